@@ -1,0 +1,7 @@
+// The Windows interface of the system on Linux, as far as it is used.
+#pragma once
+
+#include "WinTypes.h"
+#include "WinBase.h"
+#include "CodePage.h"
+#include "CrtRandom.h"

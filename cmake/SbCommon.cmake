@@ -1,0 +1,28 @@
+# sb_add_gtest(<deliverable> SOURCES ... LIBS ...)
+# One test executable per deliverable, every test registered with ctest as "<deliverable>.<Suite>.<Test>".
+function(sb_add_gtest name)
+    if(NOT SB_BUILD_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    set(target ${name}_tests)
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+    gtest_discover_tests(${target}
+        TEST_PREFIX "${name}."
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# sb_add_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program, built only with SB_BUILD_BENCH.
+function(sb_add_bench name)
+    if(NOT SB_BUILD_BENCH)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+find_package(Threads REQUIRED)
