@@ -15,8 +15,8 @@ namespace
 struct CatalogueEntry
 {
     unsigned short id;
-    const char* identifier;
-    const char* (*nameFunction)();
+    const char *identifier;
+    const char *(*nameFunction)();
 };
 
 #define SB_ENTRY(id, name) {id, #name, &SBMSG::GetName_##name},
@@ -30,8 +30,8 @@ struct Family
 {
     int base;
     int count;
-    const char* firstName;
-    const char* lastName;
+    const char *firstName;
+    const char *lastName;
     int firstEntry;
 };
 
@@ -52,7 +52,7 @@ const Family s_Families[] = {
      "MSG_GAME_RENEW_GLINT_BEITEM_ANS", 584},
 };
 
-bool IsUnknown(const char* name)
+bool IsUnknown(const char *name)
 {
     return std::strcmp(name, "<unknown>") == 0;
 }
@@ -62,16 +62,16 @@ TEST(MsgNames, EveryIdMapsToItsNameAndBack)
     ASSERT_EQ(sizeof(s_Catalogue) / sizeof(s_Catalogue[0]), static_cast<size_t>(kMessages));
     ASSERT_EQ(SBMSG_CATALOGUE_SIZE, kMessages);
     std::map<std::string, unsigned short> idByName;
-    const SBMSG::NAME_TABLE_ENTRY* table = SBMSG::GetMsgNameTable();
+    const SBMSG::NAME_TABLE_ENTRY *table = SBMSG::GetMsgNameTable();
     for (int i = 0; i < kMessages; ++i)
         EXPECT_TRUE(idByName.emplace(table[i].name, table[i].id).second) << table[i].name << " appears twice";
 
     std::set<unsigned short> ids;
-    for (const CatalogueEntry& e : s_Catalogue)
+    for (const CatalogueEntry &e : s_Catalogue)
     {
         SCOPED_TRACE(e.identifier);
         EXPECT_TRUE(ids.insert(e.id).second);
-        const char* name = e.nameFunction();
+        const char *name = e.nameFunction();
         // The name text is the function's own identifier, letter for letter.
         EXPECT_STREQ(name, e.identifier);
         // The id lookup and the name function hand out the very same string.
@@ -86,10 +86,9 @@ TEST(MsgNames, EveryIdMapsToItsNameAndBack)
 TEST(MsgNames, UnknownIdsHaveNoName)
 {
     // Below, between and above the families, and the bases themselves.
-    const unsigned short unknown[] = {0,     1,     20000, 20007, 21000, 21114, 30100, 30132, 30200,
-                                      30213, 30300, 30354, 30400, 30421, 30500, 30597, 30600, 30671,
-                                      30699, 30700, 31000, 31237, 32000, 32021, 33001, 40000, 40022,
-                                      41000, 41011, 42000, 42010, 65535};
+    const unsigned short unknown[] = {0,     1,     20000, 20007, 21000, 21114, 30100, 30132, 30200, 30213, 30300,
+                                      30354, 30400, 30421, 30500, 30597, 30600, 30671, 30699, 30700, 31000, 31237,
+                                      32000, 32021, 33001, 40000, 40022, 41000, 41011, 42000, 42010, 65535};
     for (unsigned short id : unknown)
         EXPECT_TRUE(IsUnknown(SBMSG::GetMsgName(id))) << id;
     EXPECT_STREQ(SBMSG::GetMsgName(20001), "MSG_CHECK_VERSION_NTF");
@@ -99,7 +98,7 @@ TEST(MsgNames, UnknownIdsHaveNoName)
 TEST(MsgNames, FamiliesRunWithoutGapsFromTheirBase)
 {
     int total = 0;
-    for (const Family& f : s_Families)
+    for (const Family &f : s_Families)
     {
         SCOPED_TRACE(f.firstName);
         EXPECT_TRUE(IsUnknown(SBMSG::GetMsgName(static_cast<unsigned short>(f.base))));
@@ -120,7 +119,7 @@ TEST(MsgNames, FamiliesRunWithoutGapsFromTheirBase)
 
 TEST(MsgNames, NameTableFollowsTheCatalogueOrder)
 {
-    const SBMSG::NAME_TABLE_ENTRY* table = SBMSG::GetMsgNameTable();
+    const SBMSG::NAME_TABLE_ENTRY *table = SBMSG::GetMsgNameTable();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(SBMSG::GetMsgNameTable(), table);
 
@@ -133,7 +132,7 @@ TEST(MsgNames, NameTableFollowsTheCatalogueOrder)
     EXPECT_EQ(table[kMessages].name, nullptr);
 
     int entry = 0;
-    for (const Family& f : s_Families)
+    for (const Family &f : s_Families)
     {
         SCOPED_TRACE(f.firstName);
         ASSERT_EQ(entry, f.firstEntry);
@@ -150,7 +149,7 @@ TEST(MsgNames, SuffixesSplitRequestsAnswersAndNotifications)
 {
     std::map<std::string, int> counts;
     std::set<unsigned short> bare;
-    const SBMSG::NAME_TABLE_ENTRY* table = SBMSG::GetMsgNameTable();
+    const SBMSG::NAME_TABLE_ENTRY *table = SBMSG::GetMsgNameTable();
     for (int i = 0; i < kMessages; ++i)
     {
         std::string name = table[i].name;
@@ -177,8 +176,8 @@ TEST(MsgNames, NamesAreSpelledAsTheProtocolHasThem)
     const struct
     {
         unsigned short id;
-        const char* (*nameFunction)();
-        const char* text;
+        const char *(*nameFunction)();
+        const char *text;
     } cases[] = {
         {30403, &SBMSG::GetName_MSG_ATTR_MAKE_REQ, "MSG_ATTR_MAKE_REQ"},
         {30419, &SBMSG::GetName_MSG_ATTR_ROOM_HOST_NTF, "MSG_ATTR_ROOM_HOST_NTF"},
@@ -192,7 +191,7 @@ TEST(MsgNames, NamesAreSpelledAsTheProtocolHasThem)
         {40010, &SBMSG::GetName_MSG_AUCTION_REGIST_PRODUCT_REQ, "MSG_AUCTION_REGIST_PRODUCT_REQ"},
         {21031, &SBMSG::GetName_MSG_LOBBY_STATE_NTF, "MSG_LOBBY_STATE_NTF"},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
     {
         EXPECT_STREQ(c.nameFunction(), c.text);
         EXPECT_EQ(SBMSG::GetMsgName(c.id), c.nameFunction());
