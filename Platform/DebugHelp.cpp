@@ -399,7 +399,8 @@ BOOL PlatformReadMemory(DWORD64 address, void *buffer, SIZE_T size)
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
         return FALSE;
-    bool ok = size <= 4096 && write(pipeFds[1], reinterpret_cast<const void *>(address), size) == static_cast<ssize_t>(size) &&
+    bool ok = size <= 4096 &&
+              write(pipeFds[1], reinterpret_cast<const void *>(address), size) == static_cast<ssize_t>(size) &&
               read(pipeFds[0], buffer, size) == static_cast<ssize_t>(size);
     close(pipeFds[0]);
     close(pipeFds[1]);
@@ -459,8 +460,7 @@ BOOL PlatformSymbolFromAddress(DWORD64 address, char *name, SIZE_T size, DWORD64
     if (ReadAt(fd, &eh, sizeof(eh), 0) && std::memcmp(eh.e_ident, ELFMAG, SELFMAG) == 0 &&
         eh.e_ident[EI_CLASS] == ELFCLASS64 && eh.e_phentsize == sizeof(Elf64_Phdr) &&
         eh.e_shentsize == sizeof(Elf64_Shdr) && FileOffsetToVaddr(fd, eh, address - m.start + m.offset, vaddr) &&
-        FindSymbolTable(fd, eh, symtab, strtab) && LookUpSymbol(fd, symtab, vaddr, sym) &&
-        sym.st_name < strtab.sh_size)
+        FindSymbolTable(fd, eh, symtab, strtab) && LookUpSymbol(fd, symtab, vaddr, sym) && sym.st_name < strtab.sh_size)
     {
         if (displacement)
             *displacement = vaddr - sym.st_value;
@@ -602,8 +602,10 @@ BOOL PlatformWriteDump(int fd, const EXCEPTION_POINTERS *exception, const char *
         context = exception->ContextRecord;
         out.Format("Signal     : %d %s (code %d)\n", r->SignalNumber, SignalName(r->SignalNumber), r->SignalCode);
         out.Format("Code       : %08X\n", r->ExceptionCode);
-        out.Format("Address    : %016llx\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(r->ExceptionAddress)));
-        out.Format("Fault      : %016llx\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(r->SignalAddress)));
+        out.Format("Address    : %016llx\n",
+                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(r->ExceptionAddress)));
+        out.Format("Fault      : %016llx\n",
+                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(r->SignalAddress)));
         for (DWORD i = 0; i < r->NumberParameters && i < EXCEPTION_MAXIMUM_PARAMETERS; ++i)
             out.Format("Parameter %u: %016llx\n", i, static_cast<unsigned long long>(r->ExceptionInformation[i]));
     }

@@ -17,7 +17,7 @@ BOOL PlatformReadMemory(DWORD64 address, void *buffer, SIZE_T size);
 
 struct PlatformModule
 {
-    DWORD64 base;       // where the module's first mapping starts
+    DWORD64 base;            // where the module's first mapping starts
     char path[MAX_PATH * 4]; // the module's file
 };
 

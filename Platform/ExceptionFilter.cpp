@@ -101,7 +101,7 @@ void InstallAltStack()
 void InstallHandlers()
 {
     InstallAltStack();
-    struct sigaction action{};
+    struct sigaction action = {};
     action.sa_sigaction = OnFaultSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
@@ -110,7 +110,7 @@ void InstallHandlers()
 
     if (!g_parkInstalled)
     {
-        struct sigaction park{};
+        struct sigaction park = {};
         park.sa_sigaction = ParkHandler;
         park.sa_flags = SA_SIGINFO;
         sigfillset(&park.sa_mask);
@@ -316,10 +316,10 @@ int PlatformContextRegisters(const CONTEXT *c, PlatformRegister *out, int max)
     {
         const char *name;
         DWORD64 value;
-    } list[] = {{"RAX", c->Rax}, {"RBX", c->Rbx}, {"RCX", c->Rcx},       {"RDX", c->Rdx},       {"RDI", c->Rdi},
-                {"RSI", c->Rsi}, {"RIP", c->Rip}, {"RSP", c->Rsp},       {"RBP", c->Rbp},       {"R8", c->R8},
-                {"R9", c->R9},   {"R10", c->R10}, {"R11", c->R11},       {"R12", c->R12},       {"R13", c->R13},
-                {"R14", c->R14}, {"R15", c->R15}, {"EFLAGS", c->EFlags}, {"CS", c->SegCs},      {"FS", c->SegFs},
+    } list[] = {{"RAX", c->Rax}, {"RBX", c->Rbx}, {"RCX", c->Rcx},       {"RDX", c->Rdx},  {"RDI", c->Rdi},
+                {"RSI", c->Rsi}, {"RIP", c->Rip}, {"RSP", c->Rsp},       {"RBP", c->Rbp},  {"R8", c->R8},
+                {"R9", c->R9},   {"R10", c->R10}, {"R11", c->R11},       {"R12", c->R12},  {"R13", c->R13},
+                {"R14", c->R14}, {"R15", c->R15}, {"EFLAGS", c->EFlags}, {"CS", c->SegCs}, {"FS", c->SegFs},
                 {"GS", c->SegGs}};
     for (const auto &r : list)
         all[n++] = {r.name, r.value};
@@ -418,8 +418,8 @@ void PlatformExceptionFromSignal(int sig, const void *siginfo, const void *ucont
         }
         break;
     case SIGILL:
-        record->ExceptionCode = (code == ILL_PRVOPC || code == ILL_PRVREG) ? EXCEPTION_PRIV_INSTRUCTION
-                                                                           : EXCEPTION_ILLEGAL_INSTRUCTION;
+        record->ExceptionCode =
+            (code == ILL_PRVOPC || code == ILL_PRVREG) ? EXCEPTION_PRIV_INSTRUCTION : EXCEPTION_ILLEGAL_INSTRUCTION;
         break;
     case SIGTRAP:
         record->ExceptionCode = code == TRAP_TRACE ? EXCEPTION_SINGLE_STEP : EXCEPTION_BREAKPOINT;

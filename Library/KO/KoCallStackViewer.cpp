@@ -84,8 +84,8 @@ int Fail(char *text, int size, const char *format, const char *path, DWORD error
 } // namespace
 
 KoCallStackViewer::KoCallStackViewer()
-    : m_hWnd(nullptr), m_hProcess(nullptr), m_bSymInit(0), m_StackFrame{}, m_bWalking(0), m_bDecoratedName(0),
-      m_Context{}, m_hDbgHelp(nullptr)
+    : m_hWnd(nullptr), m_hProcess(nullptr), m_bSymInit(0), m_StackFrame{}, m_bWalking(0),
+      m_bDecoratedName(0), m_Context{}, m_hDbgHelp(nullptr)
 {
 }
 
@@ -357,8 +357,6 @@ void KoCallStackViewer::ShowStackDialog()
 void KoCallStackViewer::PrepareDumping()
 {
     std::lock_guard<std::mutex> guard(g_prepareLock);
-    if (g_bDumpingPrepared)
-        return;
     CopyCut(g_szDumpFolder, sizeof(g_szDumpFolder), PlatformUserDataDir().c_str());
     if (!g_szDumpFolder[0])
         CopyCut(g_szDumpFolder, sizeof(g_szDumpFolder), ".");
@@ -373,13 +371,15 @@ void KoCallStackViewer::PrepareDumping()
 
 const char *KoCallStackViewer::GetDumpFolder()
 {
-    PrepareDumping();
+    if (!g_bDumpingPrepared)
+        PrepareDumping();
     return g_szDumpFolder;
 }
 
 const char *KoCallStackViewer::GetReporterPath()
 {
-    PrepareDumping();
+    if (!g_bDumpingPrepared)
+        PrepareDumping();
     return g_szReporterPath;
 }
 
@@ -400,10 +400,10 @@ int KoCallStackViewer::WriteDumpFile(EXCEPTION_POINTERS *exception, const char *
                   t.wSecond);
     bool withException = exception && exception->ExceptionRecord && exception->ContextRecord;
     if (withException)
-        std::snprintf(path, static_cast<size_t>(pathSize), "%s/%08llx_%s_%s.dmp", g_szDumpFolder,
-                      static_cast<unsigned long long>(
-                          reinterpret_cast<uintptr_t>(exception->ExceptionRecord->ExceptionAddress)),
-                      computer, stamp);
+        std::snprintf(
+            path, static_cast<size_t>(pathSize), "%s/%08llx_%s_%s.dmp", g_szDumpFolder,
+            static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(exception->ExceptionRecord->ExceptionAddress)),
+            computer, stamp);
     else
         std::snprintf(path, static_cast<size_t>(pathSize), "%s/%s_%s.dmp", g_szDumpFolder, computer, stamp);
 

@@ -66,8 +66,9 @@ class KoCallStackViewer
     int DumpingToLog(EXCEPTION_POINTERS *exception);
     int DumpingAndSendFile(EXCEPTION_POINTERS *exception, char *message);
 
-    // Finds the dump folder and the crash reporter beside the program ahead of a crash, when
-    // that can still allocate. Dumping does it itself when it was not done.
+    // Finds the dump folder (the user's data folder) and the crash reporter beside the program
+    // ahead of a crash, while that can still allocate; each call looks again. Dumping does it
+    // itself when it was never done.
     static void PrepareDumping();
     // The folder dumps go to and the crash reporter's path.
     static const char *GetDumpFolder();

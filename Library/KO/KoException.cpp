@@ -26,7 +26,7 @@ const char kDefaultMessage[] = "\xBA\xF1\xC1\xA4\xBB\xF3\xC0\xFB\xC0\xCE \xBF\xA
 // a dead program on the screen: after this many seconds the process is ended by SIGALRM.
 const unsigned kReportTimeLimit = 30;
 
-// Keeps the filter installed by this library's last Init until the library goes away.
+// The library's one crash handler; its destructor gives back the filter from before Init.
 KoException s_Exception;
 
 char *Copy(const char *text)
@@ -60,10 +60,10 @@ void KoException::Init(void *process, char *debugPath, const char *message)
     s_pExceptionDbgPath = Copy(debugPath);
     // What the crash needs is found now, while the process is still sound.
     KoCallStackViewer::PrepareDumping();
-    s_pPrevExceptionHandler = SetUnhandledExceptionFilter(&KoException::ExceptionFilter);
+    LPTOP_LEVEL_EXCEPTION_FILTER previous = SetUnhandledExceptionFilter(&KoException::ExceptionFilter);
     // Installing twice must not make the filter its own predecessor.
-    if (s_pPrevExceptionHandler == &KoException::ExceptionFilter)
-        s_pPrevExceptionHandler = nullptr;
+    if (previous != &KoException::ExceptionFilter)
+        s_pPrevExceptionHandler = previous;
     SetMessage(message);
 }
 

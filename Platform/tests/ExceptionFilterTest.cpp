@@ -17,8 +17,8 @@ struct SignalCase
 {
     int signal;
     int code;
-    DWORD64 fault;      // si_addr
-    DWORD64 errorBits;  // x86-64 page-fault error code
+    DWORD64 fault;     // si_addr
+    DWORD64 errorBits; // x86-64 page-fault error code
     DWORD expectedCode;
     DWORD expectedParameters;
     ULONG_PTR expectedKind; // ExceptionInformation[0] when there are parameters
@@ -162,7 +162,8 @@ void PreviousTrapHandler(int)
 
 TEST(ExceptionFilter, FilterAnswersAreHonoured)
 {
-    struct sigaction mine{}, saved{};
+    struct sigaction mine = {};
+    struct sigaction saved = {};
     mine.sa_handler = PreviousTrapHandler;
     sigemptyset(&mine.sa_mask);
     ASSERT_EQ(0, sigaction(SIGTRAP, &mine, &saved));
