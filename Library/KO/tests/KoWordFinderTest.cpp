@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-// Texts in the system code page, 949 (Korean). Hangul used below:
+// Texts in the system code page, 949 (Korean). Characters used below:
 #define NA "\xB3\xAA"    // U+B098
 #define PPEUN "\xBB\xDB" // U+BF1C
 #define NEO "\xB3\xCA"   // U+B108
