@@ -3,7 +3,7 @@
 
 #include "WQMsgField.h"
 
-class WQMsgBlob : public WQMsgField
+class WQMsgBlob final : public WQMsgField
 {
   public:
     WQMsgBlob();

@@ -41,7 +41,7 @@ template <class T> constexpr unsigned int WQWireMinSize()
         return 2;
 }
 
-template <class T, class C = std::vector<T>> class WQMsgList : public WQMsgField, public C
+template <class T, class C = std::vector<T>> class WQMsgList final : public WQMsgField, public C
 {
   public:
     // The most elements the 16-bit count can announce.

@@ -6,7 +6,7 @@
 
 #include <string>
 
-class WQMsgString : public WQMsgField, public std::string
+class WQMsgString final : public WQMsgField, public std::string
 {
   public:
     // The most code units a text may have, its terminator excluded, for its byte length to fit
