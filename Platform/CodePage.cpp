@@ -44,6 +44,10 @@ struct Converter
     iconv_t cd = reinterpret_cast<iconv_t>(-1);
 };
 
+// Set once the thread's cache is destroyed: text converted later in that thread's life (static
+// destructors at exit log through here) gets a descriptor of its own.
+thread_local bool t_cacheGone = false;
+
 struct ConverterCache
 {
     std::vector<Converter> converters;
@@ -51,24 +55,49 @@ struct ConverterCache
     {
         for (auto &c : converters)
             iconv_close(c.cd);
+        t_cacheGone = true;
     }
 };
 
-iconv_t GetConverter(UINT codePage, bool toWide)
+// A converter for one call; closes the descriptor when the cache does not own it.
+struct ConverterRef
 {
+    iconv_t cd;
+    bool owned;
+    ConverterRef(iconv_t d, bool o) : cd(d), owned(o)
+    {
+    }
+    ~ConverterRef()
+    {
+        if (owned && cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd);
+    }
+    ConverterRef(const ConverterRef &) = delete;
+    ConverterRef &operator=(const ConverterRef &) = delete;
+};
+
+iconv_t OpenConverter(UINT codePage, bool toWide)
+{
+    std::string name = IconvName(codePage);
+    return toWide ? iconv_open("UTF-16LE", name.c_str()) : iconv_open(name.c_str(), "UTF-16LE");
+}
+
+ConverterRef GetConverter(UINT codePage, bool toWide)
+{
+    if (t_cacheGone)
+        return ConverterRef(OpenConverter(codePage, toWide), true);
     thread_local ConverterCache cache;
     for (auto &c : cache.converters)
         if (c.codePage == codePage && c.toWide == toWide)
         {
             iconv(c.cd, nullptr, nullptr, nullptr, nullptr); // reset the shift state
-            return c.cd;
+            return ConverterRef(c.cd, false);
         }
-    std::string name = IconvName(codePage);
-    iconv_t cd = toWide ? iconv_open("UTF-16LE", name.c_str()) : iconv_open(name.c_str(), "UTF-16LE");
+    iconv_t cd = OpenConverter(codePage, toWide);
     if (cd == reinterpret_cast<iconv_t>(-1))
-        return cd;
+        return ConverterRef(cd, false);
     cache.converters.push_back({codePage, toWide, cd});
-    return cd;
+    return ConverterRef(cd, false);
 }
 
 bool IsSurrogateLead(char16_t c)
@@ -95,7 +124,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWS
         return 0;
     }
     size_t inLeft = srcLen == -1 ? std::strlen(src) + 1 : static_cast<size_t>(srcLen);
-    iconv_t cd = GetConverter(Resolve(codePage), true);
+    ConverterRef converter = GetConverter(Resolve(codePage), true);
+    iconv_t cd = converter.cd;
     if (cd == reinterpret_cast<iconv_t>(-1))
     {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -162,7 +192,8 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCWSTR src, int srcLen,
     }
     else
         units = static_cast<size_t>(srcLen);
-    iconv_t cd = GetConverter(Resolve(codePage), false);
+    ConverterRef converter = GetConverter(Resolve(codePage), false);
+    iconv_t cd = converter.cd;
     if (cd == reinterpret_cast<iconv_t>(-1))
     {
         SetLastError(ERROR_INVALID_PARAMETER);

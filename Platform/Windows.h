@@ -3,5 +3,8 @@
 
 #include "WinTypes.h"
 #include "WinBase.h"
+#include "WinDef.h"
+#include "WinError.h"
+#include "WinNls.h"
 #include "CodePage.h"
 #include "CrtRandom.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -121,4 +122,31 @@ TEST(CodePage, SystemCodePageCanBeChanged)
     EXPECT_EQ(u"\u65E5", ToWide(CP_ACP, "\x93\xFA"));
     PlatformSetSystemCodePage(949);
     EXPECT_EQ(u"\uD55C", ToWide(CP_ACP, "\xC7\xD1"));
+}
+
+namespace
+{
+// Converts text when the thread ends, after the thread's converter cache is gone (thread
+// objects are destroyed in the reverse order of their construction), as a logger's footer does
+// from a static destructor at process exit.
+struct ConvertsAtThreadEnd
+{
+    std::string *result = nullptr;
+    ~ConvertsAtThreadEnd()
+    {
+        if (result)
+            *result = ToNarrow(949, u"\uC77C late");
+    }
+};
+} // namespace
+
+TEST(CodePage, ConvertsAfterTheThreadCacheIsDestroyed)
+{
+    std::string result;
+    std::thread([&] {
+        thread_local ConvertsAtThreadEnd late;
+        late.result = &result;
+        EXPECT_EQ("\xc0\xcf", ToNarrow(949, u"\uC77C")); // builds the cache after `late`
+    }).join();
+    EXPECT_EQ("\xc0\xcf late", result);
 }
