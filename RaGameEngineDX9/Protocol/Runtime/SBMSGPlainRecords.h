@@ -30,7 +30,7 @@ struct ATTACK_TARGET
 
 struct CHAR_EQUIP_INFO
 {
-    uint64_t curEquipPart[9];
+    int64_t curEquipPart[9];
     int32_t bGlintPart[9];
 };
 
@@ -50,7 +50,7 @@ struct WEAPON_DEX_INFO
 // The reinforce slots clear themselves, so a new equipment record starts with empty slots.
 struct _CHAR_BEITEM_LIST
 {
-    uint64_t idBeItem;
+    int64_t idBeItem;
     int32_t typeBeItem;
     uint8_t reinforceslot[20] = {};
 };
@@ -81,7 +81,7 @@ struct _CHAR_GLINTITEM_LIST
 
 struct _CHAR_GLINTITEM_LIST2
 {
-    uint64_t idGlintItem;
+    int64_t idGlintItem;
     int32_t typeGlintItem;
     int32_t countGlintItem;
     int32_t bUse;
@@ -310,52 +310,12 @@ struct WEAPON_FRAME
     int32_t frame;
 };
 
-// Records whose inner fields belong to the code that fills and reads them (the wire item
-// reference, the community, club, auction, vending and premium-shop records, episode points and
-// promotion conditions): the protocol fixes their size, and they travel as their memory image.
+// The wire item reference: head holds the item type id in bits 0 to 23 and the item kind in bits
+// 24 to 31; value is the amount, the serial or (in its low word) the count, by kind.
 struct ITEM_REF
 {
-    uint32_t raw[3];
-};
-struct FRIEND_INFO
-{
-    uint32_t raw[20];
-};
-struct MEMO_INFO
-{
-    uint32_t raw[72];
-};
-struct CALL_INFO
-{
-    uint32_t raw[22];
-};
-struct GUILD_MEMBER_INFO
-{
-    uint32_t raw[29];
-};
-struct AUCTION_PRODUCT_INFO
-{
-    uint32_t raw[35];
-};
-struct AUCTION_BID_INFO
-{
-    uint32_t raw[13];
-};
-struct VMACHINE_PRODUCT_INFO
-{
-    uint32_t raw[4];
-};
-struct GLINT_ITEM_INFO
-{
-    uint32_t raw[11];
-};
-struct EPISODE_POINT_INFO
-{
-    uint32_t raw[10];
-};
-struct PROMOTE_COND
-{
-    uint32_t raw[3];
+    int32_t head;
+    int64_t value;
 };
 
 #pragma pack(pop)
@@ -503,16 +463,7 @@ SBMSG_CHECK_AT(HAIR_INFO, vell, 4);
 SBMSG_CHECK_SIZE(WEAPON_FRAME, 8);
 SBMSG_CHECK_AT(WEAPON_FRAME, frame, 4);
 SBMSG_CHECK_SIZE(ITEM_REF, 12);
-SBMSG_CHECK_SIZE(FRIEND_INFO, 80);
-SBMSG_CHECK_SIZE(MEMO_INFO, 288);
-SBMSG_CHECK_SIZE(CALL_INFO, 88);
-SBMSG_CHECK_SIZE(GUILD_MEMBER_INFO, 116);
-SBMSG_CHECK_SIZE(AUCTION_PRODUCT_INFO, 140);
-SBMSG_CHECK_SIZE(AUCTION_BID_INFO, 52);
-SBMSG_CHECK_SIZE(VMACHINE_PRODUCT_INFO, 16);
-SBMSG_CHECK_SIZE(GLINT_ITEM_INFO, 44);
-SBMSG_CHECK_SIZE(EPISODE_POINT_INFO, 40);
-SBMSG_CHECK_SIZE(PROMOTE_COND, 12);
+SBMSG_CHECK_AT(ITEM_REF, value, 4);
 
 #undef SBMSG_CHECK_SIZE
 #undef SBMSG_CHECK_AT

@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
     Each<WQMsgList<uint8_t>>(pData, nSize, true);
     Each<WQMsgList<SBMSG::ROOM_INFO>>(pData, nSize, true);
     Each<WQMsgList<SBMSG::EVENT_INFO>>(pData, nSize, true);
-    Each<WQMsgList<SBMSG::FRIEND_INFO, std::list<SBMSG::FRIEND_INFO>>>(pData, nSize, true);
+    Each<WQMsgList<SBMSG::ITEM_REF, std::list<SBMSG::ITEM_REF>>>(pData, nSize, true);
     Each<WQMsgList<WQMsgString>>(pData, nSize, false);
     Each<WQMsgList<WQMsgList<WQMsgString>>>(pData, nSize, false);
     Each<WQMsgList<FuzzMsg::RECORD>>(pData, nSize, false);
