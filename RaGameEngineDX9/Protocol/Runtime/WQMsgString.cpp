@@ -49,8 +49,8 @@ int WQMsgString::Read(IWQStream *pStream)
     std::string text;
     if (nUnits > 0)
     {
-        int nBytes = WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(nUnits), nullptr, 0, nullptr,
-                                         nullptr);
+        int nBytes =
+            WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(nUnits), nullptr, 0, nullptr, nullptr);
         if (nBytes <= 0)
             return 0;
         text.resize(static_cast<size_t>(nBytes));

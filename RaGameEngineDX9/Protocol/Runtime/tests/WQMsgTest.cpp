@@ -51,9 +51,33 @@ struct MSG_PRINT_MSG_NTF
     WQMsgString msg;
 };
 
-class CMSG_STOP_REGAIN_NTF : public WQMsg
+// The id and name part of a catalogue class.
+class TestMsgBase : public WQMsg
 {
   public:
+    TestMsgBase(unsigned short id, const char *pszName) : m_id(id), m_pszName(pszName)
+    {
+    }
+    unsigned short GetID() const override
+    {
+        return m_id;
+    }
+    const char *GetName() const override
+    {
+        return m_pszName;
+    }
+
+  private:
+    unsigned short m_id;
+    const char *m_pszName;
+};
+
+class CMSG_STOP_REGAIN_NTF : public TestMsgBase
+{
+  public:
+    CMSG_STOP_REGAIN_NTF() : TestMsgBase(21004, "MSG_GAME_STOP_REGAIN_NTF")
+    {
+    }
     int Write(IWQStream *) const override
     {
         return 1;
@@ -62,19 +86,14 @@ class CMSG_STOP_REGAIN_NTF : public WQMsg
     {
         return 1;
     }
-    unsigned short GetID() const override
-    {
-        return 21004;
-    }
-    const char *GetName() const override
-    {
-        return "MSG_GAME_STOP_REGAIN_NTF";
-    }
 };
 
-class CMSG_SKILL_PREPARE_NTF : public WQMsg
+class CMSG_SKILL_PREPARE_NTF : public TestMsgBase
 {
   public:
+    CMSG_SKILL_PREPARE_NTF() : TestMsgBase(31013, "MSG_GAME_SKILL_PREPARE_NTF")
+    {
+    }
     int Write(IWQStream *s) const override
     {
         return WQWriteRaw(s, m_body);
@@ -83,20 +102,15 @@ class CMSG_SKILL_PREPARE_NTF : public WQMsg
     {
         return WQReadRaw(s, m_body);
     }
-    unsigned short GetID() const override
-    {
-        return 31013;
-    }
-    const char *GetName() const override
-    {
-        return "MSG_GAME_SKILL_PREPARE_NTF";
-    }
     MSG_SKILL_PREPARE_NTF m_body;
 };
 
-class CMSG_ATTACK_REQ : public WQMsg
+class CMSG_ATTACK_REQ : public TestMsgBase
 {
   public:
+    CMSG_ATTACK_REQ() : TestMsgBase(31001, "MSG_GAME_ATTACK_REQ")
+    {
+    }
     int Write(IWQStream *s) const override
     {
         return Write_MSG_ATTACK_REQ(s, &m_body);
@@ -105,20 +119,15 @@ class CMSG_ATTACK_REQ : public WQMsg
     {
         return Read_MSG_ATTACK_REQ(s, &m_body);
     }
-    unsigned short GetID() const override
-    {
-        return 31001;
-    }
-    const char *GetName() const override
-    {
-        return "MSG_GAME_ATTACK_REQ";
-    }
     MSG_ATTACK_REQ m_body;
 };
 
-class CMSG_PRINT_MSG_NTF : public WQMsg
+class CMSG_PRINT_MSG_NTF : public TestMsgBase
 {
   public:
+    CMSG_PRINT_MSG_NTF() : TestMsgBase(20003, "MSG_PRINT_MSG_NTF")
+    {
+    }
     int Write(IWQStream *s) const override
     {
         return m_body.msg.Write(s);
@@ -126,14 +135,6 @@ class CMSG_PRINT_MSG_NTF : public WQMsg
     int Read(IWQStream *s) override
     {
         return m_body.msg.Read(s);
-    }
-    unsigned short GetID() const override
-    {
-        return 20003;
-    }
-    const char *GetName() const override
-    {
-        return "MSG_PRINT_MSG_NTF";
     }
     MSG_PRINT_MSG_NTF m_body;
 };
@@ -188,13 +189,16 @@ TEST(WQMsg, MarshalledBodyHasNoPaddingBetweenFields)
 
     WQByteQueue q;
     ASSERT_EQ(1, msg.Write(&q));
-    Bytes expected = B({0x44, 0x33, 0x22, 0x11, 0x02,               // idChar, idxAtkSkill
-                        1,    0,    0,    0,    100,  0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, // targetMain
-                        0x02,                                       // cntTarget
-                        0x02, 0x00,                                 // list count
-                        2,    0,    0,    0,    200,  0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0, //
-                        4,    0,    0,    0,    0x2C, 1, 0, 0, 9, 0, 0, 0, 10, 0, 0, 0,
-                        0xFE, 0xFF, 0xFF, 0xFF}); // time
+    Bytes expected = Concat({
+        B({0x44, 0x33, 0x22, 0x11}),                             // idChar
+        B({0x02}),                                               // idxAtkSkill
+        B({1, 0, 0, 0, 100, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0}),   // targetMain
+        B({0x02}),                                               // cntTarget
+        B({0x02, 0x00}),                                         // list count
+        B({2, 0, 0, 0, 200, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0}),   // targets[0]
+        B({4, 0, 0, 0, 0x2C, 1, 0, 0, 9, 0, 0, 0, 10, 0, 0, 0}), // targets[1]
+        B({0xFE, 0xFF, 0xFF, 0xFF}),                             // time
+    });
     ASSERT_EQ(60u, expected.size());
     EXPECT_EQ(expected, q.GetBytes());
 
