@@ -39,11 +39,11 @@ template <class T, class U> T FromBits(U bits)
 }
 } // namespace
 
-KoBinaryStream::KoBinaryStream() : m_nFlags(0)
+KoBinaryStream::KoBinaryStream()
 {
 }
 
-KoBinaryStream::KoBinaryStream(const char *path, int flags) : KoBinaryStream()
+KoBinaryStream::KoBinaryStream(const char *path, int flags)
 {
     Open(path, flags);
 }
@@ -60,47 +60,17 @@ int KoBinaryStream::IsOpen()
 
 int KoBinaryStream::Open(const char *path, int flags)
 {
-    if (m_pFile)
-        return 0;
-    m_nFlags = flags;
-    m_pFile = OpenFile(path, flags);
-    if (!m_pFile)
-        return 0;
-    ClearFailed();
-    return 1;
+    return OpenFile(path, flags);
 }
 
 void KoBinaryStream::Close()
 {
-    if (m_pFile && std::fclose(m_pFile) != 0)
-        SetFailed();
-    m_pFile = nullptr;
-    m_nFlags = 0;
+    CloseFile();
 }
 
 KoIStream::STREAM_TYPE KoBinaryStream::GetType()
 {
     return BINARY;
-}
-
-int KoBinaryStream::ReadRaw(void *buffer, size_t count)
-{
-    if (count == 0)
-        return 1;
-    if (!m_pFile || std::fread(buffer, 1, count, m_pFile) != count)
-    {
-        SetFailed();
-        return 0;
-    }
-    return 1;
-}
-
-void KoBinaryStream::WriteRaw(const void *buffer, size_t count)
-{
-    if (count == 0)
-        return;
-    if (!m_pFile || std::fwrite(buffer, 1, count, m_pFile) != count)
-        SetFailed();
 }
 
 int32_t KoBinaryStream::ReadCount()
@@ -249,7 +219,7 @@ KoIStream &KoBinaryStream::operator>>(char *buffer)
 
 KoIStream &KoBinaryStream::Read(void *buffer, int count)
 {
-    if (count > 0 && buffer)
+    if (count > 0)
         ReadRaw(buffer, static_cast<size_t>(count));
     return *this;
 }
@@ -339,7 +309,7 @@ KoIStream &KoBinaryStream::operator<<(const char *text)
 
 KoIStream &KoBinaryStream::Write(const void *buffer, int count)
 {
-    if (count > 0 && buffer)
+    if (count > 0)
         WriteRaw(buffer, static_cast<size_t>(count));
     return *this;
 }
@@ -357,5 +327,5 @@ KoIStream &KoBinaryStream::Seek(long offset)
 
 long KoBinaryStream::Tell()
 {
-    return m_pFile ? std::ftell(m_pFile) : -1;
+    return TellFile();
 }

@@ -59,13 +59,8 @@ class KoBinaryStream : public KoIStream
     int ReadCString(char *buffer, int size);
 
   private:
-    // Reads or writes exactly count bytes; a short transfer marks the stream failed.
-    int ReadRaw(void *buffer, size_t count);
     template <class U> int ReadLE(U &bits);
     template <class U> void WriteLE(U bits);
-    void WriteRaw(const void *buffer, size_t count);
     // The stored byte count of a string, checked against the rest of the file; -1 when bad.
     int32_t ReadCount();
-
-    int m_nFlags;
 };

@@ -29,31 +29,69 @@ bool IsTextStream(KoIStream &stream)
 
 KoIStream::~KoIStream() = default;
 
-FILE *KoIStream::OpenFile(const char *path, int flags)
+int KoIStream::OpenFile(const char *path, int flags)
 {
+    if (m_pFile)
+        return 0;
+    m_nFlags = flags;
     if (!path)
-        return nullptr;
-    // Text and binary modes are the same here, so both kinds of stream open alike.
+        return 0;
     if (flags & KOSTREAM_READ)
     {
-        FILE *file = FOpen(path, "rb");
-        if (!file && !(flags & KOSTREAM_MUSTEXIST))
+        m_pFile = FOpen(path, "rb");
+        if (!m_pFile && !(flags & KOSTREAM_MUSTEXIST))
         {
             FILE *created = FOpen(path, "wb");
             if (created)
                 std::fclose(created);
-            file = FOpen(path, "rb");
+            m_pFile = FOpen(path, "rb");
         }
-        return file;
     }
-    if (flags & KOSTREAM_MUSTEXIST)
+    else
     {
-        FILE *probe = FOpen(path, "rb");
-        if (!probe)
-            return nullptr;
-        std::fclose(probe);
+        FILE *probe = (flags & KOSTREAM_MUSTEXIST) ? FOpen(path, "rb") : nullptr;
+        if (probe)
+            std::fclose(probe);
+        if (probe || !(flags & KOSTREAM_MUSTEXIST))
+            m_pFile = FOpen(path, (flags & KOSTREAM_APPEND) ? "ab" : "wb");
     }
-    return FOpen(path, (flags & KOSTREAM_APPEND) ? "ab" : "wb");
+    if (!m_pFile)
+        return 0;
+    m_bFailed = false;
+    return 1;
+}
+
+void KoIStream::CloseFile()
+{
+    if (m_pFile && std::fclose(m_pFile) != 0)
+        SetFailed();
+    m_pFile = nullptr;
+    m_nFlags = 0;
+}
+
+long KoIStream::TellFile()
+{
+    return m_pFile ? std::ftell(m_pFile) : -1;
+}
+
+int KoIStream::ReadRaw(void *buffer, size_t count)
+{
+    if (count == 0)
+        return 1;
+    if (!m_pFile || !buffer || std::fread(buffer, 1, count, m_pFile) != count)
+    {
+        SetFailed();
+        return 0;
+    }
+    return 1;
+}
+
+void KoIStream::WriteRaw(const void *buffer, size_t count)
+{
+    if (count == 0)
+        return;
+    if (!m_pFile || !buffer || std::fwrite(buffer, 1, count, m_pFile) != count)
+        SetFailed();
 }
 
 long KoIStream::Remaining()
@@ -80,12 +118,12 @@ int KoIStream::CheckCount(int32_t count)
     return 0;
 }
 
-int KoIStream::SeekFile(long offset, SEEK_DIR dir)
+void KoIStream::SeekFile(long offset, SEEK_DIR dir)
 {
     if (!m_pFile)
-        return 0;
+        return;
     int origin = dir == BEGIN ? SEEK_SET : dir == CURRENT ? SEEK_CUR : SEEK_END;
-    return std::fseek(m_pFile, offset, origin) == 0 ? 1 : 0;
+    std::fseek(m_pFile, offset, origin);
 }
 
 // ---- manipulators ---------------------------------------------------------------------------------

@@ -106,14 +106,17 @@ class KoIStream
     int CheckCount(int32_t count);
 
   protected:
-    // The file opening shared by the streams (the open flags above); null on failure.
-    static FILE *OpenFile(const char *path, int flags);
-    int SeekFile(long offset, SEEK_DIR dir);
-    void ClearFailed()
-    {
-        m_bFailed = false;
-    }
+    // What the binary and text streams share: text and binary modes are the same here.
+    // OpenFile: 0 when a file is open already or the path cannot be opened as the flags ask.
+    int OpenFile(const char *path, int flags);
+    void CloseFile();
+    void SeekFile(long offset, SEEK_DIR dir);
+    long TellFile();
+    // Move exactly count bytes; a short transfer (or no file) marks the stream failed.
+    int ReadRaw(void *buffer, size_t count);
+    void WriteRaw(const void *buffer, size_t count);
 
+    int m_nFlags = 0;
     FILE *m_pFile = nullptr; // owned; null when closed
 
   private:

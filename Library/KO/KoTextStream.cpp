@@ -21,7 +21,7 @@ template <class T> void Store(T &target, long long value)
 }
 } // namespace
 
-KoTextStream::KoTextStream() : m_nFlags(0), m_nIndent(0)
+KoTextStream::KoTextStream() : m_nIndent(0)
 {
 }
 
@@ -42,22 +42,12 @@ int KoTextStream::IsOpen()
 
 int KoTextStream::Open(const char *path, int flags)
 {
-    if (m_pFile)
-        return 0;
-    m_nFlags = flags;
-    m_pFile = OpenFile(path, flags);
-    if (!m_pFile)
-        return 0;
-    ClearFailed();
-    return 1;
+    return OpenFile(path, flags);
 }
 
 void KoTextStream::Close()
 {
-    if (m_pFile && std::fclose(m_pFile) != 0)
-        SetFailed();
-    m_pFile = nullptr;
-    m_nFlags = 0;
+    CloseFile();
 }
 
 KoIStream::STREAM_TYPE KoTextStream::GetType()
@@ -229,10 +219,8 @@ KoIStream &KoTextStream::operator>>(char *buffer)
 
 KoIStream &KoTextStream::Read(void *buffer, int count)
 {
-    if (count <= 0)
-        return *this;
-    if (!m_pFile || !buffer || std::fread(buffer, 1, static_cast<size_t>(count), m_pFile) != static_cast<size_t>(count))
-        SetFailed();
+    if (count > 0)
+        ReadRaw(buffer, static_cast<size_t>(count));
     return *this;
 }
 
@@ -332,11 +320,8 @@ KoIStream &KoTextStream::operator<<(const char *text)
 
 KoIStream &KoTextStream::Write(const void *buffer, int count)
 {
-    if (count <= 0)
-        return *this;
-    if (!m_pFile || !buffer ||
-        std::fwrite(buffer, 1, static_cast<size_t>(count), m_pFile) != static_cast<size_t>(count))
-        SetFailed();
+    if (count > 0)
+        WriteRaw(buffer, static_cast<size_t>(count));
     return *this;
 }
 
@@ -353,7 +338,7 @@ KoIStream &KoTextStream::Seek(long offset)
 
 long KoTextStream::Tell()
 {
-    return m_pFile ? std::ftell(m_pFile) : -1;
+    return TellFile();
 }
 
 // ---- text operations ------------------------------------------------------------------------------

@@ -72,7 +72,6 @@ class KoTextStream : public KoIStream
     int ScanInteger(long long &value, long long min, long long max);
     void Print(const char *format, ...) __attribute__((format(printf, 2, 3)));
 
-    int m_nFlags;
     int m_nIndent;
 };
 

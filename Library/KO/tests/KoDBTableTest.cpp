@@ -1,6 +1,7 @@
 #include "KoBinaryStream.h"
 #include "KoDBTable.h"
 #include "KoHtmlStream.h"
+#include "KoStreamTestUtil.h"
 #include "KoTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -11,46 +12,40 @@
 
 namespace
 {
-std::string Bytes(std::initializer_list<int> bytes)
+std::unique_ptr<KoIStream> MakeStream(const std::string &path, int flags, bool html)
 {
-    std::string out;
-    for (int b : bytes)
-        out += static_cast<char>(b);
-    return out;
+    if (html)
+        return std::unique_ptr<KoIStream>(new KoHtmlStream(path.c_str(), flags));
+    return std::unique_ptr<KoIStream>(new KoBinaryStream(path.c_str(), flags));
+}
+
+template <class T> std::string WriteItem(const ScratchDir &dir, const T &item, bool html)
+{
+    const std::string path = dir.File("item");
+    {
+        std::unique_ptr<KoIStream> out = MakeStream(path, 0, html);
+        *out << item;
+        EXPECT_EQ(0, out->IsFailed());
+    }
+    return ReadWholeFile(path);
 }
 
 template <class T> std::string WriteBinary(const ScratchDir &dir, const T &item)
 {
-    const std::string path = dir.File("item.udb");
-    {
-        KoBinaryStream out(path.c_str(), 0);
-        out << item;
-        EXPECT_EQ(0, out.IsFailed());
-    }
-    return ReadWholeFile(path);
+    return WriteItem(dir, item, false);
 }
 
 template <class T> std::string WriteHtml(const ScratchDir &dir, const T &item)
 {
-    const std::string path = dir.File("item.htm");
-    {
-        KoHtmlStream out(path.c_str(), 0);
-        out << item;
-        EXPECT_EQ(0, out.IsFailed());
-    }
-    return ReadWholeFile(path);
+    return WriteItem(dir, item, true);
 }
 
 // Reads item from a file holding bytes; returns whether the stream stayed sound.
 template <class T> bool ReadFrom(const ScratchDir &dir, const std::string &bytes, T &item, bool html)
 {
-    const std::string path = dir.File(html ? "in.htm" : "in.udb");
+    const std::string path = dir.File("in");
     WriteWholeFile(path, bytes);
-    std::unique_ptr<KoIStream> in;
-    if (html)
-        in.reset(new KoHtmlStream(path.c_str(), KOSTREAM_READ));
-    else
-        in.reset(new KoBinaryStream(path.c_str(), KOSTREAM_READ));
+    std::unique_ptr<KoIStream> in = MakeStream(path, KOSTREAM_READ, html);
     *in >> item;
     return !in->IsFailed();
 }
@@ -297,7 +292,7 @@ TEST(KoDBTable, NumericKeysCompareByTheirType)
     EXPECT_EQ(0, table.AddRecord(record));
 }
 
-TEST(KoDBTable, BinaryFormIsExact)
+TEST(KoDBTable, FormsAreExact)
 {
     ScratchDir dir;
     KoDBTable table;
@@ -306,43 +301,32 @@ TEST(KoDBTable, BinaryFormIsExact)
     record.Set(0, 5);
     record.Set(1, "z");
     table.AddRecord(record);
-    const std::string expected = Bytes({
-        1, 0, 0, 0, 'T',                   // name
-        2, 0, 0, 0,                        // columns
-        0, 0, 0, 0, 1, 0, 0, 0, 'a',       // int "a"
-        3, 0, 0, 0, 1, 0, 0, 0, 'k',       // string "k"
-        1, 0, 0, 0,                        // key index
-        1, 0, 0, 0,                        // records
-        2, 0, 0, 0,                        // values
-        0, 0, 0, 0, 5, 0, 0, 0,            // 5
-        3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 'z',
+    const std::string binary = Bytes({
+        1, 0, 0, 0, 'T',               // name
+        2, 0, 0, 0,                    // columns
+        0, 0, 0, 0, 1,   0, 0, 0, 'a', // int "a"
+        3, 0, 0, 0, 1,   0, 0, 0, 'k', // string "k"
+        1, 0, 0, 0,                    // key index
+        1, 0, 0, 0,                    // records
+        2, 0, 0, 0,                    // values
+        0, 0, 0, 0, 5,   0, 0, 0,      // 5
+        3, 0, 0, 0, 1,   0, 0, 0, 1,   0, 0, 0, 'z',
     });
-    EXPECT_EQ(expected, WriteBinary(dir, table));
-}
-
-TEST(KoDBTable, HtmlFormIsTheTablePage)
-{
-    ScratchDir dir;
-    KoDBTable table;
-    table.Create("T", 2, 0, "id", KODB_INT, "name", KODB_STRING);
-    KoUniValRecord record(2);
-    record.Set(0, 5);
-    record.Set(1, "ab");
-    table.AddRecord(record);
-    const std::string expected = " <h3> T </h3> \n"
-                                 " <a name=\"T\"> </a> \n"
-                                 " <table border=1> \n<!--2-->\n"
-                                 "\n <tr> \n"
-                                 " <td align=center valign=middle> <!--0--><!--2-->id </td> \n"
-                                 " <td align=center valign=middle> <!--3--><!--4-->name </td> \n"
-                                 " </tr> \n"
-                                 "\n<!--0-->\n<!--1-->\n"
-                                 "\n <tr> \n<!--2-->\n"
-                                 " <td align=center valign=middle> <!--0-->5 </td> \n"
-                                 " <td align=center valign=middle> <!--3--><!--2-->ab </td> \n"
-                                 " </tr> \n"
-                                 " </table> <br><br> \n";
-    EXPECT_EQ(expected, WriteHtml(dir, table));
+    EXPECT_EQ(binary, WriteBinary(dir, table));
+    const std::string html = " <h3> T </h3> \n"
+                             " <a name=\"T\"> </a> \n"
+                             " <table border=1> \n<!--2-->\n"
+                             "\n <tr> \n"
+                             " <td align=center valign=middle> <!--0--><!--1-->a </td> \n"
+                             " <td align=center valign=middle> <!--3--><!--1-->k </td> \n"
+                             " </tr> \n"
+                             "\n<!--1-->\n<!--1-->\n"
+                             "\n <tr> \n<!--2-->\n"
+                             " <td align=center valign=middle> <!--0-->5 </td> \n"
+                             " <td align=center valign=middle> <!--3--><!--1-->z </td> \n"
+                             " </tr> \n"
+                             " </table> <br><br> \n";
+    EXPECT_EQ(html, WriteHtml(dir, table));
 }
 
 TEST(KoDBTable, RoundTripsThroughBothForms)
@@ -419,8 +403,8 @@ TEST(KoDBTable, StoredCountsAndTypesAreChecked)
         {"huge value count", head + Bytes({1, 0, 0, 0}) + column + Bytes({0, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0, 0})},
         {"unknown value type",
          head + Bytes({1, 0, 0, 0}) + column + Bytes({0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 7, 0, 0, 0, 5, 0, 0, 0})},
-        {"record shorter than the columns",
-         head + Bytes({2, 0, 0, 0}) + column + column + Bytes({0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0})},
+        {"record shorter than the columns", head + Bytes({2, 0, 0, 0}) + column + column +
+                                                Bytes({0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0})},
         {"string lengths that disagree",
          head + Bytes({1, 0, 0, 0}) + column +
              Bytes({0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 'a', 'b'})},
@@ -438,8 +422,8 @@ TEST(KoDBTable, DeepNestingIsRefusedWithoutRecursingAway)
 {
     ScratchDir dir;
     // One record whose only value is nested a hundred thousand times.
-    std::string bytes = Bytes({1, 0, 0, 0, 'T', 1, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0, 'k', 0, 0, 0, 0, 1, 0, 0, 0,
-                               1, 0, 0, 0});
+    std::string bytes =
+        Bytes({1, 0, 0, 0, 'T', 1, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0, 'k', 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});
     for (int i = 0; i < 100000; ++i)
         bytes += Bytes({4, 0, 0, 0});
     bytes += Bytes({0, 0, 0, 0, 1, 0, 0, 0});
@@ -465,8 +449,8 @@ TEST(KoDBTable, DeepNestingIsRefusedWithoutRecursingAway)
 TEST(KoDBTable, DuplicateKeysInAFileAreLeftOut)
 {
     ScratchDir dir;
-    const std::string bytes = Bytes({1, 0, 0, 0, 'T', 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 'k', 0, 0, 0, 0, 2, 0, 0, 0,
-                                     1, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0});
+    const std::string bytes = Bytes({1, 0, 0, 0, 'T', 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 'k', 0, 0, 0, 0, 2, 0, 0,
+                                     0, 1, 0, 0, 0,   0, 0, 0, 0, 5, 0, 0, 0, 1, 0, 0, 0, 0,   0, 0, 0, 5, 0, 0, 0});
     DebugCapture debug;
     KoDBTable back;
     EXPECT_TRUE(ReadFrom(dir, bytes, back, false));

@@ -1,6 +1,7 @@
 #include "KoBinaryStream.h"
 #include "KoDB.h"
 #include "KoDBManager.h"
+#include "KoStreamTestUtil.h"
 #include "KoTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,6 @@
 
 namespace
 {
-std::string Bytes(std::initializer_list<int> bytes)
-{
-    std::string out;
-    for (int b : bytes)
-        out += static_cast<char>(b);
-    return out;
-}
-
 // Search folders a and b (in this order) under a scratch folder. The manager lives as long as
 // the process, so everything a test adds to it is taken away again.
 class KodbFolders : public ::testing::Test
@@ -258,11 +251,11 @@ TEST_F(KodbFolders, BinaryDatabaseFileIsExact)
     table->AddRecord(record);
     KodbSave(handle, KODB_FORMAT_BINARY);
     const std::string expected = Bytes({
-        1, 0, 0, 0,                                  // tables
-        1, 0, 0, 0, 'T', 1, 0, 0, 0,                 // name, columns
-        1, 0, 0, 0, 1, 0, 0, 0, 'k',                 // uint "k"
-        0, 0, 0, 0, 1, 0, 0, 0,                      // key index, records
-        1, 0, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0,          // one value: 9u
+        1, 0, 0, 0,                             // tables
+        1, 0, 0, 0, 'T', 1, 0, 0, 0,            // name, columns
+        1, 0, 0, 0, 1,   0, 0, 0, 'k',          // uint "k"
+        0, 0, 0, 0, 1,   0, 0, 0,               // key index, records
+        1, 0, 0, 0, 1,   0, 0, 0, 9,   0, 0, 0, // one value: 9u
     });
     EXPECT_EQ(expected, ReadWholeFile(File("a/tiny.udb")));
 }

@@ -1,6 +1,7 @@
 #include "KoBinaryStream.h"
 #include "KoHtmlStream.h"
 #include "KoStr.h"
+#include "KoStreamTestUtil.h"
 #include "KoTestUtil.h"
 #include "KoTextStream.h"
 
@@ -12,14 +13,6 @@
 
 namespace
 {
-std::string Bytes(std::initializer_list<int> bytes)
-{
-    std::string out;
-    for (int b : bytes)
-        out += static_cast<char>(b);
-    return out;
-}
-
 bool Exists(const std::string &path)
 {
     return std::filesystem::exists(path);
@@ -102,10 +95,9 @@ TEST(KoBinaryStream, ValuesHaveExactWidthsLittleEndian)
     const std::string path = dir.File("values.bin");
     {
         KoBinaryStream out(path.c_str(), 0);
-        out << 'A' << static_cast<unsigned char>(0xFE) << static_cast<short>(-2)
-            << static_cast<unsigned short>(0x1234) << static_cast<int>(-3) << 0x01020304u << static_cast<long>(-2)
-            << static_cast<unsigned long>(0x89ABCDEFu) << 1.5f << 1.5 << KoStr("abc") << "xy"
-            << reinterpret_cast<const unsigned char *>("") << KoStr();
+        out << 'A' << static_cast<unsigned char>(0xFE) << static_cast<short>(-2) << static_cast<unsigned short>(0x1234)
+            << static_cast<int>(-3) << 0x01020304u << static_cast<long>(-2) << static_cast<unsigned long>(0x89ABCDEFu)
+            << 1.5f << 1.5 << KoStr("abc") << "xy" << reinterpret_cast<const unsigned char *>("") << KoStr();
         out.Write("RAW", 3);
         EXPECT_EQ(0, out.IsFailed());
     }
@@ -115,11 +107,11 @@ TEST(KoBinaryStream, ValuesHaveExactWidthsLittleEndian)
         0xFD, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01, // int, unsigned int
         0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xCD, 0xAB, 0x89, // long, unsigned long: 4 bytes each
         0x00, 0x00, 0xC0, 0x3F,                         // float 1.5
-        0, 0, 0, 0, 0, 0, 0xF8, 0x3F,                   // double 1.5
-        3, 0, 0, 0, 'a', 'b', 'c',                      // KoStr "abc"
-        2, 0, 0, 0, 'x', 'y',                           // C string "xy"
-        0, 0, 0, 0, 0, 0, 0, 0,                         // two empty strings
-        'R', 'A', 'W',
+        0,    0,    0,    0,    0,    0,    0xF8, 0x3F, // double 1.5
+        3,    0,    0,    0,    'a',  'b',  'c',        // KoStr "abc"
+        2,    0,    0,    0,    'x',  'y',              // C string "xy"
+        0,    0,    0,    0,    0,    0,    0,    0,    // two empty strings
+        'R',  'A',  'W',
     });
     EXPECT_EQ(expected, ReadWholeFile(path));
 
@@ -165,36 +157,48 @@ TEST(KoBinaryStream, ValuesHaveExactWidthsLittleEndian)
     EXPECT_EQ(1, in.IsFailed());
 }
 
-TEST(KoBinaryStream, StoredLengthsAreCheckedBeforeUse)
+TEST(KoStream, StoredStringLengthsAreCheckedBeforeUse)
 {
     ScratchDir dir;
-    const std::string path = dir.File("bad.bin");
+    const std::string path = dir.File("bad");
     struct Case
     {
         const char *what;
+        bool html;
         std::string bytes;
+        bool logged; // a stored length that does not fit the file is reported
     };
     const Case cases[] = {
-        {"length beyond the file", Bytes({0x10, 0, 0, 0, 'a', 'b'})},
-        {"huge length", Bytes({0xFF, 0xFF, 0xFF, 0x7F, 'a'})},
-        {"negative length", Bytes({0xFE, 0xFF, 0xFF, 0xFF, 'a', 'b'})},
-        {"length cut short", Bytes({3, 0})},
+        {"length beyond the file", false, Bytes({0x10, 0, 0, 0, 'a', 'b'}), true},
+        {"huge length", false, Bytes({0xFF, 0xFF, 0xFF, 0x7F, 'a'}), true},
+        {"negative length", false, Bytes({0xFE, 0xFF, 0xFF, 0xFF, 'a', 'b'}), true},
+        {"length cut short", false, Bytes({3, 0}), false},
+        {"length beyond the page", true, "<!--999-->abc", true},
+        {"negative length in a page", true, "<!---1-->abc", true},
+        {"no number", true, "<!--x-->abc", false},
+        {"number beyond 32 bits", true, "<!--99999999999-->abc", false},
     };
     for (const Case &c : cases)
     {
         WriteWholeFile(path, c.bytes);
         DebugCapture debug;
-        KoBinaryStream in(path.c_str(), KOSTREAM_READ);
+        std::unique_ptr<KoIStream> in;
+        if (c.html)
+            in.reset(new KoHtmlStream(path.c_str(), KOSTREAM_READ));
+        else
+            in.reset(new KoBinaryStream(path.c_str(), KOSTREAM_READ));
         KoStr text("kept");
-        in >> text;
-        EXPECT_EQ(1, in.IsFailed()) << c.what;
+        *in >> text;
+        EXPECT_EQ(1, in->IsFailed()) << c.what;
         EXPECT_STREQ("kept", text.CStr()) << c.what;
-        if (c.bytes.size() >= 4)
-        {
-            EXPECT_NE(std::string::npos, debug.Text().find("ERROR:")) << c.what;
-        }
+        EXPECT_EQ(c.logged, debug.Text().find("ERROR:") != std::string::npos) << c.what;
     }
+}
 
+TEST(KoBinaryStream, CStringReadsKeepToTheirBuffers)
+{
+    ScratchDir dir;
+    const std::string path = dir.File("bad.bin");
     // A C-string read fills at most CSTR_READ_MAX bytes: a longer stored string is refused.
     {
         KoBinaryStream out(path.c_str(), 0);
@@ -257,10 +261,10 @@ TEST(KoTextStream, WritesWithPrintfConversions)
     {
         KoTextStream out(path.c_str(), 0);
         out << 1.5f << ' ' << 2.25 << ' ' << static_cast<short>(-7) << ' ' << static_cast<unsigned short>(65535) << ' '
-            << -8 << ' ' << 4000000000u << ' ' << static_cast<long>(-9) << ' ' << static_cast<unsigned long>(10)
-            << ' ' << static_cast<unsigned char>('u') << KoStr("kostr") << ' ' << "cstr"
-            << static_cast<const char *>(nullptr);
-        out << incidt << incidt << idt << "x" << decidt << idt << "y" << decidt << decidt << incidt << idt << "z" << endl
+            << -8 << ' ' << 4000000000u << ' ' << static_cast<long>(-9) << ' ' << static_cast<unsigned long>(10) << ' '
+            << static_cast<unsigned char>('u') << KoStr("kostr") << ' ' << "cstr" << static_cast<const char *>(nullptr);
+        out << incidt << incidt << idt << "x" << decidt << idt << "y" << decidt << decidt << incidt << idt << "z"
+            << endl
             << "e" << ends;
     }
     EXPECT_EQ(std::string("1.500000 2.250000 -7 65535 -8 4000000000 -9 10 ukostr cstr\t\tx\ty\tz\ne") + '\0',
@@ -315,8 +319,10 @@ TEST(KoTextStream, NumbersOutOfRangeFailAndLeaveTheTarget)
         int which; // 0 short, 1 unsigned short, 2 int, 3 unsigned int, 4 long
     };
     const Case cases[] = {
-        {"70000", 0}, {"-32769", 0}, {"-1", 1}, {"65536", 1}, {"2147483648", 2}, {"99999999999999999999999", 2},
-        {"-1", 3},    {"4294967296", 3}, {"2147483648", 4}, {"abc", 2}, {"", 2}, {"-", 2},
+        {"70000", 0}, {"-32769", 0},     {"-1", 1},
+        {"65536", 1}, {"2147483648", 2}, {"99999999999999999999999", 2},
+        {"-1", 3},    {"4294967296", 3}, {"2147483648", 4},
+        {"abc", 2},   {"", 2},           {"-", 2},
     };
     for (const Case &c : cases)
     {
@@ -444,33 +450,16 @@ TEST(KoHtmlStream, StringsCarryTheirLengthInARemark)
     EXPECT_STREQ("next", next.CStr());
 }
 
-TEST(KoHtmlStream, StoredLengthIsCheckedAndBoundsTheWord)
+TEST(KoHtmlStream, StoredLengthBoundsTheWord)
 {
     ScratchDir dir;
-    const std::string path = dir.File("bad.htm");
+    const std::string path = dir.File("long.htm");
     WriteWholeFile(path, "<!--2-->abcdef");
-    {
-        KoHtmlStream in(path.c_str(), KOSTREAM_READ);
-        KoStr word;
-        in >> word;
-        EXPECT_STREQ("ab", word.CStr());
-    }
-    struct Case
-    {
-        const char *text;
-        bool logged; // a stored length that does not fit the file is reported
-    };
-    const Case cases[] = {
-        {"<!--999-->abc", true}, {"<!---1-->abc", true}, {"<!--x-->abc", false}, {"<!--99999999999-->abc", false}};
-    for (const Case &c : cases)
-    {
-        WriteWholeFile(path, c.text);
-        DebugCapture debug;
-        KoHtmlStream in(path.c_str(), KOSTREAM_READ);
-        KoStr word("kept");
-        in >> word;
-        EXPECT_EQ(1, in.IsFailed()) << c.text;
-        EXPECT_STREQ("kept", word.CStr()) << c.text;
-        EXPECT_EQ(c.logged, debug.Text().find("ERROR:") != std::string::npos) << c.text;
-    }
+    KoHtmlStream in(path.c_str(), KOSTREAM_READ);
+    KoStr word;
+    in >> word;
+    EXPECT_STREQ("ab", word.CStr());
+    char rest[8];
+    EXPECT_EQ(1, in.ReadWord(rest, sizeof(rest)));
+    EXPECT_STREQ("cdef", rest);
 }
