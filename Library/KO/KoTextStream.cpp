@@ -181,20 +181,13 @@ KoIStream &KoTextStream::operator>>(short &value)
 
 KoIStream &KoTextStream::operator>>(unsigned char &value)
 {
-    char c;
-    *this >> c;
-    if (!IsFailed())
-        value = static_cast<unsigned char>(c);
+    ReadRaw(&value, 1);
     return *this;
 }
 
 KoIStream &KoTextStream::operator>>(char &value)
 {
-    int c = m_pFile ? std::fgetc(m_pFile) : EOF;
-    if (c == EOF)
-        SetFailed();
-    else
-        value = static_cast<char>(c);
+    ReadRaw(&value, 1);
     return *this;
 }
 
