@@ -1,0 +1,10 @@
+// Everything Vane3DMath exports.
+#pragma once
+
+#include "VaAngle.h"
+#include "VaMath.h"
+#include "VaMatrix3.h"
+#include "VaMatrix4.h"
+#include "VaQuat.h"
+#include "VaVector3.h"
+#include "VaVector4.h"
