@@ -95,7 +95,7 @@ TEST_F(ConsoleTest, TypingEditsTheLineBehindThePrompt)
 
 TEST_F(ConsoleTest, TheEditLineStopsAtItsSize)
 {
-    QxLogCapture log;
+    DebugCapture log;
     console.InputString(std::string(300, 'x').c_str());
     EXPECT_EQ(QxCConsole::CMDLINE_SIZE - 1, console.GetCursorPos());
     EXPECT_EQ("> " + std::string(QxCConsole::CMDLINE_SIZE - 3, 'x'), std::string(console.GetCurCmdLine()));
@@ -149,7 +149,7 @@ TEST_F(ConsoleTest, AnEnteredLineIsSplitIntoTokensForTheHandler)
 
 TEST_F(ConsoleTest, MoreThanFiftyTokensAreCutWithALogLine)
 {
-    QxLogCapture log;
+    DebugCapture log;
     RecordingHandler handler;
     console.SetHandler(&handler);
     std::string typed;

@@ -248,7 +248,17 @@ TEST_F(EngineTest, MessagesPostedFromAnotherThreadAreDeliveredByTheNextStep)
 
 TEST_F(EngineTest, ObjectsActInIdOrderWithTheFrameTime)
 {
-    PlatformUseFakeClock(true);
+    struct FakeClock
+    {
+        FakeClock()
+        {
+            PlatformUseFakeClock(true);
+        }
+        ~FakeClock()
+        {
+            PlatformUseFakeClock(false);
+        }
+    } clock;
     for (int id : {7, 3, 5})
         engine.AddWithID(id, new QxTestObject(&calls, &actions));
 
@@ -263,7 +273,6 @@ TEST_F(EngineTest, ObjectsActInIdOrderWithTheFrameTime)
     EXPECT_EQ((std::vector<int>{3, 5, 7}), actions);
     for (int id : {3, 5, 7})
         EXPECT_FLOAT_EQ(0.25f, static_cast<QxTestObject *>(engine.GetObjectInstance(id))->m_fLastElapsed);
-    PlatformUseFakeClock(false);
 }
 
 TEST_F(EngineTest, AnObjectDestroyedDuringAnActionIsNotCalledAfterItsDeath)
@@ -310,7 +319,7 @@ TEST_F(EngineTest, IdsStartAtOneAndAreNotReused)
 
 TEST_F(EngineTest, TheBaseCannotCreateOrDestroyObjects)
 {
-    QxLogCapture log;
+    DebugCapture log;
     EXPECT_EQ(0, engine.CreateBase(5));
     EXPECT_EQ(0, engine.DestroyBase(1));
     EXPECT_EQ(0, engine.DestroyAllBase());
@@ -336,7 +345,7 @@ TEST(QxCGameEngine, StartRunsOneFrameStep)
 
 TEST(QxCGameEngine, PostingBeforeInitDropsTheMessageWithALogLine)
 {
-    QxLogCapture log;
+    DebugCapture log;
     QxTestEngine engine;
     engine.PostMsg(-1, -1, 1, 0, kNone, kNone);
     EXPECT_EQ(nullptr, engine.NewParam());
@@ -425,7 +434,7 @@ TEST(QxCGameEngine, VersionRule)
 
 TEST(QxCGameEngine, GetIRDAnswersOnlyIndicesOfTheArchives)
 {
-    QxLogCapture log;
+    DebugCapture log;
     QxTestEngine engine;
     EXPECT_EQ(nullptr, engine.GetIRD(0));
     // The archives are only stored, never used, so any distinct addresses stand in for them.
@@ -467,7 +476,7 @@ class CountingHandler : public QxIConHandler
 
 TEST(QxCGameEngine, TheConsoleHandlerReachesTheConsoleOnlyWhenOneIsSet)
 {
-    QxLogCapture log;
+    DebugCapture log;
     QxTestEngine engine;
     CountingHandler handler;
     engine.SetConHandler(&handler);

@@ -151,7 +151,7 @@ TEST(QxCObject, PostsAndSendsCarryTheObjectsIdAsSender)
 
 TEST(QxCObject, WithoutAnEngineMessagesAreDroppedWithALogLine)
 {
-    QxLogCapture log;
+    DebugCapture log;
     QxCObject object;
     object.SetID(6);
     object.PostMsg(1, 2, 3, static_cast<DWORD_PTR>(0), 0);

@@ -1,16 +1,15 @@
 // Helpers of the engine tests: an engine that makes and destroys objects the way the game's engine
-// does and whose frame step a test drives, objects that record what reaches them, a counting core
-// and a capture of the log output.
+// does and whose frame step a test drives, objects that record what reaches them and a counting
+// core.
 #pragma once
 
 #include "QxCGameEngine.h"
 #include "QxCObject.h"
 #include "QxCParamNode.h"
 
-#include "Platform/WinBase.h"
+#include "KoTestUtil.h" // DebugCapture
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -199,33 +198,4 @@ class QxTestCore : public crICore
     std::string m_LastName;
     int m_nLastVersion = -1;
     void *m_pAnswer = nullptr;
-};
-
-// Collects the log's debugger output while it lives.
-class QxLogCapture
-{
-  public:
-    QxLogCapture()
-    {
-        PlatformSetDebugSink(&QxLogCapture::Sink, this);
-    }
-    ~QxLogCapture()
-    {
-        PlatformSetDebugSink(nullptr, nullptr);
-    }
-    std::string Text()
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_text;
-    }
-
-  private:
-    static void Sink(const char *text, void *context)
-    {
-        auto *self = static_cast<QxLogCapture *>(context);
-        std::lock_guard<std::mutex> guard(self->m_lock);
-        self->m_text += text;
-    }
-    std::mutex m_lock;
-    std::string m_text;
 };
