@@ -231,6 +231,9 @@ TEST(KoException, ExceptionNames)
 
 TEST(KoException, InitChainsAndFinishRestoresTheFilter)
 {
+    // Init finds the dump folder: keep it in a scratch folder.
+    ScratchDir scratch;
+    setenv("XDG_DATA_HOME", scratch.File("data").c_str(), 1);
     LPTOP_LEVEL_EXCEPTION_FILTER before = SetUnhandledExceptionFilter(PreviousFilter);
     {
         KoException handler;
@@ -262,6 +265,7 @@ TEST(KoException, InitChainsAndFinishRestoresTheFilter)
         KoException::s_bFirstRun = 1;
     }
     SetUnhandledExceptionFilter(before);
+    unsetenv("XDG_DATA_HOME");
 }
 
 struct CrashCase
