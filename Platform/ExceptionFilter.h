@@ -122,10 +122,10 @@ void PlatformExceptionFromSignal(int signal, const void *siginfo, const void *uc
 // be more than max). Async-signal-safe.
 int PlatformEnumThreads(DWORD *threadIds, int max);
 
-// Stops a thread of this process for good: it waits in a signal handler (on the signal
-// PLATFORM_PARK_SIGNAL) until the process ends. Meant for a crash, after which the process ends
-// anyway; there is no resume. Returns TRUE once the thread has stopped, FALSE when no filter was
-// ever set, the thread is gone or it did not stop within a short wait (it blocks the signal).
-// Async-signal-safe.
+// Stops a thread of this process for good: it waits in a signal handler (on the real-time signal
+// PlatformParkSignal(), reserved for this) until the process ends. Meant for a crash, after which
+// the process ends anyway; there is no resume. Returns TRUE once the thread has stopped, FALSE
+// when no filter was ever set, the thread is gone or it did not stop within a short wait (it
+// blocks the signal). Async-signal-safe.
 BOOL PlatformParkThread(DWORD threadId);
 int PlatformParkSignal();
