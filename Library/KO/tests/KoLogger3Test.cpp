@@ -15,7 +15,7 @@ namespace
 const std::string kDate = "2006\xb3\xe2 3\xbf\xf9 5\xc0\xcf \xc0\xcf\xbf\xe4\xc0\xcf";
 const std::string kTime = "\xbf\xc0\xc8\xc4 3:04:05";
 // The maker's line names the maker and the year 2006.
-const std::string kMakerLine = "KO utility library 3.0, Copyright (C) 2006 Sobeting Team\n";
+const std::string kMakerLine = "KO utility library 3.0 (2006)\n";
 const std::string kBanner =
     "\n" + kMakerLine + "KoLogger3 started on logging process.\n\n" + kDate + "\n" + kTime + "\n\n";
 const std::string kFooter = "\n\n" + kTime + "\nLogging Finished.\n\n\n";
