@@ -205,7 +205,9 @@ void VaCBSpline::Evaluation(int count, float *xs, float *ys, float *zs)
 
 void VaCBSpline::EvaluateEqualCurve(int count, VaVector3 *points)
 {
-    if (!m_pKnots || count <= 0 || !points)
+    // A spline with fewer control points than its order has no span; the samples below would
+    // read past the control arrays.
+    if (!m_pKnots || count <= 0 || !points || m_nL < m_nK - 1)
         return;
     const float start = m_pKnots[m_nK - 1], end = m_pKnots[m_nL + 1];
     const float step = count > 1 ? (end - start) / (count - 1) : end - start;

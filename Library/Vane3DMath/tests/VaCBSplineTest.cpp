@@ -128,4 +128,18 @@ TEST(VaCBSpline, EmptyAndTooShortSplinesDoNothing)
     s.Clear();
     EXPECT_EQ(0, s.m_nL);
     EXPECT_EQ(nullptr, s.m_pCtrlX);
+
+    // Made for no points: two control points, fewer than the order, so there is no span to sample
+    // whatever the knots hold (here a start below the end).
+    VaCBSpline none(4, 0);
+    ASSERT_EQ(1, none.m_nL);
+    const float knots[6] = {0, 0, 1, 0, 0, 0};
+    for (int i = 0; i < 6; ++i)
+        none.m_pKnots[i] = knots[i];
+    for (int i = 0; i < 2; ++i)
+        none.m_pCtrlX[i] = none.m_pCtrlY[i] = none.m_pCtrlZ[i] = 1.0f;
+    none.EvaluateEqualCurve(1, &out);
+    none.Evaluation(1, &x, &x, &x);
+    EXPECT_EQ(-99.0f, out.x);
+    EXPECT_EQ(-99.0f, x);
 }
