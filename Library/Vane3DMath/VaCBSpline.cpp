@@ -66,7 +66,8 @@ void VaCBSpline::CreateBSpline(int n, const VaVector3 *points)
 
 void VaCBSpline::Interpolation(float *x, float *y, float *z)
 {
-    if (!m_pKnots || m_nL < 3)
+    // The system's rows reach four knots past their own, which a spline of order 1 does not have.
+    if (!m_pKnots || m_nL < 3 || m_nK < 2)
         return;
     const int L = m_nL;
     parameters(m_nK, x, y, z, L, m_pKnots);

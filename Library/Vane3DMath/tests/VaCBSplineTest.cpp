@@ -142,4 +142,13 @@ TEST(VaCBSpline, EmptyAndTooShortSplinesDoNothing)
     none.Evaluation(1, &x, &x, &x);
     EXPECT_EQ(-99.0f, out.x);
     EXPECT_EQ(-99.0f, x);
+
+    // Order 1 has too few knots for the interpolation system: nothing is solved.
+    VaCBSpline linear(1, 6);
+    ASSERT_EQ(4, linear.m_nL);
+    float xs[5] = {1, 0, 1, 2, 0}, ys[5] = {}, zs[5] = {0, 0, 0, 0, 1};
+    linear.m_pCtrlX[0] = -99.0f;
+    linear.Interpolation(xs, ys, zs);
+    EXPECT_EQ(-99.0f, linear.m_pCtrlX[0]);
+    EXPECT_EQ(1.0f, xs[0]) << "the arrays are left as they were";
 }
