@@ -265,18 +265,21 @@ void KoLogger3::PrintErrTag(const char *file, long line)
 
 void KoLogger3::PrintDate()
 {
-    char text[256];
-    if (!GetDateFormatA(LOCALE_SYSTEM_DEFAULT, DATE_LONGDATE, nullptr, nullptr, text, sizeof(text)))
-        text[0] = '\0';
-    KoCSMan guard(m_cs);
-    PutIndent();
-    Puts(text);
+    PrintStamp(1);
 }
 
 void KoLogger3::PrintTime()
 {
+    PrintStamp(0);
+}
+
+// The current date (long form) or time in the system locale's format, after the indent.
+void KoLogger3::PrintStamp(int date)
+{
     char text[256];
-    if (!GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, LOCALE_NOUSEROVERRIDE, nullptr, nullptr, text, sizeof(text)))
+    int ok = date ? GetDateFormatA(LOCALE_SYSTEM_DEFAULT, DATE_LONGDATE, nullptr, nullptr, text, sizeof(text))
+                  : GetTimeFormatA(LOCALE_SYSTEM_DEFAULT, LOCALE_NOUSEROVERRIDE, nullptr, nullptr, text, sizeof(text));
+    if (!ok)
         text[0] = '\0';
     KoCSMan guard(m_cs);
     PutIndent();

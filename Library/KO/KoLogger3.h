@@ -83,6 +83,7 @@ class KoLogger3
         POS_BUFFER = 256,
     };
     void PrintLine(const char *text);
+    void PrintStamp(int date);
 
     KoLogWinSink *m_pWin;
     char m_szPath[MAX_PATH];
