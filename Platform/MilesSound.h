@@ -98,8 +98,7 @@ uint32_t AIL_sample_status(HSAMPLE sample);
 void AIL_init_sample(HSAMPLE sample);
 // Gives the voice a PCM or IMA ADPCM WAV or an MPEG layer 3 image; nonzero when accepted. The
 // image is decoded at once, so the caller's buffer is not read afterwards.
-int32_t AIL_set_named_sample_file(HSAMPLE sample, const char *name, const void *data, uint32_t size,
-                                  int32_t block);
+int32_t AIL_set_named_sample_file(HSAMPLE sample, const char *name, const void *data, uint32_t size, int32_t block);
 void AIL_set_sample_volume_pan(HSAMPLE sample, float volume, float pan);
 void AIL_sample_volume_pan(HSAMPLE sample, float *volume, float *pan);
 // 0 loops for ever, n plays n times.
@@ -133,8 +132,7 @@ int32_t AIL_3D_speaker_type(HPROVIDER provider);
 
 void AIL_set_3D_position(H3DPOBJECT object, float x, float y, float z);
 void AIL_3D_position(H3DPOBJECT object, float *x, float *y, float *z);
-void AIL_set_3D_orientation(H3DPOBJECT object, float faceX, float faceY, float faceZ, float upX, float upY,
-                            float upZ);
+void AIL_set_3D_orientation(H3DPOBJECT object, float faceX, float faceY, float faceZ, float upX, float upY, float upZ);
 void AIL_3D_orientation(H3DPOBJECT object, float *faceX, float *faceY, float *faceZ, float *upX, float *upY,
                         float *upZ);
 
@@ -199,8 +197,8 @@ int32_t AIL_WAV_info(const void *data, AILSOUNDINFO *info);
 int32_t AIL_decompress_ADPCM(const AILSOUNDINFO *info, void **outData, uint32_t *outSize);
 // MPEG layer 3 to a 16-bit PCM WAV image in a new block; nonzero on success. The callback
 // (progress) is not called.
-int32_t AIL_decompress_ASI(const void *data, uint32_t size, const char *fileName, void **outData,
-                           uint32_t *outSize, void *callback);
+int32_t AIL_decompress_ASI(const void *data, uint32_t size, const char *fileName, void **outData, uint32_t *outSize,
+                           void *callback);
 
 // ---- settings and test hooks of the stand-in -----------------------------------------------------
 

@@ -286,8 +286,7 @@ void AIL_3D_position(H3DPOBJECT object, float *x, float *y, float *z)
             *out[i] = o ? o->position[i] : 0.0f;
 }
 
-void AIL_set_3D_orientation(H3DPOBJECT object, float faceX, float faceY, float faceZ, float upX, float upY,
-                            float upZ)
+void AIL_set_3D_orientation(H3DPOBJECT object, float faceX, float faceY, float faceZ, float upX, float upY, float upZ)
 {
     Trace("AIL_set_3D_orientation");
     std::lock_guard<std::recursive_mutex> guard(Lock());
@@ -300,8 +299,7 @@ void AIL_set_3D_orientation(H3DPOBJECT object, float faceX, float faceY, float f
     }
 }
 
-void AIL_3D_orientation(H3DPOBJECT object, float *faceX, float *faceY, float *faceZ, float *upX, float *upY,
-                        float *upZ)
+void AIL_3D_orientation(H3DPOBJECT object, float *faceX, float *faceY, float *faceZ, float *upX, float *upY, float *upZ)
 {
     Trace("AIL_3D_orientation");
     std::lock_guard<std::recursive_mutex> guard(Lock());

@@ -141,8 +141,9 @@ class MemoryFile : public SoundFile
     }
     int64_t Seek(int64_t offset, int whence) override
     {
-        int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<int64_t>(m_pos)
-                                                                   : static_cast<int64_t>(m_size);
+        int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<int64_t>(m_pos)
+                                            : static_cast<int64_t>(m_size);
         int64_t to = base + offset;
         if (to < 0 || to > static_cast<int64_t>(m_size))
             return -1;
@@ -713,8 +714,7 @@ int32_t AIL_decompress_ADPCM(const AILSOUNDINFO *info, void **outData, uint32_t 
     return DecodeToWavImage(info->initial_ptr, size, outData, outSize);
 }
 
-int32_t AIL_decompress_ASI(const void *data, uint32_t size, const char *, void **outData, uint32_t *outSize,
-                           void *)
+int32_t AIL_decompress_ASI(const void *data, uint32_t size, const char *, void **outData, uint32_t *outSize, void *)
 {
     Trace("AIL_decompress_ASI");
     if (data && DetectKind(static_cast<const uint8_t *>(data), size) != SoundKind::Mp3)

@@ -224,8 +224,7 @@ TEST_F(MilesSoundTest, BrokenImagesAreRefused)
     HSAMPLE voice = AIL_allocate_sample_handle(m_driver);
     for (const Case &c : cases)
     {
-        EXPECT_EQ(AIL_set_named_sample_file(voice, c.what, c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), 0),
-                  0)
+        EXPECT_EQ(AIL_set_named_sample_file(voice, c.what, c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), 0), 0)
             << c.what;
         EXPECT_EQ(AIL_sample_status(voice), static_cast<uint32_t>(SMP_DONE)) << c.what;
         AIL_start_sample(voice);
@@ -396,8 +395,7 @@ TEST_F(MilesSoundTest, ListenerKeepsItsPlacement)
     float x = 9, y = 9, z = 9, fx = 9, fy = 9, fz = 9, ux = 9, uy = 9, uz = 9;
     AIL_3D_position(listener, &x, &y, &z);
     AIL_3D_orientation(listener, &fx, &fy, &fz, &ux, &uy, &uz);
-    EXPECT_EQ((std::vector<float>{x, y, z, fx, fy, fz, ux, uy, uz}),
-              (std::vector<float>{0, 0, 0, 0, 0, 1, 0, 1, 0}));
+    EXPECT_EQ((std::vector<float>{x, y, z, fx, fy, fz, ux, uy, uz}), (std::vector<float>{0, 0, 0, 0, 0, 1, 0, 1, 0}));
     AIL_set_3D_position(listener, 1.5f, -2.0f, 3.0f);
     AIL_set_3D_orientation(listener, 1, 0, 0, 0, 0, 1);
     AIL_3D_position(listener, &x, &y, &z);

@@ -62,6 +62,24 @@ inline std::string MakeTestAudio(TestAudio kind, int rate, int channels, int fra
     return bytes;
 }
 
+// The samples of an audio file as 16-bit values; empty when it cannot be read.
+inline std::vector<short> ReadTestAudio(const std::string &path, int *rate = nullptr, int *channels = nullptr)
+{
+    SF_INFO info{};
+    SNDFILE *sf = sf_open(path.c_str(), SFM_READ, &info);
+    if (!sf)
+        return {};
+    std::vector<short> samples(static_cast<size_t>(info.frames) * info.channels);
+    sf_count_t got = sf_readf_short(sf, samples.data(), info.frames);
+    samples.resize(static_cast<size_t>(got) * info.channels);
+    sf_close(sf);
+    if (rate)
+        *rate = info.samplerate;
+    if (channels)
+        *channels = info.channels;
+    return samples;
+}
+
 inline void WriteTestFile(const std::string &path, const std::string &bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
