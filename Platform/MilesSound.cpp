@@ -73,12 +73,9 @@ MilesSample *LiveSample(HSAMPLE sample)
     return sample && s_samples.count(sample) ? sample : nullptr;
 }
 
-// A 2D voice sits at the listener; the pan moves it on a half circle in front.
 void ApplyVolumePan(MilesSample *s)
 {
-    float x = std::clamp(s->pan, 0.0f, 1.0f) * 2.0f - 1.0f;
-    alSourcef(s->voice.source, AL_GAIN, std::max(0.0f, s->volume));
-    alSource3f(s->voice.source, AL_POSITION, x, 0.0f, -std::sqrt(1.0f - x * x));
+    miles::ApplyVolumePan(s->voice.source, s->volume, s->pan);
 }
 
 void ReleaseSample(MilesSample *s)
@@ -152,6 +149,13 @@ bool DriverOpen()
 ALCcontext *CurrentContext()
 {
     return s_driver ? s_driver->context : nullptr;
+}
+
+void ApplyVolumePan(ALuint source, float volume, float pan)
+{
+    float x = std::clamp(pan, 0.0f, 1.0f) * 2.0f - 1.0f;
+    alSourcef(source, AL_GAIN, std::max(0.0f, volume));
+    alSource3f(source, AL_POSITION, x, 0.0f, -std::sqrt(1.0f - x * x));
 }
 
 ALuint MakeAlBuffer(const PcmData &pcm)
@@ -530,12 +534,7 @@ void AIL_sample_ms_position(HSAMPLE sample, int32_t *totalMs, int32_t *currentMs
     if (s)
         s->voice.MsPosition(totalMs, currentMs);
     else
-    {
-        if (totalMs)
-            *totalMs = 0;
-        if (currentMs)
-            *currentMs = 0;
-    }
+        AlVoice::NoPosition(totalMs, currentMs);
 }
 
 // ---- settings and hooks --------------------------------------------------------------------------

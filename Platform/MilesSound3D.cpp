@@ -484,12 +484,7 @@ void AIL_3D_sample_ms_position(H3DSAMPLE sample, int32_t *totalMs, int32_t *curr
     if (Miles3DObject *o = LiveVoice(sample))
         o->voice.MsPosition(totalMs, currentMs);
     else
-    {
-        if (totalMs)
-            *totalMs = 0;
-        if (currentMs)
-            *currentMs = 0;
-    }
+        AlVoice::NoPosition(totalMs, currentMs);
 }
 
 // ---- provider hooks ------------------------------------------------------------------------------

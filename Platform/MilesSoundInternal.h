@@ -131,6 +131,10 @@ void MixToMono(PcmData &pcm);
 // A 16-bit PCM WAV image of the data in a new block of AIL_mem_alloc_lock.
 void *MakeWavImage(const PcmData &pcm, uint32_t *size);
 
+// Volume and pan of a source that sits at the listener (2D voices, streams): the pan moves it on
+// a half circle in front.
+void ApplyVolumePan(ALuint source, float volume, float pan);
+
 // An OpenAL buffer holding the data (mono or stereo), 0 with the error set on failure.
 ALuint MakeAlBuffer(const PcmData &pcm);
 
@@ -161,6 +165,14 @@ struct AlVoice
     void Resume();
     void End();
     void MsPosition(int32_t *totalMs, int32_t *currentMs);
+    // What a position query of a voice that is gone answers.
+    static void NoPosition(int32_t *totalMs, int32_t *currentMs)
+    {
+        if (totalMs)
+            *totalMs = 0;
+        if (currentMs)
+            *currentMs = 0;
+    }
 };
 
 // ---- driver --------------------------------------------------------------------------------------

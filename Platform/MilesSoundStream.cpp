@@ -58,9 +58,7 @@ int FrameBytes(const MilesStream *s)
 
 void ApplyVolumePan(MilesStream *s)
 {
-    float x = std::clamp(s->pan, 0.0f, 1.0f) * 2.0f - 1.0f;
-    alSourcef(s->source, AL_GAIN, std::max(0.0f, s->volume));
-    alSource3f(s->source, AL_POSITION, x, 0.0f, -std::sqrt(1.0f - x * x));
+    miles::ApplyVolumePan(s->source, s->volume, s->pan);
 }
 
 // Takes the pieces OpenAL has played back into the free list.

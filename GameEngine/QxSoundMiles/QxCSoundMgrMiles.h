@@ -240,6 +240,10 @@ class QxCSoundMgrMiles : public QxISoundMgr
     void FadeOut(QxIStream *stream);
     void FadeIn(QxIStream *stream, int loop);
     int VoiceIndex(HSAMPLE voice) const;
+    // The record of the name with one more reference, or null when the map has none.
+    QXSOUND_DATA *TakeData(QXSOUND_DATA_MAP *map, const char *name);
+    // The sound path and the name joined, read whole; null when it cannot be read.
+    void *ReadSoundFile(const char *name, uint32_t *size);
     // Frees 2D file images whose records went while a voice still played them, once none does.
     void FreeIdle2DImages();
     void FreeDataMap(QXSOUND_DATA_MAP *&map);

@@ -76,44 +76,51 @@ void QxInstallSoundFileCallbacks()
     AIL_set_file_callbacks(FileOpen, FileClose, FileSeek, FileRead);
 }
 
-QXSOUND_DATA *QxCSoundMgrMiles::LoadSoundData(const char *name)
+QXSOUND_DATA *QxCSoundMgrMiles::TakeData(QXSOUND_DATA_MAP *map, const char *name)
 {
-    if (!m_bInit || !name || !m_pSoundDataMap)
+    if (!m_bInit || !name || !map)
         return nullptr;
-    auto it = m_pSoundDataMap->find(name);
-    if (it != m_pSoundDataMap->end())
-    {
-        ++it->second->nRef;
-        return it->second;
-    }
+    auto it = map->find(name);
+    if (it == map->end())
+        return nullptr;
+    ++it->second->nRef;
+    return it->second;
+}
+
+void *QxCSoundMgrMiles::ReadSoundFile(const char *name, uint32_t *size)
+{
     KoStr path(m_strSoundPath);
     path += name;
-    int32_t size = AIL_file_size(path);
-    void *image = size >= 0 ? AIL_file_read(path, nullptr) : nullptr;
+    int32_t fileSize = AIL_file_size(path);
+    *size = fileSize >= 0 ? static_cast<uint32_t>(fileSize) : 0;
+    return fileSize >= 0 ? AIL_file_read(path, nullptr) : nullptr;
+}
+
+QXSOUND_DATA *QxCSoundMgrMiles::LoadSoundData(const char *name)
+{
+    if (QXSOUND_DATA *data = TakeData(m_pSoundDataMap, name))
+        return data;
+    if (!m_bInit || !name || !m_pSoundDataMap)
+        return nullptr;
+    uint32_t size = 0;
+    void *image = ReadSoundFile(name, &size);
     if (!image)
         return nullptr;
-    auto *data = new QXSOUND_DATA{1, static_cast<uint32_t>(size), image};
+    auto *data = new QXSOUND_DATA{1, size, image};
     (*m_pSoundDataMap)[name] = data;
     return data;
 }
 
 QXSOUND_DATA *QxCSoundMgrMiles::Load3DSoundData(const char *name)
 {
+    if (QXSOUND_DATA *data = TakeData(m_p3DSoundDataMap, name))
+        return data;
     if (!m_bInit || !name || !m_p3DSoundDataMap)
         return nullptr;
-    auto it = m_p3DSoundDataMap->find(name);
-    if (it != m_p3DSoundDataMap->end())
-    {
-        ++it->second->nRef;
-        return it->second;
-    }
-    KoStr path(m_strSoundPath);
-    path += name;
-    int32_t fileSize = AIL_file_size(path);
-    void *image = fileSize >= 0 ? AIL_file_read(path, nullptr) : nullptr;
+    uint32_t size = 0;
+    void *image = ReadSoundFile(name, &size);
     if (!image)
         return nullptr;
-    uint32_t size = static_cast<uint32_t>(fileSize);
     void *wave = nullptr;
     switch (AIL_file_type(image, size))
     {
