@@ -254,12 +254,13 @@ TEST_F(QxStreamFadeTest, FinishWaitsForARunningFade)
 
 TEST_F(QxStreamFadeTest, StreamPauseResumeAndStop)
 {
+    const int32_t second = TEST_RATE * 4; // bytes of one second of 16-bit stereo
     QxIStream *stream = m_mgr.CreateStream("song.wav");
     HSTREAM handle = static_cast<QxCStream *>(stream)->GetStream();
     EXPECT_EQ(stream->Resume(), 0) << "not paused";
     ASSERT_EQ(stream->Play(0), 1);
     EXPECT_EQ(stream->Play(0), 0) << "already playing";
-    ASSERT_TRUE(WaitFor([&] { return AIL_stream_position(handle) >= TEST_RATE; })); // a quarter second in
+    ASSERT_TRUE(WaitFor([&] { return AIL_stream_position(handle) >= second / 4; }));
 
     EXPECT_EQ(stream->Pause(), 1);
     int32_t paused = AIL_stream_position(handle);
@@ -268,22 +269,22 @@ TEST_F(QxStreamFadeTest, StreamPauseResumeAndStop)
     EXPECT_GE(AIL_stream_position(handle), paused) << "continues where it was";
 
     // Stop keeps no position: Resume goes back to the last Pause.
-    ASSERT_TRUE(WaitFor([&] { return AIL_stream_position(handle) > paused + 4000; }));
+    ASSERT_TRUE(WaitFor([&] { return AIL_stream_position(handle) > paused + second / 2; }));
     EXPECT_EQ(stream->Stop(), 1);
     EXPECT_EQ(stream->Stop(), 0);
     EXPECT_EQ(stream->Resume(), 1);
     EXPECT_GE(AIL_stream_position(handle), paused);
-    EXPECT_LT(AIL_stream_position(handle), paused + 4000);
+    EXPECT_LT(AIL_stream_position(handle), paused + second / 4);
     m_mgr.ReleaseStream(stream);
 
     // Without an earlier Pause, from the start.
     stream = m_mgr.CreateStream("song.wav");
     handle = static_cast<QxCStream *>(stream)->GetStream();
     ASSERT_EQ(stream->Play(0), 1);
-    ASSERT_TRUE(WaitFor([&] { return AIL_stream_position(handle) >= TEST_RATE; }));
+    ASSERT_TRUE(WaitFor([&] { return AIL_stream_position(handle) >= second / 2; }));
     EXPECT_EQ(stream->Stop(), 1);
     EXPECT_EQ(stream->Resume(), 1);
-    EXPECT_LT(AIL_stream_position(handle), TEST_RATE);
+    EXPECT_LT(AIL_stream_position(handle), second / 4);
     m_mgr.ReleaseStream(stream);
 }
 
