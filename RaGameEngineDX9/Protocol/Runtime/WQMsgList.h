@@ -1,0 +1,99 @@
+// WQMsgList<T>: a variable number of records as a member field; on the wire a 16-bit element
+// count followed by the elements. The elements live in the container the list derives from (a
+// vector, or a linked list where the body asks for one) and are used directly through it.
+//
+// How an element travels depends on its type:
+// - a plain record (trivially copyable): its memory image, padding included, in one stream call;
+// - a member field (derived from WQMsgField): its own Write and Read;
+// - a marshalled record: overloads of WQWriteElement and WQReadElement, declared next to the
+//   record's writer and reader and found by argument-dependent lookup.
+#pragma once
+
+#include "WQDump.h"
+#include "WQMsgField.h"
+
+#include <type_traits>
+#include <vector>
+
+template <class T> inline int WQWriteElement(IWQStream *pStream, const T &element)
+{
+    if constexpr (std::is_base_of_v<WQMsgField, T>)
+        return element.Write(pStream);
+    else
+        return WQWriteRaw(pStream, element);
+}
+
+template <class T> inline int WQReadElement(IWQStream *pStream, T &element)
+{
+    if constexpr (std::is_base_of_v<WQMsgField, T>)
+        return element.Read(pStream);
+    else
+        return WQReadRaw(pStream, element);
+}
+
+// The fewest bytes one element can take on the wire: a plain record its size; anything else
+// holds a member field, and the smallest member field (an empty string or list) is 2 bytes.
+template <class T> constexpr unsigned int WQWireMinSize()
+{
+    if constexpr (std::is_trivially_copyable_v<T>)
+        return sizeof(T);
+    else
+        return 2;
+}
+
+template <class T, class C = std::vector<T>> class WQMsgList final : public WQMsgField, public C
+{
+  public:
+    // The most elements the 16-bit count can announce.
+    static constexpr size_t MAX_COUNT = 0xFFFF;
+
+    WQMsgList() = default;
+    WQMsgList(const WQMsgList &) = default;
+    WQMsgList &operator=(const WQMsgList &) = default;
+    ~WQMsgList() = default;
+
+    // Writes nothing and fails when the list holds more than MAX_COUNT elements.
+    int Write(IWQStream *pStream) const override
+    {
+        if (this->size() > MAX_COUNT)
+            return 0;
+        uint16_t nCount = static_cast<uint16_t>(this->size());
+        if (!WQWriteRaw(pStream, nCount))
+            return 0;
+        for (const T &element : static_cast<const C &>(*this))
+            if (!WQWriteElement(pStream, element))
+                return 0;
+        return 1;
+    }
+
+    // Appends the received elements after those the list holds. A count the stream cannot
+    // deliver fails before any element is made; a failed element stays at the end, partly read.
+    int Read(IWQStream *pStream) override
+    {
+        uint16_t nCount = 0;
+        if (!WQReadRaw(pStream, nCount))
+            return 0;
+        if (static_cast<unsigned long long>(nCount) * WQWireMinSize<T>() > pStream->GetSize())
+            return 0;
+        if constexpr (std::is_trivially_copyable_v<T> && std::is_same_v<C, std::vector<T>>)
+            this->reserve(this->size() + nCount);
+        for (unsigned int i = 0; i < nCount; ++i)
+        {
+            T &element = this->emplace_back();
+            if (!WQReadElement(pStream, element))
+                return 0;
+        }
+        return 1;
+    }
+
+    void Dump() const override
+    {
+        SBMSG::DumpPrint("{ cnt=%d [", static_cast<int>(this->size()));
+        for (const T &element : static_cast<const C &>(*this))
+        {
+            SBMSG::DumpPrint(" ");
+            WQDumpElement(element);
+        }
+        SBMSG::DumpPrint(" ] }");
+    }
+};
