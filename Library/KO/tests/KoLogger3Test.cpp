@@ -358,6 +358,7 @@ TEST(KoLogger3, LinesStayWholeUnderTwoThreads)
 TEST(KoLogger3, GlobalLoggerIsShared)
 {
     FixedLocalTime time;
+    g_Log.Release(); // other tests of this program may have used the global logger already
     DebugCapture debug;
     g_Log.Print("through the global logger\n");
     EXPECT_EQ(kBanner + "through the global logger\n", debug.Text());
