@@ -100,85 +100,71 @@ float DecryptManager::GetFloat()
     return value;
 }
 
-char *DecryptManager::GetCharString()
+template <class T> T *DecryptManager::TakeString(int n)
 {
     if (!m_pData)
         return nullptr;
-    const int32_t n = TakeLength(1);
-    return GetCharString(n < 0 ? 0 : n);
+    const char *p = n > 0 && n <= 0x3fffffff ? Take(static_cast<uint32_t>(n) * sizeof(T)) : nullptr;
+    const size_t count = p ? static_cast<size_t>(n) : 0;
+    T *text = new T[count + 1];
+    if (count)
+        memcpy(text, p, count * sizeof(T));
+    text[count] = T();
+    return text;
+}
+
+template <class T> int DecryptManager::CopyString(T *out, int size)
+{
+    if (!m_pData || !out || size <= 0)
+        return 0;
+    const int32_t n = TakeLength(sizeof(T));
+    const char *p = n > 0 ? Take(static_cast<uint32_t>(n) * sizeof(T)) : nullptr;
+    const int count = p ? (n < size - 1 ? n : size - 1) : 0;
+    if (count)
+        memcpy(out, p, static_cast<size_t>(count) * sizeof(T));
+    out[count] = T();
+    return count;
+}
+
+char *DecryptManager::GetCharString()
+{
+    const int32_t n = m_pData ? TakeLength(1) : 0;
+    return TakeString<char>(n < 0 ? 0 : n);
 }
 
 char16_t *DecryptManager::GetWordString()
 {
-    if (!m_pData)
-        return nullptr;
-    const int32_t n = TakeLength(2);
-    return GetWordString(n < 0 ? 0 : n);
+    const int32_t n = m_pData ? TakeLength(2) : 0;
+    return TakeString<char16_t>(n < 0 ? 0 : n);
 }
 
 char *DecryptManager::GetCharString(int n)
 {
-    if (!m_pData)
-        return nullptr;
-    const char *p = n > 0 ? Take(static_cast<uint32_t>(n)) : nullptr;
-    const size_t count = p ? static_cast<size_t>(n) : 0;
-    char *text = new char[count + 1];
-    if (count)
-        memcpy(text, p, count);
-    text[count] = '\0';
-    return text;
+    return TakeString<char>(n);
 }
 
 char16_t *DecryptManager::GetWordString(int n)
 {
-    if (!m_pData)
-        return nullptr;
-    const char *p = n > 0 && n <= 0x3fffffff ? Take(2 * static_cast<uint32_t>(n)) : nullptr;
-    const size_t count = p ? static_cast<size_t>(n) : 0;
-    char16_t *text = new char16_t[count + 1];
-    if (count)
-        memcpy(text, p, 2 * count);
-    text[count] = u'\0';
-    return text;
+    return TakeString<char16_t>(n);
 }
 
 int DecryptManager::GetCharString(char *out, int size)
 {
-    if (!m_pData || !out || size <= 0)
-        return 0;
-    const int32_t n = TakeLength(1);
-    const char *p = n > 0 ? Take(static_cast<uint32_t>(n)) : nullptr;
-    const int count = p ? (n < size - 1 ? n : size - 1) : 0;
-    if (count)
-        memcpy(out, p, static_cast<size_t>(count));
-    out[count] = '\0';
-    return count;
+    return CopyString(out, size);
 }
 
 int DecryptManager::GetWordString(char16_t *out, int size)
 {
-    if (!m_pData || !out || size <= 0)
-        return 0;
-    const int32_t n = TakeLength(2);
-    const char *p = n > 0 ? Take(2 * static_cast<uint32_t>(n)) : nullptr;
-    const int count = p ? (n < size - 1 ? n : size - 1) : 0;
-    if (count)
-        memcpy(out, p, 2 * static_cast<size_t>(count));
-    out[count] = u'\0';
-    return count;
+    return CopyString(out, size);
 }
 
 void DecryptManager::GetCharString(char *out)
 {
     // Without the array's size only the empty string is safe to write; the string is consumed.
-    if (!m_pData || !out)
-        return;
-    GetCharString(out, 1);
+    CopyString(out, 1);
 }
 
 void DecryptManager::GetWordString(char16_t *out)
 {
-    if (!m_pData || !out)
-        return;
-    GetWordString(out, 1);
+    CopyString(out, 1);
 }

@@ -55,6 +55,8 @@ class DecryptManager
     const char *Take(uint32_t count);
     // The length before a string; -1 when it does not fit the data left.
     int32_t TakeLength(uint32_t unit);
+    template <class T> T *TakeString(int n);
+    template <class T> int CopyString(T *out, int size);
 
     char *m_pData;
     int32_t m_nPos;

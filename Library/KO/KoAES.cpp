@@ -316,6 +316,29 @@ void KoAES::DecryptBlock(const uint8_t *in, uint8_t *out) const
     memcpy(out, s, 16);
 }
 
+int KoAES::Cfb1(const uint8_t *in, int length, uint8_t *out, bool decrypt)
+{
+    // One cipher run per bit, most significant first; the ciphertext bit shifts into the vector.
+    for (int i = 0; i < length; ++i)
+    {
+        const uint8_t source = in[i];
+        uint8_t byte = 0;
+        for (int bit = 7; bit >= 0; --bit)
+        {
+            uint8_t o[16];
+            EncryptBlock(m_IV, o);
+            const uint8_t value = static_cast<uint8_t>(((source >> bit) & 1) ^ (o[0] >> 7));
+            byte = static_cast<uint8_t>(byte | (value << bit));
+            const uint8_t cipherBit = decrypt ? static_cast<uint8_t>((source >> bit) & 1) : value;
+            for (int j = 0; j < 15; ++j)
+                m_IV[j] = static_cast<uint8_t>((m_IV[j] << 1) | (m_IV[j + 1] >> 7));
+            m_IV[15] = static_cast<uint8_t>((m_IV[15] << 1) | cipherBit);
+        }
+        out[i] = byte;
+    }
+    return length;
+}
+
 int KoAES::Check(int direction) const
 {
     if (m_nState != Success)
@@ -332,24 +355,7 @@ int KoAES::BlockEncrypt(const uint8_t *in, int length, uint8_t *out)
     if (!in || !out || length <= 0)
         return 0;
     if (m_nMode == CFB1)
-    {
-        for (int i = 0; i < length; ++i)
-        {
-            uint8_t byte = 0;
-            for (int bit = 7; bit >= 0; --bit)
-            {
-                uint8_t o[16];
-                EncryptBlock(m_IV, o);
-                const uint8_t c = static_cast<uint8_t>(((in[i] >> bit) & 1) ^ (o[0] >> 7));
-                byte = static_cast<uint8_t>(byte | (c << bit));
-                for (int j = 0; j < 15; ++j)
-                    m_IV[j] = static_cast<uint8_t>((m_IV[j] << 1) | (m_IV[j + 1] >> 7));
-                m_IV[15] = static_cast<uint8_t>((m_IV[15] << 1) | c);
-            }
-            out[i] = byte;
-        }
-        return length;
-    }
+        return Cfb1(in, length, out, false);
     const int blocks = length / 16;
 #ifdef KO_AES_X86
     if (m_bHardware)
@@ -380,25 +386,7 @@ int KoAES::BlockDecrypt(const uint8_t *in, int length, uint8_t *out)
     if (!in || !out || length <= 0)
         return 0;
     if (m_nMode == CFB1)
-    {
-        for (int i = 0; i < length; ++i)
-        {
-            const uint8_t cipher = in[i];
-            uint8_t byte = 0;
-            for (int bit = 7; bit >= 0; --bit)
-            {
-                uint8_t o[16];
-                EncryptBlock(m_IV, o);
-                const uint8_t c = static_cast<uint8_t>((cipher >> bit) & 1);
-                byte = static_cast<uint8_t>(byte | ((c ^ (o[0] >> 7)) << bit));
-                for (int j = 0; j < 15; ++j)
-                    m_IV[j] = static_cast<uint8_t>((m_IV[j] << 1) | (m_IV[j + 1] >> 7));
-                m_IV[15] = static_cast<uint8_t>((m_IV[15] << 1) | c);
-            }
-            out[i] = byte;
-        }
-        return length;
-    }
+        return Cfb1(in, length, out, true);
     const int blocks = length / 16;
 #ifdef KO_AES_X86
     if (m_bHardware)

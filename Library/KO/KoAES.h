@@ -62,6 +62,7 @@ class KoAES
     void EncryptBlock(const uint8_t *in, uint8_t *out) const;
     void DecryptBlock(const uint8_t *in, uint8_t *out) const;
     int Check(int direction) const;
+    int Cfb1(const uint8_t *in, int length, uint8_t *out, bool decrypt);
 
     int m_nState; // Success once initialised
     int m_nMode;

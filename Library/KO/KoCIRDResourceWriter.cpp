@@ -21,21 +21,7 @@ namespace
 // Folders below this depth are not followed: a link to an ancestor folder would never end.
 const int kMaxFolderDepth = 64;
 
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
 
-const char *BaseName(const char *path)
-{
-    const char *base = path;
-    for (const char *p = path; *p; ++p)
-    {
-        if (IsSeparator(*p))
-            base = p + 1;
-    }
-    return base;
-}
 
 // A folder's node name is its name without the part from its last dot on.
 std::string FolderNodeName(const char *name)
@@ -47,22 +33,6 @@ std::string FolderNodeName(const char *name)
     return text;
 }
 
-bool ReadWholeFile(const char *path, std::vector<char> &bytes)
-{
-    FILE *fp = PlatformFOpen(path, "rb");
-    if (!fp)
-        return false;
-    bool ok = fseeko(fp, 0, SEEK_END) == 0;
-    const off_t size = ok ? ftello(fp) : -1;
-    ok = ok && size >= 0 && static_cast<uint64_t>(size) <= 0xffffffffull && fseeko(fp, 0, SEEK_SET) == 0;
-    if (ok)
-    {
-        bytes.resize(static_cast<size_t>(size));
-        ok = fread(bytes.data(), 1, bytes.size(), fp) == bytes.size();
-    }
-    fclose(fp);
-    return ok;
-}
 
 // Copies length bytes at offset of one file to the current position of another.
 bool CopyRegion(FILE *from, uint32_t offset, uint32_t length, FILE *to)
@@ -114,8 +84,8 @@ int KoCIRDResource::NewIRD(const char *path)
     if (!path || !CloseIRD())
         return 0;
     Reset();
-    std::string folder(path, static_cast<size_t>(BaseName(path) - path));
-    std::string name(BaseName(path));
+    std::string folder(path, static_cast<size_t>(koIRDBaseName(path) - path));
+    std::string name(koIRDBaseName(path));
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos)
         name.resize(dot);
@@ -371,7 +341,7 @@ int KoCIRDResource::AppendNodes(const char *base, const char **names, int count,
             if (into == KOIRD_NONE)
                 continue;
         }
-        const char *name = BaseName(path.c_str());
+        const char *name = koIRDBaseName(path.c_str());
         if (attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         {
             const int sub = FindOrMakeFolder(into, name, &k, path.c_str());
@@ -396,7 +366,7 @@ int KoCIRDResource::AppendNodes(const char *base, const char **names, int count,
             continue;
         }
         std::vector<char> bytes;
-        if (!ReadWholeFile(path.c_str(), bytes))
+        if (!koIRDReadFile(path.c_str(), bytes))
         {
             g_Log.PrintErrTag(__FILE__, __LINE__);
             g_Log.Print("KoCIRDResource::AppendNodes() : fopen( %s ) failed(%s)\n", path.c_str(), m_szName);
@@ -476,13 +446,13 @@ int KoCIRDResource::PatchFile(const char *path, const char *data, unsigned size,
         return 0;
     // The entry's path inside the archive: "\folder\...\name".
     std::vector<std::string> parts;
-    bool valid = path && IsSeparator(path[0]) && (data || !size);
+    bool valid = path && koIRDIsSeparator(path[0]) && (data || !size);
     for (const char *p = path; valid && *p;)
     {
-        while (IsSeparator(*p))
+        while (koIRDIsSeparator(*p))
             ++p;
         const char *end = p;
-        while (*end && !IsSeparator(*end))
+        while (*end && !koIRDIsSeparator(*end))
             ++end;
         std::string part(p, end);
         valid = !part.empty() && part != "." && part != ".." && part.size() < KOIRD_NAME_SIZE;

@@ -1,5 +1,6 @@
 #include "KoCltCipher.h"
 #include "KoAES.h"
+#include "KoIRDFormat.h"
 #include "KoMD5.h"
 
 #include "Platform/CrtRandom.h"
@@ -32,15 +33,6 @@ uint64_t AvailableMemory()
     return pages > 0 && size > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(size) : 0;
 }
 
-bool WriteAll(const char *path, const void *bytes, size_t length)
-{
-    FILE *fp = PlatformFOpen(path, "wb");
-    if (!fp)
-        return false;
-    bool ok = fwrite(bytes, 1, length, fp) == length;
-    ok = fclose(fp) == 0 && ok;
-    return ok;
-}
 } // namespace
 
 void KoCltCipher::SetPassword(const char *password)
@@ -196,32 +188,10 @@ int KoCltCipher::Decipher(FILE *fp, uint32_t offset, uint32_t length, char **dat
 
 bool KoCltCipher::EncipherFile(const char *path, size_t chunk)
 {
-    if (!path)
-        return false;
-    FILE *fp = PlatformFOpen(path, "rb");
-    if (!fp)
-        return false;
-    std::vector<uint8_t> plain;
-    bool ok = fseeko(fp, 0, SEEK_END) == 0;
-    const off_t size = ok ? ftello(fp) : -1;
-    ok = ok && size >= 0 && size < 0x7fffffff && fseeko(fp, 0, SEEK_SET) == 0;
-    if (ok)
-    {
-        plain.resize(static_cast<size_t>(size));
-        ok = fread(plain.data(), 1, plain.size(), fp) == plain.size();
-    }
-    fclose(fp);
+    std::vector<char> plain;
     std::vector<uint8_t> container;
-    if (!ok || !Encipher(plain.data(), plain.size(), container, chunk))
-        return false;
-    const std::string temp = std::string(path) + ".enc";
-    if (!WriteAll(temp.c_str(), container.data(), container.size()) ||
-        !MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING))
-    {
-        DeleteFileA(temp.c_str());
-        return false;
-    }
-    return true;
+    return path && koIRDReadFile(path, plain) && Encipher(plain.data(), plain.size(), container, chunk) &&
+           koIRDReplaceFile(path, ".enc", container.data(), container.size());
 }
 
 bool KoCltCipher::DecipherFile(const char *path, size_t chunk)
@@ -240,11 +210,7 @@ bool KoCltCipher::DecipherFile(const char *path, size_t chunk)
                            ? Decipher(fp, 0, static_cast<uint32_t>(size), &data, &length, chunk)
                            : static_cast<int>(NotEnciphered);
     fclose(fp);
-    const std::string temp = std::string(path) + ".dec";
-    const bool ok = result == Success && WriteAll(temp.c_str(), data, length) &&
-                    MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING);
+    const bool ok = result == Success && koIRDReplaceFile(path, ".dec", data, length);
     delete[] data;
-    if (!ok)
-        DeleteFileA(temp.c_str());
     return ok;
 }

@@ -65,18 +65,6 @@ int Patch(KoCIRD &ird, const char *path, const std::string &content, DWORD stamp
                          Times(stamp));
 }
 
-std::string ReadEntry(KoCIRD &ird, const char *path)
-{
-    KoCIRDFile *entry = ird.OpenFile(path);
-    if (!entry)
-        return "<none>";
-    std::string text;
-    char buffer[64];
-    while (unsigned got = entry->fRead(buffer, sizeof(buffer)))
-        text.append(buffer, got);
-    ird.CloseFile(entry);
-    return text;
-}
 
 struct ProgressCall
 {
@@ -221,16 +209,8 @@ TEST_F(KoCIRDWriterTest, NewChildrenFollowTheFirstAndFoldersAreMadeOnTheWay)
         ASSERT_EQ(1, Patch(ird, path, path));
     ird.CloseIRD();
     ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
-    std::vector<std::string> names;
-    KoIRDFILEINFO info;
-    KoIRDFINDINFO *state = ird.FindFirstFileA(&info, "d\\*", 0);
-    ASSERT_NE(nullptr, state);
-    do
-        names.push_back(info.szName);
-    while (ird.FindNextFileA(state, &info));
-    ird.FindClose(state);
     // The folder e.x is kept under the name e.
-    EXPECT_EQ((std::vector<std::string>{"1", "e", "3", "2"}), names);
+    EXPECT_EQ((std::vector<std::string>{"1", "e", "3", "2"}), FindAll(ird, "d\\*", 0));
     EXPECT_EQ("\\d\\e.x\\4", ReadEntry(ird, "d\\e\\4"));
     EXPECT_EQ(1, ird.CheckListIntegrity());
 }

@@ -2,6 +2,7 @@
 
 #include "DecryptManager.h"
 #include "KoCIRD.h"
+#include "tests/KoIRDTestArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -48,16 +49,6 @@ class KoPackTest : public ::testing::Test
     FILE *m_null = nullptr;
 };
 
-std::string ReadEntry(KoCIRD &ird, const char *path)
-{
-    KoCIRDFile *entry = ird.OpenFile(path);
-    if (!entry)
-        return "<none>";
-    std::string text(1024, '\0');
-    text.resize(entry->fRead(text.data(), static_cast<unsigned>(text.size())));
-    ird.CloseFile(entry);
-    return text;
-}
 } // namespace
 
 TEST_F(KoPackTest, MakesATableFileTheReaderDeciphers)
