@@ -66,7 +66,8 @@ void VaCBSpline::CreateBSpline(int n, const VaVector3 *points)
 
 void VaCBSpline::Interpolation(float *x, float *y, float *z)
 {
-    if (!m_pKnots || m_nL < 3)
+    // The system's rows reach four knots past their own, which a spline of order 1 does not have.
+    if (!m_pKnots || m_nL < 3 || m_nK < 2)
         return;
     const int L = m_nL;
     parameters(m_nK, x, y, z, L, m_pKnots);
@@ -205,7 +206,9 @@ void VaCBSpline::Evaluation(int count, float *xs, float *ys, float *zs)
 
 void VaCBSpline::EvaluateEqualCurve(int count, VaVector3 *points)
 {
-    if (!m_pKnots || count <= 0 || !points)
+    // A spline with fewer control points than its order has no span; the samples below would
+    // read past the control arrays.
+    if (!m_pKnots || count <= 0 || !points || m_nL < m_nK - 1)
         return;
     const float start = m_pKnots[m_nK - 1], end = m_pKnots[m_nL + 1];
     const float step = count > 1 ? (end - start) / (count - 1) : end - start;

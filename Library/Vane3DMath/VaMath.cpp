@@ -37,13 +37,37 @@ struct VaTableInit
 const VaTableInit s_TableInit;
 } // namespace
 
-// The precision switch only means something on the x87 unit of 32-bit builds; on x86-64 float
-// arithmetic runs on SSE at its own width already, so both calls are harmless no-ops and the
-// restore trivially undoes the switch.
+namespace
+{
+// The control word saved by the last switch; one for the process.
+uint16_t s_wSavedFPUCW = 0;
+} // namespace
+
+#if defined(__i386__) || defined(__x86_64__)
+// The x87 unit: its precision-control field (bits 8 and 9) cleared selects a 24-bit mantissa;
+// rounding, exception masks and the other bits stay. On x86-64 this governs the long double
+// arithmetic that still runs on the x87 unit; float and double run on SSE at their own width.
 void vaSetPrecision24Bit()
 {
+    uint16_t cw;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    s_wSavedFPUCW = cw;
+    cw = static_cast<uint16_t>(cw & ~0x0300u);
+    __asm__ volatile("fldcw %0" : : "m"(cw));
+}
+
+void vaRestoreFPUCW()
+{
+    __asm__ volatile("fldcw %0" : : "m"(s_wSavedFPUCW));
+}
+#else
+// Without an x87 unit there is no control word to change: both calls do nothing.
+void vaSetPrecision24Bit()
+{
+    (void)s_wSavedFPUCW;
 }
 
 void vaRestoreFPUCW()
 {
 }
+#endif

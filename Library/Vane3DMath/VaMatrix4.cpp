@@ -238,8 +238,8 @@ template <typename T> VaMatrix4T<T> &VaMatrix4T<T>::Frustum(T l, T r, T b, T t, 
 {
     if (r - l == T(0) || t - b == T(0) || f - n == T(0))
         return *this;
-    const T depth = f / (f - n);
-    *this *= Projection<T>(T(2) * n / (r - l), T(2) * n / (t - b), depth, T(1), -n * depth);
+    // -n f / (f - n) divides the product, not -n times the rounded depth scale.
+    *this *= Projection<T>(T(2) * n / (r - l), T(2) * n / (t - b), f / (f - n), T(1), -n * f / (f - n));
     return *this;
 }
 
@@ -258,8 +258,7 @@ template <typename T> void VaMatrix4T<T>::Project(float fov, T k, T n, T f)
 {
     const T h = T(fov) * T(0.5) * T(3.141592653589793) / T(180);
     const T q = std::cos(h) / std::sin(h);
-    const T depth = f / (f - n);
-    *this *= Projection<T>(q * k, q, depth, T(1), -n * depth);
+    *this *= Projection<T>(q * k, q, f / (f - n), T(1), -n * f / (f - n));
 }
 
 template <typename T> void VaMatrix4T<T>::Ortho(T x0, T x1, T y0, T y1, T z0, T z1)

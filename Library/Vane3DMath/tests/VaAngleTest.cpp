@@ -140,3 +140,34 @@ TEST(VaPrecision, SwitchAndRestoreLeaveTheFloatingPointStateAlone)
     ASSERT_EQ(0, std::fegetenv(&after));
     EXPECT_EQ(0, std::memcmp(&before, &after, sizeof(before)));
 }
+
+#if defined(__i386__) || defined(__x86_64__)
+namespace
+{
+uint16_t X87ControlWord()
+{
+    uint16_t cw;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    return cw;
+}
+} // namespace
+
+TEST(VaPrecision, TheX87UnitRunsAtSingleMantissaBetweenThePair)
+{
+    const uint16_t before = X87ControlWord();
+    ASSERT_NE(0, before & 0x0300) << "the test starts from a wider precision";
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        vaSetPrecision24Bit();
+        const uint16_t during = X87ControlWord();
+        volatile long double third = 1.0L;
+        third = third / 3.0L;
+        const long double rounded = third;
+        vaRestoreFPUCW();
+        // Only the precision field changes; the quotient is rounded to a float's mantissa.
+        EXPECT_EQ(before & ~0x0300, during);
+        EXPECT_EQ(static_cast<long double>(static_cast<float>(1.0 / 3.0)), rounded);
+        EXPECT_EQ(before, X87ControlWord());
+    }
+}
+#endif

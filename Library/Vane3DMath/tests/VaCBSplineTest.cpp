@@ -128,4 +128,27 @@ TEST(VaCBSpline, EmptyAndTooShortSplinesDoNothing)
     s.Clear();
     EXPECT_EQ(0, s.m_nL);
     EXPECT_EQ(nullptr, s.m_pCtrlX);
+
+    // Made for no points: two control points, fewer than the order, so there is no span to sample
+    // whatever the knots hold (here a start below the end).
+    VaCBSpline none(4, 0);
+    ASSERT_EQ(1, none.m_nL);
+    const float knots[6] = {0, 0, 1, 0, 0, 0};
+    for (int i = 0; i < 6; ++i)
+        none.m_pKnots[i] = knots[i];
+    for (int i = 0; i < 2; ++i)
+        none.m_pCtrlX[i] = none.m_pCtrlY[i] = none.m_pCtrlZ[i] = 1.0f;
+    none.EvaluateEqualCurve(1, &out);
+    none.Evaluation(1, &x, &x, &x);
+    EXPECT_EQ(-99.0f, out.x);
+    EXPECT_EQ(-99.0f, x);
+
+    // Order 1 has too few knots for the interpolation system: nothing is solved.
+    VaCBSpline linear(1, 6);
+    ASSERT_EQ(4, linear.m_nL);
+    float xs[5] = {1, 0, 1, 2, 0}, ys[5] = {}, zs[5] = {0, 0, 0, 0, 1};
+    linear.m_pCtrlX[0] = -99.0f;
+    linear.Interpolation(xs, ys, zs);
+    EXPECT_EQ(-99.0f, linear.m_pCtrlX[0]);
+    EXPECT_EQ(1.0f, xs[0]) << "the arrays are left as they were";
 }

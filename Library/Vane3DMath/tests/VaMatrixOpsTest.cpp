@@ -321,6 +321,28 @@ TEST(VaMatrixOps, ProjectionBuilders)
     prd.Project(60.0f, 0.75, 1.0, 100.0);
     EXPECT_NEAR(q * 0.75, prd.m[0][0], 1e-5);
 
+    // The depth offset is -n f / (f - n) in float, which for these planes differs in the last place
+    // from -n times the rounded f / (f - n).
+    struct Planes
+    {
+        float n, f;
+    };
+    const Planes planes[] = {{10.0f, 100.0f}, {3.0f, 50.0f}, {0.3f, 50.0f}};
+    for (const auto &c : planes)
+    {
+        const float depth = c.f / (c.f - c.n);
+        const float offset = -c.n * c.f / (c.f - c.n);
+        ASSERT_NE(-c.n * depth, offset) << c.n << " " << c.f;
+        VaMatrix4 fr(_vaMat4Identity), pj(_vaMat4Identity);
+        fr.Frustum(-1.0f, 1.0f, -1.0f, 1.0f, c.n, c.f);
+        pj.Project(90.0f, 1.0f, c.n, c.f);
+        for (const VaMatrix4 *m : {&fr, &pj})
+        {
+            EXPECT_EQ(depth, m->m[2][2]) << c.n << " " << c.f;
+            EXPECT_EQ(offset, m->m[3][2]) << c.n << " " << c.f;
+        }
+    }
+
     // Zero extents leave the matrix as it was.
     const VaMatrix4 base = Rows({{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}});
     struct Degenerate
