@@ -158,7 +158,10 @@ TEST(MsgCatalogue, MarshalledBodiesReadBackWhatTheyWrite)
 {
     LogCapture log;
     std::map<unsigned short, Coding> codings = Codings();
-    std::map<unsigned short, size_t> stated = {{20003, 4}, {30212, 248}, {32019, 12}};
+    // The sizes the protocol states for bodies whose lists and strings are all empty.
+    std::map<unsigned short, size_t> stated = {
+        {20003, 4},  {21001, 2},  {21108, 16}, {21110, 32}, {30212, 248}, {30301, 8},  {30557, 40}, {30605, 202},
+        {30666, 36}, {30668, 10}, {31001, 28}, {31094, 2},  {32019, 12},  {40002, 12}, {41005, 10}, {42002, 18}};
     int checked = 0;
     for (const CatalogueClass &cls : g_Classes)
     {
