@@ -202,10 +202,10 @@ class Gen:
         t = f["type"]
         count = f.get("count", 0)
         override = f.get("dump")
-        if t in TEXT_TYPES or override == "opaque":
+        if override == "opaque" or (t in TEXT_TYPES and override != "opaque_array"):
             count = 0
         size = self.s.element_size_align(f)[0] if t not in sbschema.MEMBER_FIELDS else 0
-        if override in ("opaque", "opaque_array") or t in TEXT_TYPES:
+        if override or t in TEXT_TYPES:
             return "DK_OPAQUE", count, size, None, None
         if t in PRINTED:
             return PRINTED[t], count, size, None, None
