@@ -247,6 +247,8 @@ class Gen:
         return out
 
     def marshalled_dump_table(self, table, fields):
+        if not any("DumpField" in line for line in self.dump_statements("", fields, table)):
+            return []  # every field prints through its own dump
         out = [f"const DUMP_FIELD {table}[] = {{"]
         for f in fields:
             if f["type"] in sbschema.MEMBER_FIELDS or self.is_marshalled_record(f["type"]):
