@@ -46,17 +46,17 @@ TEST(MsgDump, AMessageIsOneLineOfPieces)
     EXPECT_EQ(Dumped(30404, body),
               "30404|MSG_ATTR_MAKE_ANS| { result=RC_SUCCEED idEpisode=12 cntMinTeam=2 cntMaxTeam=4 }\n");
 
-    DumpCapture capture;
+    EXPECT_EQ(Dumped(30419, LE<int32_t>(7)), "30419|MSG_ATTR_ROOM_HOST_NTF| { idNewHost=7 }\n");
+    PieceCapture capture;
     WQByteQueue q = QueueOf(LE<int32_t>(7));
     SBMSG::DumpMsg(30419, &q);
-    EXPECT_EQ(capture.Text(), "30419|MSG_ATTR_ROOM_HOST_NTF| { idNewHost=7 }\n");
     EXPECT_EQ(capture.Formats(),
               (std::vector<std::string>{"30419|", "MSG_ATTR_ROOM_HOST_NTF| {", " %s=", "%d", " }", "\n"}));
 }
 
 TEST(MsgDump, EmptyBodiesPrintTheirNameAndBraces)
 {
-    DumpCapture capture;
+    PieceCapture capture;
     WQByteQueue q;
     SBMSG::DumpMsg(30410, &q);
     EXPECT_EQ(capture.Formats(), (std::vector<std::string>{"30410|", "MSG_ATTR_KICKOUT_NTF| {}", "\n"}));
@@ -206,6 +206,13 @@ TEST(MsgDump, StructuresNestInsideFieldsAndLists)
     EXPECT_NE(Dumped(*episode).find(" title=<<Unknow>> "), std::string::npos);
 }
 
+// Calls the printer of an enumeration with a value.
+template <class E, void (*pfnDump)(const E *)> void Print(int32_t value)
+{
+    E e = static_cast<E>(value);
+    pfnDump(&e);
+}
+
 TEST(MsgDump, EnumerationPrinters)
 {
     struct Case
@@ -214,26 +221,11 @@ TEST(MsgDump, EnumerationPrinters)
         int32_t value;
         const char *text;
     };
-    auto rc = [](int32_t v) {
-        auto e = static_cast<SBMSG::_TypeResultCode>(v);
-        SBMSG::Dump__TypeResultCode(&e);
-    };
-    auto ec = [](int32_t v) {
-        auto e = static_cast<SBMSG::_TypeErrorCode>(v);
-        SBMSG::Dump__TypeErrorCode(&e);
-    };
-    auto idStart = [](int32_t v) {
-        auto e = static_cast<SBMSG::_TypeIdStart>(v);
-        SBMSG::Dump__TypeIdStart(&e);
-    };
-    auto commonStart = [](int32_t v) {
-        auto e = static_cast<SBMSG::_TypeCommonIdStart>(v);
-        SBMSG::Dump__TypeCommonIdStart(&e);
-    };
-    auto object = [](int32_t v) {
-        auto e = static_cast<SBMSG::_TypeObject>(v);
-        SBMSG::Dump__TypeObject(&e);
-    };
+    auto rc = &Print<SBMSG::_TypeResultCode, &SBMSG::Dump__TypeResultCode>;
+    auto ec = &Print<SBMSG::_TypeErrorCode, &SBMSG::Dump__TypeErrorCode>;
+    auto idStart = &Print<SBMSG::_TypeIdStart, &SBMSG::Dump__TypeIdStart>;
+    auto commonStart = &Print<SBMSG::_TypeCommonIdStart, &SBMSG::Dump__TypeCommonIdStart>;
+    auto object = &Print<SBMSG::_TypeObject, &SBMSG::Dump__TypeObject>;
     const Case cases[] = {
         {rc, 2, "<unknow>"},
         {rc, 9999, "<unknow>"},
@@ -255,11 +247,10 @@ TEST(MsgDump, EnumerationPrinters)
     };
     for (const Case &c : cases)
     {
-        DumpCapture capture;
-        c.pfnDump(c.value);
-        EXPECT_EQ(capture.Text(), c.text) << c.value;
         // One piece, the name itself as its format.
-        EXPECT_EQ(capture.Formats(), std::vector<std::string>{c.text});
+        PieceCapture capture;
+        c.pfnDump(c.value);
+        EXPECT_EQ(capture.Formats(), std::vector<std::string>{c.text}) << c.value;
     }
 }
 

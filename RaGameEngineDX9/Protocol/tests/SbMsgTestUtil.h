@@ -1,5 +1,5 @@
-// Helpers shared by the message tests: byte strings, a dump capture that keeps every piece, and
-// every message class of the catalogue by id.
+// Helpers shared by the message tests: byte strings, captures of the log and of the dump pieces,
+// and every message class of the catalogue by id.
 #pragma once
 
 #include "SbMsgAll.h"
@@ -7,6 +7,9 @@
 #include "SbMsgFactory.h"
 #include "SbMsgList.h"
 #include "WQByteQueue.h"
+
+// Bytes, B, Concat, QueueOf and DumpCapture, shared with the runtime's tests.
+#include "../Runtime/tests/WQTestUtil.h"
 
 #include "Platform/WinBase.h"
 
@@ -17,24 +20,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-typedef std::vector<uint8_t> Bytes;
-
-inline Bytes B(std::initializer_list<int> values)
-{
-    Bytes out;
-    for (int v : values)
-        out.push_back(static_cast<uint8_t>(v));
-    return out;
-}
-
-inline Bytes Concat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes &p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 // The little-endian bytes of a value.
 template <class T> Bytes LE(T value)
@@ -55,11 +40,6 @@ inline Bytes Pattern(size_t n, int seed)
     for (size_t i = 0; i < n; ++i)
         out[i] = static_cast<uint8_t>(seed + i * 7);
     return out;
-}
-
-inline WQByteQueue QueueOf(const Bytes &bytes)
-{
-    return WQByteQueue(bytes.data(), bytes.size());
 }
 
 inline Bytes WrittenBy(const WQMsg &msg, int *pResult = nullptr)
@@ -98,23 +78,18 @@ class LogCapture
     std::string m_text;
 };
 
-// Collects what the dumps print while it lives: the whole text and every piece's format.
-class DumpCapture
+// Collects the format of every piece the dumps print while it lives.
+class PieceCapture
 {
   public:
-    DumpCapture()
+    PieceCapture()
     {
-        s_text.clear();
         s_formats.clear();
         SBMSG::g_pfnDumpHook = &Hook;
     }
-    ~DumpCapture()
+    ~PieceCapture()
     {
         SBMSG::g_pfnDumpHook = nullptr;
-    }
-    const std::string &Text() const
-    {
-        return s_text;
     }
     const std::vector<std::string> &Formats() const
     {
@@ -122,15 +97,11 @@ class DumpCapture
     }
 
   private:
-    static int Hook(const char *pszFormat, va_list args)
+    static int Hook(const char *pszFormat, va_list)
     {
-        char buffer[4096];
-        int n = std::vsnprintf(buffer, sizeof(buffer), pszFormat, args);
-        s_text += buffer;
         s_formats.push_back(pszFormat);
-        return n;
+        return 0;
     }
-    static inline std::string s_text;
     static inline std::vector<std::string> s_formats;
 };
 
