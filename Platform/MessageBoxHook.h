@@ -11,6 +11,9 @@
 #define MB_ICONINFORMATION 0x00000040L
 #define IDOK 1
 #endif
+#ifndef MB_ICONERROR
+#define MB_ICONERROR 0x00000010L
+#endif
 
 typedef int (*PlatformMessageBoxProc)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
