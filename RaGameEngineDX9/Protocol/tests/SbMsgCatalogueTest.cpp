@@ -113,9 +113,14 @@ TEST(MsgCatalogue, CodingsCoverTheCatalogue)
     }
     EXPECT_EQ(marshalled, 94);
     EXPECT_EQ(empty, 79);
-    for (const CatalogueClass &cls : g_Classes)
+    for (const SBMSG::NAME_TABLE_ENTRY &cls : Catalogue())
         EXPECT_EQ(codings.count(cls.id), 1u) << cls.name;
 }
+
+// Every message of the catalogue has its class, named after it, with its id.
+#define SB_CHECK_CLASS(id, name) static_assert(SBMSG::C##name::MSG_ID == (id), #name);
+SBMSG_CATALOGUE(SB_CHECK_CLASS)
+#undef SB_CHECK_CLASS
 
 // A plain body of N bytes reads exactly N bytes and writes the very same N bytes back; one byte
 // fewer gives nothing and leaves the stream untouched. An empty body reads from an empty stream.
@@ -123,7 +128,7 @@ TEST(MsgCatalogue, PlainAndEmptyBodiesReadAndWriteTheirExactSize)
 {
     LogCapture log;
     std::map<unsigned short, Coding> codings = Codings();
-    for (const CatalogueClass &cls : g_Classes)
+    for (const SBMSG::NAME_TABLE_ENTRY &cls : Catalogue())
     {
         const Coding &c = codings.at(cls.id);
         if (c.marshalled)
@@ -152,8 +157,8 @@ TEST(MsgCatalogue, PlainAndEmptyBodiesReadAndWriteTheirExactSize)
     }
 }
 
-// A marshalled body as its class writes it with every field cleared and every member field
-// empty reads back exactly, through the factory, and one byte fewer does not read.
+// A marshalled body as its class writes it with every field 0 and every member field empty reads
+// back exactly, through the factory, and one byte fewer does not read.
 TEST(MsgCatalogue, MarshalledBodiesReadBackWhatTheyWrite)
 {
     LogCapture log;
@@ -163,12 +168,13 @@ TEST(MsgCatalogue, MarshalledBodiesReadBackWhatTheyWrite)
         {20003, 4},  {21001, 2},  {21108, 16}, {21110, 32}, {30212, 248}, {30301, 8},  {30557, 40}, {30605, 202},
         {30666, 36}, {30668, 10}, {31001, 28}, {31094, 2},  {32019, 12},  {40002, 12}, {41005, 10}, {42002, 18}};
     int checked = 0;
-    for (const CatalogueClass &cls : g_Classes)
+    for (const SBMSG::NAME_TABLE_ENTRY &cls : Catalogue())
     {
         if (!codings.at(cls.id).marshalled)
             continue;
         SCOPED_TRACE(cls.name);
-        MsgPtr cleared(cls.pfnNewCleared());
+        MsgPtr cleared(NewFromZeros(cls.id));
+        ASSERT_TRUE(cleared);
         int ok = 0;
         Bytes body = WrittenBy(*cleared, &ok);
         ASSERT_EQ(ok, 1);

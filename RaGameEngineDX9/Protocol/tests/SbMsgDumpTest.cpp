@@ -257,9 +257,11 @@ TEST(MsgDump, EnumerationPrinters)
 // Every message of the catalogue dumps as one line that starts with its id and name.
 TEST(MsgDump, EveryMessageDumpsOneLine)
 {
-    for (const CatalogueClass &cls : g_Classes)
+    LogCapture log;
+    for (const SBMSG::NAME_TABLE_ENTRY &cls : Catalogue())
     {
-        MsgPtr msg(cls.pfnNewCleared());
+        MsgPtr msg(NewFromZeros(cls.id));
+        ASSERT_TRUE(msg);
         std::string line = Dumped(*msg);
         std::string head = std::to_string(cls.id) + "|" + cls.name + "| {";
         EXPECT_EQ(line.rfind(head, 0), 0u) << line;

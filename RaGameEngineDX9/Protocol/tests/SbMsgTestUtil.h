@@ -1,11 +1,12 @@
 // Helpers shared by the message tests: byte strings, captures of the log and of the dump pieces,
-// and every message class of the catalogue by id.
+// and the catalogue.
 #pragma once
 
 #include "SbMsgAll.h"
 #include "SbMsgDump.h"
 #include "SbMsgFactory.h"
 #include "SbMsgList.h"
+#include "SbMsgNames.h"
 #include "WQByteQueue.h"
 
 // Bytes, B, Concat, QueueOf and DumpCapture, shared with the runtime's tests.
@@ -105,15 +106,19 @@ class PieceCapture
     static inline std::vector<std::string> s_formats;
 };
 
-// Every class of the catalogue: its id, its name and a new object of it with its body cleared
-// (value-initialised) and its field defaults in place.
-struct CatalogueClass
+// Every message of the catalogue as the name table lists it (id and name).
+inline std::vector<SBMSG::NAME_TABLE_ENTRY> Catalogue()
 {
-    unsigned short id;
-    const char *name;
-    WQMsg *(*pfnNewCleared)();
-};
+    std::vector<SBMSG::NAME_TABLE_ENTRY> out;
+    for (const SBMSG::NAME_TABLE_ENTRY *p = SBMSG::GetMsgNameTable(); p->name; ++p)
+        out.push_back(*p);
+    return out;
+}
 
-#define SB_CLASS(id, name) {id, #name, []() -> WQMsg * { return new SBMSG::C##name(); }},
-inline const CatalogueClass g_Classes[] = {SBMSG_CATALOGUE(SB_CLASS)};
-#undef SB_CLASS
+// The message of id read from a body of zeros: every plain field 0, every string, list and blob
+// empty.
+inline WQMsg *NewFromZeros(unsigned short id)
+{
+    WQByteQueue q = QueueOf(Bytes(8192, 0));
+    return SBMSG::CreateMsg(id, &q);
+}
