@@ -168,6 +168,10 @@ def main():
     except sbschema.SchemaError as e:
         print(f"protocol schema: {e}", file=sys.stderr)
         return 1
+    if sorted(files) != sorted(NAMES_OUTPUTS + msgs.outputs()):
+        # The build lists the outputs when it configures; a file it does not know would not be built.
+        print("gen_protocol: the files written differ from --list-outputs", file=sys.stderr)
+        return 1
     for name, text in files.items():
         write_if_changed(os.path.join(args.out, name), text)
     return 0
