@@ -147,7 +147,14 @@ TEST(MsgCatalogue, PlainAndEmptyBodiesReadAndWriteTheirExactSize)
         EXPECT_EQ(WrittenBy(*msg, &ok), body);
         EXPECT_EQ(ok, 1);
 
-        if (c.size > 0)
+        if (c.size == 0)
+        {
+            WQByteQueue none;
+            MsgPtr fromNothing(SBMSG::CreateMsg(cls.id, &none));
+            ASSERT_TRUE(fromNothing);
+            EXPECT_TRUE(WrittenBy(*fromNothing).empty());
+        }
+        else
         {
             Bytes shorter(body.begin(), body.end() - 1);
             WQByteQueue s = QueueOf(shorter);
