@@ -197,7 +197,7 @@ class Gen:
 
     # -- dumps ---------------------------------------------------------------------------------
 
-    def dump_spec(self, f):
+    def dump_kind(self, f):
         """(kind, count, element size, record, enum) of one field that is not a member field."""
         t = f["type"]
         count = f.get("count", 0)
@@ -217,7 +217,7 @@ class Gen:
         return "DK_OPAQUE", count, size, None, None
 
     def dump_entry(self, f, offset_expr):
-        kind, count, size, rec, enum = self.dump_spec(f)
+        kind, count, size, rec, enum = self.dump_kind(f)
         rec_ref = f"&g_DumpRecord_{rec}" if rec else "nullptr"
         enum_ref = f"&g_DumpEnum_{enum}" if enum else "nullptr"
         return f'    {{"{f["name"]}", {offset_expr}, {count}, {size}, {kind}, {rec_ref}, {enum_ref}}},'
