@@ -21,13 +21,25 @@ class LineReader
     }
     bool Read(char (&line)[CFRFile::MAX_LINE + 1])
     {
-        if (!std::fgets(line, sizeof(line), m_fp))
+        // Read by character rather than with fgets: a NUL byte in the file must end only the text
+        // of its own line, not make the line end look missing.
+        size_t length = 0;
+        int c = std::getc(m_fp);
+        if (c == EOF)
             return false;
+        for (; c != EOF && length < CFRFile::MAX_LINE; c = std::getc(m_fp))
+        {
+            line[length++] = static_cast<char>(c);
+            if (c == '\n')
+                break;
+        }
+        line[length] = '\0';
         ++m_nLine;
-        if (std::strchr(line, '\n'))
+        if (c == EOF || c == '\n')
             return true;
+        // c is the first character past the buffer.
         int skipped = 0;
-        for (int c = std::getc(m_fp); c != EOF && c != '\n'; c = std::getc(m_fp))
+        for (; c != EOF && c != '\n'; c = std::getc(m_fp))
             if (c != '\r')
                 ++skipped;
         if (skipped)

@@ -151,3 +151,32 @@ TEST_F(CFRFileTest, AFileThatCannotBeOpenedIsLogged)
     EXPECT_EQ(nullptr, m_file.GetFirstEntry());
     EXPECT_EQ(0, m_file.Load(nullptr));
 }
+
+TEST_F(CFRFileTest, ANulByteEndsItsLineButNotTheNextOne)
+{
+    // The text after the NUL is lost with its line; the next line is read as it stands.
+    const char text[] = "A\r\n{\r\nCLASSID \"X\"\0junk\r\nLIBNAME \"Y\"\r\n}\r\n";
+    ASSERT_EQ(1, Load(std::string(text, sizeof(text) - 1)));
+    std::vector<const CFRFile::ENTRY *> entries = Entries();
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_STREQ("X", entries[0]->szClassID);
+    EXPECT_STREQ("Y", entries[0]->szLibName);
+    EXPECT_EQ(std::string::npos, m_log.Text().find("ERROR")) << m_log.Text();
+}
+
+TEST_F(CFRFileTest, LinesOfUpTo255CharactersAreReadWhole)
+{
+    struct Case
+    {
+        size_t length; // of the comment line before its line end
+        bool cut;
+    } cases[] = {{254, false}, {255, false}, {256, true}};
+    for (const Case &c : cases)
+    {
+        m_file.Clear();
+        ASSERT_EQ(1, Load("//" + std::string(c.length - 2, 'c') + "\r\nA\r\n{\r\n}\r\n"));
+        ASSERT_EQ(1u, Entries().size()) << c.length;
+        EXPECT_STREQ("A", Entries()[0]->szName);
+        EXPECT_EQ(c.cut, m_log.Text().find("line 1 is longer than 255 characters") != std::string::npos) << c.length;
+    }
+}
