@@ -142,7 +142,8 @@ void PostKey(const SDL_KeyboardEvent &event)
     // Alt with a key (Alt itself included) and F10 are system keys, unless Ctrl is down too.
     const bool system = !ctrl && (alt || key.vk == VK_MENU || key.vk == VK_F10);
     DWORD flags = key.scan | (key.extended ? KF_EXTENDED : 0);
-    if (alt && down)
+    // The context bit: Alt is held while the key goes down or up (Alt's own release has it clear).
+    if (alt)
         flags |= KF_ALTDOWN;
     if (!down || event.repeat)
         flags |= KF_REPEAT;

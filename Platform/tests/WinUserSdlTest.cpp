@@ -102,6 +102,7 @@ TEST_F(WinUserSdlBackend, KeysCarryTheVirtualKeyScanCodeAndFlags)
         // Alt makes system keys, and so does F10; with Ctrl down too they are ordinary keys.
         {Key(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT), WM_SYSKEYDOWN, VK_MENU, 0x20380001},
         {Key(SDL_KEYDOWN, SDL_SCANCODE_F4, KMOD_LALT), WM_SYSKEYDOWN, VK_F1 + 3, 0x203E0001},
+        {Key(SDL_KEYUP, SDL_SCANCODE_F4, KMOD_LALT), WM_SYSKEYUP, VK_F1 + 3, 0xE03E0001}, // Alt still down
         {Key(SDL_KEYUP, SDL_SCANCODE_LALT, KMOD_NONE), WM_SYSKEYUP, VK_MENU, 0xC0380001},
         {Key(SDL_KEYDOWN, SDL_SCANCODE_F10, KMOD_NONE), WM_SYSKEYDOWN, VK_F10, 0x00440001},
         {Key(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_LALT | KMOD_LCTRL), WM_KEYDOWN, 'A', 0x201E0001},
