@@ -127,8 +127,8 @@ bool TakeLocked(ThreadQueue &queue, LPMSG msg, HWND window, UINT filterMin, UINT
             queue.posted.erase(it);
         return true;
     }
-    bool quitWanted = (filterMin == 0 && filterMax == 0) || (filterMin <= WM_QUIT && WM_QUIT <= filterMax);
-    if (queue.quit && quitWanted && (!window || window == reinterpret_cast<HWND>(-1)))
+    // The quit is a thread message that every number filter lets through, as Windows documents.
+    if (queue.quit && (!window || window == reinterpret_cast<HWND>(-1)))
     {
         *msg = MSG{};
         msg->message = WM_QUIT;

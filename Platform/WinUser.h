@@ -256,7 +256,8 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Makes the thread's queue when it has none yet.
 BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// WM_QUIT is handed out once the queue holds no other message that the filter takes.
+// WM_QUIT is handed out once the queue holds no other message that the filter takes, whatever the
+// number filter.
 void PostQuitMessage(int exitCode);
 
 // Filters: a null window takes every message of the thread, (HWND)-1 only thread messages;

@@ -233,3 +233,22 @@ TEST_F(WinUserHeadless, DefaultProcedureAnswersAndCanBeObserved)
     SendMessageA(m_window, WM_USER, 0, 0);
     EXPECT_EQ((std::vector<UINT>{WM_NCHITTEST, WM_SYSCOMMAND}), observed);
 }
+
+TEST_F(WinUserHeadless, TheQuitMessagePassesEveryNumberFilter)
+{
+    PostQuitMessage(5);
+    PostMessageA(m_window, WM_USER, 0, 0);
+    MSG msg;
+    // A key filter does not take the waiting WM_USER, but it does take the quit.
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYUP, PM_NOREMOVE));
+    EXPECT_EQ(static_cast<UINT>(WM_QUIT), msg.message);
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYUP));
+    EXPECT_EQ(5u, msg.wParam);
+    // Taken once; a window's own filter never sees the thread's quit.
+    PostQuitMessage(6);
+    EXPECT_FALSE(PeekMessageA(&msg, m_window, WM_KEYDOWN, WM_KEYUP, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(static_cast<UINT>(WM_USER), msg.message);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(static_cast<UINT>(WM_QUIT), msg.message);
+}
