@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+extern "C" const crCLASSTABLE *QxGameEngineDX_GetClassTable();
+
 namespace
 {
 // A Windows layer whose frame steps a test counts and acts in, as the game's engine would.
@@ -240,4 +242,28 @@ TEST(QxCGameEngineDX, HoldsItsCoreOnceAndGivesItBack)
     EXPECT_EQ(0, engine->Release());
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(0, core.m_nRefs); // every reference on the core was given back
+}
+
+TEST(QxCGameEngineDX, TheClassTableOffersTheWindowsLayer)
+{
+    const crCLASSTABLE *table = QxGameEngineDX_GetClassTable();
+    ASSERT_NE(nullptr, table);
+    EXPECT_STREQ("QxCGameEngineDX", table[0].pszClassName);
+    EXPECT_STREQ("GameEngine for DirectX", table[0].pszDescription);
+    EXPECT_EQ(0u, table[0].dwReserved);
+    ASSERT_NE(nullptr, table[0].pfnCreateObject);
+    EXPECT_EQ(nullptr, table[1].pszClassName); // the one row, then the end
+    EXPECT_EQ(nullptr, table[1].pszDescription);
+    EXPECT_EQ(0u, table[1].dwReserved);
+    EXPECT_EQ(nullptr, table[1].pfnCreateObject);
+
+    QxTestCore core;
+    crICore *object = table[0].pfnCreateObject(&core);
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(1, core.m_nRefs); // the object holds its core
+    auto *engine = static_cast<QxIGameEngine *>(object->QueryInterface("QxIGameEngine", 1));
+    ASSERT_NE(nullptr, engine);
+    EXPECT_EQ(4, engine->GetClassType());
+    engine->Release();
+    EXPECT_EQ(0, object->Release());
 }
