@@ -328,8 +328,8 @@ SoundKind KindOfWavTag(uint16_t tag)
 // header claims (the caller's own memory, which the caller vouches for).
 size_t ImageSize(const void *image)
 {
-    size_t size = AllocatedSize(image);
-    if (size)
+    size_t size = 0;
+    if (AllocatedSize(image, &size))
         return size;
     const auto *p = static_cast<const uint8_t *>(image);
     if (memcmp(p, "RIFF", 4) != 0)
@@ -383,11 +383,14 @@ std::unique_ptr<SoundFile> MemorySoundFile(const void *data, size_t size)
     return std::make_unique<MemoryFile>(data, size);
 }
 
-size_t AllocatedSize(const void *ptr)
+bool AllocatedSize(const void *ptr, size_t *size)
 {
     std::lock_guard<std::recursive_mutex> guard(Lock());
     auto it = Blocks().find(ptr);
-    return it == Blocks().end() ? 0 : it->second;
+    if (it == Blocks().end())
+        return false;
+    *size = it->second;
+    return true;
 }
 
 SoundKind DetectKind(const uint8_t *head, size_t size)

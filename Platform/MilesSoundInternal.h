@@ -44,8 +44,8 @@ std::unique_ptr<SoundFile> OpenSoundFile(const char *fileName);
 // Reads size bytes at data; the memory must outlive the file.
 std::unique_ptr<SoundFile> MemorySoundFile(const void *data, size_t size);
 
-// Bytes of a block from AIL_mem_alloc_lock, 0 for any other pointer.
-size_t AllocatedSize(const void *ptr);
+// True for a block from AIL_mem_alloc_lock (an empty one too), with its bytes in *size.
+bool AllocatedSize(const void *ptr, size_t *size);
 
 // ---- formats and decoding ------------------------------------------------------------------------
 

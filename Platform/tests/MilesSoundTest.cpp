@@ -235,6 +235,15 @@ TEST_F(MilesSoundTest, BrokenImagesAreRefused)
     ASSERT_TRUE(AIL_WAV_info(block, &info));
     EXPECT_EQ(info.data_len, 0u) << "the data length is cut to the bytes present";
     AIL_mem_free_lock(block);
+
+    // An empty file read whole is a block of no bytes: nothing of it is read.
+    block = ToBlock("");
+    EXPECT_EQ(AIL_WAV_info(block, &info), 0);
+    ASSERT_EQ(AIL_open_3D_provider(1), M3D_NOERR);
+    H3DSAMPLE voice3D = AIL_allocate_3D_sample_handle(1);
+    ASSERT_NE(voice3D, nullptr);
+    EXPECT_EQ(AIL_set_3D_sample_file(voice3D, block), 0);
+    AIL_mem_free_lock(block);
 }
 
 TEST_F(MilesSoundTest, FilesAreReadThroughTheCallbacksOrFromDisk)
