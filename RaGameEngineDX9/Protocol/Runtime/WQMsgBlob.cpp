@@ -24,16 +24,19 @@ void WQMsgBlob::Assign(const void *pSrc, uint32_t nSize)
 {
     if (nSize != m_nSize)
     {
+        // The source may lie in the block this replaces: it is copied before that block goes.
+        uint8_t *pData = nSize > 0 ? new (std::nothrow) uint8_t[nSize] : nullptr;
+        if (pData && pSrc)
+            std::memcpy(pData, pSrc, nSize);
         Clear();
-        if (nSize == 0)
+        if (!pData)
             return;
-        m_pData = new (std::nothrow) uint8_t[nSize];
-        if (!m_pData)
-            return;
+        m_pData = pData;
         m_nSize = nSize;
+        return;
     }
-    if (pSrc && nSize > 0)
-        std::memcpy(m_pData, pSrc, nSize);
+    if (pSrc && nSize > 0 && pSrc != m_pData)
+        std::memmove(m_pData, pSrc, nSize);
 }
 
 int WQMsgBlob::Write(IWQStream *pStream) const

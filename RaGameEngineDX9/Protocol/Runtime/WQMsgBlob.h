@@ -22,7 +22,8 @@ class WQMsgBlob final : public WQMsgField
     // Frees the block; the field is then empty (null block, size 0), however often it is called.
     void Clear();
     // Gives the field a block of nSize bytes (a new one when the size changes) and copies them
-    // from pSrc when it is not null. When the block cannot be allocated the field is left empty.
+    // from pSrc when it is not null; pSrc may point into the field's own block. When the block
+    // cannot be allocated the field is left empty.
     void Assign(const void *pSrc, uint32_t nSize);
 
     int Write(IWQStream *pStream) const override;

@@ -73,8 +73,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
     pMsg->Dump();
 
     // A message writes itself out, and that reads back to a message that writes the same bytes.
-    std::vector<uint8_t> once = Written(*pMsg);
+    // The one body that reads but cannot be written back holds a text of 32767 units without its
+    // terminator, whose length would not fit the 16-bit length word; it needs 64 KB of body.
+    WQByteQueue first;
+    int nWritten = pMsg->Write(&first);
     delete pMsg;
+    if (!nWritten)
+    {
+        if (nBody < 0x10000)
+            __builtin_trap();
+        return 0;
+    }
+    std::vector<uint8_t> once = first.GetBytes();
     WQByteQueue again(once.data(), once.size());
     WQMsg *pAgain = SBMSG::CreateMsg(id, &again);
     if (!pAgain || again.GetSize() != 0 || Written(*pAgain) != once)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 TEST(WQMsgBlob, WritesSizeThenBytesAndReadsThemBack)
 {
     WQMsgBlob blob;
@@ -94,4 +96,23 @@ TEST(WQMsgBlob, AssignReallocatesOnlyForANewSize)
     blob.Clear();
     blob.Assign(a, 1);
     EXPECT_EQ(1, blob.GetData()[0]);
+}
+
+TEST(WQMsgBlob, AssignFromItsOwnBlockKeepsTheBytes)
+{
+    const uint8_t a[] = {1, 2, 3, 4, 5};
+    WQMsgBlob blob;
+    blob.Assign(a, 5);
+
+    // Its own block again, whole: nothing changes.
+    blob.Assign(blob.GetData(), 5);
+    ASSERT_EQ(5u, blob.GetSize());
+    EXPECT_EQ(0, std::memcmp(a, blob.GetData(), 5));
+
+    // A part of its own block as the new contents: the source is read before the old block goes.
+    blob.Assign(blob.GetData() + 1, 3);
+    ASSERT_EQ(3u, blob.GetSize());
+    EXPECT_EQ(2, blob.GetData()[0]);
+    EXPECT_EQ(3, blob.GetData()[1]);
+    EXPECT_EQ(4, blob.GetData()[2]);
 }
