@@ -386,6 +386,13 @@ int KoCIRDResource::AppendNodes(const char *base, const char **names, int count,
 
 int KoCIRDResource::WriteIndex()
 {
+    // The bytes the index names must be in the data file before the index names them.
+    if (m_fpData && fflush(m_fpData) != 0)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("KoCIRDResource::WriteIndex() : failed to write data(%s)\n", m_szName);
+        return 0;
+    }
     const size_t count = static_cast<size_t>(m_Header.nNodeNum) + 1;
     if (fseeko(m_fpHeader, 0, SEEK_SET) != 0 || fwrite(&m_Header, sizeof(m_Header), 1, m_fpHeader) != 1 ||
         fwrite(m_pNodes, sizeof(KoIRDFILEINFO), count, m_fpHeader) != count || fflush(m_fpHeader) != 0)
@@ -394,7 +401,6 @@ int KoCIRDResource::WriteIndex()
         g_Log.Print("KoCIRDResource::WriteIndex() : failed to write header(%s)\n", m_szName);
         return 0;
     }
-    fflush(m_fpData);
     return 1;
 }
 
@@ -429,14 +435,18 @@ int KoCIRDResource::AppendFiles(const char *base, const char **names, int count,
     const int next = AppendNodes(base, names, count, m_nCurFolder, m_Header.nNodeNum + 1, target, 0);
     if (next < 0)
     {
-        m_Header = savedHeader;
-        memcpy(m_pNodes, savedNodes.data(), savedNodes.size() * sizeof(KoIRDFILEINFO));
         g_Log.PrintErrTag(__FILE__, __LINE__);
         g_Log.Print("KoCIRDResource::AppendFiles() : failed to write data(%s)\n", m_szName);
-        return 0;
     }
-    m_Header.nNodeNum = next - 1;
-    return WriteIndex();
+    else
+    {
+        m_Header.nNodeNum = next - 1;
+        if (WriteIndex())
+            return 1;
+    }
+    m_Header = savedHeader;
+    memcpy(m_pNodes, savedNodes.data(), savedNodes.size() * sizeof(KoIRDFILEINFO));
+    return 0;
 }
 
 int KoCIRDResource::PatchFile(const char *path, const char *data, unsigned size, const char *digest,
@@ -479,14 +489,15 @@ int KoCIRDResource::PatchFile(const char *path, const char *data, unsigned size,
                                    attributes.ftLastWriteTime};
         next = WriteEntry(k, folder, parts.back().c_str(), data, size, digest ? digest : "", times, path);
     }
-    if (next < 0)
+    if (next >= 0)
     {
-        m_Header = savedHeader;
-        memcpy(m_pNodes, savedNodes.data(), savedNodes.size() * sizeof(KoIRDFILEINFO));
-        return 0;
+        m_Header.nNodeNum = next - 1;
+        if (WriteIndex())
+            return 1;
     }
-    m_Header.nNodeNum = next - 1;
-    return WriteIndex();
+    m_Header = savedHeader;
+    memcpy(m_pNodes, savedNodes.data(), savedNodes.size() * sizeof(KoIRDFILEINFO));
+    return 0;
 }
 
 int KoCIRDResource::Optimize(float ratio)

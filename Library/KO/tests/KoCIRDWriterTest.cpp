@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -464,6 +465,33 @@ TEST_F(KoCIRDWriterTest, WritersRefuseWhatTheyCannotDo)
     EXPECT_EQ(0, Patch(ird, "\\a", "b"));
     EXPECT_NE(std::string::npos, log.Text().find("KoCIRDResource::PatchFile() : IRD is not EditMode(Avatar)"));
     EXPECT_EQ(-1, ird.Optimize(15.0f));
+}
+
+TEST_F(KoCIRDWriterTest, DataThatDoesNotReachTheDiskLeavesTheIndexAsItWas)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    {
+        KoCIRD ird;
+        ASSERT_EQ(1, ird.NewIRD(Base().c_str()));
+    }
+    // Every write to the data file fails, but only once stdio flushes its buffer.
+    std::filesystem::remove(Base() + ".IRD");
+    ASSERT_EQ(0, symlink("/dev/full", (Base() + ".IRD").c_str()));
+    const std::string src = m_dir.File("src");
+    std::filesystem::create_directories(src);
+    WriteWholeFile(src + "/one", "1");
+
+    KoCIRD ird;
+    ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 0));
+    DebugCapture log;
+    EXPECT_EQ(0, Patch(ird, "\\a.txt", "hello"));
+    EXPECT_NE(std::string::npos, log.Text().find("KoCIRDResource::WriteIndex() : failed to write data(Avatar)"));
+    EXPECT_EQ(0, ird.GetTotalFileNum());
+    const char *names[] = {"one"};
+    EXPECT_EQ(0, ird.AppendFiles(src.c_str(), names, 1, nullptr));
+    EXPECT_EQ(0, ird.GetTotalFileNum());
+    EXPECT_EQ("", ReadWholeFile(Base() + ".IRH"));
 }
 
 TEST(KoBaseName, FindsTheNameAfterTheLastSeparator)
