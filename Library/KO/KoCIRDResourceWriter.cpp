@@ -143,6 +143,14 @@ int KoCIRDResource::CheckWritable(const char *who)
         g_Log.Print("KoCIRDResource::%s() : IRD is not EditMode(%s)\n", who, m_szName);
         return 0;
     }
+    // Entries go below the current folder: a file given children could never be read again.
+    const KoIRDFILEINFO *folder = GetNode(m_nCurFolder);
+    if (m_nCurFolder != KOIRD_ROOT && (!folder || folder->dwAttributes != KOIRD_ATTR_FOLDER))
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("KoCIRDResource::%s() : current folder(%d) is not a folder(%s)\n", who, m_nCurFolder, m_szName);
+        return 0;
+    }
     return 1;
 }
 

@@ -467,6 +467,34 @@ TEST_F(KoCIRDWriterTest, WritersRefuseWhatTheyCannotDo)
     EXPECT_EQ(-1, ird.Optimize(15.0f));
 }
 
+TEST_F(KoCIRDWriterTest, WritesGoOnlyBelowAFolder)
+{
+    const std::string src = m_dir.File("src");
+    std::filesystem::create_directories(src);
+    WriteWholeFile(src + "/one", "1");
+    const char *names[] = {"one"};
+    KoCIRD ird;
+    ASSERT_EQ(1, ird.NewIRD(Base().c_str()));
+    ASSERT_EQ(1, Patch(ird, "\\d\\a.txt", "alpha"));
+    DebugCapture log;
+    ASSERT_EQ(2, ird.SetCurFolder("\\d\\a.txt")); // a file can be selected ...
+    const std::string data = "x";
+    EXPECT_EQ(0, ird.PatchFile("\\b.txt", data.data(), 1, Md5(data).c_str(), Times(1))); // ... but holds nothing
+    EXPECT_NE(std::string::npos,
+              log.Text().find("KoCIRDResource::PatchFile() : current folder(2) is not a folder(Avatar)"));
+    EXPECT_EQ(0, ird.AppendFiles(src.c_str(), names, 1, nullptr));
+    EXPECT_NE(std::string::npos,
+              log.Text().find("KoCIRDResource::AppendFiles() : current folder(2) is not a folder(Avatar)"));
+    EXPECT_EQ(2, ird.GetTotalFileNum());
+    ASSERT_EQ(1, ird.SetCurFolder("\\d"));
+    EXPECT_EQ(1, ird.AppendFiles(src.c_str(), names, 1, nullptr));
+    ird.CloseIRD();
+
+    ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
+    EXPECT_EQ(1, ird.CheckListIntegrity());
+    EXPECT_EQ("1", ReadEntry(ird, "d\\one"));
+}
+
 TEST_F(KoCIRDWriterTest, DataThatDoesNotReachTheDiskLeavesTheIndexAsItWas)
 {
     if (access("/dev/full", W_OK) != 0)
