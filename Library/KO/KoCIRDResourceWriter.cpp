@@ -484,6 +484,7 @@ int KoCIRDResource::PatchFile(const char *path, const char *data, unsigned size,
         return 0;
     }
     const KoIRDHEADER savedHeader = m_Header;
+    const int savedFolder = m_nCurFolder;
     std::vector<KoIRDFILEINFO> savedNodes(m_pNodes, m_pNodes + m_Header.nNodeNum + 1);
     int k = m_Header.nNodeNum + 1;
     int folder = m_nCurFolder;
@@ -503,7 +504,9 @@ int KoCIRDResource::PatchFile(const char *path, const char *data, unsigned size,
         if (WriteIndex())
             return 1;
     }
+    // The entry's folder may have been made by this patch and be gone again.
     m_Header = savedHeader;
+    m_nCurFolder = savedFolder;
     memcpy(m_pNodes, savedNodes.data(), savedNodes.size() * sizeof(KoIRDFILEINFO));
     return 0;
 }

@@ -495,6 +495,33 @@ TEST_F(KoCIRDWriterTest, WritesGoOnlyBelowAFolder)
     EXPECT_EQ("1", ReadEntry(ird, "d\\one"));
 }
 
+TEST_F(KoCIRDWriterTest, FailedPatchKeepsTheCurrentFolder)
+{
+    {
+        KoCIRD ird;
+        ASSERT_EQ(1, ird.NewIRD(Base().c_str()));
+    }
+    // A data file at the format's 4 GiB limit (sparse): a byte more does not fit.
+    std::error_code ec;
+    std::filesystem::resize_file(Base() + ".IRD", 0xffffffffull, ec);
+    if (ec)
+        GTEST_SKIP() << "no room for a sparse 4 GiB file";
+    KoCIRD ird;
+    ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 0));
+    DebugCapture log;
+    const std::string data = "hello";
+    EXPECT_EQ(0, ird.PatchFile("\\new\\a.txt", data.data(), 5, Md5(data).c_str(), Times(1)));
+    EXPECT_NE(std::string::npos, log.Text().find("data file is full"));
+    EXPECT_EQ(0, ird.GetTotalFileNum());
+    // The folder made for the failed patch is gone and no longer the current one.
+    EXPECT_EQ(1, ird.PatchFile("\\empty.txt", "", 0, Md5("").c_str(), Times(1)));
+    ird.CloseIRD();
+    ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
+    EXPECT_EQ(1, ird.GetTotalFileNum());
+    EXPECT_EQ("", ReadEntry(ird, "\\empty.txt"));
+    EXPECT_EQ(1, ird.CheckListIntegrity());
+}
+
 TEST_F(KoCIRDWriterTest, DataThatDoesNotReachTheDiskLeavesTheIndexAsItWas)
 {
     if (access("/dev/full", W_OK) != 0)
