@@ -594,6 +594,7 @@ int KoCIRDResource::Optimize(float ratio)
         return -1;
     memcpy(m_pNodes, kept.data(), kept.size() * sizeof(KoIRDFILEINFO));
     m_Header.nNodeNum = static_cast<int32_t>(kept.size()) - 1;
+    m_nCurFolder = renumber(m_nCurFolder); // the same folder under its new index
     m_fpData = PlatformFOpen(dataPath.c_str(), "rb+");
     const int written = WriteIndex();
     if (!m_fpData)

@@ -328,6 +328,24 @@ TEST_F(KoCIRDWriterTest, OptimizeCompactsAtTheRatio)
     EXPECT_EQ("bb", ReadEntry(ird, "sub\\b"));
 }
 
+TEST_F(KoCIRDWriterTest, CompactionKeepsTheCurrentFolder)
+{
+    KoCIRD ird;
+    ASSERT_EQ(1, ird.NewIRD(Base().c_str()));
+    ASSERT_EQ(1, Patch(ird, "\\a", std::string(50, 'a')));
+    ASSERT_EQ(1, Patch(ird, "\\a", "a"));    // free record 2
+    ASSERT_EQ(1, Patch(ird, "\\d\\x", "x")); // d is node 3, x node 4
+    ASSERT_EQ(3, ird.SetCurFolder("\\d"));
+    ASSERT_EQ(1, ird.Optimize(15.0f));
+    // d is node 2 now; what lies at 3 is the file x.
+    const std::string data = "y";
+    EXPECT_EQ(1, ird.PatchFile("\\y", data.data(), 1, Md5(data).c_str(), Times(1)));
+    ird.CloseIRD();
+    ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
+    EXPECT_EQ("y", ReadEntry(ird, "d\\y"));
+    EXPECT_EQ(1, ird.CheckListIntegrity());
+}
+
 TEST_F(KoCIRDWriterTest, SeparateUnpacksBesideTheArchiveFolder)
 {
     KoCIRD ird;
