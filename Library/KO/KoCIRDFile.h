@@ -14,7 +14,6 @@ class KoCIRDFile : public KoLnkNode<KoCIRDFile>
 {
   public:
     KoCIRDFile(KoIResource *resource, FILE *fp, KoIRDFILEINFO *info);
-    virtual ~KoCIRDFile();
     KoCIRDFile(const KoCIRDFile &) = delete;
     KoCIRDFile &operator=(const KoCIRDFile &) = delete;
 
@@ -38,6 +37,9 @@ class KoCIRDFile : public KoLnkNode<KoCIRDFile>
 #else
     virtual FILE *GetFilePointer();
 #endif
+    // After the nine operations, so that they keep their slots; the unpacked folder's entries
+    // close their own files.
+    virtual ~KoCIRDFile();
 
     KoIResource *m_pResource;
     KoIRDFILEINFO *m_pInfo;

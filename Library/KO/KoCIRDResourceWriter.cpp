@@ -143,6 +143,14 @@ int KoCIRDResource::CheckWritable(const char *who)
         g_Log.Print("KoCIRDResource::%s() : IRD is not EditMode(%s)\n", who, m_szName);
         return 0;
     }
+    // Entries go below the current folder: a file given children could never be read again.
+    const KoIRDFILEINFO *folder = GetNode(m_nCurFolder);
+    if (m_nCurFolder != KOIRD_ROOT && (!folder || folder->dwAttributes != KOIRD_ATTR_FOLDER))
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("KoCIRDResource::%s() : current folder(%d) is not a folder(%s)\n", who, m_nCurFolder, m_szName);
+        return 0;
+    }
     return 1;
 }
 
@@ -386,6 +394,13 @@ int KoCIRDResource::AppendNodes(const char *base, const char **names, int count,
 
 int KoCIRDResource::WriteIndex()
 {
+    // The bytes the index names must be in the data file before the index names them.
+    if (m_fpData && fflush(m_fpData) != 0)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("KoCIRDResource::WriteIndex() : failed to write data(%s)\n", m_szName);
+        return 0;
+    }
     const size_t count = static_cast<size_t>(m_Header.nNodeNum) + 1;
     if (fseeko(m_fpHeader, 0, SEEK_SET) != 0 || fwrite(&m_Header, sizeof(m_Header), 1, m_fpHeader) != 1 ||
         fwrite(m_pNodes, sizeof(KoIRDFILEINFO), count, m_fpHeader) != count || fflush(m_fpHeader) != 0)
@@ -394,7 +409,6 @@ int KoCIRDResource::WriteIndex()
         g_Log.Print("KoCIRDResource::WriteIndex() : failed to write header(%s)\n", m_szName);
         return 0;
     }
-    fflush(m_fpData);
     return 1;
 }
 
@@ -429,14 +443,18 @@ int KoCIRDResource::AppendFiles(const char *base, const char **names, int count,
     const int next = AppendNodes(base, names, count, m_nCurFolder, m_Header.nNodeNum + 1, target, 0);
     if (next < 0)
     {
-        m_Header = savedHeader;
-        memcpy(m_pNodes, savedNodes.data(), savedNodes.size() * sizeof(KoIRDFILEINFO));
         g_Log.PrintErrTag(__FILE__, __LINE__);
         g_Log.Print("KoCIRDResource::AppendFiles() : failed to write data(%s)\n", m_szName);
-        return 0;
     }
-    m_Header.nNodeNum = next - 1;
-    return WriteIndex();
+    else
+    {
+        m_Header.nNodeNum = next - 1;
+        if (WriteIndex())
+            return 1;
+    }
+    m_Header = savedHeader;
+    memcpy(m_pNodes, savedNodes.data(), savedNodes.size() * sizeof(KoIRDFILEINFO));
+    return 0;
 }
 
 int KoCIRDResource::PatchFile(const char *path, const char *data, unsigned size, const char *digest,
@@ -466,6 +484,7 @@ int KoCIRDResource::PatchFile(const char *path, const char *data, unsigned size,
         return 0;
     }
     const KoIRDHEADER savedHeader = m_Header;
+    const int savedFolder = m_nCurFolder;
     std::vector<KoIRDFILEINFO> savedNodes(m_pNodes, m_pNodes + m_Header.nNodeNum + 1);
     int k = m_Header.nNodeNum + 1;
     int folder = m_nCurFolder;
@@ -479,14 +498,17 @@ int KoCIRDResource::PatchFile(const char *path, const char *data, unsigned size,
                                    attributes.ftLastWriteTime};
         next = WriteEntry(k, folder, parts.back().c_str(), data, size, digest ? digest : "", times, path);
     }
-    if (next < 0)
+    if (next >= 0)
     {
-        m_Header = savedHeader;
-        memcpy(m_pNodes, savedNodes.data(), savedNodes.size() * sizeof(KoIRDFILEINFO));
-        return 0;
+        m_Header.nNodeNum = next - 1;
+        if (WriteIndex())
+            return 1;
     }
-    m_Header.nNodeNum = next - 1;
-    return WriteIndex();
+    // The entry's folder may have been made by this patch and be gone again.
+    m_Header = savedHeader;
+    m_nCurFolder = savedFolder;
+    memcpy(m_pNodes, savedNodes.data(), savedNodes.size() * sizeof(KoIRDFILEINFO));
+    return 0;
 }
 
 int KoCIRDResource::Optimize(float ratio)
@@ -572,6 +594,7 @@ int KoCIRDResource::Optimize(float ratio)
         return -1;
     memcpy(m_pNodes, kept.data(), kept.size() * sizeof(KoIRDFILEINFO));
     m_Header.nNodeNum = static_cast<int32_t>(kept.size()) - 1;
+    m_nCurFolder = renumber(m_nCurFolder); // the same folder under its new index
     m_fpData = PlatformFOpen(dataPath.c_str(), "rb+");
     const int written = WriteIndex();
     if (!m_fpData)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -491,3 +493,49 @@ TEST_F(KoCIRDTest, EntriesOutliveTheHandleThatOpenedThem)
     KoCIRD other;
     other.CloseFile(second);
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace
+{
+// The table slot of a virtual member function: in this ABI a pointer to one holds 1 plus the
+// slot's byte offset.
+template <class F> size_t SlotOf(F member)
+{
+    static_assert(sizeof(F) == 2 * sizeof(uintptr_t));
+    uintptr_t words[2];
+    memcpy(words, &member, sizeof(words));
+    return (words[0] - 1) / sizeof(void *);
+}
+} // namespace
+
+TEST(KoIRDInterfaces, OperationsKeepTheirSlotOrder)
+{
+    // An entry's nine operations come first, in their order.
+    EXPECT_EQ(0u, SlotOf(&KoCIRDFile::GetFileInfo));
+    EXPECT_EQ(1u, SlotOf(&KoCIRDFile::GetResource));
+    EXPECT_EQ(2u, SlotOf(&KoCIRDFile::fRead));
+    EXPECT_EQ(3u, SlotOf(&KoCIRDFile::fGetC));
+    EXPECT_EQ(4u, SlotOf(&KoCIRDFile::fSeek));
+    EXPECT_EQ(5u, SlotOf(&KoCIRDFile::fTell));
+    EXPECT_EQ(6u, SlotOf(&KoCIRDFile::fError));
+    EXPECT_EQ(7u, SlotOf(&KoCIRDFile::fEOF));
+#ifdef KOPATCH
+    EXPECT_EQ(8u, SlotOf(&KoCIRDFile::GetFIlePointer));
+#else
+    EXPECT_EQ(8u, SlotOf(&KoCIRDFile::GetFilePointer));
+#endif
+    // A back end's destructor comes first (two slots in this ABI), then the operations in order.
+    const size_t slots[] = {
+        SlotOf(&KoIResource::Clear),          SlotOf(&KoIResource::IsReady),
+        SlotOf(&KoIResource::OpenIRD),        SlotOf(&KoIResource::CloseIRD),
+        SlotOf(&KoIResource::SetCurFolder),   SlotOf(&KoIResource::OpenFile),
+        SlotOf(&KoIResource::CloseFile),      SlotOf(&KoIResource::FindFirstFile),
+        SlotOf(&KoIResource::FindNextFile),   SlotOf(&KoIResource::FindClose),
+        SlotOf(&KoIResource::Separate),       SlotOf(&KoIResource::GetIRDFileName),
+        SlotOf(&KoIResource::GetIRDPathName), SlotOf(&KoIResource::GetTotalFileNum),
+        SlotOf(&KoIResource::GetLock),
+    };
+    for (size_t i = 0; i < sizeof(slots) / sizeof(slots[0]); ++i)
+        EXPECT_EQ(2 + i, slots[i]) << i;
+}
+#endif

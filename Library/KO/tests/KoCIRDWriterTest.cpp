@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -327,6 +328,24 @@ TEST_F(KoCIRDWriterTest, OptimizeCompactsAtTheRatio)
     EXPECT_EQ("bb", ReadEntry(ird, "sub\\b"));
 }
 
+TEST_F(KoCIRDWriterTest, CompactionKeepsTheCurrentFolder)
+{
+    KoCIRD ird;
+    ASSERT_EQ(1, ird.NewIRD(Base().c_str()));
+    ASSERT_EQ(1, Patch(ird, "\\a", std::string(50, 'a')));
+    ASSERT_EQ(1, Patch(ird, "\\a", "a"));    // free record 2
+    ASSERT_EQ(1, Patch(ird, "\\d\\x", "x")); // d is node 3, x node 4
+    ASSERT_EQ(3, ird.SetCurFolder("\\d"));
+    ASSERT_EQ(1, ird.Optimize(15.0f));
+    // d is node 2 now; what lies at 3 is the file x.
+    const std::string data = "y";
+    EXPECT_EQ(1, ird.PatchFile("\\y", data.data(), 1, Md5(data).c_str(), Times(1)));
+    ird.CloseIRD();
+    ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
+    EXPECT_EQ("y", ReadEntry(ird, "d\\y"));
+    EXPECT_EQ(1, ird.CheckListIntegrity());
+}
+
 TEST_F(KoCIRDWriterTest, SeparateUnpacksBesideTheArchiveFolder)
 {
     KoCIRD ird;
@@ -464,6 +483,88 @@ TEST_F(KoCIRDWriterTest, WritersRefuseWhatTheyCannotDo)
     EXPECT_EQ(0, Patch(ird, "\\a", "b"));
     EXPECT_NE(std::string::npos, log.Text().find("KoCIRDResource::PatchFile() : IRD is not EditMode(Avatar)"));
     EXPECT_EQ(-1, ird.Optimize(15.0f));
+}
+
+TEST_F(KoCIRDWriterTest, WritesGoOnlyBelowAFolder)
+{
+    const std::string src = m_dir.File("src");
+    std::filesystem::create_directories(src);
+    WriteWholeFile(src + "/one", "1");
+    const char *names[] = {"one"};
+    KoCIRD ird;
+    ASSERT_EQ(1, ird.NewIRD(Base().c_str()));
+    ASSERT_EQ(1, Patch(ird, "\\d\\a.txt", "alpha"));
+    DebugCapture log;
+    ASSERT_EQ(2, ird.SetCurFolder("\\d\\a.txt")); // a file can be selected ...
+    const std::string data = "x";
+    EXPECT_EQ(0, ird.PatchFile("\\b.txt", data.data(), 1, Md5(data).c_str(), Times(1))); // ... but holds nothing
+    EXPECT_NE(std::string::npos,
+              log.Text().find("KoCIRDResource::PatchFile() : current folder(2) is not a folder(Avatar)"));
+    EXPECT_EQ(0, ird.AppendFiles(src.c_str(), names, 1, nullptr));
+    EXPECT_NE(std::string::npos,
+              log.Text().find("KoCIRDResource::AppendFiles() : current folder(2) is not a folder(Avatar)"));
+    EXPECT_EQ(2, ird.GetTotalFileNum());
+    ASSERT_EQ(1, ird.SetCurFolder("\\d"));
+    EXPECT_EQ(1, ird.AppendFiles(src.c_str(), names, 1, nullptr));
+    ird.CloseIRD();
+
+    ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
+    EXPECT_EQ(1, ird.CheckListIntegrity());
+    EXPECT_EQ("1", ReadEntry(ird, "d\\one"));
+}
+
+TEST_F(KoCIRDWriterTest, FailedPatchKeepsTheCurrentFolder)
+{
+    {
+        KoCIRD ird;
+        ASSERT_EQ(1, ird.NewIRD(Base().c_str()));
+    }
+    // A data file at the format's 4 GiB limit (sparse): a byte more does not fit.
+    std::error_code ec;
+    std::filesystem::resize_file(Base() + ".IRD", 0xffffffffull, ec);
+    if (ec)
+        GTEST_SKIP() << "no room for a sparse 4 GiB file";
+    KoCIRD ird;
+    ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 0));
+    DebugCapture log;
+    const std::string data = "hello";
+    EXPECT_EQ(0, ird.PatchFile("\\new\\a.txt", data.data(), 5, Md5(data).c_str(), Times(1)));
+    EXPECT_NE(std::string::npos, log.Text().find("data file is full"));
+    EXPECT_EQ(0, ird.GetTotalFileNum());
+    // The folder made for the failed patch is gone and no longer the current one.
+    EXPECT_EQ(1, ird.PatchFile("\\empty.txt", "", 0, Md5("").c_str(), Times(1)));
+    ird.CloseIRD();
+    ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
+    EXPECT_EQ(1, ird.GetTotalFileNum());
+    EXPECT_EQ("", ReadEntry(ird, "\\empty.txt"));
+    EXPECT_EQ(1, ird.CheckListIntegrity());
+}
+
+TEST_F(KoCIRDWriterTest, DataThatDoesNotReachTheDiskLeavesTheIndexAsItWas)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    {
+        KoCIRD ird;
+        ASSERT_EQ(1, ird.NewIRD(Base().c_str()));
+    }
+    // Every write to the data file fails, but only once stdio flushes its buffer.
+    std::filesystem::remove(Base() + ".IRD");
+    ASSERT_EQ(0, symlink("/dev/full", (Base() + ".IRD").c_str()));
+    const std::string src = m_dir.File("src");
+    std::filesystem::create_directories(src);
+    WriteWholeFile(src + "/one", "1");
+
+    KoCIRD ird;
+    ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 0));
+    DebugCapture log;
+    EXPECT_EQ(0, Patch(ird, "\\a.txt", "hello"));
+    EXPECT_NE(std::string::npos, log.Text().find("KoCIRDResource::WriteIndex() : failed to write data(Avatar)"));
+    EXPECT_EQ(0, ird.GetTotalFileNum());
+    const char *names[] = {"one"};
+    EXPECT_EQ(0, ird.AppendFiles(src.c_str(), names, 1, nullptr));
+    EXPECT_EQ(0, ird.GetTotalFileNum());
+    EXPECT_EQ("", ReadWholeFile(Base() + ".IRH"));
 }
 
 TEST(KoBaseName, FindsTheNameAfterTheLastSeparator)
