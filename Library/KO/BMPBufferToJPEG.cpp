@@ -1,6 +1,7 @@
 #include "BMPBufferToJPEG.h"
 #include "KoLogger3.h"
 
+#include "Platform/FilePath.h"
 #include "Platform/MessageBoxHook.h"
 #include "Platform/WinGdiTypes.h"
 
@@ -52,7 +53,7 @@ int Compress(const char *path, const uint8_t *rgb, int width, int height, int qu
     }
     jpeg_create_compress(&cinfo);
 
-    file = std::fopen(path, "wb");
+    file = std::fopen(PlatformPath(path).c_str(), "wb"); // a Windows path, as every path of the system
     if (!file)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);

@@ -85,7 +85,7 @@ template <class T> class KoLnkList
         return Decrement();
     }
 
-    // Unlinks p and keeps it alive. An element that is not linked is left alone and -1 is
+    // Unlinks p and keeps it alive. An element that is not in this list is left alone and -1 is
     // returned.
     int Remove(T *p)
     {
@@ -114,11 +114,18 @@ template <class T> class KoLnkList
         InterlockedExchange(&m_nCount, 0);
     }
 
-    // Whether p is linked into a chain: the head, or its predecessor points back at it. This is
-    // constant time and refuses elements that were never added or were already removed.
+    // Whether p is linked into this list: its chain, followed back through the previous links,
+    // begins at this list's head. An element of another list (whose unlinking would corrupt both
+    // lists and drive this count below 0) is refused as well as one that is not linked at all.
+    // Removing the head, the usual case, takes one step.
     bool IsLinked(const T *p) const
     {
-        return p && (p == m_pHead || (p->m_pPrev && p->m_pPrev->m_pNext == p));
+        if (!p || !m_pHead)
+            return false;
+        const T *first = p;
+        while (first->m_pPrev)
+            first = first->m_pPrev;
+        return first == m_pHead;
     }
 
     T *m_pHead;

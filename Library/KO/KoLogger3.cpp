@@ -17,7 +17,8 @@ KoLogWinFactory KoLogger3::ms_pfnWinFactory = nullptr;
 
 namespace
 {
-const char *const kBannerLine = "KO utility library 3.0\n";
+// The banner's first line: the library's name, version and year.
+const char *const kBannerLine = "KO utility library 3.0 (2006)\n";
 const char *const kDefaultIndent = "  ";
 
 char *CopyText(const char *text)

@@ -238,6 +238,17 @@ TEST_F(JpegTest, LowQualityIsStillAValidJpeg)
     EXPECT_EQ(30, d.height);
 }
 
+TEST_F(JpegTest, OutputPathIsAWindowsPath)
+{
+    fs::create_directory(Path("Shots"));
+    auto bmp = MakeBitmap(8, 8, 32, [](int, int) { return Rgb{9, 9, 9}; });
+    const std::string windowsPath = m_dir.Path() + "\\shots\\Out.jpg";
+    ASSERT_EQ(1, BMPBufferToJPEG(windowsPath.c_str(), bmp.data(), 75));
+    Decoded d;
+    ASSERT_TRUE(Decode(Path("Shots/Out.jpg"), d)) << "written into the folder the path names";
+    EXPECT_EQ(8, d.width);
+}
+
 TEST_F(JpegTest, RefusedBitmapsWriteNothing)
 {
     struct Case

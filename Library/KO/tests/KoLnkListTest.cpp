@@ -128,6 +128,43 @@ TEST(KoLnkList, DeleteNeverLeavesTheCursorOnADeadElement)
     EXPECT_EQ(0, l.m_nCount);
 }
 
+TEST(KoLnkList, ElementsOfAnotherListAreNotRemoved)
+{
+    // Elements of "other" at its head, in its middle and at its tail, offered to lists of zero,
+    // one and three elements of their own: every list and count stays as it was.
+    for (int own = 0; own <= 3; own += (own == 0 ? 1 : 2))
+    {
+        for (int at = 0; at < 3; ++at)
+        {
+            for (bool destroy : {false, true})
+            {
+                KoLnkList<Item> other;
+                Item x{'x'}, y{'y'}, z{'z'};
+                Item *stranger[] = {&x, &y, &z};
+                other.AddTail(&x);
+                other.AddTail(&y);
+                other.AddTail(&z);
+                KoLnkList<Item> list;
+                Item mine[3] = {Item('a'), Item('b'), Item('c')};
+                for (int i = 0; i < own; ++i)
+                    list.AddTail(&mine[i]);
+                Item *cursor = list.m_pCurrent;
+                const std::string before = Names(list);
+
+                g_destroyed = 0;
+                const int result = destroy ? list.Delete(stranger[at]) : list.Remove(stranger[at]);
+                EXPECT_EQ(-1, result) << own << " " << at << " " << destroy;
+                EXPECT_EQ(0, g_destroyed);
+                EXPECT_EQ(own, list.m_nCount);
+                EXPECT_EQ(before, Names(list));
+                EXPECT_EQ(cursor, list.m_pCurrent);
+                EXPECT_EQ(3, other.m_nCount);
+                EXPECT_EQ("xyz", Names(other));
+            }
+        }
+    }
+}
+
 TEST(KoLnkList, RefusesElementsAlreadyLinked)
 {
     KoLnkList<Item> l;

@@ -14,8 +14,10 @@ namespace
 // The Korean long date and time of FixedLocalTime, in code page 949.
 const std::string kDate = "2006\xb3\xe2 3\xbf\xf9 5\xc0\xcf \xc0\xcf\xbf\xe4\xc0\xcf";
 const std::string kTime = "\xbf\xc0\xc8\xc4 3:04:05";
+// The maker's line names the maker and the year 2006.
+const std::string kMakerLine = "KO utility library 3.0 (2006)\n";
 const std::string kBanner =
-    "\nKO utility library 3.0\nKoLogger3 started on logging process.\n\n" + kDate + "\n" + kTime + "\n\n";
+    "\n" + kMakerLine + "KoLogger3 started on logging process.\n\n" + kDate + "\n" + kTime + "\n\n";
 const std::string kFooter = "\n\n" + kTime + "\nLogging Finished.\n\n\n";
 
 std::vector<std::string> SplitLines(const std::string &text)
@@ -47,7 +49,7 @@ TEST(KoLogger3, HeaderTextSitsBetweenBannerAndDate)
     log.SetHeader("Build 7\n");
     log.SetFooter("bye\n"); // must leave the header in place
     log.PrintS("x\n");
-    EXPECT_EQ("\nKO utility library 3.0\nKoLogger3 started on logging process.\n\nBuild 7\n" + kDate + "\n" + kTime +
+    EXPECT_EQ("\n" + kMakerLine + "KoLogger3 started on logging process.\n\nBuild 7\n" + kDate + "\n" + kTime +
                   "\n\nx\n",
               debug.Text());
     debug.Reset();
