@@ -125,7 +125,6 @@ typedef struct _D3DRECT
 #define D3DERR_DRIVERINVALIDCALL MAKE_D3DHRESULT(2157)
 #define D3DERR_WASSTILLDRAWING MAKE_D3DHRESULT(540)
 
-struct tagRECT;
 struct _RGNDATA;
 typedef struct _RGNDATA RGNDATA;
 
@@ -147,7 +146,7 @@ class IDirect3DDevice9 : public IUnknown
     // Sets the back buffer up again with new parameters (0 sizes are filled in, as Direct3D does).
     virtual HRESULT Reset(D3DPRESENT_PARAMETERS *parameters) = 0;
     // Shows the back buffer; only the whole buffer in the device's window can be presented.
-    virtual HRESULT Present(const tagRECT *sourceRect, const tagRECT *destRect, HWND destWindowOverride,
+    virtual HRESULT Present(const RECT *sourceRect, const RECT *destRect, HWND destWindowOverride,
                             const RGNDATA *dirtyRegion) = 0;
     virtual HRESULT BeginScene() = 0;
     virtual HRESULT EndScene() = 0;

@@ -159,6 +159,7 @@ class D3D9Device final : public IDirect3DDevice9
             return D3DERR_NOTAVAILABLE;
         MakeCurrent();
         m_Params = next;
+        next.hDeviceWindow = parameters->hDeviceWindow;
         *parameters = next;
         SetSwapInterval();
         glViewport(0, 0, static_cast<GLsizei>(m_Params.BackBufferWidth),
@@ -166,7 +167,7 @@ class D3D9Device final : public IDirect3DDevice9
         return D3D_OK;
     }
 
-    HRESULT Present(const tagRECT *sourceRect, const tagRECT *destRect, HWND destWindowOverride,
+    HRESULT Present(const RECT *sourceRect, const RECT *destRect, HWND destWindowOverride,
                     const RGNDATA *dirtyRegion) override
     {
         if (sourceRect || destRect || destWindowOverride || dirtyRegion || m_bInScene)

@@ -1,5 +1,6 @@
 #include "Platform/D3D9Device.h"
 #include "Platform/DxErr.h"
+#include "Platform/WinUser.h"
 #include "Platform/tests/GLTestSupport.h"
 
 #include <SDL2/SDL.h>
@@ -33,7 +34,6 @@ class D3D9DeviceTest : public ::testing::Test
         ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
         m_pWindow = MakeWindow(PlatformD3D9PrepareWindow());
         ASSERT_NE(nullptr, m_pWindow) << SDL_GetError();
-        KeepGraphicsDriversLoaded();
     }
 
     void TearDown() override
@@ -52,11 +52,10 @@ class D3D9DeviceTest : public ::testing::Test
 
     HRESULT Create(D3DPRESENT_PARAMETERS &parameters)
     {
-        const HRESULT hr = PlatformD3D9CreateDevice(m_pWindow, &parameters, &m_pDevice);
-        KeepGraphicsDriversLoaded();
-        return hr;
+        return PlatformD3D9CreateDevice(m_pWindow, &parameters, &m_pDevice);
     }
 
+  public:
     // The back buffer's pixel at Direct3D's coordinates (rows from the top), as ARGB.
     static D3DCOLOR PixelAt(int x, int y, int height)
     {
@@ -65,6 +64,8 @@ class D3D9DeviceTest : public ::testing::Test
         glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         return D3DCOLOR_ARGB(rgba[3], rgba[0], rgba[1], rgba[2]);
     }
+
+  protected:
 
     SDL_Window *m_pWindow = nullptr;
     IDirect3DDevice9 *m_pDevice = nullptr;
@@ -153,7 +154,6 @@ TEST_F(D3D9DeviceTest, AWindowWithoutDepthPlanesCannotHaveADepthBuffer)
     parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
     IDirect3DDevice9 *device = nullptr;
     EXPECT_EQ(D3DERR_NOTAVAILABLE, PlatformD3D9CreateDevice(flat, &parameters, &device));
-    KeepGraphicsDriversLoaded();
     EXPECT_EQ(nullptr, device);
     SDL_DestroyWindow(flat);
 }
@@ -162,14 +162,13 @@ TEST_F(D3D9DeviceTest, MisusedCallsAreRefused)
 {
     D3DPRESENT_PARAMETERS parameters = WindowedParameters();
     ASSERT_EQ(D3D_OK, Create(parameters));
-    const tagRECT *noRect = nullptr;
-    char someRect[16] = {};
+    const RECT someRect = {0, 0, 4, 4};
     EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->Clear(1, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0));
     EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->Clear(0, nullptr, 0, 0, 1.0f, 0));
     EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->Clear(0, nullptr, 0x8, 0, 1.0f, 0));
     EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->EndScene());
     EXPECT_EQ(D3DERR_INVALIDCALL,
-              m_pDevice->Present(reinterpret_cast<const tagRECT *>(someRect), noRect, nullptr, nullptr));
+              m_pDevice->Present(&someRect, nullptr, nullptr, nullptr));
     EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->Reset(nullptr));
     ASSERT_EQ(D3D_OK, m_pDevice->BeginScene());
     EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->BeginScene());
@@ -275,6 +274,93 @@ TEST_F(D3D9DeviceTest, AWindowMadeWithoutOpenGLIsRefused)
     EXPECT_EQ(nullptr, device);
     SDL_DestroyWindow(plain);
 }
+
+// Devices made the way the 3D library makes them: on a window of the window layer.
+class Direct3D9Test : public ::testing::TestWithParam<int>
+{
+  protected:
+    void SetUp() override
+    {
+        UseOffscreenVideo();
+        ASSERT_TRUE(PlatformSetWindowBackend(GetParam()));
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &DefWindowProcA;
+        wc.lpszClassName = "Direct3D9Test";
+        ASSERT_NE(0, RegisterClassA(&wc));
+        m_window = CreateWindowExA(0, "Direct3D9Test", "", WS_OVERLAPPED, 0, 0, 40, 30, nullptr, nullptr, nullptr,
+                                   nullptr);
+        ASSERT_NE(nullptr, m_window);
+        m_pD3D = Direct3DCreate9(D3D_SDK_VERSION);
+        ASSERT_NE(nullptr, m_pD3D);
+    }
+    void TearDown() override
+    {
+        if (m_pDevice)
+            m_pDevice->Release();
+        if (m_pD3D)
+            m_pD3D->Release();
+        DestroyWindow(m_window);
+        UnregisterClassA("Direct3D9Test", nullptr);
+        PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS);
+    }
+    HWND m_window = nullptr;
+    IDirect3D9 *m_pD3D = nullptr;
+    IDirect3DDevice9 *m_pDevice = nullptr;
+};
+
+TEST_P(Direct3D9Test, DrawsOnlyInAWindowThatIsShownSomewhere)
+{
+    D3DPRESENT_PARAMETERS parameters = WindowedParameters();
+    const HRESULT hr = m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, m_window,
+                                            D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &m_pDevice);
+    if (GetParam() == PLATFORM_WINDOWS_HEADLESS)
+    {
+        EXPECT_EQ(D3DERR_NOTAVAILABLE, hr);
+        EXPECT_EQ(nullptr, m_pDevice);
+        return;
+    }
+    ASSERT_EQ(D3D_OK, hr);
+    EXPECT_EQ(nullptr, parameters.hDeviceWindow); // the focus window served, the caller's field is kept
+    EXPECT_EQ(40u, parameters.BackBufferWidth);
+    EXPECT_EQ(30u, parameters.BackBufferHeight);
+    const D3DCOLOR colour = D3DCOLOR_XRGB(1, 2, 3);
+    ASSERT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0));
+    EXPECT_EQ(colour, D3D9DeviceTest::PixelAt(39, 29, 30));
+}
+
+TEST_P(Direct3D9Test, RefusesWhatItCannotMake)
+{
+    D3DPRESENT_PARAMETERS parameters = WindowedParameters();
+    struct Case
+    {
+        UINT adapter;
+        D3DDEVTYPE type;
+        HWND window;
+        DWORD behaviour;
+        HRESULT expected;
+    };
+    const Case cases[] = {
+        {1, D3DDEVTYPE_HAL, m_window, D3DCREATE_HARDWARE_VERTEXPROCESSING, D3DERR_INVALIDCALL},
+        {0, D3DDEVTYPE_REF, m_window, D3DCREATE_HARDWARE_VERTEXPROCESSING, D3DERR_NOTAVAILABLE},
+        {0, D3DDEVTYPE_HAL, m_window, 0, D3DERR_INVALIDCALL},
+        {0, D3DDEVTYPE_HAL, m_window, D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING,
+         D3DERR_INVALIDCALL},
+        {0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, D3DERR_INVALIDCALL},
+        {0, D3DDEVTYPE_HAL, reinterpret_cast<HWND>(&parameters), D3DCREATE_HARDWARE_VERTEXPROCESSING,
+         D3DERR_INVALIDCALL},
+    };
+    for (const Case &c : cases)
+    {
+        EXPECT_EQ(c.expected, m_pD3D->CreateDevice(c.adapter, c.type, c.window, c.behaviour, &parameters, &m_pDevice));
+        EXPECT_EQ(nullptr, m_pDevice);
+    }
+    EXPECT_EQ(nullptr, Direct3DCreate9(31));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Direct3D9Test, ::testing::Values(PLATFORM_WINDOWS_SDL, PLATFORM_WINDOWS_HEADLESS),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return info.param == PLATFORM_WINDOWS_SDL ? "Sdl" : "Headless";
+                         });
 
 TEST(DxErr, NamesTheResultCodes)
 {
