@@ -21,5 +21,7 @@ export CCACHE_NOHASHDIR=1
 build="${BUILD_DIR:-$top/build}"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSB_SANITIZE=ON -DSB_BUILD_TESTS=ON
 cmake --build "$build" -j "$(nproc)"
+# Tools/run.sh builds through here and stops before the tests.
+[ "${SB_BUILD_ONLY:-0}" = 1 ] && exit 0
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 300

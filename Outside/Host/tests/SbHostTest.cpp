@@ -1,0 +1,206 @@
+#include "SbHost.h"
+#include "SbSystemManager.h"
+
+#include "KoTestUtil.h"
+#include "Platform/WinModule.h"
+#include "Platform/WinUser.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
+
+namespace
+{
+std::string Entry(const std::string &category, const std::string &classId, const std::string &libName)
+{
+    return category + "\r\n{\r\n\tCLASSID \"" + classId + "\"\r\n\tLIBNAME \"" + libName + "\"\r\n}\r\n";
+}
+
+const std::string TEST_REGISTRY = "// the host's test plug-ins\r\n" +
+                                  Entry("GAMEENGINE", "SbCHostTestEngine", "SbHostTestEngine") + "\r\n" +
+                                  Entry("TESTPLUGIN", "SbCTestPlugIn", "SbHostTestEngine");
+
+bool IsLoaded(const char *libName)
+{
+    HMODULE module = nullptr;
+    return GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, libName, &module) != 0;
+}
+
+bool Has(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class SbHostTest : public ::testing::Test
+{
+  protected:
+    std::string Registry(const std::string &text)
+    {
+        const std::string path = m_dir.File("host.cfr");
+        WriteWholeFile(path, text);
+        return path;
+    }
+    std::string LogPath() const
+    {
+        return m_dir.Path() + "/Sorbeting/Sobeting.log";
+    }
+    // Runs the host program with extra environment settings; when stopAt is given, SIGTERM once
+    // its log shows that text. Returns the exit code (-1 when it did not exit normally); its
+    // output goes to m_output, its log to m_logFile.
+    int RunProgram(const std::vector<std::string> &args, const std::vector<std::string> &env,
+                   const char *stopAt = nullptr)
+    {
+        const std::string program = PlatformModuleFolder() + "/SobetingHost";
+        const std::string outPath = m_dir.File("output.txt");
+        std::vector<std::string> argStrings{program};
+        argStrings.insert(argStrings.end(), args.begin(), args.end());
+        std::vector<char *> argv;
+        for (std::string &a : argStrings)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envStrings(env);
+        envStrings.push_back("XDG_DATA_HOME=" + m_dir.Path());
+        for (char **e = environ; *e; ++e)
+            envStrings.push_back(*e); // later entries lose to the ones above
+        std::vector<char *> envp;
+        for (std::string &e : envStrings)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return -2;
+        if (stopAt)
+        {
+            for (int i = 0; i < 600 && !Has(ReadWholeFile(LogPath()), stopAt); ++i)
+                Sleep(50);
+            kill(pid, SIGTERM);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        m_output = ReadWholeFile(outPath);
+        m_logFile = ReadWholeFile(LogPath());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ScratchDir m_dir;
+    DebugCapture m_log;
+    std::string m_output;
+    std::string m_logFile;
+};
+} // namespace
+
+TEST_F(SbHostTest, RunsAnEngineLibraryNamedByTheRegistry)
+{
+    // The engine base's Start runs one frame step and returns.
+    EXPECT_EQ(1, SbHostRun(Registry(Entry("GAMEENGINE", "QxCGameEngine", "QxGameEngine")).c_str()));
+    EXPECT_FALSE(IsLoaded("QxGameEngine")); // released and unloaded at the end
+    EXPECT_FALSE(Has(m_log.Text(), "ERROR")) << m_log.Text();
+}
+
+TEST_F(SbHostTest, RunsFramesUntilTheWindowIsClosedOnBothBackEnds)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    for (int backend : {PLATFORM_WINDOWS_HEADLESS, PLATFORM_WINDOWS_SDL})
+    {
+        ASSERT_TRUE(PlatformSetWindowBackend(backend));
+        m_log.Reset();
+        EXPECT_EQ(1, SbHostRun(Registry(TEST_REGISTRY).c_str())) << backend;
+        const std::string log = m_log.Text();
+        EXPECT_TRUE(Has(log, backend == PLATFORM_WINDOWS_SDL ? "window on the SDL back end" : "on the headless"));
+        EXPECT_TRUE(Has(log, "Initialize GameEngine...")) << log;
+        EXPECT_TRUE(Has(log, "TESTPLUGIN answered")) << log;
+        // Closed after the third step; the fourth processed engine message 1 and ended the loop.
+        EXPECT_TRUE(Has(log, "SbCHostTestEngine: 4 frames\n")) << log;
+        EXPECT_TRUE(Has(log, "SbCTestPlugIn: released")) << log;
+        EXPECT_FALSE(Has(log, "ERROR")) << log;
+        EXPECT_FALSE(IsLoaded("SbHostTestEngine"));
+    }
+    PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS);
+}
+
+TEST_F(SbHostTest, FailuresEndTheRunWithTheirReason)
+{
+    struct Case
+    {
+        std::string registry; // empty: no file
+        const char *logged;
+    } cases[] = {
+        {"", "File open failed!"},
+        {Entry("TESTPLUGIN", "SbCTestPlugIn", "SbHostTestEngine"), "no plug-in of the category 'GAMEENGINE'"},
+        {Entry("GAMEENGINE", "SbCTestPlugIn", "SbHostTestEngine"), "the registry's GAMEENGINE is no game engine"},
+        {Entry("GAMEENGINE", "QxCGameEngine", "NoSuchEngine"), "cannot create 'QxCGameEngine'"},
+    };
+    for (const Case &c : cases)
+    {
+        m_log.Reset();
+        const std::string path = c.registry.empty() ? m_dir.File("missing.cfr") : Registry(c.registry);
+        EXPECT_EQ(0, SbHostRun(path.c_str())) << c.logged;
+        EXPECT_TRUE(Has(m_log.Text(), c.logged)) << m_log.Text();
+        EXPECT_FALSE(IsLoaded("SbHostTestEngine"));
+    }
+}
+
+TEST_F(SbHostTest, TheSystemManagerHandsOutOnePlugInPerCategory)
+{
+    const std::string path = Registry(TEST_REGISTRY + Entry("TESTPLUGIN", "SbCHostTestEngine", "SbHostTestEngine"));
+    ASSERT_EQ(1, crInit(path.c_str()));
+    {
+        SbSystemManager manager;
+        ASSERT_EQ(1, manager.Load(path.c_str()));
+        EXPECT_TRUE(Has(m_log.Text(), "the category 'TESTPLUGIN' is named twice"));
+        auto *first = static_cast<crICore *>(manager.QueryPlugIn("TESTPLUGIN", "SbITestPlugIn", 1));
+        auto *second = static_cast<crICore *>(manager.QueryPlugIn("TESTPLUGIN", "SbITestPlugIn", 0));
+        ASSERT_NE(nullptr, first);
+        EXPECT_EQ(first, second);
+        EXPECT_EQ(nullptr, manager.QueryPlugIn("TESTPLUGIN", "SbITestPlugIn", 2));
+        EXPECT_EQ(nullptr, manager.QueryPlugIn("TESTPLUGIN", "VaIVane3D3", 1));
+        m_log.Reset();
+        EXPECT_EQ(nullptr, manager.QueryPlugIn("3DDRIVER", "VaIVane3D3", 1));
+        EXPECT_TRUE(Has(m_log.Text(), "no plug-in of the category '3DDRIVER'"));
+        first->Release();
+        second->Release();
+        EXPECT_FALSE(Has(m_log.Text(), "SbCTestPlugIn: released")); // the manager still holds it
+        manager.ReleasePlugIns();
+        EXPECT_TRUE(Has(m_log.Text(), "SbCTestPlugIn: released"));
+    }
+    crRelease();
+}
+
+TEST_F(SbHostTest, TheProgramRunsTheTestEngineOnBothBackEnds)
+{
+    const std::string path = Registry(TEST_REGISTRY);
+    for (const char *backend : {"headless", "sdl"})
+    {
+        EXPECT_EQ(0, RunProgram({path}, {std::string("SB_WINDOW_BACKEND=") + backend, "SDL_VIDEODRIVER=offscreen"}))
+            << m_output;
+        EXPECT_TRUE(Has(m_logFile, "SbCHostTestEngine: 4 frames")) << backend << "\n" << m_logFile;
+        EXPECT_TRUE(Has(m_logFile, "Logging Finished.")) << backend;
+    }
+}
+
+TEST_F(SbHostTest, TheProgramsDefaultRegistryRunsTheWindowsLayerUntilStopped)
+{
+    // QxGameEngineDX alone opens no window: its loop runs frame steps until the program is told
+    // to stop, which ends the loop with the window quit message.
+    EXPECT_EQ(0, RunProgram({}, {"SB_WINDOW_BACKEND=headless"}, "Initialize GameEngine...")) << m_output;
+    EXPECT_TRUE(Has(m_logFile, "Ok.\n")) << m_logFile;
+    EXPECT_TRUE(Has(m_logFile, "Logging Finished.")) << m_logFile;
+    EXPECT_FALSE(Has(m_logFile, "ERROR")) << m_logFile;
+
+    EXPECT_EQ(1, RunProgram({m_dir.File("missing.cfr")}, {}));
+    EXPECT_TRUE(Has(m_logFile, "File open failed!")) << m_logFile;
+}
