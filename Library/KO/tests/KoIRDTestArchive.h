@@ -1,0 +1,94 @@
+// Builds IRD archives byte by byte for the reader's tests, following the format's rules (node 0
+// for the free chain, new children linked after the first one), and lets a test break them.
+#pragma once
+
+#include "KoIRDFormat.h"
+#include "KoMD5.h"
+#include "KoTestUtil.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+class IrdTestArchive
+{
+  public:
+    IrdTestArchive() : m_nodes(1)
+    {
+        memset(&m_header, 0, sizeof(m_header));
+        memcpy(m_header.szMagic, "IRD", 3);
+        memcpy(m_header.szVersion, "0.2", 3);
+        m_header.nRootIndex = KOIRD_NONE;
+        memset(&m_nodes[0], 0, sizeof(KoIRDFILEINFO));
+    }
+
+    int AddFolder(int parent, const std::string &name)
+    {
+        return Add(parent, name, KOIRD_ATTR_FOLDER, nullptr);
+    }
+
+    int AddFile(int parent, const std::string &name, const std::string &content)
+    {
+        return Add(parent, name, KOIRD_ATTR_FILE, &content);
+    }
+
+    KoIRDHEADER &Header()
+    {
+        return m_header;
+    }
+    KoIRDFILEINFO &Node(int index)
+    {
+        return m_nodes[index];
+    }
+    std::string &Data()
+    {
+        return m_data;
+    }
+
+    // Writes base + ".IRH" and base + ".IRD"; base is a path without extension.
+    void Write(const std::string &base) const
+    {
+        std::string index(reinterpret_cast<const char *>(&m_header), sizeof(m_header));
+        index.append(reinterpret_cast<const char *>(m_nodes.data()), m_nodes.size() * sizeof(KoIRDFILEINFO));
+        WriteWholeFile(base + ".IRH", index);
+        WriteWholeFile(base + ".IRD", m_data);
+    }
+
+  private:
+    int Add(int parent, const std::string &name, uint32_t attributes, const std::string *content)
+    {
+        KoIRDFILEINFO node;
+        memset(&node, 0, sizeof(node));
+        node.nNext = KOIRD_NONE;
+        node.nParent = parent;
+        node.nChild = KOIRD_NONE;
+        node.dwAttributes = attributes;
+        strncpy(node.szName, name.c_str(), sizeof(node.szName) - 1);
+        if (content)
+        {
+            node.dwOffset = static_cast<uint32_t>(m_data.size());
+            node.dwLength = static_cast<uint32_t>(content->size());
+            koMD5Hex(node.szMD5, content->data(), static_cast<int>(content->size()));
+            node.ftLastWriteTime.dwLowDateTime = 0x12345678;
+            m_data += *content;
+            m_header.dwAppendedSize += node.dwLength;
+        }
+        const int index = static_cast<int>(m_nodes.size());
+        m_nodes.push_back(node);
+        m_header.nNodeNum = index;
+        // The first child starts the chain; every later one goes directly after the first.
+        int32_t &first = parent == KOIRD_ROOT ? m_header.nRootIndex : m_nodes[parent].nChild;
+        if (first == KOIRD_NONE)
+            first = index;
+        else
+        {
+            m_nodes[index].nNext = m_nodes[first].nNext;
+            m_nodes[first].nNext = index;
+        }
+        return index;
+    }
+
+    KoIRDHEADER m_header;
+    std::vector<KoIRDFILEINFO> m_nodes;
+    std::string m_data;
+};
