@@ -1,8 +1,8 @@
-// Linked into every test program.
+// Linked, in a sanitized build, into every test program and into the programs tests run.
 //
 // Mesa's OpenGL drivers and SDL's EGL set-up keep allocations they never free. The leak checker
 // is told to leave stacks through those libraries alone; for it to name their frames, the
-// graphics libraries stay loaded to the end of the process: a test program's dlclose keeps them.
+// graphics libraries stay loaded to the end of the process: the program's dlclose keeps them.
 #include <dlfcn.h>
 #include <link.h>
 
