@@ -4,7 +4,7 @@
 #include "KoLogger3.h"
 
 #include "Platform/MMSystem.h"
-#include "Platform/WinUserInput.h"
+#include "Platform/WinUser.h"
 
 #include <cstring>
 

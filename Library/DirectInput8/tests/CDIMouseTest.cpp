@@ -4,7 +4,7 @@
 #include "KoTestUtil.h" // DebugCapture
 
 #include "Platform/WinBase.h"
-#include "Platform/WinUserInput.h"
+#include "Platform/WinUser.h"
 
 #include <gtest/gtest.h>
 
