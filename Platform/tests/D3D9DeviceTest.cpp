@@ -56,13 +56,9 @@ class D3D9DeviceTest : public ::testing::Test
     }
 
   public:
-    // The back buffer's pixel at Direct3D's coordinates (rows from the top), as ARGB.
     static D3DCOLOR PixelAt(int x, int y, int height)
     {
-        unsigned char rgba[4] = {};
-        glReadBuffer(GL_BACK);
-        glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return D3DCOLOR_ARGB(rgba[3], rgba[0], rgba[1], rgba[2]);
+        return BackBufferPixel(x, y, height);
     }
 
   protected:
