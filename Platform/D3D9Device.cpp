@@ -1,5 +1,7 @@
 #include "D3D9Device.h"
 
+#include "ComObject.h"
+
 #include "WinBase.h"
 
 #include <SDL2/SDL.h>
@@ -63,7 +65,7 @@ bool IsColorFormat(D3DFORMAT format)
     }
 }
 
-class D3D9Device final : public IDirect3DDevice9
+class D3D9Device final : public ComObject<IDirect3DDevice9>
 {
   public:
     D3D9Device(SDL_Window *window, SDL_GLContext context, const D3DPRESENT_PARAMETERS &parameters)
@@ -89,27 +91,7 @@ class D3D9Device final : public IDirect3DDevice9
 
     HRESULT QueryInterface(REFIID riid, void **object) override
     {
-        if (!object)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDirect3DDevice9)
-        {
-            AddRef();
-            *object = this;
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override
-    {
-        return ++m_nRef;
-    }
-    ULONG Release() override
-    {
-        const ULONG count = --m_nRef;
-        if (count == 0)
-            delete this;
-        return count;
+        return Answer(riid, IID_IDirect3DDevice9, object);
     }
 
     // An OpenGL context is never taken away as a full-screen Direct3D device is, so the device
@@ -295,7 +277,7 @@ class D3D9Device final : public IDirect3DDevice9
     }
 
   private:
-    ~D3D9Device()
+    ~D3D9Device() override
     {
         if (SDL_GL_GetCurrentContext() == m_Context)
             SDL_GL_MakeCurrent(m_pWindow, nullptr);
@@ -321,7 +303,6 @@ class D3D9Device final : public IDirect3DDevice9
         SDL_GL_SetSwapInterval(m_Params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
     }
 
-    ULONG m_nRef = 1;
     SDL_Window *m_pWindow;
     SDL_GLContext m_Context;
     D3DPRESENT_PARAMETERS m_Params;

@@ -1,42 +1,22 @@
 #include "D3D9.h"
 
+#include "ComObject.h"
+
 #include "D3D9Device.h"
 #include "WinBase.h"
 #include "WinUser.h"
-
-#include <atomic>
 
 namespace
 {
 // The debug runtime's flag a program may add to the SDK version it asks for.
 const UINT D3D_DEBUG_FLAG = 0x80000000u;
 
-class Direct3D9 final : public IDirect3D9
+class Direct3D9 final : public ComObject<IDirect3D9>
 {
   public:
     HRESULT QueryInterface(REFIID riid, void **object) override
     {
-        if (!object)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDirect3D9)
-        {
-            AddRef();
-            *object = this;
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override
-    {
-        return ++m_nRef;
-    }
-    ULONG Release() override
-    {
-        const ULONG count = --m_nRef;
-        if (count == 0)
-            delete this;
-        return count;
+        return Answer(riid, IID_IDirect3D9, object);
     }
 
     UINT GetAdapterCount() override
@@ -54,8 +34,9 @@ class Direct3D9 final : public IDirect3D9
             return D3DERR_INVALIDCALL;
         if (deviceType != D3DDEVTYPE_HAL)
             return D3DERR_NOTAVAILABLE;
-        const DWORD processing = behaviorFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING |
-                                                  D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING);
+        const DWORD processing =
+            behaviorFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING |
+                             D3DCREATE_MIXED_VERTEXPROCESSING);
         if (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING && processing != D3DCREATE_HARDWARE_VERTEXPROCESSING &&
             processing != D3DCREATE_MIXED_VERTEXPROCESSING)
             return D3DERR_INVALIDCALL;
@@ -80,9 +61,7 @@ class Direct3D9 final : public IDirect3D9
     }
 
   private:
-    ~Direct3D9() = default;
-
-    std::atomic<ULONG> m_nRef{1};
+    ~Direct3D9() override = default;
 };
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "DInput.h"
 
+#include "ComObject.h"
+
 #include <SDL2/SDL.h>
 
 #include <atomic>
@@ -7,11 +9,11 @@
 #include <mutex>
 
 // The standard formats carry no object list here: a device knows its own layout.
-const DIDATAFORMAT c_dfDIMouse = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), 2, sizeof(DIMOUSESTATE), 0,
-                                  nullptr};
+const DIDATAFORMAT c_dfDIMouse = {
+    sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), 2, sizeof(DIMOUSESTATE), 0, nullptr};
 const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), 2, 256, 0, nullptr};
-const DIDATAFORMAT c_dfDIJoystick = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), 1, sizeof(DIJOYSTATE), 0,
-                                     nullptr};
+const DIDATAFORMAT c_dfDIJoystick = {
+    sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), 1, sizeof(DIJOYSTATE), 0, nullptr};
 
 namespace
 {
@@ -20,47 +22,11 @@ const LONG WHEEL_NOTCH = 120;
 
 std::atomic<PlatformDirectInput8Creator> g_creator{nullptr};
 
-template <class Interface> class RefCounted : public Interface
-{
-  public:
-    ULONG AddRef() override
-    {
-        return ++m_nRef;
-    }
-    ULONG Release() override
-    {
-        const ULONG count = --m_nRef;
-        if (count == 0)
-            delete this;
-        return count;
-    }
-
-  protected:
-    virtual ~RefCounted() = default;
-
-    HRESULT Answer(REFIID riid, REFIID own, void **object)
-    {
-        if (!object)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == own)
-        {
-            AddRef();
-            *object = this;
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-
-  private:
-    std::atomic<ULONG> m_nRef{1};
-};
-
 inline constexpr GUID IID_IDirectInputDevice8A = {
     0x54D41080, 0xDC15, 0x4833, {0xA4, 0x1B, 0x74, 0x8F, 0x73, 0xA3, 0x81, 0x79}};
 
 // The system mouse: movement, wheel and buttons gathered from SDL's events while acquired.
-class SdlMouse final : public RefCounted<IDirectInputDevice8A>
+class SdlMouse final : public ComObject<IDirectInputDevice8A>
 {
   public:
     SdlMouse()
@@ -246,7 +212,7 @@ class SdlMouse final : public RefCounted<IDirectInputDevice8A>
     DIMOUSESTATE m_State = {};
 };
 
-class SdlDirectInput final : public RefCounted<IDirectInput8A>
+class SdlDirectInput final : public ComObject<IDirectInput8A>
 {
   public:
     HRESULT QueryInterface(REFIID riid, void **object) override

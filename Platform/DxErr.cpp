@@ -10,7 +10,10 @@ struct ErrorName
     const char *name;
 };
 
-#define SB_ERROR_NAME(code) {code, #code}
+#define SB_ERROR_NAME(code)                                                                                            \
+    {                                                                                                                  \
+        code, #code                                                                                                    \
+    }
 const ErrorName g_errorNames[] = {
     SB_ERROR_NAME(S_OK),
     SB_ERROR_NAME(S_FALSE),

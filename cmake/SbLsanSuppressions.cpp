@@ -20,8 +20,8 @@ extern "C" const char *__lsan_default_suppressions()
 
 extern "C" int dlclose(void *handle)
 {
-    static const char *const kept[] = {"_dri.so", "libEGL_mesa.so", "libGLX_mesa.so", "libglapi.so", "libGLdispatch.so",
-                                       "libEGL.so", "libGL.so", "libGLX.so"};
+    static const char *const kept[] = {"_dri.so",          "libEGL_mesa.so", "libGLX_mesa.so", "libglapi.so",
+                                       "libGLdispatch.so", "libEGL.so",      "libGL.so",       "libGLX.so"};
     link_map *module = nullptr;
     if (dlinfo(handle, RTLD_DI_LINKMAP, &module) == 0 && module && module->l_name)
     {

@@ -130,8 +130,8 @@ VaIVane3D3 *QxCGameEngineDX9::GetVane3D3()
 int QxCGameEngineDX9::InitRdrEngine(VaINITINFO *settings)
 {
     g_Log.PrintS("Querying 3D Engine...\n");
-    m_pVane3D3 = m_pSystemMgr ? static_cast<VaIVane3D3 *>(m_pSystemMgr->QueryPlugIn(
-                                    VANE3D3_CATEGORY, VAIVANE3D3_NAME, VAIVANE3D3_VERSION))
+    m_pVane3D3 = m_pSystemMgr ? static_cast<VaIVane3D3 *>(
+                                    m_pSystemMgr->QueryPlugIn(VANE3D3_CATEGORY, VAIVANE3D3_NAME, VAIVANE3D3_VERSION))
                               : nullptr;
     if (!m_pVane3D3)
     {

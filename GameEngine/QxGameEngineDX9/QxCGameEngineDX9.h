@@ -61,12 +61,12 @@ class QxCGameEngineDX9 : public QxCGameEngineDX
     VaIVane3D3 *m_pVane3D3; // held reference, from InitRdrEngine to FinishRdrEngine
     CDirectInput8 *m_pDirectInput;
     CDIMouse *m_pMouse;
-    int32_t m_nModifier;        // 1 Control, 2 Alt, 4 Shift, 8 a key of the main block
-    int32_t m_bRender;          // while 0, the render phases do nothing
-    int32_t m_bHWColorCursor;   // the device shows a colour cursor itself
-    int32_t m_nLastMouseX;      // of the last mouse message
+    int32_t m_nModifier;      // 1 Control, 2 Alt, 4 Shift, 8 a key of the main block
+    int32_t m_bRender;        // while 0, the render phases do nothing
+    int32_t m_bHWColorCursor; // the device shows a colour cursor itself
+    int32_t m_nLastMouseX;    // of the last mouse message
     int32_t m_nLastMouseY;
-    int32_t m_bSizeMove;        // between entering a size or move and its end
+    int32_t m_bSizeMove; // between entering a size or move and its end
     int32_t m_nRefCount;
     crICore *m_pCore;
 

@@ -2,6 +2,7 @@
 
 #include "CDIEffect.h"
 #include "CDirectInput8.h"
+#include "DIDevice.h"
 #include "KoLogger3.h"
 
 #include <cstring>
@@ -11,8 +12,8 @@ namespace
 const LONG AXIS_MIN = -1000;
 const LONG AXIS_MAX = 1000;
 const DWORD DEAD_ZONE = 2500;
-const DWORD SHORT_FORCE = 20000;  // microseconds
-const DWORD LONG_FORCE = 200000;  // microseconds, with both axes
+const DWORD SHORT_FORCE = 20000; // microseconds
+const DWORD LONG_FORCE = 200000; // microseconds, with both axes
 const DWORD AXIS_OFFSETS[2] = {DIJOFS_X, DIJOFS_Y};
 
 struct EffectType
@@ -158,34 +159,21 @@ void CDIJoystick::DeleteEffects()
 
 void CDIJoystick::Release()
 {
-    if (m_pDevice)
-    {
-        m_pDevice->Unacquire();
-        m_bAcquired = 0;
-    }
     // Effects belong to the device: they go before it.
-    DeleteEffects();
     if (m_pDevice)
-    {
-        m_pDevice->Release();
-        m_pDevice = nullptr;
-    }
+        DIUnacquire(m_pDevice, m_bAcquired);
+    DeleteEffects();
+    DIRelease(m_pDevice, m_bAcquired);
 }
 
 HRESULT CDIJoystick::Acquire()
 {
-    if (!m_pDevice)
-        return DIERR_NOTINITIALIZED;
-    m_bAcquired = 1;
-    return m_pDevice->Acquire();
+    return DIAcquire(m_pDevice, m_bAcquired);
 }
 
 HRESULT CDIJoystick::Unacquire()
 {
-    if (!m_pDevice)
-        return DIERR_NOTINITIALIZED;
-    m_bAcquired = 0;
-    return m_pDevice->Unacquire();
+    return DIUnacquire(m_pDevice, m_bAcquired);
 }
 
 int CDIJoystick::GetX()
@@ -302,8 +290,8 @@ BOOL CDIJoystick::EnumFileEffect(LPCDIFILEEFFECT fileEffect, LPVOID self)
 {
     CDIJoystick *joystick = static_cast<CDIJoystick *>(self);
     LPDIRECTINPUTEFFECT created = nullptr;
-    if (SUCCEEDED(joystick->m_pDevice->CreateEffect(fileEffect->GuidEffect, fileEffect->lpDiEffect, &created,
-                                                    nullptr)) &&
+    if (SUCCEEDED(
+            joystick->m_pDevice->CreateEffect(fileEffect->GuidEffect, fileEffect->lpDiEffect, &created, nullptr)) &&
         created)
     {
         CDIEffect *effect = new CDIEffect;

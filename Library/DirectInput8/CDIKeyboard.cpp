@@ -1,7 +1,6 @@
 #include "CDIKeyboard.h"
 
-#include "CDirectInput8.h"
-#include "KoLogger3.h"
+#include "DIDevice.h"
 
 #include <cstring>
 
@@ -17,28 +16,13 @@ CDIKeyboard::CDIKeyboard(CDirectInput8 *directInput, HWND window) : m_bCreated(0
 {
     std::memset(m_KeyState, 0, sizeof(m_KeyState));
     std::memset(m_KeyLatch, 0, sizeof(m_KeyLatch));
-    if (!directInput || !directInput->m_pDI ||
-        FAILED(directInput->m_pDI->CreateDevice(GUID_SysKeyboard, &m_pDevice, nullptr)) || !m_pDevice)
-    {
-        m_pDevice = nullptr;
-        g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("ERROR: Creating keyboard object failed!\n");
+    static const DIDEVICE_TEXTS texts = {"ERROR: Creating keyboard object failed!\n",
+                                         "ERROR: Setting keyboard data format failed!\n",
+                                         "ERROR: Setting keyboard cooperative level failed!\n"};
+    m_pDevice = DICreateDevice(directInput, GUID_SysKeyboard, &c_dfDIKeyboard, window,
+                               DISCL_EXCLUSIVE | DISCL_FOREGROUND, texts, __FILE__, __LINE__);
+    if (!m_pDevice)
         return;
-    }
-    if (FAILED(m_pDevice->SetDataFormat(&c_dfDIKeyboard)))
-    {
-        g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("ERROR: Setting keyboard data format failed!\n");
-        Release();
-        return;
-    }
-    if (FAILED(m_pDevice->SetCooperativeLevel(window, DISCL_EXCLUSIVE | DISCL_FOREGROUND)))
-    {
-        g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("ERROR: Setting keyboard cooperative level failed!\n");
-        Release();
-        return;
-    }
     m_bCreated = 1;
 }
 
@@ -49,28 +33,17 @@ CDIKeyboard::~CDIKeyboard()
 
 void CDIKeyboard::Release()
 {
-    if (!m_pDevice)
-        return;
-    m_pDevice->Unacquire();
-    m_bAcquired = 0;
-    m_pDevice->Release();
-    m_pDevice = nullptr;
+    DIRelease(m_pDevice, m_bAcquired);
 }
 
 HRESULT CDIKeyboard::Acquire()
 {
-    if (!m_pDevice)
-        return DIERR_NOTINITIALIZED;
-    m_bAcquired = 1;
-    return m_pDevice->Acquire();
+    return DIAcquire(m_pDevice, m_bAcquired);
 }
 
 HRESULT CDIKeyboard::Unacquire()
 {
-    if (!m_pDevice)
-        return DIERR_NOTINITIALIZED;
-    m_bAcquired = 0;
-    return m_pDevice->Unacquire();
+    return DIUnacquire(m_pDevice, m_bAcquired);
 }
 
 HRESULT CDIKeyboard::Update()

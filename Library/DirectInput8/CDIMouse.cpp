@@ -1,7 +1,6 @@
 #include "CDIMouse.h"
 
-#include "CDirectInput8.h"
-#include "KoLogger3.h"
+#include "DIDevice.h"
 
 #include "Platform/MMSystem.h"
 #include "Platform/WinUser.h"
@@ -29,28 +28,13 @@ CDIMouse::CDIMouse(CDirectInput8 *directInput, HWND window)
     std::memset(m_bPending, 0, sizeof(m_bPending));
     std::memset(m_dwReleaseTime, 0, sizeof(m_dwReleaseTime));
     std::memset(&m_State, 0, sizeof(m_State));
-    if (!directInput || !directInput->m_pDI ||
-        FAILED(directInput->m_pDI->CreateDevice(GUID_SysMouse, &m_pDevice, nullptr)) || !m_pDevice)
-    {
-        m_pDevice = nullptr;
-        g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("ERROR: Creating mouse object failed!\n");
+    static const DIDEVICE_TEXTS texts = {"ERROR: Creating mouse object failed!\n",
+                                         "ERROR: Setting mouse data format failed!\n",
+                                         "ERROR: Setting mouse cooperative level failed!\n"};
+    m_pDevice = DICreateDevice(directInput, GUID_SysMouse, &c_dfDIMouse, window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND,
+                               texts, __FILE__, __LINE__);
+    if (!m_pDevice)
         return;
-    }
-    if (FAILED(m_pDevice->SetDataFormat(&c_dfDIMouse)))
-    {
-        g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("ERROR: Setting mouse data format failed!\n");
-        Release();
-        return;
-    }
-    if (FAILED(m_pDevice->SetCooperativeLevel(window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND)))
-    {
-        g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("ERROR: Setting mouse cooperative level failed!\n");
-        Release();
-        return;
-    }
     m_dwDblClkTime = GetDoubleClickTime();
     m_bCreated = 1;
 }
@@ -86,28 +70,17 @@ HRESULT CDIMouse::Update()
 
 void CDIMouse::Release()
 {
-    if (!m_pDevice)
-        return;
-    m_pDevice->Unacquire();
-    m_bAcquired = 0;
-    m_pDevice->Release();
-    m_pDevice = nullptr;
+    DIRelease(m_pDevice, m_bAcquired);
 }
 
 HRESULT CDIMouse::Acquire()
 {
-    if (!m_pDevice)
-        return DIERR_NOTINITIALIZED;
-    m_bAcquired = 1;
-    return m_pDevice->Acquire();
+    return DIAcquire(m_pDevice, m_bAcquired);
 }
 
 HRESULT CDIMouse::Unacquire()
 {
-    if (!m_pDevice)
-        return DIERR_NOTINITIALIZED;
-    m_bAcquired = 0;
-    return m_pDevice->Unacquire();
+    return DIUnacquire(m_pDevice, m_bAcquired);
 }
 
 int CDIMouse::IsAcquired()

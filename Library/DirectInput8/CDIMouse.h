@@ -51,7 +51,7 @@ class CDIMouse : public IDIMouse
 
     int m_bCreated;
     int m_bAcquired;
-    UINT m_dwDblClkTime; // milliseconds
+    UINT m_dwDblClkTime;         // milliseconds
     int m_nButton[BUTTON_COUNT]; // the raw DirectInput byte: 0 or 128
     int m_bLatch[BUTTON_COUNT];  // 1 after the button was seen down
     int m_bPending[BUTTON_COUNT];

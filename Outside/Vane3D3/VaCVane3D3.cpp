@@ -7,8 +7,8 @@
 #include <cstring>
 
 VaCVane3D3::VaCVane3D3(crICore *core)
-    : m_pD3D(nullptr), m_pDevice(nullptr), m_pSystemMgr(nullptr), m_bActive(1), m_nObjects(OBJECTS_NONE),
-      m_nFrames(0), m_nRefCount(1), m_pCore(core)
+    : m_pD3D(nullptr), m_pDevice(nullptr), m_pSystemMgr(nullptr), m_bActive(1), m_nObjects(OBJECTS_NONE), m_nFrames(0),
+      m_nRefCount(1), m_pCore(core)
 {
     if (m_pCore)
         m_pCore->AddRef();
@@ -76,9 +76,9 @@ int VaCVane3D3::Init(VaINITINFO *info)
         return 0;
     }
     m_Display.SetUp(*info);
-    const HRESULT hr = m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, info->hWnd,
-                                            D3DCREATE_HARDWARE_VERTEXPROCESSING, m_Display.GetPresentParameters(),
-                                            &m_pDevice);
+    const HRESULT hr =
+        m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, info->hWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                             m_Display.GetPresentParameters(), &m_pDevice);
     if (FAILED(hr))
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
@@ -168,8 +168,8 @@ int VaCVane3D3::Render()
         return 1;
     if (FAILED(m_pDevice->BeginScene()))
         return 0;
-    const HRESULT hr = m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
-                                        m_Display.GetBackgroundColor(), 1.0f, 0);
+    const HRESULT hr =
+        m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, m_Display.GetBackgroundColor(), 1.0f, 0);
     m_pDevice->EndScene();
     return SUCCEEDED(hr) ? 1 : 0;
 }

@@ -22,8 +22,8 @@ class VaCDisplay;
 // What the game's engine fills in for Init, from its options.
 struct VaINITINFO
 {
-    HWND hWnd;                   // the game window, which the device draws into
-    int32_t nWidth;              // back buffer size in pixels
+    HWND hWnd;      // the game window, which the device draws into
+    int32_t nWidth; // back buffer size in pixels
     int32_t nHeight;
     int32_t nColorBits;          // 16 or 32
     int32_t nLibraryValue;       // the options' value kept for the library

@@ -55,14 +55,6 @@ class D3D9DeviceTest : public ::testing::Test
         return PlatformD3D9CreateDevice(m_pWindow, &parameters, &m_pDevice);
     }
 
-  public:
-    static D3DCOLOR PixelAt(int x, int y, int height)
-    {
-        return BackBufferPixel(x, y, height);
-    }
-
-  protected:
-
     SDL_Window *m_pWindow = nullptr;
     IDirect3DDevice9 *m_pDevice = nullptr;
 };
@@ -81,8 +73,8 @@ TEST_F(D3D9DeviceTest, WindowedDeviceTakesTheWindowSizeAndClearsToTheColour)
     EXPECT_EQ(D3D_OK, m_pDevice->BeginScene());
     EXPECT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0));
     EXPECT_EQ(D3D_OK, m_pDevice->EndScene());
-    EXPECT_EQ(colour, PixelAt(0, 0, WINDOW_HEIGHT));
-    EXPECT_EQ(colour, PixelAt(WINDOW_WIDTH - 1, WINDOW_HEIGHT - 1, WINDOW_HEIGHT));
+    EXPECT_EQ(colour, BackBufferPixel(0, 0, WINDOW_HEIGHT));
+    EXPECT_EQ(colour, BackBufferPixel(WINDOW_WIDTH - 1, WINDOW_HEIGHT - 1, WINDOW_HEIGHT));
     EXPECT_EQ(D3D_OK, m_pDevice->Present(nullptr, nullptr, nullptr, nullptr));
 }
 
@@ -102,11 +94,11 @@ TEST_F(D3D9DeviceTest, RectanglesAreClearedFromTheTopAndClippedToTheBuffer)
         int x, y;
         D3DCOLOR expected;
     } cases[] = {
-        {2, 3, blue},   {9, 11, blue}, {10, 11, red},  {9, 12, red},   {1, 5, red},  {62, 45, blue},
-        {59, 45, red},  {25, 25, red}, {0, 0, green},  {1, 0, red},    {0, 1, red},
+        {2, 3, blue},  {9, 11, blue}, {10, 11, red}, {9, 12, red}, {1, 5, red}, {62, 45, blue},
+        {59, 45, red}, {25, 25, red}, {0, 0, green}, {1, 0, red},  {0, 1, red},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(c.expected, PixelAt(c.x, c.y, WINDOW_HEIGHT)) << "at " << c.x << "," << c.y;
+        EXPECT_EQ(c.expected, BackBufferPixel(c.x, c.y, WINDOW_HEIGHT)) << "at " << c.x << "," << c.y;
 }
 
 TEST_F(D3D9DeviceTest, DepthAndStencilClearOnlyWithTheirBuffers)
@@ -163,8 +155,7 @@ TEST_F(D3D9DeviceTest, MisusedCallsAreRefused)
     EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->Clear(0, nullptr, 0, 0, 1.0f, 0));
     EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->Clear(0, nullptr, 0x8, 0, 1.0f, 0));
     EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->EndScene());
-    EXPECT_EQ(D3DERR_INVALIDCALL,
-              m_pDevice->Present(&someRect, nullptr, nullptr, nullptr));
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->Present(&someRect, nullptr, nullptr, nullptr));
     EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->Reset(nullptr));
     ASSERT_EQ(D3D_OK, m_pDevice->BeginScene());
     EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->BeginScene());
@@ -190,8 +181,8 @@ TEST_F(D3D9DeviceTest, ResetSizesTheBackBufferAgain)
     ASSERT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, black, 1.0f, 0));
     const D3DRECT top = {0, 0, 32, 1};
     ASSERT_EQ(D3D_OK, m_pDevice->Clear(1, &top, D3DCLEAR_TARGET, white, 1.0f, 0));
-    EXPECT_EQ(white, PixelAt(5, 0, 16));
-    EXPECT_EQ(black, PixelAt(5, 1, 16));
+    EXPECT_EQ(white, BackBufferPixel(5, 0, 16));
+    EXPECT_EQ(black, BackBufferPixel(5, 1, 16));
 
     parameters.BackBufferWidth = 0;
     parameters.BackBufferHeight = 0;
@@ -283,8 +274,8 @@ class Direct3D9Test : public ::testing::TestWithParam<int>
         wc.lpfnWndProc = &DefWindowProcA;
         wc.lpszClassName = "Direct3D9Test";
         ASSERT_NE(0, RegisterClassA(&wc));
-        m_window = CreateWindowExA(0, "Direct3D9Test", "", WS_OVERLAPPED, 0, 0, 40, 30, nullptr, nullptr, nullptr,
-                                   nullptr);
+        m_window =
+            CreateWindowExA(0, "Direct3D9Test", "", WS_OVERLAPPED, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(nullptr, m_window);
         m_pD3D = Direct3DCreate9(D3D_SDK_VERSION);
         ASSERT_NE(nullptr, m_pD3D);
@@ -321,7 +312,7 @@ TEST_P(Direct3D9Test, DrawsOnlyInAWindowThatIsShownSomewhere)
     EXPECT_EQ(30u, parameters.BackBufferHeight);
     const D3DCOLOR colour = D3DCOLOR_XRGB(1, 2, 3);
     ASSERT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0));
-    EXPECT_EQ(colour, D3D9DeviceTest::PixelAt(39, 29, 30));
+    EXPECT_EQ(colour, BackBufferPixel(39, 29, 30));
 }
 
 TEST_P(Direct3D9Test, RefusesWhatItCannotMake)

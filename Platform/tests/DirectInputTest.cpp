@@ -103,7 +103,8 @@ TEST(DirectInput, CreationChecksVersionInterfaceAndResultPointer)
     for (const auto &c : cases)
     {
         LPVOID object = &object;
-        EXPECT_EQ(c.expected, DirectInput8Create(nullptr, c.version, *c.iid, c.withResult ? &object : nullptr, nullptr));
+        EXPECT_EQ(c.expected,
+                  DirectInput8Create(nullptr, c.version, *c.iid, c.withResult ? &object : nullptr, nullptr));
         if (c.withResult)
         {
             EXPECT_EQ(nullptr, object);

@@ -190,7 +190,7 @@ TEST_F(QxCGameEngineDX9Test, ButtonsAndTheWheelCarryPositionAndModifiers)
     const Step steps[] = {
         {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20), {B, 4, 10, 20, mods}, m_hWnd},
         {WM_LBUTTONUP, 0, MAKELPARAM(11, 21), {B, 5, 11, 21, mods}, nullptr},
-        {WM_LBUTTONDBLCLK, 0, MAKELPARAM(99, 99), {B, 6, 11, 21, mods}, nullptr}, // the last position
+        {WM_LBUTTONDBLCLK, 0, MAKELPARAM(99, 99), {B, 6, 11, 21, mods}, nullptr},    // the last position
         {WM_RBUTTONDOWN, 0, MAKELPARAM(0xFFFF, 3), {B, 7, 0xFFFF, 3, mods}, m_hWnd}, // not sign-extended
         {WM_RBUTTONUP, 0, MAKELPARAM(1, 2), {B, 8, 1, 2, mods}, nullptr},
         {WM_RBUTTONDBLCLK, 0, 0, {B, 9, 1, 2, mods}, nullptr},

@@ -240,13 +240,13 @@ class QxTestEngineDX9 : public QxCGameEngineDX9
     }
 
     using QxCGameEngineDX9::GetVane3D3;
-    using QxCGameEngineDX9::MainProcess;
-    using QxCGameEngineDX9::Resize3DDeviceObjects;
     using QxCGameEngineDX9::m_bActive;
     using QxCGameEngineDX9::m_bRender;
     using QxCGameEngineDX9::m_hWnd;
     using QxCGameEngineDX9::m_pConsole;
     using QxCGameEngineDX9::m_pMouse;
+    using QxCGameEngineDX9::MainProcess;
+    using QxCGameEngineDX9::Resize3DDeviceObjects;
 
     int m_nProcessInput = 0;
 

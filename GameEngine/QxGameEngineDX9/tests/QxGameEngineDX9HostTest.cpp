@@ -61,8 +61,8 @@ class QxGameEngineDX9HostTest : public ::testing::Test
         wc.lpfnWndProc = &QxCGameEngineDX::WndProc;
         wc.lpszClassName = "QxDX9HostTest";
         ASSERT_NE(0, RegisterClassA(&wc));
-        m_hWnd = CreateWindowExA(0, "QxDX9HostTest", "Sorbeting", WS_OVERLAPPED, 0, 0, WIDTH, HEIGHT, nullptr,
-                                 nullptr, nullptr, nullptr);
+        m_hWnd = CreateWindowExA(0, "QxDX9HostTest", "Sorbeting", WS_OVERLAPPED, 0, 0, WIDTH, HEIGHT, nullptr, nullptr,
+                                 nullptr, nullptr);
         ASSERT_NE(nullptr, m_hWnd);
         SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<QxCGameEngineDX *>(engine)));
     }

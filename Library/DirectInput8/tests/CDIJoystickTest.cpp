@@ -68,8 +68,8 @@ TEST_F(CDIJoystickTest, TakesTheFirstControllerThatCanBeMadeAndSetsItUp)
         DWORD id, object, how;
         LONG first, second;
     } expected[] = {
-        {4, DIJOFS_X, DIPH_BYOFFSET, -1000, 1000}, {5, DIJOFS_X, DIPH_BYOFFSET, 2500, 0},
-        {4, DIJOFS_Y, DIPH_BYOFFSET, -1000, 1000}, {5, DIJOFS_Y, DIPH_BYOFFSET, 2500, 0},
+        {4, DIJOFS_X, DIPH_BYOFFSET, -1000, 1000},    {5, DIJOFS_X, DIPH_BYOFFSET, 2500, 0},
+        {4, DIJOFS_Y, DIPH_BYOFFSET, -1000, 1000},    {5, DIJOFS_Y, DIPH_BYOFFSET, 2500, 0},
         {9, 0, DIPH_DEVICE, DIPROPAUTOCENTER_OFF, 0},
     };
     ASSERT_EQ(std::size(expected), m_Device.m_Properties.size());

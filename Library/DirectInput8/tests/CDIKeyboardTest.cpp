@@ -113,9 +113,9 @@ TEST_F(CDIKeyboardTest, AnyKeyReleasedReportsTheLowestAndLeavesTheRest)
     EXPECT_EQ(0, keyboard.IsAnyKeyReleased()); // latches the three
     ASSERT_EQ(DI_OK, keyboard.Update());
     EXPECT_EQ(0, keyboard.IsAnyKeyDown());
-    EXPECT_EQ(1, keyboard.IsAnyKeyReleased()); // Escape
+    EXPECT_EQ(1, keyboard.IsAnyKeyReleased());   // Escape
     EXPECT_EQ(1, keyboard.IsKeyReleased(KEY_B)); // still waiting
-    EXPECT_EQ(1, keyboard.IsAnyKeyReleased()); // A
+    EXPECT_EQ(1, keyboard.IsAnyKeyReleased());   // A
     EXPECT_EQ(0, keyboard.IsAnyKeyReleased());
 }
 

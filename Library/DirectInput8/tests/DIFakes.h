@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-class FakeEffect : public IDirectInputEffect
+// Counts references without ever deleting itself: the test owns the fake.
+template <class Interface> class FakeCounted : public Interface
 {
   public:
     HRESULT QueryInterface(REFIID, void **) override
@@ -24,11 +25,18 @@ class FakeEffect : public IDirectInputEffect
     }
     ULONG Release() override
     {
-        --m_nRef;
         if (m_pReleased)
             ++*m_pReleased;
-        return m_nRef;
+        return --m_nRef;
     }
+
+    ULONG m_nRef = 1;
+    int *m_pReleased = nullptr; // counts the releases when set
+};
+
+class FakeEffect : public FakeCounted<IDirectInputEffect>
+{
+  public:
     HRESULT SetParameters(LPCDIEFFECT effect, DWORD flags) override
     {
         m_dwSetFlags = flags;
@@ -49,8 +57,6 @@ class FakeEffect : public IDirectInputEffect
     }
 
     int m_nId = 0;
-    ULONG m_nRef = 1;
-    int *m_pReleased = nullptr;
     std::vector<int> *m_pStarts = nullptr;
     HRESULT m_hrStart = DI_OK;
     DWORD m_dwSetFlags = 0;
@@ -58,21 +64,9 @@ class FakeEffect : public IDirectInputEffect
     LONG m_lSetDirection[2] = {};
 };
 
-class FakeDevice : public IDirectInputDevice8A
+class FakeDevice : public FakeCounted<IDirectInputDevice8A>
 {
   public:
-    HRESULT QueryInterface(REFIID, void **) override
-    {
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override
-    {
-        return ++m_nRef;
-    }
-    ULONG Release() override
-    {
-        return --m_nRef;
-    }
     HRESULT GetCapabilities(LPDIDEVCAPS caps) override
     {
         if (FAILED(m_hrCaps))
@@ -169,8 +163,7 @@ class FakeDevice : public IDirectInputDevice8A
     {
         return m_hrPoll;
     }
-    HRESULT EnumEffectsInFile(LPCSTR fileName, LPDIENUMEFFECTSINFILECALLBACK callback, LPVOID context,
-                              DWORD) override
+    HRESULT EnumEffectsInFile(LPCSTR fileName, LPDIENUMEFFECTSINFILECALLBACK callback, LPVOID context, DWORD) override
     {
         m_sEffectFile = fileName;
         if (FAILED(m_hrFile))
@@ -194,7 +187,6 @@ class FakeDevice : public IDirectInputDevice8A
         LONG values[2] = {};
     };
 
-    ULONG m_nRef = 1;
     HRESULT m_hrFormat = DI_OK;
     HRESULT m_hrCooperation = DI_OK;
     HRESULT m_hrCaps = DI_OK;
@@ -224,21 +216,9 @@ class FakeDevice : public IDirectInputDevice8A
     DWORD m_dwEnumEffectType = 0;
 };
 
-class FakeDirectInput : public IDirectInput8A
+class FakeDirectInput : public FakeCounted<IDirectInput8A>
 {
   public:
-    HRESULT QueryInterface(REFIID, void **) override
-    {
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override
-    {
-        return ++m_nRef;
-    }
-    ULONG Release() override
-    {
-        return --m_nRef;
-    }
     HRESULT CreateDevice(REFGUID instance, LPDIRECTINPUTDEVICE8A *device, LPUNKNOWN) override
     {
         for (auto &entry : m_Devices)
@@ -280,7 +260,6 @@ class FakeDirectInput : public IDirectInput8A
         GUID guid;
         FakeDevice *device;
     };
-    ULONG m_nRef = 1;
     std::vector<Entry> m_Devices;
     DWORD m_dwEnumClass = 0;
     DWORD m_dwEnumFlags = 0;

@@ -132,7 +132,7 @@ TEST(VaCVane3D3, AnswersItsInterfaceInACompatibleVersionOnly)
         int version;
         bool answered;
     } cases[] = {
-        {"VaIVane3D3", 1, true}, {"crIPlugIn", 1, true},     {"VaIVane3D3", 0, true},
+        {"VaIVane3D3", 1, true},           {"crIPlugIn", 1, true},      {"VaIVane3D3", 0, true},
         {"VaIVane3D3", 0x02000001, false}, {"QxIGameEngine", 1, false}, {nullptr, 1, false},
     };
     for (const auto &c : cases)
