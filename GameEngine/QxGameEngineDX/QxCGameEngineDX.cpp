@@ -5,20 +5,15 @@
 #include "Platform/WinBase.h"
 #include "Platform/WinUser.h"
 
-#include <cstring>
-
 const KoCRTClass QxCGameEngineDX::rtClass = {"QxCGameEngineDX", 4, static_cast<int32_t>(sizeof(QxCGameEngineDX)),
                                              nullptr};
 
 HINSTANCE QxCGameEngineDX::ms_hDllInstance = nullptr;
 
 QxCGameEngineDX::QxCGameEngineDX(crICore *core)
-    : QxCGameEngine(core), m_hWnd(nullptr), m_hInstance(nullptr), m_bWindowed(1), m_bActive(0), m_nRefCount(1),
-      m_pCore(core)
+    : QxCGameEngine(core), m_hWnd(nullptr), m_hInstance(nullptr), m_bWindowed(1), m_bActive(0)
 {
     QxCGameEngineDX::Clear();
-    if (m_pCore)
-        m_pCore->AddRef();
 }
 
 QxCGameEngineDX::~QxCGameEngineDX() = default;
@@ -29,37 +24,6 @@ void QxCGameEngineDX::Clear()
     m_hWnd = nullptr;
     m_hInstance = nullptr;
     m_bWindowed = 1;
-}
-
-// ---- plug-in interface ------------------------------------------------------------------------
-
-void *QxCGameEngineDX::QueryInterface(const char *name, int version)
-{
-    if (name && crCheckVersion(version, QXIGAMEENGINE_VERSION) &&
-        (std::strcmp(name, "crIPlugIn") == 0 || std::strcmp(name, "QxIGameEngine") == 0))
-    {
-        AddRef();
-        return static_cast<QxIGameEngine *>(this);
-    }
-    return m_pCore ? m_pCore->QueryInterface(name, version) : nullptr;
-}
-
-int QxCGameEngineDX::AddRef()
-{
-    if (m_pCore)
-        m_pCore->AddRef();
-    return ++m_nRefCount;
-}
-
-int QxCGameEngineDX::Release()
-{
-    const int count = --m_nRefCount;
-    if (m_pCore)
-        m_pCore->Release();
-    if (count >= 1)
-        return count;
-    delete this;
-    return 0;
 }
 
 // ---- start and stop ---------------------------------------------------------------------------

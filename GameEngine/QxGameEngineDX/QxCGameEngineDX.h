@@ -14,14 +14,10 @@ class QxCGameEngineDX : public QxCGameEngine
   public:
     static const KoCRTClass rtClass;
 
-    // Holds a reference to the core for the engine's life, on this layer's count.
+    // The engine's one reference count and core are the base's: a layer of its own would hold
+    // the core a second time and never give that reference back.
     explicit QxCGameEngineDX(crICore *core);
     ~QxCGameEngineDX() override;
-
-    void *QueryInterface(const char *name, int version) override;
-    int AddRef() override;
-    // Deletes the engine when this layer's count drops to 0.
-    int Release() override;
 
     // Logs the step "Initialize GameEngine...", takes the library's module handle, seeds the C
     // run-time random generator with the tick count and runs the base's Init.
@@ -69,6 +65,4 @@ class QxCGameEngineDX : public QxCGameEngine
     HINSTANCE m_hInstance;
     int32_t m_bWindowed; // 1 for a window, 0 for full screen
     int32_t m_bActive;   // set from the application's activation by the Direct3D 9 layer
-    int32_t m_nRefCount;
-    crICore *m_pCore;
 };

@@ -32,6 +32,24 @@ class KoCIRD
     const char *GetIRDPathName();
     int GetTotalFileNum();
 
+    // Making and changing archives, through the IRD back end (0 without one, Optimize -1).
+    // NewIRD gives up the back ends and makes an empty archive; a callback set before is gone.
+    int NewIRD(const char *path);
+    int AppendFiles(const char *base, const char **names, int count, const char *target);
+    // NewIRD, AppendFiles into the root, close. On success the back end is given up; on failure
+    // it is kept.
+    int MakeIRD(const char *path, const char *base, const char **names, int count);
+    // Sets (or, with null, clears) the progress callback; makes an unopened IRD back end when the
+    // handle has none. Opening replaces the back end, so set it after opening.
+    int SetMakeIRDHandler(KoCIRDResource::ProgressProc proc, uintptr_t user);
+    int Optimize(float ratio);
+    int PatchFile(const char *path, const char *data, unsigned size, const char *digest,
+                  const WIN32_FILE_ATTRIBUTE_DATA &attributes);
+    // Unpacks the archive into its folder, or with a nonzero flag into the folder "X.IRD" beside it.
+    int Separate(int flag);
+    int CheckListIntegrity();
+    int CheckFileIntegrity();
+
     KoIResource *m_pRawResource;    // owned, may be null
     KoCIRDResource *m_pIRDResource; // owned, may be null
 

@@ -13,10 +13,6 @@ const char *const g_szIRDSearching = "\xc6\xc4\xc0\xcf \xb0\xcb\xbb\xf6\xc1\xdf.
 
 namespace
 {
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
 
 // The pattern match of the archive's file search. A '*' jumps to the name's last dot (or matches
 // the rest when there is none), '.' must stand at that dot, '?' takes any one character, every
@@ -58,7 +54,7 @@ void SplitFolder(const char *path, std::string &folder, std::string &file)
     const char *last = nullptr;
     for (const char *p = path; *p; ++p)
     {
-        if (IsSeparator(*p))
+        if (koIRDIsSeparator(*p))
             last = p;
     }
     if (last)
@@ -169,6 +165,13 @@ int KoCIRDResource::OpenIRD(const char *path, int mode)
     Reset();
     m_bEditMode = mode == 0 ? 1 : 0;
 
+    // Every failure is logged with the archive's name and leaves the back end as constructed.
+    auto fail = [&](const char *what) {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("KoCIRDResource::OpenIRD(%s, %d) : %s(%s)\n", path, mode, what, m_szName);
+        Reset();
+        return 0;
+    };
     std::string folder, file;
     SplitFolder(path, folder, file);
     const char *dot = strrchr(file.c_str(), '.');
@@ -176,23 +179,13 @@ int KoCIRDResource::OpenIRD(const char *path, int mode)
         file.resize(static_cast<size_t>(dot - file.c_str()));
     if (!koStrCopy(m_szName, sizeof(m_szName), file.c_str()) ||
         !koStrCopy(m_szFolder, sizeof(m_szFolder), folder.c_str()))
-    {
-        m_szName[0] = m_szFolder[0] = '\0';
-        g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("KoCIRDResource::OpenIRD(%s, %d) : Failed to open header(%s)\n", path, mode, file.c_str());
-        return 0;
-    }
+        return fail("Failed to open header");
     const char *fileMode = m_bEditMode ? "rb+" : "rb";
     const std::string base = folder + file;
 
     m_fpHeader = PlatformFOpen((base + ".IRH").c_str(), fileMode);
     if (!m_fpHeader)
-    {
-        g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("KoCIRDResource::OpenIRD(%s, %d) : Failed to open header(%s)\n", path, mode, m_szName);
-        Reset();
-        return 0;
-    }
+        return fail("Failed to open header");
     fseeko(m_fpHeader, 0, SEEK_END);
     const uint64_t indexSize = static_cast<uint64_t>(ftello(m_fpHeader));
     rewind(m_fpHeader);
@@ -201,12 +194,7 @@ int KoCIRDResource::OpenIRD(const char *path, int mode)
     {
         KoIRDHEADER header;
         if (fread(&header, sizeof(header), 1, m_fpHeader) != 1)
-        {
-            g_Log.PrintErrTag(__FILE__, __LINE__);
-            g_Log.Print("KoCIRDResource::OpenIRD(%s, %d) : index is truncated(%s)\n", path, mode, m_szName);
-            Reset();
-            return 0;
-        }
+            return fail("index is truncated");
         if (memcmp(header.szVersion, "0.2", 4) != 0)
         {
             g_Log.PrintErrTag(__FILE__, __LINE__);
@@ -217,34 +205,19 @@ int KoCIRDResource::OpenIRD(const char *path, int mode)
         }
         if (header.nNodeNum < 0 ||
             sizeof(KoIRDHEADER) + (static_cast<uint64_t>(header.nNodeNum) + 1) * sizeof(KoIRDFILEINFO) > indexSize)
-        {
-            g_Log.PrintErrTag(__FILE__, __LINE__);
-            g_Log.Print("KoCIRDResource::OpenIRD(%s, %d) : index is truncated(%s)\n", path, mode, m_szName);
-            Reset();
-            return 0;
-        }
+            return fail("index is truncated");
         m_Header = header;
     }
     const int count = m_Header.nNodeNum + 1;
     m_pNodes = new (std::nothrow) KoIRDFILEINFO[count]();
     if (!m_pNodes || (indexSize > 0 && fread(m_pNodes, sizeof(KoIRDFILEINFO), count, m_fpHeader) !=
                                            static_cast<size_t>(count)))
-    {
-        g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("KoCIRDResource::OpenIRD(%s, %d) : index is truncated(%s)\n", path, mode, m_szName);
-        Reset();
-        return 0;
-    }
+        return fail("index is truncated");
     m_nNodeAlloc = count;
 
     m_fpData = PlatformFOpen((base + ".IRD").c_str(), fileMode);
     if (!m_fpData)
-    {
-        g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("KoCIRDResource::OpenIRD(%s, %d) : Failed to open data(%s)\n", path, mode, m_szName);
-        Reset();
-        return 0;
-    }
+        return fail("Failed to open data");
     fseeko(m_fpData, 0, SEEK_END);
     const uint64_t dataSize = static_cast<uint64_t>(ftello(m_fpData));
     if (!ValidateIndex(path, mode, dataSize))
@@ -351,14 +324,14 @@ int KoCIRDResource::ResolvePath(const char *path)
         return KOIRD_NONE;
     if (!path[0])
         return KOIRD_ROOT;
-    int node = IsSeparator(path[0]) ? KOIRD_ROOT : m_nCurFolder;
+    int node = koIRDIsSeparator(path[0]) ? KOIRD_ROOT : m_nCurFolder;
     const char *p = path;
     while (*p)
     {
-        while (IsSeparator(*p))
+        while (koIRDIsSeparator(*p))
             ++p;
         const char *end = p;
-        while (*end && !IsSeparator(*end))
+        while (*end && !koIRDIsSeparator(*end))
             ++end;
         const size_t length = static_cast<size_t>(end - p);
         if (!length)
@@ -605,7 +578,7 @@ void KoCIRDResource::Separate(int flag)
     const off_t saved = ftello(m_fpData);
 
     std::string target = m_szFolder;
-    if (flag && !target.empty() && IsSeparator(target.back()))
+    if (flag && !target.empty() && koIRDIsSeparator(target.back()))
     {
         target.pop_back();
         target += ".IRD\\";

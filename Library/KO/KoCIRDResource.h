@@ -7,10 +7,14 @@
 #include "KoIResource.h"
 
 #include <cstdio>
+#include <string>
 
 class KoCIRDResource : public KoIResource
 {
   public:
+    // Progress of the writing and checking operations: text, index, total, the user value given.
+    typedef void (*ProgressProc)(const char *text, int index, int total, uintptr_t user);
+
     KoCIRDResource();
     ~KoCIRDResource() override;
 
@@ -39,6 +43,26 @@ class KoCIRDResource : public KoIResource
     // Node i (0 to N), or null.
     const KoIRDFILEINFO *GetNode(int index) const;
 
+    // Making and changing archives. They run on the one thread that owns the archive and take no
+    // lock; an archive must be open for editing (mode 0, or made by NewIRD).
+    // Creates an empty archive (both files emptied); nothing is written until the first batch.
+    int NewIRD(const char *path);
+    // Appends files and folders of the disk (each name below base, or as given without a base)
+    // under the current folder, or under its child target (made when missing).
+    int AppendFiles(const char *base, const char **names, int count, const char *target);
+    void SetMakeIRDHandler(ProgressProc proc, uintptr_t user);
+    // Compacts the data file when the free share is at least ratio percent: 1 compacted, 0
+    // nothing to do, -1 failure.
+    int Optimize(float ratio);
+    // Writes one entry; the path begins with "" and is taken from the current folder, which
+    // becomes the entry's folder.
+    int PatchFile(const char *path, const char *data, unsigned size, const char *digest,
+                  const WIN32_FILE_ATTRIBUTE_DATA &attributes);
+    // 1 when the tree and the free records account for every node.
+    int CheckListIntegrity();
+    // 1 when every file's bytes have the digest of its node; every file is checked.
+    int CheckFileIntegrity();
+
   protected:
     // Drops files and nodes without any check; back to the just-constructed state.
     void Reset();
@@ -63,6 +87,21 @@ class KoCIRDResource : public KoIResource
     }
     void Progress(const char *text, int index, int total);
 
+    // Writer helpers (KoCIRDResourceWriter.cpp).
+    int CheckWritable(const char *who);
+    int EnsureNodes(int index);
+    void LinkChild(int parent, int index);
+    // Finds the folder child of that name or makes it at *next; -2 when a file has the name.
+    int FindOrMakeFolder(int parent, const char *name, int *next, const char *path);
+    // Writes an entry's bytes as node k under folder; returns the next free index, -1 when the
+    // data file could not be written, -2 when the entry was refused and nothing was written.
+    int WriteEntry(int k, int folder, const char *name, const void *data, uint32_t size, const char *digest,
+                   const FILETIME times[3], const char *path);
+    int AppendNodes(const char *base, const char **names, int count, int folder, int k, const char *target,
+                    int level);
+    int WriteIndex();
+    std::string DataPath() const;
+
     FILE *m_fpHeader;
     FILE *m_fpData;
     int m_bReady;
@@ -72,17 +111,20 @@ class KoCIRDResource : public KoIResource
     int m_nNodeAlloc;        // nodes the array has room for
     int m_nCurFolder;        // -1 for the root
 
-  public:
-    // Progress of the writing and checking operations: text, index, total, the user value given.
-    typedef void (*ProgressProc)(const char *text, int index, int total, uintptr_t user);
-
-  protected:
     ProgressProc m_pfnProgress;
     uintptr_t m_dwProgressUser;
     int m_nProgressTotal;
     int m_nProgressCount;
 };
 
-// The text the progress callback gets while an operation looks at the files ("searching files",
-// in the system code page).
+// The texts the progress callback gets while an operation looks at the files ("searching
+// files") and when a check is over ("file check complete"), in the system code page.
 extern const char *const g_szIRDSearching;
+extern const char *const g_szIRDCheckDone;
+
+// The position of the base name in a path: after the last "/" or "" (a "" that is the trail
+// byte of a double-byte character does not count), with trailing separators and, when given,
+// a suffix that ends the path set aside for the search. The path is cut for a moment and
+// restored: it must be writable.
+char *gfnBaseNameSfx(char *path, unsigned length, char *suffix, unsigned suffixLength);
+char *gfnBaseName(char *path);

@@ -9,21 +9,7 @@
 
 namespace
 {
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
 
-const char *BaseName(const char *path)
-{
-    const char *base = path;
-    for (const char *p = path; *p; ++p)
-    {
-        if (IsSeparator(*p))
-            base = p + 1;
-    }
-    return base;
-}
 
 void FillInfo(KoIRDFILEINFO *info, const char *name, DWORD attributes, const FILETIME &created,
               const FILETIME &accessed, const FILETIME &written, DWORD sizeLow)
@@ -110,7 +96,7 @@ int KoCRawResource::OpenIRD(const char *path, int)
     Clear();
     if (!path)
         return 1;
-    const char *base = BaseName(path);
+    const char *base = koIRDBaseName(path);
     std::string name(base);
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos)
@@ -169,7 +155,7 @@ KoCIRDFile *KoCRawResource::OpenFile(const char *path)
             if (FILE *fp = PlatformFOpen(full.c_str(), "rb"))
             {
                 KoIRDFILEINFO *info = new KoIRDFILEINFO;
-                FillInfo(info, BaseName(path), attr.dwFileAttributes, attr.ftCreationTime, attr.ftLastAccessTime,
+                FillInfo(info, koIRDBaseName(path), attr.dwFileAttributes, attr.ftCreationTime, attr.ftLastAccessTime,
                          attr.ftLastWriteTime, attr.nFileSizeLow);
                 return AddOpenFile(new KoCRawFile(this, fp, info));
             }
@@ -207,7 +193,7 @@ KoIRDFINDINFO *KoCRawResource::FindFirstFile(KoIRDFILEINFO *out, const char *tex
     }
     KoRawFindInfo *state = new KoRawFindInfo;
     memset(static_cast<KoIRDFINDINFO *>(state), 0, sizeof(KoIRDFINDINFO));
-    koStrCopy(state->szPattern, sizeof(state->szPattern), BaseName(text));
+    koStrCopy(state->szPattern, sizeof(state->szPattern), koIRDBaseName(text));
     state->nLast = 0;
     state->bRecursive = recursive;
     state->hFind = find;

@@ -1,6 +1,9 @@
 #include "KoIRDFormat.h"
 
 #include "Platform/CodePage.h"
+#include "Platform/FileApi.h"
+
+#include <string>
 
 int koIRDNameCmp(const char *a, const char *b)
 {
@@ -64,4 +67,45 @@ int koStrCopy(char *out, size_t size, const char *text)
     }
     out[n] = '\0';
     return !text || !text[n];
+}
+
+const char *koIRDBaseName(const char *path)
+{
+    const char *base = path;
+    for (const char *p = path; *p; ++p)
+    {
+        if (koIRDIsSeparator(*p))
+            base = p + 1;
+    }
+    return base;
+}
+
+bool koIRDReadFile(const char *path, std::vector<char> &bytes)
+{
+    FILE *fp = PlatformFOpen(path, "rb");
+    if (!fp)
+        return false;
+    bool ok = fseeko(fp, 0, SEEK_END) == 0;
+    const off_t size = ok ? ftello(fp) : -1;
+    ok = ok && size >= 0 && static_cast<uint64_t>(size) < 0xffffffffull && fseeko(fp, 0, SEEK_SET) == 0;
+    if (ok)
+    {
+        bytes.resize(static_cast<size_t>(size));
+        ok = fread(bytes.data(), 1, bytes.size(), fp) == bytes.size();
+    }
+    fclose(fp);
+    return ok;
+}
+
+bool koIRDReplaceFile(const char *path, const char *suffix, const void *bytes, size_t length)
+{
+    const std::string temp = std::string(path) + suffix;
+    FILE *fp = PlatformFOpen(temp.c_str(), "wb");
+    bool ok = fp && fwrite(bytes, 1, length, fp) == length;
+    if (fp)
+        ok = fclose(fp) == 0 && ok;
+    ok = ok && MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING);
+    if (!ok)
+        DeleteFileA(temp.c_str());
+    return ok;
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 
 #define KOIRD_NAME_SIZE 256
@@ -76,3 +77,16 @@ int koIRDNameCmp(const char *a, const char *b);
 void koIRDFoldPath(char *text);
 // Copies at most size - 1 characters and terminates; 0 when the text did not fit.
 int koStrCopy(char *out, size_t size, const char *text);
+
+// Path and file helpers of the archive and table code. A path separator is "\" or "/".
+inline bool koIRDIsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+// The part of a path after its last separator.
+const char *koIRDBaseName(const char *path);
+// Reads a whole file (at most 4 GiB - 1 bytes) by a system path.
+bool koIRDReadFile(const char *path, std::vector<char> &bytes);
+// Writes the bytes to path + suffix and moves that file over path; nothing is left behind on
+// failure.
+bool koIRDReplaceFile(const char *path, const char *suffix, const void *bytes, size_t length);

@@ -11,10 +11,6 @@ namespace
 thread_local int t_nForwardDepth = 0;
 const int kMaxForwardDepth = 8;
 
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
 } // namespace
 
 KoLnkList<KoIResource> &KoIResource::ResourceList()
@@ -132,7 +128,7 @@ const char *KoIResource::ResolveOutsidePath(const char *path, char *out)
     // Each leading ".." takes one folder off the archive's folder.
     const char *rest = path;
     int up = 0;
-    while (rest[0] == '.' && rest[1] == '.' && (IsSeparator(rest[2]) || !rest[2]))
+    while (rest[0] == '.' && rest[1] == '.' && (koIRDIsSeparator(rest[2]) || !rest[2]))
     {
         ++up;
         rest += rest[2] ? 3 : 2;
@@ -140,14 +136,14 @@ const char *KoIResource::ResolveOutsidePath(const char *path, char *out)
     char folder[MAX_PATH];
     koStrCopy(folder, sizeof(folder), m_szFolder);
     size_t len = strlen(folder);
-    while (len && IsSeparator(folder[len - 1]))
+    while (len && koIRDIsSeparator(folder[len - 1]))
         folder[--len] = '\0';
     for (int i = 0; i < up; ++i)
     {
         char *cut = nullptr;
         for (char *p = folder; *p; ++p)
         {
-            if (IsSeparator(*p))
+            if (koIRDIsSeparator(*p))
                 cut = p;
         }
         if (!cut)
@@ -182,7 +178,7 @@ KoCIRDFile *KoIResource::OpenFromOtherResources(const char *path, const char *re
     char *cut = nullptr;
     for (char *p = folderPart; *p; ++p)
     {
-        if (IsSeparator(*p))
+        if (koIRDIsSeparator(*p))
             cut = p;
     }
     if (!cut)

@@ -14,6 +14,11 @@ import sbschema  # noqa: E402
 
 DIRECTIONS = ("sent", "received", "both", "catalogue")
 CODINGS = ("fixed", "empty", "marshalled")
+# Who defines a record that the generator does not write: the wire runtime's hand-written plain
+# records, the platform layer and the network client.
+OWNERS = ("runtime", "platform", "network client")
+# How a field prints in a dump when its type alone does not say it.
+DUMP_OVERRIDES = ("opaque", "opaque_array")
 
 
 class Checker:
@@ -137,6 +142,11 @@ class Checker:
     def check_field_refs(self, owner, f):
         s = self.s
         t = f["type"]
+        if "dump" in f:
+            if f["dump"] not in DUMP_OVERRIDES:
+                self.error(f"{owner}: field {f['name']}: dump {f['dump']!r}")
+            elif f["dump"] == "opaque_array" and "count" not in f:
+                self.error(f"{owner}: field {f['name']}: an opaque array dump needs a count")
         if t == "list":
             elem = f.get("elem")
             if elem is None:
@@ -260,10 +270,18 @@ class Checker:
         s = self.s
         excluded = set(s.catalogue.get("marshalled_structures_exclude", []))
         n_marshalled = 0
+        n_dumpers = 0
         for rec in s.records:
             owner = f"record {rec['name']} ({rec.get('src', '?')})"
             if "src" not in rec:
                 self.error(f"{owner}: no source reference")
+            if "owner" in rec:
+                if rec["owner"] not in OWNERS:
+                    self.error(f"{owner}: owner {rec['owner']!r}")
+                if rec["kind"] != "plain":
+                    self.error(f"{owner}: a record defined elsewhere must be plain")
+            if rec.get("dumper"):
+                n_dumpers += 1
             for f in rec["fields"]:
                 self.check_field_refs(owner, f)
             if rec["kind"] == "plain":
@@ -277,6 +295,8 @@ class Checker:
                 self.error(f"{owner}: kind {rec['kind']!r}")
         self.expect("marshalled_structures", s.catalogue["marshalled_structures"], n_marshalled,
                     s.catalogue.get("marshalled_structures_src", ""))
+        self.expect("structure_dumpers", s.catalogue["structure_dumpers"], n_dumpers,
+                    s.catalogue.get("structure_dumpers_src", ""))
 
     def check_enums(self):
         s = self.s

@@ -1,6 +1,6 @@
 #include "QxCGameEngineDX.h"
 
-#include "KoTestUtil.h" // DebugCapture
+#include "QxTestUtil.h" // QxTestCore, DebugCapture
 #include "Platform/CrtRandom.h"
 #include "Platform/WinModule.h"
 #include "Platform/WinUser.h"
@@ -51,26 +51,6 @@ class QxTestEngineDX : public QxCGameEngineDX
     std::function<void(int)> m_OnFrame;
     std::vector<int> m_Messages; // engine messages that reached the engine's own handler
     bool *m_pDestroyed = nullptr;
-};
-
-class CountingCore : public crICore
-{
-  public:
-    void *QueryInterface(const char *, int) override
-    {
-        ++m_nQueries;
-        return nullptr;
-    }
-    int AddRef() override
-    {
-        return ++m_nRefs;
-    }
-    int Release() override
-    {
-        return --m_nRefs;
-    }
-    int m_nRefs = 0;
-    int m_nQueries = 0;
 };
 
 class QxCGameEngineDXTest : public ::testing::Test
@@ -242,26 +222,22 @@ TEST_F(QxCGameEngineDXTest, InitTakesTheLibrarysHandleAndSeedsTheRandomGenerator
     EXPECT_STREQ("QxCGameEngineDX", m_engine.GetRTClass()->m_lpszClassName);
 }
 
-TEST(QxCGameEngineDX, CountsReferencesOnItsOwnCountAndCore)
+TEST(QxCGameEngineDX, HoldsItsCoreOnceAndGivesItBack)
 {
-    CountingCore core;
+    QxTestCore core;
     bool destroyed = false;
     auto *engine = new QxTestEngineDX(&core);
     engine->m_pDestroyed = &destroyed;
-    const int heldAtCreation = core.m_nRefs;
-    EXPECT_GE(heldAtCreation, 1);
+    EXPECT_EQ(1, core.m_nRefs);
 
-    void *asEngine = engine->QueryInterface("QxIGameEngine", 1);
-    EXPECT_EQ(static_cast<QxIGameEngine *>(engine), asEngine);
-    EXPECT_EQ(heldAtCreation + 1, core.m_nRefs);
-    EXPECT_EQ(static_cast<QxIGameEngine *>(engine), engine->QueryInterface("crIPlugIn", 0));
-    EXPECT_EQ(nullptr, engine->QueryInterface("QxIGameEngine", 0x01000000)); // another major: the core's
-    EXPECT_EQ(nullptr, engine->QueryInterface("VaIVane3D3", 1));
-    EXPECT_EQ(2, core.m_nQueries);
+    EXPECT_EQ(static_cast<QxIGameEngine *>(engine), engine->QueryInterface("QxIGameEngine", 1));
+    EXPECT_EQ(2, core.m_nRefs);
+    EXPECT_EQ(nullptr, engine->QueryInterface("VaIVane3D3", 1)); // the core's to answer
+    EXPECT_EQ("VaIVane3D3", core.m_LastName);
 
-    EXPECT_EQ(2, engine->Release());
     EXPECT_EQ(1, engine->Release());
     EXPECT_FALSE(destroyed);
     EXPECT_EQ(0, engine->Release());
     EXPECT_TRUE(destroyed);
+    EXPECT_EQ(0, core.m_nRefs); // every reference on the core was given back
 }

@@ -17,28 +17,7 @@ const std::string kGa = "\xb0\xa1.txt";
 const std::string kGak = "\x81\x41.dat";
 const std::string kGakLower = "\x81\x61.dat";
 
-std::string ReadAll(KoCIRDFile *entry)
-{
-    std::string text;
-    char buffer[7];
-    while (unsigned got = entry->fRead(buffer, sizeof(buffer)))
-        text.append(buffer, got);
-    return text;
-}
 
-std::vector<std::string> FindAll(KoCIRD &ird, const char *text, int recursive)
-{
-    std::vector<std::string> names;
-    KoIRDFILEINFO info;
-    KoIRDFINDINFO *state = ird.FindFirstFileA(&info, text, recursive);
-    if (!state)
-        return names;
-    do
-        names.push_back(info.szName);
-    while (ird.FindNextFileA(state, &info));
-    ird.FindClose(state);
-    return names;
-}
 
 // The archive Data\Avatar\Avatar of these tests:
 //   a.txt, sub\ (b.txt, Deep\ (c.bin), q\), Help\Tips\ (t1..t3), eyecatch\ (pictures), two Korean
@@ -71,16 +50,6 @@ class KoCIRDTest : public ::testing::Test
     std::string Base() const
     {
         return m_dir.File("Data/Avatar/Avatar");
-    }
-
-    std::string Open(KoCIRD &ird, const char *path)
-    {
-        KoCIRDFile *entry = ird.OpenFile(path);
-        if (!entry)
-            return "<none>";
-        std::string text = ReadAll(entry);
-        ird.CloseFile(entry);
-        return text;
     }
 
   public:
@@ -142,7 +111,7 @@ TEST_F(KoCIRDTest, ResolvesEntryPaths)
     for (const Case &c : cases)
     {
         ird.SetCurFolder(c.folder);
-        EXPECT_EQ(c.content, Open(ird, c.path.c_str())) << (c.folder ? c.folder : "<root>") << " : " << c.path;
+        EXPECT_EQ(c.content, ReadEntry(ird, c.path.c_str())) << (c.folder ? c.folder : "<root>") << " : " << c.path;
     }
 }
 
@@ -157,12 +126,12 @@ TEST_F(KoCIRDTest, SetCurFolderSelectsFoldersAndKeepsTheOldOneOnFailure)
     EXPECT_EQ(-2, ird.SetCurFolder("missing"));
     EXPECT_EQ(-2, ird.SetCurFolder("\\..")); // ".." at the root
     EXPECT_EQ(m_deep, ird.SetCurFolder("..\\Deep"));
-    EXPECT_EQ("charlie!", Open(ird, "c.bin"));
+    EXPECT_EQ("charlie!", ReadEntry(ird, "c.bin"));
     EXPECT_EQ(-1, ird.SetCurFolder(""));
-    EXPECT_EQ("alpha", Open(ird, "a.txt"));
+    EXPECT_EQ("alpha", ReadEntry(ird, "a.txt"));
     EXPECT_EQ(m_sub, ird.SetCurFolder("sub"));
     EXPECT_EQ(-1, ird.SetCurFolder(nullptr));
-    EXPECT_EQ("alpha", Open(ird, "a.txt"));
+    EXPECT_EQ("alpha", ReadEntry(ird, "a.txt"));
 }
 
 TEST_F(KoCIRDTest, SearchListsAFolderInChainOrder)
@@ -301,7 +270,7 @@ TEST_F(KoCIRDTest, EntriesCanBeReadFromSeveralThreads)
         KoCIRDFile *entry = ird.OpenFile(name);
         if (!entry)
             return;
-        *out = ReadAll(entry);
+        *out = ReadEntryText(entry);
         ird.CloseFile(entry);
     };
     std::thread t1(reader, "big1", &got1), t2(reader, "big2", &got2);
@@ -319,12 +288,12 @@ TEST_F(KoCIRDTest, PathLeavingTheArchiveReachesTheArchiveItNames)
     item.Write(m_dir.File("Data/Item/Item"));
     KoCIRD avatar, items;
     ASSERT_EQ(1, avatar.OpenIRD(Base().c_str(), 1));
-    EXPECT_EQ("<none>", Open(avatar, "..\\Item\\x.dds"));
+    EXPECT_EQ("<none>", ReadEntry(avatar, "..\\Item\\x.dds"));
     ASSERT_EQ(1, items.OpenIRD(m_dir.File("Data/Item/Item").c_str(), 1));
     KoCIRDFile *entry = avatar.OpenFile("..\\Item\\x.dds");
     ASSERT_NE(nullptr, entry);
     EXPECT_EQ(items.m_pIRDResource, entry->GetResource());
-    EXPECT_EQ("texture", ReadAll(entry));
+    EXPECT_EQ("texture", ReadEntryText(entry));
     avatar.CloseFile(entry); // handed to the archive that opened it
     EXPECT_EQ(0, items.m_pIRDResource->GetOpenFileNum());
 
@@ -431,7 +400,7 @@ TEST_F(KoCIRDTest, SelfLinkedNodeIsReportedAsCorruptTree)
     KoCIRD ird;
     ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
     DebugCapture log;
-    EXPECT_EQ("<none>", Open(ird, "missing.txt"));
+    EXPECT_EQ("<none>", ReadEntry(ird, "missing.txt"));
     EXPECT_NE(std::string::npos,
               log.Text().find("KoCIRDResource::FindChild : ird tree index(" + std::to_string(m_sub) +
                               ") is corrupted(Avatar)"));
@@ -449,7 +418,7 @@ TEST_F(KoCIRDTest, LongerCyclesEndTheWalks)
     KoCIRD ird;
     ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
     DebugCapture log;
-    EXPECT_EQ("<none>", Open(ird, "missing.txt"));
+    EXPECT_EQ("<none>", ReadEntry(ird, "missing.txt"));
     EXPECT_NE(std::string::npos, log.Text().find("is corrupted(Avatar)"));
     EXPECT_LE(FindAll(ird, "*.*", 1).size(), static_cast<size_t>(2 * m_archive.Header().nNodeNum + 4));
     EXPECT_NE(std::string::npos, log.Text().find("IRD List is corrupted(Avatar)"));
@@ -464,7 +433,7 @@ TEST_F(KoCIRDTest, EmptyIndexIsAnEmptyArchive)
     EXPECT_EQ(0, ird.GetTotalFileNum());
     EXPECT_EQ(-2, ird.SetCurFolder(""));
     EXPECT_EQ(nullptr, ird.FindFirstFileA(nullptr, "*.*", 1));
-    EXPECT_EQ("<none>", Open(ird, "a.txt"));
+    EXPECT_EQ("<none>", ReadEntry(ird, "a.txt"));
 }
 
 TEST_F(KoCIRDTest, NoEntryOpensInEditMode)
@@ -492,7 +461,7 @@ TEST_F(KoCIRDTest, BackEndRefusesToCloseWhileEntriesAreOpen)
                                                  "KoCIRDResource::OpenFile() are still not closed yet(Avatar)\n"));
     EXPECT_NE(std::string::npos, log.Text().find("\t(a.txt) is not closed\n"));
     EXPECT_EQ(1, resource.IsReady());
-    EXPECT_EQ("alpha", ReadAll(entry));
+    EXPECT_EQ("alpha", ReadEntryText(entry));
     resource.CloseFile(entry);
     EXPECT_EQ(1, resource.CloseIRD());
     EXPECT_EQ(0, resource.IsReady());
@@ -514,11 +483,11 @@ TEST_F(KoCIRDTest, EntriesOutliveTheHandleThatOpenedThem)
         // Reopening gives a fresh back end; the old entries still read their own archive.
         ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
         EXPECT_NE(first->GetResource(), ird.m_pIRDResource);
-        EXPECT_EQ("alpha", ReadAll(first));
+        EXPECT_EQ("alpha", ReadEntryText(first));
         ird.CloseFile(first);
     }
     // The handle is gone; the last entry closes its archive through any handle.
-    EXPECT_EQ("bravo", ReadAll(second));
+    EXPECT_EQ("bravo", ReadEntryText(second));
     KoCIRD other;
     other.CloseFile(second);
 }

@@ -12,14 +12,6 @@
 
 namespace
 {
-std::string ReadAll(KoCIRDFile *entry)
-{
-    std::string text;
-    char buffer[5];
-    while (unsigned got = entry->fRead(buffer, sizeof(buffer)))
-        text.append(buffer, got);
-    return text;
-}
 
 // The archive Data\Avatar\Avatar unpacked to Data\Avatar.IRD\, installed in a handle.
 class KoCRawResourceTest : public ::testing::Test
@@ -59,14 +51,14 @@ TEST_F(KoCRawResourceTest, ServesTheUnpackedFolder)
     EXPECT_EQ(5u, info.dwLength);
     EXPECT_NE(0u, info.ftLastWriteTime.dwHighDateTime);
     EXPECT_EQ(1, entry->fSeek(1, SEEK_SET));
-    EXPECT_EQ("ravo", ReadAll(entry));
+    EXPECT_EQ("ravo", ReadEntryText(entry));
     EXPECT_EQ(1, entry->fEOF());
     m_ird.CloseFile(entry);
 
     m_ird.SetCurFolder("sub");
     entry = m_ird.OpenFile("c.dds");
     ASSERT_NE(nullptr, entry);
-    EXPECT_EQ("charlie", ReadAll(entry));
+    EXPECT_EQ("charlie", ReadEntryText(entry));
     m_ird.CloseFile(entry);
 
     DebugCapture log;
@@ -101,7 +93,7 @@ TEST_F(KoCRawResourceTest, RefusesToCloseWhileEntriesAreOpen)
     EXPECT_NE(std::string::npos, log.Text().find("\t(a.txt) is not closed"));
     // The handle gives the back end up; the entry keeps its file until it is closed.
     EXPECT_EQ(1, m_ird.CloseIRD());
-    EXPECT_EQ("alpha", ReadAll(entry));
+    EXPECT_EQ("alpha", ReadEntryText(entry));
     m_ird.CloseFile(entry);
 }
 
@@ -116,6 +108,6 @@ TEST_F(KoCRawResourceTest, PathLeavingTheFolderReachesAnOpenArchive)
     KoCIRDFile *entry = m_ird.OpenFile("..\\Item\\x.dds");
     ASSERT_NE(nullptr, entry);
     EXPECT_EQ(items.m_pIRDResource, entry->GetResource());
-    EXPECT_EQ("texture", ReadAll(entry));
+    EXPECT_EQ("texture", ReadEntryText(entry));
     m_ird.CloseFile(entry);
 }

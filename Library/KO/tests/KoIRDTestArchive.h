@@ -2,6 +2,7 @@
 // for the free chain, new children linked after the first one), and lets a test break them.
 #pragma once
 
+#include "KoCIRD.h"
 #include "KoIRDFormat.h"
 #include "KoMD5.h"
 #include "KoTestUtil.h"
@@ -92,3 +93,39 @@ class IrdTestArchive
     std::vector<KoIRDFILEINFO> m_nodes;
     std::string m_data;
 };
+
+// The bytes of an entry from its read position to its end, read in small pieces.
+inline std::string ReadEntryText(KoCIRDFile *entry)
+{
+    std::string text;
+    char buffer[7];
+    while (unsigned got = entry->fRead(buffer, sizeof(buffer)))
+        text.append(buffer, got);
+    return text;
+}
+
+// Opens, reads and closes an entry; "<none>" when it does not open.
+inline std::string ReadEntry(KoCIRD &ird, const char *path)
+{
+    KoCIRDFile *entry = ird.OpenFile(path);
+    if (!entry)
+        return "<none>";
+    std::string text = ReadEntryText(entry);
+    ird.CloseFile(entry);
+    return text;
+}
+
+// The names a search returns, in order.
+inline std::vector<std::string> FindAll(KoCIRD &ird, const char *text, int recursive)
+{
+    std::vector<std::string> names;
+    KoIRDFILEINFO info;
+    KoIRDFINDINFO *state = ird.FindFirstFileA(&info, text, recursive);
+    if (!state)
+        return names;
+    do
+        names.push_back(info.szName);
+    while (ird.FindNextFileA(state, &info));
+    ird.FindClose(state);
+    return names;
+}

@@ -154,6 +154,24 @@ class CheckerTest(unittest.TestCase):
                 exceptions=[{"check": "total", "stated": 697, "tables": 698}]))
             self.assertRejected(c, "exception total no longer needed")
 
+    def test_printers_and_owners(self):
+        with SchemaCopy() as c:
+            def change(data):
+                rec = next(r for r in data["records"] if r["name"] == "WEAPON_FRAME")
+                del rec["dumper"]
+                rec["owner"] = "someone"
+                rec = next(r for r in data["records"] if r["name"] == "TEXT_INFO")
+                rec["owner"] = "runtime"
+            c.edit("records.json", change)
+            self.assertRejected(c, "structure_dumpers: stated 49, tables give 48", "owner 'someone'",
+                                "TEXT_INFO", "a record defined elsewhere must be plain")
+
+    def test_dump_overrides(self):
+        with SchemaCopy() as c:
+            c.message("msg_auction.json", 40010, lambda m: field(m, "amount").update(dump="hex"))
+            c.message("msg_auction.json", 40010, lambda m: field(m, "period").update(dump="opaque_array"))
+            self.assertRejected(c, "field amount: dump 'hex'", "field period: an opaque array dump needs a count")
+
     def test_malformed_schema_is_reported(self):
         with SchemaCopy() as c:
             with open(os.path.join(c.dir, "msg_timer.json"), "w") as f:

@@ -1,0 +1,84 @@
+// Random bodies through CreateMsg and Read for every id of the catalogue. The first two bytes of an
+// input choose the id (modulo the catalogue's size), the rest is the body of a frame that another
+// frame follows. A read may fail but must never crash, overrun or reach into the next frame; a
+// message that reads writes itself out again, and what it writes reads back to the same bytes.
+#include "SbMsgFactory.h"
+#include "SbMsgNames.h"
+#include "WQBodyStream.h"
+#include "WQByteQueue.h"
+#include "WQDump.h"
+
+#include "Platform/WinBase.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+int DiscardDump(const char *pszFormat, va_list args)
+{
+    char buffer[64];
+    return std::vsnprintf(buffer, sizeof(buffer), pszFormat, args);
+}
+
+void DiscardLog(const char *, void *)
+{
+}
+
+const uint8_t kNextFrame[8] = {0xA5, 0x5A, 0xA5, 0x5A, 0xA5, 0x5A, 0xA5, 0x5A};
+
+std::vector<uint8_t> Written(const WQMsg &msg)
+{
+    WQByteQueue out;
+    if (!msg.Write(&out))
+        __builtin_trap();
+    return out.GetBytes();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
+{
+    static int s_nIds = 0;
+    static const SBMSG::NAME_TABLE_ENTRY *s_pTable = nullptr;
+    if (!s_pTable)
+    {
+        s_pTable = SBMSG::GetMsgNameTable();
+        while (s_pTable[s_nIds].name)
+            ++s_nIds;
+        SBMSG::g_pfnDumpHook = &DiscardDump;
+        PlatformSetDebugSink(&DiscardLog, nullptr);
+    }
+    if (nSize < 2)
+        return 0;
+    unsigned short id = s_pTable[(pData[0] | pData[1] << 8) % s_nIds].id;
+    const uint8_t *pBody = pData + 2;
+    unsigned int nBody = static_cast<unsigned int>(nSize - 2);
+
+    WQByteQueue q(pBody, nBody);
+    q.Write(kNextFrame, sizeof(kNextFrame));
+    WQBodyStream body(&q, nBody);
+    WQMsg *pMsg = SBMSG::CreateMsg(id, &body);
+    // The frame after the body is never touched.
+    std::vector<uint8_t> left = q.GetBytes();
+    if (left.size() < sizeof(kNextFrame) ||
+        !std::equal(kNextFrame, kNextFrame + sizeof(kNextFrame), left.end() - sizeof(kNextFrame)))
+        __builtin_trap();
+    if (!pMsg)
+        return 0;
+    if (pMsg->GetID() != id)
+        __builtin_trap();
+    pMsg->Dump();
+
+    // A message writes itself out, and that reads back to a message that writes the same bytes.
+    std::vector<uint8_t> once = Written(*pMsg);
+    delete pMsg;
+    WQByteQueue again(once.data(), once.size());
+    WQMsg *pAgain = SBMSG::CreateMsg(id, &again);
+    if (!pAgain || again.GetSize() != 0 || Written(*pAgain) != once)
+        __builtin_trap();
+    delete pAgain;
+    return 0;
+}

@@ -1,0 +1,99 @@
+#include "KoPack.h"
+
+#include "DecryptManager.h"
+#include "KoCIRD.h"
+#include "tests/KoIRDTestArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+class KoPackTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kopack_test_XXXXXX";
+        m_dir = mkdtemp(pattern);
+        m_null = fopen("/dev/null", "w");
+    }
+    void TearDown() override
+    {
+        fclose(m_null);
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    std::string Path(const std::string &name) const
+    {
+        return m_dir + "/" + name;
+    }
+    void Write(const std::string &name, const std::string &bytes)
+    {
+        std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path());
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    int Run(std::initializer_list<std::string> args)
+    {
+        std::vector<const char *> argv{"kopack"};
+        for (const std::string &arg : args)
+            argv.push_back(arg.c_str());
+        return KoPackRun(static_cast<int>(argv.size()), argv.data(), m_null);
+    }
+    std::string m_dir;
+    FILE *m_null = nullptr;
+};
+
+} // namespace
+
+TEST_F(KoPackTest, MakesATableFileTheReaderDeciphers)
+{
+    Write("table.bin", std::string("\x02\x00\x00\x00rows", 8));
+    EXPECT_EQ(1, Run({"clt", Path("table.bin"), Path("out/TABLE.clt")})); // no folder out yet
+    std::filesystem::create_directories(Path("out"));
+    ASSERT_EQ(0, Run({"clt", Path("table.bin"), Path("out/TABLE.clt")}));
+    FILE *fp = fopen(Path("out/TABLE.clt").c_str(), "rb");
+    ASSERT_NE(nullptr, fp);
+    DecryptManager manager;
+    ASSERT_EQ(1, manager.ReadCltFile(fp, nullptr));
+    fclose(fp);
+    EXPECT_EQ(2, manager.GetInt());
+    char *rows = manager.GetCharString(4);
+    EXPECT_STREQ("rows", rows);
+    delete[] rows;
+}
+
+TEST_F(KoPackTest, MakesAnArchiveOfAFolder)
+{
+    Write("src/a.txt", "alpha");
+    Write("src/sub/b.txt", "bravo");
+    Write("src/.skip", "hidden");
+    ASSERT_EQ(0, Run({"ird", Path("Data/Pack/Pack"), Path("src")}));
+    KoCIRD ird;
+    ASSERT_EQ(1, ird.OpenIRD(Path("Data/Pack/Pack").c_str(), 1));
+    EXPECT_EQ(1, ird.CheckListIntegrity());
+    EXPECT_EQ(1, ird.CheckFileIntegrity());
+    EXPECT_EQ(3, ird.GetTotalFileNum());
+    EXPECT_EQ("alpha", ReadEntry(ird, "a.txt"));
+    EXPECT_EQ("bravo", ReadEntry(ird, "sub\\b.txt"));
+    ird.CloseIRD();
+
+    ASSERT_EQ(0, Run({"ird", Path("Data/One/One"), Path("src"), "sub"}));
+    ASSERT_EQ(1, ird.OpenIRD(Path("Data/One/One").c_str(), 1));
+    EXPECT_EQ(2, ird.GetTotalFileNum());
+    EXPECT_EQ("<none>", ReadEntry(ird, "a.txt"));
+}
+
+TEST_F(KoPackTest, RefusesBadCommands)
+{
+    EXPECT_EQ(2, Run({}));
+    EXPECT_EQ(2, Run({"zip", "a", "b"}));
+    EXPECT_EQ(2, Run({"clt", "a", "b", "c"}));
+    EXPECT_EQ(1, Run({"clt", Path("missing"), Path("x.clt")}));
+    EXPECT_EQ(1, Run({"ird", Path("A/A"), Path("missing")}));
+}
