@@ -15,8 +15,6 @@
 #include "Platform/DxErr.h"
 #include "Platform/WinUser.h"
 
-#include <cstring>
-
 namespace
 {
 // The modifier bits.
@@ -67,12 +65,9 @@ int32_t QxCGameEngineDX9::ms_nPrevMouseY = -1;
 
 QxCGameEngineDX9::QxCGameEngineDX9(crICore *core)
     : QxCGameEngineDX(core), m_pVane3D3(nullptr), m_pDirectInput(nullptr), m_pMouse(nullptr), m_nModifier(0),
-      m_bRender(1), m_bHWColorCursor(0), m_nLastMouseX(0), m_nLastMouseY(0), m_bSizeMove(0), m_nRefCount(1),
-      m_pCore(core)
+      m_bRender(1), m_bHWColorCursor(0), m_nLastMouseX(0), m_nLastMouseY(0), m_bSizeMove(0)
 {
     QxCGameEngineDX9::Clear();
-    if (m_pCore)
-        m_pCore->AddRef();
 }
 
 QxCGameEngineDX9::~QxCGameEngineDX9() = default;
@@ -87,37 +82,6 @@ void QxCGameEngineDX9::Clear()
     m_bRender = 1;
     m_bHWColorCursor = 0;
     m_bSizeMove = 0;
-}
-
-// ---- plug-in interface ------------------------------------------------------------------------
-
-void *QxCGameEngineDX9::QueryInterface(const char *name, int version)
-{
-    if (name && crCheckVersion(version, QXIGAMEENGINE_VERSION) &&
-        (std::strcmp(name, "crIPlugIn") == 0 || std::strcmp(name, "QxIGameEngine") == 0))
-    {
-        AddRef();
-        return static_cast<QxIGameEngine *>(this);
-    }
-    return m_pCore ? m_pCore->QueryInterface(name, version) : nullptr;
-}
-
-int QxCGameEngineDX9::AddRef()
-{
-    if (m_pCore)
-        m_pCore->AddRef();
-    return ++m_nRefCount;
-}
-
-int QxCGameEngineDX9::Release()
-{
-    const int count = --m_nRefCount;
-    if (m_pCore)
-        m_pCore->Release();
-    if (count >= 1)
-        return count;
-    delete this;
-    return 0;
 }
 
 // ---- the 3D library ---------------------------------------------------------------------------

@@ -17,14 +17,9 @@ class QxCGameEngineDX9 : public QxCGameEngineDX
   public:
     static const KoCRTClass rtClass;
 
-    // Holds a reference to the core for the engine's life, on this layer's count.
+    // The engine's reference count and core are the base's, for every layer.
     explicit QxCGameEngineDX9(crICore *core);
     ~QxCGameEngineDX9() override;
-
-    void *QueryInterface(const char *name, int version) override;
-    int AddRef() override;
-    // Deletes the engine when this layer's count drops to 0.
-    int Release() override;
 
     // Obtains the 3D library from the system manager and brings it up with the settings.
     virtual int InitRdrEngine(VaINITINFO *settings);

@@ -5,6 +5,7 @@
 #include "KoTestUtil.h" // DebugCapture
 #include "QxIConHandler.h"
 #include "QxCObject.h"
+#include "QxTestUtil.h" // QxTestCore
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,15 @@ TEST_F(QxCGameEngineDX9Test, IsTheDirect3D9LayerOfClassTypeFive)
     EXPECT_EQ(static_cast<QxIGameEngine *>(m_pEngine), answer);
     EXPECT_EQ(1, m_pEngine->Release());
     EXPECT_EQ(nullptr, m_pEngine->QueryInterface("QxIGameEngine", 0x02000001));
+
+    // The core is held once for the engine's life, whatever the layers.
+    QxTestCore core;
+    QxCGameEngineDX9 *engine = new QxCGameEngineDX9(&core);
+    EXPECT_EQ(1, core.m_nRefs);
+    EXPECT_EQ(2, engine->AddRef());
+    EXPECT_EQ(1, engine->Release());
+    EXPECT_EQ(0, engine->Release());
+    EXPECT_EQ(0, core.m_nRefs);
 }
 
 TEST_F(QxCGameEngineDX9Test, KeysBecomeKeyMessagesWithTheModifierBits)
