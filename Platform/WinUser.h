@@ -292,3 +292,34 @@ void *PlatformGetSdlWindow(HWND window);
 // Test hook: called with every message that reaches DefWindowProcA; null removes it.
 typedef void (*PlatformDefWindowProcHook)(HWND window, UINT message, WPARAM wParam, LPARAM lParam, void *context);
 void PlatformSetDefWindowProcHook(PlatformDefWindowProcHook hook, void *context);
+
+// ---- mouse capture, cursor and coordinates (WinUserInput.cpp) ----------------------------------
+
+#define WM_SETCURSOR 0x0020
+#define WM_SYSCHAR 0x0106
+#define WM_ENTERMENULOOP 0x0211
+#define WM_EXITMENULOOP 0x0212
+#define WM_CAPTURECHANGED 0x0215
+#define WM_ENTERSIZEMOVE 0x0231
+#define WM_EXITSIZEMOVE 0x0232
+#define WM_IME_SETCONTEXT 0x0281
+
+#define SIZE_MAXSHOW 3
+#define SIZE_MAXHIDE 4
+
+// Gives the window the mouse, also while the pointer is outside it. The window that had it before
+// gets WM_CAPTURECHANGED (lParam the new window). Returns the window that had it.
+HWND SetCapture(HWND window);
+// The window that lost the mouse gets WM_CAPTURECHANGED with lParam 0.
+BOOL ReleaseCapture();
+HWND GetCapture();
+// Client coordinates to screen coordinates: the SDL window's place on the desktop is added; a
+// headless window's client area starts at the screen's origin.
+BOOL ClientToScreen(HWND window, LPPOINT point);
+// A null cursor hides the pointer over the program's windows, any other shows it. Returns the
+// cursor set before.
+HCURSOR SetCursor(HCURSOR cursor);
+// The longest time in milliseconds between the clicks of a double click; 500 until set, and 0
+// sets 500 again.
+UINT GetDoubleClickTime();
+BOOL SetDoubleClickTime(UINT milliseconds);

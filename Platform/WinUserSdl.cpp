@@ -1,5 +1,7 @@
 #include "WinUserSdl.h"
 
+#include "D3D9Device.h"
+
 #include "CodePage.h"
 #include "WinBase.h"
 
@@ -356,7 +358,8 @@ void *WinUserSdl::CreateSdlWindow(HWND window, LPCSTR title, int width, int heig
         }
         g_eventThread = self;
     }
-    Uint32 flags = SDL_WINDOW_HIDDEN;
+    // Every window may carry a Direct3D device, whose OpenGL planes are fixed at creation.
+    Uint32 flags = SDL_WINDOW_HIDDEN | PlatformD3D9PrepareWindow();
     if (style & WS_THICKFRAME)
         flags |= SDL_WINDOW_RESIZABLE;
     if ((style & WS_POPUP) && !(style & WS_CAPTION))

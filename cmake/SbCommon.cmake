@@ -1,3 +1,12 @@
+# sb_leak_check_support(<program>): in a sanitized build, the program's leak check leaves the graphics
+# drivers' own never-freed allocations alone (see SbLsanSuppressions.cpp). Every test program has it;
+# a program that tests run and that draws adds it too.
+function(sb_leak_check_support target)
+    if(SB_SANITIZE)
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/SbLsanSuppressions.cpp)
+    endif()
+endfunction()
+
 # sb_add_gtest(<deliverable> SOURCES ... LIBS ...)
 # One test executable per deliverable, every test registered with ctest as "<deliverable>.<Suite>.<Test>".
 function(sb_add_gtest name)
@@ -7,6 +16,7 @@ function(sb_add_gtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     set(target ${name}_tests)
     add_executable(${target} ${ARG_SOURCES})
+    sb_leak_check_support(${target})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     gtest_discover_tests(${target}
         TEST_PREFIX "${name}."

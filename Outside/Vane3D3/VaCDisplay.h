@@ -1,0 +1,27 @@
+// VaCDisplay: the display of the 3D scene library: the present parameters of its device and the
+// colour each frame is cleared to.
+#pragma once
+
+#include "Platform/D3D9.h"
+
+struct VaINITINFO;
+
+class VaCDisplay
+{
+  public:
+    VaCDisplay();
+    virtual ~VaCDisplay();
+
+    // The parameters the device was made with; a reset uses them again.
+    virtual D3DPRESENT_PARAMETERS *GetPresentParameters();
+
+    void SetBackgroundColor(DWORD color);
+    DWORD GetBackgroundColor() const;
+
+    // The parameters for the record's window, size, colour depth and screen mode.
+    void SetUp(const VaINITINFO &info);
+
+  private:
+    D3DPRESENT_PARAMETERS m_PresentParams;
+    DWORD m_dwBackgroundColor; // ARGB
+};

@@ -1,0 +1,184 @@
+#include "VaCVane3D3.h"
+
+#include "KoLogger3.h"
+#include "Platform/DxErr.h"
+#include "Platform/WinUser.h"
+
+#include <cstring>
+
+VaCVane3D3::VaCVane3D3(crICore *core)
+    : m_pD3D(nullptr), m_pDevice(nullptr), m_pSystemMgr(nullptr), m_bActive(1), m_nObjects(OBJECTS_NONE), m_nFrames(0),
+      m_nRefCount(1), m_pCore(core)
+{
+    if (m_pCore)
+        m_pCore->AddRef();
+}
+
+VaCVane3D3::~VaCVane3D3()
+{
+    Finish();
+}
+
+void *VaCVane3D3::QueryInterface(const char *name, int version)
+{
+    if (name && crCheckVersion(version, VAIVANE3D3_VERSION) &&
+        (std::strcmp(name, VAIVANE3D3_NAME) == 0 || std::strcmp(name, "crIPlugIn") == 0))
+    {
+        AddRef();
+        return static_cast<VaIVane3D3 *>(this);
+    }
+    return m_pCore ? m_pCore->QueryInterface(name, version) : nullptr;
+}
+
+int VaCVane3D3::AddRef()
+{
+    if (m_pCore)
+        m_pCore->AddRef();
+    return ++m_nRefCount;
+}
+
+int VaCVane3D3::Release()
+{
+    const int count = --m_nRefCount;
+    if (m_pCore)
+        m_pCore->Release();
+    if (count >= 1)
+        return count;
+    delete this;
+    return 0;
+}
+
+int VaCVane3D3::Initialize(ISystemManager *systemManager)
+{
+    m_pSystemMgr = systemManager;
+    return 1;
+}
+
+int VaCVane3D3::Init(VaINITINFO *info)
+{
+    if (m_pDevice)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("Vane3D3: Init while a device exists; Finish comes first\n");
+        return 0;
+    }
+    if (!info || !IsWindow(info->hWnd))
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("Vane3D3: Init needs the game window\n");
+        return 0;
+    }
+    m_pD3D = Direct3DCreate9(D3D_SDK_VERSION);
+    if (!m_pD3D)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("Vane3D3: Direct3D 9 is not available\n");
+        return 0;
+    }
+    m_Display.SetUp(*info);
+    const HRESULT hr =
+        m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, info->hWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                             m_Display.GetPresentParameters(), &m_pDevice);
+    if (FAILED(hr))
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("Vane3D3: Cannot Create Device! (%s)\n", DXGetErrorString9A(hr));
+        m_pD3D->Release();
+        m_pD3D = nullptr;
+        return 0;
+    }
+    m_nFrames = 0;
+    return 1;
+}
+
+int VaCVane3D3::Finish()
+{
+    DeleteDeviceObjects();
+    if (m_pDevice)
+    {
+        m_pDevice->Release();
+        m_pDevice = nullptr;
+    }
+    if (m_pD3D)
+    {
+        m_pD3D->Release();
+        m_pD3D = nullptr;
+    }
+    return 1;
+}
+
+IDirect3DDevice9 *VaCVane3D3::GetDevice()
+{
+    return m_pDevice;
+}
+
+VaCDisplay *VaCVane3D3::GetDisplay()
+{
+    return &m_Display;
+}
+
+void VaCVane3D3::SetActive(int active)
+{
+    m_bActive = active ? 1 : 0;
+}
+
+int VaCVane3D3::InitDeviceObjects()
+{
+    if (!m_pDevice)
+        return 0;
+    m_nObjects = OBJECTS_READY;
+    return 1;
+}
+
+int VaCVane3D3::RestoreDeviceObjects()
+{
+    if (!m_pDevice || m_nObjects == OBJECTS_NONE)
+        return 0;
+    m_nObjects = OBJECTS_READY;
+    return 1;
+}
+
+int VaCVane3D3::InvalidateDeviceObjects()
+{
+    if (m_nObjects == OBJECTS_READY)
+        m_nObjects = OBJECTS_INVALID;
+    return 1;
+}
+
+int VaCVane3D3::DeleteDeviceObjects()
+{
+    m_nObjects = OBJECTS_NONE;
+    return 1;
+}
+
+int VaCVane3D3::FrameMove()
+{
+    ++m_nFrames;
+    return 1;
+}
+
+bool VaCVane3D3::CanDraw() const
+{
+    return m_pDevice && m_bActive && m_nObjects == OBJECTS_READY;
+}
+
+int VaCVane3D3::Render()
+{
+    if (!CanDraw())
+        return 1;
+    if (FAILED(m_pDevice->BeginScene()))
+        return 0;
+    const HRESULT hr =
+        m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, m_Display.GetBackgroundColor(), 1.0f, 0);
+    m_pDevice->EndScene();
+    return SUCCEEDED(hr) ? 1 : 0;
+}
+
+int VaCVane3D3::PostRender()
+{
+    if (!CanDraw())
+        return 1;
+    // A lost device is the engine's to reset; the frame is simply not shown.
+    const HRESULT hr = m_pDevice->Present(nullptr, nullptr, nullptr, nullptr);
+    return SUCCEEDED(hr) || hr == D3DERR_DEVICELOST ? 1 : 0;
+}

@@ -1,0 +1,65 @@
+// VaCVane3D3: the 3D scene library's stand-in. It owns the Direct3D 9 device and the display,
+// follows SetActive, runs the device-object phases and draws each frame cleared to the display's
+// background colour.
+#pragma once
+
+#include "VaCDisplay.h"
+#include "VaIVane3D3.h"
+
+class VaCVane3D3 : public VaIVane3D3
+{
+  public:
+    // Holds a reference to the core for the library's life.
+    explicit VaCVane3D3(crICore *core);
+    virtual ~VaCVane3D3();
+    VaCVane3D3(const VaCVane3D3 &) = delete;
+    VaCVane3D3 &operator=(const VaCVane3D3 &) = delete;
+
+    // Answers "VaIVane3D3" and "crIPlugIn" in a version compatible with 1; other requests go to
+    // the core.
+    void *QueryInterface(const char *name, int version) override;
+    int AddRef() override;
+    // Finishes and deletes the library when the count drops to 0.
+    int Release() override;
+    int Initialize(ISystemManager *systemManager) override;
+
+    int Init(VaINITINFO *info) override;
+    int Finish() override;
+    IDirect3DDevice9 *GetDevice() override;
+    VaCDisplay *GetDisplay() override;
+    void SetActive(int active) override;
+    int InitDeviceObjects() override;
+    int RestoreDeviceObjects() override;
+    int InvalidateDeviceObjects() override;
+    int DeleteDeviceObjects() override;
+    int FrameMove() override;
+    int Render() override;
+    int PostRender() override;
+
+    // Frames advanced since Init.
+    unsigned GetFrameCount() const
+    {
+        return m_nFrames;
+    }
+
+  private:
+    // Where the device's resources stand: made and usable, made but invalid until a restore
+    // (around a reset), or not made.
+    enum OBJECTS
+    {
+        OBJECTS_NONE,
+        OBJECTS_INVALID,
+        OBJECTS_READY,
+    };
+    bool CanDraw() const;
+
+    IDirect3D9 *m_pD3D;
+    IDirect3DDevice9 *m_pDevice;
+    VaCDisplay m_Display;
+    ISystemManager *m_pSystemMgr; // not owned
+    int m_bActive;
+    OBJECTS m_nObjects;
+    unsigned m_nFrames;
+    int m_nRefCount;
+    crICore *m_pCore;
+};

@@ -1,0 +1,8 @@
+#include "MMSystem.h"
+
+#include "WinBase.h"
+
+DWORD timeGetTime()
+{
+    return GetTickCount();
+}

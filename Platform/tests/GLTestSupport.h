@@ -1,0 +1,23 @@
+// For tests that draw through OpenGL: SDL's offscreen video driver unless the environment names
+// another, and the pixels drawn.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+inline void UseOffscreenVideo()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+}
+
+// The pixel of the current OpenGL context's back buffer at Direct3D's coordinates (rows counted
+// from the top of a buffer of the given height), as ARGB.
+inline uint32_t BackBufferPixel(int x, int y, int height)
+{
+    unsigned char rgba[4] = {};
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return (uint32_t(rgba[3]) << 24) | (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
+}

@@ -1,0 +1,37 @@
+// Linked, in a sanitized build, into every test program and into the programs tests run.
+//
+// Mesa's OpenGL drivers and SDL's EGL set-up keep allocations they never free. The leak checker
+// is told to leave stacks through those libraries alone; for it to name their frames, the
+// graphics libraries stay loaded to the end of the process: the program's dlclose keeps them.
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:_dri.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libglapi.so\n"
+           "leak:libGLdispatch.so\n"
+           "leak:libSDL2-2.0.so\n";
+}
+
+extern "C" int dlclose(void *handle)
+{
+    static const char *const kept[] = {"_dri.so",          "libEGL_mesa.so", "libGLX_mesa.so", "libglapi.so",
+                                       "libGLdispatch.so", "libEGL.so",      "libGL.so",       "libGLX.so"};
+    link_map *module = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &module) == 0 && module && module->l_name)
+    {
+        for (const char *name : kept)
+        {
+            if (std::strstr(module->l_name, name))
+                return 0;
+        }
+    }
+    using Dlclose = int (*)(void *);
+    static const Dlclose next = reinterpret_cast<Dlclose>(dlsym(RTLD_NEXT, "dlclose"));
+    return next(handle);
+}
