@@ -104,6 +104,13 @@ int RunCrashChild()
         CrashChildRecurse(0);
     else if (way == "throw")
         CrashChildThrow();
+    else if (way == "thread-null-write")
+        std::thread(CrashChildNullWrite).join();
+    else if (way == "thread-overflow")
+        std::thread([] {
+            PlatformSetThreadSignalStack();
+            CrashChildRecurse(0);
+        }).join();
     _exit(0);
 }
 
@@ -347,6 +354,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 "CrashChildNullWrite"},
                       CrashCase{"divide", "INT_DIVIDE_BY_ZERO", "C0000094", "8 SIGFPE", "CrashChildDivide"},
                       CrashCase{"overflow", "STACK_OVERFLOW", "C00000FD", "11 SIGSEGV", "CrashChildRecurse"},
+                      // On a thread other than the one that installed the handler.
+                      CrashCase{"thread-null-write", "WRITE_ACCESS_VIOLATION", "C0000005", "11 SIGSEGV",
+                                "CrashChildNullWrite"},
+                      CrashCase{"thread-overflow", "STACK_OVERFLOW", "C00000FD", "11 SIGSEGV", "CrashChildRecurse"},
                       // An uncaught C++ exception ends in abort().
                       CrashCase{"throw", "EXCEPTION_UNKNOWN", "E0000006", "6 SIGABRT", nullptr}),
     [](const ::testing::TestParamInfo<CrashCase> &info) {
