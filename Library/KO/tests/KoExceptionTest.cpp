@@ -104,6 +104,26 @@ int RunCrashChild()
         CrashChildRecurse(0);
     else if (way == "throw")
         CrashChildThrow();
+    else if (way == "race")
+    {
+        // A second thread, which cannot be stopped, crashes while the first crash is reported.
+        std::thread([] {
+            sigset_t park;
+            sigemptyset(&park);
+            sigaddset(&park, PlatformParkSignal());
+            pthread_sigmask(SIG_BLOCK, &park, nullptr);
+            while (KoException::s_bFirstRun)
+                usleep(100);
+            CrashChildNullRead();
+        }).detach();
+        CrashChildNullWrite();
+    }
+    else if (way == "report-crash")
+    {
+        // The report itself crashes: its message cannot be read.
+        KoException::s_ExceptionErrorMsg = reinterpret_cast<char *>(16);
+        CrashChildDivide();
+    }
     else if (way == "thread-null-write")
         std::thread(CrashChildNullWrite).join();
     else if (way == "thread-overflow")
@@ -384,4 +404,29 @@ TEST(KoException, CrashWithoutLogAndWithOwnMessage)
     ASSERT_EQ(1u, dumps.size());
     EXPECT_NE(std::string::npos,
               ReadWholeFile(child.dataFolder + "/" + dumps[0]).find("custom crash text\r\n\r\nException : "));
+}
+
+TEST(KoException, SecondCrashDuringTheReport)
+{
+    {
+        // On another thread: it waits, and the first crash is reported to the end.
+        ScratchDir scratch;
+        ChildResult child = RunChild(scratch, "race", true, nullptr);
+        ASSERT_TRUE(WIFEXITED(child.status)) << child.status << child.stderrText;
+        EXPECT_EQ(255, WEXITSTATUS(child.status));
+        ASSERT_TRUE(WaitForFile(child.dataFolder + "/FaultNote.txt", 60)) << child.stderrText;
+        std::vector<std::string> dumps = DumpsIn(child.dataFolder);
+        ASSERT_EQ(1u, dumps.size());
+        EXPECT_NE(std::string::npos, ReadWholeFile(child.dataFolder + "/" + dumps[0])
+                                         .find("\r\n\r\nException : WRITE_ACCESS_VIOLATION\r\n"));
+    }
+    {
+        // On the reporting thread itself: the process ends by that fault at once, unreported.
+        ScratchDir scratch;
+        ChildResult child = RunChild(scratch, "report-crash", true, nullptr);
+        ASSERT_TRUE(WIFSIGNALED(child.status)) << child.status << child.stderrText;
+        EXPECT_EQ(SIGSEGV, WTERMSIG(child.status));
+        EXPECT_TRUE(DumpsIn(child.dataFolder).empty());
+        EXPECT_NE(std::string::npos, ReadWholeFile(child.logPath).find("!!! EXCEPTION ERROR OCCURED !!!"));
+    }
 }
