@@ -4,10 +4,11 @@
 // On Linux a hardware fault arrives as a signal. Once a filter is set, the fault signals
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT) are caught, on the thread's alternate
 // signal stack where it has one (so a stack overflow is caught too), and turned into an
-// exception record and a context for the filter. The filter's answer is honoured as on Windows: EXCEPTION_EXECUTE_HANDLER ends the
-// process with the exception code, EXCEPTION_CONTINUE_SEARCH hands the signal to whatever
-// handled it before the filter was set (by default the process is killed by the signal), and
-// EXCEPTION_CONTINUE_EXECUTION resumes the thread (the context cannot be changed).
+// exception record and a context for the filter. The filter's answer is honoured as on
+// Windows: EXCEPTION_EXECUTE_HANDLER ends the process with the exception code,
+// EXCEPTION_CONTINUE_SEARCH hands the signal to whatever handled it before the filter was set
+// (by default the process is killed by the signal), and EXCEPTION_CONTINUE_EXECUTION resumes the
+// thread (the context cannot be changed).
 #pragma once
 
 #include "WinTypes.h"

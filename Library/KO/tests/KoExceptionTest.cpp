@@ -369,17 +369,16 @@ TEST_P(KoExceptionCrash, ChildWritesDumpAndStartsTheReporter)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, KoExceptionCrash,
-    ::testing::Values(CrashCase{"null-read", "READ_ACCESS_VIOLATION", "C0000005", "11 SIGSEGV", "CrashChildNullRead"},
-                      CrashCase{"null-write", "WRITE_ACCESS_VIOLATION", "C0000005", "11 SIGSEGV",
-                                "CrashChildNullWrite"},
-                      CrashCase{"divide", "INT_DIVIDE_BY_ZERO", "C0000094", "8 SIGFPE", "CrashChildDivide"},
-                      CrashCase{"overflow", "STACK_OVERFLOW", "C00000FD", "11 SIGSEGV", "CrashChildRecurse"},
-                      // On a thread other than the one that installed the handler.
-                      CrashCase{"thread-null-write", "WRITE_ACCESS_VIOLATION", "C0000005", "11 SIGSEGV",
-                                "CrashChildNullWrite"},
-                      CrashCase{"thread-overflow", "STACK_OVERFLOW", "C00000FD", "11 SIGSEGV", "CrashChildRecurse"},
-                      // An uncaught C++ exception ends in abort().
-                      CrashCase{"throw", "EXCEPTION_UNKNOWN", "E0000006", "6 SIGABRT", nullptr}),
+    ::testing::Values(
+        CrashCase{"null-read", "READ_ACCESS_VIOLATION", "C0000005", "11 SIGSEGV", "CrashChildNullRead"},
+        CrashCase{"null-write", "WRITE_ACCESS_VIOLATION", "C0000005", "11 SIGSEGV", "CrashChildNullWrite"},
+        CrashCase{"divide", "INT_DIVIDE_BY_ZERO", "C0000094", "8 SIGFPE", "CrashChildDivide"},
+        CrashCase{"overflow", "STACK_OVERFLOW", "C00000FD", "11 SIGSEGV", "CrashChildRecurse"},
+        // On a thread other than the one that installed the handler.
+        CrashCase{"thread-null-write", "WRITE_ACCESS_VIOLATION", "C0000005", "11 SIGSEGV", "CrashChildNullWrite"},
+        CrashCase{"thread-overflow", "STACK_OVERFLOW", "C00000FD", "11 SIGSEGV", "CrashChildRecurse"},
+        // An uncaught C++ exception ends in abort().
+        CrashCase{"throw", "EXCEPTION_UNKNOWN", "E0000006", "6 SIGABRT", nullptr}),
     [](const ::testing::TestParamInfo<CrashCase> &info) {
         std::string name = info.param.how;
         name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
@@ -417,8 +416,9 @@ TEST(KoException, SecondCrashDuringTheReport)
         ASSERT_TRUE(WaitForFile(child.dataFolder + "/FaultNote.txt", 60)) << child.stderrText;
         std::vector<std::string> dumps = DumpsIn(child.dataFolder);
         ASSERT_EQ(1u, dumps.size());
-        EXPECT_NE(std::string::npos, ReadWholeFile(child.dataFolder + "/" + dumps[0])
-                                         .find("\r\n\r\nException : WRITE_ACCESS_VIOLATION\r\n"));
+        EXPECT_NE(
+            std::string::npos,
+            ReadWholeFile(child.dataFolder + "/" + dumps[0]).find("\r\n\r\nException : WRITE_ACCESS_VIOLATION\r\n"));
     }
     {
         // On the reporting thread itself: the process ends by that fault at once, unreported.
