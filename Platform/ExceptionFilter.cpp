@@ -82,25 +82,26 @@ void OnFaultSignal(int sig, siginfo_t *info, void *uc)
     errno = savedErrno;
 }
 
-// The alternate stack of the calling thread, with a guard page below it.
-void InstallAltStack()
+// A thread's alternate signal stack, with a guard page below it; given back when the thread ends.
+struct SignalStack
 {
-    long page = sysconf(_SC_PAGESIZE);
-    void *mem = mmap(nullptr, kAltStackSize + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mem == MAP_FAILED)
-        return;
-    mprotect(mem, page, PROT_NONE);
-    stack_t ss{};
-    ss.ss_sp = static_cast<char *>(mem) + page;
-    ss.ss_size = kAltStackSize;
-    ss.ss_flags = 0;
-    if (sigaltstack(&ss, nullptr) != 0)
-        munmap(mem, kAltStackSize + page);
-}
+    void *memory = nullptr;
+    size_t size = 0;
+    ~SignalStack()
+    {
+        if (!memory)
+            return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        if (sigaltstack(&off, nullptr) == 0)
+            munmap(memory, size);
+    }
+};
+thread_local SignalStack t_signalStack;
 
 void InstallHandlers()
 {
-    InstallAltStack();
+    PlatformSetThreadSignalStack();
     struct sigaction action = {};
     action.sa_sigaction = OnFaultSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
@@ -249,6 +250,30 @@ LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_F
         g_installed = false;
     }
     return previous;
+}
+
+BOOL PlatformSetThreadSignalStack()
+{
+    if (t_signalStack.memory)
+        return TRUE;
+    size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    size_t size = kAltStackSize + page;
+    void *memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return FALSE;
+    mprotect(memory, page, PROT_NONE);
+    stack_t ss{};
+    ss.ss_sp = static_cast<char *>(memory) + page;
+    ss.ss_size = kAltStackSize;
+    ss.ss_flags = 0;
+    if (sigaltstack(&ss, nullptr) != 0)
+    {
+        munmap(memory, size);
+        return FALSE;
+    }
+    t_signalStack.memory = memory;
+    t_signalStack.size = size;
+    return TRUE;
 }
 
 __attribute__((noinline)) void RtlCaptureContext(PCONTEXT context)

@@ -2,12 +2,13 @@
 // the exception record, the thread context and the process's unhandled-exception filter.
 //
 // On Linux a hardware fault arrives as a signal. Once a filter is set, the fault signals
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT) are caught on an alternate stack, so a
-// stack overflow is caught too, and turned into an exception record and a context for the
-// filter. The filter's answer is honoured as on Windows: EXCEPTION_EXECUTE_HANDLER ends the
-// process with the exception code, EXCEPTION_CONTINUE_SEARCH hands the signal to whatever
-// handled it before the filter was set (by default the process is killed by the signal), and
-// EXCEPTION_CONTINUE_EXECUTION resumes the thread (the context cannot be changed).
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGABRT) are caught, on the thread's alternate
+// signal stack where it has one (so a stack overflow is caught too), and turned into an
+// exception record and a context for the filter. The filter's answer is honoured as on
+// Windows: EXCEPTION_EXECUTE_HANDLER ends the process with the exception code,
+// EXCEPTION_CONTINUE_SEARCH hands the signal to whatever handled it before the filter was set
+// (by default the process is killed by the signal), and EXCEPTION_CONTINUE_EXECUTION resumes the
+// thread (the context cannot be changed).
 #pragma once
 
 #include "WinTypes.h"
@@ -91,9 +92,15 @@ typedef struct _EXCEPTION_POINTERS
 typedef LONG (*LPTOP_LEVEL_EXCEPTION_FILTER)(EXCEPTION_POINTERS *exceptionInfo);
 
 // Sets the filter and returns the one it replaces. The first filter installs the signal
-// handlers and an alternate signal stack for the calling thread (the main thread, which is the
-// one whose overflow matters); a null filter gives the signals back to their former handlers.
+// handlers and gives the calling thread an alternate signal stack; a null filter gives the
+// signals back to their former handlers.
 LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter);
+
+// Gives the calling thread an alternate signal stack of its own (freed when the thread ends), so
+// that the filter sees a stack overflow of this thread too. A thread without one that runs out
+// of stack is ended by the signal, unreported. Code that starts threads calls it first thing in
+// the new thread. TRUE when the thread has one.
+BOOL PlatformSetThreadSignalStack();
 
 // The caller's context at the point of the call.
 void RtlCaptureContext(PCONTEXT context);

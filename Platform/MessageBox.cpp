@@ -1,5 +1,4 @@
 #include "MessageBox.h"
-#include "MessageBoxHook.h"
 
 #include <atomic>
 #include <cstdio>
@@ -7,6 +6,7 @@
 namespace
 {
 std::atomic<PlatformScriptedMessageBoxes *> g_script{nullptr};
+std::atomic<PlatformMessageBoxProc> g_messageBoxProc{nullptr};
 
 const char *AnswerName(int answer)
 {
@@ -51,11 +51,17 @@ int PlatformMessageBoxSafeAnswer(UINT type)
     }
 }
 
+void PlatformSetMessageBoxProc(PlatformMessageBoxProc proc)
+{
+    g_messageBoxProc.store(proc);
+}
+
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     if (PlatformScriptedMessageBoxes *script = g_script.load())
         return script->Answer(owner, text, caption, type);
-    int answer = PlatformShowMessageBox(owner, text, caption, type);
+    PlatformMessageBoxProc proc = g_messageBoxProc.load();
+    int answer = proc ? proc(owner, text, caption, type) : 0;
     if (answer != 0)
         return answer;
     answer = PlatformMessageBoxSafeAnswer(type);

@@ -1,8 +1,9 @@
-// The message box of the Windows API. A box is shown by the desktop layer's procedure when one is
-// installed (PlatformSetMessageBoxProc of MessageBoxHook.h); without it - no display or no
-// toolkit yet - the box is written to standard error and answered with the safe answer of its
-// buttons (PlatformMessageBoxSafeAnswer), the one that neither goes on nor confirms anything.
-// Tests answer boxes themselves through PlatformScriptedMessageBoxes.
+// The message box of the Windows API, the one way the system shows a box. A box is shown by the
+// desktop layer's procedure when one is installed (PlatformSetMessageBoxProc); without it - no
+// display or no toolkit yet - or when that procedure cannot show it, the box is written to
+// standard error and answered with the safe answer of its buttons (PlatformMessageBoxSafeAnswer),
+// the one that neither goes on nor confirms anything. Tests answer boxes themselves through
+// PlatformScriptedMessageBoxes.
 #pragma once
 
 #include "WinDef.h"
@@ -54,6 +55,11 @@
 #define IDCONTINUE 11
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// The desktop layer's box: shows it and returns the answer, or 0 when it could not be shown.
+// Null removes it.
+typedef int (*PlatformMessageBoxProc)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+void PlatformSetMessageBoxProc(PlatformMessageBoxProc proc);
 
 // The answer given when nobody can answer: OK for MB_OK, Abort for Abort/Retry/Ignore, No for
 // Yes/No, Cancel for every other set of buttons.

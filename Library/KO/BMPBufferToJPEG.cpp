@@ -2,7 +2,7 @@
 #include "KoLogger3.h"
 
 #include "Platform/FilePath.h"
-#include "Platform/MessageBoxHook.h"
+#include "Platform/MessageBox.h"
 #include "Platform/WinGdiTypes.h"
 
 #include <csetjmp>
@@ -31,7 +31,7 @@ struct FatalErrorManager
     (*cinfo->err->format_message)(cinfo, message);
     g_Log.PrintErrTag(__FILE__, __LINE__);
     g_Log.Print("JPEG Fatal Error : %s\n", message);
-    PlatformShowMessageBox(nullptr, message, "JPEG Fatal Error", MB_OK | MB_ICONERROR);
+    MessageBoxA(nullptr, message, "JPEG Fatal Error", MB_OK | MB_ICONERROR);
     std::longjmp(reinterpret_cast<FatalErrorManager *>(cinfo->err)->jump, 1);
 }
 

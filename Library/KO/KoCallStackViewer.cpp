@@ -76,6 +76,21 @@ void Append(char *text, size_t size, const char *format, ...)
     va_end(args);
 }
 
+bool WriteAll(int fd, const char *data, size_t size)
+{
+    while (size > 0)
+    {
+        ssize_t wrote = write(fd, data, size);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        data += wrote;
+        size -= static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
 int Fail(char *text, int size, const char *format, const char *path, DWORD error)
 {
     std::snprintf(text, static_cast<size_t>(size), format, path, static_cast<int>(error));
@@ -449,19 +464,36 @@ int KoCallStackViewer::DumpingToLog(EXCEPTION_POINTERS *exception)
         return 0;
     }
     g_Log.Print("Ok.\n");
-    // The dump holds no memory contents, only text, so it joins the log as text after a
-    // separator line.
-    g_Log.Puts("\r\n||||||||||||||||||||\r\n");
-    char chunk[4096];
-    off_t offset = 0;
-    ssize_t got;
-    while ((got = pread(fd, chunk, sizeof(chunk) - 1, offset)) > 0)
+    g_Log.LineSkip(100);
+    char logPath[MAX_PATH] = "";
+    g_Log.GetLogFilePath(logPath, sizeof(logPath));
+    g_Log.Close();
+
+    // The dump (text, no memory contents) is appended to the log file after a separator line
+    // and an end-of-text mark. A log file that cannot be written fails.
+    int log = logPath[0] ? open(PlatformPath(logPath).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600) : -1;
+    bool appended = log >= 0;
+    if (appended)
     {
-        chunk[got] = '\0';
-        g_Log.Puts(chunk);
-        offset += got;
+        static const char kSeparator[] = "\r\n||||||||||||||||||||\r\n\x1A";
+        appended = WriteAll(log, kSeparator, sizeof(kSeparator) - 1);
+        char chunk[4096];
+        off_t offset = 0;
+        ssize_t got;
+        while (appended && (got = pread(fd, chunk, sizeof(chunk), offset)) > 0)
+        {
+            appended = WriteAll(log, chunk, static_cast<size_t>(got));
+            offset += got;
+        }
+        appended = close(log) == 0 && appended && offset == size;
     }
     close(fd);
+    if (!appended)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("Failed to append the dump to the log '%s'\n", logPath);
+        return 0;
+    }
     return 1;
 }
 

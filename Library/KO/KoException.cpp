@@ -29,6 +29,9 @@ const unsigned kReportTimeLimit = 30;
 // The library's one crash handler; its destructor gives back the filter from before Init.
 KoException s_Exception;
 
+// The thread that reports the crash; 0 until a crash is reported.
+volatile LONG g_reportThread = 0;
+
 char *Copy(const char *text)
 {
     if (!text)
@@ -150,10 +153,21 @@ const char *KoException::GetExceptionName(const EXCEPTION_RECORD *record)
 
 LONG KoException::ExceptionFilter(EXCEPTION_POINTERS *exception)
 {
-    // Only the first crash is reported; a thread that crashes while it is being reported goes to
-    // the filter from before.
-    if (!InterlockedExchange(&s_bFirstRun, 0))
+    // Only the first crash is reported. The reporting thread is claimed before the flag drops, so
+    // a later caller always finds it.
+    const LONG self = static_cast<LONG>(GetCurrentThreadId());
+    if (!s_bFirstRun || InterlockedCompareExchange(&g_reportThread, self, 0) != 0)
+    {
+        // Another thread that crashes meanwhile waits for the report to end the process: handing
+        // its fault on would end the process by the signal and cut the report short. A crash of
+        // the report itself goes to the filter from before.
+        const LONG reporter = g_reportThread;
+        if (reporter != 0 && reporter != self)
+            for (;;)
+                pause();
         return s_pPrevExceptionHandler ? s_pPrevExceptionHandler(exception) : EXCEPTION_CONTINUE_SEARCH;
+    }
+    InterlockedExchange(&s_bFirstRun, 0);
     alarm(kReportTimeLimit);
     SuspendThreads();
 

@@ -1,7 +1,8 @@
 // KoException: the process's crash handler. Init installs ExceptionFilter as the unhandled-
 // exception filter; on the first crash it stops the other threads, logs the exception, writes a
-// dump, starts the crash reporter and ends the process with exit code -1 (255). The program that
-// uses the library installs it; no library does.
+// dump, starts the crash reporter and ends the process with exit code -1 (255). Another thread
+// that crashes meanwhile waits for that end; a crash of the report itself goes to the filter from
+// before. The program that uses the library installs it; no library does.
 #pragma once
 
 #include "Platform/ExceptionFilter.h"

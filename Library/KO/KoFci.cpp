@@ -2,7 +2,7 @@
 #include "KoLogger3.h"
 
 #include "Platform/FilePath.h"
-#include "Platform/MessageBoxHook.h"
+#include "Platform/MessageBox.h"
 #include "Platform/WinError.h"
 
 #include <atomic>
@@ -39,7 +39,7 @@ void _FCI_ErrorHandler(int code, const char *path)
     if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(code),
                         MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), message, sizeof(message), nullptr))
         message[0] = '\0';
-    PlatformShowMessageBox(nullptr, message, "Error", MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(nullptr, message, "Error", MB_OK | MB_ICONINFORMATION);
     g_Log.PrintErrTag(__FILE__, __LINE__);
     g_Log.Print("%s, File : '%s'\n", message, shownPath);
 }

@@ -1,7 +1,7 @@
 #include "KoNewHandler.h"
 #include "KoLogger3.h"
 
-#include "Platform/MessageBoxHook.h"
+#include "Platform/MessageBox.h"
 #include "Platform/WinError.h"
 
 #include <new>
@@ -13,7 +13,7 @@ void koNewHandler()
     if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_NOT_ENOUGH_MEMORY,
                         MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), message, sizeof(message), nullptr))
         message[0] = '\0';
-    PlatformShowMessageBox(nullptr, message, "Error", MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(nullptr, message, "Error", MB_OK | MB_ICONINFORMATION);
     // A C++ new handler is not told the size asked for; 0 stands in for it.
     g_Log.PrintErrTag(__FILE__, __LINE__);
     g_Log.Print("Memory Allocation Failed!!!  %d bytes\n%s\n", 0, message);

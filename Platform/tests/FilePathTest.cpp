@@ -1,5 +1,4 @@
 #include "Platform/FilePath.h"
-#include "Platform/MessageBoxHook.h"
 #include "Platform/WinError.h"
 
 #include <gtest/gtest.h>
@@ -169,17 +168,4 @@ TEST(WinError, SystemTextsAndErrnoCodes)
                           {EOVERFLOW, ERROR_GEN_FAILURE}};
     for (const Case &c : cases)
         EXPECT_EQ(c.code, PlatformErrorFromErrno(c.err)) << c.err;
-}
-
-TEST(MessageBoxHook, CallsTheInstalledProcedure)
-{
-    EXPECT_EQ(0, PlatformShowMessageBox(nullptr, "text", "Error", MB_OK | MB_ICONINFORMATION));
-    static std::string seen;
-    PlatformSetMessageBoxProc([](HWND, LPCSTR text, LPCSTR caption, UINT type) {
-        seen = std::string(caption) + ":" + text + ":" + std::to_string(type);
-        return IDOK;
-    });
-    EXPECT_EQ(IDOK, PlatformShowMessageBox(nullptr, "text", "Error", MB_OK | MB_ICONINFORMATION));
-    EXPECT_EQ("Error:text:64", seen);
-    PlatformSetMessageBoxProc(nullptr);
 }

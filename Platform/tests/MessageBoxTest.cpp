@@ -1,5 +1,4 @@
 #include "Platform/MessageBox.h"
-#include "Platform/MessageBoxHook.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +51,21 @@ TEST(MessageBox, WithoutScriptTheDesktopProcedureOrStandardError)
     EXPECT_NE(std::string::npos, err.find("body text"));
     EXPECT_NE(std::string::npos, err.find("Abort"));
 
-    // A desktop procedure shows the box and gives the answer.
-    PlatformSetMessageBoxProc([](HWND, LPCSTR, LPCSTR, UINT) { return IDIGNORE; });
-    EXPECT_EQ(IDIGNORE, MessageBoxA(nullptr, "body", "Caption", MB_ABORTRETRYIGNORE));
+    // A desktop procedure shows the box as given and gives the answer.
+    static std::string seen;
+    PlatformSetMessageBoxProc([](HWND, LPCSTR text, LPCSTR caption, UINT type) {
+        seen = std::string(caption) + ":" + text + ":" + std::to_string(type);
+        return IDIGNORE;
+    });
+    EXPECT_EQ(IDIGNORE, MessageBoxA(nullptr, "body", "Caption", MB_ABORTRETRYIGNORE | MB_TOPMOST));
+    EXPECT_EQ("Caption:body:" + std::to_string(MB_ABORTRETRYIGNORE | MB_TOPMOST), seen);
+    // A script, while it lives, comes before the desktop.
+    {
+        PlatformScriptedMessageBoxes script{IDRETRY};
+        seen.clear();
+        EXPECT_EQ(IDRETRY, MessageBoxA(nullptr, "body", "Caption", MB_ABORTRETRYIGNORE));
+        EXPECT_EQ("", seen);
+    }
     // One that could not show it (answer 0) falls back to standard error.
     PlatformSetMessageBoxProc([](HWND, LPCSTR, LPCSTR, UINT) { return 0; });
     testing::internal::CaptureStderr();

@@ -2,7 +2,7 @@
 #include "KoLogger3.h"
 #include "KoTestUtil.h"
 
-#include "Platform/MessageBoxHook.h"
+#include "Platform/MessageBox.h"
 #include "Platform/WinGdiTypes.h"
 
 #include <gtest/gtest.h>
@@ -111,34 +111,10 @@ bool Decode(const std::string &path, Decoded &out)
     return true;
 }
 
-// The message boxes shown while a test runs.
-struct Boxes
-{
-    int count = 0;
-    std::string text, caption;
-    UINT type = 0;
-};
-Boxes g_boxes;
-
-int CaptureBox(HWND, LPCSTR text, LPCSTR caption, UINT type)
-{
-    ++g_boxes.count;
-    g_boxes.text = text ? text : "";
-    g_boxes.caption = caption ? caption : "";
-    g_boxes.type = type;
-    return IDOK;
-}
-
 struct JpegTest : ::testing::Test
 {
-    void SetUp() override
-    {
-        g_boxes = Boxes();
-        PlatformSetMessageBoxProc(CaptureBox);
-    }
     void TearDown() override
     {
-        PlatformSetMessageBoxProc(nullptr);
         g_Log.Release(); // the next user of the log in this process starts with a banner again
     }
     std::string Path(const char *name) const
@@ -146,6 +122,8 @@ struct JpegTest : ::testing::Test
         return m_dir.File(name);
     }
     ScratchDir m_dir;
+    // The message boxes shown while a test runs.
+    PlatformScriptedMessageBoxes m_boxes;
 };
 } // namespace
 
@@ -279,7 +257,7 @@ TEST_F(JpegTest, UncreatableFileFailsWithoutMessageBox)
 {
     auto bmp = MakeBitmap(4, 4, 24, [](int, int) { return Rgb{1, 2, 3}; });
     EXPECT_EQ(0, BMPBufferToJPEG(Path("missing/folder/out.jpg").c_str(), bmp.data(), 75));
-    EXPECT_EQ(0, g_boxes.count);
+    EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 TEST_F(JpegTest, LibraryErrorShowsMessageBoxAndFails)
@@ -288,12 +266,13 @@ TEST_F(JpegTest, LibraryErrorShowsMessageBoxAndFails)
     // Wider than a JPEG can be (65500): libjpeg refuses it when compression starts.
     auto bmp = MakeBitmap(65501, 1, 32, [](int, int) { return Rgb{9, 9, 9}; });
     EXPECT_EQ(0, BMPBufferToJPEG(Path("wide.jpg").c_str(), bmp.data(), 75));
-    EXPECT_EQ(1, g_boxes.count);
-    EXPECT_EQ("JPEG Fatal Error", g_boxes.caption);
-    EXPECT_NE(std::string::npos, g_boxes.text.find("65500")) << g_boxes.text;
-    EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), g_boxes.type & MB_ICONERROR);
+    auto boxes = m_boxes.Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("JPEG Fatal Error", boxes[0].caption);
+    EXPECT_NE(std::string::npos, boxes[0].text.find("65500")) << boxes[0].text;
+    EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), boxes[0].type & MB_ICONERROR);
     EXPECT_NE(std::string::npos, log.Text().find("ERROR: ")) << log.Text();
-    EXPECT_NE(std::string::npos, log.Text().find("JPEG Fatal Error : " + g_boxes.text + "\n")) << log.Text();
+    EXPECT_NE(std::string::npos, log.Text().find("JPEG Fatal Error : " + boxes[0].text + "\n")) << log.Text();
 
     // The writer is usable again afterwards.
     auto small = MakeBitmap(8, 8, 32, [](int, int) { return Rgb{9, 9, 9}; });

@@ -340,20 +340,43 @@ TEST_F(ViewerDumps, FolderThatCannotBeMade)
 TEST_F(ViewerDumps, DumpToLogWritesNoFile)
 {
     DebugCapture debug;
+    std::filesystem::create_directory(m_scratch.File("Logs"));
+    std::string logPath = m_scratch.File("Logs/client.log");
+    ASSERT_EQ(1, g_Log.Open(logPath.c_str(), 1));
     EXPECT_EQ(1, g_CallStackViewer.DumpingToLog(nullptr));
     EXPECT_TRUE(Dumps().empty());
-    std::string log = debug.Text();
+
+    // "Ok.", 100 empty lines, the footer of the close, then a separator line, the end-of-text
+    // mark and the dump.
+    std::string log = ReadWholeFile(logPath);
     size_t start = log.find("\nDumping file exporting...\n");
     ASSERT_NE(std::string::npos, start);
     std::smatch size;
     std::string rest = log.substr(start);
     ASSERT_TRUE(std::regex_search(rest, size, std::regex("Dumping size - ([0-9]+)\n")));
-    size_t separator = log.find("Ok.\n\r\n||||||||||||||||||||\r\nCrash dump\n");
-    ASSERT_NE(std::string::npos, separator);
-    size_t dump = separator + std::strlen("Ok.\n\r\n||||||||||||||||||||\r\n");
-    std::string text = log.substr(dump);
-    EXPECT_NE(std::string::npos, text.find("DumpToLogWritesNoFile"));
-    EXPECT_GE(text.size(), std::stoul(size[1].str()));
+    size_t ok = log.find("Ok.\n" + std::string(100, '\n'), start);
+    ASSERT_NE(std::string::npos, ok);
+    const std::string separator = "\r\n||||||||||||||||||||\r\n\x1A";
+    size_t mark = log.find(separator, ok);
+    ASSERT_NE(std::string::npos, mark);
+    EXPECT_NE(std::string::npos, log.substr(ok, mark - ok).find("Logging Finished."));
+    std::string dump = log.substr(mark + separator.size());
+    EXPECT_EQ(0u, dump.find("Crash dump\n"));
+    EXPECT_NE(std::string::npos, dump.find("DumpToLogWritesNoFile"));
+    EXPECT_EQ(std::stoul(size[1].str()), dump.size());
+
+    // The log was closed: what comes after reaches the debugger output only.
+    g_Log.Print("after the dump\n");
+    EXPECT_EQ(log, ReadWholeFile(logPath));
+    EXPECT_NE(std::string::npos, debug.Text().find("after the dump\n"));
+    g_Log.Release();
+
+    // A log that cannot be written to fails.
+    std::filesystem::remove_all(m_scratch.File("Logs"));
+    debug.Reset();
+    EXPECT_EQ(0, g_CallStackViewer.DumpingToLog(nullptr));
+    EXPECT_NE(std::string::npos, debug.Text().find("Failed to append the dump to the log '" + logPath + "'\n"));
+    g_Log.Release();
 }
 
 TEST_F(ViewerDumps, SendFileStartsTheReporter)

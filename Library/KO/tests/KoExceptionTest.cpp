@@ -104,6 +104,33 @@ int RunCrashChild()
         CrashChildRecurse(0);
     else if (way == "throw")
         CrashChildThrow();
+    else if (way == "race")
+    {
+        // A second thread, which cannot be stopped, crashes while the first crash is reported.
+        std::thread([] {
+            sigset_t park;
+            sigemptyset(&park);
+            sigaddset(&park, PlatformParkSignal());
+            pthread_sigmask(SIG_BLOCK, &park, nullptr);
+            while (KoException::s_bFirstRun)
+                usleep(100);
+            CrashChildNullRead();
+        }).detach();
+        CrashChildNullWrite();
+    }
+    else if (way == "report-crash")
+    {
+        // The report itself crashes: its message cannot be read.
+        KoException::s_ExceptionErrorMsg = reinterpret_cast<char *>(16);
+        CrashChildDivide();
+    }
+    else if (way == "thread-null-write")
+        std::thread(CrashChildNullWrite).join();
+    else if (way == "thread-overflow")
+        std::thread([] {
+            PlatformSetThreadSignalStack();
+            CrashChildRecurse(0);
+        }).join();
     _exit(0);
 }
 
@@ -342,13 +369,16 @@ TEST_P(KoExceptionCrash, ChildWritesDumpAndStartsTheReporter)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, KoExceptionCrash,
-    ::testing::Values(CrashCase{"null-read", "READ_ACCESS_VIOLATION", "C0000005", "11 SIGSEGV", "CrashChildNullRead"},
-                      CrashCase{"null-write", "WRITE_ACCESS_VIOLATION", "C0000005", "11 SIGSEGV",
-                                "CrashChildNullWrite"},
-                      CrashCase{"divide", "INT_DIVIDE_BY_ZERO", "C0000094", "8 SIGFPE", "CrashChildDivide"},
-                      CrashCase{"overflow", "STACK_OVERFLOW", "C00000FD", "11 SIGSEGV", "CrashChildRecurse"},
-                      // An uncaught C++ exception ends in abort().
-                      CrashCase{"throw", "EXCEPTION_UNKNOWN", "E0000006", "6 SIGABRT", nullptr}),
+    ::testing::Values(
+        CrashCase{"null-read", "READ_ACCESS_VIOLATION", "C0000005", "11 SIGSEGV", "CrashChildNullRead"},
+        CrashCase{"null-write", "WRITE_ACCESS_VIOLATION", "C0000005", "11 SIGSEGV", "CrashChildNullWrite"},
+        CrashCase{"divide", "INT_DIVIDE_BY_ZERO", "C0000094", "8 SIGFPE", "CrashChildDivide"},
+        CrashCase{"overflow", "STACK_OVERFLOW", "C00000FD", "11 SIGSEGV", "CrashChildRecurse"},
+        // On a thread other than the one that installed the handler.
+        CrashCase{"thread-null-write", "WRITE_ACCESS_VIOLATION", "C0000005", "11 SIGSEGV", "CrashChildNullWrite"},
+        CrashCase{"thread-overflow", "STACK_OVERFLOW", "C00000FD", "11 SIGSEGV", "CrashChildRecurse"},
+        // An uncaught C++ exception ends in abort().
+        CrashCase{"throw", "EXCEPTION_UNKNOWN", "E0000006", "6 SIGABRT", nullptr}),
     [](const ::testing::TestParamInfo<CrashCase> &info) {
         std::string name = info.param.how;
         name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
@@ -373,4 +403,30 @@ TEST(KoException, CrashWithoutLogAndWithOwnMessage)
     ASSERT_EQ(1u, dumps.size());
     EXPECT_NE(std::string::npos,
               ReadWholeFile(child.dataFolder + "/" + dumps[0]).find("custom crash text\r\n\r\nException : "));
+}
+
+TEST(KoException, SecondCrashDuringTheReport)
+{
+    {
+        // On another thread: it waits, and the first crash is reported to the end.
+        ScratchDir scratch;
+        ChildResult child = RunChild(scratch, "race", true, nullptr);
+        ASSERT_TRUE(WIFEXITED(child.status)) << child.status << child.stderrText;
+        EXPECT_EQ(255, WEXITSTATUS(child.status));
+        ASSERT_TRUE(WaitForFile(child.dataFolder + "/FaultNote.txt", 60)) << child.stderrText;
+        std::vector<std::string> dumps = DumpsIn(child.dataFolder);
+        ASSERT_EQ(1u, dumps.size());
+        EXPECT_NE(
+            std::string::npos,
+            ReadWholeFile(child.dataFolder + "/" + dumps[0]).find("\r\n\r\nException : WRITE_ACCESS_VIOLATION\r\n"));
+    }
+    {
+        // On the reporting thread itself: the process ends by that fault at once, unreported.
+        ScratchDir scratch;
+        ChildResult child = RunChild(scratch, "report-crash", true, nullptr);
+        ASSERT_TRUE(WIFSIGNALED(child.status)) << child.status << child.stderrText;
+        EXPECT_EQ(SIGSEGV, WTERMSIG(child.status));
+        EXPECT_TRUE(DumpsIn(child.dataFolder).empty());
+        EXPECT_NE(std::string::npos, ReadWholeFile(child.logPath).find("!!! EXCEPTION ERROR OCCURED !!!"));
+    }
 }

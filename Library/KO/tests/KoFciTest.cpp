@@ -2,7 +2,7 @@
 #include "KoLogger3.h"
 #include "KoTestUtil.h"
 
-#include "Platform/MessageBoxHook.h"
+#include "Platform/MessageBox.h"
 #include "Platform/WinError.h"
 
 #include <gtest/gtest.h>
@@ -203,14 +203,12 @@ TEST(KoFci, ErrorHandlerGetsTheCodeAndThePath)
     }
 
     // The default report shows the system's text in a box and logs it.
-    static std::string box;
-    PlatformSetMessageBoxProc([](HWND, LPCSTR text, LPCSTR caption, UINT type) {
-        box = std::string(caption) + "|" + text + "|" + std::to_string(type);
-        return IDOK;
-    });
+    PlatformScriptedMessageBoxes boxes;
     _FCI_ErrorHandler(ERROR_ACCESS_DENIED, "a\\b.txt");
-    PlatformSetMessageBoxProc(nullptr);
-    EXPECT_EQ("Error|Access is denied.\r\n|64", box);
+    auto shown = boxes.Boxes();
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ("Error|Access is denied.\r\n|64",
+              shown[0].caption + "|" + shown[0].text + "|" + std::to_string(shown[0].type));
     EXPECT_TRUE(std::regex_search(debug.Text(), std::regex("KoFci\\.cpp\\(\\d+\\): ERROR: Access is denied\\.\r\n, "
                                                            "File : 'a\\\\b\\.txt'\n$")))
         << debug.Text();

@@ -2,7 +2,7 @@
 #include "KoNewHandler.h"
 #include "KoTestUtil.h"
 
-#include "Platform/MessageBoxHook.h"
+#include "Platform/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +16,12 @@ TEST(KoNewHandler, IsInstalledAndFailsTheAllocation)
     DebugCapture debug;
     g_Log.Print("start\n"); // the banner goes out before the first error tag
     debug.Reset();
-    static std::string box;
-    PlatformSetMessageBoxProc([](HWND, LPCSTR text, LPCSTR caption, UINT type) {
-        box = std::string(caption) + "|" + text + "|" + std::to_string(type);
-        return IDOK;
-    });
+    PlatformScriptedMessageBoxes boxes;
     EXPECT_THROW(koNewHandler(), std::bad_alloc);
-    PlatformSetMessageBoxProc(nullptr);
     const std::string text = "Not enough memory is available to complete this operation.\r\n";
-    EXPECT_EQ("Error|" + text + "|64", box);
+    auto shown = boxes.Boxes();
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ("Error|" + text + "|64", shown[0].caption + "|" + shown[0].text + "|" + std::to_string(shown[0].type));
     EXPECT_TRUE(std::regex_search(debug.Text(), std::regex("KoNewHandler\\.cpp\\(\\d+\\): ERROR: Memory Allocation "
                                                            "Failed!!!  0 bytes\n" +
                                                            text + "\n$")))
