@@ -11,7 +11,15 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
     SUDO=""
-    [ "$(id -u)" -eq 0 ] || SUDO=sudo
+    if [ "$(id -u)" -ne 0 ]; then
+        # A bare Debian image has no sudo: say what is missing instead of "sudo: command not found".
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "test-all.sh: missing Debian packages: ${missing[*]}" >&2
+            echo "test-all.sh: run this script as root, or install them as root: apt-get install -y ${missing[*]}" >&2
+            exit 1
+        fi
+        SUDO=sudo
+    fi
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
