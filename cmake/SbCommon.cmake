@@ -19,6 +19,7 @@ function(sb_add_gtest name)
     sb_leak_check_support(${target})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     gtest_discover_tests(${target}
+        NO_PRETTY_VALUES
         TEST_PREFIX "${name}."
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
         DISCOVERY_TIMEOUT 60

@@ -36,14 +36,15 @@ struct Tables
     {
         for (int x = 0; x < 256; ++x)
         {
-            uint8_t inverse = 0;
-            for (int y = 1; y < 256 && x; ++y)
+            // The inverse is x^254 in GF(2^8) (and 0 for 0): square and multiply, which keeps the
+            // constant evaluation short enough for every compiler.
+            uint8_t inverse = 1;
+            uint8_t power = static_cast<uint8_t>(x);
+            for (int e = 254; e; e >>= 1)
             {
-                if (Mul(static_cast<uint8_t>(x), static_cast<uint8_t>(y)) == 1)
-                {
-                    inverse = static_cast<uint8_t>(y);
-                    break;
-                }
+                if (e & 1)
+                    inverse = Mul(inverse, power);
+                power = Mul(power, power);
             }
             uint8_t s = inverse;
             uint8_t r = inverse;
