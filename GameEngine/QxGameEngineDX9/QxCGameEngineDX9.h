@@ -62,8 +62,6 @@ class QxCGameEngineDX9 : public QxCGameEngineDX
     int32_t m_nLastMouseX;    // of the last mouse message
     int32_t m_nLastMouseY;
     int32_t m_bSizeMove; // between entering a size or move and its end
-    int32_t m_nRefCount;
-    crICore *m_pCore;
 
     // The position of the last posted mouse move, shared by every engine of the process.
     static int32_t ms_nPrevMouseX;

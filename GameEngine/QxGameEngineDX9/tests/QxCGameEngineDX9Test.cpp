@@ -74,10 +74,20 @@ TEST_F(QxCGameEngineDX9Test, IsTheDirect3D9LayerOfClassTypeFive)
     EXPECT_EQ(1, m_pEngine->Release());
     EXPECT_EQ(nullptr, m_pEngine->QueryInterface("QxIGameEngine", 0x02000001));
 
-    // The core is held once for the engine's life, whatever the layers.
+    // The core is held once for the engine's life, whatever the layers, and a layer above sees
+    // that one core.
+    struct CoreView : QxCGameEngineDX9
+    {
+        using QxCGameEngineDX9::QxCGameEngineDX9;
+        crICore *Core()
+        {
+            return m_pCore;
+        }
+    };
     QxTestCore core;
-    QxCGameEngineDX9 *engine = new QxCGameEngineDX9(&core);
+    CoreView *engine = new CoreView(&core);
     EXPECT_EQ(1, core.m_nRefs);
+    EXPECT_EQ(&core, engine->Core());
     EXPECT_EQ(2, engine->AddRef());
     EXPECT_EQ(1, engine->Release());
     EXPECT_EQ(0, engine->Release());
