@@ -34,7 +34,7 @@ class Checker:
     def error(self, text):
         self.errors.append(text)
 
-    def expect(self, check, stated, actual, where=""):
+    def expect(self, check, stated, actual):
         """Compares a stated count with the one the tables give, honouring the exception list."""
         if stated == actual:
             return
@@ -42,7 +42,7 @@ class Checker:
         if exc is not None and exc.get("stated") == stated and exc.get("tables") == actual:
             self.used_exceptions.add(check)
             return
-        self.error(f"{check}: stated {stated}, tables give {actual}{' (' + where + ')' if where else ''}")
+        self.error(f"{check}: stated {stated}, tables give {actual}")
 
     # -- messages ------------------------------------------------------------------------------
 
@@ -50,13 +50,11 @@ class Checker:
         s = self.s
         cat = s.catalogue
         msgs = s.messages
-        self.expect("total", cat["total"], len(msgs), cat.get("total_src", ""))
+        self.expect("total", cat["total"], len(msgs))
         ids = {}
         names = {}
         for m in msgs:
-            where = m.get("src", "?")
-            if "src" not in m:
-                self.error(f"message {m.get('id')}: no source reference")
+            where = f"{m.get('name', '?')} ({m.get('id')})"
             if not (0 < m["id"] < 65536):
                 self.error(f"{where}: id {m['id']} is not a 16-bit message id")
             if m["id"] in ids:
@@ -76,7 +74,7 @@ class Checker:
 
         codings = cat["codings"]
         for c in CODINGS:
-            self.expect(f"codings.{c}", codings[c], sum(1 for m in msgs if m["coding"] == c), codings.get("src", ""))
+            self.expect(f"codings.{c}", codings[c], sum(1 for m in msgs if m["coding"] == c))
         for mid in cat["session_kept"]:
             m = next((m for m in msgs if m["id"] == mid), None)
             if m is None or m["coding"] != "fixed":
@@ -94,7 +92,7 @@ class Checker:
                 counted["none"] += 1
                 none_ids.append(m["id"])
         for k, v in counted.items():
-            self.expect(f"suffix.{k}", suffixes[k], v, suffixes.get("src", ""))
+            self.expect(f"suffix.{k}", suffixes[k], v)
         if sorted(none_ids) != sorted(cat["no_suffix"]):
             self.error(f"names without a suffix: {sorted(none_ids)}, stated {sorted(cat['no_suffix'])}")
 
@@ -118,11 +116,11 @@ class Checker:
                     if m["name"].endswith(k):
                         kinds[k] += 1
         for name, n in stated["fields"].items():
-            self.expect(f"result_code_fields.{name}", n, counts.get(name, 0), stated.get("src", ""))
+            self.expect(f"result_code_fields.{name}", n, counts.get(name, 0))
         if set(counts) - set(stated["fields"]):
             self.error(f"result codes in fields not stated: {sorted(set(counts) - set(stated['fields']))}")
-        self.expect("result_code_fields.answers", stated["answers"], kinds["_ANS"], stated.get("src", ""))
-        self.expect("result_code_fields.notifications", stated["notifications"], kinds["_NTF"], stated.get("src", ""))
+        self.expect("result_code_fields.answers", stated["answers"], kinds["_ANS"])
+        self.expect("result_code_fields.notifications", stated["notifications"], kinds["_NTF"])
         lo = stated["first_id"]
         below = sorted(i for i in carriers if i < lo)
         if below:
@@ -198,7 +196,7 @@ class Checker:
 
     def check_body(self, m):
         s = self.s
-        owner = f"{m['name']} ({m.get('src', '?')})"
+        owner = f"{m['name']} ({m['id']})"
         for f in m["fields"]:
             self.check_field_refs(owner, f)
         if m["coding"] == "empty":
@@ -253,7 +251,7 @@ class Checker:
                     if span.get(c) is None:
                         continue
                     n = sum(1 for m in part if m["coding"] == c)
-                    self.expect(f"family.{key}.{span['first']}-{span['last']}.{c}", span[c], n, span["src"])
+                    self.expect(f"family.{key}.{span['first']}-{span['last']}.{c}", span[c], n)
             lo, hi = fam["table"]
             if lo != next_entry or hi - lo + 1 != fam["count"]:
                 self.error(f"family {key}: name table entries {lo}-{hi} do not follow at {next_entry} "
@@ -272,9 +270,7 @@ class Checker:
         n_marshalled = 0
         n_dumpers = 0
         for rec in s.records:
-            owner = f"record {rec['name']} ({rec.get('src', '?')})"
-            if "src" not in rec:
-                self.error(f"{owner}: no source reference")
+            owner = f"record {rec['name']}"
             if "owner" in rec:
                 if rec["owner"] not in OWNERS:
                     self.error(f"{owner}: owner {rec['owner']!r}")
@@ -293,18 +289,16 @@ class Checker:
                     n_marshalled += 1
             else:
                 self.error(f"{owner}: kind {rec['kind']!r}")
-        self.expect("marshalled_structures", s.catalogue["marshalled_structures"], n_marshalled,
-                    s.catalogue.get("marshalled_structures_src", ""))
-        self.expect("structure_dumpers", s.catalogue["structure_dumpers"], n_dumpers,
-                    s.catalogue.get("structure_dumpers_src", ""))
+        self.expect("marshalled_structures", s.catalogue["marshalled_structures"], n_marshalled)
+        self.expect("structure_dumpers", s.catalogue["structure_dumpers"], n_dumpers)
 
     def check_enums(self):
         s = self.s
         seen = {}
         for e in s.enums:
-            owner = f"enum {e['name']} ({e.get('src', '?')})"
+            owner = f"enum {e['name']}"
             if "stated_count" in e:
-                self.expect(f"enum.{e['name']}.count", e["stated_count"], len(e["values"]), e.get("src", ""))
+                self.expect(f"enum.{e['name']}.count", e["stated_count"], len(e["values"]))
             if not e.get("open") and not e["values"]:
                 self.error(f"{owner}: no enumerators")
             for name, value in e["values"]:

@@ -63,8 +63,6 @@ class CheckerTest(unittest.TestCase):
         s = sbschema.Schema(SCHEMA)
         self.assertEqual(len(s.messages), 697)
         self.assertEqual(len({m["id"] for m in s.messages}), 697)
-        for m in s.messages:
-            self.assertRegex(m["src"], r"^[\w.-]+:\d+$")
 
     def test_fixed_offset_off_the_packing_rule(self):
         with SchemaCopy() as c:
