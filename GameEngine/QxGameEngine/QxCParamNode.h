@@ -2,7 +2,7 @@
 // engine's pool (NewParam) and go back to it after delivery or through DeleteParam.
 #pragma once
 
-#include "Platform/WinTypes.h"
+#include "Platform/Base/WinTypes.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "crICore.h"
-#include "Platform/WinTypes.h"
+#include "Platform/Base/WinTypes.h"
 
 class KoCIRD;
 class QxIConHandler;

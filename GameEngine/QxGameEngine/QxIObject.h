@@ -3,7 +3,7 @@
 #pragma once
 
 #include "KoCBase.h"
-#include "Platform/WinTypes.h"
+#include "Platform/Base/WinTypes.h"
 
 class QxIGameEngine;
 struct QxCParamNode;

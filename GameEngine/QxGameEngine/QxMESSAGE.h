@@ -4,7 +4,7 @@
 #pragma once
 
 #include "KoLnkList.h"
-#include "Platform/WinTypes.h"
+#include "Platform/Base/WinTypes.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "QxCGameEngineDX.h"
 
 #include "KoLogger3.h"
-#include "Platform/CrtRandom.h"
-#include "Platform/WinBase.h"
-#include "Platform/WinUser.h"
+#include "Platform/Base/CrtRandom.h"
+#include "Platform/Base/WinBase.h"
+#include "Platform/Window/WinUser.h"
 
 const KoCRTClass QxCGameEngineDX::rtClass = {"QxCGameEngineDX", 4, static_cast<int32_t>(sizeof(QxCGameEngineDX)),
                                              nullptr};

@@ -7,7 +7,7 @@
 
 #include "QxCGameEngine.h"
 
-#include "Platform/WinDef.h"
+#include "Platform/Base/WinDef.h"
 
 class QxCGameEngineDX : public QxCGameEngine
 {

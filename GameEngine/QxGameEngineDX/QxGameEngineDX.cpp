@@ -2,7 +2,7 @@
 // table offers the Windows layer.
 #include "QxCGameEngineDX.h"
 
-#include "Platform/WinModule.h"
+#include "Platform/Base/WinModule.h"
 
 #include <new>
 

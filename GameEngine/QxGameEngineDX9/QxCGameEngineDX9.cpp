@@ -12,8 +12,8 @@
 #include "VaIVane3D3.h"
 
 #include "KoLogger3.h"
-#include "Platform/DxErr.h"
-#include "Platform/WinUser.h"
+#include "Platform/Direct3D9/DxErr.h"
+#include "Platform/Window/WinUser.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "QxI3DSound.h"
 
 #include "KoStr.h"
-#include "Platform/MilesSound.h"
+#include "Platform/Sound/MilesSound.h"
 
 #include <cstdint>
 

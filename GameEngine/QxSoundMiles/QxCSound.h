@@ -6,7 +6,7 @@
 #include "QxISound.h"
 
 #include "KoStr.h"
-#include "Platform/MilesSound.h"
+#include "Platform/Sound/MilesSound.h"
 
 #include <cstdint>
 

@@ -12,8 +12,8 @@
 
 #include "KoCriSec.h"
 #include "KoStr.h"
-#include "Platform/MilesSound.h"
-#include "Platform/WinTypes.h"
+#include "Platform/Sound/MilesSound.h"
+#include "Platform/Base/WinTypes.h"
 
 #include <cstdint>
 #include <map>

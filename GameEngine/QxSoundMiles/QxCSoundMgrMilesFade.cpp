@@ -8,7 +8,7 @@
 #include "QxSoundMilesModule.h"
 
 #include "KoLogger3.h"
-#include "Platform/WinBase.h"
+#include "Platform/Base/WinBase.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -4,7 +4,7 @@
 #include "QxIStream.h"
 
 #include "KoStr.h"
-#include "Platform/MilesSound.h"
+#include "Platform/Sound/MilesSound.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "KoLnkList.h"
-#include "Platform/DInput.h"
+#include "Platform/DirectInput/DInput.h"
 
 class CDIEffect : public KoLnkNode<CDIEffect>
 {

@@ -2,8 +2,8 @@
 
 #include "DIDevice.h"
 
-#include "Platform/MMSystem.h"
-#include "Platform/WinUser.h"
+#include "Platform/Base/MMSystem.h"
+#include "Platform/Window/WinUser.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // CDirectInput8: the DirectInput object the input devices are made from.
 #pragma once
 
-#include "Platform/DInput.h"
+#include "Platform/DirectInput/DInput.h"
 
 class CDirectInput8
 {

@@ -2,7 +2,7 @@
 // releasing it.
 #pragma once
 
-#include "Platform/DInput.h"
+#include "Platform/DirectInput/DInput.h"
 
 class CDirectInput8;
 

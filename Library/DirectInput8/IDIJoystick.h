@@ -2,7 +2,7 @@
 // force-feedback effects.
 #pragma once
 
-#include "Platform/DInput.h"
+#include "Platform/DirectInput/DInput.h"
 
 class CDirectInput8;
 class CDIEffect;

@@ -1,7 +1,7 @@
 // IDIKeyboard: the keyboard as the input wrapper offers it, read by polling.
 #pragma once
 
-#include "Platform/DInput.h"
+#include "Platform/DirectInput/DInput.h"
 
 class IDIKeyboard
 {

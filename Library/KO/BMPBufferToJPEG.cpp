@@ -1,9 +1,9 @@
 #include "BMPBufferToJPEG.h"
 #include "KoLogger3.h"
 
-#include "Platform/FilePath.h"
-#include "Platform/MessageBox.h"
-#include "Platform/WinGdiTypes.h"
+#include "Platform/Files/FilePath.h"
+#include "Platform/Window/MessageBox.h"
+#include "Platform/Base/WinGdiTypes.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "KoCBase.h"
 #include "KoCArchive.h"
 
-#include "Platform/WinBase.h"
+#include "Platform/Base/WinBase.h"
 
 const KoCRTClass KoCBase::rtClass = {"KoCBase", 0, static_cast<int32_t>(sizeof(KoCBase)), nullptr};
 

@@ -5,8 +5,8 @@
 #include "KoLogger3.h"
 #include "KoMD5.h"
 
-#include "Platform/CodePage.h"
-#include "Platform/FileApi.h"
+#include "Platform/Base/CodePage.h"
+#include "Platform/Files/FileApi.h"
 
 #include <cstring>
 #include <new>

@@ -2,7 +2,7 @@
 #include "KoCIRDFile.h"
 #include "KoLogger3.h"
 
-#include "Platform/FileApi.h"
+#include "Platform/Files/FileApi.h"
 
 #include <cstring>
 #include <string>

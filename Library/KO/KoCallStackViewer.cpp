@@ -1,12 +1,12 @@
 #include "KoCallStackViewer.h"
 #include "KoLogger3.h"
 
-#include "Platform/FilePath.h"
-#include "Platform/MessageBox.h"
-#include "Platform/SystemInfo.h"
-#include "Platform/WinBase.h"
-#include "Platform/WinError.h"
-#include "Platform/WinNls.h"
+#include "Platform/Files/FilePath.h"
+#include "Platform/Window/MessageBox.h"
+#include "Platform/Base/SystemInfo.h"
+#include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinError.h"
+#include "Platform/Base/WinNls.h"
 
 #include <cerrno>
 #include <cstdarg>

@@ -5,9 +5,9 @@
 // modules; never memory contents) made with owner-only permissions in the user's data folder.
 #pragma once
 
-#include "Platform/DebugHelp.h"
-#include "Platform/ExceptionFilter.h"
-#include "Platform/WinDef.h"
+#include "Platform/Debug/DebugHelp.h"
+#include "Platform/Debug/ExceptionFilter.h"
+#include "Platform/Base/WinDef.h"
 
 #include <cstdint>
 

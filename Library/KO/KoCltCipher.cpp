@@ -3,9 +3,9 @@
 #include "KoIRDFormat.h"
 #include "KoMD5.h"
 
-#include "Platform/CrtRandom.h"
-#include "Platform/FileApi.h"
-#include "Platform/WinNls.h"
+#include "Platform/Base/CrtRandom.h"
+#include "Platform/Files/FileApi.h"
+#include "Platform/Base/WinNls.h"
 
 #include <cstring>
 #include <mutex>

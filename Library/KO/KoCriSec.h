@@ -3,7 +3,7 @@
 // entries so that its destructor leaves on every way out.
 #pragma once
 
-#include "Platform/WinBase.h"
+#include "Platform/Base/WinBase.h"
 
 extern "C"
 {

@@ -1,10 +1,10 @@
 #include "KoDebug.h"
 #include "KoLogger3.h"
 
-#include "Platform/DebugHelp.h"
-#include "Platform/MessageBox.h"
-#include "Platform/WinBase.h"
-#include "Platform/WinError.h"
+#include "Platform/Debug/DebugHelp.h"
+#include "Platform/Window/MessageBox.h"
+#include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinError.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // KOASSERT, and the library's own module handle.
 #pragma once
 
-#include "Platform/WinDef.h"
+#include "Platform/Base/WinDef.h"
 
 #include <csignal>
 

@@ -2,7 +2,7 @@
 #include "KoCallStackViewer.h"
 #include "KoLogger3.h"
 
-#include "Platform/WinBase.h"
+#include "Platform/Base/WinBase.h"
 
 #include <cstdio>
 #include <cstring>

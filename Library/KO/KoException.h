@@ -5,8 +5,8 @@
 // before. The program that uses the library installs it; no library does.
 #pragma once
 
-#include "Platform/ExceptionFilter.h"
-#include "Platform/WinTypes.h"
+#include "Platform/Debug/ExceptionFilter.h"
+#include "Platform/Base/WinTypes.h"
 
 class KoException
 {

@@ -1,9 +1,9 @@
 #include "KoFci.h"
 #include "KoLogger3.h"
 
-#include "Platform/FilePath.h"
-#include "Platform/MessageBox.h"
-#include "Platform/WinError.h"
+#include "Platform/Files/FilePath.h"
+#include "Platform/Window/MessageBox.h"
+#include "Platform/Base/WinError.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // KoHeap: a private heap, on which the engine builds its message and parameter pools.
 #pragma once
 
-#include "Platform/WinBase.h"
+#include "Platform/Base/WinBase.h"
 
 class KoHeap
 {

@@ -1,7 +1,7 @@
 #include "KoIRDFormat.h"
 
-#include "Platform/CodePage.h"
-#include "Platform/FileApi.h"
+#include "Platform/Base/CodePage.h"
+#include "Platform/Files/FileApi.h"
 
 #include <string>
 

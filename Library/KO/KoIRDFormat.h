@@ -3,7 +3,7 @@
 // what callers get as an entry's file information.
 #pragma once
 
-#include "Platform/FileApi.h"
+#include "Platform/Files/FileApi.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "KoLogger3.h"
 #include "KoTextStream.h"
 
-#include "Platform/FilePath.h"
+#include "Platform/Files/FilePath.h"
 
 #include <cstdarg>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
 #include "KoLogger3.h"
 
-#include "Platform/FilePath.h"
-#include "Platform/WinError.h"
-#include "Platform/WinNls.h"
+#include "Platform/Files/FilePath.h"
+#include "Platform/Base/WinError.h"
+#include "Platform/Base/WinNls.h"
 
 #include <cerrno>
 #include <cstdarg>

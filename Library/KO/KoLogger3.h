@@ -6,7 +6,7 @@
 #pragma once
 
 #include "KoCriSec.h"
-#include "Platform/WinDef.h"
+#include "Platform/Base/WinDef.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "KoNewHandler.h"
 #include "KoLogger3.h"
 
-#include "Platform/MessageBox.h"
-#include "Platform/WinError.h"
+#include "Platform/Window/MessageBox.h"
+#include "Platform/Base/WinError.h"
 
 #include <new>
 

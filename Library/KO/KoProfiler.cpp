@@ -1,7 +1,7 @@
 #include "KoProfiler.h"
 #include "KoLogger3.h"
 
-#include "Platform/WinNls.h"
+#include "Platform/Base/WinNls.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "KoTimer.h"
 
-#include "Platform/WinBase.h"
+#include "Platform/Base/WinBase.h"
 
 int KoTimer::m_bInit = 0;
 int KoTimer::m_bUsingQPF = 0;

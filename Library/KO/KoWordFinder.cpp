@@ -1,7 +1,7 @@
 #include "KoWordFinder.h"
 
-#include "Platform/CodePage.h"
-#include "Platform/WinUserChar.h"
+#include "Platform/Base/CodePage.h"
+#include "Platform/Base/WinUserChar.h"
 
 #include <algorithm>
 #include <cstdio>

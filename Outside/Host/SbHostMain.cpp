@@ -8,9 +8,9 @@
 
 #include "KoException.h"
 #include "KoLogger3.h"
-#include "Platform/FilePath.h"
-#include "Platform/WinModule.h"
-#include "Platform/WinUser.h"
+#include "Platform/Files/FilePath.h"
+#include "Platform/Base/WinModule.h"
+#include "Platform/Window/WinUser.h"
 
 #include <atomic>
 #include <csignal>

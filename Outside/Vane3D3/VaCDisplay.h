@@ -2,7 +2,7 @@
 // colour each frame is cleared to.
 #pragma once
 
-#include "Platform/D3D9.h"
+#include "Platform/Direct3D9/D3D9.h"
 
 struct VaINITINFO;
 

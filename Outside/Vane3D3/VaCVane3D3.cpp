@@ -1,8 +1,8 @@
 #include "VaCVane3D3.h"
 
 #include "KoLogger3.h"
-#include "Platform/DxErr.h"
-#include "Platform/WinUser.h"
+#include "Platform/Direct3D9/DxErr.h"
+#include "Platform/Window/WinUser.h"
 
 #include <cstring>
 

@@ -8,8 +8,8 @@
 
 #include "crICore.h"
 
-#include "Platform/D3D9.h"
-#include "Platform/WinDef.h"
+#include "Platform/Direct3D9/D3D9.h"
+#include "Platform/Base/WinDef.h"
 
 #include <cstdint>
 

@@ -307,7 +307,7 @@ class Gen:
         out = [BANNER, "#pragma once\n",
                '#include "IWQStream.h"', '#include "SBMSGPlainRecords.h"', '#include "SbMsgEnums.h"',
                '#include "WQAddress.h"', '#include "WQMsgBlob.h"', '#include "WQMsgList.h"',
-               '#include "WQMsgString.h"', '#include "Platform/WinNls.h"', "",
+               '#include "WQMsgString.h"', '#include "Platform/Base/WinNls.h"', "",
                "#include <cstddef>", "#include <cstdint>", "#include <cstring>", "#include <list>\n",
                "namespace SBMSG\n{\n",
                "// The list element printers of the runtime, visible beside the structure printers below.",

@@ -1,9 +1,9 @@
 #include "QxCGameEngineDX.h"
 
 #include "QxTestUtil.h" // QxTestCore, DebugCapture
-#include "Platform/CrtRandom.h"
-#include "Platform/WinModule.h"
-#include "Platform/WinUser.h"
+#include "Platform/Base/CrtRandom.h"
+#include "Platform/Base/WinModule.h"
+#include "Platform/Window/WinUser.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "VaCDisplay.h"
 #include "VaIVane3D3.h"
 
-#include "Platform/WinUser.h"
+#include "Platform/Window/WinUser.h"
 
 #include <cstring>
 #include <string>

@@ -8,7 +8,7 @@
 #include "VaCDisplay.h"
 #include "VaIVane3D3.h"
 
-#include "Platform/WinUser.h"
+#include "Platform/Window/WinUser.h"
 #include "Platform/tests/GLTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // clock and records every stream's volume at each step.
 #include "QxSoundTestFixture.h"
 
-#include "Platform/WinBase.h"
+#include "Platform/Base/WinBase.h"
 
 #include <mutex>
 #include <vector>

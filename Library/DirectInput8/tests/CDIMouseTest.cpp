@@ -3,8 +3,8 @@
 
 #include "KoTestUtil.h" // DebugCapture
 
-#include "Platform/WinBase.h"
-#include "Platform/WinUser.h"
+#include "Platform/Base/WinBase.h"
+#include "Platform/Window/WinUser.h"
 
 #include <gtest/gtest.h>
 

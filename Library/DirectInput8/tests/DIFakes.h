@@ -4,7 +4,7 @@
 
 #include "CDirectInput8.h"
 
-#include "Platform/DInput.h"
+#include "Platform/DirectInput/DInput.h"
 
 #include <cstring>
 #include <map>

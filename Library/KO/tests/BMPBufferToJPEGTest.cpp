@@ -2,8 +2,8 @@
 #include "KoLogger3.h"
 #include "KoTestUtil.h"
 
-#include "Platform/MessageBox.h"
-#include "Platform/WinGdiTypes.h"
+#include "Platform/Window/MessageBox.h"
+#include "Platform/Base/WinGdiTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "KoMD5.h"
 #include "KoTestUtil.h"
 
-#include "Platform/CrtRandom.h"
+#include "Platform/Base/CrtRandom.h"
 
 #include <gtest/gtest.h>
 

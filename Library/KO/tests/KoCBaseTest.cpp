@@ -3,7 +3,7 @@
 #include "KoFci.h"
 #include "KoTestUtil.h"
 
-#include "Platform/WinError.h"
+#include "Platform/Base/WinError.h"
 
 #include <gtest/gtest.h>
 

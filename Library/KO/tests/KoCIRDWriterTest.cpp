@@ -2,7 +2,7 @@
 #include "KoIRDTestArchive.h"
 #include "KoTestUtil.h"
 
-#include "Platform/CodePage.h"
+#include "Platform/Base/CodePage.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "KoLogger3.h"
 #include "KoTestUtil.h"
 
-#include "Platform/FilePath.h"
-#include "Platform/MessageBox.h"
-#include "Platform/SystemInfo.h"
+#include "Platform/Files/FilePath.h"
+#include "Platform/Window/MessageBox.h"
+#include "Platform/Base/SystemInfo.h"
 
 #include <gtest/gtest.h>
 

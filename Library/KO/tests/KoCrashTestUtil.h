@@ -1,7 +1,7 @@
 // Helpers of the crash and debug-report tests.
 #pragma once
 
-#include "Platform/CodePage.h"
+#include "Platform/Base/CodePage.h"
 
 #include <string>
 #include <sys/stat.h>

@@ -2,10 +2,10 @@
 #include "KoDebug.h"
 #include "KoTestUtil.h"
 
-#include "Platform/DebugHelp.h"
-#include "Platform/MessageBox.h"
-#include "Platform/SystemInfo.h"
-#include "Platform/WinError.h"
+#include "Platform/Debug/DebugHelp.h"
+#include "Platform/Window/MessageBox.h"
+#include "Platform/Base/SystemInfo.h"
+#include "Platform/Base/WinError.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "KoLogger3.h"
 #include "KoTestUtil.h"
 
-#include "Platform/SystemInfo.h"
+#include "Platform/Base/SystemInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "KoLogger3.h"
 #include "KoTestUtil.h"
 
-#include "Platform/MessageBox.h"
-#include "Platform/WinError.h"
+#include "Platform/Window/MessageBox.h"
+#include "Platform/Base/WinError.h"
 
 #include <gtest/gtest.h>
 

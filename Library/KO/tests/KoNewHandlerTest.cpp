@@ -2,7 +2,7 @@
 #include "KoNewHandler.h"
 #include "KoTestUtil.h"
 
-#include "Platform/MessageBox.h"
+#include "Platform/Window/MessageBox.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "KoLogger3.h"
 #include "KoTestUtil.h"
 
-#include "Platform/WinBase.h"
+#include "Platform/Base/WinBase.h"
 
 #include <gtest/gtest.h>
 

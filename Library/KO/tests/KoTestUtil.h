@@ -2,8 +2,8 @@
 // local time, reading a whole file.
 #pragma once
 
-#include "Platform/WinBase.h"
-#include "Platform/WinNls.h"
+#include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinNls.h"
 
 #include <cstdio>
 #include <cstdlib>

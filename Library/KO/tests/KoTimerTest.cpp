@@ -1,6 +1,6 @@
 #include "KoTimer.h"
 
-#include "Platform/WinBase.h"
+#include "Platform/Base/WinBase.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "SbSystemManager.h"
 
 #include "KoTestUtil.h"
-#include "Platform/WinModule.h"
-#include "Platform/WinUser.h"
+#include "Platform/Base/WinModule.h"
+#include "Platform/Window/WinUser.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "KoTestUtil.h" // DebugCapture
 
-#include "Platform/WinUser.h"
+#include "Platform/Window/WinUser.h"
 #include "Platform/tests/GLTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "WQMsgString.h"
 #include "WQDump.h"
 
-#include "Platform/CodePage.h"
+#include "Platform/Base/CodePage.h"
 
 #include <cstring>
 #include <vector>

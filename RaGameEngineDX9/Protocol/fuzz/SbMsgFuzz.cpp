@@ -8,7 +8,7 @@
 #include "WQByteQueue.h"
 #include "WQDump.h"
 
-#include "Platform/WinBase.h"
+#include "Platform/Base/WinBase.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -12,7 +12,7 @@
 // Bytes, B, Concat, QueueOf and DumpCapture, shared with the runtime's tests.
 #include "../Runtime/tests/WQTestUtil.h"
 
-#include "Platform/WinBase.h"
+#include "Platform/Base/WinBase.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "CFRFile.h"
 
 #include "KoLogger3.h"
-#include "Platform/FilePath.h"
+#include "Platform/Files/FilePath.h"
 
 #include <cstdio>
 #include <cstring>

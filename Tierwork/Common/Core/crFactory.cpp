@@ -2,7 +2,7 @@
 
 #include "KoDebug.h"
 #include "KoLogger3.h"
-#include "Platform/WinModule.h"
+#include "Platform/Base/WinModule.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include "crICore.h"
 
-#include "Platform/WinDef.h"
+#include "Platform/Base/WinDef.h"
 
 class crCLibrary
 {

@@ -6,7 +6,7 @@
 #include "QxCGameEngineDX.h"
 
 #include "KoLogger3.h"
-#include "Platform/WinUser.h"
+#include "Platform/Window/WinUser.h"
 
 #include <SDL2/SDL.h>
 

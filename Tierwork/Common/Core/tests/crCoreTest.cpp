@@ -3,7 +3,7 @@
 #include "plugins/crITest.h"
 
 #include "KoTestUtil.h"
-#include "Platform/WinModule.h"
+#include "Platform/Base/WinModule.h"
 
 #include <gtest/gtest.h>
 

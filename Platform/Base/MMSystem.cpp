@@ -1,0 +1,8 @@
+#include "Platform/Base/MMSystem.h"
+
+#include "Platform/Base/WinBase.h"
+
+DWORD timeGetTime()
+{
+    return GetTickCount();
+}

@@ -1,0 +1,17 @@
+// The computer's name and the paths of the program and its modules.
+#pragma once
+
+#include "Platform/Base/WinDef.h"
+
+#define MAX_COMPUTERNAME_LENGTH 15
+#define ERROR_BUFFER_OVERFLOW 111L
+
+// The host name up to its first dot, cut to MAX_COMPUTERNAME_LENGTH characters. On entry *size
+// is the buffer's size; on success it becomes the length without the NUL. A buffer too small
+// fails with ERROR_BUFFER_OVERFLOW and *size the size needed. Async-signal-safe.
+BOOL GetComputerNameA(LPSTR buffer, LPDWORD size);
+
+// The file of a module (null: the running program). Returns the length copied without the NUL;
+// a path that does not fit is cut, terminated, and size returned with ERROR_INSUFFICIENT_BUFFER.
+// 0 with ERROR_INVALID_HANDLE for a handle that is no module's. Async-signal-safe.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);

@@ -1,0 +1,185 @@
+#include "Platform/Base/WinModule.h"
+
+#include "Platform/Base/WinBase.h"
+
+#include <cstring>
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+namespace
+{
+bool IsPlainName(LPCSTR name)
+{
+    return name && name[0] && !std::strchr(name, '/') && !std::strchr(name, '\\') && !std::strstr(name, "..");
+}
+
+std::string LibraryPath(LPCSTR name)
+{
+    return PlatformModuleFolder() + "/lib" + name + ".so";
+}
+
+// The base address of the module behind a dlopen handle.
+HMODULE BaseOf(void *handle)
+{
+    link_map *map = nullptr;
+    Dl_info info;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !dladdr(map->l_ld, &info))
+        return nullptr;
+    return static_cast<HMODULE>(info.dli_fbase);
+}
+
+HMODULE MainProgram()
+{
+    void *self = dlopen(nullptr, RTLD_LAZY);
+    HMODULE base = self ? BaseOf(self) : nullptr;
+    if (self)
+        dlclose(self);
+    return base;
+}
+
+// A new dlopen reference to the loaded module at this base address, or null when the address is
+// no module's base. The caller closes it.
+void *Reopen(HMODULE module)
+{
+    Dl_info info;
+    if (!module || !dladdr(module, &info) || info.dli_fbase != module)
+        return nullptr;
+    if (module == MainProgram())
+        return dlopen(nullptr, RTLD_LAZY);
+    return info.dli_fname ? dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD) : nullptr;
+}
+} // namespace
+
+std::string PlatformModuleFolder()
+{
+    char path[MAX_PATH * 4];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+        return ".";
+    path[length] = '\0';
+    char *slash = std::strrchr(path, '/');
+    if (!slash)
+        return ".";
+    *slash = '\0';
+    return path[0] ? path : "/";
+}
+
+HMODULE LoadLibraryA(LPCSTR name)
+{
+    if (!IsPlainName(name))
+    {
+        SetLastError(ERROR_INVALID_NAME);
+        return nullptr;
+    }
+    std::string path = LibraryPath(name);
+    // Local binding: like a Windows library, a plug-in's symbols do not replace anyone else's.
+    void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+    {
+        const char *reason = dlerror();
+        if (access(path.c_str(), F_OK) != 0)
+        {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return nullptr;
+        }
+        OutputDebugStringA(("LoadLibrary: " + std::string(reason ? reason : path) + "\n").c_str());
+        SetLastError(ERROR_BAD_EXE_FORMAT);
+        return nullptr;
+    }
+    return BaseOf(handle);
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR name)
+{
+    void *handle = Reopen(module);
+    if (!handle)
+    {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    void *symbol = nullptr;
+    // Names only: a value below 0x10000 would be an export ordinal, which nothing here has.
+    if (name && reinterpret_cast<uintptr_t>(name) >= 0x10000)
+    {
+        symbol = dlsym(handle, name);
+        // dlsym also searches the module's dependencies; Windows looks in the module alone.
+        Dl_info info;
+        if (symbol && (!dladdr(symbol, &info) || info.dli_fbase != module))
+            symbol = nullptr;
+    }
+    dlclose(handle);
+    if (!symbol)
+    {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    return reinterpret_cast<FARPROC>(symbol);
+}
+
+BOOL FreeLibrary(HMODULE module)
+{
+    void *handle = Reopen(module);
+    if (!handle)
+    {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    dlclose(handle); // the reference Reopen took
+    if (module == MainProgram())
+        return TRUE;
+    if (dlclose(handle) != 0)
+    {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE *module)
+{
+    if (!module)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *module = nullptr;
+    HMODULE found = nullptr;
+    if (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS)
+    {
+        Dl_info info;
+        if (!name || !dladdr(name, &info))
+        {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return FALSE;
+        }
+        found = static_cast<HMODULE>(info.dli_fbase);
+    }
+    else if (!name)
+        found = MainProgram();
+    else
+    {
+        if (!IsPlainName(name))
+        {
+            SetLastError(ERROR_INVALID_NAME);
+            return FALSE;
+        }
+        void *handle = dlopen(LibraryPath(name).c_str(), RTLD_LAZY | RTLD_NOLOAD);
+        if (!handle)
+        {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return FALSE;
+        }
+        found = BaseOf(handle);
+        dlclose(handle);
+    }
+    if (!(flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT))
+    {
+        // The caller owns a reference now and gives it back with FreeLibrary.
+        void *handle = Reopen(found);
+        (void)handle;
+    }
+    *module = found;
+    return TRUE;
+}

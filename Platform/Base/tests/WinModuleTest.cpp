@@ -1,0 +1,122 @@
+#include "Platform/Base/WinModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+const char *const TEST_MODULE = "PlatformTestModule";
+
+template <typename T> T Proc(HMODULE module, const char *name)
+{
+    return reinterpret_cast<T>(GetProcAddress(module, name));
+}
+
+HMODULE g_detachedAs = nullptr;
+void RecordDetach(HINSTANCE module)
+{
+    g_detachedAs = module;
+}
+} // namespace
+
+TEST(WinModule, LoadsByNameCountsReferencesAndUnloadsWithTheLast)
+{
+    HMODULE first = LoadLibraryA(TEST_MODULE);
+    ASSERT_NE(nullptr, first) << GetLastError();
+    auto answer = Proc<int (*)()>(first, "PlatformTestModule_Answer");
+    ASSERT_NE(nullptr, answer);
+    EXPECT_EQ(42, answer());
+
+    // The entry point was told the same handle the loader returns.
+    EXPECT_EQ(first, Proc<HINSTANCE (*)()>(first, "PlatformTestModule_AttachedAs")());
+    HMODULE byAddress = nullptr;
+    ASSERT_TRUE(
+        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<LPCSTR>(answer), &byAddress));
+    EXPECT_EQ(first, byAddress);
+
+    HMODULE second = LoadLibraryA(TEST_MODULE);
+    EXPECT_EQ(first, second);
+    Proc<void (*)(void (*)(HINSTANCE))>(first, "PlatformTestModule_SetDetachProbe")(&RecordDetach);
+
+    g_detachedAs = nullptr;
+    EXPECT_TRUE(FreeLibrary(first));
+    HMODULE still = nullptr;
+    EXPECT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, TEST_MODULE, &still));
+    EXPECT_EQ(first, still);
+    EXPECT_EQ(nullptr, g_detachedAs);
+
+    EXPECT_TRUE(FreeLibrary(second));
+    EXPECT_EQ(first, g_detachedAs); // the entry point saw the unload
+    HMODULE gone = nullptr;
+    EXPECT_FALSE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, TEST_MODULE, &gone));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
+    EXPECT_FALSE(FreeLibrary(first));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+}
+
+TEST(WinModule, RefusesNamesThatCouldLeaveTheModuleFolder)
+{
+    const char *names[] = {"",
+                           "../PlatformTestModule",
+                           "..",
+                           "bin/PlatformTestModule",
+                           "bin\\PlatformTestModule",
+                           "/usr/lib/PlatformTestModule",
+                           "Platform..TestModule"};
+    for (const char *name : names)
+    {
+        SetLastError(0);
+        EXPECT_EQ(nullptr, LoadLibraryA(name)) << name;
+        EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_NAME), GetLastError()) << name;
+    }
+    SetLastError(0);
+    EXPECT_EQ(nullptr, LoadLibraryA(nullptr));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_NAME), GetLastError());
+}
+
+TEST(WinModule, ReportsMissingAndBrokenLibraries)
+{
+    EXPECT_EQ(nullptr, LoadLibraryA("PlatformNoSuchModule"));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
+
+    const std::string junk = PlatformModuleFolder() + "/libPlatformNotAModule.so";
+    FILE *file = std::fopen(junk.c_str(), "wb");
+    ASSERT_NE(nullptr, file);
+    std::fputs("not a shared object", file);
+    std::fclose(file);
+    EXPECT_EQ(nullptr, LoadLibraryA("PlatformNotAModule"));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_BAD_EXE_FORMAT), GetLastError());
+    std::remove(junk.c_str());
+}
+
+TEST(WinModule, FindsOnlyTheModulesOwnExports)
+{
+    HMODULE module = LoadLibraryA(TEST_MODULE);
+    ASSERT_NE(nullptr, module);
+    // The module links the platform library, but its exports are not the module's.
+    EXPECT_EQ(nullptr, GetProcAddress(module, "OutputDebugStringA"));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_PROC_NOT_FOUND), GetLastError());
+    EXPECT_EQ(nullptr, GetProcAddress(module, "PlatformTestModule_Missing"));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_PROC_NOT_FOUND), GetLastError());
+    EXPECT_EQ(nullptr, GetProcAddress(module, reinterpret_cast<LPCSTR>(uintptr_t{1}))); // an ordinal
+    // An address inside the module is not its handle.
+    EXPECT_EQ(nullptr, GetProcAddress(reinterpret_cast<HMODULE>(reinterpret_cast<char *>(module) + 16),
+                                      "PlatformTestModule_Answer"));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+    EXPECT_TRUE(FreeLibrary(module));
+}
+
+TEST(WinModule, TheRunningProgramIsAModuleToo)
+{
+    HMODULE program = nullptr;
+    ASSERT_TRUE(GetModuleHandleExA(0, nullptr, &program));
+    HMODULE byAddress = nullptr;
+    ASSERT_TRUE(
+        GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<LPCSTR>(&RecordDetach), &byAddress));
+    EXPECT_EQ(program, byAddress);
+    EXPECT_FALSE(PlatformModuleFolder().empty());
+}

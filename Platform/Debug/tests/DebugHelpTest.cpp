@@ -1,0 +1,283 @@
+#include "Platform/Debug/DebugHelp.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace
+{
+std::string RealPath(const char *path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path, resolved) ? std::string(resolved) : std::string();
+}
+
+std::string SymbolAt(DWORD64 address, DWORD64 *displacement = nullptr)
+{
+    char name[512];
+    DWORD64 d = 0;
+    if (!PlatformSymbolFromAddress(address, name, sizeof(name), &d))
+        return "";
+    if (displacement)
+        *displacement = d;
+    return name;
+}
+
+// Three frames with known names; the innermost captures its context and walks from there.
+struct Walk
+{
+    std::vector<std::string> names;
+    std::vector<DWORD64> pcs;
+    int line = 0;
+    DWORD64 linePc = 0;
+};
+
+extern "C" __attribute__((noinline)) void DebugHelpInnermost(Walk *w)
+{
+    CONTEXT c;
+    // clang-format off
+    w->line = __LINE__; RtlCaptureContext(&c);
+    // clang-format on
+    w->linePc = PlatformContextPc(&c);
+    PlatformStackFrame f;
+    PlatformStackWalkStart(&c, &f);
+    for (int depth = 0; depth < 8; ++depth)
+    {
+        if (depth > 0 && !PlatformStackWalkNext(&f))
+            break;
+        w->pcs.push_back(f.pc);
+        w->names.push_back(SymbolAt(f.pc - 1));
+    }
+    asm volatile("" ::: "memory");
+}
+
+extern "C" __attribute__((noinline)) void DebugHelpMiddle(Walk *w)
+{
+    DebugHelpInnermost(w);
+    asm volatile("" ::: "memory");
+}
+
+extern "C" __attribute__((noinline)) void DebugHelpOuter(Walk *w)
+{
+    DebugHelpMiddle(w);
+    asm volatile("" ::: "memory");
+}
+
+// A function local to this file: found through the full symbol table, not the dynamic one.
+__attribute__((noinline)) int LocalHelper(int x)
+{
+    return x * 3 + 1;
+}
+} // namespace
+
+TEST(DebugHelp, ReadMemoryNeverFaults)
+{
+    const char text[] = "readable";
+    char copy[sizeof(text)] = {};
+    EXPECT_TRUE(PlatformReadMemory(reinterpret_cast<DWORD64>(text), copy, sizeof(text)));
+    EXPECT_STREQ(text, copy);
+
+    EXPECT_FALSE(PlatformReadMemory(0, copy, 4));
+    long page = sysconf(_SC_PAGESIZE);
+    void *guard = mmap(nullptr, page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(MAP_FAILED, guard);
+    EXPECT_FALSE(PlatformReadMemory(reinterpret_cast<DWORD64>(guard), copy, 4));
+    // A range that starts readable and runs into the unreadable page fails as a whole.
+    void *pair = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(MAP_FAILED, pair);
+    mprotect(static_cast<char *>(pair) + page, page, PROT_NONE);
+    EXPECT_FALSE(PlatformReadMemory(reinterpret_cast<DWORD64>(pair) + page - 2, copy, 4));
+    EXPECT_TRUE(PlatformReadMemory(reinterpret_cast<DWORD64>(pair) + page - 4, copy, 4));
+    munmap(guard, page);
+    munmap(pair, 2 * page);
+}
+
+TEST(DebugHelp, SymbolsOfTheProgramAndOfLibraries)
+{
+    DWORD64 displacement = 99;
+    DWORD64 local = reinterpret_cast<DWORD64>(&LocalHelper);
+    EXPECT_NE(std::string::npos, SymbolAt(local + 2, &displacement).find("LocalHelper"));
+    EXPECT_EQ(2u, displacement);
+
+    DWORD64 library = reinterpret_cast<DWORD64>(&PlatformReadMemory);
+    EXPECT_NE(std::string::npos, SymbolAt(library).find("PlatformReadMemory"));
+
+    // The name is cut to the buffer and terminated.
+    char small[6];
+    std::memset(small, 'x', sizeof(small));
+    ASSERT_TRUE(PlatformSymbolFromAddress(local, small, sizeof(small), nullptr));
+    EXPECT_EQ(5u, std::strlen(small));
+
+    // Memory that is no code of any file has no symbol.
+    int onStack = 0;
+    char name[64];
+    EXPECT_FALSE(PlatformSymbolFromAddress(reinterpret_cast<DWORD64>(&onStack), name, sizeof(name), nullptr));
+    EXPECT_FALSE(PlatformSymbolFromAddress(16, name, sizeof(name), nullptr));
+}
+
+TEST(DebugHelp, ModulesAreFoundAndListed)
+{
+    PlatformModule module;
+    ASSERT_TRUE(PlatformModuleFromAddress(reinterpret_cast<DWORD64>(&LocalHelper), &module));
+    EXPECT_EQ(RealPath("/proc/self/exe"), module.path);
+    EXPECT_LE(module.base, reinterpret_cast<DWORD64>(&LocalHelper));
+
+    ASSERT_TRUE(PlatformModuleFromAddress(reinterpret_cast<DWORD64>(&PlatformReadMemory), &module));
+    EXPECT_NE(std::string::npos, std::string(module.path).find("libPlatform.so"));
+    DWORD64 platformBase = module.base;
+
+    struct Seen
+    {
+        std::vector<std::string> paths;
+        std::vector<DWORD64> bases;
+    } seen;
+    int n = PlatformEnumModules(
+        [](const PlatformModule *m, void *context) -> BOOL {
+            auto *s = static_cast<Seen *>(context);
+            s->paths.push_back(m->path);
+            s->bases.push_back(m->base);
+            return TRUE;
+        },
+        &seen);
+    EXPECT_EQ(static_cast<size_t>(n), seen.paths.size());
+    bool platform = false, program = false;
+    for (size_t i = 0; i < seen.paths.size(); ++i)
+    {
+        // Each module once.
+        for (size_t j = i + 1; j < seen.paths.size(); ++j)
+            EXPECT_NE(seen.paths[i], seen.paths[j]);
+        if (seen.paths[i].find("libPlatform.so") != std::string::npos)
+        {
+            platform = true;
+            EXPECT_EQ(platformBase, seen.bases[i]);
+        }
+        program = program || seen.paths[i] == RealPath("/proc/self/exe");
+    }
+    EXPECT_TRUE(platform);
+    EXPECT_TRUE(program);
+
+    // Stopping after the first.
+    int calls = 0;
+    PlatformEnumModules(
+        [](const PlatformModule *, void *context) -> BOOL {
+            ++*static_cast<int *>(context);
+            return FALSE;
+        },
+        &calls);
+    EXPECT_EQ(1, calls);
+}
+
+TEST(DebugHelp, StackWalkFollowsTheCallers)
+{
+    Walk w;
+    DebugHelpOuter(&w);
+    ASSERT_GE(w.names.size(), 4u);
+    EXPECT_EQ("DebugHelpInnermost", w.names[0]);
+    EXPECT_EQ("DebugHelpMiddle", w.names[1]);
+    EXPECT_EQ("DebugHelpOuter", w.names[2]);
+    EXPECT_NE(std::string::npos, w.names[3].find("StackWalkFollowsTheCallers"));
+}
+
+TEST(DebugHelp, SourceLinesFromTheDebugInformation)
+{
+    Walk w;
+    DebugHelpOuter(&w);
+    PlatformSourceLines *lines = PlatformSourceLinesOpen(nullptr);
+    ASSERT_NE(nullptr, lines);
+    char file[512];
+    DWORD line = 0;
+    DWORD64 displacement = 0;
+    ASSERT_TRUE(PlatformSourceLineFromAddress(lines, w.linePc - 1, file, sizeof(file), &line, &displacement));
+    EXPECT_NE(std::string::npos, std::string(file).find("DebugHelpTest.cpp")) << file;
+    EXPECT_EQ(static_cast<DWORD>(w.line), line);
+
+    int onStack = 0;
+    EXPECT_FALSE(
+        PlatformSourceLineFromAddress(lines, reinterpret_cast<DWORD64>(&onStack), file, sizeof(file), &line, nullptr));
+    PlatformSourceLinesClose(lines);
+
+    // A search path of its own is accepted alongside the usual places.
+    lines = PlatformSourceLinesOpen("/nonexistent/debug");
+    ASSERT_NE(nullptr, lines);
+    EXPECT_TRUE(PlatformSourceLineFromAddress(lines, w.linePc - 1, file, sizeof(file), &line, nullptr));
+    PlatformSourceLinesClose(lines);
+}
+
+TEST(DebugHelp, DumpOfTheCallingThread)
+{
+    char path[] = "/tmp/platform_dump_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(PlatformWriteDump(fd, nullptr, "note: comment line"));
+    close(fd);
+    FILE *f = fopen(path, "rb");
+    ASSERT_NE(nullptr, f);
+    std::string text;
+    char chunk[4096];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof(chunk), f)) > 0)
+        text.append(chunk, got);
+    fclose(f);
+    unlink(path);
+
+    EXPECT_EQ(0u, text.find("Crash dump\n"));
+    EXPECT_NE(std::string::npos, text.find("Signal     : none"));
+    EXPECT_NE(std::string::npos, text.find("\nRegisters\n"));
+    EXPECT_NE(std::string::npos, text.find("\nCall stack\n"));
+    // The first frame is the caller of the dump writer: this test.
+    size_t stack = text.find("\nCall stack\n");
+    size_t firstFrame = text.find('\n', text.find("Function", stack)) + 1;
+    std::string first = text.substr(firstFrame, text.find('\n', firstFrame) - firstFrame);
+    EXPECT_NE(std::string::npos, first.find("DumpOfTheCallingThread")) << first;
+    EXPECT_NE(std::string::npos, text.find("\nModules\n"));
+    EXPECT_NE(std::string::npos, text.find("libPlatform.so"));
+    EXPECT_NE(std::string::npos, text.find("\nComment\nnote: comment line\n"));
+}
+
+TEST(DebugHelp, DumpOfAnException)
+{
+    CONTEXT c;
+    RtlCaptureContext(&c);
+    EXCEPTION_RECORD r{};
+    r.ExceptionCode = EXCEPTION_ACCESS_VIOLATION;
+    r.ExceptionAddress = reinterpret_cast<void *>(PlatformContextPc(&c));
+    r.NumberParameters = 2;
+    r.ExceptionInformation[0] = 1;
+    r.ExceptionInformation[1] = 0x10;
+    r.SignalNumber = SIGSEGV;
+    r.SignalCode = 1;
+    r.SignalAddress = reinterpret_cast<void *>(0x10);
+    EXCEPTION_POINTERS ep{&r, &c};
+
+    int fds[2];
+    ASSERT_EQ(0, pipe(fds));
+    ASSERT_TRUE(PlatformWriteDump(fds[1], &ep, nullptr));
+    close(fds[1]);
+    std::string text;
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(fds[0], chunk, sizeof(chunk))) > 0)
+        text.append(chunk, static_cast<size_t>(got));
+    close(fds[0]);
+
+    char expected[64];
+    snprintf(expected, sizeof(expected), "Address    : %016llx\n",
+             static_cast<unsigned long long>(PlatformContextPc(&c)));
+    EXPECT_NE(std::string::npos, text.find(expected));
+    EXPECT_NE(std::string::npos, text.find("Signal     : 11 SIGSEGV (code 1)\n"));
+    EXPECT_NE(std::string::npos, text.find("Code       : C0000005\n"));
+    EXPECT_NE(std::string::npos, text.find("Fault      : 0000000000000010\n"));
+    EXPECT_NE(std::string::npos, text.find("Parameter 0: 0000000000000001\n"));
+    EXPECT_EQ(std::string::npos, text.find("\nComment\n"));
+    EXPECT_NE(std::string::npos, text.find("DumpOfAnException"));
+
+    // A file that cannot be written fails.
+    EXPECT_FALSE(PlatformWriteDump(-1, &ep, nullptr));
+}

@@ -1,0 +1,175 @@
+// The Direct3D 9 interface, as far as the system calls it, on OpenGL 2.1's fixed-function pipeline.
+//
+// A device draws into the OpenGL context of an SDL window; Mesa's llvmpipe renders it when there
+// is no graphics hardware. Declaration order follows Direct3D 9's, with the operations the system
+// does not call left out.
+#pragma once
+
+#include "Platform/Base/ComBase.h"
+#include "Platform/Base/WinDef.h"
+
+typedef DWORD D3DCOLOR;
+#define D3DCOLOR_ARGB(a, r, g, b) ((D3DCOLOR)((((a)&0xff) << 24) | (((r)&0xff) << 16) | (((g)&0xff) << 8) | ((b)&0xff)))
+#define D3DCOLOR_XRGB(r, g, b) D3DCOLOR_ARGB(0xff, r, g, b)
+
+#define D3D_SDK_VERSION 32
+#define D3DADAPTER_DEFAULT 0
+
+typedef enum _D3DDEVTYPE
+{
+    D3DDEVTYPE_HAL = 1,
+    D3DDEVTYPE_REF = 2,
+    D3DDEVTYPE_SW = 3,
+    D3DDEVTYPE_NULLREF = 4,
+} D3DDEVTYPE;
+
+typedef enum _D3DFORMAT
+{
+    D3DFMT_UNKNOWN = 0,
+    D3DFMT_R8G8B8 = 20,
+    D3DFMT_A8R8G8B8 = 21,
+    D3DFMT_X8R8G8B8 = 22,
+    D3DFMT_R5G6B5 = 23,
+    D3DFMT_X1R5G5B5 = 24,
+    D3DFMT_A1R5G5B5 = 25,
+    D3DFMT_D32 = 71,
+    D3DFMT_D15S1 = 73,
+    D3DFMT_D24S8 = 75,
+    D3DFMT_D24X8 = 77,
+    D3DFMT_D24X4S4 = 79,
+    D3DFMT_D16 = 80,
+} D3DFORMAT;
+
+typedef enum _D3DMULTISAMPLE_TYPE
+{
+    D3DMULTISAMPLE_NONE = 0,
+    D3DMULTISAMPLE_NONMASKABLE = 1,
+} D3DMULTISAMPLE_TYPE;
+
+typedef enum _D3DSWAPEFFECT
+{
+    D3DSWAPEFFECT_DISCARD = 1,
+    D3DSWAPEFFECT_FLIP = 2,
+    D3DSWAPEFFECT_COPY = 3,
+} D3DSWAPEFFECT;
+
+typedef struct _D3DPRESENT_PARAMETERS_
+{
+    UINT BackBufferWidth; // 0 in a window: the window's client size
+    UINT BackBufferHeight;
+    D3DFORMAT BackBufferFormat;
+    UINT BackBufferCount;
+    D3DMULTISAMPLE_TYPE MultiSampleType;
+    DWORD MultiSampleQuality;
+    D3DSWAPEFFECT SwapEffect;
+    HWND hDeviceWindow;
+    BOOL Windowed;
+    BOOL EnableAutoDepthStencil;
+    D3DFORMAT AutoDepthStencilFormat;
+    DWORD Flags;
+    UINT FullScreen_RefreshRateInHz;
+    UINT PresentationInterval;
+} D3DPRESENT_PARAMETERS;
+
+#define D3DPRESENT_INTERVAL_DEFAULT 0x00000000L
+#define D3DPRESENT_INTERVAL_ONE 0x00000001L
+#define D3DPRESENT_INTERVAL_IMMEDIATE 0x80000000L
+
+#define D3DCREATE_SOFTWARE_VERTEXPROCESSING 0x00000020L
+#define D3DCREATE_HARDWARE_VERTEXPROCESSING 0x00000040L
+#define D3DCREATE_MIXED_VERTEXPROCESSING 0x00000080L
+
+// The device's capabilities; the leading fields of Direct3D 9's record, in its order.
+typedef struct _D3DCAPS9
+{
+    D3DDEVTYPE DeviceType;
+    UINT AdapterOrdinal;
+    DWORD Caps;
+    DWORD Caps2;
+    DWORD Caps3;
+    DWORD PresentationIntervals;
+    DWORD CursorCaps;
+    DWORD DevCaps;
+} D3DCAPS9;
+
+#define D3DCURSORCAPS_COLOR 0x00000001L
+#define D3DCURSORCAPS_LOWRES 0x00000002L
+#define D3DCURSOR_IMMEDIATE_UPDATE 0x00000001L
+
+typedef struct _D3DRECT
+{
+    LONG x1;
+    LONG y1;
+    LONG x2;
+    LONG y2;
+} D3DRECT;
+
+#define D3DCLEAR_TARGET 0x00000001L
+#define D3DCLEAR_ZBUFFER 0x00000002L
+#define D3DCLEAR_STENCIL 0x00000004L
+
+#define _FACD3D 0x876
+#define MAKE_D3DHRESULT(code) MAKE_HRESULT(1, _FACD3D, code)
+#define D3D_OK S_OK
+#define D3DERR_WRONGTEXTUREFORMAT MAKE_D3DHRESULT(2072)
+#define D3DERR_DRIVERINTERNALERROR MAKE_D3DHRESULT(2087)
+#define D3DERR_NOTFOUND MAKE_D3DHRESULT(2150)
+#define D3DERR_MOREDATA MAKE_D3DHRESULT(2151)
+#define D3DERR_DEVICELOST MAKE_D3DHRESULT(2152)
+#define D3DERR_DEVICENOTRESET MAKE_D3DHRESULT(2153)
+#define D3DERR_NOTAVAILABLE MAKE_D3DHRESULT(2154)
+#define D3DERR_OUTOFVIDEOMEMORY MAKE_D3DHRESULT(380)
+#define D3DERR_INVALIDDEVICE MAKE_D3DHRESULT(2155)
+#define D3DERR_INVALIDCALL MAKE_D3DHRESULT(2156)
+#define D3DERR_DRIVERINVALIDCALL MAKE_D3DHRESULT(2157)
+#define D3DERR_WASSTILLDRAWING MAKE_D3DHRESULT(540)
+
+struct _RGNDATA;
+typedef struct _RGNDATA RGNDATA;
+
+inline constexpr GUID IID_IDirect3D9 = {0x81BDCBCA, 0x64D4, 0x426D, {0xAE, 0x8D, 0xAD, 0x01, 0x47, 0xF4, 0x27, 0x5C}};
+inline constexpr GUID IID_IDirect3DDevice9 = {
+    0xD0223B96, 0xBF7A, 0x43FD, {0x92, 0xBD, 0xA4, 0x3B, 0x0D, 0x82, 0xB9, 0xEB}};
+
+class IDirect3DDevice9 : public IUnknown
+{
+  public:
+    // D3D_OK while the device can draw; D3DERR_DEVICELOST while it cannot, then
+    // D3DERR_DEVICENOTRESET once Reset may bring it back.
+    virtual HRESULT TestCooperativeLevel() = 0;
+    virtual HRESULT GetDeviceCaps(D3DCAPS9 *caps) = 0;
+    // Screen coordinates; moves the device's own cursor image.
+    virtual void SetCursorPosition(int x, int y, DWORD flags) = 0;
+    // Returns the cursor's previous visibility.
+    virtual BOOL ShowCursor(BOOL show) = 0;
+    // Sets the back buffer up again with new parameters (0 sizes are filled in, as Direct3D does).
+    virtual HRESULT Reset(D3DPRESENT_PARAMETERS *parameters) = 0;
+    // Shows the back buffer; only the whole buffer in the device's window can be presented.
+    virtual HRESULT Present(const RECT *sourceRect, const RECT *destRect, HWND destWindowOverride,
+                            const RGNDATA *dirtyRegion) = 0;
+    virtual HRESULT BeginScene() = 0;
+    virtual HRESULT EndScene() = 0;
+    // Clears the whole back buffer (count 0, rects null) or the given rectangles of it.
+    virtual HRESULT Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) = 0;
+
+  protected:
+    ~IDirect3DDevice9() = default;
+};
+typedef IDirect3DDevice9 *LPDIRECT3DDEVICE9;
+
+class IDirect3D9 : public IUnknown
+{
+  public:
+    virtual UINT GetAdapterCount() = 0;
+    // The device draws into the device window's OpenGL context (hDeviceWindow of the parameters,
+    // else the focus window). Only the default adapter and the hardware device type exist.
+    virtual HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
+                                 D3DPRESENT_PARAMETERS *parameters, IDirect3DDevice9 **device) = 0;
+
+  protected:
+    ~IDirect3D9() = default;
+};
+typedef IDirect3D9 *LPDIRECT3D9;
+
+// Null for an SDK version other than D3D_SDK_VERSION.
+IDirect3D9 *Direct3DCreate9(UINT sdkVersion);

@@ -1,0 +1,18 @@
+// The Direct3D 9 device on an SDL window's OpenGL context, below IDirect3D9::CreateDevice.
+#pragma once
+
+#include "Platform/Direct3D9/D3D9.h"
+
+#include <cstdint>
+
+struct SDL_Window;
+
+// Sets SDL's OpenGL framebuffer up for a window that may carry a device (colour, 24 depth and 8
+// stencil bits: a window's planes are fixed when it is made) and returns the SDL window flag that
+// makes it an OpenGL window. The window layer calls it right before it creates an SDL window.
+uint32_t PlatformD3D9PrepareWindow();
+
+// Makes an OpenGL 2.1 context on the window (which must have been created for OpenGL) and a
+// device drawing into it. The parameters' zero sizes and unknown format are filled in, as
+// CreateDevice does. The context stays current on the calling thread.
+HRESULT PlatformD3D9CreateDevice(SDL_Window *window, D3DPRESENT_PARAMETERS *parameters, IDirect3DDevice9 **device);

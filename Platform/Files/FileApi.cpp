@@ -1,0 +1,254 @@
+#include "Platform/Files/FileApi.h"
+#include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinError.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// Seconds between 1601-01-01 and 1970-01-01.
+const uint64_t kEpochDelta = 11644473600ull;
+
+FILETIME ToFileTime(const struct timespec &ts)
+{
+    uint64_t t = (static_cast<uint64_t>(ts.tv_sec) + kEpochDelta) * 10000000ull + static_cast<uint64_t>(ts.tv_nsec) / 100;
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(t);
+    ft.dwHighDateTime = static_cast<DWORD>(t >> 32);
+    return ft;
+}
+
+bool StatPath(const std::string &real, WIN32_FILE_ATTRIBUTE_DATA *out)
+{
+    struct statx sx;
+    if (statx(AT_FDCWD, real.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+    {
+        SetLastError(PlatformErrorFromErrno(errno));
+        return false;
+    }
+    auto ts = [](const struct statx_timestamp &s) {
+        struct timespec t;
+        t.tv_sec = s.tv_sec;
+        t.tv_nsec = s.tv_nsec;
+        return t;
+    };
+    memset(out, 0, sizeof(*out));
+    out->dwFileAttributes = S_ISDIR(sx.stx_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if (!(sx.stx_mode & S_IWUSR))
+        out->dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
+    out->ftLastWriteTime = ToFileTime(ts(sx.stx_mtime));
+    out->ftLastAccessTime = ToFileTime(ts(sx.stx_atime));
+    out->ftCreationTime = (sx.stx_mask & STATX_BTIME) ? ToFileTime(ts(sx.stx_btime)) : out->ftLastWriteTime;
+    if (!S_ISDIR(sx.stx_mode))
+    {
+        out->nFileSizeHigh = static_cast<DWORD>(sx.stx_size >> 32);
+        out->nFileSizeLow = static_cast<DWORD>(sx.stx_size);
+    }
+    return true;
+}
+
+char Fold(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool WildMatch(const char *pattern, const char *name)
+{
+    if (!strcmp(pattern, "*") || !strcmp(pattern, "*.*"))
+        return true;
+    // Iterative matching with one back-tracking point for the last '*'.
+    const char *star = nullptr;
+    const char *resume = nullptr;
+    while (*name)
+    {
+        if (*pattern == '*')
+        {
+            star = pattern++;
+            resume = name;
+        }
+        else if (*pattern == '?' || (*pattern && Fold(*pattern) == Fold(*name)))
+        {
+            ++pattern;
+            ++name;
+        }
+        else if (star)
+        {
+            pattern = star + 1;
+            name = ++resume;
+        }
+        else
+            return false;
+    }
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == '\0';
+}
+
+struct FindState
+{
+    DIR *dir;
+    std::string folder; // ends in '/' or is empty
+    std::string pattern;
+};
+
+bool NextMatch(FindState *state, LPWIN32_FIND_DATAA data)
+{
+    while (dirent *entry = readdir(state->dir))
+    {
+        if (!WildMatch(state->pattern.c_str(), entry->d_name))
+            continue;
+        if (strlen(entry->d_name) >= MAX_PATH)
+            continue;
+        WIN32_FILE_ATTRIBUTE_DATA attr;
+        if (!StatPath(state->folder + entry->d_name, &attr))
+            continue;
+        memset(data, 0, sizeof(*data));
+        data->dwFileAttributes = attr.dwFileAttributes;
+        data->ftCreationTime = attr.ftCreationTime;
+        data->ftLastAccessTime = attr.ftLastAccessTime;
+        data->ftLastWriteTime = attr.ftLastWriteTime;
+        data->nFileSizeHigh = attr.nFileSizeHigh;
+        data->nFileSizeLow = attr.nFileSizeLow;
+        strcpy(data->cFileName, entry->d_name);
+        return true;
+    }
+    SetLastError(ERROR_NO_MORE_FILES);
+    return false;
+}
+} // namespace
+
+BOOL GetFileAttributesExA(LPCSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID info)
+{
+    if (!path || !info || level != GetFileExInfoStandard)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return StatPath(PlatformPath(path), static_cast<WIN32_FILE_ATTRIBUTE_DATA *>(info)) ? TRUE : FALSE;
+}
+
+HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data)
+{
+    if (!pattern || !data)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    std::string text(pattern);
+    size_t cut = text.find_last_of("\\/");
+    std::string folder = cut == std::string::npos ? std::string() : text.substr(0, cut + 1);
+    std::string name = cut == std::string::npos ? text : text.substr(cut + 1);
+    std::string real = folder.empty() ? std::string() : PlatformPath(folder.c_str());
+    if (!real.empty() && real.back() != '/')
+        real += '/';
+    DIR *dir = opendir(real.empty() ? "." : real.c_str());
+    if (!dir)
+    {
+        SetLastError(PlatformErrorFromErrno(errno));
+        return INVALID_HANDLE_VALUE;
+    }
+    FindState *state = new FindState{dir, real, name};
+    if (!NextMatch(state, data))
+    {
+        closedir(dir);
+        delete state;
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+    }
+    return state;
+}
+
+BOOL FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA data)
+{
+    if (!find || find == INVALID_HANDLE_VALUE || !data)
+    {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return NextMatch(static_cast<FindState *>(find), data) ? TRUE : FALSE;
+}
+
+BOOL FindClose(HANDLE find)
+{
+    if (!find || find == INVALID_HANDLE_VALUE)
+    {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    FindState *state = static_cast<FindState *>(find);
+    closedir(state->dir);
+    delete state;
+    return TRUE;
+}
+
+BOOL CreateDirectoryA(LPCSTR path, LPVOID)
+{
+    if (!path)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string real = PlatformPath(path);
+    while (real.size() > 1 && real.back() == '/')
+        real.pop_back();
+    if (mkdir(real.c_str(), 0777) != 0)
+    {
+        SetLastError(errno == EEXIST ? ERROR_ALREADY_EXISTS : PlatformErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL DeleteFileA(LPCSTR path)
+{
+    if (!path)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (unlink(PlatformPath(path).c_str()) != 0)
+    {
+        SetLastError(PlatformErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags)
+{
+    if (!existing || !target)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string from = PlatformPath(existing);
+    std::string to = PlatformPath(target);
+    struct stat st;
+    if (!(flags & MOVEFILE_REPLACE_EXISTING) && lstat(to.c_str(), &st) == 0)
+    {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return FALSE;
+    }
+    if (rename(from.c_str(), to.c_str()) != 0)
+    {
+        SetLastError(PlatformErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+FILE *PlatformFOpen(const char *path, const char *mode)
+{
+    if (!path || !mode)
+        return nullptr;
+    FILE *fp = fopen(PlatformPath(path).c_str(), mode);
+    if (!fp)
+        SetLastError(PlatformErrorFromErrno(errno));
+    return fp;
+}

@@ -1,0 +1,27 @@
+// Paths as the system writes them (Windows style, '\' separators, case ignored) turned into paths
+// that open on Linux, the per-user data folder, and the file attributes the system sets.
+#pragma once
+
+#include "Platform/Base/WinTypes.h"
+
+#include <string>
+
+// Turns '\' into '/'. When the exact name is missing, each component is matched on disk without
+// regard to case (ASCII letters; double-byte characters of the system code page are compared
+// exactly); components that match nothing are kept as given, so a path to a new file in an
+// existing folder still finds the folder. A null path gives "".
+std::string PlatformPath(const char *path);
+
+// The folder for the user's writable files: $XDG_DATA_HOME/Sorbeting, or
+// ~/.local/share/Sorbeting when that variable is unset or not absolute. Made on demand; no
+// trailing separator.
+std::string PlatformUserDataDir();
+
+#define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+
+// Read-only maps to the owner's write permission: FILE_ATTRIBUTE_READONLY takes every write
+// permission away, any other value gives the owner write permission back. Other attributes have
+// no counterpart and are ignored.
+BOOL SetFileAttributesA(LPCSTR path, DWORD attributes);

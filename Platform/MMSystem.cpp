@@ -1,8 +1,0 @@
-#include "MMSystem.h"
-
-#include "WinBase.h"
-
-DWORD timeGetTime()
-{
-    return GetTickCount();
-}

@@ -1,0 +1,612 @@
+#include "Platform/Window/WinUser.h"
+
+#include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinError.h"
+#include "Platform/Window/WinUserSdl.h"
+
+#include <algorithm>
+#include <cctype>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace
+{
+struct WindowClass
+{
+    std::string name;
+    UINT style;
+    WNDPROC proc;
+};
+
+struct WindowRecord
+{
+    std::string className;
+    WNDPROC proc;
+    UINT classStyle;
+    DWORD style;
+    DWORD thread;
+    LONG_PTR userData;
+    bool visible;
+    bool destroying;
+    void *sdl;
+};
+
+struct ThreadQueue
+{
+    std::deque<MSG> posted;
+    bool quit = false;
+    int exitCode = 0;
+    std::condition_variable wake;
+};
+
+// One lock for the classes, the windows and the queues; never held while a window procedure or
+// SDL runs.
+std::mutex g_lock;
+std::map<std::string, WindowClass> g_classes; // by upper-case name
+std::map<HWND, WindowRecord> g_windows;
+std::map<DWORD, ThreadQueue> g_queues;
+uintptr_t g_lastHandle = 0x10000;
+int g_backend = -1;
+PlatformDefWindowProcHook g_defHook = nullptr;
+void *g_defHookContext = nullptr;
+
+std::string ClassKey(LPCSTR name)
+{
+    std::string key(name ? name : "");
+    for (char &c : key)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
+int BackendLocked()
+{
+    if (g_backend < 0)
+    {
+        const char *choice = std::getenv("SB_WINDOW_BACKEND");
+        g_backend = choice && std::strcmp(choice, "headless") == 0 ? PLATFORM_WINDOWS_HEADLESS : PLATFORM_WINDOWS_SDL;
+    }
+    return g_backend;
+}
+
+WindowRecord *FindLocked(HWND window)
+{
+    auto it = g_windows.find(window);
+    return it == g_windows.end() ? nullptr : &it->second;
+}
+
+ThreadQueue &QueueLocked(DWORD thread)
+{
+    return g_queues.try_emplace(thread).first->second;
+}
+
+void PostLocked(DWORD thread, HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool front)
+{
+    MSG msg{};
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = GetTickCount();
+    ThreadQueue &queue = QueueLocked(thread);
+    if (front)
+        queue.posted.push_front(msg);
+    else
+        queue.posted.push_back(msg);
+    queue.wake.notify_all();
+}
+
+bool Matches(const MSG &msg, HWND window, UINT filterMin, UINT filterMax)
+{
+    if (window == reinterpret_cast<HWND>(-1))
+    {
+        if (msg.hwnd)
+            return false;
+    }
+    else if (window && msg.hwnd != window)
+        return false;
+    if (filterMin == 0 && filterMax == 0)
+        return true;
+    return msg.message >= filterMin && msg.message <= filterMax;
+}
+
+// The first message of the calling thread's queue that the filter takes; WM_QUIT when none is
+// left and a quit was posted.
+bool TakeLocked(ThreadQueue &queue, LPMSG msg, HWND window, UINT filterMin, UINT filterMax, bool remove)
+{
+    for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it)
+    {
+        if (!Matches(*it, window, filterMin, filterMax))
+            continue;
+        *msg = *it;
+        if (remove)
+            queue.posted.erase(it);
+        return true;
+    }
+    // The quit is a thread message that every number filter lets through, as Windows documents.
+    if (queue.quit && (!window || window == reinterpret_cast<HWND>(-1)))
+    {
+        *msg = MSG{};
+        msg->message = WM_QUIT;
+        msg->wParam = static_cast<WPARAM>(queue.exitCode);
+        msg->time = GetTickCount();
+        if (remove)
+            queue.quit = false;
+        return true;
+    }
+    return false;
+}
+
+bool IsFilterWindowValid(HWND window)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return !window || window == reinterpret_cast<HWND>(-1) || FindLocked(window);
+}
+
+WNDPROC ProcOf(HWND window)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    return record ? record->proc : nullptr;
+}
+
+// Removes a window whose creation failed before any procedure saw it live.
+void Discard(HWND window)
+{
+    void *sdl = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        if (!record)
+            return;
+        sdl = record->sdl;
+        g_windows.erase(window);
+    }
+    if (sdl)
+        WinUserSdl::DestroySdlWindow(sdl);
+}
+} // namespace
+
+UINT WinUserSdl::WindowClassStyle(HWND window)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    return record ? record->classStyle : 0;
+}
+
+// ---- classes ---------------------------------------------------------------------------------
+
+ATOM RegisterClassA(const WNDCLASSA *windowClass)
+{
+    if (!windowClass || !windowClass->lpszClassName || !windowClass->lpszClassName[0] || !windowClass->lpfnWndProc)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::lock_guard<std::mutex> guard(g_lock);
+    std::string key = ClassKey(windowClass->lpszClassName);
+    if (g_classes.count(key))
+    {
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+        return 0;
+    }
+    g_classes[key] = WindowClass{windowClass->lpszClassName, windowClass->style, windowClass->lpfnWndProc};
+    // Atoms of registered classes live in 0xC000..0xFFFF.
+    static ATOM s_nextAtom = 0xC000;
+    ATOM atom = s_nextAtom;
+    s_nextAtom = s_nextAtom == 0xFFFF ? 0xC000 : static_cast<ATOM>(s_nextAtom + 1);
+    return atom;
+}
+
+BOOL UnregisterClassA(LPCSTR className, HINSTANCE)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    std::string key = ClassKey(className);
+    if (!className || !g_classes.count(key))
+    {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    for (const auto &entry : g_windows)
+        if (ClassKey(entry.second.className.c_str()) == key)
+        {
+            SetLastError(ERROR_CLASS_HAS_WINDOWS);
+            return FALSE;
+        }
+    g_classes.erase(key);
+    return TRUE;
+}
+
+// ---- windows ---------------------------------------------------------------------------------
+
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
+{
+    if (width == CW_USEDEFAULT)
+        width = 640;
+    if (height == CW_USEDEFAULT)
+        height = 480;
+    HWND window = nullptr;
+    bool sdl = false;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        auto it = g_classes.find(ClassKey(className));
+        if (!className || it == g_classes.end())
+        {
+            SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+            return nullptr;
+        }
+        g_lastHandle += 2;
+        window = reinterpret_cast<HWND>(g_lastHandle);
+        g_windows[window] = WindowRecord{
+            it->second.name, it->second.proc, it->second.style, style, GetCurrentThreadId(), 0, false, false, nullptr};
+        sdl = BackendLocked() == PLATFORM_WINDOWS_SDL;
+    }
+    if (sdl)
+    {
+        void *sdlWindow = WinUserSdl::CreateSdlWindow(window, windowName, width, height, style);
+        if (!sdlWindow)
+        {
+            Discard(window);
+            SetLastError(ERROR_GEN_FAILURE);
+            return nullptr;
+        }
+        std::lock_guard<std::mutex> guard(g_lock);
+        FindLocked(window)->sdl = sdlWindow;
+    }
+
+    CREATESTRUCTA create{};
+    create.lpCreateParams = param;
+    create.hInstance = instance;
+    create.hMenu = menu;
+    create.hwndParent = parent;
+    create.cx = width;
+    create.cy = height;
+    create.x = x;
+    create.y = y;
+    create.style = static_cast<LONG>(style);
+    create.lpszName = windowName;
+    create.lpszClass = className;
+    create.dwExStyle = exStyle;
+    if (!SendMessageA(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)))
+    {
+        Discard(window);
+        SetLastError(ERROR_GEN_FAILURE);
+        return nullptr;
+    }
+    if (SendMessageA(window, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1)
+    {
+        DestroyWindow(window);
+        SetLastError(ERROR_GEN_FAILURE);
+        return nullptr;
+    }
+    if (style & WS_VISIBLE)
+        ShowWindow(window, SW_SHOW);
+    return window;
+}
+
+BOOL DestroyWindow(HWND window)
+{
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        if (!record)
+        {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        if (record->thread != GetCurrentThreadId())
+        {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        if (record->destroying)
+            return TRUE;
+        record->destroying = true;
+    }
+    SendMessageA(window, WM_DESTROY, 0, 0);
+    SendMessageA(window, WM_NCDESTROY, 0, 0);
+    void *sdl = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        sdl = record->sdl;
+        std::deque<MSG> &posted = QueueLocked(record->thread).posted;
+        posted.erase(std::remove_if(posted.begin(), posted.end(), [window](const MSG &m) { return m.hwnd == window; }),
+                     posted.end());
+        g_windows.erase(window);
+    }
+    if (sdl)
+        WinUserSdl::DestroySdlWindow(sdl);
+    return TRUE;
+}
+
+BOOL IsWindow(HWND window)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return FindLocked(window) ? TRUE : FALSE;
+}
+
+BOOL ShowWindow(HWND window, int command)
+{
+    void *sdl = nullptr;
+    BOOL wasVisible = FALSE;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        if (!record)
+        {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        wasVisible = record->visible ? TRUE : FALSE;
+        record->visible = command != SW_HIDE;
+        sdl = record->sdl;
+    }
+    if (sdl)
+        WinUserSdl::ShowSdlWindow(sdl, command);
+    return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND window)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    return record && record->visible ? TRUE : FALSE;
+}
+
+LONG_PTR GetWindowLongPtrA(HWND window, int index)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    if (!record)
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    switch (index)
+    {
+    case GWLP_USERDATA:
+        return record->userData;
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(record->proc);
+    default:
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
+}
+
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    if (!record)
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    LONG_PTR previous = 0;
+    switch (index)
+    {
+    case GWLP_USERDATA:
+        previous = record->userData;
+        record->userData = value;
+        break;
+    case GWLP_WNDPROC:
+        if (!value)
+        {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        previous = reinterpret_cast<LONG_PTR>(record->proc);
+        record->proc = reinterpret_cast<WNDPROC>(value);
+        break;
+    default:
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
+    // A previous value of 0 is told from a failure by the cleared last error, as on Windows.
+    SetLastError(ERROR_SUCCESS);
+    return previous;
+}
+
+// ---- the message loop ------------------------------------------------------------------------
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    DWORD thread = GetCurrentThreadId();
+    if (window)
+    {
+        WindowRecord *record = FindLocked(window);
+        if (!record)
+        {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        thread = record->thread;
+    }
+    PostLocked(thread, window, message, wParam, lParam, false);
+    return TRUE;
+}
+
+BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    PostLocked(threadId, nullptr, message, wParam, lParam, false);
+    return TRUE;
+}
+
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC proc = ProcOf(window);
+    if (!proc)
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return proc(window, message, wParam, lParam);
+}
+
+void PostQuitMessage(int exitCode)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    ThreadQueue &queue = QueueLocked(GetCurrentThreadId());
+    queue.quit = true;
+    queue.exitCode = exitCode;
+    queue.wake.notify_all();
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
+{
+    if (!msg)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    WinUserSdl::PumpEvents();
+    std::lock_guard<std::mutex> guard(g_lock);
+    ThreadQueue &queue = QueueLocked(GetCurrentThreadId());
+    return TakeLocked(queue, msg, window, filterMin, filterMax, (removeMessage & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
+{
+    if (!msg || !IsFilterWindowValid(window))
+    {
+        SetLastError(msg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    const DWORD thread = GetCurrentThreadId();
+    for (;;)
+    {
+        WinUserSdl::PumpEvents();
+        {
+            std::unique_lock<std::mutex> lock(g_lock);
+            ThreadQueue &queue = QueueLocked(thread);
+            if (TakeLocked(queue, msg, window, filterMin, filterMax, true))
+                return msg->message == WM_QUIT ? FALSE : TRUE;
+            if (!WinUserSdl::IsEventThread())
+            {
+                queue.wake.wait(lock);
+                continue;
+            }
+        }
+        // SDL's events cannot wake the queue's condition, so its thread polls both.
+        WinUserSdl::WaitForEvents(10);
+    }
+}
+
+BOOL TranslateMessage(const MSG *msg)
+{
+    if (!msg || msg->message != WM_KEYDOWN)
+        return FALSE;
+    WPARAM character = 0;
+    switch (msg->wParam)
+    {
+    case VK_BACK:
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE:
+        character = msg->wParam; // their characters have the key's code
+        break;
+    default:
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> guard(g_lock);
+    DWORD thread = GetCurrentThreadId();
+    if (msg->hwnd)
+    {
+        WindowRecord *record = FindLocked(msg->hwnd);
+        if (!record)
+            return FALSE;
+        thread = record->thread;
+    }
+    PostLocked(thread, msg->hwnd, WM_CHAR, character, msg->lParam, true);
+    return TRUE;
+}
+
+LRESULT DispatchMessageA(const MSG *msg)
+{
+    if (!msg || !msg->hwnd)
+        return 0;
+    return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+int TranslateAcceleratorA(HWND, HACCEL, LPMSG)
+{
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+}
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    PlatformDefWindowProcHook hook = nullptr;
+    void *context = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        hook = g_defHook;
+        context = g_defHookContext;
+    }
+    if (hook)
+        hook(window, message, wParam, lParam, context);
+    switch (message)
+    {
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+            SendMessageA(window, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_NCCREATE:
+        return TRUE;
+    case WM_NCHITTEST:
+        return HTCLIENT;
+    default:
+        return 0;
+    }
+}
+
+// ---- back ends -------------------------------------------------------------------------------
+
+BOOL PlatformSetWindowBackend(int backend)
+{
+    if (backend != PLATFORM_WINDOWS_HEADLESS && backend != PLATFORM_WINDOWS_SDL)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> guard(g_lock);
+    if (!g_windows.empty())
+    {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    g_backend = backend;
+    return TRUE;
+}
+
+int PlatformGetWindowBackend()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return BackendLocked();
+}
+
+void *PlatformGetSdlWindow(HWND window)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    return record ? record->sdl : nullptr;
+}
+
+void PlatformSetDefWindowProcHook(PlatformDefWindowProcHook hook, void *context)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_defHook = hook;
+    g_defHookContext = context;
+}

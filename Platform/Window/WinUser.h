@@ -1,0 +1,325 @@
+// Windows and the message loop of the Windows user interface, with the Windows values of the
+// messages and their parameters.
+//
+// Every thread has its own message queue (made on first use); a window belongs to the thread that
+// created it and its posted messages go to that thread's queue. Window procedures run on the
+// calling thread: SendMessageA and the creation and destruction messages call them directly.
+//
+// Two back ends stand behind the windows:
+// - SDL (the default): each window is an SDL window, and the SDL events of the thread that created
+//   the first window become window messages while that thread reads its queue. Input arrives
+//   posted (WM_KEYDOWN, WM_CHAR, WM_MOUSEMOVE...), window state is sent at once (WM_SIZE,
+//   WM_ACTIVATEAPP, WM_SETFOCUS, the close box's WM_SYSCOMMAND with SC_CLOSE). With SDL's
+//   "offscreen" video driver (SDL_VIDEODRIVER=offscreen) it runs without a display.
+// - headless: windows without anything on screen; messages come only from PostMessageA and the
+//   other calls here, so a test fills the queue itself.
+// The environment variable SB_WINDOW_BACKEND=headless selects the headless back end; a program can
+// also choose with PlatformSetWindowBackend.
+//
+// Window sizes are client sizes: the frame around a window belongs to the desktop.
+#pragma once
+
+#include "Platform/Base/WinDef.h"
+
+// ---- messages --------------------------------------------------------------------------------
+
+#define WM_NULL 0x0000
+#define WM_CREATE 0x0001
+#define WM_DESTROY 0x0002
+#define WM_SIZE 0x0005
+#define WM_SETFOCUS 0x0007
+#define WM_KILLFOCUS 0x0008
+#define WM_CLOSE 0x0010
+#define WM_QUIT 0x0012
+#define WM_ACTIVATEAPP 0x001C
+#define WM_NCCREATE 0x0081
+#define WM_NCDESTROY 0x0082
+#define WM_NCHITTEST 0x0084
+#define WM_KEYDOWN 0x0100
+#define WM_KEYUP 0x0101
+#define WM_CHAR 0x0102
+#define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
+#define WM_SYSCOMMAND 0x0112
+#define WM_MOUSEMOVE 0x0200
+#define WM_LBUTTONDOWN 0x0201
+#define WM_LBUTTONUP 0x0202
+#define WM_LBUTTONDBLCLK 0x0203
+#define WM_RBUTTONDOWN 0x0204
+#define WM_RBUTTONUP 0x0205
+#define WM_RBUTTONDBLCLK 0x0206
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_MBUTTONDBLCLK 0x0209
+#define WM_MOUSEWHEEL 0x020A
+#define WM_POWERBROADCAST 0x0218
+#define WM_USER 0x0400
+
+// WM_SYSCOMMAND: the command is wParam; the low four bits are the system's own.
+#define SC_SIZE 0xF000
+#define SC_MOVE 0xF010
+#define SC_MAXIMIZE 0xF030
+#define SC_CLOSE 0xF060
+#define SC_KEYMENU 0xF100
+#define SC_MONITORPOWER 0xF170
+
+// WM_NCHITTEST results
+#define HTNOWHERE 0
+#define HTCLIENT 1
+
+// WM_POWERBROADCAST events
+#define PBT_APMQUERYSUSPEND 0x0000
+#define PBT_APMRESUMESUSPEND 0x0007
+
+// WM_SIZE kinds
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define SIZE_MAXIMIZED 2
+
+// Key and button state in the wParam of mouse messages
+#define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
+#define WHEEL_DELTA 120
+
+// Key messages: the lParam bits
+#define KF_EXTENDED 0x0100 // in HIWORD(lParam): bit 24, a key of the extended set (right Ctrl, arrows...)
+#define KF_ALTDOWN 0x2000  // bit 29
+#define KF_REPEAT 0x4000   // bit 30: the key was already down
+#define KF_UP 0x8000       // bit 31: the key is being released
+
+#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
+#define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
+#define GET_WHEEL_DELTA_WPARAM(w) ((short)HIWORD(w))
+
+// ---- virtual keys ------------------------------------------------------------------------------
+// Letters and digits are their upper-case ASCII codes ('A', '0').
+
+#define VK_BACK 0x08
+#define VK_TAB 0x09
+#define VK_CLEAR 0x0C
+#define VK_RETURN 0x0D
+#define VK_SHIFT 0x10
+#define VK_CONTROL 0x11
+#define VK_MENU 0x12
+#define VK_PAUSE 0x13
+#define VK_CAPITAL 0x14
+#define VK_HANGUL 0x15
+#define VK_HANJA 0x19
+#define VK_ESCAPE 0x1B
+#define VK_SPACE 0x20
+#define VK_PRIOR 0x21
+#define VK_NEXT 0x22
+#define VK_END 0x23
+#define VK_HOME 0x24
+#define VK_LEFT 0x25
+#define VK_UP 0x26
+#define VK_RIGHT 0x27
+#define VK_DOWN 0x28
+#define VK_SNAPSHOT 0x2C
+#define VK_INSERT 0x2D
+#define VK_DELETE 0x2E
+#define VK_LWIN 0x5B
+#define VK_RWIN 0x5C
+#define VK_APPS 0x5D
+#define VK_NUMPAD0 0x60
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
+#define VK_DECIMAL 0x6E
+#define VK_DIVIDE 0x6F
+#define VK_F1 0x70
+#define VK_F10 0x79
+#define VK_F11 0x7A
+#define VK_F12 0x7B
+#define VK_NUMLOCK 0x90
+#define VK_SCROLL 0x91
+#define VK_OEM_1 0xBA
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_COMMA 0xBC
+#define VK_OEM_MINUS 0xBD
+#define VK_OEM_PERIOD 0xBE
+#define VK_OEM_2 0xBF
+#define VK_OEM_3 0xC0
+#define VK_OEM_4 0xDB
+#define VK_OEM_5 0xDC
+#define VK_OEM_6 0xDD
+#define VK_OEM_7 0xDE
+#define VK_OEM_102 0xE2
+
+// ---- windows -----------------------------------------------------------------------------------
+
+#define CS_DBLCLKS 0x0008
+
+#define WS_OVERLAPPED 0x00000000L
+#define WS_POPUP 0x80000000L
+#define WS_VISIBLE 0x10000000L
+#define WS_CLIPCHILDREN 0x02000000L
+#define WS_CAPTION 0x00C00000L
+#define WS_SYSMENU 0x00080000L
+#define WS_THICKFRAME 0x00040000L
+
+#define CW_USEDEFAULT ((int)0x80000000)
+
+#define GWLP_WNDPROC (-4)
+#define GWLP_USERDATA (-21)
+
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_MAXIMIZE 3
+#define SW_SHOW 5
+#define SW_MINIMIZE 6
+#define SW_RESTORE 9
+
+#define PM_NOREMOVE 0x0000
+#define PM_REMOVE 0x0001
+
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_CLASS_ALREADY_EXISTS 1410L
+#define ERROR_CLASS_DOES_NOT_EXIST 1411L
+#define ERROR_CLASS_HAS_WINDOWS 1412L
+#define ERROR_INVALID_INDEX 1413L
+
+typedef WORD ATOM;
+
+typedef struct tagMSG
+{
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+} MSG, *LPMSG;
+
+typedef struct tagWNDCLASSA
+{
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+} WNDCLASSA;
+
+// The lParam of WM_NCCREATE and WM_CREATE.
+typedef struct tagCREATESTRUCTA
+{
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+} CREATESTRUCTA;
+
+// Class names are compared without regard to case. Extra bytes, icons, cursors, brushes and menus
+// are accepted and not used.
+ATOM RegisterClassA(const WNDCLASSA *windowClass);
+// Fails while windows of the class exist.
+BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
+
+// Sends WM_NCCREATE (creation fails when it answers FALSE) and WM_CREATE (fails on -1, after the
+// window was destroyed again). CW_USEDEFAULT sizes are 640 by 480. Children are not supported:
+// the parent is ignored.
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+// Sends WM_DESTROY and WM_NCDESTROY and discards the window's queued messages. Only the window's
+// own thread may destroy it.
+BOOL DestroyWindow(HWND window);
+BOOL IsWindow(HWND window);
+// Returns whether the window was visible before.
+BOOL ShowWindow(HWND window, int command);
+BOOL IsWindowVisible(HWND window);
+
+// GWLP_USERDATA and GWLP_WNDPROC. Set returns the previous value.
+LONG_PTR GetWindowLongPtrA(HWND window, int index);
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+
+// ---- the message loop --------------------------------------------------------------------------
+
+// A null window posts a thread message to the calling thread.
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Makes the thread's queue when it has none yet.
+BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_QUIT is handed out once the queue holds no other message that the filter takes, whatever the
+// number filter.
+void PostQuitMessage(int exitCode);
+
+// Filters: a null window takes every message of the thread, (HWND)-1 only thread messages;
+// minimum and maximum 0 take every message number.
+BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage);
+// Waits for a message: 0 for WM_QUIT, -1 for a window that does not exist, else nonzero.
+BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
+// Posts the WM_CHAR of a key-down message whose key types a control character (Backspace, Tab,
+// Enter, Escape) right behind it. Printable text arrives as WM_CHAR from the back end (SDL text
+// input) or from the poster, not from here. TRUE when a character was posted.
+BOOL TranslateMessage(const MSG *msg);
+// Calls the procedure of the message's window; 0 for thread messages.
+LRESULT DispatchMessageA(const MSG *msg);
+// No accelerator tables exist, so nothing is translated: always 0.
+int TranslateAcceleratorA(HWND window, HACCEL table, LPMSG msg);
+
+// WM_CLOSE destroys the window; WM_SYSCOMMAND with SC_CLOSE sends WM_CLOSE; WM_NCCREATE answers
+// TRUE; WM_NCHITTEST answers HTCLIENT (the frame is the desktop's); everything else 0.
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- back ends ---------------------------------------------------------------------------------
+
+#define PLATFORM_WINDOWS_HEADLESS 0
+#define PLATFORM_WINDOWS_SDL 1
+
+// Chooses the back end; FALSE while windows exist.
+BOOL PlatformSetWindowBackend(int backend);
+int PlatformGetWindowBackend();
+// The SDL_Window of a window of the SDL back end, null otherwise.
+void *PlatformGetSdlWindow(HWND window);
+
+// Test hook: called with every message that reaches DefWindowProcA; null removes it.
+typedef void (*PlatformDefWindowProcHook)(HWND window, UINT message, WPARAM wParam, LPARAM lParam, void *context);
+void PlatformSetDefWindowProcHook(PlatformDefWindowProcHook hook, void *context);
+
+// ---- mouse capture, cursor and coordinates (WinUserInput.cpp) ----------------------------------
+
+#define WM_SETCURSOR 0x0020
+#define WM_SYSCHAR 0x0106
+#define WM_ENTERMENULOOP 0x0211
+#define WM_EXITMENULOOP 0x0212
+#define WM_CAPTURECHANGED 0x0215
+#define WM_ENTERSIZEMOVE 0x0231
+#define WM_EXITSIZEMOVE 0x0232
+#define WM_IME_SETCONTEXT 0x0281
+
+#define SIZE_MAXSHOW 3
+#define SIZE_MAXHIDE 4
+
+// Gives the window the mouse, also while the pointer is outside it. The window that had it before
+// gets WM_CAPTURECHANGED (lParam the new window). Returns the window that had it.
+HWND SetCapture(HWND window);
+// The window that lost the mouse gets WM_CAPTURECHANGED with lParam 0.
+BOOL ReleaseCapture();
+HWND GetCapture();
+// Client coordinates to screen coordinates: the SDL window's place on the desktop is added; a
+// headless window's client area starts at the screen's origin.
+BOOL ClientToScreen(HWND window, LPPOINT point);
+// A null cursor hides the pointer over the program's windows, any other shows it. Returns the
+// cursor set before.
+HCURSOR SetCursor(HCURSOR cursor);
+// The longest time in milliseconds between the clicks of a double click; 500 until set, and 0
+// sets 500 again.
+UINT GetDoubleClickTime();
+BOOL SetDoubleClickTime(UINT milliseconds);

@@ -1,0 +1,254 @@
+#include "Platform/Base/WinBase.h"
+#include "Platform/Window/WinUser.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace
+{
+struct Seen
+{
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Seen> g_seen;
+LPVOID g_createParam = nullptr;
+LRESULT g_createResult = 0;
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    g_seen.push_back({window, message, wParam, lParam});
+    if (message == WM_CREATE)
+    {
+        g_createParam = reinterpret_cast<CREATESTRUCTA *>(lParam)->lpCreateParams;
+        return g_createResult;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class WinUserHeadless : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS));
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &RecordingProc;
+        wc.lpszClassName = "Recording";
+        ASSERT_NE(0, RegisterClassA(&wc));
+        g_seen.clear();
+        g_createResult = 0;
+        m_window = CreateWindowExA(0, "recording", "title", WS_OVERLAPPED, 0, 0, 100, 80, nullptr, nullptr, nullptr,
+                                   &m_window);
+        ASSERT_NE(nullptr, m_window);
+    }
+    void TearDown() override
+    {
+        if (IsWindow(m_window))
+            DestroyWindow(m_window);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+        }
+        EXPECT_TRUE(UnregisterClassA("Recording", nullptr));
+    }
+    std::vector<UINT> Messages() const
+    {
+        std::vector<UINT> messages;
+        for (const Seen &s : g_seen)
+            messages.push_back(s.message);
+        return messages;
+    }
+    HWND m_window = nullptr;
+};
+} // namespace
+
+TEST_F(WinUserHeadless, CreationSendsItsMessagesAndKeepsUserData)
+{
+    EXPECT_EQ((std::vector<UINT>{WM_NCCREATE, WM_CREATE}), Messages());
+    EXPECT_EQ(&m_window, g_createParam);
+    EXPECT_FALSE(IsWindowVisible(m_window));
+    EXPECT_FALSE(ShowWindow(m_window, SW_SHOW));
+    EXPECT_TRUE(IsWindowVisible(m_window));
+
+    EXPECT_EQ(0, SetWindowLongPtrA(m_window, GWLP_USERDATA, 1234));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), GetLastError());
+    EXPECT_EQ(1234, GetWindowLongPtrA(m_window, GWLP_USERDATA));
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(&RecordingProc), GetWindowLongPtrA(m_window, GWLP_WNDPROC));
+    EXPECT_EQ(0, GetWindowLongPtrA(m_window, 12345));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_INDEX), GetLastError());
+}
+
+TEST_F(WinUserHeadless, ClassAndCreationErrors)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &RecordingProc;
+    wc.lpszClassName = "RECORDING";
+    EXPECT_EQ(0, RegisterClassA(&wc));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_CLASS_ALREADY_EXISTS), GetLastError());
+    EXPECT_FALSE(UnregisterClassA("Recording", nullptr));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_CLASS_HAS_WINDOWS), GetLastError());
+    EXPECT_EQ(nullptr, CreateWindowExA(0, "Nobody", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_CANNOT_FIND_WND_CLASS), GetLastError());
+    EXPECT_FALSE(PlatformSetWindowBackend(PLATFORM_WINDOWS_SDL)); // not while windows exist
+
+    // WM_CREATE answering -1 fails the creation and destroys the window again.
+    g_seen.clear();
+    g_createResult = -1;
+    EXPECT_EQ(nullptr, CreateWindowExA(0, "Recording", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ((std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}), Messages());
+}
+
+TEST_F(WinUserHeadless, PostedMessagesArriveInOrderAndQuitComesLast)
+{
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    PostQuitMessage(7);
+    EXPECT_TRUE(PostMessageA(m_window, WM_USER + 1, 1, 2));
+    EXPECT_TRUE(PostMessageA(nullptr, WM_USER + 2, 3, 4)); // a thread message
+    EXPECT_TRUE(PostMessageA(m_window, WM_USER + 3, 5, 6));
+
+    // Looking does not take; filters pick by window and by number.
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(static_cast<UINT>(WM_USER + 1), msg.message);
+    ASSERT_TRUE(PeekMessageA(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(static_cast<UINT>(WM_USER + 2), msg.message);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_USER + 3, WM_USER + 3, PM_REMOVE));
+    EXPECT_EQ(m_window, msg.hwnd);
+    EXPECT_EQ(5u, msg.wParam);
+
+    ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(static_cast<UINT>(WM_USER + 1), msg.message);
+    g_seen.clear();
+    EXPECT_EQ(0, DispatchMessageA(&msg));
+    ASSERT_EQ(1u, g_seen.size());
+    EXPECT_EQ(2, g_seen[0].lParam);
+
+    ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(nullptr, msg.hwnd);
+    EXPECT_EQ(0, DispatchMessageA(&msg)); // thread messages have no procedure
+
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(static_cast<UINT>(WM_QUIT), msg.message);
+    EXPECT_EQ(7u, msg.wParam);
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)); // handed out once
+
+    EXPECT_EQ(-1, GetMessageA(&msg, reinterpret_cast<HWND>(0x1234), 0, 0));
+}
+
+TEST_F(WinUserHeadless, AnotherThreadsPostWakesAWaitingGetMessage)
+{
+    std::thread poster([this] {
+        Sleep(20);
+        PostMessageA(m_window, WM_USER, 9, 0);
+    });
+    MSG msg;
+    ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(static_cast<UINT>(WM_USER), msg.message);
+    EXPECT_EQ(9u, msg.wParam);
+    poster.join();
+
+    // A thread message to this thread from elsewhere, as a host's signal watcher sends WM_QUIT.
+    const DWORD self = GetCurrentThreadId();
+    std::thread quitter([self] { PostThreadMessageA(self, WM_QUIT, 3, 0); });
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(3u, msg.wParam);
+    quitter.join();
+}
+
+TEST_F(WinUserHeadless, OnlyTheOwningThreadDestroysAWindow)
+{
+    BOOL destroyed = TRUE;
+    DWORD error = 0;
+    std::thread other([&] {
+        destroyed = DestroyWindow(m_window);
+        error = GetLastError();
+    });
+    other.join();
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), error);
+    EXPECT_TRUE(IsWindow(m_window));
+}
+
+TEST_F(WinUserHeadless, CloseDestroysThroughTheDefaultProcedureAndDropsQueuedMessages)
+{
+    PostMessageA(m_window, WM_USER, 0, 0);
+    g_seen.clear();
+    // The close box: the system command becomes WM_CLOSE, which destroys the window.
+    SendMessageA(m_window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ((std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}), Messages());
+    EXPECT_FALSE(IsWindow(m_window));
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(PostMessageA(m_window, WM_USER, 0, 0));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
+    EXPECT_EQ(0, SendMessageA(m_window, WM_USER, 0, 0));
+}
+
+TEST_F(WinUserHeadless, TranslateMessageTypesTheControlCharactersOnly)
+{
+    struct Case
+    {
+        WPARAM key;
+        WPARAM character; // 0: none
+    } cases[] = {{VK_RETURN, 13}, {VK_BACK, 8}, {VK_TAB, 9}, {VK_ESCAPE, 27}, {'A', 0}, {VK_SHIFT, 0}};
+    for (const Case &c : cases)
+    {
+        PostMessageA(m_window, WM_KEYDOWN, c.key, 0x001C0001);
+        PostMessageA(m_window, WM_USER, 0, 0);
+        MSG msg;
+        ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+        EXPECT_EQ(c.character != 0, TranslateMessage(&msg) != 0) << c.key;
+        ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+        if (c.character)
+        {
+            // The character comes right behind its key, with the key's data.
+            EXPECT_EQ(static_cast<UINT>(WM_CHAR), msg.message);
+            EXPECT_EQ(c.character, msg.wParam);
+            EXPECT_EQ(0x001C0001, msg.lParam);
+            ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+        }
+        EXPECT_EQ(static_cast<UINT>(WM_USER), msg.message) << c.key;
+    }
+    MSG keyUp{m_window, WM_KEYUP, VK_RETURN, 0, 0, {}};
+    EXPECT_FALSE(TranslateMessage(&keyUp));
+    EXPECT_EQ(0, TranslateAcceleratorA(m_window, nullptr, &keyUp));
+}
+
+TEST_F(WinUserHeadless, DefaultProcedureAnswersAndCanBeObserved)
+{
+    std::vector<UINT> observed;
+    PlatformSetDefWindowProcHook([](HWND, UINT message, WPARAM, LPARAM,
+                                    void *context) { static_cast<std::vector<UINT> *>(context)->push_back(message); },
+                                 &observed);
+    EXPECT_EQ(HTCLIENT, SendMessageA(m_window, WM_NCHITTEST, 0, 0));
+    EXPECT_EQ(0, SendMessageA(m_window, WM_SYSCOMMAND, SC_MOVE, 0));
+    EXPECT_TRUE(IsWindow(m_window));
+    PlatformSetDefWindowProcHook(nullptr, nullptr);
+    SendMessageA(m_window, WM_USER, 0, 0);
+    EXPECT_EQ((std::vector<UINT>{WM_NCHITTEST, WM_SYSCOMMAND}), observed);
+}
+
+TEST_F(WinUserHeadless, TheQuitMessagePassesEveryNumberFilter)
+{
+    PostQuitMessage(5);
+    PostMessageA(m_window, WM_USER, 0, 0);
+    MSG msg;
+    // A key filter does not take the waiting WM_USER, but it does take the quit.
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYUP, PM_NOREMOVE));
+    EXPECT_EQ(static_cast<UINT>(WM_QUIT), msg.message);
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYUP));
+    EXPECT_EQ(5u, msg.wParam);
+    // Taken once; a window's own filter never sees the thread's quit.
+    PostQuitMessage(6);
+    EXPECT_FALSE(PeekMessageA(&msg, m_window, WM_KEYDOWN, WM_KEYUP, PM_NOREMOVE));
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(static_cast<UINT>(WM_USER), msg.message);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(static_cast<UINT>(WM_QUIT), msg.message);
+}
