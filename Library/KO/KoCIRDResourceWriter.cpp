@@ -11,7 +11,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 const char *const g_szIRDCheckDone = "\xc6\xc4\xc0\xcf \xb0\xcb\xbb\xe7 \xbf\xcf\xb7\xe1";
@@ -569,7 +568,7 @@ int KoCIRDResource::Optimize(float ratio)
         kept.push_back(node);
     }
     // The new file is complete on disk before it replaces the old one.
-    ok = ok && fflush(out) == 0 && fsync(fileno(out)) == 0;
+    ok = ok && PlatformFlushFile(out);
     ok = fclose(out) == 0 && ok;
     if (!ok)
     {

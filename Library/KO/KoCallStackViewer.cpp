@@ -1,6 +1,7 @@
 #include "KoCallStackViewer.h"
 #include "KoLogger3.h"
 
+#include "Platform/Files/FileApi.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Window/MessageBox.h"
 #include "Platform/Base/SystemInfo.h"
@@ -8,9 +9,7 @@
 #include "Platform/Base/WinError.h"
 #include "Platform/Base/WinNls.h"
 
-#include <cerrno>
 #include <cstdarg>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,14 +17,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-extern char **environ;
 
 KoCallStackViewer g_CallStackViewer;
 EXCEPTION_POINTERS *KoCallStackViewer::ms_pException = nullptr;
@@ -76,19 +67,27 @@ void Append(char *text, size_t size, const char *format, ...)
     va_end(args);
 }
 
-bool WriteAll(int fd, const char *data, size_t size)
+// Adds an argument to a command line, quoted so that the program's run-time splits it back
+// into exactly that text.
+void AppendArgument(std::string &line, const char *arg)
 {
-    while (size > 0)
+    if (!line.empty())
+        line += ' ';
+    line += '"';
+    size_t slashes = 0;
+    for (const char *p = arg; *p; ++p)
     {
-        ssize_t wrote = write(fd, data, size);
-        if (wrote < 0 && errno == EINTR)
+        if (*p == '\\')
+        {
+            ++slashes;
             continue;
-        if (wrote <= 0)
-            return false;
-        data += wrote;
-        size -= static_cast<size_t>(wrote);
+        }
+        line.append(*p == '"' ? slashes * 2 + 1 : slashes, '\\');
+        slashes = 0;
+        line += *p;
     }
-    return true;
+    line.append(slashes * 2, '\\');
+    line += '"';
 }
 
 int Fail(char *text, int size, const char *format, const char *path, DWORD error)
@@ -422,16 +421,15 @@ int KoCallStackViewer::WriteDumpFile(EXCEPTION_POINTERS *exception, const char *
     else
         std::snprintf(path, static_cast<size_t>(pathSize), "%s/%s_%s.dmp", g_szDumpFolder, computer, stamp);
 
-    // Owner-only: a dump tells where the program's data lies.
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return Fail(text, textSize, "Failed to create dump file '%s' (error %d)", path, PlatformErrorFromErrno(errno));
-    fchmod(fd, S_IRUSR | S_IWUSR);
-    bool written = PlatformWriteDump(fd, withException ? exception : nullptr, comment) != FALSE;
-    int error = errno;
-    written = close(fd) == 0 && written;
+    // Files the program creates are the user's alone: a dump tells where the program's data lies.
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return Fail(text, textSize, "Failed to create dump file '%s' (error %d)", path, GetLastError());
+    bool written = PlatformWriteDump(file, withException ? exception : nullptr, comment) != FALSE;
+    DWORD error = GetLastError();
+    written = CloseHandle(file) && written;
     if (!written)
-        return Fail(text, textSize, "Failed to save dump file to '%s' (error %d)", path, PlatformErrorFromErrno(error));
+        return Fail(text, textSize, "Failed to save dump file to '%s' (error %d)", path, error);
     std::snprintf(text, static_cast<size_t>(textSize), "Saved dump file to '%s'", path);
     return 1;
 }
@@ -449,18 +447,20 @@ int KoCallStackViewer::DumpingToLog(EXCEPTION_POINTERS *exception)
 {
     g_Log.Print("\nDumping file exporting...\n");
     // The dump is made in memory, never on disk.
-    int fd = memfd_create("kfw", MFD_CLOEXEC);
-    if (fd < 0)
+    HANDLE dump = PlatformCreateMemoryFile("kfw");
+    if (dump == INVALID_HANDLE_VALUE)
     {
         g_Log.Print("Dumping file exporting failed.\n");
         return 0;
     }
-    bool written = PlatformWriteDump(fd, exception, nullptr) != FALSE;
-    off_t size = lseek(fd, 0, SEEK_END);
-    g_Log.Print("Dumping size - %d\n", static_cast<int>(size));
-    if (!written || size <= 0)
+    bool written = PlatformWriteDump(dump, exception, nullptr) != FALSE;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(dump, &size))
+        size.QuadPart = 0;
+    g_Log.Print("Dumping size - %d\n", static_cast<int>(size.QuadPart));
+    if (!written || size.QuadPart <= 0)
     {
-        close(fd);
+        CloseHandle(dump);
         return 0;
     }
     g_Log.Print("Ok.\n");
@@ -471,23 +471,27 @@ int KoCallStackViewer::DumpingToLog(EXCEPTION_POINTERS *exception)
 
     // The dump (text, no memory contents) is appended to the log file after a separator line
     // and an end-of-text mark. A log file that cannot be written fails.
-    int log = logPath[0] ? open(PlatformPath(logPath).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600) : -1;
-    bool appended = log >= 0;
+    HANDLE log = logPath[0] ? CreateFileA(logPath, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr)
+                            : INVALID_HANDLE_VALUE;
+    bool appended = log != INVALID_HANDLE_VALUE;
     if (appended)
     {
         static const char kSeparator[] = "\r\n||||||||||||||||||||\r\n\x1A";
-        appended = WriteAll(log, kSeparator, sizeof(kSeparator) - 1);
+        DWORD count = 0;
+        appended = WriteFile(log, kSeparator, sizeof(kSeparator) - 1, &count, nullptr);
+        LARGE_INTEGER start{};
+        appended = appended && SetFilePointerEx(dump, start, nullptr, FILE_BEGIN);
         char chunk[4096];
-        off_t offset = 0;
-        ssize_t got;
-        while (appended && (got = pread(fd, chunk, sizeof(chunk), offset)) > 0)
+        LONGLONG copied = 0;
+        while (appended && ReadFile(dump, chunk, sizeof(chunk), &count, nullptr) && count > 0)
         {
-            appended = WriteAll(log, chunk, static_cast<size_t>(got));
-            offset += got;
+            appended = WriteFile(log, chunk, count, &count, nullptr);
+            copied += count;
         }
-        appended = close(log) == 0 && appended && offset == size;
+        appended = CloseHandle(log) && appended && copied == size.QuadPart;
     }
-    close(fd);
+    CloseHandle(dump);
     if (!appended)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
@@ -518,28 +522,22 @@ int KoCallStackViewer::DumpingAndSendFile(EXCEPTION_POINTERS *exception, char *m
 // and the version file; no shell comes between.
 int KoCallStackViewer::StartReporter(const char *dumpPath, const char *logPath)
 {
-    std::string log = logPath[0] ? PlatformPath(logPath) : std::string();
-    static char version[] = "verinfo.pkg";
-    char *argv[] = {g_szReporterPath, const_cast<char *>(dumpPath), log.data(), version, nullptr};
-
-    // The reporter starts clean: no signal blocked or handled as in this (crashing) process.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = 0;
-    int error = posix_spawn(&pid, g_szReporterPath, nullptr, &attributes, argv, environ);
-    posix_spawnattr_destroy(&attributes);
-    if (error != 0)
+    std::string commandLine;
+    AppendArgument(commandLine, g_szReporterPath);
+    AppendArgument(commandLine, dumpPath);
+    AppendArgument(commandLine, logPath[0] ? PlatformPath(logPath).c_str() : "");
+    AppendArgument(commandLine, "verinfo.pkg");
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(g_szReporterPath, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
         g_Log.Print("Failed to start the crash reporter '%s' (error %d)\n", g_szReporterPath,
-                    static_cast<int>(PlatformErrorFromErrno(error)));
+                    static_cast<int>(GetLastError()));
         return 0;
     }
+    CloseHandle(process.hProcess);
     return 1;
 }

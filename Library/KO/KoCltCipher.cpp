@@ -4,6 +4,7 @@
 #include "KoMD5.h"
 
 #include "Platform/Base/CrtRandom.h"
+#include "Platform/Base/SystemInfo.h"
 #include "Platform/Files/FileApi.h"
 #include "Platform/Base/WinNls.h"
 
@@ -11,7 +12,6 @@
 #include <mutex>
 #include <new>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -28,9 +28,9 @@ bool IsLetter(uint8_t c)
 
 uint64_t AvailableMemory()
 {
-    const long pages = sysconf(_SC_AVPHYS_PAGES);
-    const long size = sysconf(_SC_PAGESIZE);
-    return pages > 0 && size > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(size) : 0;
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof(status);
+    return GlobalMemoryStatusEx(&status) ? status.ullAvailPhys : 0;
 }
 
 } // namespace

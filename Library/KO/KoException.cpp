@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <unistd.h>
 
 volatile LONG KoException::s_bFirstRun = 1;
 void *KoException::s_hExceptionProc = nullptr;
@@ -163,12 +162,11 @@ LONG KoException::ExceptionFilter(EXCEPTION_POINTERS *exception)
         // the report itself goes to the filter from before.
         const LONG reporter = g_reportThread;
         if (reporter != 0 && reporter != self)
-            for (;;)
-                pause();
+            PlatformParkCurrentThread();
         return s_pPrevExceptionHandler ? s_pPrevExceptionHandler(exception) : EXCEPTION_CONTINUE_SEARCH;
     }
     InterlockedExchange(&s_bFirstRun, 0);
-    alarm(kReportTimeLimit);
+    PlatformLimitReportTime(kReportTimeLimit);
     SuspendThreads();
 
     g_Log.Print("\n\n\n!!! EXCEPTION ERROR OCCURED !!!\n\n");
@@ -188,5 +186,6 @@ LONG KoException::ExceptionFilter(EXCEPTION_POINTERS *exception)
     g_CallStackViewer.Init(s_hExceptionProc, nullptr);
     g_CallStackViewer.DumpingAndSendFile(exception, report);
     g_CallStackViewer.Finish();
-    _exit(-1);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(-1));
+    return EXCEPTION_EXECUTE_HANDLER;
 }

@@ -2,10 +2,10 @@
 #include "KoLogger3.h"
 #include "KoTextStream.h"
 
+#include "Platform/Files/FileApi.h"
 #include "Platform/Files/FilePath.h"
 
 #include <cstdarg>
-#include <sys/stat.h>
 
 namespace
 {
@@ -98,13 +98,13 @@ long KoIStream::Remaining()
 {
     if (!m_pFile)
         return 0;
-    struct stat info;
-    if (fstat(fileno(m_pFile), &info) != 0)
+    ULONGLONG size = 0;
+    if (!PlatformGetFileSize(m_pFile, &size))
         return 0;
     long position = std::ftell(m_pFile);
-    if (position < 0 || info.st_size < position)
+    if (position < 0 || size < static_cast<ULONGLONG>(position))
         return 0;
-    return static_cast<long>(info.st_size - position);
+    return static_cast<long>(size - static_cast<ULONGLONG>(position));
 }
 
 int KoIStream::CheckCount(int32_t count)

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -77,4 +78,32 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size)
     }
     std::memcpy(buffer, found, length + 1);
     return length;
+}
+
+BOOL GlobalMemoryStatusEx(LPMEMORYSTATUSEX status)
+{
+    if (!status || status->dwLength != sizeof(MEMORYSTATUSEX))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long freePages = sysconf(_SC_AVPHYS_PAGES);
+    const uint64_t page = pageSize > 0 ? static_cast<uint64_t>(pageSize) : 0;
+    status->ullTotalPhys = pages > 0 ? static_cast<uint64_t>(pages) * page : 0;
+    status->ullAvailPhys = freePages > 0 ? static_cast<uint64_t>(freePages) * page : 0;
+    status->dwMemoryLoad =
+        status->ullTotalPhys ? static_cast<DWORD>(100 - status->ullAvailPhys * 100 / status->ullTotalPhys) : 0;
+    struct sysinfo info;
+    if (sysinfo(&info) == 0)
+    {
+        status->ullTotalPageFile = static_cast<uint64_t>(info.totalswap) * info.mem_unit;
+        status->ullAvailPageFile = static_cast<uint64_t>(info.freeswap) * info.mem_unit;
+    }
+    else
+        status->ullTotalPageFile = status->ullAvailPageFile = 0;
+    status->ullTotalVirtual = status->ullAvailVirtual = 1ull << 47;
+    status->ullAvailExtendedVirtual = 0;
+    return TRUE;
 }

@@ -15,3 +15,21 @@ BOOL GetComputerNameA(LPSTR buffer, LPDWORD size);
 // a path that does not fit is cut, terminated, and size returned with ERROR_INSUFFICIENT_BUFFER.
 // 0 with ERROR_INVALID_HANDLE for a handle that is no module's. Async-signal-safe.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
+
+typedef struct _MEMORYSTATUSEX
+{
+    DWORD dwLength; // set to sizeof(MEMORYSTATUSEX) by the caller
+    DWORD dwMemoryLoad;
+    DWORDLONG ullTotalPhys;
+    DWORDLONG ullAvailPhys;
+    DWORDLONG ullTotalPageFile;
+    DWORDLONG ullAvailPageFile;
+    DWORDLONG ullTotalVirtual;
+    DWORDLONG ullAvailVirtual;
+    DWORDLONG ullAvailExtendedVirtual;
+} MEMORYSTATUSEX, *LPMEMORYSTATUSEX;
+
+// Physical memory in all and free now, the load as the percentage in use. The page file is the
+// swap space; the virtual figures are those of a 64-bit address space. FALSE with
+// ERROR_INVALID_PARAMETER when dwLength is not the record's size.
+BOOL GlobalMemoryStatusEx(LPMEMORYSTATUSEX status);

@@ -78,6 +78,66 @@ void PlatformAdvanceFakeClock(uint64_t nanoseconds);
 DWORD GetCurrentThreadId();
 DWORD GetCurrentProcessId();
 
+typedef struct _SECURITY_ATTRIBUTES
+{
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+} SECURITY_ATTRIBUTES, *LPSECURITY_ATTRIBUTES;
+
+typedef struct _STARTUPINFOA
+{
+    DWORD cb;
+    LPSTR lpReserved;
+    LPSTR lpDesktop;
+    LPSTR lpTitle;
+    DWORD dwX, dwY, dwXSize, dwYSize, dwXCountChars, dwYCountChars, dwFillAttribute, dwFlags;
+    WORD wShowWindow, cbReserved2;
+    LPBYTE lpReserved2;
+    HANDLE hStdInput, hStdOutput, hStdError;
+} STARTUPINFOA, *LPSTARTUPINFOA;
+
+typedef struct _PROCESS_INFORMATION
+{
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+} PROCESS_INFORMATION, *LPPROCESS_INFORMATION;
+
+#define INFINITE 0xFFFFFFFF
+#define WAIT_OBJECT_0 0x00000000L
+#define WAIT_TIMEOUT 0x00000102L
+#define WAIT_FAILED 0xFFFFFFFF
+#define STILL_ACTIVE 259
+
+// Starts a program directly, never through a shell. The program is the application name (a
+// system path) or, without one, the command line's first argument taken as a path; no search
+// path is tried. The command line is split into the argument vector as the Windows C run-time
+// splits it (blanks separate, double quotes group, backslashes escape only before a quote). The
+// new process inherits the environment (or gets the one given, NUL-separated and closed by an
+// empty string) and no handle, starts with every signal at its default and none blocked, and
+// runs in the current folder unless one is given. Security, inheritance, creation flags and the
+// start-up information are ignored. hThread is null: there are no thread handles.
+BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                    LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                    LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
+                    LPPROCESS_INFORMATION processInformation);
+// The pseudo-handle of the running process, (HANDLE)-1.
+HANDLE GetCurrentProcess();
+// Waits for a process handle to end: WAIT_OBJECT_0, WAIT_TIMEOUT, or WAIT_FAILED with the last
+// error set (ERROR_INVALID_HANDLE for anything but a process handle).
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+// STILL_ACTIVE while the process runs; its exit status once it has ended, or 128 plus the
+// signal's number when a signal ended it.
+BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+// Ends a process at once. For the running process nothing else runs (no exit handlers, no
+// flushing of streams) and the code is its exit status; async-signal-safe there. Another
+// process is killed and its exit code is whatever the system reports for that.
+BOOL TerminateProcess(HANDLE process, UINT exitCode);
+// Closes a file or process handle. Closing a process handle does not end the process.
+BOOL CloseHandle(HANDLE handle);
+
 // ---- last error ----------------------------------------------------------------------------------
 
 #define ERROR_SUCCESS 0L

@@ -19,6 +19,7 @@ typedef uint16_t USHORT;
 typedef int64_t LONGLONG;
 typedef uint64_t ULONGLONG;
 typedef uint64_t DWORD64;
+typedef uint64_t DWORDLONG;
 typedef float FLOAT;
 typedef char CHAR;
 typedef uint8_t UCHAR;

@@ -1,4 +1,5 @@
 #include "Platform/Debug/DebugHelp.h"
+#include "Platform/Base/KernelHandle.h"
 
 #include <cerrno>
 #include <csignal>
@@ -581,8 +582,9 @@ BOOL PlatformStackWalkNext(PlatformStackFrame *frame)
 
 // ---- the crash dump --------------------------------------------------------------------------------------
 
-BOOL PlatformWriteDump(int fd, const EXCEPTION_POINTERS *exception, const char *comment)
+BOOL PlatformWriteDump(HANDLE file, const EXCEPTION_POINTERS *exception, const char *comment)
 {
+    const int fd = PlatformHandle::FileDescriptor(file);
     if (fd < 0)
         return FALSE;
     CONTEXT own;

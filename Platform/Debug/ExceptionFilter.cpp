@@ -508,3 +508,14 @@ BOOL PlatformParkThread(DWORD threadId)
     }
     return FALSE;
 }
+
+void PlatformParkCurrentThread()
+{
+    for (;;)
+        pause();
+}
+
+void PlatformLimitReportTime(UINT seconds)
+{
+    alarm(seconds);
+}

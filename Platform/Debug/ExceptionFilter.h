@@ -136,3 +136,9 @@ int PlatformEnumThreads(DWORD *threadIds, int max);
 // blocks the signal). Async-signal-safe.
 BOOL PlatformParkThread(DWORD threadId);
 int PlatformParkSignal();
+// Waits in the calling thread until the process ends. Async-signal-safe.
+[[noreturn]] void PlatformParkCurrentThread();
+// Ends the process (as killed by SIGALRM) when this many seconds pass before it ends otherwise:
+// a crash report stuck on a lock held by a stopped thread must not keep a dead game running.
+// 0 clears it. Async-signal-safe.
+void PlatformLimitReportTime(UINT seconds);

@@ -1,5 +1,6 @@
 #include "Platform/Files/FileApi.h"
 #include "Platform/Base/WinBase.h"
+#include "Platform/Base/KernelHandle.h"
 #include "Platform/Base/WinError.h"
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -251,4 +253,224 @@ FILE *PlatformFOpen(const char *path, const char *mode)
     if (!fp)
         SetLastError(PlatformErrorFromErrno(errno));
     return fp;
+}
+
+BOOL PlatformFlushFile(FILE *file)
+{
+    if (!file)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (fflush(file) != 0 || fsync(fileno(file)) != 0)
+    {
+        SetLastError(PlatformErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL PlatformGetFileSize(FILE *file, ULONGLONG *size)
+{
+    struct stat info;
+    if (!file || !size)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (fstat(fileno(file), &info) != 0)
+    {
+        SetLastError(PlatformErrorFromErrno(errno));
+        return FALSE;
+    }
+    *size = static_cast<ULONGLONG>(info.st_size);
+    return TRUE;
+}
+
+// ---- file handles --------------------------------------------------------------------------------
+
+namespace
+{
+HANDLE FailHandle(DWORD error)
+{
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+}
+
+BOOL FailErrno()
+{
+    SetLastError(PlatformErrorFromErrno(errno));
+    return FALSE;
+}
+
+int DescriptorOf(HANDLE file)
+{
+    int fd = PlatformHandle::FileDescriptor(file);
+    if (fd < 0)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return fd;
+}
+} // namespace
+
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
+                   DWORD flagsAndAttributes, HANDLE)
+{
+    if (!path || !path[0])
+        return FailHandle(ERROR_PATH_NOT_FOUND);
+    const bool read = access & GENERIC_READ;
+    const bool write = access & (GENERIC_WRITE | FILE_APPEND_DATA);
+    int flags = O_CLOEXEC | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
+    if ((access & FILE_APPEND_DATA) && !(access & GENERIC_WRITE))
+        flags |= O_APPEND;
+    if (flagsAndAttributes & FILE_FLAG_OPEN_REPARSE_POINT)
+        flags |= O_NOFOLLOW;
+    switch (disposition)
+    {
+    case CREATE_NEW:
+        flags |= O_CREAT | O_EXCL;
+        break;
+    case CREATE_ALWAYS:
+        flags |= O_CREAT | O_TRUNC;
+        break;
+    case OPEN_EXISTING:
+        break;
+    case OPEN_ALWAYS:
+        flags |= O_CREAT;
+        break;
+    case TRUNCATE_EXISTING:
+        flags |= O_TRUNC;
+        break;
+    default:
+        return FailHandle(ERROR_INVALID_PARAMETER);
+    }
+    std::string real = PlatformPath(path);
+    // Whether the file was there before decides the last error of CREATE_ALWAYS and OPEN_ALWAYS.
+    struct stat before;
+    const bool existed = (flags & O_CREAT) && lstat(real.c_str(), &before) == 0;
+    int fd;
+    do
+        fd = open(real.c_str(), flags, S_IRUSR | S_IWUSR);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return FailHandle(errno == EEXIST ? ERROR_FILE_EXISTS : PlatformErrorFromErrno(errno));
+    // A replaced file keeps the mode it had: make it the user's alone like a new one.
+    if (disposition == CREATE_ALWAYS && existed)
+        fchmod(fd, S_IRUSR | S_IWUSR);
+    SetLastError((disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) && existed ? ERROR_ALREADY_EXISTS
+                                                                                         : ERROR_SUCCESS);
+    return PlatformHandle::Make(PlatformHandle::kFile, fd);
+}
+
+HANDLE PlatformCreateMemoryFile(const char *name)
+{
+    int fd = memfd_create(name && name[0] ? name : "memory", MFD_CLOEXEC);
+    if (fd < 0)
+        return FailHandle(PlatformErrorFromErrno(errno));
+    return PlatformHandle::Make(PlatformHandle::kFile, fd);
+}
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD read, LPVOID overlapped)
+{
+    int fd = DescriptorOf(file);
+    if (read)
+        *read = 0;
+    if (fd < 0)
+        return FALSE;
+    if (overlapped || (!buffer && count))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    ssize_t got;
+    do
+        got = ::read(fd, buffer, count);
+    while (got < 0 && errno == EINTR);
+    if (got < 0)
+        return FailErrno();
+    if (read)
+        *read = static_cast<DWORD>(got);
+    return TRUE;
+}
+
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written, LPVOID overlapped)
+{
+    int fd = DescriptorOf(file);
+    if (written)
+        *written = 0;
+    if (fd < 0)
+        return FALSE;
+    if (overlapped || (!buffer && count))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const char *data = static_cast<const char *>(buffer);
+    DWORD done = 0;
+    while (done < count)
+    {
+        ssize_t wrote = ::write(fd, data + done, count - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+        {
+            if (written)
+                *written = done;
+            if (wrote == 0)
+                errno = ENOSPC;
+            return FailErrno();
+        }
+        done += static_cast<DWORD>(wrote);
+    }
+    if (written)
+        *written = done;
+    return TRUE;
+}
+
+BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER *newPosition, DWORD method)
+{
+    int fd = DescriptorOf(file);
+    if (fd < 0)
+        return FALSE;
+    int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : method == FILE_END ? SEEK_END : -1;
+    if (whence < 0)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    off_t at = lseek(fd, static_cast<off_t>(distance.QuadPart), whence);
+    if (at < 0)
+    {
+        SetLastError(errno == EINVAL ? ERROR_NEGATIVE_SEEK : PlatformErrorFromErrno(errno));
+        return FALSE;
+    }
+    if (newPosition)
+        newPosition->QuadPart = static_cast<LONGLONG>(at);
+    return TRUE;
+}
+
+BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER *size)
+{
+    int fd = DescriptorOf(file);
+    if (fd < 0)
+        return FALSE;
+    struct stat info;
+    if (!size)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (fstat(fd, &info) != 0)
+        return FailErrno();
+    size->QuadPart = static_cast<LONGLONG>(info.st_size);
+    return TRUE;
+}
+
+BOOL FlushFileBuffers(HANDLE file)
+{
+    int fd = DescriptorOf(file);
+    if (fd < 0)
+        return FALSE;
+    if (fsync(fd) != 0)
+        return FailErrno();
+    return TRUE;
 }

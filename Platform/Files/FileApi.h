@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Platform/Files/FilePath.h"
-#include "Platform/Base/WinTypes.h"
+#include "Platform/Base/WinBase.h"
 
 #include <cstdio>
 
@@ -86,3 +86,47 @@ BOOL MoveFileExA(LPCSTR existing, LPCSTR target, DWORD flags);
 
 // stdio fopen by a system path.
 FILE *PlatformFOpen(const char *path, const char *mode);
+// fflush, then FlushFileBuffers on the stream's file. FALSE when either fails.
+BOOL PlatformFlushFile(FILE *file);
+// The size of the file under a stream (what is still buffered is not counted).
+BOOL PlatformGetFileSize(FILE *file, ULONGLONG *size);
+
+// ---- file handles --------------------------------------------------------------------------------
+
+#define GENERIC_READ 0x80000000
+#define GENERIC_WRITE 0x40000000
+#define FILE_APPEND_DATA 0x00000004
+#define FILE_SHARE_READ 0x00000001
+#define FILE_SHARE_WRITE 0x00000002
+#define CREATE_NEW 1
+#define CREATE_ALWAYS 2
+#define OPEN_EXISTING 3
+#define OPEN_ALWAYS 4
+#define TRUNCATE_EXISTING 5
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define FILE_FLAG_OPEN_REPARSE_POINT 0x00200000
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+
+// Opens or creates a file by a system path. GENERIC_READ and GENERIC_WRITE give the access;
+// FILE_APPEND_DATA without GENERIC_WRITE writes only at the end. A file it creates (or, with
+// CREATE_ALWAYS, replaces) is the user's alone, as files made under a Windows user profile
+// inherit its owner-only access. FILE_FLAG_OPEN_REPARSE_POINT opens no symbolic link. The handle
+// is never inherited by other programs. Share modes, security and templates are ignored (POSIX
+// has no mandatory sharing). CREATE_ALWAYS and OPEN_ALWAYS on an existing file succeed with the
+// last error ERROR_ALREADY_EXISTS, as on Windows. INVALID_HANDLE_VALUE with the last error on
+// failure. CloseHandle closes it.
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                   DWORD flagsAndAttributes, HANDLE templateFile);
+// A file with no name, in memory, for data that must never reach a disk; read and written like
+// any file handle. INVALID_HANDLE_VALUE with the last error on failure.
+HANDLE PlatformCreateMemoryFile(const char *name);
+// Reads up to count bytes; *read is 0 at the end of the file. Overlapped reads are not served.
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD read, LPVOID overlapped);
+// Writes all count bytes unless an error stops it; *written says how many went.
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written, LPVOID overlapped);
+BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER *newPosition, DWORD method);
+BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER *size);
+// Writes the file's data through to the disk.
+BOOL FlushFileBuffers(HANDLE file);

@@ -1,4 +1,5 @@
 #include "Platform/Debug/DebugHelp.h"
+#include "Platform/Files/FileApi.h"
 
 #include <gtest/gtest.h>
 
@@ -210,21 +211,34 @@ TEST(DebugHelp, SourceLinesFromTheDebugInformation)
     PlatformSourceLinesClose(lines);
 }
 
+namespace
+{
+// Everything a file handle holds, read from its start.
+std::string ReadAllFrom(HANDLE file)
+{
+    LARGE_INTEGER start{};
+    EXPECT_TRUE(SetFilePointerEx(file, start, nullptr, FILE_BEGIN));
+    std::string text;
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, sizeof(chunk), &got, nullptr) && got > 0)
+        text.append(chunk, got);
+    return text;
+}
+} // namespace
+
 TEST(DebugHelp, DumpOfTheCallingThread)
 {
     char path[] = "/tmp/platform_dump_XXXXXX";
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
-    ASSERT_TRUE(PlatformWriteDump(fd, nullptr, "note: comment line"));
     close(fd);
-    FILE *f = fopen(path, "rb");
-    ASSERT_NE(nullptr, f);
-    std::string text;
-    char chunk[4096];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof(chunk), f)) > 0)
-        text.append(chunk, got);
-    fclose(f);
+    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    ASSERT_TRUE(PlatformWriteDump(file, nullptr, "note: comment line"));
+    std::string text = ReadAllFrom(file);
+    EXPECT_TRUE(CloseHandle(file));
     unlink(path);
 
     EXPECT_EQ(0u, text.find("Crash dump\n"));
@@ -256,16 +270,11 @@ TEST(DebugHelp, DumpOfAnException)
     r.SignalAddress = reinterpret_cast<void *>(0x10);
     EXCEPTION_POINTERS ep{&r, &c};
 
-    int fds[2];
-    ASSERT_EQ(0, pipe(fds));
-    ASSERT_TRUE(PlatformWriteDump(fds[1], &ep, nullptr));
-    close(fds[1]);
-    std::string text;
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(fds[0], chunk, sizeof(chunk))) > 0)
-        text.append(chunk, static_cast<size_t>(got));
-    close(fds[0]);
+    HANDLE file = PlatformCreateMemoryFile("dump");
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    ASSERT_TRUE(PlatformWriteDump(file, &ep, nullptr));
+    std::string text = ReadAllFrom(file);
+    EXPECT_TRUE(CloseHandle(file));
 
     char expected[64];
     snprintf(expected, sizeof(expected), "Address    : %016llx\n",
@@ -278,6 +287,12 @@ TEST(DebugHelp, DumpOfAnException)
     EXPECT_EQ(std::string::npos, text.find("\nComment\n"));
     EXPECT_NE(std::string::npos, text.find("DumpOfAnException"));
 
-    // A file that cannot be written fails.
-    EXPECT_FALSE(PlatformWriteDump(-1, &ep, nullptr));
+    // A handle that is no file, and a file open only for reading, fail.
+    EXPECT_FALSE(PlatformWriteDump(INVALID_HANDLE_VALUE, &ep, nullptr));
+    EXPECT_FALSE(PlatformWriteDump(nullptr, &ep, nullptr));
+    HANDLE readOnly = CreateFileA("/proc/self/exe", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, readOnly);
+    EXPECT_FALSE(PlatformWriteDump(readOnly, &ep, nullptr));
+    CloseHandle(readOnly);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -95,4 +96,181 @@ TEST_F(FileApiTest, FoldersAndReplacingFiles)
     EXPECT_TRUE(DeleteFileA((m_dir + "\\sub\\B.TXT").c_str()));
     EXPECT_FALSE(DeleteFileA((m_dir + "\\sub\\b.txt").c_str()));
     EXPECT_EQ(nullptr, PlatformFOpen((m_dir + "\\none\\x").c_str(), "rb"));
+}
+
+namespace
+{
+std::string ReadAll(HANDLE file)
+{
+    LARGE_INTEGER start{};
+    EXPECT_TRUE(SetFilePointerEx(file, start, nullptr, FILE_BEGIN));
+    std::string text;
+    char chunk[7];
+    DWORD got = 0;
+    while (ReadFile(file, chunk, sizeof(chunk), &got, nullptr) && got > 0)
+        text.append(chunk, got);
+    return text;
+}
+
+std::string ReadWhole(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+unsigned ModeOf(const std::string &path)
+{
+    return static_cast<unsigned>(std::filesystem::status(path).permissions()) & 0777u;
+}
+} // namespace
+
+TEST_F(FileApiTest, CreateFileDispositionsAndTheirLastErrors)
+{
+    const std::string path = m_dir + "/Sub/New.dat";
+    struct Case
+    {
+        DWORD disposition;
+        bool exists;
+        bool opens;
+        DWORD lastError;
+        const char *after; // the file's bytes after writing "xy" at the start
+    };
+    const Case cases[] = {
+        {CREATE_NEW, false, true, ERROR_SUCCESS, "xy"},
+        {CREATE_NEW, true, false, ERROR_FILE_EXISTS, "old data"},
+        {CREATE_ALWAYS, false, true, ERROR_SUCCESS, "xy"},
+        {CREATE_ALWAYS, true, true, ERROR_ALREADY_EXISTS, "xy"},
+        {OPEN_EXISTING, false, false, ERROR_FILE_NOT_FOUND, nullptr},
+        {OPEN_EXISTING, true, true, ERROR_SUCCESS, "xyd data"},
+        {OPEN_ALWAYS, false, true, ERROR_SUCCESS, "xy"},
+        {OPEN_ALWAYS, true, true, ERROR_ALREADY_EXISTS, "xyd data"},
+        {TRUNCATE_EXISTING, true, true, ERROR_SUCCESS, "xy"},
+        {TRUNCATE_EXISTING, false, false, ERROR_FILE_NOT_FOUND, nullptr},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "disposition " << c.disposition << (c.exists ? " on a file" : " on none"));
+        std::filesystem::remove(path);
+        if (c.exists)
+            std::ofstream(path, std::ios::binary) << "old data";
+        SetLastError(12345);
+        HANDLE file = CreateFileA((m_dir + "\\SUB\\New.dat").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  c.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_EQ(c.lastError, GetLastError());
+        if (!c.opens)
+        {
+            EXPECT_EQ(INVALID_HANDLE_VALUE, file);
+            if (c.after)
+            {
+                EXPECT_EQ(c.after, ReadWhole(path));
+            }
+            continue;
+        }
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        DWORD wrote = 0;
+        EXPECT_TRUE(WriteFile(file, "xy", 2, &wrote, nullptr));
+        EXPECT_EQ(2u, wrote);
+        EXPECT_EQ(c.after, ReadAll(file));
+        EXPECT_TRUE(FlushFileBuffers(file));
+        EXPECT_TRUE(CloseHandle(file));
+        EXPECT_EQ(c.after, ReadWhole(path));
+    }
+}
+
+TEST_F(FileApiTest, CreatedAndReplacedFilesAreTheUsersAlone)
+{
+    const std::string made = m_dir + "/made.dmp";
+    HANDLE file = CreateFileA(made.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    CloseHandle(file);
+    EXPECT_EQ(0600u, ModeOf(made));
+
+    const std::string open = m_dir + "/open.dmp";
+    std::ofstream(open) << "x";
+    std::filesystem::permissions(open, std::filesystem::perms(0644));
+    file = CreateFileA(open.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    CloseHandle(file);
+    EXPECT_EQ(0600u, ModeOf(open));
+}
+
+TEST_F(FileApiTest, AppendingReparsePointsAndBadHandles)
+{
+    const std::string log = m_dir + "/log.txt";
+    std::ofstream(log) << "first\n";
+    HANDLE file = CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    LARGE_INTEGER start{};
+    SetFilePointerEx(file, start, nullptr, FILE_BEGIN);
+    DWORD wrote = 0;
+    EXPECT_TRUE(WriteFile(file, "second\n", 7, &wrote, nullptr));
+    // Open for appending only: reads fail.
+    char byte;
+    DWORD got = 5;
+    EXPECT_FALSE(ReadFile(file, &byte, 1, &got, nullptr));
+    EXPECT_EQ(0u, got);
+    CloseHandle(file);
+    EXPECT_EQ("first\nsecond\n", ReadWhole(log));
+
+    // A symbolic link is not followed when the caller says so.
+    std::filesystem::create_symlink(log, m_dir + "/link.txt");
+    EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileA((m_dir + "/link.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                                                CREATE_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    EXPECT_EQ("first\nsecond\n", ReadWhole(log));
+
+    // Handles that are no files.
+    for (HANDLE bad : {static_cast<HANDLE>(nullptr), INVALID_HANDLE_VALUE})
+    {
+        EXPECT_FALSE(WriteFile(bad, "x", 1, &wrote, nullptr));
+        EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+        EXPECT_FALSE(ReadFile(bad, &byte, 1, &got, nullptr));
+        EXPECT_FALSE(FlushFileBuffers(bad));
+        EXPECT_FALSE(CloseHandle(bad));
+    }
+    EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileA(log.c_str(), GENERIC_READ, 0, nullptr, 99, 0, nullptr));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+}
+
+TEST_F(FileApiTest, MemoryFilesSeekAndSize)
+{
+    HANDLE file = PlatformCreateMemoryFile("test");
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD wrote = 0;
+    ASSERT_TRUE(WriteFile(file, "0123456789", 10, &wrote, nullptr));
+    LARGE_INTEGER size{};
+    ASSERT_TRUE(GetFileSizeEx(file, &size));
+    EXPECT_EQ(10, size.QuadPart);
+    LARGE_INTEGER back{};
+    back.QuadPart = -4;
+    LARGE_INTEGER at{};
+    ASSERT_TRUE(SetFilePointerEx(file, back, &at, FILE_END));
+    EXPECT_EQ(6, at.QuadPart);
+    char tail[8] = {};
+    DWORD got = 0;
+    ASSERT_TRUE(ReadFile(file, tail, sizeof(tail), &got, nullptr));
+    EXPECT_EQ("6789", std::string(tail, got));
+    ASSERT_TRUE(ReadFile(file, tail, sizeof(tail), &got, nullptr));
+    EXPECT_EQ(0u, got); // the end of the file
+    back.QuadPart = -100;
+    EXPECT_FALSE(SetFilePointerEx(file, back, nullptr, FILE_CURRENT));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_NEGATIVE_SEEK), GetLastError());
+    EXPECT_EQ("0123456789", ReadAll(file));
+    EXPECT_TRUE(CloseHandle(file));
+}
+
+TEST_F(FileApiTest, StreamsFlushAndTellTheirFileSize)
+{
+    FILE *out = PlatformFOpen((m_dir + "\\sub\\DATA.bin").c_str(), "ab");
+    ASSERT_NE(nullptr, out);
+    fputs("678", out);
+    ULONGLONG size = 0;
+    ASSERT_TRUE(PlatformGetFileSize(out, &size));
+    EXPECT_EQ(5u, size); // what is buffered is not counted
+    EXPECT_TRUE(PlatformFlushFile(out));
+    ASSERT_TRUE(PlatformGetFileSize(out, &size));
+    EXPECT_EQ(8u, size);
+    fclose(out);
+    EXPECT_FALSE(PlatformFlushFile(nullptr));
+    EXPECT_FALSE(PlatformGetFileSize(nullptr, &size));
 }
