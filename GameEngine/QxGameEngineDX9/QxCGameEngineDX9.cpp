@@ -8,7 +8,6 @@
 #include "QxIConHandler.h"
 #include "QxIObject.h"
 #include "QxMESSAGE.h"
-#include "VaCDisplay.h"
 #include "VaIVane3D3.h"
 
 #include "KoLogger3.h"

@@ -2,20 +2,20 @@
 // colour each frame is cleared to.
 #pragma once
 
-#include "Platform/Direct3D9/D3D9.h"
+#include "VaIDisplay.h"
 
 struct VaINITINFO;
 
-class VaCDisplay
+class VaCDisplay : public VaIDisplay
 {
   public:
     VaCDisplay();
-    virtual ~VaCDisplay();
+    ~VaCDisplay() override;
 
     // The parameters the device was made with; a reset uses them again.
-    virtual D3DPRESENT_PARAMETERS *GetPresentParameters();
+    D3DPRESENT_PARAMETERS *GetPresentParameters() override;
 
-    void SetBackgroundColor(DWORD color);
+    void SetBackgroundColor(DWORD color) override;
     DWORD GetBackgroundColor() const;
 
     // The parameters for the record's window, size, colour depth and screen mode.

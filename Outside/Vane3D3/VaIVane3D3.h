@@ -6,6 +6,7 @@
 // slots between them hold operations no caller here uses yet.
 #pragma once
 
+#include "VaIDisplay.h"
 #include "crICore.h"
 
 #include "Platform/Direct3D9/D3D9.h"
@@ -16,8 +17,6 @@
 #define VAIVANE3D3_NAME "VaIVane3D3"
 #define VAIVANE3D3_VERSION 1
 #define VANE3D3_CATEGORY "3DDRIVER"
-
-class VaCDisplay;
 
 // What the game's engine fills in for Init, from its options.
 struct VaINITINFO
@@ -44,7 +43,7 @@ class VaIVane3D3 : public crIPlugIn
     // Slot 8: the device, or null before Init.
     virtual IDirect3DDevice9 *GetDevice() = 0;
     // Slot 9: the display, whose present parameters reset the device.
-    virtual VaCDisplay *GetDisplay() = 0;
+    virtual VaIDisplay *GetDisplay() = 0;
     // Slot 10: 0 while the window is minimised or being moved: nothing is drawn.
     virtual void SetActive(int active) = 0;
     // Slots 16 to 19: the device-dependent resources. Restore and Invalidate bracket a reset.

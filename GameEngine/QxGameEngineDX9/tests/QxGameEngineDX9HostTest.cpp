@@ -5,7 +5,6 @@
 
 #include "KoTestUtil.h" // DebugCapture, ScratchDir
 #include "SbSystemManager.h"
-#include "VaCDisplay.h"
 #include "VaIVane3D3.h"
 
 #include "Platform/Window/WinUser.h"
@@ -101,7 +100,7 @@ TEST_F(QxGameEngineDX9HostTest, DrawsTheBackgroundThroughThe3DLibraryTheHostHand
     auto *library = static_cast<VaIVane3D3 *>(m_Manager.QueryPlugIn("3DDRIVER", "VaIVane3D3", 1));
     ASSERT_NE(nullptr, library);
     ASSERT_NE(nullptr, library->GetDevice());
-    VaCDisplay *display = library->GetDisplay();
+    VaIDisplay *display = library->GetDisplay();
 
     const DWORD blue = D3DCOLOR_XRGB(20, 40, 200), orange = D3DCOLOR_XRGB(250, 120, 10);
     display->SetBackgroundColor(blue);
