@@ -182,6 +182,8 @@ int KoCIRDResource::OpenIRD(const char *path, int mode)
         return fail("Failed to open header");
     const char *fileMode = m_bEditMode ? "rb+" : "rb";
     const std::string base = folder + file;
+    if (!RecoverSwap(SwapFiles()))
+        return fail("Failed to finish the compaction");
 
     m_fpHeader = PlatformFOpen((base + ".IRH").c_str(), fileMode);
     if (!m_fpHeader)
@@ -243,7 +245,12 @@ int KoCIRDResource::ValidateIndex(const char *path, int mode, uint64_t dataSize)
 {
     const int32_t n = m_Header.nNodeNum;
     int bad = -1;
-    if (!IsTreeLink(m_Header.nRootIndex, KOIRD_NONE, n))
+    // Tree links lead to live records only: a free record in the tree would be dropped by the next
+    // compaction and leave the link pointing past the index.
+    const auto isLiveLink = [&](int32_t link, int32_t none) {
+        return IsTreeLink(link, none, n) && (link < 1 || m_pNodes[link].dwAttributes != KOIRD_ATTR_FREE);
+    };
+    if (!isLiveLink(m_Header.nRootIndex, KOIRD_NONE))
         bad = 0;
     // Node 0 keeps the free chain's ends.
     const KoIRDFILEINFO &free = m_pNodes[0];
@@ -260,7 +267,7 @@ int KoCIRDResource::ValidateIndex(const char *path, int mode, uint64_t dataSize)
                  static_cast<uint64_t>(node.dwOffset) + node.dwLength <= dataSize;
             [[fallthrough]];
         case KOIRD_ATTR_FOLDER:
-            ok = ok && IsTreeLink(node.nNext, KOIRD_NONE, n) && IsTreeLink(node.nChild, KOIRD_NONE, n) &&
+            ok = ok && isLiveLink(node.nNext, KOIRD_NONE) && isLiveLink(node.nChild, KOIRD_NONE) &&
                  IsTreeLink(node.nParent, KOIRD_ROOT, n);
             break;
         case KOIRD_ATTR_FREE:

@@ -9,6 +9,14 @@
 #include <cstdio>
 #include <string>
 
+// The paths of an archive's two files and of the three a compaction writes beside them.
+struct KoIRDSwapFiles
+{
+    std::string data, index;         // NAME.IRD, NAME.IRH
+    std::string newData, newIndex;   // the compacted pair; NAME.IRH.new exists only once complete
+    std::string tempIndex;           // the compacted index while it is written
+};
+
 class KoCIRDResource : public KoIResource
 {
   public:
@@ -101,6 +109,10 @@ class KoCIRDResource : public KoIResource
                     int level);
     int WriteIndex();
     std::string DataPath() const;
+    // The files of a compaction's swap, and the finishing (or undoing) of one found half done:
+    // 0 when it could not be finished.
+    KoIRDSwapFiles SwapFiles() const;
+    int RecoverSwap(const KoIRDSwapFiles &files);
 
     FILE *m_fpHeader;
     FILE *m_fpData;

@@ -2,6 +2,7 @@
 // disk, patching one entry, compaction and the integrity checks.
 #include "KoCIRDFile.h"
 #include "KoCIRDResource.h"
+#include "KoCIRDResourceTesting.h"
 #include "KoLogger3.h"
 #include "KoMD5.h"
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 const char *const g_szIRDCheckDone = "\xc6\xc4\xc0\xcf \xb0\xcb\xbb\xe7 \xbf\xcf\xb7\xe1";
+void (*g_pfnIRDSwapStep)(int step) = nullptr;
 
 namespace
 {
@@ -32,6 +34,12 @@ std::string FolderNodeName(const char *name)
     return text;
 }
 
+
+void SwapStep(int step)
+{
+    if (g_pfnIRDSwapStep)
+        g_pfnIRDSwapStep(step);
+}
 
 // Copies length bytes at offset of one file to the current position of another.
 bool CopyRegion(FILE *from, uint32_t offset, uint32_t length, FILE *to)
@@ -539,8 +547,12 @@ int KoCIRDResource::Optimize(float ratio)
         removedBelow[i + 1] = removedBelow[i] + (m_pNodes[i].dwAttributes == KOIRD_ATTR_FREE ? 1 : 0);
     auto renumber = [&](int32_t link) { return link >= 1 && link <= n ? link - removedBelow[link] : link; };
 
-    const std::string temp = std::string(m_szFolder) + "_temp_IRD_";
-    FILE *out = PlatformFOpen(temp.c_str(), "wb");
+    // The swap is made recoverable: the new data file, then the new index, are written beside the
+    // old ones and flushed to the disk; the index's rename to ".IRH.new" commits the compaction.
+    // Only then do the two files replace the old ones, and an open that finds the swap half done
+    // finishes it (KoCIRDResource::RecoverSwap). Before the commit the old archive stands.
+    const KoIRDSwapFiles files = SwapFiles();
+    FILE *out = PlatformFOpen(files.newData.c_str(), "wb");
     if (!out)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
@@ -567,43 +579,89 @@ int KoCIRDResource::Optimize(float ratio)
         node.nChild = renumber(node.nChild);
         kept.push_back(node);
     }
-    // The new file is complete on disk before it replaces the old one.
     ok = ok && PlatformFlushFile(out);
     ok = fclose(out) == 0 && ok;
+    KoIRDHEADER header = m_Header;
+    header.nNodeNum = static_cast<int32_t>(kept.size()) - 1;
+    header.nRootIndex = renumber(header.nRootIndex);
+    SwapStep(1);
+    if (ok)
+    {
+        out = PlatformFOpen(files.tempIndex.c_str(), "wb");
+        ok = out && fwrite(&header, sizeof(header), 1, out) == 1 &&
+             fwrite(kept.data(), sizeof(KoIRDFILEINFO), kept.size(), out) == kept.size() && PlatformFlushFile(out);
+        ok = out && fclose(out) == 0 && ok;
+    }
+    SwapStep(2);
+    ok = ok && MoveFileExA(files.tempIndex.c_str(), files.newIndex.c_str(), MOVEFILE_REPLACE_EXISTING);
     if (!ok)
     {
-        DeleteFileA(temp.c_str());
+        DeleteFileA(files.newData.c_str());
+        DeleteFileA(files.tempIndex.c_str());
         g_Log.PrintErrTag(__FILE__, __LINE__);
         g_Log.Print("KoCIRDResource::Optimize(%f) : failed to write data(%s)\n", ratio, m_szName);
         return -1;
     }
-    fclose(m_fpData);
-    m_fpData = nullptr;
-    const std::string dataPath = DataPath();
-    if (!MoveFileExA(temp.c_str(), dataPath.c_str(), MOVEFILE_REPLACE_EXISTING))
+    SwapStep(3);
+
+    // Committed: the old files go, and the archive continues on the new ones.
+    CloseHandles();
+    if (!RecoverSwap(files) || !EnsureNodes(header.nNodeNum))
     {
-        DeleteFileA(temp.c_str());
-        m_fpData = PlatformFOpen(dataPath.c_str(), "rb+");
-        g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("KoCIRDResource::Optimize(%f) : failed to replace data(%s)\n", ratio, m_szName);
+        Reset();
         return -1;
     }
-    // The data file now has the new layout: the index follows at once.
-    if (!EnsureNodes(static_cast<int>(kept.size()) - 1))
-        return -1;
     memcpy(m_pNodes, kept.data(), kept.size() * sizeof(KoIRDFILEINFO));
-    m_Header.nNodeNum = static_cast<int32_t>(kept.size()) - 1;
+    m_Header = header;
     m_nCurFolder = renumber(m_nCurFolder); // the same folder under its new index
-    m_fpData = PlatformFOpen(dataPath.c_str(), "rb+");
-    const int written = WriteIndex();
-    if (!m_fpData)
+    m_fpData = PlatformFOpen(files.data.c_str(), "rb+");
+    m_fpHeader = PlatformFOpen(files.index.c_str(), "rb+");
+    if (!m_fpData || !m_fpHeader)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
         g_Log.Print("KoCIRDResource::Optimize(%f) : Failed to open data(%s)\n", ratio, m_szName);
-        m_bReady = 0;
+        Reset();
         return -1;
     }
-    return written ? 1 : -1;
+    return 1;
+}
+
+KoIRDSwapFiles KoCIRDResource::SwapFiles() const
+{
+    const std::string base = std::string(m_szFolder) + m_szName;
+    return {base + ".IRD", base + ".IRH", base + ".IRD.new", base + ".IRH.new", base + ".IRH.tmp"};
+}
+
+int KoCIRDResource::RecoverSwap(const KoIRDSwapFiles &files)
+{
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    const auto exists = [&](const std::string &path) {
+        return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info) != FALSE;
+    };
+    if (!exists(files.newIndex))
+    {
+        // A compaction that stopped before its commit: the old archive stands, its leftovers go.
+        if (exists(files.newData))
+            DeleteFileA(files.newData.c_str());
+        if (exists(files.tempIndex))
+            DeleteFileA(files.tempIndex.c_str());
+        return 1;
+    }
+    if (exists(files.newData) && !MoveFileExA(files.newData.c_str(), files.data.c_str(), MOVEFILE_REPLACE_EXISTING))
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("KoCIRDResource::RecoverSwap() : failed to replace data(%s)\n", m_szName);
+        return 0;
+    }
+    SwapStep(4);
+    if (!MoveFileExA(files.newIndex.c_str(), files.index.c_str(), MOVEFILE_REPLACE_EXISTING))
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("KoCIRDResource::RecoverSwap() : failed to replace header(%s)\n", m_szName);
+        return 0;
+    }
+    SwapStep(5);
+    return 1;
 }
 
 int KoCIRDResource::CheckListIntegrity()

@@ -358,6 +358,15 @@ TEST_F(KoCIRDTest, BrokenIndexIsRefused)
          "node(1)"},
         {"unknown attributes", [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_sub).dwAttributes = 0x30; },
          "node(2)"},
+        // Tree links to free records: a compaction would drop the record and leave the link dangling.
+        {"root is a free record",
+         [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).dwAttributes = KOIRD_ATTR_FREE; }, "node(0)"},
+        {"child is a free record",
+         [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(a.Node(t.m_sub).nChild).dwAttributes = KOIRD_ATTR_FREE; },
+         "node(2)"},
+        {"next is a free record",
+         [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(a.Node(t.m_a).nNext).dwAttributes = KOIRD_ATTR_FREE; },
+         "node(1)"},
     };
     for (const Case &c : cases)
     {

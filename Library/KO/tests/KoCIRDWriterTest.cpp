@@ -1,4 +1,5 @@
 #include "KoCIRD.h"
+#include "KoCIRDResourceTesting.h"
 #include "KoIRDTestArchive.h"
 #include "KoTestUtil.h"
 
@@ -313,9 +314,10 @@ TEST_F(KoCIRDWriterTest, OptimizeCompactsAtTheRatio)
     for (int i = 1; i <= 3; ++i)
         EXPECT_NE(0u, index.nodes[i].dwAttributes);
     EXPECT_EQ(std::string(80, 'A'), ReadWholeFile(Base() + ".IRD"));
-    EXPECT_FALSE(std::filesystem::exists(m_dir.File("Data/Avatar/_temp_IRD_")));
-    // The index is rewritten from its start without being shortened.
-    EXPECT_EQ(sizeof(KoIRDHEADER) + 6 * sizeof(KoIRDFILEINFO), ReadWholeFile(Base() + ".IRH").size());
+    for (const char *left : {".IRD.new", ".IRH.new", ".IRH.tmp"})
+        EXPECT_FALSE(std::filesystem::exists(Base() + left)) << left;
+    // The new index holds the kept records only.
+    EXPECT_EQ(sizeof(KoIRDHEADER) + 4 * sizeof(KoIRDFILEINFO), ReadWholeFile(Base() + ".IRH").size());
     EXPECT_EQ(0, ird.Optimize(0.0f));
 
     // The archive goes on working: patched further and read back.
@@ -596,4 +598,87 @@ TEST(KoBaseName, FindsTheNameAfterTheLastSeparator)
     std::string path = "dir\\\x95\\";
     EXPECT_STREQ("\x95\\", gfnBaseName(path.data()));
     PlatformSetSystemCodePage(949);
+}
+
+namespace
+{
+int g_stopAtStep = 0;
+
+void StopAtStep(int step)
+{
+    if (step == g_stopAtStep)
+        _exit(0);
+}
+} // namespace
+
+TEST_F(KoCIRDWriterTest, CompactionEndedAtAnyStepOpensAsBeforeOrAsAfter)
+{
+    // The child is forked, so it works on this test's archive.
+    testing::FLAGS_gtest_death_test_style = "fast";
+    for (int step = 1; step <= 5; ++step)
+    {
+        SCOPED_TRACE(testing::Message() << "ended after step " << step);
+        {
+            KoCIRD ird;
+            ASSERT_EQ(1, ird.NewIRD(Base().c_str()));
+            ASSERT_EQ(1, Patch(ird, "\\a", std::string(50, 'a')));
+            ASSERT_EQ(1, Patch(ird, "\\a", "A")); // leaves a free record of 50 bytes
+            ASSERT_EQ(1, Patch(ird, "\\d\\x", "x"));
+        }
+        const int nodesBefore = ReadIndex(Base()).header.nNodeNum;
+        g_stopAtStep = step;
+        EXPECT_EXIT(
+            {
+                g_pfnIRDSwapStep = StopAtStep;
+                KoCIRD ird;
+                if (ird.OpenIRD(Base().c_str(), 0) == 1)
+                    ird.Optimize(15.0f);
+                _exit(1);
+            },
+            testing::ExitedWithCode(0), "");
+
+        KoCIRD ird;
+        ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
+        EXPECT_EQ(1, ird.CheckListIntegrity());
+        EXPECT_EQ(1, ird.CheckFileIntegrity());
+        EXPECT_EQ("A", ReadEntry(ird, "a"));
+        EXPECT_EQ("x", ReadEntry(ird, "d\\x"));
+        // Before the commit the old archive stands; from it on, the compacted one.
+        const int nodesAfter = ReadIndex(Base()).header.nNodeNum;
+        EXPECT_EQ(step < 3 ? nodesBefore : nodesBefore - 1, nodesAfter);
+        EXPECT_EQ(step < 3 ? 51u : 1u + 1u, ReadWholeFile(Base() + ".IRD").size());
+        for (const char *left : {".IRD.new", ".IRH.new", ".IRH.tmp"})
+            EXPECT_FALSE(std::filesystem::exists(Base() + left)) << left;
+    }
+}
+
+TEST_F(KoCIRDWriterTest, CompactionRenumbersTheRoot)
+{
+    // Node 1 is a free record of 50 bytes; the root is node 2.
+    IrdTestArchive archive;
+    const int a = archive.AddFile(KOIRD_ROOT, "a", std::string(50, 'a'));
+    const int b = archive.AddFile(KOIRD_ROOT, "b", "b");
+    archive.Header().nRootIndex = b;
+    archive.Node(a).dwAttributes = KOIRD_ATTR_FREE;
+    archive.Node(a).nNext = KOIRD_NONE;
+    archive.Node(a).nParent = 0;
+    archive.Node(b).nNext = KOIRD_NONE;
+    archive.Node(0).nNext = a;
+    archive.Node(0).nChild = a;
+    archive.Node(0).dwOffset = 1;
+    archive.Node(0).dwLength = 50;
+    archive.Write(Base());
+
+    KoCIRD ird;
+    ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 0));
+    ASSERT_EQ(1, ird.CheckListIntegrity());
+    ASSERT_EQ(1, ird.Optimize(15.0f));
+    const Index after = ReadIndex(Base());
+    EXPECT_EQ(1, after.header.nNodeNum);
+    EXPECT_EQ(1, after.header.nRootIndex);
+    EXPECT_STREQ("b", after.nodes[1].szName);
+    ird.CloseIRD();
+    ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
+    EXPECT_EQ(1, ird.CheckListIntegrity());
+    EXPECT_EQ("b", ReadEntry(ird, "b"));
 }
