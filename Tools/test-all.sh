@@ -1,6 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages, configures, builds and runs every test through ctest.
+# Installs the Debian packages, configures, builds and runs every test through ctest: a Debug
+# build with AddressSanitizer and UndefinedBehaviorSanitizer in build/, or, with --release, an
+# optimised build without sanitizers (RelWithDebInfo) in build-release/.
 set -euo pipefail
+release=0
+for arg in "$@"; do
+    case "$arg" in
+    --release) release=1 ;;
+    *)
+        echo "usage: $0 [--release]" >&2
+        exit 2
+        ;;
+    esac
+done
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
@@ -26,8 +38,13 @@ fi
 
 export CCACHE_BASEDIR="$top"
 export CCACHE_NOHASHDIR=1
-build="${BUILD_DIR:-$top/build}"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSB_SANITIZE=ON -DSB_BUILD_TESTS=ON
+if [ "$release" = 1 ]; then
+    build="${BUILD_DIR:-$top/build-release}"
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSB_SANITIZE=OFF -DSB_BUILD_TESTS=ON
+else
+    build="${BUILD_DIR:-$top/build}"
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSB_SANITIZE=ON -DSB_BUILD_TESTS=ON
+fi
 cmake --build "$build" -j "$(nproc)"
 # Tools/run.sh builds through here and stops before the tests.
 [ "${SB_BUILD_ONLY:-0}" = 1 ] && exit 0

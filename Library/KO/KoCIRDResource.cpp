@@ -74,6 +74,22 @@ void SplitFolder(const char *path, std::string &folder, std::string &file)
     }
 }
 
+// Whether a ".." component follows anything but other ".." components: such a path stays inside
+// the archive.
+bool HasInnerDotDot(const char *path)
+{
+    const char *p = path;
+    while (p[0] == '.' && p[1] == '.' && (koIRDIsSeparator(p[2]) || !p[2]))
+        p += p[2] ? 3 : 2;
+    for (; *p; ++p)
+    {
+        const bool starts = p == path || koIRDIsSeparator(p[-1]);
+        if (starts && p[0] == '.' && p[1] == '.' && (koIRDIsSeparator(p[2]) || !p[2]))
+            return true;
+    }
+    return false;
+}
+
 // A node name that may become a file or folder name on disk: no separators, no drive, no "..".
 bool IsSafeDiskName(const char *name)
 {
@@ -524,9 +540,14 @@ KoCIRDFile *KoCIRDResource::OpenFile(const char *path)
                 found = state->nLast;
                 FindClose(state);
             }
-            resolved = ResolveOutsidePath(path, resolvedBuffer);
-            if (!resolved && strstr(path, ".."))
-                return nullptr;
+            // Only a path that leaves this archive by its leading ".." goes on to the others; a
+            // node found here is opened whatever the path to another archive would be.
+            if (found <= 0 && !HasInnerDotDot(path))
+            {
+                resolved = ResolveOutsidePath(path, resolvedBuffer);
+                if (!resolved && strstr(path, ".."))
+                    return nullptr;
+            }
         }
     }
     if (found > 0)

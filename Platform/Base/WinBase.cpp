@@ -1,6 +1,11 @@
 #include "Platform/Base/WinBase.h"
+#include "Platform/Base/CodePage.h"
 
 #include <atomic>
+#include <clocale>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -262,6 +267,78 @@ namespace
 std::mutex g_debugLock;
 PlatformDebugSink g_debugSink = nullptr;
 void *g_debugContext = nullptr;
+bool g_debugEcho = true;
+
+// The echo's converter from the system code page to the locale's character set, made again when
+// the locale's variables or the code page change. Used under g_debugLock only.
+struct EchoConverter
+{
+    std::string key; // the variables and the code page it was made for
+    iconv_t cd = reinterpret_cast<iconv_t>(-1);
+
+    iconv_t Get()
+    {
+        std::string now;
+        for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG"})
+        {
+            const char *value = std::getenv(name);
+            now += value ? value : "";
+            now += '\n';
+        }
+        const UINT codePage = GetACP();
+        now += std::to_string(codePage);
+        if (now == key)
+            return cd;
+        key = now;
+        if (cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd);
+        cd = reinterpret_cast<iconv_t>(-1);
+        // A locale made for the purpose: setlocale would change the process's own, which stays "C".
+        locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+        if (!locale)
+            return cd;
+        const std::string charset = nl_langinfo_l(CODESET, locale);
+        freelocale(locale);
+        const std::string source = codePage == 65001 ? "UTF-8" : "CP" + std::to_string(codePage);
+        // A plain ASCII terminal (the C locale) gets the bytes as they are, as before.
+        if (charset.empty() || charset == "ANSI_X3.4-1968" || charset == source)
+            return cd;
+        cd = iconv_open(charset.c_str(), source.c_str());
+        return cd;
+    }
+};
+EchoConverter g_echoConverter;
+
+void Echo(const char *text)
+{
+    iconv_t cd = g_echoConverter.Get();
+    bool ascii = true;
+    for (const char *p = text; *p && ascii; ++p)
+        ascii = static_cast<unsigned char>(*p) < 0x80;
+    if (ascii || cd == reinterpret_cast<iconv_t>(-1))
+    {
+        std::fputs(text, stderr);
+        return;
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char *in = const_cast<char *>(text);
+    size_t inLeft = std::strlen(text);
+    char buffer[1024];
+    while (inLeft > 0)
+    {
+        char *out = buffer;
+        size_t outLeft = sizeof(buffer);
+        const size_t done = iconv(cd, &in, &inLeft, &out, &outLeft);
+        std::fwrite(buffer, 1, sizeof(buffer) - outLeft, stderr);
+        if (done == static_cast<size_t>(-1) && errno != E2BIG)
+        {
+            // A byte that does not convert (or a character cut at the end) goes out as it is.
+            std::fputc(*in, stderr);
+            ++in;
+            --inLeft;
+        }
+    }
+}
 } // namespace
 
 void OutputDebugStringA(LPCSTR text)
@@ -271,11 +348,17 @@ void OutputDebugStringA(LPCSTR text)
     std::lock_guard<std::mutex> guard(g_debugLock);
     if (g_debugSink)
         g_debugSink(text, g_debugContext);
-    else
+    else if (g_debugEcho)
     {
-        std::fputs(text, stderr);
+        Echo(text);
         std::fflush(stderr);
     }
+}
+
+void PlatformSetDebugOutputEcho(BOOL on)
+{
+    std::lock_guard<std::mutex> guard(g_debugLock);
+    g_debugEcho = on != FALSE;
 }
 
 void PlatformSetDebugSink(PlatformDebugSink sink, void *context)

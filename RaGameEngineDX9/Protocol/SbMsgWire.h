@@ -4,8 +4,23 @@
 
 #include "IWQStream.h"
 
+#include <cstring>
+#include <new>
+#include <type_traits>
+
 namespace SBMSG
 {
+// Gives a plain body or record its defaults over cleared bytes, padding included: the body is
+// written to the wire as its memory image, and no byte of what the memory held before may go with
+// it. The defaults are made in zeroed storage and the whole image copied over the object.
+template <class Plain> inline void SbClearImage(Plain *pPlain)
+{
+    static_assert(std::is_trivially_copyable_v<Plain> && std::is_trivially_destructible_v<Plain>);
+    alignas(Plain) unsigned char image[sizeof(Plain)] = {};
+    const Plain *pFresh = new (image) Plain;
+    std::memcpy(static_cast<void *>(pPlain), pFresh, sizeof(Plain));
+}
+
 // One plain value, text buffer or whole fixed body, in one stream call.
 inline int WQWriteField(IWQStream *pStream, const void *pField, unsigned int nSize)
 {

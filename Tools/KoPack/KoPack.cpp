@@ -14,8 +14,9 @@ namespace
 {
 int Usage(FILE *err)
 {
-    fprintf(err, "usage: kopack clt INPUT OUTPUT\n"
-                 "       kopack ird ARCHIVE FOLDER [NAME...]\n");
+    fprintf(err, "usage: kopack [-v] clt INPUT OUTPUT\n"
+                 "       kopack [-v] ird ARCHIVE FOLDER [NAME...]\n"
+                 "       (-v also shows the library's log)\n");
     return 2;
 }
 

@@ -145,6 +145,28 @@ class Gen:
             body.append(f"        std::memset(reinterpret_cast<unsigned char *>(this) + {lo}, 0, {hi - lo + 1});")
         return [f"    {name}()", "    {"] + body + ["    }"]
 
+    def image_clears(self, n, m):
+        """What a message class clears of its body in its constructor: a fixed body goes to the wire
+        as its memory image, so it is cleared whole, padding included, before its defaults."""
+        if m["coding"] == "fixed":
+            return [f"SbClearImage(static_cast<{n} *>(this));"]
+        return []
+
+    def record_clears(self, entry):
+        """The plain records a body or record that travels field by field holds: each is cleared,
+        padding included, when it is made (their images go to the wire whole)."""
+        out = []
+        for f in entry["fields"]:
+            rec = self.record(f["type"])
+            if rec is None or rec.get("kind") != "plain":
+                continue
+            if f.get("count"):
+                out.append(f"for (auto &element : this->{f['name']})")
+                out.append(f"    SbClearImage(&element);")
+            else:
+                out.append(f"SbClearImage(&this->{f['name']});")
+        return out
+
     # -- plain and marshalled records ----------------------------------------------------------
 
     def deps(self, fields):
@@ -175,16 +197,24 @@ class Gen:
                 visit(rec, frozenset())
         return order
 
-    def struct(self, name, entry, comment=None):
+    def struct(self, name, entry, comment=None, zero_unset=False):
+        """A body or record. zero_unset gives the fields of one that travels field by field a zero
+        where it has no default, so that no field goes to the wire with what the memory held."""
         out = []
         if comment:
             out.append(f"// {comment}")
         out.append(f"struct {name}\n{{")
-        if self.needs_ctor(entry):
+        clears = self.record_clears(entry) if zero_unset else []
+        if self.needs_ctor(entry) or clears:
             out += self.ctor(name, entry)
+            out[-1:-1] = [f"        {c}" for c in clears]
             out.append("")
         for f in entry["fields"]:
-            out.append(f"    {self.declaration(f)}{self.initializer(f)};")
+            init = self.initializer(f)
+            if zero_unset and not init and f.get("init") is None and f["type"] not in sbschema.MEMBER_FIELDS \
+                    and self.record(f["type"]) is None:
+                init = " = {}"
+            out.append(f"    {self.declaration(f)}{init};")
         out.append("};\n")
         return out
 
@@ -305,7 +335,7 @@ class Gen:
         plain = [r for r in recs if r["kind"] == "plain"]
         marsh = [r for r in recs if r["kind"] == "marshalled"]
         out = [BANNER, "#pragma once\n",
-               '#include "IWQStream.h"', '#include "SBMSGPlainRecords.h"', '#include "SbMsgEnums.h"',
+               '#include "IWQStream.h"', '#include "SBMSGPlainRecords.h"', '#include "SbMsgEnums.h"', '#include "SbMsgWire.h"',
                '#include "WQAddress.h"', '#include "WQMsgBlob.h"', '#include "WQMsgList.h"',
                '#include "WQMsgString.h"', '#include "Platform/Base/WinNls.h"', "",
                "#include <cstddef>", "#include <cstdint>", "#include <cstring>", "#include <list>\n",
@@ -350,7 +380,7 @@ class Gen:
                         f"{{\n    Dump_{n}(&record);\n}}"]
         out.append("")
         for rec in marsh:
-            out += self.struct(rec["name"], rec)
+            out += self.struct(rec["name"], rec, zero_unset=True)
         out.append("// The enumeration printers: the enumerator's name, or \"<unknow>\".")
         for e in self.printable_enums:
             out.append(f"void Dump_{e['name']}(const {e['name']} *pValue);")
@@ -424,7 +454,7 @@ class Gen:
     def family_h(self, fam):
         msgs = self.family_messages(fam)
         out = [BANNER, f"// The {fam.get('title', fam['key'])} messages ({fam['first']}-{fam['last']}): body records "
-               "and message classes.", "#pragma once\n", '#include "SbMsgRecords.h"', '#include "WQMsg.h"\n',
+               "and message classes.", "#pragma once\n", '#include "SbMsgRecords.h"', '#include "SbMsgWire.h"', '#include "WQMsg.h"\n',
                "namespace SBMSG\n{\n", "#pragma pack(push, 4)\n"]
         for m in msgs:
             if m["coding"] != "marshalled":
@@ -436,7 +466,7 @@ class Gen:
         out.append("")
         for m in msgs:
             if m["coding"] == "marshalled":
-                out += self.struct(m["name"], m)
+                out += self.struct(m["name"], m, zero_unset=True)
         for m in msgs:
             n = m["name"]
             if m["coding"] == "marshalled":
@@ -447,8 +477,11 @@ class Gen:
         for m in msgs:
             n = m["name"]
             out += [f"class C{n} : public WQMsg, public {n}", "{", "  public:",
-                    f"    static constexpr unsigned short MSG_ID = {m['id']};", "",
-                    "    int Write(IWQStream *pStream) const override;",
+                    f"    static constexpr unsigned short MSG_ID = {m['id']};", ""]
+            clears = self.image_clears(n, m)
+            if clears:
+                out += [f"    C{n}()", "    {"] + [f"        {c}" for c in clears] + ["    }", ""]
+            out += ["    int Write(IWQStream *pStream) const override;",
                     "    int Read(IWQStream *pStream) override;",
                     "    unsigned short GetID() const override;",
                     "    const char *GetName() const override;",

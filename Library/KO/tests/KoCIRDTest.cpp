@@ -304,6 +304,31 @@ TEST_F(KoCIRDTest, PathLeavingTheArchiveReachesTheArchiveItNames)
     EXPECT_NE(std::string::npos, log.Text().find("Invalid File Path(..\\..\\"));
 }
 
+TEST_F(KoCIRDTest, InnerDotDotStaysInsideTheArchiveWhereverItLies)
+{
+    // An install deep enough that a path to another archive would reach MAX_PATH.
+    std::string deep = m_dir.File("Data");
+    while (deep.size() < MAX_PATH - 30)
+        deep += "/folder_of_the_install";
+    std::filesystem::create_directories(deep);
+    const std::string base = deep + "/Avatar";
+    m_archive.Write(base);
+    KoCIRD ird;
+    ASSERT_EQ(1, ird.OpenIRD(base.c_str(), 1));
+    DebugCapture log;
+    for (const char *path : {"\\sub\\..\\a.txt", "sub\\Deep\\..\\b.txt", "\\sub\\q\\..\\..\\a.txt"})
+    {
+        KoCIRDFile *entry = ird.OpenFile(path);
+        ASSERT_NE(nullptr, entry) << path << "\n" << log.Text();
+        EXPECT_EQ(ird.m_pIRDResource, entry->GetResource());
+        ird.CloseFile(entry);
+    }
+    EXPECT_EQ(std::string::npos, log.Text().find("Invalid File Path")) << log.Text();
+    // A path that climbs out of the archive in its middle is not looked for elsewhere.
+    EXPECT_EQ(nullptr, ird.OpenFile("sub\\..\\..\\Item\\x.dds"));
+    EXPECT_NE(std::string::npos, log.Text().find("unable to find file"));
+}
+
 TEST_F(KoCIRDTest, OnlyVersionZeroPointTwoOpens)
 {
     struct Case

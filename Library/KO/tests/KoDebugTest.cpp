@@ -123,6 +123,9 @@ TEST(KoDebugDeathTest, AbortEndsTheProgramWithAFailureCode)
 
 TEST(KoDebugDeathTest, RetryBreaksIntoTheDebugger)
 {
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are compiled out of release builds";
+#endif
     EXPECT_EXIT(
         {
             rlimit noCore = {};

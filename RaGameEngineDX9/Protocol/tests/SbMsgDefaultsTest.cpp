@@ -95,9 +95,9 @@ TEST(MsgDefaults, LoginListsStartWithEmptyRecords)
         EXPECT_EQ(w.value1, 0);
         EXPECT_EQ(w.value2, 0);
     }
-    // Only the first unit of each name is cleared, and the list's own fields are not set.
-    EXPECT_EQ(worlds.BodyByte<SBMSG::MSG_LOGIN_WORLD_LIST_NTF>(8 + 2), kMarker);
-    EXPECT_EQ(worlds.BodyByte<SBMSG::MSG_LOGIN_WORLD_LIST_NTF>(0), kMarker);
+    // The rest of each name and the list's own fields are cleared with the body.
+    EXPECT_EQ(worlds.BodyByte<SBMSG::MSG_LOGIN_WORLD_LIST_NTF>(8 + 2), 0);
+    EXPECT_EQ(worlds.BodyByte<SBMSG::MSG_LOGIN_WORLD_LIST_NTF>(0), 0);
 
     Built<SBMSG::CMSG_LOGIN_SCHOOL_LIST_NTF> schools;
     for (const SBMSG::LOGIN_SCHOOL_INFO &s : schools->infoSchool)
@@ -109,22 +109,36 @@ TEST(MsgDefaults, LoginListsStartWithEmptyRecords)
     // The character shown at log-in starts with its nine reinforce slots cleared.
     Built<SBMSG::CMSG_LOGIN_AUTHENTICATION_ANS> auth;
     EXPECT_TRUE(AllZero(auth->infoChar.reinforceslot));
-    EXPECT_EQ(auth.BodyByte<SBMSG::MSG_LOGIN_AUTHENTICATION_ANS>(0), kMarker);
+    EXPECT_EQ(auth.BodyByte<SBMSG::MSG_LOGIN_AUTHENTICATION_ANS>(0), 0);
     Built<SBMSG::CMSG_LOGIN_CREATE_CHAR_ANS> created;
     EXPECT_TRUE(AllZero(created->infoChar.reinforceslot));
 }
 
-TEST(MsgDefaults, PlainBodiesWithoutDefaultsAreNotCleared)
+// A message built over memory full of the marker writes none of it: fixed bodies are cleared,
+// padding included, before their defaults; fields of bodies and records that travel field by
+// field start at zero where they have no default.
+struct BuiltWriter
 {
-    Built<SBMSG::CMSG_GAME_SET_STATE_NTF> state;
-    Built<SBMSG::CMSG_LOGIN_AUTHENTICATION_REQ> login;
-    Built<SBMSG::CMSG_TRANS_JOIN_ATS_REQ> join;
-    for (size_t i = 0; i < sizeof(SBMSG::MSG_GAME_SET_STATE_NTF); ++i)
-        EXPECT_EQ(state.BodyByte<SBMSG::MSG_GAME_SET_STATE_NTF>(i), kMarker);
-    for (size_t i = 0; i < sizeof(SBMSG::MSG_LOGIN_AUTHENTICATION_REQ); ++i)
-        EXPECT_EQ(login.BodyByte<SBMSG::MSG_LOGIN_AUTHENTICATION_REQ>(i), kMarker);
-    for (size_t i = 0; i < sizeof(SBMSG::MSG_TRANS_JOIN_ATS_REQ); ++i)
-        EXPECT_EQ(join.BodyByte<SBMSG::MSG_TRANS_JOIN_ATS_REQ>(i), kMarker);
+    unsigned short id;
+    const char *name;
+    Bytes (*write)();
+};
+#define SB_BUILT_WRITER(id, name) {id, #name, [] { return WrittenBy(*Built<SBMSG::C##name>()); }},
+const BuiltWriter s_BuiltWriters[] = {SBMSG_CATALOGUE(SB_BUILT_WRITER)};
+#undef SB_BUILT_WRITER
+
+TEST(MsgDefaults, NoByteOfFormerMemoryReachesTheWire)
+{
+    for (const BuiltWriter &w : s_BuiltWriters)
+    {
+        const Bytes body = w.write();
+        for (size_t i = 0; i < body.size(); ++i)
+            EXPECT_NE(body[i], kMarker) << w.name << " byte " << i;
+    }
+    // The padding byte between the 1-byte grade and the 2-byte level is 0.
+    const Bytes state = WrittenBy(*Built<SBMSG::CMSG_GAME_SET_STATE_NTF>());
+    ASSERT_GT(state.size(), 2u);
+    EXPECT_EQ(state[1], 0);
 }
 
 TEST(MsgDefaults, CommunityJoinAnswerStartsWithItsRecordDefaults)
@@ -139,10 +153,10 @@ TEST(MsgDefaults, CommunityJoinAnswerStartsWithItsRecordDefaults)
     EXPECT_EQ(ans->optPhone.reserved8, 20);
     EXPECT_TRUE(AllZero(ans->optPhone.reserved12));
     ExpectGuildMemberDefaults(ans->guildMemberInfo);
-    // isReg, the brief record and the server time are left as they were.
-    EXPECT_TRUE(Untouched(ans->isReg));
-    EXPECT_TRUE(Untouched(ans->briefInfo));
-    EXPECT_TRUE(Untouched(ans->svrtime));
+    // isReg, the brief record and the server time have no defaults: they start at zero.
+    EXPECT_TRUE(AllZero(ans->isReg));
+    EXPECT_TRUE(AllZero(ans->briefInfo));
+    EXPECT_TRUE(AllZero(ans->svrtime));
 
     Built<SBMSG::CMSG_TRANS_GET_ATS_ADDR_ANS> addr;
     EXPECT_TRUE(addr->addr.empty());
@@ -154,7 +168,7 @@ TEST(MsgDefaults, CommunityBodiesSetTheirRecords)
     Built<SBMSG::CMSG_COMM_FRIEND_LIST_NTF> list;
     for (const SBMSG::FRIEND_INFO &f : list->friends)
         ExpectFriendDefaults(f);
-    EXPECT_EQ(list.BodyByte<SBMSG::MSG_COMM_FRIEND_LIST_NTF>(0), kMarker); // errCode
+    EXPECT_EQ(list.BodyByte<SBMSG::MSG_COMM_FRIEND_LIST_NTF>(0), 0); // errCode
 
     Built<SBMSG::CMSG_COMM_GET_CHAR_COMM_INFO_ANS> info;
     EXPECT_EQ(info->optPhone.limitMemo, 20);
@@ -165,15 +179,15 @@ TEST(MsgDefaults, CommunityBodiesSetTheirRecords)
     EXPECT_TRUE(info->lstMemoInfo.empty());
     EXPECT_TRUE(info->lstCallInfo.empty());
     EXPECT_TRUE(info->lstRcvDenyInfo.empty());
-    EXPECT_TRUE(Untouched(info->result));
+    EXPECT_TRUE(AllZero(info->result));
 
     Built<SBMSG::CMSG_COMM_ADD_CALL_INFO_NTF> call;
     EXPECT_EQ(call->phoneInfo.typeCall, -1);
     EXPECT_EQ(call->phoneInfo.idChar, -1);
     EXPECT_EQ(call->phoneInfo.phone, -1);
     EXPECT_TRUE(AllZero(call->phoneInfo.name));
-    EXPECT_TRUE(Untouched(call->phoneInfo.idCallInfo));
-    EXPECT_TRUE(Untouched(call->phone));
+    EXPECT_TRUE(AllZero(call->phoneInfo.idCallInfo));
+    EXPECT_TRUE(AllZero(call->phone));
 
     Built<SBMSG::CMSG_COMM_ADD_FRIEND_INFO_NTF> add;
     ExpectFriendDefaults(add->myInfo);
@@ -195,7 +209,7 @@ TEST(MsgDefaults, MemberFieldsStartEmpty)
     Built<SBMSG::CMSG_GAME_NPC_DIALOG_EX_RESPONSE_NTF> dialog;
     EXPECT_TRUE(dialog->sDialogText.empty());
     EXPECT_TRUE(dialog->vecSelectionText.empty());
-    EXPECT_TRUE(Untouched(dialog->idNpc));
+    EXPECT_TRUE(AllZero(dialog->idNpc));
     Built<SBMSG::CMSG_GAME_NPC_DIALOG_EX_QUEST_LIST_RESPONSE_NTF> quests;
     EXPECT_TRUE(quests->vecQuestSelection.empty());
     Built<SBMSG::CMSG_GAME_BDATA_TO_AOI_NTF> blob;
