@@ -1,4 +1,5 @@
 #include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinBaseTesting.h"
 
 #include <atomic>
 #include <cerrno>

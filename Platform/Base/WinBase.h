@@ -68,11 +68,6 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER *count);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER *frequency);
 void Sleep(DWORD milliseconds);
 
-// Test hooks: while the fake clock is on, the tick count and the performance counter read a
-// clock that moves only when told to (so timing logic can be tested without waiting).
-void PlatformUseFakeClock(bool on);
-void PlatformAdvanceFakeClock(uint64_t nanoseconds);
-
 // ---- threads and processes -----------------------------------------------------------------------
 
 DWORD GetCurrentThreadId();
@@ -95,8 +90,5 @@ void SetLastError(DWORD error);
 
 // ---- debugger output -----------------------------------------------------------------------------
 
-// Text for an attached debugger goes to standard error. A test may install a sink that receives
-// the text instead; passing null restores standard error.
-typedef void (*PlatformDebugSink)(const char *text, void *context);
+// Text for an attached debugger goes to standard error (tests catch it: WinBaseTesting.h).
 void OutputDebugStringA(LPCSTR text);
-void PlatformSetDebugSink(PlatformDebugSink sink, void *context);

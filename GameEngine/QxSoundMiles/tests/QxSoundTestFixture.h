@@ -9,9 +9,11 @@
 #include "QxCStream.h"
 
 #include "KoCIRD.h"
-#include "KoIRDTestArchive.h"
-#include "KoTestUtil.h"
-#include "Platform/tests/SoundTestAudio.h"
+#include "Platform/Sound/MilesSoundTesting.h"
+
+#include "TestSupport/IrdTestArchive.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/TestAudio.h"
 
 #include <gtest/gtest.h>
 

@@ -288,7 +288,7 @@ TEST(MsgWire, BodiesAreBoundedByTheirFrame)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.id);
-        LogCapture log;
+        DebugCapture log;
         WQByteQueue q = QueueOf(Concat({c.body, nextFrame}));
         WQBodyStream body(&q, static_cast<unsigned int>(c.body.size()));
         EXPECT_EQ(SBMSG::CreateMsg(c.id, &body), nullptr);

@@ -1,6 +1,7 @@
 #include "SBMSGPlainRecords.h"
 #include "WQMsgList.h"
-#include "WQTestUtil.h"
+
+#include "TestSupport/DumpCapture.h"
 
 #include <gtest/gtest.h>
 

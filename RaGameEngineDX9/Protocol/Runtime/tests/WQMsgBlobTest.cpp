@@ -1,5 +1,6 @@
 #include "WQMsgBlob.h"
-#include "WQTestUtil.h"
+
+#include "TestSupport/DumpCapture.h"
 
 #include <gtest/gtest.h>
 

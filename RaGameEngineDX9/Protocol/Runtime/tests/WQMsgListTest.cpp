@@ -1,7 +1,8 @@
 #include "SBMSGPlainRecords.h"
 #include "WQMsgList.h"
 #include "WQMsgString.h"
-#include "WQTestUtil.h"
+
+#include "TestSupport/DumpCapture.h"
 
 #include <gtest/gtest.h>
 

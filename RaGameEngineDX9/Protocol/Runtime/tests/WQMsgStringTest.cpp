@@ -1,5 +1,6 @@
 #include "WQMsgString.h"
-#include "WQTestUtil.h"
+
+#include "TestSupport/DumpCapture.h"
 
 #include <gtest/gtest.h>
 

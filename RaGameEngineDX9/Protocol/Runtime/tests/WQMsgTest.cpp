@@ -3,7 +3,8 @@
 #include "WQMsg.h"
 #include "WQMsgList.h"
 #include "WQMsgString.h"
-#include "WQTestUtil.h"
+
+#include "TestSupport/DumpCapture.h"
 
 #include <gtest/gtest.h>
 
