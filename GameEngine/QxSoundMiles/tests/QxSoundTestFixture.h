@@ -6,6 +6,7 @@
 #include "QxC3DSound.h"
 #include "QxCSound.h"
 #include "QxCSoundMgrMiles.h"
+#include "QxCSoundMgrMilesTesting.h"
 #include "QxCStream.h"
 
 #include "KoCIRD.h"

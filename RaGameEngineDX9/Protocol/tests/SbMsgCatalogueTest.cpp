@@ -266,7 +266,7 @@ TEST(MsgFactory, TakesExactlyTheBodyOfTheId)
         MsgPtr msg(SBMSG::CreateMsg(21005, &q));
         ASSERT_TRUE(msg);
         EXPECT_EQ(static_cast<SBMSG::CMSG_GAME_SET_HP_NTF *>(msg.get())->hp, 0x1234);
-        EXPECT_EQ(q.GetBytes(), B({9, 9}));
+        EXPECT_PRED_FORMAT2(SameBytes, B({9, 9}), q.GetBytes());
     }
     {
         WQByteQueue q;

@@ -11,9 +11,11 @@
 
 #include "Platform/Base/WinBase.h"
 
-// Bytes, B, Concat, QueueOf and DumpCapture, shared with the runtime's tests, and the log capture.
+// Bytes, B, Concat, QueueOf, DumpCapture and SameBytes, shared with the runtime's tests, and the
+// log capture.
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/DumpCapture.h"
+#include "TestSupport/SameBytes.h"
 
 #include <cstdarg>
 #include <cstdio>
