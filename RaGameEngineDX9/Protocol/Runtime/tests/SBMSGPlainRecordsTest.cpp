@@ -18,11 +18,10 @@ template <class T> Bytes WireOf(const T &record)
     return q.GetBytes();
 }
 
-template <class T> T Filled(uint8_t fill)
+// Fills the record in place: a copy need not keep the padding bytes (optimised builds do not).
+template <class T> void Fill(T &record, uint8_t fill)
 {
-    T record;
     std::memset(static_cast<void *>(&record), fill, sizeof(record));
-    return record;
 }
 
 #pragma pack(push, 4)
@@ -47,19 +46,23 @@ struct NameThenInt
 
 TEST(SBMSGPlainRecords, AlignmentIsNaturalButAtMostFourBytes)
 {
-    IntThenWide w = Filled<IntThenWide>(0);
+    IntThenWide w;
+    Fill(w, 0);
     w.a = 1;
     w.b = 0x0807060504030201;
     EXPECT_PRED_FORMAT2(SameBytes, B({1, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}), WireOf(w));
 
     // The padding byte after the first field travels with whatever the record holds.
-    ByteThenShorts s = Filled<ByteThenShorts>(0xEE);
+    ByteThenShorts s;
+    Fill(s, 0xEE);
     s.a = 1;
     s.b = 0x0302;
     s.c = 0x0504;
     EXPECT_PRED_FORMAT2(SameBytes, B({1, 0xEE, 2, 3, 4, 5}), WireOf(s));
 
-    NameThenInt n = Filled<NameThenInt>(0);
+    NameThenInt n;
+
+    Fill(n, 0);
     n.value = 9;
     Bytes image = WireOf(n);
     ASSERT_EQ(32u, image.size());
@@ -68,7 +71,8 @@ TEST(SBMSGPlainRecords, AlignmentIsNaturalButAtMostFourBytes)
 
 TEST(SBMSGPlainRecords, RecordImagesPutFieldsWhereTheWireExpectsThem)
 {
-    SBMSG::RANK_INFO rank = Filled<SBMSG::RANK_INFO>(0);
+    SBMSG::RANK_INFO rank;
+    Fill(rank, 0);
     rank.idChar = 1;
     rank.name[12] = u'Z';
     rank.gender = 2;
@@ -82,7 +86,9 @@ TEST(SBMSGPlainRecords, RecordImagesPutFieldsWhereTheWireExpectsThem)
     EXPECT_EQ(3, r[31]);
     EXPECT_EQ(4, r[32]);
 
-    SBMSG::ROOM_INFO room = Filled<SBMSG::ROOM_INFO>(0xEE);
+    SBMSG::ROOM_INFO room;
+
+    Fill(room, 0xEE);
     room.status = 1;
     room.title[0] = u'T';
     room.idEpisodeType = 7;
@@ -97,7 +103,9 @@ TEST(SBMSGPlainRecords, RecordImagesPutFieldsWhereTheWireExpectsThem)
     EXPECT_EQ(8, m[59]);
     EXPECT_PRED_FORMAT2(SameBytes, B({0x00, 0x00, 0xC0, 0x3F}), Bytes(m.begin() + 64, m.end()));
 
-    SBMSG::EVENT_INFO ev = Filled<SBMSG::EVENT_INFO>(0);
+    SBMSG::EVENT_INFO ev;
+
+    Fill(ev, 0);
     ev.startDay = {24, 12, 2008};
     ev.endDay = {1, 2, 0x0304};
     ev.name[0] = u'n';
@@ -111,7 +119,9 @@ TEST(SBMSGPlainRecords, RecordImagesPutFieldsWhereTheWireExpectsThem)
     EXPECT_EQ('d', e[62]);
     EXPECT_EQ('i', e[642]);
 
-    SBMSG::EPISODE_GUIDE_INFO guide = Filled<SBMSG::EPISODE_GUIDE_INFO>(0xEE);
+    SBMSG::EPISODE_GUIDE_INFO guide;
+
+    Fill(guide, 0xEE);
     guide.status = 1;
     guide.lobby = 0x0302;
     guide.episode = 0x0504;
