@@ -1,14 +1,16 @@
 # sb_leak_check_support(<program>): in a sanitized build, the program's leak check leaves the graphics
-# drivers' own never-freed allocations alone (see SbLsanSuppressions.cpp). Every test program has it;
-# a program that tests run and that draws adds it too.
+# drivers' own never-freed allocations alone (see Tools/TestSupport/SbLsanSuppressions.cpp). Every
+# test program has it; a program that tests run and that draws adds it too.
 function(sb_leak_check_support target)
     if(SB_SANITIZE)
-        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/SbLsanSuppressions.cpp)
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/Tools/TestSupport/SbLsanSuppressions.cpp)
     endif()
 endfunction()
 
 # sb_add_gtest(<deliverable> SOURCES ... LIBS ...)
 # One test executable per deliverable, every test registered with ctest as "<deliverable>.<Suite>.<Test>".
+# Every one links the test support library (Tools/TestSupport), defined later in the tree: the
+# target name is resolved when the build is generated.
 function(sb_add_gtest name)
     if(NOT SB_BUILD_TESTS)
         return()
@@ -17,7 +19,7 @@ function(sb_add_gtest name)
     set(target ${name}_tests)
     add_executable(${target} ${ARG_SOURCES})
     sb_leak_check_support(${target})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} SbTestSupport GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     gtest_discover_tests(${target}
         NO_PRETTY_VALUES
         TEST_PREFIX "${name}."

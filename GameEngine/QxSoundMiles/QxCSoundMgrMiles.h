@@ -78,13 +78,6 @@ struct QXSOUND_DATA
     void *pData;     // the file image (2D) or the decoded PCM wave image (3D), from the sound system
 };
 
-// How the cross-fade thread sleeps between its steps and how it is started (the starter returns
-// 0 when no thread could be made). Tests replace them; null brings back Sleep and a detached
-// thread.
-typedef void (*QxFadeSleepProc)(DWORD milliseconds);
-typedef int (*QxFadeThreadStarter)(void (*run)(void *argument), void *argument);
-void QxSetFadeHooks(QxFadeSleepProc sleep, QxFadeThreadStarter starter);
-
 class QxCSoundMgrMiles : public QxISoundMgr
 {
   public:

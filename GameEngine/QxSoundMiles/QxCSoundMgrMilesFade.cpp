@@ -3,6 +3,7 @@
 // and fades it in the same way. Fades run one at a time (s_FadeLock), and no stream of a running
 // fade can be released under it (s_StreamLock).
 #include "QxCSoundMgrMiles.h"
+#include "QxCSoundMgrMilesTesting.h"
 
 #include "QxCStream.h"
 #include "QxSoundMilesModule.h"

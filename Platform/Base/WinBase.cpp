@@ -1,5 +1,6 @@
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/CodePage.h"
+#include "Platform/Base/WinBaseTesting.h"
 
 #include <atomic>
 #include <clocale>

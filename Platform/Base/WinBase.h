@@ -68,11 +68,6 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER *count);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER *frequency);
 void Sleep(DWORD milliseconds);
 
-// Test hooks: while the fake clock is on, the tick count and the performance counter read a
-// clock that moves only when told to (so timing logic can be tested without waiting).
-void PlatformUseFakeClock(bool on);
-void PlatformAdvanceFakeClock(uint64_t nanoseconds);
-
 // ---- threads and processes -----------------------------------------------------------------------
 
 DWORD GetCurrentThreadId();
@@ -155,14 +150,11 @@ void SetLastError(DWORD error);
 
 // ---- debugger output -----------------------------------------------------------------------------
 
-// Text for an attached debugger goes to standard error. A test may install a sink that receives
-// the text instead; passing null restores standard error.
-typedef void (*PlatformDebugSink)(const char *text, void *context);
-// Without a sink the text is echoed on standard error, turned from the system code page into
-// the character set of the user's locale (LC_ALL, LC_CTYPE, LANG; the process's own locale is
-// left alone); bytes that do not convert are written as they are.
+// Text for an attached debugger goes to standard error (tests catch it: WinBaseTesting.h),
+// turned from the system code page into the character set of the user's locale (LC_ALL,
+// LC_CTYPE, LANG; the process's own locale is left alone); bytes that do not convert are written
+// as they are.
 void OutputDebugStringA(LPCSTR text);
-void PlatformSetDebugSink(PlatformDebugSink sink, void *context);
 // Whether that echo is written (on by default). Command-line tools turn it off so that they print
 // only their own messages.
 void PlatformSetDebugOutputEcho(BOOL on);

@@ -1,4 +1,5 @@
 #include "Platform/Base/WinNls.h"
+#include "Platform/Base/WinNlsTesting.h"
 #include "Platform/Base/CodePage.h"
 #include "Platform/Base/WinBase.h"
 

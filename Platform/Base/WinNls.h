@@ -18,9 +18,6 @@ typedef struct _SYSTEMTIME
 
 void GetLocalTime(LPSYSTEMTIME time);
 
-// Test hook: while set, GetLocalTime answers this time instead of the clock; null clears it.
-void PlatformSetFakeLocalTime(const SYSTEMTIME *time);
-
 typedef DWORD LCID;
 #define LOCALE_USER_DEFAULT 0x0400
 #define LOCALE_SYSTEM_DEFAULT 0x0800

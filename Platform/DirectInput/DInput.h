@@ -299,9 +299,3 @@ typedef IDirectInput8A *LPDIRECTINPUT8A;
 
 // Creates the DirectInput object (version DIRECTINPUT_VERSION, interface IID_IDirectInput8A).
 HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID riid, LPVOID *object, LPUNKNOWN outer);
-
-// Test hook: while a creator is set, DirectInput8Create hands its arguments to it instead, so a
-// test can put a scripted DirectInput in place or make creation fail. Null restores the real one.
-typedef HRESULT (*PlatformDirectInput8Creator)(HINSTANCE instance, DWORD version, REFIID riid, LPVOID *object,
-                                               LPUNKNOWN outer);
-void PlatformSetDirectInput8Creator(PlatformDirectInput8Creator creator);

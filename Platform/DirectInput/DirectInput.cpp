@@ -1,4 +1,5 @@
 #include "Platform/DirectInput/DInput.h"
+#include "Platform/DirectInput/DInputTesting.h"
 
 #include "Platform/Base/ComObject.h"
 

@@ -199,19 +199,3 @@ int32_t AIL_decompress_ADPCM(const AILSOUNDINFO *info, void **outData, uint32_t 
 // (progress) is not called.
 int32_t AIL_decompress_ASI(const void *data, uint32_t size, const char *fileName, void **outData, uint32_t *outSize,
                            void *callback);
-
-// ---- settings and test hooks of the stand-in -----------------------------------------------------
-
-// The output device AIL_open_digital_driver opens; null for the default one.
-void PlatformSoundSetDevice(const char *deviceName);
-// Lists a further 3D provider after the built-in "Miles Fast 2D Positional Audio"; with
-// roomTypes nonzero it reports room type 0 instead of -1.
-void PlatformSoundAddProvider(const char *name, int roomTypes);
-// Makes opening the named provider succeed (nonzero) or fail.
-void PlatformSoundSetProviderOpenable(const char *name, int openable);
-// Back to the built-in provider alone.
-void PlatformSoundResetProviders();
-// Receives the name of every AIL_ call as it is made (null stops it). Called outside the lock,
-// possibly from several threads.
-typedef void (*PlatformSoundTrace)(const char *call, void *context);
-void PlatformSoundSetTrace(PlatformSoundTrace trace, void *context);

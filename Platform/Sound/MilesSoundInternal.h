@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Platform/Sound/MilesSound.h"
+#include "Platform/Sound/MilesSoundTesting.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

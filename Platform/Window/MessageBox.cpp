@@ -1,4 +1,5 @@
 #include "Platform/Window/MessageBox.h"
+#include "Platform/Window/MessageBoxTesting.h"
 
 #include <atomic>
 #include <cstdio>

@@ -3,15 +3,10 @@
 // display or no toolkit yet - or when that procedure cannot show it, the box is written to
 // standard error and answered with the safe answer of its buttons (PlatformMessageBoxSafeAnswer),
 // the one that neither goes on nor confirms anything. Tests answer boxes themselves through
-// PlatformScriptedMessageBoxes.
+// PlatformScriptedMessageBoxes (MessageBoxTesting.h).
 #pragma once
 
 #include "Platform/Base/WinDef.h"
-
-#include <initializer_list>
-#include <mutex>
-#include <string>
-#include <vector>
 
 // Buttons.
 #define MB_OK 0x00000000L
@@ -64,33 +59,3 @@ void PlatformSetMessageBoxProc(PlatformMessageBoxProc proc);
 // The answer given when nobody can answer: OK for MB_OK, Abort for Abort/Retry/Ignore, No for
 // Yes/No, Cancel for every other set of buttons.
 int PlatformMessageBoxSafeAnswer(UINT type);
-
-// Test hook: while it lives, every box is recorded and answered with the next scripted answer,
-// or with the safe answer once the script has run out.
-class PlatformScriptedMessageBoxes
-{
-  public:
-    struct Shown
-    {
-        HWND owner;
-        std::string text;
-        std::string caption;
-        UINT type;
-    };
-
-    PlatformScriptedMessageBoxes(std::initializer_list<int> answers = {});
-    ~PlatformScriptedMessageBoxes();
-    PlatformScriptedMessageBoxes(const PlatformScriptedMessageBoxes &) = delete;
-    PlatformScriptedMessageBoxes &operator=(const PlatformScriptedMessageBoxes &) = delete;
-
-    void Add(int answer);
-    std::vector<Shown> Boxes() const;
-
-    int Answer(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
-
-  private:
-    mutable std::mutex m_lock;
-    std::vector<int> m_answers;
-    size_t m_next = 0;
-    std::vector<Shown> m_shown;
-};

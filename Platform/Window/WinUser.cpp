@@ -1,4 +1,5 @@
 #include "Platform/Window/WinUser.h"
+#include "Platform/Window/WinUserTesting.h"
 
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinError.h"

@@ -13,8 +13,8 @@
 //   "offscreen" video driver (SDL_VIDEODRIVER=offscreen) it runs without a display.
 // - headless: windows without anything on screen; messages come only from PostMessageA and the
 //   other calls here, so a test fills the queue itself.
-// The environment variable SB_WINDOW_BACKEND=headless selects the headless back end; a program can
-// also choose with PlatformSetWindowBackend.
+// The environment variable SB_WINDOW_BACKEND=headless selects the headless back end; a test can
+// also choose with PlatformSetWindowBackend (WinUserTesting.h).
 //
 // Window sizes are client sizes: the frame around a window belongs to the desktop.
 #pragma once
@@ -283,15 +283,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 #define PLATFORM_WINDOWS_HEADLESS 0
 #define PLATFORM_WINDOWS_SDL 1
 
-// Chooses the back end; FALSE while windows exist.
-BOOL PlatformSetWindowBackend(int backend);
-int PlatformGetWindowBackend();
 // The SDL_Window of a window of the SDL back end, null otherwise.
 void *PlatformGetSdlWindow(HWND window);
-
-// Test hook: called with every message that reaches DefWindowProcA; null removes it.
-typedef void (*PlatformDefWindowProcHook)(HWND window, UINT message, WPARAM wParam, LPARAM lParam, void *context);
-void PlatformSetDefWindowProcHook(PlatformDefWindowProcHook hook, void *context);
 
 // ---- mouse capture, cursor and coordinates (WinUserInput.cpp) ----------------------------------
 

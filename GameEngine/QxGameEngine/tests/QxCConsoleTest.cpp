@@ -3,6 +3,8 @@
 #include "QxCConsole.h"
 #include "QxIConHandler.h"
 
+#include "TestSupport/DebugCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -2,6 +2,10 @@
 
 #include "QxCConsole.h"
 #include "QxIConHandler.h"
+#include "Platform/Base/WinBaseTesting.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/QxTestCore.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 
 #include "QxCPtr.h"
 
+#include "TestSupport/DebugCapture.h"
+
 #include <gtest/gtest.h>
 
 namespace

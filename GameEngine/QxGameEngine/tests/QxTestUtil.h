@@ -1,13 +1,11 @@
 // Helpers of the engine tests: an engine that makes and destroys objects the way the game's engine
-// does and whose frame step a test drives, objects that record what reaches them and a counting
-// core.
+// does and whose frame step a test drives, and objects that record what reaches them (the counting
+// core, QxTestCore, is the test support library's).
 #pragma once
 
 #include "QxCGameEngine.h"
 #include "QxCObject.h"
 #include "QxCParamNode.h"
-
-#include "KoTestUtil.h" // DebugCapture
 
 #include <functional>
 #include <string>
@@ -171,31 +169,4 @@ class QxTestEngine : public QxCGameEngine
     std::vector<QxCParamNode *> m_DeletedParams;
     bool *m_pDestroyed = nullptr;
     int m_nSteps = 0;
-};
-
-// A core that counts its references and answers one interface of its own.
-class QxTestCore : public crICore
-{
-  public:
-    void *QueryInterface(const char *name, int version) override
-    {
-        m_LastName = name ? name : "";
-        m_nLastVersion = version;
-        ++m_nQueries;
-        return m_pAnswer;
-    }
-    int AddRef() override
-    {
-        return ++m_nRefs;
-    }
-    int Release() override
-    {
-        return --m_nRefs;
-    }
-
-    int m_nRefs = 0;
-    int m_nQueries = 0;
-    std::string m_LastName;
-    int m_nLastVersion = -1;
-    void *m_pAnswer = nullptr;
 };

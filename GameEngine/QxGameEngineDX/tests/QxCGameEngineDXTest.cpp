@@ -1,9 +1,13 @@
 #include "QxCGameEngineDX.h"
 
-#include "QxTestUtil.h" // QxTestCore, DebugCapture
 #include "Platform/Base/CrtRandom.h"
+#include "Platform/Base/WinBaseTesting.h"
 #include "Platform/Base/WinModule.h"
 #include "Platform/Window/WinUser.h"
+#include "Platform/Window/WinUserTesting.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/QxTestCore.h"
 
 #include <gtest/gtest.h>
 

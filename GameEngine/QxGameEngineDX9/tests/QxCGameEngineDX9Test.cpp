@@ -1,11 +1,13 @@
 #include "QxDX9TestUtil.h"
 
 #include "CDIMouse.h"
-#include "DIFakes.h"
-#include "KoTestUtil.h" // DebugCapture
 #include "QxIConHandler.h"
 #include "QxCObject.h"
-#include "QxTestUtil.h" // QxTestCore
+#include "Platform/Window/WinUserTesting.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/FakeDirectInput.h"
+#include "TestSupport/QxTestCore.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,16 @@
 // engine draws into a window of the SDL back end on SDL's offscreen driver.
 #include "QxCGameEngineDX9.h"
 
-#include "KoTestUtil.h" // DebugCapture, ScratchDir
 #include "SbSystemManager.h"
 #include "VaIVane3D3.h"
 
 #include "Platform/Window/WinUser.h"
-#include "Platform/tests/GLTestSupport.h"
+#include "Platform/Window/WinUserTesting.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/OffscreenGL.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 

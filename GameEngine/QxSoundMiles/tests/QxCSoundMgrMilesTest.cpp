@@ -3,6 +3,9 @@
 #include "QxSoundTestFixture.h"
 
 #include "KoLogger3.h"
+#include "Platform/Sound/MilesSoundTesting.h"
+
+#include "TestSupport/DebugCapture.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,6 +3,10 @@
 #include "QxSoundTestFixture.h"
 
 #include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinBaseTesting.h"
+#include "Platform/Sound/MilesSoundTesting.h"
+
+#include "TestSupport/DebugCapture.h"
 
 #include <mutex>
 #include <vector>

@@ -6,12 +6,15 @@
 #include "QxC3DSound.h"
 #include "QxCSound.h"
 #include "QxCSoundMgrMiles.h"
+#include "QxCSoundMgrMilesTesting.h"
 #include "QxCStream.h"
 
 #include "KoCIRD.h"
-#include "KoIRDTestArchive.h"
-#include "KoTestUtil.h"
-#include "Platform/tests/SoundTestAudio.h"
+#include "Platform/Sound/MilesSoundTesting.h"
+
+#include "TestSupport/IrdTestArchive.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/TestAudio.h"
 
 #include <gtest/gtest.h>
 

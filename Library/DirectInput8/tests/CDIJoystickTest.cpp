@@ -1,8 +1,9 @@
 #include "CDIEffect.h"
+#include "CDirectInput8.h"
 #include "CDIJoystick.h"
-#include "DIFakes.h"
 
-#include "KoTestUtil.h" // DebugCapture
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/FakeDirectInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "CDIKeyboard.h"
-#include "DIFakes.h"
+#include "CDirectInput8.h"
 
-#include "KoTestUtil.h" // DebugCapture
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/FakeDirectInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,12 @@
 #include "CDIMouse.h"
-#include "DIFakes.h"
-
-#include "KoTestUtil.h" // DebugCapture
+#include "CDirectInput8.h"
 
 #include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinBaseTesting.h"
 #include "Platform/Window/WinUser.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/FakeDirectInput.h"
 
 #include <gtest/gtest.h>
 

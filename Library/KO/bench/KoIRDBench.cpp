@@ -3,6 +3,8 @@
 #include "KoCIRD.h"
 #include "KoMD5.h"
 
+#include "TestSupport/ScratchDir.h"
+
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -10,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -61,15 +62,13 @@ BENCHMARK(BM_OpenSSL_MD5_1MiB);
 // One archive with a single 64 MiB entry, and the same bytes as a plain file, made once.
 struct Files
 {
-    std::string folder;
+    ScratchDir folder;
     std::string base;
     std::string plain;
     Files()
     {
-        char pattern[] = "/tmp/ko_bench_XXXXXX";
-        folder = mkdtemp(pattern);
-        base = folder + "/Bench";
-        plain = folder + "/plain.bin";
+        base = folder.File("Bench");
+        plain = folder.File("plain.bin");
         const std::vector<uint8_t> data = MakeBuffer(kEntrySize);
         FILE *fp = fopen(plain.c_str(), "wb");
         fwrite(data.data(), 1, data.size(), fp);
@@ -98,13 +97,6 @@ struct Files
         fp = fopen((base + ".IRD").c_str(), "wb");
         fwrite(data.data(), 1, data.size(), fp);
         fclose(fp);
-    }
-    ~Files()
-    {
-        unlink(plain.c_str());
-        unlink((base + ".IRH").c_str());
-        unlink((base + ".IRD").c_str());
-        rmdir(folder.c_str());
     }
 };
 

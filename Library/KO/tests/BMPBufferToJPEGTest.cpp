@@ -1,9 +1,12 @@
 #include "BMPBufferToJPEG.h"
 #include "KoLogger3.h"
-#include "KoTestUtil.h"
 
-#include "Platform/Window/MessageBox.h"
 #include "Platform/Base/WinGdiTypes.h"
+#include "Platform/Window/MessageBox.h"
+#include "Platform/Window/MessageBoxTesting.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
 

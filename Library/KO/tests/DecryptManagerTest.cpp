@@ -2,9 +2,12 @@
 #include "KoCIRD.h"
 #include "KoCltCipher.h"
 #include "KoMD5.h"
-#include "KoTestUtil.h"
 
 #include "Platform/Base/CrtRandom.h"
+
+#include "TestSupport/FixedLocalTime.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -111,8 +114,8 @@ TEST_F(DecryptManagerTest, ReadsAnArchiveEntryAtItsOffset)
     ASSERT_EQ(1, ird.PatchFile("\\first.txt", before.data(), static_cast<unsigned>(before.size()), digest, attributes));
     koMD5Hex(digest, container.data(), static_cast<int>(container.size()));
     ird.SetCurFolder("");
-    ASSERT_EQ(1, ird.PatchFile("\\T.clt", container.data(), static_cast<unsigned>(container.size()), digest,
-                               attributes));
+    ASSERT_EQ(1,
+              ird.PatchFile("\\T.clt", container.data(), static_cast<unsigned>(container.size()), digest, attributes));
     ird.CloseIRD();
     ASSERT_EQ(1, ird.OpenIRD(Path("CLT").c_str(), 1));
     KoCIRDFile *entry = ird.OpenFile("T.clt");

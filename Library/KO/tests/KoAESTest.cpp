@@ -1,5 +1,7 @@
 #include "KoAES.h"
 
+#include "TestSupport/TestBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,14 +9,6 @@
 
 namespace
 {
-std::vector<uint8_t> Hex(const std::string &text)
-{
-    std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < text.size(); i += 2)
-        bytes.push_back(static_cast<uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
-
 // Runs a test body once with the processor's instructions (where there are any) and once with
 // the portable code.
 class KoAESTest : public ::testing::TestWithParam<bool>
@@ -46,15 +40,15 @@ TEST_P(KoAESTest, Fips197ExampleVectors)
         {"000102030405060708090a0b0c0d0e0f1011121314151617", "dda97ca4864cdfe06eaf70a0ec0d7191"},
         {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "8ea2b7ca516745bfeafc49904b496089"},
     };
-    const std::vector<uint8_t> plain = Hex("00112233445566778899aabbccddeeff");
+    const std::vector<uint8_t> plain = HexBytes("00112233445566778899aabbccddeeff");
     for (const Case &c : cases)
     {
-        const std::vector<uint8_t> key = Hex(c.key);
+        const std::vector<uint8_t> key = HexBytes(c.key);
         KoAES aes;
         ASSERT_EQ(KoAES::Success, aes.Init(KoAES::ECB, KoAES::Encrypt, key.data(), static_cast<int>(key.size())));
         uint8_t out[16];
         EXPECT_EQ(16, aes.BlockEncrypt(plain.data(), 16, out));
-        EXPECT_EQ(Hex(c.cipher), std::vector<uint8_t>(out, out + 16)) << c.key;
+        EXPECT_EQ(HexBytes(c.cipher), std::vector<uint8_t>(out, out + 16)) << c.key;
         ASSERT_EQ(KoAES::Success, aes.Init(KoAES::ECB, KoAES::Decrypt, key.data(), static_cast<int>(key.size())));
         EXPECT_EQ(16, aes.BlockDecrypt(out, 16, out));
         EXPECT_EQ(plain, std::vector<uint8_t>(out, out + 16)) << c.key;
@@ -64,12 +58,12 @@ TEST_P(KoAESTest, Fips197ExampleVectors)
 TEST_P(KoAESTest, Cbc256KnownAnswerAcrossCalls)
 {
     // NIST SP 800-38A, F.2.5 and F.2.6.
-    const std::vector<uint8_t> key = Hex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
-    const std::vector<uint8_t> iv = Hex("000102030405060708090a0b0c0d0e0f");
-    const std::vector<uint8_t> plain = Hex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
-                                           "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
-    const std::vector<uint8_t> cipher = Hex("f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
-                                            "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b");
+    const std::vector<uint8_t> key = HexBytes("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+    const std::vector<uint8_t> iv = HexBytes("000102030405060708090a0b0c0d0e0f");
+    const std::vector<uint8_t> plain = HexBytes("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+                                                "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
+    const std::vector<uint8_t> cipher = HexBytes("f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
+                                                 "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b");
     KoAES aes;
     std::vector<uint8_t> out(64);
     ASSERT_EQ(0, aes.Init(KoAES::CBC, KoAES::Encrypt, key.data(), KoAES::Key32Bytes, iv.data()));
@@ -86,8 +80,8 @@ TEST_P(KoAESTest, Cbc256KnownAnswerAcrossCalls)
 TEST_P(KoAESTest, Cfb1KnownAnswer)
 {
     // NIST SP 800-38A, F.3.1 and F.3.2: the first 16 bits.
-    const std::vector<uint8_t> key = Hex("2b7e151628aed2a6abf7158809cf4f3c");
-    const std::vector<uint8_t> iv = Hex("000102030405060708090a0b0c0d0e0f");
+    const std::vector<uint8_t> key = HexBytes("2b7e151628aed2a6abf7158809cf4f3c");
+    const std::vector<uint8_t> iv = HexBytes("000102030405060708090a0b0c0d0e0f");
     const uint8_t plain[2] = {0x6b, 0xc1};
     uint8_t out[2];
     KoAES aes;
@@ -106,17 +100,17 @@ TEST_P(KoAESTest, ManyBlocksRoundTripInEveryMode)
     std::vector<uint8_t> plain(16 * 37);
     for (size_t i = 0; i < plain.size(); ++i)
         plain[i] = static_cast<uint8_t>(i * 31 + 7);
-    const std::vector<uint8_t> key = Hex("000102030405060708090a0b0c0d0e0f1011121314151617");
+    const std::vector<uint8_t> key = HexBytes("000102030405060708090a0b0c0d0e0f1011121314151617");
     for (int mode : {KoAES::ECB, KoAES::CBC})
     {
         KoAES aes;
         std::vector<uint8_t> cipher(plain.size()), back(plain.size());
         aes.Init(mode, KoAES::Encrypt, key.data(), KoAES::Key24Bytes);
-        ASSERT_EQ(static_cast<int>(plain.size()), aes.BlockEncrypt(plain.data(), static_cast<int>(plain.size()),
-                                                                   cipher.data()));
+        ASSERT_EQ(static_cast<int>(plain.size()),
+                  aes.BlockEncrypt(plain.data(), static_cast<int>(plain.size()), cipher.data()));
         aes.Init(mode, KoAES::Decrypt, key.data(), KoAES::Key24Bytes);
-        ASSERT_EQ(static_cast<int>(plain.size()), aes.BlockDecrypt(cipher.data(), static_cast<int>(cipher.size()),
-                                                                   back.data()));
+        ASSERT_EQ(static_cast<int>(plain.size()),
+                  aes.BlockDecrypt(cipher.data(), static_cast<int>(cipher.size()), back.data()));
         EXPECT_EQ(plain, back) << mode;
         // ECB repeats equal blocks, CBC does not.
         aes.Init(mode, KoAES::Encrypt, key.data(), KoAES::Key24Bytes);
@@ -137,7 +131,7 @@ TEST(KoAES, HardwareAndPortableCodeAgree)
     std::vector<uint8_t> data(16 * 21 + 5);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<uint8_t>(i ^ (i >> 3));
-    const std::vector<uint8_t> key = Hex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+    const std::vector<uint8_t> key = HexBytes("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
     std::vector<uint8_t> results[2];
     for (int hardware = 0; hardware < 2; ++hardware)
     {

@@ -1,9 +1,11 @@
 #include "KoCArchive.h"
 #include "KoCBase.h"
 #include "KoFci.h"
-#include "KoTestUtil.h"
 
 #include "Platform/Base/WinError.h"
+
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,9 @@
 #include "KoCIRD.h"
-#include "KoIRDTestArchive.h"
-#include "KoTestUtil.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/IrdTestArchive.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +21,6 @@ namespace
 const std::string kGa = "\xb0\xa1.txt";
 const std::string kGak = "\x81\x41.dat";
 const std::string kGakLower = "\x81\x61.dat";
-
-
 
 // The archive Data\Avatar\Avatar of these tests:
 //   a.txt, sub\ (b.txt, Deep\ (c.bin), q\), Help\Tips\ (t1..t3), eyecatch\ (pictures), two Korean
@@ -179,8 +180,8 @@ TEST_F(KoCIRDTest, RecursiveSearchDescendsAndClimbsBack)
     ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
     EXPECT_EQ((std::vector<std::string>{"b.txt", "c.bin"}), FindAll(ird, "\\sub\\?.*", 1));
     // Folder names carry no dot, so "*" takes them whole; the walk goes into each after it.
-    EXPECT_EQ((std::vector<std::string>{"a.txt", kGa, "eyecatch", "noext", "Help", "Tips", "t1.txt", "t3.txt",
-                                        "t2.txt", "sub", "b.txt", "q", "Deep"}),
+    EXPECT_EQ((std::vector<std::string>{"a.txt", kGa, "eyecatch", "noext", "Help", "Tips", "t1.txt", "t3.txt", "t2.txt",
+                                        "sub", "b.txt", "q", "Deep"}),
               FindAll(ird, "*.txt", 1));
     // Without a wildcard the search is by name, folders with children never match, and the search
     // goes below the folder only when asked to.
@@ -437,9 +438,8 @@ TEST_F(KoCIRDTest, SelfLinkedNodeIsReportedAsCorruptTree)
     ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
     DebugCapture log;
     EXPECT_EQ("<none>", ReadEntry(ird, "missing.txt"));
-    EXPECT_NE(std::string::npos,
-              log.Text().find("KoCIRDResource::FindChild : ird tree index(" + std::to_string(m_sub) +
-                              ") is corrupted(Avatar)"));
+    EXPECT_NE(std::string::npos, log.Text().find("KoCIRDResource::FindChild : ird tree index(" + std::to_string(m_sub) +
+                                                 ") is corrupted(Avatar)"));
     log.Reset();
     FindAll(ird, "*.*", 1);
     EXPECT_NE(std::string::npos, log.Text().find("IRD List is corrupted(Avatar)"));

@@ -1,9 +1,12 @@
 #include "KoCIRD.h"
 #include "KoCIRDResourceTesting.h"
-#include "KoIRDTestArchive.h"
-#include "KoTestUtil.h"
 
 #include "Platform/Base/CodePage.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/IrdTestArchive.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +69,6 @@ int Patch(KoCIRD &ird, const char *path, const std::string &content, DWORD stamp
     return ird.PatchFile(path, content.data(), static_cast<unsigned>(content.size()), Md5(content).c_str(),
                          Times(stamp));
 }
-
 
 struct ProgressCall
 {
@@ -578,9 +580,15 @@ TEST(KoBaseName, FindsTheNameAfterTheLastSeparator)
         const char *name;
     };
     const Case cases[] = {
-        {"a\\b\\c.txt", nullptr, "c.txt"}, {"a\\b\\", nullptr, "b\\"},    {"c.txt", nullptr, "c.txt"},
-        {"a/b\\c", nullptr, "c"},          {"a\\b/c", nullptr, "c"},      {"a\\b//", nullptr, "b//"},
-        {"", nullptr, ""},                 {"a\\b.irdx\\", "\\", "b.irdx\\"}, {"dir\\name.IRD", ".IRD", "name.IRD"},
+        {"a\\b\\c.txt", nullptr, "c.txt"},
+        {"a\\b\\", nullptr, "b\\"},
+        {"c.txt", nullptr, "c.txt"},
+        {"a/b\\c", nullptr, "c"},
+        {"a\\b/c", nullptr, "c"},
+        {"a\\b//", nullptr, "b//"},
+        {"", nullptr, ""},
+        {"a\\b.irdx\\", "\\", "b.irdx\\"},
+        {"dir\\name.IRD", ".IRD", "name.IRD"},
         {"dir\\.IRD", ".IRD", "dir\\.IRD"}, // no separator before the suffix
     };
     for (const Case &c : cases)

@@ -1,7 +1,10 @@
 #include "KoCIRD.h"
 #include "KoCRawResource.h"
-#include "KoIRDTestArchive.h"
-#include "KoTestUtil.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/IrdTestArchive.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 

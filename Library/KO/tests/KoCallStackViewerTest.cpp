@@ -2,11 +2,16 @@
 #include "KoCrashTestUtil.h"
 #include "KoDebug.h"
 #include "KoLogger3.h"
-#include "KoTestUtil.h"
 
+#include "Platform/Base/SystemInfo.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Window/MessageBox.h"
-#include "Platform/Base/SystemInfo.h"
+#include "Platform/Window/MessageBoxTesting.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/FixedLocalTime.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 

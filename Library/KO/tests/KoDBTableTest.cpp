@@ -2,7 +2,10 @@
 #include "KoDBTable.h"
 #include "KoHtmlStream.h"
 #include "KoStreamTestUtil.h"
-#include "KoTestUtil.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,14 @@
 #include "KoDB.h"
 #include "KoDBManager.h"
 #include "KoStreamTestUtil.h"
-#include "KoTestUtil.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace

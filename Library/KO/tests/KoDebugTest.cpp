@@ -1,11 +1,13 @@
 #include "KoCrashTestUtil.h"
 #include "KoDebug.h"
-#include "KoTestUtil.h"
 
-#include "Platform/Debug/DebugHelp.h"
-#include "Platform/Window/MessageBox.h"
 #include "Platform/Base/SystemInfo.h"
 #include "Platform/Base/WinError.h"
+#include "Platform/Debug/DebugHelp.h"
+#include "Platform/Window/MessageBox.h"
+#include "Platform/Window/MessageBoxTesting.h"
+
+#include "TestSupport/DebugCapture.h"
 
 #include <gtest/gtest.h>
 

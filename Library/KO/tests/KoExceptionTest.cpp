@@ -2,9 +2,11 @@
 #include "KoCrashTestUtil.h"
 #include "KoException.h"
 #include "KoLogger3.h"
-#include "KoTestUtil.h"
 
 #include "Platform/Base/SystemInfo.h"
+
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,13 @@
 #include "KoFci.h"
 #include "KoLogger3.h"
-#include "KoTestUtil.h"
 
-#include "Platform/Window/MessageBox.h"
 #include "Platform/Base/WinError.h"
+#include "Platform/Window/MessageBox.h"
+#include "Platform/Window/MessageBoxTesting.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,13 @@
 #include "KoLogger3.h"
-#include "KoTestUtil.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/FixedLocalTime.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/stat.h>
 
 #include <sstream>

@@ -1,8 +1,10 @@
 #include "KoLogger3.h"
 #include "KoNewHandler.h"
-#include "KoTestUtil.h"
 
 #include "Platform/Window/MessageBox.h"
+#include "Platform/Window/MessageBoxTesting.h"
+
+#include "TestSupport/DebugCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,13 @@
 #include "KoProfiler.h"
 #include "KoLogger3.h"
-#include "KoTestUtil.h"
 
 #include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinBaseTesting.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/FixedLocalTime.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 

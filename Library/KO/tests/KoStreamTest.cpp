@@ -2,13 +2,17 @@
 #include "KoHtmlStream.h"
 #include "KoStr.h"
 #include "KoStreamTestUtil.h"
-#include "KoTestUtil.h"
 #include "KoTextStream.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace

@@ -1,6 +1,7 @@
 #include "KoTimer.h"
 
 #include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinBaseTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,13 @@
 #include "SbHost.h"
 #include "SbSystemManager.h"
 
-#include "KoTestUtil.h"
 #include "Platform/Base/WinModule.h"
 #include "Platform/Window/WinUser.h"
+#include "Platform/Window/WinUserTesting.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 #include "VaCObject.h"
 #include "VaCVane3D3.h"
 
-#include "KoTestUtil.h" // DebugCapture
-
 #include "Platform/Window/WinUser.h"
-#include "Platform/tests/GLTestSupport.h"
+#include "Platform/Window/WinUserTesting.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/OffscreenGL.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "Platform/Base/CrtRandom.h"
 #include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinBaseTesting.h"
 
 #include <gtest/gtest.h>
 

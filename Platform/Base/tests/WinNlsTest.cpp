@@ -1,6 +1,7 @@
 #include "Platform/Base/CodePage.h"
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinNls.h"
+#include "Platform/Base/WinNlsTesting.h"
 
 #include <gtest/gtest.h>
 

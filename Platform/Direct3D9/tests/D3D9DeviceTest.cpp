@@ -1,7 +1,9 @@
 #include "Platform/Direct3D9/D3D9Device.h"
 #include "Platform/Direct3D9/DxErr.h"
 #include "Platform/Window/WinUser.h"
-#include "Platform/tests/GLTestSupport.h"
+#include "Platform/Window/WinUserTesting.h"
+
+#include "TestSupport/OffscreenGL.h"
 
 #include <SDL2/SDL.h>
 #include <GL/gl.h>

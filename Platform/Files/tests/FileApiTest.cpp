@@ -2,6 +2,8 @@
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinError.h"
 
+#include "TestSupport/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,19 +21,12 @@ class FileApiTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/fileapi_test_XXXXXX";
-        m_dir = mkdtemp(pattern);
-        std::filesystem::create_directories(m_dir + "/Sub");
-        std::ofstream(m_dir + "/Sub/Data.BIN", std::ios::binary) << "12345";
-        std::ofstream(m_dir + "/Sub/b.txt") << "b";
-        std::ofstream(m_dir + "/Sub/c.tx") << "c";
+        m_scratch.Write("Sub/Data.BIN", "12345");
+        m_scratch.Write("Sub/b.txt", "b");
+        m_scratch.Write("Sub/c.tx", "c");
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
-    }
-    std::string m_dir;
+    ScratchDir m_scratch;
+    const std::string m_dir = m_scratch.Path();
 };
 
 std::vector<std::string> Search(const std::string &pattern)
@@ -59,8 +54,8 @@ TEST_F(FileApiTest, AttributesSizeAndTimesOfSystemPaths)
     EXPECT_EQ(5u, data.nFileSizeLow);
     EXPECT_EQ(0u, data.nFileSizeHigh);
     // Later than 2000-01-01 in 100-ns steps since 1601.
-    const uint64_t written = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                             data.ftLastWriteTime.dwLowDateTime;
+    const uint64_t written =
+        (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
     EXPECT_GT(written, 125911584000000000ull);
     ASSERT_TRUE(GetFileAttributesExA((m_dir + "/SUB").c_str(), GetFileExInfoStandard, &data));
     EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY), data.dwFileAttributes);
@@ -87,8 +82,8 @@ TEST_F(FileApiTest, FoldersAndReplacingFiles)
     fputs("new", fp);
     fclose(fp);
     EXPECT_FALSE(MoveFileExA((m_dir + "\\new\\x.bin").c_str(), (m_dir + "\\sub\\b.txt").c_str(), 0));
-    EXPECT_TRUE(MoveFileExA((m_dir + "\\new\\x.bin").c_str(), (m_dir + "\\sub\\b.txt").c_str(),
-                            MOVEFILE_REPLACE_EXISTING));
+    EXPECT_TRUE(
+        MoveFileExA((m_dir + "\\new\\x.bin").c_str(), (m_dir + "\\sub\\b.txt").c_str(), MOVEFILE_REPLACE_EXISTING));
     std::ifstream in(m_dir + "/Sub/b.txt");
     std::string text;
     in >> text;

@@ -1,6 +1,8 @@
 #include "Platform/Files/FilePath.h"
 #include "Platform/Base/WinError.h"
 
+#include "TestSupport/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,29 +15,6 @@
 
 namespace
 {
-class Scratch
-{
-  public:
-    Scratch()
-    {
-        char pattern[] = "/tmp/platform_test_XXXXXX";
-        const char *made = mkdtemp(pattern);
-        m_path = made ? made : "/tmp";
-    }
-    ~Scratch()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    const std::string &Path() const
-    {
-        return m_path;
-    }
-
-  private:
-    std::string m_path;
-};
-
 // Restores an environment variable at the end of a test.
 class EnvGuard
 {
@@ -64,7 +43,7 @@ class EnvGuard
 
 TEST(FilePath, TurnsSeparatorsAndMatchesCaseOnDisk)
 {
-    Scratch s;
+    ScratchDir s;
     const std::string &root = s.Path();
     std::filesystem::create_directories(root + "/Data/Models");
     std::ofstream(root + "/Data/Models/Sobeting.qiv") << "x";
@@ -98,7 +77,7 @@ TEST(FilePath, DoubleByteTrailBytesAreNotFolded)
 {
     // In code page 949 the trail byte of 0xB0 0x41 looks like 'A'; a name with 0xB0 0x61 is a
     // different character and must not match.
-    Scratch s;
+    ScratchDir s;
     std::string onDisk = s.Path() + "/\xb0\x41.txt";
     std::ofstream(onDisk) << "x";
     EXPECT_EQ(onDisk, PlatformPath((s.Path() + "\\\xb0\x41.TXT").c_str()));
@@ -107,7 +86,7 @@ TEST(FilePath, DoubleByteTrailBytesAreNotFolded)
 
 TEST(FilePath, UserDataDirIsMadeUnderXdgOrHome)
 {
-    Scratch s;
+    ScratchDir s;
     EnvGuard xdg("XDG_DATA_HOME");
     EnvGuard home("HOME");
 
@@ -125,7 +104,7 @@ TEST(FilePath, UserDataDirIsMadeUnderXdgOrHome)
 
 TEST(FilePath, ReadOnlyAttributeIsTheWritePermission)
 {
-    Scratch s;
+    ScratchDir s;
     std::string file = s.Path() + "/Log.txt";
     std::ofstream(file) << "x";
     struct stat st;

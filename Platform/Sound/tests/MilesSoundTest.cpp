@@ -1,7 +1,10 @@
 // Tests of the sound stand-in on OpenAL Soft's null output (which mixes in real time, so voices
 // and streams really advance and end).
 #include "Platform/Sound/MilesSound.h"
-#include "Platform/tests/SoundTestAudio.h"
+#include "Platform/Sound/MilesSoundTesting.h"
+
+#include "TestSupport/TestAudio.h"
+#include "TestSupport/WholeFile.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>
@@ -265,7 +268,7 @@ TEST_F(MilesSoundTest, FilesAreReadThroughTheCallbacksOrFromDisk)
     AIL_set_file_callbacks(nullptr, nullptr, nullptr, nullptr);
     std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sb_miles_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "Snd");
-    WriteTestFile((dir / "Snd" / "Tone.wav").string(), bytes);
+    WriteWholeFile((dir / "Snd" / "Tone.wav").string(), bytes);
     std::string windowsPath = dir.string() + "\\snd\\TONE.WAV";
     EXPECT_EQ(AIL_file_size(windowsPath.c_str()), static_cast<int32_t>(bytes.size()));
     image = AIL_file_read(windowsPath.c_str(), nullptr);
@@ -513,7 +516,7 @@ TEST_F(MilesSoundTest, StreamLoopsAndRestartsAfterItsEnd)
     std::string dir = std::filesystem::temp_directory_path() / ("sb_miles_stream_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::string path = dir + "/short.mp3";
-    WriteTestFile(path, MakeTestAudio(TestAudio::Mp3, RATE, 1, RATE / 5));
+    WriteWholeFile(path, MakeTestAudio(TestAudio::Mp3, RATE, 1, RATE / 5));
     HSTREAM stream = AIL_open_stream(m_driver, path.c_str(), 0);
     ASSERT_NE(stream, nullptr) << AIL_last_error();
     AIL_set_stream_loop_count(stream, 2);

@@ -1,6 +1,8 @@
 // Mouse capture, client-to-screen coordinates and the cursor of the window layer.
 #include "Platform/Window/WinUser.h"
-#include "Platform/tests/GLTestSupport.h"
+#include "Platform/Window/WinUserTesting.h"
+
+#include "TestSupport/OffscreenGL.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // out as the window messages Windows would have produced.
 #include "Platform/Base/CodePage.h"
 #include "Platform/Window/WinUser.h"
+#include "Platform/Window/WinUserTesting.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

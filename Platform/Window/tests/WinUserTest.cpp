@@ -1,5 +1,6 @@
 #include "Platform/Base/WinBase.h"
 #include "Platform/Window/WinUser.h"
+#include "Platform/Window/WinUserTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "WQDump.h"
 
 #include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinBaseTesting.h"
 
 #include <algorithm>
 #include <cstddef>

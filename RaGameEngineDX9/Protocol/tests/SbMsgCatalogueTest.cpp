@@ -126,7 +126,7 @@ SBMSG_CATALOGUE(SB_CHECK_CLASS)
 // fewer gives nothing and leaves the stream untouched. An empty body reads from an empty stream.
 TEST(MsgCatalogue, PlainAndEmptyBodiesReadAndWriteTheirExactSize)
 {
-    LogCapture log;
+    DebugCapture log;
     std::map<unsigned short, Coding> codings = Codings();
     for (const SBMSG::NAME_TABLE_ENTRY &cls : Catalogue())
     {
@@ -168,7 +168,7 @@ TEST(MsgCatalogue, PlainAndEmptyBodiesReadAndWriteTheirExactSize)
 // back exactly, through the factory, and one byte fewer does not read.
 TEST(MsgCatalogue, MarshalledBodiesReadBackWhatTheyWrite)
 {
-    LogCapture log;
+    DebugCapture log;
     std::map<unsigned short, Coding> codings = Codings();
     // The sizes the protocol states for bodies whose lists and strings are all empty.
     std::map<unsigned short, size_t> stated = {
@@ -210,7 +210,7 @@ TEST(MsgCatalogue, MarshalledBodiesReadBackWhatTheyWrite)
 
 TEST(MsgFactory, IdsOutsideTheCatalogueGiveNothingAndReadNothing)
 {
-    LogCapture log;
+    DebugCapture log;
     Bytes body = Pattern(16, 3);
     for (unsigned int id :
          {0u, 20000u, 20007u, 21000u, 21114u, 30100u, 30132u, 30699u, 31237u, 32021u, 40022u, 41011u, 42010u, 65535u})
@@ -253,7 +253,7 @@ TEST(MsgFactory, TakesExactlyTheBodyOfTheId)
         EXPECT_EQ(q.GetSize(), 0u);
     }
     {
-        LogCapture log;
+        DebugCapture log;
         WQByteQueue q = QueueOf(B({1, 0, 0}));
         EXPECT_EQ(SBMSG::CreateMsg(20001, &q), nullptr);
         EXPECT_EQ(q.GetSize(), 3u);
@@ -266,7 +266,7 @@ TEST(MsgFactory, TakesExactlyTheBodyOfTheId)
         MsgPtr msg(SBMSG::CreateMsg(21005, &q));
         ASSERT_TRUE(msg);
         EXPECT_EQ(static_cast<SBMSG::CMSG_GAME_SET_HP_NTF *>(msg.get())->hp, 0x1234);
-        EXPECT_EQ(q.GetBytes(), B({9, 9}));
+        EXPECT_PRED_FORMAT2(SameBytes, B({9, 9}), q.GetBytes());
     }
     {
         WQByteQueue q;

@@ -65,7 +65,7 @@ TEST(MsgDump, EmptyBodiesPrintTheirNameAndBraces)
 
 TEST(MsgDump, NothingPrintsWithoutAMessage)
 {
-    LogCapture log;
+    DebugCapture log;
     EXPECT_EQ(Dumped(30132, Pattern(8, 1)), "");
     EXPECT_EQ(Dumped(30419, B({7, 0, 0})), "");
     EXPECT_EQ(Dumped(20003, B({0xFF, 0xFF})), "");
@@ -257,7 +257,7 @@ TEST(MsgDump, EnumerationPrinters)
 // Every message of the catalogue dumps as one line that starts with its id and name.
 TEST(MsgDump, EveryMessageDumpsOneLine)
 {
-    LogCapture log;
+    DebugCapture log;
     for (const SBMSG::NAME_TABLE_ENTRY &cls : Catalogue())
     {
         MsgPtr msg(NewFromZeros(cls.id));

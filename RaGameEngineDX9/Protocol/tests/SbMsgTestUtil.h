@@ -1,5 +1,5 @@
-// Helpers shared by the message tests: byte strings, captures of the log and of the dump pieces,
-// and the catalogue.
+// Helpers shared by the message tests: byte strings, a capture of the dump pieces, and the
+// catalogue.
 #pragma once
 
 #include "SbMsgAll.h"
@@ -9,10 +9,13 @@
 #include "SbMsgNames.h"
 #include "WQByteQueue.h"
 
-// Bytes, B, Concat, QueueOf and DumpCapture, shared with the runtime's tests.
-#include "../Runtime/tests/WQTestUtil.h"
-
 #include "Platform/Base/WinBase.h"
+
+// Bytes, B, Concat, QueueOf, DumpCapture and SameBytes, shared with the runtime's tests, and the
+// log capture.
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/DumpCapture.h"
+#include "TestSupport/SameBytes.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -53,31 +56,6 @@ inline Bytes WrittenBy(const WQMsg &msg, int *pResult = nullptr)
 }
 
 typedef std::unique_ptr<WQMsg> MsgPtr;
-
-// Collects what the log prints while it lives, instead of the standard error.
-class LogCapture
-{
-  public:
-    LogCapture()
-    {
-        PlatformSetDebugSink(&Sink, &m_text);
-    }
-    ~LogCapture()
-    {
-        PlatformSetDebugSink(nullptr, nullptr);
-    }
-    const std::string &Text() const
-    {
-        return m_text;
-    }
-
-  private:
-    static void Sink(const char *text, void *context)
-    {
-        *static_cast<std::string *>(context) += text;
-    }
-    std::string m_text;
-};
 
 // Collects the format of every piece the dumps print while it lives.
 class PieceCapture

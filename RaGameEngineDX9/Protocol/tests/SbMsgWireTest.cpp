@@ -93,7 +93,7 @@ TEST(MsgWire, AttackRequestWithTwoTargetsHasNoPadding)
     // A writer stops at the first field the stream refuses: here cntTarget, after 21 bytes.
     ShortStream shortStream(21);
     EXPECT_EQ(req.Write(&shortStream), 0);
-    EXPECT_EQ(shortStream.m_bytes, Bytes(expected.begin(), expected.begin() + 21));
+    EXPECT_PRED_FORMAT2(SameBytes, Bytes(expected.begin(), expected.begin() + 21), shortStream.m_bytes);
 }
 
 TEST(MsgWire, TextInfoIsItsIdAndItsArgumentList)
@@ -102,23 +102,23 @@ TEST(MsgWire, TextInfoIsItsIdAndItsArgumentList)
     info.idText = 7;
     WQByteQueue q;
     EXPECT_EQ(SBMSG::Write_TEXT_INFO(&q, &info), 1);
-    EXPECT_EQ(q.GetBytes(), B({7, 0, 0, 0, 0, 0}));
+    EXPECT_PRED_FORMAT2(SameBytes, B({7, 0, 0, 0, 0, 0}), q.GetBytes());
 
     info.vecArg.emplace_back() = "ab";
     WQByteQueue q2;
     EXPECT_EQ(SBMSG::Write_TEXT_INFO(&q2, &info), 1);
-    EXPECT_EQ(q2.GetBytes(), Concat({B({7, 0, 0, 0, 1, 0}), Text(u"ab")}));
+    EXPECT_PRED_FORMAT2(SameBytes, Concat({B({7, 0, 0, 0, 1, 0}), Text(u"ab")}), q2.GetBytes());
 }
 
 TEST(MsgWire, SystemTextsAreTheirStringsAndTextReferences)
 {
     SBMSG::CMSG_PRINT_MSG_NTF print;
-    EXPECT_EQ(WrittenBy(print), B({2, 0, 0, 0}));
+    EXPECT_PRED_FORMAT2(SameBytes, B({2, 0, 0, 0}), WrittenBy(print));
 
     SBMSG::CMSG_ALERT_MSG_NTF alert;
     alert.msgInfoTitle.idText = 5;
     alert.msgInfoText.idText = 6;
-    EXPECT_EQ(WrittenBy(alert), B({5, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0}));
+    EXPECT_PRED_FORMAT2(SameBytes, B({5, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0}), WrittenBy(alert));
 
     Bytes body = Concat({B({9, 0, 0, 0, 1, 0}), Text(u"x"), Text(u"hello")});
     WQByteQueue q = QueueOf(body);
@@ -137,7 +137,7 @@ TEST(MsgWire, IntegerListsAreACountAndFourBytesEach)
     SBMSG::CMSG_TIMER_SKILL_RELEASE msg;
     msg.seqNum = 1;
     msg.idField = 2;
-    EXPECT_EQ(WrittenBy(msg), B({1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_PRED_FORMAT2(SameBytes, B({1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}), WrittenBy(msg));
 
     msg.vecStatusChangeTarget.push_back(1);
     msg.vecStatusChangeTarget.push_back(2);
@@ -157,7 +157,8 @@ TEST(MsgWire, IntegerListsAreACountAndFourBytesEach)
     del.guildID = 0x0102030405060708;
     del.vecIdChar.push_back(7);
     del.vecIdChar.push_back(-2);
-    EXPECT_EQ(WrittenBy(del), B({8, 7, 6, 5, 4, 3, 2, 1, 2, 0, 7, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_PRED_FORMAT2(SameBytes, B({8, 7, 6, 5, 4, 3, 2, 1, 2, 0, 7, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}),
+                        WrittenBy(del));
 }
 
 TEST(MsgWire, OneByteFieldIsFollowedDirectlyByTheListCount)
@@ -191,7 +192,7 @@ TEST(MsgWire, CharacterInfoWritesItsPlayRecordFieldByField)
                              B({1, 2, 3}), LE<int64_t>(0x7F)});
     Bytes written = WrittenBy(*msg);
     ASSERT_GT(written.size(), expected.size());
-    EXPECT_EQ(Bytes(written.begin(), written.begin() + expected.size()), expected);
+    EXPECT_PRED_FORMAT2(SameBytes, expected, Bytes(written.begin(), written.begin() + expected.size()));
 
     // One belonging in the first item list: 32 more bytes, in its own list right after the record.
     Bytes before = written;
@@ -224,10 +225,10 @@ TEST(MsgWire, CommunityJoinAnswerCarriesItsRecordsWhole)
     std::unique_ptr<SBMSG::CMSG_TRANS_JOIN_CMS_ANS> msg(new SBMSG::CMSG_TRANS_JOIN_CMS_ANS());
     Bytes written = WrittenBy(*msg);
     ASSERT_EQ(written.size(), 248u);
-    EXPECT_EQ(Bytes(written.begin() + 4, written.begin() + 12), Zeros(8));
+    EXPECT_PRED_FORMAT2(SameBytes, Zeros(8), Bytes(written.begin() + 4, written.begin() + 12));
     // The phone options with their three limits of 20.
-    EXPECT_EQ(Bytes(written.begin() + 12, written.begin() + 40),
-              Concat({LE<int32_t>(20), LE<int32_t>(20), LE<int32_t>(20), Zeros(16)}));
+    EXPECT_PRED_FORMAT2(SameBytes, Concat({LE<int32_t>(20), LE<int32_t>(20), LE<int32_t>(20), Zeros(16)}),
+                        Bytes(written.begin() + 12, written.begin() + 40));
     // The guild member record as its 116-byte image, rights 99 at its offset 12.
     EXPECT_EQ(written[40 + 12], 99);
 
@@ -253,7 +254,7 @@ TEST(MsgWire, AReaderStoppedInsideAFieldKeepsTheFieldsBefore)
     EXPECT_EQ(body.posY, 7);
     EXPECT_EQ(body.idAtkChar, 77);
     EXPECT_EQ(body.expUp, 88);
-    EXPECT_EQ(q.GetBytes(), B({9, 9}));
+    EXPECT_PRED_FORMAT2(SameBytes, B({9, 9}), q.GetBytes());
 }
 
 TEST(MsgWire, ReadingAppendsToTheListsABodyHolds)
@@ -288,13 +289,13 @@ TEST(MsgWire, BodiesAreBoundedByTheirFrame)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.id);
-        LogCapture log;
+        DebugCapture log;
         WQByteQueue q = QueueOf(Concat({c.body, nextFrame}));
         WQBodyStream body(&q, static_cast<unsigned int>(c.body.size()));
         EXPECT_EQ(SBMSG::CreateMsg(c.id, &body), nullptr);
         Bytes left = q.GetBytes();
         ASSERT_GE(left.size(), nextFrame.size());
-        EXPECT_EQ(Bytes(left.end() - nextFrame.size(), left.end()), nextFrame);
+        EXPECT_PRED_FORMAT2(SameBytes, nextFrame, Bytes(left.end() - nextFrame.size(), left.end()));
         EXPECT_NE(log.Text().find("does not read"), std::string::npos);
     }
 }

@@ -2,7 +2,9 @@
 
 #include "DecryptManager.h"
 #include "KoCIRD.h"
-#include "tests/KoIRDTestArchive.h"
+
+#include "TestSupport/IrdTestArchive.h"
+#include "TestSupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +21,19 @@ class KoPackTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kopack_test_XXXXXX";
-        m_dir = mkdtemp(pattern);
         m_null = fopen("/dev/null", "w");
     }
     void TearDown() override
     {
         fclose(m_null);
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
     std::string Path(const std::string &name) const
     {
-        return m_dir + "/" + name;
+        return m_scratch.File(name);
     }
     void Write(const std::string &name, const std::string &bytes)
     {
-        std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path());
-        std::ofstream(Path(name), std::ios::binary) << bytes;
+        m_scratch.Write(name, bytes);
     }
     int Run(std::initializer_list<std::string> args)
     {
@@ -45,7 +42,7 @@ class KoPackTest : public ::testing::Test
             argv.push_back(arg.c_str());
         return KoPackRun(static_cast<int>(argv.size()), argv.data(), m_null);
     }
-    std::string m_dir;
+    ScratchDir m_scratch;
     FILE *m_null = nullptr;
 };
 

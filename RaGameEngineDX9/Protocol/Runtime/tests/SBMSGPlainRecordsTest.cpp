@@ -1,6 +1,8 @@
 #include "SBMSGPlainRecords.h"
 #include "WQMsgList.h"
-#include "WQTestUtil.h"
+
+#include "TestSupport/DumpCapture.h"
+#include "TestSupport/SameBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,7 @@ template <class T> Bytes WireOf(const T &record)
     return q.GetBytes();
 }
 
-// Fills a record's bytes in place: a copy need not keep the padding bytes.
+// Fills the record in place: a copy need not keep the padding bytes (optimised builds do not).
 template <class T> void Fill(T &record, uint8_t fill)
 {
     std::memset(static_cast<void *>(&record), fill, sizeof(record));
@@ -48,7 +50,7 @@ TEST(SBMSGPlainRecords, AlignmentIsNaturalButAtMostFourBytes)
     Fill(w, 0);
     w.a = 1;
     w.b = 0x0807060504030201;
-    EXPECT_EQ(B({1, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}), WireOf(w));
+    EXPECT_PRED_FORMAT2(SameBytes, B({1, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}), WireOf(w));
 
     // The padding byte after the first field travels with whatever the record holds.
     ByteThenShorts s;
@@ -56,9 +58,10 @@ TEST(SBMSGPlainRecords, AlignmentIsNaturalButAtMostFourBytes)
     s.a = 1;
     s.b = 0x0302;
     s.c = 0x0504;
-    EXPECT_EQ(B({1, 0xEE, 2, 3, 4, 5}), WireOf(s));
+    EXPECT_PRED_FORMAT2(SameBytes, B({1, 0xEE, 2, 3, 4, 5}), WireOf(s));
 
     NameThenInt n;
+
     Fill(n, 0);
     n.value = 9;
     Bytes image = WireOf(n);
@@ -84,6 +87,7 @@ TEST(SBMSGPlainRecords, RecordImagesPutFieldsWhereTheWireExpectsThem)
     EXPECT_EQ(4, r[32]);
 
     SBMSG::ROOM_INFO room;
+
     Fill(room, 0xEE);
     room.status = 1;
     room.title[0] = u'T';
@@ -97,9 +101,10 @@ TEST(SBMSGPlainRecords, RecordImagesPutFieldsWhereTheWireExpectsThem)
     EXPECT_EQ('T', m[6]);
     EXPECT_EQ(7, m[48]);
     EXPECT_EQ(8, m[59]);
-    EXPECT_EQ(B({0x00, 0x00, 0xC0, 0x3F}), Bytes(m.begin() + 64, m.end()));
+    EXPECT_PRED_FORMAT2(SameBytes, B({0x00, 0x00, 0xC0, 0x3F}), Bytes(m.begin() + 64, m.end()));
 
     SBMSG::EVENT_INFO ev;
+
     Fill(ev, 0);
     ev.startDay = {24, 12, 2008};
     ev.endDay = {1, 2, 0x0304};
@@ -108,25 +113,27 @@ TEST(SBMSGPlainRecords, RecordImagesPutFieldsWhereTheWireExpectsThem)
     ev.imageFile[33] = u'i';
     Bytes e = WireOf(ev);
     ASSERT_EQ(644u, e.size());
-    EXPECT_EQ(B({24, 12, 0xD8, 0x07, 1, 2, 4, 3}), Bytes(e.begin() + 4, e.begin() + 12)); // day first
+    EXPECT_PRED_FORMAT2(SameBytes, B({24, 12, 0xD8, 0x07, 1, 2, 4, 3}),
+                        Bytes(e.begin() + 4, e.begin() + 12)); // day first
     EXPECT_EQ('n', e[12]);
     EXPECT_EQ('d', e[62]);
     EXPECT_EQ('i', e[642]);
 
     SBMSG::EPISODE_GUIDE_INFO guide;
+
     Fill(guide, 0xEE);
     guide.status = 1;
     guide.lobby = 0x0302;
     guide.episode = 0x0504;
-    EXPECT_EQ(B({1, 0xEE, 2, 3, 4, 5}), WireOf(guide));
-    EXPECT_EQ(B({0x34, 0x12}), WireOf(SBMSG::QUEST_GUIDE_INFO{0x1234}));
+    EXPECT_PRED_FORMAT2(SameBytes, B({1, 0xEE, 2, 3, 4, 5}), WireOf(guide));
+    EXPECT_PRED_FORMAT2(SameBytes, B({0x34, 0x12}), WireOf(SBMSG::QUEST_GUIDE_INFO{0x1234}));
 
     SBMSG::HAIR_INFO hair{5, 0x0102030405060708};
-    EXPECT_EQ(B({5, 0, 0, 0, 8, 7, 6, 5, 4, 3, 2, 1}), WireOf(hair));
+    EXPECT_PRED_FORMAT2(SameBytes, B({5, 0, 0, 0, 8, 7, 6, 5, 4, 3, 2, 1}), WireOf(hair));
     SBMSG::SALE_ITEM sale{6, -1};
-    EXPECT_EQ(B({6, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), WireOf(sale));
+    EXPECT_PRED_FORMAT2(SameBytes, B({6, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), WireOf(sale));
     SBMSG::LOCKER_INFO locker{9, {1, 2, 3, 4, 5, 6, 7, 8}};
-    EXPECT_EQ(B({9, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}), WireOf(locker));
+    EXPECT_PRED_FORMAT2(SameBytes, B({9, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}), WireOf(locker));
 }
 
 TEST(SBMSGPlainRecords, ReinforceSlotsStartCleared)

@@ -1,5 +1,7 @@
 #include "WQMsgBlob.h"
-#include "WQTestUtil.h"
+
+#include "TestSupport/DumpCapture.h"
+#include "TestSupport/SameBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +14,14 @@ TEST(WQMsgBlob, WritesSizeThenBytesAndReadsThemBack)
     blob.Assign(data, 3);
     WQByteQueue q;
     ASSERT_EQ(1, blob.Write(&q));
-    EXPECT_EQ(B({0x03, 0x00, 0x00, 0x00, 0x0A, 0xFF, 0x00}), q.GetBytes());
+    EXPECT_PRED_FORMAT2(SameBytes, B({0x03, 0x00, 0x00, 0x00, 0x0A, 0xFF, 0x00}), q.GetBytes());
 
     WQMsgBlob back;
     const uint8_t old[] = {1, 2, 3, 4, 5};
     back.Assign(old, 5);
     ASSERT_EQ(1, back.Read(&q));
     ASSERT_EQ(3u, back.GetSize());
-    EXPECT_EQ(Bytes(data, data + 3), Bytes(back.GetData(), back.GetData() + 3));
+    EXPECT_PRED_FORMAT2(SameBytes, Bytes(data, data + 3), Bytes(back.GetData(), back.GetData() + 3));
     EXPECT_EQ(0u, q.GetSize());
 
     DumpCapture capture;
@@ -33,7 +35,7 @@ TEST(WQMsgBlob, EmptyBlobIsItsSizeWordAlone)
     WQMsgBlob blob;
     WQByteQueue q;
     ASSERT_EQ(1, blob.Write(&q));
-    EXPECT_EQ(B({0, 0, 0, 0}), q.GetBytes());
+    EXPECT_PRED_FORMAT2(SameBytes, B({0, 0, 0, 0}), q.GetBytes());
     const uint8_t old[] = {9};
     blob.Assign(old, 1);
     ASSERT_EQ(1, blob.Read(&q));

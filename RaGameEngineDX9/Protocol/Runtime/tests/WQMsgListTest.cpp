@@ -1,7 +1,9 @@
 #include "SBMSGPlainRecords.h"
 #include "WQMsgList.h"
 #include "WQMsgString.h"
-#include "WQTestUtil.h"
+
+#include "TestSupport/DumpCapture.h"
+#include "TestSupport/SameBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +71,8 @@ TEST(WQMsgList, PlainRecordsTravelAsCountThenImages)
     list.push_back(Frame(0x01020304, -1));
     WQByteQueue q;
     ASSERT_EQ(1, list.Write(&q));
-    EXPECT_EQ(B({0x02, 0x00, 1, 0, 0, 0, 2, 0, 0, 0, 4, 3, 2, 1, 0xFF, 0xFF, 0xFF, 0xFF}), q.GetBytes());
+    EXPECT_PRED_FORMAT2(SameBytes, B({0x02, 0x00, 1, 0, 0, 0, 2, 0, 0, 0, 4, 3, 2, 1, 0xFF, 0xFF, 0xFF, 0xFF}),
+                        q.GetBytes());
 
     // Reading appends after what the list holds.
     WQMsgList<SBMSG::WEAPON_FRAME> back;
@@ -87,7 +90,7 @@ TEST(WQMsgList, EmptyListIsACountOfZero)
     WQMsgList<int32_t> list;
     WQByteQueue q;
     ASSERT_EQ(1, list.Write(&q));
-    EXPECT_EQ(B({0, 0}), q.GetBytes());
+    EXPECT_PRED_FORMAT2(SameBytes, B({0, 0}), q.GetBytes());
     list.push_back(5);
     ASSERT_EQ(1, list.Read(&q));
     EXPECT_EQ(1u, list.size());
@@ -100,7 +103,7 @@ TEST(WQMsgList, StringElementsUseTheirOwnCoding)
     list.emplace_back();
     WQByteQueue q;
     ASSERT_EQ(1, list.Write(&q));
-    EXPECT_EQ(B({0x02, 0x00, 0x06, 0x00, 'a', 0, 'b', 0, 0, 0, 0x02, 0x00, 0, 0}), q.GetBytes());
+    EXPECT_PRED_FORMAT2(SameBytes, B({0x02, 0x00, 0x06, 0x00, 'a', 0, 'b', 0, 0, 0, 0x02, 0x00, 0, 0}), q.GetBytes());
 
     WQMsgList<WQMsgString> copy(list); // a copy copies the texts
     list[0] = "zz";
@@ -124,7 +127,7 @@ TEST(WQMsgList, NestedListsInsideMarshalledRecords)
     ASSERT_EQ(1, ranks.Write(&q));
     Bytes expected = Concat({B({0x02, 0x00}), ImageOf(Rank(1)), B({0x02, 0x00}), ImageOf(Rank(2)), ImageOf(Rank(3)),
                              ImageOf(Rank(4)), B({0x00, 0x00})});
-    EXPECT_EQ(expected, q.GetBytes());
+    EXPECT_PRED_FORMAT2(SameBytes, expected, q.GetBytes());
 
     WQMsgList<TestMsg::RANK_DATA> back;
     ASSERT_EQ(1, back.Read(&q));
@@ -148,7 +151,7 @@ TEST(WQMsgList, LinkedListContainerCodesAlike)
     list.push_back(Frame(3, 4));
     WQByteQueue q;
     ASSERT_EQ(1, list.Write(&q));
-    EXPECT_EQ(B({0x02, 0x00, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}), q.GetBytes());
+    EXPECT_PRED_FORMAT2(SameBytes, B({0x02, 0x00, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0}), q.GetBytes());
     ASSERT_EQ(1, list.Read(&q));
     ASSERT_EQ(4u, list.size());
     EXPECT_EQ(4, list.back().frame);

@@ -1,5 +1,7 @@
 #include "WQMsgString.h"
-#include "WQTestUtil.h"
+
+#include "TestSupport/DumpCapture.h"
+#include "TestSupport/SameBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ TEST(WQMsgString, WritesByteLengthThenUtf16WithTerminator)
         s = c.text;
         WQByteQueue q;
         ASSERT_EQ(1, s.Write(&q)) << c.text;
-        EXPECT_EQ(c.expected, q.GetBytes()) << c.text;
+        EXPECT_PRED_FORMAT2(SameBytes, c.expected, q.GetBytes()) << c.text;
 
         WQMsgString back;
         ASSERT_EQ(1, back.Read(&q));
@@ -37,7 +39,7 @@ TEST(WQMsgString, TextEndsAtItsFirstNulByte)
     s.assign("ab\0cd", 5);
     WQByteQueue q;
     ASSERT_EQ(1, s.Write(&q));
-    EXPECT_EQ(B({0x06, 0x00, 0x61, 0x00, 0x62, 0x00, 0x00, 0x00}), q.GetBytes());
+    EXPECT_PRED_FORMAT2(SameBytes, B({0x06, 0x00, 0x61, 0x00, 0x62, 0x00, 0x00, 0x00}), q.GetBytes());
 }
 
 TEST(WQMsgString, ReadTakesUnitsUpToTheFirstZeroAndStripsTrailingBlanks)

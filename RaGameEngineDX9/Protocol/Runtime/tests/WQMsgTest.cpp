@@ -3,7 +3,9 @@
 #include "WQMsg.h"
 #include "WQMsgList.h"
 #include "WQMsgString.h"
-#include "WQTestUtil.h"
+
+#include "TestSupport/DumpCapture.h"
+#include "TestSupport/SameBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +175,7 @@ TEST(WQMsg, PlainBodyIsReadWholeOrNotAtAll)
 
     WQByteQueue out;
     ASSERT_EQ(1, msg.Write(&out));
-    EXPECT_EQ(wire, out.GetBytes());
+    EXPECT_PRED_FORMAT2(SameBytes, wire, out.GetBytes());
 }
 
 TEST(WQMsg, MarshalledBodyHasNoPaddingBetweenFields)
@@ -200,7 +202,7 @@ TEST(WQMsg, MarshalledBodyHasNoPaddingBetweenFields)
         B({0xFE, 0xFF, 0xFF, 0xFF}),                             // time
     });
     ASSERT_EQ(60u, expected.size());
-    EXPECT_EQ(expected, q.GetBytes());
+    EXPECT_PRED_FORMAT2(SameBytes, expected, q.GetBytes());
 
     CMSG_ATTACK_REQ back;
     ASSERT_EQ(1, back.Read(&q));
@@ -245,7 +247,7 @@ TEST(WQMsg, BodyStreamKeepsAMessageInsideItsOwnBody)
 
     // The link skips what the message left of its body, and the next one reads as sent.
     ASSERT_EQ(1, body.Read(nullptr, body.GetLeft()));
-    EXPECT_EQ(next, q.GetBytes());
+    EXPECT_PRED_FORMAT2(SameBytes, next, q.GetBytes());
     WQBodyStream body2(&q, static_cast<unsigned int>(next.size()));
     ASSERT_EQ(1, msg.Read(&body2));
     EXPECT_EQ("ok", static_cast<const std::string &>(msg.m_body.msg));

@@ -1,6 +1,8 @@
 #include "CFRFile.h"
 
-#include "KoTestUtil.h"
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,11 @@
 #include "crICore.h"
 #include "plugins/crITest.h"
 
-#include "KoTestUtil.h"
 #include "Platform/Base/WinModule.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // For tests that draw through OpenGL: SDL's offscreen video driver unless the environment names
-// another, and the pixels drawn.
+// another, and the pixels drawn. Header only, through the SbTestSupportGL target, so that only the
+// test programs that draw link OpenGL.
 #pragma once
 
 #include <GL/gl.h>

@@ -1,11 +1,14 @@
-// Builds IRD archives byte by byte for the reader's tests, following the format's rules (node 0
-// for the free chain, new children linked after the first one), and lets a test break them.
+// Builds IRD archives byte by byte for the tests of the archive reader and of what reads through
+// it (the sound manager, kopack), following the format's rules (node 0 for the free chain, new
+// children linked after the first one), and lets a test break them. Header only: the tests that
+// use it link the utility library.
 #pragma once
 
 #include "KoCIRD.h"
 #include "KoIRDFormat.h"
 #include "KoMD5.h"
-#include "KoTestUtil.h"
+
+#include "TestSupport/WholeFile.h"
 
 #include <cstring>
 #include <string>

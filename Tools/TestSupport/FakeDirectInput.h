@@ -1,10 +1,10 @@
-// A scripted DirectInput for the wrapper's tests: it stands in for DirectInput8Create while a
-// FakeDirectInputScope lives, hands out FakeDevices and records what the wrapper asks of them.
+// A scripted DirectInput for the tests of the DirectInput wrapper and of the engine layers above
+// it: it stands in for DirectInput8Create while a FakeDirectInputScope lives, hands out
+// FakeDevices and records what the code under test asks of them. The test owns every fake.
 #pragma once
 
-#include "CDirectInput8.h"
-
 #include "Platform/DirectInput/DInput.h"
+#include "Platform/DirectInput/DInputTesting.h"
 
 #include <cstring>
 #include <map>

@@ -1,6 +1,9 @@
 // Helpers for the tests of the sound stand-in and of the sound manager: audio files made on the
-// spot with libsndfile, the OpenAL output the tests play into, and waiting for playback.
+// spot with libsndfile, the OpenAL output the tests play into, and waiting for playback. Header
+// only, through the SbTestSupportSound target, so that only the sound tests link libsndfile.
 #pragma once
+
+#include "TestSupport/WholeFile.h"
 
 #include <sndfile.h>
 
@@ -56,8 +59,7 @@ inline std::string MakeTestAudio(TestAudio kind, int rate, int channels, int fra
                 static_cast<short>(12000.0 * std::sin(2.0 * M_PI * hertz * i / rate));
     sf_writef_short(sf, samples.data(), frames);
     sf_close(sf);
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = ReadWholeFile(path);
     unlink(path);
     return bytes;
 }
@@ -78,12 +80,6 @@ inline std::vector<short> ReadTestAudio(const std::string &path, int *rate = nul
     if (channels)
         *channels = info.channels;
     return samples;
-}
-
-inline void WriteTestFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }
 
 // Polls until the condition holds; false when it still fails after the time limit (generous,

@@ -1,0 +1,15 @@
+// Test hooks of WinUser.h, implemented beside its calls: the choice of the window back end in the
+// program itself, and a hook that sees every message reaching DefWindowProcA. Only tests include
+// this.
+#pragma once
+
+#include "Platform/Window/WinUser.h"
+
+// Chooses the back end (PLATFORM_WINDOWS_HEADLESS or PLATFORM_WINDOWS_SDL); FALSE while windows
+// exist.
+BOOL PlatformSetWindowBackend(int backend);
+int PlatformGetWindowBackend();
+
+// Called with every message that reaches DefWindowProcA; null removes it.
+typedef void (*PlatformDefWindowProcHook)(HWND window, UINT message, WPARAM wParam, LPARAM lParam, void *context);
+void PlatformSetDefWindowProcHook(PlatformDefWindowProcHook hook, void *context);
