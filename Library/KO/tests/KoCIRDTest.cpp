@@ -19,8 +19,6 @@ const std::string kGa = "\xb0\xa1.txt";
 const std::string kGak = "\x81\x41.dat";
 const std::string kGakLower = "\x81\x61.dat";
 
-
-
 // The archive Data\Avatar\Avatar of these tests:
 //   a.txt, sub\ (b.txt, Deep\ (c.bin), q\), Help\Tips\ (t1..t3), eyecatch\ (pictures), two Korean
 //   names; next.bin follows c.bin in the data file so that reading past c.bin would show.
@@ -56,7 +54,7 @@ class KoCIRDTest : public ::testing::Test
 
   public:
     ScratchDir m_dir;
-    IrdTestArchive m_archive;
+    KoIRDTestArchive m_archive;
     int m_a = 0, m_sub = 0, m_deep = 0, m_q = 0;
 };
 } // namespace
@@ -179,8 +177,8 @@ TEST_F(KoCIRDTest, RecursiveSearchDescendsAndClimbsBack)
     ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
     EXPECT_EQ((std::vector<std::string>{"b.txt", "c.bin"}), FindAll(ird, "\\sub\\?.*", 1));
     // Folder names carry no dot, so "*" takes them whole; the walk goes into each after it.
-    EXPECT_EQ((std::vector<std::string>{"a.txt", kGa, "eyecatch", "noext", "Help", "Tips", "t1.txt", "t3.txt",
-                                        "t2.txt", "sub", "b.txt", "q", "Deep"}),
+    EXPECT_EQ((std::vector<std::string>{"a.txt", kGa, "eyecatch", "noext", "Help", "Tips", "t1.txt", "t3.txt", "t2.txt",
+                                        "sub", "b.txt", "q", "Deep"}),
               FindAll(ird, "*.txt", 1));
     // Without a wildcard the search is by name, folders with children never match, and the search
     // goes below the folder only when asked to.
@@ -285,7 +283,7 @@ TEST_F(KoCIRDTest, EntriesCanBeReadFromSeveralThreads)
 TEST_F(KoCIRDTest, PathLeavingTheArchiveReachesTheArchiveItNames)
 {
     m_archive.Write(Base());
-    IrdTestArchive item;
+    KoIRDTestArchive item;
     item.AddFile(KOIRD_ROOT, "x.dds", "texture");
     item.Write(m_dir.File("Data/Item/Item"));
     KoCIRD avatar, items;
@@ -336,32 +334,32 @@ TEST_F(KoCIRDTest, BrokenIndexIsRefused)
     struct Case
     {
         const char *what;
-        void (*spoil)(IrdTestArchive &, KoCIRDTest &);
+        void (*spoil)(KoIRDTestArchive &, KoCIRDTest &);
         const char *log;
     };
     const Case cases[] = {
-        {"negative count", [](IrdTestArchive &a, KoCIRDTest &) { a.Header().nNodeNum = -1; }, "truncated"},
-        {"count past the file", [](IrdTestArchive &a, KoCIRDTest &) { a.Header().nNodeNum += 1; }, "truncated"},
-        {"huge count", [](IrdTestArchive &a, KoCIRDTest &) { a.Header().nNodeNum = 0x7fffffff; }, "truncated"},
-        {"root out of range", [](IrdTestArchive &a, KoCIRDTest &) { a.Header().nRootIndex = 1000; }, "node(0)"},
-        {"free chain out of range", [](IrdTestArchive &a, KoCIRDTest &) { a.Node(0).nNext = -5; }, "node(0)"},
-        {"next out of range", [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).nNext = 1000; }, "node(1)"},
-        {"next is node 0", [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).nNext = 0; }, "node(1)"},
-        {"parent is node 0", [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_sub).nParent = 0; }, "node(2)"},
-        {"child of a file", [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).nChild = t.m_sub; }, "node(1)"},
-        {"child out of range", [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_sub).nChild = -7; }, "node(2)"},
-        {"unterminated name", [](IrdTestArchive &a, KoCIRDTest &t) { memset(a.Node(t.m_a).szName, 'n', 256); },
+        {"negative count", [](KoIRDTestArchive &a, KoCIRDTest &) { a.Header().nNodeNum = -1; }, "truncated"},
+        {"count past the file", [](KoIRDTestArchive &a, KoCIRDTest &) { a.Header().nNodeNum += 1; }, "truncated"},
+        {"huge count", [](KoIRDTestArchive &a, KoCIRDTest &) { a.Header().nNodeNum = 0x7fffffff; }, "truncated"},
+        {"root out of range", [](KoIRDTestArchive &a, KoCIRDTest &) { a.Header().nRootIndex = 1000; }, "node(0)"},
+        {"free chain out of range", [](KoIRDTestArchive &a, KoCIRDTest &) { a.Node(0).nNext = -5; }, "node(0)"},
+        {"next out of range", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).nNext = 1000; }, "node(1)"},
+        {"next is node 0", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).nNext = 0; }, "node(1)"},
+        {"parent is node 0", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_sub).nParent = 0; }, "node(2)"},
+        {"child of a file", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).nChild = t.m_sub; }, "node(1)"},
+        {"child out of range", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_sub).nChild = -7; }, "node(2)"},
+        {"unterminated name", [](KoIRDTestArchive &a, KoCIRDTest &t) { memset(a.Node(t.m_a).szName, 'n', 256); },
          "node(1)"},
-        {"unterminated digest", [](IrdTestArchive &a, KoCIRDTest &t) { memset(a.Node(t.m_a).szMD5, 'd', 64); },
+        {"unterminated digest", [](KoIRDTestArchive &a, KoCIRDTest &t) { memset(a.Node(t.m_a).szMD5, 'd', 64); },
          "node(1)"},
-        {"bytes past the data file", [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).dwOffset = 0xfffffff0; },
+        {"bytes past the data file", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).dwOffset = 0xfffffff0; },
          "node(1)"},
-        {"unknown attributes", [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_sub).dwAttributes = 0x30; },
+        {"unknown attributes", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_sub).dwAttributes = 0x30; },
          "node(2)"},
     };
     for (const Case &c : cases)
     {
-        IrdTestArchive archive = m_archive;
+        KoIRDTestArchive archive = m_archive;
         c.spoil(archive, *this);
         archive.Write(Base());
         DebugCapture log;
@@ -403,9 +401,8 @@ TEST_F(KoCIRDTest, SelfLinkedNodeIsReportedAsCorruptTree)
     ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 1));
     DebugCapture log;
     EXPECT_EQ("<none>", ReadEntry(ird, "missing.txt"));
-    EXPECT_NE(std::string::npos,
-              log.Text().find("KoCIRDResource::FindChild : ird tree index(" + std::to_string(m_sub) +
-                              ") is corrupted(Avatar)"));
+    EXPECT_NE(std::string::npos, log.Text().find("KoCIRDResource::FindChild : ird tree index(" + std::to_string(m_sub) +
+                                                 ") is corrupted(Avatar)"));
     log.Reset();
     FindAll(ird, "*.*", 1);
     EXPECT_NE(std::string::npos, log.Text().find("IRD List is corrupted(Avatar)"));

@@ -66,7 +66,6 @@ int Patch(KoCIRD &ird, const char *path, const std::string &content, DWORD stamp
                          Times(stamp));
 }
 
-
 struct ProgressCall
 {
     std::string text;
@@ -374,7 +373,7 @@ TEST_F(KoCIRDWriterTest, SeparateUnpacksBesideTheArchiveFolder)
 
 TEST_F(KoCIRDWriterTest, SeparateWritesNothingOutsideItsFolder)
 {
-    IrdTestArchive archive;
+    KoIRDTestArchive archive;
     archive.AddFile(KOIRD_ROOT, "ok.txt", "fine");
     archive.AddFile(KOIRD_ROOT, "..", "up");
     archive.AddFile(KOIRD_ROOT, "a..b", "dots");
@@ -422,7 +421,7 @@ TEST_F(KoCIRDWriterTest, FileCheckNamesEveryDamagedEntry)
 
 TEST_F(KoCIRDWriterTest, ListCheckCountsTreeAndFreeRecords)
 {
-    IrdTestArchive archive;
+    KoIRDTestArchive archive;
     const int a = archive.AddFile(KOIRD_ROOT, "a", "1");
     const int sub = archive.AddFolder(KOIRD_ROOT, "sub");
     archive.AddFile(sub, "b", "2");
@@ -576,9 +575,15 @@ TEST(KoBaseName, FindsTheNameAfterTheLastSeparator)
         const char *name;
     };
     const Case cases[] = {
-        {"a\\b\\c.txt", nullptr, "c.txt"}, {"a\\b\\", nullptr, "b\\"},    {"c.txt", nullptr, "c.txt"},
-        {"a/b\\c", nullptr, "c"},          {"a\\b/c", nullptr, "c"},      {"a\\b//", nullptr, "b//"},
-        {"", nullptr, ""},                 {"a\\b.irdx\\", "\\", "b.irdx\\"}, {"dir\\name.IRD", ".IRD", "name.IRD"},
+        {"a\\b\\c.txt", nullptr, "c.txt"},
+        {"a\\b\\", nullptr, "b\\"},
+        {"c.txt", nullptr, "c.txt"},
+        {"a/b\\c", nullptr, "c"},
+        {"a\\b/c", nullptr, "c"},
+        {"a\\b//", nullptr, "b//"},
+        {"", nullptr, ""},
+        {"a\\b.irdx\\", "\\", "b.irdx\\"},
+        {"dir\\name.IRD", ".IRD", "name.IRD"},
         {"dir\\.IRD", ".IRD", "dir\\.IRD"}, // no separator before the suffix
     };
     for (const Case &c : cases)

@@ -100,7 +100,7 @@ TEST_F(KoCRawResourceTest, RefusesToCloseWhileEntriesAreOpen)
 TEST_F(KoCRawResourceTest, PathLeavingTheFolderReachesAnOpenArchive)
 {
     std::filesystem::create_directories(m_dir.File("Data/Item"));
-    IrdTestArchive item;
+    KoIRDTestArchive item;
     item.AddFile(KOIRD_ROOT, "x.dds", "texture");
     item.Write(m_dir.File("Data/Item/Item"));
     KoCIRD items;
