@@ -71,14 +71,23 @@ elif [ ! -f .clang-format ]; then
     format_note="format not checked"
 else
     # One diagnostic per file is enough to name it; four processes keep it quick.
-    mapfile -t unformatted < <(printf '%s\0' "${files[@]}" |
-        xargs -0 -P 4 -n 16 "$CLANG_FORMAT" --style=file --dry-run -Werror --ferror-limit=1 2>&1 |
-        sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+    format_rc=0
+    format_out=$(printf '%s\0' "${files[@]}" |
+        xargs -0 -P 4 -n 16 "$CLANG_FORMAT" --style=file --dry-run -Werror --ferror-limit=1 2>&1) || format_rc=$?
+    mapfile -t unformatted < <(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' \
+        <<<"$format_out" | sort -u)
     for f in "${unformatted[@]}"; do
         echo "$f: not formatted (clang-format -i $f)"
     done
-    [ ${#unformatted[@]} -eq 0 ] || failed=1
     format_note="${#unformatted[@]} not formatted"
+    if [ ${#unformatted[@]} -ne 0 ]; then
+        failed=1
+    elif [ $format_rc -ne 0 ]; then
+        # clang-format failed for another reason (a bad .clang-format, a file it cannot read).
+        grep -v '^\s' <<<"$format_out" | head -n 5 >&2
+        failed=1
+        format_note="clang-format failed"
+    fi
 fi
 
 # ---- 2. names -------------------------------------------------------------------------------------
@@ -276,7 +285,7 @@ def check(path):
         if c == '{':
             body = skip_template_prefix(head)
             flat = ' '.join(body.split())
-            if re.match(r'(namespace\b|extern\s*"")', flat):
+            if re.match(r'((inline\s+)?namespace\b|extern\s*"")', flat):
                 stack.append(('open', None))
             elif re.match(r'(typedef\s+)?(class|struct|union)\b', flat):
                 name = class_name(flat)
