@@ -43,6 +43,9 @@ def gen_enums(schema):
     out = [BANNER, "#pragma once\n\n#include <cstdint>\n\nnamespace SBMSG\n{\n"]
     for e in schema.enums:
         kind = "enum class" if e.get("scoped") else "enum"
+        note = gen_msgs.note_of(e)
+        if note:
+            out.append("\n" + "\n".join(gen_msgs.comment_block(note, "")))
         if not e["values"]:
             # Values chosen by the servers; only the 32-bit width is fixed.
             out.append(f"\n{kind} {e['name']} : int32_t\n{{\n}};\n")

@@ -12,7 +12,7 @@
 #include "KoCIRD.h"
 #include "Platform/Sound/MilesSoundTesting.h"
 
-#include "TestSupport/IrdTestArchive.h"
+#include "TestSupport/KoIRDTestArchive.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/TestAudio.h"
 
@@ -96,7 +96,7 @@ class SoundArchiveTest : public ::testing::Test
     void SetUp() override
     {
         m_tone = MakeTestAudio(TestAudio::PcmWav, TEST_RATE, 1, TEST_RATE / 5);
-        IrdTestArchive archive;
+        KoIRDTestArchive archive;
         archive.AddFile(KOIRD_ROOT, "tone.wav", m_tone);
         archive.AddFile(KOIRD_ROOT, "adpcm.wav", MakeTestAudio(TestAudio::AdpcmWav, TEST_RATE, 1, TEST_RATE / 5));
         archive.AddFile(KOIRD_ROOT, "effect.mp3", MakeTestAudio(TestAudio::Mp3, TEST_RATE, 1, TEST_RATE / 5));

@@ -1,7 +1,7 @@
 #include "KoCIRD.h"
 
 #include "TestSupport/DebugCapture.h"
-#include "TestSupport/IrdTestArchive.h"
+#include "TestSupport/KoIRDTestArchive.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
@@ -57,7 +57,7 @@ class KoCIRDTest : public ::testing::Test
 
   public:
     ScratchDir m_dir;
-    IrdTestArchive m_archive;
+    KoIRDTestArchive m_archive;
     int m_a = 0, m_sub = 0, m_deep = 0, m_q = 0;
 };
 } // namespace
@@ -286,7 +286,7 @@ TEST_F(KoCIRDTest, EntriesCanBeReadFromSeveralThreads)
 TEST_F(KoCIRDTest, PathLeavingTheArchiveReachesTheArchiveItNames)
 {
     m_archive.Write(Base());
-    IrdTestArchive item;
+    KoIRDTestArchive item;
     item.AddFile(KOIRD_ROOT, "x.dds", "texture");
     item.Write(m_dir.File("Data/Item/Item"));
     KoCIRD avatar, items;
@@ -362,41 +362,41 @@ TEST_F(KoCIRDTest, BrokenIndexIsRefused)
     struct Case
     {
         const char *what;
-        void (*spoil)(IrdTestArchive &, KoCIRDTest &);
+        void (*spoil)(KoIRDTestArchive &, KoCIRDTest &);
         const char *log;
     };
     const Case cases[] = {
-        {"negative count", [](IrdTestArchive &a, KoCIRDTest &) { a.Header().nNodeNum = -1; }, "truncated"},
-        {"count past the file", [](IrdTestArchive &a, KoCIRDTest &) { a.Header().nNodeNum += 1; }, "truncated"},
-        {"huge count", [](IrdTestArchive &a, KoCIRDTest &) { a.Header().nNodeNum = 0x7fffffff; }, "truncated"},
-        {"root out of range", [](IrdTestArchive &a, KoCIRDTest &) { a.Header().nRootIndex = 1000; }, "node(0)"},
-        {"free chain out of range", [](IrdTestArchive &a, KoCIRDTest &) { a.Node(0).nNext = -5; }, "node(0)"},
-        {"next out of range", [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).nNext = 1000; }, "node(1)"},
-        {"next is node 0", [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).nNext = 0; }, "node(1)"},
-        {"parent is node 0", [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_sub).nParent = 0; }, "node(2)"},
-        {"child of a file", [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).nChild = t.m_sub; }, "node(1)"},
-        {"child out of range", [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_sub).nChild = -7; }, "node(2)"},
-        {"unterminated name", [](IrdTestArchive &a, KoCIRDTest &t) { memset(a.Node(t.m_a).szName, 'n', 256); },
+        {"negative count", [](KoIRDTestArchive &a, KoCIRDTest &) { a.Header().nNodeNum = -1; }, "truncated"},
+        {"count past the file", [](KoIRDTestArchive &a, KoCIRDTest &) { a.Header().nNodeNum += 1; }, "truncated"},
+        {"huge count", [](KoIRDTestArchive &a, KoCIRDTest &) { a.Header().nNodeNum = 0x7fffffff; }, "truncated"},
+        {"root out of range", [](KoIRDTestArchive &a, KoCIRDTest &) { a.Header().nRootIndex = 1000; }, "node(0)"},
+        {"free chain out of range", [](KoIRDTestArchive &a, KoCIRDTest &) { a.Node(0).nNext = -5; }, "node(0)"},
+        {"next out of range", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).nNext = 1000; }, "node(1)"},
+        {"next is node 0", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).nNext = 0; }, "node(1)"},
+        {"parent is node 0", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_sub).nParent = 0; }, "node(2)"},
+        {"child of a file", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).nChild = t.m_sub; }, "node(1)"},
+        {"child out of range", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_sub).nChild = -7; }, "node(2)"},
+        {"unterminated name", [](KoIRDTestArchive &a, KoCIRDTest &t) { memset(a.Node(t.m_a).szName, 'n', 256); },
          "node(1)"},
-        {"unterminated digest", [](IrdTestArchive &a, KoCIRDTest &t) { memset(a.Node(t.m_a).szMD5, 'd', 64); },
+        {"unterminated digest", [](KoIRDTestArchive &a, KoCIRDTest &t) { memset(a.Node(t.m_a).szMD5, 'd', 64); },
          "node(1)"},
-        {"bytes past the data file", [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).dwOffset = 0xfffffff0; },
+        {"bytes past the data file", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).dwOffset = 0xfffffff0; },
          "node(1)"},
-        {"unknown attributes", [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_sub).dwAttributes = 0x30; },
+        {"unknown attributes", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_sub).dwAttributes = 0x30; },
          "node(2)"},
         // Tree links to free records: a compaction would drop the record and leave the link dangling.
         {"root is a free record",
-         [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).dwAttributes = KOIRD_ATTR_FREE; }, "node(0)"},
+         [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).dwAttributes = KOIRD_ATTR_FREE; }, "node(0)"},
         {"child is a free record",
-         [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(a.Node(t.m_sub).nChild).dwAttributes = KOIRD_ATTR_FREE; },
+         [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(a.Node(t.m_sub).nChild).dwAttributes = KOIRD_ATTR_FREE; },
          "node(2)"},
         {"next is a free record",
-         [](IrdTestArchive &a, KoCIRDTest &t) { a.Node(a.Node(t.m_a).nNext).dwAttributes = KOIRD_ATTR_FREE; },
+         [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(a.Node(t.m_a).nNext).dwAttributes = KOIRD_ATTR_FREE; },
          "node(1)"},
     };
     for (const Case &c : cases)
     {
-        IrdTestArchive archive = m_archive;
+        KoIRDTestArchive archive = m_archive;
         c.spoil(archive, *this);
         archive.Write(Base());
         DebugCapture log;

@@ -4,7 +4,7 @@
 #include "Platform/Base/CodePage.h"
 
 #include "TestSupport/DebugCapture.h"
-#include "TestSupport/IrdTestArchive.h"
+#include "TestSupport/KoIRDTestArchive.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
@@ -378,7 +378,7 @@ TEST_F(KoCIRDWriterTest, SeparateUnpacksBesideTheArchiveFolder)
 
 TEST_F(KoCIRDWriterTest, SeparateWritesNothingOutsideItsFolder)
 {
-    IrdTestArchive archive;
+    KoIRDTestArchive archive;
     archive.AddFile(KOIRD_ROOT, "ok.txt", "fine");
     archive.AddFile(KOIRD_ROOT, "..", "up");
     archive.AddFile(KOIRD_ROOT, "a..b", "dots");
@@ -426,7 +426,7 @@ TEST_F(KoCIRDWriterTest, FileCheckNamesEveryDamagedEntry)
 
 TEST_F(KoCIRDWriterTest, ListCheckCountsTreeAndFreeRecords)
 {
-    IrdTestArchive archive;
+    KoIRDTestArchive archive;
     const int a = archive.AddFile(KOIRD_ROOT, "a", "1");
     const int sub = archive.AddFolder(KOIRD_ROOT, "sub");
     archive.AddFile(sub, "b", "2");
@@ -663,7 +663,7 @@ TEST_F(KoCIRDWriterTest, CompactionEndedAtAnyStepOpensAsBeforeOrAsAfter)
 TEST_F(KoCIRDWriterTest, CompactionRenumbersTheRoot)
 {
     // Node 1 is a free record of 50 bytes; the root is node 2.
-    IrdTestArchive archive;
+    KoIRDTestArchive archive;
     const int a = archive.AddFile(KOIRD_ROOT, "a", std::string(50, 'a'));
     const int b = archive.AddFile(KOIRD_ROOT, "b", "b");
     archive.Header().nRootIndex = b;

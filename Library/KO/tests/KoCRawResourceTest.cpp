@@ -2,7 +2,7 @@
 #include "KoCRawResource.h"
 
 #include "TestSupport/DebugCapture.h"
-#include "TestSupport/IrdTestArchive.h"
+#include "TestSupport/KoIRDTestArchive.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
@@ -103,7 +103,7 @@ TEST_F(KoCRawResourceTest, RefusesToCloseWhileEntriesAreOpen)
 TEST_F(KoCRawResourceTest, PathLeavingTheFolderReachesAnOpenArchive)
 {
     std::filesystem::create_directories(m_dir.File("Data/Item"));
-    IrdTestArchive item;
+    KoIRDTestArchive item;
     item.AddFile(KOIRD_ROOT, "x.dds", "texture");
     item.Write(m_dir.File("Data/Item/Item"));
     KoCIRD items;

@@ -314,8 +314,8 @@ struct WEAPON_FRAME
 // 24 to 31; value is the amount, the serial or (in its low word) the count, by kind.
 struct ITEM_REF
 {
-    int32_t head;
-    int64_t value;
+    int32_t head;  // bits 0-23 item type id (signed 24-bit), bits 24-31 item kind (signed 8-bit)
+    int64_t value; // money amount, serial, or count in the low word by kind
 };
 
 #pragma pack(pop)

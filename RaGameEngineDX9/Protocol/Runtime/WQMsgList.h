@@ -15,6 +15,23 @@
 #include <type_traits>
 #include <vector>
 
+template <class T, class C = std::vector<T>> class WQMsgList final : public WQMsgField, public C
+{
+  public:
+    static constexpr size_t MAX_COUNT = 0xFFFF; // the most elements the 16-bit count can announce
+
+    WQMsgList() = default;
+    WQMsgList(const WQMsgList &) = default;
+    WQMsgList &operator=(const WQMsgList &) = default;
+    ~WQMsgList() = default;
+
+    int Write(IWQStream *pStream) const override; // fails, writing nothing, above MAX_COUNT elements
+    int Read(IWQStream *pStream) override;        // appends the received elements
+    void Dump() const override;
+};
+
+// ---- elements ------------------------------------------------------------------------------------
+
 template <class T> inline int WQWriteElement(IWQStream *pStream, const T &element)
 {
     if constexpr (std::is_base_of_v<WQMsgField, T>)
@@ -41,59 +58,49 @@ template <class T> constexpr unsigned int WQWireMinSize()
         return 2;
 }
 
-template <class T, class C = std::vector<T>> class WQMsgList final : public WQMsgField, public C
+// ---- WQMsgList ----------------------------------------------------------------------------------
+
+// Writes nothing and fails when the list holds more than MAX_COUNT elements.
+template <class T, class C> int WQMsgList<T, C>::Write(IWQStream *pStream) const
 {
-  public:
-    // The most elements the 16-bit count can announce.
-    static constexpr size_t MAX_COUNT = 0xFFFF;
+    if (this->size() > MAX_COUNT)
+        return 0;
+    uint16_t nCount = static_cast<uint16_t>(this->size());
+    if (!WQWriteRaw(pStream, nCount))
+        return 0;
+    for (const T &element : static_cast<const C &>(*this))
+        if (!WQWriteElement(pStream, element))
+            return 0;
+    return 1;
+}
 
-    WQMsgList() = default;
-    WQMsgList(const WQMsgList &) = default;
-    WQMsgList &operator=(const WQMsgList &) = default;
-    ~WQMsgList() = default;
-
-    // Writes nothing and fails when the list holds more than MAX_COUNT elements.
-    int Write(IWQStream *pStream) const override
+// Appends the received elements after those the list holds. A count the stream cannot deliver
+// fails before any element is made; a failed element stays at the end, partly read.
+template <class T, class C> int WQMsgList<T, C>::Read(IWQStream *pStream)
+{
+    uint16_t nCount = 0;
+    if (!WQReadRaw(pStream, nCount))
+        return 0;
+    if (static_cast<unsigned long long>(nCount) * WQWireMinSize<T>() > pStream->GetSize())
+        return 0;
+    if constexpr (std::is_trivially_copyable_v<T> && std::is_same_v<C, std::vector<T>>)
+        this->reserve(this->size() + nCount);
+    for (unsigned int i = 0; i < nCount; ++i)
     {
-        if (this->size() > MAX_COUNT)
+        T &element = this->emplace_back();
+        if (!WQReadElement(pStream, element))
             return 0;
-        uint16_t nCount = static_cast<uint16_t>(this->size());
-        if (!WQWriteRaw(pStream, nCount))
-            return 0;
-        for (const T &element : static_cast<const C &>(*this))
-            if (!WQWriteElement(pStream, element))
-                return 0;
-        return 1;
     }
+    return 1;
+}
 
-    // Appends the received elements after those the list holds. A count the stream cannot
-    // deliver fails before any element is made; a failed element stays at the end, partly read.
-    int Read(IWQStream *pStream) override
+template <class T, class C> void WQMsgList<T, C>::Dump() const
+{
+    SBMSG::DumpPrint("{ cnt=%d [", static_cast<int>(this->size()));
+    for (const T &element : static_cast<const C &>(*this))
     {
-        uint16_t nCount = 0;
-        if (!WQReadRaw(pStream, nCount))
-            return 0;
-        if (static_cast<unsigned long long>(nCount) * WQWireMinSize<T>() > pStream->GetSize())
-            return 0;
-        if constexpr (std::is_trivially_copyable_v<T> && std::is_same_v<C, std::vector<T>>)
-            this->reserve(this->size() + nCount);
-        for (unsigned int i = 0; i < nCount; ++i)
-        {
-            T &element = this->emplace_back();
-            if (!WQReadElement(pStream, element))
-                return 0;
-        }
-        return 1;
+        SBMSG::DumpPrint(" ");
+        WQDumpElement(element);
     }
-
-    void Dump() const override
-    {
-        SBMSG::DumpPrint("{ cnt=%d [", static_cast<int>(this->size()));
-        for (const T &element : static_cast<const C &>(*this))
-        {
-            SBMSG::DumpPrint(" ");
-            WQDumpElement(element);
-        }
-        SBMSG::DumpPrint(" ] }");
-    }
-};
+    SBMSG::DumpPrint(" ] }");
+}

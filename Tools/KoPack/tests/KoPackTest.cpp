@@ -3,7 +3,7 @@
 #include "DecryptManager.h"
 #include "KoCIRD.h"
 
-#include "TestSupport/IrdTestArchive.h"
+#include "TestSupport/KoIRDTestArchive.h"
 #include "TestSupport/ScratchDir.h"
 
 #include <gtest/gtest.h>

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-class IrdTestArchive
+class KoIRDTestArchive
 {
   public:
-    IrdTestArchive() : m_nodes(1)
+    KoIRDTestArchive() : m_nodes(1)
     {
         memset(&m_header, 0, sizeof(m_header));
         memcpy(m_header.szMagic, "IRD", 3);

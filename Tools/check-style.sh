@@ -1,0 +1,352 @@
+#!/usr/bin/env bash
+# Checks the house style of every tracked C++ file (git ls-files '*.h' '*.hpp' '*.c' '*.cpp'; build
+# folders are never tracked, so generated code is not looked at). Run from anywhere in the
+# repository; exits 0 when both checks pass and 1 otherwise, with one summary line at the end.
+#
+# 1. Format: the file is as Debian's clang-format formats it with the repository's .clang-format
+#    (dry run, -Werror). Another clang-format release may format differently: the check is meant
+#    for the one Tools/debian-packages.txt installs (CLANG_FORMAT names another binary). Every
+#    unformatted file is named; `clang-format -i FILE` mends it.
+#
+# 2. Names: a header is named after the class it holds. A header that defines a class at file or
+#    namespace scope must define one named after the file (KoStr.h: KoStr), or a class template
+#    named after it with a T (VaMatrix3.h: VaMatrix3T, whose float form is VaMatrix3), or give one
+#    of its classes that name with a typedef or using. The failure names the file and the line of
+#    its first class. What counts as defining a class:
+#      - a class, struct or union with a body that declares or defines at least one function
+#        (constructor, method, operator);
+#      - not a plain record (data members only, as a C interface's records, a handle or an
+#        MD5 context), which goes with the functions around it rather than making the header's
+#        class;
+#      - not a record inside #pragma pack: those are the byte layouts of files and of the wire,
+#        named as their formats name them;
+#      - not a forward declaration, not a class nested in another, not a class local to a
+#        function, not an enum.
+#    The headers in EXCEPTIONS below are collections by nature and are not checked.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Headers that genuinely hold many classes, each with the reason. Patterns are shell globs on the
+# path from the repository root.
+EXCEPTIONS=(
+    # Stand-ins of Windows and vendor API headers: they declare that API's interfaces under its
+    # own names, gathered in one header as the API gathers them.
+    'Platform/Base/ComBase.h'
+    'Platform/Direct3D9/D3D9.h'
+    'Platform/DirectInput/DInput.h'
+    # The sound system's private header, shared by its sources: decoder, voice and file classes.
+    'Platform/Sound/MilesSoundInternal.h'
+    # The plug-in core's factory records (class and library), in the source the original layout
+    # names crFactory and whose name the core's log lines carry.
+    'Tierwork/Common/Core/crFactory.h'
+    # Test hooks of a shipped header (WinUserTesting.h beside WinUser.h): named after the header
+    # they serve, holding whatever hooks it has.
+    '*Testing.h'
+    # Test support: one header gathers a test program's fixtures, doubles and capture helpers.
+    '*/tests/*TestUtil.h'
+    '*/tests/*TestFixture.h'
+    '*/tests/*Fakes.h'
+)
+
+CLANG_FORMAT=${CLANG_FORMAT:-clang-format}
+
+mapfile -d '' -t files < <(git ls-files -z -- '*.h' '*.hpp' '*.c' '*.cpp' | grep -zv '^build[^/]*/' || true)
+if [ ${#files[@]} -eq 0 ]; then
+    echo "check-style: no C++ files tracked here: FAILED" >&2
+    exit 1
+fi
+
+failed=0
+
+# ---- 1. format ------------------------------------------------------------------------------------
+
+unformatted=()
+if ! command -v "$CLANG_FORMAT" >/dev/null 2>&1; then
+    echo "check-style: $CLANG_FORMAT not found (apt-get install clang-format)" >&2
+    failed=1
+    format_note="format not checked"
+elif [ ! -f .clang-format ]; then
+    echo "check-style: no .clang-format at the repository root" >&2
+    failed=1
+    format_note="format not checked"
+else
+    # One diagnostic per file is enough to name it; four processes keep it quick.
+    format_rc=0
+    format_out=$(printf '%s\0' "${files[@]}" |
+        xargs -0 -P 4 -n 16 "$CLANG_FORMAT" --style=file --dry-run -Werror --ferror-limit=1 2>&1) || format_rc=$?
+    mapfile -t unformatted < <(sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' \
+        <<<"$format_out" | sort -u)
+    for f in "${unformatted[@]}"; do
+        echo "$f: not formatted (clang-format -i $f)"
+    done
+    format_note="${#unformatted[@]} not formatted"
+    if [ ${#unformatted[@]} -ne 0 ]; then
+        failed=1
+    elif [ $format_rc -ne 0 ]; then
+        # clang-format failed for another reason (a bad .clang-format, a file it cannot read).
+        grep -v '^\s' <<<"$format_out" | head -n 5 >&2
+        failed=1
+        format_note="clang-format failed"
+    fi
+fi
+
+# ---- 2. names -------------------------------------------------------------------------------------
+
+headers=()
+for f in "${files[@]}"; do
+    case "$f" in *.h | *.hpp) ;; *) continue ;; esac
+    skip=0
+    for pattern in "${EXCEPTIONS[@]}"; do
+        # shellcheck disable=SC2053 # the pattern is a glob on purpose
+        if [[ "$f" == $pattern ]]; then
+            skip=1
+            break
+        fi
+    done
+    [ $skip -eq 1 ] || headers+=("$f")
+done
+
+misnamed=$(python3 - "${headers[@]}" <<'PY'
+import os
+import re
+import sys
+
+
+def blank_code(text):
+    """The text with comments, string and character literals and preprocessor lines blanked
+    (newlines kept, literals reduced to their quotes), and for each line whether it lies in a
+    #pragma pack region."""
+    out = []
+    packed_lines = []
+    pack_stack = []
+    pack_now = False
+    i, n = 0, len(text)
+    line_start = True
+    while i < n:
+        c = text[i]
+        if line_start:
+            j = i
+            while j < n and text[j] in ' \t':
+                j += 1
+            if j < n and text[j] == '#':
+                # A directive, with its continuation lines.
+                k = j
+                while True:
+                    e = text.find('\n', k)
+                    if e < 0:
+                        e = n
+                    if e > 0 and text[e - 1] == '\\' and e < n:
+                        k = e + 1
+                        continue
+                    break
+                directive = text[j:e]
+                m = re.match(r'#\s*pragma\s+pack\s*\((.*)\)', directive)
+                if m:
+                    arg = m.group(1).replace(' ', '')
+                    if arg.startswith('push'):
+                        pack_stack.append(pack_now)
+                        pack_now = pack_now or arg != 'push'
+                    elif arg.startswith('pop'):
+                        pack_now = pack_stack.pop() if pack_stack else False
+                    else:
+                        pack_now = arg != ''
+                out.append(re.sub(r'[^\n]', ' ', directive))
+                i = e
+                line_start = False
+                continue
+        line_start = False
+        if c == '\n':
+            out.append(c)
+            packed_lines.append(pack_now)
+            line_start = True
+            i += 1
+        elif text.startswith('//', i):
+            e = text.find('\n', i)
+            e = n if e < 0 else e
+            out.append(' ' * (e - i))
+            i = e
+        elif text.startswith('/*', i):
+            e = text.find('*/', i + 2)
+            e = n if e < 0 else e + 2
+            out.append(re.sub(r'[^\n]', ' ', text[i:e]))
+            packed_lines.extend([pack_now] * text.count('\n', i, e))
+            i = e
+        elif c == '"' or (c == "'" and not re.search(r'(?<![LuU8])\w$', text[max(0, i - 8):i])):
+            # A literal (a quote right after a digit or name is a digit separator, 1'000).
+            j = i + 1
+            if c == '"' and re.search(r'(?:^|[^\w]|\bu8|\b[uUL])R$', text[max(0, i - 4):i]):
+                m = re.match(r'"([^(\s]*)\(', text[i:])
+                if m:
+                    end = text.find(')' + m.group(1) + '"', i)
+                    j = n if end < 0 else end + len(m.group(1)) + 2
+                    out.append(c + re.sub(r'[^\n]', ' ', text[i + 1:j - 1]) + c)
+                    packed_lines.extend([pack_now] * text.count('\n', i, j))
+                    i = j
+                    continue
+            while j < n and text[j] != c and text[j] != '\n':
+                j += 2 if text[j] == '\\' else 1
+            j = min(j + 1, n)
+            out.append(c + ' ' * max(0, j - i - 2) + c)
+            i = j
+        else:
+            out.append(c)
+            i += 1
+    packed_lines.append(pack_now)
+    return ''.join(out), packed_lines
+
+
+def strip_calls(s):
+    """Drops attributes and the compile-time operators whose parentheses are no function."""
+    s = re.sub(r'\[\[.*?\]\]', ' ', s)
+    for word in ('__attribute__', '__declspec', 'alignas', 'alignof', 'static_assert', 'decltype', 'sizeof',
+                 'noexcept', 'requires', 'throw'):
+        while True:
+            m = re.search(r'\b' + word + r'\s*\(', s)
+            if not m:
+                break
+            depth, k = 0, m.end() - 1
+            while k < len(s):
+                depth += {'(': 1, ')': -1}.get(s[k], 0)
+                k += 1
+                if depth == 0:
+                    break
+            s = s[:m.start()] + ' ' + s[k:]
+    return s
+
+
+def declares_function(s):
+    """Whether a member declaration (or the head of a member's body) is a function."""
+    s = strip_calls(s)
+    s = re.sub(r'^\s*(public|protected|private)\s*:', ' ', s)
+    s = re.sub(r'\b(public|protected|private)\s*:(?!:)', ' ', s)
+    if re.search(r'\boperator\b', s):
+        return True
+    p = s.find('(')
+    if p < 0 or '=' in s[:p]:
+        return False
+    if not re.search(r'[~\w>]\s*$', s[:p]):
+        return False
+    # A pointer to a function is a data member: int (*fn)(int), HRESULT (WINAPI *fn)(...).
+    return not re.match(r'\(\s*(\w+\s+)?[*&^]', s[p:])
+
+
+def skip_template_prefix(head):
+    head = head.strip()
+    while head.startswith('template'):
+        m = re.match(r'template\s*<', head)
+        if not m:
+            break
+        depth, k = 1, m.end()
+        while k < len(head) and depth:
+            depth += {'<': 1, '>': -1}.get(head[k], 0)
+            k += 1
+        head = head[k:].strip()
+    return head
+
+
+def class_name(head):
+    """The name a class head defines: class KO_API KoStr final : public KoBase -> KoStr."""
+    m = re.match(r'(?:typedef\s+)?(?:class|struct|union)\b(.*)$', head, re.S)
+    if not m:
+        return None
+    rest = strip_calls(m.group(1))
+    rest = re.split(r'(?<!:):(?!:)|<', rest, maxsplit=1)[0]
+    words = [w for w in re.findall(r'[\w:]+', rest) if w != 'final']
+    if not words or '::' in words[-1]:
+        return None
+    return words[-1]
+
+
+def check(path):
+    stem = os.path.splitext(os.path.basename(path))[0]
+    with open(path, encoding='utf-8', errors='replace') as f:
+        code, packed = blank_code(f.read())
+    # Scopes: ('open', None) for namespaces and extern "C", ('class', record) for classes,
+    # ('other', None) for function bodies, enums and initialisers.
+    stack = []
+    classes = []  # [name, line, is_template, has_functions, top_level, packed]
+    names = set()  # every top-level class name and every alias declared at top level
+    head_start = 0
+    line = 1
+    last_close_record = None
+    for i, c in enumerate(code):
+        if c == '\n':
+            line += 1
+            continue
+        if c not in '{};':
+            continue
+        head = code[head_start:i]
+        head_line = line - head.count('\n')
+        # Where the statement's first word is, for the line of a class.
+        lead = len(head) - len(head.lstrip())
+        first_line = head_line + head[:lead].count('\n')
+        top_level = all(kind == 'open' for kind, _ in stack)
+        in_class = stack[-1][1] if stack and stack[-1][0] == 'class' else None
+        if c == '{':
+            body = skip_template_prefix(head)
+            flat = ' '.join(body.split())
+            if re.match(r'((inline\s+)?namespace\b|extern\s*"")', flat):
+                stack.append(('open', None))
+            elif re.match(r'(typedef\s+)?(class|struct|union)\b', flat):
+                name = class_name(flat)
+                is_template = head.strip().startswith('template')
+                record = [name, first_line, is_template, False, top_level, packed[min(first_line, len(packed)) - 1]]
+                if name and top_level:
+                    classes.append(record)
+                    names.add(name)
+                stack.append(('class', record))
+            else:
+                if in_class is not None and declares_function(head):
+                    in_class[3] = True
+                stack.append(('other', None))
+            last_close_record = None
+        elif c == '}':
+            kind, record = stack.pop() if stack else ('other', None)
+            last_close_record = record if kind == 'class' else None
+        else:  # ';'
+            if in_class is not None and declares_function(head):
+                in_class[3] = True
+            if top_level:
+                flat = ' '.join(head.split())
+                m = re.match(r'using\s+(\w+)\s*=', flat)
+                if m:
+                    names.add(m.group(1))
+                elif flat.startswith('typedef') or last_close_record is not None:
+                    # typedef ... NAME; and the names after a typedef'd body: } NAME, *PNAME;
+                    names.update(w for w in re.findall(r'\b\w+\b', flat.split('(')[0])[-1:])
+                    if last_close_record is not None:
+                        names.update(re.findall(r'\b\w+\b', flat))
+            last_close_record = None
+        head_start = i + 1
+    behaving = [r for r in classes if r[3] and not r[5]]
+    if not behaving:
+        return None
+    if stem in names or any(r[0] == stem + 'T' and r[2] for r in classes):
+        return None
+    first = behaving[0]
+    listed = ', '.join(r[0] for r in behaving[:4]) + (', ...' if len(behaving) > 4 else '')
+    return '%s:%d: header defines %s but no class named %s' % (path, first[1], listed, stem)
+
+
+bad = 0
+for path in sys.argv[1:]:
+    message = check(path)
+    if message:
+        print(message)
+        bad += 1
+print('%d %d' % (len(sys.argv) - 1, bad))
+PY
+)
+summary=$(tail -n 1 <<<"$misnamed")
+checked=${summary% *}
+bad=${summary#* }
+misnamed_lines=$(sed '$d' <<<"$misnamed")
+[ -z "$misnamed_lines" ] || echo "$misnamed_lines"
+[ "$bad" -eq 0 ] || failed=1
+
+if [ $failed -eq 0 ]; then
+    echo "check-style: OK: ${#files[@]} C++ files formatted; $checked headers named after their class"
+else
+    echo "check-style: FAILED: ${#files[@]} C++ files, $format_note; $checked headers, $bad not named after their class"
+fi
+exit $failed
