@@ -1,0 +1,68 @@
+// Random bytes through the BMP reader (and the height grid built from what it reads) and through
+// every map file reader, from memory. A read may fail but must never crash, overrun or allocate
+// beyond what the input can hold.
+#include "BMPImage.h"
+#include "RaCMapSource.h"
+#include "RaMapFile.h"
+#include "TrCHeightMap.h"
+#include "TrCTerrain.h"
+
+#include "Platform/WinBase.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+void DiscardLog(const char *, void *)
+{
+}
+
+template <class Out> void Through(int (*reader)(RaCMapSource &, Out &), const uint8_t *data, size_t size)
+{
+    RaCMapSource source;
+    source.OpenMemory(data, size, "fuzz");
+    Out out;
+    reader(source, out);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool quiet = (PlatformSetDebugSink(&DiscardLog, nullptr), true);
+    (void)quiet;
+
+    RaCMapSource source;
+    source.OpenMemory(data, size, "fuzz.bmp");
+    BMPImage image;
+    if (ReadBMPFromSource(source, "fuzz.bmp", image))
+    {
+        auto *map = new TrCHeightMap;
+        if (map->LoadImage(image, "fuzz.bmp"))
+        {
+            TrCTerrain terrain;
+            terrain.SetHeightMap(map);
+            terrain.SetSize(float(map->GetWidth() - 1), float(map->GetHeight() - 1), 1.0f);
+            float height;
+            terrain.GetHeight(0.5f, 0.5f, height);
+            VaVector3 hit;
+            map->PickCell(VaVector3(0.5f, 100.0f, 0.5f), VaVector3(0.0f, -1.0f, 0.0f), 0, 0, hit);
+        }
+        else
+        {
+            delete map;
+        }
+        FreeBMP(image);
+    }
+
+    Through<RaSMapLevelInfo>(RaMapReadIFO, data, size);
+    Through<RaSMapPropertyCells>(RaMapReadOPG, data, size);
+    Through<RaSMapEnv>(RaMapReadENV, data, size);
+    Through<RaSMapNavFile>(RaMapReadNNN, data, size);
+    Through<std::vector<RaSTfxRecord>>(RaMapReadTFX, data, size);
+    Through<RaSMapQQQ>(RaMapReadQQQ, data, size);
+    Through<std::vector<RaSTrObjectFileStruct>>(RaMapReadOCG, data, size);
+    Through<std::vector<int32_t>>(RaMapReadMLT, data, size);
+    return 0;
+}
