@@ -1,7 +1,9 @@
-// Random bytes through the BMP reader (and the height grid built from what it reads) and through
-// every map file reader, from memory. A read may fail but must never crash, overrun or allocate
-// beyond what the input can hold.
+// Random bytes through the BMP reader (and the height grid built from what it reads), through
+// every map file reader, and through the navigation mesh and quad tree loaders, from memory. A read may fail but must
+// never crash, overrun or allocate beyond what the input can hold.
 #include "BMPImage.h"
+#include "QuadTree.h"
+#include "RaCTrNavMesh.h"
 #include "RaCMapSource.h"
 #include "RaMapFile.h"
 #include "TrCHeightMap.h"
@@ -64,5 +66,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Through<RaSMapQQQ>(RaMapReadQQQ, data, size);
     Through<std::vector<RaSTrObjectFileStruct>>(RaMapReadOCG, data, size);
     Through<std::vector<int32_t>>(RaMapReadMLT, data, size);
+
+    RaCMapSource nnn;
+    nnn.OpenMemory(data, size, "fuzz.nnn");
+    RaCTrNavMesh nav;
+    nav.LoadNNNFrom(nnn);
+    float height;
+    nav.GetNavMeshHeight(0.5f, 0.5f, height);
+    VaVector3 hit;
+    nav.PickNavMesh(VaVector3(0.5f, 100.0f, 0.5f), VaVector3(0.0f, -1.0f, 0.0f), hit);
+
+    RaCMapSource qqq;
+    qqq.OpenMemory(data, size, "fuzz.qqq");
+    QuadTree tree;
+    if (tree.LoadQQQFrom(qqq))
+    {
+        QuadBound area = {0.0f, 0.0f, 10.0f, 10.0f};
+        tree.Query(area);
+        tree.Move(1, area);
+    }
     return 0;
 }
