@@ -1,0 +1,89 @@
+// Random bytes through the BMP reader (and the height grid built from what it reads), through
+// every map file reader, and through the navigation mesh and quad tree loaders, from memory. A read may fail but must
+// never crash, overrun or allocate beyond what the input can hold.
+#include "BMPImage.h"
+#include "QuadTree.h"
+#include "RaCTrNavMesh.h"
+#include "RaCMapSource.h"
+#include "RaMapFile.h"
+#include "TrCHeightMap.h"
+#include "TrCTerrain.h"
+
+#include "Platform/WinBase.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace
+{
+void DiscardLog(const char *, void *)
+{
+}
+
+template <class Out> void Through(int (*reader)(RaCMapSource &, Out &), const uint8_t *data, size_t size)
+{
+    RaCMapSource source;
+    source.OpenMemory(data, size, "fuzz");
+    Out out;
+    reader(source, out);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool quiet = (PlatformSetDebugSink(&DiscardLog, nullptr), true);
+    (void)quiet;
+
+    RaCMapSource source;
+    source.OpenMemory(data, size, "fuzz.bmp");
+    BMPImage image;
+    if (ReadBMPFromSource(source, "fuzz.bmp", image))
+    {
+        auto *map = new TrCHeightMap;
+        if (map->LoadImage(image, "fuzz.bmp"))
+        {
+            TrCTerrain terrain;
+            terrain.SetHeightMap(map);
+            terrain.SetSize(float(map->GetWidth() - 1), float(map->GetHeight() - 1), 1.0f);
+            float height;
+            terrain.GetHeight(0.5f, 0.5f, height);
+            VaVector3 hit;
+            map->PickCell(VaVector3(0.5f, 100.0f, 0.5f), VaVector3(0.0f, -1.0f, 0.0f), 0, 0, hit);
+        }
+        else
+        {
+            delete map;
+        }
+        FreeBMP(image);
+    }
+
+    Through<RaSMapLevelInfo>(RaMapReadIFO, data, size);
+    Through<RaSMapPropertyCells>(RaMapReadOPG, data, size);
+    Through<RaSMapEnv>(RaMapReadENV, data, size);
+    Through<RaSMapNavFile>(RaMapReadNNN, data, size);
+    Through<std::vector<RaSTfxRecord>>(RaMapReadTFX, data, size);
+    Through<RaSMapQQQ>(RaMapReadQQQ, data, size);
+    Through<std::vector<RaSTrObjectFileStruct>>(RaMapReadOCG, data, size);
+    Through<std::vector<int32_t>>(RaMapReadMLT, data, size);
+
+    RaCMapSource nnn;
+    nnn.OpenMemory(data, size, "fuzz.nnn");
+    RaCTrNavMesh nav;
+    nav.LoadNNNFrom(nnn);
+    float height;
+    nav.GetNavMeshHeight(0.5f, 0.5f, height);
+    VaVector3 hit;
+    nav.PickNavMesh(VaVector3(0.5f, 100.0f, 0.5f), VaVector3(0.0f, -1.0f, 0.0f), hit);
+
+    RaCMapSource qqq;
+    qqq.OpenMemory(data, size, "fuzz.qqq");
+    QuadTree tree;
+    if (tree.LoadQQQFrom(qqq))
+    {
+        QuadBound area = {0.0f, 0.0f, 10.0f, 10.0f};
+        tree.Query(area);
+        tree.Move(1, area);
+    }
+    return 0;
+}
