@@ -115,9 +115,10 @@ int WQSocket::PumpOut()
             }
             if (nLength == 0)
                 break;
-            pBlock->nRead += static_cast<uint32_t>(nLength);
+            // Through the queue, so that its count stays right and used-up blocks go back.
+            m_SendQueue.Read(nullptr, static_cast<unsigned int>(nLength));
         }
-        if (pBlock->nRead == pBlock->nFilled)
+        else
             g_WQBlockPool.Give(m_SendQueue.PopHead());
     }
     Unlock();
