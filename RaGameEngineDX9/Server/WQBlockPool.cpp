@@ -46,7 +46,10 @@ void WQBlockPool::Give(WQBlock *pBlock)
 {
     if (!pBlock)
         return;
-    std::memset(pBlock, 0, sizeof(*pBlock));
+    // The counts are what make a block empty; its stale data bytes are never read, since every
+    // read stops at the filled count, so they are not cleared each time round.
+    pBlock->nFilled = 0;
+    pBlock->nRead = 0;
     EnterCriticalSection(&m_cs);
     pBlock->pNext = m_pFree;
     m_pFree = pBlock;

@@ -55,10 +55,7 @@ int WQLink::Connect(const WQAddress &address, int nFlag)
     }
     WQNetSettings settings = WQReadSettings();
     m_nMaxBody = settings.nMaxBody;
-    if (settings.nSocketKind == 1)
-        m_pSocket = new (std::nothrow) WQEventSocket;
-    else
-        m_pSocket = new (std::nothrow) WQSelectSocket;
+    m_pSocket = CreateSocket(settings.nSocketKind);
     if (!m_pSocket)
         return 0;
     uint64_t nLimit = uint64_t(m_nMaxBody) + HEADER_SIZE + RECEIVE_SLACK;
@@ -78,6 +75,13 @@ int WQLink::Connect(const WQAddress &address, int nFlag)
         return 0; // the owner closes the link
     m_pOwner->OnLinkNotify(this, IWQLinkOwner::LINK_CONNECTED);
     return 1;
+}
+
+WQSocket *WQLink::CreateSocket(int nKind)
+{
+    if (nKind == 1)
+        return new (std::nothrow) WQEventSocket;
+    return new (std::nothrow) WQSelectSocket;
 }
 
 void WQLink::Close()

@@ -42,6 +42,9 @@ class WQLink
 
   protected:
     virtual ~WQLink();
+    // The socket object of the configured kind (1: the event kind); tools and fuzzers put their
+    // own in its place.
+    virtual WQSocket *CreateSocket(int nKind);
 
   private:
     int FrameLoop();
