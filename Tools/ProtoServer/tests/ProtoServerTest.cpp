@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -63,12 +64,14 @@ class Client
     bool m_bConnected = false;
 };
 
-std::vector<uint8_t> Frame(uint16_t id, std::vector<uint8_t> body)
+std::vector<uint8_t> Frame(uint16_t id, const std::vector<uint8_t> &body)
 {
     uint32_t n = static_cast<uint32_t>(body.size());
-    std::vector<uint8_t> f = {uint8_t(n),       uint8_t(n >> 8), uint8_t(n >> 16),
-                              uint8_t(n >> 24), uint8_t(id),     uint8_t(id >> 8)};
-    f.insert(f.end(), body.begin(), body.end());
+    std::vector<uint8_t> f(6 + body.size());
+    const uint8_t header[6] = {uint8_t(n),       uint8_t(n >> 8), uint8_t(n >> 16),
+                               uint8_t(n >> 24), uint8_t(id),     uint8_t(id >> 8)};
+    std::copy(header, header + 6, f.begin());
+    std::copy(body.begin(), body.end(), f.begin() + 6);
     return f;
 }
 } // namespace
