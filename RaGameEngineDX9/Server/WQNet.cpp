@@ -45,6 +45,8 @@ WQNetSettings WQReadSettings()
     settings.nMaxBody = GetPrivateProfileIntA(WQ_INI_SECTION, "MaxBodySize", WQ_DEFAULT_MAX_BODY, WQ_INI_FILE);
     settings.nConnectLimitMs =
         GetPrivateProfileIntA(WQ_INI_SECTION, "ConnectTimeout", WQ_DEFAULT_CONNECT_LIMIT_MS, WQ_INI_FILE);
+    if (settings.nMaxBody == 0)
+        settings.nMaxBody = WQ_DEFAULT_MAX_BODY; // no frame could carry a body at all
     if (settings.nConnectLimitMs == 0)
         settings.nConnectLimitMs = WQ_DEFAULT_CONNECT_LIMIT_MS;
     return settings;
