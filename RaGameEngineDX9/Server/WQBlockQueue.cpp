@@ -71,6 +71,11 @@ WQBlock *WQBlockQueue::GetHead() const
     return m_pHead;
 }
 
+uint32_t WQBlockQueue::GetTailRoom() const
+{
+    return m_pTail ? WQBlock::SIZE - m_pTail->nFilled : 0;
+}
+
 WQBlock *WQBlockQueue::PopHead()
 {
     WQBlock *pBlock = m_pHead;

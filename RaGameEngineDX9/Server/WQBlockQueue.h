@@ -19,6 +19,7 @@ class WQBlockQueue : public IWQStream
     unsigned int GetSize() const override;                       // unread bytes
 
     WQBlock *GetHead() const;
+    uint32_t GetTailRoom() const;     // bytes the tail block still takes without a new block
     WQBlock *PopHead();               // the caller owns the block
     void PushBlock(WQBlock *pBlock);  // appends a whole block and takes it over
     void Splice(WQBlockQueue &other); // takes over every block of other, in order

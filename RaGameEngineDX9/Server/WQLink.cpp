@@ -241,9 +241,12 @@ int WQLink::Send(const WQMsg *pMsg)
     unsigned short nID = pMsg->GetID();
     const uint8_t bytes[HEADER_SIZE] = {uint8_t(nLength),       uint8_t(nLength >> 8), uint8_t(nLength >> 16),
                                         uint8_t(nLength >> 24), uint8_t(nID),          uint8_t(nID >> 8)};
-    // The header goes into a queue of its own first, so that a pool running dry leaves no part
-    // of a frame behind in the send queue.
-    if (!header.Write(bytes, HEADER_SIZE))
+    // The header goes where it cannot fail half-way: into the room left in the send queue's tail
+    // block, or else into a queue of its own first, so that a pool running dry leaves no part of
+    // a frame behind in the send queue.
+    if (pSocket->m_SendQueue.GetTailRoom() >= HEADER_SIZE)
+        pSocket->m_SendQueue.Write(bytes, HEADER_SIZE);
+    else if (!header.Write(bytes, HEADER_SIZE))
     {
         header.Clear();
         body.Clear();

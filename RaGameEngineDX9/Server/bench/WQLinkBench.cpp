@@ -18,6 +18,18 @@
 
 namespace
 {
+// Takes the frames and leaves their bodies to the link's discard: the framing alone.
+class SkippingOwner : public IWQLinkOwner
+{
+  public:
+    void OnLinkNotify(WQLink *, int) override
+    {
+    }
+    void OnFrame(WQLink *, unsigned short, IWQStream *) override
+    {
+    }
+};
+
 class NullOwner : public IWQLinkOwner
 {
   public:
@@ -144,6 +156,37 @@ void BM_Decode(benchmark::State &state)
     pLink->Release();
 }
 BENCHMARK(BM_Decode);
+
+// For comparison: the same traffic without the message coding, and the coding without the link.
+void BM_DecodeFramesOnly(benchmark::State &state)
+{
+    std::vector<uint8_t> wire = Wire(Mix());
+    SkippingOwner owner;
+    WQMemoryLink *pLink = Connected(&owner);
+    for (auto _ : state)
+    {
+        pLink->pSocket->pieces.emplace_back(wire);
+        pLink->Process();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(wire.size()));
+    pLink->Release();
+}
+BENCHMARK(BM_DecodeFramesOnly);
+
+void BM_EncodeBodiesOnly(benchmark::State &state)
+{
+    auto mix = Mix();
+    size_t nBytes = Wire(mix).size();
+    for (auto _ : state)
+    {
+        WQBlockQueue q;
+        for (const auto &p : mix)
+            p->Write(&q);
+        benchmark::DoNotOptimize(q.GetSize());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(nBytes));
+}
+BENCHMARK(BM_EncodeBodiesOnly);
 
 // The same bytes, copied.
 void BM_Memcpy(benchmark::State &state)
