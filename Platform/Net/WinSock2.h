@@ -44,8 +44,8 @@ typedef struct WSAData
     char szSystemStatus[WSASYS_STATUS_LEN + 1];
 } WSADATA, *LPWSADATA;
 
-// Starts are counted; every call but socket creation and host lookup works without one, as the
-// calls after the last clean-up would on Windows only by accident.
+// Starts are counted. Creating a socket and looking up a host need one (WSANOTINITIALISED
+// otherwise); the other calls do not check.
 int WSAStartup(WORD versionRequested, LPWSADATA data);
 int WSACleanup();
 int WSAGetLastError();
