@@ -1,7 +1,7 @@
 #include "BMPImage.h"
 
 #include "KoLogger3.h"
-#include "Platform/FileApi.h"
+#include "Platform/Files/FileApi.h"
 #include "RaCMapSource.h"
 
 #include <cstdarg>

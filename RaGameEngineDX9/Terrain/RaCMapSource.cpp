@@ -3,7 +3,7 @@
 #include "KoCIRD.h"
 #include "KoCIRDFile.h"
 #include "KoIRDFormat.h"
-#include "Platform/FileApi.h"
+#include "Platform/Files/FileApi.h"
 
 #include <cstring>
 

@@ -9,7 +9,8 @@
 #include "TrCHeightMap.h"
 #include "TrCTerrain.h"
 
-#include "Platform/WinBase.h"
+#include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinBaseTesting.h"
 
 #include <cstddef>
 #include <cstdint>

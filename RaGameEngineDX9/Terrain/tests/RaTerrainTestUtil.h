@@ -1,4 +1,4 @@
-// Helpers of the terrain tests: log capture, a scratch folder, a writer of every map file from the
+// Helpers of the terrain tests: log capture, a writer of every map file from the
 // same records the readers give, and archives made from such files with the archive writer.
 #pragma once
 
@@ -6,7 +6,9 @@
 #include "RaCMapSource.h"
 #include "RaMapFile.h"
 
-#include "Platform/WinBase.h"
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -23,71 +25,15 @@
 
 typedef std::string Bytes;
 
-// Collects what the log prints while it lives.
-class LogCapture
+// What the log prints while it lives.
+class LogCapture : public DebugCapture
 {
   public:
-    LogCapture()
-    {
-        PlatformSetDebugSink(&Sink, &m_text);
-    }
-    ~LogCapture()
-    {
-        PlatformSetDebugSink(nullptr, nullptr);
-    }
-    const std::string &Text() const
-    {
-        return m_text;
-    }
     bool Has(const std::string &part) const
     {
-        return m_text.find(part) != std::string::npos;
+        return Text().find(part) != std::string::npos;
     }
-
-  private:
-    static void Sink(const char *text, void *context)
-    {
-        *static_cast<std::string *>(context) += text;
-    }
-    std::string m_text;
 };
-
-// A fresh folder, removed with everything in it at the end.
-class ScratchDir
-{
-  public:
-    ScratchDir()
-    {
-        char pattern[] = "/tmp/raterrain_XXXXXX";
-        const char *made = mkdtemp(pattern);
-        m_path = made ? made : "/tmp";
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::string File(const std::string &name) const
-    {
-        return m_path + "/" + name;
-    }
-
-  private:
-    std::string m_path;
-};
-
-inline std::string ReadWholeFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteWholeFile(const std::string &path, const Bytes &bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // The little-endian bytes of a value or a record.
 template <class T> Bytes LE(const T &value)
@@ -195,7 +141,7 @@ class TestArchive
         std::vector<std::string> tops;
         for (const auto &[name, bytes] : files)
         {
-            WriteWholeFile(m_dir.File("src/" + name), bytes);
+            m_dir.Write("src/" + name, bytes);
             const std::string top = name.substr(0, name.find('/'));
             if (tops.empty() || tops.back() != top)
                 tops.push_back(top);

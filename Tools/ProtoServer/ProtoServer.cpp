@@ -1,0 +1,444 @@
+#include "ProtoServer.h"
+
+#include "SbMsgNew.h"
+#include "WQByteQueue.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace
+{
+constexpr uint32_t MAX_FRAME_BODY = 16u << 20;
+constexpr uint32_t SLICE_MS = 20;
+
+std::string Hex(const uint8_t *p, size_t n)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string s;
+    for (size_t i = 0; i < n; ++i)
+    {
+        s += digits[p[i] >> 4];
+        s += digits[p[i] & 15];
+    }
+    return s;
+}
+
+std::string Name(uint16_t id)
+{
+    const SB_BODY *pBody = SbFindBodyById(id);
+    return pBody ? pBody->name : "id " + std::to_string(id);
+}
+
+// Waits at most ms for the socket to become readable (or writable).
+int Ready(SOCKET s, bool bWrite, uint32_t ms)
+{
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(s, &set);
+    timeval tv;
+    tv.tv_sec = static_cast<LONG>(ms / 1000);
+    tv.tv_usec = static_cast<LONG>(ms % 1000 * 1000);
+    return bWrite ? select(0, nullptr, &set, nullptr, &tv) : select(0, &set, nullptr, nullptr, &tv);
+}
+} // namespace
+
+ProtoServer::ProtoServer()
+{
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+}
+
+ProtoServer::~ProtoServer()
+{
+    Stop();
+    if (m_hListen != INVALID_SOCKET)
+        closesocket(m_hListen);
+    WSACleanup();
+}
+
+bool ProtoServer::Load(const std::string &text)
+{
+    if (m_scenario.Parse(text))
+        return true;
+    m_error = m_scenario.GetError();
+    return false;
+}
+
+bool ProtoServer::LoadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        m_error = "cannot read " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Load(text.str());
+}
+
+bool ProtoServer::Listen(uint16_t port)
+{
+    m_hListen = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (m_hListen == INVALID_SOCKET)
+    {
+        m_error = "no socket: " + std::to_string(WSAGetLastError());
+        return false;
+    }
+    int on = 1;
+    setsockopt(m_hListen, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char *>(&on), sizeof(on));
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK); // tests and local runs only: never another address
+    int len = sizeof(a);
+    if (bind(m_hListen, reinterpret_cast<sockaddr *>(&a), sizeof(a)) == SOCKET_ERROR ||
+        listen(m_hListen, 8) == SOCKET_ERROR ||
+        getsockname(m_hListen, reinterpret_cast<sockaddr *>(&a), &len) == SOCKET_ERROR)
+    {
+        m_error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::to_string(WSAGetLastError());
+        return false;
+    }
+    m_nPort = ntohs(a.sin_port);
+    return true;
+}
+
+uint16_t ProtoServer::GetPort() const
+{
+    return m_nPort;
+}
+
+void ProtoServer::SetPeer(const std::string &name, uint16_t port)
+{
+    m_peers[name] = port;
+}
+
+void ProtoServer::SetStepTimeout(uint32_t ms)
+{
+    m_nTimeout = ms;
+}
+
+void ProtoServer::SetTrace(bool on)
+{
+    m_bTrace = on;
+}
+
+bool ProtoServer::Start()
+{
+    if (m_thread.joinable() || m_hListen == INVALID_SOCKET)
+        return false;
+    m_bStop = false;
+    m_thread = std::thread([this] {
+        Play();
+        // Keep the connection for the client until told to stop.
+        while (!m_bStop)
+            Sleep(SLICE_MS);
+        CloseConnection();
+    });
+    return true;
+}
+
+bool ProtoServer::Wait(uint32_t ms)
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    return m_done.wait_for(hold, std::chrono::milliseconds(ms), [this] { return m_bEnded; });
+}
+
+bool ProtoServer::Run()
+{
+    bool bPassed = Play();
+    CloseConnection();
+    return bPassed;
+}
+
+void ProtoServer::Stop()
+{
+    m_bStop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool ProtoServer::Passed() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_bEnded && m_bPassed;
+}
+
+std::string ProtoServer::GetError() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_error;
+}
+
+std::vector<ProtoFrame> ProtoServer::GetFrames() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_frames;
+}
+
+bool ProtoServer::Play()
+{
+    bool bPassed = true;
+    for (const ProtoStep &step : m_scenario.GetSteps())
+    {
+        if (m_bStop)
+        {
+            bPassed = Fail(step, "stopped");
+            break;
+        }
+        if (m_bTrace)
+            std::fprintf(stderr, "protoserver: line %d\n", step.line);
+        if (!Step(step))
+        {
+            bPassed = false;
+            break;
+        }
+    }
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_bPassed = bPassed;
+    m_bEnded = true;
+    m_done.notify_all();
+    return bPassed;
+}
+
+bool ProtoServer::Fail(const ProtoStep &step, const std::string &message)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_error.empty())
+        m_error = "line " + std::to_string(step.line) + ": " + message;
+    return false;
+}
+
+bool ProtoServer::Step(const ProtoStep &step)
+{
+    switch (step.kind)
+    {
+    case ProtoStep::ACCEPT:
+        return Accept() || Fail(step, "no client connected within " + std::to_string(m_nTimeout) + " ms");
+    case ProtoStep::EXPECT:
+        return Expect(step);
+    case ProtoStep::SEND:
+        return SendBody(step);
+    case ProtoStep::RAW:
+        return Write(step.bytes.data(), step.bytes.size()) || Fail(step, "raw: the client took nothing");
+    case ProtoStep::GARBAGE: {
+        std::vector<uint8_t> bytes(step.n);
+        for (uint8_t &b : bytes)
+        {
+            m_nGarbageSeed ^= m_nGarbageSeed << 13;
+            m_nGarbageSeed ^= m_nGarbageSeed >> 17;
+            m_nGarbageSeed ^= m_nGarbageSeed << 5;
+            b = static_cast<uint8_t>(m_nGarbageSeed);
+        }
+        return Write(bytes.data(), bytes.size()) || Fail(step, "garbage: the client took nothing");
+    }
+    case ProtoStep::HEADER: {
+        const uint8_t h[6] = {uint8_t(step.n),       uint8_t(step.n >> 8), uint8_t(step.n >> 16),
+                              uint8_t(step.n >> 24), uint8_t(step.id),     uint8_t(step.id >> 8)};
+        return Write(h, sizeof(h)) || Fail(step, "header: the client took nothing");
+    }
+    case ProtoStep::SPLIT:
+        m_nSplit = step.n;
+        return true;
+    case ProtoStep::STALL:
+        Sleep(step.n);
+        return !m_bStop || Fail(step, "stopped");
+    case ProtoStep::CLOSE:
+        CloseConnection();
+        return true;
+    }
+    return Fail(step, "unknown step");
+}
+
+bool ProtoServer::Accept()
+{
+    CloseConnection();
+    for (uint32_t waited = 0; waited < m_nTimeout && !m_bStop; waited += SLICE_MS)
+    {
+        if (Ready(m_hListen, false, SLICE_MS) <= 0)
+            continue;
+        m_hConn = accept(m_hListen, nullptr, nullptr);
+        if (m_hConn == INVALID_SOCKET)
+            return false;
+        ULONG on = 1;
+        ioctlsocket(m_hConn, FIONBIO, &on);
+        int nodelay = 1;
+        setsockopt(m_hConn, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char *>(&nodelay), sizeof(nodelay));
+        return true;
+    }
+    return false;
+}
+
+void ProtoServer::CloseConnection()
+{
+    if (m_hConn != INVALID_SOCKET)
+    {
+        closesocket(m_hConn);
+        m_hConn = INVALID_SOCKET;
+    }
+    m_inbox.clear();
+    m_nSplit = 0;
+}
+
+bool ProtoServer::Sleep(uint32_t ms)
+{
+    for (uint32_t slept = 0; slept < ms && !m_bStop; slept += SLICE_MS)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms - slept < SLICE_MS ? ms - slept : SLICE_MS));
+    return !m_bStop;
+}
+
+bool ProtoServer::Write(const uint8_t *p, size_t n)
+{
+    if (m_hConn == INVALID_SOCKET)
+        return false;
+    uint32_t waited = 0;
+    while (n > 0)
+    {
+        int nPiece = static_cast<int>(n > 0x100000 ? 0x100000 : n);
+        if (m_nSplit && static_cast<uint32_t>(nPiece) > m_nSplit)
+            nPiece = static_cast<int>(m_nSplit);
+        int r = send(m_hConn, reinterpret_cast<const char *>(p), nPiece, 0);
+        if (r == SOCKET_ERROR)
+        {
+            if (WSAGetLastError() != WSAEWOULDBLOCK || waited >= m_nTimeout || m_bStop)
+                return false;
+            Ready(m_hConn, true, SLICE_MS);
+            waited += SLICE_MS;
+            continue;
+        }
+        p += r;
+        n -= static_cast<size_t>(r);
+        // Pieces of a split go out as segments of their own.
+        if (m_nSplit && n > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool ProtoServer::ReadFrame(ProtoFrame *pFrame)
+{
+    uint32_t waited = 0;
+    for (;;)
+    {
+        if (m_inbox.size() >= 6)
+        {
+            uint32_t nBody = uint32_t(m_inbox[0]) | uint32_t(m_inbox[1]) << 8 | uint32_t(m_inbox[2]) << 16 |
+                             uint32_t(m_inbox[3]) << 24;
+            if (nBody > MAX_FRAME_BODY)
+                return false;
+            if (m_inbox.size() >= 6 + nBody)
+            {
+                pFrame->id = static_cast<uint16_t>(m_inbox[4] | m_inbox[5] << 8);
+                pFrame->body.assign(m_inbox.begin() + 6, m_inbox.begin() + 6 + nBody);
+                m_inbox.erase(m_inbox.begin(), m_inbox.begin() + 6 + nBody);
+                return true;
+            }
+        }
+        if (m_hConn == INVALID_SOCKET || waited >= m_nTimeout || m_bStop)
+            return false;
+        if (Ready(m_hConn, false, SLICE_MS) <= 0)
+        {
+            waited += SLICE_MS;
+            continue;
+        }
+        char buffer[65536];
+        int r = recv(m_hConn, buffer, sizeof(buffer), 0);
+        if (r == 0 || (r == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK))
+            return false;
+        if (r > 0)
+            m_inbox.insert(m_inbox.end(), buffer, buffer + r);
+    }
+}
+
+bool ProtoServer::Expect(const ProtoStep &step)
+{
+    ProtoFrame frame;
+    if (!ReadFrame(&frame))
+        return Fail(step, std::string("expect ") + step.pBody->name + ": no frame within " +
+                              std::to_string(m_nTimeout) + " ms (or the connection ended)");
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_frames.push_back(frame);
+    }
+    if (m_bTrace)
+        std::fprintf(stderr, "protoserver: got %s, %zu bytes\n", Name(frame.id).c_str(), frame.body.size());
+    if (frame.id != step.pBody->id)
+        return Fail(step, std::string("expected ") + step.pBody->name + ", got " + Name(frame.id));
+    if (step.pBody->coding == SB_CODING_FIXED && frame.body.size() != step.pBody->size)
+        return Fail(step, std::string(step.pBody->name) + ": body of " + std::to_string(frame.body.size()) +
+                              " bytes, expected " + std::to_string(step.pBody->size));
+    for (const ProtoValue &value : step.values)
+    {
+        std::vector<uint8_t> want = value.bytes;
+        if (!value.ref.empty())
+            return Fail(step, "expect cannot compare @" + value.ref);
+        size_t offset = value.pField ? value.pField->offset : 0;
+        if (!value.pField && want.size() != frame.body.size())
+            return Fail(step, std::string(step.pBody->name) + ": body " + Hex(frame.body.data(), frame.body.size()) +
+                                  ", expected " + Hex(want.data(), want.size()));
+        if (offset + want.size() > frame.body.size() ||
+            std::memcmp(frame.body.data() + offset, want.data(), want.size()) != 0)
+        {
+            size_t n = offset < frame.body.size() ? std::min(want.size(), frame.body.size() - offset) : 0;
+            return Fail(step, std::string(step.pBody->name) + "." + (value.pField ? value.pField->name : "body") +
+                                  ": got " + Hex(frame.body.data() + offset, n) + ", expected " +
+                                  Hex(want.data(), want.size()));
+        }
+    }
+    return true;
+}
+
+bool ProtoServer::SendBody(const ProtoStep &step)
+{
+    std::vector<uint8_t> body;
+    bool bWhole = false;
+    for (const ProtoValue &value : step.values)
+        if (!value.pField)
+        {
+            body = value.bytes;
+            bWhole = true;
+        }
+    if (!bWhole)
+    {
+        // The body as the message class makes it, with its defaults.
+        std::unique_ptr<WQMsg> pMsg(SBMSG::NewMsg(step.pBody->id));
+        WQByteQueue out;
+        if (!pMsg || !pMsg->Write(&out))
+            return Fail(step, std::string(step.pBody->name) + ": the message class does not write");
+        body = out.GetBytes();
+    }
+    for (const ProtoValue &value : step.values)
+    {
+        if (!value.pField)
+            continue;
+        std::vector<uint8_t> bytes = value.bytes;
+        if (!value.ref.empty())
+        {
+            auto it = m_peers.find(value.ref);
+            if (it == m_peers.end())
+                return Fail(step, "no server is named @" + value.ref);
+            const uint32_t ip = htonl(INADDR_LOOPBACK);
+            const uint16_t port = it->second;
+            bytes = {uint8_t(ip),
+                     uint8_t(ip >> 8),
+                     uint8_t(ip >> 16),
+                     uint8_t(ip >> 24),
+                     uint8_t(port),
+                     uint8_t(port >> 8),
+                     0,
+                     0};
+        }
+        if (value.pField->offset + bytes.size() > body.size())
+            return Fail(step, std::string(value.pField->name) + " lies outside the body");
+        std::memcpy(body.data() + value.pField->offset, bytes.data(), bytes.size());
+    }
+    uint32_t n = static_cast<uint32_t>(body.size());
+    std::vector<uint8_t> frame = {uint8_t(n),       uint8_t(n >> 8),         uint8_t(n >> 16),
+                                  uint8_t(n >> 24), uint8_t(step.pBody->id), uint8_t(step.pBody->id >> 8)};
+    frame.insert(frame.end(), body.begin(), body.end());
+    return Write(frame.data(), frame.size()) || Fail(step, std::string("send ") + step.pBody->name + ": not taken");
+}

@@ -1,0 +1,83 @@
+// ProtoServer: the local protocol server that tests run the network client against (and that the
+// game can be run against). It listens on 127.0.0.1 only, speaks the game's frames and plays a
+// ProtoScenario, one step after the other, on a thread of its own (Start) or on the caller's
+// (Run). It records every frame an expect step reads and names the line of a step that failed.
+// It owns its sockets; after the last step it keeps the connection open until Stop.
+#pragma once
+
+#include "ProtoScenario.h"
+
+#include "Platform/Net/WinSock2.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct ProtoFrame
+{
+    uint16_t id;
+    std::vector<uint8_t> body;
+};
+
+class ProtoServer
+{
+  public:
+    ProtoServer();
+    ~ProtoServer();
+
+    bool Load(const std::string &text); // false: GetError names the line
+    bool LoadFile(const std::string &path);
+    bool Listen(uint16_t port); // 0: any port (GetPort says which)
+    uint16_t GetPort() const;
+    void SetPeer(const std::string &name, uint16_t port); // @name: 127.0.0.1 at that port
+    void SetStepTimeout(uint32_t ms);                     // how long accept and expect wait (default 5000)
+    void SetTrace(bool on);                               // each step and frame to standard error
+
+    bool Start();           // plays the scenario on a thread
+    bool Wait(uint32_t ms); // true when the scenario ended within ms
+    bool Run();             // plays it here; true when every step passed
+    void Stop();            // ends the thread and closes the sockets
+    bool Passed() const;
+    std::string GetError() const;
+    std::vector<ProtoFrame> GetFrames() const;
+
+    ProtoServer(const ProtoServer &) = delete;
+    ProtoServer &operator=(const ProtoServer &) = delete;
+
+  private:
+    bool Play();
+    bool Step(const ProtoStep &step);
+    bool Accept();
+    bool Expect(const ProtoStep &step);
+    bool SendBody(const ProtoStep &step);
+    bool Write(const uint8_t *p, size_t n);
+    bool ReadFrame(ProtoFrame *pFrame);
+    bool Sleep(uint32_t ms);
+    bool Fail(const ProtoStep &step, const std::string &message);
+    void CloseConnection();
+
+    ProtoScenario m_scenario;
+    SOCKET m_hListen = INVALID_SOCKET;
+    SOCKET m_hConn = INVALID_SOCKET;
+    uint16_t m_nPort = 0;
+    std::map<std::string, uint16_t> m_peers;
+    uint32_t m_nTimeout = 5000;
+    uint32_t m_nSplit = 0;
+    uint32_t m_nGarbageSeed = 0x2545F491u;
+    bool m_bTrace = false;
+    std::vector<uint8_t> m_inbox;
+
+    std::thread m_thread;
+    std::atomic<bool> m_bStop{false};
+    mutable std::mutex m_lock;
+    std::condition_variable m_done;
+    bool m_bEnded = false;
+    bool m_bPassed = false;
+    std::string m_error;
+    std::vector<ProtoFrame> m_frames;
+};

@@ -1,0 +1,205 @@
+#include "ProtoServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A plain Winsock client of the server under test.
+class Client
+{
+  public:
+    explicit Client(uint16_t port)
+    {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        m_s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_bConnected = connect(m_s, reinterpret_cast<sockaddr *>(&a), sizeof(a)) == 0;
+    }
+    ~Client()
+    {
+        closesocket(m_s);
+        WSACleanup();
+    }
+    bool Connected() const
+    {
+        return m_bConnected;
+    }
+    void Send(const std::vector<uint8_t> &bytes)
+    {
+        ASSERT_EQ(static_cast<int>(bytes.size()),
+                  send(m_s, reinterpret_cast<const char *>(bytes.data()), static_cast<int>(bytes.size()), 0));
+    }
+    // Exactly n bytes, waiting at most 5 s.
+    std::vector<uint8_t> Receive(size_t n)
+    {
+        std::vector<uint8_t> out;
+        for (int i = 0; i < 250 && out.size() < n; ++i)
+        {
+            fd_set set;
+            FD_ZERO(&set);
+            FD_SET(m_s, &set);
+            timeval tv{0, 20000};
+            if (select(0, &set, nullptr, nullptr, &tv) <= 0)
+                continue;
+            char buf[4096];
+            int r = recv(m_s, buf, static_cast<int>(std::min<size_t>(sizeof(buf), n - out.size())), 0);
+            if (r <= 0)
+                break;
+            out.insert(out.end(), buf, buf + r);
+        }
+        return out;
+    }
+
+  private:
+    SOCKET m_s;
+    bool m_bConnected = false;
+};
+
+std::vector<uint8_t> Frame(uint16_t id, const std::vector<uint8_t> &body)
+{
+    uint32_t n = static_cast<uint32_t>(body.size());
+    std::vector<uint8_t> f(6 + body.size());
+    const uint8_t header[6] = {uint8_t(n),       uint8_t(n >> 8), uint8_t(n >> 16),
+                               uint8_t(n >> 24), uint8_t(id),     uint8_t(id >> 8)};
+    std::copy(header, header + 6, f.begin());
+    std::copy(body.begin(), body.end(), f.begin() + 6);
+    return f;
+}
+} // namespace
+
+TEST(ProtoScenario, RefusesBadLinesNamingThem)
+{
+    struct Case
+    {
+        const char *text;
+        const char *error;
+    } cases[] = {
+        {"accept\nfrobnicate", "line 2: unknown step frobnicate"},
+        {"expect MSG_NO_SUCH", "line 1: no message is named MSG_NO_SUCH"},
+        {"send MSG_TIME_NTF when=1", "line 1: MSG_TIME_NTF has no field when"},
+        {"send MSG_TIME_NTF time=0x100000000", "line 1: time: bad number(s) 0x100000000"},
+        {"send MSG_TIME_NTF time=-2147483649", "line 1: time: bad number(s) -2147483649"},
+        {"raw 0g", "line 1: raw: not hex: 0g"},
+        {"raw 012", "line 1: raw: not hex: 012"},
+        {"garbage 99999999999", "line 1: garbage: bad count 99999999999"},
+        {"split 0", "line 1: split: bad count 0"},
+        {"stall 60001", "line 1: stall: bad count 60001"},
+        {"header 1 2 3", "line 1: header takes 2 argument(s)"},
+        {"send MSG_ERR_MSG_NTF msg=x", "line 1: MSG_ERR_MSG_NTF has no field msg (a marshalled body goes as hex:...)"},
+        {"send MSG_LOGIN_JOIN_GAME_ANS idUser=@game", "line 1: idUser: @name fits address records only"},
+        {"send MSG_LOGIN_JOIN_GAME_ANS sessionInfo=abc", "line 1: sessionInfo: give bytes as hex:..."},
+        {"send MSG_LOGIN_JOIN_GAME_ANS \"sessionInfo=a", "line 1: unclosed quote"},
+    };
+    for (const Case &c : cases)
+    {
+        ProtoScenario s;
+        EXPECT_FALSE(s.Parse(c.text)) << c.text;
+        EXPECT_EQ(c.error, s.GetError()) << c.text;
+    }
+}
+
+TEST(ProtoScenario, FieldTableComesFromTheSchema)
+{
+    const SB_BODY *pAns = SbFindBody("MSG_LOGIN_JOIN_GAME_ANS");
+    ASSERT_NE(nullptr, pAns);
+    EXPECT_EQ(30107, pAns->id);
+    EXPECT_EQ(52u, pAns->size);
+    const SB_FIELD *pPort = SbFindField(pAns, "cmsInfo.port");
+    ASSERT_NE(nullptr, pPort);
+    EXPECT_EQ(44u, pPort->offset);
+    EXPECT_EQ(2u, pPort->width);
+    const SB_FIELD *pSession = SbFindField(pAns, "sessionInfo");
+    ASSERT_NE(nullptr, pSession);
+    EXPECT_EQ(28u, pSession->count);
+    EXPECT_EQ(SB_CODING_MARSHALLED, SbFindBody("MSG_ERR_MSG_NTF")->coding);
+    EXPECT_EQ(SbFindBody("MSG_TIME_NTF"), SbFindBodyById(20006));
+    // A nested record's fields are named with dots.
+    bool bDotted = false;
+    unsigned int n = 0;
+    const SB_BODY *pAll = SbGetBodies(&n);
+    EXPECT_EQ(697u, n);
+    for (unsigned int i = 0; i < n; ++i)
+        if (SbFindField(&pAll[i], "infoChar.idChar"))
+            bDotted = true;
+    EXPECT_TRUE(bDotted);
+}
+
+TEST(ProtoServer, PlaysExpectAndSendWithAddressesOfOtherServers)
+{
+    ProtoServer server;
+    ASSERT_TRUE(server.Load("accept\n"
+                            "expect MSG_CHECK_VERSION_NTF version=0x01020304\n"
+                            "send MSG_LOGIN_JOIN_GAME_ANS result=1 scsInfo=@game idUser=-2\n"
+                            "header MSG_TIME_NTF 9\n"
+                            "raw 0102\n"
+                            "expect MSG_TIME_NTF hex:05000000\n"))
+        << server.GetError();
+    server.SetPeer("game", 0x1234);
+    ASSERT_TRUE(server.Listen(0));
+    ASSERT_NE(0, server.GetPort());
+    ASSERT_TRUE(server.Start());
+    Client client(server.GetPort());
+    ASSERT_TRUE(client.Connected());
+    client.Send(Frame(20001, {4, 3, 2, 1}));
+    std::vector<uint8_t> got = client.Receive(6 + 52 + 6 + 2);
+    ASSERT_EQ(66u, got.size());
+    EXPECT_EQ(0, std::memcmp(got.data(), "\x34\0\0\0\x9b\x75", 6)); // 52, 30107
+    EXPECT_EQ(1, got[6]);                                           // result
+    const uint8_t address[8] = {127, 0, 0, 1, 0x34, 0x12, 0, 0};
+    EXPECT_EQ(0, std::memcmp(got.data() + 6 + 32, address, 8));
+    EXPECT_EQ(0, std::memcmp(got.data() + 6 + 40, "\xff\xff\xff\xff", 4)); // the class's default: no address
+    EXPECT_EQ(0, std::memcmp(got.data() + 6 + 48, "\xfe\xff\xff\xff", 4));
+    EXPECT_EQ(0, std::memcmp(got.data() + 58, "\x09\0\0\0\x26\x4e\x01\x02", 8));
+    client.Send(Frame(20006, {5, 0, 0, 0}));
+    ASSERT_TRUE(server.Wait(5000));
+    EXPECT_TRUE(server.Passed()) << server.GetError();
+    std::vector<ProtoFrame> frames = server.GetFrames();
+    ASSERT_EQ(2u, frames.size());
+    EXPECT_EQ(20001, frames[0].id);
+    EXPECT_EQ(20006, frames[1].id);
+}
+
+TEST(ProtoServer, AFailedStepNamesItsLine)
+{
+    struct Case
+    {
+        std::vector<uint8_t> sent;
+        const char *error;
+    } cases[] = {
+        {Frame(20006, {1, 0, 0, 0}), "line 3: expected MSG_CHECK_VERSION_NTF, got MSG_TIME_NTF"},
+        {Frame(20001, {1, 0, 0}), "line 3: MSG_CHECK_VERSION_NTF: body of 3 bytes, expected 4"},
+        {Frame(20001, {2, 0, 0, 0}), "line 3: MSG_CHECK_VERSION_NTF.version: got 02000000, expected 01000000"},
+    };
+    for (const Case &c : cases)
+    {
+        ProtoServer server;
+        server.SetStepTimeout(2000);
+        ASSERT_TRUE(server.Load("# a comment\naccept\nexpect MSG_CHECK_VERSION_NTF version=1\n"));
+        ASSERT_TRUE(server.Listen(0));
+        ASSERT_TRUE(server.Start());
+        Client client(server.GetPort());
+        client.Send(c.sent);
+        ASSERT_TRUE(server.Wait(5000));
+        EXPECT_FALSE(server.Passed());
+        EXPECT_EQ(c.error, server.GetError());
+    }
+}
+
+TEST(ProtoServer, AcceptGivesUpAfterItsTimeout)
+{
+    ProtoServer server;
+    server.SetStepTimeout(100);
+    ASSERT_TRUE(server.Load("accept\n"));
+    ASSERT_TRUE(server.Listen(0));
+    EXPECT_FALSE(server.Run());
+    EXPECT_EQ("line 1: no client connected within 100 ms", server.GetError());
+}
