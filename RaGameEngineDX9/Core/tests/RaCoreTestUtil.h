@@ -1,0 +1,103 @@
+// Helpers of the game core's tests: an engine that records what reaches the 3D library's twins and
+// takes objects the way the game's CreateObject and DestroyObject do, a scene object that records
+// its creation data, a manager, and the factory kinds the tests give the factory.
+#pragma once
+
+#include "RaCBaseMgr.h"
+#include "RaCGameEngine.h"
+#include "RaCObject.h"
+
+#include <vector>
+
+// One render message as the twin saw it; a matrix or vector it pointed to is copied out.
+struct RaRdrCall
+{
+    DWORD_PTR renderer;
+    int msg;
+    int param;
+    DWORD_PTR value1;
+    DWORD_PTR value2;
+    std::vector<float> pointed; // the floats value 1 pointed to (messages 2 and 30)
+};
+
+class RaTestEngine : public RaCGameEngine
+{
+  public:
+    RaTestEngine() : RaCGameEngine(nullptr)
+    {
+    }
+    ~RaTestEngine() override
+    {
+        for (auto &entry : m_ObjectMap)
+            delete entry.second;
+    }
+
+    int Add(QxIObject *object)
+    {
+        const int id = MakeNewID();
+        object->SetID(id);
+        object->SetGameEngine(this);
+        m_ObjectMap[id] = object;
+        object->Init();
+        return id;
+    }
+    void Destroy(int id)
+    {
+        auto it = m_ObjectMap.find(id);
+        if (it == m_ObjectMap.end())
+            return;
+        QxIObject *object = it->second;
+        m_ObjectMap.erase(it);
+        object->Finish();
+        delete object;
+    }
+    DWORD_PTR SendMsgToRdr(DWORD_PTR renderer, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) const override
+    {
+        RaRdrCall call{renderer, msg, param, value1, value2, {}};
+        if (msg == 2 && value1)
+        {
+            const auto *m = reinterpret_cast<const VaMatrix4 *>(value1);
+            for (int row = 0; row < 4; ++row)
+                for (int col = 0; col < 4; ++col)
+                    call.pointed.push_back(m->m[row][col]);
+        }
+        if (msg == 30 && value1)
+        {
+            const auto *v = reinterpret_cast<const VaVector3 *>(value1);
+            call.pointed = {v->x, v->y, v->z};
+        }
+        m_RdrCalls.push_back(call);
+        return 0;
+    }
+
+    mutable std::vector<RaRdrCall> m_RdrCalls;
+};
+
+// A scene object that records its creation data and whether the engine object's handler ran.
+class RaTestSceneObject : public RaCObject
+{
+  public:
+    int GetClassType() override
+    {
+        return 65;
+    }
+    void Init(void *data) override
+    {
+        m_pData = data;
+        ++m_nDataCalls;
+    }
+    using RaCObject::Init;
+
+    void *m_pData = nullptr;
+    int m_nDataCalls = 0;
+};
+
+class RaTestMgr : public RaCBaseMgr<RaTestMgr>
+{
+  public:
+    int GetClassType() override
+    {
+        return 13;
+    }
+    int m_nValue = 7;
+};
