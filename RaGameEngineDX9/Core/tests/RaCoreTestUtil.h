@@ -51,6 +51,11 @@ class RaTestEngine : public RaCGameEngine
         object->Finish();
         delete object;
     }
+    void SetArchives(KoCIRD **archives, int count)
+    {
+        m_ppIRD = archives;
+        m_nIRDCount = count;
+    }
     DWORD_PTR SendMsgToRdr(DWORD_PTR renderer, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) const override
     {
         RaRdrCall call{renderer, msg, param, value1, value2, {}};
