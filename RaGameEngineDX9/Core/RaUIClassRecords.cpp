@@ -1,7 +1,5 @@
 #include "RaUIClassRecords.h"
 
-#include <string_view>
-
 // In registration order. RaCFrameRoot shares its id 0x2080000 with the kit's MFrame and, coming
 // first, is what an id lookup of 0x2080000 finds.
 constexpr RaUICLASSRECORD g_RaUIClassRecords[RA_UI_CLASS_RECORD_COUNT] = {
@@ -243,16 +241,14 @@ constexpr int CountWithoutID()
     return count;
 }
 
-constexpr bool IDsAndNamesUnique()
+constexpr bool IDsUnique()
 {
     for (int i = 0; i < RA_UI_CLASS_RECORD_COUNT; ++i)
     {
         for (int j = i + 1; j < RA_UI_CLASS_RECORD_COUNT; ++j)
         {
-            const RaUICLASSRECORD &a = g_RaUIClassRecords[i], &b = g_RaUIClassRecords[j];
-            if (std::string_view(a.pszClassName) == b.pszClassName)
-                return false;
-            if (a.dwClassID != 0 && a.dwClassID == b.dwClassID)
+            if (g_RaUIClassRecords[i].dwClassID != 0 &&
+                g_RaUIClassRecords[i].dwClassID == g_RaUIClassRecords[j].dwClassID)
                 return false;
         }
     }
@@ -271,5 +267,5 @@ constexpr bool ControlIDs()
 } // namespace
 
 static_assert(CountWithoutID() == 4, "four records serve only as bases");
-static_assert(IDsAndNamesUnique(), "class names and ids tell the records apart");
+static_assert(IDsUnique(), "class ids tell the records apart");
 static_assert(ControlIDs(), "every class id is a control's");

@@ -20,6 +20,19 @@ struct RaRdrCall
     std::vector<float> pointed; // the floats value 1 pointed to (messages 2 and 30)
 };
 
+// One engine message as the engine got it: 'P'/'p' posted with values or a node, 'S'/'s' sent.
+struct RaMsgCall
+{
+    char how;
+    int sender;
+    int receiver;
+    int msg;
+    int param;
+    DWORD_PTR value1;
+    DWORD_PTR value2;
+    bool operator==(const RaMsgCall &) const = default;
+};
+
 class RaTestEngine : public RaCGameEngine
 {
   public:
@@ -51,6 +64,29 @@ class RaTestEngine : public RaCGameEngine
         object->Finish();
         delete object;
     }
+    // The message and parameter pools of the base engine.
+    int InitPools()
+    {
+        return QxCGameEngine::Init();
+    }
+    void PostMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
+    {
+        m_Messages.push_back({'P', sender, receiver, msg, param, value1, value2});
+    }
+    void PostMsg(int sender, int receiver, int msg, int param, QxCParamNode *node, DWORD_PTR value2) override
+    {
+        m_Messages.push_back({'p', sender, receiver, msg, param, reinterpret_cast<DWORD_PTR>(node), value2});
+    }
+    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
+    {
+        m_Messages.push_back({'S', sender, receiver, msg, param, value1, value2});
+        return 0x5E5E;
+    }
+    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, QxCParamNode *node, DWORD_PTR value2) override
+    {
+        m_Messages.push_back({'s', sender, receiver, msg, param, reinterpret_cast<DWORD_PTR>(node), value2});
+        return 0x5E5F;
+    }
     void SetArchives(KoCIRD **archives, int count)
     {
         m_ppIRD = archives;
@@ -76,6 +112,7 @@ class RaTestEngine : public RaCGameEngine
     }
 
     mutable std::vector<RaRdrCall> m_RdrCalls;
+    std::vector<RaMsgCall> m_Messages;
 };
 
 // A scene object that records its creation data and whether the engine object's handler ran.

@@ -114,9 +114,10 @@ TEST(RaLoadTimeDataTest, EventClassesAreNumberedInTheirOrder)
 TEST(RaLoadTimeDataTest, UIClassRecordsAreInRegistrationOrder)
 {
     std::set<uint32_t> ids;
-    std::set<std::string> withoutID;
+    std::set<std::string> withoutID, names;
     for (const RaUICLASSRECORD &record : g_RaUIClassRecords)
     {
+        names.insert(record.pszClassName);
         if (record.dwClassID == 0)
             withoutID.insert(record.pszClassName);
         else
@@ -126,6 +127,7 @@ TEST(RaLoadTimeDataTest, UIClassRecordsAreInRegistrationOrder)
         (std::set<std::string>{"RaCFrameCommon", "RaCMPD_chat_body_common", "RaCCustomToolTip", "RaCDefaultToolTip"}),
         withoutID);
     EXPECT_EQ(222u, ids.size());
+    EXPECT_EQ(226u, names.size());
 
     // Row 2 is the frame root, whose id the kit's MFrame shares.
     EXPECT_STREQ("RaCFrameRoot", g_RaUIClassRecords[1].pszClassName);
