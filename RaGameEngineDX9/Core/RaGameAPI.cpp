@@ -9,6 +9,7 @@
 
 #include "Platform/CommandLine.h"
 
+#include <cstdarg>
 #include <cstring>
 #include <new>
 
@@ -27,6 +28,13 @@ enum
     MSG_FOG_END = 54,
     MSG_FOG_COLOR = 56,
     MSG_SHOW_HELP = 284,
+    RDR_BOUNDS = 4,
+    RDR_CHECK_POINT = 35,
+    RDR_CHECK_POINT_EX = 36,
+    RDR_POINT = 37,
+    RDR_POINT_V = 38,
+    CONSOLE_SYSTEM = 0,
+    CONSOLE_GAME_SCREEN = 1,
     CLASS_MONSTER = 33,
     FIELD_NAME_SIZE = 65
 };
@@ -172,6 +180,43 @@ QxISoundMgr *GetSoundMgr()
     return Engine() ? Engine()->GetSoundMgr() : nullptr;
 }
 
+void GetGameConfig(int index, unsigned long *value)
+{
+    if (value && g_RaGameCalls.pfnGetGameConfig)
+        g_RaGameCalls.pfnGetGameConfig(index, value);
+}
+
+void SetGameConfig(int index, unsigned long value)
+{
+    if (value != 0 && g_RaGameCalls.pfnSetGameConfig)
+        g_RaGameCalls.pfnSetGameConfig(index, value);
+}
+
+RaIGameBalanceMgr *GetGameBalanceMgr()
+{
+    return g_RaGameCalls.pfnGetGameBalanceMgr ? g_RaGameCalls.pfnGetGameBalanceMgr() : nullptr;
+}
+
+VaVector3 GetSunDirection()
+{
+    VaVector3 direction(0.0f, 0.0f, 0.0f);
+    if (g_RaGameCalls.pfnGetSunDirection)
+        g_RaGameCalls.pfnGetSunDirection(direction);
+    return direction;
+}
+
+void ActivateConsole(int mode)
+{
+    if (g_RaGameCalls.pfnActivateConsole)
+        g_RaGameCalls.pfnActivateConsole(mode ? CONSOLE_GAME_SCREEN : CONSOLE_SYSTEM, 1);
+}
+
+void CloseConsole()
+{
+    if (g_RaGameCalls.pfnActivateConsole)
+        g_RaGameCalls.pfnActivateConsole(CONSOLE_SYSTEM, 0);
+}
+
 QxOBJECTMAP &GetObjectMap()
 {
     static QxOBJECTMAP s_NoObjects;
@@ -267,6 +312,61 @@ VaVector3 GetMyAvatarView()
         return VaVector3(0.0f, 0.0f, 0.0f);
     const VaMatrix4 xform = avatar->GetXformMat();
     return VaVector3(xform.m[2][0], xform.m[2][1], xform.m[2][2]);
+}
+
+VaBoundingVol GetMyAvatarBoundingVol()
+{
+    VaBoundingVol bounds{VaVector3(0.0f, 0.0f, 0.0f), VaVector3(0.0f, 0.0f, 0.0f), 0.0f};
+    RaCObject *avatar = MyAvatar();
+    if (avatar)
+        avatar->SendMsgToRdr(RDR_BOUNDS, 0, reinterpret_cast<DWORD_PTR>(&bounds), 0);
+    return bounds;
+}
+
+int CheckPointByMyAvatar(VaVector3 &point)
+{
+    int32_t result = 0;
+    RaCObject *avatar = MyAvatar();
+    if (avatar)
+        avatar->SendMsgToRdr(RDR_CHECK_POINT, 0, reinterpret_cast<DWORD_PTR>(&point),
+                             reinterpret_cast<DWORD_PTR>(&result));
+    return result;
+}
+
+int CheckPointByMyAvatarEx(VaVector3 &point, int value)
+{
+    int32_t result = 0;
+    RaCObject *avatar = MyAvatar();
+    if (avatar)
+        avatar->SendMsgToRdr(RDR_CHECK_POINT_EX, value, reinterpret_cast<DWORD_PTR>(&point),
+                             reinterpret_cast<DWORD_PTR>(&result));
+    return result;
+}
+
+int GetObjectRdrPoint(int id, VaVector3 &out, void *p)
+{
+    out = VaVector3(0.0f, 0.0f, 0.0f);
+    RaCObject *object = Engine() ? Engine()->FindObject(id) : nullptr;
+    if (!object)
+        return 0;
+    return static_cast<int>(
+        object->SendMsgToRdr(RDR_POINT, 0, reinterpret_cast<DWORD_PTR>(&out), reinterpret_cast<DWORD_PTR>(p)));
+}
+
+int GetObjectRdrPointV(int id, VaVector3 *out, ...)
+{
+    if (!out)
+        return 0;
+    *out = VaVector3(0.0f, 0.0f, 0.0f);
+    RaCObject *object = Engine() ? Engine()->FindObject(id) : nullptr;
+    if (!object)
+        return 0;
+    va_list more;
+    va_start(more, out);
+    const int result = static_cast<int>(
+        object->SendMsgToRdr(RDR_POINT_V, 0, reinterpret_cast<DWORD_PTR>(out), reinterpret_cast<DWORD_PTR>(&more)));
+    va_end(more);
+    return result;
 }
 
 int GetMyAvatarPotion()

@@ -10,6 +10,7 @@
 
 #include "QxCGameEngine.h"
 #include "QxCParamNode.h"
+#include "VaBoundingVol.h"
 #include "VaMatrix4.h"
 #include "VaVector3.h"
 
@@ -22,6 +23,7 @@ class KoCIRD;
 class KoStr;
 class QxISoundMgr;
 class RaCObject;
+class RaIGameBalanceMgr;
 class RaIIconTextureDB;
 class RaIUITextureDB;
 class RaIPick;
@@ -42,6 +44,16 @@ KoCIRD *GetIRD(int index);
 RaIIconTextureDB *GetIIconTexDB();
 RaIUITextureDB *GetUITexDB();
 QxISoundMgr *GetSoundMgr();
+// The option's value into *value; nothing for a null pointer or without the options manager.
+void GetGameConfig(int index, unsigned long *value);
+// A value of 0 is ignored and leaves the option as it is.
+void SetGameConfig(int index, unsigned long value);
+RaIGameBalanceMgr *GetGameBalanceMgr();
+// Zero without the light manager.
+VaVector3 GetSunDirection();
+// Mode 1 (the game screen) for a nonzero argument, else mode 0 (the system console window).
+void ActivateConsole(int mode);
+void CloseConsole();
 // The engine's map of live objects; an empty map without an engine.
 QxOBJECTMAP &GetObjectMap();
 int GetLastCreatedObjectID();
@@ -63,6 +75,18 @@ VaMatrix4 GetXform(int id);
 // Rows W and N of my avatar's transform; zero without my avatar.
 VaVector3 GetMyAvatarPosition();
 VaVector3 GetMyAvatarView();
+// Render message 4 to my avatar's twin, which fills the record; zero without my avatar.
+VaBoundingVol GetMyAvatarBoundingVol();
+// Render messages 35 and 36 with the point (and the value as the parameter) to my avatar's twin,
+// which writes its answer to the int whose address is value 2; 0 without my avatar.
+int CheckPointByMyAvatar(VaVector3 &point);
+int CheckPointByMyAvatarEx(VaVector3 &point, int value);
+// Zeroes out, then render message 37 (value 1 the address of out, value 2 p) or 38 (value 2 the
+// address of the further arguments' va_list) to the object's twin; the twin answers through the
+// message's result, there being no room for a third pointer. 0 without such a scene object. The
+// form with further arguments takes out by pointer, as va_start cannot follow a reference.
+int GetObjectRdrPoint(int id, VaVector3 &out, void *p);
+int GetObjectRdrPointV(int id, VaVector3 *out, ...);
 int GetMyAvatarPotion();
 void GetMyAvatarHPInfo(int &hp, int &maxHP);
 void LoadMyAvatarBattleSkill();

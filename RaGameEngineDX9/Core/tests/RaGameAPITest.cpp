@@ -272,3 +272,110 @@ TEST(RaGameAPINoEngineTest, WithoutAnEngineNothingHappens)
     EXPECT_EQ(nullptr, GetGameWindow());
 }
 } // namespace
+
+namespace
+{
+// A scene object whose twin answers the render queries the way the 3D library's would.
+class RaAnsweringEngine : public RaTestEngine
+{
+  public:
+    DWORD_PTR SendMsgToRdr(DWORD_PTR renderer, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) const override
+    {
+        RaTestEngine::SendMsgToRdr(renderer, msg, param, value1, value2);
+        switch (msg)
+        {
+        case 4: {
+            auto *bounds = reinterpret_cast<VaBoundingVol *>(value1);
+            bounds->vMin = VaVector3(-1.0f, 0.0f, -1.0f);
+            bounds->vMax = VaVector3(1.0f, 2.0f, 1.0f);
+            bounds->fRadius = 1.5f;
+            return 0;
+        }
+        case 35:
+        case 36:
+            *reinterpret_cast<int32_t *>(value2) = reinterpret_cast<VaVector3 *>(value1)->x > 0 ? 1 + param : 0;
+            return 0;
+        case 37:
+        case 38:
+            reinterpret_cast<VaVector3 *>(value1)->y = 4.0f;
+            return msg == 37 ? 7 : 8;
+        default:
+            return 0;
+        }
+    }
+};
+
+TEST(RaGameAPIRenderTest, RenderQueriesReachTheTwinOfMyAvatarOrTheObject)
+{
+    g_GameDetails = RaGameDetails();
+    VaVector3 point(1.0f, 0.0f, 0.0f), out(9.0f, 9.0f, 9.0f);
+    {
+        RaAnsweringEngine engine;
+        EXPECT_EQ(0, CheckPointByMyAvatar(point)); // no avatar
+        EXPECT_EQ(0.0f, GetMyAvatarBoundingVol().fRadius);
+        EXPECT_EQ(0, GetObjectRdrPoint(5, out, nullptr));
+        EXPECT_EQ(0.0f, out.x); // zeroed all the same
+
+        const int id = engine.Add(new RaTestSceneObject);
+        SetGameDetail(0, id);
+        const VaBoundingVol bounds = GetMyAvatarBoundingVol();
+        EXPECT_EQ(2.0f, bounds.vMax.y);
+        EXPECT_EQ(1.5f, bounds.fRadius);
+        EXPECT_EQ(1, CheckPointByMyAvatar(point));
+        EXPECT_EQ(4, CheckPointByMyAvatarEx(point, 3));
+        int marker = 0;
+        EXPECT_EQ(7, GetObjectRdrPoint(id, out, &marker));
+        EXPECT_EQ(4.0f, out.y);
+        EXPECT_EQ(reinterpret_cast<DWORD_PTR>(&marker), engine.m_RdrCalls.back().value2);
+        out = VaVector3(9.0f, 9.0f, 9.0f);
+        EXPECT_EQ(8, GetObjectRdrPointV(id, &out, 1, 2));
+        EXPECT_EQ(4.0f, out.y);
+        EXPECT_EQ(0.0f, out.x);
+    }
+    g_GameDetails = RaGameDetails();
+}
+
+// Doubles of the managers the core gains later.
+unsigned long s_Options[24];
+void TestGetConfig(int index, unsigned long *value)
+{
+    *value = s_Options[index];
+}
+void TestSetConfig(int index, unsigned long value)
+{
+    s_Options[index] = value;
+}
+int s_ConsoleMode = -1, s_ConsoleOn = -1;
+void TestConsole(int mode, int on)
+{
+    s_ConsoleMode = mode;
+    s_ConsoleOn = on;
+}
+
+TEST(RaGameAPIManagersTest, OptionsAndConsoleGoThroughTheirManagers)
+{
+    unsigned long value = 77;
+    GetGameConfig(3, &value); // no options manager
+    EXPECT_EQ(77u, value);
+    EXPECT_EQ(0.0f, GetSunDirection().y);
+    EXPECT_EQ(nullptr, GetGameBalanceMgr());
+
+    g_RaGameCalls.pfnGetGameConfig = &TestGetConfig;
+    g_RaGameCalls.pfnSetGameConfig = &TestSetConfig;
+    g_RaGameCalls.pfnActivateConsole = &TestConsole;
+    SetGameConfig(3, 5);
+    SetGameConfig(3, 0); // ignored
+    GetGameConfig(3, &value);
+    EXPECT_EQ(5u, value);
+    GetGameConfig(3, nullptr);
+    ActivateConsole(2);
+    EXPECT_EQ(1, s_ConsoleMode);
+    EXPECT_EQ(1, s_ConsoleOn);
+    ActivateConsole(0);
+    EXPECT_EQ(0, s_ConsoleMode);
+    CloseConsole();
+    EXPECT_EQ(0, s_ConsoleMode);
+    EXPECT_EQ(0, s_ConsoleOn);
+    g_RaGameCalls = RaGAMECALLS{};
+}
+} // namespace
