@@ -1,6 +1,9 @@
 #include "RaCGameEngine.h"
 #include "RaCObject.h"
 
+#include "VaCDisplay.h"
+#include "VaIVane3D3.h"
+
 const KoCRTClass RaCGameEngine::rtClass = {"RaCGameEngine", 6, static_cast<int32_t>(sizeof(RaCGameEngine)),
                                            &QxCGameEngineDX9::rtClass};
 
@@ -92,4 +95,14 @@ void RaCGameEngine::SetUITexDB(RaIUITextureDB *db)
 RaIUITextureDB *RaCGameEngine::GetUITexDB() const
 {
     return m_pUITexDB;
+}
+
+VaVector2 RaCGameEngine::GetWindowSize()
+{
+    VaIVane3D3 *library = GetVane3D3();
+    VaCDisplay *display = library ? library->GetDisplay() : nullptr;
+    const D3DPRESENT_PARAMETERS *parameters = display ? display->GetPresentParameters() : nullptr;
+    if (!parameters)
+        return VaVector2();
+    return VaVector2(static_cast<float>(parameters->BackBufferWidth), static_cast<float>(parameters->BackBufferHeight));
 }

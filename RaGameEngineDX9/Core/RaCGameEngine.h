@@ -8,6 +8,7 @@
 #include "QxCGameEngineDX9.h"
 
 #include "KoTimer.h"
+#include "VaVector2.h"
 
 class RaCConsole;
 class RaCObject;
@@ -44,6 +45,8 @@ class RaCGameEngine : public QxCGameEngineDX9
     RaIIconTextureDB *GetIIconTexDB() const;
     void SetUITexDB(RaIUITextureDB *db);
     RaIUITextureDB *GetUITexDB() const;
+    // The 3D display's width and height; zero without the 3D library.
+    VaVector2 GetWindowSize();
 
   protected:
     // The frame statistics, the texture databases and the window size.

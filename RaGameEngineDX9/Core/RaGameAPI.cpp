@@ -256,6 +256,11 @@ HINSTANCE GetGameInstance()
     return Engine() ? Engine()->GetInstance() : nullptr;
 }
 
+VaVector2 GetWindowSize()
+{
+    return Engine() ? Engine()->GetWindowSize() : VaVector2();
+}
+
 void ShowGameHelp(int page)
 {
     PostMsg(TARGET_ENGINE, TARGET_HELP, MSG_SHOW_HELP, page, DWORD_PTR(0), DWORD_PTR(0));
@@ -526,6 +531,12 @@ void *GetTerrainShadow()
 {
     RaCObject *terrain = Terrain();
     return terrain && g_RaGameCalls.pfnGetTerrainShadow ? g_RaGameCalls.pfnGetTerrainShadow(terrain) : nullptr;
+}
+
+VaVector2 GetMapSize()
+{
+    RaCObject *terrain = Terrain();
+    return terrain && g_RaGameCalls.pfnGetMapSize ? g_RaGameCalls.pfnGetMapSize(terrain) : VaVector2();
 }
 
 int GetWaterHeight(int column, int row, float &height)

@@ -12,6 +12,7 @@
 #include "QxCParamNode.h"
 #include "VaBoundingVol.h"
 #include "VaMatrix4.h"
+#include "VaVector2.h"
 #include "VaVector3.h"
 
 #include "Platform/WinDef.h"
@@ -62,6 +63,8 @@ float GetElapsedTime();
 float GetFPS();
 HWND GetGameWindow();
 HINSTANCE GetGameInstance();
+// The 3D display's width and height (RaCGameEngine::GetWindowSize).
+VaVector2 GetWindowSize();
 // Message 284 with the page to the help manager (-17).
 void ShowGameHelp(int page);
 // Message 34 with the level to the terrain object (game detail 3).
@@ -113,6 +116,8 @@ void SetLogicalObjectPickable(int index, int pickable);
 void GetLogicalObjectPickable(int index, int *pickable);
 int IsMovableTerrain(int x, int y);
 void *GetTerrainShadow();
+// The map's size as the terrain gives it; zero without terrain.
+VaVector2 GetMapSize();
 int GetWaterHeight(int column, int row, float &height);
 // The camera is in water: the fog messages 56, 53, 54 and 52 to the engine, and the marks of the
 // terrain and the water.

@@ -6,6 +6,7 @@
 // fill the table with doubles of their own.
 #pragma once
 
+#include "VaVector2.h"
 #include "VaVector3.h"
 
 class QxIObject;
@@ -47,6 +48,7 @@ struct RaGAMECALLS
     void (*pfnGetLogicalObjectPickable)(RaCObject *terrain, int index, int *pickable);
     int (*pfnIsMovableTerrain)(RaCObject *terrain, int x, int y);
     void *(*pfnGetTerrainShadow)(RaCObject *terrain);
+    VaVector2 (*pfnGetMapSize)(RaCObject *terrain);
     void (*pfnSetTerrainCameraInWater)(RaCObject *terrain, int inWater);
     void (*pfnRestoreTerrainFog)(RaCObject *terrain);
     // The water object.

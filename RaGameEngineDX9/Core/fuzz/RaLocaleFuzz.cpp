@@ -4,8 +4,17 @@
 
 #include "DecryptManager.h"
 
+#include "Platform/WinBase.h"
+
 #include <cstddef>
 #include <cstdint>
+
+// The loader logs every refused table; the fuzzer's output stays readable without those lines.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    PlatformSetDebugSink([](const char *, void *) {}, nullptr);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -176,6 +176,8 @@ TEST_F(RaGameAPITest, WithoutLaterObjectsTheAnswersAreTheAbsentOnes)
     EXPECT_EQ(1, value);
     EXPECT_EQ(0, IsMovableTerrain(1, 1));
     EXPECT_EQ(nullptr, GetTerrainShadow());
+    EXPECT_EQ(0.0f, GetMapSize().x);
+    EXPECT_EQ(0.0f, GetWindowSize().x); // no 3D library
     float height = 4.0f;
     EXPECT_EQ(0, GetWaterHeight(1, 1, height));
     EXPECT_EQ(4.0f, height);
