@@ -2,6 +2,7 @@
 #include "KoCltCipher.h"
 
 #include <cstring>
+#include <new>
 
 DecryptManager::DecryptManager() : m_pData(nullptr), m_nPos(0), m_fp(nullptr), m_nSize(0), m_nValid(0)
 {
@@ -50,6 +51,28 @@ int DecryptManager::ReadCltFile(FILE *&handle, const KoIRDFILEINFO *information)
         return 0;
     m_nSize = static_cast<int32_t>(length - KOCLT_HEADER_SIZE + 1);
     return 1;
+}
+
+int DecryptManager::ReadPlainData(const void *data, uint32_t size)
+{
+    Free();
+    if (!data && size)
+        return 0;
+    m_pData = new (std::nothrow) char[static_cast<size_t>(size) + 1];
+    if (!m_pData)
+        return 0;
+    if (size)
+        memcpy(m_pData, data, size);
+    m_pData[size] = '\0';
+    m_nValid = size;
+    m_nSize = static_cast<int32_t>(size > 0x7ffffffe ? 0x7fffffff : size + 1);
+    return 1;
+}
+
+uint32_t DecryptManager::GetBytesLeft() const
+{
+    const uint32_t pos = static_cast<uint32_t>(m_nPos);
+    return m_pData && pos < m_nValid ? m_nValid - pos : 0;
 }
 
 const char *DecryptManager::Take(uint32_t count)

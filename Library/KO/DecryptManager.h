@@ -21,6 +21,11 @@ class DecryptManager
     // With file information the container is the archive entry at its offset and length in the
     // handle (the archive's data file); without, the whole file. 1 on success, 0 on any failure.
     int ReadCltFile(FILE *&handle, const KoIRDFILEINFO *information);
+    // Takes a copy of bytes that are deciphered already, as ReadCltFile leaves them (tools and
+    // fuzz targets feed table readers this way); 1, or 0 for null or memory short.
+    int ReadPlainData(const void *data, uint32_t size);
+    // The deciphered bytes not read yet: what a reader checks a row count against.
+    uint32_t GetBytesLeft() const;
 
     int GetInt();
     float GetFloat();

@@ -5,6 +5,8 @@
 
 #include "KoLogger3.h"
 
+#include <cstring>
+
 int SbHostRun(const char *registryPath)
 {
     g_Log.PrintS("Load class registry '%s'...\n", registryPath);
@@ -42,4 +44,34 @@ int SbHostRun(const char *registryPath)
     }
     crRelease();
     return result;
+}
+
+std::string SbRegistryPath(int argc, char **argv, const std::string &fallback)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const size_t length = std::strlen(argv[i]);
+        if (length >= 4 && std::strcmp(argv[i] + length - 4, ".cfr") == 0)
+            return argv[i];
+    }
+    return fallback;
+}
+
+void SbHideLoginTokens(int argc, char **argv)
+{
+    const char *const tokens[] = {"/id", "/timestamp", "/fingerprint"};
+    for (int i = 1; i < argc; ++i)
+    {
+        for (const char *token : tokens)
+        {
+            const size_t length = std::strlen(token);
+            if (std::strncmp(argv[i], token, length) != 0)
+                continue;
+            // The value follows the switch in the same argument or is the next argument.
+            if (argv[i][length])
+                std::memset(argv[i] + length, ' ', std::strlen(argv[i] + length));
+            else if (i + 1 < argc)
+                std::memset(argv[i + 1], ' ', std::strlen(argv[i + 1]));
+        }
+    }
 }

@@ -6,5 +6,13 @@
 
 #define SBHOST_ENGINE_CATEGORY "GAMEENGINE"
 
+#include <string>
+
 // 1 when the engine ran and Start reported success; 0 (logged) otherwise.
 int SbHostRun(const char *registryPath);
+// The first argument ending in ".cfr", else the default.
+std::string SbRegistryPath(int argc, char **argv, const std::string &fallback);
+// Blanks the values of the launcher's login tokens ("/id", "/timestamp", "/fingerprint") in the
+// program's own arguments, so the process list does not show them; hand the arguments to
+// Platform's command line first.
+void SbHideLoginTokens(int argc, char **argv);

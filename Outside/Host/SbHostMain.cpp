@@ -1,13 +1,16 @@
-// SobetingHost [class-registry file]
+// SobetingHost [class-registry file] [game arguments]
 //
 // The host program: opens the log in the user's data folder, installs the crash handler and runs
-// the engine that the registry file (by default "Sobeting.cfr" beside the program) names for the
-// category "GAMEENGINE". SIGINT and SIGTERM end the engine's message loop with the window quit
-// message, so the engine finishes and the log closes normally. Exit code 0 when the engine ran.
+// the engine that the registry file (the first argument ending in ".cfr", by default
+// "Sobeting.cfr" beside the program) names for the category "GAMEENGINE". Every argument is part
+// of the command line the game reads. SIGINT and SIGTERM end the engine's message loop with the
+// window quit message, so the engine finishes and the log closes normally. Exit code 0 when the
+// engine ran.
 #include "SbHost.h"
 
 #include "KoException.h"
 #include "KoLogger3.h"
+#include "Platform/Base/CommandLine.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Base/WinModule.h"
 #include "Platform/Window/WinUser.h"
@@ -20,7 +23,9 @@
 
 int main(int argc, char **argv)
 {
-    const std::string registry = argc > 1 ? argv[1] : PlatformModuleFolder() + "/Sobeting.cfr";
+    PlatformSetCommandLine(argc, argv);
+    SbHideLoginTokens(argc, argv);
+    const std::string registry = SbRegistryPath(argc, argv, PlatformModuleFolder() + "/Sobeting.cfr");
 
     // The signals wait for the watcher alone; every thread made from here on keeps them blocked.
     sigset_t signals;

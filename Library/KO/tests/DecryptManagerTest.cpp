@@ -287,3 +287,26 @@ TEST_F(DecryptManagerTest, FilesAreEncipheredAndDecipheredInPlace)
     EXPECT_FALSE(KoCltCipher::DecipherFile(Path("p.clt").c_str())); // plain now
     EXPECT_EQ(plain, ReadWholeFile(Path("p.clt")));
 }
+
+namespace
+{
+TEST(DecryptManagerPlainTest, PlainBytesAreReadLikeDecipheredOnesAndCountDown)
+{
+    const char bytes[] = {5, 0, 0, 0, 2, 0, 0, 0, 'h', 'i', 7};
+    DecryptManager manager;
+    ASSERT_EQ(1, manager.ReadPlainData(bytes, sizeof(bytes)));
+    EXPECT_EQ(11u, manager.GetBytesLeft());
+    EXPECT_EQ(5, manager.GetInt());
+    EXPECT_EQ(7u, manager.GetBytesLeft());
+    char text[8];
+    EXPECT_EQ(2, manager.GetCharString(text, sizeof(text)));
+    EXPECT_STREQ("hi", text);
+    EXPECT_EQ(1u, manager.GetBytesLeft());
+    EXPECT_EQ(0, manager.GetInt()); // past the end
+    EXPECT_EQ(0u, manager.GetBytesLeft());
+    EXPECT_EQ(0, manager.ReadPlainData(nullptr, 4));
+    EXPECT_EQ(0u, manager.GetBytesLeft());
+    EXPECT_EQ(1, manager.ReadPlainData(nullptr, 0));
+    EXPECT_EQ(0u, manager.GetBytesLeft());
+}
+} // namespace

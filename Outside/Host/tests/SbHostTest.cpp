@@ -208,3 +208,23 @@ TEST_F(SbHostTest, TheProgramsDefaultRegistryRunsTheWindowsLayerUntilStopped)
     EXPECT_EQ(1, RunProgram({m_dir.File("missing.cfr")}, {}));
     EXPECT_TRUE(Has(m_logFile, "File open failed!")) << m_logFile;
 }
+
+namespace
+{
+TEST(SbHostArguments, TheRegistryIsTheFirstCfrArgumentAndLoginTokensAreBlanked)
+{
+    char program[] = "SobetingHost", ip[] = "/ip", host[] = "host:10000", registry[] = "game.cfr", id[] = "/id",
+         user[] = "player", stamp[] = "/timestamp123", print[] = "/fingerprint", secret[] = "abc", noser[] = "-noser";
+    char *argv[] = {program, ip, host, registry, id, user, stamp, print, secret, noser, nullptr};
+    EXPECT_EQ("game.cfr", SbRegistryPath(10, argv, "default.cfr"));
+    EXPECT_EQ("default.cfr", SbRegistryPath(3, argv, "default.cfr"));
+
+    SbHideLoginTokens(10, argv);
+    EXPECT_STREQ("host:10000", argv[2]);
+    EXPECT_STREQ("/id", argv[4]);
+    EXPECT_STREQ("      ", argv[5]);
+    EXPECT_STREQ("/timestamp   ", argv[6]);
+    EXPECT_STREQ("   ", argv[8]);
+    EXPECT_STREQ("-noser", argv[9]);
+}
+} // namespace

@@ -1,0 +1,388 @@
+// CStorage<T>: the pool of fixed-size objects behind every game event and every received server
+// message, one pool per class. It hands out default-constructed T from blocks of slots taken from
+// the C heap, destroys them and takes the slots back, and returns memory only when it shrinks, is
+// cleared or dies. Once registered (RegisterStorage), a pool belongs to the pool registry, which
+// deletes it at shutdown; the objects handed out belong to the caller until it frees them, their
+// memory always to the pool.
+//
+// A slot is the T, then a pointer-sized link, the whole rounded to T's alignment, so members of
+// any width stay aligned; sizes are still counted in sizeof(T) units. A free slot's link holds the
+// next free slot of its block (0 for the last); a slot in use holds IN_USE.
+#pragma once
+
+#include "KoLogger3.h"
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <new>
+
+class CStorageBase
+{
+  public:
+    CStorageBase() : m_pPrev(nullptr), m_pNext(nullptr)
+    {
+    }
+    CStorageBase(const CStorageBase &) = delete;
+    CStorageBase &operator=(const CStorageBase &) = delete;
+    virtual ~CStorageBase() = default;
+
+    virtual void Reset(int initialCount, int growCount) = 0;
+    virtual void Clear() = 0;
+    virtual void SetGrowCount(int count) = 0;
+    virtual void SetLimit(int limit) = 0;
+    virtual int GetAllocSize() = 0; // bytes of the blocks, in sizeof(T) units
+    virtual int GetUseSize() = 0;   // bytes of the objects in use
+    virtual void Shrink() = 0;
+
+    // The pool registry's links; only the registry writes them.
+    CStorageBase *m_pPrev;
+    CStorageBase *m_pNext;
+};
+
+// One block of slots of a pool; the pool owns it.
+struct CStorageBlock
+{
+    int32_t m_nCapacity;
+    int32_t m_nUsed;
+    unsigned char *m_pStorage; // m_nCapacity slots, from the C heap
+    unsigned char *m_pFreeHead;
+    CStorageBlock *m_pNext;
+};
+
+template <class T> class CStorage : public CStorageBase
+{
+  public:
+    CStorage(int initialCount, int growCount, int limit, int shrinkThreshold);
+    ~CStorage() override;
+
+    // A default-constructed T, or null when no slot could be had (the live count is then kept).
+    T *Allocate();
+    // 1 when the object lies in a slot of this pool (an address inside the slot counts): a live
+    // object is destroyed and its slot given back, a free slot is left alone. 0 (logged) otherwise.
+    int Free(T *object);
+
+    void Reset(int initialCount, int growCount) override;
+    // Destroys the objects still handed out, frees every block and zeroes every count and setting.
+    void Clear() override;
+    void SetGrowCount(int count) override;
+    void SetLimit(int limit) override;
+    int GetAllocSize() override;
+    int GetUseSize() override;
+    // Above the threshold, frees every block of the available chain that holds no object.
+    void Shrink() override;
+
+    // The class's global pointer to its pool: cleared when the pool dies, so the class then takes
+    // its no-pool path instead of reaching a deleted pool.
+    void SetOwnerPointer(CStorage<T> **owner);
+
+    int GetGrowCount() const;
+    int GetLimit() const;
+    int GetShrinkThreshold() const;
+    int GetAvailBlockCount() const;
+    int GetFullBlockCount() const;
+    int GetLiveCount() const;
+    const CStorageBlock *GetAvailChain() const;
+    const CStorageBlock *GetFullChain() const;
+
+    static constexpr size_t LINK_OFFSET =
+        (sizeof(T) + alignof(uintptr_t) - 1) / alignof(uintptr_t) * alignof(uintptr_t);
+    static constexpr size_t SLOT_ALIGN = alignof(T) > alignof(uintptr_t) ? alignof(T) : alignof(uintptr_t);
+    static constexpr size_t SLOT_SIZE = (LINK_OFFSET + sizeof(uintptr_t) + SLOT_ALIGN - 1) / SLOT_ALIGN * SLOT_ALIGN;
+    static constexpr uintptr_t IN_USE = UINTPTR_MAX;
+
+  private:
+    CStorageBlock *AddBlock(int count);
+    void FreeBlock(CStorageBlock *block);
+    // The block of the chain whose slots hold the address, or null.
+    static CStorageBlock *FindBlock(CStorageBlock *chain, uintptr_t address, CStorageBlock **previous);
+    static uintptr_t GetLink(const unsigned char *slot);
+    static void SetLink(unsigned char *slot, uintptr_t link);
+    static int ClampSize(int64_t bytes);
+
+    int32_t m_nGrowCount;
+    int32_t m_nLimit; // kept for callers; the pool never consults it
+    int32_t m_nShrinkThreshold;
+    CStorageBlock *m_pAvail; // blocks with a free slot
+    CStorageBlock *m_pFull;  // blocks without one
+    int32_t m_nAvailCount;
+    int32_t m_nFullCount;
+    int32_t m_nLiveCount;
+    CStorage<T> **m_ppOwner;
+};
+
+// ---- bodies ---------------------------------------------------------------------------------------
+
+template <class T>
+CStorage<T>::CStorage(int initialCount, int growCount, int limit, int shrinkThreshold)
+    : m_nGrowCount(0), m_nLimit(0), m_nShrinkThreshold(0), m_pAvail(nullptr), m_pFull(nullptr), m_nAvailCount(0),
+      m_nFullCount(0), m_nLiveCount(0), m_ppOwner(nullptr)
+{
+    Clear();
+    AddBlock(initialCount);
+    m_nGrowCount = growCount;
+    m_nLimit = limit;
+    m_nShrinkThreshold = shrinkThreshold;
+}
+
+template <class T> CStorage<T>::~CStorage()
+{
+    Clear();
+    if (m_ppOwner && *m_ppOwner == this)
+        *m_ppOwner = nullptr;
+}
+
+template <class T> uintptr_t CStorage<T>::GetLink(const unsigned char *slot)
+{
+    uintptr_t link;
+    std::memcpy(&link, slot + LINK_OFFSET, sizeof(link));
+    return link;
+}
+
+template <class T> void CStorage<T>::SetLink(unsigned char *slot, uintptr_t link)
+{
+    std::memcpy(slot + LINK_OFFSET, &link, sizeof(link));
+}
+
+template <class T> int CStorage<T>::ClampSize(int64_t bytes)
+{
+    return bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);
+}
+
+template <class T> CStorageBlock *CStorage<T>::AddBlock(int count)
+{
+    if (count <= 0 || static_cast<size_t>(count) > SIZE_MAX / SLOT_SIZE)
+        return nullptr;
+    auto *block = new (std::nothrow) CStorageBlock;
+    if (!block)
+        return nullptr;
+    block->m_pStorage = static_cast<unsigned char *>(std::aligned_alloc(SLOT_ALIGN, count * SLOT_SIZE));
+    if (!block->m_pStorage)
+    {
+        delete block;
+        return nullptr;
+    }
+    block->m_nCapacity = count;
+    block->m_nUsed = 0;
+    block->m_pNext = nullptr;
+    // The free slots in address order.
+    for (int i = 0; i < count; ++i)
+    {
+        unsigned char *slot = block->m_pStorage + i * SLOT_SIZE;
+        SetLink(slot, i + 1 < count ? reinterpret_cast<uintptr_t>(slot + SLOT_SIZE) : 0);
+    }
+    block->m_pFreeHead = block->m_pStorage;
+    // At the tail of the available chain.
+    CStorageBlock **tail = &m_pAvail;
+    while (*tail)
+        tail = &(*tail)->m_pNext;
+    *tail = block;
+    ++m_nAvailCount;
+    return block;
+}
+
+template <class T> void CStorage<T>::FreeBlock(CStorageBlock *block)
+{
+    // Objects still handed out end with their block.
+    for (int i = 0; i < block->m_nCapacity && block->m_nUsed > 0; ++i)
+    {
+        unsigned char *slot = block->m_pStorage + i * SLOT_SIZE;
+        if (GetLink(slot) == IN_USE)
+        {
+            std::launder(reinterpret_cast<T *>(slot))->~T();
+            --block->m_nUsed;
+        }
+    }
+    std::free(block->m_pStorage);
+    delete block;
+}
+
+template <class T> T *CStorage<T>::Allocate()
+{
+    if (!m_pAvail && !AddBlock(m_nGrowCount))
+        return nullptr;
+    CStorageBlock *block = m_pAvail;
+    unsigned char *slot = block->m_pFreeHead;
+    block->m_pFreeHead = reinterpret_cast<unsigned char *>(GetLink(slot));
+    SetLink(slot, IN_USE);
+    ++block->m_nUsed;
+    T *object = new (slot) T();
+    if (block->m_nUsed >= block->m_nCapacity)
+    {
+        m_pAvail = block->m_pNext;
+        block->m_pNext = m_pFull;
+        m_pFull = block;
+        --m_nAvailCount;
+        ++m_nFullCount;
+    }
+    ++m_nLiveCount;
+    return object;
+}
+
+template <class T>
+CStorageBlock *CStorage<T>::FindBlock(CStorageBlock *chain, uintptr_t address, CStorageBlock **previous)
+{
+    *previous = nullptr;
+    for (CStorageBlock *block = chain; block; block = block->m_pNext)
+    {
+        const auto start = reinterpret_cast<uintptr_t>(block->m_pStorage);
+        if (address >= start && address - start < static_cast<size_t>(block->m_nCapacity) * SLOT_SIZE)
+            return block;
+        *previous = block;
+    }
+    return nullptr;
+}
+
+template <class T> int CStorage<T>::Free(T *object)
+{
+    const auto address = reinterpret_cast<uintptr_t>(object);
+    CStorageBlock *previous = nullptr;
+    CStorageBlock *block = object ? FindBlock(m_pFull, address, &previous) : nullptr;
+    const bool full = block != nullptr;
+    if (!block && object)
+        block = FindBlock(m_pAvail, address, &previous);
+    if (!block)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("CStorage<T>에서 생성하지 않은 메모리를 삭제하려는 시도");
+        g_Log.LineSkip(1);
+        return 0;
+    }
+    const size_t index = (address - reinterpret_cast<uintptr_t>(block->m_pStorage)) / SLOT_SIZE;
+    unsigned char *slot = block->m_pStorage + index * SLOT_SIZE;
+    if (GetLink(slot) != IN_USE)
+        return 1; // freed already
+    std::launder(reinterpret_cast<T *>(slot))->~T();
+    SetLink(slot, reinterpret_cast<uintptr_t>(block->m_pFreeHead));
+    block->m_pFreeHead = slot;
+    --block->m_nUsed;
+    --m_nLiveCount;
+    if (full)
+    {
+        // The block serves the next Allocate.
+        (previous ? previous->m_pNext : m_pFull) = block->m_pNext;
+        block->m_pNext = m_pAvail;
+        m_pAvail = block;
+        --m_nFullCount;
+        ++m_nAvailCount;
+    }
+    return 1;
+}
+
+template <class T> void CStorage<T>::Reset(int initialCount, int growCount)
+{
+    Clear();
+    AddBlock(initialCount);
+    m_nGrowCount = growCount;
+}
+
+template <class T> void CStorage<T>::Clear()
+{
+    for (CStorageBlock *chain : {m_pAvail, m_pFull})
+    {
+        while (chain)
+        {
+            CStorageBlock *next = chain->m_pNext;
+            FreeBlock(chain);
+            chain = next;
+        }
+    }
+    m_pAvail = m_pFull = nullptr;
+    m_nAvailCount = m_nFullCount = m_nLiveCount = 0;
+    m_nGrowCount = m_nLimit = m_nShrinkThreshold = 0;
+}
+
+template <class T> void CStorage<T>::SetGrowCount(int count)
+{
+    m_nGrowCount = count;
+}
+
+template <class T> void CStorage<T>::SetLimit(int limit)
+{
+    m_nLimit = limit;
+}
+
+template <class T> int CStorage<T>::GetAllocSize()
+{
+    int64_t slots = 0;
+    for (CStorageBlock *chain : {m_pAvail, m_pFull})
+        for (CStorageBlock *block = chain; block; block = block->m_pNext)
+            slots += block->m_nCapacity;
+    return ClampSize(slots * static_cast<int64_t>(sizeof(T)));
+}
+
+template <class T> int CStorage<T>::GetUseSize()
+{
+    int64_t slots = 0;
+    for (CStorageBlock *chain : {m_pAvail, m_pFull})
+        for (CStorageBlock *block = chain; block; block = block->m_pNext)
+            slots += block->m_nUsed;
+    return ClampSize(slots * static_cast<int64_t>(sizeof(T)));
+}
+
+template <class T> void CStorage<T>::Shrink()
+{
+    if (GetAllocSize() <= m_nShrinkThreshold)
+        return;
+    CStorageBlock **link = &m_pAvail;
+    while (*link)
+    {
+        CStorageBlock *block = *link;
+        if (block->m_nUsed <= 0)
+        {
+            *link = block->m_pNext;
+            FreeBlock(block);
+            --m_nAvailCount;
+        }
+        else
+            link = &block->m_pNext;
+    }
+}
+
+template <class T> void CStorage<T>::SetOwnerPointer(CStorage<T> **owner)
+{
+    m_ppOwner = owner;
+}
+
+template <class T> int CStorage<T>::GetGrowCount() const
+{
+    return m_nGrowCount;
+}
+
+template <class T> int CStorage<T>::GetLimit() const
+{
+    return m_nLimit;
+}
+
+template <class T> int CStorage<T>::GetShrinkThreshold() const
+{
+    return m_nShrinkThreshold;
+}
+
+template <class T> int CStorage<T>::GetAvailBlockCount() const
+{
+    return m_nAvailCount;
+}
+
+template <class T> int CStorage<T>::GetFullBlockCount() const
+{
+    return m_nFullCount;
+}
+
+template <class T> int CStorage<T>::GetLiveCount() const
+{
+    return m_nLiveCount;
+}
+
+template <class T> const CStorageBlock *CStorage<T>::GetAvailChain() const
+{
+    return m_pAvail;
+}
+
+template <class T> const CStorageBlock *CStorage<T>::GetFullChain() const
+{
+    return m_pFull;
+}

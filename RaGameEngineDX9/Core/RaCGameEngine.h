@@ -1,0 +1,68 @@
+// RaCGameEngine: the game's engine object, the one class the game library offers the host. It sits
+// on the Direct3D 9 layer and adds the game's object lists, frame statistics, the 3D library's
+// texture databases and the console it knows of. The class table's creator makes it on the host's
+// core; the host owns it through its reference count. m_pThis names it for the global game API and
+// the game-details mix-in.
+#pragma once
+
+#include "QxCGameEngineDX9.h"
+
+#include "KoTimer.h"
+#include "VaVector2.h"
+
+class RaCConsole;
+class RaCObject;
+class RaIIconTextureDB;
+class RaIUITextureDB;
+
+class RaCGameEngine : public QxCGameEngineDX9
+{
+  public:
+    static const KoCRTClass rtClass;
+    // The engine; set by the constructor, cleared by the destructor of that engine.
+    static RaCGameEngine *m_pThis;
+
+    explicit RaCGameEngine(crICore *core);
+    ~RaCGameEngine() override;
+    RaCGameEngine(const RaCGameEngine &) = delete;
+    RaCGameEngine &operator=(const RaCGameEngine &) = delete;
+
+    int GetClassType() override;
+    const KoCRTClass *GetRTClass() const override;
+
+    // The scene object with the id; null when no object has it or it is not a scene object.
+    virtual RaCObject *FindObject(int id);
+    // -1 until the first object got an id.
+    virtual int GetLastCreatedObjectID();
+
+    RaCConsole *GetConsole() const;
+    // -1 all objects, 0 or 1 one of the absolute lists.
+    int GetObjectProcess() const;
+    QxOBJECTMAP &GetObjectMap();
+    // Frames a second measured on the previous frame.
+    float GetFPS() const;
+    void SetIIconTexDB(RaIIconTextureDB *db);
+    RaIIconTextureDB *GetIIconTexDB() const;
+    void SetUITexDB(RaIUITextureDB *db);
+    RaIUITextureDB *GetUITexDB() const;
+    // The 3D display's width and height; zero without the 3D library.
+    VaVector2 GetWindowSize();
+
+  protected:
+    // The frame statistics, the texture databases and the window size.
+    void Clear() override;
+
+    int32_t m_nObjectProcess;
+    QxOBJECTMAP m_AbsObjectMap[2];  // object id to object
+    QxRENDERMAP m_AbsRenderMap[2];  // render order to object
+    float m_fFPS;                   // 0 after Clear
+    KoTimer m_FrameRateTimer;       // measures one frame
+    uint32_t m_dwTotalFrame;        // frames stepped
+    uint32_t m_dwSkipFrame;         // frames stepped without rendering
+    RaIIconTextureDB *m_pIconTexDB; // the 3D library's; not owned
+    RaIUITextureDB *m_pUITexDB;     // the 3D library's; not owned
+    RaCConsole *m_pGameConsole;     // the console object while one exists; not owned
+    int32_t m_nWindowWidth;         // the game window's outer size
+    int32_t m_nWindowHeight;
+    int32_t m_nLastCreatedID;
+};

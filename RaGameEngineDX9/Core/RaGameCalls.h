@@ -1,0 +1,65 @@
+// RaGAMECALLS: the calls of the global game API into classes that live in the game library's
+// later folders (characters, picking, terrain, water, the environment table) or that the core
+// gains later (the options, console, balance and light managers). The core cannot name
+// those classes, so the library fills this table beside its class table; an empty entry stands for
+// an object that does not exist, and the API then gives its absent-object answer. The core's tests
+// fill the table with doubles of their own.
+#pragma once
+
+#include "VaVector2.h"
+#include "VaVector3.h"
+
+class QxIObject;
+class RaCObject;
+class RaIGameBalanceMgr;
+class RaIPick;
+
+struct RaGAMECALLS
+{
+    // Managers of the core that come with their own folders' work: the options (an option by
+    // index), the console (mode 1 the game screen, 0 the system console; on 1 opens, 0 closes), the
+    // game-balance statistics and the light manager's sun.
+    void (*pfnGetGameConfig)(int index, unsigned long *value);
+    void (*pfnSetGameConfig)(int index, unsigned long value);
+    void (*pfnActivateConsole)(int mode, int on);
+    RaIGameBalanceMgr *(*pfnGetGameBalanceMgr)();
+    int (*pfnGetSunDirection)(VaVector3 &direction);
+    // Characters: 1 for a character (class type 28 or derived); its name, motion state and
+    // abnormal-state bits; a monster's boss value.
+    int (*pfnIsCharacter)(QxIObject *object);
+    const char *(*pfnGetCharacterName)(QxIObject *character);
+    int (*pfnGetCurState)(QxIObject *character);
+    unsigned long (*pfnGetAbnormalState)(QxIObject *character);
+    int (*pfnGetBossValue)(QxIObject *monster);
+    // My avatar.
+    int (*pfnGetPotion)(RaCObject *avatar);
+    void (*pfnGetHPInfo)(RaCObject *avatar, int &hp, int &maxHP);
+    void (*pfnLoadCurrentWeaponBlow)(RaCObject *avatar);
+    void (*pfnStartGeneralEffect)(RaCObject *avatar);
+    // The picking manager; null entries while it does not exist.
+    void (*pfnRegisterPick)(RaIPick *pick);
+    void (*pfnUnregisterPick)(RaIPick *pick);
+    // The terrain: the height query with its three outputs, logical objects, the movable test,
+    // the shadow, the camera-in-water mark and the fog.
+    float (*pfnGetTerrainHeight)(RaCObject *terrain, const VaVector3 &point, int &found, int &attribute, int &value);
+    void (*pfnSetLogicalObjectPos)(RaCObject *terrain, int index, const VaVector3 &position);
+    void (*pfnGetLogicalObjectPos)(RaCObject *terrain, int index, VaVector3 &position);
+    void (*pfnSetLogicalObjectPickable)(RaCObject *terrain, int index, int pickable);
+    void (*pfnGetLogicalObjectPickable)(RaCObject *terrain, int index, int *pickable);
+    int (*pfnIsMovableTerrain)(RaCObject *terrain, int x, int y);
+    void *(*pfnGetTerrainShadow)(RaCObject *terrain);
+    VaVector2 (*pfnGetMapSize)(RaCObject *terrain);
+    void (*pfnSetTerrainCameraInWater)(RaCObject *terrain, int inWater);
+    void (*pfnRestoreTerrainFog)(RaCObject *terrain);
+    // The water object.
+    int (*pfnGetWaterHeight)(RaCObject *water, int column, int row, float &height);
+    void (*pfnSetWaterCameraInWater)(RaCObject *water, int inWater);
+    void (*pfnRenderWater)(RaCObject *water);
+    // The environment table: the current field (-1 for none) and a field's folder and display
+    // names (0 when no field has the id).
+    int (*pfnGetCurFieldID)();
+    void (*pfnSetCurFieldID)(int id);
+    int (*pfnFindField)(int id, const char **folder, const char16_t **displayName);
+};
+
+extern RaGAMECALLS g_RaGameCalls;

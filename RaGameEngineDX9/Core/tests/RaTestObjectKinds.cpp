@@ -1,0 +1,10 @@
+// The factory kinds of the tests: a scene object and a manager whose first base is the game-details
+// mix-in.
+#include "RaCObjectFactory.h"
+#include "RaCoreTestUtil.h"
+
+extern const RaOBJECTKIND g_RaObjectKinds[] = {
+    {13, &RaNewObject<RaTestMgr>},
+    {65, &RaNewObject<RaTestSceneObject>},
+    {-1, nullptr},
+};

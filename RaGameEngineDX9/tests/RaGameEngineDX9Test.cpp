@@ -1,0 +1,86 @@
+// The game library as the host loads it: the plug-in core reads a class registry that names it,
+// loads libRaGameEngineDX9.so and creates the engine from its class table. The library's
+// load-time state is checked before anything in this program writes to it.
+#include "RaCGameEngine.h"
+#include "RaCObjectFactory.h"
+#include "RaGameDetails.h"
+#include "RaUISoundNames.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/FixedLocalTime.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+
+extern "C" const crCLASSTABLE *RaGameEngineDX9_GetClassTable();
+
+namespace
+{
+const char REGISTRY[] = "GAMEENGINE\r\n"
+                        "{\r\n"
+                        "\tCLASSID \"RaCGameEngine\"\r\n"
+                        "\tLIBNAME \"RaGameEngineDX9\"\r\n"
+                        "\tDESCRIB \"Sorbeting GameEngine for DirectX9b\"\r\n"
+                        "}\r\n";
+
+TEST(RaGameEngineDX9Test, AfterLoadTheDetailsAreZeroAndTheLoadTimeTablesAreThere)
+{
+    for (int index = 0; index < RaGameDetails::COUNT; ++index)
+        EXPECT_EQ(0, GetGameDetail(index)) << "index " << index;
+    EXPECT_STREQ("etc_phone1_bell.wav", g_UISoundNames[9]);
+    EXPECT_STREQ("etc_phone1_dialing_0.wav", g_UISoundNames[19]);
+    // The C run-time locale stays "C": case conversion touches a to z only.
+    EXPECT_STREQ("C", std::setlocale(LC_ALL, nullptr));
+}
+
+TEST(RaGameEngineDX9Test, TheClassTableOffersTheGameEngine)
+{
+    const crCLASSTABLE *table = RaGameEngineDX9_GetClassTable();
+    ASSERT_NE(nullptr, table);
+    EXPECT_STREQ("RaCGameEngine", table[0].pszClassName);
+    EXPECT_STREQ("Sorbeting GameEngine for DirectX9b", table[0].pszDescription);
+    EXPECT_EQ(0u, table[0].dwReserved);
+    EXPECT_NE(nullptr, table[0].pfnCreateObject);
+    EXPECT_EQ(nullptr, table[1].pszClassName);
+    EXPECT_EQ(nullptr, table[1].pfnCreateObject);
+}
+
+TEST(RaGameEngineDX9Test, ThePlugInCoreCreatesTheEngineThatMThisNames)
+{
+    ScratchDir scratch;
+    const std::string registry = scratch.File("game.cfr");
+    WriteWholeFile(registry, REGISTRY);
+    ASSERT_EQ(1, crInit(registry.c_str()));
+    ASSERT_EQ(nullptr, RaCGameEngine::m_pThis);
+
+    auto *engine = static_cast<QxIGameEngine *>(crCreateInstance("RaCGameEngine", "QxIGameEngine", 1));
+    ASSERT_NE(nullptr, engine);
+    ASSERT_NE(nullptr, RaCGameEngine::m_pThis);
+    EXPECT_EQ(static_cast<QxIGameEngine *>(RaCGameEngine::m_pThis), engine);
+    EXPECT_EQ(6, engine->GetClassType());
+    EXPECT_EQ(RaCGameEngine::m_pThis, dynamic_cast<RaCGameEngine *>(engine));
+    EXPECT_EQ(-1, RaCGameEngine::m_pThis->GetLastCreatedObjectID());
+    // The same object answers the plug-in interface.
+    EXPECT_EQ(static_cast<void *>(engine), engine->QueryInterface("crIPlugIn", 1));
+    EXPECT_EQ(1, engine->Release());
+
+    EXPECT_EQ(0, engine->Release());
+    EXPECT_EQ(nullptr, RaCGameEngine::m_pThis);
+    crRelease();
+}
+
+TEST(RaGameEngineDX9Test, TheLibrarysFactoryRefusesKindsWithoutAClass)
+{
+    RaCObjectFactory factory;
+    for (int kind : {6, 27, 35, 69})
+    {
+        DebugCapture log;
+        EXPECT_EQ(nullptr, factory.NewObject(kind)) << "kind " << kind;
+        EXPECT_NE(std::string::npos, log.Text().find("RaCStgGame::CreateObject Failed!\n")) << log.Text();
+    }
+}
+} // namespace
