@@ -284,7 +284,7 @@ int KoCIRDResource::ValidateIndex(const char *path, int mode, uint64_t dataSize)
             [[fallthrough]];
         case KOIRD_ATTR_FOLDER:
             ok = ok && isLiveLink(node.nNext, KOIRD_NONE) && isLiveLink(node.nChild, KOIRD_NONE) &&
-                 IsTreeLink(node.nParent, KOIRD_ROOT, n);
+                 isLiveLink(node.nParent, KOIRD_ROOT);
             break;
         case KOIRD_ATTR_FREE:
             ok = ok && IsTreeLink(node.nNext, KOIRD_NONE, n) && node.nParent >= 0 && node.nParent <= n;

@@ -3,6 +3,8 @@
 #include "DecryptManager.h"
 #include "KoAES.h"
 #include "KoCltCipher.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -11,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -20,24 +21,16 @@ const size_t kTableSize = 16u << 20;
 
 struct TableFile
 {
-    std::string path;
+    ScratchDir folder;
+    std::string path = folder.File("table.clt");
     std::vector<uint8_t> container;
     TableFile()
     {
-        char pattern[] = "/tmp/ko_bench_clt_XXXXXX";
-        const int fd = mkstemp(pattern);
-        path = pattern;
         std::vector<uint8_t> plain(kTableSize);
         for (size_t i = 0; i < plain.size(); ++i)
             plain[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
         KoCltCipher::Encipher(plain.data(), plain.size(), container);
-        if (write(fd, container.data(), container.size()) != static_cast<ssize_t>(container.size()))
-            container.clear();
-        close(fd);
-    }
-    ~TableFile()
-    {
-        unlink(path.c_str());
+        WriteWholeFile(path, std::string(container.begin(), container.end()));
     }
 };
 

@@ -390,6 +390,13 @@ TEST_F(KoCIRDTest, BrokenIndexIsRefused)
         {"child is a free record",
          [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(a.Node(t.m_sub).nChild).dwAttributes = KOIRD_ATTR_FREE; },
          "node(2)"},
+        {"parent is a free record",
+         [](KoIRDTestArchive &a, KoCIRDTest &t) {
+             a.Node(t.m_sub).dwAttributes = KOIRD_ATTR_FREE;
+             a.Node(t.m_sub).nChild = KOIRD_NONE;
+             a.Node(t.m_sub).nParent = 0;
+         },
+         "node(3)"}, // b.txt, the first child of sub
         {"next is a free record",
          [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(a.Node(t.m_a).nNext).dwAttributes = KOIRD_ATTR_FREE; },
          "node(1)"},

@@ -107,9 +107,16 @@ TEST(KoDebug, AssertMacro)
     int calls = 0;
     KOASSERT(++calls == 1);
     EXPECT_TRUE(boxes.Boxes().empty());
+#ifdef NDEBUG
+    // Release builds compile assertions out: the expression is not even evaluated.
+    KOASSERT(++calls == 5);
+    EXPECT_EQ(0, calls);
+    EXPECT_TRUE(boxes.Boxes().empty());
+#else
     KOASSERT(calls % 2 == 0);
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ(0u, boxes.Boxes()[0].text.find("\r\ncalls % 2 == 0\r\n"));
+#endif
 }
 
 TEST(KoDebugDeathTest, AbortEndsTheProgramWithAFailureCode)

@@ -43,13 +43,13 @@ volatile int g_zero = 0;
 
 __attribute__((noinline, no_sanitize("undefined"))) void CrashChildNullWrite()
 {
-    volatile int *p = nullptr;
+    volatile int *volatile p = nullptr; // opaque, so the access is made as written
     *p = 1;
 }
 
 __attribute__((noinline, no_sanitize("undefined"))) int CrashChildNullRead()
 {
-    volatile int *p = nullptr;
+    volatile int *volatile p = nullptr; // opaque, so the access is made as written
     return *p;
 }
 

@@ -2,9 +2,18 @@
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinBaseTesting.h"
 
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
+
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -124,6 +133,51 @@ TEST(DebugOutput, SinkReceivesTheText)
     OutputDebugStringA("two\n");
     PlatformSetDebugSink(nullptr, nullptr);
     EXPECT_EQ("one two\n", seen);
+}
+
+namespace
+{
+// What OutputDebugStringA echoes on standard error, with the locale variable LC_ALL set as given.
+std::string EchoOf(const char *text, const char *lcAll)
+{
+    ScratchDir dir;
+    const std::string path = dir.File("stderr.txt");
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, 2);
+    close(file);
+    const char *before = std::getenv("LC_ALL");
+    const std::string kept = before ? before : "";
+    setenv("LC_ALL", lcAll, 1);
+    OutputDebugStringA(text);
+    if (before)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    return ReadWholeFile(path);
+}
+} // namespace
+
+TEST(DebugOutput, EchoIsInTheLocalesCharacterSet)
+{
+    // "한글 ok" in the system code page (949).
+    const char korean[] = "\xc7\xd1\xb1\xdb ok\n";
+    EXPECT_EQ("\xed\x95\x9c\xea\xb8\x80 ok\n", EchoOf(korean, "C.UTF-8"));
+    // The C locale's plain ASCII terminal gets the bytes as they are.
+    EXPECT_EQ(korean, EchoOf(korean, "C"));
+    // A byte that does not convert goes out as it is, and the rest still converts.
+    EXPECT_EQ("\xff\xed\x95\x9c\n", EchoOf("\xff\xc7\xd1\n", "C.UTF-8"));
+    // The process's own locale is left alone.
+    EXPECT_STREQ("C", setlocale(LC_CTYPE, nullptr));
+
+    PlatformSetDebugOutputEcho(FALSE);
+    EXPECT_EQ("", EchoOf("quiet\n", "C.UTF-8"));
+    PlatformSetDebugOutputEcho(TRUE);
+    EXPECT_EQ("loud\n", EchoOf("loud\n", "C.UTF-8"));
 }
 
 TEST(LastError, IsPerThread)
