@@ -195,7 +195,7 @@ TEST(MClassRecord, ChainRegisteredTwiceDoesNotLoop)
     for (const MClassRecord *record : {a, b, c, d})
         EXPECT_EQ(1u, Occurrences(record)) << static_cast<const char *>(record->name);
     EXPECT_EQ(nullptr, MClassRecord::FindClassByID(0x7fffffff)); // ends
-    EXPECT_EQ(c, b->next); // the chain itself stays whole
+    EXPECT_EQ(c, b->next);                                       // the chain itself stays whole
 }
 
 TEST(MClassRecord, CreatesObjects)
