@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 int32_t ReadChunkHeader(MStream *stream, MClassRecord **record, int32_t *payloadSize)
 {
@@ -82,6 +83,23 @@ int32_t MChunkWriter::Write(MFileDescriptorStream *stream, uint32_t classId)
     if (payload < 0 || stream->Tell() - position != payload + 8)
         return -1;
     return EndChunk(stream, classId, position);
+}
+
+int32_t MReadStringChunk(MStream *stream, int32_t payload, MString &text)
+{
+    std::string bytes;
+    int32_t consumed = 0;
+    char c;
+    while (consumed < payload && stream->Read(&c, 1) == 1)
+    {
+        ++consumed;
+        if (c == 0 || c == '\n')
+            break;
+        if (c != '\r')
+            bytes += c;
+    }
+    text = bytes.c_str();
+    return consumed;
 }
 
 bool MSkipBytes(MStream *stream, int32_t count)

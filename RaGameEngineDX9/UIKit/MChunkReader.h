@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MChunkHeader.h"
+#include "MString.h"
 
 #include <cstdint>
 
@@ -20,6 +21,10 @@ class MChunkReader
     // read, or -1 (logged).
     int32_t Read(MStream *stream, int32_t total);
 };
+
+// A string property read as one line (up to a NUL or '\n', '\r' dropped) within its chunk's
+// payload: a text without its terminator ends at the chunk's end. Returns the bytes consumed.
+int32_t MReadStringChunk(MStream *stream, int32_t payload, MString &text);
 
 // Reads and drops count bytes in pieces of a fixed size; false when the stream ends first.
 bool MSkipBytes(MStream *stream, int32_t count);

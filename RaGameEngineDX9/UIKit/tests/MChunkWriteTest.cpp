@@ -46,11 +46,11 @@ TEST(MChunkWrite, HeadersGoToTheReservedPlace)
     EXPECT_EQ(19, inner);
     EXPECT_EQ(11, WriteStringChunk(&file, 0x10, "ok"));
     EXPECT_EQ(8, WriteEmptyChunk(&file, 0x30));
-    EXPECT_EQ(27, EndChunk(&file, 0x02020000, inner));
+    EXPECT_EQ(27, EndChunk(&file, 0x02030000, inner));
     EXPECT_EQ(46, EndChunk(&file, 0x7e000000, outer));
     EXPECT_EQ(46, file.Tell()); // back at the end
     file.Close();
-    EXPECT_EQ(Header(0x7e000000, 46) + Header(0x20, 11) + "abc" + Header(0x02020000, 27) + Header(0x10, 11) +
+    EXPECT_EQ(Header(0x7e000000, 46) + Header(0x20, 11) + "abc" + Header(0x02030000, 27) + Header(0x10, 11) +
                   std::string("ok\0", 3) + Header(0x30, 8),
               ReadFile(path));
 

@@ -1,5 +1,8 @@
 #include "MClassRecord.h"
+#include "MData.h"
 #include "MKitClasses.h"
+#include "MNodeCollection.h"
+#include "MResourceCollection.h"
 #include "MObject.h"
 
 #include <gtest/gtest.h>
@@ -161,11 +164,18 @@ TEST(MClassRecord, RegistersOnlyRecordsWithIdAndCreateOperation)
     EXPECT_EQ(first, MClassRecord::FindClassByID(id));
     EXPECT_EQ(1u, Occurrences(second));
 
-    // The kit's own registration adds nothing twice and keeps earlier records first.
+    // The kit's own records join after them, in the kit's order, and only once.
+    MRegisterKitClasses();
+    size_t withKit = ListedRecords().size();
     MRegisterKitClasses();
     MRegisterKitClasses();
-    EXPECT_EQ(before + 2, ListedRecords().size());
+    EXPECT_EQ(withKit, ListedRecords().size());
     EXPECT_EQ(&Kit().statik, MClassRecord::FindClassByID(0x02010000));
+    EXPECT_EQ(&MData::s_Class, MClassRecord::FindClassByID(0x00100000));
+    EXPECT_EQ(&MNodeCollection::s_Class, MClassRecord::FindClassByName("mnodecollection"));
+    EXPECT_EQ(nullptr, MClassRecord::FindClassByName("MResource"));     // no create operation
+    EXPECT_EQ(nullptr, MClassRecord::FindClassByName("MResourceInfo")); // no id
+    EXPECT_EQ(1u, Occurrences(&MResourceCollection::s_Class));
 }
 
 TEST(MClassRecord, ChainRegisteredTwiceDoesNotLoop)
@@ -173,9 +183,9 @@ TEST(MClassRecord, ChainRegisteredTwiceDoesNotLoop)
     Kit();
     size_t before = ListedRecords().size();
     // A plug-in's chain, handed over by its head; the records stay listed for good.
-    auto *a = new MClassRecord("MPlugA", &MObject::s_Class, CreateStatic, 0x01010100, MClassRecord::REGISTER_LATER);
-    auto *b = new MClassRecord("MPlugB", &MObject::s_Class, CreateStatic, 0x01010200, MClassRecord::REGISTER_LATER);
-    auto *c = new MClassRecord("MPlugC", &MObject::s_Class, CreateStatic, 0x01010300, MClassRecord::REGISTER_LATER);
+    auto *a = new MClassRecord("MPlugA", &MObject::s_Class, CreateStatic, 0x01f10100, MClassRecord::REGISTER_LATER);
+    auto *b = new MClassRecord("MPlugB", &MObject::s_Class, CreateStatic, 0x01f10200, MClassRecord::REGISTER_LATER);
+    auto *c = new MClassRecord("MPlugC", &MObject::s_Class, CreateStatic, 0x01f10300, MClassRecord::REGISTER_LATER);
     a->next = b;
     b->next = c;
     MClassRecord::Register(a);
@@ -185,7 +195,7 @@ TEST(MClassRecord, ChainRegisteredTwiceDoesNotLoop)
     EXPECT_EQ(before + 3, ListedRecords().size());
 
     // A new record whose chain runs into the list is added alone.
-    auto *d = new MClassRecord("MPlugD", &MObject::s_Class, CreateStatic, 0x01010400, MClassRecord::REGISTER_LATER);
+    auto *d = new MClassRecord("MPlugD", &MObject::s_Class, CreateStatic, 0x01f10400, MClassRecord::REGISTER_LATER);
     d->next = a;
     MClassRecord::Register(d);
     std::vector<const MClassRecord *> listed = ListedRecords();

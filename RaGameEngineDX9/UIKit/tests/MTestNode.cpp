@@ -4,6 +4,7 @@
 #include "MStream.h"
 
 int MTestNode::s_nAlive = 0;
+int MTestNode::s_nMade = 0;
 
 namespace
 {
@@ -26,7 +27,7 @@ MClassRecord &MTestNode::Class()
 
 MClassRecord &MTestNode::ButtonClass()
 {
-    static MClassRecord record("MTestButton", &MObject::s_Class, CreateButton, 0x02020000);
+    static MClassRecord record("MTestButton", &MObject::s_Class, CreateButton, 0x02030000);
     return record;
 }
 

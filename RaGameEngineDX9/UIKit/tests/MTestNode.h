@@ -15,12 +15,14 @@ class MTestNode : public MObject
 {
   public:
     static MClassRecord &Class();       // "MTestNode", 0x7e000000
-    static MClassRecord &ButtonClass(); // "MTestButton", 0x02020000 (a control family)
+    static MClassRecord &ButtonClass(); // "MTestButton", 0x02030000 (a control family)
     static int s_nAlive;
+    static int s_nMade;
 
     explicit MTestNode(const MClassRecord *record) : m_pRecord(record)
     {
         ++s_nAlive;
+        ++s_nMade;
     }
     ~MTestNode() override;
 
