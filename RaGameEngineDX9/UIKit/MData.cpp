@@ -206,3 +206,32 @@ MINode *MData::GetNodes()
 {
     return m_pNodes;
 }
+
+int32_t MData::WriteData(MFileDescriptorStream *stream, MIResources *resources, MINode *node, MIList *list)
+{
+    int32_t position;
+    if (!BeginChunk(stream, &position))
+        return -1;
+    int32_t total = 0;
+    if (resources && !WriteObject(resources, stream, total))
+        return -1;
+    if (node)
+    {
+        if (!WriteObject(node, stream, total))
+            return -1;
+    }
+    else if (list)
+    {
+        for (MPOSITION p = list->Begin(); p != list->End(); list->Next(p))
+        {
+            void *member = nullptr;
+            if (!list->Get(p, &MIID_NULL, &member))
+                continue;
+            bool written = WriteObject(static_cast<MUnknown *>(member), stream, total);
+            static_cast<MUnknown *>(member)->Release();
+            if (!written)
+                return -1;
+        }
+    }
+    return EndChunk(stream, s_Class.classId, position);
+}

@@ -41,6 +41,10 @@ class MData : public MObject
     virtual MINode *GetResourceNodes();
     virtual MINode *GetNodes();
 
+    // The same layout for a resource collection and either one node or every member of a list
+    // (an editor's form of a page part; the game never writes it). The chunk's size, or -1.
+    static int32_t WriteData(MFileDescriptorStream *stream, MIResources *resources, MINode *node, MIList *list);
+
   private:
     MIResource *GetResource();
 

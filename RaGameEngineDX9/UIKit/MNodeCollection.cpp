@@ -6,6 +6,28 @@
 
 namespace
 {
+MINode *FindNode(MINode *node, bool (*test)(MINode *, void *), void *context, int32_t depth)
+{
+    if (test(node, context))
+    {
+        node->AddRef();
+        return node;
+    }
+    if (depth >= MObject::MAX_READ_DEPTH)
+        return nullptr;
+    for (MPOSITION p = node->Begin(); p && p != node->End(); node->Next(p))
+    {
+        void *member = nullptr;
+        if (!node->Get(p, &MIID_NODE, &member))
+            continue;
+        MINode *found = FindNode(static_cast<MINode *>(member), test, context, depth + 1);
+        static_cast<MINode *>(member)->Release();
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
 MObject *CreateNodeCollection()
 {
     return new MNodeCollection;
@@ -323,4 +345,9 @@ bool MNodeCollection::TestStyleValue(uint32_t, uint32_t)
 bool MNodeCollection::TestStyle(uint32_t)
 {
     return false;
+}
+
+MINode *MFindNode(MINode *root, bool (*test)(MINode *node, void *context), void *context)
+{
+    return root && test ? FindNode(root, test, context, 0) : nullptr;
 }

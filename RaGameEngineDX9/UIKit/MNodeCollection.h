@@ -19,6 +19,7 @@ class MNodeCollection : public MObject, public MINode
     int32_t Release() override;
     bool QueryInterface(const MInterfaceID *id, void **out) override;
     const MClassRecord *GetRuntimeClass() const override;
+    using MObject::OnLoaded; // the reader's hook, beside the node's OnLoaded(nodes)
 
     void Clear() override;
     int32_t GetCount() override;
@@ -64,3 +65,8 @@ class MNodeCollection : public MObject, public MINode
     int32_t m_nCount;
     MString m_Name;
 };
+
+// The first node, depth first (a node before its members, members in list order, root included),
+// for which test returns true, with one reference; null when none. Trees deeper than the reader
+// allows are not searched past that depth.
+MINode *MFindNode(MINode *root, bool (*test)(MINode *node, void *context), void *context);

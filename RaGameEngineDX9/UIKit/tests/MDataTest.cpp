@@ -377,3 +377,56 @@ TEST_F(MDataTest, ResourceCollection)
     EXPECT_EQ(nullptr, resources->GetResourceNodes());
     static_cast<MIResources *>(collection)->Release();
 }
+
+TEST_F(MDataTest, TreeSearchAndSecondWriter)
+{
+    // root: a, inner (c, d), b
+    auto *root = new MNodeCollection;
+    auto *inner = new MTestControl("inner");
+    std::vector<MTestControl *> made;
+    for (const char *label : {"a", "c", "d", "b"})
+        made.push_back(new MTestControl(label));
+    root->Insert(nullptr, static_cast<MINode *>(made[0]));
+    root->Insert(nullptr, static_cast<MINode *>(inner));
+    inner->Insert(nullptr, static_cast<MINode *>(made[1]));
+    inner->Insert(nullptr, static_cast<MINode *>(made[2]));
+    root->Insert(nullptr, static_cast<MINode *>(made[3]));
+
+    std::string visited;
+    auto test = [](MINode *node, void *context) {
+        auto *label = static_cast<std::string *>(context);
+        auto *control = dynamic_cast<MTestControl *>(node);
+        std::string name = control ? control->m_Label : "root";
+        *label += name + ",";
+        return name == "d";
+    };
+    MINode *found = MFindNode(root, test, &visited);
+    EXPECT_EQ(static_cast<MINode *>(made[2]), found);
+    EXPECT_EQ("root,a,inner,c,d,", visited);
+    found->Release();
+    visited.clear();
+    EXPECT_EQ(nullptr, MFindNode(
+                           root, [](MINode *, void *) { return false; }, nullptr));
+
+    ScratchDir dir;
+    MFileDescriptorStream out;
+    ASSERT_TRUE(out.Open((dir.Path() + "/part").c_str(),
+                         MFileDescriptorStream::OPEN_UPDATE | MFileDescriptorStream::OPEN_CREATE));
+    auto *resources = new MResourceCollection;
+    // The collection (name chunk 18 bytes), then the inner node's own chunk (its label, 14 bytes).
+    EXPECT_EQ(8 + 8 + 18 + 8 + 14, MData::WriteData(&out, resources, inner, nullptr));
+    int32_t second = out.Tell();
+    EXPECT_EQ(8 + 2 * (8 + 10), MData::WriteData(&out, nullptr, nullptr, inner)); // c and d, and nothing else
+    out.Seek(second, SEEK_SET);
+    MChunkHeader header = {};
+    ASSERT_EQ(8, out.Read(&header, 8));
+    EXPECT_EQ(0x00100000u, header.classId);
+    static_cast<MIResources *>(resources)->Release();
+
+    inner->Clear();
+    root->Clear();
+    for (MTestControl *control : made)
+        static_cast<MINode *>(control)->Release();
+    static_cast<MINode *>(inner)->Release();
+    static_cast<MINode *>(root)->Release();
+}

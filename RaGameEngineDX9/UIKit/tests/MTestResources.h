@@ -127,6 +127,7 @@ class MTestControl : public MNodeCollection
     {
         m_pBound = resources;
     }
+    using MNodeCollection::OnLoaded;
     void OnLoaded(MINode *nodes) override
     {
         m_pLoadedWith = nodes;
