@@ -3,6 +3,7 @@
 #include "MKitClasses.h"
 #include "MNodeCollection.h"
 #include "MResourceCollection.h"
+#include "MResourceSnd.h"
 #include "MObject.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,8 @@ TEST(MClassRecord, RegistersOnlyRecordsWithIdAndCreateOperation)
     EXPECT_EQ(nullptr, MClassRecord::FindClassByName("MResource"));     // no create operation
     EXPECT_EQ(nullptr, MClassRecord::FindClassByName("MResourceInfo")); // no id
     EXPECT_EQ(1u, Occurrences(&MResourceCollection::s_Class));
+    EXPECT_TRUE(MResourceSnd::s_Class.IsKindOf(&MResource::s_Class));
+    EXPECT_EQ(nullptr, MClassRecord::FindClassByName("MResourceSnd"));
 }
 
 TEST(MClassRecord, ChainRegisteredTwiceDoesNotLoop)
