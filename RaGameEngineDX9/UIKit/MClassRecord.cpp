@@ -1,0 +1,122 @@
+#include "MClassRecord.h"
+
+#include "MObject.h"
+#include "Platform/Base/MbString.h"
+
+namespace
+{
+// The head of this module's list; constant-initialised, so records may register during any
+// static initialisation.
+MClassRecord *s_pFirstClass = nullptr;
+
+bool InList(const MClassRecord *record)
+{
+    for (const MClassRecord *p = s_pFirstClass; p; p = p->next)
+        if (p == record)
+            return true;
+    return false;
+}
+
+bool SameName(const MClassRecord *a, const MClassRecord *b)
+{
+    return _mbsicmp(reinterpret_cast<const unsigned char *>(static_cast<const char *>(a->name)),
+                    reinterpret_cast<const unsigned char *>(static_cast<const char *>(b->name))) == 0;
+}
+} // namespace
+
+MClassRecord::MClassRecord(const char *className, MClassRecord *baseRecord, MCreateFunc createFunc, uint32_t id)
+    : MClassRecord(className, baseRecord, createFunc, id, REGISTER_LATER)
+{
+    Register(this);
+}
+
+MClassRecord::MClassRecord(const char *className, MClassRecord *baseRecord, MCreateFunc createFunc, uint32_t id,
+                           RegisterLater)
+    : name(className), base(baseRecord), create(createFunc), classId(id), next(nullptr)
+{
+}
+
+bool MClassRecord::IsKindOf(const MClassRecord *other) const
+{
+    if (!other)
+        return false;
+    for (const MClassRecord *p = this; p; p = p->base)
+        if (p == other || SameName(p, other))
+            return true;
+    return false;
+}
+
+bool MClassRecord::CreateInstance(const MInterfaceID *iid, void **out) const
+{
+    if (!create)
+        return false;
+    MObject *object = create();
+    if (!object)
+        return false;
+    MIObject *itf = object;
+    bool found = itf->QueryInterface(iid, out);
+    itf->Release();
+    return found;
+}
+
+void MClassRecord::Register(MClassRecord *record)
+{
+    if (!record || !record->create || record->classId == 0 || InList(record))
+        return;
+    if (!s_pFirstClass)
+        s_pFirstClass = record;
+    else
+    {
+        MClassRecord *last = s_pFirstClass;
+        while (last->next)
+            last = last->next;
+        last->next = record;
+    }
+    // The chain the record brings ends before the first record that is already in the list (a
+    // chain registered twice, or a list reached under two names), so the list never loops.
+    for (MClassRecord *p = record; p->next; p = p->next)
+    {
+        bool seen = false;
+        for (const MClassRecord *q = s_pFirstClass; !seen; q = q->next)
+        {
+            seen = q == p->next;
+            if (q == p)
+                break;
+        }
+        if (seen)
+        {
+            p->next = nullptr;
+            break;
+        }
+    }
+}
+
+MClassRecord *MClassRecord::FindClassByID(uint32_t id)
+{
+    for (MClassRecord *p = s_pFirstClass; p; p = p->next)
+        if (p->classId == id)
+            return p;
+    return nullptr;
+}
+
+MClassRecord *MClassRecord::FindClassByName(const char *className)
+{
+    if (!className)
+        return nullptr;
+    const auto *wanted = reinterpret_cast<const unsigned char *>(className);
+    for (MClassRecord *p = s_pFirstClass; p; p = p->next)
+        if (_mbsicmp(reinterpret_cast<const unsigned char *>(static_cast<const char *>(p->name)), wanted) == 0)
+            return p;
+    return nullptr;
+}
+
+bool MClassRecord::CreateObjectByID(const uint32_t *id, const MInterfaceID *iid, void **out)
+{
+    MClassRecord *record = id ? FindClassByID(*id) : nullptr;
+    return record && record->CreateInstance(iid, out);
+}
+
+MClassRecord *MClassRecord::GetFirst()
+{
+    return s_pFirstClass;
+}

@@ -1,0 +1,305 @@
+#include "MResourceCollection.h"
+
+#include "MClassRecord.h"
+#include "MNodeCollection.h"
+#include "Platform/Base/MbString.h"
+
+#include <vector>
+
+namespace
+{
+MObject *CreateResourceCollection()
+{
+    return new MResourceCollection;
+}
+
+bool SameName(MIResource *resource, const char *name)
+{
+    MString own;
+    resource->GetName(&own);
+    return _mbsicmp(reinterpret_cast<const unsigned char *>(static_cast<const char *>(own)),
+                    reinterpret_cast<const unsigned char *>(name)) == 0;
+}
+} // namespace
+
+MClassRecord MResourceCollection::s_Class("MResourceCollection", &MResource::s_Class, CreateResourceCollection,
+                                          0x01000100, MClassRecord::REGISTER_LATER);
+
+uint32_t MGetClassID(MIUnknown *object)
+{
+    void *found = nullptr;
+    if (!object || !object->QueryInterface(&MIID_OBJECT, &found))
+        return 0;
+    auto *itf = static_cast<MIObject *>(found);
+    uint32_t classId = itf->GetClassID();
+    itf->Release();
+    return classId;
+}
+
+MResourceCollection::MResourceCollection()
+    : m_Head{&m_Head, &m_Head, nullptr}, m_nCount(0), m_pNodes(new MNodeCollection)
+{
+    m_Name = "Resources";
+}
+
+MResourceCollection::~MResourceCollection()
+{
+    Clear();
+}
+
+int32_t MResourceCollection::AddRef()
+{
+    return MResource::AddRef();
+}
+
+int32_t MResourceCollection::Release()
+{
+    return MResource::Release();
+}
+
+bool MResourceCollection::QueryInterface(const MInterfaceID *id, void **out)
+{
+    if (MResource::QueryInterface(id, out))
+        return true;
+    if (id && (*id == MIID_LIST || *id == MIID_RESOURCES))
+        return Answer(static_cast<MIResources *>(this), out);
+    return false;
+}
+
+const MClassRecord *MResourceCollection::GetRuntimeClass() const
+{
+    return &s_Class;
+}
+
+int32_t MResourceCollection::OnChildChunk(const MClassRecord *record, const MChunkHeader *header, MStream *stream,
+                                          MIObject **out)
+{
+    MIObject *child = nullptr;
+    if (!CreateInstance(record, &child))
+        return -2;
+    *out = child;
+    int32_t result = child->Read(stream, static_cast<int32_t>(header->size - sizeof(MChunkHeader)));
+    if (result >= 0)
+        Insert(End(), child);
+    return result;
+}
+
+int32_t MResourceCollection::WritePayload(MFileDescriptorStream *stream)
+{
+    int32_t total = MResource::WritePayload(stream);
+    if (total < 0)
+        return -1;
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+    {
+        void *found = nullptr;
+        if (!Member(p)->QueryInterface(&MIID_OBJECT, &found))
+            continue;
+        auto *member = static_cast<MIObject *>(found);
+        int32_t written = member->Write(stream, 0);
+        member->Release();
+        if (written < 0)
+            return -1;
+        total += written;
+    }
+    return total;
+}
+
+bool MResourceCollection::Attach(MIUnknown *services, int32_t flag)
+{
+    bool all = true;
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+        if (!Member(p)->Attach(services, flag))
+            all = false;
+    if (m_pNodes)
+        m_pNodes->Bind(this);
+    return all;
+}
+
+void MResourceCollection::Detach()
+{
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+        Member(p)->Detach();
+}
+
+void MResourceCollection::OnLostDevice()
+{
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+        Member(p)->OnLostDevice();
+}
+
+void MResourceCollection::OnResetDevice()
+{
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+        Member(p)->OnResetDevice();
+}
+
+MIResource *MResourceCollection::Member(MPOSITION position)
+{
+    return static_cast<MIResource *>(position->item);
+}
+
+void MResourceCollection::Clear()
+{
+    std::vector<MListEntry *> entries;
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+        entries.push_back(p);
+    m_Head.next = m_Head.prev = &m_Head;
+    m_nCount = 0;
+    for (MListEntry *entry : entries)
+    {
+        Member(entry)->Release();
+        delete entry;
+    }
+    if (MINode *nodes = m_pNodes)
+    {
+        m_pNodes = nullptr;
+        nodes->Clear();
+        nodes->Release();
+    }
+}
+
+int32_t MResourceCollection::GetCount()
+{
+    return m_nCount;
+}
+
+MPOSITION MResourceCollection::Begin()
+{
+    return m_Head.next;
+}
+
+MPOSITION MResourceCollection::End()
+{
+    return &m_Head;
+}
+
+bool MResourceCollection::Get(MPOSITION position, const MInterfaceID *id, void **out)
+{
+    if (!position || position == &m_Head)
+        return false;
+    return Member(position)->QueryInterface(id, out);
+}
+
+bool MResourceCollection::Next(MPOSITION &position)
+{
+    position = position->next;
+    return position != &m_Head;
+}
+
+bool MResourceCollection::Prev(MPOSITION &position)
+{
+    position = position->prev;
+    return position != &m_Head;
+}
+
+MPOSITION MResourceCollection::Insert(MPOSITION position, MIUnknown *object)
+{
+    if (!object)
+        return nullptr;
+    if (!position)
+        position = &m_Head;
+    void *found = nullptr;
+    if (object->QueryInterface(&MIID_RESOURCE, &found))
+    {
+        auto *resource = static_cast<MIResource *>(found);
+        MString name;
+        resource->GetName(&name);
+        void *existing = nullptr;
+        if (FindByClassAndName(name, MGetClassID(resource), &MIID_NULL, &existing))
+        {
+            static_cast<MUnknown *>(existing)->Release();
+            resource->Release();
+            return nullptr;
+        }
+        auto *entry = new MListEntry{nullptr, nullptr, resource}; // holds the reference QueryInterface added
+        entry->next = position;
+        entry->prev = position->prev;
+        position->prev->next = entry;
+        position->prev = entry;
+        ++m_nCount;
+        return entry;
+    }
+    if (object->QueryInterface(&MIID_NODE, &found))
+    {
+        auto *node = static_cast<MINode *>(found);
+        if (!m_pNodes)
+            m_pNodes = new MNodeCollection;
+        MPOSITION inserted = m_pNodes->Insert(m_pNodes->End(), node);
+        node->Release();
+        return inserted;
+    }
+    return nullptr;
+}
+
+MPOSITION MResourceCollection::Remove(MPOSITION position)
+{
+    if (!position || position == &m_Head)
+        return &m_Head;
+    MPOSITION next = position->next;
+    position->prev->next = position->next;
+    position->next->prev = position->prev;
+    --m_nCount;
+    Member(position)->Release();
+    delete position;
+    return next;
+}
+
+MPOSITION MResourceCollection::Find(MIUnknown *object)
+{
+    void *found = nullptr;
+    if (!object || !object->QueryInterface(&MIID_RESOURCE, &found))
+        return nullptr;
+    static_cast<MIResource *>(found)->Release();
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+        if (p->item == found)
+            return p;
+    return nullptr;
+}
+
+bool MResourceCollection::GetAt(MPOSITION position, MIResource **out)
+{
+    if (!position || position == &m_Head || !out)
+        return false;
+    Member(position)->AddRef();
+    *out = Member(position);
+    return true;
+}
+
+template <typename Test> bool MResourceCollection::FindFirst(Test test, const MInterfaceID *id, void **out)
+{
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+        if (test(Member(p)) && Member(p)->QueryInterface(id, out))
+            return true;
+    return false;
+}
+
+bool MResourceCollection::FindByName(const char *name, const MInterfaceID *id, void **out)
+{
+    if (!name)
+        return false;
+    return FindFirst([name](MIResource *member) { return SameName(member, name); }, id, out);
+}
+
+bool MResourceCollection::FindByClassAndName(const char *name, uint32_t classId, const MInterfaceID *id, void **out)
+{
+    if (!name)
+        return false;
+    return FindFirst(
+        [name, classId](MIResource *member) { return MGetClassID(member) == classId && SameName(member, name); }, id,
+        out);
+}
+
+bool MResourceCollection::FindByInterface(const MInterfaceID *id, void **out)
+{
+    return FindFirst([](MIResource *) { return true; }, id, out);
+}
+
+bool MResourceCollection::FindByClass(uint32_t classId, const MInterfaceID *id, void **out)
+{
+    return FindFirst([classId](MIResource *member) { return MGetClassID(member) == classId; }, id, out);
+}
+
+MINode *MResourceCollection::GetResourceNodes()
+{
+    return m_pNodes;
+}
