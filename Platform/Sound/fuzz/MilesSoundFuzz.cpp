@@ -104,6 +104,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         abort();
     }
     AIL_set_file_callbacks(Open, Close, Seek, Read);
+    std::atexit([] { AIL_shutdown(); });
     return 0;
 }
 
