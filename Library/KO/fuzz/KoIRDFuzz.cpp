@@ -140,8 +140,8 @@ int FirstFile(KoCIRDResource &resource)
 }
 
 // Whether a link of the tree (the root, a sibling, a child or a parent) names a free record.
-// Compaction drops free records, so such a link would dangle afterwards; the archive is refused
-// when it is opened, and is not edited here.
+// Compaction drops free records, so such a link would dangle afterwards: an archive like that
+// is to be refused when it is opened, and is not edited here.
 bool LinksToFreeRecord(KoCIRDResource &resource)
 {
     auto isFree = [&](int32_t link) {
