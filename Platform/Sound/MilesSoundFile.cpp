@@ -462,22 +462,34 @@ std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<SoundFile> file)
         SetError("cannot rewind the file");
         return nullptr;
     }
+    std::unique_ptr<Decoder> decoder;
     switch (DetectKind(head, got))
     {
     case SoundKind::PcmWav:
     case SoundKind::AdpcmWav:
     case SoundKind::OtherWav: {
-        auto decoder = std::make_unique<SndfileDecoder>(std::move(file));
-        return decoder->Open() ? std::move(decoder) : nullptr;
+        auto wav = std::make_unique<SndfileDecoder>(std::move(file));
+        if (wav->Open())
+            decoder = std::move(wav);
+        break;
     }
     case SoundKind::Mp3: {
-        auto decoder = std::make_unique<Mpg123Decoder>(std::move(file));
-        return decoder->Open() ? std::move(decoder) : nullptr;
+        auto mp3 = std::make_unique<Mpg123Decoder>(std::move(file));
+        if (mp3->Open())
+            decoder = std::move(mp3);
+        break;
     }
     default:
         SetError("unknown sound file format");
+        break;
+    }
+    if (decoder && (decoder->Channels() < 1 || decoder->Channels() > 2 || decoder->Rate() <= 0 ||
+                    decoder->Rate() > MAX_SAMPLE_RATE))
+    {
+        SetError("unsupported sound layout: %d channels at %d Hz", decoder->Channels(), decoder->Rate());
         return nullptr;
     }
+    return decoder;
 }
 
 bool DecodeImage(const void *image, size_t size, PcmData &pcm)
@@ -491,11 +503,6 @@ bool DecodeImage(const void *image, size_t size, PcmData &pcm)
     std::unique_ptr<Decoder> decoder = OpenDecoder(MemorySoundFile(image, size));
     if (!decoder)
         return false;
-    if (decoder->Channels() < 1 || decoder->Channels() > 2 || decoder->Rate() <= 0)
-    {
-        SetError("unsupported sound layout: %d channels at %d Hz", decoder->Channels(), decoder->Rate());
-        return false;
-    }
     pcm.rate = decoder->Rate();
     pcm.channels = decoder->Channels();
     const long chunk = 4096;

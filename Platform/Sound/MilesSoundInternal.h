@@ -106,8 +106,13 @@ class Decoder
     int64_t m_frames = -1;
 };
 
+// The highest sample rate a file may give: the rate sizes the buffers of streams and voices, and
+// a file's header may claim any number.
+constexpr int MAX_SAMPLE_RATE = 384000;
+
 // Opens a decoder for a WAV (libsndfile) or MPEG layer 3 (mpg123) file; null with the error set
-// for other kinds and broken files. The decoder owns the file.
+// for other kinds, broken files and layouts the system does not play (other than one or two
+// channels, a rate outside 1 to MAX_SAMPLE_RATE). The decoder owns the file.
 std::unique_ptr<Decoder> OpenDecoder(std::unique_ptr<SoundFile> file);
 
 struct PcmData

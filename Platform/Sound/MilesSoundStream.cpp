@@ -208,11 +208,6 @@ HSTREAM AIL_open_stream(HDIGDRIVER driver, const char *fileName, int32_t)
     std::unique_ptr<Decoder> decoder = OpenDecoder(std::move(file));
     if (!decoder)
         return nullptr;
-    if (decoder->Channels() < 1 || decoder->Channels() > 2 || decoder->Rate() <= 0)
-    {
-        SetError("unsupported stream layout: %d channels at %d Hz", decoder->Channels(), decoder->Rate());
-        return nullptr;
-    }
     std::lock_guard<std::recursive_mutex> guard(Lock());
     if (!DriverOpen())
     {

@@ -249,6 +249,31 @@ TEST_F(MilesSoundTest, BrokenImagesAreRefused)
     AIL_mem_free_lock(block);
 }
 
+// The rate sizes a stream's buffers: a header that claims billions of samples a second must not
+// make the system allocate gigabytes for a file of a few bytes.
+TEST_F(MilesSoundTest, RatesNoDevicePlaysAreRefused)
+{
+    std::string wav = MakeTestAudio(TestAudio::PcmWav, RATE, 1, 200);
+    std::string huge = wav;
+    huge[24] = huge[25] = huge[26] = '\xff';
+    huge[27] = '\x7f'; // 2,147,483,647 Hz
+    std::string highest = wav;
+    highest[24] = '\x00';
+    highest[25] = '\xdc';
+    highest[26] = '\x05';
+    highest[27] = '\x00'; // 384,000 Hz, still played
+    MemoryFiles::files = {{"huge.wav", huge}, {"highest.wav", highest}};
+    MemoryFiles::Install();
+    EXPECT_EQ(AIL_open_stream(m_driver, "huge.wav", 0), nullptr);
+    EXPECT_NE(std::string(AIL_last_error()).find("unsupported sound layout"), std::string::npos) << AIL_last_error();
+    HSAMPLE voice = AIL_allocate_sample_handle(m_driver);
+    EXPECT_EQ(AIL_set_named_sample_file(voice, "huge", huge.data(), static_cast<uint32_t>(huge.size()), 0), 0);
+    HSTREAM stream = AIL_open_stream(m_driver, "highest.wav", 0);
+    EXPECT_NE(stream, nullptr) << AIL_last_error();
+    AIL_close_stream(stream);
+    EXPECT_EQ(MemoryFiles::opened, MemoryFiles::closed);
+}
+
 TEST_F(MilesSoundTest, FilesAreReadThroughTheCallbacksOrFromDisk)
 {
     MemoryFiles::files = {{"Sound\\tone.wav", MakeTestAudio(TestAudio::PcmWav, RATE, 1, 500)}};
