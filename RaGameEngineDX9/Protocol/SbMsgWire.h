@@ -12,7 +12,8 @@ namespace SBMSG
 {
 // Gives a plain body or record its defaults over cleared bytes, padding included: the body is
 // written to the wire as its memory image, and no byte of what the memory held before may go with
-// it. The defaults are made in zeroed storage and the whole image copied over the object.
+// it. The defaults are made in zeroed storage and the whole image copied over the object (GCC
+// builds without lifetime dead-store elimination, which would drop the zeroing; see CMakeLists.txt).
 template <class Plain> inline void SbClearImage(Plain *pPlain)
 {
     static_assert(std::is_trivially_copyable_v<Plain> && std::is_trivially_destructible_v<Plain>);

@@ -40,6 +40,7 @@ namespace
 {
 volatile int g_never = -1;
 volatile int g_zero = 0;
+volatile int g_quotient = 0;
 
 __attribute__((noinline, no_sanitize("undefined"))) void CrashChildNullWrite()
 {
@@ -55,8 +56,11 @@ __attribute__((noinline, no_sanitize("undefined"))) int CrashChildNullRead()
 
 __attribute__((noinline, no_sanitize("undefined"))) int CrashChildDivide()
 {
+    // The quotient goes to memory the compiler must write, so the division is made even when the
+    // caller drops the result.
     volatile int n = 7;
-    return n / g_zero;
+    g_quotient = n / g_zero;
+    return g_quotient;
 }
 
 __attribute__((noinline)) int CrashChildRecurse(int depth)
