@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/wait.h>
+#include <tuple>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -93,4 +96,37 @@ TEST_F(KoPackTest, RefusesBadCommands)
     EXPECT_EQ(2, Run({"clt", "a", "b", "c"}));
     EXPECT_EQ(1, Run({"clt", Path("missing"), Path("x.clt")}));
     EXPECT_EQ(1, Run({"ird", Path("A/A"), Path("missing")}));
+}
+
+namespace
+{
+// What the kopack program beside the test program prints on standard error, and its exit code.
+std::pair<int, std::string> RunProgram(const ScratchDir &scratch, const std::string &args)
+{
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "kopack";
+    const std::string output = scratch.File("stderr.txt");
+    const int status = std::system((program + " " + args + " 2>" + output).c_str());
+    std::ifstream in(output);
+    return {WEXITSTATUS(status), std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())};
+}
+} // namespace
+
+TEST_F(KoPackTest, ProgramPrintsOnlyItsOwnMessages)
+{
+    Write("in/a.txt", "hello");
+    // Success: nothing at all, neither the log's banner nor its footer.
+    auto [code, text] = RunProgram(m_scratch, Path("out") + " " + Path("in"));
+    EXPECT_EQ(2, code); // no command
+    EXPECT_EQ(0u, text.find("usage: kopack"));
+    std::tie(code, text) = RunProgram(m_scratch, "ird " + Path("A") + " " + Path("in"));
+    EXPECT_EQ(0, code);
+    EXPECT_EQ("", text);
+    // Failure: one line that says why.
+    std::tie(code, text) = RunProgram(m_scratch, "ird " + Path("B") + " " + Path("missing"));
+    EXPECT_EQ(1, code);
+    EXPECT_EQ("kopack: " + Path("missing") + " is not a folder\n", text);
+    // Asked for, the library's log comes too.
+    std::tie(code, text) = RunProgram(m_scratch, "-v clt " + Path("in/a.txt") + " " + Path("a.clt"));
+    EXPECT_EQ(0, code);
+    EXPECT_NE(std::string::npos, text.find("Logging Finished.")) << text;
 }
