@@ -165,33 +165,37 @@ TEST_F(RaCGameConfigTest, AMissingKeyOrValueShowsTheBoxAndFails)
     }
 }
 
-TEST_F(RaCGameConfigTest, TheBoxShowsGameText101WhenItExists)
+TEST_F(RaCGameConfigTest, TheBoxShowsGameText101UnlessItIsEmpty)
 {
-    // A table with text 101 in column 1.
-    std::string bytes;
-    auto putInt = [&](int32_t v) { bytes.append(reinterpret_cast<const char *>(&v), 4); };
-    auto putText = [&](const std::u16string &t) {
-        putInt(static_cast<int32_t>(t.size()));
-        bytes.append(reinterpret_cast<const char *>(t.data()), t.size() * 2);
-    };
-    putInt(1);
-    putInt(101);
-    putText(u"name");
-    putText(u"short");
-    putText(u"Registry damaged");
-    DecryptManager table;
-    ASSERT_TRUE(
-        table.ReadPlainData(reinterpret_cast<const uint8_t *>(bytes.data()), static_cast<uint32_t>(bytes.size())));
-    RaCLocaleString texts;
-    ASSERT_EQ(1, texts.LoadTable(table, 1, "_L.clt"));
-    RaCLocaleString::ms_pCurrent = &texts;
+    for (const std::u16string &text101 : {std::u16string(u"Registry damaged"), std::u16string()})
+    {
+        // A table with text 101 in column 1.
+        std::string bytes;
+        auto putInt = [&](int32_t v) { bytes.append(reinterpret_cast<const char *>(&v), 4); };
+        auto putText = [&](const std::u16string &t) {
+            putInt(static_cast<int32_t>(t.size()));
+            bytes.append(reinterpret_cast<const char *>(t.data()), t.size() * 2);
+        };
+        putInt(1);
+        putInt(101);
+        putText(u"name");
+        putText(u"short");
+        putText(text101);
+        DecryptManager table;
+        ASSERT_TRUE(
+            table.ReadPlainData(reinterpret_cast<const uint8_t *>(bytes.data()), static_cast<uint32_t>(bytes.size())));
+        RaCLocaleString texts;
+        ASSERT_EQ(1, texts.LoadTable(table, 1, "_L.clt"));
+        RaCLocaleString::ms_pCurrent = &texts;
 
-    PlatformScriptedMessageBoxes boxes;
-    DebugCapture log;
-    RaCGameConfig config;
-    EXPECT_EQ(0, config.Init());
-    ASSERT_EQ(1u, boxes.Boxes().size());
-    EXPECT_EQ("Registry damaged", boxes.Boxes()[0].text);
+        PlatformScriptedMessageBoxes boxes;
+        DebugCapture log;
+        RaCGameConfig config;
+        EXPECT_EQ(0, config.Init());
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        EXPECT_EQ(text101.empty() ? std::string(kEnglish) : std::string("Registry damaged"), boxes.Boxes()[0].text);
+        RaCLocaleString::ms_pCurrent = &g_LocaleString;
+    }
 }
 
 TEST_F(RaCGameConfigTest, ThePatchVersionFile)
