@@ -146,6 +146,27 @@ std::string PlatformUserDataDir()
     return dir;
 }
 
+std::string PlatformUserConfigDir()
+{
+    std::string base;
+    const char *xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/')
+        base = xdg;
+    else
+    {
+        const char *home = std::getenv("HOME");
+        if (!home || !home[0])
+        {
+            const passwd *pw = getpwuid(getuid());
+            home = pw ? pw->pw_dir : "/tmp";
+        }
+        base = std::string(home) + "/.config";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return base + "/Sorbeting";
+}
+
 BOOL SetFileAttributesA(LPCSTR path, DWORD attributes)
 {
     if (!path)

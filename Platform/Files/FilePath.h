@@ -1,5 +1,5 @@
 // Paths as the system writes them (Windows style, '\' separators, case ignored) turned into paths
-// that open on Linux, the per-user data folder, and the file attributes the system sets.
+// that open on Linux, the per-user data and config folders, and the file attributes the system sets.
 #pragma once
 
 #include "Platform/Base/WinTypes.h"
@@ -16,6 +16,11 @@ std::string PlatformPath(const char *path);
 // ~/.local/share/Sorbeting when that variable is unset or not absolute. Made on demand; no
 // trailing separator.
 std::string PlatformUserDataDir();
+
+// The folder for the user's settings (the registry store, ini files at a drive's root):
+// $XDG_CONFIG_HOME/Sorbeting, or ~/.config/Sorbeting when that variable is unset or not absolute.
+// Not made here: only writers make it. No trailing separator.
+std::string PlatformUserConfigDir();
 
 #define FILE_ATTRIBUTE_READONLY 0x00000001
 #define FILE_ATTRIBUTE_NORMAL 0x00000080

@@ -5,28 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <pwd.h>
 #include <string>
 #include <strings.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
-std::string ConfigDir()
-{
-    const char *xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/')
-        return std::string(xdg) + "/Sorbeting";
-    const char *home = std::getenv("HOME");
-    if (!home || !home[0])
-    {
-        const passwd *pw = getpwuid(getuid());
-        home = pw ? pw->pw_dir : "/tmp";
-    }
-    return std::string(home) + "/.config/Sorbeting";
-}
-
 std::string Trim(const std::string &text)
 {
     size_t b = text.find_first_not_of(" \t\r\n");
@@ -143,14 +127,14 @@ DWORD CopyList(const std::vector<std::string> &names, LPSTR out, DWORD size)
 std::string PlatformProfilePath(LPCSTR fileName)
 {
     if (!fileName || !fileName[0])
-        return ConfigDir() + "/win.ini";
+        return PlatformUserConfigDir() + "/win.ini";
     std::string name = fileName;
     // "C:\name" and "C:/name": a file at a drive's root.
     if (name.size() > 3 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':' &&
         (name[2] == '\\' || name[2] == '/') && name.find_first_of("\\/", 3) == std::string::npos)
-        return ConfigDir() + "/" + name.substr(3);
+        return PlatformUserConfigDir() + "/" + name.substr(3);
     if (name.find_first_of("\\/") == std::string::npos)
-        return ConfigDir() + "/" + name;
+        return PlatformUserConfigDir() + "/" + name;
     return PlatformPath(fileName);
 }
 

@@ -1,4 +1,5 @@
 #include "RaGameAPI.h"
+#include "RaCGameConfigMgr.h"
 #include "RaCGameEngine.h"
 #include "RaCObject.h"
 #include "RaGameCalls.h"
@@ -182,14 +183,16 @@ QxISoundMgr *GetSoundMgr()
 
 void GetGameConfig(int index, unsigned long *value)
 {
-    if (value && g_RaGameCalls.pfnGetGameConfig)
-        g_RaGameCalls.pfnGetGameConfig(index, value);
+    RaCGameConfigMgr *options = RaCGameConfigMgr::GetSingletonPtr();
+    if (value && options)
+        options->GetGameConfig(index, value);
 }
 
 void SetGameConfig(int index, unsigned long value)
 {
-    if (value != 0 && g_RaGameCalls.pfnSetGameConfig)
-        g_RaGameCalls.pfnSetGameConfig(index, value);
+    RaCGameConfigMgr *options = RaCGameConfigMgr::GetSingletonPtr();
+    if (value != 0 && options)
+        options->SetGameConfig(index, value);
 }
 
 RaIGameBalanceMgr *GetGameBalanceMgr()

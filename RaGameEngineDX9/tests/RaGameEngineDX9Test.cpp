@@ -2,6 +2,7 @@
 // loads libRaGameEngineDX9.so and creates the engine from its class table. The library's
 // load-time state is checked before anything in this program writes to it.
 #include "RaCGameEngine.h"
+#include "RaCGameConfigMgr.h"
 #include "RaCObjectFactory.h"
 #include "RaGameDetails.h"
 #include "RaUISoundNames.h"
@@ -15,6 +16,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <memory>
 
 extern "C" const crCLASSTABLE *RaGameEngineDX9_GetClassTable();
 
@@ -82,5 +84,14 @@ TEST(RaGameEngineDX9Test, TheLibrarysFactoryRefusesKindsWithoutAClass)
         EXPECT_EQ(nullptr, factory.NewObject(kind)) << "kind " << kind;
         EXPECT_NE(std::string::npos, log.Text().find("RaCStgGame::CreateObject Failed!\n")) << log.Text();
     }
+}
+
+TEST(RaGameEngineDX9Test, TheLibrarysFactoryMakesTheOptionsManager)
+{
+    RaCObjectFactory factory;
+    std::unique_ptr<QxIObject> object(factory.NewObject(21));
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(21, object->GetClassType());
+    EXPECT_NE(nullptr, RaCGameConfigMgr::GetSingletonPtr());
 }
 } // namespace

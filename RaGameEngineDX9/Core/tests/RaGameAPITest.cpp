@@ -341,15 +341,6 @@ TEST(RaGameAPIRenderTest, RenderQueriesReachTheTwinOfMyAvatarOrTheObject)
 }
 
 // Doubles of the managers the core gains later.
-unsigned long s_Options[24];
-void TestGetConfig(int index, unsigned long *value)
-{
-    *value = s_Options[index];
-}
-void TestSetConfig(int index, unsigned long value)
-{
-    s_Options[index] = value;
-}
 int s_ConsoleMode = -1, s_ConsoleOn = -1;
 void TestConsole(int mode, int on)
 {
@@ -365,14 +356,8 @@ TEST(RaGameAPIManagersTest, OptionsAndConsoleGoThroughTheirManagers)
     EXPECT_EQ(0.0f, GetSunDirection().y);
     EXPECT_EQ(nullptr, GetGameBalanceMgr());
 
-    g_RaGameCalls.pfnGetGameConfig = &TestGetConfig;
-    g_RaGameCalls.pfnSetGameConfig = &TestSetConfig;
+    // The options manager's own tests hold the options through the API.
     g_RaGameCalls.pfnActivateConsole = &TestConsole;
-    SetGameConfig(3, 5);
-    SetGameConfig(3, 0); // ignored
-    GetGameConfig(3, &value);
-    EXPECT_EQ(5u, value);
-    GetGameConfig(3, nullptr);
     ActivateConsole(2);
     EXPECT_EQ(1, s_ConsoleMode);
     EXPECT_EQ(1, s_ConsoleOn);
