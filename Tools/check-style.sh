@@ -46,6 +46,11 @@ EXCEPTIONS=(
     '*/tests/*TestUtil.h'
     '*/tests/*TestFixture.h'
     '*/tests/*Fakes.h'
+    '*/tests/MTestResources.h'
+    # Fuzz support: the scratch folder and the input reader the fuzz targets of a folder share.
+    '*/fuzz/*Scratch.h'
+    # The map files' records, one header by design: each file's record next to the others.
+    'RaGameEngineDX9/Terrain/RaMapFile.h'
 )
 
 CLANG_FORMAT=${CLANG_FORMAT:-clang-format}

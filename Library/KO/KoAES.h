@@ -68,7 +68,7 @@ class KoAES
     int m_nMode;
     int m_nDirection;
     int m_nRounds;
-    bool m_bHardware; // as s_bUseHardware was when the key was set
+    bool m_bHardware;                       // as s_bUseHardware was when the key was set
     alignas(16) uint8_t m_EncKeys[15 * 16]; // round keys, FIPS-197 byte order
     alignas(16) uint8_t m_DecKeys[15 * 16]; // for the processor's inverse cipher
     uint8_t m_IV[16];

@@ -216,8 +216,8 @@ int KoCIRDResource::OpenIRD(const char *path, int mode)
         if (memcmp(header.szVersion, "0.2", 4) != 0)
         {
             g_Log.PrintErrTag(__FILE__, __LINE__);
-            g_Log.Print("KoCIRDResource::OpenIRD(%s, %d) : version(%.13s) mismatch(%s)\n", path, mode,
-                        header.szVersion, m_szName);
+            g_Log.Print("KoCIRDResource::OpenIRD(%s, %d) : version(%.13s) mismatch(%s)\n", path, mode, header.szVersion,
+                        m_szName);
             Reset();
             return 0;
         }
@@ -228,8 +228,8 @@ int KoCIRDResource::OpenIRD(const char *path, int mode)
     }
     const int count = m_Header.nNodeNum + 1;
     m_pNodes = new (std::nothrow) KoIRDFILEINFO[count]();
-    if (!m_pNodes || (indexSize > 0 && fread(m_pNodes, sizeof(KoIRDFILEINFO), count, m_fpHeader) !=
-                                           static_cast<size_t>(count)))
+    if (!m_pNodes ||
+        (indexSize > 0 && fread(m_pNodes, sizeof(KoIRDFILEINFO), count, m_fpHeader) != static_cast<size_t>(count)))
         return fail("index is truncated");
     m_nNodeAlloc = count;
 
@@ -279,8 +279,7 @@ int KoCIRDResource::ValidateIndex(const char *path, int mode, uint64_t dataSize)
         switch (node.dwAttributes)
         {
         case KOIRD_ATTR_FILE:
-            ok = ok && node.nChild == KOIRD_NONE &&
-                 static_cast<uint64_t>(node.dwOffset) + node.dwLength <= dataSize;
+            ok = ok && node.nChild == KOIRD_NONE && static_cast<uint64_t>(node.dwOffset) + node.dwLength <= dataSize;
             [[fallthrough]];
         case KOIRD_ATTR_FOLDER:
             ok = ok && isLiveLink(node.nNext, KOIRD_NONE) && isLiveLink(node.nChild, KOIRD_NONE) &&
@@ -565,8 +564,7 @@ KoCIRDFile *KoCIRDResource::OpenFile(int index)
     if (m_bEditMode)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("KoCIRDResource::OpenFile(%d) : cannot open file when m_bEditMode is TRUE(%s)\n", index,
-                    m_szName);
+        g_Log.Print("KoCIRDResource::OpenFile(%d) : cannot open file when m_bEditMode is TRUE(%s)\n", index, m_szName);
         return nullptr;
     }
     if (!m_bReady || index < 1 || index > m_Header.nNodeNum)
@@ -663,7 +661,8 @@ void KoCIRDResource::Separate(int flag)
                     while (ok && left)
                     {
                         const size_t take = left < buffer.size() ? left : buffer.size();
-                        ok = fread(buffer.data(), 1, take, m_fpData) == take && fwrite(buffer.data(), 1, take, out) == take;
+                        ok = fread(buffer.data(), 1, take, m_fpData) == take &&
+                             fwrite(buffer.data(), 1, take, out) == take;
                         left -= static_cast<uint32_t>(take);
                     }
                     if (fclose(out) != 0 || !ok)

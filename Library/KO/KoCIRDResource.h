@@ -12,9 +12,9 @@
 // The paths of an archive's two files and of the three a compaction writes beside them.
 struct KoIRDSwapFiles
 {
-    std::string data, index;         // NAME.IRD, NAME.IRH
-    std::string newData, newIndex;   // the compacted pair; NAME.IRH.new exists only once complete
-    std::string tempIndex;           // the compacted index while it is written
+    std::string data, index;       // NAME.IRD, NAME.IRH
+    std::string newData, newIndex; // the compacted pair; NAME.IRH.new exists only once complete
+    std::string tempIndex;         // the compacted index while it is written
 };
 
 class KoCIRDResource : public KoIResource
@@ -105,8 +105,7 @@ class KoCIRDResource : public KoIResource
     // data file could not be written, -2 when the entry was refused and nothing was written.
     int WriteEntry(int k, int folder, const char *name, const void *data, uint32_t size, const char *digest,
                    const FILETIME times[3], const char *path);
-    int AppendNodes(const char *base, const char **names, int count, int folder, int k, const char *target,
-                    int level);
+    int AppendNodes(const char *base, const char **names, int count, int folder, int k, const char *target, int level);
     int WriteIndex();
     std::string DataPath() const;
     // The files of a compaction's swap, and the finishing (or undoing) of one found half done:

@@ -22,8 +22,6 @@ namespace
 // Folders below this depth are not followed: a link to an ancestor folder would never end.
 const int kMaxFolderDepth = 64;
 
-
-
 // A folder's node name is its name without the part from its last dot on.
 std::string FolderNodeName(const char *name)
 {
@@ -33,7 +31,6 @@ std::string FolderNodeName(const char *name)
         text.resize(dot);
     return text;
 }
-
 
 void SwapStep(int step)
 {
@@ -230,8 +227,8 @@ int KoCIRDResource::FindOrMakeFolder(int parent, const char *name, int *next, co
     return k;
 }
 
-int KoCIRDResource::WriteEntry(int k, int folder, const char *name, const void *data, uint32_t size,
-                               const char *digest, const FILETIME times[3], const char *path)
+int KoCIRDResource::WriteEntry(int k, int folder, const char *name, const void *data, uint32_t size, const char *digest,
+                               const FILETIME times[3], const char *path)
 {
     const size_t nameLength = strlen(name);
     if (!nameLength || nameLength >= KOIRD_NAME_SIZE || !EnsureNodes(k))
@@ -331,8 +328,8 @@ int KoCIRDResource::WriteEntry(int k, int folder, const char *name, const void *
     return next;
 }
 
-int KoCIRDResource::AppendNodes(const char *base, const char **names, int count, int folder, int k,
-                                const char *target, int level)
+int KoCIRDResource::AppendNodes(const char *base, const char **names, int count, int folder, int k, const char *target,
+                                int level)
 {
     for (int i = 0; i < count && k >= 0; ++i)
     {
@@ -389,10 +386,9 @@ int KoCIRDResource::AppendNodes(const char *base, const char **names, int count,
         }
         char digest[33];
         koMD5Hex(digest, bytes.data(), static_cast<int>(bytes.size()));
-        const FILETIME times[3] = {attributes.ftCreationTime, attributes.ftLastAccessTime,
-                                   attributes.ftLastWriteTime};
-        const int next = WriteEntry(k, into, name, bytes.data(), static_cast<uint32_t>(bytes.size()), digest,
-                                    times, path.c_str());
+        const FILETIME times[3] = {attributes.ftCreationTime, attributes.ftLastAccessTime, attributes.ftLastWriteTime};
+        const int next =
+            WriteEntry(k, into, name, bytes.data(), static_cast<uint32_t>(bytes.size()), digest, times, path.c_str());
         if (next != -2)
             k = next;
     }
@@ -501,8 +497,7 @@ int KoCIRDResource::PatchFile(const char *path, const char *data, unsigned size,
     if (folder != KOIRD_NONE)
     {
         m_nCurFolder = folder;
-        const FILETIME times[3] = {attributes.ftCreationTime, attributes.ftLastAccessTime,
-                                   attributes.ftLastWriteTime};
+        const FILETIME times[3] = {attributes.ftCreationTime, attributes.ftLastAccessTime, attributes.ftLastWriteTime};
         next = WriteEntry(k, folder, parts.back().c_str(), data, size, digest ? digest : "", times, path);
     }
     if (next >= 0)

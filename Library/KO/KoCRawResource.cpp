@@ -10,7 +10,6 @@
 namespace
 {
 
-
 void FillInfo(KoIRDFILEINFO *info, const char *name, DWORD attributes, const FILETIME &created,
               const FILETIME &accessed, const FILETIME &written, DWORD sizeLow)
 {

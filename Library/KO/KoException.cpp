@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-
 volatile LONG KoException::s_bFirstRun = 1;
 void *KoException::s_hExceptionProc = nullptr;
 char *KoException::s_pExceptionDbgPath = nullptr;

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-
 #define KOIRD_NAME_SIZE 256
 #define KOIRD_DIGEST_SIZE 64
 
@@ -25,11 +24,11 @@
 #pragma pack(push, 1)
 struct KoIRDHEADER
 {
-    char szMagic[3];    // "IRD", no terminator
-    char szVersion[13]; // "0.2", zero-filled
-    int32_t nNodeNum;   // highest node index in use
+    char szMagic[3];         // "IRD", no terminator
+    char szVersion[13];      // "0.2", zero-filled
+    int32_t nNodeNum;        // highest node index in use
     uint32_t dwAppendedSize; // every byte ever appended to the data file
-    int32_t nRootIndex; // the root's first child, -2 while there is no node
+    int32_t nRootIndex;      // the root's first child, -2 while there is no node
 };
 
 struct KoIRDFILEINFO

@@ -20,8 +20,8 @@ void PlatformSetSystemCodePage(UINT codePage);
 // ERROR_INVALID_PARAMETER for an unknown code page). Bytes that are not valid in the code page
 // become U+FFFD unless MB_ERR_INVALID_CHARS is given; characters without a narrow form become '?'.
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWSTR dst, int dstLen);
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPSTR dst, int dstLen,
-                        LPCSTR defaultChar, BOOL *usedDefault);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR src, int srcLen, LPSTR dst, int dstLen, LPCSTR defaultChar,
+                        BOOL *usedDefault);
 
 // Whether a byte starts a two-byte character in the code page (949 and 932 are double-byte).
 BOOL IsDBCSLeadByteEx(UINT codePage, BYTE testChar);

@@ -65,8 +65,8 @@ BOOL PlatformStackWalkNext(PlatformStackFrame *frame);
 
 // ---- the crash dump ------------------------------------------------------------------------------
 
-// Writes the dump text to a file handle open for writing (CreateFileA, PlatformCreateMemoryFile): the exception (code, signal, faulting instruction and
-// address), the registers, the call stack with symbol names, the loaded modules and the
-// comment, if any. Without an exception the calling thread's state at the call is written. No
-// memory contents are written. FALSE when a write fails.
+// Writes the dump text to a file handle open for writing (CreateFileA, PlatformCreateMemoryFile): the exception (code,
+// signal, faulting instruction and address), the registers, the call stack with symbol names, the loaded modules and
+// the comment, if any. Without an exception the calling thread's state at the call is written. No memory contents are
+// written. FALSE when a write fails.
 BOOL PlatformWriteDump(HANDLE file, const EXCEPTION_POINTERS *exception, const char *comment);

@@ -29,8 +29,7 @@ TEST(KoArray, GrowthSteps)
         {9, 1, 9, 9},   // full but not grown
         {9, 1, 10, 11}, // a full array gains two slots with a step of 1
         {1, 5, 2, 6},   // and five with a step of 5
-        {2, 500, 3, 502},
-        {1, 1, 4, 5},
+        {2, 500, 3, 502}, {1, 1, 4, 5},
     };
     for (const auto &c : cases)
     {

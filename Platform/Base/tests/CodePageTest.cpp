@@ -46,11 +46,11 @@ TEST(CodePage, RoundTrips)
         std::u16string wide;
     };
     const Case cases[] = {
-        {949, "\xC7\xD1\xB1\xB9\xBE\xEE", u"\uD55C\uAD6D\uC5B4"},        // Korean
-        {949, "abc \xB0\xA1!", u"abc \uAC00!"},                           // mixed with ASCII
-        {CP_ACP, "\xC7\xD1", u"\uD55C"},                                  // the system code page is 949
-        {932, "\x93\xFA\x96\x7B", u"\u65E5\u672C"},                       // Japanese
-        {CP_UTF8, "\xED\x95\x9C\xF0\x9F\x98\x80", u"\uD55C\U0001F600"},   // surrogate pair
+        {949, "\xC7\xD1\xB1\xB9\xBE\xEE", u"\uD55C\uAD6D\uC5B4"},       // Korean
+        {949, "abc \xB0\xA1!", u"abc \uAC00!"},                         // mixed with ASCII
+        {CP_ACP, "\xC7\xD1", u"\uD55C"},                                // the system code page is 949
+        {932, "\x93\xFA\x96\x7B", u"\u65E5\u672C"},                     // Japanese
+        {CP_UTF8, "\xED\x95\x9C\xF0\x9F\x98\x80", u"\uD55C\U0001F600"}, // surrogate pair
         {949, "", u""},
     };
     for (const auto &c : cases)
@@ -63,13 +63,18 @@ TEST(CodePage, RoundTrips)
 TEST(CodePage, TerminatedInputCountsTheNul)
 {
     char16_t out[8];
-    EXPECT_EQ(3, MultiByteToWideChar(949, 0, "\xC7\xD1" "a", -1, out, 8));
+    EXPECT_EQ(3, MultiByteToWideChar(949, 0,
+                                     "\xC7\xD1"
+                                     "a",
+                                     -1, out, 8));
     EXPECT_EQ(u'\uD55C', out[0]);
     EXPECT_EQ(u'a', out[1]);
     EXPECT_EQ(u'\0', out[2]);
     char narrow[8];
     EXPECT_EQ(4, WideCharToMultiByte(949, 0, u"\uD55Ca", -1, narrow, 8, nullptr, nullptr));
-    EXPECT_STREQ("\xC7\xD1" "a", narrow);
+    EXPECT_STREQ("\xC7\xD1"
+                 "a",
+                 narrow);
 }
 
 TEST(CodePage, ShortBufferFails)

@@ -48,8 +48,8 @@ class WinProcessTest : public ::testing::Test
         PROCESS_INFORMATION info{};
         STARTUPINFOA startup{};
         startup.cb = sizeof(startup);
-        EXPECT_TRUE(CreateProcessA(ChildPath().c_str(), line.data(), nullptr, nullptr, FALSE, 0, env, folder,
-                                   &startup, &info))
+        EXPECT_TRUE(
+            CreateProcessA(ChildPath().c_str(), line.data(), nullptr, nullptr, FALSE, 0, env, folder, &startup, &info))
             << GetLastError();
         EXPECT_EQ(nullptr, info.hThread);
         return info.hProcess;
@@ -68,9 +68,9 @@ TEST_F(WinProcessTest, CommandLinesSplitAsTheWindowsRunTimeSplitsThem)
     const Case cases[] = {
         {"a b\tc", "[a]\n[b]\n[c]\n"},
         {"\"two words\" x", "[two words]\n[x]\n"},
-        {"a\\\\b \\\\\\\"q", "[a\\\\b]\n[\\\"q]\n"},       // slashes not before a quote stay as they are
-        {"\"end\\\\\" next", "[end\\]\n[next]\n"},          // 2n slashes before a quote: n slashes, quote closes
-        {"\"say \"\"hi\"\"\"", "[say \"hi\"]\n"},           // a doubled quote inside a group
+        {"a\\\\b \\\\\\\"q", "[a\\\\b]\n[\\\"q]\n"}, // slashes not before a quote stay as they are
+        {"\"end\\\\\" next", "[end\\]\n[next]\n"},   // 2n slashes before a quote: n slashes, quote closes
+        {"\"say \"\"hi\"\"\"", "[say \"hi\"]\n"},    // a doubled quote inside a group
         {"\"\" ; $(rm -rf x) | `id`", "[]\n[;]\n[$(rm]\n[-rf]\n[x)]\n[|]\n[`id`]\n"}, // no shell
     };
     for (const Case &c : cases)

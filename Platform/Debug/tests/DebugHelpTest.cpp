@@ -233,8 +233,8 @@ TEST(DebugHelp, DumpOfTheCallingThread)
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     close(fd);
-    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     ASSERT_TRUE(PlatformWriteDump(file, nullptr, "note: comment line"));
     std::string text = ReadAllFrom(file);

@@ -210,8 +210,8 @@ TEST_F(FileApiTest, AppendingReparsePointsAndBadHandles)
 
     // A symbolic link is not followed when the caller says so.
     std::filesystem::create_symlink(log, m_dir + "/link.txt");
-    EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileA((m_dir + "/link.txt").c_str(), GENERIC_WRITE, 0, nullptr,
-                                                CREATE_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileA((m_dir + "/link.txt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     EXPECT_EQ("first\nsecond\n", ReadWhole(log));
 
     // Handles that are no files.
