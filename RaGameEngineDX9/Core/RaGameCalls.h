@@ -1,6 +1,6 @@
 // RaGAMECALLS: the calls of the global game API into classes that live in the game library's
 // later folders (characters, picking, terrain, water, the environment table) or that the core
-// gains later (the options, console, balance and light managers). The core cannot name
+// gains later (the options, balance and light managers). The core cannot name
 // those classes, so the library fills this table beside its class table; an empty entry stands for
 // an object that does not exist, and the API then gives its absent-object answer. The core's tests
 // fill the table with doubles of their own.
@@ -17,11 +17,9 @@ class RaIPick;
 struct RaGAMECALLS
 {
     // Managers of the core that come with their own folders' work: the options (an option by
-    // index), the console (mode 1 the game screen, 0 the system console; on 1 opens, 0 closes), the
-    // game-balance statistics and the light manager's sun.
+    // index), the game-balance statistics and the light manager's sun.
     void (*pfnGetGameConfig)(int index, unsigned long *value);
     void (*pfnSetGameConfig)(int index, unsigned long value);
-    void (*pfnActivateConsole)(int mode, int on);
     RaIGameBalanceMgr *(*pfnGetGameBalanceMgr)();
     int (*pfnGetSunDirection)(VaVector3 &direction);
     // Characters: 1 for a character (class type 28 or derived); its name, motion state and

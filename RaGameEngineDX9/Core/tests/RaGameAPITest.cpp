@@ -350,14 +350,8 @@ void TestSetConfig(int index, unsigned long value)
 {
     s_Options[index] = value;
 }
-int s_ConsoleMode = -1, s_ConsoleOn = -1;
-void TestConsole(int mode, int on)
-{
-    s_ConsoleMode = mode;
-    s_ConsoleOn = on;
-}
 
-TEST(RaGameAPIManagersTest, OptionsAndConsoleGoThroughTheirManagers)
+TEST(RaGameAPIManagersTest, OptionsGoThroughTheirManager)
 {
     unsigned long value = 77;
     GetGameConfig(3, &value); // no options manager
@@ -367,20 +361,11 @@ TEST(RaGameAPIManagersTest, OptionsAndConsoleGoThroughTheirManagers)
 
     g_RaGameCalls.pfnGetGameConfig = &TestGetConfig;
     g_RaGameCalls.pfnSetGameConfig = &TestSetConfig;
-    g_RaGameCalls.pfnActivateConsole = &TestConsole;
     SetGameConfig(3, 5);
     SetGameConfig(3, 0); // ignored
     GetGameConfig(3, &value);
     EXPECT_EQ(5u, value);
     GetGameConfig(3, nullptr);
-    ActivateConsole(2);
-    EXPECT_EQ(1, s_ConsoleMode);
-    EXPECT_EQ(1, s_ConsoleOn);
-    ActivateConsole(0);
-    EXPECT_EQ(0, s_ConsoleMode);
-    CloseConsole();
-    EXPECT_EQ(0, s_ConsoleMode);
-    EXPECT_EQ(0, s_ConsoleOn);
     g_RaGameCalls = RaGAMECALLS{};
 }
 } // namespace
