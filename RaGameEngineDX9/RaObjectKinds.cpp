@@ -1,9 +1,11 @@
 // The object factory's kinds: a row for each class of the game that the factory creates. The
 // folders add their rows as their classes come; every other kind is refused by the factory.
+#include "RaCConsole.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCObjectFactory.h"
 
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {21, &RaNewObject<RaCGameConfigMgr>},
+    {42, &RaNewObject<RaCConsole>},
     {-1, nullptr},
 };

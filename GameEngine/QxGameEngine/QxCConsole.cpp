@@ -15,7 +15,7 @@ const char kTokenDelimiters[] = " ,>";
 } // namespace
 
 QxCConsole::QxCConsole()
-    : m_pHandler(nullptr), m_nLineCounter(0), m_szCmdLine{}, m_nCmdLen(0), m_pHistory(nullptr), m_pTokens{},
+    : m_szCmdLine{}, m_nCmdLen(0), m_pHandler(nullptr), m_nLineCounter(0), m_pHistory(nullptr), m_pTokens{},
       m_nTokens(0), m_nVisibleHeight(DEFAULT_VISIBLE_HEIGHT), m_pVisibleStart(nullptr), m_bActivated(0), m_bPaging(0),
       m_nPagedIndex(0), m_nPageCount(0), m_nCurPage(0), m_pSavedVisibleStart(nullptr)
 {

@@ -59,6 +59,10 @@ class QxCConsole : public QxIConsole
     void AdjustVisibleStartLine();
     void ResetPage();
 
+    // The edit line, open to consoles that print above it and keep what was being typed.
+    char m_szCmdLine[CMDLINE_SIZE];
+    int32_t m_nCmdLen; // characters in the edit line, the prompt included
+
   private:
     // Typing, history recall and activation leave paging and bring the saved view back.
     void EndPaging();
@@ -70,8 +74,6 @@ class QxCConsole : public QxIConsole
     QxIConHandler *m_pHandler; // not owned
     KoLnkList<QxCConCmdLine> m_CmdLineList;
     int32_t m_nLineCounter;
-    char m_szCmdLine[CMDLINE_SIZE];
-    int32_t m_nCmdLen; // characters in the edit line, the prompt included
     QxCConCmdLine *m_pHistory;
     char *m_pTokens[MAX_TOKENS];
     int32_t m_nTokens;

@@ -8,7 +8,7 @@
 
 VaCVane3D3::VaCVane3D3(crICore *core)
     : m_pD3D(nullptr), m_pDevice(nullptr), m_pSystemMgr(nullptr), m_bActive(1), m_nObjects(OBJECTS_NONE), m_nFrames(0),
-      m_nRefCount(1), m_pCore(core)
+      m_dwInfoColor(0xFFFFFFFF), m_nRefCount(1), m_pCore(core)
 {
     if (m_pCore)
         m_pCore->AddRef();
@@ -181,4 +181,14 @@ int VaCVane3D3::PostRender()
     // A lost device is the engine's to reset; the frame is simply not shown.
     const HRESULT hr = m_pDevice->Present(nullptr, nullptr, nullptr, nullptr);
     return SUCCEEDED(hr) || hr == D3DERR_DEVICELOST ? 1 : 0;
+}
+
+void VaCVane3D3::DumpTextures()
+{
+    g_Log.Print("VaCVane3D3::DumpTextures: %d textures\n", 0);
+}
+
+void VaCVane3D3::SetInfoColor(DWORD color)
+{
+    m_dwInfoColor = color;
 }

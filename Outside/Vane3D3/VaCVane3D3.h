@@ -35,6 +35,14 @@ class VaCVane3D3 : public VaIVane3D3
     int FrameMove() override;
     int Render() override;
     int PostRender() override;
+    // The stand-in holds no textures of its own: the list is its count line.
+    void DumpTextures() override;
+    void SetInfoColor(DWORD color) override;
+    // White until set.
+    DWORD GetInfoColor() const
+    {
+        return m_dwInfoColor;
+    }
 
     // Frames advanced since Init.
     unsigned GetFrameCount() const
@@ -60,6 +68,7 @@ class VaCVane3D3 : public VaIVane3D3
     int m_bActive;
     OBJECTS m_nObjects;
     unsigned m_nFrames;
+    DWORD m_dwInfoColor;
     int m_nRefCount;
     crICore *m_pCore;
 };

@@ -55,6 +55,11 @@ class VaIVane3D3 : public crIPlugIn
     virtual int FrameMove() = 0;
     virtual int Render() = 0;
     virtual int PostRender() = 0;
+    // Operations of our own, after the library's slots, for the game's console commands: list the
+    // textures the library holds to the log, and set the colour (0xAARRGGBB) of its information
+    // text.
+    virtual void DumpTextures() = 0;
+    virtual void SetInfoColor(DWORD color) = 0;
 
   protected:
     ~VaIVane3D3() = default;

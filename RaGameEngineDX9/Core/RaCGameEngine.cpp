@@ -61,6 +61,11 @@ RaCConsole *RaCGameEngine::GetConsole() const
     return m_pGameConsole;
 }
 
+RaCLuaEngine &RaCGameEngine::GetLuaEngine()
+{
+    return m_LuaEngine;
+}
+
 int RaCGameEngine::GetObjectProcess() const
 {
     return m_nObjectProcess;

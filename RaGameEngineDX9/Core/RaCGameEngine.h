@@ -6,6 +6,7 @@
 #pragma once
 
 #include "QxCGameEngineDX9.h"
+#include "RaCLuaEngine.h"
 
 #include "KoTimer.h"
 #include "VaVector2.h"
@@ -36,6 +37,9 @@ class RaCGameEngine : public QxCGameEngineDX9
     virtual int GetLastCreatedObjectID();
 
     RaCConsole *GetConsole() const;
+    RaCLuaEngine &GetLuaEngine();
+    // The 3D library from the host, for the console's commands; null before the render engine.
+    using QxCGameEngineDX9::GetVane3D3;
     // -1 all objects, 0 or 1 one of the absolute lists.
     int GetObjectProcess() const;
     QxOBJECTMAP &GetObjectMap();
@@ -65,4 +69,5 @@ class RaCGameEngine : public QxCGameEngineDX9
     int32_t m_nWindowWidth;         // the game window's outer size
     int32_t m_nWindowHeight;
     int32_t m_nLastCreatedID;
+    RaCLuaEngine m_LuaEngine; // the script host
 };

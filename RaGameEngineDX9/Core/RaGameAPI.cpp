@@ -1,4 +1,5 @@
 #include "RaGameAPI.h"
+#include "RaCConsole.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameEngine.h"
 #include "RaCObject.h"
@@ -34,8 +35,6 @@ enum
     RDR_CHECK_POINT_EX = 36,
     RDR_POINT = 37,
     RDR_POINT_V = 38,
-    CONSOLE_SYSTEM = 0,
-    CONSOLE_GAME_SCREEN = 1,
     CLASS_MONSTER = 33,
     FIELD_NAME_SIZE = 65
 };
@@ -210,14 +209,14 @@ VaVector3 GetSunDirection()
 
 void ActivateConsole(int mode)
 {
-    if (g_RaGameCalls.pfnActivateConsole)
-        g_RaGameCalls.pfnActivateConsole(mode ? CONSOLE_GAME_SCREEN : CONSOLE_SYSTEM, 1);
+    if (RaCConsole *console = Engine() ? Engine()->GetConsole() : nullptr)
+        console->Activate(mode ? RaCConsole::CONMODE_GAMESCREEN : RaCConsole::CONMODE_SYSTEM, 1);
 }
 
 void CloseConsole()
 {
-    if (g_RaGameCalls.pfnActivateConsole)
-        g_RaGameCalls.pfnActivateConsole(CONSOLE_SYSTEM, 0);
+    if (RaCConsole *console = Engine() ? Engine()->GetConsole() : nullptr)
+        console->Activate(RaCConsole::CONMODE_SYSTEM, 0);
 }
 
 QxOBJECTMAP &GetObjectMap()

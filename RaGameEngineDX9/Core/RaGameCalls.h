@@ -1,6 +1,6 @@
 // RaGAMECALLS: the calls of the global game API into classes that live in the game library's
 // later folders (characters, picking, terrain, water, the environment table) or that the core
-// gains later (the console, balance and light managers). The core cannot name
+// gains later (the balance and light managers). The core cannot name
 // those classes, so the library fills this table beside its class table; an empty entry stands for
 // an object that does not exist, and the API then gives its absent-object answer. The core's tests
 // fill the table with doubles of their own.
@@ -16,10 +16,8 @@ class RaIPick;
 
 struct RaGAMECALLS
 {
-    // Managers of the core that come with their own folders' work: the console (mode 1 the game
-    // screen, 0 the system console; on 1 opens, 0 closes), the game-balance statistics and the
-    // light manager's sun.
-    void (*pfnActivateConsole)(int mode, int on);
+    // Managers of the core that come with their own folders' work: the game-balance statistics and
+    // the light manager's sun.
     RaIGameBalanceMgr *(*pfnGetGameBalanceMgr)();
     int (*pfnGetSunDirection)(VaVector3 &direction);
     // Characters: 1 for a character (class type 28 or derived); its name, motion state and

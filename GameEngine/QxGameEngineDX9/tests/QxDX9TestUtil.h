@@ -138,6 +138,14 @@ class RecordingVane3D3 : public VaIVane3D3
     {
         m_Calls.push_back("SetActive(" + std::to_string(active) + ")");
     }
+    void DumpTextures() override
+    {
+        m_Calls.push_back("DumpTextures");
+    }
+    void SetInfoColor(DWORD) override
+    {
+        m_Calls.push_back("SetInfoColor");
+    }
     int InitDeviceObjects() override
     {
         m_Calls.push_back("InitDeviceObjects");

@@ -161,3 +161,15 @@ TEST(VaCObject, StartsAtTheOriginWithTheWorldsAxes)
     EXPECT_EQ(5.0f, object.GetXform().m[3][0]);
 }
 } // namespace
+
+TEST(VaCVane3D3, KeepsTheInformationColourAndLogsItsTextureCount)
+{
+    VaCVane3D3 *lib = new VaCVane3D3(nullptr);
+    EXPECT_EQ(0xFFFFFFFFu, lib->GetInfoColor());
+    static_cast<VaIVane3D3 *>(lib)->SetInfoColor(0xFFFF8000);
+    EXPECT_EQ(0xFFFF8000u, lib->GetInfoColor());
+    DebugCapture log;
+    static_cast<VaIVane3D3 *>(lib)->DumpTextures();
+    EXPECT_NE(std::string::npos, log.Text().find("VaCVane3D3::DumpTextures: 0 textures")) << log.Text();
+    EXPECT_EQ(0, lib->Release());
+}

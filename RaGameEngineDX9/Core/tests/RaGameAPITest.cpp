@@ -340,15 +340,7 @@ TEST(RaGameAPIRenderTest, RenderQueriesReachTheTwinOfMyAvatarOrTheObject)
     g_GameDetails = RaGameDetails();
 }
 
-// Doubles of the managers the core gains later.
-int s_ConsoleMode = -1, s_ConsoleOn = -1;
-void TestConsole(int mode, int on)
-{
-    s_ConsoleMode = mode;
-    s_ConsoleOn = on;
-}
-
-TEST(RaGameAPIManagersTest, OptionsAndConsoleGoThroughTheirManagers)
+TEST(RaGameAPIManagersTest, AbsentManagersGiveTheirAbsentAnswers)
 {
     unsigned long value = 77;
     GetGameConfig(3, &value); // no options manager
@@ -356,16 +348,6 @@ TEST(RaGameAPIManagersTest, OptionsAndConsoleGoThroughTheirManagers)
     EXPECT_EQ(0.0f, GetSunDirection().y);
     EXPECT_EQ(nullptr, GetGameBalanceMgr());
 
-    // The options manager's own tests hold the options through the API.
-    g_RaGameCalls.pfnActivateConsole = &TestConsole;
-    ActivateConsole(2);
-    EXPECT_EQ(1, s_ConsoleMode);
-    EXPECT_EQ(1, s_ConsoleOn);
-    ActivateConsole(0);
-    EXPECT_EQ(0, s_ConsoleMode);
-    CloseConsole();
-    EXPECT_EQ(0, s_ConsoleMode);
-    EXPECT_EQ(0, s_ConsoleOn);
     g_RaGameCalls = RaGAMECALLS{};
 }
 } // namespace
