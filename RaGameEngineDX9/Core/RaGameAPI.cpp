@@ -1,6 +1,7 @@
 #include "RaGameAPI.h"
 #include "RaCConsole.h"
 #include "RaCGameConfigMgr.h"
+#include "RaCGameConfig.h"
 #include "RaCGameEngine.h"
 #include "RaCObject.h"
 #include "RaGameCalls.h"
@@ -606,6 +607,20 @@ int GetFieldName(KoStr &name, int id)
     char narrow[FIELD_NAME_SIZE];
     WideToMulti(displayName, narrow, sizeof(narrow));
     name = narrow;
+    return 1;
+}
+
+int GetCurFieldPath(KoStr &out, int full)
+{
+    const int id = GetCurrentFieldID();
+    const char *folder = nullptr;
+    const char16_t *displayName = nullptr;
+    if (id == -1 || !g_RaGameCalls.pfnFindField || !g_RaGameCalls.pfnFindField(id, &folder, &displayName) || !folder)
+        return 0;
+    if (full)
+        out.Format("%s\\%s\\%s", g_GameConfig.GetObjectPath("Terrain\\Map").CStr(), folder, folder);
+    else
+        out.Format("%s\\%s", folder, folder);
     return 1;
 }
 

@@ -131,3 +131,6 @@ void SetCurrentFieldID(int id);
 // The display name converted into 65 bytes; 0 without such a field.
 int GetCurFieldName(KoStr &name);
 int GetFieldName(KoStr &name, int id);
+// The current field's path: its folder name twice ("%s\%s"), with full behind the object folder
+// of "Terrain\Map" ("%s\%s\%s"); 0 without a current field.
+int GetCurFieldPath(KoStr &out, int full);

@@ -1,3 +1,4 @@
+#include "RaCGameConfig.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
@@ -188,6 +189,7 @@ TEST_F(RaGameAPITest, WithoutLaterObjectsTheAnswersAreTheAbsentOnes)
     KoStr name;
     EXPECT_EQ(0, GetCurFieldName(name));
     EXPECT_EQ(0, GetFieldName(name, 3));
+    EXPECT_EQ(0, GetCurFieldPath(name, 0));
 
     // The fog messages go to the engine even so.
     SetWaterFog(VaVector3(0, 0, 0));
@@ -263,6 +265,18 @@ TEST_F(RaGameAPITest, FilledEntriesAreCalledWithTheirObjects)
     KoStr name;
     EXPECT_EQ(1, GetFieldName(name, 3));
     EXPECT_STREQ("Seoul Plaza", static_cast<const char *>(name));
+
+    // The current field's path, short and behind the map folder.
+    g_RaGameCalls.pfnGetCurFieldID = [] { return 3; };
+    KoStr path;
+    ASSERT_EQ(1, GetCurFieldPath(path, 0));
+    EXPECT_STREQ("Seoul\\Seoul", path.CStr());
+    ASSERT_EQ(1, GetCurFieldPath(path, 1));
+    const std::string full = path.CStr();
+    const std::string folder = g_GameConfig.GetObjectPath("Terrain\\Map").CStr();
+    EXPECT_EQ(folder + "\\Seoul\\Seoul", full);
+    g_RaGameCalls.pfnGetCurFieldID = [] { return 4; }; // a field the table does not know
+    EXPECT_EQ(0, GetCurFieldPath(path, 1));
 }
 
 TEST(RaGameAPINoEngineTest, WithoutAnEngineNothingHappens)
