@@ -379,12 +379,17 @@ int WQGateSession::SendJoin(WQLink *pLink)
 
 int WQGateSession::Transfer(const WQAddress &addr, const int64_t *pidRecall)
 {
-    // An address of 0 sends the player back to the last SCS.
+    // An address of 0 sends the player back to the last SCS, when there was one.
+    if (addr.ip == 0 && !IsServerAddress(m_addrSCS))
+    {
+        PrintRefused(__FILE__, __LINE__, "a transfer back to the last SCS (none is known)", addr,
+                     "the transfer is dropped and the game link stays");
+        return 0;
+    }
     WQAddress target = addr.ip == 0 ? m_addrSCS : addr;
     if (!IsServerAddress(target))
     {
-        PrintRefused(__FILE__, __LINE__, addr.ip == 0 ? "a transfer to the last SCS" : "a transfer", target,
-                     "the transfer is dropped and the game link stays");
+        PrintRefused(__FILE__, __LINE__, "a transfer", target, "the transfer is dropped and the game link stays");
         return 0;
     }
     g_Log.Print("WQGateSession: moving the game link to %u.%u.%u.%u:%u\n", target.ip & 0xFFu, target.ip >> 8 & 0xFFu,
