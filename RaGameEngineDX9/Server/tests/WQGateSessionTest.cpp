@@ -269,3 +269,23 @@ TEST_F(WQGateSessionTest, AnAtsSendsEveryMoveAtOnceInStepsTheWireCanCarry)
     ASSERT_EQ(1, Session().Send(&edge));
     ExpectPassed(m_game);
 }
+
+TEST_F(WQGateSessionTest, TheEventSocketKindCarriesTheSessionAlike)
+{
+    Ini("UseCMS=1\nSocket=1\n");
+    JoinGame("send MSG_ENTER_SCS_NTF\nsend MSG_GOTO_SVR_NTF addr=@other\n",
+             "expect MSG_COMM_PHONE_OPTION_CHANGE_NTF callOption=7\n");
+    Serve(m_other, JoinScript() + "expect MSG_GAME_ATTACK_REQ\n");
+    ASSERT_TRUE(Pump([&] { return m_other.GetFrames().size() == 2; }));
+    SBMSG::CMSG_COMM_PHONE_OPTION_CHANGE_NTF phone;
+    phone.callOption = 7;
+    SBMSG::CMSG_GAME_ATTACK_REQ attack;
+    EXPECT_EQ(1, Session().Send(&phone));
+    EXPECT_EQ(1, Session().Send(&attack));
+    ExpectPassed(m_game);
+    ExpectPassed(m_cms);
+    ExpectPassed(m_other);
+    EXPECT_EQ(1, Session().Dispatch());
+    Session().Close();
+    EXPECT_EQ((std::vector<int>{WQGATENOTIFY_CONNECTED, WQGATENOTIFY_DISCONNECTED}), m_listener.notices);
+}
