@@ -140,7 +140,9 @@ TEST_P(WQGateServerFailureTest, TheSessionClosesOnceAndConnectsAgain)
         Serve(m_other, row.other);
     // The login link may already fail while it connects, when the server hangs up at once.
     if (ConnectTo(m_login))
+    {
         ASSERT_TRUE(Pump([&] { return Session().GetState() == WQGateSession::STATE_CLOSED; }));
+    }
     EXPECT_EQ(1, m_listener.Count(WQGATENOTIFY_DISCONNECTED));
     EXPECT_EQ(WQGATENOTIFY_DISCONNECTED, m_listener.notices.back());
     EXPECT_EQ(nullptr, Session().GetLoginLink());

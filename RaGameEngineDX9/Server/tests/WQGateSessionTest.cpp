@@ -64,8 +64,12 @@ TEST_F(WQGateSessionTest, WithoutUseCMSTheJoinOpensTheGameLinkAlone)
     Ini("UseCMS=0\n");
     m_cms.SetStepTimeout(300);
     Serve(m_cms, "accept\n");
-    JoinGame("", "");
+    JoinGame("send MSG_TIME_NTF time=5000\n", "");
     EXPECT_EQ(0, WQGateSession::GetUseCMS());
+    // The game link keeps the server's time.
+    ASSERT_TRUE(Pump([&] { return Session().GetLinkTime() == 5000u; }));
+    AdvanceMs(250);
+    EXPECT_EQ(5250u, Session().GetLinkTime());
     EXPECT_NE(nullptr, Session().GetGameLink());
     EXPECT_EQ(nullptr, Session().GetCommLink());
     ExpectPassed(m_game);

@@ -159,3 +159,40 @@ TEST_F(WQGateTransferTest, AnScsReconnectsTheCommunityServerAtMostThreeTimes)
     EXPECT_EQ(1, Session().Dispatch());
     EXPECT_EQ(WQGateSession::STATE_GAME, Session().GetState());
 }
+
+TEST_F(WQGateTransferTest, AnAuthenticationAnswerGivesTheCommunityReconnectsBack)
+{
+    m_login.SetStepTimeout(20000);
+    m_game.SetStepTimeout(20000);
+    m_cms.SetStepTimeout(20000);
+    std::string join = JoinScript();
+    // The login server answers a second login after the first has moved on to the game.
+    Serve(m_login, LoginScript() + LoginScript());
+    Serve(m_game, join + "send MSG_ENTER_SCS_NTF\nexpect MSG_GAME_ATTACK_REQ\n" + join);
+    Serve(m_cms, join + "close\n" + join + "close\n" + join + "close\n" + join + "close\n" + join + "close\n" + join +
+                     "expect MSG_COMM_PHONE_OPTION_CHANGE_NTF callOption=5\n");
+    ASSERT_EQ(1, ConnectTo(m_login));
+    ASSERT_TRUE(Pump([&] { return Session().GetServerKind() == WQGateSession::SERVER_SCS; }));
+    SBMSG::CMSG_COMM_ECHO_NTF echo;
+    for (int nLost = 1; nLost <= 4; ++nLost)
+    {
+        SCOPED_TRACE(nLost);
+        ASSERT_TRUE(Pump([&] { return m_listener.Count(WQGATENOTIFY_CMS_LOST) == nLost; }));
+        EXPECT_EQ(1, Session().Send(&echo));
+        EXPECT_EQ(nLost < 4, Session().GetCommLink() != nullptr) << "three reconnects, then no more";
+    }
+    SBMSG::CMSG_GAME_ATTACK_REQ attack;
+    ASSERT_EQ(1, Session().Send(&attack));
+
+    // Logging in again: the authentication answer counts the reconnects from 0.
+    ASSERT_EQ(1, ConnectTo(m_login));
+    ASSERT_TRUE(Pump([&] { return Session().GetState() == WQGateSession::STATE_GAME; }));
+    ASSERT_TRUE(Pump([&] { return m_listener.Count(WQGATENOTIFY_CMS_LOST) == 5; }));
+    SBMSG::CMSG_COMM_PHONE_OPTION_CHANGE_NTF phone;
+    phone.callOption = 5;
+    EXPECT_EQ(1, Session().Send(&phone));
+    EXPECT_NE(nullptr, Session().GetCommLink());
+    ExpectPassed(m_cms);
+    ExpectPassed(m_login);
+    ExpectPassed(m_game);
+}
