@@ -103,7 +103,7 @@ int WQGateSession::Connect(const char *pszHost, const char *pszPort)
         g_Log.Print("WQGateSession: the login server %s:%s cannot be resolved\n", pszHost ? pszHost : "(none)",
                     pszPort ? pszPort : "(none)");
     }
-    NewLink(&m_pLoginLink, this);
+    NewLink(&m_pLoginLink);
     if (bResolved && m_pLoginLink->Connect(m_addrLogin, 0))
     {
         m_nState = STATE_LOGIN;
@@ -123,7 +123,7 @@ int WQGateSession::TryConnectToCMS()
         DropCommLink(true);
         return 0;
     }
-    NewLink(&m_pCommLink, this);
+    NewLink(&m_pCommLink);
     if (!IsServerAddress(m_addrCMS) || !m_pCommLink->Connect(m_addrCMS, 1) || !SendJoin(m_pCommLink))
     {
         DropCommLink(false);
@@ -329,9 +329,14 @@ int WQGateSession::GetUseCMS()
     return ms_nUseCMS;
 }
 
-void WQGateSession::NewLink(WQLink **ppSlot, IWQLinkOwner *pOwner)
+WQLink *WQGateSession::CreateLink()
 {
-    WQLink *pLink = new WQLink(pOwner);
+    return new WQLink(this);
+}
+
+void WQGateSession::NewLink(WQLink **ppSlot)
+{
+    WQLink *pLink = CreateLink();
     pLink->AddRef();
     WQLink *pOld = *ppSlot;
     *ppSlot = pLink;
@@ -394,7 +399,7 @@ int WQGateSession::Transfer(const WQAddress &addr, const int64_t *pidRecall)
     }
     g_Log.Print("WQGateSession: moving the game link to %u.%u.%u.%u:%u\n", target.ip & 0xFFu, target.ip >> 8 & 0xFFu,
                 target.ip >> 16 & 0xFFu, target.ip >> 24, static_cast<unsigned int>(target.port));
-    NewLink(&m_pGameLink, this);
+    NewLink(&m_pGameLink);
     m_addrGame = target;
     // A failure here fails the new link at the next Dispatch.
     if (!m_pGameLink->Connect(target, 0))
@@ -468,7 +473,7 @@ int WQGateSession::JoinGame(WQMsg *pMsg, WQMsg *pListenerMsg)
         std::memcpy(m_key, p->sessionInfo, KEY_SIZE);
         WQAddress scs = p->scsInfo;
         WQAddress cms = p->cmsInfo;
-        NewLink(&m_pGameLink, this);
+        NewLink(&m_pGameLink);
         bool bJoined = false;
         if (IsServerAddress(scs))
         {
@@ -486,7 +491,7 @@ int WQGateSession::JoinGame(WQMsg *pMsg, WQMsg *pListenerMsg)
             if (IsServerAddress(cms))
             {
                 m_addrCMS = cms;
-                NewLink(&m_pCommLink, this);
+                NewLink(&m_pCommLink);
                 if (!m_pCommLink->Connect(cms, 1) || !SendJoin(m_pCommLink))
                     DropCommLink(false);
             }

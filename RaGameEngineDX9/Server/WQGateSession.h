@@ -54,8 +54,12 @@ class WQGateSession : public IWQGate, public IWQLinkOwner
     WQLink *GetCommLink() const;
     static int GetUseCMS(); // "UseCMS" of the client's ini file, read when a session is made
 
+  protected:
+    // A new link owned by this session; tools and fuzzers put links of their own in its place.
+    virtual WQLink *CreateLink();
+
   private:
-    static void NewLink(WQLink **ppSlot, IWQLinkOwner *pOwner);
+    void NewLink(WQLink **ppSlot);
     static void DropLink(WQLink **ppSlot);
     void DropCommLink(bool bNotify);
     int RunLink(WQLink *pLink, WQLink *const *ppSlot);
