@@ -207,7 +207,10 @@ TEST_F(WQGateSessionTest, AnScsBatchesMovementOncePerInterval)
                  // start to the tenth's destination
                  ex + "px=101 py=200 dx=1 dy=1\n" + ex + "px=102 py=200 dx=9 dy=10\n" +
                  // a move pending when a chat request goes: the move first
-                 ex + "px=50 py=60 dx=-3 dy=4\nexpect MSG_GAME_CHAT_NTF\n",
+                 ex + "px=50 py=60 dx=-3 dy=4\nexpect MSG_GAME_CHAT_NTF\n" +
+                 // a step notice and a move batched: from the step's start to the move's destination,
+                 // 290 cells in steps the wire can carry
+                 ex + "px=10 py=10 dx=96 dy=0\n" + ex + "px=106 py=10 dx=97 dy=0\n" + ex + "px=203 py=10 dx=97 dy=0\n",
              "");
     ASSERT_TRUE(Pump([&] { return Session().GetServerKind() == WQGateSession::SERVER_SCS; }));
     EXPECT_EQ(200u, Session().GetMoveInterval());
@@ -227,6 +230,18 @@ TEST_F(WQGateSessionTest, AnScsBatchesMovementOncePerInterval)
     ASSERT_EQ(1, Session().Send(&move)); // pending: the last flush was just now
     SBMSG::CMSG_GAME_CHAT_NTF chat;
     ASSERT_EQ(1, Session().Send(&chat));
+
+    SBMSG::CMSG_GAME_MOVE_EX_NTF step;
+    step.id = 77;
+    step.px = 10;
+    step.py = 10;
+    step.dx = -5;
+    step.dy = 5;
+    ASSERT_EQ(1, Session().Send(&step));
+    SBMSG::CMSG_GAME_MOVE_NTF on = Move(77, 5, 15, 300, 10);
+    ASSERT_EQ(1, Session().Send(&on));
+    AdvanceMs(200);
+    ASSERT_EQ(1, Session().Dispatch());
     ExpectPassed(m_game);
 }
 
