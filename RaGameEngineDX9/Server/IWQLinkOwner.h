@@ -17,8 +17,9 @@ class IWQLinkOwner
 
     virtual void OnLinkNotify(WQLink *pLink, int nKind) = 0;
     // A whole frame; the stream holds its body alone. Whatever the owner leaves of the body is
-    // discarded after the call. The socket's lock is held.
-    virtual void OnFrame(WQLink *pLink, unsigned short nID, IWQStream *pStream) = 0;
+    // discarded after the call. The socket's lock is held. 0 when the owner could not take the
+    // frame (the link skips it either way).
+    virtual int OnFrame(WQLink *pLink, unsigned short nID, IWQStream *pStream) = 0;
 
   protected:
     ~IWQLinkOwner() = default;

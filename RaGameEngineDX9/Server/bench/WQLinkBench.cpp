@@ -25,8 +25,9 @@ class SkippingOwner : public IWQLinkOwner
     void OnLinkNotify(WQLink *, int) override
     {
     }
-    void OnFrame(WQLink *, unsigned short, IWQStream *) override
+    int OnFrame(WQLink *, unsigned short, IWQStream *) override
     {
+        return 1;
     }
 };
 
@@ -36,11 +37,13 @@ class NullOwner : public IWQLinkOwner
     void OnLinkNotify(WQLink *, int) override
     {
     }
-    void OnFrame(WQLink *, unsigned short nID, IWQStream *pStream) override
+    int OnFrame(WQLink *, unsigned short nID, IWQStream *pStream) override
     {
         WQMsg *pMsg = SBMSG::CreateMsg(nID, pStream);
         benchmark::DoNotOptimize(pMsg);
+        int nTaken = pMsg != nullptr;
         delete pMsg;
+        return nTaken;
     }
 };
 

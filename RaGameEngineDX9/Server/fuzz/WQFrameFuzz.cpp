@@ -32,13 +32,15 @@ class ReadingOwner : public IWQLinkOwner
     void OnLinkNotify(WQLink *, int) override
     {
     }
-    void OnFrame(WQLink *, unsigned short nID, IWQStream *pStream) override
+    int OnFrame(WQLink *, unsigned short nID, IWQStream *pStream) override
     {
         unsigned int nBefore = pStream->GetSize();
         WQMsg *pMsg = SBMSG::CreateMsg(nID, pStream);
         if (pStream->GetSize() > nBefore)
             __builtin_trap();
+        int nTaken = pMsg != nullptr;
         delete pMsg;
+        return nTaken;
     }
 };
 } // namespace

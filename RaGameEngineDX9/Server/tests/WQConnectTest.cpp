@@ -23,8 +23,9 @@ class NullOwner : public IWQLinkOwner
     void OnLinkNotify(WQLink *, int) override
     {
     }
-    void OnFrame(WQLink *, unsigned short, IWQStream *) override
+    int OnFrame(WQLink *, unsigned short, IWQStream *) override
     {
+        return 1;
     }
 };
 

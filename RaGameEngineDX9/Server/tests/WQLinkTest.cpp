@@ -40,7 +40,7 @@ class RecordingOwner : public IWQLinkOwner
     {
         notes.push_back(nKind);
     }
-    void OnFrame(WQLink *pLink, unsigned short nID, IWQStream *pStream) override
+    int OnFrame(WQLink *pLink, unsigned short nID, IWQStream *pStream) override
     {
         Got got = {nID, 0, 0, {}, {}};
         if (nReadBytes >= 0)
@@ -65,6 +65,7 @@ class RecordingOwner : public IWQLinkOwner
         frames.push_back(got);
         if (bCloseInFrame)
             pLink->Close();
+        return got.nRead;
     }
 
     std::vector<int> notes;
