@@ -1,5 +1,6 @@
 #include "RaCItemDB.h"
 #include "RaCTableReader.h"
+#include "RaTableLookup.h"
 
 #include "DecryptManager.h"
 #include "KoLogger3.h"
@@ -7,33 +8,14 @@
 #include "RaGameText.h"
 
 #include <cstring>
-#include <iterator>
 
-RaCItemDB g_ItemDB;
+RaCItemDB g_RaCItemDB;
 
 namespace
 {
 // The table archive that holds every ".clt" table.
 constexpr int CLT_ARCHIVE = 24;
 
-template <class T> const T *FindIn(const std::unordered_map<int32_t, T> &table, int key)
-{
-    auto it = table.find(key);
-    return it == table.end() ? nullptr : &it->second;
-}
-
-// Positions walk the table's own order; callers only visit every record once.
-template <class T> const T *At(const std::unordered_map<int32_t, T> &table, int index)
-{
-    if (index < 0 || static_cast<size_t>(index) >= table.size())
-        return nullptr;
-    return &std::next(table.begin(), index)->second;
-}
-
-template <class T> int Count(const std::unordered_map<int32_t, T> &table)
-{
-    return static_cast<int>(table.size());
-}
 } // namespace
 
 const RaCItemDB::TableFile RaCItemDB::ms_Tables[TABLE_COUNT] = {
@@ -581,32 +563,32 @@ void RaCItemDB::ReadNPCTradeAlramMsg(RaCTableReader &t, int32_t row)
 
 const RaBelonging *RaCItemDB::FindBelongingsItem(int itemType) const
 {
-    return FindIn(m_Belongings, itemType);
+    return RaFindIn(m_Belongings, itemType);
 }
 
 const RaConsumable *RaCItemDB::FindConsumablesItem(int itemType) const
 {
-    return FindIn(m_Consumables, itemType);
+    return RaFindIn(m_Consumables, itemType);
 }
 
 const RaQuestItem *RaCItemDB::FindQuestItem(int itemType) const
 {
-    return FindIn(m_QuestItems, itemType);
+    return RaFindIn(m_QuestItems, itemType);
 }
 
 const RaEnchantItem *RaCItemDB::FindEnchantItem(int itemType) const
 {
-    return FindIn(m_EnchantItems, itemType);
+    return RaFindIn(m_EnchantItems, itemType);
 }
 
 const RaEnchantTitle *RaCItemDB::FindEnchantTitle(int titleID) const
 {
-    return FindIn(m_EnchantTitles, titleID);
+    return RaFindIn(m_EnchantTitles, titleID);
 }
 
 const RaDanceItem *RaCItemDB::FindDanceItem(int itemType) const
 {
-    return FindIn(m_DanceItems, itemType);
+    return RaFindIn(m_DanceItems, itemType);
 }
 
 const RaWeaponEffect *RaCItemDB::FindWeaponEffect(int premium, int itemType) const
@@ -630,17 +612,17 @@ const RaWeaponEffect *RaCItemDB::FindWeaponEffect(int premium, int itemType) con
     char copy[RA_CODE_NAME_SIZE];
     memcpy(copy, code, sizeof(copy));
     copy[RA_CODE_NAME_SIZE - 1] = '\0';
-    return FindIn(m_WeaponEffects, static_cast<int>(GetNameKey(copy)));
+    return RaFindIn(m_WeaponEffects, static_cast<int>(GetNameKey(copy)));
 }
 
 const RaGlintItem *RaCItemDB::FindGlintItem(int itemType) const
 {
-    return FindIn(m_GlintItems, itemType);
+    return RaFindIn(m_GlintItems, itemType);
 }
 
 const RaGlintParamBeItem *RaCItemDB::FindGlintParamBeItem(int paramID) const
 {
-    return FindIn(m_GlintParamBeItems, paramID);
+    return RaFindIn(m_GlintParamBeItems, paramID);
 }
 
 const RaGlintParamBeItem *RaCItemDB::FindGlintParamBeItemByGlintItemType(int itemType) const
@@ -651,144 +633,144 @@ const RaGlintParamBeItem *RaCItemDB::FindGlintParamBeItemByGlintItemType(int ite
 
 const RaRSEffect *RaCItemDB::FindRSEffect(int effectID) const
 {
-    return FindIn(m_RSEffects, effectID);
+    return RaFindIn(m_RSEffects, effectID);
 }
 
 const RaAreaInfo *RaCItemDB::FindAreaInfo(int areaID) const
 {
-    return FindIn(m_AreaInfos, areaID);
+    return RaFindIn(m_AreaInfos, areaID);
 }
 
 const RaATK *RaCItemDB::FindATK(int skillID) const
 {
-    return FindIn(m_ATKs, skillID);
+    return RaFindIn(m_ATKs, skillID);
 }
 
 const RaSklCommon *RaCItemDB::FindSklCommon(int descID) const
 {
-    return FindIn(m_SklCommons, descID);
+    return RaFindIn(m_SklCommons, descID);
 }
 
 const RaSkillParam *RaCItemDB::FindSkillParam(int skillID) const
 {
-    return FindIn(m_SkillParams, skillID);
+    return RaFindIn(m_SkillParams, skillID);
 }
 
 const RaSTAT *RaCItemDB::FindStat(int stateID) const
 {
-    return FindIn(m_Stats, stateID);
+    return RaFindIn(m_Stats, stateID);
 }
 
 const RaSpecialReward *RaCItemDB::FindSpecialReward(int rewardID) const
 {
-    return FindIn(m_SpecialRewards, rewardID);
+    return RaFindIn(m_SpecialRewards, rewardID);
 }
 
 const RaGlintEffect *RaCItemDB::FindGlintEffect(int effectID) const
 {
-    return FindIn(m_GlintEffects, effectID);
+    return RaFindIn(m_GlintEffects, effectID);
 }
 
 const RaGlintParamEnchant *RaCItemDB::FindGlintParamEnchant(int paramID) const
 {
-    return FindIn(m_GlintParamEnchants, paramID);
+    return RaFindIn(m_GlintParamEnchants, paramID);
 }
 
 const RaReinforceStoneInfo *RaCItemDB::FindReinforceStone(int itemType) const
 {
-    return FindIn(m_ReinforceStones, itemType);
+    return RaFindIn(m_ReinforceStones, itemType);
 }
 
 const RaReinforceStoneSlotTypeInfo *RaCItemDB::FindReinforceStoneSlotType(int slotType) const
 {
-    return FindIn(m_ReinforceStoneSlotTypes, slotType);
+    return RaFindIn(m_ReinforceStoneSlotTypes, slotType);
 }
 
 // ---- positions and counts -------------------------------------------------------------------------
 
 const RaBelonging *RaCItemDB::GetBelongingsItem(int index) const
 {
-    return At(m_Belongings, index);
+    return RaTableAt(m_Belongings, index);
 }
 
 const RaConsumable *RaCItemDB::GetConsumablesItem(int index) const
 {
-    return At(m_Consumables, index);
+    return RaTableAt(m_Consumables, index);
 }
 
 const RaQuestItem *RaCItemDB::GetQuestItems(int index) const
 {
-    return At(m_QuestItems, index);
+    return RaTableAt(m_QuestItems, index);
 }
 
 const RaEnchantItem *RaCItemDB::GetEnchantItems(int index) const
 {
-    return At(m_EnchantItems, index);
+    return RaTableAt(m_EnchantItems, index);
 }
 
 const RaDanceItem *RaCItemDB::GetDanceItem(int index) const
 {
-    return At(m_DanceItems, index);
+    return RaTableAt(m_DanceItems, index);
 }
 
 const RaSklCommon *RaCItemDB::GetSklCommon(int index) const
 {
-    return At(m_SklCommons, index);
+    return RaTableAt(m_SklCommons, index);
 }
 
 const RaSTAT *RaCItemDB::GetStat(int index) const
 {
-    return At(m_Stats, index);
+    return RaTableAt(m_Stats, index);
 }
 
 const RaNPCTradeAlramMsgInfo *RaCItemDB::GetNPCTradeAlramMsg(int index) const
 {
-    return At(m_NPCTradeAlramMsgs, index);
+    return RaTableAt(m_NPCTradeAlramMsgs, index);
 }
 
 int RaCItemDB::GetBelongingsItemNum() const
 {
-    return Count(m_Belongings);
+    return RaTableCount(m_Belongings);
 }
 
 int RaCItemDB::GetConsumablesItemNum() const
 {
-    return Count(m_Consumables);
+    return RaTableCount(m_Consumables);
 }
 
 int RaCItemDB::GetQuestItemsNum() const
 {
-    return Count(m_QuestItems);
+    return RaTableCount(m_QuestItems);
 }
 
 int RaCItemDB::GetEnchantItemsNum() const
 {
-    return Count(m_EnchantItems);
+    return RaTableCount(m_EnchantItems);
 }
 
 int RaCItemDB::GetDanceItemNum() const
 {
-    return Count(m_DanceItems);
+    return RaTableCount(m_DanceItems);
 }
 
 int RaCItemDB::GetSklCommonNum() const
 {
-    return Count(m_SklCommons);
+    return RaTableCount(m_SklCommons);
 }
 
 int RaCItemDB::GetStatNum() const
 {
-    return Count(m_Stats);
+    return RaTableCount(m_Stats);
 }
 
 int RaCItemDB::GetGlintItemNum() const
 {
-    return Count(m_GlintItems);
+    return RaTableCount(m_GlintItems);
 }
 
 int RaCItemDB::GetNPCTradeMsgNum() const
 {
-    return Count(m_NPCTradeAlramMsgs);
+    return RaTableCount(m_NPCTradeAlramMsgs);
 }
 
 int RaCItemDB::GetItemNum(int kind) const
@@ -796,19 +778,19 @@ int RaCItemDB::GetItemNum(int kind) const
     switch (kind)
     {
     case 2:
-        return Count(m_Belongings);
+        return RaTableCount(m_Belongings);
     case 3:
-        return Count(m_Consumables);
+        return RaTableCount(m_Consumables);
     case 4:
-        return Count(m_QuestItems);
+        return RaTableCount(m_QuestItems);
     case 5:
-        return Count(m_EnchantItems);
+        return RaTableCount(m_EnchantItems);
     case 7:
-        return Count(m_SklCommons);
+        return RaTableCount(m_SklCommons);
     case 12:
-        return Count(m_Stats);
+        return RaTableCount(m_Stats);
     case 105:
-        return Count(m_GlintItems);
+        return RaTableCount(m_GlintItems);
     default:
         return 0;
     }
@@ -820,31 +802,31 @@ int RaCItemDB::GetItemTypeID(int kind, int index) const
     switch (kind)
     {
     case 2:
-        if (const RaBelonging *r = At(m_Belongings, index))
+        if (const RaBelonging *r = RaTableAt(m_Belongings, index))
             id = &r->nItemType;
         break;
     case 3:
-        if (const RaConsumable *r = At(m_Consumables, index))
+        if (const RaConsumable *r = RaTableAt(m_Consumables, index))
             id = &r->nItemType;
         break;
     case 4:
-        if (const RaQuestItem *r = At(m_QuestItems, index))
+        if (const RaQuestItem *r = RaTableAt(m_QuestItems, index))
             id = &r->nItemType;
         break;
     case 5:
-        if (const RaEnchantItem *r = At(m_EnchantItems, index))
+        if (const RaEnchantItem *r = RaTableAt(m_EnchantItems, index))
             id = &r->nItemType;
         break;
     case 7:
-        if (const RaSklCommon *r = At(m_SklCommons, index))
+        if (const RaSklCommon *r = RaTableAt(m_SklCommons, index))
             id = &r->nDescID;
         break;
     case 12:
-        if (const RaSTAT *r = At(m_Stats, index))
+        if (const RaSTAT *r = RaTableAt(m_Stats, index))
             id = &r->nStateID;
         break;
     case 105:
-        if (const RaGlintItem *r = At(m_GlintItems, index))
+        if (const RaGlintItem *r = RaTableAt(m_GlintItems, index))
             id = &r->nItemType;
         break;
     default:

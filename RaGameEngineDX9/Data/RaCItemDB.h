@@ -193,4 +193,4 @@ class RaCItemDB : public VaCSingleton<RaCItemDB>
     Table<RaNPCTradeAlramMsgInfo> m_NPCTradeAlramMsgs;
 };
 
-extern RaCItemDB g_ItemDB;
+extern RaCItemDB g_RaCItemDB;

@@ -23,19 +23,19 @@ TEST_F(RaDataTest, SkillAreasCollectTheirCellsByFacing)
     AddArea(areas, 41, 3, 5, 5);
     AddArea(areas, 40, 0, 9, 9);
     MakeArchive();
-    ASSERT_EQ(1, g_ItemDB.Init());
-    const RaAreaInfo *area = g_ItemDB.FindAreaInfo(40);
+    ASSERT_EQ(1, g_RaCItemDB.Init());
+    const RaAreaInfo *area = g_RaCItemDB.FindAreaInfo(40);
     ASSERT_NE(nullptr, area);
     ASSERT_EQ(2u, area->straight.size());
     EXPECT_EQ(1, area->straight[0].y);
     EXPECT_EQ(2, area->straight[1].y);
     ASSERT_EQ(1u, area->diagonal.size());
     EXPECT_EQ(1, area->diagonal[0].x);
-    const RaAreaInfo *other = g_ItemDB.FindAreaInfo(41);
+    const RaAreaInfo *other = g_RaCItemDB.FindAreaInfo(41);
     ASSERT_NE(nullptr, other);
     EXPECT_TRUE(other->straight.empty());
     EXPECT_TRUE(other->diagonal.empty());
-    EXPECT_EQ(nullptr, g_ItemDB.FindAreaInfo(42));
+    EXPECT_EQ(nullptr, g_RaCItemDB.FindAreaInfo(42));
 }
 
 TEST_F(RaDataTest, PremiumEnchantRowsOfOneIdMergeOnlyWithTheirValue)
@@ -45,8 +45,8 @@ TEST_F(RaDataTest, PremiumEnchantRowsOfOneIdMergeOnlyWithTheirValue)
     w.AddInt(3).AddInt(200).AddInt(7).AddInt(7).EndRow(); // another value: dropped
     w.AddInt(3).AddInt(100).AddInt(3).AddInt(4).EndRow();
     MakeArchive();
-    ASSERT_EQ(1, g_ItemDB.Init());
-    const RaGlintParamEnchant *p = g_ItemDB.FindGlintParamEnchant(3);
+    ASSERT_EQ(1, g_RaCItemDB.Init());
+    const RaGlintParamEnchant *p = g_RaCItemDB.FindGlintParamEnchant(3);
     ASSERT_NE(nullptr, p);
     EXPECT_EQ(3, p->nParamID);
     EXPECT_EQ(100, p->nValue);
@@ -73,34 +73,34 @@ TEST_F(RaDataTest, AttacksAndSkillParametersLinkAsTheyLoad)
         .AddInt(1)
         .EndRow();
     MakeArchive();
-    ASSERT_EQ(1, g_ItemDB.Init());
-    EXPECT_EQ(1, g_ItemDB.FindATK(100)->bFlag);
-    EXPECT_EQ(0, g_ItemDB.FindATK(200)->bFlag);
-    EXPECT_EQ(0, g_ItemDB.FindATK(300)->bFlag);
-    EXPECT_EQ(40, g_ItemDB.FindATK(100)->nAreaID);
-    EXPECT_EQ(1, g_ItemDB.FindATK(100)->bSkillParam);
-    EXPECT_EQ(0, g_ItemDB.FindATK(200)->bSkillParam);
-    EXPECT_EQ(g_ItemDB.FindSklCommon(1), g_ItemDB.FindSkillParam(100)->pCommon);
-    ASSERT_NE(nullptr, g_ItemDB.FindSkillParam(400));
-    EXPECT_EQ(nullptr, g_ItemDB.FindSkillParam(400)->pCommon);
+    ASSERT_EQ(1, g_RaCItemDB.Init());
+    EXPECT_EQ(1, g_RaCItemDB.FindATK(100)->bFlag);
+    EXPECT_EQ(0, g_RaCItemDB.FindATK(200)->bFlag);
+    EXPECT_EQ(0, g_RaCItemDB.FindATK(300)->bFlag);
+    EXPECT_EQ(40, g_RaCItemDB.FindATK(100)->nAreaID);
+    EXPECT_EQ(1, g_RaCItemDB.FindATK(100)->bSkillParam);
+    EXPECT_EQ(0, g_RaCItemDB.FindATK(200)->bSkillParam);
+    EXPECT_EQ(g_RaCItemDB.FindSklCommon(1), g_RaCItemDB.FindSkillParam(100)->pCommon);
+    ASSERT_NE(nullptr, g_RaCItemDB.FindSkillParam(400));
+    EXPECT_EQ(nullptr, g_RaCItemDB.FindSkillParam(400)->pCommon);
 
     // Parameters first, attacks after, parameters again: the second time every row is a
     // duplicate and still marks attack 200.
     m_Engine.SetArchives(nullptr, 0);
-    g_ItemDB.Reload(); // empties
+    g_RaCItemDB.Reload(); // empties
     Table(RaCItemDB::TABLE_SKILL_PARAMS) = SbTableWriter();
     AddSkillParam(Table(RaCItemDB::TABLE_SKILL_PARAMS), 200, 1);
     MakeArchive();
     KoCIRD *archive = m_Engine.GetIRD(24);
-    ASSERT_EQ(1, g_ItemDB.LoadSkillParams(archive, "SKL_desc2.clt"));
-    const RaSkillParam *first = g_ItemDB.FindSkillParam(200);
+    ASSERT_EQ(1, g_RaCItemDB.LoadSkillParams(archive, "SKL_desc2.clt"));
+    const RaSkillParam *first = g_RaCItemDB.FindSkillParam(200);
     ASSERT_NE(nullptr, first);
-    ASSERT_EQ(1, g_ItemDB.LoadATKs(archive, "ATK_WEAPON.clt"));
-    EXPECT_EQ(0, g_ItemDB.FindATK(200)->bSkillParam);
-    ASSERT_EQ(1, g_ItemDB.LoadSkillParams(archive, "SKL_desc2.clt"));
-    EXPECT_EQ(first, g_ItemDB.FindSkillParam(200));
-    EXPECT_EQ(1, g_ItemDB.FindATK(200)->bSkillParam);
-    EXPECT_EQ(0, g_ItemDB.FindATK(300)->bSkillParam);
+    ASSERT_EQ(1, g_RaCItemDB.LoadATKs(archive, "ATK_WEAPON.clt"));
+    EXPECT_EQ(0, g_RaCItemDB.FindATK(200)->bSkillParam);
+    ASSERT_EQ(1, g_RaCItemDB.LoadSkillParams(archive, "SKL_desc2.clt"));
+    EXPECT_EQ(first, g_RaCItemDB.FindSkillParam(200));
+    EXPECT_EQ(1, g_RaCItemDB.FindATK(200)->bSkillParam);
+    EXPECT_EQ(0, g_RaCItemDB.FindATK(300)->bSkillParam);
 }
 
 TEST_F(RaDataTest, NpcTradeLinesAreKeptByPositionAndStonesInOrder)
@@ -119,18 +119,18 @@ TEST_F(RaDataTest, NpcTradeLinesAreKeptByPositionAndStonesInOrder)
     Table(RaCItemDB::TABLE_GLINT_EFFECT).AddInt(10).AddWordString(u"Double exp").EndRow();
     Table(RaCItemDB::TABLE_ENCHANT_TITLES).AddInt(1).AddWordString(u"+1").EndRow();
     MakeArchive();
-    ASSERT_EQ(1, g_ItemDB.Init());
+    ASSERT_EQ(1, g_RaCItemDB.Init());
 
-    ASSERT_EQ(2, g_ItemDB.GetNPCTradeMsgNum());
-    const RaNPCTradeAlramMsgInfo *a = g_ItemDB.GetNPCTradeAlramMsg(0);
-    const RaNPCTradeAlramMsgInfo *b = g_ItemDB.GetNPCTradeAlramMsg(1);
+    ASSERT_EQ(2, g_RaCItemDB.GetNPCTradeMsgNum());
+    const RaNPCTradeAlramMsgInfo *a = g_RaCItemDB.GetNPCTradeAlramMsg(0);
+    const RaNPCTradeAlramMsgInfo *b = g_RaCItemDB.GetNPCTradeAlramMsg(1);
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
     EXPECT_EQ(0, memcmp(a, b, sizeof(*a)));
     EXPECT_EQ(880, a->nTextID);
-    EXPECT_EQ(nullptr, g_ItemDB.GetNPCTradeAlramMsg(2));
+    EXPECT_EQ(nullptr, g_RaCItemDB.GetNPCTradeAlramMsg(2));
 
-    const RaReinforceStoneInfo *stone = g_ItemDB.FindReinforceStone(39001);
+    const RaReinforceStoneInfo *stone = g_RaCItemDB.FindReinforceStone(39001);
     ASSERT_NE(nullptr, stone);
     EXPECT_EQ(10, stone->nSchool);
     EXPECT_EQ(50, stone->nMinDex[0]);
@@ -139,13 +139,13 @@ TEST_F(RaDataTest, NpcTradeLinesAreKeptByPositionAndStonesInOrder)
     EXPECT_EQ(220, stone->nBonus[7]);
     EXPECT_EQ(280, stone->nStoneClass);
     EXPECT_EQ(320, stone->nRSEffect);
-    const RaReinforceStoneSlotTypeInfo *slot = g_ItemDB.FindReinforceStoneSlotType(12);
+    const RaReinforceStoneSlotTypeInfo *slot = g_RaCItemDB.FindReinforceStoneSlotType(12);
     ASSERT_NE(nullptr, slot);
     EXPECT_EQ(1, slot->nStoneClass[0]);
     EXPECT_EQ(6, slot->nSlotKind[0]);
     EXPECT_EQ(11, slot->nLast);
-    EXPECT_EQ(301, g_ItemDB.FindRSEffect(8)->nDecoSkill2);
-    EXPECT_EQ(std::u16string(u"Double exp"), g_ItemDB.FindGlintEffect(10)->szName);
-    EXPECT_EQ(std::u16string(u"+1"), g_ItemDB.FindEnchantTitle(1)->szTitle);
+    EXPECT_EQ(301, g_RaCItemDB.FindRSEffect(8)->nDecoSkill2);
+    EXPECT_EQ(std::u16string(u"Double exp"), g_RaCItemDB.FindGlintEffect(10)->szName);
+    EXPECT_EQ(std::u16string(u"+1"), g_RaCItemDB.FindEnchantTitle(1)->szTitle);
 }
 } // namespace

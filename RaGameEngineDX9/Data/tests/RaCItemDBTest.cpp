@@ -29,14 +29,14 @@ TEST_F(RaDataTest, EmptyAndNegativeCountsLoadEmptyTablesAndTheFirstRowOfAKeyStay
     AddBelonging(Table(RaCItemDB::TABLE_BELONGINGS), 5, "second", u"second", 0);
     MakeArchive();
     DebugCapture log;
-    ASSERT_EQ(1, g_ItemDB.Init());
+    ASSERT_EQ(1, g_RaCItemDB.Init());
     EXPECT_EQ("", log.Text());
-    EXPECT_EQ(1, g_ItemDB.IsLoaded());
-    EXPECT_EQ(0, g_ItemDB.GetConsumablesItemNum());
-    EXPECT_EQ(0, g_ItemDB.GetQuestItemsNum());
-    ASSERT_EQ(1, g_ItemDB.GetBelongingsItemNum());
-    EXPECT_STREQ("first", g_ItemDB.FindBelongingsItem(5)->szCodeName);
-    EXPECT_EQ(std::u16string(u"first"), g_ItemDB.FindBelongingsItem(5)->szName);
+    EXPECT_EQ(1, g_RaCItemDB.IsLoaded());
+    EXPECT_EQ(0, g_RaCItemDB.GetConsumablesItemNum());
+    EXPECT_EQ(0, g_RaCItemDB.GetQuestItemsNum());
+    ASSERT_EQ(1, g_RaCItemDB.GetBelongingsItemNum());
+    EXPECT_STREQ("first", g_RaCItemDB.FindBelongingsItem(5)->szCodeName);
+    EXPECT_EQ(std::u16string(u"first"), g_RaCItemDB.FindBelongingsItem(5)->szName);
 }
 
 // Every value kind arrives as written: negative Int, Float, narrow text of code page 949 and
@@ -65,9 +65,9 @@ TEST_F(RaDataTest, EveryValueKindRoundTripsIntoItsField)
         .EndRow();
     AddSkillParam(Table(RaCItemDB::TABLE_SKILL_PARAMS), 90, 9, -0.25f);
     MakeArchive();
-    ASSERT_EQ(1, g_ItemDB.Init());
+    ASSERT_EQ(1, g_RaCItemDB.Init());
 
-    const RaBelonging *b = g_ItemDB.FindBelongingsItem(-7);
+    const RaBelonging *b = g_RaCItemDB.FindBelongingsItem(-7);
     ASSERT_NE(nullptr, b);
     EXPECT_STREQ("\xC7\xD1\xB1\xDB", b->szCodeName);
     EXPECT_EQ(std::u16string(u"\uAC80\U0001F600"), b->szName);
@@ -78,20 +78,20 @@ TEST_F(RaDataTest, EveryValueKindRoundTripsIntoItsField)
     const int32_t expected[] = {-5, 4, 2, 16, 3, 10, 1, 3, 7, 8001, 30, 5, 12};
     EXPECT_EQ(0, memcmp(ints, expected, sizeof(ints)));
 
-    const RaConsumable *c = g_ItemDB.FindConsumablesItem(30001);
+    const RaConsumable *c = g_RaCItemDB.FindConsumablesItem(30001);
     ASSERT_NE(nullptr, c);
     EXPECT_EQ(std::u16string(u"HP"), c->szEffect);
     EXPECT_EQ(-250, c->nEffectValue);
     EXPECT_EQ(4, c->nRestrict);
     EXPECT_EQ(1, c->nUseKind);
 
-    const RaSkillParam *p = g_ItemDB.FindSkillParam(90);
+    const RaSkillParam *p = g_RaCItemDB.FindSkillParam(90);
     ASSERT_NE(nullptr, p);
     EXPECT_EQ(-0.25f, p->fCoolTime);
     EXPECT_EQ(std::u16string(u"level two"), p->szLevelText);
     EXPECT_EQ(1, p->nSlotKind);
     EXPECT_EQ(91, p->nNextSkill);
-    EXPECT_EQ(g_ItemDB.FindSklCommon(9), p->pCommon);
+    EXPECT_EQ(g_RaCItemDB.FindSklCommon(9), p->pCommon);
     EXPECT_EQ(901, p->pCommon->nAnimSkill);
 }
 
@@ -102,17 +102,17 @@ TEST_F(RaDataTest, AMissingTableLogsItsFailureAndKeepsWhatLoadedBefore)
     Table(RaCItemDB::TABLE_QUEST_ITEMS).AddInt(2).AddCharString("q").AddWordString(u"q").AddWordString(u"q").EndRow();
     MakeArchive();
     DebugCapture log;
-    EXPECT_EQ(0, g_ItemDB.Init());
+    EXPECT_EQ(0, g_RaCItemDB.Init());
     EXPECT_EQ(1u, Occurrences(log.Text(), "failed!")) << log.Text();
     EXPECT_EQ(1u, Occurrences(log.Text(), "LoadConsumables failed! - COITEM_TYPE.clt\n")) << log.Text();
-    EXPECT_EQ(0, g_ItemDB.IsLoaded());
-    EXPECT_NE(nullptr, g_ItemDB.FindBelongingsItem(1));
-    EXPECT_EQ(nullptr, g_ItemDB.FindQuestItem(2)); // after the failure: never read
+    EXPECT_EQ(0, g_RaCItemDB.IsLoaded());
+    EXPECT_NE(nullptr, g_RaCItemDB.FindBelongingsItem(1));
+    EXPECT_EQ(nullptr, g_RaCItemDB.FindQuestItem(2)); // after the failure: never read
 
     // Without the table archive nothing loads and nothing is said.
     m_Engine.SetArchives(nullptr, 0);
     log.Reset();
-    EXPECT_EQ(0, g_ItemDB.Reload());
+    EXPECT_EQ(0, g_RaCItemDB.Reload());
     EXPECT_EQ("", log.Text());
 }
 
@@ -138,24 +138,24 @@ TEST_F(RaDataTest, WeaponEffectsGoByTheNameKeyOfWeapons)
     Table(RaCItemDB::TABLE_GLINT_PARAM_BE_ITEM).AddInt(7).AddCharString("BoW").AddInt(2).AddInt(3).AddInt(44);
     Table(RaCItemDB::TABLE_GLINT_PARAM_BE_ITEM).AddInt(1).AddInt(60).AddInt(2).AddInt(8).EndRow();
     MakeArchive();
-    ASSERT_EQ(1, g_ItemDB.Init());
+    ASSERT_EQ(1, g_RaCItemDB.Init());
 
-    EXPECT_EQ(5, g_ItemDB.GetBelongingsItemNum());
+    EXPECT_EQ(5, g_RaCItemDB.GetBelongingsItemNum());
     char abc[] = "abc";
     EXPECT_EQ(64578u, GetNameKey(abc));
-    const RaWeaponEffect *upper = g_ItemDB.FindWeaponEffect(0, 1);
+    const RaWeaponEffect *upper = g_RaCItemDB.FindWeaponEffect(0, 1);
     ASSERT_NE(nullptr, upper);
     EXPECT_EQ(64578, upper->nNameKey);
     EXPECT_EQ(9, upper->nEffectID);
-    EXPECT_EQ(upper, g_ItemDB.FindWeaponEffect(0, 2));
-    EXPECT_STREQ("abc", g_ItemDB.FindBelongingsItem(2)->szCodeName);
-    EXPECT_EQ(nullptr, g_ItemDB.FindWeaponEffect(0, 3)); // its row has effect 0
-    EXPECT_EQ(nullptr, g_ItemDB.FindWeaponEffect(0, 4)); // weapon type 0
-    EXPECT_EQ(nullptr, g_ItemDB.FindWeaponEffect(0, 5)); // its row has effect -4
-    EXPECT_EQ(nullptr, g_ItemDB.FindWeaponEffect(0, 99));
-    EXPECT_EQ(nullptr, g_ItemDB.FindWeaponEffect(1, 1)); // not a premium item
+    EXPECT_EQ(upper, g_RaCItemDB.FindWeaponEffect(0, 2));
+    EXPECT_STREQ("abc", g_RaCItemDB.FindBelongingsItem(2)->szCodeName);
+    EXPECT_EQ(nullptr, g_RaCItemDB.FindWeaponEffect(0, 3)); // its row has effect 0
+    EXPECT_EQ(nullptr, g_RaCItemDB.FindWeaponEffect(0, 4)); // weapon type 0
+    EXPECT_EQ(nullptr, g_RaCItemDB.FindWeaponEffect(0, 5)); // its row has effect -4
+    EXPECT_EQ(nullptr, g_RaCItemDB.FindWeaponEffect(0, 99));
+    EXPECT_EQ(nullptr, g_RaCItemDB.FindWeaponEffect(1, 1)); // not a premium item
 
-    const RaGlintParamBeItem *param = g_ItemDB.FindGlintParamBeItemByGlintItemType(50);
+    const RaGlintParamBeItem *param = g_RaCItemDB.FindGlintParamBeItemByGlintItemType(50);
     ASSERT_NE(nullptr, param);
     EXPECT_EQ(1, param->nWeaponType);
     EXPECT_EQ(44, param->nAttackSet);
@@ -163,13 +163,13 @@ TEST_F(RaDataTest, WeaponEffectsGoByTheNameKeyOfWeapons)
     EXPECT_EQ(2, param->nSlotNum);
     EXPECT_EQ(8, param->nSlotType);
     EXPECT_STREQ("BoW", param->szCodeName);
-    ASSERT_NE(nullptr, g_ItemDB.FindWeaponEffect(1, 50));
-    EXPECT_EQ(3, g_ItemDB.FindWeaponEffect(1, 50)->nEffectID);
-    EXPECT_EQ(nullptr, g_ItemDB.FindGlintParamBeItemByGlintItemType(51)); // parameter 8 absent
-    EXPECT_EQ(nullptr, g_ItemDB.FindWeaponEffect(1, 51));
+    ASSERT_NE(nullptr, g_RaCItemDB.FindWeaponEffect(1, 50));
+    EXPECT_EQ(3, g_RaCItemDB.FindWeaponEffect(1, 50)->nEffectID);
+    EXPECT_EQ(nullptr, g_RaCItemDB.FindGlintParamBeItemByGlintItemType(51)); // parameter 8 absent
+    EXPECT_EQ(nullptr, g_RaCItemDB.FindWeaponEffect(1, 51));
 
     // A premium item's effect text is not in its file and stays empty.
-    const RaGlintItem *glint = g_ItemDB.FindGlintItem(50);
+    const RaGlintItem *glint = g_RaCItemDB.FindGlintItem(50);
     ASSERT_NE(nullptr, glint);
     EXPECT_EQ(u'\0', glint->szEffect[0]);
     EXPECT_EQ(4, glint->nRestrict);
@@ -186,27 +186,27 @@ TEST_F(RaDataTest, KindsAndPositionsVisitEachRecordOnce)
     Table(RaCItemDB::TABLE_STAT).AddInt(70).AddCharString("s").AddWordString(u"S").EndRow();
     Table(RaCItemDB::TABLE_SPECIAL_REWARDS).AddInt(6).AddInt(2).AddInt(3).AddInt(4).AddWordString(u"r").EndRow();
     MakeArchive();
-    ASSERT_EQ(1, g_ItemDB.Init());
-    EXPECT_EQ(3, g_ItemDB.GetItemNum(2));
-    EXPECT_EQ(1, g_ItemDB.GetItemNum(12));
-    EXPECT_EQ(0, g_ItemDB.GetItemNum(1));
-    EXPECT_EQ(0, g_ItemDB.GetItemNum(6)); // special rewards are not an item kind's table
-    EXPECT_EQ(0, g_ItemDB.GetItemTypeID(6, 0));
-    EXPECT_EQ(70, g_ItemDB.GetItemTypeID(12, 0));
-    EXPECT_EQ(0, g_ItemDB.GetItemTypeID(12, 1));
-    EXPECT_EQ(0, g_ItemDB.GetItemTypeID(2, -1));
+    ASSERT_EQ(1, g_RaCItemDB.Init());
+    EXPECT_EQ(3, g_RaCItemDB.GetItemNum(2));
+    EXPECT_EQ(1, g_RaCItemDB.GetItemNum(12));
+    EXPECT_EQ(0, g_RaCItemDB.GetItemNum(1));
+    EXPECT_EQ(0, g_RaCItemDB.GetItemNum(6)); // special rewards are not an item kind's table
+    EXPECT_EQ(0, g_RaCItemDB.GetItemTypeID(6, 0));
+    EXPECT_EQ(70, g_RaCItemDB.GetItemTypeID(12, 0));
+    EXPECT_EQ(0, g_RaCItemDB.GetItemTypeID(12, 1));
+    EXPECT_EQ(0, g_RaCItemDB.GetItemTypeID(2, -1));
     std::set<int> seen;
-    for (int i = 0; i < g_ItemDB.GetBelongingsItemNum(); ++i)
+    for (int i = 0; i < g_RaCItemDB.GetBelongingsItemNum(); ++i)
     {
-        ASSERT_NE(nullptr, g_ItemDB.GetBelongingsItem(i));
-        seen.insert(g_ItemDB.GetBelongingsItem(i)->nItemType);
-        EXPECT_EQ(g_ItemDB.GetBelongingsItem(i)->nItemType, g_ItemDB.GetItemTypeID(2, i));
+        ASSERT_NE(nullptr, g_RaCItemDB.GetBelongingsItem(i));
+        seen.insert(g_RaCItemDB.GetBelongingsItem(i)->nItemType);
+        EXPECT_EQ(g_RaCItemDB.GetBelongingsItem(i)->nItemType, g_RaCItemDB.GetItemTypeID(2, i));
     }
     EXPECT_EQ((std::set<int>{10, 20, 30}), seen);
-    EXPECT_EQ(nullptr, g_ItemDB.GetBelongingsItem(3));
-    EXPECT_EQ(nullptr, g_ItemDB.GetBelongingsItem(-1));
-    EXPECT_EQ(nullptr, g_ItemDB.GetStat(1));
-    EXPECT_EQ(4, g_ItemDB.FindSpecialReward(6)->nMinutes);
+    EXPECT_EQ(nullptr, g_RaCItemDB.GetBelongingsItem(3));
+    EXPECT_EQ(nullptr, g_RaCItemDB.GetBelongingsItem(-1));
+    EXPECT_EQ(nullptr, g_RaCItemDB.GetStat(1));
+    EXPECT_EQ(4, g_RaCItemDB.FindSpecialReward(6)->nMinutes);
 }
 
 // Finish and Clear only lower the loaded flag; Reload empties the tables and reads them again.
@@ -214,25 +214,25 @@ TEST_F(RaDataTest, FinishAndClearKeepTheRecordsReloadReadsAgain)
 {
     AddBelonging(Table(RaCItemDB::TABLE_BELONGINGS), 1, "old", u"old", 0);
     MakeArchive();
-    ASSERT_EQ(1, g_ItemDB.Init());
-    const RaBelonging *old = g_ItemDB.FindBelongingsItem(1);
-    g_ItemDB.Finish();
-    EXPECT_EQ(0, g_ItemDB.IsLoaded());
-    EXPECT_EQ(old, g_ItemDB.FindBelongingsItem(1));
-    ASSERT_EQ(1, g_ItemDB.Init()); // a second Init keeps the first records of each key
-    EXPECT_EQ(1, g_ItemDB.IsLoaded());
-    g_ItemDB.Clear();
-    EXPECT_EQ(0, g_ItemDB.IsLoaded());
-    EXPECT_STREQ("old", g_ItemDB.FindBelongingsItem(1)->szCodeName);
+    ASSERT_EQ(1, g_RaCItemDB.Init());
+    const RaBelonging *old = g_RaCItemDB.FindBelongingsItem(1);
+    g_RaCItemDB.Finish();
+    EXPECT_EQ(0, g_RaCItemDB.IsLoaded());
+    EXPECT_EQ(old, g_RaCItemDB.FindBelongingsItem(1));
+    ASSERT_EQ(1, g_RaCItemDB.Init()); // a second Init keeps the first records of each key
+    EXPECT_EQ(1, g_RaCItemDB.IsLoaded());
+    g_RaCItemDB.Clear();
+    EXPECT_EQ(0, g_RaCItemDB.IsLoaded());
+    EXPECT_STREQ("old", g_RaCItemDB.FindBelongingsItem(1)->szCodeName);
 
     Table(RaCItemDB::TABLE_BELONGINGS) = SbTableWriter();
     AddBelonging(Table(RaCItemDB::TABLE_BELONGINGS), 2, "new", u"new", 0);
     MakeArchive();
-    ASSERT_EQ(1, g_ItemDB.Reload());
-    EXPECT_EQ(1, g_ItemDB.IsLoaded());
-    EXPECT_EQ(nullptr, g_ItemDB.FindBelongingsItem(1));
-    EXPECT_STREQ("new", g_ItemDB.FindBelongingsItem(2)->szCodeName);
-    EXPECT_EQ(&g_ItemDB, VaCSingleton<RaCItemDB>::GetSingletonPtr());
+    ASSERT_EQ(1, g_RaCItemDB.Reload());
+    EXPECT_EQ(1, g_RaCItemDB.IsLoaded());
+    EXPECT_EQ(nullptr, g_RaCItemDB.FindBelongingsItem(1));
+    EXPECT_STREQ("new", g_RaCItemDB.FindBelongingsItem(2)->szCodeName);
+    EXPECT_EQ(&g_RaCItemDB, VaCSingleton<RaCItemDB>::GetSingletonPtr());
 }
 
 // A table that ends before its rows fails with its loader's text; texts longer than their fields
@@ -247,10 +247,10 @@ TEST_F(RaDataTest, DamagedTablesFailAndLongTextsAreCut)
     MakeArchive();
     {
         DebugCapture log;
-        EXPECT_EQ(0, g_ItemDB.Init());
+        EXPECT_EQ(0, g_RaCItemDB.Init());
         EXPECT_NE(std::string::npos, log.Text().find("LoadStat failed! - STATE_CHANGE.clt")) << log.Text();
-        EXPECT_NE(nullptr, g_ItemDB.FindStat(1));
-        EXPECT_EQ(nullptr, g_ItemDB.FindStat(2));
+        EXPECT_NE(nullptr, g_RaCItemDB.FindStat(1));
+        EXPECT_EQ(nullptr, g_RaCItemDB.FindStat(2));
     }
     const std::string longCode(40, 'x');
     const std::u16string longName(50, u'y');
@@ -264,11 +264,11 @@ TEST_F(RaDataTest, DamagedTablesFailAndLongTextsAreCut)
     ASSERT_EQ(1, data.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
     {
         DebugCapture log;
-        EXPECT_EQ(1, g_ItemDB.LoadRows(RaCItemDB::TABLE_STAT, data, "STATE_CHANGE.clt"));
+        EXPECT_EQ(1, g_RaCItemDB.LoadRows(RaCItemDB::TABLE_STAT, data, "STATE_CHANGE.clt"));
         EXPECT_EQ(1u, Occurrences(log.Text(), "STATE_CHANGE.clt")) << log.Text();
         EXPECT_EQ(1u, Occurrences(log.Text(), "cut")) << log.Text();
     }
-    const RaSTAT *s = g_ItemDB.FindStat(2);
+    const RaSTAT *s = g_RaCItemDB.FindStat(2);
     ASSERT_NE(nullptr, s);
     EXPECT_EQ(std::string(32, 'x'), s->szCodeName);
     EXPECT_EQ(std::u16string(32, u'y'), s->szName);
@@ -285,10 +285,10 @@ TEST_F(RaDataTest, DamagedTablesFailAndLongTextsAreCut)
         DecryptManager table;
         ASSERT_EQ(1, table.ReadPlainData(b.plain.data(), static_cast<uint32_t>(b.plain.size())));
         DebugCapture log;
-        EXPECT_EQ(0, g_ItemDB.LoadRows(RaCItemDB::TABLE_STAT, table, "STATE_CHANGE.clt")) << b.what;
+        EXPECT_EQ(0, g_RaCItemDB.LoadRows(RaCItemDB::TABLE_STAT, table, "STATE_CHANGE.clt")) << b.what;
         EXPECT_NE(std::string::npos, log.Text().find("STATE_CHANGE.clt")) << b.what;
-        EXPECT_EQ(nullptr, g_ItemDB.FindStat(5)) << b.what;
+        EXPECT_EQ(nullptr, g_RaCItemDB.FindStat(5)) << b.what;
     }
-    EXPECT_EQ(0, g_ItemDB.LoadRows(RaCItemDB::TABLE_COUNT, data, "x"));
+    EXPECT_EQ(0, g_RaCItemDB.LoadRows(RaCItemDB::TABLE_COUNT, data, "x"));
 }
 } // namespace

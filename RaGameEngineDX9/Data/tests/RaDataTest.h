@@ -1,10 +1,13 @@
-// The item database's tests: an engine whose table archive (24) holds the 21 tables as a test
-// writes them (empty unless given rows, or left out), and row builders for the tables with many
-// values. The global database is emptied before and after each test.
+// The data tables' tests: an engine whose table archive (24) holds every table of the databases as
+// a test writes it (empty unless given rows, or left out), and row builders for the tables with
+// many values. The global databases are emptied before and after each test.
 #pragma once
 
 #include "RaCGameEngine.h"
+#include "RaCGlintProductDB.h"
 #include "RaCItemDB.h"
+#include "RaCMonsterDB.h"
+#include "RaCNpcDB.h"
 #include "SbTableWriter.h"
 
 #include "KoCIRD.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,23 +37,50 @@ class RaDataTestEngine : public RaCGameEngine
 class RaDataTest : public ::testing::Test
 {
   protected:
+    RaDataTest()
+    {
+        // Every table of the databases is in the archive, empty unless a test gives it rows.
+        for (int i = 0; i < RaCItemDB::TABLE_COUNT; ++i)
+            File(RaCItemDB::GetFileName(i));
+        for (int i = 0; i < RaCGlintProductDB::TABLE_COUNT; ++i)
+            File(RaCGlintProductDB::GetFileName(i));
+        for (int i = 0; i < RaCMonsterDB::TABLE_COUNT; ++i)
+            File(RaCMonsterDB::GetFileName(i));
+        for (int i = 0; i < RaCNpcDB::TABLE_COUNT; ++i)
+            File(RaCNpcDB::GetFileName(i));
+    }
     void SetUp() override
     {
-        g_ItemDB.Reload(); // no archive yet: only empties
+        EmptyAll(); // no archive yet: only empties
     }
     void TearDown() override
     {
         m_Engine.SetArchives(nullptr, 0);
-        g_ItemDB.Reload();
+        EmptyAll();
+    }
+    static void EmptyAll()
+    {
+        g_RaCItemDB.Reload();
+        g_RaCGlintProductDB.Reload();
+        g_RaCMonsterDB.Reload();
+        g_RaCNpcDB.Reload();
     }
 
+    SbTableWriter &File(const std::string &name)
+    {
+        return m_Files[name];
+    }
     SbTableWriter &Table(int table)
     {
-        return m_Tables[table];
+        return File(RaCItemDB::GetFileName(table));
+    }
+    void Omit(const std::string &name)
+    {
+        m_Files.erase(name);
     }
     void Omit(int table)
     {
-        m_Omitted[table] = true;
+        Omit(RaCItemDB::GetFileName(table));
     }
     // Writes the tables, packs them and gives the engine the archive; a second call replaces it.
     void MakeArchive()
@@ -59,12 +90,11 @@ class RaDataTest : public ::testing::Test
         const std::string folder = m_Scratch.File("clt" + std::to_string(++m_nMade));
         std::filesystem::create_directory(folder);
         std::vector<std::string> names;
-        for (int i = 0; i < RaCItemDB::TABLE_COUNT; ++i)
-            if (!m_Omitted[i])
-            {
-                names.push_back(RaCItemDB::GetFileName(i));
-                ASSERT_TRUE(m_Tables[i].WriteClt(folder + "/" + names.back()));
-            }
+        for (const auto &[name, writer] : m_Files)
+        {
+            names.push_back(name);
+            ASSERT_TRUE(writer.WriteClt(folder + "/" + name));
+        }
         const std::string archive = folder + ".IRD";
         ASSERT_TRUE(SbTableWriter::PackFolder(archive, folder, names));
         for (int i = 0; i < 25; ++i)
@@ -78,8 +108,7 @@ class RaDataTest : public ::testing::Test
 
     ScratchDir m_Scratch;
     RaDataTestEngine m_Engine;
-    SbTableWriter m_Tables[RaCItemDB::TABLE_COUNT];
-    bool m_Omitted[RaCItemDB::TABLE_COUNT] = {};
+    std::map<std::string, SbTableWriter> m_Files;
     std::vector<std::unique_ptr<KoCIRD>> m_Archives;
     std::vector<KoCIRD *> m_Pointers;
     int m_nMade = 0;
