@@ -4,6 +4,7 @@
 #include "RaCItemDB.h"
 #include "RaCMonsterDB.h"
 #include "RaCNpcDB.h"
+#include "RaCQuestDB.h"
 
 #include "DecryptManager.h"
 
@@ -39,10 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     g_RaCGlintProductDB.Reload();
     g_RaCMonsterDB.Reload();
     g_RaCNpcDB.Reload();
+    g_RaCQuestDB.Reload();
     LoadEach(g_RaCItemDB, data, size);
     LoadEach(g_RaCGlintProductDB, data, size);
     LoadEach(g_RaCMonsterDB, data, size);
     LoadEach(g_RaCNpcDB, data, size);
+    LoadEach(g_RaCQuestDB, data, size);
     // The keys the rows met sit in their first bytes; a few probes and every position suffice.
     for (int id = -2; id < 64; ++id)
     {
@@ -52,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (const RaMonFieldInfo *field = g_RaCMonsterDB.FindMonFieldInfo(id))
             (void)field->shells.size();
         g_RaCNpcDB.FindNpcCutIn(id / 10, id % 10);
+        if (const RaQuest *quest = g_RaCQuestDB.FindQuestProps(id))
+            (void)(quest->rewards.size() + quest->others.size());
         g_RaCItemDB.FindWeaponEffect(0, id);
         g_RaCItemDB.FindWeaponEffect(1, id);
         if (const RaSkillParam *param = g_RaCItemDB.FindSkillParam(id); param && param->pCommon)
@@ -66,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         g_RaCItemDB.GetNPCTradeAlramMsg(i);
     for (int i = 0; i <= g_RaCGlintProductDB.GetProductNum(); ++i)
         g_RaCGlintProductDB.GetProductTypeID(i);
+    for (int i = 0; i <= g_RaCQuestDB.GetQuestNum(); ++i)
+        g_RaCQuestDB.GetQuestTypeID(i);
     for (int i = 0; i <= g_RaCGlintProductDB.GetPeriodNum(); ++i)
         g_RaCGlintProductDB.GetPeriodID(i);
     return 0;

@@ -131,3 +131,67 @@ TEST_F(RaDataTest, NpcCutInsGoByGroupTimesTenPlusKind)
     EXPECT_EQ(nullptr, g_RaCNpcDB.FindNpcCutIn(3, 1));
 }
 } // namespace
+
+// Found by the comparisons of the lists of quest items.
+bool operator==(const RaQuestRefItem &a, const RaQuestRefItem &b)
+{
+    return a.nKind == b.nKind && a.nID == b.nID && a.nCount == b.nCount;
+}
+
+namespace
+{
+void AddQuest(SbTableWriter &w, int32_t id, int32_t reward)
+{
+    w.AddInt(id).AddCharString("q").AddWordString(u"Quest").AddInt(12).AddWordString(u"desc");
+    w.AddWordString(u"second").AddWordString(u"guide").AddInt(5).AddInt(6).AddInt(reward).EndRow();
+}
+
+void AddRefItem(SbTableWriter &w, int32_t quest, int32_t list, int32_t kind, int32_t id, int32_t count)
+{
+    w.AddInt(quest).AddInt(list).AddInt(kind).AddInt(id).AddInt(count).EndRow();
+}
+
+TEST_F(RaDataTest, QuestsMergeTheirSpecialRewardAndItemRows)
+{
+    SbTableWriter &quests = File("QUEST_EX.clt");
+    AddQuest(quests, 42, 500);
+    AddQuest(quests, 43, 5);
+    AddQuest(quests, 43, 6); // dropped, but its special reward joins the kept quest
+    AddQuest(quests, 44, 0);
+    AddQuest(quests, 45, -1);
+    SbTableWriter &items = File("QUEST_REF_ITEM.clt");
+    AddRefItem(items, 42, 4, 1, 0, 3000);
+    AddRefItem(items, 42, 3, 4, 77, 2);
+    AddRefItem(items, 42, 4, 2, 120, 1);
+    AddRefItem(items, 99, 4, 2, 120, 1); // no such quest
+    AddRefItem(items, 44, 5, 2, 120, 1); // no such list
+    File("QUEST_NPC.clt").AddInt(5).AddWordString(u"Elder").AddWordString(u"Village").AddInt(0).EndRow();
+    MakeArchive();
+    ASSERT_EQ(1, g_RaCQuestDB.Init());
+    const RaQuest *quest = g_RaCQuestDB.FindQuestProps(42);
+    ASSERT_NE(nullptr, quest);
+    EXPECT_EQ((std::vector<RaQuestRefItem>{{6, 500, 1}, {1, 0, 3000}, {2, 120, 1}}), quest->rewards);
+    EXPECT_EQ((std::vector<RaQuestRefItem>{{4, 77, 2}}), quest->others);
+    EXPECT_EQ(std::u16string(u"guide"), quest->szGuideText);
+    EXPECT_EQ(6, quest->nTakerNpc);
+    EXPECT_EQ((std::vector<RaQuestRefItem>{{6, 5, 1}, {6, 6, 1}}), g_RaCQuestDB.FindQuestProps(43)->rewards);
+    EXPECT_TRUE(g_RaCQuestDB.FindQuestProps(44)->rewards.empty());
+    EXPECT_TRUE(g_RaCQuestDB.FindQuestProps(44)->others.empty());
+    EXPECT_TRUE(g_RaCQuestDB.FindQuestProps(45)->rewards.empty());
+    EXPECT_EQ(std::u16string(u"Village"), g_RaCQuestDB.FindQuestNpcInfo(5)->szText2);
+    ASSERT_EQ(4, g_RaCQuestDB.GetQuestNum());
+    EXPECT_EQ(nullptr, g_RaCQuestDB.GetQuest(4));
+    EXPECT_EQ(-1, g_RaCQuestDB.GetQuestTypeID(4));
+    EXPECT_EQ(g_RaCQuestDB.GetQuest(3)->nQuestID, g_RaCQuestDB.GetQuestTypeID(3));
+
+    Omit("QUEST_REF_ITEM.clt");
+    MakeArchive();
+    DebugCapture log;
+    EXPECT_EQ(0, g_RaCQuestDB.Reload());
+    EXPECT_NE(std::string::npos, log.Text().find("LoadQuestProps failed! - QUEST_EX.clt, QUEST_REF_ITEM.clt\n"))
+        << log.Text();
+    ASSERT_NE(nullptr, g_RaCQuestDB.FindQuestProps(42));
+    EXPECT_EQ(1u, g_RaCQuestDB.FindQuestProps(42)->rewards.size());
+    EXPECT_EQ(nullptr, g_RaCQuestDB.FindQuestNpcInfo(5));
+}
+} // namespace

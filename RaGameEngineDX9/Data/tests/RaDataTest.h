@@ -8,6 +8,7 @@
 #include "RaCItemDB.h"
 #include "RaCMonsterDB.h"
 #include "RaCNpcDB.h"
+#include "RaCQuestDB.h"
 #include "SbTableWriter.h"
 
 #include "KoCIRD.h"
@@ -48,6 +49,8 @@ class RaDataTest : public ::testing::Test
             File(RaCMonsterDB::GetFileName(i));
         for (int i = 0; i < RaCNpcDB::TABLE_COUNT; ++i)
             File(RaCNpcDB::GetFileName(i));
+        for (int i = 0; i < RaCQuestDB::TABLE_COUNT; ++i)
+            File(RaCQuestDB::GetFileName(i));
     }
     void SetUp() override
     {
@@ -64,6 +67,7 @@ class RaDataTest : public ::testing::Test
         g_RaCGlintProductDB.Reload();
         g_RaCMonsterDB.Reload();
         g_RaCNpcDB.Reload();
+        g_RaCQuestDB.Reload();
     }
 
     SbTableWriter &File(const std::string &name)
