@@ -1,7 +1,9 @@
 // The object factory's kinds: a row for each class of the game that the factory creates. The
 // folders add their rows as their classes come; every other kind is refused by the factory.
+#include "RaCItemUseStatus.h"
 #include "RaCObjectFactory.h"
 
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
+    {9, &RaNewObject<RaCItemUseStatus>},
     {-1, nullptr},
 };

@@ -2,6 +2,7 @@
 // loads libRaGameEngineDX9.so and creates the engine from its class table. The library's
 // load-time state is checked before anything in this program writes to it.
 #include "RaCGameEngine.h"
+#include "RaCItemUseStatus.h"
 #include "RaCObjectFactory.h"
 #include "RaGameDetails.h"
 #include "RaUISoundNames.h"
@@ -71,6 +72,17 @@ TEST(RaGameEngineDX9Test, ThePlugInCoreCreatesTheEngineThatMThisNames)
     EXPECT_EQ(0, engine->Release());
     EXPECT_EQ(nullptr, RaCGameEngine::m_pThis);
     crRelease();
+}
+
+TEST(RaGameEngineDX9Test, TheLibrarysFactoryMakesItsKinds)
+{
+    RaCObjectFactory factory;
+    QxIObject *object = factory.NewObject(9);
+    ASSERT_NE(nullptr, object);
+    EXPECT_STREQ("RaCItemUseStatus", object->GetRTClass()->m_lpszClassName);
+    EXPECT_EQ(9, object->GetClassType());
+    EXPECT_NE(nullptr, dynamic_cast<RaCItemUseStatus *>(object));
+    delete object;
 }
 
 TEST(RaGameEngineDX9Test, TheLibrarysFactoryRefusesKindsWithoutAClass)
