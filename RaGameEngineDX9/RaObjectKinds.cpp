@@ -1,9 +1,11 @@
 // The object factory's kinds: a row for each class of the game that the factory creates. The
 // folders add their rows as their classes come; every other kind is refused by the factory.
+#include "RaCAvatarInfoMgr.h"
 #include "RaCItemUseStatus.h"
 #include "RaCObjectFactory.h"
 
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {9, &RaNewObject<RaCItemUseStatus>},
+    {56, &RaNewObject<RaCAvatarInfoMgr>},
     {-1, nullptr},
 };

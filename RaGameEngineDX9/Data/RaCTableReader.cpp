@@ -8,7 +8,7 @@
 #include <memory>
 
 RaCTableReader::RaCTableReader(DecryptManager &data, const char *name)
-    : m_Data(data), m_pszName(name ? name : ""), m_bCutLogged(0)
+    : m_Data(data), m_pszName(name ? name : ""), m_bCutLogged(0), m_nRowCount(0)
 {
 }
 
@@ -36,6 +36,7 @@ int RaCTableReader::ReadRows(const RowProc &row)
         g_Log.Print("RaCTableReader: %s holds no row count\n", m_pszName);
         return 0;
     }
+    m_nRowCount = count;
     for (int32_t i = 0; i < count; ++i)
     {
         row(*this, i);
@@ -61,6 +62,16 @@ float RaCTableReader::Float()
 int RaCTableReader::IsGood() const
 {
     return !m_Data.IsPastEnd();
+}
+
+int32_t RaCTableReader::GetRowCount() const
+{
+    return m_nRowCount;
+}
+
+uint32_t RaCTableReader::GetBytesLeft() const
+{
+    return m_Data.GetBytesLeft();
 }
 
 const char *RaCTableReader::GetName() const

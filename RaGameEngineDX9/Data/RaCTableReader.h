@@ -34,6 +34,10 @@ class RaCTableReader
     template <size_t N> void Text(char16_t (&out)[N]);
     // 1 while every value of the table so far lay inside the data.
     int IsGood() const;
+    // The count the table announced (while its rows are read) and the bytes not read yet: what a
+    // loader that sizes a list ahead keeps its size within.
+    int32_t GetRowCount() const;
+    uint32_t GetBytesLeft() const;
     const char *GetName() const;
 
   private:
@@ -44,6 +48,7 @@ class RaCTableReader
     DecryptManager &m_Data;
     const char *m_pszName;
     int32_t m_bCutLogged;
+    int32_t m_nRowCount;
 };
 
 template <size_t N> void RaCTableReader::Text(char (&out)[N])

@@ -2,6 +2,7 @@
 // loads libRaGameEngineDX9.so and creates the engine from its class table. The library's
 // load-time state is checked before anything in this program writes to it.
 #include "RaCGameEngine.h"
+#include "RaCAvatarInfoMgr.h"
 #include "RaCItemUseStatus.h"
 #include "RaCObjectFactory.h"
 #include "RaGameDetails.h"
@@ -82,6 +83,12 @@ TEST(RaGameEngineDX9Test, TheLibrarysFactoryMakesItsKinds)
     EXPECT_STREQ("RaCItemUseStatus", object->GetRTClass()->m_lpszClassName);
     EXPECT_EQ(9, object->GetClassType());
     EXPECT_NE(nullptr, dynamic_cast<RaCItemUseStatus *>(object));
+    delete object;
+    // The avatar-info manager answers the engine object's class record.
+    object = factory.NewObject(56);
+    ASSERT_NE(nullptr, object);
+    EXPECT_STREQ("QxCObject", object->GetRTClass()->m_lpszClassName);
+    EXPECT_NE(nullptr, dynamic_cast<RaCAvatarInfoMgr *>(object));
     delete object;
 }
 

@@ -1,5 +1,6 @@
 // Random deciphered table bytes through every table's rows of every database, then the lookups
 // over what loaded.
+#include "RaCAvatarInfoMgr.h"
 #include "RaCGlintProductDB.h"
 #include "RaCItemDB.h"
 #include "RaCMonsterDB.h"
@@ -46,6 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     LoadEach(g_RaCMonsterDB, data, size);
     LoadEach(g_RaCNpcDB, data, size);
     LoadEach(g_RaCQuestDB, data, size);
+    {
+        RaCAvatarInfoMgr avatars;
+        LoadEach(avatars, data, size);
+        avatars.FindMotionCommandIndex("dance");
+        for (int id = -2; id < 64; ++id)
+        {
+            avatars.FindTitleEffect(id, 1);
+            avatars.GetSkinColor(id, 1);
+        }
+    }
     // The keys the rows met sit in their first bytes; a few probes and every position suffice.
     for (int id = -2; id < 64; ++id)
     {

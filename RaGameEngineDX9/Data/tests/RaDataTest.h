@@ -4,6 +4,7 @@
 #pragma once
 
 #include "RaCGameEngine.h"
+#include "RaCAvatarInfoMgr.h"
 #include "RaCGlintProductDB.h"
 #include "RaCItemDB.h"
 #include "RaCMonsterDB.h"
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+// Takes the archives a test gives and records the render messages.
 class RaDataTestEngine : public RaCGameEngine
 {
   public:
@@ -33,6 +35,13 @@ class RaDataTestEngine : public RaCGameEngine
         m_ppIRD = archives;
         m_nIRDCount = count;
     }
+    DWORD_PTR SendMsgToRdr(DWORD_PTR, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) const override
+    {
+        m_RenderMessages.push_back({msg, param, static_cast<int>(value1), static_cast<int>(value2)});
+        return 0;
+    }
+
+    mutable std::vector<std::vector<int>> m_RenderMessages;
 };
 
 class RaDataTest : public ::testing::Test
@@ -51,6 +60,8 @@ class RaDataTest : public ::testing::Test
             File(RaCNpcDB::GetFileName(i));
         for (int i = 0; i < RaCQuestDB::TABLE_COUNT; ++i)
             File(RaCQuestDB::GetFileName(i));
+        for (int i = 0; i < RaCAvatarInfoMgr::TABLE_COUNT; ++i)
+            File(RaCAvatarInfoMgr::GetFileName(i));
     }
     void SetUp() override
     {
