@@ -1,6 +1,7 @@
 // Random deciphered table bytes through every table's rows of every database, then the lookups
 // over what loaded.
 #include "RaCAvatarInfoMgr.h"
+#include "RaCEnvDB.h"
 #include "RaCGlintProductDB.h"
 #include "RaCItemDB.h"
 #include "RaCMonsterDB.h"
@@ -13,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The readers log every refused table; the fuzzer's output stays readable without those lines.
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -42,11 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     g_RaCMonsterDB.Reload();
     g_RaCNpcDB.Reload();
     g_RaCQuestDB.Reload();
+    g_RaCEnvDB.Reload();
     LoadEach(g_RaCItemDB, data, size);
     LoadEach(g_RaCGlintProductDB, data, size);
     LoadEach(g_RaCMonsterDB, data, size);
     LoadEach(g_RaCNpcDB, data, size);
     LoadEach(g_RaCQuestDB, data, size);
+    LoadEach(g_RaCEnvDB, data, size);
     {
         RaCAvatarInfoMgr avatars;
         LoadEach(avatars, data, size);
@@ -66,6 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (const RaMonFieldInfo *field = g_RaCMonsterDB.FindMonFieldInfo(id))
             (void)field->shells.size();
         g_RaCNpcDB.FindNpcCutIn(id / 10, id % 10);
+        std::vector<RaGoField> path;
+        g_RaCEnvDB.GetPath(id, 63 - id, path);
+        g_RaCEnvDB.IsNoOptionField(id);
         if (const RaQuest *quest = g_RaCQuestDB.FindQuestProps(id))
             (void)(quest->rewards.size() + quest->others.size());
         g_RaCItemDB.FindWeaponEffect(0, id);

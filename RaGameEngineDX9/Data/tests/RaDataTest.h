@@ -5,6 +5,7 @@
 
 #include "RaCGameEngine.h"
 #include "RaCAvatarInfoMgr.h"
+#include "RaCEnvDB.h"
 #include "RaCGlintProductDB.h"
 #include "RaCItemDB.h"
 #include "RaCMonsterDB.h"
@@ -62,6 +63,8 @@ class RaDataTest : public ::testing::Test
             File(RaCQuestDB::GetFileName(i));
         for (int i = 0; i < RaCAvatarInfoMgr::TABLE_COUNT; ++i)
             File(RaCAvatarInfoMgr::GetFileName(i));
+        for (int i = 0; i < RaCEnvDB::TABLE_COUNT; ++i)
+            File(RaCEnvDB::GetFileName(i));
     }
     void SetUp() override
     {
@@ -79,6 +82,7 @@ class RaDataTest : public ::testing::Test
         g_RaCMonsterDB.Reload();
         g_RaCNpcDB.Reload();
         g_RaCQuestDB.Reload();
+        g_RaCEnvDB.Reload();
     }
 
     SbTableWriter &File(const std::string &name)
