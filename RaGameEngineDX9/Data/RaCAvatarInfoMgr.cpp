@@ -256,29 +256,40 @@ void RaCAvatarInfoMgr::MakeBaseFaceLists()
     }
 }
 
+// An index other than 0 or 1 gives an empty container (the list is emptied again each time, as a
+// caller may have added to it).
 KoArray<int> &RaCAvatarInfoMgr::GetHairInfos(int index)
 {
-    return m_HairInfos[index];
+    if (index == 0 || index == 1)
+        return m_HairInfos[index];
+    m_NoList.Free();
+    return m_NoList;
 }
 
 KoArray<int> &RaCAvatarInfoMgr::GetBaseFaceIDInfos(int index)
 {
-    return m_BaseFaceIDs[index];
+    if (index == 0 || index == 1)
+        return m_BaseFaceIDs[index];
+    m_NoList.Free();
+    return m_NoList;
 }
 
 const RaCAvatarInfoMgr::FaceTable &RaCAvatarInfoMgr::GetBaseFaceInfos(int index) const
 {
-    return m_BaseFaces[index];
+    static const FaceTable none;
+    return index == 0 || index == 1 ? m_BaseFaces[index] : none;
 }
 
 const RaCAvatarInfoMgr::FaceTable &RaCAvatarInfoMgr::GetEmotionInfos(int index) const
 {
-    return m_EmotionFaces[index];
+    static const FaceTable none;
+    return index == 0 || index == 1 ? m_EmotionFaces[index] : none;
 }
 
 const RaCAvatarInfoMgr::ColorTable &RaCAvatarInfoMgr::GetSkinInfos(int index) const
 {
-    return m_SkinColors[index];
+    static const ColorTable none;
+    return index == 0 || index == 1 ? m_SkinColors[index] : none;
 }
 
 const std::vector<RaEMOTICON> &RaCAvatarInfoMgr::GetEmoticons() const

@@ -102,7 +102,7 @@ class RaCAvatarInfoMgr : public RaCBaseMgr<RaCAvatarInfoMgr>
     int LoadTitleEffect(KoCIRD *archive, const char *name);
     int LoadMotionCommand(KoCIRD *archive, const char *name);
 
-    // Index 0 or 1: gender index + 1 (unchecked, as callers pass 0 or 1).
+    // Index 0 or 1: gender index + 1; any other index gives an empty container.
     KoArray<int> &GetHairInfos(int index);
     KoArray<int> &GetBaseFaceIDInfos(int index);
     const FaceTable &GetBaseFaceInfos(int index) const;
@@ -138,4 +138,5 @@ class RaCAvatarInfoMgr : public RaCBaseMgr<RaCAvatarInfoMgr>
     std::multimap<int32_t, RaTitleEffect> m_TitleEffects;
     std::vector<RaEMOTICON> m_Emoticons;
     std::vector<RaMOTIONCOMMAND> m_MotionCommands;
+    KoArray<int> m_NoList; // what an index other than 0 or 1 gets
 };

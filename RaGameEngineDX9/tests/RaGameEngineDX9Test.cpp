@@ -3,8 +3,11 @@
 // load-time state is checked before anything in this program writes to it.
 #include "RaCGameEngine.h"
 #include "RaCAvatarInfoMgr.h"
+#include "RaCEnvDB.h"
 #include "RaCItemUseStatus.h"
 #include "RaCObjectFactory.h"
+#include "KoStr.h"
+#include "RaGameAPI.h"
 #include "RaGameDetails.h"
 #include "RaUISoundNames.h"
 
@@ -90,6 +93,19 @@ TEST(RaGameEngineDX9Test, TheLibrarysFactoryMakesItsKinds)
     EXPECT_STREQ("QxCObject", object->GetRTClass()->m_lpszClassName);
     EXPECT_NE(nullptr, dynamic_cast<RaCAvatarInfoMgr *>(object));
     delete object;
+}
+
+// The global API's field functions reach the environment table.
+TEST(RaGameEngineDX9Test, TheCurrentFieldIsTheEnvironmentTables)
+{
+    EXPECT_EQ(0, GetCurrentFieldID());
+    SetCurrentFieldID(12);
+    EXPECT_EQ(12, g_RaCEnvDB.GetCurFieldID());
+    EXPECT_EQ(12, GetCurrentFieldID());
+    KoStr name;
+    EXPECT_EQ(0, GetCurFieldName(name)); // no field 12 in the empty table
+    EXPECT_EQ(0, GetFieldName(name, 12));
+    SetCurrentFieldID(0);
 }
 
 TEST(RaGameEngineDX9Test, TheLibrarysFactoryRefusesKindsWithoutAClass)

@@ -69,6 +69,15 @@ TEST_F(RaCAvatarInfoMgrTest, LooksComeByGenderAndTheLoadIsAnnounced)
     EXPECT_EQ(0xFFFFFFFFu, m_Manager.GetSkinColor(2005, 1));
     EXPECT_EQ(0xFFFFFFFFu, m_Manager.GetSkinColor(2005, 3));
     EXPECT_EQ(0xFF112233u, m_Manager.GetSkinColor(1999, 1));
+    for (int index : {-1, 2})
+    {
+        EXPECT_TRUE(Entries(m_Manager.GetHairInfos(index)).empty());
+        m_Manager.GetHairInfos(index).Add(5);
+        EXPECT_TRUE(Entries(m_Manager.GetBaseFaceIDInfos(index)).empty());
+        EXPECT_TRUE(m_Manager.GetBaseFaceInfos(index).empty());
+        EXPECT_TRUE(m_Manager.GetEmotionInfos(index).empty());
+        EXPECT_TRUE(m_Manager.GetSkinInfos(index).empty());
+    }
     EXPECT_EQ(&m_Manager, RaCBaseMgr<RaCAvatarInfoMgr>::GetSingletonPtr());
     EXPECT_STREQ("QxCObject", m_Manager.GetRTClass()->m_lpszClassName);
 }
