@@ -1,5 +1,6 @@
 #include "RaDataTest.h"
 
+#include "DecryptManager.h"
 #include "TestSupport/DebugCapture.h"
 
 #include <algorithm>
@@ -152,5 +153,20 @@ TEST_F(RaCAvatarInfoMgrTest, AMissingTitleFileKeepsWhatLoadedBeforeAndSaysNothin
     EXPECT_EQ(1, m_Manager.IsLoaded());
     EXPECT_TRUE(Entries(m_Manager.GetHairInfos(0)).empty());
     EXPECT_EQ(1u, m_Manager.GetEmoticons().size());
+}
+// A hair file announcing far more rows than it holds fails without sizing its lists for them.
+TEST_F(RaCAvatarInfoMgrTest, AHairCountBeyondTheDataFailsWithoutReserving)
+{
+    SbTableWriter hair;
+    hair.AddInt(101).AddInt(1).EndRow();
+    hair.SetRowCount(0x7FFFFFFF);
+    const std::string plain = hair.GetPlain();
+    DecryptManager data;
+    ASSERT_EQ(1, data.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+    DebugCapture log;
+    EXPECT_EQ(0, m_Manager.LoadRows(RaCAvatarInfoMgr::TABLE_HAIR, data, "MATCHING_HAIR.clt"));
+    EXPECT_NE(std::string::npos, log.Text().find("MATCHING_HAIR.clt")) << log.Text();
+    EXPECT_EQ((std::vector<int>{101}), Entries(m_Manager.GetHairInfos(0)));
+    EXPECT_LE(m_Manager.GetHairInfos(0).m_nCapacity, 16);
 }
 } // namespace
