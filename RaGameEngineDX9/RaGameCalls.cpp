@@ -2,4 +2,38 @@
 // its entries as its classes come; an empty entry gives the API's answer for an absent object.
 #include "RaGameCalls.h"
 
-RaGAMECALLS g_RaGameCalls = {};
+#include "RaCEnvDB.h"
+
+namespace
+{
+int GetCurFieldID()
+{
+    return g_RaCEnvDB.GetCurFieldID();
+}
+
+void SetCurFieldID(int id)
+{
+    g_RaCEnvDB.SetCurFieldID(id);
+}
+
+int FindField(int id, const char **folder, const char16_t **displayName)
+{
+    const RaField *field = g_RaCEnvDB.FindField(id);
+    if (!field)
+        return 0;
+    *folder = field->szMapName;
+    *displayName = field->szName;
+    return 1;
+}
+
+RaGAMECALLS MakeGameCalls()
+{
+    RaGAMECALLS calls = {};
+    calls.pfnGetCurFieldID = &GetCurFieldID;
+    calls.pfnSetCurFieldID = &SetCurFieldID;
+    calls.pfnFindField = &FindField;
+    return calls;
+}
+} // namespace
+
+RaGAMECALLS g_RaGameCalls = MakeGameCalls();

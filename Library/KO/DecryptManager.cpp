@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-DecryptManager::DecryptManager() : m_pData(nullptr), m_nPos(0), m_fp(nullptr), m_nSize(0), m_nValid(0)
+DecryptManager::DecryptManager() : m_pData(nullptr), m_nPos(0), m_fp(nullptr), m_nSize(0), m_nValid(0), m_bPastEnd(0)
 {
 }
 
@@ -20,6 +20,7 @@ void DecryptManager::Free()
     m_nSize = 0;
     m_nValid = 0;
     m_nPos = 0;
+    m_bPastEnd = 0;
 }
 
 int DecryptManager::ReadCltFile(FILE *&handle, const KoIRDFILEINFO *information)
@@ -69,6 +70,11 @@ int DecryptManager::ReadPlainData(const void *data, uint32_t size)
     return 1;
 }
 
+int DecryptManager::IsPastEnd() const
+{
+    return m_bPastEnd;
+}
+
 uint32_t DecryptManager::GetBytesLeft() const
 {
     const uint32_t pos = static_cast<uint32_t>(m_nPos);
@@ -81,6 +87,7 @@ const char *DecryptManager::Take(uint32_t count)
     if (!m_pData || pos > m_nValid || count > m_nValid - pos)
     {
         m_nPos = static_cast<int32_t>(m_nValid);
+        m_bPastEnd = 1;
         return nullptr;
     }
     m_nPos = static_cast<int32_t>(pos + count);
@@ -98,6 +105,7 @@ int32_t DecryptManager::TakeLength(uint32_t unit)
     if (n < 0 || static_cast<uint64_t>(n) * unit > left)
     {
         m_nPos = static_cast<int32_t>(m_nValid);
+        m_bPastEnd = 1;
         return -1;
     }
     return n;
@@ -127,6 +135,8 @@ template <class T> T *DecryptManager::TakeString(int n)
 {
     if (!m_pData)
         return nullptr;
+    if (n < 0 || n > 0x3fffffff)
+        m_bPastEnd = 1;
     const char *p = n > 0 && n <= 0x3fffffff ? Take(static_cast<uint32_t>(n) * sizeof(T)) : nullptr;
     const size_t count = p ? static_cast<size_t>(n) : 0;
     T *text = new T[count + 1];

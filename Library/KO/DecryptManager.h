@@ -1,8 +1,8 @@
 // DecryptManager: reads one enciphered table file. The whole container is deciphered into memory
 // at once; the table's values are then taken in order as 32-bit integers, floats and
 // length-prefixed narrow or UTF-16 strings. The deciphered bytes are outside input: no read goes
-// past them (a read there gives 0, 0.0 or an empty string), and the forms that fill a caller's
-// array take its size.
+// past them (a read there gives 0, 0.0 or an empty string, and marks the table as read past its
+// data until the next file), and the forms that fill a caller's array take its size.
 #pragma once
 
 #include "KoIRDFormat.h"
@@ -26,6 +26,9 @@ class DecryptManager
     int ReadPlainData(const void *data, uint32_t size);
     // The deciphered bytes not read yet: what a reader checks a row count against.
     uint32_t GetBytesLeft() const;
+    // 1 once a value, a string or a length did not fit the data left (a negative length too):
+    // what a reader checks after each row. Cleared by reading the next file.
+    int IsPastEnd() const;
 
     int GetInt();
     float GetFloat();
@@ -66,6 +69,7 @@ class DecryptManager
     char *m_pData;
     int32_t m_nPos;
     FILE *m_fp;
-    int32_t m_nSize;   // as the decipherer reports it: the enciphered length plus one
-    uint32_t m_nValid; // the table's bytes at the start of the buffer
+    int32_t m_nSize;    // as the decipherer reports it: the enciphered length plus one
+    uint32_t m_nValid;  // the table's bytes at the start of the buffer
+    int32_t m_bPastEnd; // a read did not fit
 };

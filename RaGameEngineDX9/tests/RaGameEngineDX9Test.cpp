@@ -2,8 +2,13 @@
 // loads libRaGameEngineDX9.so and creates the engine from its class table. The library's
 // load-time state is checked before anything in this program writes to it.
 #include "RaCGameEngine.h"
+#include "RaCAvatarInfoMgr.h"
+#include "RaCEnvDB.h"
 #include "RaCGameConfigMgr.h"
+#include "RaCItemUseStatus.h"
 #include "RaCObjectFactory.h"
+#include "KoStr.h"
+#include "RaGameAPI.h"
 #include "RaGameDetails.h"
 #include "RaUISoundNames.h"
 
@@ -73,6 +78,36 @@ TEST(RaGameEngineDX9Test, ThePlugInCoreCreatesTheEngineThatMThisNames)
     EXPECT_EQ(0, engine->Release());
     EXPECT_EQ(nullptr, RaCGameEngine::m_pThis);
     crRelease();
+}
+
+TEST(RaGameEngineDX9Test, TheLibrarysFactoryMakesItsKinds)
+{
+    RaCObjectFactory factory;
+    QxIObject *object = factory.NewObject(9);
+    ASSERT_NE(nullptr, object);
+    EXPECT_STREQ("RaCItemUseStatus", object->GetRTClass()->m_lpszClassName);
+    EXPECT_EQ(9, object->GetClassType());
+    EXPECT_NE(nullptr, dynamic_cast<RaCItemUseStatus *>(object));
+    delete object;
+    // The avatar-info manager answers the engine object's class record.
+    object = factory.NewObject(56);
+    ASSERT_NE(nullptr, object);
+    EXPECT_STREQ("QxCObject", object->GetRTClass()->m_lpszClassName);
+    EXPECT_NE(nullptr, dynamic_cast<RaCAvatarInfoMgr *>(object));
+    delete object;
+}
+
+// The global API's field functions reach the environment table.
+TEST(RaGameEngineDX9Test, TheCurrentFieldIsTheEnvironmentTables)
+{
+    EXPECT_EQ(0, GetCurrentFieldID());
+    SetCurrentFieldID(12);
+    EXPECT_EQ(12, g_RaCEnvDB.GetCurFieldID());
+    EXPECT_EQ(12, GetCurrentFieldID());
+    KoStr name;
+    EXPECT_EQ(0, GetCurFieldName(name)); // no field 12 in the empty table
+    EXPECT_EQ(0, GetFieldName(name, 12));
+    SetCurrentFieldID(0);
 }
 
 TEST(RaGameEngineDX9Test, TheLibrarysFactoryRefusesKindsWithoutAClass)

@@ -309,4 +309,74 @@ TEST(DecryptManagerPlainTest, PlainBytesAreReadLikeDecipheredOnesAndCountDown)
     EXPECT_EQ(1, manager.ReadPlainData(nullptr, 0));
     EXPECT_EQ(0u, manager.GetBytesLeft());
 }
+
+// Every read that does not fit marks the table until the next one is read; reads that fit do not.
+TEST(DecryptManagerPlainTest, AReadThatDoesNotFitMarksTheTableUntilTheNextFile)
+{
+    const struct
+    {
+        const char *what;
+        std::vector<char> bytes;
+        int (*read)(DecryptManager &);
+        int pastEnd;
+    } cases[] = {
+        {"whole int", {1, 0, 0, 0}, [](DecryptManager &m) { return m.GetInt(); }, 0},
+        {"short int", {1, 0, 0}, [](DecryptManager &m) { return m.GetInt(); }, 1},
+        {"short float", {1}, [](DecryptManager &m) { return static_cast<int>(m.GetFloat()); }, 1},
+        {"empty string",
+         {0, 0, 0, 0},
+         [](DecryptManager &m) {
+             char t[4];
+             return m.GetCharString(t, 4);
+         },
+         0},
+        {"short string",
+         {3, 0, 0, 0, 'a', 'b'},
+         [](DecryptManager &m) {
+             char t[4];
+             return m.GetCharString(t, 4);
+         },
+         1},
+        {"negative length",
+         {-1, -1, -1, -1, 'a'},
+         [](DecryptManager &m) {
+             char t[4];
+             return m.GetCharString(t, 4);
+         },
+         1},
+        {"short wide string",
+         {2, 0, 0, 0, 'a', 0, 'b'},
+         [](DecryptManager &m) {
+             char16_t t[4];
+             return m.GetWordString(t, 4);
+         },
+         1},
+        {"new short string",
+         {5, 0, 0, 0, 'a'},
+         [](DecryptManager &m) {
+             delete[] m.GetCharString();
+             return 0;
+         },
+         1},
+        {"negative count",
+         {'a'},
+         [](DecryptManager &m) {
+             delete[] m.GetCharString(-1);
+             return 0;
+         },
+         1},
+    };
+    for (const auto &c : cases)
+    {
+        DecryptManager manager;
+        ASSERT_EQ(1, manager.ReadPlainData(c.bytes.data(), static_cast<uint32_t>(c.bytes.size())));
+        EXPECT_EQ(0, manager.IsPastEnd()) << c.what;
+        c.read(manager);
+        EXPECT_EQ(c.pastEnd, manager.IsPastEnd()) << c.what;
+        manager.GetInt(); // the mark stays whatever follows
+        EXPECT_EQ(1, manager.IsPastEnd()) << c.what;
+        ASSERT_EQ(1, manager.ReadPlainData(c.bytes.data(), 0));
+        EXPECT_EQ(0, manager.IsPastEnd()) << c.what;
+    }
+}
 } // namespace

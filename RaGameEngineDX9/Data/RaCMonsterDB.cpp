@@ -1,0 +1,159 @@
+#include "RaCMonsterDB.h"
+#include "RaCTableReader.h"
+#include "RaTableLookup.h"
+
+#include "KoLogger3.h"
+#include "RaGameAPI.h"
+
+RaCMonsterDB g_RaCMonsterDB;
+
+namespace
+{
+constexpr int CLT_ARCHIVE = 24;
+const char *const FILES[RaCMonsterDB::TABLE_COUNT] = {"MONSTER_BASIS.clt", "MON.clt", "EPISODE_MONSTER.clt",
+                                                      "HUNT_MON.clt"};
+const char *const FAILS[RaCMonsterDB::TABLE_COUNT] = {
+    "LoadMonShellInfos failed! - %s\n", "LoadMonClassInfos failed! - %s\n", "LoadMonEpisodeInfos failed! - %s\n",
+    "LoadMonFieldInfos failed! - %s\n"};
+} // namespace
+
+RaCMonsterDB::RaCMonsterDB() = default;
+
+RaCMonsterDB::~RaCMonsterDB() = default;
+
+int RaCMonsterDB::Init()
+{
+    KoCIRD *archive = GetIRD(CLT_ARCHIVE);
+    if (!archive)
+        return 0;
+    for (int table = 0; table < TABLE_COUNT; ++table)
+        if (!Load(table, archive, FILES[table]))
+        {
+            g_Log.PrintErrTag(__FILE__, __LINE__);
+            g_Log.Print(FAILS[table], FILES[table]);
+            return 0;
+        }
+    return 1;
+}
+
+int RaCMonsterDB::Reload()
+{
+    m_Fields.clear();
+    m_Episodes.clear();
+    m_Classes.clear();
+    m_Shells.clear();
+    return Init();
+}
+
+const char *RaCMonsterDB::GetFileName(int table)
+{
+    return table >= 0 && table < TABLE_COUNT ? FILES[table] : nullptr;
+}
+
+int RaCMonsterDB::LoadRows(int table, DecryptManager &data, const char *name)
+{
+    if (table < 0 || table >= TABLE_COUNT)
+        return 0;
+    RaCTableReader reader(data, name);
+    return reader.ReadRows([this, table](RaCTableReader &t, int32_t) { ReadRow(table, t); });
+}
+
+int RaCMonsterDB::Load(int table, KoCIRD *archive, const char *name)
+{
+    return RaCTableReader::ReadFile(archive, name, [this, table](RaCTableReader &t, int32_t) { ReadRow(table, t); });
+}
+
+int RaCMonsterDB::LoadMonShellInfos(KoCIRD *archive, const char *name)
+{
+    return Load(TABLE_SHELLS, archive, name);
+}
+
+int RaCMonsterDB::LoadMonClassInfos(KoCIRD *archive, const char *name)
+{
+    return Load(TABLE_CLASSES, archive, name);
+}
+
+int RaCMonsterDB::LoadMonEpisodeInfos(KoCIRD *archive, const char *name)
+{
+    return Load(TABLE_EPISODES, archive, name);
+}
+
+int RaCMonsterDB::LoadMonFieldInfos(KoCIRD *archive, const char *name)
+{
+    return Load(TABLE_FIELDS, archive, name);
+}
+
+void RaCMonsterDB::ReadRow(int table, RaCTableReader &t)
+{
+    switch (table)
+    {
+    case TABLE_SHELLS: {
+        RaMonShellInfo r{};
+        r.nShellID = t.Int();
+        r.nEffect = t.Int();
+        t.Text(r.szName);
+        r.nSize = t.Int();
+        r.nHitReaction = t.Int();
+        if (t.IsGood())
+            m_Shells.try_emplace(r.nShellID, r);
+        break;
+    }
+    case TABLE_CLASSES: {
+        RaMonClassInfo r{};
+        r.nMonsterID = t.Int();
+        r.nLevel = t.Int();
+        r.nShellID = t.Int();
+        t.Text(r.szName);
+        r.byBossType = static_cast<uint8_t>(t.Int());
+        r.nFacing = t.Int();
+        if (t.IsGood())
+            m_Classes.try_emplace(r.nMonsterID, r);
+        break;
+    }
+    case TABLE_EPISODES: {
+        RaMonEpisodeInfo r{};
+        r.nMonsterID = t.Int();
+        r.nShellID = t.Int();
+        t.Text(r.szName);
+        r.byBossType = static_cast<uint8_t>(t.Int());
+        r.nLevel = t.Int();
+        r.nFacing = t.Int();
+        if (t.IsGood())
+            m_Episodes.try_emplace(r.nMonsterID, r);
+        break;
+    }
+    case TABLE_FIELDS: {
+        const int32_t field = t.Int();
+        const int32_t monster = t.Int();
+        const RaMonClassInfo *info = FindMonClassInfo(monster);
+        if (!t.IsGood() || !info)
+            break;
+        RaMonFieldInfo &list = m_Fields.try_emplace(field).first->second;
+        list.nFieldID = field;
+        list.shells.push_back(info->nShellID);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+const RaMonShellInfo *RaCMonsterDB::FindMonShellInfo(int shellID) const
+{
+    return RaFindIn(m_Shells, shellID);
+}
+
+const RaMonClassInfo *RaCMonsterDB::FindMonClassInfo(int monsterID) const
+{
+    return RaFindIn(m_Classes, monsterID);
+}
+
+const RaMonEpisodeInfo *RaCMonsterDB::FindMonEpisodeInfo(int monsterID) const
+{
+    return RaFindIn(m_Episodes, monsterID);
+}
+
+const RaMonFieldInfo *RaCMonsterDB::FindMonFieldInfo(int fieldID) const
+{
+    return RaFindIn(m_Fields, fieldID);
+}
