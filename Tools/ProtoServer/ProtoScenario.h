@@ -4,7 +4,8 @@
 // Blank lines and lines starting with '#' are skipped. Field values: numbers (decimal, 0x hex,
 // comma lists for arrays), text for text buffers (double quotes keep blanks), hex:... for bytes
 // and whole records, @name for an address record (another server's address). A bare hex:...
-// after the name is the whole body (the only form for marshalled bodies).
+// after the name is the whole body (the only form for marshalled bodies). Consecutive sends go out
+// in one write, so the client receives them together (in pieces, after a split).
 #pragma once
 
 #include "SbMsgFields.h"

@@ -183,8 +183,12 @@ std::vector<ProtoFrame> ProtoServer::GetFrames() const
 bool ProtoServer::Play()
 {
     bool bPassed = true;
-    for (const ProtoStep &step : m_scenario.GetSteps())
+    const std::vector<ProtoStep> &steps = m_scenario.GetSteps();
+    for (size_t i = 0; i < steps.size(); ++i)
     {
+        const ProtoStep &step = steps[i];
+        // Frames of consecutive sends go out in one write, so the client gets them together.
+        m_bMoreSends = step.kind == ProtoStep::SEND && i + 1 < steps.size() && steps[i + 1].kind == ProtoStep::SEND;
         if (m_bStop)
         {
             bPassed = Fail(step, "stopped");
@@ -281,6 +285,7 @@ void ProtoServer::CloseConnection()
         m_hConn = INVALID_SOCKET;
     }
     m_inbox.clear();
+    m_outbox.clear();
     m_nSplit = 0;
 }
 
@@ -440,5 +445,10 @@ bool ProtoServer::SendBody(const ProtoStep &step)
     std::vector<uint8_t> frame = {uint8_t(n),       uint8_t(n >> 8),         uint8_t(n >> 16),
                                   uint8_t(n >> 24), uint8_t(step.pBody->id), uint8_t(step.pBody->id >> 8)};
     frame.insert(frame.end(), body.begin(), body.end());
-    return Write(frame.data(), frame.size()) || Fail(step, std::string("send ") + step.pBody->name + ": not taken");
+    m_outbox.insert(m_outbox.end(), frame.begin(), frame.end());
+    if (m_bMoreSends)
+        return true;
+    std::vector<uint8_t> out;
+    out.swap(m_outbox);
+    return Write(out.data(), out.size()) || Fail(step, std::string("send ") + step.pBody->name + ": not taken");
 }

@@ -71,6 +71,8 @@ class ProtoServer
     uint32_t m_nGarbageSeed = 0x2545F491u;
     bool m_bTrace = false;
     std::vector<uint8_t> m_inbox;
+    std::vector<uint8_t> m_outbox; // frames of consecutive sends, written together
+    bool m_bMoreSends = false;     // the step being played is a send followed by another
 
     std::thread m_thread;
     std::atomic<bool> m_bStop{false};

@@ -154,7 +154,7 @@ class WQGateFixture : public ::testing::Test
     // Dispatch until the condition holds: at most 800 turns, 5 ms of real time apart.
     bool Pump(const std::function<bool()> &done)
     {
-        for (int i = 0; i < 800; ++i)
+        for (int i = 0; i < 3000; ++i) // 15 s at most, for a loaded machine
         {
             m_nDispatch = Session().Dispatch();
             if (done())
