@@ -3,6 +3,7 @@
 #include "RaGameCalls.h"
 
 #include "RaCEnvDB.h"
+#include "RaCItemDB.h"
 
 namespace
 {
@@ -26,12 +27,23 @@ int FindField(int id, const char **folder, const char16_t **displayName)
     return 1;
 }
 
+int FindAreaInfo(int areaID, const std::vector<RaPOS> **straight, const std::vector<RaPOS> **diagonal)
+{
+    const RaAreaInfo *area = g_RaCItemDB.FindAreaInfo(areaID);
+    if (!area)
+        return 0;
+    *straight = &area->straight;
+    *diagonal = &area->diagonal;
+    return 1;
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
     calls.pfnGetCurFieldID = &GetCurFieldID;
     calls.pfnSetCurFieldID = &SetCurFieldID;
     calls.pfnFindField = &FindField;
+    calls.pfnFindAreaInfo = &FindAreaInfo;
     return calls;
 }
 } // namespace

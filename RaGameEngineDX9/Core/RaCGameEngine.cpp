@@ -66,6 +66,11 @@ RaCLuaEngine &RaCGameEngine::GetLuaEngine()
     return m_LuaEngine;
 }
 
+RaCSceneGrid &RaCGameEngine::GetSceneGrid()
+{
+    return m_SceneGrid;
+}
+
 int RaCGameEngine::GetObjectProcess() const
 {
     return m_nObjectProcess;

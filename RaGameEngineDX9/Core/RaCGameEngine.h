@@ -1,12 +1,13 @@
 // RaCGameEngine: the game's engine object, the one class the game library offers the host. It sits
 // on the Direct3D 9 layer and adds the game's object lists, frame statistics, the 3D library's
-// texture databases and the console it knows of. The class table's creator makes it on the host's
-// core; the host owns it through its reference count. m_pThis names it for the global game API and
-// the game-details mix-in.
+// texture databases, the console it knows of and the scene grid, which it owns. The class table's
+// creator makes it on the host's core; the host owns it through its reference count. m_pThis names
+// it for the global game API and the game-details mix-in.
 #pragma once
 
 #include "QxCGameEngineDX9.h"
 #include "RaCLuaEngine.h"
+#include "RaCSceneGrid.h"
 
 #include "KoTimer.h"
 #include "VaVector2.h"
@@ -38,6 +39,8 @@ class RaCGameEngine : public QxCGameEngineDX9
 
     RaCConsole *GetConsole() const;
     RaCLuaEngine &GetLuaEngine();
+    // The scene grid, built and destroyed with the engine; the receiver of -13.
+    RaCSceneGrid &GetSceneGrid();
     // The 3D library from the host, for the console's commands; null before the render engine.
     using QxCGameEngineDX9::GetVane3D3;
     // -1 all objects, 0 or 1 one of the absolute lists.
@@ -70,4 +73,5 @@ class RaCGameEngine : public QxCGameEngineDX9
     int32_t m_nWindowHeight;
     int32_t m_nLastCreatedID;
     RaCLuaEngine m_LuaEngine; // the script host
+    RaCSceneGrid m_SceneGrid;
 };

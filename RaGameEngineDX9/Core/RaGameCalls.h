@@ -1,5 +1,5 @@
 // RaGAMECALLS: the calls of the global game API into classes that live in the game library's
-// later folders (characters, picking, terrain, water, the environment table) or that the core
+// later folders (characters, picking, terrain, water, the environment and item tables) or that the core
 // gains later (the balance and light managers). The core cannot name
 // those classes, so the library fills this table beside its class table; an empty entry stands for
 // an object that does not exist, and the API then gives its absent-object answer. The core's tests
@@ -9,10 +9,13 @@
 #include "VaVector2.h"
 #include "VaVector3.h"
 
+#include <vector>
+
 class QxIObject;
 class RaCObject;
 class RaIGameBalanceMgr;
 class RaIPick;
+struct RaPOS;
 
 struct RaGAMECALLS
 {
@@ -56,6 +59,9 @@ struct RaGAMECALLS
     int (*pfnGetCurFieldID)();
     void (*pfnSetCurFieldID)(int id);
     int (*pfnFindField)(int id, const char **folder, const char16_t **displayName);
+    // The item table's skill area: its cells aimed along an axis and along a diagonal; 0 when no
+    // area has the id.
+    int (*pfnFindAreaInfo)(int areaID, const std::vector<RaPOS> **straight, const std::vector<RaPOS> **diagonal);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

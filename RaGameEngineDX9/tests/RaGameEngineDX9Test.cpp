@@ -9,7 +9,9 @@
 #include "RaCObjectFactory.h"
 #include "KoStr.h"
 #include "RaGameAPI.h"
+#include "RaGameCalls.h"
 #include "RaGameDetails.h"
+#include "RaMapCells.h"
 #include "RaUISoundNames.h"
 
 #include "TestSupport/DebugCapture.h"
@@ -128,5 +130,16 @@ TEST(RaGameEngineDX9Test, TheLibrarysFactoryMakesTheOptionsManager)
     ASSERT_NE(nullptr, object);
     EXPECT_EQ(21, object->GetClassType());
     EXPECT_NE(nullptr, RaCGameConfigMgr::GetSingletonPtr());
+}
+TEST(RaGameEngineDX9Test, SkillAreasComeFromTheItemTable)
+{
+    // The item table is empty in this program: the library's call is there and finds no area.
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnFindAreaInfo);
+    const std::vector<RaPOS> *straight = nullptr, *diagonal = nullptr;
+    EXPECT_EQ(0, g_RaGameCalls.pfnFindAreaInfo(40, &straight, &diagonal));
+    EXPECT_EQ(nullptr, straight);
+    std::vector<RaPOS> cells;
+    GetSkillAreaCells(40, 1, 3, 0, cells);
+    EXPECT_TRUE(cells.empty());
 }
 } // namespace
