@@ -500,7 +500,9 @@ TEST_F(RaSceneGridTest, RandomMovesAndSizesVisitEachCellThatChangesSidesOnce)
                 const int visits = (view.In(x, y) != mid.In(x, y)) + (mid.In(x, y) != next.In(x, y));
                 ASSERT_EQ(visits, cell.m_nVisits) << "step " << step << " cell " << x << "," << y;
                 if (view.In(x, y) != next.In(x, y))
+                {
                     ASSERT_EQ(1, cell.m_nVisits) << "step " << step << " cell " << x << "," << y;
+                }
                 changed += view.In(x, y) != next.In(x, y);
                 twice += visits == 2;
             }
