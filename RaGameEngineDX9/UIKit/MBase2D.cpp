@@ -122,6 +122,16 @@ const MClassRecord *MBase2D::GetRuntimeClass() const
     return &s_Class;
 }
 
+int32_t MBase2D::CoordAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t MBase2D::CoordSub(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
 MIBase2D *MBase2D::Self()
 {
     return static_cast<MIBase2D *>(this);
@@ -338,7 +348,7 @@ void MBase2D::OnChildAdded(MIBase2D *)
 
 bool MBase2D::DispatchMouse(const POINT *pt, ChildEvent childEvent, Handler handler)
 {
-    POINT local = {pt->x - m_Position.x, pt->y - m_Position.y};
+    POINT local = {CoordSub(pt->x, m_Position.x), CoordSub(pt->y, m_Position.y)};
     if (MIBase2D *capture = m_pPageContext ? m_pPageContext->GetCapture() : nullptr)
     {
         if (capture == Self())
@@ -378,8 +388,8 @@ void MBase2D::ToCaptureHolder(POINT *pt, MIBase2D *holder)
     holder->ScreenToClient(pt);
     POINT position;
     holder->GetPosition(&position);
-    pt->x += position.x;
-    pt->y += position.y;
+    pt->x = CoordAdd(pt->x, position.x);
+    pt->y = CoordAdd(pt->y, position.y);
 }
 
 // With STYLE_MOUSE_TO_PARENT an event the object does not handle goes to its parent's handler of
@@ -388,7 +398,7 @@ void MBase2D::ToCaptureHolder(POINT *pt, MIBase2D *holder)
 MBase2D *MBase2D::MouseParent(const POINT *pt, POINT *converted)
 {
     MBase2D *parent = TestStyle(STYLE_MOUSE_TO_PARENT) ? Cast(GetParent()) : nullptr;
-    *converted = {pt->x + m_Position.x, pt->y + m_Position.y};
+    *converted = {CoordAdd(pt->x, m_Position.x), CoordAdd(pt->y, m_Position.y)};
     return parent;
 }
 
@@ -906,7 +916,7 @@ void MBase2D::FindChild(MPOSITION *out, MIBase2D *child)
 
 void MBase2D::Draw(MRenderer *renderer, const POINT *offset)
 {
-    POINT origin = {m_Position.x + (offset ? offset->x : 0), m_Position.y + (offset ? offset->y : 0)};
+    POINT origin = {CoordAdd(m_Position.x, offset ? offset->x : 0), CoordAdd(m_Position.y, offset ? offset->y : 0)};
     for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next)
     {
         if (Child(p)->IsVisible())
@@ -929,8 +939,8 @@ void MBase2D::ChildFromPoint(MPOSITION *out, const POINT *pt)
 
 void MBase2D::MoveBy(const POINT *delta)
 {
-    m_Position.x += delta->x;
-    m_Position.y += delta->y;
+    m_Position.x = CoordAdd(m_Position.x, delta->x);
+    m_Position.y = CoordAdd(m_Position.y, delta->y);
 }
 
 void MBase2D::CopyPlacementFrom(MIBase2D *other)
@@ -954,8 +964,8 @@ void MBase2D::ClientToScreen(POINT *pt)
 {
     if (MIBase2D *parent = GetParent())
         parent->ClientToScreen(pt);
-    pt->x += m_Position.x;
-    pt->y += m_Position.y;
+    pt->x = CoordAdd(pt->x, m_Position.x);
+    pt->y = CoordAdd(pt->y, m_Position.y);
 }
 
 void MBase2D::ScreenToClientRect(RECT *rect)
@@ -970,8 +980,8 @@ void MBase2D::ScreenToClient(POINT *pt)
 {
     if (MIBase2D *parent = GetParent())
         parent->ScreenToClient(pt);
-    pt->x -= m_Position.x;
-    pt->y -= m_Position.y;
+    pt->x = CoordSub(pt->x, m_Position.x);
+    pt->y = CoordSub(pt->y, m_Position.y);
 }
 
 void MBase2D::SetZOrder(int32_t kind)
@@ -1106,7 +1116,7 @@ void MBase2D::KeyInput(int32_t key, uint32_t flags)
 
 bool MBase2D::MouseMove(const POINT *pt, int32_t buttons)
 {
-    POINT local = {pt->x - m_Position.x, pt->y - m_Position.y};
+    POINT local = {CoordSub(pt->x, m_Position.x), CoordSub(pt->y, m_Position.y)};
     if (MIBase2D *capture = m_pPageContext ? m_pPageContext->GetCapture() : nullptr)
     {
         if (capture == Self())
@@ -1185,7 +1195,7 @@ bool MBase2D::RButtonUp(const POINT *pt)
 
 bool MBase2D::MouseWheel(const POINT *pt, int32_t value)
 {
-    POINT local = {pt->x - m_Position.x, pt->y - m_Position.y};
+    POINT local = {CoordSub(pt->x, m_Position.x), CoordSub(pt->y, m_Position.y)};
     OnMouseWheel(&local, value);
     return true;
 }
@@ -1244,7 +1254,7 @@ bool MBase2D::AccessProperty(int32_t index, int32_t op, int32_t type, void *valu
         if (!set)
         {
             GetRect(&rect);
-            *number = index == 3 ? rect.right - rect.left : rect.bottom - rect.top;
+            *number = index == 3 ? CoordSub(rect.right, rect.left) : CoordSub(rect.bottom, rect.top);
         }
         return true;
     case 5:

@@ -174,6 +174,9 @@ class MBase2D : public MObject, public MIBase2D, public MINotifySink, public MII
     bool AccessProperty(int32_t index, int32_t op, int32_t type, void *value) override;
 
   protected:
+    // Coordinates wrap around as 32-bit integers do: positions and rectangles come from files.
+    static int32_t CoordAdd(int32_t a, int32_t b);
+    static int32_t CoordSub(int32_t a, int32_t b);
     MIBase2D *Self();
     // The object as an MBase2D of this module, or null.
     static MBase2D *Cast(MIUnknown *object);

@@ -88,9 +88,9 @@ void MRectBaseVector::CenterInParent(int32_t kind)
     parent->GetRect(&outer);
     POINT position = m_Position;
     if (kind != 2)
-        position.x = (outer.left + outer.right) / 2 - (m_Rect.left + m_Rect.right) / 2;
+        position.x = CoordSub(CoordAdd(outer.left, outer.right) / 2, CoordAdd(m_Rect.left, m_Rect.right) / 2);
     if (kind != 1)
-        position.y = (outer.top + outer.bottom) / 2 - (m_Rect.top + m_Rect.bottom) / 2;
+        position.y = CoordSub(CoordAdd(outer.top, outer.bottom) / 2, CoordAdd(m_Rect.top, m_Rect.bottom) / 2);
     SetPosition(&position);
 }
 
@@ -117,13 +117,14 @@ void MRectBaseVector::SetRect(const RECT *rect)
 RECT MRectBaseVector::PlacedRect()
 {
     RECT rect = Ordered(m_Rect);
-    return {rect.left + m_Position.x, rect.top + m_Position.y, rect.right + m_Position.x, rect.bottom + m_Position.y};
+    return {CoordAdd(rect.left, m_Position.x), CoordAdd(rect.top, m_Position.y), CoordAdd(rect.right, m_Position.x),
+            CoordAdd(rect.bottom, m_Position.y)};
 }
 
 bool MRectBaseVector::HitTestHandle(const POINT *pt, int32_t *code)
 {
     const RECT r = PlacedRect();
-    const int32_t midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    const int32_t midX = CoordAdd(r.left, r.right) / 2, midY = CoordAdd(r.top, r.bottom) / 2;
     // Corners before edge middles, so a small rectangle is resized by its corners.
     const struct
     {
@@ -132,8 +133,8 @@ bool MRectBaseVector::HitTestHandle(const POINT *pt, int32_t *code)
                    {2, midX, r.top},   {6, midX, r.bottom},   {0, r.left, midY},   {4, r.right, midY}};
     for (const auto &handle : handles)
     {
-        if (handle.x - HANDLE_HALF_SIZE <= pt->x && pt->x < handle.x + HANDLE_HALF_SIZE &&
-            handle.y - HANDLE_HALF_SIZE <= pt->y && pt->y < handle.y + HANDLE_HALF_SIZE)
+        if (CoordSub(handle.x, HANDLE_HALF_SIZE) <= pt->x && pt->x < CoordAdd(handle.x, HANDLE_HALF_SIZE) &&
+            CoordSub(handle.y, HANDLE_HALF_SIZE) <= pt->y && pt->y < CoordAdd(handle.y, HANDLE_HALF_SIZE))
         {
             if (code)
                 *code = handle.code;
@@ -150,15 +151,16 @@ void MRectBaseVector::DrawHandles(MRenderer *renderer, const POINT *offset)
     RECT r = m_Rect;
     if (MIBase2D *parent = GetParent())
         parent->ClientToScreenRect(&r);
-    const int32_t dx = m_Position.x + (offset ? offset->x : 0), dy = m_Position.y + (offset ? offset->y : 0);
-    r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-    const int32_t midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    const int32_t dx = CoordAdd(m_Position.x, offset ? offset->x : 0),
+                  dy = CoordAdd(m_Position.y, offset ? offset->y : 0);
+    r = {CoordAdd(r.left, dx), CoordAdd(r.top, dy), CoordAdd(r.right, dx), CoordAdd(r.bottom, dy)};
+    const int32_t midX = CoordAdd(r.left, r.right) / 2, midY = CoordAdd(r.top, r.bottom) / 2;
     const POINT handles[] = {{r.left, midY},  {r.left, r.top},     {midX, r.top},    {r.right, r.top},
                              {r.right, midY}, {r.right, r.bottom}, {midX, r.bottom}, {r.left, r.bottom}};
     for (const POINT &handle : handles)
     {
-        const POINT square[] = {{handle.x - HANDLE_HALF_SIZE, handle.y - HANDLE_HALF_SIZE},
-                                {handle.x + HANDLE_HALF_SIZE, handle.y + HANDLE_HALF_SIZE}};
+        const POINT square[] = {{CoordSub(handle.x, HANDLE_HALF_SIZE), CoordSub(handle.y, HANDLE_HALF_SIZE)},
+                                {CoordAdd(handle.x, HANDLE_HALF_SIZE), CoordAdd(handle.y, HANDLE_HALF_SIZE)}};
         renderer->DrawShape(MRenderer::SHAPE_RECT, square, 2, 0x00ffffffu, MRenderer::STYLE_FILL);
         renderer->DrawShape(MRenderer::SHAPE_RECT, square, 2, 0x00000000u, MRenderer::STYLE_FRAME);
     }
@@ -168,7 +170,7 @@ void MRectBaseVector::ResizeByHandle(int32_t code, const POINT *pt)
 {
     if (code < 0 || code > 7)
         return;
-    const POINT local = {pt->x - m_Position.x, pt->y - m_Position.y};
+    const POINT local = {CoordSub(pt->x, m_Position.x), CoordSub(pt->y, m_Position.y)};
     RECT r = m_Rect;
     if (code == 0 || code == 1 || code == 7)
         r.left = local.x;
@@ -178,8 +180,8 @@ void MRectBaseVector::ResizeByHandle(int32_t code, const POINT *pt)
         r.right = local.x;
     if (code == 5 || code == 6 || code == 7)
         r.bottom = local.y;
-    const POINT position = {m_Position.x + r.left, m_Position.y + r.top};
-    const RECT rect = {0, 0, r.right - r.left, r.bottom - r.top};
+    const POINT position = {CoordAdd(m_Position.x, r.left), CoordAdd(m_Position.y, r.top)};
+    const RECT rect = {0, 0, CoordSub(r.right, r.left), CoordSub(r.bottom, r.top)};
     SetPosition(&position);
     SetRect(&rect);
 }

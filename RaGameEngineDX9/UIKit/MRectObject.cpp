@@ -29,8 +29,10 @@ void MRectObject::Draw(MRenderer *renderer, const POINT *offset)
 {
     if (renderer)
     {
-        const int32_t dx = m_Position.x + (offset ? offset->x : 0), dy = m_Position.y + (offset ? offset->y : 0);
-        const POINT corners[] = {{m_Rect.left + dx, m_Rect.top + dy}, {m_Rect.right + dx, m_Rect.bottom + dy}};
+        const int32_t dx = CoordAdd(m_Position.x, offset ? offset->x : 0),
+                      dy = CoordAdd(m_Position.y, offset ? offset->y : 0);
+        const POINT corners[] = {{CoordAdd(m_Rect.left, dx), CoordAdd(m_Rect.top, dy)},
+                                 {CoordAdd(m_Rect.right, dx), CoordAdd(m_Rect.bottom, dy)}};
         renderer->DrawShape(MRenderer::SHAPE_RECT, corners, 2, m_clrFill, MRenderer::STYLE_FILL);
         renderer->DrawShape(MRenderer::SHAPE_RECT, corners, 2, m_clrFrame, MRenderer::STYLE_FRAME);
     }
@@ -42,7 +44,8 @@ bool MRectObject::HitTest(const POINT *pt)
     const RECT r = PlacedRect();
     const bool inside = r.left <= pt->x && pt->x < r.right && r.top <= pt->y && pt->y < r.bottom;
     if (inside && m_clrFill == BORDER_ONLY_FILL)
-        return !(r.left + 1 <= pt->x && pt->x < r.right - 1 && r.top + 1 <= pt->y && pt->y < r.bottom - 1);
+        return !(CoordAdd(r.left, 1) <= pt->x && pt->x < CoordSub(r.right, 1) && CoordAdd(r.top, 1) <= pt->y &&
+                 pt->y < CoordSub(r.bottom, 1));
     return inside;
 }
 
