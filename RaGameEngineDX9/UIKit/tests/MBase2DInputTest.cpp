@@ -12,7 +12,7 @@ namespace
 // One input step: an operation on the named object with a point in its parent's coordinates.
 struct Step
 {
-    const char *op; // LDown, LUp, RDblClk, Move, Wheel, Tab, Capture, Notify
+    const char *op; // LDown, LUp, RDblClk, Move, Wheel, Tab, Key (x: key, y: flags), Capture, Notify
     const char *target;
     int32_t x, y;
 };
@@ -90,6 +90,8 @@ class MBase2DInput : public ::testing::Test
             static_cast<MIInput *>(target)->MouseWheel(&pt, 120);
         else if (op == "Tab")
             target->KeyInput(MBase2D::KEY_TAB, 1);
+        else if (op == "Key")
+            target->KeyInput(step.x, static_cast<uint32_t>(step.y));
         else if (op == "Capture")
             static_cast<MIBase2D *>(target)->SetCapture();
         else if (op == "Notify")
@@ -144,8 +146,8 @@ TEST_F(MBase2DInput, Scripts)
          ""},
         {"Tab moves the focus to the next sibling with style 0x08 and stays when there is none",
          {{"LDown", "frame", 115, 115}, {"Tab", "button", 0, 0}, {"Tab", "edit", 0, 0}},
-         {"button:SetFocus", "frame:Notify button(0x10)", "button:LDown(5,5)", "button:KillFocus(null)",
-          "edit:SetFocus", "frame:Notify edit(0x10)"},
+         {"button:SetFocus", "frame:Notify button(0x10)", "button:LDown(5,5)", "button:Key9+", "button:KillFocus(null)",
+          "edit:SetFocus", "frame:Notify edit(0x10)", "edit:Key9+"},
          "edit",
          ""},
         {"moving from a child to its neighbour leaves the first, then enters the second",
@@ -161,6 +163,11 @@ TEST_F(MBase2DInput, Scripts)
         {"the wheel goes to the object itself, not to its children",
          {{"Wheel", "frame", 115, 115}},
          {"frame:Wheel120(15,15)"},
+         "",
+         ""},
+        {"other keys, and Tab without its flag, climb from the focus to the root",
+         {{"Key", "deep", 65, 0}, {"Key", "edit", 9, 0}},
+         {"deep:Key65", "panel:Key65", "frame:Key65", "edit:Key9", "frame:Key9"},
          "",
          ""},
         {"a notification climbs past an ancestor that does not handle it, with its sender",

@@ -120,6 +120,12 @@ void MTestRect::OnMouseLeave()
     Event("Leave", nullptr);
 }
 
+void MTestRect::KeyInput(int32_t key, uint32_t flags)
+{
+    s_Events.push_back(Name() + ":Key" + std::to_string(key) + (flags ? "+" : ""));
+    MRectObject::KeyInput(key, flags);
+}
+
 bool MTestRect::OnNotify(MIBase2D *sender, uint32_t code)
 {
     MString senderName;

@@ -35,6 +35,7 @@ class MTestRect : public MRectObject
     bool OnMouseWheel(const POINT *pt, int32_t value) override;
     void OnMouseEnter(const POINT *pt) override;
     void OnMouseLeave() override;
+    void KeyInput(int32_t key, uint32_t flags) override;
     bool OnNotify(MIBase2D *sender, uint32_t code) override;
     void OnSetFocus(MIBase2D *previous) override;
     void OnKillFocus(MIBase2D *next) override;
