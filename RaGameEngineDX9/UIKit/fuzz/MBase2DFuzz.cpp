@@ -1,0 +1,97 @@
+// Random bytes read as a page's 2D object: a rectangle object's payload (rectangle, name,
+// position, style and id chunks) with nested child objects of a rectangle class family, made
+// through a page context. Then the tree is cloned, drawn without a renderer, given mouse and key
+// input and taken apart. A read may fail but must never crash or overrun, and every object must
+// be gone once the tree is destroyed and the context closed.
+#include "MBufferedStream.h"
+#include "MClassRecord.h"
+#include "MKitClasses.h"
+#include "MMemoryReadStream.h"
+#include "MPageContext.h"
+#include "MRectObject.h"
+#include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinBaseTesting.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace
+{
+void Discard(const char *, void *)
+{
+}
+
+MObject *CreateRect()
+{
+    return new MRectObject;
+}
+
+// A control family of its own, so that child chunks 0x0201xxxx become rectangle objects.
+MClassRecord s_FuzzRect("MFuzzRect", &MRectObject::s_Class, CreateRect, 0x02010000);
+
+void TakeApart(MIBase2D *object)
+{
+    object->Destroy();
+    object->Release();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    PlatformSetDebugSink(&Discard, nullptr); // bad chunks are logged; the log is not what is tested
+    MRegisterKitClasses();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > 1 << 16)
+        return 0;
+    MMemoryReadStream source(data, static_cast<int32_t>(size));
+    MBufferedStream stream(&source, size % 2 ? 0 : 64);
+    auto *context = new MPageContext;
+    auto *root = new MRectObject;
+    MIBase2D *tree = root;
+    tree->SetPageContext(context);
+    static_cast<MIObject *>(root)->Read(&stream, static_cast<int32_t>(size));
+
+    MINode *copy = nullptr;
+    if (tree->Clone(&copy))
+    {
+        void *asTree = nullptr;
+        if (copy->QueryInterface(&MIID_BASE2D, &asTree))
+            TakeApart(static_cast<MIBase2D *>(asTree));
+        copy->Release();
+    }
+    const POINT origin = {0, 0};
+    tree->Draw(nullptr, &origin);
+    MIInput *input = root;
+    for (int32_t i = 0; i + 8 <= static_cast<int32_t>(size) && i < 64; i += 8)
+    {
+        const POINT pt = {data[i] - 64, data[i + 1] - 64};
+        input->MouseMove(&pt, data[i + 2] & 3);
+        input->LButtonDown(&pt);
+        input->LButtonUp(&pt);
+        root->RButtonDblClkDispatch(&pt);
+        if (MIBase2D *focus = context->GetFocus())
+        {
+            void *focusInput = nullptr;
+            if (focus->QueryInterface(&MIID_INPUT, &focusInput))
+            {
+                static_cast<MIInput *>(focusInput)->KeyInput(data[i + 3] & 1 ? 9 : data[i + 4], data[i + 5]);
+                static_cast<MIInput *>(focusInput)->Release();
+            }
+        }
+        if (data[i + 6] & 1)
+        {
+            if (MIBase2D *focus = context->GetFocus())
+                focus->SetCapture();
+        }
+        else
+            context->SetCapture(nullptr);
+    }
+    TakeApart(tree);
+    context->CloseContext();
+    static_cast<MIPageContext *>(context)->Release();
+    return 0;
+}

@@ -1,0 +1,78 @@
+// A renderer of the tests' own: every drawing call is written to a log with its arguments, the
+// cursor position and the screen rectangle are what the test sets, factories make nothing and
+// device operations succeed without a device.
+#pragma once
+
+#include "MRenderer.h"
+#include "MUnknown.h"
+
+#include <string>
+#include <vector>
+
+class MRecordingRenderer : public MUnknown, public MRenderer
+{
+  public:
+    int32_t AddRef() override;
+    int32_t Release() override;
+    bool QueryInterface(const MInterfaceID *id, void **out) override;
+
+    bool Create(const MWindowInfo *window, MRenderCallback *callback) override;
+    void Destroy() override;
+    double Render() override;
+    void Clear() override;
+    bool SetRenderState(int32_t kind, int32_t value) override;
+    bool GetRenderState(int32_t kind, int32_t *out) override;
+    int32_t GetFrameTime() override;
+    bool BeginSprite() override;
+    int32_t EndSprite() override;
+    int32_t Present() override;
+    void SetScreenRect(const RECT *rect) override;
+    int32_t SetClearColor(int32_t r, int32_t g, int32_t b) override;
+    int32_t ShowCursor(bool show) override;
+    RECT *GetScreenRect(RECT *out) override;
+    int32_t SetSpriteTransform(int32_t kind, const D3DXMATRIX *matrix) override;
+    int32_t GetSpriteTransform(int32_t kind, D3DXMATRIX *out) override;
+    int32_t DrawImage(MIUnknown *image, const POINT *position, const POINT *centre, const RECT *source,
+                      uint32_t colour) override;
+    int32_t DrawShape(int32_t shape, const POINT *points, int32_t count, uint32_t colour, int32_t style) override;
+    void Reserved21(int32_t value) override;
+    bool CreateBitmapTexture(void **out) override;
+    bool CreateFont(void **out) override;
+    bool CreateVideoWindow(void **out) override;
+    bool GetCursorPos(POINT *out) override;
+    bool RenderToBitmap(int32_t width, int32_t height, int32_t format, MDib **out) override;
+    bool BeginScene() override;
+    int32_t EndScene() override;
+    bool CreateVertexBuffer(int32_t vertices, uint32_t format, MIUnknown *chain, void **out) override;
+    bool CreateIndexBuffer(void **out) override;
+    bool CreateTexture(void **out) override;
+    bool CreateMaterial(void **out) override;
+    bool CreateLight(void **out) override;
+    bool CreateSkin(void **out) override;
+    bool CreateMorph(void **out) override;
+    int32_t SetTransform(int32_t kind, const D3DXMATRIX *matrix) override;
+    int32_t GetTransform(int32_t kind, D3DXMATRIX *out) override;
+    int32_t SetPerspective(float fov, float zNear, float zFar) override;
+    void ComposeTransform(const D3DXVECTOR3 *position, const D3DXQUATERNION *rotation, D3DXMATRIX *out) override;
+    int32_t SetTexture(int32_t stage, MIUnknown *texture) override;
+    bool SetTextureStageState(int32_t stage, int32_t type, int32_t value) override;
+    void DrawPrimitive(int32_t kind, MIUnknown *vertices, MIUnknown *indices, int32_t count) override;
+    void Reserved43(int32_t value) override;
+    int32_t Init(IDirect3DDevice9 *device, HWND window) override;
+    int32_t Shutdown() override;
+    int32_t SetCursor(HICON icon) override;
+    void OnLostDevice() override;
+    void OnResetDevice() override;
+    IDirect3DDevice9 *GetDevice() override;
+    HWND GetWindow() override;
+    ID3DXSprite *GetSprite() override;
+
+    // Each call as "Name(arguments)"; DrawShape as "DrawShape(shape,(x,y)-(x,y)...,colour,style)"
+    // with the colour in hex.
+    std::vector<std::string> m_Calls;
+    POINT m_Cursor = {0, 0};
+    RECT m_Screen = {0, 0, 800, 600};
+
+  private:
+    void Log(const char *format, ...) __attribute__((format(printf, 2, 3)));
+};
