@@ -25,6 +25,7 @@ CLASS_CODINGS = {"fixed": "raw", "marshalled": "fields", "empty": "none"}
 # Who else keeps a class of the same model.
 CLASS_OWNERS = ("events",)
 HANDLER_OPERATIONS = 73
+INTEGER_TYPES = ("int8", "uint8", "int16", "uint16", "int32", "uint32")
 
 
 class Checker:
@@ -363,6 +364,7 @@ class Checker:
                 self.error(f"{where}: a {d} class needs a handler operation, has {op!r}")
             else:
                 bound[m["id"]] = op
+            self.check_class_marks(where, m)
             if d != "sent" and m["id"] in silent:
                 self.error(f"{where}: the factory drops this id without a word, yet it has a {d} class")
         self.expect("svr.classes", totals["classes"], len(classes))
@@ -403,6 +405,28 @@ class Checker:
         outside = [m["id"] for m in classes if m["id"] not in seen]
         if outside:
             self.error(f"classes outside every group range: {outside}")
+
+    def check_class_marks(self, where, m):
+        """Count fields marked as counting an array or list, and a class's presets of its own."""
+        fields = {f["name"]: f for f in m["fields"]}
+        for f in m["fields"]:
+            target = f.get("counts")
+            if target is None:
+                continue
+            t = fields.get(target)
+            if f["type"] not in INTEGER_TYPES or "count" in f:
+                self.error(f"{where}: {f['name']} counts {target} but is not one integer")
+            elif t is None:
+                self.error(f"{where}: {f['name']} counts {target}, which the body does not have")
+            elif t["type"] != "list" and "count" not in t:
+                self.error(f"{where}: {f['name']} counts {target}, which is neither an array nor a list")
+        for p in m.get("class_init", []):
+            f = fields.get(p.get("field"))
+            if f is None or self.s.is_member_field(f):
+                self.error(f"{where}: class preset of {p.get('field')!r}, not a plain field of the body")
+            elif p.get("init") != "zero" and not (isinstance(p.get("init"), int) and "count" not in f
+                                                  and f["type"] in INTEGER_TYPES):
+                self.error(f"{where}: class preset {p.get('init')!r} of {f['name']}")
 
     def run(self):
         for step in (self.check_catalogue, self.check_families, self.check_records, self.check_enums,

@@ -85,8 +85,8 @@ def clamped_accessors(schema, m):
         held = f"pBody->{target}.size()" if t["type"] == "list" else str(t["count"])
         out.append(f"// {f['name']} of {m['name']}, held to the elements {target} holds.\n"
                    f"inline int GetClamped_{f['name']}(const SBMSG::{m['name']} *pBody)\n{{\n"
-                   f"    const long long nCount = pBody->{f['name']};\n"
-                   f"    const long long nHeld = static_cast<long long>({held});\n"
+                   f"    const int64_t nCount = pBody->{f['name']};\n"
+                   f"    const int64_t nHeld = static_cast<int64_t>({held});\n"
                    f"    return static_cast<int>(nCount < 0 ? 0 : nCount < nHeld ? nCount : nHeld);\n}}\n")
     return out
 

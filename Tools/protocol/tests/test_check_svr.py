@@ -58,6 +58,23 @@ class SvrClassCheckTest(unittest.TestCase):
             c.edit("handler_ops.json", lambda d: d["operations"].reverse())
             self.assertRejected(c, "handler operations are not numbered")
 
+    def test_count_marks(self):
+        def mark(target):
+            def change(m):
+                next(f for f in m["fields"] if f["name"] == "cntTarget")["counts"] = target
+            return change
+        with SchemaCopy() as c:
+            c.message("msg_game.json", 31002, mark("nothing"))
+            self.assertRejected(c, "cntTarget counts nothing, which the body does not have")
+        with SchemaCopy() as c:
+            c.message("msg_game.json", 31002, mark("idSkill"))
+            self.assertRejected(c, "cntTarget counts idSkill, which is neither an array nor a list")
+
+    def test_class_presets(self):
+        with SchemaCopy() as c:
+            c.message("msg_game.json", 31002, lambda m: m.update({"class_init": [{"field": "targets", "init": "zero"}]}))
+            self.assertRejected(c, "class preset of 'targets', not a plain field of the body")
+
 
 if __name__ == "__main__":
     unittest.main()
