@@ -50,13 +50,33 @@ TEST(RaSvrEventTypeNames, TheListsOfTheOtherTypesPrintTheSameWay)
     EXPECT_EQ(one, ListDump(schedule.episodes));
     SBMSG::MSG_COMM_GUILD_INFO_ANS guild;
     EXPECT_EQ(one, ListDump(guild.lstGuildMember));
+    SBMSG::MSG_VMACHINE_PRODUCT_INFO_NTF vending;
+    EXPECT_EQ(one, ListDump(vending.listProducts));
+}
+
+template <class TBody> std::string BodyDump(void (*pfnDump)(const TBody *))
+{
+    TBody body{};
+    DumpCapture dump;
+    pfnDump(&body);
+    return dump.Text();
 }
 
 TEST(RaSvrEventTypeNames, RecordFieldsPrintTheirTypeName)
 {
-    SBMSG::MSG_VMACHINE_BUY_ANS buy{};
-    DumpCapture dump;
-    SBMSG::Dump_MSG_VMACHINE_BUY_ANS(&buy);
-    EXPECT_NE(std::string::npos, dump.Text().find(std::string(" product=") + UNKNOWN)) << dump.Text();
+    const struct
+    {
+        std::string text;
+        const char *field;
+    } cases[] = {
+        {BodyDump(&SBMSG::Dump_MSG_VMACHINE_BUY_ANS), "product"},
+        {BodyDump(&SBMSG::Dump_MSG_COMM_FRIEND_PROPOSE_ANS), "friendInfo"},
+        {BodyDump(&SBMSG::Dump_MSG_COMM_ADD_FRIEND_INFO_NTF), "myInfo"},
+        {BodyDump(&SBMSG::Dump_MSG_COMM_MEMO_ARRIVE_NTF), "memoInfo"},
+        {BodyDump(&SBMSG::Dump_MSG_COMM_CALL_TRY_ANS), "callInfo"},
+        {BodyDump(&SBMSG::Dump_MSG_COMM_GUILD_ADD_MEMBER_NTF), "memberInfo"},
+    };
+    for (const auto &c : cases)
+        EXPECT_NE(std::string::npos, c.text.find(std::string(" ") + c.field + "=" + UNKNOWN)) << c.text;
 }
 } // namespace
