@@ -97,8 +97,11 @@ TEST_F(RaSvrEventHandler, IdsAreBoundToTheirOperations)
         ++perOperation[pBindings[i].nOperation];
     EXPECT_EQ(0, perOperation[19]) << "no message reaches operation 19";
     for (int k = 1; k <= 73; ++k)
-        if (k != 19)
-            EXPECT_LT(0, perOperation[k]) << k;
+    {
+        if (k == 19)
+            continue;
+        EXPECT_LT(0, perOperation[k]) << k;
+    }
 }
 
 TEST_F(RaSvrEventHandler, SilentAndUnboundIds)
