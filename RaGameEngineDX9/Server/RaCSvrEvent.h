@@ -154,7 +154,10 @@ template <class TBody, unsigned short ID> RaCSvrEventBase *RaCSvrEvent<TBody, ID
 template <class TBody, unsigned short ID>
 void RaCSvrEvent<TBody, ID>::CreateStorage(int initialCount, int growCount, int limit, int shrinkThreshold)
 {
-    auto *pStorage = new CStorage<RaCSvrEvent>(initialCount, growCount, limit, shrinkThreshold);
+    // Without memory for the pool the class keeps no pool and takes its logged no-pool path.
+    auto *pStorage = new (std::nothrow) CStorage<RaCSvrEvent>(initialCount, growCount, limit, shrinkThreshold);
+    if (!pStorage)
+        return;
     // The registry deletes the pool at shutdown; the pool then clears this pointer.
     pStorage->SetOwnerPointer(&s_pStorage);
     s_pStorage = pStorage;
