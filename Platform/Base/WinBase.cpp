@@ -8,6 +8,7 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -367,4 +368,9 @@ void PlatformSetDebugSink(PlatformDebugSink sink, void *context)
     std::lock_guard<std::mutex> guard(g_debugLock);
     g_debugSink = sink;
     g_debugContext = context;
+}
+
+void DebugBreak()
+{
+    std::raise(SIGTRAP);
 }

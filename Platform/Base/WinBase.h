@@ -68,6 +68,11 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER *count);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER *frequency);
 void Sleep(DWORD milliseconds);
 
+// ---- debugging -----------------------------------------------------------------------------------
+
+// A breakpoint: raises SIGTRAP, which stops a debugger here and ends the process without one.
+void DebugBreak();
+
 // ---- threads and processes -----------------------------------------------------------------------
 
 DWORD GetCurrentThreadId();

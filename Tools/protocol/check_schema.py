@@ -19,6 +19,13 @@ CODINGS = ("fixed", "empty", "marshalled")
 OWNERS = ("runtime", "platform", "network client")
 # How a field prints in a dump when its type alone does not say it.
 DUMP_OVERRIDES = ("opaque", "opaque_array")
+# Directions of the network client's message classes, and how each codes its body.
+CLASS_DIRECTIONS = ("sent", "received", "both")
+CLASS_CODINGS = {"fixed": "raw", "marshalled": "fields", "empty": "none"}
+# Who else keeps a class of the same model.
+CLASS_OWNERS = ("events",)
+HANDLER_OPERATIONS = 73
+INTEGER_TYPES = ("int8", "uint8", "int16", "uint16", "int32", "uint32")
 
 
 class Checker:
@@ -317,8 +324,113 @@ class Checker:
             if prefix and not all(n.startswith(prefix) for n in names):
                 self.error(f"{owner}: enumerator without the prefix {prefix}")
 
+    # -- the network client's message classes -------------------------------------------------
+
+    def check_svr_classes(self):
+        s = self.s
+        classes = s.svr_classes()
+        totals = s.svr["totals"]
+        handler = s.handler
+        ops = handler["operations"]
+        if [o["op"] for o in ops] != list(range(1, HANDLER_OPERATIONS + 1)):
+            self.error(f"handler operations are not numbered 1..{HANDLER_OPERATIONS} in order")
+        names = [o["name"] for o in ops]
+        if len(set(names)) != len(names) or not all(n.startswith("On") and n.isidentifier() for n in names):
+            self.error("handler operation names must be distinct identifiers starting with On")
+        silent = set(handler["silent"])
+        by_id = {m["id"]: m for m in s.messages}
+        for mid in sorted(silent):
+            if mid not in by_id:
+                self.error(f"silent id {mid} is not in the catalogue")
+        for m in s.messages:
+            if "class" not in m:
+                for key in ("op", "class_owner"):
+                    if key in m:
+                        self.error(f"{m['name']} ({m['id']}): {key} without a class")
+        bound = {}
+        for m in classes:
+            where = f"{m['name']} ({m['id']})"
+            d = m["class"]
+            if d not in CLASS_DIRECTIONS:
+                self.error(f"{where}: class direction {d!r}")
+                continue
+            if m.get("class_owner") is not None and m["class_owner"] not in CLASS_OWNERS:
+                self.error(f"{where}: class owner {m['class_owner']!r}")
+            op = m.get("op")
+            if d == "sent":
+                if op is not None:
+                    self.error(f"{where}: a sent class is bound to operation {op}")
+            elif not isinstance(op, int) or not 1 <= op <= HANDLER_OPERATIONS:
+                self.error(f"{where}: a {d} class needs a handler operation, has {op!r}")
+            else:
+                bound[m["id"]] = op
+            self.check_class_marks(where, m)
+            if d != "sent" and m["id"] in silent:
+                self.error(f"{where}: the factory drops this id without a word, yet it has a {d} class")
+        self.expect("svr.classes", totals["classes"], len(classes))
+        for c, word in CLASS_CODINGS.items():
+            self.expect(f"svr.{word}", totals[word], sum(1 for m in classes if m["coding"] == c))
+        for d in CLASS_DIRECTIONS:
+            self.expect(f"svr.{d}", totals[d], sum(1 for m in classes if m["class"] == d))
+        self.expect("svr.bound", totals["bound"], len(bound))
+        self.expect("svr.events", totals["events"], sum(1 for m in classes if m.get("class_owner") == "events"))
+        unbound = [o for o in range(1, HANDLER_OPERATIONS + 1) if o not in bound.values()]
+        if unbound != [19]:
+            self.error(f"operations without a message: {unbound}, expected only 19")
+        per_family = {}
+        for mid in bound:
+            fam = by_id[mid]["family"]
+            per_family[fam] = per_family.get(fam, 0) + 1
+        for fam, n in handler["bound_per_family"].items():
+            self.expect(f"svr.bound.{fam}", n, per_family.get(fam, 0))
+        if set(per_family) - set(handler["bound_per_family"]):
+            self.error(f"bound ids in families without a stated count: {sorted(set(per_family) - set(handler['bound_per_family']))}")
+        seen = {}
+        for g in s.svr["groups"]:
+            ids = [i for lo, hi in g["ranges"] for i in range(lo, hi + 1)]
+            members = [by_id[i] for i in ids if i in by_id and "class" in by_id[i]
+                       and by_id[i].get("class_owner") is None]
+            for i in ids:
+                if i in seen:
+                    self.error(f"group {g['name']}: id {i} also in group {seen[i]}")
+                seen[i] = g["name"]
+            key = f"svr.group.{g['name']}"
+            self.expect(f"{key}.classes", g["classes"], len(members))
+            for d in CLASS_DIRECTIONS:
+                if g.get(d) is not None:
+                    self.expect(f"{key}.{d}", g[d], sum(1 for m in members if m["class"] == d))
+            for c, word in CLASS_CODINGS.items():
+                if g.get(word) is not None:
+                    self.expect(f"{key}.{word}", g[word], sum(1 for m in members if m["coding"] == c))
+        outside = [m["id"] for m in classes if m["id"] not in seen]
+        if outside:
+            self.error(f"classes outside every group range: {outside}")
+
+    def check_class_marks(self, where, m):
+        """Count fields marked as counting an array or list, and a class's presets of its own."""
+        fields = {f["name"]: f for f in m["fields"]}
+        for f in m["fields"]:
+            target = f.get("counts")
+            if target is None:
+                continue
+            t = fields.get(target)
+            if f["type"] not in INTEGER_TYPES or "count" in f:
+                self.error(f"{where}: {f['name']} counts {target} but is not one integer")
+            elif t is None:
+                self.error(f"{where}: {f['name']} counts {target}, which the body does not have")
+            elif t["type"] != "list" and "count" not in t:
+                self.error(f"{where}: {f['name']} counts {target}, which is neither an array nor a list")
+        for p in m.get("class_init", []):
+            f = fields.get(p.get("field"))
+            if f is None or self.s.is_member_field(f):
+                self.error(f"{where}: class preset of {p.get('field')!r}, not a plain field of the body")
+            elif p.get("init") != "zero" and not (isinstance(p.get("init"), int) and "count" not in f
+                                                  and f["type"] in INTEGER_TYPES):
+                self.error(f"{where}: class preset {p.get('init')!r} of {f['name']}")
+
     def run(self):
-        for step in (self.check_catalogue, self.check_families, self.check_records, self.check_enums):
+        for step in (self.check_catalogue, self.check_families, self.check_records, self.check_enums,
+                     self.check_svr_classes):
             try:
                 step()
             except (KeyError, TypeError, ValueError) as e:

@@ -69,6 +69,13 @@ class Schema:
                 self.record_by_name[n] = rec
         self.enum_by_name = {e["name"]: e for e in self.enums}
         self._layout_cache = {}
+        # The message classes of the network client and their handler operations.
+        self.svr = _load_json(os.path.join(folder, "svr_classes.json"))
+        self.handler = _load_json(os.path.join(folder, "handler_ops.json"))
+
+    def svr_classes(self):
+        """The messages that have a message class of the network client, in id order."""
+        return sorted((m for m in self.messages if "class" in m), key=lambda m: m["id"])
 
     # -- type queries --------------------------------------------------------------------------
 

@@ -1,0 +1,37 @@
+"""The class generator writes what the schema marks: presets of a class's own and clamped counts."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import gen_svr  # noqa: E402
+import sbschema  # noqa: E402
+from test_check_schema import SchemaCopy  # noqa: E402
+
+
+class GenSvrTest(unittest.TestCase):
+    def test_class_presets_go_into_the_traits(self):
+        with SchemaCopy() as c:
+            c.message("msg_system.json", 20005, lambda m: m.update(
+                {"class_init": [{"field": "time", "init": -1}, {"field": "season", "init": "zero"}]}))
+            self.assertEqual(c.errors(), [])
+            text = gen_svr.files(sbschema.Schema(c.dir))["RaSvrEventClasses.h"]
+        start = text.index("struct RaSvrEventTraits<20005>")
+        traits = text[start:text.index("};", start)]
+        self.assertIn("pBody->time = -1;", traits)
+        self.assertIn("std::memset(&pBody->season, 0, sizeof(pBody->season));", traits)
+
+    def test_every_sent_class_lacks_a_pool_and_a_binding(self):
+        files = gen_svr.files(sbschema.Schema(sbschema.default_folder()))
+        pools = files["RaSvrEventPools.cpp"]
+        table = files["RaSvrEventTable.cpp"]
+        self.assertIn("CreatePool<RaCSvrEvent_MSG_WORLD_TIME_NTF>();", pools)
+        self.assertNotIn("RaCSvrEvent_MSG_OBJECT_USE_REQ", pools)
+        self.assertNotIn("RaCSvrEvent_MSG_OBJECT_USE_REQ", table)
+        self.assertEqual(358, pools.count("CreatePool<"))
+
+
+if __name__ == "__main__":
+    unittest.main()
