@@ -19,7 +19,7 @@ class Inventory : public RaCItemInventory
     }
 };
 
-// Belongings: 100 slot 0, 101 slot 1, 102 slots 0 and 1, 110 a weapon of category 2 (skill 700)
+// Belongings: 100 slot 0, 101 slot 1, 102 and 103 slots 0 and 1, 110 a weapon of category 2 (skill 700)
 // in slot 2, 111 a weapon of category 3 (skill 0) in slot 3, 112 slot 4 and no weapon. Premium
 // items: 1050 slots 5 and 6, 1051 slots 6 and 7, 1052 slot 2 a weapon of category 4 (skill 800).
 class RaCItemInventoryEquipTest : public RaItemTest
@@ -30,6 +30,7 @@ class RaCItemInventoryEquipTest : public RaItemTest
         Belonging(100, 0x1);
         Belonging(101, 0x2);
         Belonging(102, 0x3);
+        Belonging(103, 0x3);
         Belonging(110, 0x4, 2, 700);
         Belonging(111, 0x8, 3, 0);
         Belonging(112, 0x10);
@@ -275,21 +276,23 @@ TEST_F(RaCItemInventoryEquipTest, EquipItem2DisplacesPartByPartWithARebuildBetwe
     m_Inv.EquipItem2(0, 102, nullptr);         // slots 0 and 1
     m_Inv.AppendBelonging(102, 5, 0, nullptr); // the unworn twin
     m_Inv.EquipItem2(0, 112, nullptr);
-    m_Inv.EquipItem2(0, 100, nullptr); // slot 0: 102 leaves, slot 1 empties with it
+    m_Inv.EquipItem2(0, 103, nullptr); // part 0: 102 leaves; part 1 is then empty
     ASSERT_EQ(3, m_Inv.GetItemNum(2));
     EXPECT_EQ(m_Inv.FindItem(2, 5, 0), m_Inv.FindItem2(2, 102, nullptr));
     EXPECT_EQ(0, m_Inv.FindItem(2, 5, 0)->bEquip);
-    EXPECT_EQ(m_Inv.FindItem2(2, 100, nullptr), Slot(0));
-    EXPECT_EQ(nullptr, Slot(1));
+    EXPECT_EQ(m_Inv.FindItem2(2, 103, nullptr), Slot(0));
+    EXPECT_EQ(m_Inv.FindItem2(2, 103, nullptr), Slot(1));
     EXPECT_EQ(m_Inv.FindItem2(2, 112, nullptr), Slot(4));
 
     // Two items in the two parts: the first leaving moves the second, which is found where it is now.
-    m_Inv.EquipItem2(0, 101, nullptr); // slot 1
     m_Inv.DropBelonging(102, 5, 0);
+    m_Inv.EquipItem2(0, 100, nullptr); // slot 0: 103 leaves
+    m_Inv.EquipItem2(0, 101, nullptr); // slot 1
     m_Inv.EquipItem2(0, 102, nullptr);
     ASSERT_EQ(2, m_Inv.GetItemNum(2));
     EXPECT_EQ(nullptr, m_Inv.FindItem2(2, 100, nullptr));
     EXPECT_EQ(nullptr, m_Inv.FindItem2(2, 101, nullptr));
+    EXPECT_EQ(nullptr, m_Inv.FindItem2(2, 103, nullptr));
     EXPECT_EQ(m_Inv.FindItem2(2, 102, nullptr), Slot(0));
     EXPECT_EQ(m_Inv.FindItem2(2, 102, nullptr), Slot(1));
     EXPECT_EQ(m_Inv.FindItem2(2, 112, nullptr), Slot(4));
