@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const int a = in.Value(), b = in.Value(), c = in.Value();
         const int64_t n = in.Count();
         const int kinds[] = {1, 2, 3, 4, 5, 7, 105};
-        const int kind = kinds[static_cast<unsigned>(a + 1) % 7];
+        const int kind = kinds[static_cast<unsigned>(a) % 7];
         int slots[5];
         for (int &s : slots)
             s = in.Byte() % 3;
@@ -276,5 +276,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const auto &[key, refs] : g_pIcons->m_Refs)
         if (refs != 0)
             __builtin_trap(); // a reference never given back
+    g_pIcons->m_Refs.clear();
     return 0;
 }
