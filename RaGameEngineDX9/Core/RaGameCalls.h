@@ -1,6 +1,6 @@
 // RaGAMECALLS: the calls of the global game API into classes that live in the game library's
-// later folders (characters, picking, terrain, water, the environment and item tables) or that the core
-// gains later (the balance and light managers). The core cannot name
+// later folders (characters, picking, terrain, water, the environment and item tables, the hot
+// keys) or that the core gains later (the balance and light managers). The core cannot name
 // those classes, so the library fills this table beside its class table; an empty entry stands for
 // an object that does not exist, and the API then gives its absent-object answer. The core's tests
 // fill the table with doubles of their own.
@@ -35,6 +35,10 @@ struct RaGAMECALLS
     void (*pfnGetHPInfo)(RaCObject *avatar, int &hp, int &maxHP);
     void (*pfnLoadCurrentWeaponBlow)(RaCObject *avatar);
     void (*pfnStartGeneralEffect)(RaCObject *avatar);
+    // The inventory's weapon skill: the hot keys' skill page of a weapon type (skill 0 empties it)
+    // and the skill manager's battle skill loading.
+    void (*pfnSetWeaponBlowSkill)(int weaponType, int skill);
+    void (*pfnLoadBattleSkill)(int skill);
     // The picking manager; null entries while it does not exist.
     void (*pfnRegisterPick)(RaIPick *pick);
     void (*pfnUnregisterPick)(RaIPick *pick);

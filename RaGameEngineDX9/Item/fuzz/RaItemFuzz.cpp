@@ -1,0 +1,281 @@
+// Random sequences of what the server can make the containers do - appends, drops, money, wearing
+// and taking off, by record and by values - through an inventory and a locker. After every step
+// the slots must point at worn items of the inventory's own lists and the money must not be
+// negative; at the end every icon reference taken must have been given back.
+#include "RaCGameEngine.h"
+#include "RaCItemDB.h"
+#include "RaCItemInventory.h"
+#include "RaCItemLocker.h"
+#include "RaGameText.h"
+#include "RaIIconTextureDB.h"
+#include "SbTableWriter.h"
+
+#include "DecryptManager.h"
+
+#include "Platform/Base/WinBaseTesting.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace
+{
+class LedgerIcons : public RaIIconTextureDB
+{
+  public:
+    VaCTexture *CreateIconTexture(int kind, int index, int, int) override
+    {
+        ++m_Refs[{kind, index}];
+        return nullptr;
+    }
+    void ReleaseIconTexture(int kind, int index, int, int) override
+    {
+        if (--m_Refs[{kind, index}] < 0)
+            __builtin_trap(); // given back more often than taken
+    }
+    std::map<std::pair<int, int>, int> m_Refs;
+};
+
+class Inventory : public RaCItemInventory
+{
+  public:
+    void Check()
+    {
+        if (m_llMoney < 0)
+            __builtin_trap();
+        for (const RaEQUIPITEMINFO &slot : m_EquipSlot)
+        {
+            if (!slot.pItemInfo)
+                continue;
+            const ItemList &list = slot.bGlint ? m_GlintItemList : m_BelongingList;
+            if (list.empty() || slot.pItemInfo < list.data() || slot.pItemInfo >= list.data() + list.size())
+                __builtin_trap(); // a slot outside its list
+            if (!slot.pItemInfo->bEquip)
+                __builtin_trap();
+        }
+    }
+};
+
+// A few item types of each kind, some weapons and premium items over several parts.
+void AddTables()
+{
+    std::map<int, SbTableWriter> tables;
+    for (int id = 1; id <= 6; ++id)
+    {
+        SbTableWriter &w = tables[RaCItemDB::TABLE_BELONGINGS];
+        w.AddInt(id).AddCharString("be").AddWordString(u"b").AddWordString(u"");
+        for (int value : {0, id & 1, (id * 37) & 0x1FF, 0, id % 5, 0, 0, 0, 0, id * 10, 0, 5, 0})
+            w.AddInt(value);
+        w.EndRow();
+        tables[RaCItemDB::TABLE_CONSUMABLES]
+            .AddInt(id)
+            .AddCharString("c")
+            .AddWordString(u"c")
+            .AddWordString(u"")
+            .AddWordString(u"")
+            .AddInt(0)
+            .AddInt(id & 1)
+            .AddInt(0)
+            .AddInt(0)
+            .EndRow();
+        tables[RaCItemDB::TABLE_QUEST_ITEMS].AddInt(id).AddCharString("q").AddWordString(u"q").AddWordString(u"");
+        tables[RaCItemDB::TABLE_QUEST_ITEMS].EndRow();
+        tables[RaCItemDB::TABLE_ENCHANT_ITEMS]
+            .AddInt(id)
+            .AddCharString("e")
+            .AddWordString(u"e")
+            .AddWordString(u"")
+            .AddWordString(u"")
+            .AddInt(0)
+            .AddInt(0)
+            .AddInt(0)
+            .EndRow();
+        SbTableWriter &g = tables[RaCItemDB::TABLE_GLINT_ITEMS];
+        g.AddInt(id).AddCharString("g").AddWordString(u"g").AddWordString(u"");
+        for (int value : {0, id % 3, id & 2, 0, id % 4, 0, 0, 0, 10001, 0, 0})
+            g.AddInt(value);
+        g.EndRow();
+    }
+    for (int id = 1; id <= 3; ++id)
+    {
+        SbTableWriter &p = tables[RaCItemDB::TABLE_GLINT_PARAM_BE_ITEM];
+        p.AddInt(id).AddCharString("p");
+        for (int value : {(id * 0x61) & 0x1FF, 0, 0, id, id * 100, 0, 0})
+            p.AddInt(value);
+        p.EndRow();
+    }
+    for (auto &[table, writer] : tables)
+    {
+        const std::string plain = writer.GetPlain();
+        DecryptManager bytes;
+        bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size()));
+        g_RaCItemDB.LoadRows(table, bytes, RaCItemDB::GetFileName(table));
+    }
+}
+
+LedgerIcons *g_pIcons;
+
+struct Reader
+{
+    const uint8_t *data;
+    size_t size;
+    int Byte()
+    {
+        if (!size)
+            return 0;
+        --size;
+        return *data++;
+    }
+    int64_t Int64()
+    {
+        uint64_t v = 0;
+        for (int i = 0; i < 8; ++i)
+            v = v << 8 | static_cast<uint8_t>(Byte());
+        return static_cast<int64_t>(v);
+    }
+    // Mostly small values that name the tables' items; now and then any 32-bit value.
+    int Value()
+    {
+        const int b = Byte();
+        if (b < 240)
+            return b % 8 - 1;
+        return static_cast<int32_t>(static_cast<uint32_t>(Int64()));
+    }
+    int64_t Count()
+    {
+        const int b = Byte();
+        return b < 200 ? b % 10 - 2 : Int64();
+    }
+};
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    PlatformSetDebugSink([](const char *, void *) {}, nullptr);
+    static RaCGameEngine engine(nullptr);
+    static LedgerIcons icons;
+    g_pIcons = &icons;
+    engine.SetIIconTexDB(&icons);
+    AddTables();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    Reader in{data, size};
+    Inventory inventory;
+    RaCItemLocker locker;
+    inventory.SetCreateTexture(in.Byte() & 1);
+    SetZoneType(in.Byte() % 5);
+    while (in.size)
+    {
+        const int op = in.Byte() % 24;
+        const int a = in.Value(), b = in.Value(), c = in.Value();
+        const int64_t n = in.Count();
+        const int kinds[] = {1, 2, 3, 4, 5, 7, 105};
+        const int kind = kinds[static_cast<unsigned>(a) % 7];
+        int slots[5];
+        for (int &s : slots)
+            s = in.Byte() % 3;
+        switch (op)
+        {
+        case 0:
+            inventory.AppendItem(kind, b, n, c, c, slots);
+            break;
+        case 1:
+            inventory.DropItem(kind, b, n, c, c);
+            break;
+        case 2:
+            inventory.AppendGlintItem(b, c, c, n, a & 1, slots);
+            break;
+        case 3:
+            inventory.EquipItem(a & 1, c, c);
+            break;
+        case 4:
+            inventory.EquipItem2(a & 1, b, (c & 1) ? slots : nullptr);
+            break;
+        case 5:
+            inventory.StripItem(a & 1, c, c);
+            break;
+        case 6:
+            inventory.StripItem2(a & 1, b, (c & 1) ? slots : nullptr);
+            break;
+        case 7:
+            if (RaITEMINFO *item = inventory.GetItemInfo(kind, b))
+                inventory.DropItem(item);
+            break;
+        case 8:
+            if (RaITEMINFO *item = inventory.GetItemInfo(kind, b))
+                inventory.AppendItem(item);
+            break;
+        case 9:
+            inventory.AppendGlintEqualUseValue(inventory.GetItemInfo(105, b));
+            break;
+        case 10:
+            inventory.SetMoney(n);
+            break;
+        case 11:
+            inventory.AppendMoney(n);
+            break;
+        case 12:
+            inventory.DropGlintItem(b, (c & 1) ? slots : nullptr);
+            break;
+        case 13:
+            inventory.ClearEquipStatus();
+            break;
+        case 14:
+            inventory.ChangeReinforceInfo(kind, c, c, slots);
+            break;
+        case 15: {
+            RaITEMINFO *worn = nullptr;
+            inventory.GetEquippedWeaponType(worn);
+            GetHighRSEffect(slots);
+            IsBelongingTradable(inventory.GetItemInfo(2, b));
+            inventory.LoadCurrentWeaponBlow();
+            break;
+        }
+        case 16:
+            inventory.Finish();
+            inventory.SetCreateTexture(a & 1);
+            break;
+        case 17:
+            if (RaITEMINFO *item = inventory.GetItemInfo(kind, b))
+                locker.AppendItem(item);
+            break;
+        case 18:
+            if (RaITEMINFO *item = locker.GetItemInfo(kind, b))
+                locker.DropItem(item);
+            break;
+        case 19:
+            locker.AppendItem(kind == 1 ? inventory.GetItemInfo(1, 0) : inventory.GetItemInfo(kind, 0));
+            break;
+        case 20:
+            locker.AppendMoney(static_cast<int32_t>(n));
+            break;
+        case 21:
+            locker.DropMoney(static_cast<int32_t>(n));
+            break;
+        case 22:
+            locker.AppendConsumable(b, static_cast<int32_t>(n));
+            locker.DropEnchantItem(b, static_cast<int32_t>(n));
+            break;
+        default:
+            locker.DropBelonging(b, c, c);
+            locker.AppendBelonging(b, c, c, slots);
+            break;
+        }
+        inventory.Check();
+        if (locker.GetMoney() < 0)
+            __builtin_trap();
+    }
+    inventory.Finish();
+    locker.Finish();
+    for (const auto &[key, refs] : g_pIcons->m_Refs)
+        if (refs != 0)
+            __builtin_trap(); // a reference never given back
+    g_pIcons->m_Refs.clear();
+    return 0;
+}
