@@ -1,5 +1,5 @@
 // A plug-in of the module manager's tests, built three ways: MTEST_PLUGIN_FULL exports all three
-// functions, with a chain of two class records and an object for MIID_TEST_PLUGIN;
+// functions, with a chain of two class records and an object for two test ids;
 // MTEST_PLUGIN_NOCREATE has the records but no "MCreateObject"; MTEST_PLUGIN_NOCHAINS offers its
 // records through "MGetClassFactory" but counts 0 chains.
 #include "MClassRecord.h"
@@ -10,6 +10,7 @@
 namespace
 {
 const MInterfaceID MIID_TEST_PLUGIN = {0x7e5a0001, 0x00000001};
+const MInterfaceID MIID_TEST_PLUGIN_OTHER = {0x7e5a0002, 0x00000002};
 
 class MTestPluginObject : public MObject
 {
@@ -19,7 +20,7 @@ class MTestPluginObject : public MObject
 
     bool QueryInterface(const MInterfaceID *id, void **out) override
     {
-        if (id && *id == MIID_TEST_PLUGIN)
+        if (id && (*id == MIID_TEST_PLUGIN || *id == MIID_TEST_PLUGIN_OTHER))
             return Answer(static_cast<MObject *>(this), out);
         return MObject::QueryInterface(id, out);
     }
@@ -55,7 +56,7 @@ MClassRecord MTestPluginObject::s_Second("MTestPluginSecond" MTEST_PLUGIN_SUFFIX
 #if !defined(MTEST_PLUGIN_NOCREATE)
 MTEST_EXPORT bool MCreateObject(const MInterfaceID *iid, void **out)
 {
-    if (!iid || !(*iid == MIID_TEST_PLUGIN))
+    if (!iid || !(*iid == MIID_TEST_PLUGIN || *iid == MIID_TEST_PLUGIN_OTHER))
         return false;
     MObject *object = new MTestPluginObject;
     bool found = object->QueryInterface(iid, out);
