@@ -3,6 +3,7 @@
 #include "MBufferedStream.h"
 #include "MClassRecord.h"
 #include "MFileDescriptorStream.h"
+#include "MIDrawable3D.h"
 #include "MKitClasses.h"
 #include "MMemoryReadStream.h"
 #include "MPage.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,41 @@ class MImeEdit : public MTestEdit
         m_pAttached = ime;
     }
     MIIme *m_pAttached = nullptr;
+};
+
+// A top-level node that is no 2D object: it counts broadcasts and ticks and is drawn in 3D.
+class M3DNode : public MTestControl, public MIDrawable3D
+{
+  public:
+    int32_t AddRef() override
+    {
+        return MTestControl::AddRef();
+    }
+    int32_t Release() override
+    {
+        return MTestControl::Release();
+    }
+    bool QueryInterface(const MInterfaceID *id, void **out) override
+    {
+        if (id && *id == MIID_DRAWABLE_3D)
+            return Answer(static_cast<MIDrawable3D *>(this), out);
+        return MTestControl::QueryInterface(id, out);
+    }
+    void Draw3D(MIUnknown *renderer) override
+    {
+        m_Drawn.push_back(renderer);
+    }
+    void BroadcastValue(int32_t value) override
+    {
+        m_Values.push_back(value);
+    }
+    void Tick(float elapsed) override
+    {
+        m_Ticks.push_back(elapsed);
+    }
+    std::vector<MIUnknown *> m_Drawn;
+    std::vector<int32_t> m_Values;
+    std::vector<float> m_Ticks;
 };
 
 class MSwitchIme : public MTestIme
@@ -433,19 +470,73 @@ TEST_F(MPageTest, DrawAsksTheServicesForTheRenderersAndDrawsEachNodeOnce)
     MTestRect *b = AddTop(page, "b", 10, 10);
     b->SetFill(0xff000002);
     AddChild(b, "inner", 1, 1)->SetFill(0xff000003);
-    auto *control = new MTestControl("plain");
-    page->AddNode(control);
-    static_cast<MINode *>(control)->Release();
+    auto *node3D = new M3DNode;
+    page->AddNode(node3D);
 
     page->Draw(nullptr);
     EXPECT_TRUE(m_pRenderer->m_Calls.empty());
+    EXPECT_TRUE(node3D->m_Drawn.empty());
     page->Draw(m_pServices);
+    EXPECT_EQ((std::vector<MIUnknown *>{static_cast<MRenderer *>(m_pRenderer)}), node3D->m_Drawn);
+    static_cast<MINode *>(node3D)->Release();
     std::vector<std::string> fills;
     for (const std::string &call : m_pRenderer->m_Calls)
         for (const char *colour : {"0xff000001", "0xff000002", "0xff000003"})
             if (call.find(colour) != std::string::npos)
                 fills.push_back(colour);
     EXPECT_EQ((std::vector<std::string>{"0xff000001", "0xff000002", "0xff000003"}), fills);
+}
+
+TEST_F(MPageTest, BroadcastAndTickReachEveryTopLevelNode)
+{
+    MPage *page = Keep(new MPage);
+    page->Tick(1.0f); // no nodes: nothing
+    auto *first = new M3DNode;
+    auto *second = new M3DNode;
+    page->AddNode(first);
+    AddTop(page, "rect", 0, 0);
+    page->AddNode(second);
+    page->BroadcastValue(7);
+    page->Tick(0.25f);
+    for (M3DNode *node : {first, second})
+    {
+        EXPECT_EQ((std::vector<int32_t>{7}), node->m_Values);
+        EXPECT_EQ((std::vector<float>{0.25f}), node->m_Ticks);
+        static_cast<MINode *>(node)->Release();
+    }
+}
+
+TEST_F(MPageTest, LoadFromStreamFillsThePageItselfWithoutAParentAndDropsTheParentAfter)
+{
+    MPage *other = Keep(new MPage);
+    AddTop(other, "x", 1, 1);
+    const std::string path = WritePage(other, "x.mpd");
+    std::string bytes;
+    {
+        FILE *file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(nullptr, file);
+        char buffer[4096];
+        size_t got = std::fread(buffer, 1, sizeof(buffer), file);
+        std::fclose(file);
+        bytes.assign(buffer, got);
+    }
+    // Written with the data node's class id.
+    ASSERT_GE(bytes.size(), 8u);
+    EXPECT_EQ(0x00100000u, *reinterpret_cast<const uint32_t *>(bytes.data()));
+
+    MPage *page = Keep(new MPage);
+    MTestRect *root = AddTop(page, "root", 0, 0);
+    const int32_t rootCount = Count(static_cast<MIBase2D *>(root));
+    for (MINode *parent : {static_cast<MINode *>(nullptr), static_cast<MINode *>(static_cast<MIBase2D *>(root))})
+    {
+        MMemoryReadStream source(bytes.data(), static_cast<int32_t>(bytes.size()));
+        MBufferedStream stream(&source, 16);
+        EXPECT_TRUE(page->LoadFromStream(&stream, parent));
+    }
+    EXPECT_EQ((std::vector<std::string>{"root", "x"}), Names(page->GetNodes()));
+    EXPECT_EQ((std::vector<std::string>{"x"}), Names(static_cast<MIBase2D *>(root)));
+    // Only the new child's hold on its parent is left: the page let go of the parent.
+    EXPECT_EQ(rootCount + 1, Count(static_cast<MIBase2D *>(root)));
 }
 
 TEST_F(MPageTest, ActivateTextInputSwitchesTheInputObjectAndHandsItToTheFocus)
