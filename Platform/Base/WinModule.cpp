@@ -4,8 +4,10 @@
 
 #include <cstring>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <strings.h>
 #include <unistd.h>
 
 namespace
@@ -15,9 +17,34 @@ bool IsPlainName(LPCSTR name)
     return name && name[0] && !std::strchr(name, '/') && !std::strchr(name, '\\') && !std::strstr(name, "..");
 }
 
+bool IsDllEnding(const std::string &name)
+{
+    return name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".dll") == 0;
+}
+
+// "X" and "X.dll" (any case) stand for libX.so in the module folder. When that file is missing,
+// a file whose name differs only in case is taken, as Windows finds modules.
 std::string LibraryPath(LPCSTR name)
 {
-    return PlatformModuleFolder() + "/lib" + name + ".so";
+    std::string stem = name;
+    if (IsDllEnding(stem))
+        stem.resize(stem.size() - 4);
+    const std::string folder = PlatformModuleFolder();
+    const std::string file = "lib" + stem + ".so";
+    std::string path = folder + "/" + file;
+    if (access(path.c_str(), F_OK) == 0)
+        return path;
+    if (DIR *dir = opendir(folder.c_str()))
+    {
+        while (const dirent *entry = readdir(dir))
+            if (strcasecmp(entry->d_name, file.c_str()) == 0)
+            {
+                path = folder + "/" + entry->d_name;
+                break;
+            }
+        closedir(dir);
+    }
+    return path;
 }
 
 // The base address of the module behind a dlopen handle.

@@ -2,9 +2,11 @@
 //
 // A module handle is the address where the module's first mapping (its ELF header) starts, as a
 // Windows module handle is the module's base address. Libraries are loaded by plain name only: the
-// name "X" stands for the shared object "libX.so" in the module folder (the running program's
-// folder, where every library and plug-in of the system is built). A name holding a path separator
-// or ".." is refused, so a library name read from a file can never reach outside that folder.
+// name "X" or "X.dll" (the ending in any case) stands for the shared object "libX.so" in the module
+// folder (the running program's folder, where every library and plug-in of the system is built),
+// matched without regard to case when the exact name is missing, as Windows finds modules. Neither
+// the working folder nor a search path is looked at, and a name holding a path separator or ".."
+// is refused, so a library name read from a file can never reach outside that folder.
 #pragma once
 
 #include "Platform/Base/WinBase.h"

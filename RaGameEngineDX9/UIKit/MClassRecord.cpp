@@ -91,6 +91,30 @@ void MClassRecord::Register(MClassRecord *record)
     }
 }
 
+void MClassRecord::Unlink(MClassRecord *first, MClassRecord *last)
+{
+    if (!first || !last)
+        return;
+    MClassRecord *before = nullptr;
+    MClassRecord *p = s_pFirstClass;
+    while (p && p != first)
+    {
+        before = p;
+        p = p->next;
+    }
+    if (!p)
+        return;
+    while (p && p != last)
+        p = p->next;
+    if (!p)
+        return; // last does not follow first: leave the list as it is
+    if (before)
+        before->next = last->next;
+    else
+        s_pFirstClass = last->next;
+    last->next = nullptr;
+}
+
 MClassRecord *MClassRecord::FindClassByID(uint32_t id)
 {
     for (MClassRecord *p = s_pFirstClass; p; p = p->next)

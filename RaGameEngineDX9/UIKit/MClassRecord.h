@@ -2,7 +2,8 @@
 // id). Registered records form one list per module, in registration order: the game's window
 // classes first (their records register themselves when constructed), then the kit's own, which
 // MRegisterKitClasses adds in one go, then the records of plug-ins as they load. Lookups return
-// the earliest match. Records live as long as the module that holds them and are never unlinked.
+// the earliest match. Records live as long as the module that holds them; the module manager
+// unlinks a plug-in's records before it frees the plug-in.
 #pragma once
 
 #include "MInterfaceID.h"
@@ -40,6 +41,9 @@ class MClassRecord
     // Appends a record that has a create operation and a class id, with the chain its next link
     // brings along (a plug-in's records); records already in the list are not added again.
     static void Register(MClassRecord *record);
+    // Takes the run first..last (linked in that order) out of the list; the records after last
+    // stay linked, and the run keeps its own links, so it can be registered again.
+    static void Unlink(MClassRecord *first, MClassRecord *last);
     static MClassRecord *FindClassByID(uint32_t id);
     // By name ignoring case, in the system code page.
     static MClassRecord *FindClassByName(const char *className);

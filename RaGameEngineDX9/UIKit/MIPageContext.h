@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class MIBase2D;
+class MINode;
 class MIIme;
 class MIResources;
 
@@ -39,6 +40,10 @@ class MIPageContext : public MIUnknown
     // A new object of a registered class asked for iid: one reference for the caller.
     virtual bool CreateObject(const uint32_t *classId, const MInterfaceID *iid, void **out) = 0;
     virtual MIResources *GetResources() = 0;
+    // A further page file read into the page, its top-level objects appended to parent (a node,
+    // or null for the page's own nodes), its resources attached through services. Only a page
+    // loads files; true when the file read whole.
+    virtual bool LoadFromFile(const char *path, MIUnknown *services, MINode *parent) = 0;
 
   protected:
     ~MIPageContext() = default;

@@ -154,3 +154,8 @@ MIResources *MPageContext::GetResources()
 {
     return nullptr;
 }
+
+bool MPageContext::LoadFromFile(const char *, MIUnknown *, MINode *)
+{
+    return false;
+}

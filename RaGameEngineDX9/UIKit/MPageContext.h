@@ -34,6 +34,8 @@ class MPageContext : public MUnknown, public MIPageContext
     MIIme *GetTextInput() override;
     bool CreateObject(const uint32_t *classId, const MInterfaceID *iid, void **out) override;
     MIResources *GetResources() override;
+    // False: a context without a page loads no file.
+    bool LoadFromFile(const char *path, MIUnknown *services, MINode *parent) override;
 
   private:
     MIBase2D *m_pFocus;

@@ -120,3 +120,24 @@ TEST(WinModule, TheRunningProgramIsAModuleToo)
     EXPECT_EQ(program, byAddress);
     EXPECT_FALSE(PlatformModuleFolder().empty());
 }
+
+TEST(WinModule, AWindowsLibraryNameFindsTheLibraryWhateverItsCase)
+{
+    const char *names[] = {"PlatformTestModule.dll", "PLATFORMTESTMODULE.DLL", "platformtestmodule",
+                           "PlatformTestModule.Dll"};
+    HMODULE plain = LoadLibraryA(TEST_MODULE);
+    ASSERT_NE(nullptr, plain);
+    for (const char *name : names)
+    {
+        HMODULE module = LoadLibraryA(name);
+        EXPECT_EQ(plain, module) << name;
+        if (module)
+            FreeLibrary(module);
+    }
+    FreeLibrary(plain);
+    // The ending alone names nothing, and a path stays refused with it.
+    EXPECT_EQ(nullptr, LoadLibraryA("PlatformNoSuchModule.dll"));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
+    EXPECT_EQ(nullptr, LoadLibraryA("../PlatformTestModule.dll"));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_NAME), GetLastError());
+}

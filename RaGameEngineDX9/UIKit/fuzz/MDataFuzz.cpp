@@ -1,13 +1,17 @@
-// Random bytes read as a page's data node: a top-level chunk header, then the MData payload with
-// nested data nodes, node collections and resource collections, through a buffered stream over
-// memory. A read may fail but must never crash, overrun, loop or nest without bound, and every
-// object it made must be gone once the data node is released.
+// Random bytes read twice, through a buffered stream over memory: as a page's data node (a
+// top-level chunk header, then the MData payload with nested data nodes, node collections and
+// resource collections), and as a whole page through LoadFromStream, whose controls are rectangle
+// objects of a control family (so unregistered subclasses take the family fallback) and which is
+// then given input and drawn without a renderer. A read may fail but must never crash, overrun,
+// loop or nest without bound, and every object it made must be gone once the page is released.
 #include "KoLogger3.h"
 #include "MBufferedStream.h"
 #include "MClassRecord.h"
 #include "MData.h"
 #include "MKitClasses.h"
 #include "MMemoryReadStream.h"
+#include "MPage.h"
+#include "MRectObject.h"
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinBaseTesting.h"
 
@@ -18,6 +22,37 @@ namespace
 {
 void Discard(const char *, void *)
 {
+}
+
+MObject *CreateRect()
+{
+    return new MRectObject;
+}
+
+// Stands for the kit's controls until their classes are registered with the kit's own.
+MClassRecord s_FuzzControl("MFuzzControl", &MRectObject::s_Class, CreateRect, 0x02010000);
+
+void ReadPage(const uint8_t *data, size_t size)
+{
+    MMemoryReadStream source(data, static_cast<int32_t>(size));
+    MBufferedStream stream(&source, size % 2 ? 64 : 0);
+    auto *page = new MPage;
+    if (page->LoadFromStream(&stream, nullptr))
+    {
+        const POINT pt = {static_cast<int32_t>(size % 640), static_cast<int32_t>(size % 480)};
+        auto *input = static_cast<MIInput *>(page);
+        input->MouseMove(&pt, 0);
+        input->LButtonDown(&pt);
+        input->LButtonUp(&pt);
+        input->KeyInput(13, 0);
+        const POINT away = {-1000, -1000};
+        input->MouseMove(&away, 0);
+        page->Tick(0.1f);
+        page->Draw(nullptr);
+        page->GetFirstChild();
+    }
+    page->ReleaseCollections();
+    static_cast<MIObject *>(page)->Release();
 }
 } // namespace
 
@@ -36,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MBufferedStream stream(&source, size % 2 ? 0 : 64); // with and without a buffer of its own
     MClassRecord *record = nullptr;
     int32_t payload = 0;
+    ReadPage(data, size);
     if (ReadChunkHeader(&stream, &record, &payload) != 8)
         return 0;
     auto *page = new MData;
