@@ -62,6 +62,10 @@ struct RaGAMECALLS
     // The item table's skill area: its cells aimed along an axis and along a diagonal; 0 when no
     // area has the id.
     int (*pfnFindAreaInfo)(int areaID, const std::vector<RaPOS> **straight, const std::vector<RaPOS> **diagonal);
+    // The frame step: the server object's dispatch of what the links received, and the event
+    // manager's freeing of the events that ended.
+    void (*pfnServerProcess)();
+    void (*pfnEventsFrameEnd)();
 };
 
 extern RaGAMECALLS g_RaGameCalls;
