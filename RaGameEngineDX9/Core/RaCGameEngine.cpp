@@ -11,6 +11,7 @@
 #include "RaTuneValue.h"
 
 #include "KoLogger3.h"
+#include "Platform/Window/WinUser.h"
 #include "QxISoundMgr.h"
 #include "VaCObject.h"
 #include "VaIVane3D3.h"
@@ -563,6 +564,67 @@ void RaCGameEngine::SetUpOutlineAndFog()
         device->SetRenderState(D3DRS_FOGSTART, FloatBits(20.0f));
         device->SetRenderState(D3DRS_FOGEND, FloatBits(30.0f));
     }
+}
+
+// ---- the window -------------------------------------------------------------------------------
+
+LRESULT RaCGameEngine::OnWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_pGameConsole && m_pGameConsole->IsActivated())
+    {
+        switch (message)
+        {
+        case WM_KEYDOWN:
+            if (wParam == VK_CONTROL)
+                m_nModifier |= 1;
+            else if (wParam == VK_PRIOR)
+                m_pGameConsole->PageUp();
+            else if (wParam == VK_NEXT)
+                m_pGameConsole->PageDown();
+            else if (wParam == VK_UP)
+                m_pGameConsole->InputHistory();
+            return 0;
+        case WM_KEYUP:
+            // Control with the back-quote key closes the console.
+            if (wParam == 0xC0 && (m_nModifier & 1))
+            {
+                m_pGameConsole->Activate(RaCConsole::CONMODE_GAMESCREEN, 0);
+                m_nModifier = 0;
+            }
+            return 0;
+        case WM_CHAR:
+            m_pGameConsole->InputChar(static_cast<int>(wParam));
+            return 0;
+        default:
+            return QxCGameEngineDX9::OnWndProc(window, message, wParam, lParam);
+        }
+    }
+    if (g_RaGameCalls.pfnIMEWndProc && g_RaGameCalls.pfnIMEWndProc(window, message, wParam, lParam))
+        return 1;
+    switch (message)
+    {
+    case WM_GETMINMAXINFO:
+        // The window keeps the size the game chose.
+        if (MINMAXINFO *limits = reinterpret_cast<MINMAXINFO *>(lParam))
+        {
+            limits->ptMinTrackSize.x = m_nWindowWidth;
+            limits->ptMinTrackSize.y = m_nWindowHeight;
+            limits->ptMaxTrackSize.x = m_nWindowWidth;
+            limits->ptMaxTrackSize.y = m_nWindowHeight;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (wParam != VK_TAB && g_RaGameCalls.pfnInGamePageKey)
+            g_RaGameCalls.pfnInGamePageKey(static_cast<int>(wParam), 1);
+        break;
+    case 1177:
+        // The web browser's page asked to close its window: the UI closes its browser frame.
+        PostMsg(-7, -7, 247, 0, DWORD_PTR{0}, DWORD_PTR{0});
+        break;
+    default:
+        break;
+    }
+    return QxCGameEngineDX9::OnWndProc(window, message, wParam, lParam);
 }
 
 // ---- objects ----------------------------------------------------------------------------------

@@ -74,6 +74,9 @@ class RaCGameEngine : public QxCGameEngineDX9
     DWORD_PTR DispatchMsg(QxMESSAGE *msg) override;
     // The engine's option, object and render messages, then the base's handler.
     DWORD_PTR MessageProc(int sender, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override;
+    // The open console takes the keys; else the UI's IME object, the window's fixed size, the
+    // in-game page's keys and the web browser's close request, then the Direct3D 9 layer.
+    LRESULT OnWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void CreateObjectFactory() override;
     // The new id, or 0 (logged); an object whose Init failed stays until DestroyAllObject.
     int CreateObject(int kind) override;

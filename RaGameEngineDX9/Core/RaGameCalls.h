@@ -6,6 +6,7 @@
 // fill the table with doubles of their own.
 #pragma once
 
+#include "Platform/Base/WinDef.h"
 #include "VaVector2.h"
 #include "VaVector3.h"
 
@@ -66,6 +67,11 @@ struct RaGAMECALLS
     // manager's freeing of the events that ended.
     void (*pfnServerProcess)();
     void (*pfnEventsFrameEnd)();
+    // The game window's messages: the UI manager's IME object (1 when it took the message; null
+    // entry while the UI manager or its IME object does not exist) and the key handler of its
+    // in-game page.
+    int (*pfnIMEWndProc)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void (*pfnInGamePageKey)(int key, int down);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

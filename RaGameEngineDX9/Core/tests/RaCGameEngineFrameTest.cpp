@@ -2,6 +2,10 @@
 #include "RaTestReceivers.h"
 
 #include "CStorageList.h"
+#include "RaCConsole.h"
+#include "RaGameCalls.h"
+
+#include "Platform/Window/WinUser.h"
 
 #include "TestSupport/DebugCapture.h"
 
@@ -343,5 +347,73 @@ TEST_F(RaFrameTest, OutlineAndFogWithoutTuningValuesUseTheDefaults)
     EXPECT_EQ(0xFF000000u, states[D3DRS_FOGCOLOR]);
     EXPECT_EQ(bits(20.0f), states[D3DRS_FOGSTART]);
     EXPECT_EQ(bits(30.0f), states[D3DRS_FOGEND]);
+}
+
+TEST_F(RaFrameTest, TheOpenConsoleTakesTheKeysAndControlWithBackQuoteClosesIt)
+{
+    ASSERT_EQ(1, m_Engine.InitPools());
+    ASSERT_EQ(1, m_Engine.GetLuaEngine().Init(&m_Engine));
+    RaCConsole::SetLuaEngine(&m_Engine.GetLuaEngine());
+    RaCConsole console;
+    m_Engine.SetConsole(&console);
+    console.Activate(RaCConsole::CONMODE_GAMESCREEN, 1);
+    ASSERT_EQ(1, console.IsActivated());
+
+    // The release of the back-quote key without Control does nothing.
+    EXPECT_EQ(0, m_Engine.OnWndProc(nullptr, WM_KEYUP, 0xC0, 0));
+    EXPECT_EQ(1, console.IsActivated());
+    EXPECT_EQ(0, m_Engine.OnWndProc(nullptr, WM_KEYDOWN, 'A', 0));
+    EXPECT_EQ(0, m_Engine.OnWndProc(nullptr, WM_KEYDOWN, VK_PRIOR, 0));
+    EXPECT_EQ(0, m_Engine.OnWndProc(nullptr, WM_CHAR, 'x', 0));
+    EXPECT_EQ(0, m_Engine.OnWndProc(nullptr, WM_KEYDOWN, VK_CONTROL, 0));
+    EXPECT_EQ(1, m_Engine.Modifier() & 1);
+    EXPECT_EQ(0, m_Engine.OnWndProc(nullptr, WM_KEYUP, 0xC0, 0));
+    EXPECT_EQ(0, console.IsActivated());
+    EXPECT_EQ(0, m_Engine.Modifier());
+    // No key message reached the Direct3D 9 layer while the console was open.
+    EXPECT_TRUE(m_Engine.m_Messages.empty());
+
+    // Closed, a key goes on to the layer again.
+    m_Engine.OnWndProc(nullptr, WM_KEYDOWN, 'A', 0);
+    ASSERT_EQ(1u, m_Engine.m_Messages.size());
+    EXPECT_EQ(QXMSG_KEYDOWN, m_Engine.m_Messages[0].msg);
+    m_Engine.SetConsole(nullptr);
+    console.Finish();
+    RaCConsole::SetLuaEngine(nullptr);
+    m_Engine.GetLuaEngine().Finish();
+}
+
+int g_nIMEMessages = 0;
+std::vector<int> g_PageKeys;
+
+TEST_F(RaFrameTest, TheWindowKeepsItsSizeAndTheBrowserCloseRequestReachesTheUI)
+{
+    MINMAXINFO limits = {};
+    m_Engine.OnWndProc(nullptr, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(1024, limits.ptMinTrackSize.x);
+    EXPECT_EQ(768, limits.ptMinTrackSize.y);
+    EXPECT_EQ(1024, limits.ptMaxTrackSize.x);
+    EXPECT_EQ(768, limits.ptMaxTrackSize.y);
+
+    m_Engine.OnWndProc(nullptr, 1177, 0, 0);
+    ASSERT_EQ(1u, m_Engine.m_Messages.size());
+    EXPECT_EQ((RaMsgCall{'P', -7, -7, 247, 0, 0, 0}), m_Engine.m_Messages[0]);
+
+    // The in-game page gets every key but Tab; an IME object that takes a message ends it.
+    m_Engine.m_Messages.clear();
+    g_RaGameCalls.pfnInGamePageKey = [](int key, int down) { g_PageKeys.push_back(key * 10 + down); };
+    m_Engine.OnWndProc(nullptr, WM_KEYDOWN, VK_TAB, 0);
+    m_Engine.OnWndProc(nullptr, WM_KEYDOWN, 'B', 0);
+    EXPECT_EQ((std::vector<int>{'B' * 10 + 1}), g_PageKeys);
+    EXPECT_EQ(2u, m_Engine.m_Messages.size()); // both still reach the layer
+    g_RaGameCalls.pfnIMEWndProc = [](HWND, UINT, WPARAM, LPARAM) {
+        ++g_nIMEMessages;
+        return 1;
+    };
+    EXPECT_EQ(1, m_Engine.OnWndProc(nullptr, WM_KEYDOWN, 'C', 0));
+    EXPECT_EQ(1, g_nIMEMessages);
+    EXPECT_EQ(2u, m_Engine.m_Messages.size());
+    g_RaGameCalls.pfnIMEWndProc = nullptr;
+    g_RaGameCalls.pfnInGamePageKey = nullptr;
 }
 } // namespace

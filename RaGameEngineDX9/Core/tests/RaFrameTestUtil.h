@@ -209,6 +209,15 @@ class RaFrameTestEngine : public RaTestEngine
     using RaCGameEngine::DispatchMsg;
     using RaCGameEngine::MainProcess;
     using RaCGameEngine::MessageProc;
+    using RaCGameEngine::OnWndProc;
+    void SetConsole(RaCConsole *console)
+    {
+        m_pGameConsole = console;
+    }
+    int Modifier() const
+    {
+        return m_nModifier;
+    }
     void DetachLibrary()
     {
         m_pVane3D3 = nullptr;
