@@ -7,7 +7,16 @@
 
 #include "Platform/Window/WinUser.h"
 
+#include "RaCGameConfig.h"
+#include "RaCGameConfigMgr.h"
+#include "RaGameDetails.h"
+
 #include "TestSupport/DebugCapture.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
+
+#include "Platform/Base/CommandLine.h"
+#include "Platform/Files/ProcessEnvTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -415,5 +424,111 @@ TEST_F(RaFrameTest, TheWindowKeepsItsSizeAndTheBrowserCloseRequestReachesTheUI)
     EXPECT_EQ(2u, m_Engine.m_Messages.size());
     g_RaGameCalls.pfnIMEWndProc = nullptr;
     g_RaGameCalls.pfnInGamePageKey = nullptr;
+}
+
+int g_nFogRestores = 0;
+
+// The options manager on a scratch install folder, the sound manager recorded.
+class RaOptionMsgTest : public RaFrameTest
+{
+  protected:
+    void SetUp() override
+    {
+        RaFrameTest::SetUp();
+        m_OldLine = GetCommandLineA();
+        PlatformSetCommandLineText("game -nocheckregistry");
+        PlatformScriptedCurrentDirectory folder(m_Install.Path().c_str());
+        DebugCapture quiet;
+        ASSERT_EQ(1, g_GameConfig.Init());
+        ASSERT_EQ(1, m_Options.Init());
+        m_Engine.SetSoundMgr(&m_Sound);
+    }
+    void TearDown() override
+    {
+        PlatformSetCommandLineText(m_OldLine.c_str());
+        RaFrameTest::TearDown();
+    }
+    // The option as the options file holds it.
+    uint32_t Saved(int index)
+    {
+        const std::string bytes = ReadWholeFile(m_Install.File("Sobeting.qcf"));
+        if (bytes.size() != 100)
+            return 0xFFFFFFFF;
+        uint32_t value = 0;
+        std::memcpy(&value, bytes.data() + 4 + 4 * index, 4);
+        return value;
+    }
+
+    ScratchDir m_Install;
+    std::string m_OldLine;
+    RaCGameConfigMgr m_Options;
+    RaRecordingSoundMgr m_Sound;
+};
+
+TEST_F(RaOptionMsgTest, EachOptionMessageStoresWritesAndFollowsUp)
+{
+    const int terrain = m_Engine.Add(new RaTestSceneObject);
+    SetGameDetail(3, terrain);
+    g_RaGameCalls.pfnRestoreTerrainFog = [](RaCObject *) { ++g_nFogRestores; };
+    const struct
+    {
+        int msg;
+        int option;
+        std::string sound; // the sound manager's call, "" for none
+        bool postsTo14;
+        bool postsToTerrain;
+        bool fog;
+    } cases[] = {
+        {32, 8, "", false, false, false},
+        {33, 10, "", true, false, false},
+        {34, 9, "", false, true, false},
+        {35, 13, "SetSoundPlay", false, false, false},
+        {36, 15, "SetEffectVolume", false, false, false},
+        {37, 14, "SetStreamingPlay", false, false, false},
+        {38, 16, "SetMusicVolume", false, false, false},
+        {39, 17, "", false, false, false},
+        {40, 12, "", false, false, false},
+        {41, 11, "", false, false, false},
+        {42, 18, "", false, false, false},
+        {43, 19, "", false, false, false},
+        {44, 20, "", false, false, false},
+        {45, 21, "", false, false, false},
+        {46, 22, "", false, false, false},
+        {47, 7, "", false, false, false},
+        {48, 6, "", false, false, false},
+        {49, 11, "", false, false, true},
+        {50, 23, "", false, false, false},
+    };
+    int value = 2;
+    for (const auto &c : cases)
+    {
+        ++value;
+        m_Engine.m_Messages.clear();
+        m_Sound.m_Calls.clear();
+        g_nFogRestores = 0;
+        m_Engine.MessageProc(-1, c.msg, value, 0, 0);
+        EXPECT_EQ(static_cast<unsigned>(value), m_Options.GetGameCfg(c.option)) << c.msg;
+        EXPECT_EQ(static_cast<uint32_t>(value), Saved(c.option)) << c.msg;
+        if (c.sound.empty())
+            EXPECT_TRUE(m_Sound.m_Calls.empty()) << c.msg;
+        else
+            EXPECT_EQ((std::vector<std::string>{c.sound + "(" + std::to_string(value) + ")"}), m_Sound.m_Calls);
+        std::vector<RaMsgCall> posts;
+        if (c.postsTo14)
+            posts.push_back({'P', 0, -14, 277, value, 0, 0});
+        if (c.postsToTerrain)
+            posts.push_back({'P', -1, terrain, 34, value, 0, 0});
+        EXPECT_EQ(posts, m_Engine.m_Messages) << c.msg;
+        EXPECT_EQ(c.fog ? 1 : 0, g_nFogRestores) << c.msg;
+    }
+    // 40 gives the scene grid its new range.
+    m_Engine.MessageProc(-1, 40, 3, 0, 0);
+    EXPECT_EQ(3, m_Engine.GetSceneGrid().GetCharacterRange());
+    // 51 writes the options file as it stands.
+    m_Options.SetGameConfig(6, 77);
+    m_Engine.MessageProc(-1, 51, 0, 0, 0);
+    EXPECT_EQ(77u, Saved(6));
+    g_RaGameCalls.pfnRestoreTerrainFog = nullptr;
+    SetGameDetail(3, 0);
 }
 } // namespace

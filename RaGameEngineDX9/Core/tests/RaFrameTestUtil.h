@@ -9,6 +9,8 @@
 #include "VaCDisplay.h"
 #include "VaCObject.h"
 
+#include "QxISoundMgr.h"
+
 #include "Platform/Base/WinBaseTesting.h"
 
 #include <map>
@@ -109,6 +111,85 @@ class RaStateDevice : public IDirect3DDevice9
     std::map<int, DWORD> m_States;
 };
 
+// Records the calls the engine makes of the sound manager, by name and value.
+class RaRecordingSoundMgr : public QxISoundMgr
+{
+  public:
+    QxISound *CreateSound(const char *) override
+    {
+        return nullptr;
+    }
+    QxIStream *CreateStream(const char *) override
+    {
+        return nullptr;
+    }
+    QxI3DSound *Create3DSound(const char *) override
+    {
+        return nullptr;
+    }
+    QxIStream *ChangeStream(QxIStream *, const char *, int) override
+    {
+        return nullptr;
+    }
+    void ReleaseSound(QxISound *) override
+    {
+    }
+    void ReleaseStream(QxIStream *) override
+    {
+    }
+    void Release3DSound(QxI3DSound *) override
+    {
+    }
+    void SetSoundPlay(int on) override
+    {
+        m_Calls.push_back("SetSoundPlay(" + std::to_string(on) + ")");
+    }
+    void SetStreamingPlay(int on) override
+    {
+        m_Calls.push_back("SetStreamingPlay(" + std::to_string(on) + ")");
+    }
+    void SetSoundPath(const char *) override
+    {
+    }
+    void SetStreamingPath(const char *) override
+    {
+    }
+    void PauseAllSound() override
+    {
+    }
+    void ResumeAllSound() override
+    {
+    }
+    void SetEffectVolume(int level) override
+    {
+        m_Calls.push_back("SetEffectVolume(" + std::to_string(level) + ")");
+    }
+    void SetMusicVolume(int level) override
+    {
+        m_Calls.push_back("SetMusicVolume(" + std::to_string(level) + ")");
+    }
+    int GetEffectVolume() override
+    {
+        return 0;
+    }
+    int GetMusicVolume() override
+    {
+        return 0;
+    }
+    void SetListenerPos(float, float, float) override
+    {
+        m_Calls.push_back("SetListenerPos");
+    }
+    void GetListenerPos(float &, float &, float &) override
+    {
+    }
+    void SetListenerOrient(float, float, float, float, float, float) override
+    {
+        m_Calls.push_back("SetListenerOrient");
+    }
+    std::vector<std::string> m_Calls;
+};
+
 // Keeps twins by handle, settings by index and the calls of the frame.
 class RaFrameVane3D3 : public RaTestVane3D3
 {
@@ -202,6 +283,7 @@ class RaFrameTestEngine : public RaTestEngine
     {
         DestroyAllObject();
         m_pVane3D3 = nullptr;
+        m_pSoundMgr = nullptr;
     }
     using RaCGameEngine::CreateObject;
     using RaCGameEngine::DestroyAllObject;
@@ -210,6 +292,10 @@ class RaFrameTestEngine : public RaTestEngine
     using RaCGameEngine::MainProcess;
     using RaCGameEngine::MessageProc;
     using RaCGameEngine::OnWndProc;
+    void SetSoundMgr(QxISoundMgr *manager)
+    {
+        m_pSoundMgr = manager;
+    }
     void SetConsole(RaCConsole *console)
     {
         m_pGameConsole = console;
