@@ -65,6 +65,8 @@ class VaIVane3D3 : public crIPlugIn
     virtual void DestroyObject(DWORD_PTR twin);
     // Slot 34: the current camera, null without one.
     virtual VaCObject *GetCurrentCamera();
+    // Slot 36: the back buffer saved as a JPEG file at the path (flag 1); non-zero on success.
+    virtual int SaveScreenJPEG(const char *path, int flag);
     // Slots 45, 47 and 55: the per-frame updates, which the engine calls in the order 55, 45, 47.
     virtual void UpdateScene();
     virtual void UpdateEffects();
@@ -106,6 +108,10 @@ inline void VaIVane3D3::DestroyObject(DWORD_PTR)
 inline VaCObject *VaIVane3D3::GetCurrentCamera()
 {
     return nullptr;
+}
+inline int VaIVane3D3::SaveScreenJPEG(const char *, int)
+{
+    return 0;
 }
 inline void VaIVane3D3::UpdateScene()
 {

@@ -1,6 +1,7 @@
 #include "RaCGameEngine.h"
 #include "CStorageList.h"
 #include "RaCConsole.h"
+#include "RaCLocaleString.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCObject.h"
 #include "RaCObjectFactory.h"
@@ -11,13 +12,19 @@
 #include "RaTuneValue.h"
 
 #include "KoLogger3.h"
+#include "Platform/Base/WinNls.h"
+#include "Platform/Files/DiskSpace.h"
+#include "Platform/Files/FileApi.h"
+#include "Platform/Files/FilePath.h"
 #include "Platform/Window/WinUser.h"
 #include "QxISoundMgr.h"
 #include "VaCObject.h"
 #include "VaIVane3D3.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <iterator>
 
 const RaRECEIVER *g_pRaReceivers = nullptr;
@@ -408,6 +415,8 @@ DWORD_PTR RaCGameEngine::MessageProc(int sender, int msg, int param, DWORD_PTR v
     {
     case 14:
         m_SceneGrid.MessageProc(sender, msg, param, value1, value2);
+        if (param == VK_SNAPSHOT)
+            TakeScreenShot();
         break;
     case 16: {
         const int id = CreateObject(param);
@@ -564,6 +573,41 @@ void RaCGameEngine::SetUpOutlineAndFog()
         device->SetRenderState(D3DRS_FOGSTART, FloatBits(20.0f));
         device->SetRenderState(D3DRS_FOGEND, FloatBits(30.0f));
     }
+}
+
+namespace
+{
+bool FileExists(const std::string &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) != FALSE;
+}
+} // namespace
+
+void RaCGameEngine::TakeScreenShot()
+{
+    const std::string folder = PlatformUserDataDir() + "\\ScreenShot";
+    if (!FileExists(folder))
+        CreateDirectoryA(folder.c_str(), nullptr);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char stamp[32];
+    std::snprintf(stamp, sizeof(stamp), "\\%04d%02d%02d%02d%02d%02d", now.wYear, now.wMonth, now.wDay, now.wHour,
+                  now.wMinute, now.wSecond);
+    // Names have one-second resolution: a second shot in the same second gets its own name.
+    std::string path = folder + stamp + ".JPG";
+    for (int n = 2; FileExists(path) && n < 1000; ++n)
+        path = folder + stamp + "_" + std::to_string(n) + ".JPG";
+
+    ULARGE_INTEGER free = {};
+    if (!GetDiskFreeSpaceExA(folder.c_str(), nullptr, nullptr, &free) || free.QuadPart < 10485760)
+    {
+        const std::string text = GetLocaleStringEx(105, nullptr, 1, 1);
+        SendMsg(-4, -7, 143, 1, reinterpret_cast<DWORD_PTR>(text.c_str()), DWORD_PTR{1});
+        return;
+    }
+    if (m_pVane3D3 && m_pVane3D3->SaveScreenJPEG(path.c_str(), 1) && g_RaGameCalls.pfnAddChatMsgToAllLogs)
+        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(104, nullptr, 1, 1).c_str(), 0xFF0000);
 }
 
 // ---- the window -------------------------------------------------------------------------------

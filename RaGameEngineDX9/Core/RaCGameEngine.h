@@ -106,6 +106,9 @@ class RaCGameEngine : public QxCGameEngineDX9
     void StoreOption(int index, int value);
     // The 3D library's outline settings from the tuning values, and the fog on the device.
     void SetUpOutlineAndFog();
+    // The screen as a JPEG file in the user's "ScreenShot" folder, named by the local time; with
+    // less than 10 MB free the UI shows why not instead.
+    void TakeScreenShot();
     // The object list and render list the selector chooses.
     QxOBJECTMAP &SelectedObjects();
     QxRENDERMAP &SelectedRenders();

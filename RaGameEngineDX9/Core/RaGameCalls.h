@@ -72,6 +72,8 @@ struct RaGAMECALLS
     // in-game page.
     int (*pfnIMEWndProc)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void (*pfnInGamePageKey)(int key, int down);
+    // The community UI: a line in the colour (0xRRGGBB) added to every chat log.
+    void (*pfnAddChatMsgToAllLogs)(const char *text, DWORD color);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -12,14 +12,17 @@
 #include "RaGameDetails.h"
 
 #include "TestSupport/DebugCapture.h"
+#include "TestSupport/FixedLocalTime.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
 #include "Platform/Base/CommandLine.h"
+#include "Platform/Files/DiskSpaceTesting.h"
 #include "Platform/Files/ProcessEnvTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -530,5 +533,58 @@ TEST_F(RaOptionMsgTest, EachOptionMessageStoresWritesAndFollowsUp)
     EXPECT_EQ(77u, Saved(6));
     g_RaGameCalls.pfnRestoreTerrainFog = nullptr;
     SetGameDetail(3, 0);
+}
+
+std::vector<std::string> g_ChatLines;
+
+TEST_F(RaFrameTest, PrintScreenNeedsTenMegabytesAndKeepsEveryShotOfASecond)
+{
+    ScratchDir home;
+    const char *old = std::getenv("XDG_DATA_HOME");
+    const std::string oldHome = old ? old : "";
+    setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    FixedLocalTime clock;
+    g_RaGameCalls.pfnAddChatMsgToAllLogs = [](const char *, DWORD color) {
+        g_ChatLines.push_back(std::to_string(color));
+    };
+
+    // One byte short: the UI manager is told instead.
+    PlatformScriptDiskFreeSpace(10485759, false);
+    m_Engine.MessageProc(-1, 14, VK_SNAPSHOT, 0, 0);
+    ASSERT_EQ(1u, m_Engine.m_Messages.size());
+    const RaMsgCall full = m_Engine.m_Messages[0];
+    EXPECT_EQ('S', full.how);
+    EXPECT_EQ(-4, full.sender);
+    EXPECT_EQ(-7, full.receiver);
+    EXPECT_EQ(143, full.msg);
+    EXPECT_EQ(1, full.param);
+    EXPECT_NE(0u, full.value1);
+    EXPECT_EQ(1u, full.value2);
+    EXPECT_TRUE(m_Engine.m_Library.m_Shots.empty());
+    // An unreadable size counts as full.
+    PlatformScriptDiskFreeSpace(0, true);
+    m_Engine.MessageProc(-1, 14, VK_SNAPSHOT, 0, 0);
+    EXPECT_EQ(2u, m_Engine.m_Messages.size());
+
+    // Exactly 10 MB: the file is written, and a second shot in the same second gets "_2".
+    PlatformScriptDiskFreeSpace(10485760, false);
+    m_Engine.MessageProc(-1, 14, VK_SNAPSHOT, 0, 0);
+    m_Engine.MessageProc(-1, 14, VK_SNAPSHOT, 0, 0);
+    PlatformClearScriptedDiskFreeSpace();
+    const std::string folder = home.Path() + "/Sorbeting\\ScreenShot";
+    EXPECT_EQ((std::vector<std::string>{folder + "\\20060305150405.JPG", folder + "\\20060305150405_2.JPG"}),
+              m_Engine.m_Library.m_Shots);
+    EXPECT_EQ("jpeg", ReadWholeFile(home.Path() + "/Sorbeting/ScreenShot/20060305150405.JPG"));
+    EXPECT_EQ("jpeg", ReadWholeFile(home.Path() + "/Sorbeting/ScreenShot/20060305150405_2.JPG"));
+    EXPECT_EQ((std::vector<std::string>{"16711680", "16711680"}), g_ChatLines);
+    // Other keys take no shot.
+    m_Engine.MessageProc(-1, 14, 'A', 0, 0);
+    EXPECT_EQ(2u, m_Engine.m_Library.m_Shots.size());
+
+    g_RaGameCalls.pfnAddChatMsgToAllLogs = nullptr;
+    if (old)
+        setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 } // namespace

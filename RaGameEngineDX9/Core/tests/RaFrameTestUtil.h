@@ -12,6 +12,9 @@
 #include "QxISoundMgr.h"
 
 #include "Platform/Base/WinBaseTesting.h"
+#include "Platform/Files/FilePath.h"
+
+#include <cstdio>
 
 #include <map>
 #include <string>
@@ -236,6 +239,17 @@ class RaFrameVane3D3 : public RaTestVane3D3
     {
         return m_pCamera;
     }
+    // Writes a stand-in file at the path, so that the name is taken.
+    int SaveScreenJPEG(const char *path, int flag) override
+    {
+        m_Shots.push_back(path);
+        FILE *file = std::fopen(PlatformPath(path).c_str(), "wb");
+        if (!file)
+            return 0;
+        std::fputs("jpeg", file);
+        std::fclose(file);
+        return flag;
+    }
     void UpdateScene() override
     {
         m_Calls.push_back("45");
@@ -264,6 +278,7 @@ class RaFrameVane3D3 : public RaTestVane3D3
     std::map<int, DWORD> m_Settings;
     std::vector<std::string> m_Calls;
     VaCObject *m_pCamera = nullptr;
+    std::vector<std::string> m_Shots;
     int m_nRefusedType = -1;
     DWORD_PTR m_nNextHandle = 100;
 };
