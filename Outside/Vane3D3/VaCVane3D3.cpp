@@ -8,7 +8,8 @@
 
 VaCVane3D3::VaCVane3D3(crICore *core)
     : m_pD3D(nullptr), m_pDevice(nullptr), m_pSystemMgr(nullptr), m_bActive(1), m_nObjects(OBJECTS_NONE), m_nFrames(0),
-      m_dwInfoColor(0xFFFFFFFF), m_nRefCount(1), m_pCore(core)
+      m_dwInfoColor(0xFFFFFFFF), m_nNextTwin(1), m_nFlag(0), m_nUpdates(0), m_nLastError(0), m_nRefCount(1),
+      m_pCore(core)
 {
     if (m_pCore)
         m_pCore->AddRef();
@@ -83,11 +84,14 @@ int VaCVane3D3::Init(VaINITINFO *info)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
         g_Log.Print("Vane3D3: Cannot Create Device! (%s)\n", DXGetErrorString9A(hr));
+        m_nLastError = 4;
         m_pD3D->Release();
         m_pD3D = nullptr;
         return 0;
     }
     m_nFrames = 0;
+    m_nUpdates = 0;
+    m_nLastError = 0;
     return 1;
 }
 
@@ -191,4 +195,89 @@ void VaCVane3D3::DumpTextures()
 void VaCVane3D3::SetInfoColor(DWORD color)
 {
     m_dwInfoColor = color;
+}
+
+void VaCVane3D3::SetFlag(int value)
+{
+    m_nFlag = value;
+}
+
+void VaCVane3D3::SetSetting(int index, DWORD value)
+{
+    m_Settings[index] = value;
+}
+
+DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR, DWORD_PTR)
+{
+    auto it = m_Twins.find(twin);
+    if (it == m_Twins.end())
+        return 0;
+    it->second.messages.emplace_back(msg, param);
+    return 0;
+}
+
+DWORD_PTR VaCVane3D3::CreateObject(int type, QxIObject *object)
+{
+    if (type <= 0 || !object)
+        return 0;
+    const DWORD_PTR handle = m_nNextTwin++;
+    m_Twins[handle] = TWIN{type, object, 0, {}};
+    return handle;
+}
+
+void VaCVane3D3::DestroyObject(DWORD_PTR twin)
+{
+    m_Twins.erase(twin);
+}
+
+void VaCVane3D3::UpdateScene()
+{
+}
+
+void VaCVane3D3::UpdateEffects()
+{
+}
+
+void VaCVane3D3::BeginFrameUpdate()
+{
+    ++m_nUpdates;
+}
+
+void VaCVane3D3::UpdateObject(DWORD_PTR twin, QxIObject *object)
+{
+    auto it = m_Twins.find(twin);
+    if (it != m_Twins.end() && it->second.object == object)
+        ++it->second.updates;
+}
+
+int VaCVane3D3::GetLastErrorCode()
+{
+    return m_nLastError;
+}
+
+const VaCVane3D3::TWIN *VaCVane3D3::FindTwin(DWORD_PTR handle) const
+{
+    auto it = m_Twins.find(handle);
+    return it == m_Twins.end() ? nullptr : &it->second;
+}
+
+size_t VaCVane3D3::GetTwinCount() const
+{
+    return m_Twins.size();
+}
+
+DWORD VaCVane3D3::GetSetting(int index) const
+{
+    auto it = m_Settings.find(index);
+    return it == m_Settings.end() ? 0 : it->second;
+}
+
+int VaCVane3D3::GetFlag() const
+{
+    return m_nFlag;
+}
+
+unsigned VaCVane3D3::GetUpdateCount() const
+{
+    return m_nUpdates;
 }

@@ -73,6 +73,11 @@ class VaIVane3D3 : public crIPlugIn
     virtual void BeginFrameUpdate();
     // Slot 56: brings the twin of the handle up to date with its engine object.
     virtual void UpdateObject(DWORD_PTR twin, QxIObject *object);
+    // Slot 68: why the last Init failed (1 to 4; 4: the device could not be made), 0 after success.
+    virtual int GetLastErrorCode();
+    // Slots 86 and 89: the icon and UI texture databases, null while the library keeps none.
+    virtual void *GetIconTextureDB();
+    virtual void *GetUITextureDB();
     // Slots 60 to 62: one frame: advance the scene, draw it, present it.
     virtual int FrameMove() = 0;
     virtual int Render() = 0;
@@ -124,4 +129,16 @@ inline void VaIVane3D3::BeginFrameUpdate()
 }
 inline void VaIVane3D3::UpdateObject(DWORD_PTR, QxIObject *)
 {
+}
+inline int VaIVane3D3::GetLastErrorCode()
+{
+    return 0;
+}
+inline void *VaIVane3D3::GetIconTextureDB()
+{
+    return nullptr;
+}
+inline void *VaIVane3D3::GetUITextureDB()
+{
+    return nullptr;
 }

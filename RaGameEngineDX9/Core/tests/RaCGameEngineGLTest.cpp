@@ -19,11 +19,21 @@ const int HEIGHT = 30;
 class RaGLEngine : public RaTestEngine
 {
   public:
+    using RaCGameEngine::CreateObject;
+    using RaCGameEngine::CreateObjectFactory;
+    using RaCGameEngine::DestroyAllObject;
+    using RaCGameEngine::DestroyObject;
+    using RaCGameEngine::MainProcess;
     using RaCGameEngine::MessageProc;
     void SetLibrary(VaIVane3D3 *library)
     {
         m_pVane3D3 = library;
         m_bRender = 1;
+    }
+    // To the library, not to the recording of the core's test engine.
+    DWORD_PTR SendMsgToRdr(DWORD_PTR renderer, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) const override
+    {
+        return RaCGameEngine::SendMsgToRdr(renderer, msg, param, value1, value2);
     }
     ~RaGLEngine() override
     {
@@ -67,6 +77,25 @@ TEST(RaCGameEngineGLTest, TheBackgroundColourOfMessage56IsTheFramesColour)
         EXPECT_EQ(GL_LINE, modes[0]);
         engine.MessageProc(-1, 52, 0, 0, 0);
         EXPECT_TRUE(glIsEnabled(GL_FOG));
+
+        // Objects with a render row get twins in the stand-in, updated every frame.
+        engine.CreateObjectFactory();
+        const int camera = engine.CreateObject(11);
+        ASSERT_NE(0, camera);
+        const DWORD_PTR twin = engine.FindObject(camera)->GetRenderer();
+        ASSERT_NE(nullptr, library->FindTwin(twin));
+        EXPECT_EQ(30, library->FindTwin(twin)->type);
+        EXPECT_EQ(1, engine.MainProcess());
+        EXPECT_EQ(1, engine.MainProcess());
+        EXPECT_EQ(2u, library->FindTwin(twin)->updates);
+        EXPECT_EQ(2u, library->GetUpdateCount());
+        engine.FindObject(camera)->SendMsgToRdr(7, 3, 0, 0);
+        EXPECT_EQ((std::vector<std::pair<int, int>>{{7, 3}}), library->FindTwin(twin)->messages);
+        EXPECT_EQ(1, engine.DestroyObject(camera));
+        EXPECT_EQ(0u, library->GetTwinCount());
+        engine.MessageProc(-1, 30, 0, 123, 0);
+        EXPECT_EQ(123u, library->GetSetting(13));
+        EXPECT_EQ(0, library->GetLastErrorCode());
     }
     library->Release();
     DestroyWindow(window);
