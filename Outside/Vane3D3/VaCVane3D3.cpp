@@ -1,6 +1,9 @@
 #include "VaCVane3D3.h"
 
+#include "BMPBufferToJPEG.h"
 #include "KoLogger3.h"
+#include "Platform/Base/WinGdiTypes.h"
+#include "Platform/Direct3D9/D3D9Device.h"
 #include "Platform/Direct3D9/DxErr.h"
 #include "Platform/Window/WinUser.h"
 
@@ -280,4 +283,30 @@ int VaCVane3D3::GetFlag() const
 unsigned VaCVane3D3::GetUpdateCount() const
 {
     return m_nUpdates;
+}
+
+int VaCVane3D3::SaveScreenJPEG(const char *path, int)
+{
+    if (!m_pDevice || !path)
+        return 0;
+    std::vector<uint8_t> pixels;
+    UINT width = 0, height = 0;
+    if (FAILED(PlatformD3D9ReadBackBuffer(m_pDevice, pixels, width, height)) || pixels.empty())
+        return 0;
+    // The JPEG writer takes a whole BMP file in memory.
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + pixels.size());
+    info.biSize = sizeof(info);
+    info.biWidth = static_cast<LONG>(width);
+    info.biHeight = static_cast<LONG>(height);
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    std::vector<uint8_t> bitmap(file.bfOffBits + pixels.size());
+    std::memcpy(bitmap.data(), &file, sizeof(file));
+    std::memcpy(bitmap.data() + sizeof(file), &info, sizeof(info));
+    std::memcpy(bitmap.data() + file.bfOffBits, pixels.data(), pixels.size());
+    return BMPBufferToJPEG(path, bitmap.data(), 90);
 }

@@ -52,6 +52,8 @@ class VaCVane3D3 : public VaIVane3D3
     void BeginFrameUpdate() override;
     void UpdateObject(DWORD_PTR twin, QxIObject *object) override;
     int GetLastErrorCode() override;
+    // The back buffer read back from the device and written with the JPEG writer.
+    int SaveScreenJPEG(const char *path, int flag) override;
     void DumpTextures() override;
     void SetInfoColor(DWORD color) override;
     // White until set.

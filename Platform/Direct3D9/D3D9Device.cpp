@@ -285,6 +285,28 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         return D3D_OK;
     }
 
+    HRESULT ReadBackBuffer(std::vector<uint8_t> &pixels, UINT &width, UINT &height)
+    {
+        MakeCurrent();
+        width = m_Params.BackBufferWidth;
+        height = m_Params.BackBufferHeight;
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+        // OpenGL's rows already run bottom-up, as a bitmap's do; only the bytes swap.
+        pixels.resize(rgba.size());
+        for (size_t i = 0; i < rgba.size(); i += 4)
+        {
+            pixels[i] = rgba[i + 2];
+            pixels[i + 1] = rgba[i + 1];
+            pixels[i + 2] = rgba[i];
+            pixels[i + 3] = 0;
+        }
+        return D3D_OK;
+    }
+
     // Fills in what Direct3D fills in: a window's size for zero sizes, the display format for
     // an unknown one, one back buffer for none.
     static HRESULT PrepareParameters(SDL_Window *window, D3DPRESENT_PARAMETERS &parameters)
@@ -433,4 +455,12 @@ HRESULT PlatformD3D9CreateDevice(SDL_Window *window, D3DPRESENT_PARAMETERS *para
     *parameters = filled;
     *device = created;
     return D3D_OK;
+}
+
+HRESULT PlatformD3D9ReadBackBuffer(IDirect3DDevice9 *device, std::vector<uint8_t> &pixels, UINT &width, UINT &height)
+{
+    D3D9Device *ours = dynamic_cast<D3D9Device *>(device);
+    if (!ours)
+        return D3DERR_INVALIDCALL;
+    return ours->ReadBackBuffer(pixels, width, height);
 }

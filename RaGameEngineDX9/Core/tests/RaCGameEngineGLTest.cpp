@@ -7,14 +7,58 @@
 #include "Platform/Window/WinUserTesting.h"
 
 #include "TestSupport/DebugCapture.h"
+#include "TestSupport/FixedLocalTime.h"
 #include "TestSupport/OffscreenGL.h"
+#include "TestSupport/ScratchDir.h"
+
+#include "Platform/Files/DiskSpaceTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+#include <string>
+#include <vector>
 
 namespace
 {
 const int WIDTH = 40;
 const int HEIGHT = 30;
+
+// The JPEG file's size and its centre pixel (0xRRGGBB), decoded with libjpeg.
+bool DecodeJPEG(const std::string &path, int &width, int &height, uint32_t &centre)
+{
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    std::vector<uint8_t> row(info.output_width * 3);
+    while (info.output_scanline < info.output_height)
+    {
+        const int line = static_cast<int>(info.output_scanline);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+        if (line == height / 2)
+        {
+            const uint8_t *p = row.data() + (width / 2) * 3;
+            centre = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return true;
+}
 
 class RaGLEngine : public RaTestEngine
 {
@@ -64,6 +108,29 @@ TEST(RaCGameEngineGLTest, TheBackgroundColourOfMessage56IsTheFramesColour)
         EXPECT_EQ(1, engine.FrameMove());
         EXPECT_EQ(1, engine.Rendering());
         EXPECT_EQ(colour, BackBufferPixel(WIDTH / 2, HEIGHT / 2, HEIGHT));
+        // Print Screen reads the back buffer back into a JPEG file of its size.
+        {
+            ScratchDir home;
+            const char *old = std::getenv("XDG_DATA_HOME");
+            const std::string oldHome = old ? old : "";
+            setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+            FixedLocalTime clock;
+            PlatformScriptDiskFreeSpace(10485760, false);
+            engine.MessageProc(-1, 14, VK_SNAPSHOT, 0, 0);
+            PlatformClearScriptedDiskFreeSpace();
+            int width = 0, height = 0;
+            uint32_t centre = 0;
+            EXPECT_TRUE(DecodeJPEG(home.Path() + "/Sorbeting/ScreenShot/20060305150405.JPG", width, height, centre));
+            EXPECT_EQ(WIDTH, width);
+            EXPECT_EQ(HEIGHT, height);
+            // JPEG is lossy: each channel within a few steps of the colour.
+            for (int shift : {16, 8, 0})
+                EXPECT_NEAR(static_cast<int>((colour >> shift) & 0xFF), static_cast<int>((centre >> shift) & 0xFF), 6);
+            if (old)
+                setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
+            else
+                unsetenv("XDG_DATA_HOME");
+        }
         EXPECT_EQ(1, engine.PostRendering());
         // The device keeps the fog colour and the fill mode of the render messages.
         DWORD state = 0;
