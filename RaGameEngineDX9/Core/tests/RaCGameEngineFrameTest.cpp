@@ -10,6 +10,7 @@
 #include "RaCGameConfig.h"
 #include "RaCGameConfigMgr.h"
 #include "RaGameDetails.h"
+#include "RaTuneValue.h"
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/FixedLocalTime.h"
@@ -586,5 +587,51 @@ TEST_F(RaFrameTest, PrintScreenNeedsTenMegabytesAndKeepsEveryShotOfASecond)
         setenv("XDG_DATA_HOME", oldHome.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(RaFrameTest, OutlineTuningValuesReplaceTheDefaultsAndAColourPartOutsideTheRangeIsIgnored)
+{
+    std::string file;
+    auto put = [&](int32_t v) { file.append(reinterpret_cast<const char *>(&v), 4); };
+    auto name = [&](const std::string &text) {
+        put(static_cast<int32_t>(text.size()));
+        file += text;
+    };
+    auto floatEntry = [&](const std::string &text, float f) {
+        name(text);
+        put(1);
+        int32_t bits;
+        std::memcpy(&bits, &f, 4);
+        put(bits);
+    };
+    auto intEntry = [&](const std::string &text, int32_t v) {
+        name(text);
+        put(0);
+        put(v);
+    };
+    put(7);
+    floatEntry("Outline_Weight_Near", 0.5f);
+    floatEntry("Outline_Weight_Far", 0.75f);
+    floatEntry("Outline_Distance_Near", 2.0f);
+    floatEntry("Outline_Distance_Far", 40.0f);
+    intEntry("Outline_Color_R", 0x12);
+    intEntry("Outline_Color_G", 256); // outside 0 to 255: ignored
+    intEntry("Outline_Color_B", 0xFF);
+    ASSERT_EQ(1, LoadTuneValueBytes(file.data(), file.size(), "Sobeting.qiv"));
+    m_Engine.MessageProc(-1, 25, 0, 0, 0);
+    ClearTuneValues();
+    RaFrameVane3D3 &library = m_Engine.m_Library;
+    auto bits = [](float value) {
+        DWORD result;
+        std::memcpy(&result, &value, sizeof(result));
+        return result;
+    };
+    EXPECT_EQ(0xFF1200FFu, library.m_Settings[9]);
+    EXPECT_EQ(bits(0.5f), library.m_Settings[10]);
+    EXPECT_EQ(bits(0.75f), library.m_Settings[11]);
+    EXPECT_EQ(bits(2.0f), library.m_Settings[12]);
+    EXPECT_EQ(bits(40.0f), library.m_Settings[13]);
+    // The fog is fixed whatever the tuning.
+    EXPECT_EQ(bits(20.0f), library.m_Device.m_States[D3DRS_FOGSTART]);
 }
 } // namespace
