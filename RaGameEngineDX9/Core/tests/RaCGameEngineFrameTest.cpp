@@ -121,15 +121,23 @@ TEST_F(RaFrameTest, ThePeriodStatisticsShowAfterASecond)
 TEST_F(RaFrameTest, ACameraWithItsFlagClearStopsTheRenderingAndAnActiveOneRenders)
 {
     ASSERT_NE(0, m_Engine.CreateObject(71));
+    RaRecordingSoundMgr sound;
+    m_Engine.SetSoundMgr(&sound);
     VaCObject camera;
     m_Engine.m_Library.m_pCamera = &camera;
     Frame(10'000'000);
     camera.SetActiveFlag(0);
     EXPECT_FALSE(Frame(10'000'000));
+    EXPECT_TRUE(sound.m_Calls.empty());
     camera.SetActiveFlag(1);
     EXPECT_TRUE(Frame(10'000'000));
+    EXPECT_EQ((std::vector<std::string>{"SetListenerPos", "SetListenerOrient"}), sound.m_Calls);
+    // Without a camera the frame renders and the listener is left alone.
+    sound.m_Calls.clear();
     m_Engine.m_Library.m_pCamera = nullptr;
     EXPECT_TRUE(Frame(10'000'000));
+    EXPECT_TRUE(sound.m_Calls.empty());
+    m_Engine.SetSoundMgr(nullptr);
 }
 
 TEST_F(RaFrameTest, ObjectsGetIdsTwinsAndTheAbsoluteListsByClassType)
@@ -633,5 +641,24 @@ TEST_F(RaFrameTest, OutlineTuningValuesReplaceTheDefaultsAndAColourPartOutsideTh
     EXPECT_EQ(bits(40.0f), library.m_Settings[13]);
     // The fog is fixed whatever the tuning.
     EXPECT_EQ(bits(20.0f), library.m_Device.m_States[D3DRS_FOGSTART]);
+}
+
+TEST_F(RaFrameTest, TheServerComesFirstTheEventsAfterTheObjectsAndQuitEndsTheStep)
+{
+    ASSERT_NE(0, m_Engine.CreateObject(71));
+    g_RaGameCalls.pfnServerProcess = [] { g_FrameJournal.push_back("server"); };
+    g_RaGameCalls.pfnEventsFrameEnd = [] { g_FrameJournal.push_back("events"); };
+    g_FrameJournal.clear();
+    EXPECT_EQ(1, m_Engine.MainProcess());
+    EXPECT_EQ((std::vector<std::string>{"server", "A71", "events"}), g_FrameJournal);
+    // The quit message: the step ends before the events and the library's updates.
+    m_Engine.MessageProc(-1, QXMSG_QUIT, 0, 0, 0);
+    g_FrameJournal.clear();
+    m_Engine.m_Library.m_Calls.clear();
+    EXPECT_EQ(0, m_Engine.MainProcess());
+    EXPECT_EQ((std::vector<std::string>{"server", "A71"}), g_FrameJournal);
+    EXPECT_TRUE(m_Engine.m_Library.m_Calls.empty());
+    g_RaGameCalls.pfnServerProcess = nullptr;
+    g_RaGameCalls.pfnEventsFrameEnd = nullptr;
 }
 } // namespace
