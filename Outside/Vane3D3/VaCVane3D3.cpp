@@ -183,6 +183,8 @@ int VaCVane3D3::Render()
 
 int VaCVane3D3::PostRender()
 {
+    // The debug lines belong to the frame that ends here.
+    m_Display.TakeDebugLines();
     if (!CanDraw())
         return 1;
     // A lost device is the engine's to reset; the frame is simply not shown.

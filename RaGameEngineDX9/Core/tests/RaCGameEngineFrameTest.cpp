@@ -168,11 +168,15 @@ TEST_F(RaFrameTest, ObjectsGetIdsTwinsAndTheAbsoluteListsByClassType)
     EXPECT_EQ((std::vector<std::string>{"A11", "A44", "A45", "A49"}), g_FrameJournal);
     // Render order: 44 at 202, 49 at 701, 45 at 801, 11 at 900.
     EXPECT_EQ((std::vector<std::string>{"55", "45", "47", "U44", "U45", "U43", "U30"}), m_Engine.m_Library.m_Calls);
+    // Frames of 10 ms (four Actions of 2.5 ms) render: "Object Count" counts the chosen list.
+    g_nFrameActionNs = 2'500'000;
+    m_Engine.MainProcess();
     m_Engine.m_Library.m_Display.TakeDebugLines();
     m_Engine.MainProcess();
+    g_nFrameActionNs = 0;
     const auto lines = m_Engine.m_Library.m_Display.TakeDebugLines();
-    if (!lines.empty()) // rendered when the first frame was fast enough
-        EXPECT_EQ("Object Count: 4", lines.back());
+    ASSERT_EQ(11u, lines.size());
+    EXPECT_EQ("Object Count: 4", lines.back());
 
     // Destruction follows into the absolute lists; an unknown id changes nothing.
     EXPECT_EQ(1, m_Engine.DestroyObject(ids[45]));
