@@ -376,6 +376,7 @@ void RaCGameEngine::CheckInsertAbsoluteObjectRdr(int order, QxIObject *object)
 
 DWORD_PTR RaCGameEngine::DispatchMsg(QxMESSAGE *msg)
 {
+    KoCSMan lock(m_csEngine);
     for (const RaRECEIVER *row = g_pRaReceivers; row && row->nID != 0; ++row)
     {
         if (row->nID != msg->nReceiver)
