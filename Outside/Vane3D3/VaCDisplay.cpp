@@ -2,9 +2,11 @@
 
 #include "VaIVane3D3.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
-VaCDisplay::VaCDisplay() : m_dwBackgroundColor(D3DCOLOR_XRGB(0, 0, 0))
+VaCDisplay::VaCDisplay() : m_dwBackgroundColor(D3DCOLOR_XRGB(0, 0, 0)), m_nValue(0)
 {
     std::memset(&m_PresentParams, 0, sizeof(m_PresentParams));
 }
@@ -40,4 +42,43 @@ void VaCDisplay::SetUp(const VaINITINFO &info)
     m_PresentParams.EnableAutoDepthStencil = TRUE;
     m_PresentParams.AutoDepthStencilFormat = highColour ? D3DFMT_D24S8 : D3DFMT_D16;
     m_PresentParams.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+}
+
+int VaCDisplay::GetWidth()
+{
+    return static_cast<int>(m_PresentParams.BackBufferWidth);
+}
+
+int VaCDisplay::GetHeight()
+{
+    return static_cast<int>(m_PresentParams.BackBufferHeight);
+}
+
+void VaCDisplay::SetValue(int value)
+{
+    m_nValue = value;
+}
+
+int VaCDisplay::GetValue() const
+{
+    return m_nValue;
+}
+
+void VaCDisplay::DebugPrint(const char *format, ...)
+{
+    if (!format)
+        return;
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    m_DebugLines.emplace_back(line);
+}
+
+std::vector<std::string> VaCDisplay::TakeDebugLines()
+{
+    std::vector<std::string> lines;
+    lines.swap(m_DebugLines);
+    return lines;
 }

@@ -4,6 +4,9 @@
 
 #include "VaIDisplay.h"
 
+#include <string>
+#include <vector>
+
 struct VaINITINFO;
 
 class VaCDisplay : public VaIDisplay
@@ -15,6 +18,14 @@ class VaCDisplay : public VaIDisplay
     // The parameters the device was made with; a reset uses them again.
     D3DPRESENT_PARAMETERS *GetPresentParameters() override;
 
+    int GetWidth() override;
+    int GetHeight() override;
+    void SetValue(int value) override;
+    int GetValue() const;
+    // Kept until the frame is drawn (TakeDebugLines).
+    void DebugPrint(const char *format, ...) override __attribute__((format(printf, 2, 3)));
+    std::vector<std::string> TakeDebugLines();
+
     void SetBackgroundColor(DWORD color) override;
     DWORD GetBackgroundColor() const;
 
@@ -24,4 +35,6 @@ class VaCDisplay : public VaIDisplay
   private:
     D3DPRESENT_PARAMETERS m_PresentParams;
     DWORD m_dwBackgroundColor; // ARGB
+    int m_nValue;
+    std::vector<std::string> m_DebugLines;
 };

@@ -1,6 +1,9 @@
 #include "VaCVane3D3.h"
 
+#include "BMPBufferToJPEG.h"
 #include "KoLogger3.h"
+#include "Platform/Base/WinGdiTypes.h"
+#include "Platform/Direct3D9/D3D9Device.h"
 #include "Platform/Direct3D9/DxErr.h"
 #include "Platform/Window/WinUser.h"
 
@@ -8,7 +11,8 @@
 
 VaCVane3D3::VaCVane3D3(crICore *core)
     : m_pD3D(nullptr), m_pDevice(nullptr), m_pSystemMgr(nullptr), m_bActive(1), m_nObjects(OBJECTS_NONE), m_nFrames(0),
-      m_dwInfoColor(0xFFFFFFFF), m_nRefCount(1), m_pCore(core)
+      m_dwInfoColor(0xFFFFFFFF), m_nNextTwin(1), m_nFlag(0), m_nUpdates(0), m_nLastError(0), m_nRefCount(1),
+      m_pCore(core)
 {
     if (m_pCore)
         m_pCore->AddRef();
@@ -83,11 +87,14 @@ int VaCVane3D3::Init(VaINITINFO *info)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
         g_Log.Print("Vane3D3: Cannot Create Device! (%s)\n", DXGetErrorString9A(hr));
+        m_nLastError = 4;
         m_pD3D->Release();
         m_pD3D = nullptr;
         return 0;
     }
     m_nFrames = 0;
+    m_nUpdates = 0;
+    m_nLastError = 0;
     return 1;
 }
 
@@ -176,6 +183,8 @@ int VaCVane3D3::Render()
 
 int VaCVane3D3::PostRender()
 {
+    // The debug lines belong to the frame that ends here.
+    m_Display.TakeDebugLines();
     if (!CanDraw())
         return 1;
     // A lost device is the engine's to reset; the frame is simply not shown.
@@ -191,4 +200,115 @@ void VaCVane3D3::DumpTextures()
 void VaCVane3D3::SetInfoColor(DWORD color)
 {
     m_dwInfoColor = color;
+}
+
+void VaCVane3D3::SetFlag(int value)
+{
+    m_nFlag = value;
+}
+
+void VaCVane3D3::SetSetting(int index, DWORD value)
+{
+    m_Settings[index] = value;
+}
+
+DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR, DWORD_PTR)
+{
+    auto it = m_Twins.find(twin);
+    if (it == m_Twins.end())
+        return 0;
+    it->second.messages.emplace_back(msg, param);
+    return 0;
+}
+
+DWORD_PTR VaCVane3D3::CreateObject(int type, QxIObject *object)
+{
+    if (type <= 0 || !object)
+        return 0;
+    const DWORD_PTR handle = m_nNextTwin++;
+    m_Twins[handle] = TWIN{type, object, 0, {}};
+    return handle;
+}
+
+void VaCVane3D3::DestroyObject(DWORD_PTR twin)
+{
+    m_Twins.erase(twin);
+}
+
+void VaCVane3D3::UpdateScene()
+{
+}
+
+void VaCVane3D3::UpdateEffects()
+{
+}
+
+void VaCVane3D3::BeginFrameUpdate()
+{
+    ++m_nUpdates;
+}
+
+void VaCVane3D3::UpdateObject(DWORD_PTR twin, QxIObject *object)
+{
+    auto it = m_Twins.find(twin);
+    if (it != m_Twins.end() && it->second.object == object)
+        ++it->second.updates;
+}
+
+int VaCVane3D3::GetLastErrorCode()
+{
+    return m_nLastError;
+}
+
+const VaCVane3D3::TWIN *VaCVane3D3::FindTwin(DWORD_PTR handle) const
+{
+    auto it = m_Twins.find(handle);
+    return it == m_Twins.end() ? nullptr : &it->second;
+}
+
+size_t VaCVane3D3::GetTwinCount() const
+{
+    return m_Twins.size();
+}
+
+DWORD VaCVane3D3::GetSetting(int index) const
+{
+    auto it = m_Settings.find(index);
+    return it == m_Settings.end() ? 0 : it->second;
+}
+
+int VaCVane3D3::GetFlag() const
+{
+    return m_nFlag;
+}
+
+unsigned VaCVane3D3::GetUpdateCount() const
+{
+    return m_nUpdates;
+}
+
+int VaCVane3D3::SaveScreenJPEG(const char *path, int)
+{
+    if (!m_pDevice || !path)
+        return 0;
+    std::vector<uint8_t> pixels;
+    UINT width = 0, height = 0;
+    if (FAILED(PlatformD3D9ReadBackBuffer(m_pDevice, pixels, width, height)) || pixels.empty())
+        return 0;
+    // The JPEG writer takes a whole BMP file in memory.
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + pixels.size());
+    info.biSize = sizeof(info);
+    info.biWidth = static_cast<LONG>(width);
+    info.biHeight = static_cast<LONG>(height);
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    std::vector<uint8_t> bitmap(file.bfOffBits + pixels.size());
+    std::memcpy(bitmap.data(), &file, sizeof(file));
+    std::memcpy(bitmap.data() + sizeof(file), &info, sizeof(info));
+    std::memcpy(bitmap.data() + file.bfOffBits, pixels.data(), pixels.size());
+    return BMPBufferToJPEG(path, bitmap.data(), 90);
 }

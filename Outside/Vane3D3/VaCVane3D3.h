@@ -1,10 +1,15 @@
 // VaCVane3D3: the 3D scene library's stand-in. It owns the Direct3D 9 device and the display,
 // follows SetActive, runs the device-object phases and draws each frame cleared to the display's
-// background colour.
+// background colour. It keeps the render-side twins of engine objects with their type and the
+// messages they got, and the settings by index, but draws nothing for them yet.
 #pragma once
 
 #include "VaCDisplay.h"
 #include "VaIVane3D3.h"
+
+#include <map>
+#include <utility>
+#include <vector>
 
 class VaCVane3D3 : public VaIVane3D3
 {
@@ -36,6 +41,19 @@ class VaCVane3D3 : public VaIVane3D3
     int Render() override;
     int PostRender() override;
     // The stand-in holds no textures of its own: the list is its count line.
+    void SetFlag(int value) override;
+    void SetSetting(int index, DWORD value) override;
+    // The twin records the message; 0, or 0 for a handle that names no twin.
+    DWORD_PTR SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override;
+    DWORD_PTR CreateObject(int type, QxIObject *object) override;
+    void DestroyObject(DWORD_PTR twin) override;
+    void UpdateScene() override;
+    void UpdateEffects() override;
+    void BeginFrameUpdate() override;
+    void UpdateObject(DWORD_PTR twin, QxIObject *object) override;
+    int GetLastErrorCode() override;
+    // The back buffer read back from the device and written with the JPEG writer.
+    int SaveScreenJPEG(const char *path, int flag) override;
     void DumpTextures() override;
     void SetInfoColor(DWORD color) override;
     // White until set.
@@ -43,6 +61,23 @@ class VaCVane3D3 : public VaIVane3D3
     {
         return m_dwInfoColor;
     }
+
+    // A twin as the library keeps it; the messages as (message, parameter) pairs.
+    struct TWIN
+    {
+        int type;
+        QxIObject *object;
+        unsigned updates;
+        std::vector<std::pair<int, int>> messages;
+    };
+    // Null for a handle that names no twin.
+    const TWIN *FindTwin(DWORD_PTR handle) const;
+    size_t GetTwinCount() const;
+    // 0 for a setting never set.
+    DWORD GetSetting(int index) const;
+    int GetFlag() const;
+    // Per-frame updates run since Init (slots 55, 45 and 47 together).
+    unsigned GetUpdateCount() const;
 
     // Frames advanced since Init.
     unsigned GetFrameCount() const
@@ -69,6 +104,12 @@ class VaCVane3D3 : public VaIVane3D3
     OBJECTS m_nObjects;
     unsigned m_nFrames;
     DWORD m_dwInfoColor;
+    std::map<DWORD_PTR, TWIN> m_Twins;
+    DWORD_PTR m_nNextTwin;
+    std::map<int, DWORD> m_Settings;
+    int m_nFlag;
+    unsigned m_nUpdates;
+    int m_nLastError;
     int m_nRefCount;
     crICore *m_pCore;
 };

@@ -1,5 +1,6 @@
 // VaIDisplay: the 3D scene library's display as its users reach it, through the virtual table:
-// the present parameters of the device and the colour each frame is cleared to. The library owns
+// its size, the present parameters of the device, the colour each frame is cleared to and the
+// debug lines of the frame. The library owns
 // the display; VaIVane3D3::GetDisplay hands it out.
 #pragma once
 
@@ -9,6 +10,11 @@ class VaIDisplay
 {
   public:
     virtual ~VaIDisplay() = default;
+    virtual int GetWidth() = 0;           // slot 2: the back buffer's size in pixels
+    virtual int GetHeight() = 0;          // slot 3
+    virtual void SetValue(int value) = 0; // slot 5: an int the game passes on (message 59)
+    // Slot 9: a printf-style line of debug text, shown with the frame.
+    virtual void DebugPrint(const char *format, ...) __attribute__((format(printf, 2, 3))) = 0;
     virtual D3DPRESENT_PARAMETERS *GetPresentParameters() = 0; // slot 11: a reset of the device uses them again
     virtual void SetBackgroundColor(DWORD color) = 0;          // ARGB
 };

@@ -14,6 +14,9 @@
 
 #include <cstdint>
 
+class QxIObject;
+class VaCObject;
+
 #define VAIVANE3D3_NAME "VaIVane3D3"
 #define VAIVANE3D3_VERSION 1
 #define VANE3D3_CATEGORY "3DDRIVER"
@@ -46,11 +49,35 @@ class VaIVane3D3 : public crIPlugIn
     virtual VaIDisplay *GetDisplay() = 0;
     // Slot 10: 0 while the window is minimised or being moved: nothing is drawn.
     virtual void SetActive(int active) = 0;
+    // Slot 11: an int the game passes on (message 333); slot 12: a setting by index.
+    virtual void SetFlag(int value);
+    virtual void SetSetting(int index, DWORD value);
+    // Slot 15: a message to a render-side twin, returning its result.
+    virtual DWORD_PTR SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR value1, DWORD_PTR value2);
     // Slots 16 to 19: the device-dependent resources. Restore and Invalidate bracket a reset.
     virtual int InitDeviceObjects() = 0;
     virtual int RestoreDeviceObjects() = 0;
     virtual int InvalidateDeviceObjects() = 0;
     virtual int DeleteDeviceObjects() = 0;
+    // Slot 22: a render-side twin of the type for the engine object; its handle, 0 when refused.
+    virtual DWORD_PTR CreateObject(int type, QxIObject *object);
+    // Slot 23: destroys the twin of the handle.
+    virtual void DestroyObject(DWORD_PTR twin);
+    // Slot 34: the current camera, null without one.
+    virtual VaCObject *GetCurrentCamera();
+    // Slot 36: the back buffer saved as a JPEG file at the path (flag 1); non-zero on success.
+    virtual int SaveScreenJPEG(const char *path, int flag);
+    // Slots 45, 47 and 55: the per-frame updates, which the engine calls in the order 55, 45, 47.
+    virtual void UpdateScene();
+    virtual void UpdateEffects();
+    virtual void BeginFrameUpdate();
+    // Slot 56: brings the twin of the handle up to date with its engine object.
+    virtual void UpdateObject(DWORD_PTR twin, QxIObject *object);
+    // Slot 68: why the last Init failed (1 to 4; 4: the device could not be made), 0 after success.
+    virtual int GetLastErrorCode();
+    // Slots 86 and 89: the icon and UI texture databases, null while the library keeps none.
+    virtual void *GetIconTextureDB();
+    virtual void *GetUITextureDB();
     // Slots 60 to 62: one frame: advance the scene, draw it, present it.
     virtual int FrameMove() = 0;
     virtual int Render() = 0;
@@ -64,3 +91,54 @@ class VaIVane3D3 : public crIPlugIn
   protected:
     ~VaIVane3D3() = default;
 };
+
+// A library without twins, settings or a camera: the defaults answer as one.
+inline void VaIVane3D3::SetFlag(int)
+{
+}
+inline void VaIVane3D3::SetSetting(int, DWORD)
+{
+}
+inline DWORD_PTR VaIVane3D3::SendMsgToRdr(DWORD_PTR, int, int, DWORD_PTR, DWORD_PTR)
+{
+    return 0;
+}
+inline DWORD_PTR VaIVane3D3::CreateObject(int, QxIObject *)
+{
+    return 0;
+}
+inline void VaIVane3D3::DestroyObject(DWORD_PTR)
+{
+}
+inline VaCObject *VaIVane3D3::GetCurrentCamera()
+{
+    return nullptr;
+}
+inline int VaIVane3D3::SaveScreenJPEG(const char *, int)
+{
+    return 0;
+}
+inline void VaIVane3D3::UpdateScene()
+{
+}
+inline void VaIVane3D3::UpdateEffects()
+{
+}
+inline void VaIVane3D3::BeginFrameUpdate()
+{
+}
+inline void VaIVane3D3::UpdateObject(DWORD_PTR, QxIObject *)
+{
+}
+inline int VaIVane3D3::GetLastErrorCode()
+{
+    return 0;
+}
+inline void *VaIVane3D3::GetIconTextureDB()
+{
+    return nullptr;
+}
+inline void *VaIVane3D3::GetUITextureDB()
+{
+    return nullptr;
+}

@@ -124,6 +124,32 @@ typedef struct _D3DRECT
 #define D3DERR_DRIVERINVALIDCALL MAKE_D3DHRESULT(2157)
 #define D3DERR_WASSTILLDRAWING MAKE_D3DHRESULT(540)
 
+// Render states the device keeps (the value of a float state is the float's bits).
+typedef enum _D3DRENDERSTATETYPE
+{
+    D3DRS_FILLMODE = 8,
+    D3DRS_FOGENABLE = 28,
+    D3DRS_FOGCOLOR = 34,
+    D3DRS_FOGTABLEMODE = 35,
+    D3DRS_FOGSTART = 36,
+    D3DRS_FOGEND = 37,
+} D3DRENDERSTATETYPE;
+
+typedef enum _D3DFILLMODE
+{
+    D3DFILL_POINT = 1,
+    D3DFILL_WIREFRAME = 2,
+    D3DFILL_SOLID = 3,
+} D3DFILLMODE;
+
+typedef enum _D3DFOGMODE
+{
+    D3DFOG_NONE = 0,
+    D3DFOG_EXP = 1,
+    D3DFOG_EXP2 = 2,
+    D3DFOG_LINEAR = 3,
+} D3DFOGMODE;
+
 struct _RGNDATA;
 typedef struct _RGNDATA RGNDATA;
 
@@ -151,10 +177,24 @@ class IDirect3DDevice9 : public IUnknown
     virtual HRESULT EndScene() = 0;
     // Clears the whole back buffer (count 0, rects null) or the given rectangles of it.
     virtual HRESULT Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) = 0;
+    // A state of the table above; D3DERR_INVALIDCALL for a state or value the device does not keep.
+    virtual HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
+    virtual HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD *value);
 
   protected:
     ~IDirect3DDevice9() = default;
 };
+
+// A device without render states (the tests' recording devices) refuses them.
+inline HRESULT IDirect3DDevice9::SetRenderState(D3DRENDERSTATETYPE, DWORD)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::GetRenderState(D3DRENDERSTATETYPE, DWORD *)
+{
+    return D3DERR_INVALIDCALL;
+}
 typedef IDirect3DDevice9 *LPDIRECT3DDEVICE9;
 
 class IDirect3D9 : public IUnknown

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace
 {
@@ -231,6 +232,81 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         return D3D_OK;
     }
 
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override
+    {
+        MakeCurrent();
+        switch (state)
+        {
+        case D3DRS_FILLMODE:
+            if (value < D3DFILL_POINT || value > D3DFILL_SOLID)
+                return D3DERR_INVALIDCALL;
+            glPolygonMode(GL_FRONT_AND_BACK, value == D3DFILL_POINT       ? GL_POINT
+                                             : value == D3DFILL_WIREFRAME ? GL_LINE
+                                                                          : GL_FILL);
+            break;
+        case D3DRS_FOGENABLE:
+            if (value)
+                glEnable(GL_FOG);
+            else
+                glDisable(GL_FOG);
+            break;
+        case D3DRS_FOGCOLOR: {
+            const GLfloat colour[4] = {((value >> 16) & 0xff) / 255.0f, ((value >> 8) & 0xff) / 255.0f,
+                                       (value & 0xff) / 255.0f, ((value >> 24) & 0xff) / 255.0f};
+            glFogfv(GL_FOG_COLOR, colour);
+            break;
+        }
+        case D3DRS_FOGTABLEMODE:
+            if (value > D3DFOG_LINEAR)
+                return D3DERR_INVALIDCALL;
+            // No fog in the table leaves OpenGL's linear fog to the fog enable state.
+            glFogi(GL_FOG_MODE, value == D3DFOG_EXP ? GL_EXP : value == D3DFOG_EXP2 ? GL_EXP2 : GL_LINEAR);
+            break;
+        case D3DRS_FOGSTART:
+        case D3DRS_FOGEND: {
+            float distance = 0.0f;
+            std::memcpy(&distance, &value, sizeof(distance));
+            glFogf(state == D3DRS_FOGSTART ? GL_FOG_START : GL_FOG_END, distance);
+            break;
+        }
+        default:
+            return D3DERR_INVALIDCALL;
+        }
+        m_RenderStates[state] = value;
+        return D3D_OK;
+    }
+
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD *value) override
+    {
+        auto it = m_RenderStates.find(state);
+        if (!value || it == m_RenderStates.end())
+            return D3DERR_INVALIDCALL;
+        *value = it->second;
+        return D3D_OK;
+    }
+
+    HRESULT ReadBackBuffer(std::vector<uint8_t> &pixels, UINT &width, UINT &height)
+    {
+        MakeCurrent();
+        width = m_Params.BackBufferWidth;
+        height = m_Params.BackBufferHeight;
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
+        // OpenGL's rows already run bottom-up, as a bitmap's do; only the bytes swap.
+        pixels.resize(rgba.size());
+        for (size_t i = 0; i < rgba.size(); i += 4)
+        {
+            pixels[i] = rgba[i + 2];
+            pixels[i + 1] = rgba[i + 1];
+            pixels[i + 2] = rgba[i];
+            pixels[i + 3] = 0;
+        }
+        return D3D_OK;
+    }
+
     // Fills in what Direct3D fills in: a window's size for zero sizes, the display format for
     // an unknown one, one back buffer for none.
     static HRESULT PrepareParameters(SDL_Window *window, D3DPRESENT_PARAMETERS &parameters)
@@ -310,6 +386,10 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     int m_nFramebufferStencil = 0;
     bool m_bInScene = false;
     BOOL m_bCursorVisible = TRUE;
+    // Direct3D's defaults: solid, no fog, black, linear table fog off, 0 to 1.
+    std::map<DWORD, DWORD> m_RenderStates = {
+        {D3DRS_FILLMODE, D3DFILL_SOLID},   {D3DRS_FOGENABLE, 0},         {D3DRS_FOGCOLOR, 0},
+        {D3DRS_FOGTABLEMODE, D3DFOG_NONE}, {D3DRS_FOGSTART, 0x00000000}, {D3DRS_FOGEND, 0x3F800000}};
 };
 
 bool HasVersion21()
@@ -375,4 +455,12 @@ HRESULT PlatformD3D9CreateDevice(SDL_Window *window, D3DPRESENT_PARAMETERS *para
     *parameters = filled;
     *device = created;
     return D3D_OK;
+}
+
+HRESULT PlatformD3D9ReadBackBuffer(IDirect3DDevice9 *device, std::vector<uint8_t> &pixels, UINT &width, UINT &height)
+{
+    D3D9Device *ours = dynamic_cast<D3D9Device *>(device);
+    if (!ours)
+        return D3DERR_INVALIDCALL;
+    return ours->ReadBackBuffer(pixels, width, height);
 }

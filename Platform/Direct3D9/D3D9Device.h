@@ -4,6 +4,7 @@
 #include "Platform/Direct3D9/D3D9.h"
 
 #include <cstdint>
+#include <vector>
 
 struct SDL_Window;
 
@@ -16,3 +17,8 @@ uint32_t PlatformD3D9PrepareWindow();
 // device drawing into it. The parameters' zero sizes and unknown format are filled in, as
 // CreateDevice does. The context stays current on the calling thread.
 HRESULT PlatformD3D9CreateDevice(SDL_Window *window, D3DPRESENT_PARAMETERS *parameters, IDirect3DDevice9 **device);
+
+// The device's back buffer as a bottom-up 32-bit bitmap (blue, green, red, unused), as a BMP
+// file stores its pixels; the size of the buffer in width and height. D3DERR_INVALIDCALL for a
+// device that this layer did not make.
+HRESULT PlatformD3D9ReadBackBuffer(IDirect3DDevice9 *device, std::vector<uint8_t> &pixels, UINT &width, UINT &height);

@@ -1,7 +1,110 @@
 #include "RaCGameEngine.h"
+#include "CStorageList.h"
+#include "RaCConsole.h"
+#include "RaCLocaleString.h"
+#include "RaCGameConfigMgr.h"
 #include "RaCObject.h"
+#include "RaCObjectFactory.h"
+#include "RaGameAPI.h"
+#include "RaGameCalls.h"
+#include "RaGameDetails.h"
+#include "RaReceivers.h"
+#include "RaTuneValue.h"
 
+#include "KoLogger3.h"
+#include "Platform/Base/WinNls.h"
+#include "Platform/Files/DiskSpace.h"
+#include "Platform/Files/FileApi.h"
+#include "Platform/Files/FilePath.h"
+#include "Platform/Window/WinUser.h"
+#include "QxISoundMgr.h"
+#include "VaCObject.h"
 #include "VaIVane3D3.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <iterator>
+
+const RaRECEIVER *g_pRaReceivers = nullptr;
+
+void RaSetReceivers(const RaRECEIVER *table)
+{
+    g_pRaReceivers = table;
+}
+
+namespace
+{
+// A factory kind drawn in the 3D scene: the type of its render-side twin (0 for none) and its place
+// in the render order. The first row of a kind counts; a kind of -1 ends the table.
+struct RaRENDERKIND
+{
+    int32_t nKind;
+    int32_t nTwinType;
+    int32_t nOrder;
+};
+
+const RaRENDERKIND g_RenderKinds[] = {
+    {18, 54, 1},     {58, 55, 10},    {38, 33, 50},    {56, 53, 90},    {22, 42, 100},   {29, 25, 102},
+    {30, 26, 102},   {32, 27, 102},   {31, 25, 102},   {33, 28, 103},   {34, 29, 104},   {36, 31, 200},
+    {44, 44, 202},   {37, 32, 250},   {16, 41, 300},   {14, 39, 301},   {39, 34, 700},   {49, 45, 701},
+    {50, 46, 702},   {51, 47, 703},   {52, 48, 704},   {53, 49, 705},   {55, 52, 800},   {45, 43, 801},
+    {66, 67, 802},   {20, 57, 810},   {40, 35, 850},   {11, 30, 900},   {59, 56, 1000},  {60, 58, 2000},
+    {24, 64, 2099},  {23, 63, 2100},  {25, 65, 2200},  {61, 59, 3000},  {62, 60, 3100},  {63, 61, 3200},
+    {64, 62, 3300},  {65, 66, 4000},  {41, 36, 10000}, {43, 36, 21000}, {15, 40, 22000}, {48, 51, 23000},
+    {54, 50, 24000}, {42, 37, 25000}, {13, 38, 26000}, {-1, 0, 0},
+};
+
+const RaRENDERKIND *FindRenderKind(int kind)
+{
+    for (const RaRENDERKIND *row = g_RenderKinds; row->nKind != -1; ++row)
+        if (row->nKind == kind)
+            return row;
+    return nullptr;
+}
+
+// Class types kept in the absolute lists 0 and 1.
+bool InAbsoluteList(int list, int type)
+{
+    static const int list0[] = {11, 42, 44, 45, 49};
+    static const int list1[] = {11, 14, 30, 42, 44, 45, 53, 64};
+    if (list == 0)
+        return std::find(std::begin(list0), std::end(list0), type) != std::end(list0);
+    return std::find(std::begin(list1), std::end(list1), type) != std::end(list1);
+}
+
+// Removes the first entry of the render list that holds the object.
+void EraseRender(QxRENDERMAP &renders, QxIObject *object)
+{
+    for (auto it = renders.begin(); it != renders.end(); ++it)
+    {
+        if (it->second == object)
+        {
+            renders.erase(it);
+            return;
+        }
+    }
+}
+
+DWORD FloatBits(float value)
+{
+    DWORD bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits;
+}
+
+// Options that a message stores without a follow-up, by message.
+struct RaOPTIONMSG
+{
+    int32_t nMsg;
+    int32_t nOption;
+};
+
+const RaOPTIONMSG g_PlainOptions[] = {
+    {32, 8}, {39, 17}, {41, 11}, {42, 18}, {43, 19}, {44, 20}, {45, 21}, {46, 22}, {47, 7}, {48, 6}, {50, 23},
+};
+} // namespace
 
 const KoCRTClass RaCGameEngine::rtClass = {"RaCGameEngine", 6, static_cast<int32_t>(sizeof(RaCGameEngine)),
                                            &QxCGameEngineDX9::rtClass};
@@ -114,4 +217,569 @@ VaVector2 RaCGameEngine::GetWindowSize()
     if (!parameters)
         return VaVector2();
     return VaVector2(static_cast<float>(parameters->BackBufferWidth), static_cast<float>(parameters->BackBufferHeight));
+}
+
+DWORD_PTR RaCGameEngine::SendMsgToRdr(DWORD_PTR renderer, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) const
+{
+    return m_pVane3D3 ? m_pVane3D3->SendMsgToRdr(renderer, msg, param, value1, value2) : 0;
+}
+
+QxOBJECTMAP &RaCGameEngine::SelectedObjects()
+{
+    return m_nObjectProcess == 0 || m_nObjectProcess == 1 ? m_AbsObjectMap[m_nObjectProcess] : m_ObjectMap;
+}
+
+QxRENDERMAP &RaCGameEngine::SelectedRenders()
+{
+    return m_nObjectProcess == 0 || m_nObjectProcess == 1 ? m_AbsRenderMap[m_nObjectProcess] : m_RenderMap;
+}
+
+// ---- the frame step ---------------------------------------------------------------------------
+
+namespace
+{
+// Statistics of the frame rate, kept across the engines of the process.
+struct RaFRAMESTATS
+{
+    uint32_t nPeriodFrames; // rendered in the current period
+    float fPeriodTime;
+    float fTotalTime;
+    float fPeriodMin;
+    float fPeriodMax;
+    float fShownAverage;
+    float fShownMin;
+    float fShownMax;
+};
+RaFRAMESTATS g_FrameStats = {};
+} // namespace
+
+int RaCGameEngine::MainProcess()
+{
+    if (g_RaGameCalls.pfnServerProcess)
+        g_RaGameCalls.pfnServerProcess();
+    m_FrameRateTimer.Start();
+    if (!QxCGameEngineDX9::MainProcess())
+        return 0;
+    if (g_RaGameCalls.pfnEventsFrameEnd)
+        g_RaGameCalls.pfnEventsFrameEnd();
+    if (m_pVane3D3)
+    {
+        m_pVane3D3->BeginFrameUpdate();
+        m_pVane3D3->UpdateScene();
+        m_pVane3D3->UpdateEffects();
+        ObjectRdrProcess();
+    }
+    ++m_dwTotalFrame;
+    RaFRAMESTATS &stats = g_FrameStats;
+    if (m_fFPS < 30.0f)
+    {
+        ++m_dwSkipFrame;
+    }
+    else
+    {
+        if (VaIDisplay *display = m_pVane3D3 ? m_pVane3D3->GetDisplay() : nullptr)
+        {
+            display->DebugPrint("  Total Frm: %d", static_cast<int>(m_dwTotalFrame));
+            display->DebugPrint("Renderd Frm: %d", static_cast<int>(m_dwTotalFrame - m_dwSkipFrame));
+            display->DebugPrint("Skipped Frm: %d", static_cast<int>(m_dwSkipFrame));
+            display->DebugPrint("   Acc Time: %.2f", static_cast<double>(stats.fPeriodTime));
+            display->DebugPrint("TotAcc Time: %.2f", static_cast<double>(stats.fTotalTime));
+            display->DebugPrint("current FPS: %.2f", static_cast<double>(m_fFPS));
+            display->DebugPrint("average FPS: %.2f", static_cast<double>(stats.fShownAverage));
+            display->DebugPrint("    Min FPS: %.2f", static_cast<double>(stats.fShownMin));
+            display->DebugPrint("    Max FPS: %.2f", static_cast<double>(stats.fShownMax));
+            display->DebugPrint("Msg Count: %d", static_cast<int>(m_MsgQueue.m_nCount));
+            display->DebugPrint("Object Count: %d", static_cast<int>(SelectedObjects().size()));
+        }
+        VaCObject *camera = m_pVane3D3 ? m_pVane3D3->GetCurrentCamera() : nullptr;
+        if (!camera || camera->IsActive())
+        {
+            if (camera && m_pSoundMgr)
+            {
+                // The listener stands at the camera, facing along its N axis with V up.
+                const VaMatrix4 &xform = camera->ReadXform();
+                m_pSoundMgr->SetListenerPos(xform.m[3][0], xform.m[3][1], xform.m[3][2]);
+                m_pSoundMgr->SetListenerOrient(xform.m[2][0], xform.m[2][1], xform.m[2][2], xform.m[1][0],
+                                               xform.m[1][1], xform.m[1][2]);
+            }
+            ++stats.nPeriodFrames;
+            FrameMove();
+            Rendering();
+            PostRendering();
+        }
+    }
+    m_FrameRateTimer.Stop();
+    const float elapsed = m_FrameRateTimer.GetElapsedTime();
+    // The rate from the ticks in double: a frame of exactly 1/30 s must give 30.0, which the
+    // float seconds round just below.
+    const int64_t ticks = m_FrameRateTimer.m_qwStop - m_FrameRateTimer.m_qwStart;
+    m_fFPS = ticks > 0 ? static_cast<float>(static_cast<double>(KoTimer::m_qwTicksPerSec) / static_cast<double>(ticks))
+                       : 0.0f;
+    if (stats.fPeriodMin == 0.0f || stats.fPeriodMin > m_fFPS)
+        stats.fPeriodMin = m_fFPS;
+    if (stats.fPeriodMax < m_fFPS)
+        stats.fPeriodMax = m_fFPS;
+    stats.fPeriodTime += elapsed;
+    stats.fTotalTime += elapsed;
+    if (stats.fPeriodTime > 1.0f)
+    {
+        stats.fShownAverage = static_cast<float>(stats.nPeriodFrames) / stats.fPeriodTime;
+        stats.nPeriodFrames = 0;
+        stats.fPeriodTime = 0.0f;
+        stats.fShownMin = stats.fPeriodMin;
+        stats.fShownMax = stats.fPeriodMax;
+        stats.fPeriodMin = 0.0f;
+        stats.fPeriodMax = 0.0f;
+    }
+    return 1;
+}
+
+void RaCGameEngine::ObjectProcess()
+{
+    const float elapsed = m_fElapsedTime;
+    QxOBJECTMAP &objects = SelectedObjects();
+    // The next object is looked up by id after each Action, which may destroy objects.
+    for (auto it = objects.begin(); it != objects.end();)
+    {
+        const int32_t id = it->first;
+        it->second->Action(elapsed);
+        it = objects.upper_bound(id);
+    }
+}
+
+void RaCGameEngine::ObjectRdrProcess()
+{
+    if (!m_pVane3D3)
+        return;
+    for (auto &entry : SelectedRenders())
+        if (const DWORD_PTR twin = entry.second->GetRenderer())
+            m_pVane3D3->UpdateObject(twin, entry.second);
+}
+
+void RaCGameEngine::CheckInsertAbsoluteObject(int id, QxIObject *object)
+{
+    const int type = object->GetClassType();
+    for (int list = 0; list < 2; ++list)
+        if (InAbsoluteList(list, type))
+            m_AbsObjectMap[list][id] = object;
+}
+
+void RaCGameEngine::CheckInsertAbsoluteObjectRdr(int order, QxIObject *object)
+{
+    const int type = object->GetClassType();
+    for (int list = 0; list < 2; ++list)
+        if (InAbsoluteList(list, type))
+            m_AbsRenderMap[list].emplace(order, object);
+}
+
+// ---- routing ----------------------------------------------------------------------------------
+
+DWORD_PTR RaCGameEngine::DispatchMsg(QxMESSAGE *msg)
+{
+    KoCSMan lock(m_csEngine);
+    for (const RaRECEIVER *row = g_pRaReceivers; row && row->nID != 0; ++row)
+    {
+        if (row->nID != msg->nReceiver)
+            continue;
+        DWORD_PTR result = 0;
+        if (row->pfnWholeMsg && row->pfnWholeMsg(msg, result))
+            return result;
+        QxIObject *manager = row->pfnFind ? row->pfnFind() : nullptr;
+        if (manager)
+            return manager->MessageProc(msg->nSender, msg->nType, msg->nParam, msg->dwValue1, msg->dwValue2);
+        // Before start-up has made the manager, or after shutdown: the message has nobody.
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("No receiver %d for message %d\n", static_cast<int>(msg->nReceiver), static_cast<int>(msg->nType));
+        return 0;
+    }
+    return QxCGameEngineDX9::DispatchMsg(msg);
+}
+
+void RaCGameEngine::StoreOption(int index, int value)
+{
+    RaCGameConfigMgr *options = RaCGameConfigMgr::GetSingletonPtr();
+    if (!options)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("No options manager for option %d\n", index);
+        return;
+    }
+    options->SetGameConfig(index, static_cast<unsigned long>(value));
+    options->SaveGameConfig();
+}
+
+DWORD_PTR RaCGameEngine::MessageProc(int sender, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
+{
+    QxISoundMgr *sound = m_pSoundMgr;
+    IDirect3DDevice9 *device = m_pVane3D3 ? m_pVane3D3->GetDevice() : nullptr;
+    switch (msg)
+    {
+    case 14:
+        m_SceneGrid.MessageProc(sender, msg, param, value1, value2);
+        if (param == VK_SNAPSHOT)
+            TakeScreenShot();
+        break;
+    case 16: {
+        const int id = CreateObject(param);
+        PostMsg(0, id, 21, sender, value1, value2);
+        PostMsg(0, sender, 18, param, static_cast<DWORD_PTR>(id), value1);
+        break;
+    }
+    case 17:
+        DestroyObject(param);
+        break;
+    case 25:
+        SetUpOutlineAndFog();
+        break;
+    case 26:
+        m_nObjectProcess = param;
+        break;
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+        if (m_pVane3D3)
+            m_pVane3D3->SetSetting(msg == 31 ? 9 : msg - 17, static_cast<DWORD>(value1));
+        break;
+    case 33:
+        StoreOption(10, param);
+        PostMsg(0, -14, 277, param, DWORD_PTR{0}, DWORD_PTR{0});
+        break;
+    case 34:
+        StoreOption(9, param);
+        ::PostMsg(-1, GetGameDetail(3), 34, param, DWORD_PTR{0}, DWORD_PTR{0});
+        break;
+    case 35:
+        StoreOption(13, param);
+        if (sound)
+            sound->SetSoundPlay(param);
+        break;
+    case 36:
+        StoreOption(15, param);
+        if (sound)
+            sound->SetEffectVolume(param);
+        break;
+    case 37:
+        StoreOption(14, param);
+        if (sound)
+            sound->SetStreamingPlay(param);
+        break;
+    case 38:
+        StoreOption(16, param);
+        if (sound)
+            sound->SetMusicVolume(param);
+        break;
+    case 40:
+        StoreOption(12, param);
+        m_SceneGrid.SetCharacterRange(param);
+        break;
+    case 49:
+        StoreOption(11, param);
+        RestoreTerrainFog2();
+        break;
+    case 51:
+        if (RaCGameConfigMgr *options = RaCGameConfigMgr::GetSingletonPtr())
+            options->SaveGameConfig();
+        break;
+    case 52:
+        if (m_pVane3D3)
+            m_pVane3D3->SetSetting(14, static_cast<DWORD>(param));
+        if (device)
+            device->SetRenderState(D3DRS_FOGENABLE, 1);
+        break;
+    case 53:
+        if (device)
+            device->SetRenderState(D3DRS_FOGSTART, static_cast<DWORD>(value1));
+        break;
+    case 54:
+        if (device)
+            device->SetRenderState(D3DRS_FOGEND, static_cast<DWORD>(value1));
+        break;
+    case 56:
+        if (device)
+            device->SetRenderState(D3DRS_FOGCOLOR, static_cast<DWORD>(value1));
+        if (VaIDisplay *display = m_pVane3D3 ? m_pVane3D3->GetDisplay() : nullptr)
+            display->SetBackgroundColor(static_cast<DWORD>(value1));
+        break;
+    case 57:
+        if (device)
+            device->SetRenderState(D3DRS_FILLMODE, param ? D3DFILL_WIREFRAME : D3DFILL_SOLID);
+        break;
+    case 58:
+        if (m_pVane3D3)
+            m_pVane3D3->SetSetting(5, static_cast<DWORD>(param));
+        break;
+    case 59:
+        if (VaIDisplay *display = m_pVane3D3 ? m_pVane3D3->GetDisplay() : nullptr)
+            display->SetValue(param);
+        break;
+    case 333:
+        if (m_pVane3D3)
+            m_pVane3D3->SetFlag(param == 0 ? 1 : 0);
+        break;
+    default:
+        for (const RaOPTIONMSG &row : g_PlainOptions)
+            if (row.nMsg == msg)
+                StoreOption(row.nOption, param);
+        break;
+    }
+    return QxCGameEngineDX9::MessageProc(sender, msg, param, value1, value2);
+}
+
+void RaCGameEngine::SetUpOutlineAndFog()
+{
+    float weightNear = 0.01f;
+    float weightFar = 0.015f;
+    float distanceNear = 1.0f;
+    float distanceFar = 10.0f;
+    const struct
+    {
+        const char *name;
+        float *value;
+    } floats[] = {{"Outline_Weight_Near", &weightNear},
+                  {"Outline_Weight_Far", &weightFar},
+                  {"Outline_Distance_Near", &distanceNear},
+                  {"Outline_Distance_Far", &distanceFar}};
+    for (const auto &entry : floats)
+        if (RaTuneValue *tune = FindTuneValue(entry.name))
+            *entry.value = tune->GetFloat();
+    DWORD color = 0xFF000000;
+    const struct
+    {
+        const char *name;
+        int shift;
+    } parts[] = {{"Outline_Color_R", 16}, {"Outline_Color_G", 8}, {"Outline_Color_B", 0}};
+    for (const auto &part : parts)
+    {
+        RaTuneValue *tune = FindTuneValue(part.name);
+        const int value = tune ? tune->GetInt() : -1;
+        if (value >= 0 && value <= 255)
+            color |= static_cast<DWORD>(value) << part.shift;
+    }
+    if (m_pVane3D3)
+    {
+        m_pVane3D3->SetSetting(9, color);
+        m_pVane3D3->SetSetting(10, FloatBits(weightNear));
+        m_pVane3D3->SetSetting(11, FloatBits(weightFar));
+        m_pVane3D3->SetSetting(12, FloatBits(distanceNear));
+        m_pVane3D3->SetSetting(13, FloatBits(distanceFar));
+        m_pVane3D3->SetSetting(14, 0);
+    }
+    if (IDirect3DDevice9 *device = m_pVane3D3 ? m_pVane3D3->GetDevice() : nullptr)
+    {
+        device->SetRenderState(D3DRS_FOGENABLE, 1);
+        device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+        device->SetRenderState(D3DRS_FOGCOLOR, 0xFF000000);
+        device->SetRenderState(D3DRS_FOGSTART, FloatBits(20.0f));
+        device->SetRenderState(D3DRS_FOGEND, FloatBits(30.0f));
+    }
+}
+
+namespace
+{
+bool FileExists(const std::string &path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) != FALSE;
+}
+} // namespace
+
+void RaCGameEngine::TakeScreenShot()
+{
+    const std::string folder = PlatformUserDataDir() + "\\ScreenShot";
+    if (!FileExists(folder))
+        CreateDirectoryA(folder.c_str(), nullptr);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char stamp[32];
+    std::snprintf(stamp, sizeof(stamp), "\\%04d%02d%02d%02d%02d%02d", now.wYear, now.wMonth, now.wDay, now.wHour,
+                  now.wMinute, now.wSecond);
+    // Names have one-second resolution: a second shot in the same second gets its own name.
+    std::string path = folder + stamp + ".JPG";
+    for (int n = 2; FileExists(path) && n < 1000; ++n)
+        path = folder + stamp + "_" + std::to_string(n) + ".JPG";
+
+    ULARGE_INTEGER free = {};
+    if (!GetDiskFreeSpaceExA(folder.c_str(), nullptr, nullptr, &free) || free.QuadPart < 10485760)
+    {
+        const std::string text = GetLocaleStringEx(105, nullptr, 1, 1);
+        SendMsg(-4, -7, 143, 1, reinterpret_cast<DWORD_PTR>(text.c_str()), DWORD_PTR{1});
+        return;
+    }
+    if (m_pVane3D3 && m_pVane3D3->SaveScreenJPEG(path.c_str(), 1) && g_RaGameCalls.pfnAddChatMsgToAllLogs)
+        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(104, nullptr, 1, 1).c_str(), 0xFF0000);
+}
+
+// ---- the window -------------------------------------------------------------------------------
+
+LRESULT RaCGameEngine::OnWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_pGameConsole && m_pGameConsole->IsActivated())
+    {
+        switch (message)
+        {
+        case WM_KEYDOWN:
+            if (wParam == VK_CONTROL)
+                m_nModifier |= 1;
+            else if (wParam == VK_PRIOR)
+                m_pGameConsole->PageUp();
+            else if (wParam == VK_NEXT)
+                m_pGameConsole->PageDown();
+            else if (wParam == VK_UP)
+                m_pGameConsole->InputHistory();
+            return 0;
+        case WM_KEYUP:
+            // Control with the back-quote key closes the console.
+            if (wParam == 0xC0 && (m_nModifier & 1))
+            {
+                m_pGameConsole->Activate(RaCConsole::CONMODE_GAMESCREEN, 0);
+                m_nModifier = 0;
+            }
+            return 0;
+        case WM_CHAR:
+            m_pGameConsole->InputChar(static_cast<int>(wParam));
+            return 0;
+        default:
+            return QxCGameEngineDX9::OnWndProc(window, message, wParam, lParam);
+        }
+    }
+    if (g_RaGameCalls.pfnIMEWndProc && g_RaGameCalls.pfnIMEWndProc(window, message, wParam, lParam))
+        return 1;
+    switch (message)
+    {
+    case WM_GETMINMAXINFO:
+        // The window keeps the size the game chose.
+        if (MINMAXINFO *limits = reinterpret_cast<MINMAXINFO *>(lParam))
+        {
+            limits->ptMinTrackSize.x = m_nWindowWidth;
+            limits->ptMinTrackSize.y = m_nWindowHeight;
+            limits->ptMaxTrackSize.x = m_nWindowWidth;
+            limits->ptMaxTrackSize.y = m_nWindowHeight;
+        }
+        break;
+    case WM_KEYDOWN:
+        if (wParam != VK_TAB && g_RaGameCalls.pfnInGamePageKey)
+            g_RaGameCalls.pfnInGamePageKey(static_cast<int>(wParam), 1);
+        break;
+    case 1177:
+        // The web browser's page asked to close its window: the UI closes its browser frame.
+        PostMsg(-7, -7, 247, 0, DWORD_PTR{0}, DWORD_PTR{0});
+        break;
+    default:
+        break;
+    }
+    return QxCGameEngineDX9::OnWndProc(window, message, wParam, lParam);
+}
+
+// ---- objects ----------------------------------------------------------------------------------
+
+void RaCGameEngine::CreateObjectFactory()
+{
+    delete m_pObjectFactory;
+    m_pObjectFactory = new RaCObjectFactory;
+}
+
+int RaCGameEngine::CreateObject(int kind)
+{
+    QxIObject *object = m_pObjectFactory ? m_pObjectFactory->NewObject(kind) : nullptr;
+    if (!object)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("** 오브젝트의 초기화에 실패했습니다. Type : %d\n", kind);
+        return 0;
+    }
+    const int id = MakeNewID();
+    m_nLastCreatedID = id;
+    object->SetID(id);
+    object->SetGameEngine(this);
+    m_ObjectMap[id] = object;
+    CheckInsertAbsoluteObject(id, object);
+
+    if (const RaRENDERKIND *row = FindRenderKind(kind))
+    {
+        m_RenderMap.emplace(row->nOrder, object);
+        CheckInsertAbsoluteObjectRdr(row->nOrder, object);
+        if (row->nTwinType != 0)
+        {
+            const DWORD_PTR twin = m_pVane3D3 ? m_pVane3D3->CreateObject(row->nTwinType, object) : 0;
+            if (!twin)
+            {
+                g_Log.PrintErrTag(__FILE__, __LINE__);
+                g_Log.Print("RaCVane3D3::CreateObject()가 실패했습니다. Type :%d\n", row->nTwinType);
+                g_Log.PrintErrTag(__FILE__, __LINE__);
+                g_Log.Print("RaCVane3D3::CreateObject()가 실패했습니다. 있을수 없는 상황입니다.");
+                g_Log.LineSkip(1);
+                return 0;
+            }
+            object->SetRenderer(twin);
+        }
+        if (object->GetClassType() == 42)
+            m_pGameConsole = dynamic_cast<RaCConsole *>(object);
+    }
+    else
+    {
+        object->SetRenderer(0);
+    }
+
+    if (object->Init())
+        return id;
+    g_Log.PrintErrTag(__FILE__, __LINE__);
+    g_Log.Print("** 오브젝트의 초기화에 실패했습니다. ObjectType:%d\n", kind);
+    g_Log.PrintErrTag(__FILE__, __LINE__);
+    g_Log.Print("** 오브젝트의 초기화에 실패했습니다. log를 참조하세요.");
+    g_Log.LineSkip(1);
+    return 0;
+}
+
+int RaCGameEngine::DestroyObject(int id)
+{
+    if (m_ObjectMap.empty())
+        return 0;
+    auto found = m_ObjectMap.find(id);
+    if (found != m_ObjectMap.end())
+    {
+        QxIObject *object = found->second;
+        if (m_pGameConsole && static_cast<QxIObject *>(m_pGameConsole) == object)
+            m_pGameConsole = nullptr;
+        EraseRender(m_RenderMap, object);
+        if (const DWORD_PTR twin = object->GetRenderer(); twin && m_pVane3D3)
+            m_pVane3D3->DestroyObject(twin);
+        object->Finish();
+        delete object;
+        m_ObjectMap.erase(found);
+    }
+    for (int list = 0; list < 2; ++list)
+    {
+        auto abs = m_AbsObjectMap[list].find(id);
+        if (abs == m_AbsObjectMap[list].end())
+            continue;
+        EraseRender(m_AbsRenderMap[list], abs->second);
+        m_AbsObjectMap[list].erase(abs);
+    }
+    return 1;
+}
+
+int RaCGameEngine::DestroyAllObject()
+{
+    if (m_ObjectMap.empty())
+        return 0;
+    m_pGameConsole = nullptr;
+    for (auto it = m_ObjectMap.rbegin(); it != m_ObjectMap.rend(); ++it)
+    {
+        QxIObject *object = it->second;
+        if (const DWORD_PTR twin = object->GetRenderer(); twin && m_pVane3D3)
+            m_pVane3D3->DestroyObject(twin);
+        object->Finish();
+        delete object;
+    }
+    m_ObjectMap.clear();
+    m_RenderMap.clear();
+    for (int list = 0; list < 2; ++list)
+    {
+        m_AbsObjectMap[list].clear();
+        m_AbsRenderMap[list].clear();
+    }
+    DestroyStorageList();
+    return 0;
 }

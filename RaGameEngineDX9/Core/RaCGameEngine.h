@@ -54,10 +54,36 @@ class RaCGameEngine : public QxCGameEngineDX9
     RaIUITextureDB *GetUITexDB() const;
     // The 3D display's width and height; zero without the 3D library.
     VaVector2 GetWindowSize();
+    // Passed to the 3D library's twin of the handle; 0 without the library.
+    DWORD_PTR SendMsgToRdr(DWORD_PTR renderer, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) const override;
+    DWORD_PTR SendMsgToRdr(DWORD_PTR renderer, int msg, int param, DWORD_PTR value1, DWORD_PTR value2);
 
   protected:
     // The frame statistics, the texture databases and the window size.
     void Clear() override;
+    // One frame: messages, objects, the 3D library's updates and, at 30 frames a second or more,
+    // the rendering and the debug lines; 0 ends the message loop.
+    int MainProcess() override;
+    // Action on every object of the list the selector chooses, by ascending id.
+    void ObjectProcess() override;
+    // The 3D library's twin update for every object of the chosen render list, by render order.
+    virtual void ObjectRdrProcess();
+    virtual void CheckInsertAbsoluteObject(int id, QxIObject *object);
+    virtual void CheckInsertAbsoluteObjectRdr(int order, QxIObject *object);
+    // The managers' negative ids go to the library's receiver table, the others to the base.
+    DWORD_PTR DispatchMsg(QxMESSAGE *msg) override;
+    // The engine's option, object and render messages, then the base's handler.
+    DWORD_PTR MessageProc(int sender, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override;
+    // The open console takes the keys; else the UI's IME object, the window's fixed size, the
+    // in-game page's keys and the web browser's close request, then the Direct3D 9 layer.
+    LRESULT OnWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void CreateObjectFactory() override;
+    // The new id, or 0 (logged); an object whose Init failed stays until DestroyAllObject.
+    int CreateObject(int kind) override;
+    // 1, also for an id no object has; 0 on an engine without objects.
+    int DestroyObject(int id) override;
+    // From the highest id down, then the pools; 0.
+    int DestroyAllObject() override;
 
     int32_t m_nObjectProcess;
     QxOBJECTMAP m_AbsObjectMap[2];  // object id to object
@@ -74,4 +100,16 @@ class RaCGameEngine : public QxCGameEngineDX9
     int32_t m_nLastCreatedID;
     RaCLuaEngine m_LuaEngine; // the script host
     RaCSceneGrid m_SceneGrid;
+
+  private:
+    // The option with the index set to the value and the options file written.
+    void StoreOption(int index, int value);
+    // The 3D library's outline settings from the tuning values, and the fog on the device.
+    void SetUpOutlineAndFog();
+    // The screen as a JPEG file in the user's "ScreenShot" folder, named by the local time; with
+    // less than 10 MB free the UI shows why not instead.
+    void TakeScreenShot();
+    // The object list and render list the selector chooses.
+    QxOBJECTMAP &SelectedObjects();
+    QxRENDERMAP &SelectedRenders();
 };

@@ -6,6 +6,7 @@
 // fill the table with doubles of their own.
 #pragma once
 
+#include "Platform/Base/WinDef.h"
 #include "VaVector2.h"
 #include "VaVector3.h"
 
@@ -66,6 +67,17 @@ struct RaGAMECALLS
     // The item table's skill area: its cells aimed along an axis and along a diagonal; 0 when no
     // area has the id.
     int (*pfnFindAreaInfo)(int areaID, const std::vector<RaPOS> **straight, const std::vector<RaPOS> **diagonal);
+    // The frame step: the server object's dispatch of what the links received, and the event
+    // manager's freeing of the events that ended.
+    void (*pfnServerProcess)();
+    void (*pfnEventsFrameEnd)();
+    // The game window's messages: the UI manager's IME object (1 when it took the message; null
+    // entry while the UI manager or its IME object does not exist) and the key handler of its
+    // in-game page.
+    int (*pfnIMEWndProc)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void (*pfnInGamePageKey)(int key, int down);
+    // The community UI: a line in the colour (0xRRGGBB) added to every chat log.
+    void (*pfnAddChatMsgToAllLogs)(const char *text, DWORD color);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

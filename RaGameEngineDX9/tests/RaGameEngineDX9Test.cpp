@@ -12,6 +12,7 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaMapCells.h"
+#include "RaReceivers.h"
 #include "RaUISoundNames.h"
 
 #include "TestSupport/DebugCapture.h"
@@ -141,5 +142,34 @@ TEST(RaGameEngineDX9Test, SkillAreasComeFromTheItemTable)
     std::vector<RaPOS> cells;
     GetSkillAreaCells(40, 1, 3, 0, cells);
     EXPECT_TRUE(cells.empty());
+}
+
+TEST(RaGameEngineDX9Test, TheReceiverTableFindsTheSceneGridAndTheOptionsManagerWhileTheyExist)
+{
+    ASSERT_NE(nullptr, g_pRaReceivers);
+    const RaRECEIVER *grid = nullptr, *options = nullptr;
+    for (const RaRECEIVER *row = g_pRaReceivers; row->nID != 0; ++row)
+    {
+        if (row->nID == -13)
+            grid = row;
+        if (row->nID == -16)
+            options = row;
+    }
+    ASSERT_NE(nullptr, grid);
+    ASSERT_NE(nullptr, options);
+    EXPECT_EQ(nullptr, options->pfnFind());
+    {
+        RaCObjectFactory factory;
+        std::unique_ptr<QxIObject> manager(factory.NewObject(21));
+        EXPECT_EQ(manager.get(), options->pfnFind());
+    }
+    EXPECT_EQ(nullptr, options->pfnFind());
+    // The engine owns the grid; without an engine, one made here is the one found.
+    if (!RaCSceneGrid::GetSingletonPtr())
+    {
+        RaCSceneGrid own;
+        EXPECT_EQ(static_cast<QxIObject *>(&own), grid->pfnFind());
+    }
+    EXPECT_EQ(nullptr, grid->pfnFind());
 }
 } // namespace

@@ -173,3 +173,45 @@ TEST(VaCVane3D3, KeepsTheInformationColourAndLogsItsTextureCount)
     EXPECT_NE(std::string::npos, log.Text().find("VaCVane3D3::DumpTextures: 0 textures")) << log.Text();
     EXPECT_EQ(0, lib->Release());
 }
+
+namespace
+{
+TEST_F(VaCVane3D3Test, TwinsKeepTheirTypeObjectAndMessagesAndDebugLinesLastOneFrame)
+{
+    ASSERT_EQ(1, m_pLib->Init(&m_Info));
+    ASSERT_EQ(1, m_pLib->InitDeviceObjects());
+    QxIObject *object = reinterpret_cast<QxIObject *>(0x1000); // only kept, never called
+    EXPECT_EQ(0u, m_pLib->CreateObject(0, object));
+    EXPECT_EQ(0u, m_pLib->CreateObject(30, nullptr));
+    const DWORD_PTR first = m_pLib->CreateObject(30, object);
+    const DWORD_PTR second = m_pLib->CreateObject(44, object);
+    ASSERT_NE(0u, first);
+    ASSERT_NE(first, second);
+    m_pLib->SendMsgToRdr(first, 2, 5, 0, 0);
+    EXPECT_EQ(0u, m_pLib->SendMsgToRdr(999, 2, 5, 0, 0));
+    m_pLib->UpdateObject(first, object);
+    m_pLib->UpdateObject(second, reinterpret_cast<QxIObject *>(0x2000)); // not its object
+    ASSERT_NE(nullptr, m_pLib->FindTwin(first));
+    EXPECT_EQ(30, m_pLib->FindTwin(first)->type);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{2, 5}}), m_pLib->FindTwin(first)->messages);
+    EXPECT_EQ(1u, m_pLib->FindTwin(first)->updates);
+    EXPECT_EQ(0u, m_pLib->FindTwin(second)->updates);
+    m_pLib->DestroyObject(first);
+    EXPECT_EQ(nullptr, m_pLib->FindTwin(first));
+    EXPECT_EQ(1u, m_pLib->GetTwinCount());
+
+    m_pLib->SetSetting(9, 0xFF00FF00);
+    EXPECT_EQ(0xFF00FF00u, m_pLib->GetSetting(9));
+    EXPECT_EQ(0u, m_pLib->GetSetting(3));
+    EXPECT_EQ(WIDTH, m_pLib->GetDisplay()->GetWidth());
+    EXPECT_EQ(HEIGHT, m_pLib->GetDisplay()->GetHeight());
+    m_pLib->GetDisplay()->DebugPrint("Object Count: %d", 7);
+    m_pLib->FrameMove();
+    m_pLib->Render();
+    m_pLib->PostRender();
+    EXPECT_TRUE(m_pLib->GetDisplay()->TakeDebugLines().empty());
+    m_pLib->GetDisplay()->DebugPrint("Msg Count: %d", 2);
+    EXPECT_EQ((std::vector<std::string>{"Msg Count: 2"}), m_pLib->GetDisplay()->TakeDebugLines());
+    EXPECT_EQ(0, m_pLib->GetLastErrorCode());
+}
+} // namespace
