@@ -12,7 +12,11 @@
 #include "RaGameDetails.h"
 #include "RaTuneValue.h"
 
+#include "QxCSoundMgrMiles.h"
+#include "KoCIRD.h"
 #include "TestSupport/DebugCapture.h"
+#include "TestSupport/KoIRDTestArchive.h"
+#include "TestSupport/TestAudio.h"
 #include "TestSupport/FixedLocalTime.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
@@ -546,6 +550,56 @@ TEST_F(RaOptionMsgTest, EachOptionMessageStoresWritesAndFollowsUp)
     EXPECT_EQ(77u, Saved(6));
     g_RaGameCalls.pfnRestoreTerrainFog = nullptr;
     SetGameDetail(3, 0);
+}
+
+// The sound manager itself on OpenAL Soft's silent output, chosen before the first OpenAL call.
+const bool s_bTestSoundOutput = SelectTestSoundOutput();
+
+// What the manager keeps of its switches.
+class RaOptionSoundMgr : public QxCSoundMgrMiles
+{
+  public:
+    int SoundPlay() const
+    {
+        return m_bSoundPlay;
+    }
+    int StreamingPlay() const
+    {
+        return m_bStreamingPlay;
+    }
+};
+
+TEST_F(RaOptionMsgTest, SoundOptionsReachTheSoundManager)
+{
+    ASSERT_TRUE(s_bTestSoundOutput);
+    ScratchDir dir;
+    KoIRDTestArchive archive;
+    archive.AddFile(KOIRD_ROOT, "tone.wav", MakeTestAudio(TestAudio::PcmWav, 22050, 1, 2205));
+    archive.Write(dir.File("Sound"));
+    KoCIRD ird;
+    ASSERT_EQ(1, ird.OpenIRD(dir.File("Sound").c_str(), 1));
+    RaOptionSoundMgr sound;
+    ASSERT_EQ(1, sound.Init(&ird, static_cast<QXS_CHANNEL>(16), QXS_BITS_16, QXS_RATE_22050, QXS_STEREO_STEREO,
+                            static_cast<QXS_3DPROVIDER>(0)));
+    m_Engine.SetSoundMgr(&sound);
+
+    m_Engine.MessageProc(-1, 36, 60, 0, 0); // effect volume, option 15
+    EXPECT_EQ(60, sound.GetEffectVolume());
+    m_Engine.MessageProc(-1, 38, 40, 0, 0); // music volume, option 16
+    EXPECT_EQ(40, sound.GetMusicVolume());
+    m_Engine.MessageProc(-1, 35, 0, 0, 0); // sound off, option 13
+    EXPECT_EQ(0, sound.SoundPlay());
+    m_Engine.MessageProc(-1, 35, 1, 0, 0);
+    EXPECT_NE(0, sound.SoundPlay());
+    m_Engine.MessageProc(-1, 37, 0, 0, 0); // music off, option 14
+    EXPECT_EQ(0, sound.StreamingPlay());
+    m_Engine.MessageProc(-1, 37, 1, 0, 0);
+    EXPECT_NE(0, sound.StreamingPlay());
+    EXPECT_EQ(60u, m_Options.GetGameCfg(15));
+    EXPECT_EQ(40u, m_Options.GetGameCfg(16));
+
+    m_Engine.SetSoundMgr(&m_Sound);
+    sound.Finish();
 }
 
 std::vector<std::string> g_ChatLines;
