@@ -123,10 +123,14 @@ std::string PlatformPath(const char *path)
     return result;
 }
 
-std::string PlatformUserDataDir()
+namespace
+{
+// The system's folder under an XDG base folder: the variable's absolute path, else the one under
+// the home folder.
+std::string UserFolder(const char *variable, const char *underHome)
 {
     std::string base;
-    const char *xdg = std::getenv("XDG_DATA_HOME");
+    const char *xdg = std::getenv(variable);
     if (xdg && xdg[0] == '/')
         base = xdg;
     else
@@ -137,34 +141,24 @@ std::string PlatformUserDataDir()
             const passwd *pw = getpwuid(getuid());
             home = pw ? pw->pw_dir : "/tmp";
         }
-        base = std::string(home) + "/.local/share";
+        base = std::string(home) + underHome;
     }
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
-    std::string dir = base + "/Sorbeting";
+    return base + "/Sorbeting";
+}
+} // namespace
+
+std::string PlatformUserDataDir()
+{
+    std::string dir = UserFolder("XDG_DATA_HOME", "/.local/share");
     MakeFolders(dir);
     return dir;
 }
 
 std::string PlatformUserConfigDir()
 {
-    std::string base;
-    const char *xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/')
-        base = xdg;
-    else
-    {
-        const char *home = std::getenv("HOME");
-        if (!home || !home[0])
-        {
-            const passwd *pw = getpwuid(getuid());
-            home = pw ? pw->pw_dir : "/tmp";
-        }
-        base = std::string(home) + "/.config";
-    }
-    while (base.size() > 1 && base.back() == '/')
-        base.pop_back();
-    return base + "/Sorbeting";
+    return UserFolder("XDG_CONFIG_HOME", "/.config");
 }
 
 BOOL SetFileAttributesA(LPCSTR path, DWORD attributes)
