@@ -1,6 +1,9 @@
 // The managers of the game by receiver id. Each folder adds its manager's row as its class comes;
 // a row's manager is looked up when a message comes, so an absent one is never reached.
 #include "RaCGameConfigMgr.h"
+#include "RaCGameHelpMgr.h"
+#include "RaCLightMgr.h"
+#include "RaCMouseMgr.h"
 #include "RaCSceneGrid.h"
 #include "RaReceivers.h"
 
@@ -16,10 +19,24 @@ QxIObject *GameConfigMgr()
     return RaCGameConfigMgr::GetSingletonPtr();
 }
 
+QxIObject *MouseMgr()
+{
+    return RaCMouseMgr::GetSingletonPtr();
+}
+
+QxIObject *LightMgr()
+{
+    return RaCLightMgr::GetSingletonPtr();
+}
+
+QxIObject *GameHelpMgr()
+{
+    return RaCGameHelpMgr::GetSingletonPtr();
+}
+
 const RaRECEIVER g_Receivers[] = {
-    {-13, &SceneGrid, nullptr},
-    {-16, &GameConfigMgr, nullptr},
-    {0, nullptr, nullptr},
+    {-13, &SceneGrid, nullptr}, {-16, &GameConfigMgr, nullptr}, {-9, &MouseMgr, nullptr},
+    {-11, &LightMgr, nullptr},  {-17, &GameHelpMgr, nullptr},   {0, nullptr, nullptr},
 };
 
 // The table is the core's from the library's load on.

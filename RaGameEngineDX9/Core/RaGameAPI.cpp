@@ -3,6 +3,7 @@
 #include "RaCGameConfigMgr.h"
 #include "RaCGameConfig.h"
 #include "RaCGameEngine.h"
+#include "RaCLightMgr.h"
 #include "RaCObject.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
@@ -202,10 +203,8 @@ RaIGameBalanceMgr *GetGameBalanceMgr()
 
 VaVector3 GetSunDirection()
 {
-    VaVector3 direction(0.0f, 0.0f, 0.0f);
-    if (g_RaGameCalls.pfnGetSunDirection)
-        g_RaGameCalls.pfnGetSunDirection(direction);
-    return direction;
+    RaCLightMgr *lights = RaCLightMgr::GetSingletonPtr();
+    return lights ? lights->GetSunDirection() : VaVector3(0.0f, 0.0f, 0.0f);
 }
 
 void ActivateConsole(int mode)

@@ -172,4 +172,48 @@ TEST(RaGameEngineDX9Test, TheReceiverTableFindsTheSceneGridAndTheOptionsManagerW
     }
     EXPECT_EQ(nullptr, grid->pfnFind());
 }
+
+// The game core's managers and objects: the factory makes each kind as the class of that class
+// type, and a manager's receiver row finds it while it exists.
+TEST(RaGameEngineDX9Test, TheFactoryAndReceiverRowsOfTheCoresManagers)
+{
+    const struct
+    {
+        int kind;
+        const char *name;
+        int receiver; // 0 for none
+    } rows[] = {
+        {13, "RaCMouseMgr", -9},
+        {16, "RaCLightMgr", -11},
+        {19, "RaCGameHelpMgr", -17},
+    };
+    RaCObjectFactory factory;
+    for (const auto &row : rows)
+    {
+        const RaRECEIVER *receiver = nullptr;
+        for (const RaRECEIVER *entry = g_pRaReceivers; row.receiver && entry->nID != 0; ++entry)
+            if (entry->nID == row.receiver)
+                receiver = entry;
+        if (row.receiver)
+        {
+            ASSERT_NE(nullptr, receiver) << row.name;
+            EXPECT_EQ(nullptr, receiver->pfnFind()) << row.name;
+        }
+        {
+            std::unique_ptr<QxIObject> object(factory.NewObject(row.kind));
+            ASSERT_NE(nullptr, object) << row.name;
+            EXPECT_STREQ(row.name, object->GetRTClass()->m_lpszClassName);
+            EXPECT_EQ(row.kind, object->GetClassType()) << row.name;
+            EXPECT_EQ(row.kind, object->GetRTClass()->m_nClassType) << row.name;
+            if (row.receiver)
+            {
+                EXPECT_EQ(object.get(), receiver->pfnFind()) << row.name;
+            }
+        }
+        if (row.receiver)
+        {
+            EXPECT_EQ(nullptr, receiver->pfnFind()) << row.name;
+        }
+    }
+}
 } // namespace

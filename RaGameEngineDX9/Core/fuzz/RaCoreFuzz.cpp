@@ -2,9 +2,11 @@
 // the locale-text loader (then every loaded text through the lookup and the substitution), as a
 // tuning file through the tuning loader (then the names it held through the lookups), and as the
 // options file through the options manager (whose options must then be the file's or the
-// defaults).
+// defaults), and as a light file through the light-file parser (whose lights and presets must
+// then lie inside the bytes).
 #include "RaCGameConfig.h"
 #include "RaCGameConfigMgr.h"
+#include "RaCLightMgr.h"
 #include "RaCLocaleString.h"
 #include "RaTuneValue.h"
 
@@ -100,6 +102,20 @@ void Options(const uint8_t *data, size_t size)
             std::abort();
     }
 }
+
+void Lights(const uint8_t *data, size_t size)
+{
+    RaLIGHTSETTINGS settings;
+    if (!RaCLightMgr::ParseLightSettings(data, size, settings))
+        return;
+    size_t used = sizeof(DirectionLight) + 4 + settings.points.size() * sizeof(PointLightData);
+    if (!settings.presets.empty())
+        used += 4 + (settings.presets.size() - 1) * sizeof(DirectionLight);
+    if (used > size || settings.presets.size() == 1)
+        std::abort();
+    if (!settings.presets.empty() && std::memcmp(&settings.presets[0], data, sizeof(DirectionLight)) != 0)
+        std::abort();
+}
 } // namespace
 
 // The loaders log every refused file; the fuzzer's output stays readable without those lines.
@@ -124,5 +140,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Locale(data, size);
     Tuning(data, size);
     Options(data, size);
+    Lights(data, size);
     return 0;
 }
