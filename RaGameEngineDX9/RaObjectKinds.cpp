@@ -1,17 +1,35 @@
 // The object factory's kinds: a row for each class of the game that the factory creates. The
 // folders add their rows as their classes come; every other kind is refused by the factory.
 #include "RaCAvatarInfoMgr.h"
+#include "RaCBattleEffectMgr.h"
 #include "RaCConsole.h"
-#include "RaCGameHelpMgr.h"
+#include "RaCD3DXSpriteMgr.h"
+#include "RaCEpisodeInfoMgr.h"
+#include "RaCEventCouponMgr.h"
 #include "RaCGameConfigMgr.h"
+#include "RaCGameHelpMgr.h"
+#include "RaCGamePlayMgr.h"
 #include "RaCItemUseStatus.h"
 #include "RaCLightMgr.h"
 #include "RaCMouseMgr.h"
 #include "RaCObjectFactory.h"
+#include "RaIGameBalanceMgr.h"
 
+// clang-format off
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
-    {9, &RaNewObject<RaCItemUseStatus>},  {13, &RaNewObject<RaCMouseMgr>},
-    {16, &RaNewObject<RaCLightMgr>},      {19, &RaNewObject<RaCGameHelpMgr>},
-    {21, &RaNewObject<RaCGameConfigMgr>}, {42, &RaNewObject<RaCConsole>},
-    {56, &RaNewObject<RaCAvatarInfoMgr>}, {-1, nullptr},
+    {9, &RaNewObject<RaCItemUseStatus>},
+    {21, &RaNewObject<RaCGameConfigMgr>},
+    {42, &RaNewObject<RaCConsole>},
+    {56, &RaNewObject<RaCAvatarInfoMgr>},
+    {13, &RaNewObject<RaCMouseMgr>},
+    {16, &RaNewObject<RaCLightMgr>},
+    {19, &RaNewObject<RaCGameHelpMgr>},
+    {23, &RaNewObject<RaCD3DXSpriteMgr>},
+    {25, &RaNewObject<RaCBattleEffectMgr>},
+    {26, &RaNewGameBalanceMgr},
+    {57, &RaNewObject<RaCEpisodeInfoMgr>},
+    {67, &RaNewObject<RaCGamePlayMgr>},
+    {68, &RaNewObject<RaCEventCouponMgr>},
+    {-1, nullptr},
 };
+// clang-format on

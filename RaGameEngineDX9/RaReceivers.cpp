@@ -1,5 +1,7 @@
 // The managers of the game by receiver id. Each folder adds its manager's row as its class comes;
 // a row's manager is looked up when a message comes, so an absent one is never reached.
+#include "RaCBattleEffectMgr.h"
+#include "RaCD3DXSpriteMgr.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameHelpMgr.h"
 #include "RaCLightMgr.h"
@@ -34,10 +36,28 @@ QxIObject *GameHelpMgr()
     return RaCGameHelpMgr::GetSingletonPtr();
 }
 
+QxIObject *SpriteMgr()
+{
+    return RaCD3DXSpriteMgr::GetSingletonPtr();
+}
+
+QxIObject *BattleEffectMgr()
+{
+    return RaCBattleEffectMgr::GetSingletonPtr();
+}
+
+// clang-format off
 const RaRECEIVER g_Receivers[] = {
-    {-13, &SceneGrid, nullptr}, {-16, &GameConfigMgr, nullptr}, {-9, &MouseMgr, nullptr},
-    {-11, &LightMgr, nullptr},  {-17, &GameHelpMgr, nullptr},   {0, nullptr, nullptr},
+    {-13, &SceneGrid, nullptr},
+    {-16, &GameConfigMgr, nullptr},
+    {-9, &MouseMgr, nullptr},
+    {-11, &LightMgr, nullptr},
+    {-17, &GameHelpMgr, nullptr},
+    {-18, &SpriteMgr, nullptr},
+    {-20, &BattleEffectMgr, nullptr},
+    {0, nullptr, nullptr},
 };
+// clang-format on
 
 // The table is the core's from the library's load on.
 const struct RaReceiversSetUp

@@ -4,6 +4,7 @@
 #include "RaCGameConfig.h"
 #include "RaCGameEngine.h"
 #include "RaCLightMgr.h"
+#include "RaIGameBalanceMgr.h"
 #include "RaCObject.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
@@ -198,7 +199,7 @@ void SetGameConfig(int index, unsigned long value)
 
 RaIGameBalanceMgr *GetGameBalanceMgr()
 {
-    return g_RaGameCalls.pfnGetGameBalanceMgr ? g_RaGameCalls.pfnGetGameBalanceMgr() : nullptr;
+    return RaIGameBalanceMgr::GetSingletonPtr();
 }
 
 VaVector3 GetSunDirection()

@@ -1,6 +1,6 @@
 // RaGAMECALLS: the calls of the global game API into classes that live in the game library's
 // later folders (characters, picking, terrain, water, the environment and item tables, the hot
-// keys) or that the core gains later (the balance manager). The core cannot name
+// keys) The core cannot name
 // those classes, so the library fills this table beside its class table; an empty entry stands for
 // an object that does not exist, and the API then gives its absent-object answer. The core's tests
 // fill the table with doubles of their own.
@@ -14,14 +14,11 @@
 
 class QxIObject;
 class RaCObject;
-class RaIGameBalanceMgr;
 class RaIPick;
 struct RaPOS;
 
 struct RaGAMECALLS
 {
-    // The manager of the core that comes with its own work: the game-balance statistics.
-    RaIGameBalanceMgr *(*pfnGetGameBalanceMgr)();
     // Characters: 1 for a character (class type 28 or derived); its name, motion state and
     // abnormal-state bits; a monster's boss value.
     int (*pfnIsCharacter)(QxIObject *object);

@@ -4,6 +4,7 @@
 #include "RaCGameEngine.h"
 #include "RaCAvatarInfoMgr.h"
 #include "RaCEnvDB.h"
+#include "RaCGameBalanceNull.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCItemUseStatus.h"
 #include "RaCObjectFactory.h"
@@ -25,6 +26,7 @@
 #include <clocale>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 
 extern "C" const crCLASSTABLE *RaGameEngineDX9_GetClassTable();
 
@@ -183,9 +185,9 @@ TEST(RaGameEngineDX9Test, TheFactoryAndReceiverRowsOfTheCoresManagers)
         const char *name;
         int receiver; // 0 for none
     } rows[] = {
-        {13, "RaCMouseMgr", -9},
-        {16, "RaCLightMgr", -11},
-        {19, "RaCGameHelpMgr", -17},
+        {13, "RaCMouseMgr", -9},       {16, "RaCLightMgr", -11},        {19, "RaCGameHelpMgr", -17},
+        {23, "RaCD3DXSpriteMgr", -18}, {25, "RaCBattleEffectMgr", -20}, {67, "RaCGamePlayMgr", 0},
+        {68, "RaCEventCouponMgr", 0},
     };
     RaCObjectFactory factory;
     for (const auto &row : rows)
@@ -215,5 +217,21 @@ TEST(RaGameEngineDX9Test, TheFactoryAndReceiverRowsOfTheCoresManagers)
             EXPECT_EQ(nullptr, receiver->pfnFind()) << row.name;
         }
     }
+}
+
+// The balance manager (without "-logbalance" on this program's line, the one that does nothing)
+// and the episode info answer the engine object's class record.
+TEST(RaGameEngineDX9Test, TheFactoryMakesTheBalanceAndEpisodeManagers)
+{
+    RaCObjectFactory factory;
+    std::unique_ptr<QxIObject> balance(factory.NewObject(26));
+    ASSERT_NE(nullptr, balance);
+    EXPECT_NE(nullptr, dynamic_cast<RaCGameBalanceNull *>(balance.get()));
+    EXPECT_STREQ("QxCObject", balance->GetRTClass()->m_lpszClassName);
+    EXPECT_EQ(dynamic_cast<RaIGameBalanceMgr *>(balance.get()), GetGameBalanceMgr());
+    std::unique_ptr<QxIObject> episode(factory.NewObject(57));
+    ASSERT_NE(nullptr, episode);
+    EXPECT_NE(nullptr, std::strstr(typeid(*episode).name(), "RaCEpisodeInfoMgr"));
+    EXPECT_STREQ("QxCObject", episode->GetRTClass()->m_lpszClassName);
 }
 } // namespace

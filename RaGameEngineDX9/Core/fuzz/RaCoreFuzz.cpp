@@ -7,6 +7,8 @@
 #include "RaCGameConfig.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCLightMgr.h"
+#include "RaCObjectFactory.h"
+#include "RaGameCalls.h"
 #include "RaCLocaleString.h"
 #include "RaTuneValue.h"
 
@@ -24,6 +26,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+
+// The harness makes no objects and has no later folders: an empty factory and no calls.
+extern const RaOBJECTKIND g_RaObjectKinds[] = {{-1, nullptr}};
+RaGAMECALLS g_RaGameCalls = {};
 
 namespace
 {
