@@ -37,6 +37,15 @@ int FindAreaInfo(int areaID, const std::vector<RaPOS> **straight, const std::vec
     return 1;
 }
 
+int FindEpisodeMode(int episodeID, int *mode)
+{
+    const RaEpisode *episode = g_RaCEnvDB.FindEpisode(episodeID);
+    if (!episode)
+        return 0;
+    *mode = episode->byMode;
+    return 1;
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -44,6 +53,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnSetCurFieldID = &SetCurFieldID;
     calls.pfnFindField = &FindField;
     calls.pfnFindAreaInfo = &FindAreaInfo;
+    calls.pfnFindEpisodeMode = &FindEpisodeMode;
     return calls;
 }
 } // namespace

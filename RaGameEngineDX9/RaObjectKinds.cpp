@@ -1,18 +1,27 @@
 // The object factory's kinds: a row for each class of the game that the factory creates. The
 // folders add their rows as their classes come; every other kind is refused by the factory.
 #include "RaCAvatarInfoMgr.h"
+#include "RaCBackbufferFxBegin.h"
+#include "RaCBackbufferFxEnd.h"
+#include "RaCBackbufferFxMgr.h"
 #include "RaCBattleEffectMgr.h"
 #include "RaCConsole.h"
+#include "RaCContinueMovie.h"
+#include "RaCCreateAvatarMovie.h"
 #include "RaCD3DXSpriteMgr.h"
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCEventCouponMgr.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameHelpMgr.h"
 #include "RaCGamePlayMgr.h"
+#include "RaCGradeUpMovie.h"
 #include "RaCItemUseStatus.h"
 #include "RaCLightMgr.h"
 #include "RaCMouseMgr.h"
+#include "RaCMyContinueMovie.h"
 #include "RaCObjectFactory.h"
+#include "RaCRealTimeMovie.h"
+#include "RaCUIMovie.h"
 #include "RaIGameBalanceMgr.h"
 
 // clang-format off
@@ -30,6 +39,15 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {57, &RaNewObject<RaCEpisodeInfoMgr>},
     {67, &RaNewObject<RaCGamePlayMgr>},
     {68, &RaNewObject<RaCEventCouponMgr>},
+    {18, &RaNewObject<RaCBackbufferFxMgr>},
+    {49, &RaNewObject<RaCRealTimeMovie>},
+    {50, &RaNewObject<RaCCreateAvatarMovie>},
+    {51, &RaNewObject<RaCMyContinueMovie>},
+    {52, &RaNewObject<RaCContinueMovie>},
+    {53, &RaNewObject<RaCGradeUpMovie>},
+    {54, &RaNewObject<RaCUIMovie>},
+    {58, &RaNewObject<RaCBackbufferFxBegin>},
+    {59, &RaNewObject<RaCBackbufferFxEnd>},
     {-1, nullptr},
 };
 // clang-format on

@@ -1,5 +1,6 @@
 // The managers of the game by receiver id. Each folder adds its manager's row as its class comes;
 // a row's manager is looked up when a message comes, so an absent one is never reached.
+#include "RaCBackbufferFxMgr.h"
 #include "RaCBattleEffectMgr.h"
 #include "RaCD3DXSpriteMgr.h"
 #include "RaCGameConfigMgr.h"
@@ -46,6 +47,11 @@ QxIObject *BattleEffectMgr()
     return RaCBattleEffectMgr::GetSingletonPtr();
 }
 
+QxIObject *BackbufferFxMgr()
+{
+    return RaCBackbufferFxMgr::GetSingletonPtr();
+}
+
 // clang-format off
 const RaRECEIVER g_Receivers[] = {
     {-13, &SceneGrid, nullptr},
@@ -55,6 +61,7 @@ const RaRECEIVER g_Receivers[] = {
     {-17, &GameHelpMgr, nullptr},
     {-18, &SpriteMgr, nullptr},
     {-20, &BattleEffectMgr, nullptr},
+    {-14, &BackbufferFxMgr, nullptr},
     {0, nullptr, nullptr},
 };
 // clang-format on

@@ -212,12 +212,20 @@ void VaCVane3D3::SetSetting(int index, DWORD value)
     m_Settings[index] = value;
 }
 
-DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR, DWORD_PTR)
+DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR value1, DWORD_PTR)
 {
     auto it = m_Twins.find(twin);
     if (it == m_Twins.end())
         return 0;
     it->second.messages.emplace_back(msg, param);
+    if (msg == VARDR_MOVIE_END_SINK)
+        it->second.movieEnd = reinterpret_cast<VaIMovieEnd *>(value1);
+    // The movie starts: play, the my-continue scene, its resumption and a UI movie.
+    if ((msg == 14 || msg == 80 || msg == 81 || msg == 83) && it->second.movieEnd)
+    {
+        it->second.moviePlaying = true;
+        it->second.movieStart = m_nUpdates;
+    }
     return 0;
 }
 
@@ -246,6 +254,16 @@ void VaCVane3D3::UpdateEffects()
 void VaCVane3D3::BeginFrameUpdate()
 {
     ++m_nUpdates;
+    // No movie has frames here: each ends at the first update after it started.
+    for (auto &entry : m_Twins)
+    {
+        TWIN &twin = entry.second;
+        if (twin.moviePlaying && twin.movieStart < m_nUpdates)
+        {
+            twin.moviePlaying = false;
+            twin.movieEnd->OnMovieEnd();
+        }
+    }
 }
 
 void VaCVane3D3::UpdateObject(DWORD_PTR twin, QxIObject *object)

@@ -1,10 +1,13 @@
 // VaCVane3D3: the 3D scene library's stand-in. It owns the Direct3D 9 device and the display,
 // follows SetActive, runs the device-object phases and draws each frame cleared to the display's
 // background colour. It keeps the render-side twins of engine objects with their type and the
-// messages they got, and the settings by index, but draws nothing for them yet.
+// messages they got, and the settings by index, but draws nothing for them yet. It holds no
+// movies: a movie started on a twin (render messages 14, 80, 81 and 83) plays as an empty scene
+// and is reported ended to the twin's VaIMovieEnd at the next frame update.
 #pragma once
 
 #include "VaCDisplay.h"
+#include "VaIMovieEnd.h"
 #include "VaIVane3D3.h"
 
 #include <map>
@@ -69,6 +72,9 @@ class VaCVane3D3 : public VaIVane3D3
         QxIObject *object;
         unsigned updates;
         std::vector<std::pair<int, int>> messages;
+        VaIMovieEnd *movieEnd = nullptr; // the movie object to tell of the end; not owned
+        bool moviePlaying = false;
+        unsigned movieStart = 0; // the frame update during which it started
     };
     // Null for a handle that names no twin.
     const TWIN *FindTwin(DWORD_PTR handle) const;

@@ -73,6 +73,16 @@ struct RaGAMECALLS
     void (*pfnInGamePageKey)(int key, int down);
     // The community UI: a line in the colour (0xRRGGBB) added to every chat log.
     void (*pfnAddChatMsgToAllLogs)(const char *text, DWORD color);
+    // The movies: the full-screen fade's timer, paused while a movie starts (UI core); the mode
+    // flag of an episode by id (the environment table; 0 when no episode has the id); the request
+    // sender's revival requests (1 when sent); my avatar's face type, which its own set-up sends
+    // with render message 52.
+    void (*pfnPauseFadeTimer)();
+    void (*pfnResumeFadeTimer)();
+    int (*pfnFindEpisodeMode)(int episodeID, int *mode);
+    int (*pfnRequestEpisodeStartRevival)();
+    int (*pfnRequestSchoolRevival)();
+    int (*pfnGetFaceType)(RaCObject *avatar);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -185,9 +185,12 @@ TEST(RaGameEngineDX9Test, TheFactoryAndReceiverRowsOfTheCoresManagers)
         const char *name;
         int receiver; // 0 for none
     } rows[] = {
-        {13, "RaCMouseMgr", -9},       {16, "RaCLightMgr", -11},        {19, "RaCGameHelpMgr", -17},
-        {23, "RaCD3DXSpriteMgr", -18}, {25, "RaCBattleEffectMgr", -20}, {67, "RaCGamePlayMgr", 0},
-        {68, "RaCEventCouponMgr", 0},
+        {13, "RaCMouseMgr", -9},         {16, "RaCLightMgr", -11},        {19, "RaCGameHelpMgr", -17},
+        {23, "RaCD3DXSpriteMgr", -18},   {25, "RaCBattleEffectMgr", -20}, {67, "RaCGamePlayMgr", 0},
+        {68, "RaCEventCouponMgr", 0},    {18, "RaCBackbufferFxMgr", -14}, {49, "RaCRealTimeMovie", 0},
+        {50, "RaCCreateAvatarMovie", 0}, {51, "RaCMyContinueMovie", 0},   {52, "RaCContinueMovie", 0},
+        {53, "RaCGradeUpMovie", 0},      {54, "RaCUIMovie", 0},           {58, "RaCBackbufferFxBegin", 0},
+        {59, "RaCBackbufferFxEnd", 0},
     };
     RaCObjectFactory factory;
     for (const auto &row : rows)

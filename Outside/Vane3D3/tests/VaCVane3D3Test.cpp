@@ -215,3 +215,48 @@ TEST_F(VaCVane3D3Test, TwinsKeepTheirTypeObjectAndMessagesAndDebugLinesLastOneFr
     EXPECT_EQ(0, m_pLib->GetLastErrorCode());
 }
 } // namespace
+
+namespace
+{
+struct RecordingMovie : VaIMovieEnd
+{
+    void OnMovieEnd() override
+    {
+        ++ends;
+    }
+    int ends = 0;
+};
+
+TEST(VaCVane3D3Movies, AMovieEndsAtTheFrameUpdateAfterItStarted)
+{
+    VaCVane3D3 lib(nullptr);
+    QxIObject *object = reinterpret_cast<QxIObject *>(0x1000); // only kept, never called
+    RecordingMovie movie;
+    const DWORD_PTR twin = lib.CreateObject(45, object);
+    const DWORD_PTR plain = lib.CreateObject(30, object);
+    // Without the interface a start message reports nothing.
+    lib.SendMsgToRdr(plain, 14, 0, 0, 0);
+    lib.SendMsgToRdr(twin, VARDR_MOVIE_END_SINK, 0, reinterpret_cast<DWORD_PTR>(static_cast<VaIMovieEnd *>(&movie)), 0);
+    lib.BeginFrameUpdate();
+    EXPECT_EQ(0, movie.ends);
+    for (int start : {14, 80, 81, 83})
+    {
+        lib.SendMsgToRdr(twin, start, 0, 0, 0);
+        EXPECT_EQ(0, movie.ends) << start;
+        lib.BeginFrameUpdate();
+        EXPECT_EQ(1, movie.ends) << start;
+        lib.BeginFrameUpdate();
+        EXPECT_EQ(1, movie.ends) << start;
+        movie.ends = 0;
+    }
+    // Other messages start nothing; a destroyed twin reports nothing.
+    lib.SendMsgToRdr(twin, 16, 0, 0, 0);
+    lib.SendMsgToRdr(twin, 82, 0, 0, 0);
+    lib.BeginFrameUpdate();
+    EXPECT_EQ(0, movie.ends);
+    lib.SendMsgToRdr(twin, 14, 0, 0, 0);
+    lib.DestroyObject(twin);
+    lib.BeginFrameUpdate();
+    EXPECT_EQ(0, movie.ends);
+}
+} // namespace
