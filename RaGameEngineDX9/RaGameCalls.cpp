@@ -4,6 +4,7 @@
 
 #include "RaCEnvDB.h"
 #include "RaCItemDB.h"
+#include "RaCServer.h"
 
 namespace
 {
@@ -37,6 +38,13 @@ int FindAreaInfo(int areaID, const std::vector<RaPOS> **straight, const std::vec
     return 1;
 }
 
+// The frame step's first call: what the server's links received reaches the game.
+void ServerProcess()
+{
+    if (RaCServer *server = RaCServer::GetSingletonPtr())
+        server->Update();
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -44,6 +52,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnSetCurFieldID = &SetCurFieldID;
     calls.pfnFindField = &FindField;
     calls.pfnFindAreaInfo = &FindAreaInfo;
+    calls.pfnServerProcess = &ServerProcess;
     return calls;
 }
 } // namespace

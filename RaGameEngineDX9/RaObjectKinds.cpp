@@ -5,8 +5,10 @@
 #include "RaCGameConfigMgr.h"
 #include "RaCItemUseStatus.h"
 #include "RaCObjectFactory.h"
+#include "RaCServer.h"
 
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
+    {8, &RaNewObject<RaCServer>}, // the server object, the receiver of -8
     {9, &RaNewObject<RaCItemUseStatus>},
     {21, &RaNewObject<RaCGameConfigMgr>},
     {42, &RaNewObject<RaCConsole>},

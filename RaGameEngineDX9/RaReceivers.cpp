@@ -2,6 +2,7 @@
 // a row's manager is looked up when a message comes, so an absent one is never reached.
 #include "RaCGameConfigMgr.h"
 #include "RaCSceneGrid.h"
+#include "RaCServer.h"
 #include "RaReceivers.h"
 
 namespace
@@ -16,7 +17,13 @@ QxIObject *GameConfigMgr()
     return RaCGameConfigMgr::GetSingletonPtr();
 }
 
+QxIObject *Server()
+{
+    return RaCServer::GetSingletonPtr();
+}
+
 const RaRECEIVER g_Receivers[] = {
+    {-8, &Server, nullptr},
     {-13, &SceneGrid, nullptr},
     {-16, &GameConfigMgr, nullptr},
     {0, nullptr, nullptr},

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QxIObject;
+class RaCItemInventory;
 class RaCObject;
 class RaIGameBalanceMgr;
 class RaIPick;
@@ -78,6 +79,9 @@ struct RaGAMECALLS
     void (*pfnInGamePageKey)(int key, int down);
     // The community UI: a line in the colour (0xRRGGBB) added to every chat log.
     void (*pfnAddChatMsgToAllLogs)(const char *text, DWORD color);
+    // The own avatar's item inventory, which the server object keeps for its offline answers;
+    // null entry while the own avatar's class does not exist.
+    RaCItemInventory *(*pfnGetOwnInventory)(QxIObject *avatar);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -60,6 +60,8 @@ class RaServerTestMgr : public QxCObject
     DWORD_PTR MessageProc(int sender, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
     {
         m_Msgs.push_back({sender, msg, param, value1, value2});
+        if (m_onMsg)
+            m_onMsg();
         if (m_bKeep && m_Result)
         {
             // As the event manager: the event of a code owns the message in l1, one delivered to a
@@ -89,6 +91,7 @@ class RaServerTestMgr : public QxCObject
     DWORD_PTR m_Result = 0;
     bool m_bKeep = false; // the event manager's double: keeps what its nonzero answer took
     std::vector<RaCSvrEventBase *> m_Kept;
+    std::function<void()> m_onMsg; // at each message, before the answer
 };
 
 // Records each operation with its message; answers m_nResult, and on 1 keeps the message until
