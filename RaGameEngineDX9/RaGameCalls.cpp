@@ -4,6 +4,7 @@
 
 #include "RaCEnvDB.h"
 #include "RaCItemDB.h"
+#include "RaCServer.h"
 
 namespace
 {
@@ -46,6 +47,13 @@ int FindEpisodeMode(int episodeID, int *mode)
     return 1;
 }
 
+// The frame step's first call: what the server's links received reaches the game.
+void ServerProcess()
+{
+    if (RaCServer *server = RaCServer::GetSingletonPtr())
+        server->Update();
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -54,6 +62,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnFindField = &FindField;
     calls.pfnFindAreaInfo = &FindAreaInfo;
     calls.pfnFindEpisodeMode = &FindEpisodeMode;
+    calls.pfnServerProcess = &ServerProcess;
     return calls;
 }
 } // namespace

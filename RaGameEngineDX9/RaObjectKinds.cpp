@@ -21,11 +21,13 @@
 #include "RaCMyContinueMovie.h"
 #include "RaCObjectFactory.h"
 #include "RaCRealTimeMovie.h"
+#include "RaCServer.h"
 #include "RaCUIMovie.h"
 #include "RaIGameBalanceMgr.h"
 
 // clang-format off
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
+    {8, &RaNewObject<RaCServer>}, // the server object, the receiver of -8
     {9, &RaNewObject<RaCItemUseStatus>},
     {21, &RaNewObject<RaCGameConfigMgr>},
     {42, &RaNewObject<RaCConsole>},

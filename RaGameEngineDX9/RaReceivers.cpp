@@ -8,6 +8,7 @@
 #include "RaCLightMgr.h"
 #include "RaCMouseMgr.h"
 #include "RaCSceneGrid.h"
+#include "RaCServer.h"
 #include "RaReceivers.h"
 
 namespace
@@ -20,6 +21,11 @@ QxIObject *SceneGrid()
 QxIObject *GameConfigMgr()
 {
     return RaCGameConfigMgr::GetSingletonPtr();
+}
+
+QxIObject *Server()
+{
+    return RaCServer::GetSingletonPtr();
 }
 
 QxIObject *MouseMgr()
@@ -54,6 +60,7 @@ QxIObject *BackbufferFxMgr()
 
 // clang-format off
 const RaRECEIVER g_Receivers[] = {
+    {-8, &Server, nullptr},
     {-13, &SceneGrid, nullptr},
     {-16, &GameConfigMgr, nullptr},
     {-9, &MouseMgr, nullptr},

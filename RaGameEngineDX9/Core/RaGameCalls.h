@@ -13,6 +13,7 @@
 #include <vector>
 
 class QxIObject;
+class RaCItemInventory;
 class RaCObject;
 class RaIPick;
 struct RaPOS;
@@ -83,6 +84,9 @@ struct RaGAMECALLS
     int (*pfnRequestEpisodeStartRevival)();
     int (*pfnRequestSchoolRevival)();
     int (*pfnGetFaceType)(RaCObject *avatar);
+    // The own avatar's item inventory, which the server object keeps for its offline answers;
+    // null entry while the own avatar's class does not exist.
+    RaCItemInventory *(*pfnGetOwnInventory)(QxIObject *avatar);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -8,6 +8,7 @@
 #include "RaCGameConfigMgr.h"
 #include "RaCItemUseStatus.h"
 #include "RaCObjectFactory.h"
+#include "RaCServer.h"
 #include "KoStr.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
@@ -100,6 +101,23 @@ TEST(RaGameEngineDX9Test, TheLibrarysFactoryMakesItsKinds)
     EXPECT_STREQ("QxCObject", object->GetRTClass()->m_lpszClassName);
     EXPECT_NE(nullptr, dynamic_cast<RaCAvatarInfoMgr *>(object));
     delete object;
+    // The server object, found at -8 while it lives; the frame step's first call runs its Update.
+    object = factory.NewObject(8);
+    ASSERT_NE(nullptr, object);
+    EXPECT_STREQ("RaCServer", object->GetRTClass()->m_lpszClassName);
+    EXPECT_EQ(8, object->GetClassType());
+    EXPECT_EQ(object, RaCServer::GetSingletonPtr());
+    const RaRECEIVER *server = nullptr;
+    for (const RaRECEIVER *row = g_pRaReceivers; row->nID != 0; ++row)
+        if (row->nID == -8)
+            server = row;
+    ASSERT_NE(nullptr, server);
+    EXPECT_EQ(object, server->pfnFind());
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnServerProcess);
+    g_RaGameCalls.pfnServerProcess(); // no connection before Init: nothing to run
+    delete object;
+    EXPECT_EQ(nullptr, server->pfnFind());
+    g_RaGameCalls.pfnServerProcess();
 }
 
 // The global API's field functions reach the environment table.
