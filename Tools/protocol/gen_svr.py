@@ -24,6 +24,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_schema  # noqa: E402
+import gen_msgs  # noqa: E402
 import gen_protocol  # noqa: E402
 import sbschema  # noqa: E402
 
@@ -67,7 +68,7 @@ def preset_lines(m):
     lines = []
     for p in m.get("class_init", []):
         if p["init"] == "zero":
-            lines.append(f"        std::memset(&pBody->{p['field']}, 0, sizeof(pBody->{p['field']}));")
+            lines.append(f"        std::memset(static_cast<void *>(&pBody->{p['field']}), 0, sizeof(pBody->{p['field']}));")
         else:
             lines.append(f"        pBody->{p['field']} = {p['init']};")
     return lines
@@ -100,6 +101,9 @@ def gen_classes(schema, classes):
     for m in classes:
         name = m["name"]
         coding = CODINGS[m["coding"]]
+        note = " ".join(str(m.get("class_note") or "").split())
+        if note:
+            out += [line + "\n" for line in gen_msgs.comment_block(note[:1].upper() + note[1:] + ".", "")]
         out.append(f"template <> struct RaSvrEventTraits<{m['id']}>\n{{\n")
         out.append(f"    typedef SBMSG::{name} Body;\n")
         out.append(f"    static constexpr RaSvrEventCoding CODING = RaSvrEventCoding::{coding};\n")

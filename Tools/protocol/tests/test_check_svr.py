@@ -22,6 +22,17 @@ class SvrClassCheckTest(unittest.TestCase):
             c.message("msg_game.json", 31189, lambda m: m.update({"class": "both"}))
             self.assertRejected(c, "svr.both: stated 30, tables give 31", "svr.received: stated 328")
 
+    def test_each_group_holds_its_stated_totals(self):
+        with SchemaCopy() as c:
+            # The lobby ranking request coded field by field would make the lobby group's raw
+            # count one short and its fields count one over.
+            c.message("msg_lobby.json", 30350, lambda m: m.update({"coding": "marshalled"}))
+            self.assertRejected(c, "svr.group.lobby.raw: stated 18, tables give 17",
+                                "svr.group.lobby.fields: stated 6, tables give 7")
+        with SchemaCopy() as c:
+            c.message("msg_guild.json", 30627, lambda m: m.update({"class": "received"}))
+            self.assertRejected(c, "svr.group.guild.both: stated 2, tables give 1")
+
     def test_sent_class_bound_to_an_operation(self):
         with SchemaCopy() as c:
             c.message("msg_comm.json", 30553, lambda m: m.update({"op": 16}))

@@ -21,7 +21,18 @@ class GenSvrTest(unittest.TestCase):
         start = text.index("struct RaSvrEventTraits<20005>")
         traits = text[start:text.index("};", start)]
         self.assertIn("pBody->time = -1;", traits)
-        self.assertIn("std::memset(&pBody->season, 0, sizeof(pBody->season));", traits)
+        self.assertIn("std::memset(static_cast<void *>(&pBody->season), 0, sizeof(pBody->season));", traits)
+
+    def test_the_join_answer_clears_its_addresses_and_says_why(self):
+        text = gen_svr.files(sbschema.Schema(sbschema.default_folder()))["RaSvrEventClasses.h"]
+        start = text.index("struct RaSvrEventTraits<30107>")
+        note = text[text.rindex("\n\n", 0, start):start]
+        self.assertIn("// The received answer starts with both server addresses 0", note)
+        traits = text[start:text.index("};", start)]
+        self.assertIn("std::memset(static_cast<void *>(&pBody->scsInfo), 0, sizeof(pBody->scsInfo));", traits)
+        self.assertIn("std::memset(static_cast<void *>(&pBody->cmsInfo), 0, sizeof(pBody->cmsInfo));", traits)
+        self.assertIn("inline int GetClamped_numWorld(const SBMSG::MSG_LOGIN_WORLD_LIST_NTF *pBody)", text)
+        self.assertIn("inline int GetClamped_numSchool(const SBMSG::MSG_LOGIN_SCHOOL_LIST_NTF *pBody)", text)
 
     def test_every_sent_class_lacks_a_pool_and_a_binding(self):
         files = gen_svr.files(sbschema.Schema(sbschema.default_folder()))
