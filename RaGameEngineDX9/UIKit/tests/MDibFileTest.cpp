@@ -1,6 +1,6 @@
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/ScratchDir.h"
-#include "MDibTestFiles.h"
+#include "MTestBmp.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "MBufferedStream.h"
 #include "MClassRecord.h"
 #include "MDibList.h"
-#include "MDibTestFiles.h"
+#include "MTestBmp.h"
 #include "MFileDescriptorStream.h"
 #include "MFileStream.h"
 #include "MKitClasses.h"

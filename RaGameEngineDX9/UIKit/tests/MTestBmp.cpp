@@ -1,4 +1,4 @@
-#include "MDibTestFiles.h"
+#include "MTestBmp.h"
 
 #include "MBufferedStream.h"
 #include "MMemoryReadStream.h"
