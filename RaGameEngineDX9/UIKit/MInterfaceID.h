@@ -44,6 +44,7 @@ inline constexpr MInterfaceID MIID_DRAWABLE_3D = {0x12a074d0, 0x43557f77};
 inline constexpr MInterfaceID MIID_RESOURCE2D = {0x4cda0e7a, 0x07a47fb5};
 inline constexpr MInterfaceID MIID_FONT = {0x38015c8e, 0x7a276fd0};
 inline constexpr MInterfaceID MIID_IMAGE_TEXTURE = {0x073265fb, 0x0b2e3dde};
+inline constexpr MInterfaceID MIID_PLAYER = {0x652214b9, 0x6ceb77e0};
 inline constexpr MInterfaceID MIID_RENDERER = {0x4c7b6012, 0x4ada51cb};
 inline constexpr MInterfaceID MIID_RENDERER_2D = {0x44e97d7f, 0x753d4633};
 inline constexpr MInterfaceID MIID_RENDERER_3D = {0x41d87969, 0x0424411b};

@@ -1,6 +1,7 @@
 #include "MPageContext.h"
 
 #include "MClassRecord.h"
+#include "MDib.h"
 #include "MIBase2D.h"
 #include "MIIme.h"
 
@@ -21,7 +22,7 @@ template <typename T> void Hold(T *&slot, T *object)
 
 MPageContext::MPageContext()
     : m_pFocus(nullptr), m_pCapture(nullptr), m_pSlotA(nullptr), m_pTextInput(nullptr), m_pSlotB(nullptr),
-      m_pHover(nullptr), m_nFlag(1)
+      m_pHover(nullptr), m_Records{&MDib::s_Class}, m_nFlag(1)
 {
 }
 
@@ -158,4 +159,9 @@ MIResources *MPageContext::GetResources()
 bool MPageContext::LoadFromFile(const char *, MIUnknown *, MINode *)
 {
     return false;
+}
+
+const std::vector<const MClassRecord *> &MPageContext::GetClassRecords() const
+{
+    return m_Records;
 }

@@ -7,6 +7,10 @@
 #include "MIPageContext.h"
 #include "MUnknown.h"
 
+#include <vector>
+
+class MClassRecord;
+
 class MPageContext : public MUnknown, public MIPageContext
 {
   public:
@@ -36,6 +40,8 @@ class MPageContext : public MUnknown, public MIPageContext
     MIResources *GetResources() override;
     // False: a context without a page loads no file.
     bool LoadFromFile(const char *path, MIUnknown *services, MINode *parent) override;
+    // The class records the context keeps: the bitmap's from the start.
+    const std::vector<const MClassRecord *> &GetClassRecords() const;
 
   private:
     MIBase2D *m_pFocus;
@@ -44,5 +50,6 @@ class MPageContext : public MUnknown, public MIPageContext
     MIIme *m_pTextInput;
     MIBase2D *m_pSlotB;
     MIBase2D *m_pHover;
+    std::vector<const MClassRecord *> m_Records;
     int32_t m_nFlag;
 };

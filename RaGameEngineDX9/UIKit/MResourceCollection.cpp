@@ -303,3 +303,35 @@ MINode *MResourceCollection::GetResourceNodes()
 {
     return m_pNodes;
 }
+
+bool MSameResource(MIUnknown *a, MIUnknown *b)
+{
+    if (!a || !b)
+        return false;
+    if (a == b)
+        return true;
+    void *first = nullptr, *second = nullptr;
+    bool same = false;
+    if (a->QueryInterface(&MIID_RESOURCE, &first))
+    {
+        if (b->QueryInterface(&MIID_RESOURCE, &second))
+        {
+            same = first == second;
+            static_cast<MIResource *>(second)->Release();
+        }
+        static_cast<MIResource *>(first)->Release();
+    }
+    return same;
+}
+
+void MGiveBack(MIUnknown *resource, MIResources *resources, int32_t threshold)
+{
+    void *found = nullptr;
+    if (!resource || !resource->QueryInterface(&MIID_RESOURCE, &found))
+        return;
+    if (static_cast<MIResource *>(found)->Release() <= threshold && resources)
+    {
+        if (MPOSITION position = resources->Find(resource))
+            resources->Remove(position);
+    }
+}

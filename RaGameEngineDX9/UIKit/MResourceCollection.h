@@ -59,3 +59,8 @@ class MResourceCollection : public MResource, public MIResources
 
 // The class id of a kit object through its MIID_OBJECT interface; 0 when it has none.
 uint32_t MGetClassID(MIUnknown *object);
+// Whether two interfaces belong to one object (compared as their MIID_RESOURCE interfaces).
+bool MSameResource(MIUnknown *a, MIUnknown *b);
+// Asks resource for MIID_RESOURCE, releases that at once and, when the count it reports is at most
+// threshold, takes resource out of resources.
+void MGiveBack(MIUnknown *resource, MIResources *resources, int32_t threshold);

@@ -19,16 +19,10 @@ const MClassRecord *MResourceInfo::GetRuntimeClass() const
 
 int32_t MResourceInfo::ReadChildren(MStream *stream, int32_t size)
 {
-    if (size < static_cast<int32_t>(sizeof(m_nClassID)) ||
-        stream->Read(&m_nClassID, sizeof(m_nClassID)) != static_cast<int32_t>(sizeof(m_nClassID)))
-    {
-        g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("Chunk 0x%08x: a resource reference of %d bytes is cut off\n", GetClassID(), size);
+    int32_t used = ReadReference(stream, size);
+    if (used < 0)
         return -1;
-    }
-    int32_t left = size - static_cast<int32_t>(sizeof(m_nClassID));
-    int32_t used = MReadStringChunk(stream, left, m_Name);
-    if (!MSkipBytes(stream, left - used))
+    if (!MSkipBytes(stream, size - used))
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
         g_Log.Print("Chunk 0x%08x: the resource reference is cut off\n", GetClassID());
@@ -38,6 +32,24 @@ int32_t MResourceInfo::ReadChildren(MStream *stream, int32_t size)
 }
 
 int32_t MResourceInfo::WritePayload(MFileDescriptorStream *stream)
+{
+    return WriteReference(stream);
+}
+
+int32_t MResourceInfo::ReadReference(MStream *stream, int32_t size)
+{
+    if (size < static_cast<int32_t>(sizeof(m_nClassID)) ||
+        stream->Read(&m_nClassID, sizeof(m_nClassID)) != static_cast<int32_t>(sizeof(m_nClassID)))
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("Chunk 0x%08x: a resource reference of %d bytes is cut off\n", GetClassID(), size);
+        return -1;
+    }
+    int32_t left = size - static_cast<int32_t>(sizeof(m_nClassID));
+    return static_cast<int32_t>(sizeof(m_nClassID)) + MReadStringChunk(stream, left, m_Name);
+}
+
+int32_t MResourceInfo::WriteReference(MFileDescriptorStream *stream)
 {
     // The name goes without its extension: the collection's resources are named that way.
     int32_t dot = m_Name.ReverseFind('.');

@@ -23,4 +23,10 @@ class MResourceInfo : public MObject
 
     uint32_t m_nClassID;
     MString m_Name;
+
+  protected:
+    // The class id and the name, within size bytes; the bytes consumed, or -1 (logged).
+    int32_t ReadReference(MStream *stream, int32_t size);
+    // The same file form: the class id, the name without its extension and a NUL; -1 on failure.
+    int32_t WriteReference(MFileDescriptorStream *stream);
 };

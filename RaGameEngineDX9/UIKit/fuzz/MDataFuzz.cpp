@@ -2,14 +2,17 @@
 // top-level chunk header, then the MData payload with nested data nodes, node collections and
 // resource collections), and as a whole page through LoadFromStream, whose controls are rectangle
 // objects of a control family (so unregistered subclasses take the family fallback) and which is
-// then given input and drawn without a renderer. A read may fail but must never crash, overrun,
-// loop or nest without bound, and every object it made must be gone once the page is released.
+// then given input and drawn without a renderer. The same bytes are also read as a BMP file, a
+// TGA file and a bitmap's chunk payload, and what loads is converted, cropped and saved again. A read may fail but must
+// never crash, overrun, loop or nest without bound, and every object it made must be gone once the page is released.
 #include "KoLogger3.h"
 #include "MBufferedStream.h"
 #include "MClassRecord.h"
 #include "MData.h"
+#include "MDib.h"
 #include "MKitClasses.h"
 #include "MMemoryReadStream.h"
+#include "MMemoryWriteStream.h"
 #include "MPage.h"
 #include "MRectObject.h"
 #include "Platform/Base/WinBase.h"
@@ -17,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace
 {
@@ -54,6 +58,55 @@ void ReadPage(const uint8_t *data, size_t size)
     page->ReleaseCollections();
     static_cast<MIObject *>(page)->Release();
 }
+// What loaded is worked on: every operation must stay within the bitmap's buffers.
+void UseBitmap(MDib &dib)
+{
+    void *buffer = nullptr;
+    int32_t size = 0;
+    {
+        MMemoryWriteStream sink(&buffer, &size);
+        MBufferedStream out(&sink, 0);
+        dib.SaveBMP(&out);
+        dib.SaveTGA(&out);
+        dib.WritePayloadTo(&out);
+    }
+    std::free(buffer);
+    uint8_t pixel[4];
+    int32_t length = sizeof(pixel);
+    dib.GetPixel(dib.GetWidth() - 1, 0, pixel, &length);
+    dib.SetColorKeyFromPixel(0, 0);
+    dib.GetColorKey();
+    dib.TrimToKey();
+    dib.TrimToAlpha();
+    MDib copy;
+    copy.CopyFrom(&dib);
+    const RECT rect = {-3, 1, 9000, 9000};
+    copy.BlitRect(-1, 1, &dib, &rect);
+    copy.Rotate180();
+    copy.SetBottomUp(!copy.IsBottomUp());
+    copy.Resize(copy.GetWidth() / 2 + 1, copy.GetHeight() + 1);
+    for (int32_t code = 1; code <= 6; ++code)
+        copy.ConvertFormat(code);
+}
+
+void ReadBitmaps(const uint8_t *data, size_t size)
+{
+    using Loader = int32_t (MDib::*)(MStream *);
+    for (Loader load : {static_cast<Loader>(&MDib::LoadBMP), static_cast<Loader>(&MDib::LoadTGA)})
+    {
+        MMemoryReadStream source(data, static_cast<int32_t>(size));
+        MBufferedStream stream(&source, 32);
+        MDib dib;
+        if ((dib.*load)(&stream) >= 0)
+            UseBitmap(dib);
+    }
+    MMemoryReadStream source(data, static_cast<int32_t>(size));
+    MBufferedStream stream(&source, 0);
+    MDib dib;
+    // The payload size comes from the chunk header; here some of it may be missing from the stream.
+    if (static_cast<MIObject &>(dib).Read(&stream, static_cast<int32_t>(size + size % 3)) >= 0)
+        UseBitmap(dib);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -72,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MClassRecord *record = nullptr;
     int32_t payload = 0;
     ReadPage(data, size);
+    ReadBitmaps(data, size);
     if (ReadChunkHeader(&stream, &record, &payload) != 8)
         return 0;
     auto *page = new MData;

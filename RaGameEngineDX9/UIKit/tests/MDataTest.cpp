@@ -96,7 +96,7 @@ TEST_F(MDataTest, SortsWhatItReads)
 {
     auto *data = new MData;
     std::string payload =
-        Chunk(0x01010200, Name("img") + Chunk(0x20, std::string("1") + '\0')) + // creates them
+        Chunk(0x01010200, Name("img") + Chunk(0x30, std::string("1") + '\0')) + // creates them
         Chunk(0x02010100, Name("first")) + Chunk(0x01000100, Name("Resources") + Chunk(0x01030100, Name("snd"))) +
         Chunk(0x01000100, Chunk(0x01010200, Name("IMG2"))) +                  // merged into the one
         Chunk(0x02010100, Name("second")) + Chunk(0x7e000000, Name("plain")); // answers none of the three

@@ -10,7 +10,8 @@
 
 #include <string>
 
-// "MTestImage" 0x01010200 and "MTestSound" 0x01030100: a resource with a data chunk (0x20).
+// "MTestImage" 0x01010200 and "MTestSound" 0x01030100: a resource with a data chunk (0x30; 0x20 is the
+// bitmap's class id).
 class MTestResource : public MResource
 {
   public:
@@ -34,7 +35,7 @@ class MTestResource : public MResource
     }
     int32_t OnUnknownChunk(const MChunkHeader *header, MStream *stream) override
     {
-        if (header->classId != 0x20)
+        if (header->classId != 0x30)
             return MResource::OnUnknownChunk(header, stream);
         MString data;
         int32_t used = MReadStringChunk(stream, static_cast<int32_t>(header->size - 8), data);
@@ -44,7 +45,7 @@ class MTestResource : public MResource
     int32_t WritePayload(MFileDescriptorStream *stream) override
     {
         int32_t name = MResource::WritePayload(stream);
-        int32_t data = WriteStringChunk(stream, 0x20, m_Data.c_str());
+        int32_t data = WriteStringChunk(stream, 0x30, m_Data.c_str());
         return name < 0 || data < 0 ? -1 : name + data;
     }
     bool Attach(MIUnknown *services, int32_t) override
