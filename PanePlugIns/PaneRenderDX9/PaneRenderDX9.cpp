@@ -4,6 +4,8 @@
 
 #include "MClassRecord.h"
 #include "MData.h"
+#include "MDib.h"
+#include "MDibList.h"
 #include "MNodeCollection.h"
 #include "MObject.h"
 #include "MResource.h"
@@ -24,7 +26,7 @@ void RegisterLibraryClasses()
     static const bool registered = [] {
         MClassRecord *const records[] = {
             &MObject::s_Class,         &MResource::s_Class, &MResourceInfo::s_Class, &MResourceCollection::s_Class,
-            &MNodeCollection::s_Class, &MData::s_Class,
+            &MNodeCollection::s_Class, &MData::s_Class,     &MDib::s_Class,          &MDibList::s_Class,
         };
         for (MClassRecord *record : records)
             MClassRecord::Register(record);

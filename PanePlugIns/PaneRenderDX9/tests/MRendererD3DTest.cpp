@@ -1,6 +1,6 @@
 // The renderer object on a device: attached to the engine's (Init) or its own (Create), clearing,
 // frames, screen rectangles, device loss and reset, the cursor and the order of its releases.
-#include "PaneRenderDX9Fixture.h"
+#include "PaneRenderDX9TestFixture.h"
 
 #include "VaCVane3D3.h"
 

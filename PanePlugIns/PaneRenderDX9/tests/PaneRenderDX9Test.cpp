@@ -1,9 +1,10 @@
 // The plug-in as the game meets it: loaded by the kit's module manager by name, its renderer made
 // by interface id and its class records linked into the game's class list.
-#include "PaneRenderDX9Fixture.h"
+#include "PaneRenderDX9TestFixture.h"
 
 #include "MClassRecord.h"
 #include "MData.h"
+#include "MDib.h"
 #include "MKitClasses.h"
 #include "MResourceCollection.h"
 
@@ -80,7 +81,7 @@ TEST(PaneRenderDX9, ItsChainJoinsBehindTheGameKitsOwnRecords)
     std::vector<std::string> chain;
     for (MClassRecord *p = head; p; p = p->next)
         chain.push_back(static_cast<const char *>(p->name));
-    const std::vector<std::string> expected = {"MResourceCollection", "MNodeCollection", "MData"};
+    const std::vector<std::string> expected = {"MResourceCollection", "MNodeCollection", "MData", "MDib"};
     EXPECT_EQ(expected, chain);
     EXPECT_EQ(before + int(chain.size()), ListLength());
 
@@ -88,6 +89,7 @@ TEST(PaneRenderDX9, ItsChainJoinsBehindTheGameKitsOwnRecords)
     EXPECT_EQ(&MData::s_Class, MClassRecord::FindClassByID(0x00100000));
     EXPECT_EQ(&MResourceCollection::s_Class, MClassRecord::FindClassByID(0x01000100));
     EXPECT_EQ(&MData::s_Class, MClassRecord::FindClassByName("MData"));
+    EXPECT_EQ(&MDib::s_Class, MClassRecord::FindClassByID(0x00000020));
     EXPECT_EQ(&MResourceCollection::s_Class, MClassRecord::FindClassByName("mresourcecollection"));
     bool pluginsLinked = false;
     for (MClassRecord *p = MClassRecord::GetFirst(); p; p = p->next)

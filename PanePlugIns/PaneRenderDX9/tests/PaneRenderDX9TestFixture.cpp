@@ -1,4 +1,4 @@
-#include "PaneRenderDX9Fixture.h"
+#include "PaneRenderDX9TestFixture.h"
 
 #include "MKitClasses.h"
 
