@@ -33,6 +33,7 @@ EXCEPTIONS=(
     # own names, gathered in one header as the API gathers them.
     'Platform/Base/ComBase.h'
     'Platform/Direct3D9/D3D9.h'
+    'Platform/Direct3D9/D3DX9.h'
     'Platform/DirectInput/DInput.h'
     # The sound system's private header, shared by its sources: decoder, voice and file classes.
     'Platform/Sound/MilesSoundInternal.h'

@@ -13,6 +13,7 @@ typedef DWORD D3DCOLOR;
 #define D3DCOLOR_XRGB(r, g, b) D3DCOLOR_ARGB(0xff, r, g, b)
 
 #define D3D_SDK_VERSION 32
+#define D3D_SDK_VERSION_31 31
 #define D3DADAPTER_DEFAULT 0
 
 typedef enum _D3DDEVTYPE
@@ -127,6 +128,7 @@ typedef struct _D3DRECT
 // Render states the device keeps (the value of a float state is the float's bits).
 typedef enum _D3DRENDERSTATETYPE
 {
+    D3DRS_ZENABLE = 7,
     D3DRS_FILLMODE = 8,
     D3DRS_FOGENABLE = 28,
     D3DRS_FOGCOLOR = 34,
@@ -134,6 +136,13 @@ typedef enum _D3DRENDERSTATETYPE
     D3DRS_FOGSTART = 36,
     D3DRS_FOGEND = 37,
 } D3DRENDERSTATETYPE;
+
+typedef enum _D3DZBUFFERTYPE
+{
+    D3DZB_FALSE = 0,
+    D3DZB_TRUE = 1,
+    D3DZB_USEW = 2,
+} D3DZBUFFERTYPE;
 
 typedef enum _D3DFILLMODE
 {
@@ -211,5 +220,5 @@ class IDirect3D9 : public IUnknown
 };
 typedef IDirect3D9 *LPDIRECT3D9;
 
-// Null for an SDK version other than D3D_SDK_VERSION.
+// Null for an SDK version other than D3D_SDK_VERSION or 31.
 IDirect3D9 *Direct3DCreate9(UINT sdkVersion);

@@ -77,6 +77,8 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         SetSwapInterval();
         glViewport(0, 0, static_cast<GLsizei>(m_Params.BackBufferWidth),
                    static_cast<GLsizei>(m_Params.BackBufferHeight));
+        // Direct3D tests depth from the start when the device has a depth buffer.
+        SetRenderState(D3DRS_ZENABLE, m_Params.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE);
     }
     D3D9Device(const D3D9Device &) = delete;
     D3D9Device &operator=(const D3D9Device &) = delete;
@@ -237,6 +239,15 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         MakeCurrent();
         switch (state)
         {
+        case D3DRS_ZENABLE:
+            // W-buffering has no OpenGL counterpart.
+            if (value > D3DZB_TRUE)
+                return D3DERR_INVALIDCALL;
+            if (value)
+                glEnable(GL_DEPTH_TEST);
+            else
+                glDisable(GL_DEPTH_TEST);
+            break;
         case D3DRS_FILLMODE:
             if (value < D3DFILL_POINT || value > D3DFILL_SOLID)
                 return D3DERR_INVALIDCALL;
@@ -388,8 +399,9 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     BOOL m_bCursorVisible = TRUE;
     // Direct3D's defaults: solid, no fog, black, linear table fog off, 0 to 1.
     std::map<DWORD, DWORD> m_RenderStates = {
-        {D3DRS_FILLMODE, D3DFILL_SOLID},   {D3DRS_FOGENABLE, 0},         {D3DRS_FOGCOLOR, 0},
-        {D3DRS_FOGTABLEMODE, D3DFOG_NONE}, {D3DRS_FOGSTART, 0x00000000}, {D3DRS_FOGEND, 0x3F800000}};
+        {D3DRS_ZENABLE, D3DZB_FALSE}, {D3DRS_FILLMODE, D3DFILL_SOLID},   {D3DRS_FOGENABLE, 0},
+        {D3DRS_FOGCOLOR, 0},          {D3DRS_FOGTABLEMODE, D3DFOG_NONE}, {D3DRS_FOGSTART, 0x00000000},
+        {D3DRS_FOGEND, 0x3F800000}};
 };
 
 bool HasVersion21()

@@ -67,7 +67,9 @@ class Direct3D9 final : public ComObject<IDirect3D9>
 
 IDirect3D9 *Direct3DCreate9(UINT sdkVersion)
 {
-    if ((sdkVersion & ~D3D_DEBUG_FLAG) != D3D_SDK_VERSION)
+    // 31 is the version of an earlier Direct3D 9 SDK; the interfaces the system calls are the same.
+    const UINT version = sdkVersion & ~D3D_DEBUG_FLAG;
+    if (version != D3D_SDK_VERSION && version != D3D_SDK_VERSION_31)
         return nullptr;
     return new Direct3D9;
 }

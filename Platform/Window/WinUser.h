@@ -320,6 +320,11 @@ HWND GetCapture();
 // Client coordinates to screen coordinates: the SDL window's place on the desktop is added; a
 // headless window's client area starts at the screen's origin.
 BOOL ClientToScreen(HWND window, LPPOINT point);
+// The other way round.
+BOOL ScreenToClient(HWND window, LPPOINT point);
+// The pointer in screen coordinates: SDL's pointer on the desktop; in the headless back end the
+// place a test put it (PlatformSetCursorPos), the screen's origin until then.
+BOOL GetCursorPos(LPPOINT point);
 // A null cursor hides the pointer over the program's windows, any other shows it. Returns the
 // cursor set before.
 HCURSOR SetCursor(HCURSOR cursor);

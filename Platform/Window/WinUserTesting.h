@@ -13,3 +13,7 @@ int PlatformGetWindowBackend();
 // Called with every message that reaches DefWindowProcA; null removes it.
 typedef void (*PlatformDefWindowProcHook)(HWND window, UINT message, WPARAM wParam, LPARAM lParam, void *context);
 void PlatformSetDefWindowProcHook(PlatformDefWindowProcHook hook, void *context);
+
+// Puts the pointer at a screen position for GetCursorPos, in either back end (SDL's offscreen
+// driver has no pointer to move); null gives the back ends their own pointer again.
+void PlatformSetCursorPos(const POINT *point);

@@ -48,6 +48,7 @@ inline constexpr MInterfaceID MIID_PLAYER = {0x652214b9, 0x6ceb77e0};
 inline constexpr MInterfaceID MIID_RENDERER = {0x4c7b6012, 0x4ada51cb};
 inline constexpr MInterfaceID MIID_RENDERER_2D = {0x44e97d7f, 0x753d4633};
 inline constexpr MInterfaceID MIID_RENDERER_3D = {0x41d87969, 0x0424411b};
+inline constexpr MInterfaceID MIID_RENDERER_EX = {0x261c65f3, 0x208c3bd2};
 inline constexpr MInterfaceID MIID_SOUND_DEVICE = {0x6dc26781, 0x46b16c0c};
 inline constexpr MInterfaceID MIID_IME = {0x149958f1, 0x6e943598};
 inline constexpr MInterfaceID MIID_FILE_KIND_HANDLER = {0x6d0116a3, 0x548e0b0b};

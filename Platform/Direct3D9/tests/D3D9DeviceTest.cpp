@@ -343,7 +343,15 @@ TEST_P(Direct3D9Test, RefusesWhatItCannotMake)
         EXPECT_EQ(c.expected, m_pD3D->CreateDevice(c.adapter, c.type, c.window, c.behaviour, &parameters, &m_pDevice));
         EXPECT_EQ(nullptr, m_pDevice);
     }
-    EXPECT_EQ(nullptr, Direct3DCreate9(31));
+    // Both Direct3D 9 SDK versions are served, with or without the debug flag; others are not.
+    for (UINT version : {31u, 32u, 31u | 0x80000000u})
+    {
+        IDirect3D9 *d3d = Direct3DCreate9(version);
+        ASSERT_NE(nullptr, d3d) << version;
+        EXPECT_EQ(0u, d3d->Release());
+    }
+    EXPECT_EQ(nullptr, Direct3DCreate9(30));
+    EXPECT_EQ(nullptr, Direct3DCreate9(33));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Direct3D9Test, ::testing::Values(PLATFORM_WINDOWS_SDL, PLATFORM_WINDOWS_HEADLESS),

@@ -94,6 +94,40 @@ TEST_P(WinUserInput, ClientPointsMoveByTheWindowsPlace)
     EXPECT_FALSE(ClientToScreen(reinterpret_cast<HWND>(&point), &point));
 }
 
+TEST_P(WinUserInput, ThePointerIsFoundOnTheScreenAndInAWindow)
+{
+    HWND window = m_windows[0];
+    int x = 0, y = 0;
+    if (SDL_Window *sdl = static_cast<SDL_Window *>(PlatformGetSdlWindow(window)))
+    {
+        SDL_SetWindowPosition(sdl, 30, 20);
+        SDL_GetWindowPosition(sdl, &x, &y);
+    }
+    POINT point = {-1, -1};
+    if (GetParam() == PLATFORM_WINDOWS_HEADLESS)
+    {
+        ASSERT_TRUE(GetCursorPos(&point));
+        EXPECT_EQ(0, point.x);
+        EXPECT_EQ(0, point.y);
+    }
+    const POINT placed = {100, 70};
+    PlatformSetCursorPos(&placed);
+    ASSERT_TRUE(GetCursorPos(&point));
+    EXPECT_EQ(100, point.x);
+    EXPECT_EQ(70, point.y);
+    ASSERT_TRUE(ScreenToClient(window, &point));
+    EXPECT_EQ(100 - x, point.x);
+    EXPECT_EQ(70 - y, point.y);
+    ASSERT_TRUE(ClientToScreen(window, &point));
+    EXPECT_EQ(100, point.x);
+    EXPECT_EQ(70, point.y);
+    PlatformSetCursorPos(nullptr);
+
+    EXPECT_FALSE(GetCursorPos(nullptr));
+    EXPECT_FALSE(ScreenToClient(window, nullptr));
+    EXPECT_FALSE(ScreenToClient(reinterpret_cast<HWND>(&point), &point));
+}
+
 TEST_P(WinUserInput, SetCursorHandsBackTheOneBefore)
 {
     HCURSOR arrow = reinterpret_cast<HCURSOR>(&m_windows);

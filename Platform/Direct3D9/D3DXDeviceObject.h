@@ -1,0 +1,62 @@
+// D3DXDeviceObject<Interface>: what the D3DX objects of this layer share: the device they hold a
+// reference to and their lost state between OnLostDevice and OnResetDevice.
+#pragma once
+
+#include "Platform/Base/ComObject.h"
+#include "Platform/Direct3D9/D3DX9.h"
+
+// Every D3DX object of the layer is listed while it lives, so tests can ask a device's objects.
+class D3DXLostState
+{
+  public:
+    explicit D3DXLostState(IDirect3DDevice9 *device);
+    virtual ~D3DXLostState();
+    bool IsLost() const
+    {
+        return m_bLost;
+    }
+    IDirect3DDevice9 *Device() const
+    {
+        return m_pOwner;
+    }
+
+  protected:
+    bool m_bLost = false;
+
+  private:
+    IDirect3DDevice9 *m_pOwner;
+};
+
+template <class Interface> class D3DXDeviceObject : public ComObject<Interface>, public D3DXLostState
+{
+  public:
+    explicit D3DXDeviceObject(IDirect3DDevice9 *device) : D3DXLostState(device), m_pDevice(device)
+    {
+        m_pDevice->AddRef();
+    }
+    D3DXDeviceObject(const D3DXDeviceObject &) = delete;
+    D3DXDeviceObject &operator=(const D3DXDeviceObject &) = delete;
+
+    HRESULT QueryInterface(REFIID riid, void **object) override
+    {
+        return this->Answer(riid, IID_IUnknown, object);
+    }
+    HRESULT OnLostDevice() override
+    {
+        m_bLost = true;
+        return D3D_OK;
+    }
+    HRESULT OnResetDevice() override
+    {
+        m_bLost = false;
+        return D3D_OK;
+    }
+
+  protected:
+    ~D3DXDeviceObject() override
+    {
+        m_pDevice->Release();
+    }
+
+    IDirect3DDevice9 *m_pDevice;
+};
