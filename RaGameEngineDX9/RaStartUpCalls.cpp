@@ -42,12 +42,9 @@ int InitGlintProductDB(RaCGameEngine &)
 }
 
 const RaSTARTUPCALL g_StartUpCalls[] = {
-    {RASTARTUP_ITEMDB, &InitItemDB},
-    {RASTARTUP_MONSTERDB, &InitMonsterDB},
-    {RASTARTUP_NPCDB, &InitNpcDB},
-    {RASTARTUP_ENVDB, &InitEnvDB},
-    {RASTARTUP_QUESTDB, &InitQuestDB},
-    {RASTARTUP_GLINTPRODUCTDB, &InitGlintProductDB},
+    {RASTARTUP_ITEMDB, &InitItemDB},   {RASTARTUP_MONSTERDB, &InitMonsterDB},
+    {RASTARTUP_NPCDB, &InitNpcDB},     {RASTARTUP_ENVDB, &InitEnvDB},
+    {RASTARTUP_QUESTDB, &InitQuestDB}, {RASTARTUP_GLINTPRODUCTDB, &InitGlintProductDB},
     {RASTARTUP_END, nullptr},
 };
 

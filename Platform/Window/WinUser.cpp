@@ -292,8 +292,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     limits.ptMaxSize = {width, height};
     limits.ptMaxTrackSize = {PLATFORM_MAX_TRACK_SIZE, PLATFORM_MAX_TRACK_SIZE};
     SendMessageA(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-    if (sdl && (limits.ptMinTrackSize.x > 0 || limits.ptMinTrackSize.y > 0 ||
-                limits.ptMaxTrackSize.x != PLATFORM_MAX_TRACK_SIZE || limits.ptMaxTrackSize.y != PLATFORM_MAX_TRACK_SIZE))
+    if (sdl &&
+        (limits.ptMinTrackSize.x > 0 || limits.ptMinTrackSize.y > 0 ||
+         limits.ptMaxTrackSize.x != PLATFORM_MAX_TRACK_SIZE || limits.ptMaxTrackSize.y != PLATFORM_MAX_TRACK_SIZE))
     {
         void *sdlWindow = nullptr;
         {

@@ -919,9 +919,9 @@ const RaSTARTUPMGR g_StartUpMgrs[] = {
 
 // The data tables of the start-up, in order, with the texts of their failures.
 const RaSTARTUPMGR g_StartUpTables[] = {
-    {0, RASTARTUP_ITEMDB, "Initialize RaCItemDB\n"},       {0, RASTARTUP_MONSTERDB, "Initialize RaCMonsterDB\n"},
-    {0, RASTARTUP_NPCDB, "Initialize RaCNpcDB\n"},         {0, RASTARTUP_ENVDB, "Initialize RaCEnvDB\n"},
-    {0, RASTARTUP_QUESTDB, "Initialize RaCQuestDB\n"},     {0, RASTARTUP_GLINTPRODUCTDB, "Initialize RaCGlintProduct\n"},
+    {0, RASTARTUP_ITEMDB, "Initialize RaCItemDB\n"},   {0, RASTARTUP_MONSTERDB, "Initialize RaCMonsterDB\n"},
+    {0, RASTARTUP_NPCDB, "Initialize RaCNpcDB\n"},     {0, RASTARTUP_ENVDB, "Initialize RaCEnvDB\n"},
+    {0, RASTARTUP_QUESTDB, "Initialize RaCQuestDB\n"}, {0, RASTARTUP_GLINTPRODUCTDB, "Initialize RaCGlintProduct\n"},
 };
 
 // The start-up call, or 0 when the library has none for it (logged: its owner is not there).

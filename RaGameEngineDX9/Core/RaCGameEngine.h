@@ -165,8 +165,8 @@ class RaCGameEngine : public QxCGameEngineDX9
     int32_t m_nLastCreatedID;
     RaCLuaEngine m_LuaEngine; // the script host
     RaCSceneGrid m_SceneGrid;
-    KoCIRD **m_ppOwnIRD;     // the archives InitIRD made, for FinishIRD
-    int32_t m_bWindowClass;  // InitWindow registered the window class
+    KoCIRD **m_ppOwnIRD;    // the archives InitIRD made, for FinishIRD
+    int32_t m_bWindowClass; // InitWindow registered the window class
 
     // Hooks without behaviour in the game.
     virtual void CreateLoadingWindow();

@@ -19,9 +19,9 @@ enum RASTARTUP_CALL
     RASTARTUP_ENVDB,
     RASTARTUP_QUESTDB,
     RASTARTUP_GLINTPRODUCTDB,
-    RASTARTUP_UIMGR_INIT,           // with the engine's 3D library, its sound manager and the flag 0
-    RASTARTUP_SKILLMGR_SETVANE3D3,  // with the engine's 3D library; the result is ignored
-    RASTARTUP_SKILLMGR_DISKPLAYER,  // the skill manager's InitDiskPlayer; the result is ignored
+    RASTARTUP_UIMGR_INIT,          // with the engine's 3D library, its sound manager and the flag 0
+    RASTARTUP_SKILLMGR_SETVANE3D3, // with the engine's 3D library; the result is ignored
+    RASTARTUP_SKILLMGR_DISKPLAYER, // the skill manager's InitDiskPlayer; the result is ignored
 };
 
 // Non-zero on success.

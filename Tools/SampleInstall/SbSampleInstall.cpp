@@ -197,9 +197,9 @@ bool SbSampleInstall::BuildArchives(const std::string &sources, const std::strin
             list.push_back(name.c_str());
         KoCIRD ird;
         const std::string base = staging.string();
-        const bool made = ird.NewIRD(archive.string().c_str()) &&
-                          (list.empty() || ird.AppendFiles(base.c_str(), list.data(), static_cast<int>(list.size()),
-                                                           nullptr));
+        const bool made =
+            ird.NewIRD(archive.string().c_str()) &&
+            (list.empty() || ird.AppendFiles(base.c_str(), list.data(), static_cast<int>(list.size()), nullptr));
         ird.CloseIRD();
         if (!made)
         {

@@ -111,7 +111,8 @@ TEST_F(SbSampleInstallTest, TheInstallOpensAsTheGameExpects)
     char text[512] = {};
     DWORD size = sizeof(text);
     DWORD type = 0;
-    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "InstallPath", nullptr, &type, reinterpret_cast<BYTE *>(text), &size));
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegQueryValueExA(key, "InstallPath", nullptr, &type, reinterpret_cast<BYTE *>(text), &size));
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), type);
     EXPECT_EQ(fs::absolute(Install()).lexically_normal().string(), text);
     size = sizeof(text);
@@ -143,7 +144,8 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"archives.txt", "..\\..\\etc\tpasswd\n", ":1: not \"folder<TAB>name\""},
         {"options.txt", "1\n2\nwide\n", ":3: not a number: wide"},
         {"options.txt", "1 # too few\n", ": 1 options, not 24"},
-        {"registry.txt", "# a comment\nSoftware\\X\tVersion\tbinary\t1\n", ":2: not \"key<TAB>name<TAB>sz|dword<TAB>value\""},
+        {"registry.txt", "# a comment\nSoftware\\X\tVersion\tbinary\t1\n",
+         ":2: not \"key<TAB>name<TAB>sz|dword<TAB>value\""},
     };
     for (const auto &c : cases)
     {
