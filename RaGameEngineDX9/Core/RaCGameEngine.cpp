@@ -1223,7 +1223,7 @@ void RaCGameEngine::DestroyChild()
 
 int RaCGameEngine::InitIRD()
 {
-    FinishIRD();
+    RaCGameEngine::FinishIRD();
     m_ppOwnIRD = new KoCIRD *[RAIRD_MAX];
     for (int index = 0; index < RAIRD_MAX; ++index)
         m_ppOwnIRD[index] = new KoCIRD;
