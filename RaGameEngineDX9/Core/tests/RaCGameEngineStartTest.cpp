@@ -672,6 +672,21 @@ TEST_F(RaStartUpTest, TheWindowTakesTheModeTheOptionsGive)
     engine->Release();
 }
 
+TEST_F(RaStartUpTest, FinishWindowDestroysTheWindowAndEndsTheMessageLoop)
+{
+    auto *engine = new RaStartTestEngine;
+    ASSERT_EQ(1, Start(*engine));
+    HWND window = engine->Window();
+    EXPECT_EQ(1, engine->FinishWindow());
+    EXPECT_FALSE(IsWindow(window));
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(static_cast<UINT>(WM_QUIT), msg.message);
+    EXPECT_EQ(0u, msg.wParam);
+    engine->Finish();
+    engine->Release();
+}
+
 TEST_F(RaStartUpTest, RenderingFailuresShowTheirBoxOnTheWindow)
 {
     const struct
