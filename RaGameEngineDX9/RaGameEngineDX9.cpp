@@ -1,10 +1,20 @@
-// The game library's plug-in entry: its class table offers the game's engine object.
+// The game library's plug-in entry: its entry point keeps the library's module handle, and its
+// class table offers the game's engine object.
 #include "RaCGameEngine.h"
+
+#include "Platform/Base/WinModule.h"
 
 #include <new>
 
 namespace
 {
+BOOL DllMain(HINSTANCE module, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        RaCGameEngine::ms_hGameInstance = module;
+    return TRUE;
+}
+
 crICore *CreateGameEngine(crICore *core)
 {
     return new (std::nothrow) RaCGameEngine(core);
@@ -15,6 +25,8 @@ const crCLASSTABLE s_ClassTable[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 } // namespace
+
+PLATFORM_DLL_ENTRY(DllMain)
 
 extern "C" const crCLASSTABLE *RaGameEngineDX9_GetClassTable()
 {

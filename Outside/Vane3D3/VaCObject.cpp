@@ -5,8 +5,6 @@ VaCObject::VaCObject()
     m_Xform.SetIdentity();
 }
 
-VaCObject::~VaCObject() = default;
-
 VaMatrix4 &VaCObject::GetXform()
 {
     return m_Xform;

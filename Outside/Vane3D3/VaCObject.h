@@ -11,7 +11,10 @@ class VaCObject
   public:
     // At the origin, axes along the world's.
     VaCObject();
-    virtual ~VaCObject();
+    // Inline, so the class has no key function: the engine plug-ins that read cameras through this
+    // header get its type information without linking the library (the sanitizers' checks of a
+    // call's dynamic type need it).
+    virtual ~VaCObject() = default;
 
     VaMatrix4 &GetXform();
     // The transform and the active flag, readable without the library's code.

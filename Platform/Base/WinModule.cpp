@@ -1,8 +1,11 @@
 #include "Platform/Base/WinModule.h"
+#include "Platform/Base/WinModuleTesting.h"
 
 #include "Platform/Base/WinBase.h"
 
 #include <cstring>
+#include <mutex>
+#include <string>
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -79,8 +82,25 @@ void *Reopen(HMODULE module)
 }
 } // namespace
 
+namespace
+{
+std::mutex g_folderLock;
+std::string g_folderOverride;
+} // namespace
+
+void PlatformSetModuleFolder(const char *folder)
+{
+    std::lock_guard<std::mutex> guard(g_folderLock);
+    g_folderOverride = folder ? folder : "";
+}
+
 std::string PlatformModuleFolder()
 {
+    {
+        std::lock_guard<std::mutex> guard(g_folderLock);
+        if (!g_folderOverride.empty())
+            return g_folderOverride;
+    }
     char path[MAX_PATH * 4];
     ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
     if (length <= 0)

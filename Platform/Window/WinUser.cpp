@@ -203,6 +203,33 @@ ATOM RegisterClassA(const WNDCLASSA *windowClass)
     return atom;
 }
 
+HICON LoadIconA(HINSTANCE, LPCSTR)
+{
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+}
+
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)
+{
+    if (instance || name != IDC_ARROW)
+    {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    // Any cursor that is not null shows the desktop's pointer (SetCursor).
+    return reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(32512));
+}
+
+BOOL AdjustWindowRect(LPRECT rect, DWORD, BOOL)
+{
+    if (!rect)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE)
 {
     std::lock_guard<std::mutex> guard(g_lock);
@@ -258,6 +285,24 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         }
         std::lock_guard<std::mutex> guard(g_lock);
         FindLocked(window)->sdl = sdlWindow;
+    }
+
+    // The procedure may set the limits of the window's size before anything else reaches it.
+    MINMAXINFO limits{};
+    limits.ptMaxSize = {width, height};
+    limits.ptMaxTrackSize = {PLATFORM_MAX_TRACK_SIZE, PLATFORM_MAX_TRACK_SIZE};
+    SendMessageA(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    if (sdl &&
+        (limits.ptMinTrackSize.x > 0 || limits.ptMinTrackSize.y > 0 ||
+         limits.ptMaxTrackSize.x != PLATFORM_MAX_TRACK_SIZE || limits.ptMaxTrackSize.y != PLATFORM_MAX_TRACK_SIZE))
+    {
+        void *sdlWindow = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(g_lock);
+            sdlWindow = FindLocked(window)->sdl;
+        }
+        WinUserSdl::SetSdlWindowLimits(sdlWindow, limits.ptMinTrackSize.x, limits.ptMinTrackSize.y,
+                                       limits.ptMaxTrackSize.x, limits.ptMaxTrackSize.y);
     }
 
     CREATESTRUCTA create{};
@@ -358,6 +403,17 @@ BOOL IsWindowVisible(HWND window)
     std::lock_guard<std::mutex> guard(g_lock);
     WindowRecord *record = FindLocked(window);
     return record && record->visible ? TRUE : FALSE;
+}
+
+BOOL UpdateWindow(HWND window)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    if (!FindLocked(window))
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 LONG_PTR GetWindowLongPtrA(HWND window, int index)

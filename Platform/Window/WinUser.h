@@ -174,6 +174,14 @@ typedef struct tagMINMAXINFO
 
 #define CW_USEDEFAULT ((int)0x80000000)
 
+#define MAKEINTRESOURCEA(id) ((LPSTR)((ULONG_PTR)((WORD)(id))))
+#define IS_INTRESOURCE(p) ((((ULONG_PTR)(p)) >> 16) == 0)
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+
+// WM_GETMINMAXINFO's answer when the procedure changes nothing: no limit worth the name.
+#define PLATFORM_MAX_TRACK_SIZE 0x7FFF
+
 #define GWLP_WNDPROC (-4)
 #define GWLP_USERDATA (-21)
 
@@ -240,10 +248,19 @@ typedef struct tagCREATESTRUCTA
 // Class names are compared without regard to case. Extra bytes, icons, cursors, brushes and menus
 // are accepted and not used.
 ATOM RegisterClassA(const WNDCLASSA *windowClass);
+// Programs carry no icon resources on Linux: always null, which leaves the desktop's default icon.
+HICON LoadIconA(HINSTANCE instance, LPCSTR name);
+// The standard arrow (IDC_ARROW, no instance) is the one cursor there is; anything else is null
+// with ERROR_RESOURCE_NAME_NOT_FOUND.
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+// Window sizes are client sizes and the desktop draws the frame outside them, so the rectangle
+// stays as it is; FALSE only for a null rectangle.
+BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
 // Fails while windows of the class exist.
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 
-// Sends WM_NCCREATE (creation fails when it answers FALSE) and WM_CREATE (fails on -1, after the
+// Sends WM_GETMINMAXINFO (the tracking sizes the procedure sets become the SDL window's minimum
+// and maximum size), WM_NCCREATE (creation fails when it answers FALSE) and WM_CREATE (fails on -1, after the
 // window was destroyed again). CW_USEDEFAULT sizes are 640 by 480. Children are not supported:
 // the parent is ignored.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
@@ -255,6 +272,8 @@ BOOL IsWindow(HWND window);
 // Returns whether the window was visible before.
 BOOL ShowWindow(HWND window, int command);
 BOOL IsWindowVisible(HWND window);
+// Nothing waits to be painted outside the frame step: TRUE for a window that exists.
+BOOL UpdateWindow(HWND window);
 
 // GWLP_USERDATA and GWLP_WNDPROC. Set returns the previous value.
 LONG_PTR GetWindowLongPtrA(HWND window, int index);

@@ -391,6 +391,13 @@ void WinUserSdl::DestroySdlWindow(void *sdlWindow)
     }
 }
 
+void WinUserSdl::SetSdlWindowLimits(void *sdlWindow, int minWidth, int minHeight, int maxWidth, int maxHeight)
+{
+    SDL_Window *sdl = static_cast<SDL_Window *>(sdlWindow);
+    SDL_SetWindowMinimumSize(sdl, minWidth > 0 ? minWidth : 1, minHeight > 0 ? minHeight : 1);
+    SDL_SetWindowMaximumSize(sdl, maxWidth > 0 ? maxWidth : 1, maxHeight > 0 ? maxHeight : 1);
+}
+
 void WinUserSdl::ShowSdlWindow(void *sdlWindow, int command)
 {
     SDL_Window *sdl = static_cast<SDL_Window *>(sdlWindow);

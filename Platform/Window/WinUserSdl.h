@@ -11,6 +11,8 @@ void *CreateSdlWindow(HWND window, LPCSTR title, int width, int height, DWORD st
 // Destroys it; SDL's video stops with the last window.
 void DestroySdlWindow(void *sdlWindow);
 void ShowSdlWindow(void *sdlWindow, int command);
+// The smallest and largest size the desktop lets the user give the window.
+void SetSdlWindowLimits(void *sdlWindow, int minWidth, int minHeight, int maxWidth, int maxHeight);
 // Turns the waiting SDL events into window messages. Only the thread that started SDL's video
 // reads its events; on other threads this does nothing.
 void PumpEvents();

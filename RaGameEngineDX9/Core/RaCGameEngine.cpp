@@ -9,6 +9,7 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaReceivers.h"
+#include "RaStartUpCalls.h"
 #include "RaTuneValue.h"
 
 #include "KoLogger3.h"
@@ -16,7 +17,12 @@
 #include "Platform/Files/DiskSpace.h"
 #include "Platform/Files/FileApi.h"
 #include "Platform/Files/FilePath.h"
+#include "Platform/Base/WinModule.h"
+#include "Platform/Window/MessageBox.h"
 #include "Platform/Window/WinUser.h"
+#include "KoCIRD.h"
+#include "KoDebug.h"
+#include "RaCGameConfig.h"
 #include "QxISoundMgr.h"
 #include "VaCObject.h"
 #include "VaIVane3D3.h"
@@ -34,8 +40,54 @@ void RaSetReceivers(const RaRECEIVER *table)
     g_pRaReceivers = table;
 }
 
+const RaIRDDATA g_RaIRDData[RAIRD_MAX] = {
+    {"Avatar", "Avatar"},
+    {"Item", "Item"},
+    {"Monster", "Monster"},
+    {"NPC", "NPC"},
+    {"Terrain\\Lmt", "Lmt"},
+    {"Terrain\\Map", "Map"},
+    {"Terrain\\Tile", "Tile"},
+    {"Terrain\\Object\\Active", "Active"},
+    {"Terrain\\Object\\Artificial", "Artificial"},
+    {"Terrain\\Object\\Chair", "Chair"},
+    {"Terrain\\Object\\Effect", "Effect"},
+    {"Terrain\\Object\\Fx", "Fx"},
+    {"Terrain\\Object\\Nature", "Nature"},
+    {"Terrain\\Object\\PointLight", "PointLight"},
+    {"Terrain\\Object\\Portal", "Portal"},
+    {"Terrain\\Object\\Sky", "Sky"},
+    {"Terrain\\Object\\Structure", "Structure"},
+    {"Terrain\\Object\\Texture", "Texture"},
+    {"Terrain\\Object\\Water", "Water"},
+    {"Skill", "Skill"},
+    {"UI", "UI"},
+    {"Sound", "Sound"},
+    {"Movie", "Movie"},
+    {"Env", "Env"},
+    {"CLT", "CLT"},
+    {"Font", "Font"},
+};
+
+const RaSTARTUPCALL *g_pRaStartUpCalls = nullptr;
+
+void RaSetStartUpCalls(const RaSTARTUPCALL *table)
+{
+    g_pRaStartUpCalls = table;
+}
+
+RaSTARTUPFN RaFindStartUpCall(int call)
+{
+    for (const RaSTARTUPCALL *row = g_pRaStartUpCalls; row && row->nCall != RASTARTUP_END; ++row)
+        if (row->nCall == call)
+            return row->pfnCall;
+    return nullptr;
+}
+
 namespace
 {
+const char *const WINDOW_CLASS = "Sorbeting";
+
 // A factory kind drawn in the 3D scene: the type of its render-side twin (0 for none) and its place
 // in the render order. The first row of a kind counts; a kind of -1 ends the table.
 struct RaRENDERKIND
@@ -110,11 +162,12 @@ const KoCRTClass RaCGameEngine::rtClass = {"RaCGameEngine", 6, static_cast<int32
                                            &QxCGameEngineDX9::rtClass};
 
 RaCGameEngine *RaCGameEngine::m_pThis = nullptr;
+HINSTANCE RaCGameEngine::ms_hGameInstance = nullptr;
 
 RaCGameEngine::RaCGameEngine(crICore *core)
     : QxCGameEngineDX9(core), m_nObjectProcess(-1), m_fFPS(0.0f), m_dwTotalFrame(0), m_dwSkipFrame(0),
       m_pIconTexDB(nullptr), m_pUITexDB(nullptr), m_pGameConsole(nullptr), m_nWindowWidth(0), m_nWindowHeight(0),
-      m_nLastCreatedID(-1)
+      m_nLastCreatedID(-1), m_ppOwnIRD(nullptr), m_bWindowClass(0)
 {
     RaCGameEngine::Clear();
     m_pThis = this;
@@ -122,6 +175,15 @@ RaCGameEngine::RaCGameEngine(crICore *core)
 
 RaCGameEngine::~RaCGameEngine()
 {
+    RaCGameEngine::FinishIRD();
+    // The window's procedure and class are this library's code, which may be unloaded after us.
+    if (m_hWnd && IsWindow(m_hWnd))
+    {
+        SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, 0);
+        DestroyWindow(m_hWnd);
+    }
+    if (m_bWindowClass)
+        UnregisterClassA(WINDOW_CLASS, m_hInstance ? m_hInstance : ms_hGameInstance);
     // Nothing may reach a deleted engine through the global API.
     if (m_pThis == this)
         m_pThis = nullptr;
@@ -136,6 +198,35 @@ void RaCGameEngine::Clear()
     m_pUITexDB = nullptr;
     m_nWindowWidth = 1024;
     m_nWindowHeight = 768;
+}
+
+void *RaCGameEngine::QueryInterface(const char *name, int version)
+{
+    if (name && crCheckVersion(version, QXIGAMEENGINE_VERSION) &&
+        (std::strcmp(name, "crIPlugIn") == 0 || std::strcmp(name, "QxIGameEngine") == 0))
+    {
+        AddRef();
+        return static_cast<QxIGameEngine *>(this);
+    }
+    return m_pCore ? m_pCore->QueryInterface(name, version) : nullptr;
+}
+
+int RaCGameEngine::AddRef()
+{
+    if (m_pCore)
+        m_pCore->AddRef();
+    return ++m_nRefCount;
+}
+
+int RaCGameEngine::Release()
+{
+    const int count = --m_nRefCount;
+    if (m_pCore)
+        m_pCore->Release();
+    if (count >= 1)
+        return count;
+    delete this;
+    return 0;
 }
 
 int RaCGameEngine::GetClassType()
@@ -782,4 +873,419 @@ int RaCGameEngine::DestroyAllObject()
     }
     DestroyStorageList();
     return 0;
+}
+
+// ---- start-up and shutdown ----------------------------------------------------------------------
+
+namespace
+{
+// The managers of the start-up, in order: a factory kind with the text of its failure, or one of
+// the start-up calls (kind 0).
+struct RaSTARTUPMGR
+{
+    int32_t nKind;
+    int32_t nCall;
+    const char *szFailure; // null: the result is ignored
+};
+
+const RaSTARTUPMGR g_StartUpMgrs[] = {
+    {7, 0, "Create the Event Manager\n"},
+    {8, 0, "Create the Server Object\n"},
+    {9, 0, "Create the ItemUseStatus Object\n"},
+    {10, 0, "Create the Picking Manager\n"},
+    {11, 0, "Create the Camera Manager\n"},
+    {12, 0, "Create the UI Manager\n"},
+    {0, RASTARTUP_UIMGR_INIT, "Initialize the UI Manager\n"},
+    {13, 0, "Create the Mouse Manager\n"},
+    {15, 0, "Create the ItemDrag Manager\n"},
+    {16, 0, "Create the Light Manager\n"},
+    {14, 0, "Create the Skill Manager\n"},
+    {0, RASTARTUP_SKILLMGR_SETVANE3D3, nullptr},
+    {0, RASTARTUP_SKILLMGR_DISKPLAYER, nullptr},
+    {46, 0, "Create the HotKey Manager\n"},
+    {56, 0, "Create the AvatarInfo Manager\n"},
+    {57, 0, "Create the EpisodeInfo Manager\n"},
+    {17, 0, "Create the Trigger Manager\n"},
+    {18, 0, "Create the BackbufferFx Manager\n"},
+    {20, 0, "Create the CharacterMoving Manager\n"},
+    {19, 0, "Create the GameHelp Manager\n"},
+    {23, 0, "Create the D3DXSprite Manager\n"},
+    {24, 0, "Create the MonsterInfo Manager\n"},
+    {25, 0, "Create the BattleEffect Manager\n"},
+    {26, 0, "Create the GameBalance Manager\n"},
+    {67, 0, "Create the GamePlay Manager\n"},
+    {68, 0, "Create the EventCoupon Manager\n"},
+};
+
+// The data tables of the start-up, in order, with the texts of their failures.
+const RaSTARTUPMGR g_StartUpTables[] = {
+    {0, RASTARTUP_ITEMDB, "Initialize RaCItemDB\n"},   {0, RASTARTUP_MONSTERDB, "Initialize RaCMonsterDB\n"},
+    {0, RASTARTUP_NPCDB, "Initialize RaCNpcDB\n"},     {0, RASTARTUP_ENVDB, "Initialize RaCEnvDB\n"},
+    {0, RASTARTUP_QUESTDB, "Initialize RaCQuestDB\n"}, {0, RASTARTUP_GLINTPRODUCTDB, "Initialize RaCGlintProduct\n"},
+};
+
+// The start-up call, or 0 when the library has none for it (logged: its owner is not there).
+int CallStartUp(RaCGameEngine &engine, int call)
+{
+    RaSTARTUPFN function = RaFindStartUpCall(call);
+    if (!function)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("No start-up call %d in the game library\n", call);
+        return 0;
+    }
+    return function(engine);
+}
+
+// The settings program, in the folder of the running program where the programs are installed.
+const char *const SETTINGS_PROGRAM = "RaConfig";
+} // namespace
+
+int RaCGameEngine::Option(int index)
+{
+    RaCGameConfigMgr *options = RaCGameConfigMgr::GetSingletonPtr();
+    return options ? static_cast<int>(options->GetGameCfg(index)) : 0;
+}
+
+int RaCGameEngine::RunSettingsProgram()
+{
+    // Started by its full path with no shell: the working folder is the install, which is no place
+    // to take programs from.
+    const std::string program = PlatformModuleFolder() + "/" + SETTINGS_PROGRAM;
+    char commandLine[1] = {0};
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(program.c_str(), commandLine, nullptr, nullptr, FALSE, 0, nullptr, ".\\", &startup, &process))
+        return 0;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hProcess);
+    return 1;
+}
+
+int RaCGameEngine::Init()
+{
+    if (!g_LocaleString.Load())
+        g_Log.Print("LocaleString::Not Found _L.clt!\n");
+
+    g_Log.PrintS("Init GameConfig...\n");
+    int failures = 0;
+    while (!g_GameConfig.Init())
+    {
+        if (++failures >= 2)
+        {
+            g_Log.PrintE("Init GameConfig failed!\n");
+            return 0;
+        }
+        g_Log.Print("Init GameConfig failed!\nLaunch RaConfig.exe\n");
+        if (!RunSettingsProgram())
+        {
+            g_Log.End();
+            g_Log.PrintErrTag(__FILE__, __LINE__);
+            g_Log.Print("CreateProcess() failed.\n");
+            return 0;
+        }
+    }
+    g_Log.PrintE("Ok.\n");
+
+    if (!QxCGameEngineDX9::Init())
+        return 0;
+    m_hInstance = ms_hGameInstance;
+    m_nObjectProcess = -1;
+
+    VaINITINFO info = {};
+    if (const char *failure = InitGame(info))
+    {
+        g_Log.PrintE("%s Failed.\n", failure);
+        return 0;
+    }
+    m_SceneGrid.Init();
+    return 1;
+}
+
+const char *RaCGameEngine::InitGame(VaINITINFO &info)
+{
+    g_Log.PrintS("Initialize GameConfigMgr...\n");
+    if (!CreateObject(21))
+        return "Create the GameConfig Manager\n";
+    g_Log.PrintE("OK.\n");
+
+    m_bWindowed = Option(RAGAMECFG_FULLSCREEN) == 0 ? 1 : 0;
+
+    g_Log.PrintS("Initialize Window...\n");
+    if (!InitWindow())
+        return "Initialize Window\n";
+    g_Log.PrintE("Ok.\n");
+
+    g_GameConfig.SetGameConfig(RACONFIG_GAMEWINDOW, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(m_hWnd)));
+    unsigned long window = 0;
+    g_GameConfig.GetGameConfig(RACONFIG_GAMEWINDOW, &window);
+    info.hWnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
+    info.nWidth = Option(1);
+    info.nHeight = Option(2);
+    info.nColorBits = Option(4);
+    info.nLibraryValue = Option(5);
+    info.bFullScreen = Option(3);
+    info.bTextureCompression = Option(7);
+    info.nTextureDetail = Option(6);
+
+    g_Log.PrintS("Data Loading...\n");
+    if (!InitIRD())
+        return "Starting Setup IRD Data\n";
+    if (!g_LocaleString.LoadSysMsg())
+        return "Initialize RaCLocaleString\n";
+    for (const RaSTARTUPMGR &table : g_StartUpTables)
+        if (!CallStartUp(*this, table.nCall))
+            return table.szFailure;
+    g_Log.PrintE("Ok.\n");
+
+    g_Log.PrintS("Initialize Rendering Engine...\n");
+    if (!InitRdrEngine(&info))
+    {
+        const int code = m_pVane3D3 ? m_pVane3D3->GetLastErrorCode() : 0;
+        std::string text;
+        switch (code)
+        {
+        case 1:
+            text = GetLocaleStringEx(1, nullptr, 1, 1);
+            break;
+        case 2:
+            text = GetLocaleStringEx(8, nullptr, 1, 1);
+            break;
+        case 3:
+            text = GetLocaleStringEx(2, nullptr, 1, 1);
+            break;
+        case 4:
+            text = "Cannot Create Device!";
+            break;
+        default:
+            break;
+        }
+        if (code >= 1 && code <= 4)
+            MessageBoxA(m_hWnd, text.c_str(), "ERROR", MB_OK);
+        return "Initialize Rendering Engine\n";
+    }
+    SetIIconTexDB(static_cast<RaIIconTextureDB *>(m_pVane3D3->GetIconTextureDB()));
+    SetUITexDB(static_cast<RaIUITextureDB *>(m_pVane3D3->GetUITextureDB()));
+    g_Log.PrintE("Ok.\n");
+
+    g_Log.PrintS("Initialize SoundDevice...\n");
+    if (const char *failure = InitSound())
+        return failure;
+    g_Log.PrintE("Ok.\n");
+
+    g_Log.PrintS("Initialize DeviceObjects...\n");
+    if (!InitDeviceObjects())
+        return "Initialize DeviceObjects\n";
+    if (!RestoreDeviceObjects())
+        return "Restore DeviceObjects\n";
+    g_Log.PrintE("Ok.\n");
+
+    g_Log.PrintS("Create Managers...\n");
+    if (const char *failure = CreateManagers())
+        return failure;
+    g_Log.PrintE("Ok.\n");
+
+    g_Log.PrintS("Initialize Script Engine...\n");
+    if (!m_LuaEngine.Init(this))
+        return "Initialize Script Engine\n";
+    g_Log.PrintE("Ok.\n");
+    return nullptr;
+}
+
+const char *RaCGameEngine::InitSound()
+{
+    KoCIRD *archive = GetIRD(RAIRD_SOUND);
+    if (archive && archive->IsReady())
+    {
+        if (!InitSoundDevice(archive))
+            return "Initialize Sound Device\n";
+    }
+    else
+    {
+        if (!InitSoundDevice(nullptr))
+            return "Initialize Sound Device\n";
+        if (m_pSoundMgr)
+        {
+            g_Log.PrintS("Set sound path...\n");
+            const KoStr path = g_GameConfig.GetObjectPath("Sound");
+            m_pSoundMgr->SetSoundPath(path.CStr());
+            m_pSoundMgr->SetStreamingPath(path.CStr());
+            g_Log.PrintE("Ok.\n");
+        }
+    }
+    if (m_pSoundMgr)
+    {
+        g_Log.PrintS("Set sound volume...\n");
+        m_pSoundMgr->SetEffectVolume(Option(15));
+        m_pSoundMgr->SetMusicVolume(Option(16));
+        m_pSoundMgr->SetSoundPlay(Option(13));
+        m_pSoundMgr->SetStreamingPlay(Option(14));
+        g_Log.PrintE("Ok.\n");
+    }
+    return nullptr;
+}
+
+const char *RaCGameEngine::CreateManagers()
+{
+    for (const RaSTARTUPMGR &row : g_StartUpMgrs)
+    {
+        if (row.nKind)
+        {
+            if (!CreateObject(row.nKind))
+                return row.szFailure;
+        }
+        else if (row.szFailure)
+        {
+            if (!CallStartUp(*this, row.nCall))
+                return row.szFailure;
+        }
+        else if (RaSTARTUPFN function = RaFindStartUpCall(row.nCall))
+        {
+            function(*this);
+        }
+    }
+    return nullptr;
+}
+
+int RaCGameEngine::InitWindow()
+{
+    const char *failure = nullptr;
+    if (!m_hInstance)
+        failure = "Instance가 설정되지 않았습니다.\n";
+    if (!failure)
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.style = CS_DBLCLKS;
+        windowClass.lpfnWndProc = &QxCGameEngineDX::WndProc;
+        windowClass.hInstance = m_hInstance;
+        windowClass.hIcon = LoadIconA(m_hInstance, MAKEINTRESOURCEA(101));
+        windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        windowClass.lpszClassName = WINDOW_CLASS;
+        if (!RegisterClassA(&windowClass))
+            failure = "RegistClass Failed!\n";
+        else
+            m_bWindowClass = 1;
+    }
+    if (failure)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("%s", failure);
+        return 0;
+    }
+
+    RECT rect = {0, 0, Option(1), Option(2)};
+    const DWORD style = m_bWindowed ? (WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU)
+                                    : static_cast<DWORD>(WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU);
+    if (!AdjustWindowRect(&rect, style, FALSE))
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("%s\n", koGetLastError());
+    }
+    m_nWindowWidth = rect.right - rect.left;
+    m_nWindowHeight = rect.bottom - rect.top;
+    g_Log.Print("CreateWindow for %s %dx%d\n", m_bWindowed ? "Windowed" : "Fullscreen", m_nWindowWidth,
+                m_nWindowHeight);
+
+    m_hWnd = CreateWindowExA(0, WINDOW_CLASS, WINDOW_CLASS, style, CW_USEDEFAULT, CW_USEDEFAULT, m_nWindowWidth,
+                             m_nWindowHeight, nullptr, nullptr, m_hInstance, nullptr);
+    if (!m_hWnd)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("윈도우 생성을 실패했습니다.\n");
+        return 0;
+    }
+    CreateLoadingWindow();
+    SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<QxCGameEngineDX *>(this)));
+    ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    UpdateWindow(m_hWnd);
+    return 1;
+}
+
+int RaCGameEngine::FinishWindow()
+{
+    if (m_hWnd)
+        DestroyWindow(m_hWnd);
+    m_hWnd = nullptr;
+    PostQuitMessage(0);
+    return 1;
+}
+
+void RaCGameEngine::CreateLoadingWindow()
+{
+}
+
+void RaCGameEngine::DestroyChild()
+{
+}
+
+int RaCGameEngine::InitIRD()
+{
+    RaCGameEngine::FinishIRD();
+    m_ppOwnIRD = new KoCIRD *[RAIRD_MAX];
+    for (int index = 0; index < RAIRD_MAX; ++index)
+        m_ppOwnIRD[index] = new KoCIRD;
+    m_ppIRD = m_ppOwnIRD;
+    m_nIRDCount = RAIRD_MAX;
+    for (int index = 0; index < RAIRD_MAX; ++index)
+    {
+        KoStr path = g_GameConfig.GetObjectPath(g_RaIRDData[index].szFolder);
+        path += g_RaIRDData[index].szName;
+        path += ".IRD";
+        if (!m_ppOwnIRD[index]->OpenIRD(path, 1))
+        {
+            g_Log.PrintErrTag(__FILE__, __LINE__);
+            g_Log.Print("OpenIRD failed! - %s\n", path.CStr());
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void RaCGameEngine::FinishIRD()
+{
+    if (!m_ppOwnIRD)
+        return;
+    for (int index = 0; index < RAIRD_MAX; ++index)
+    {
+        m_ppOwnIRD[index]->CloseIRD();
+        delete m_ppOwnIRD[index];
+    }
+    delete[] m_ppOwnIRD;
+    if (m_ppIRD == m_ppOwnIRD)
+    {
+        m_ppIRD = nullptr;
+        m_nIRDCount = 0;
+    }
+    m_ppOwnIRD = nullptr;
+}
+
+int RaCGameEngine::Finish()
+{
+    g_Log.PrintS("Finish Script Engine...\n");
+    m_LuaEngine.Finish();
+    g_Log.PrintE("Ok.\n");
+    g_Log.PrintS("Delete All Game Objects...\n");
+    DestroyAllObject();
+    g_Log.PrintE("Ok.\n");
+    g_Log.PrintS("Delete DeviceObjects...\n");
+    InvalidateDeviceObjects();
+    DeleteDeviceObjects();
+    g_Log.PrintE("Ok.\n");
+    g_Log.PrintS("Finish Rendering Engine...\n");
+    FinishRdrEngine();
+    g_Log.PrintE("Ok.\n");
+    g_Log.PrintS("Finish SoundDevice...\n");
+    FinishSoundDevice();
+    g_Log.PrintE("Ok.\n");
+    g_Log.PrintS("Data Unloading...\n");
+    FinishIRD();
+    g_Log.PrintE("Ok.\n");
+    g_Log.PrintS("Finish Window...\n");
+    if (m_hWnd)
+        SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, 0);
+    g_Log.PrintE("Ok.\n");
+    return QxCGameEngineDX9::Finish();
 }

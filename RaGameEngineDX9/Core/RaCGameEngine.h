@@ -12,10 +12,52 @@
 #include "KoTimer.h"
 #include "VaVector2.h"
 
+class KoCIRD;
 class RaCConsole;
 class RaCObject;
 class RaIIconTextureDB;
 class RaIUITextureDB;
+struct VaINITINFO;
+
+// The game's 26 archives by index, each "<name>.IRD" in "Models\<folder>\" of the install.
+enum RAIRDDATA_TYPE
+{
+    RAIRD_AVATAR,
+    RAIRD_ITEM,
+    RAIRD_MONSTER,
+    RAIRD_NPC,
+    RAIRD_LMT,
+    RAIRD_MAP,
+    RAIRD_TILE,
+    RAIRD_ACTIVE,
+    RAIRD_ARTIFICIAL,
+    RAIRD_CHAIR,
+    RAIRD_EFFECT,
+    RAIRD_FX,
+    RAIRD_NATURE,
+    RAIRD_POINTLIGHT,
+    RAIRD_PORTAL,
+    RAIRD_SKY,
+    RAIRD_STRUCTURE,
+    RAIRD_TEXTURE,
+    RAIRD_WATER,
+    RAIRD_SKILL,
+    RAIRD_UI,
+    RAIRD_SOUND,
+    RAIRD_MOVIE,
+    RAIRD_ENV,
+    RAIRD_CLT,
+    RAIRD_FONT,
+    RAIRD_MAX
+};
+
+// An archive's folder under "Models" and its name, by RAIRDDATA_TYPE.
+struct RaIRDDATA
+{
+    const char *szFolder;
+    const char *szName;
+};
+extern const RaIRDDATA g_RaIRDData[RAIRD_MAX];
 
 class RaCGameEngine : public QxCGameEngineDX9
 {
@@ -24,10 +66,33 @@ class RaCGameEngine : public QxCGameEngineDX9
     // The engine; set by the constructor, cleared by the destructor of that engine.
     static RaCGameEngine *m_pThis;
 
+    // The game library's module handle, kept by its entry point when the library is loaded.
+    static HINSTANCE ms_hGameInstance;
+
     explicit RaCGameEngine(crICore *core);
+    // Also destroys the game window and its class, whose procedure is this library's code.
     ~RaCGameEngine() override;
     RaCGameEngine(const RaCGameEngine &) = delete;
     RaCGameEngine &operator=(const RaCGameEngine &) = delete;
+
+    // The engine itself for "crIPlugIn" and "QxIGameEngine" in a version compatible with 1,
+    // counted; anything else is the core's answer. The count and the core are the base's.
+    void *QueryInterface(const char *name, int version) override;
+    int AddRef() override;
+    int Release() override;
+    // The whole game brought up step by step (logged); 0 at the first step that fails, with what
+    // was made left for Finish.
+    int Init() override;
+    // Takes down what Init made, in reverse, then the base's queues and pools.
+    int Finish() override;
+    // The game window on the options' size and mode; 0 (logged) on failure.
+    int InitWindow() override;
+    // Destroys the game window and posts the quit message.
+    int FinishWindow() override;
+    // Opens the 26 archives in order; 0 (logged) at the first that does not open, the earlier
+    // ones staying open.
+    virtual int InitIRD();
+    virtual void FinishIRD();
 
     int GetClassType() override;
     const KoCRTClass *GetRTClass() const override;
@@ -100,8 +165,22 @@ class RaCGameEngine : public QxCGameEngineDX9
     int32_t m_nLastCreatedID;
     RaCLuaEngine m_LuaEngine; // the script host
     RaCSceneGrid m_SceneGrid;
+    KoCIRD **m_ppOwnIRD;    // the archives InitIRD made, for FinishIRD
+    int32_t m_bWindowClass; // InitWindow registered the window class
+
+    // Hooks without behaviour in the game.
+    virtual void CreateLoadingWindow();
+    virtual void DestroyChild();
 
   private:
+    // Steps 5 to 14 of Init: null when all went well, else the text of the step that failed.
+    const char *InitGame(VaINITINFO &info);
+    const char *CreateManagers();
+    const char *InitSound();
+    // Starts the settings program and waits for it; 0 when it cannot be started.
+    int RunSettingsProgram();
+    // The options manager's option; 0 without the manager.
+    int Option(int index);
     // The option with the index set to the value and the options file written.
     void StoreOption(int index, int value);
     // The 3D library's outline settings from the tuning values, and the fog on the device.

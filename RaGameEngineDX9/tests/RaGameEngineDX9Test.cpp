@@ -15,6 +15,7 @@
 #include "RaGameDetails.h"
 #include "RaMapCells.h"
 #include "RaReceivers.h"
+#include "RaStartUpCalls.h"
 #include "RaUISoundNames.h"
 
 #include "TestSupport/DebugCapture.h"
@@ -118,6 +119,24 @@ TEST(RaGameEngineDX9Test, TheLibrarysFactoryMakesItsKinds)
     delete object;
     EXPECT_EQ(nullptr, server->pfnFind());
     g_RaGameCalls.pfnServerProcess();
+}
+
+// The start-up reaches the six data tables through the library's table of start-up calls; on an
+// engine without archives each of them fails.
+TEST(RaGameEngineDX9Test, TheStartUpCallsLoadTheDataTables)
+{
+    ASSERT_NE(nullptr, g_pRaStartUpCalls);
+    DebugCapture log;
+    auto *engine = new RaCGameEngine(nullptr);
+    for (int call : {RASTARTUP_ITEMDB, RASTARTUP_MONSTERDB, RASTARTUP_NPCDB, RASTARTUP_ENVDB, RASTARTUP_QUESTDB,
+                     RASTARTUP_GLINTPRODUCTDB})
+    {
+        RaSTARTUPFN function = RaFindStartUpCall(call);
+        ASSERT_NE(nullptr, function) << call;
+        EXPECT_EQ(0, function(*engine)) << call;
+    }
+    EXPECT_EQ(nullptr, RaFindStartUpCall(RASTARTUP_END));
+    EXPECT_EQ(0, engine->Release());
 }
 
 // The global API's field functions reach the environment table.

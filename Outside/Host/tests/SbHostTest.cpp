@@ -60,7 +60,7 @@ class SbHostTest : public ::testing::Test
     // its log shows that text. Returns the exit code (-1 when it did not exit normally); its
     // output goes to m_output, its log to m_logFile.
     int RunProgram(const std::vector<std::string> &args, const std::vector<std::string> &env,
-                   const char *stopAt = nullptr)
+                   const char *stopAt = nullptr, const std::string &folder = std::string())
     {
         const std::string program = PlatformModuleFolder() + "/SobetingHost";
         const std::string outPath = m_dir.File("output.txt");
@@ -83,19 +83,32 @@ class SbHostTest : public ::testing::Test
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (!folder.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         pid_t pid = 0;
         int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0)
             return -2;
+        int status = 0;
+        bool ended = false;
         if (stopAt)
         {
-            for (int i = 0; i < 600 && !Has(ReadWholeFile(LogPath()), stopAt); ++i)
+            // Stopped once the log shows the text, unless it ends by itself first.
+            for (int i = 0; i < 1200 && !Has(ReadWholeFile(LogPath()), stopAt); ++i)
+            {
+                if (waitpid(pid, &status, WNOHANG) == pid)
+                {
+                    ended = true;
+                    break;
+                }
                 Sleep(50);
-            kill(pid, SIGTERM);
+            }
+            if (!ended)
+                kill(pid, SIGTERM);
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
+        if (!ended)
+            waitpid(pid, &status, 0);
         m_output = ReadWholeFile(outPath);
         m_logFile = ReadWholeFile(LogPath());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -196,14 +209,89 @@ TEST_F(SbHostTest, TheProgramRunsTheTestEngineOnBothBackEnds)
     }
 }
 
-TEST_F(SbHostTest, TheProgramsDefaultRegistryRunsTheWindowsLayerUntilStopped)
+TEST_F(SbHostTest, TheProgramRunsTheGameFromItsDefaultRegistryOnAFreshSampleInstall)
 {
-    // QxGameEngineDX alone opens no window: its loop runs frame steps until the program is told
-    // to stop, which ends the loop with the window quit message.
-    EXPECT_EQ(0, RunProgram({}, {"SB_WINDOW_BACKEND=headless"}, "Initialize GameEngine...")) << m_output;
-    EXPECT_TRUE(Has(m_logFile, "Ok.\n")) << m_logFile;
-    EXPECT_TRUE(Has(m_logFile, "Logging Finished.")) << m_logFile;
-    EXPECT_FALSE(Has(m_logFile, "ERROR")) << m_logFile;
+    // A fresh install from the repository's sources, run as Tools/run.sh runs it: in the install's
+    // folder, with the install's own registry store, on SDL's offscreen driver.
+    const std::string install = m_dir.File("sample-install");
+    const std::string builder = PlatformModuleFolder() + "/sampleinstall";
+    std::vector<std::string> builderArgs{builder, SB_SAMPLE_SOURCES, install};
+    std::vector<char *> argv;
+    for (std::string &a : builderArgs)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(0, posix_spawn(&pid, builder.c_str(), nullptr, nullptr, argv.data(), environ));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const int exitCode = RunProgram({}, {"XDG_CONFIG_HOME=" + install + "/config", "SDL_VIDEODRIVER=offscreen"},
+                                    "Initialize Script Engine...", install);
+    const std::string &log = m_logFile;
+    EXPECT_TRUE(Has(log, "InstallPath '" + install + "'")) << log;
+    EXPECT_TRUE(Has(log, "Initialize GameConfigMgr...\nOK.\n")) << log;
+    EXPECT_TRUE(Has(log, "CreateWindow for Fullscreen 1024x768\n")) << log;
+    EXPECT_TRUE(Has(log, "Data Loading...\n")) << log;
+    // What the sample install is for: the registry, the options, the locale tables and all 26
+    // archives were found.
+    for (const char *missing : {"Reading Registry failed", "LocaleString::Not Found", "OpenIRD failed",
+                                "Initialize RaCLocaleString", "Initialize Window\n"})
+        EXPECT_FALSE(Has(log, missing)) << missing << "\n" << log;
+
+    // The steps whose owners later work brings; the run ends at the first one not served yet.
+    const char *const later[] = {"Initialize RaCItemDB\n",
+                                 "Initialize RaCMonsterDB\n",
+                                 "Initialize RaCNpcDB\n",
+                                 "Initialize RaCEnvDB\n",
+                                 "Initialize RaCQuestDB\n",
+                                 "Initialize RaCGlintProduct\n",
+                                 "Initialize Rendering Engine\n",
+                                 "Initialize Sound Device\n",
+                                 "Initialize DeviceObjects\n",
+                                 "Restore DeviceObjects\n",
+                                 "Create the Event Manager\n",
+                                 "Create the Server Object\n",
+                                 "Create the ItemUseStatus Object\n",
+                                 "Create the Picking Manager\n",
+                                 "Create the Camera Manager\n",
+                                 "Create the UI Manager\n",
+                                 "Initialize the UI Manager\n",
+                                 "Create the Mouse Manager\n",
+                                 "Create the ItemDrag Manager\n",
+                                 "Create the Light Manager\n",
+                                 "Create the Skill Manager\n",
+                                 "Create the HotKey Manager\n",
+                                 "Create the AvatarInfo Manager\n",
+                                 "Create the EpisodeInfo Manager\n",
+                                 "Create the Trigger Manager\n",
+                                 "Create the BackbufferFx Manager\n",
+                                 "Create the CharacterMoving Manager\n",
+                                 "Create the GameHelp Manager\n",
+                                 "Create the D3DXSprite Manager\n",
+                                 "Create the MonsterInfo Manager\n",
+                                 "Create the BattleEffect Manager\n",
+                                 "Create the GameBalance Manager\n",
+                                 "Create the GamePlay Manager\n",
+                                 "Create the EventCoupon Manager\n",
+                                 "Initialize Script Engine\n"};
+    int failed = 0;
+    for (const char *step : later)
+        failed += Has(log, std::string(step) + " Failed.\n") ? 1 : 0;
+    if (Has(log, " Failed.\n"))
+    {
+        EXPECT_EQ(1, failed) << log;
+        EXPECT_EQ(1, exitCode) << m_output;
+        EXPECT_TRUE(Has(log, "SbHost: the engine failed to start")) << log;
+    }
+    else
+    {
+        // Every owner exists: the engine ran frames until the test stopped it.
+        EXPECT_EQ(0, exitCode) << m_output;
+    }
+    // Either way the engine was finished and released, and the log closed.
+    EXPECT_TRUE(Has(log, "Data Unloading...\nOk.\nFinish Window...\nOk.\n")) << log;
+    EXPECT_TRUE(Has(log, "Logging Finished.")) << log;
 
     EXPECT_EQ(1, RunProgram({m_dir.File("missing.cfr")}, {}));
     EXPECT_TRUE(Has(m_logFile, "File open failed!")) << m_logFile;

@@ -79,6 +79,44 @@ class WinUserSdlBackend : public ::testing::Test
 };
 } // namespace
 
+namespace
+{
+LRESULT CALLBACK FixedSizeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_GETMINMAXINFO)
+    {
+        auto *limits = reinterpret_cast<MINMAXINFO *>(lParam);
+        limits->ptMinTrackSize = {640, 480};
+        limits->ptMaxTrackSize = {640, 480};
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+} // namespace
+
+TEST_F(WinUserSdlBackend, SizeLimitsAnsweredAtCreationBindTheSdlWindow)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &FixedSizeProc;
+    wc.lpszClassName = "SdlFixedSize";
+    ASSERT_NE(0, RegisterClassA(&wc));
+    HWND fixed = CreateWindowExA(0, "SdlFixedSize", "", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, fixed);
+    SDL_Window *sdl = static_cast<SDL_Window *>(PlatformGetSdlWindow(fixed));
+    int w = 0, h = 0;
+    SDL_GetWindowMinimumSize(sdl, &w, &h);
+    EXPECT_EQ(640, w);
+    EXPECT_EQ(480, h);
+    SDL_GetWindowMaximumSize(sdl, &w, &h);
+    EXPECT_EQ(640, w);
+    EXPECT_EQ(480, h);
+    // A procedure that leaves the limits alone leaves the SDL window without a maximum.
+    SDL_GetWindowMaximumSize(static_cast<SDL_Window *>(PlatformGetSdlWindow(m_window)), &w, &h);
+    EXPECT_EQ(0, w);
+    EXPECT_TRUE(DestroyWindow(fixed));
+    EXPECT_TRUE(UnregisterClassA("SdlFixedSize", nullptr));
+}
+
 TEST_F(WinUserSdlBackend, KeysCarryTheVirtualKeyScanCodeAndFlags)
 {
     struct Case

@@ -20,10 +20,13 @@ struct Seen
 std::vector<Seen> g_seen;
 LPVOID g_createParam = nullptr;
 LRESULT g_createResult = 0;
+MINMAXINFO g_limits{};
 
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     g_seen.push_back({window, message, wParam, lParam});
+    if (message == WM_GETMINMAXINFO)
+        g_limits = *reinterpret_cast<MINMAXINFO *>(lParam);
     if (message == WM_CREATE)
     {
         g_createParam = reinterpret_cast<CREATESTRUCTA *>(lParam)->lpCreateParams;
@@ -71,7 +74,7 @@ class WinUserHeadless : public ::testing::Test
 
 TEST_F(WinUserHeadless, CreationSendsItsMessagesAndKeepsUserData)
 {
-    EXPECT_EQ((std::vector<UINT>{WM_NCCREATE, WM_CREATE}), Messages());
+    EXPECT_EQ((std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE}), Messages());
     EXPECT_EQ(&m_window, g_createParam);
     EXPECT_FALSE(IsWindowVisible(m_window));
     EXPECT_FALSE(ShowWindow(m_window, SW_SHOW));
@@ -83,6 +86,33 @@ TEST_F(WinUserHeadless, CreationSendsItsMessagesAndKeepsUserData)
     EXPECT_EQ(reinterpret_cast<LONG_PTR>(&RecordingProc), GetWindowLongPtrA(m_window, GWLP_WNDPROC));
     EXPECT_EQ(0, GetWindowLongPtrA(m_window, 12345));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_INDEX), GetLastError());
+}
+
+TEST_F(WinUserHeadless, WindowStandInsOfTheGameWindow)
+{
+    // The first message offered the size limits: the window's size, and no real limit.
+    EXPECT_EQ(100, g_limits.ptMaxSize.x);
+    EXPECT_EQ(80, g_limits.ptMaxSize.y);
+    EXPECT_EQ(0, g_limits.ptMinTrackSize.x);
+    EXPECT_EQ(PLATFORM_MAX_TRACK_SIZE, g_limits.ptMaxTrackSize.y);
+    RECT rect{0, 0, 1024, 768};
+    EXPECT_TRUE(AdjustWindowRect(&rect, WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, FALSE));
+    EXPECT_EQ(1024, rect.right - rect.left);
+    EXPECT_EQ(768, rect.bottom - rect.top);
+    EXPECT_FALSE(AdjustWindowRect(nullptr, WS_POPUP, FALSE));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+
+    EXPECT_EQ(nullptr, LoadIconA(nullptr, MAKEINTRESOURCEA(101)));
+    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    EXPECT_NE(nullptr, arrow);
+    EXPECT_EQ(arrow, LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(nullptr, LoadCursorA(nullptr, MAKEINTRESOURCEA(32513)));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND), GetLastError());
+
+    EXPECT_TRUE(UpdateWindow(m_window));
+    DestroyWindow(m_window);
+    EXPECT_FALSE(UpdateWindow(m_window));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
 }
 
 TEST_F(WinUserHeadless, ClassAndCreationErrors)
@@ -102,7 +132,7 @@ TEST_F(WinUserHeadless, ClassAndCreationErrors)
     g_seen.clear();
     g_createResult = -1;
     EXPECT_EQ(nullptr, CreateWindowExA(0, "Recording", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
-    EXPECT_EQ((std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}), Messages());
+    EXPECT_EQ((std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}), Messages());
 }
 
 TEST_F(WinUserHeadless, PostedMessagesArriveInOrderAndQuitComesLast)

@@ -1,0 +1,59 @@
+// The engine's start-up calls into the later folders' classes: a row for each call whose class
+// exists. Folders add their rows as their classes come; a call without a row fails its start-up
+// step, which names what is missing.
+#include "RaCEnvDB.h"
+#include "RaCGlintProductDB.h"
+#include "RaCItemDB.h"
+#include "RaCMonsterDB.h"
+#include "RaCNpcDB.h"
+#include "RaCQuestDB.h"
+#include "RaStartUpCalls.h"
+
+namespace
+{
+int InitItemDB(RaCGameEngine &)
+{
+    return g_RaCItemDB.Init();
+}
+
+int InitMonsterDB(RaCGameEngine &)
+{
+    return g_RaCMonsterDB.Init();
+}
+
+int InitNpcDB(RaCGameEngine &)
+{
+    return g_RaCNpcDB.Init();
+}
+
+int InitEnvDB(RaCGameEngine &)
+{
+    return g_RaCEnvDB.Init();
+}
+
+int InitQuestDB(RaCGameEngine &)
+{
+    return g_RaCQuestDB.Init();
+}
+
+int InitGlintProductDB(RaCGameEngine &)
+{
+    return g_RaCGlintProductDB.Init();
+}
+
+const RaSTARTUPCALL g_StartUpCalls[] = {
+    {RASTARTUP_ITEMDB, &InitItemDB},   {RASTARTUP_MONSTERDB, &InitMonsterDB},
+    {RASTARTUP_NPCDB, &InitNpcDB},     {RASTARTUP_ENVDB, &InitEnvDB},
+    {RASTARTUP_QUESTDB, &InitQuestDB}, {RASTARTUP_GLINTPRODUCTDB, &InitGlintProductDB},
+    {RASTARTUP_END, nullptr},
+};
+
+// The table is the core's from the library's load on.
+const struct RaStartUpCallsSetUp
+{
+    RaStartUpCallsSetUp()
+    {
+        RaSetStartUpCalls(g_StartUpCalls);
+    }
+} g_SetUp;
+} // namespace

@@ -1,0 +1,308 @@
+#include "SbSampleInstall.h"
+
+#include "SbTableWriter.h"
+
+#include "KoCIRD.h"
+#include "Platform/Files/WinReg.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const int OPTION_COUNT = 24;
+const uint32_t OPTIONS_VERSION = 20050810;
+
+// The lines of a text source without comments and surrounding blanks, with their numbers; empty
+// lines are left out.
+bool ReadLines(const std::string &path, std::vector<std::pair<int, std::string>> &lines, std::string &error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+    {
+        const size_t comment = line.find('#');
+        if (comment != std::string::npos)
+            line.erase(comment);
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos)
+            continue;
+        line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        lines.emplace_back(number, line);
+    }
+    return true;
+}
+
+std::vector<std::string> SplitTabs(const std::string &line)
+{
+    std::vector<std::string> cells;
+    size_t start = 0;
+    for (;;)
+    {
+        const size_t tab = line.find('\t', start);
+        cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            return cells;
+        start = tab + 1;
+    }
+}
+
+std::string Where(const std::string &path, int line)
+{
+    return path + ":" + std::to_string(line) + ": ";
+}
+
+// A decimal number of 32 bits (negative ones as their two's complement).
+bool ParseNumber(const std::string &text, uint32_t &value)
+{
+    if (text.empty())
+        return false;
+    char *end = nullptr;
+    errno = 0;
+    const long long number = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || number < INT32_MIN || number > UINT32_MAX)
+        return false;
+    value = static_cast<uint32_t>(number);
+    return true;
+}
+
+// A folder of the game's own form ("Terrain\Object\Sky") below a base, refused when it could
+// leave it.
+bool SubFolder(const std::string &folder, fs::path &out)
+{
+    out.clear();
+    std::stringstream parts(folder);
+    std::string part;
+    while (std::getline(parts, part, '\\'))
+    {
+        if (part.empty() || part == "." || part == ".." || part.find('/') != std::string::npos)
+            return false;
+        out /= part;
+    }
+    return !out.empty();
+}
+
+// The file's bytes in the folder under its install name: a table source converted to its table.
+bool StageFile(const fs::path &source, const fs::path &folder, std::string &name, std::string &error)
+{
+    name = source.filename().string();
+    if (source.extension() == ".tsv")
+    {
+        name = source.stem().string() + ".clt";
+        return SbTableWriter::ConvertFile(source.string(), (folder / name).string(), error);
+    }
+    std::error_code ec;
+    fs::copy_file(source, folder / name, fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        error = "cannot copy " + source.string() + ": " + ec.message();
+    return !ec;
+}
+
+// The regular files of a folder, by name; none when it does not exist.
+std::vector<fs::path> FilesOf(const fs::path &folder)
+{
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto &entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && entry.path().filename().string()[0] != '.')
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+} // namespace
+
+std::string SbSampleInstall::ConfigHome(const std::string &install)
+{
+    return (fs::path(install) / "config").string();
+}
+
+bool SbSampleInstall::Build(const std::string &sources, const std::string &install, std::string &error)
+{
+    std::error_code ec;
+    fs::create_directories(install, ec);
+    if (ec)
+    {
+        error = "cannot make " + install + ": " + ec.message();
+        return false;
+    }
+    return CopyFiles((fs::path(sources) / "files").string(), install, error) &&
+           BuildArchives(sources, install, error) && WriteOptions(sources, install, error) &&
+           WriteRegistry(sources, install, error);
+}
+
+bool SbSampleInstall::CopyFiles(const std::string &from, const std::string &to, std::string &error)
+{
+    for (const fs::path &file : FilesOf(from))
+    {
+        std::string name;
+        if (!StageFile(file, to, name, error))
+            return false;
+    }
+    return true;
+}
+
+bool SbSampleInstall::BuildArchives(const std::string &sources, const std::string &install, std::string &error)
+{
+    const std::string list = (fs::path(sources) / "archives.txt").string();
+    std::vector<std::pair<int, std::string>> lines;
+    if (!ReadLines(list, lines, error))
+        return false;
+    const fs::path staging = fs::path(install) / ".staging";
+    for (const auto &[number, line] : lines)
+    {
+        const std::vector<std::string> cells = SplitTabs(line);
+        fs::path folder;
+        if (cells.size() != 2 || cells[1].empty() || !SubFolder(cells[0], folder) ||
+            cells[1].find_first_of("/\\") != std::string::npos || cells[1] == "..")
+        {
+            error = Where(list, number) + "not \"folder<TAB>name\": " + line;
+            return false;
+        }
+        std::error_code ec;
+        fs::remove_all(staging, ec);
+        fs::create_directories(staging, ec);
+        const fs::path target = fs::path(install) / "Models" / folder;
+        fs::create_directories(target, ec);
+        if (ec)
+        {
+            error = "cannot make " + target.string() + ": " + ec.message();
+            return false;
+        }
+        std::vector<std::string> names;
+        for (const fs::path &file : FilesOf(fs::path(sources) / "archives" / folder))
+        {
+            names.emplace_back();
+            if (!StageFile(file, staging, names.back(), error))
+                return false;
+        }
+        // A new archive, never files added to an old one.
+        const fs::path archive = target / (cells[1] + ".IRD");
+        fs::remove(archive, ec);
+        fs::remove(target / (cells[1] + ".IRH"), ec);
+        std::vector<const char *> list;
+        for (const std::string &name : names)
+            list.push_back(name.c_str());
+        KoCIRD ird;
+        const std::string base = staging.string();
+        const bool made =
+            ird.NewIRD(archive.string().c_str()) &&
+            (list.empty() || ird.AppendFiles(base.c_str(), list.data(), static_cast<int>(list.size()), nullptr));
+        ird.CloseIRD();
+        if (!made)
+        {
+            error = "cannot make the archive " + archive.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(staging, ec);
+    return true;
+}
+
+bool SbSampleInstall::WriteOptions(const std::string &sources, const std::string &install, std::string &error)
+{
+    const std::string path = (fs::path(sources) / "options.txt").string();
+    std::vector<std::pair<int, std::string>> lines;
+    if (!ReadLines(path, lines, error))
+        return false;
+    std::string bytes;
+    auto put = [&bytes](uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+    };
+    put(OPTIONS_VERSION);
+    for (const auto &[number, line] : lines)
+    {
+        uint32_t value = 0;
+        if (!ParseNumber(line, value))
+        {
+            error = Where(path, number) + "not a number: " + line;
+            return false;
+        }
+        put(value);
+    }
+    if (lines.size() != OPTION_COUNT)
+    {
+        error = path + ": " + std::to_string(lines.size()) + " options, not " + std::to_string(OPTION_COUNT);
+        return false;
+    }
+    const std::string file = (fs::path(install) / "Sobeting.qcf").string();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush())
+    {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+bool SbSampleInstall::WriteRegistry(const std::string &sources, const std::string &install, std::string &error)
+{
+    const std::string path = (fs::path(sources) / "registry.txt").string();
+    std::vector<std::pair<int, std::string>> lines;
+    if (!ReadLines(path, lines, error))
+        return false;
+    std::error_code ec;
+    const std::string installPath = fs::absolute(install, ec).lexically_normal().string();
+    const std::string configHome = fs::absolute(ConfigHome(install), ec).string();
+
+    // The store of the install's own config folder, started afresh from the sources.
+    const char *previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    fs::remove(fs::path(configHome) / "Sorbeting" / "registry.txt", ec);
+    bool written = true;
+    for (const auto &[number, line] : lines)
+    {
+        const std::vector<std::string> cells = SplitTabs(line);
+        uint32_t dword = 0;
+        if (cells.size() != 4 || cells[0].empty() || (cells[2] != "sz" && cells[2] != "dword") ||
+            (cells[2] == "dword" && !ParseNumber(cells[3], dword)))
+        {
+            error = Where(path, number) + "not \"key<TAB>name<TAB>sz|dword<TAB>value\": " + line;
+            written = false;
+            break;
+        }
+        std::string text = cells[3];
+        for (size_t at = text.find("@INSTALL@"); at != std::string::npos; at = text.find("@INSTALL@"))
+            text.replace(at, 9, installPath);
+        HKEY key = nullptr;
+        LSTATUS status = RegCreateKeyExA(HKEY_CURRENT_USER, cells[0].c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                         KEY_WRITE, nullptr, &key, nullptr);
+        if (status == ERROR_SUCCESS)
+        {
+            if (cells[2] == "sz")
+                status = RegSetValueExA(key, cells[1].c_str(), 0, REG_SZ, reinterpret_cast<const BYTE *>(text.c_str()),
+                                        static_cast<DWORD>(text.size() + 1));
+            else
+                status = RegSetValueExA(key, cells[1].c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE *>(&dword),
+                                        sizeof(dword));
+            RegCloseKey(key);
+        }
+        if (status != ERROR_SUCCESS)
+        {
+            error = Where(path, number) + "cannot write the registry store in " + configHome;
+            written = false;
+            break;
+        }
+    }
+    if (previous)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    return written;
+}

@@ -1,0 +1,31 @@
+// SbSampleInstall: makes, from the plain-text sources under Tools/SampleInstall/sources, an install
+// the game starts on, without any game content of the original product:
+//   files/        copied to the install's folder; a typed table source "X.tsv" (SbTableWriter.h)
+//                 becomes the enciphered table "X.clt"
+//   archives.txt  the game's archives, one "folder<TAB>name" a line; each becomes
+//                 Models\<folder>\<name>.IRD, holding the files of archives/<folder>/ (tables
+//                 converted as above), empty when there are none
+//   options.txt   the 24 options, one number a line, written as the options file "Sobeting.qcf"
+//   registry.txt  "key<TAB>value name<TAB>sz|dword<TAB>value" lines for the registry store, which
+//                 goes to the install's own config folder (config/Sorbeting); @INSTALL@ in a value
+//                 stands for the install's folder
+// In every text source '#' starts a comment and blank lines are skipped. A source that cannot be
+// read stops the build with its file and line.
+#pragma once
+
+#include <string>
+
+class SbSampleInstall
+{
+  public:
+    // The install in the folder (made when missing); false with the reason.
+    static bool Build(const std::string &sources, const std::string &install, std::string &error);
+    // The config folder that XDG_CONFIG_HOME names for the game run on the install.
+    static std::string ConfigHome(const std::string &install);
+
+  private:
+    static bool CopyFiles(const std::string &from, const std::string &to, std::string &error);
+    static bool BuildArchives(const std::string &sources, const std::string &install, std::string &error);
+    static bool WriteOptions(const std::string &sources, const std::string &install, std::string &error);
+    static bool WriteRegistry(const std::string &sources, const std::string &install, std::string &error);
+};

@@ -1,0 +1,160 @@
+#include "SbSampleInstall.h"
+
+#include "DecryptManager.h"
+#include "KoCIRD.h"
+#include "Platform/Files/WinReg.h"
+
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The sources copied to a scratch folder, where a test may spoil one of them.
+class SbSampleInstallTest : public ::testing::Test
+{
+  protected:
+    SbSampleInstallTest()
+    {
+        fs::copy(SB_SAMPLE_SOURCES, Sources(), fs::copy_options::recursive);
+    }
+    std::string Sources() const
+    {
+        return m_dir.File("sources");
+    }
+    std::string Install() const
+    {
+        return m_dir.File("install");
+    }
+    ScratchDir m_dir;
+};
+
+// The rows of a deciphered table: the row count and the bytes after it.
+int32_t RowCount(DecryptManager &table)
+{
+    return table.GetBytesLeft() >= 4 ? table.GetInt() : -1;
+}
+} // namespace
+
+TEST_F(SbSampleInstallTest, TheInstallOpensAsTheGameExpects)
+{
+    std::string error;
+    ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
+    // Twice: a second build replaces what the first made.
+    ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
+
+    int archives = 0;
+    for (const auto &entry : fs::recursive_directory_iterator(Install() + "/Models"))
+    {
+        if (entry.path().extension() != ".IRD")
+            continue;
+        ++archives;
+        KoCIRD ird;
+        EXPECT_TRUE(ird.OpenIRD(entry.path().c_str(), 1)) << entry.path();
+    }
+    EXPECT_EQ(26, archives);
+    EXPECT_TRUE(fs::exists(Install() + "/Models/Terrain/Object/PointLight/PointLight.IRD"));
+    EXPECT_FALSE(fs::exists(Install() + "/.staging"));
+
+    // The system messages: one row, id 1, three empty texts.
+    KoCIRD clt;
+    ASSERT_TRUE(clt.OpenIRD((Install() + "/Models/CLT/CLT.IRD").c_str(), 1));
+    KoCIRDFile *entry = clt.OpenFile("MATCHING_SYS_MSG.clt");
+    ASSERT_NE(nullptr, entry);
+    KoIRDFILEINFO info;
+    ASSERT_TRUE(entry->GetFileInfo(&info));
+    FILE *fp = entry->GetFilePointer();
+    DecryptManager messages;
+    ASSERT_TRUE(messages.ReadCltFile(fp, &info));
+    clt.CloseFile(entry);
+    EXPECT_EQ(1, RowCount(messages));
+    EXPECT_EQ(1, messages.GetInt());
+    for (int column = 0; column < 3; ++column)
+    {
+        char16_t *text = messages.GetWordString();
+        EXPECT_EQ(std::u16string(), std::u16string(text));
+        delete[] text;
+    }
+    EXPECT_EQ(0u, messages.GetBytesLeft());
+
+    FILE *locale = std::fopen((Install() + "/_L.clt").c_str(), "rb");
+    ASSERT_NE(nullptr, locale);
+    DecryptManager texts;
+    ASSERT_TRUE(texts.ReadCltFile(locale, nullptr));
+    std::fclose(locale);
+    EXPECT_EQ(0, RowCount(texts));
+
+    const std::string options = ReadWholeFile(Install() + "/Sobeting.qcf");
+    ASSERT_EQ(100u, options.size());
+    uint32_t version = 0, width = 0, effectVolume = 0;
+    std::memcpy(&version, options.data(), 4);
+    std::memcpy(&width, options.data() + 4 + 1 * 4, 4);
+    std::memcpy(&effectVolume, options.data() + 4 + 15 * 4, 4);
+    EXPECT_EQ(20050810u, version);
+    EXPECT_EQ(1024u, width);
+    EXPECT_EQ(255u, effectVolume);
+    EXPECT_EQ("1\n", ReadWholeFile(Install() + "/verinfo.pkg"));
+
+    // The registry store of the install's own config folder.
+    const char *previous = std::getenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(nullptr, previous);
+    setenv("XDG_CONFIG_HOME", SbSampleInstall::ConfigHome(Install()).c_str(), 1);
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quarnetz\\Sorbeting", 0, KEY_READ, &key));
+    char text[512] = {};
+    DWORD size = sizeof(text);
+    DWORD type = 0;
+    EXPECT_EQ(ERROR_SUCCESS,
+              RegQueryValueExA(key, "InstallPath", nullptr, &type, reinterpret_cast<BYTE *>(text), &size));
+    EXPECT_EQ(static_cast<DWORD>(REG_SZ), type);
+    EXPECT_EQ(fs::absolute(Install()).lexically_normal().string(), text);
+    size = sizeof(text);
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "Version", nullptr, &type, reinterpret_cast<BYTE *>(text), &size));
+    RegCloseKey(key);
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quarnetz\\Sorbeting\\Patcher", 0, KEY_READ, &key));
+    uint32_t patch = 0;
+    size = sizeof(patch);
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "Version", nullptr, &type, reinterpret_cast<BYTE *>(&patch), &size));
+    EXPECT_EQ(static_cast<DWORD>(REG_DWORD), type);
+    EXPECT_EQ(1u, patch);
+    RegCloseKey(key);
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
+{
+    const struct
+    {
+        const char *file;
+        const char *text;
+        const char *reported; // after the file's path
+    } cases[] = {
+        {"files/_L.tsv", "Int\tText\n", ": line 1: unknown kind Text"},
+        {"archives/CLT/MATCHING_SYS_MSG.tsv", "Int\tWordString\n1\n", ": line 2: 1 cells, 2 kinds"},
+        {"archives/CLT/MATCHING_SYS_MSG.tsv", "Int\nseven\n", ": line 2: not a 32-bit number"},
+        {"archives.txt", "Avatar\tAvatar\n\nItem\n", ":3: not \"folder<TAB>name\""},
+        {"archives.txt", "..\\..\\etc\tpasswd\n", ":1: not \"folder<TAB>name\""},
+        {"options.txt", "1\n2\nwide\n", ":3: not a number: wide"},
+        {"options.txt", "1 # too few\n", ": 1 options, not 24"},
+        {"registry.txt", "# a comment\nSoftware\\X\tVersion\tbinary\t1\n",
+         ":2: not \"key<TAB>name<TAB>sz|dword<TAB>value\""},
+    };
+    for (const auto &c : cases)
+    {
+        fs::remove_all(Sources());
+        fs::copy(SB_SAMPLE_SOURCES, Sources(), fs::copy_options::recursive);
+        WriteWholeFile(Sources() + "/" + c.file, c.text);
+        std::string error;
+        EXPECT_FALSE(SbSampleInstall::Build(Sources(), Install(), error)) << c.file;
+        EXPECT_NE(std::string::npos, error.find(Sources() + "/" + c.file + c.reported)) << error;
+    }
+    EXPECT_FALSE(fs::exists(m_dir.File("etc")));
+}
