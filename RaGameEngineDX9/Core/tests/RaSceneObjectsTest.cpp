@@ -109,8 +109,24 @@ TEST_F(RaSceneObjectsTest, MessagesGoToTheTwinThenToTheSceneObject)
     }
 }
 
+// Notes whether the scene object's Init had run when the twin was told to load.
+class RaProbeArrow : public RaCMoveArrow
+{
+  public:
+    DWORD_PTR SendMsgToRdr(int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
+    {
+        m_ActiveAtSend.push_back(m_bActive);
+        return RaCMoveArrow::SendMsgToRdr(msg, param, value1, value2);
+    }
+    std::vector<int> m_ActiveAtSend;
+};
+
 TEST_F(RaSceneObjectsTest, InitAndClassRecords)
 {
+    auto *probe = Add<RaProbeArrow>();
+    EXPECT_EQ(std::vector<int>{0}, probe->m_ActiveAtSend);
+    EXPECT_EQ(1, probe->IsActive());
+    Rendered();
     // The move arrow's twin loads before the scene object's Init, which makes it active.
     auto *arrow = Add<RaCMoveArrow>();
     EXPECT_EQ((Rdr{{14, 0, 0, 0}}), Rendered());
