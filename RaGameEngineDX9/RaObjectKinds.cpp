@@ -9,19 +9,34 @@
 #include "RaCContinueMovie.h"
 #include "RaCCreateAvatarMovie.h"
 #include "RaCD3DXSpriteMgr.h"
+#include "RaCDanceMachine.h"
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCEventCouponMgr.h"
+#include "RaCFrameBar.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameHelpMgr.h"
 #include "RaCGamePlayMgr.h"
 #include "RaCGradeUpMovie.h"
+#include "RaCItemTail.h"
 #include "RaCItemUseStatus.h"
 #include "RaCLightMgr.h"
+#include "RaCLogo.h"
+#include "RaCMist.h"
 #include "RaCMouseMgr.h"
+#include "RaCMoveArrow.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCObjectFactory.h"
+#include "RaCPrintMessage.h"
 #include "RaCRealTimeMovie.h"
+#include "RaCRenderUIAvatar.h"
+#include "RaCRendering.h"
 #include "RaCServer.h"
+#include "RaCSkydome.h"
+#include "RaCStationID.h"
+#include "RaCSwordTail.h"
+#include "RaCTMDLoadMgr.h"
+#include "RaCTitle.h"
+#include "RaCTransparent.h"
 #include "RaCUIMovie.h"
 #include "RaIGameBalanceMgr.h"
 
@@ -50,6 +65,21 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {54, &RaNewObject<RaCUIMovie>},
     {58, &RaNewObject<RaCBackbufferFxBegin>},
     {59, &RaNewObject<RaCBackbufferFxEnd>},
+    {22, &RaNewObject<RaCTMDLoadMgr>},
+    {37, &RaNewObject<RaCMoveArrow>},
+    {38, &RaNewObject<RaCSkydome>},
+    {39, &RaNewObject<RaCSwordTail>},
+    {40, &RaNewObject<RaCItemTail>},
+    {44, &RaNewObject<RaCRendering>},
+    {45, &RaNewObject<RaCTransparent>},
+    {48, &RaNewObject<RaCPrintMessage>},
+    {60, &RaNewObject<RaCRenderUIAvatar>},
+    {61, &RaNewObject<RaCTitle>},
+    {62, &RaNewObject<RaCMist>},
+    {63, &RaNewObject<RaCLogo>},
+    {64, &RaNewObject<RaCFrameBar>},
+    {65, &RaNewObject<RaCStationID>},
+    {66, &RaNewObject<RaCDanceMachine>},
     {-1, nullptr},
 };
 // clang-format on

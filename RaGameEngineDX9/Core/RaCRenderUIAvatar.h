@@ -1,0 +1,20 @@
+// RaCRenderUIAvatar: the avatar drawn inside the UI; messages 236 and 237 go to its twin as render
+// messages 68 and 69. The object of factory kind 60, which the engine owns and files under its
+// twin's type and render order.
+#pragma once
+
+#include "RaCObject.h"
+
+class RaCRenderUIAvatar : public RaCObject
+{
+  public:
+    static const KoCRTClass rtClass;
+
+    const KoCRTClass *GetRTClass() const override;
+    int GetClassType() override;
+    // Always 1, without the scene object's Init: the active flag comes with message 91.
+    int Init() override;
+    void Finish() override;
+    // Its messages go to the twin, then every message to the scene object's handling.
+    DWORD_PTR MessageProc(int sender, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override;
+};
