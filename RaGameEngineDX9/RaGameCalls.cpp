@@ -5,6 +5,7 @@
 #include "RaCEnvDB.h"
 #include "RaCItemDB.h"
 #include "RaCServer.h"
+#include "RaCSvrRequestSender.h"
 
 namespace
 {
@@ -45,6 +46,19 @@ void ServerProcess()
         server->Update();
 }
 
+// The continue movies' revival requests, while the server object and its sender exist.
+void SendRevivalCharEpStartReq()
+{
+    if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
+        sender->SendRevivalCharEpStartReq();
+}
+
+void SendRevivalCharSchoolReq()
+{
+    if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
+        sender->SendRevivalCharSchoolReq();
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -53,6 +67,8 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnFindField = &FindField;
     calls.pfnFindAreaInfo = &FindAreaInfo;
     calls.pfnServerProcess = &ServerProcess;
+    calls.pfnSendRevivalCharEpStartReq = &SendRevivalCharEpStartReq;
+    calls.pfnSendRevivalCharSchoolReq = &SendRevivalCharSchoolReq;
     return calls;
 }
 } // namespace

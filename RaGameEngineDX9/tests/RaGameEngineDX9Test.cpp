@@ -8,6 +8,7 @@
 #include "RaCItemUseStatus.h"
 #include "RaCObjectFactory.h"
 #include "RaCServer.h"
+#include "RaCSvrRequestSender.h"
 #include "KoStr.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
@@ -116,6 +117,33 @@ TEST(RaGameEngineDX9Test, TheLibrarysFactoryMakesItsKinds)
     delete object;
     EXPECT_EQ(nullptr, server->pfnFind());
     g_RaGameCalls.pfnServerProcess();
+}
+
+int g_nContinueMarks = 0;
+void MarkContinueMovie(int requested)
+{
+    g_nContinueMarks += requested;
+}
+
+// The continue movies reach the server object's request sender through the table of calls; each
+// revival request marks the movie first.
+TEST(RaGameEngineDX9Test, TheContinueMoviesRevivalRequestsReachTheSender)
+{
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSendRevivalCharEpStartReq);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSendRevivalCharSchoolReq);
+    g_RaGameCalls.pfnSetMyContinueMovieRequested = &MarkContinueMovie;
+    g_RaGameCalls.pfnSendRevivalCharEpStartReq(); // no server object: nothing
+    EXPECT_EQ(0, g_nContinueMarks);
+    {
+        RaCObjectFactory factory;
+        std::unique_ptr<QxIObject> server(factory.NewObject(8));
+        ASSERT_NE(nullptr, RaCSvrRequestSender::GetSingletonPtr());
+        g_RaGameCalls.pfnSendRevivalCharEpStartReq();
+        g_RaGameCalls.pfnSendRevivalCharSchoolReq();
+        EXPECT_EQ(2, g_nContinueMarks);
+    }
+    EXPECT_EQ(nullptr, RaCSvrRequestSender::GetSingletonPtr());
+    g_RaGameCalls.pfnSetMyContinueMovieRequested = nullptr;
 }
 
 // The global API's field functions reach the environment table.
