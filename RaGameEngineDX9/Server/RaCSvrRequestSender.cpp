@@ -1,5 +1,7 @@
 #include "RaCSvrRequestSender.h"
 
+#include "RaCItemUseStatus.h"
+#include "RaItemRef.h"
 #include "RaSvrEventClasses.h"
 
 #include "KoLogger3.h"
@@ -13,6 +15,7 @@
 #include "Platform/Base/CodePage.h"
 #include "Platform/Base/CrtRandom.h"
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -315,5 +318,268 @@ void RaCSvrRequestSender::SendRevivalCharSchoolReq()
 {
     MarkContinueMovie();
     RaCSvrEvent_MSG_GAME_REVIVAL_CHAR_SCHOOL_REQ msg;
+    Post(EVENT_MGR_ID, &msg);
+}
+
+// ---- field requests -------------------------------------------------------------------------------
+
+int RaCSvrRequestSender::ToCell(const VaVector3 &position, int32_t *pX, int32_t *pZ, const char *pszRequest)
+{
+    // Beyond 32 bits (or not a number at all) the conversion to an integer is undefined.
+    const auto fits = [](float v) { return std::isfinite(v) && v > -2147483904.0f && v < 2147483648.0f; };
+    if (!fits(position.x) || !fits(position.z))
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("RaCSvrRequestSender::%s: the position (%g, %g) is refused\n", pszRequest,
+                    static_cast<double>(position.x), static_cast<double>(position.z));
+        return 0;
+    }
+    *pX = static_cast<int32_t>(position.x);
+    *pZ = static_cast<int32_t>(position.z);
+    return 1;
+}
+
+void RaCSvrRequestSender::SendMoveNtf(const VaVector3 &from, const VaVector3 &to, int pathMode, int force)
+{
+    int32_t x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+    if (!ToCell(from, &x0, &z0, __func__) || !ToCell(to, &x1, &z1, __func__))
+        return;
+    if (m_bMoving && x0 == x1 && z0 == z1)
+    {
+        SendStopNtf(from);
+        return;
+    }
+    RaCSvrEvent_MSG_GAME_MOVE_NTF msg;
+    ZeroBody(msg);
+    msg.posCurX = static_cast<uint16_t>(x0);
+    msg.posCurY = static_cast<uint16_t>(z0);
+    msg.posDestX = static_cast<uint16_t>(x1);
+    msg.posDestY = static_cast<uint16_t>(z1);
+    // The destination already reported goes once.
+    if (!force && msg.posDestX == m_LastStop[0] && msg.posDestY == m_LastStop[1])
+        return;
+    msg.bPathFind = pathMode == 1 ? 1 : 0;
+    Post(UI_MGR_ID, &msg);
+    m_bMoving = 1;
+    SetLastStopPosition(msg.posDestX, msg.posDestY);
+}
+
+void RaCSvrRequestSender::SendStopNtf(const VaVector3 &position)
+{
+    if (!m_bMoving)
+        return;
+    int32_t x = 0, z = 0;
+    if (!ToCell(position, &x, &z, __func__))
+        return;
+    RaCSvrEvent_MSG_GAME_STOP_NTF msg;
+    ZeroBody(msg);
+    msg.posCurX = static_cast<uint16_t>(x);
+    msg.posCurY = static_cast<uint16_t>(z);
+    Post(UI_MGR_ID, &msg);
+    m_bMoving = 0;
+    SetLastStopPosition(msg.posCurX, msg.posCurY);
+}
+
+void RaCSvrRequestSender::SendCharDirectNtf(const VaVector3 &direction)
+{
+    int32_t dx = 0, dz = 0;
+    if (!ToCell(direction, &dx, &dz, __func__))
+        return;
+    if ((dx == 0 && dz == 0) || (dx == m_LastDirection[0] && dz == m_LastDirection[1]))
+        return;
+    RaCSvrEvent_MSG_GAME_CHAR_DIRECT_NTF msg;
+    ZeroBody(msg);
+    msg.dir[0] = dx;
+    msg.dir[1] = dz;
+    Post(EVENT_MGR_ID, &msg);
+    m_LastDirection[0] = dx;
+    m_LastDirection[1] = dz;
+}
+
+int RaCSvrRequestSender::SendCharSitDemandNtf(const VaVector3 &position, int chair)
+{
+    int32_t x = 0, z = 0;
+    if (!ToCell(position, &x, &z, __func__))
+        return 0;
+    RaCSvrEvent_MSG_GAME_CHAR_SIT_DEMAND_NTF msg;
+    ZeroBody(msg);
+    msg.posX = static_cast<uint16_t>(x);
+    msg.posY = static_cast<uint16_t>(z);
+    msg.bChair = chair;
+    Post(EVENT_MGR_ID, &msg);
+    return 1;
+}
+
+void RaCSvrRequestSender::SendWarpDoneNtf()
+{
+    RaCSvrEvent_MSG_GAME_WARP_DONE_NTF msg;
+    ZeroBody(msg);
+    msg.idDestField = GetCurrentFieldID();
+    Post(EVENT_MGR_ID, &msg);
+}
+
+void RaCSvrRequestSender::SendHotKeySetNtf(int index, int category, const RaITEMINFO *pItem)
+{
+    RaCSvrEvent_MSG_GAME_HOTKEY_SET_NTF msg;
+    ZeroBody(msg);
+    msg.idx = static_cast<uint8_t>(index);
+    msg.hot_itemCate = category;
+    if (category && pItem)
+    {
+        // Single items by their serial, the others by their type.
+        const bool bSingle = pItem->itemCate == 2 || pItem->itemCate == 105;
+        msg.hot_itemSN = bSingle ? static_cast<int64_t>(pItem->itemSN)
+                                 : static_cast<int64_t>(static_cast<uint32_t>(pItem->itemType));
+    }
+    Post(EVENT_MGR_ID, &msg);
+}
+
+void RaCSvrRequestSender::SendSkillAcquireReq(int idNpc, const std::vector<int32_t> &skills)
+{
+    RaCSvrEvent_MSG_GAME_SKILL_ACQUIRE_REQ msg;
+    ZeroBody(msg);
+    msg.idNpc = idNpc;
+    for (int32_t skill : skills)
+        msg.vecIdAtk.push_back(skill);
+    Post(UI_MGR_ID, &msg);
+}
+
+template <class T>
+int RaCSvrRequestSender::SendNpcItems(int idNpc, const std::vector<RaITEMINFO> &items, bool bEmptyToo)
+{
+    T msg;
+    ZeroBody(msg);
+    constexpr size_t nMax = sizeof(msg.itemList) / sizeof(msg.itemList[0]);
+    static_assert(nMax == NPC_ITEM_MAX, "the shop request holds 20 items");
+    if (items.size() > nMax)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("RaCSvrRequestSender: %u items for NPC %d, at most %u go in one request\n",
+                    static_cast<unsigned int>(items.size()), idNpc, static_cast<unsigned int>(nMax));
+        return 0;
+    }
+    if (items.empty() && !bEmptyToo)
+        return 0;
+    msg.idNpc = idNpc;
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        SBMSG::ITEM_REF ref = {};
+        ItemInfoToItemRef(items[i], ref, -1);
+        std::memcpy(&msg.itemList[i], &ref, sizeof(ref));
+    }
+    Post(EVENT_MGR_ID, &msg);
+    return 1;
+}
+
+int RaCSvrRequestSender::SendBuyFromNpcReq(int idNpc, const std::vector<RaITEMINFO> &items)
+{
+    return SendNpcItems<RaCSvrEvent_MSG_GAME_BUY_FROM_NPC_REQ>(idNpc, items, false);
+}
+
+int RaCSvrRequestSender::SendSellToNpcReq(int idNpc, const std::vector<RaITEMINFO> &items)
+{
+    return SendNpcItems<RaCSvrEvent_MSG_GAME_SELL_TO_NPC_REQ>(idNpc, items, true);
+}
+
+void RaCSvrRequestSender::SendSellItemPriceReq(int idNpc, int kind, int itemType)
+{
+    RaCSvrEvent_MSG_GAME_SELL_ITEM_PRICE_REQ msg;
+    ZeroBody(msg);
+    msg.idNpc = idNpc;
+    const uint32_t top = kind >= 2 && kind <= 5 ? static_cast<uint32_t>(kind) << 24 : 0;
+    msg.idType = top | (static_cast<uint32_t>(itemType) & 0xFFFFFFu);
+    Post(EVENT_MGR_ID, &msg);
+}
+
+void RaCSvrRequestSender::SendBDataToAoiNtf(int value1, int value2)
+{
+    RaCSvrEvent_MSG_GAME_BDATA_TO_AOI_NTF msg;
+    const int32_t record[4] = {0, 1, value1, value2};
+    msg.data.Assign(record, sizeof(record));
+    Post(EVENT_MGR_ID, &msg);
+}
+
+void RaCSvrRequestSender::SendTradeProposeNtf(int idChar)
+{
+    if (m_bMyAvatarDead)
+        return;
+    RaCSvrEvent_MSG_GAME_TRADE_PROPOSE_NTF msg;
+    ZeroBody(msg);
+    msg.idChar = idChar;
+    Post(UI_MGR_ID, &msg);
+}
+
+void RaCSvrRequestSender::SendTradeResponseAns(int answer)
+{
+    if (m_bMyAvatarDead)
+        return;
+    RaCSvrEvent_MSG_GAME_TRADE_RESPONSE_ANS msg;
+    ZeroBody(msg);
+    msg.attend = answer == 1 ? 1 : 0;
+    Post(UI_MGR_ID, &msg);
+}
+
+template <class T> void RaCSvrRequestSender::SendGuildName(int valid, const char *pszName)
+{
+    T msg;
+    ZeroBody(msg);
+    msg.bValid = valid;
+    if (valid)
+        FillText(msg.guildName, pszName, 12);
+    Post(EVENT_MGR_ID, &msg);
+}
+
+void RaCSvrRequestSender::SendGuildNameAns(int valid, const char *pszName)
+{
+    SendGuildName<RaCSvrEvent_MSG_GAME_GUILD_NAME_ANS>(valid, pszName);
+}
+
+void RaCSvrRequestSender::SendGuildNewNameAns(int valid, const char *pszName)
+{
+    SendGuildName<RaCSvrEvent_MSG_GAME_GUILD_NEW_NAME_ANS>(valid, pszName);
+}
+
+void RaCSvrRequestSender::SendLockerMoveItemNtf(int lockerID, int direction, const RaITEMINFO &item)
+{
+    // Item moves and item uses stay at least 0.2 seconds apart.
+    RaCItemUseStatus *pStatus = RaCItemUseStatus::GetSingletonPtr();
+    if (pStatus && pStatus->m_bUsing)
+        return;
+    if (pStatus)
+        pStatus->SetUseStatus(1, 0);
+    RaCSvrEvent_MSG_LOCKER_MOVE_ITEM_NTF msg;
+    ZeroBody(msg);
+    msg.lockerID = lockerID;
+    msg.direct = static_cast<uint8_t>(direction);
+    SBMSG::ITEM_REF_EX ref = {};
+    ItemInfoToItemRefEx(item, ref, -1);
+    std::memcpy(&msg.moveItem, &ref, sizeof(ref));
+    Post(EVENT_MGR_ID, &msg);
+}
+
+void RaCSvrRequestSender::SendEventSystemCouponInputNtf(int eventSN, const char16_t *pszCoupon)
+{
+    RaCSvrEvent_MSG_GAME_EVENT_SYSTEM_COUPON_INPUT_NTF msg;
+    ZeroBody(msg);
+    msg.eventSN = eventSN;
+    static_assert(sizeof(msg.coupon) / sizeof(msg.coupon[0]) > COUPON_UNITS, "the coupon and its zero fit");
+    for (int i = 0; pszCoupon && i < COUPON_UNITS && pszCoupon[i]; ++i)
+        msg.coupon[i] = pszCoupon[i];
+    Post(EVENT_MGR_ID, &msg);
+}
+
+void RaCSvrRequestSender::SendAuctionRegistProductReq(const RaITEMINFO &item, int32_t amountLow, int32_t,
+                                                      int32_t priceLow, int32_t priceHigh, int32_t instantLow,
+                                                      int32_t instantHigh, int period)
+{
+    RaCSvrEvent_MSG_AUCTION_REGIST_PRODUCT_REQ msg;
+    ZeroBody(msg);
+    SBMSG::ITEM_REF_EX ref = {};
+    ItemInfoToItemRefEx(item, ref, -1);
+    std::memcpy(&msg.product, &ref, sizeof(ref));
+    msg.amount = amountLow; // the request carries 32 bits of the amount
+    msg.price = Join64(priceLow, priceHigh);
+    msg.instantSellPrice = Join64(instantLow, instantHigh);
+    msg.period = period;
     Post(EVENT_MGR_ID, &msg);
 }

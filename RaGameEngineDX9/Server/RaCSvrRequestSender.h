@@ -7,14 +7,17 @@
 #pragma once
 
 #include "RaCAccessGameDetails.h"
+#include "RaITEMINFO.h"
 #include "RaSvrRequestMethods.h"
 #include "VaCSingleton.h"
+#include "VaVector3.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 class RaCSvrEventBase;
 
@@ -23,9 +26,11 @@ class RaCSvrRequestSender : public VaCSingleton<RaCSvrRequestSender>, public RaC
   public:
     enum
     {
-        ACCOUNT_ID_SIZE = 28,     // the login account id's bytes and its zero
-        TOKEN_MAX = 32,           // a one-pass token's bytes, without its zero
-        ROTATED_PASSWORD_MAX = 24 // the longest password whose rotated form fits 32 Base64 characters
+        ACCOUNT_ID_SIZE = 28,      // the login account id's bytes and its zero
+        TOKEN_MAX = 32,            // a one-pass token's bytes, without its zero
+        ROTATED_PASSWORD_MAX = 24, // the longest password whose rotated form fits 32 Base64 characters
+        NPC_ITEM_MAX = 20,         // the items of one NPC shop request
+        COUPON_UNITS = 16          // a coupon's characters
     };
 
     RaCSvrRequestSender();
@@ -50,6 +55,27 @@ class RaCSvrRequestSender : public VaCSingleton<RaCSvrRequestSender>, public RaC
     void SendRevivalCharEpStartReq();
     void SendRevivalChar119Req();
     void SendRevivalCharSchoolReq();
+    // Movement: each destination is reported once, a move to where the avatar stands is a stop.
+    void SendMoveNtf(const VaVector3 &from, const VaVector3 &to, int pathMode, int force);
+    void SendStopNtf(const VaVector3 &position);        // only after a move
+    void SendCharDirectNtf(const VaVector3 &direction); // a new, nonzero direction only
+    int SendCharSitDemandNtf(const VaVector3 &position, int chair);
+    void SendWarpDoneNtf();
+    void SendHotKeySetNtf(int index, int category, const RaITEMINFO *pItem);
+    void SendSkillAcquireReq(int idNpc, const std::vector<int32_t> &skills);
+    // 0 (logged) for more items than the request holds; the buy sends nothing for none.
+    int SendBuyFromNpcReq(int idNpc, const std::vector<RaITEMINFO> &items);
+    int SendSellToNpcReq(int idNpc, const std::vector<RaITEMINFO> &items);
+    void SendSellItemPriceReq(int idNpc, int kind, int itemType);
+    void SendBDataToAoiNtf(int value1, int value2);
+    void SendTradeProposeNtf(int idChar); // not while the own avatar is dead
+    void SendTradeResponseAns(int answer);
+    void SendGuildNameAns(int valid, const char *pszName);
+    void SendGuildNewNameAns(int valid, const char *pszName);
+    void SendLockerMoveItemNtf(int lockerID, int direction, const RaITEMINFO &item); // item moves 0.2 s apart
+    void SendEventSystemCouponInputNtf(int eventSN, const char16_t *pszCoupon);
+    void SendAuctionRegistProductReq(const RaITEMINFO &item, int32_t amountLow, int32_t amountHigh, int32_t priceLow,
+                                     int32_t priceHigh, int32_t instantLow, int32_t instantHigh, int period);
     RA_SVR_REQUEST_METHODS
 
     // 32 lower-case hexadecimal digits of the MD5 digest and a zero.
@@ -64,6 +90,11 @@ class RaCSvrRequestSender : public VaCSingleton<RaCSvrRequestSender>, public RaC
     static void Post(int sender, RaCSvrEventBase *pMsg);
     static void FillText(char16_t *pField, const char *pszText, int limit);
     static int64_t Join64(int32_t low, int32_t high);
+    // The truncated x and z of a position; 0 (logged, naming the request) when one is not finite
+    // or does not fit 32 bits.
+    static int ToCell(const VaVector3 &position, int32_t *pX, int32_t *pZ, const char *pszRequest);
+    template <class T> int SendNpcItems(int idNpc, const std::vector<RaITEMINFO> &items, bool bEmptyToo);
+    template <class T> void SendGuildName(int valid, const char *pszName);
     template <class T> static void ZeroBody(T &msg);
 
     char m_szLoginAccountId[ACCOUNT_ID_SIZE];

@@ -30,6 +30,14 @@ def _text(a):
             f"    FillText({f}, {a['name']}, {a['limit']});")
 
 
+def _position(a):
+    fx, fy = a["fields"]
+    return (f"int32_t {a['name']}X = 0, {a['name']}Z = 0;\n"
+            f"    if (!ToCell({a['name']}, &{a['name']}X, &{a['name']}Z, __func__))\n        return;\n"
+            f"    msg.{fx} = static_cast<decltype(msg.{fx})>({a['name']}X);\n"
+            f"    msg.{fy} = static_cast<decltype(msg.{fy})>({a['name']}Z);")
+
+
 # How an argument fills its field: the parameters it takes, and the statement that fills it.
 HOWS = {
     "int": lambda a: ([f"int32_t {a['name']}"], _set(a, a["name"])),
@@ -38,6 +46,10 @@ HOWS = {
     "text": lambda a: ([f"const char *{a['name']}"], _text(a)),
     "int64": lambda a: ([f"int32_t {a['name']}Low", f"int32_t {a['name']}High"],
                         _set(a, f"Join64({a['name']}Low, {a['name']}High)")),
+    "string": lambda a: ([f"const char *{a['name']}"], f"msg.{a['field']} = {a['name']};"),
+    "position": lambda a: ([f"const VaVector3 &{a['name']}"], _position(a)),
+    "itemex": lambda a: ([f"const RaITEMINFO &{a['name']}"], f"ItemInfoToItemRefEx({a['name']}, msg.{a['field']}, -1);"),
+    "itemserial": lambda a: ([f"const RaITEMINFO &{a['name']}"], _set(a, f"{a['name']}.itemSN")),
 }
 
 
@@ -57,6 +69,8 @@ def load(schema):
         for a in r.get("args", []):
             if a["how"] not in HOWS:
                 raise SystemExit(f"requests.json: {r['method']}: unknown way {a['how']}")
+            if a["how"] == "position" and len(a.get("fields", [])) != 2:
+                raise SystemExit(f"requests.json: {r['method']}: position {a['name']} without its two fields")
             if a["how"] == "text" and not isinstance(a.get("limit"), int):
                 raise SystemExit(f"requests.json: {r['method']}: text {a['name']} without a limit")
     return requests
@@ -80,7 +94,7 @@ def gen_header(requests):
 
 
 def gen_source(requests):
-    out = [BANNER, '#include "RaCSvrRequestSender.h"\n#include "RaSvrEventClasses.h"\n\n']
+    out = [BANNER, '#include "RaCSvrRequestSender.h"\n#include "RaItemRef.h"\n#include "RaSvrEventClasses.h"\n\n']
     for r in requests:
         out.append(f"void RaCSvrRequestSender::{signature(r)}\n{{\n")
         out.append(f"    RaCSvrEvent_{r['message']} msg;\n    ZeroBody(msg);\n")
