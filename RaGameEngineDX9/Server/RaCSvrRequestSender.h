@@ -111,5 +111,5 @@ template <class T> void RaCSvrRequestSender::ZeroBody(T &msg)
 {
     typedef typename T::Traits::Body Body;
     if constexpr (std::is_trivially_copyable_v<Body> && !std::is_empty_v<Body>)
-        std::memset(static_cast<Body *>(&msg), 0, sizeof(Body));
+        std::memset(static_cast<void *>(static_cast<Body *>(&msg)), 0, sizeof(Body));
 }
