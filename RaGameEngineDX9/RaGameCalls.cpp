@@ -4,7 +4,9 @@
 
 #include "RaCEnvDB.h"
 #include "RaCItemDB.h"
+#include "RaCMyContinueMovie.h"
 #include "RaCServer.h"
+#include "RaCSvrRequestSender.h"
 
 namespace
 {
@@ -54,6 +56,33 @@ void ServerProcess()
         server->Update();
 }
 
+// The continue movies' revival requests, while the server object and its sender exist (1 when
+// sent).
+int RequestEpisodeStartRevival()
+{
+    RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr();
+    if (!sender)
+        return 0;
+    sender->SendRevivalCharEpStartReq();
+    return 1;
+}
+
+int RequestSchoolRevival()
+{
+    RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr();
+    if (!sender)
+        return 0;
+    sender->SendRevivalCharSchoolReq();
+    return 1;
+}
+
+// The request sender marks the own continue movie before a revival request goes.
+void SetMyContinueMovieRequested(int requested)
+{
+    if (RaCMyContinueMovie *movie = RaCMyContinueMovie::GetSingletonPtr())
+        movie->SetRequested(requested);
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -63,6 +92,9 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnFindAreaInfo = &FindAreaInfo;
     calls.pfnFindEpisodeMode = &FindEpisodeMode;
     calls.pfnServerProcess = &ServerProcess;
+    calls.pfnRequestEpisodeStartRevival = &RequestEpisodeStartRevival;
+    calls.pfnRequestSchoolRevival = &RequestSchoolRevival;
+    calls.pfnSetMyContinueMovieRequested = &SetMyContinueMovieRequested;
     return calls;
 }
 } // namespace

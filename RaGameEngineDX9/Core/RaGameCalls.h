@@ -10,6 +10,7 @@
 #include "VaVector2.h"
 #include "VaVector3.h"
 
+#include <cstdint>
 #include <vector>
 
 class QxIObject;
@@ -87,6 +88,12 @@ struct RaGAMECALLS
     // The own avatar's item inventory, which the server object keeps for its offline answers;
     // null entry while the own avatar's class does not exist.
     RaCItemInventory *(*pfnGetOwnInventory)(QxIObject *avatar);
+    // The own avatar's state word (0 when it is free to act); 0 while the own avatar's class does
+    // not exist, 1 with the state.
+    int (*pfnGetOwnAvatarState)(QxIObject *avatar, int32_t *state);
+    // The own continue movie's mark that it asked for a revival, set by the request sender
+    // before a revival request goes.
+    void (*pfnSetMyContinueMovieRequested)(int requested);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -2,6 +2,7 @@
 
 #include "RaCSvrEventHandler.h"
 #include "RaCSvrEventSocket.h"
+#include "RaCSvrRequestSender.h"
 #include "RaSvrEventClasses.h"
 #include "RaSvrEventTable.h"
 #include "WQNet.h"
@@ -82,8 +83,8 @@ template <class TBody> void TargetsToServerIds(RaCServer *pServer, TBody &body)
 } // namespace
 
 RaCServer::RaCServer()
-    : m_pSocket(nullptr), m_idOwnServer(0), m_pOwnInventory(nullptr), m_bOnline(1), m_fEchoTimer(0.0f),
-      m_pHandler(nullptr)
+    : m_pSocket(nullptr), m_idOwnServer(0), m_pOwnInventory(nullptr), m_bOnline(1),
+      m_pRequestSender(new RaCSvrRequestSender()), m_fEchoTimer(0.0f), m_pHandler(nullptr)
 {
     CreateSvrEventStorages();
 }
@@ -101,6 +102,7 @@ RaCServer::~RaCServer()
             RaCSvrEventHandler::SetServer(nullptr);
         delete m_pHandler;
     }
+    delete m_pRequestSender;
 }
 
 const KoCRTClass *RaCServer::GetRTClass() const
@@ -384,6 +386,11 @@ RaCSvrIdRegistry &RaCServer::GetRegistry()
 RaCSvrEventSocket *RaCServer::GetConnection() const
 {
     return m_pSocket;
+}
+
+RaCSvrRequestSender &RaCServer::GetRequestSender()
+{
+    return *m_pRequestSender;
 }
 
 void RaCServer::PrepareRequest(RaCSvrEventBase *pMsg)

@@ -18,6 +18,7 @@ class RaCItemInventory;
 class RaCSvrEventBase;
 class RaCSvrEventHandler;
 class RaCSvrEventSocket;
+class RaCSvrRequestSender;
 
 class RaCServer : public RaCBaseMgr<RaCServer>
 {
@@ -63,6 +64,7 @@ class RaCServer : public RaCBaseMgr<RaCServer>
     void ToServerIdByKind(int32_t kind, int32_t *pId);
     RaCSvrIdRegistry &GetRegistry();
     RaCSvrEventSocket *GetConnection() const;
+    RaCSvrRequestSender &GetRequestSender();
 
     void PrepareRequest(RaCSvrEventBase *pMsg); // the own ids, the link time and the server ids
     void AfterSend(RaCSvrEventBase *pMsg);
@@ -80,6 +82,7 @@ class RaCServer : public RaCBaseMgr<RaCServer>
     RaCItemInventory *m_pOwnInventory; // the own avatar's; not owned
     int32_t m_bOnline;
     RaCSvrIdRegistry m_Registry;
-    float m_fEchoTimer;             // seconds since the last echo
-    RaCSvrEventHandler *m_pHandler; // owned, between Init and Finish
+    RaCSvrRequestSender *m_pRequestSender; // owned, for the object's life
+    float m_fEchoTimer;                    // seconds since the last echo
+    RaCSvrEventHandler *m_pHandler;        // owned, between Init and Finish
 };

@@ -7,8 +7,10 @@
 #include "RaCGameBalanceNull.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCItemUseStatus.h"
+#include "RaCMyContinueMovie.h"
 #include "RaCObjectFactory.h"
 #include "RaCServer.h"
+#include "RaCSvrRequestSender.h"
 #include "KoStr.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
@@ -137,6 +139,29 @@ TEST(RaGameEngineDX9Test, TheStartUpCallsLoadTheDataTables)
     }
     EXPECT_EQ(nullptr, RaFindStartUpCall(RASTARTUP_END));
     EXPECT_EQ(0, engine->Release());
+}
+
+// The continue movies reach the server object's request sender through the table of calls; each
+// revival request marks the own continue movie first.
+TEST(RaGameEngineDX9Test, TheContinueMoviesRevivalRequestsReachTheSender)
+{
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnRequestEpisodeStartRevival);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnRequestSchoolRevival);
+    RaCObjectFactory factory;
+    std::unique_ptr<QxIObject> movie(factory.NewObject(51));
+    ASSERT_NE(nullptr, RaCMyContinueMovie::GetSingletonPtr());
+    EXPECT_EQ(0, g_RaGameCalls.pfnRequestEpisodeStartRevival()); // no server object: nothing
+    EXPECT_EQ(0, RaCMyContinueMovie::GetSingletonPtr()->IsRequested());
+    {
+        std::unique_ptr<QxIObject> server(factory.NewObject(8));
+        ASSERT_NE(nullptr, RaCSvrRequestSender::GetSingletonPtr());
+        EXPECT_EQ(1, g_RaGameCalls.pfnRequestEpisodeStartRevival());
+        EXPECT_EQ(1, RaCMyContinueMovie::GetSingletonPtr()->IsRequested());
+        RaCMyContinueMovie::GetSingletonPtr()->SetRequested(0);
+        EXPECT_EQ(1, g_RaGameCalls.pfnRequestSchoolRevival());
+        EXPECT_EQ(1, RaCMyContinueMovie::GetSingletonPtr()->IsRequested());
+    }
+    EXPECT_EQ(nullptr, RaCSvrRequestSender::GetSingletonPtr());
 }
 
 // The global API's field functions reach the environment table.

@@ -370,8 +370,8 @@ void Prepared(RaCServer &server, const char *name, const std::function<void(T &)
     T expected;
     if constexpr (std::is_trivially_copyable_v<Body>)
     {
-        std::memset(static_cast<Body *>(&request), 0, sizeof(Body));
-        std::memset(static_cast<Body *>(&expected), 0, sizeof(Body));
+        std::memset(static_cast<void *>(static_cast<Body *>(&request)), 0, sizeof(Body));
+        std::memset(static_cast<void *>(static_cast<Body *>(&expected)), 0, sizeof(Body));
     }
     fill(request);
     fill(expected);
