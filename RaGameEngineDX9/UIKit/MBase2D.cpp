@@ -148,22 +148,12 @@ MIBase2D *MBase2D::Child(MPOSITION position)
     return static_cast<MIBase2D *>(position->item);
 }
 
-template <typename Action> void MBase2D::ForEachChild(Action action)
-{
-    std::vector<MIBase2D *> children;
-    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next)
-    {
-        children.push_back(Child(p));
-        Child(p)->AddRef();
-    }
-    for (MIBase2D *child : children)
-    {
-        action(child);
-        child->Release();
-    }
-}
-
 // Persistence.
+
+int32_t MBase2D::ReadProperty(const MChunkHeader *header, MStream *stream, void *field, int32_t size)
+{
+    return ReadField(header, stream, field, size);
+}
 
 int32_t MBase2D::OnChildChunk(const MClassRecord *record, const MChunkHeader *header, MStream *stream, MIObject **out)
 {

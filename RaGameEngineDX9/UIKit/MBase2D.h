@@ -11,6 +11,8 @@
 #include "MObject.h"
 #include "MString.h"
 
+#include <vector>
+
 class MIPageContext;
 
 class MBase2D : public MObject, public MIBase2D, public MINotifySink, public MIInput, public MIProperties
@@ -186,6 +188,9 @@ class MBase2D : public MObject, public MIBase2D, public MINotifySink, public MII
     // The parent that takes the mouse events this object passes on (null when none) and pt in its
     // coordinates.
     MBase2D *MouseParent(const POINT *pt, POINT *converted);
+    // Reads a fixed-size property chunk; one too short for the field is refused (logged) with -1
+    // before anything is read.
+    static int32_t ReadProperty(const MChunkHeader *header, MStream *stream, void *field, int32_t size);
     // Calls action on every child, in order; a child may leave the list meanwhile.
     template <typename Action> void ForEachChild(Action action);
 
@@ -198,3 +203,18 @@ class MBase2D : public MObject, public MIBase2D, public MINotifySink, public MII
     MIPageContext *m_pPageContext;
     MINode *m_pParent;
 };
+
+template <typename Action> inline void MBase2D::ForEachChild(Action action)
+{
+    std::vector<MIBase2D *> children;
+    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next)
+    {
+        children.push_back(Child(p));
+        Child(p)->AddRef();
+    }
+    for (MIBase2D *child : children)
+    {
+        action(child);
+        child->Release();
+    }
+}

@@ -267,7 +267,8 @@ int32_t MDib::ReadChildren(MStream *stream, int32_t size)
         return Refused(what, "the size is out of range");
     if (!empty && (!LoadableDepth(header.bitsPerPixel) || MDibFormatBits(header.format) != header.bitsPerPixel))
         return Refused(what, "the depth and format do not go together");
-    if (empty && (header.bitsPerPixel < 0 || header.bitsPerPixel > 32 || header.format < 0 || header.format > 6))
+    if (empty && (header.bitsPerPixel < 0 || header.bitsPerPixel > 32 || header.format < 0 || header.format > 6 ||
+                  (header.format != MDIB_NONE && MDibFormatBits(header.format) != header.bitsPerPixel)))
         return Refused(what, "the depth or format is out of range");
     if (header.paletteCount < 0 || header.paletteCount > 256 ||
         (header.bitsPerPixel <= 8 && header.paletteCount > (1 << header.bitsPerPixel)))
@@ -496,7 +497,9 @@ void MDib::CopyFrom(MIDib *source)
     const uint8_t *bits = static_cast<const MIDib *>(source)->GetBits();
     if (bits && !m_Bits.empty())
         std::memcpy(m_Bits.data(), bits, std::min<size_t>(m_Bits.size(), static_cast<size_t>(source->GetImageSize())));
-    m_nFormat = source->GetFormat();
+    // A format code that does not fit the depth would make conversions read past the rows.
+    const int32_t format = source->GetFormat();
+    m_nFormat = MDibFormatBits(format) == m_nBitsPerPixel ? format : MDibFormatOfBits(m_nBitsPerPixel);
     m_nFlags = source->GetFlags();
 }
 
@@ -865,7 +868,7 @@ bool MDib::ConvertFormat(int32_t code)
                            (from == MDIB_555 && (code == MDIB_565 || code == MDIB_BGR24)) ||
                            (from == MDIB_565 && (code == MDIB_555 || code == MDIB_BGR24)) ||
                            (from == MDIB_BGR24 && (code == MDIB_555 || code == MDIB_565));
-    if (!supported || m_Bits.empty())
+    if (!supported || m_Bits.empty() || MDibFormatBits(from) != m_nBitsPerPixel)
         return false;
     const int32_t bits = MDibFormatBits(code);
     const int32_t bytes = bits / 8;

@@ -63,7 +63,9 @@ class MIBase2D : public MINode
     virtual void DrawOnScreen(MRenderer *renderer, const POINT *pt) = 0;
     virtual void DrawHandles(MRenderer *renderer, const POINT *offset) = 0;
     virtual void ResizeByHandle(int32_t code, const POINT *pt) = 0;
-    virtual void ApplyToMatching(int32_t a, int32_t b, int32_t c, int32_t d) = 0;
+    // On this object and every descendant that matches (matchKind 0 name, 1 class id, 2 subclass
+    // id, 3 control id): action 0 SetName, 1 SetSubclassHigh, 2 SetSubclassID, 3 SetControlID.
+    virtual void ApplyToMatching(int32_t action, const void *value, int32_t matchKind, const void *match) = 0;
 
   protected:
     ~MIBase2D() = default;

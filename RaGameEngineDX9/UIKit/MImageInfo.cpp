@@ -124,13 +124,8 @@ bool MImageInfo::UsesResource(MIResource *resource)
     MIResource2D *played = m_pPlayer->GetResource();
     if (!played)
         return false;
-    void *found = nullptr;
-    bool uses = false;
-    if (played->QueryInterface(&MIID_RESOURCE, &found))
-    {
-        uses = static_cast<MIResource *>(found) == resource;
-        static_cast<MIResource *>(found)->Release();
-    }
+    // Any interface of the played resource's object counts.
+    const bool uses = MSameResource(played, resource);
     played->Release();
     return uses;
 }

@@ -186,6 +186,6 @@ void MRectBaseVector::ResizeByHandle(int32_t code, const POINT *pt)
     SetRect(&rect);
 }
 
-void MRectBaseVector::ApplyToMatching(int32_t, int32_t, int32_t, int32_t)
+void MRectBaseVector::ApplyToMatching(int32_t, const void *, int32_t, const void *)
 {
 }

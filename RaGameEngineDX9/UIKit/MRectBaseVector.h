@@ -33,7 +33,7 @@ class MRectBaseVector : public MBase2D
     bool HitTestHandle(const POINT *pt, int32_t *code) override;
     void DrawHandles(MRenderer *renderer, const POINT *offset) override;
     void ResizeByHandle(int32_t code, const POINT *pt) override;
-    void ApplyToMatching(int32_t a, int32_t b, int32_t c, int32_t d) override;
+    void ApplyToMatching(int32_t action, const void *value, int32_t matchKind, const void *match) override;
 
   protected:
     // The rectangle ordered and moved by the position: in the parent's coordinates.

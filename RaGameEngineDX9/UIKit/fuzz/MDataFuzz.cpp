@@ -1,16 +1,17 @@
 // Random bytes read twice, through a buffered stream over memory: as a page's data node (a
 // top-level chunk header, then the MData payload with nested data nodes, node collections and
-// resource collections), and as a whole page through LoadFromStream, whose controls are rectangle
-// objects of a control family (so unregistered subclasses take the family fallback) and which is
-// then given input and drawn without a renderer. The same bytes are also read as a BMP file, a
-// TGA file and a bitmap's chunk payload, and what loads is converted, cropped and saved again. A read may fail but must
-// never crash, overrun, loop or nest without bound, and every object it made must be gone once the page is released.
+// resource collections), and as a whole page through LoadFromStream, whose controls are the kit's
+// own (statics, frames, progress bars; unregistered subclasses take the family fallback) and which
+// is then given input and drawn without a renderer. The same bytes are also read as a BMP file, a
+// TGA file and a bitmap's chunk payload, and what loads is converted, cropped and saved again. A
+// read may fail but must never crash, overrun, loop or nest without bound, and every object it made
+// must be gone once the page is released.
 #include "KoLogger3.h"
 #include "MBufferedStream.h"
 #include "MClassRecord.h"
 #include "MData.h"
 #include "MDib.h"
-#include "MKitClasses.h"
+#include "MKitControlClasses.h"
 #include "MMemoryReadStream.h"
 #include "MMemoryWriteStream.h"
 #include "MPage.h"
@@ -27,14 +28,6 @@ namespace
 void Discard(const char *, void *)
 {
 }
-
-MObject *CreateRect()
-{
-    return new MRectObject;
-}
-
-// Stands for the kit's controls until their classes are registered with the kit's own.
-MClassRecord s_FuzzControl("MFuzzControl", &MRectObject::s_Class, CreateRect, 0x02010000);
 
 void ReadPage(const uint8_t *data, size_t size)
 {
@@ -112,7 +105,7 @@ void ReadBitmaps(const uint8_t *data, size_t size)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     PlatformSetDebugSink(&Discard, nullptr); // bad chunks are logged; the log is not what is tested
-    MRegisterKitClasses();
+    MRegisterKitControlClasses();
     return 0;
 }
 

@@ -530,6 +530,18 @@ TEST_F(MDibChunk, BadPayloadsAreRefusedBeforeAnyBufferIsMade)
         EXPECT_EQ(-1, MTestReadPayload(dib, c.payload, c.size));
         EXPECT_NE(std::string::npos, log.Text().find("Bitmap chunk"));
     }
+    // An empty bitmap whose format code does not fit its depth would mislead later conversions.
+    MDib empty;
+    std::string mismatched = MTestPayload(empty);
+    const int32_t bits = 8, format = MDIB_555;
+    std::memcpy(&mismatched[8], &bits, 4);
+    std::memcpy(&mismatched[16], &format, 4);
+    {
+        DebugCapture log;
+        MDib dib;
+        EXPECT_EQ(-1, MTestReadPayload(dib, mismatched, 40));
+    }
+
     MDib dib;
     EXPECT_EQ(56, MTestReadPayload(dib, bytes, 60)); // room to spare is the caller's to skip
     EXPECT_EQ(MTestBits(good), MTestBits(dib));

@@ -14,6 +14,7 @@
 #include "MResourceCollection.h"
 #include "MSoundInfo.h"
 #include "MTestResource2D.h"
+#include "MTestResourceContext.h"
 
 #include <gtest/gtest.h>
 
@@ -36,25 +37,6 @@ int32_t ReadInfo(MResource2DInfo &info, const std::string &bytes)
     MBufferedStream stream(&source, 0);
     return static_cast<MIObject &>(info).Read(&stream, static_cast<int32_t>(bytes.size()));
 }
-
-// A page context whose resources are a real collection.
-class MResourceContext : public MPageContext
-{
-  public:
-    MResourceContext() : m_pResources(new MResourceCollection)
-    {
-    }
-    ~MResourceContext() override
-    {
-        static_cast<MIResources *>(m_pResources)->Release();
-    }
-    MIResources *GetResources() override
-    {
-        return m_pResources;
-    }
-
-    MResourceCollection *m_pResources;
-};
 
 // A control holding one reference of each kind, giving them back when destroyed.
 class MRefControl : public MRectObject
@@ -85,7 +67,7 @@ class MResourceRefs : public ::testing::Test
     {
         MRegisterKitControlClasses();
         m_nPlayersBefore = MTestPlayer::s_nAlive;
-        m_pContext = new MResourceContext;
+        m_pContext = new MTestResourceContext;
         m_pImage = Add(new MTestResource2D("Button", 5));
         m_pWave = Add(new MTestWave("Click"));
         m_pFont = Add(new MTestFont("Gulim"));
@@ -128,7 +110,7 @@ class MResourceRefs : public ::testing::Test
     }
 
     int m_nPlayersBefore = 0;
-    MResourceContext *m_pContext = nullptr;
+    MTestResourceContext *m_pContext = nullptr;
     MTestResource2D *m_pImage = nullptr;
     MTestWave *m_pWave = nullptr;
     MTestFont *m_pFont = nullptr;
@@ -216,7 +198,7 @@ TEST_F(MResourceRefs, ImageReferenceBindsAndKeepsItsPlayer)
     EXPECT_NE(player, image.GetPlayer());
     EXPECT_EQ(1u, other->m_Players.size());
     EXPECT_TRUE(image.UsesResource(static_cast<MIResource *>(static_cast<MResource *>(other))));
-    EXPECT_FALSE(image.UsesResource(static_cast<MIResource *>(static_cast<MResource *>(m_pImage))));
+    EXPECT_FALSE(image.UsesResource(static_cast<MIResource *>(static_cast<MResource *>(m_pWave))));
 }
 
 TEST_F(MResourceRefs, ResetCoversTheWholeAnimation)

@@ -107,6 +107,7 @@ int32_t MTestResource2D::Count() const
 }
 
 int MTestPlayer::s_nAlive = 0;
+std::vector<std::string> MTestPlayer::s_Draws;
 
 MTestPlayer::MTestPlayer(MTestResource2D *resource, const MPlayRange *range)
     : m_pResource(resource), m_Range(*range), m_nFrame(range->start)
@@ -194,6 +195,14 @@ void MTestPlayer::Advance(int32_t ms)
 
 void MTestPlayer::Draw(MRenderer *, const POINT *position, const RECT *source)
 {
+    MString name;
+    m_pResource->GetName(&name);
+    std::string draw = std::string(static_cast<const char *>(name)) + "@(" + std::to_string(position->x) + "," +
+                       std::to_string(position->y) + ")";
+    if (source)
+        draw += " src(" + std::to_string(source->left) + "," + std::to_string(source->top) + "," +
+                std::to_string(source->right) + "," + std::to_string(source->bottom) + ")";
+    s_Draws.push_back(draw);
     m_Calls.push_back("Draw(" + std::to_string(position->x) + "," + std::to_string(position->y) +
                       (source ? ",src)" : ")"));
 }

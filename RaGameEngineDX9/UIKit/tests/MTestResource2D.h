@@ -50,6 +50,8 @@ class MTestPlayer : public MUnknown, public MIPlayer
 {
   public:
     static int s_nAlive;
+    // Every Draw of every player: "name@(x,y)", with " src(l,t,r,b)" when a source is given.
+    static std::vector<std::string> s_Draws;
 
     MTestPlayer(MTestResource2D *resource, const MPlayRange *range);
     ~MTestPlayer() override;
