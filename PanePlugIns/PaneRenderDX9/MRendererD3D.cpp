@@ -1,15 +1,49 @@
 #include "MRendererD3D.h"
 
+#include "MBufferedStream.h"
+#include "MDib.h"
+#include "MIImageTexture.h"
+#include "MMemoryReadStream.h"
 #include "MRenderCallback.h"
+#include "MVideoWindowDx.h"
 #include "MWindowInfo.h"
 
 #include "Platform/Base/WinBase.h"
+#include "Platform/Window/WinGdi.h"
 #include "Platform/Window/WinUser.h"
+
+#include <cmath>
+#include <new>
+#include <utility>
+#include <vector>
 
 namespace
 {
 // Create's device: the SDK version the renderer was built against.
 const UINT RENDERER_SDK_VERSION = 31;
+
+// The kit's render-state kinds, in their order.
+const D3DRENDERSTATETYPE KIT_RENDER_STATES[] = {D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND, D3DRS_DESTBLEND,
+                                                D3DRS_FILLMODE,         D3DRS_LIGHTING, D3DRS_ZENABLE,
+                                                D3DRS_TEXTUREFACTOR};
+const int32_t KIT_FILL_MODE = 3;
+
+// Each of red, green and blue halfway to white (light) or to black (dark), alpha 0.
+uint32_t LightColour(uint32_t colour)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= (((((colour >> shift) & 0xFF) + 255) / 2) & 0xFF) << shift;
+    return out;
+}
+
+uint32_t DarkColour(uint32_t colour)
+{
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= ((((colour >> shift) & 0xFF) / 2) & 0xFF) << shift;
+    return out;
+}
 } // namespace
 
 MRendererD3D::MRendererD3D() = default;
@@ -155,14 +189,26 @@ void MRendererD3D::Clear()
         m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, m_clrClear, 1.0f, 0);
 }
 
-bool MRendererD3D::SetRenderState(int32_t, int32_t)
+bool MRendererD3D::SetRenderState(int32_t kind, int32_t value)
 {
-    return false;
+    if (kind < 0 || kind > 6)
+        return true;
+    if (!m_pDevice)
+        return false;
+    const DWORD device = kind == KIT_FILL_MODE ? DWORD(value + 1) : DWORD(value);
+    return SUCCEEDED(m_pDevice->SetRenderState(KIT_RENDER_STATES[kind], device));
 }
 
-bool MRendererD3D::GetRenderState(int32_t, int32_t *)
+bool MRendererD3D::GetRenderState(int32_t kind, int32_t *out)
 {
-    return false;
+    // The alpha-blend switch is only ever set.
+    if (kind < 1 || kind > 6)
+        return true;
+    DWORD value = 0;
+    if (!m_pDevice || !out || FAILED(m_pDevice->GetRenderState(KIT_RENDER_STATES[kind], &value)))
+        return false;
+    *out = kind == KIT_FILL_MODE ? int32_t(value) - 1 : int32_t(value);
+    return true;
 }
 
 int32_t MRendererD3D::GetFrameTime()
@@ -172,12 +218,12 @@ int32_t MRendererD3D::GetFrameTime()
 
 bool MRendererD3D::BeginSprite()
 {
-    return false;
+    return m_pSprite && m_pSprite->Begin(D3DXSPRITE_ALPHABLEND) == 0;
 }
 
 int32_t MRendererD3D::EndSprite()
 {
-    return E_NOTIMPL;
+    return m_pSprite ? m_pSprite->End() : D3DERR_INVALIDCALL;
 }
 
 int32_t MRendererD3D::Present()
@@ -221,24 +267,101 @@ RECT *MRendererD3D::GetScreenRect(RECT *out)
     return out;
 }
 
-int32_t MRendererD3D::SetSpriteTransform(int32_t, const D3DXMATRIX *)
+int32_t MRendererD3D::SetSpriteTransform(int32_t kind, const D3DXMATRIX *matrix)
 {
-    return E_NOTIMPL;
+    if (kind != 1 && kind != 2)
+        return kind - 2;
+    if (!m_pSprite)
+        return D3DERR_INVALIDCALL;
+    return kind == 1 ? m_pSprite->SetWorldViewRH(nullptr, matrix) : m_pSprite->SetTransform(matrix);
 }
 
-int32_t MRendererD3D::GetSpriteTransform(int32_t, D3DXMATRIX *)
+int32_t MRendererD3D::GetSpriteTransform(int32_t kind, D3DXMATRIX *out)
 {
-    return E_NOTIMPL;
+    if (kind != 2)
+        return kind - 2;
+    return m_pSprite ? m_pSprite->GetTransform(out) : D3DERR_INVALIDCALL;
 }
 
-int32_t MRendererD3D::DrawImage(MIUnknown *, const POINT *, const POINT *, const RECT *, uint32_t)
+int32_t MRendererD3D::DrawImage(MIUnknown *image, const POINT *position, const POINT *centre, const RECT *source,
+                                uint32_t colour)
 {
-    return E_NOTIMPL;
+    MIImageTexture *texture = nullptr;
+    if (!image || !position || !image->QueryInterface(&MIID_IMAGE_TEXTURE, reinterpret_cast<void **>(&texture)))
+        return D3DERR_INVALIDCALL;
+    const D3DXVECTOR3 middle = {centre ? float(centre->x) : 0.0f, centre ? float(centre->y) : 0.0f, 0.0f};
+    const RECT whole = {0, 0, texture->GetWidth(), texture->GetHeight()};
+    const D3DXVECTOR3 place = {float(position->x), float(position->y), 0.0f};
+    HRESULT hr = m_pSprite ? m_pSprite->Begin(D3DXSPRITE_ALPHABLEND) : D3DERR_INVALIDCALL;
+    if (SUCCEEDED(hr))
+    {
+        // Every image is a sprite batch of its own.
+        m_pSprite->Draw(texture->GetTexture(), source ? source : &whole, centre ? &middle : nullptr, &place, colour);
+        hr = m_pSprite->End();
+    }
+    texture->Release();
+    return hr;
 }
 
-int32_t MRendererD3D::DrawShape(int32_t, const POINT *, int32_t, uint32_t, int32_t)
+int32_t MRendererD3D::DrawShape(int32_t shape, const POINT *points, int32_t count, uint32_t colour, int32_t style)
 {
-    return E_NOTIMPL;
+    if (shape == SHAPE_RECT)
+    {
+        if (count != 2 || !points)
+            return 0;
+        const RECT rect = {points[0].x, points[0].y, points[1].x, points[1].y};
+        if (style == STYLE_FRAME)
+            return DrawFrame(rect, 1, 0, colour);
+        if (style == STYLE_FILL)
+            return FillRect(rect, colour);
+        return style - 2;
+    }
+    if (shape != SHAPE_POLYLINE)
+        return shape - 2;
+    if (!m_pLine || count < 2 || !points)
+        return 0;
+    std::vector<D3DXVECTOR2> line(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        line[size_t(i)] = {float(points[i].x), float(points[i].y)};
+    m_pLine->Begin();
+    m_pLine->Draw(line.data(), DWORD(count), colour);
+    return m_pLine->End();
+}
+
+int32_t MRendererD3D::FillRect(const RECT &rect, uint32_t colour)
+{
+    // A clear of the target: the pixels are replaced, alpha included, whatever the blending.
+    if (!m_pDevice || std::abs(rect.right - rect.left) < 1 || std::abs(rect.bottom - rect.top) < 1)
+        return 0;
+    const D3DRECT clear = {rect.left, rect.top, rect.right, rect.bottom};
+    return m_pDevice->Clear(1, &clear, D3DCLEAR_TARGET, colour, 1.0f, 0);
+}
+
+int32_t MRendererD3D::DrawFrame(RECT rect, int32_t thickness, uint32_t flags, uint32_t colour)
+{
+    if (rect.left > rect.right)
+        std::swap(rect.left, rect.right);
+    if (rect.top > rect.bottom)
+        std::swap(rect.top, rect.bottom);
+    if (!m_pDevice || rect.right - rect.left < 1 || rect.bottom - rect.top < 1 || thickness == 0)
+        return 0;
+    // A positive thickness lies outside the rectangle, a negative one inside.
+    const LONG t = std::abs(thickness);
+    if (thickness > 0)
+        rect = {rect.left - t, rect.top - t, rect.right + t, rect.bottom + t};
+    uint32_t topLeft = colour, bottomRight = colour;
+    if (flags & 1)
+        topLeft = LightColour(colour), bottomRight = DarkColour(colour);
+    else if (flags & 2)
+        topLeft = DarkColour(colour), bottomRight = LightColour(colour);
+    const D3DRECT edges[] = {{rect.left, rect.top, rect.right, rect.top + t},
+                             {rect.left, rect.top, rect.left + t, rect.bottom},
+                             {rect.left, rect.bottom - t, rect.right, rect.bottom},
+                             {rect.right - t, rect.top, rect.right, rect.bottom}};
+    HRESULT hr = D3D_OK;
+    for (int i = 0; i < 4 && SUCCEEDED(hr); ++i)
+        hr = m_pDevice->Clear(1, &edges[i], D3DCLEAR_TARGET, i < 2 ? topLeft : bottomRight, 1.0f, 0);
+    return hr;
 }
 
 void MRendererD3D::Reserved21(int32_t)
@@ -255,9 +378,13 @@ bool MRendererD3D::CreateFont(void **)
     return false;
 }
 
-bool MRendererD3D::CreateVideoWindow(void **)
+bool MRendererD3D::CreateVideoWindow(void **out)
 {
-    return false;
+    if (!out)
+        return false;
+    MVideoWindowDx *window = new (std::nothrow) MVideoWindowDx;
+    *out = window ? static_cast<MIVideoWindow *>(window) : nullptr;
+    return window != nullptr;
 }
 
 bool MRendererD3D::GetCursorPos(POINT *out)
@@ -269,9 +396,71 @@ bool MRendererD3D::GetCursorPos(POINT *out)
     return true;
 }
 
-bool MRendererD3D::RenderToBitmap(int32_t, int32_t, int32_t, MDib **)
+namespace
 {
-    return false;
+// The bitmap format codes and their Direct3D formats.
+D3DFORMAT DibFormat(int32_t code)
+{
+    switch (code)
+    {
+    case 1:
+        return D3DFMT_P8;
+    case 3:
+        return D3DFMT_X1R5G5B5;
+    case 4:
+        return D3DFMT_R5G6B5;
+    case 5:
+        return D3DFMT_R8G8B8;
+    case 6:
+        return D3DFMT_A8R8G8B8;
+    default:
+        return D3DFMT_UNKNOWN;
+    }
+}
+} // namespace
+
+bool MRendererD3D::RenderToBitmap(int32_t width, int32_t height, int32_t format, MDib **out)
+{
+    IDirect3DTexture9 *texture = nullptr;
+    if (!m_pDevice || !out || width <= 0 || height <= 0 ||
+        FAILED(m_pDevice->CreateTexture(UINT(width), UINT(height), 1, D3DUSAGE_RENDERTARGET, DibFormat(format),
+                                        D3DPOOL_DEFAULT, &texture, nullptr)))
+        return false;
+    IDirect3DSurface9 *surface = nullptr;
+    D3DSURFACE_DESC desc = {};
+    if (FAILED(texture->GetSurfaceLevel(0, &surface)) || FAILED(surface->GetDesc(&desc)))
+    {
+        if (surface)
+            surface->Release();
+        texture->Release();
+        return false;
+    }
+    ID3DXRenderToSurface *target = nullptr;
+    if (SUCCEEDED(
+            D3DXCreateRenderToSurface(m_pDevice, desc.Width, desc.Height, desc.Format, TRUE, D3DFMT_D16, &target)))
+    {
+        if (SUCCEEDED(target->BeginScene(surface, nullptr)))
+        {
+            if (m_pCallback)
+                m_pCallback->Draw();
+            target->EndScene(D3DX_FILTER_NONE);
+        }
+        target->Release();
+    }
+    ID3DXBuffer *buffer = nullptr;
+    const bool saved = SUCCEEDED(D3DXSaveSurfaceToFileInMemory(&buffer, D3DXIFF_BMP, surface, nullptr, nullptr));
+    if (saved)
+    {
+        MDib *dib = new MDib;
+        MMemoryReadStream source(buffer->GetBufferPointer(), int32_t(buffer->GetBufferSize()));
+        MBufferedStream stream(&source, 4096);
+        dib->LoadBMP(&stream);
+        *out = dib;
+        buffer->Release();
+    }
+    surface->Release();
+    texture->Release();
+    return saved;
 }
 
 bool MRendererD3D::BeginScene()
@@ -319,33 +508,61 @@ bool MRendererD3D::CreateMorph(void **)
     return false;
 }
 
-int32_t MRendererD3D::SetTransform(int32_t, const D3DXMATRIX *)
+namespace
 {
-    return E_NOTIMPL;
+// The kit's transform kinds 0 to 2.
+const D3DTRANSFORMSTATETYPE KIT_TRANSFORMS[] = {D3DTS_PROJECTION, D3DTS_VIEW, D3DTS_WORLD};
+} // namespace
+
+int32_t MRendererD3D::SetTransform(int32_t kind, const D3DXMATRIX *matrix)
+{
+    if (kind < 0 || kind > 2)
+        return kind - 2;
+    return m_pDevice ? m_pDevice->SetTransform(KIT_TRANSFORMS[kind], matrix) : D3DERR_INVALIDCALL;
 }
 
-int32_t MRendererD3D::GetTransform(int32_t, D3DXMATRIX *)
+int32_t MRendererD3D::GetTransform(int32_t kind, D3DXMATRIX *out)
 {
-    return E_NOTIMPL;
+    if (kind < 0 || kind > 2)
+        return kind - 2;
+    return m_pDevice ? m_pDevice->GetTransform(KIT_TRANSFORMS[kind], out) : D3DERR_INVALIDCALL;
 }
 
-int32_t MRendererD3D::SetPerspective(float, float, float)
+int32_t MRendererD3D::SetPerspective(float fov, float zNear, float zFar)
 {
-    return E_NOTIMPL;
+    if (!m_pDevice)
+        return D3DERR_INVALIDCALL;
+    // The field of view is scaled as the callers expect it (times 180 over pi). A screen without a
+    // height yet takes a square aspect rather than an infinite one.
+    const float fieldOfView = fov * 180.0f / float(M_PI);
+    const float aspect = m_fHeight != 0.0f ? m_fWidth / m_fHeight : 1.0f;
+    D3DXMATRIX projection;
+    D3DXMatrixPerspectiveFovRH(&projection, fieldOfView, aspect, zNear > 0.0f ? zNear : 1.0f, zFar);
+    return m_pDevice->SetTransform(D3DTS_PROJECTION, &projection);
 }
 
-void MRendererD3D::ComposeTransform(const D3DXVECTOR3 *, const D3DXQUATERNION *, D3DXMATRIX *)
+void MRendererD3D::ComposeTransform(const D3DXVECTOR3 *position, const D3DXQUATERNION *rotation, D3DXMATRIX *out)
 {
+    if (!position || !rotation || !out)
+        return;
+    D3DXMatrixRotationQuaternion(out, rotation);
+    out->m[3][0] += position->x;
+    out->m[3][1] += position->y;
+    out->m[3][2] += position->z;
 }
 
-int32_t MRendererD3D::SetTexture(int32_t, MIUnknown *)
+int32_t MRendererD3D::SetTexture(int32_t stage, MIUnknown *texture)
 {
-    return E_NOTIMPL;
+    // A texture object applies itself to the stage; the renderer has no texture objects yet.
+    if (texture)
+        return E_NOTIMPL;
+    return m_pDevice ? m_pDevice->SetTexture(DWORD(stage), nullptr) : D3DERR_INVALIDCALL;
 }
 
-bool MRendererD3D::SetTextureStageState(int32_t, int32_t, int32_t)
+bool MRendererD3D::SetTextureStageState(int32_t stage, int32_t type, int32_t value)
 {
-    return false;
+    return m_pDevice &&
+           SUCCEEDED(m_pDevice->SetTextureStageState(DWORD(stage), D3DTEXTURESTAGESTATETYPE(type), DWORD(value)));
 }
 
 void MRendererD3D::DrawPrimitive(int32_t, MIUnknown *, MIUnknown *, int32_t)
@@ -377,9 +594,74 @@ int32_t MRendererD3D::Shutdown()
     return 0;
 }
 
-int32_t MRendererD3D::SetCursor(HICON)
+namespace
 {
-    return E_NOTIMPL;
+// The mark in the cursor's top-left 12 by 5 pixels, each row read from its highest bit down.
+const uint16_t CURSOR_MARK[5] = {0xCCC0, 0xA2A0, 0xA4A0, 0xA2A0, 0xCCC0};
+
+// A bitmap's pixels as 32-bit rows from the top.
+bool ReadRows(HDC dc, HBITMAP bitmap, int width, int height, std::vector<uint32_t> &rows)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    rows.assign(size_t(width) * size_t(height), 0);
+    return GetDIBits(dc, bitmap, 0, UINT(height), rows.data(), &info, DIB_RGB_COLORS) == height;
+}
+} // namespace
+
+int32_t MRendererD3D::SetCursor(HICON icon)
+{
+    ICONINFO info = {};
+    if (!m_pDevice || !GetIconInfo(icon, &info))
+        return E_FAIL;
+    HRESULT hr = E_FAIL;
+    IDirect3DSurface9 *surface = nullptr;
+    HDC dc = nullptr;
+    BITMAP mask = {};
+    if (GetObjectA(info.hbmMask, sizeof(mask), &mask) && mask.bmWidth > 0 && mask.bmHeight > 0 &&
+        (dc = CreateCompatibleDC(nullptr)) != nullptr)
+    {
+        // A monochrome icon's mask holds the AND half over the XOR half.
+        const int width = mask.bmWidth;
+        const int height = info.hbmColor ? mask.bmHeight : mask.bmHeight / 2;
+        std::vector<uint32_t> maskRows, colourRows;
+        const bool read = height > 0 && ReadRows(dc, info.hbmMask, width, mask.bmHeight, maskRows) &&
+                          (!info.hbmColor || ReadRows(dc, info.hbmColor, width, height, colourRows));
+        if (read)
+            hr = m_pDevice->CreateOffscreenPlainSurface(UINT(width), UINT(height), D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH,
+                                                        &surface, nullptr);
+        D3DLOCKED_RECT locked = {};
+        if (read && SUCCEEDED(hr) && SUCCEEDED(hr = surface->LockRect(&locked, nullptr, 0)))
+        {
+            for (int y = 0; y < height; ++y)
+            {
+                auto *row = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch);
+                for (int x = 0; x < width; ++x)
+                {
+                    const size_t at = size_t(y) * size_t(width) + size_t(x);
+                    const uint32_t colour = info.hbmColor ? colourRows[at] : maskRows[at + size_t(height) * width];
+                    row[x] = (maskRows[at] & 0x00FFFFFF) ? 0 : (colour & 0x00FFFFFF) | 0xFF000000;
+                    if (y < 5 && x < 12 && (CURSOR_MARK[y] & (0x8000 >> x)))
+                        row[x] |= 0xFF808080;
+                }
+            }
+            surface->UnlockRect();
+            hr = m_pDevice->SetCursorProperties(info.xHotspot, info.yHotspot, surface);
+        }
+    }
+    if (surface)
+        surface->Release();
+    if (dc)
+        DeleteDC(dc);
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    return SUCCEEDED(hr) ? 0 : hr;
 }
 
 void MRendererD3D::OnLostDevice()

@@ -77,6 +77,10 @@ class MRendererD3D : public MUnknown, public MRenderer
 
   private:
     void ReleaseDevice();
+    // Rectangle clears of the render target: a filled rectangle, a frame of a thickness (flags
+    // bit 0: light top and left, dark bottom and right; bit 1 the other way round).
+    int32_t FillRect(const RECT &rect, uint32_t colour);
+    int32_t DrawFrame(RECT rect, int32_t thickness, uint32_t flags, uint32_t colour);
 
     HWND m_hWnd = nullptr;
     int32_t m_bExternal = 0;      // 1: the engine's device (Init); 0: our own (Create)

@@ -33,6 +33,8 @@ typedef enum _D3DFORMAT
     D3DFMT_R5G6B5 = 23,
     D3DFMT_X1R5G5B5 = 24,
     D3DFMT_A1R5G5B5 = 25,
+    D3DFMT_P8 = 41,
+    D3DFMT_L8 = 50,
     D3DFMT_D32 = 71,
     D3DFMT_D15S1 = 73,
     D3DFMT_D24S8 = 75,
@@ -130,12 +132,143 @@ typedef enum _D3DRENDERSTATETYPE
 {
     D3DRS_ZENABLE = 7,
     D3DRS_FILLMODE = 8,
+    D3DRS_SRCBLEND = 19,
+    D3DRS_DESTBLEND = 20,
+    D3DRS_ALPHABLENDENABLE = 27,
     D3DRS_FOGENABLE = 28,
     D3DRS_FOGCOLOR = 34,
     D3DRS_FOGTABLEMODE = 35,
     D3DRS_FOGSTART = 36,
     D3DRS_FOGEND = 37,
+    D3DRS_TEXTUREFACTOR = 60,
+    D3DRS_LIGHTING = 137,
+    D3DRS_FORCE_DWORD = 0x7fffffff,
 } D3DRENDERSTATETYPE;
+
+typedef enum _D3DBLEND
+{
+    D3DBLEND_ZERO = 1,
+    D3DBLEND_ONE = 2,
+    D3DBLEND_SRCCOLOR = 3,
+    D3DBLEND_INVSRCCOLOR = 4,
+    D3DBLEND_SRCALPHA = 5,
+    D3DBLEND_INVSRCALPHA = 6,
+    D3DBLEND_DESTALPHA = 7,
+    D3DBLEND_INVDESTALPHA = 8,
+    D3DBLEND_DESTCOLOR = 9,
+    D3DBLEND_INVDESTCOLOR = 10,
+    D3DBLEND_SRCALPHASAT = 11,
+} D3DBLEND;
+
+// Texture-stage states: the device keeps every state of every stage; the colour and alpha
+// operations and their arguments take effect.
+typedef enum _D3DTEXTURESTAGESTATETYPE
+{
+    D3DTSS_COLOROP = 1,
+    D3DTSS_COLORARG1 = 2,
+    D3DTSS_COLORARG2 = 3,
+    D3DTSS_ALPHAOP = 4,
+    D3DTSS_ALPHAARG1 = 5,
+    D3DTSS_ALPHAARG2 = 6,
+    D3DTSS_TEXCOORDINDEX = 11,
+    D3DTSS_TEXTURETRANSFORMFLAGS = 24,
+    D3DTSS_COLORARG0 = 26,
+    D3DTSS_ALPHAARG0 = 27,
+    D3DTSS_RESULTARG = 28,
+    D3DTSS_CONSTANT = 32,
+    D3DTSS_FORCE_DWORD = 0x7fffffff,
+} D3DTEXTURESTAGESTATETYPE;
+
+typedef enum _D3DTEXTUREOP
+{
+    D3DTOP_DISABLE = 1,
+    D3DTOP_SELECTARG1 = 2,
+    D3DTOP_SELECTARG2 = 3,
+    D3DTOP_MODULATE = 4,
+    D3DTOP_MODULATE2X = 5,
+    D3DTOP_MODULATE4X = 6,
+    D3DTOP_ADD = 7,
+    D3DTOP_ADDSIGNED = 8,
+    D3DTOP_ADDSIGNED2X = 9,
+    D3DTOP_SUBTRACT = 10,
+} D3DTEXTUREOP;
+
+#define D3DTA_SELECTMASK 0x0000000f
+#define D3DTA_DIFFUSE 0x00000000
+#define D3DTA_CURRENT 0x00000001
+#define D3DTA_TEXTURE 0x00000002
+#define D3DTA_TFACTOR 0x00000003
+#define D3DTA_COMPLEMENT 0x00000010
+#define D3DTA_ALPHAREPLICATE 0x00000020
+
+// The number of texture stages the device has.
+#define D3D9_TEXTURE_STAGES 8
+
+typedef enum _D3DTRANSFORMSTATETYPE
+{
+    D3DTS_VIEW = 2,
+    D3DTS_PROJECTION = 3,
+    D3DTS_TEXTURE0 = 16,
+    D3DTS_FORCE_DWORD = 0x7fffffff, // world matrices lie above 255
+} D3DTRANSFORMSTATETYPE;
+#define D3DTS_WORLDMATRIX(index) (D3DTRANSFORMSTATETYPE)((index) + 256)
+#define D3DTS_WORLD D3DTS_WORLDMATRIX(0)
+
+// Row-major, as Direct3D's: a point is a row vector multiplied from the left.
+typedef struct _D3DMATRIX
+{
+    FLOAT m[4][4];
+} D3DMATRIX;
+
+typedef enum _D3DPOOL
+{
+    D3DPOOL_DEFAULT = 0,
+    D3DPOOL_MANAGED = 1,
+    D3DPOOL_SYSTEMMEM = 2,
+    D3DPOOL_SCRATCH = 3,
+} D3DPOOL;
+
+#define D3DUSAGE_RENDERTARGET 0x00000001L
+#define D3DUSAGE_DEPTHSTENCIL 0x00000002L
+
+#define D3DLOCK_READONLY 0x00000010L
+#define D3DLOCK_DISCARD 0x00002000L
+#define D3DLOCK_NOSYSLOCK 0x00000800L
+#define D3DLOCK_NO_DIRTY_UPDATE 0x00008000L
+
+typedef enum _D3DRESOURCETYPE
+{
+    D3DRTYPE_SURFACE = 1,
+    D3DRTYPE_TEXTURE = 3,
+} D3DRESOURCETYPE;
+
+typedef struct _D3DSURFACE_DESC
+{
+    D3DFORMAT Format;
+    D3DRESOURCETYPE Type;
+    DWORD Usage;
+    D3DPOOL Pool;
+    D3DMULTISAMPLE_TYPE MultiSampleType;
+    DWORD MultiSampleQuality;
+    UINT Width;
+    UINT Height;
+} D3DSURFACE_DESC;
+
+typedef struct _D3DVIEWPORT9
+{
+    DWORD X;
+    DWORD Y;
+    DWORD Width;
+    DWORD Height;
+    float MinZ;
+    float MaxZ;
+} D3DVIEWPORT9;
+
+typedef struct _D3DLOCKED_RECT
+{
+    INT Pitch;
+    void *pBits;
+} D3DLOCKED_RECT;
 
 typedef enum _D3DZBUFFERTYPE
 {
@@ -166,6 +299,54 @@ inline constexpr GUID IID_IDirect3D9 = {0x81BDCBCA, 0x64D4, 0x426D, {0xAE, 0x8D,
 inline constexpr GUID IID_IDirect3DDevice9 = {
     0xD0223B96, 0xBF7A, 0x43FD, {0x92, 0xBD, 0xA4, 0x3B, 0x0D, 0x82, 0xB9, 0xEB}};
 
+class IDirect3DResource9 : public IUnknown
+{
+  public:
+    virtual D3DRESOURCETYPE GetType() = 0;
+
+  protected:
+    ~IDirect3DResource9() = default;
+};
+
+// A surface: a level of a texture or an off-screen plain surface. Locked rows run from the top,
+// Pitch bytes apart, in the surface's format.
+class IDirect3DSurface9 : public IDirect3DResource9
+{
+  public:
+    virtual HRESULT GetDesc(D3DSURFACE_DESC *desc) = 0;
+    // A null rect locks the whole surface.
+    virtual HRESULT LockRect(D3DLOCKED_RECT *locked, const RECT *rect, DWORD flags) = 0;
+    virtual HRESULT UnlockRect() = 0;
+
+  protected:
+    ~IDirect3DSurface9() = default;
+};
+
+class IDirect3DBaseTexture9 : public IDirect3DResource9
+{
+  public:
+    virtual DWORD GetLevelCount() = 0;
+
+  protected:
+    ~IDirect3DBaseTexture9() = default;
+};
+
+// A texture of one or more levels. What is written into a locked level reaches the texture that
+// draws when the level is unlocked.
+class IDirect3DTexture9 : public IDirect3DBaseTexture9
+{
+  public:
+    virtual HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC *desc) = 0;
+    // The level as a surface, with a reference for the caller.
+    virtual HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9 **surface) = 0;
+    virtual HRESULT LockRect(UINT level, D3DLOCKED_RECT *locked, const RECT *rect, DWORD flags) = 0;
+    virtual HRESULT UnlockRect(UINT level) = 0;
+
+  protected:
+    ~IDirect3DTexture9() = default;
+};
+typedef IDirect3DTexture9 *LPDIRECT3DTEXTURE9;
+
 class IDirect3DDevice9 : public IUnknown
 {
   public:
@@ -173,6 +354,8 @@ class IDirect3DDevice9 : public IUnknown
     // D3DERR_DEVICENOTRESET once Reset may bring it back.
     virtual HRESULT TestCooperativeLevel() = 0;
     virtual HRESULT GetDeviceCaps(D3DCAPS9 *caps) = 0;
+    // The cursor image from a 32-bit A8R8G8B8 surface, with its hot spot.
+    virtual HRESULT SetCursorProperties(UINT hotSpotX, UINT hotSpotY, IDirect3DSurface9 *image);
     // Screen coordinates; moves the device's own cursor image.
     virtual void SetCursorPosition(int x, int y, DWORD flags) = 0;
     // Returns the cursor's previous visibility.
@@ -182,17 +365,80 @@ class IDirect3DDevice9 : public IUnknown
     // Shows the back buffer; only the whole buffer in the device's window can be presented.
     virtual HRESULT Present(const RECT *sourceRect, const RECT *destRect, HWND destWindowOverride,
                             const RGNDATA *dirtyRegion) = 0;
+    // Levels 0 make the whole chain down to 1 by 1. Formats: X1R5G5B5, R5G6B5, R8G8B8, A8R8G8B8,
+    // X8R8G8B8 (and L8); render targets have one level in the default pool.
+    virtual HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                  IDirect3DTexture9 **texture, HANDLE *sharedHandle);
+    // Scratch (or system-memory) surfaces only: memory to lock, not to draw.
+    virtual HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
+                                                IDirect3DSurface9 **surface, HANDLE *sharedHandle);
     virtual HRESULT BeginScene() = 0;
     virtual HRESULT EndScene() = 0;
     // Clears the whole back buffer (count 0, rects null) or the given rectangles of it.
     virtual HRESULT Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) = 0;
+    // Projection, view, world 0 and the stages' texture transforms.
+    virtual HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix);
+    virtual HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX *matrix);
     // A state of the table above; D3DERR_INVALIDCALL for a state or value the device does not keep.
     virtual HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
     virtual HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD *value);
+    // The stage's texture, with a reference for the caller (null when none is set).
+    virtual HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9 **texture);
+    virtual HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9 *texture);
+    virtual HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD *value);
+    virtual HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value);
 
   protected:
     ~IDirect3DDevice9() = default;
 };
+
+// A device without these (the tests' recording devices) refuses them.
+inline HRESULT IDirect3DDevice9::SetCursorProperties(UINT, UINT, IDirect3DSurface9 *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::CreateTexture(UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DTexture9 **,
+                                               HANDLE *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::CreateOffscreenPlainSurface(UINT, UINT, D3DFORMAT, D3DPOOL, IDirect3DSurface9 **,
+                                                             HANDLE *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE, const D3DMATRIX *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::GetTransform(D3DTRANSFORMSTATETYPE, D3DMATRIX *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::GetTexture(DWORD, IDirect3DBaseTexture9 **)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::SetTexture(DWORD, IDirect3DBaseTexture9 *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::GetTextureStageState(DWORD, D3DTEXTURESTAGESTATETYPE, DWORD *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::SetTextureStageState(DWORD, D3DTEXTURESTAGESTATETYPE, DWORD)
+{
+    return D3DERR_INVALIDCALL;
+}
 
 // A device without render states (the tests' recording devices) refuses them.
 inline HRESULT IDirect3DDevice9::SetRenderState(D3DRENDERSTATETYPE, DWORD)

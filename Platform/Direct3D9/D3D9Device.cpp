@@ -3,9 +3,11 @@
 #include "Platform/Base/ComObject.h"
 
 #include "Platform/Base/WinBase.h"
+#include "Platform/Direct3D9/D3D9Texture.h"
 
 #include <SDL2/SDL.h>
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstdio>
 #include <cstring>
@@ -66,6 +68,89 @@ bool IsColorFormat(D3DFORMAT format)
     }
 }
 
+GLenum BlendFactor(DWORD blend)
+{
+    switch (blend)
+    {
+    case D3DBLEND_ZERO:
+        return GL_ZERO;
+    case D3DBLEND_ONE:
+        return GL_ONE;
+    case D3DBLEND_SRCCOLOR:
+        return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA:
+        return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR:
+        return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR:
+        return GL_ONE_MINUS_DST_COLOR;
+    case D3DBLEND_SRCALPHASAT:
+        return GL_SRC_ALPHA_SATURATE;
+    default:
+        return GL_INVALID_ENUM;
+    }
+}
+
+void ColourToFloats(DWORD value, GLfloat out[4])
+{
+    out[0] = ((value >> 16) & 0xff) / 255.0f;
+    out[1] = ((value >> 8) & 0xff) / 255.0f;
+    out[2] = (value & 0xff) / 255.0f;
+    out[3] = ((value >> 24) & 0xff) / 255.0f;
+}
+
+D3DMATRIX Identity()
+{
+    D3DMATRIX m = {};
+    m.m[0][0] = m.m[1][1] = m.m[2][2] = m.m[3][3] = 1.0f;
+    return m;
+}
+
+D3DMATRIX Multiply(const D3DMATRIX &a, const D3DMATRIX &b)
+{
+    D3DMATRIX r = {};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 4; ++k)
+                r.m[i][j] += a.m[i][k] * b.m[k][j];
+    return r;
+}
+
+// The stage states Direct3D starts with: the first stage modulates the texture by the diffuse
+// colour and takes the texture's alpha, the others are off.
+DWORD DefaultStageState(DWORD stage, DWORD type)
+{
+    switch (type)
+    {
+    case D3DTSS_COLOROP:
+        return stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+    case D3DTSS_ALPHAOP:
+        return stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+    case D3DTSS_COLORARG1:
+    case D3DTSS_ALPHAARG1:
+        return D3DTA_TEXTURE;
+    case D3DTSS_COLORARG2:
+    case D3DTSS_ALPHAARG2:
+    case D3DTSS_RESULTARG:
+        return D3DTA_CURRENT;
+    case D3DTSS_TEXCOORDINDEX:
+        return stage;
+    default:
+        return 0;
+    }
+}
+
+// The last texture-stage state type Direct3D 9 defines.
+const DWORD LAST_STAGE_STATE = D3DTSS_CONSTANT;
+
 class D3D9Device final : public ComObject<IDirect3DDevice9>
 {
   public:
@@ -77,8 +162,20 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         SetSwapInterval();
         glViewport(0, 0, static_cast<GLsizei>(m_Params.BackBufferWidth),
                    static_cast<GLsizei>(m_Params.BackBufferHeight));
+        m_nTargetWidth = m_Params.BackBufferWidth;
+        m_nTargetHeight = m_Params.BackBufferHeight;
+        m_nTextureUnits = GetInteger(GL_MAX_TEXTURE_UNITS);
         // Direct3D tests depth from the start when the device has a depth buffer.
         SetRenderState(D3DRS_ZENABLE, m_Params.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE);
+        for (const auto &[state, value] : std::map<DWORD, DWORD>(m_RenderStates))
+            SetRenderState(D3DRENDERSTATETYPE(state), value);
+        for (DWORD stage = 0; stage < D3D9_TEXTURE_STAGES; ++stage)
+        {
+            for (DWORD type = 1; type <= LAST_STAGE_STATE; ++type)
+                m_StageStates[stage][type] = DefaultStageState(stage, type);
+            ApplyStage(stage);
+        }
+        ApplyTransforms();
     }
     D3D9Device(const D3D9Device &) = delete;
     D3D9Device &operator=(const D3D9Device &) = delete;
@@ -147,8 +244,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         next.hDeviceWindow = parameters->hDeviceWindow;
         *parameters = next;
         SetSwapInterval();
-        glViewport(0, 0, static_cast<GLsizei>(m_Params.BackBufferWidth),
-                   static_cast<GLsizei>(m_Params.BackBufferHeight));
+        BindTarget(nullptr);
         return D3D_OK;
     }
 
@@ -216,8 +312,8 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             return D3D_OK;
         }
         // Direct3D counts rows from the top, OpenGL from the bottom.
-        const LONG width = static_cast<LONG>(m_Params.BackBufferWidth);
-        const LONG height = static_cast<LONG>(m_Params.BackBufferHeight);
+        const LONG width = static_cast<LONG>(m_nTargetWidth);
+        const LONG height = static_cast<LONG>(m_nTargetHeight);
         glEnable(GL_SCISSOR_TEST);
         for (DWORD i = 0; i < count; ++i)
         {
@@ -248,6 +344,39 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             else
                 glDisable(GL_DEPTH_TEST);
             break;
+        case D3DRS_ALPHABLENDENABLE:
+            if (value)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            break;
+        case D3DRS_SRCBLEND:
+        case D3DRS_DESTBLEND: {
+            if (BlendFactor(value) == GL_INVALID_ENUM)
+                return D3DERR_INVALIDCALL;
+            const DWORD source = state == D3DRS_SRCBLEND ? value : m_RenderStates[D3DRS_SRCBLEND];
+            const DWORD dest = state == D3DRS_DESTBLEND ? value : m_RenderStates[D3DRS_DESTBLEND];
+            glBlendFunc(BlendFactor(source), BlendFactor(dest));
+            break;
+        }
+        case D3DRS_LIGHTING:
+            if (value)
+                glEnable(GL_LIGHTING);
+            else
+                glDisable(GL_LIGHTING);
+            break;
+        case D3DRS_TEXTUREFACTOR: {
+            // The texture factor is each stage's constant colour.
+            GLfloat colour[4];
+            ColourToFloats(value, colour);
+            for (int unit = 0; unit < m_nTextureUnits && unit < D3D9_TEXTURE_STAGES; ++unit)
+            {
+                glActiveTexture(GL_TEXTURE0 + unit);
+                glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, colour);
+            }
+            glActiveTexture(GL_TEXTURE0);
+            break;
+        }
         case D3DRS_FILLMODE:
             if (value < D3DFILL_POINT || value > D3DFILL_SOLID)
                 return D3DERR_INVALIDCALL;
@@ -294,6 +423,165 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             return D3DERR_INVALIDCALL;
         *value = it->second;
         return D3D_OK;
+    }
+
+    HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                          IDirect3DTexture9 **texture, HANDLE *sharedHandle) override
+    {
+        if (sharedHandle)
+            return D3DERR_INVALIDCALL;
+        return D3D9CreateTexture(this, width, height, levels, usage, format, pool, texture);
+    }
+
+    HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
+                                        IDirect3DSurface9 **surface, HANDLE *sharedHandle) override
+    {
+        if (sharedHandle)
+            return D3DERR_INVALIDCALL;
+        return D3D9CreatePlainSurface(width, height, format, pool, surface);
+    }
+
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix) override
+    {
+        if (!matrix || !IsTransform(state))
+            return D3DERR_INVALIDCALL;
+        m_Transforms[state] = *matrix;
+        ApplyTransforms();
+        return D3D_OK;
+    }
+
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX *matrix) override
+    {
+        if (!matrix || !IsTransform(state))
+            return D3DERR_INVALIDCALL;
+        auto it = m_Transforms.find(state);
+        *matrix = it == m_Transforms.end() ? Identity() : it->second;
+        return D3D_OK;
+    }
+
+    HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9 **texture) override
+    {
+        if (!texture || stage >= D3D9_TEXTURE_STAGES)
+            return D3DERR_INVALIDCALL;
+        *texture = m_pTextures[stage];
+        if (*texture)
+            (*texture)->AddRef();
+        return D3D_OK;
+    }
+
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9 *texture) override
+    {
+        D3D9TextureInfo info;
+        if (stage >= D3D9_TEXTURE_STAGES || (texture && !D3D9GetTextureInfo(texture, info)))
+            return D3DERR_INVALIDCALL;
+        if (texture)
+            texture->AddRef();
+        if (m_pTextures[stage])
+            m_pTextures[stage]->Release();
+        m_pTextures[stage] = texture;
+        MakeCurrent();
+        ApplyStage(stage);
+        return D3D_OK;
+    }
+
+    HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD *value) override
+    {
+        if (!value || stage >= D3D9_TEXTURE_STAGES || type < 1 || DWORD(type) > LAST_STAGE_STATE)
+            return D3DERR_INVALIDCALL;
+        *value = m_StageStates[stage][type];
+        return D3D_OK;
+    }
+
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override
+    {
+        if (stage >= D3D9_TEXTURE_STAGES || type < 1 || DWORD(type) > LAST_STAGE_STATE)
+            return D3DERR_INVALIDCALL;
+        m_StageStates[stage][type] = value;
+        MakeCurrent();
+        ApplyStage(stage);
+        return D3D_OK;
+    }
+
+    HRESULT SetCursorProperties(UINT hotSpotX, UINT hotSpotY, IDirect3DSurface9 *image) override
+    {
+        D3DSURFACE_DESC desc;
+        if (!image || FAILED(image->GetDesc(&desc)) || desc.Format != D3DFMT_A8R8G8B8)
+            return D3DERR_INVALIDCALL;
+        if (hotSpotX >= desc.Width || hotSpotY >= desc.Height)
+            return D3DERR_INVALIDCALL;
+        std::vector<uint8_t> bgra;
+        UINT width = 0, height = 0;
+        if (FAILED(D3D9ReadSurface(image, bgra, width, height)))
+            return D3DERR_INVALIDCALL;
+        m_CursorPixels.assign(size_t(width) * height, 0);
+        for (size_t i = 0; i < m_CursorPixels.size(); ++i)
+            m_CursorPixels[i] = uint32_t(bgra[i * 4]) | (uint32_t(bgra[i * 4 + 1]) << 8) |
+                                (uint32_t(bgra[i * 4 + 2]) << 16) | (uint32_t(bgra[i * 4 + 3]) << 24);
+        m_nCursorWidth = width;
+        m_nCursorHeight = height;
+        m_nCursorHotX = hotSpotX;
+        m_nCursorHotY = hotSpotY;
+        // SDL shows it as the pointer; a video driver without colour cursors keeps its own.
+        SDL_Surface *surface = SDL_CreateRGBSurfaceWithFormatFrom(m_CursorPixels.data(), int(width), int(height), 32,
+                                                                  int(width * 4), SDL_PIXELFORMAT_ARGB8888);
+        if (surface)
+        {
+            SDL_Cursor *cursor = SDL_CreateColorCursor(surface, int(hotSpotX), int(hotSpotY));
+            SDL_FreeSurface(surface);
+            if (cursor)
+            {
+                SDL_SetCursor(cursor);
+                if (m_pCursor)
+                    SDL_FreeCursor(m_pCursor);
+                m_pCursor = cursor;
+            }
+        }
+        return D3D_OK;
+    }
+
+    bool GetCursorImage(std::vector<uint32_t> &pixels, UINT &width, UINT &height, UINT &hotX, UINT &hotY) const
+    {
+        if (m_CursorPixels.empty())
+            return false;
+        pixels = m_CursorPixels;
+        width = m_nCursorWidth;
+        height = m_nCursorHeight;
+        hotX = m_nCursorHotX;
+        hotY = m_nCursorHotY;
+        return true;
+    }
+
+    void MakeCurrentForLayer()
+    {
+        MakeCurrent();
+    }
+
+    HRESULT BindTarget(IDirect3DSurface9 *surface)
+    {
+        MakeCurrent();
+        UINT width = m_Params.BackBufferWidth, height = m_Params.BackBufferHeight;
+        GLuint framebuffer = 0;
+        if (surface)
+        {
+            framebuffer = D3D9RenderTargetFramebuffer(surface, width, height);
+            if (!framebuffer)
+                return D3DERR_INVALIDCALL;
+        }
+        auto bind = reinterpret_cast<PFNGLBINDFRAMEBUFFEREXTPROC>(SDL_GL_GetProcAddress("glBindFramebufferEXT"));
+        if (bind)
+            bind(GL_FRAMEBUFFER_EXT, framebuffer);
+        else if (framebuffer)
+            return D3DERR_NOTAVAILABLE;
+        m_nTargetWidth = width;
+        m_nTargetHeight = height;
+        glViewport(0, 0, GLsizei(width), GLsizei(height));
+        return D3D_OK;
+    }
+
+    void TargetSize(UINT &width, UINT &height) const
+    {
+        width = m_nTargetWidth;
+        height = m_nTargetHeight;
     }
 
     HRESULT ReadBackBuffer(std::vector<uint8_t> &pixels, UINT &width, UINT &height)
@@ -366,6 +654,11 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
   private:
     ~D3D9Device() override
     {
+        if (m_pCursor)
+        {
+            SDL_SetCursor(SDL_GetDefaultCursor());
+            SDL_FreeCursor(m_pCursor);
+        }
         if (SDL_GL_GetCurrentContext() == m_Context)
             SDL_GL_MakeCurrent(m_pWindow, nullptr);
         SDL_GL_DeleteContext(m_Context);
@@ -384,6 +677,136 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             SDL_GL_MakeCurrent(m_pWindow, m_Context);
     }
 
+    static bool IsTransform(D3DTRANSFORMSTATETYPE state)
+    {
+        return state == D3DTS_VIEW || state == D3DTS_PROJECTION || state == D3DTS_WORLD ||
+               (state >= D3DTS_TEXTURE0 && state < D3DTS_TEXTURE0 + D3D9_TEXTURE_STAGES);
+    }
+
+    const D3DMATRIX &Transform(DWORD state)
+    {
+        auto it = m_Transforms.find(state);
+        if (it == m_Transforms.end())
+            it = m_Transforms.emplace(state, Identity()).first;
+        return it->second;
+    }
+
+    // OpenGL's matrices from Direct3D's: the row-major arrays read as OpenGL's column-major ones
+    // are the same transforms, and the projection's depth of 0 to 1 becomes OpenGL's -1 to 1.
+    void ApplyTransforms()
+    {
+        MakeCurrent();
+        D3DMATRIX depth = Identity();
+        depth.m[2][2] = 2.0f;
+        depth.m[3][2] = -1.0f;
+        const D3DMATRIX projection = Multiply(Transform(D3DTS_PROJECTION), depth);
+        const D3DMATRIX modelView = Multiply(Transform(D3DTS_WORLD), Transform(D3DTS_VIEW));
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(&projection.m[0][0]);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(&modelView.m[0][0]);
+    }
+
+    static GLenum CombineSource(DWORD argument, DWORD stage)
+    {
+        switch (argument & D3DTA_SELECTMASK)
+        {
+        case D3DTA_DIFFUSE:
+            return GL_PRIMARY_COLOR;
+        case D3DTA_CURRENT:
+            return stage == 0 ? GL_PRIMARY_COLOR : GL_PREVIOUS;
+        case D3DTA_TEXTURE:
+            return GL_TEXTURE;
+        case D3DTA_TFACTOR:
+            return GL_CONSTANT;
+        default:
+            return GL_PREVIOUS;
+        }
+    }
+
+    static GLenum CombineOperand(DWORD argument, bool alpha)
+    {
+        const bool complement = (argument & D3DTA_COMPLEMENT) != 0;
+        if (alpha || (argument & D3DTA_ALPHAREPLICATE))
+            return complement ? GL_ONE_MINUS_SRC_ALPHA : GL_SRC_ALPHA;
+        return complement ? GL_ONE_MINUS_SRC_COLOR : GL_SRC_COLOR;
+    }
+
+    // One half (colour or alpha) of a stage's operation as OpenGL's combiner.
+    void ApplyCombine(DWORD stage, DWORD op, DWORD arg1, DWORD arg2, bool alpha)
+    {
+        const GLenum combine = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
+        const GLenum scale = alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE;
+        const GLenum source0 = alpha ? GL_SOURCE0_ALPHA : GL_SOURCE0_RGB;
+        const GLenum source1 = alpha ? GL_SOURCE1_ALPHA : GL_SOURCE1_RGB;
+        const GLenum operand0 = alpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB;
+        const GLenum operand1 = alpha ? GL_OPERAND1_ALPHA : GL_OPERAND1_RGB;
+        GLenum mode = GL_MODULATE;
+        GLfloat factor = 1.0f;
+        DWORD first = arg1, second = arg2;
+        switch (op)
+        {
+        case D3DTOP_SELECTARG2:
+            first = arg2;
+            [[fallthrough]];
+        case D3DTOP_DISABLE:
+        case D3DTOP_SELECTARG1:
+            mode = GL_REPLACE;
+            if (op == D3DTOP_DISABLE)
+                first = D3DTA_CURRENT;
+            break;
+        case D3DTOP_MODULATE4X:
+            factor *= 2.0f;
+            [[fallthrough]];
+        case D3DTOP_MODULATE2X:
+            factor *= 2.0f;
+            break;
+        case D3DTOP_ADD:
+            mode = GL_ADD;
+            break;
+        case D3DTOP_ADDSIGNED2X:
+            factor = 2.0f;
+            [[fallthrough]];
+        case D3DTOP_ADDSIGNED:
+            mode = GL_ADD_SIGNED;
+            break;
+        case D3DTOP_SUBTRACT:
+            mode = GL_SUBTRACT;
+            break;
+        default:
+            break;
+        }
+        glTexEnvi(GL_TEXTURE_ENV, combine, GLint(mode));
+        glTexEnvf(GL_TEXTURE_ENV, scale, factor);
+        glTexEnvi(GL_TEXTURE_ENV, source0, GLint(CombineSource(first, stage)));
+        glTexEnvi(GL_TEXTURE_ENV, operand0, GLint(CombineOperand(first, alpha)));
+        glTexEnvi(GL_TEXTURE_ENV, source1, GLint(CombineSource(second, stage)));
+        glTexEnvi(GL_TEXTURE_ENV, operand1, GLint(CombineOperand(second, alpha)));
+    }
+
+    // The stage's texture and operations on its OpenGL texture unit; a stage whose colour
+    // operation is off, or without a texture, draws no texture.
+    void ApplyStage(DWORD stage)
+    {
+        if (int(stage) >= m_nTextureUnits)
+            return;
+        const auto &states = m_StageStates[stage];
+        glActiveTexture(GL_TEXTURE0 + stage);
+        D3D9TextureInfo info = {};
+        const bool textured = m_pTextures[stage] && D3D9GetTextureInfo(m_pTextures[stage], info) &&
+                              states.at(D3DTSS_COLOROP) != D3DTOP_DISABLE;
+        glBindTexture(GL_TEXTURE_2D, textured ? info.name : 0);
+        if (textured)
+            glEnable(GL_TEXTURE_2D);
+        else
+            glDisable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        ApplyCombine(stage, states.at(D3DTSS_COLOROP), states.at(D3DTSS_COLORARG1), states.at(D3DTSS_COLORARG2), false);
+        const DWORD alphaOp = states.at(D3DTSS_ALPHAOP);
+        ApplyCombine(stage, alphaOp, states.at(D3DTSS_ALPHAARG1), states.at(D3DTSS_ALPHAARG2), true);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
     void SetSwapInterval()
     {
         // Not every video driver can change the interval; the frames are still shown.
@@ -397,11 +820,31 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     int m_nFramebufferStencil = 0;
     bool m_bInScene = false;
     BOOL m_bCursorVisible = TRUE;
+    UINT m_nTargetWidth = 0; // of the back buffer or the render target drawn into
+    UINT m_nTargetHeight = 0;
+    int m_nTextureUnits = 0;
+    IDirect3DBaseTexture9 *m_pTextures[D3D9_TEXTURE_STAGES] = {}; // one reference each
+    std::map<DWORD, DWORD> m_StageStates[D3D9_TEXTURE_STAGES];
+    std::map<DWORD, D3DMATRIX> m_Transforms;
+    std::vector<uint32_t> m_CursorPixels; // the last cursor image, ARGB rows from the top
+    UINT m_nCursorWidth = 0;
+    UINT m_nCursorHeight = 0;
+    UINT m_nCursorHotX = 0;
+    UINT m_nCursorHotY = 0;
+    SDL_Cursor *m_pCursor = nullptr;
     // Direct3D's defaults: solid, no fog, black, linear table fog off, 0 to 1.
-    std::map<DWORD, DWORD> m_RenderStates = {
-        {D3DRS_ZENABLE, D3DZB_FALSE}, {D3DRS_FILLMODE, D3DFILL_SOLID},   {D3DRS_FOGENABLE, 0},
-        {D3DRS_FOGCOLOR, 0},          {D3DRS_FOGTABLEMODE, D3DFOG_NONE}, {D3DRS_FOGSTART, 0x00000000},
-        {D3DRS_FOGEND, 0x3F800000}};
+    std::map<DWORD, DWORD> m_RenderStates = {{D3DRS_ZENABLE, D3DZB_FALSE},
+                                             {D3DRS_ALPHABLENDENABLE, FALSE},
+                                             {D3DRS_SRCBLEND, D3DBLEND_ONE},
+                                             {D3DRS_DESTBLEND, D3DBLEND_ZERO},
+                                             {D3DRS_LIGHTING, TRUE},
+                                             {D3DRS_TEXTUREFACTOR, 0xFFFFFFFF},
+                                             {D3DRS_FILLMODE, D3DFILL_SOLID},
+                                             {D3DRS_FOGENABLE, 0},
+                                             {D3DRS_FOGCOLOR, 0},
+                                             {D3DRS_FOGTABLEMODE, D3DFOG_NONE},
+                                             {D3DRS_FOGSTART, 0x00000000},
+                                             {D3DRS_FOGEND, 0x3F800000}};
 };
 
 bool HasVersion21()
@@ -475,4 +918,35 @@ HRESULT PlatformD3D9ReadBackBuffer(IDirect3DDevice9 *device, std::vector<uint8_t
     if (!ours)
         return D3DERR_INVALIDCALL;
     return ours->ReadBackBuffer(pixels, width, height);
+}
+
+bool PlatformD3D9MakeCurrent(IDirect3DDevice9 *device)
+{
+    D3D9Device *ours = dynamic_cast<D3D9Device *>(device);
+    if (!ours)
+        return false;
+    ours->MakeCurrentForLayer();
+    return true;
+}
+
+HRESULT PlatformD3D9SetRenderTarget(IDirect3DDevice9 *device, IDirect3DSurface9 *surface)
+{
+    D3D9Device *ours = dynamic_cast<D3D9Device *>(device);
+    return ours ? ours->BindTarget(surface) : D3DERR_INVALIDCALL;
+}
+
+bool PlatformD3D9GetTargetSize(IDirect3DDevice9 *device, UINT &width, UINT &height)
+{
+    D3D9Device *ours = dynamic_cast<D3D9Device *>(device);
+    if (!ours)
+        return false;
+    ours->TargetSize(width, height);
+    return true;
+}
+
+bool PlatformD3D9GetCursorImage(IDirect3DDevice9 *device, std::vector<uint32_t> &pixels, UINT &width, UINT &height,
+                                UINT &hotSpotX, UINT &hotSpotY)
+{
+    D3D9Device *ours = dynamic_cast<D3D9Device *>(device);
+    return ours && ours->GetCursorImage(pixels, width, height, hotSpotX, hotSpotY);
 }

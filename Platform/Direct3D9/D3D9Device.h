@@ -22,3 +22,15 @@ HRESULT PlatformD3D9CreateDevice(SDL_Window *window, D3DPRESENT_PARAMETERS *para
 // file stores its pixels; the size of the buffer in width and height. D3DERR_INVALIDCALL for a
 // device that this layer did not make.
 HRESULT PlatformD3D9ReadBackBuffer(IDirect3DDevice9 *device, std::vector<uint8_t> &pixels, UINT &width, UINT &height);
+
+// Makes the device's OpenGL context current on the calling thread, for the textures and D3DX
+// objects that work in it; false for a device this layer did not make.
+bool PlatformD3D9MakeCurrent(IDirect3DDevice9 *device);
+// Draws into level 0 of a render-target texture (its framebuffer and size) from now on, or into
+// the back buffer again for a null surface.
+HRESULT PlatformD3D9SetRenderTarget(IDirect3DDevice9 *device, IDirect3DSurface9 *surface);
+// The size of what the device draws into now, whose rows Direct3D counts from the top.
+bool PlatformD3D9GetTargetSize(IDirect3DDevice9 *device, UINT &width, UINT &height);
+// The last cursor image given to SetCursorProperties: ARGB pixels, rows from the top.
+bool PlatformD3D9GetCursorImage(IDirect3DDevice9 *device, std::vector<uint32_t> &pixels, UINT &width, UINT &height,
+                                UINT &hotSpotX, UINT &hotSpotY);

@@ -1,5 +1,6 @@
-// The D3DX 9 utility objects the system calls, beside the Direct3D 9 device they work on: the
-// sprite (2D images in screen coordinates) and the line (polylines in screen coordinates).
+// The D3DX 9 utility objects and helpers the system calls, beside the Direct3D 9 device they work
+// on: the sprite (2D images in screen coordinates), the line (polylines in screen coordinates),
+// drawing into a texture, saving a surface as a BMP file in memory, and the matrix helpers.
 //
 // A D3DX object holds one reference to its device. Between OnLostDevice and OnResetDevice it
 // refuses to draw, as D3DX objects whose default-pool resources are gone do. Declaration order
@@ -29,15 +30,45 @@ struct D3DXQUATERNION
     FLOAT w;
 };
 
-// Row-major, as Direct3D's: a point is a row vector multiplied from the left.
-struct D3DXMATRIX
+struct D3DXMATRIX : public D3DMATRIX
 {
-    FLOAT m[4][4];
 };
 
+// Sprite Begin flags
+#define D3DXSPRITE_DONOTSAVESTATE 0x00000001L
+#define D3DXSPRITE_ALPHABLEND 0x00000010L
+
+// Filters
+#define D3DX_DEFAULT ((UINT)-1)
+#define D3DX_FILTER_NONE 0x00000001L
+#define D3DX_FILTER_POINT 0x00000002L
+#define D3DX_FILTER_LINEAR 0x00000003L
+
+typedef enum _D3DXIMAGE_FILEFORMAT
+{
+    D3DXIFF_BMP = 0,
+} D3DXIMAGE_FILEFORMAT;
+
+struct tagPALETTEENTRY;
+typedef struct tagPALETTEENTRY PALETTEENTRY;
+
+// Draws textures as screen-aligned quads: a texture's texel lands on one pixel when drawn at an
+// integer position without scaling.
 class ID3DXSprite : public IUnknown
 {
   public:
+    virtual HRESULT GetTransform(D3DXMATRIX *transform) = 0;
+    // Applied to every sprite drawn: (x, y) becomes (x m11 + y m21 + m41, x m12 + y m22 + m42).
+    virtual HRESULT SetTransform(const D3DXMATRIX *transform) = 0;
+    // Kept for billboarded and sorted sprites, which the layer does not draw.
+    virtual HRESULT SetWorldViewRH(const D3DXMATRIX *world, const D3DXMATRIX *view) = 0;
+    // Saves the drawing state it changes; End puts it back.
+    virtual HRESULT Begin(DWORD flags) = 0;
+    // The source rectangle of the texture (null: all of it), its point centre placed at position,
+    // its texels modulated by the colour.
+    virtual HRESULT Draw(IDirect3DTexture9 *texture, const RECT *source, const D3DXVECTOR3 *centre,
+                         const D3DXVECTOR3 *position, D3DCOLOR colour) = 0;
+    virtual HRESULT End() = 0;
     virtual HRESULT OnLostDevice() = 0;
     virtual HRESULT OnResetDevice() = 0;
 
@@ -46,9 +77,14 @@ class ID3DXSprite : public IUnknown
 };
 typedef ID3DXSprite *LPD3DXSPRITE;
 
+// Polylines of width 1, without pattern or antialiasing, through pixel centres.
 class ID3DXLine : public IUnknown
 {
   public:
+    virtual HRESULT Begin() = 0;
+    // Outside Begin and End the line begins and ends itself.
+    virtual HRESULT Draw(const D3DXVECTOR2 *points, DWORD count, D3DCOLOR colour) = 0;
+    virtual HRESULT End() = 0;
     virtual HRESULT OnLostDevice() = 0;
     virtual HRESULT OnResetDevice() = 0;
 
@@ -57,5 +93,43 @@ class ID3DXLine : public IUnknown
 };
 typedef ID3DXLine *LPD3DXLINE;
 
+class ID3DXBuffer : public IUnknown
+{
+  public:
+    virtual void *GetBufferPointer() = 0;
+    virtual DWORD GetBufferSize() = 0;
+
+  protected:
+    ~ID3DXBuffer() = default;
+};
+typedef ID3DXBuffer *LPD3DXBUFFER;
+
+// Draws a scene into level 0 of a render-target texture instead of the back buffer.
+class ID3DXRenderToSurface : public IUnknown
+{
+  public:
+    virtual HRESULT BeginScene(IDirect3DSurface9 *surface, const D3DVIEWPORT9 *viewport) = 0;
+    virtual HRESULT EndScene(DWORD mipFilter) = 0;
+    virtual HRESULT OnLostDevice() = 0;
+    virtual HRESULT OnResetDevice() = 0;
+
+  protected:
+    ~ID3DXRenderToSurface() = default;
+};
+typedef ID3DXRenderToSurface *LPD3DXRENDERTOSURFACE;
+
 HRESULT D3DXCreateSprite(IDirect3DDevice9 *device, ID3DXSprite **sprite);
 HRESULT D3DXCreateLine(IDirect3DDevice9 *device, ID3DXLine **line);
+// Surfaces of the size and format given; a depth buffer is always D3DFMT_D16.
+HRESULT D3DXCreateRenderToSurface(IDirect3DDevice9 *device, UINT width, UINT height, D3DFORMAT format,
+                                  BOOL depthStencil, D3DFORMAT depthStencilFormat, ID3DXRenderToSurface **out);
+// BMP only: uncompressed rows from the bottom with the 40-byte header, 16 bits (5 each) for the
+// 16-bit formats, 24 bits for R8G8B8, 32 for the 32-bit formats; the whole surface, no palette.
+HRESULT D3DXSaveSurfaceToFileInMemory(ID3DXBuffer **buffer, D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9 *surface,
+                                      const PALETTEENTRY *palette, const RECT *source);
+
+D3DXMATRIX *D3DXMatrixIdentity(D3DXMATRIX *out);
+// Right-handed perspective of a vertical field of view in radians.
+D3DXMATRIX *D3DXMatrixPerspectiveFovRH(D3DXMATRIX *out, FLOAT fovY, FLOAT aspect, FLOAT zNear, FLOAT zFar);
+// The rotation of a unit quaternion.
+D3DXMATRIX *D3DXMatrixRotationQuaternion(D3DXMATRIX *out, const D3DXQUATERNION *rotation);

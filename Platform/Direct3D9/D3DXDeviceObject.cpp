@@ -1,5 +1,8 @@
 #include "Platform/Direct3D9/D3DXDeviceObject.h"
+#include "Platform/Direct3D9/D3D9Device.h"
 #include "Platform/Direct3D9/D3DX9Testing.h"
+
+#include <GL/gl.h>
 
 #include <algorithm>
 #include <mutex>
@@ -42,4 +45,60 @@ int PlatformD3DXCountObjects(IDirect3DDevice9 *device)
     std::lock_guard<std::mutex> guard(g_objectsLock);
     return static_cast<int>(std::count_if(g_objects.begin(), g_objects.end(),
                                           [device](const D3DXLostState *state) { return state->Device() == device; }));
+}
+
+bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool textured)
+{
+    UINT width = 0, height = 0;
+    if (!PlatformD3D9MakeCurrent(device) || !PlatformD3D9GetTargetSize(device, width, height))
+        return false;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, double(width), double(height), 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    for (GLint unit = units - 1; unit >= 0; --unit)
+    {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glDisable(GL_TEXTURE_2D);
+    }
+    if (textured)
+    {
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+    if (alphaBlend)
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    else
+        glDisable(GL_BLEND);
+    return true;
+}
+
+void D3DXEndScreenDrawing()
+{
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
 }

@@ -60,3 +60,10 @@ template <class Interface> class D3DXDeviceObject : public ComObject<Interface>,
 
     IDirect3DDevice9 *m_pDevice;
 };
+
+// Screen drawing of the sprite and the line: saves OpenGL's state and matrices, then draws in
+// pixels of the current target from its top-left corner, without depth, light, fog or culling,
+// texturing on the first unit only when asked, blending source alpha when asked. The device's own
+// states are untouched, so End finds them as they were. False for a device of another layer.
+bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool textured);
+void D3DXEndScreenDrawing();

@@ -1,7 +1,10 @@
-// The D3DX sprite: 2D images drawn in screen coordinates through the device.
+// The D3DX sprite: 2D images drawn in screen coordinates through the device's OpenGL context.
+#include "Platform/Direct3D9/D3D9Texture.h"
 #include "Platform/Direct3D9/D3DX9.h"
 #include "Platform/Direct3D9/D3DX9Testing.h"
 #include "Platform/Direct3D9/D3DXDeviceObject.h"
+
+#include <GL/gl.h>
 
 #include <atomic>
 
@@ -12,7 +15,110 @@ std::atomic<HRESULT> g_spriteFailure{S_OK};
 class D3DXSprite final : public D3DXDeviceObject<ID3DXSprite>
 {
   public:
-    using D3DXDeviceObject::D3DXDeviceObject;
+    explicit D3DXSprite(IDirect3DDevice9 *device) : D3DXDeviceObject(device)
+    {
+        D3DXMatrixIdentity(&m_Transform);
+        D3DXMatrixIdentity(&m_World);
+        D3DXMatrixIdentity(&m_View);
+    }
+
+    HRESULT GetTransform(D3DXMATRIX *transform) override
+    {
+        if (!transform)
+            return D3DERR_INVALIDCALL;
+        *transform = m_Transform;
+        return D3D_OK;
+    }
+    HRESULT SetTransform(const D3DXMATRIX *transform) override
+    {
+        if (!transform)
+            return D3DERR_INVALIDCALL;
+        m_Transform = *transform;
+        return D3D_OK;
+    }
+    HRESULT SetWorldViewRH(const D3DXMATRIX *world, const D3DXMATRIX *view) override
+    {
+        if (world)
+            m_World = *world;
+        else
+            D3DXMatrixIdentity(&m_World);
+        if (view)
+            m_View = *view;
+        else
+            D3DXMatrixIdentity(&m_View);
+        return D3D_OK;
+    }
+    HRESULT Begin(DWORD flags) override
+    {
+        if (m_bBegun || m_bLost)
+            return D3DERR_INVALIDCALL;
+        if (!D3DXBeginScreenDrawing(m_pDevice, (flags & D3DXSPRITE_ALPHABLEND) != 0, true))
+            return D3DERR_INVALIDCALL;
+        m_bBegun = true;
+        return D3D_OK;
+    }
+    HRESULT Draw(IDirect3DTexture9 *texture, const RECT *source, const D3DXVECTOR3 *centre, const D3DXVECTOR3 *position,
+                 D3DCOLOR colour) override
+    {
+        D3D9TextureInfo info;
+        if (!m_bBegun || !texture || !D3D9GetTextureInfo(texture, info))
+            return D3DERR_INVALIDCALL;
+        const RECT whole = {0, 0, LONG(info.width), LONG(info.height)};
+        const RECT &r = source ? *source : whole;
+        const float left = (position ? position->x : 0.0f) - (centre ? centre->x : 0.0f);
+        const float top = (position ? position->y : 0.0f) - (centre ? centre->y : 0.0f);
+        const float right = left + float(r.right - r.left), bottom = top + float(r.bottom - r.top);
+        float u0 = float(r.left) / float(info.width), u1 = float(r.right) / float(info.width);
+        float v0 = float(r.top) / float(info.height), v1 = float(r.bottom) / float(info.height);
+        if (info.bottomUp)
+        {
+            v0 = 1.0f - v0;
+            v1 = 1.0f - v1;
+        }
+        glBindTexture(GL_TEXTURE_2D, info.name);
+        glColor4ub(GLubyte(colour >> 16), GLubyte(colour >> 8), GLubyte(colour), GLubyte(colour >> 24));
+        glBegin(GL_QUADS);
+        Vertex(left, top, u0, v0);
+        Vertex(right, top, u1, v0);
+        Vertex(right, bottom, u1, v1);
+        Vertex(left, bottom, u0, v1);
+        glEnd();
+        return D3D_OK;
+    }
+    HRESULT End() override
+    {
+        if (!m_bBegun)
+            return D3DERR_INVALIDCALL;
+        D3DXEndScreenDrawing();
+        m_bBegun = false;
+        return D3D_OK;
+    }
+    HRESULT OnLostDevice() override
+    {
+        if (m_bBegun)
+            End();
+        return D3DXDeviceObject::OnLostDevice();
+    }
+
+  private:
+    ~D3DXSprite() override
+    {
+        if (m_bBegun)
+            End();
+    }
+
+    // A corner through the sprite transform.
+    void Vertex(float x, float y, float u, float v) const
+    {
+        const FLOAT(&m)[4][4] = m_Transform.m;
+        glTexCoord2f(u, v);
+        glVertex2f(x * m[0][0] + y * m[1][0] + m[3][0], x * m[0][1] + y * m[1][1] + m[3][1]);
+    }
+
+    D3DXMATRIX m_Transform;
+    D3DXMATRIX m_World;
+    D3DXMATRIX m_View;
+    bool m_bBegun = false;
 };
 } // namespace
 

@@ -247,15 +247,13 @@ TEST_F(RendererTest, TheCursorIsGivenInTheWindowsClientCoordinates)
     EXPECT_EQ(0, m_pRenderer->Shutdown());
 }
 
-TEST_F(RendererTest, DrawingOperationsOfLaterIssuesAnswerFailure)
+TEST_F(RendererTest, FactoriesOfLaterIssuesAnswerFailure)
 {
     ASSERT_GE(m_pRenderer->Init(MakeDevice(), m_hWnd), 0);
-    EXPECT_FALSE(m_pRenderer->BeginSprite());
-    EXPECT_LT(m_pRenderer->EndSprite(), 0);
-    EXPECT_FALSE(m_pRenderer->SetTextureStageState(0, 1, 4));
     void *out = &out;
     EXPECT_FALSE(m_pRenderer->CreateFont(&out));
     EXPECT_FALSE(m_pRenderer->CreateTexture(&out));
+    EXPECT_FALSE(m_pRenderer->CreateBitmapTexture(&out));
     EXPECT_EQ(static_cast<void *>(&out), out);
     EXPECT_EQ(0, m_pRenderer->Shutdown());
 }

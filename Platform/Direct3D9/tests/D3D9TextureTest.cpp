@@ -1,0 +1,417 @@
+// The device's states, transforms, texture stages and textures, and the D3DX objects that draw
+// with them (sprite, line, render-to-surface, BMP save, matrices), read back from OpenGL.
+#include "Platform/Direct3D9/D3D9Device.h"
+#include "Platform/Direct3D9/D3DX9.h"
+
+#include "TestSupport/OffscreenGL.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+const int WIDTH = 64;
+const int HEIGHT = 48;
+
+class D3D9TextureTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        UseOffscreenVideo();
+        ASSERT_EQ(0, SDL_InitSubSystem(SDL_INIT_VIDEO)) << SDL_GetError();
+        m_pWindow =
+            SDL_CreateWindow("D3D9TextureTest", 0, 0, WIDTH, HEIGHT, PlatformD3D9PrepareWindow() | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(nullptr, m_pWindow) << SDL_GetError();
+        D3DPRESENT_PARAMETERS parameters = {};
+        parameters.Windowed = TRUE;
+        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        parameters.EnableAutoDepthStencil = TRUE;
+        parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+        ASSERT_EQ(D3D_OK, PlatformD3D9CreateDevice(m_pWindow, &parameters, &m_pDevice));
+    }
+    void TearDown() override
+    {
+        if (m_pDevice)
+        {
+            EXPECT_EQ(0u, m_pDevice->Release());
+        }
+        if (m_pWindow)
+            SDL_DestroyWindow(m_pWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // A managed A8R8G8B8 texture whose texel (x, y) is the given function's colour.
+    template <typename Texel> IDirect3DTexture9 *MakeTexture(UINT width, UINT height, Texel texel)
+    {
+        IDirect3DTexture9 *texture = nullptr;
+        EXPECT_EQ(D3D_OK,
+                  m_pDevice->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
+        D3DLOCKED_RECT locked = {};
+        EXPECT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, 0));
+        for (UINT y = 0; y < height; ++y)
+            for (UINT x = 0; x < width; ++x)
+                reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch)[x] = texel(x, y);
+        EXPECT_EQ(D3D_OK, texture->UnlockRect(0));
+        return texture;
+    }
+
+    // 0x00RRGGBB of the back buffer at (x, y) from the top.
+    uint32_t Pixel(int x, int y)
+    {
+        return BackBufferPixel(x, y, HEIGHT) & 0x00FFFFFF;
+    }
+
+    void ClearTo(D3DCOLOR colour)
+    {
+        ASSERT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0));
+    }
+
+    SDL_Window *m_pWindow = nullptr;
+    IDirect3DDevice9 *m_pDevice = nullptr;
+};
+
+uint32_t Pattern(UINT x, UINT y)
+{
+    return 0xFF000000u | (x * 40u) << 16 | (y * 60u) << 8 | (x + y * 7u);
+}
+
+TEST_F(D3D9TextureTest, StatesAndTransformsAreKeptAndAnswered)
+{
+    const struct
+    {
+        D3DRENDERSTATETYPE state;
+        DWORD initial;
+        DWORD value;
+    } states[] = {
+        {D3DRS_ALPHABLENDENABLE, FALSE, TRUE},
+        {D3DRS_SRCBLEND, D3DBLEND_ONE, D3DBLEND_SRCALPHA},
+        {D3DRS_DESTBLEND, D3DBLEND_ZERO, D3DBLEND_INVSRCALPHA},
+        {D3DRS_LIGHTING, TRUE, FALSE},
+        {D3DRS_ZENABLE, D3DZB_TRUE, D3DZB_FALSE},
+        {D3DRS_TEXTUREFACTOR, 0xFFFFFFFF, 0x80402010},
+    };
+    for (const auto &c : states)
+    {
+        DWORD value = 12345;
+        ASSERT_EQ(D3D_OK, m_pDevice->GetRenderState(c.state, &value)) << c.state;
+        EXPECT_EQ(c.initial, value) << c.state;
+        ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(c.state, c.value)) << c.state;
+        ASSERT_EQ(D3D_OK, m_pDevice->GetRenderState(c.state, &value));
+        EXPECT_EQ(c.value, value) << c.state;
+    }
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->SetRenderState(D3DRS_SRCBLEND, 99));
+
+    // Every state of every stage is kept, with Direct3D's defaults first.
+    DWORD value = 0;
+    ASSERT_EQ(D3D_OK, m_pDevice->GetTextureStageState(0, D3DTSS_COLOROP, &value));
+    EXPECT_EQ(DWORD(D3DTOP_MODULATE), value);
+    ASSERT_EQ(D3D_OK, m_pDevice->GetTextureStageState(1, D3DTSS_COLOROP, &value));
+    EXPECT_EQ(DWORD(D3DTOP_DISABLE), value);
+    ASSERT_EQ(D3D_OK, m_pDevice->GetTextureStageState(3, D3DTSS_TEXCOORDINDEX, &value));
+    EXPECT_EQ(3u, value);
+    for (DWORD stage = 0; stage < D3D9_TEXTURE_STAGES; ++stage)
+        for (DWORD type = 1; type <= D3DTSS_CONSTANT; ++type)
+            ASSERT_EQ(D3D_OK,
+                      m_pDevice->SetTextureStageState(stage, D3DTEXTURESTAGESTATETYPE(type), stage * 100 + type));
+    for (DWORD stage = 0; stage < D3D9_TEXTURE_STAGES; ++stage)
+        for (DWORD type = 1; type <= D3DTSS_CONSTANT; ++type)
+        {
+            ASSERT_EQ(D3D_OK, m_pDevice->GetTextureStageState(stage, D3DTEXTURESTAGESTATETYPE(type), &value));
+            EXPECT_EQ(stage * 100 + type, value);
+        }
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->SetTextureStageState(8, D3DTSS_COLOROP, 1));
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->GetTextureStageState(0, D3DTEXTURESTAGESTATETYPE(33), &value));
+
+    D3DMATRIX matrix = {};
+    ASSERT_EQ(D3D_OK, m_pDevice->GetTransform(D3DTS_VIEW, &matrix));
+    EXPECT_EQ(1.0f, matrix.m[0][0]);
+    EXPECT_EQ(0.0f, matrix.m[3][0]);
+    for (D3DTRANSFORMSTATETYPE state :
+         {D3DTS_PROJECTION, D3DTS_VIEW, D3DTS_WORLD, D3DTRANSFORMSTATETYPE(D3DTS_TEXTURE0 + 2)})
+    {
+        D3DMATRIX set = {};
+        for (int i = 0; i < 16; ++i)
+            set.m[i / 4][i % 4] = float(i + state);
+        ASSERT_EQ(D3D_OK, m_pDevice->SetTransform(state, &set));
+        D3DMATRIX read = {};
+        ASSERT_EQ(D3D_OK, m_pDevice->GetTransform(state, &read));
+        EXPECT_EQ(0, std::memcmp(&set, &read, sizeof(set))) << state;
+    }
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->SetTransform(D3DTS_WORLDMATRIX(1), &matrix));
+}
+
+TEST_F(D3D9TextureTest, TexturesOfEachFormatLockByRowsFromTheTop)
+{
+    const struct
+    {
+        D3DFORMAT format;
+        INT bytes;
+    } formats[] = {
+        {D3DFMT_X1R5G5B5, 2}, {D3DFMT_R5G6B5, 2}, {D3DFMT_R8G8B8, 3}, {D3DFMT_A8R8G8B8, 4}, {D3DFMT_X8R8G8B8, 4}};
+    for (const auto &f : formats)
+        for (D3DPOOL pool : {D3DPOOL_MANAGED, D3DPOOL_DEFAULT})
+        {
+            IDirect3DTexture9 *texture = nullptr;
+            ASSERT_EQ(D3D_OK, m_pDevice->CreateTexture(10, 6, 1, 0, f.format, pool, &texture, nullptr)) << f.format;
+            EXPECT_EQ(1u, texture->GetLevelCount());
+            D3DSURFACE_DESC desc = {};
+            ASSERT_EQ(D3D_OK, texture->GetLevelDesc(0, &desc));
+            EXPECT_EQ(f.format, desc.Format);
+            EXPECT_EQ(10u, desc.Width);
+            EXPECT_EQ(6u, desc.Height);
+            EXPECT_EQ(pool, desc.Pool);
+            D3DLOCKED_RECT whole = {}, part = {};
+            ASSERT_EQ(D3D_OK, texture->LockRect(0, &whole, nullptr, 0));
+            EXPECT_EQ(10 * f.bytes, whole.Pitch);
+            EXPECT_EQ(D3DERR_INVALIDCALL, texture->LockRect(0, &part, nullptr, 0)); // locked already
+            ASSERT_EQ(D3D_OK, texture->UnlockRect(0));
+            const RECT rect = {2, 3, 5, 6};
+            ASSERT_EQ(D3D_OK, texture->LockRect(0, &part, &rect, D3DLOCK_NO_DIRTY_UPDATE));
+            EXPECT_EQ(static_cast<uint8_t *>(whole.pBits) + 3 * whole.Pitch + 2 * f.bytes, part.pBits);
+            ASSERT_EQ(D3D_OK, texture->UnlockRect(0));
+            EXPECT_EQ(D3DERR_INVALIDCALL, texture->UnlockRect(0));
+            const RECT outside = {8, 0, 11, 2};
+            EXPECT_EQ(D3DERR_INVALIDCALL, texture->LockRect(0, &part, &outside, 0));
+            IDirect3DSurface9 *surface = nullptr;
+            ASSERT_EQ(D3D_OK, texture->GetSurfaceLevel(0, &surface));
+            ASSERT_EQ(D3D_OK, surface->GetDesc(&desc));
+            EXPECT_EQ(f.format, desc.Format);
+            surface->Release();
+            EXPECT_EQ(0u, texture->Release());
+        }
+
+    IDirect3DTexture9 *texture = nullptr;
+    EXPECT_EQ(D3DERR_NOTAVAILABLE, m_pDevice->CreateTexture(8, 8, 1, 0, D3DFMT_P8, D3DPOOL_MANAGED, &texture, nullptr));
+    EXPECT_EQ(nullptr, texture);
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+                                                           D3DPOOL_MANAGED, &texture, nullptr));
+    // 0 levels: the whole chain down to 1 by 1.
+    ASSERT_EQ(D3D_OK, m_pDevice->CreateTexture(8, 2, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr));
+    EXPECT_EQ(4u, texture->GetLevelCount());
+    D3DSURFACE_DESC desc = {};
+    ASSERT_EQ(D3D_OK, texture->GetLevelDesc(3, &desc));
+    EXPECT_EQ(1u, desc.Width);
+    EXPECT_EQ(1u, desc.Height);
+    texture->Release();
+    // A render target is drawn into, not locked.
+    ASSERT_EQ(D3D_OK, m_pDevice->CreateTexture(8, 8, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT,
+                                               &texture, nullptr));
+    D3DLOCKED_RECT locked = {};
+    EXPECT_EQ(D3DERR_INVALIDCALL, texture->LockRect(0, &locked, nullptr, 0));
+    texture->Release();
+
+    IDirect3DSurface9 *plain = nullptr;
+    ASSERT_EQ(D3D_OK,
+              m_pDevice->CreateOffscreenPlainSurface(32, 32, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, &plain, nullptr));
+    ASSERT_EQ(D3D_OK, plain->LockRect(&locked, nullptr, 0));
+    EXPECT_EQ(128, locked.Pitch);
+    EXPECT_EQ(D3D_OK, plain->UnlockRect());
+    plain->Release();
+    EXPECT_EQ(D3DERR_INVALIDCALL,
+              m_pDevice->CreateOffscreenPlainSurface(32, 32, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &plain, nullptr));
+}
+
+TEST_F(D3D9TextureTest, TheSpritePlacesTexelsOnPixelsAndLeavesTheStatesAsTheyWere)
+{
+    IDirect3DTexture9 *texture = MakeTexture(6, 4, Pattern);
+    ID3DXSprite *sprite = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateSprite(m_pDevice, &sprite));
+    ClearTo(D3DCOLOR_XRGB(0, 0, 0));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_LIGHTING, TRUE));
+
+    ASSERT_EQ(D3D_OK, sprite->Begin(D3DXSPRITE_ALPHABLEND));
+    const D3DXVECTOR3 at = {10, 5, 0};
+    ASSERT_EQ(D3D_OK, sprite->Draw(texture, nullptr, nullptr, &at, 0xFFFFFFFF));
+    // A source rectangle with a centre: texel (centre) of the rectangle lands on the position.
+    const RECT source = {2, 1, 5, 3};
+    const D3DXVECTOR3 centre = {1, 1, 0}, place = {40, 30, 0};
+    ASSERT_EQ(D3D_OK, sprite->Draw(texture, &source, &centre, &place, 0xFFFFFFFF));
+    ASSERT_EQ(D3D_OK, sprite->End());
+
+    for (UINT y = 0; y < 4; ++y)
+        for (UINT x = 0; x < 6; ++x)
+            ASSERT_EQ(Pattern(x, y) & 0x00FFFFFF, Pixel(10 + int(x), 5 + int(y))) << x << "," << y;
+    EXPECT_EQ(0u, Pixel(9, 5));
+    EXPECT_EQ(0u, Pixel(16, 5));
+    EXPECT_EQ(0u, Pixel(10, 9));
+    for (UINT y = 0; y < 2; ++y)
+        for (UINT x = 0; x < 3; ++x)
+            ASSERT_EQ(Pattern(2 + x, 1 + y) & 0x00FFFFFF, Pixel(39 + int(x), 29 + int(y))) << x << "," << y;
+    EXPECT_EQ(0u, Pixel(42, 29));
+
+    // Half alpha blends half over the background.
+    IDirect3DTexture9 *white = MakeTexture(4, 4, [](UINT, UINT) { return 0xFFFFFFFFu; });
+    ClearTo(D3DCOLOR_XRGB(0, 0, 200));
+    ASSERT_EQ(D3D_OK, sprite->Begin(D3DXSPRITE_ALPHABLEND));
+    ASSERT_EQ(D3D_OK, sprite->Draw(white, nullptr, nullptr, &at, 0x80FFFFFF));
+    ASSERT_EQ(D3D_OK, sprite->End());
+    const uint32_t blended = Pixel(11, 6);
+    EXPECT_NEAR(128, int(blended >> 16), 1);
+    EXPECT_NEAR(128, int((blended >> 8) & 0xFF), 1);
+    EXPECT_NEAR(228, int(blended & 0xFF), 1);
+
+    DWORD value = 0;
+    m_pDevice->GetRenderState(D3DRS_ZENABLE, &value);
+    EXPECT_EQ(DWORD(D3DZB_TRUE), value);
+    m_pDevice->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
+    EXPECT_EQ(DWORD(FALSE), value);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+
+    // Drawing needs a begin, and the sprite's transform moves what it draws.
+    EXPECT_EQ(D3DERR_INVALIDCALL, sprite->Draw(texture, nullptr, nullptr, &at, 0xFFFFFFFF));
+    D3DXMATRIX shift;
+    D3DXMatrixIdentity(&shift);
+    shift.m[3][0] = 20;
+    shift.m[3][1] = 1;
+    ASSERT_EQ(D3D_OK, sprite->SetTransform(&shift));
+    D3DXMATRIX read;
+    ASSERT_EQ(D3D_OK, sprite->GetTransform(&read));
+    EXPECT_EQ(20.0f, read.m[3][0]);
+    ClearTo(0);
+    ASSERT_EQ(D3D_OK, sprite->Begin(0));
+    ASSERT_EQ(D3D_OK, sprite->Draw(texture, nullptr, nullptr, &at, 0xFFFFFFFF));
+    ASSERT_EQ(D3D_OK, sprite->End());
+    EXPECT_EQ(Pattern(0, 0) & 0x00FFFFFF, Pixel(30, 6));
+    EXPECT_EQ(0u, Pixel(10, 5));
+
+    sprite->Release();
+    texture->Release();
+    white->Release();
+}
+
+TEST_F(D3D9TextureTest, LinesRunUnbrokenNearTheIdealLine)
+{
+    ID3DXLine *line = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateLine(m_pDevice, &line));
+    const struct
+    {
+        D3DXVECTOR2 from, to;
+    } cases[] = {{{5, 10}, {40, 10}}, {{20, 3}, {20, 40}}, {{4, 4}, {34, 34}}, {{50, 5}, {30, 25}}};
+    for (const auto &c : cases)
+    {
+        ClearTo(0);
+        const D3DXVECTOR2 points[] = {c.from, c.to};
+        ASSERT_EQ(D3D_OK, line->Begin());
+        ASSERT_EQ(D3D_OK, line->Draw(points, 2, 0xFFFFFFFF));
+        ASSERT_EQ(D3D_OK, line->End());
+        // Every lit pixel within one pixel of the segment; each step along the major axis lit.
+        const float dx = c.to.x - c.from.x, dy = c.to.y - c.from.y, length = std::sqrt(dx * dx + dy * dy);
+        const bool alongX = std::fabs(dx) >= std::fabs(dy);
+        const int steps = int(std::fabs(alongX ? dx : dy));
+        std::vector<bool> covered(size_t(steps), false);
+        int lit = 0;
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+                if (Pixel(x, y))
+                {
+                    ++lit;
+                    const float distance = std::fabs(dy * (x - c.from.x) - dx * (y - c.from.y)) / length;
+                    EXPECT_LE(distance, 1.0f) << x << "," << y;
+                    const int along = int(alongX ? std::fabs(x - c.from.x) : std::fabs(y - c.from.y));
+                    if (along < steps)
+                        covered[size_t(along)] = true;
+                }
+        EXPECT_GE(lit, steps);
+        for (int i = 0; i < steps; ++i)
+            EXPECT_TRUE(covered[size_t(i)]) << "gap at step " << i;
+    }
+    EXPECT_EQ(D3DERR_INVALIDCALL, line->Draw(nullptr, 2, 0));
+    line->Release();
+}
+
+TEST_F(D3D9TextureTest, ASceneDrawnIntoATextureIsSavedAsABmp)
+{
+    IDirect3DTexture9 *target = nullptr;
+    ASSERT_EQ(D3D_OK, m_pDevice->CreateTexture(8, 6, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT,
+                                               &target, nullptr));
+    IDirect3DSurface9 *surface = nullptr;
+    ASSERT_EQ(D3D_OK, target->GetSurfaceLevel(0, &surface));
+    ID3DXRenderToSurface *render = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateRenderToSurface(m_pDevice, 8, 6, D3DFMT_X8R8G8B8, TRUE, D3DFMT_D16, &render));
+    ClearTo(D3DCOLOR_XRGB(0, 255, 0));
+    ASSERT_EQ(D3D_OK, render->BeginScene(surface, nullptr));
+    ClearTo(D3DCOLOR_XRGB(10, 20, 30));
+    const D3DRECT rect = {1, 2, 4, 3};
+    ASSERT_EQ(D3D_OK, m_pDevice->Clear(1, &rect, D3DCLEAR_TARGET, D3DCOLOR_XRGB(200, 100, 50), 1.0f, 0));
+    ASSERT_EQ(D3D_OK, render->EndScene(D3DX_FILTER_NONE));
+    render->Release();
+    // The back buffer kept its own picture.
+    EXPECT_EQ(0x0000FF00u, Pixel(2, 2));
+
+    ID3DXBuffer *buffer = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXSaveSurfaceToFileInMemory(&buffer, D3DXIFF_BMP, surface, nullptr, nullptr));
+    const auto *bytes = static_cast<const uint8_t *>(buffer->GetBufferPointer());
+    ASSERT_EQ(54u + 8 * 6 * 4, buffer->GetBufferSize());
+    auto word = [bytes](size_t at) {
+        return uint32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+    };
+    EXPECT_EQ('B', bytes[0]);
+    EXPECT_EQ('M', bytes[1]);
+    EXPECT_EQ(54u, word(10));
+    EXPECT_EQ(40u, word(14));
+    EXPECT_EQ(8u, word(18));
+    EXPECT_EQ(6u, word(22));
+    EXPECT_EQ(32, bytes[28]);
+    // Rows from the bottom: (x, y) from the top is row 5 - y.
+    auto pixel = [&](int x, int y) { return word(54 + size_t((5 - y) * 8 + x) * 4) & 0x00FFFFFF; };
+    EXPECT_EQ(0x00C86432u, pixel(1, 2));
+    EXPECT_EQ(0x00C86432u, pixel(3, 2));
+    EXPECT_EQ(0x000A141Eu, pixel(4, 2));
+    EXPECT_EQ(0x000A141Eu, pixel(1, 3));
+    EXPECT_EQ(0x000A141Eu, pixel(0, 0));
+    buffer->Release();
+    surface->Release();
+    target->Release();
+}
+
+TEST_F(D3D9TextureTest, TheCursorImageComesFromAThirtyTwoBitSurface)
+{
+    IDirect3DSurface9 *image = nullptr;
+    ASSERT_EQ(D3D_OK, m_pDevice->CreateOffscreenPlainSurface(4, 2, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, &image, nullptr));
+    D3DLOCKED_RECT locked = {};
+    ASSERT_EQ(D3D_OK, image->LockRect(&locked, nullptr, 0));
+    for (int i = 0; i < 8; ++i)
+        static_cast<uint32_t *>(locked.pBits)[i] = 0xFF000000u + uint32_t(i);
+    image->UnlockRect();
+    ASSERT_EQ(D3D_OK, m_pDevice->SetCursorProperties(1, 1, image));
+    std::vector<uint32_t> pixels;
+    UINT width = 0, height = 0, hotX = 0, hotY = 0;
+    ASSERT_TRUE(PlatformD3D9GetCursorImage(m_pDevice, pixels, width, height, hotX, hotY));
+    EXPECT_EQ(4u, width);
+    EXPECT_EQ(2u, height);
+    EXPECT_EQ(1u, hotX);
+    ASSERT_EQ(8u, pixels.size());
+    EXPECT_EQ(0xFF000005u, pixels[5]);
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->SetCursorProperties(4, 0, image)); // hot spot outside
+    image->Release();
+}
+
+TEST(D3DXMath, PerspectiveAndQuaternionRotation)
+{
+    D3DXMATRIX m;
+    D3DXMatrixPerspectiveFovRH(&m, float(M_PI) / 2.0f, 2.0f, 1.0f, 11.0f);
+    EXPECT_NEAR(0.5f, m.m[0][0], 1e-6f);
+    EXPECT_NEAR(1.0f, m.m[1][1], 1e-6f);
+    EXPECT_NEAR(-1.1f, m.m[2][2], 1e-6f);
+    EXPECT_EQ(-1.0f, m.m[2][3]);
+    EXPECT_NEAR(-1.1f, m.m[3][2], 1e-6f);
+    EXPECT_EQ(0.0f, m.m[3][3]);
+
+    // A quarter turn about z takes x to y (row vectors).
+    const float s = std::sqrt(0.5f);
+    const D3DXQUATERNION quarter = {0, 0, s, s};
+    D3DXMatrixRotationQuaternion(&m, &quarter);
+    const float expected[4][4] = {{0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(expected[r][c], m.m[r][c], 1e-6f) << r << "," << c;
+}
+} // namespace

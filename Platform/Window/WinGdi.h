@@ -1,0 +1,64 @@
+// The part of GDI that makes and reads icons: bitmaps from bits, icons from a mask and a colour
+// bitmap, their information and their bits as 32-bit rows. Nothing is drawn; a device context is
+// only what GetDIBits takes. Handles stay valid until deleted; an icon owns copies of its bitmaps.
+#pragma once
+
+#include "Platform/Base/WinDef.h"
+#include "Platform/Base/WinGdiTypes.h"
+
+typedef struct HBITMAP__ *HBITMAP;
+typedef struct HDC__ *HDC;
+typedef void *HGDIOBJ;
+
+typedef struct tagBITMAP
+{
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
+} BITMAP;
+
+typedef struct _ICONINFO
+{
+    BOOL fIcon;
+    DWORD xHotspot;
+    DWORD yHotspot;
+    HBITMAP hbmMask;
+    HBITMAP hbmColor; // null for a monochrome icon, whose mask holds the AND half over the XOR half
+} ICONINFO;
+
+typedef struct tagRGBQUAD
+{
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+} RGBQUAD;
+
+typedef struct tagBITMAPINFO
+{
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+} BITMAPINFO;
+
+#define DIB_RGB_COLORS 0
+
+// 1 or 32 bits per pixel, one plane; rows of the bits are padded to 16 bits, as GDI's are.
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void *bits);
+// Copies the bitmaps; the caller keeps (and deletes) its own.
+HICON CreateIconIndirect(const ICONINFO *info);
+// Gives copies of the icon's bitmaps, which the caller deletes.
+BOOL GetIconInfo(HICON icon, ICONINFO *info);
+BOOL DestroyIcon(HICON icon);
+// A bitmap's BITMAP record (bmBits null); the bytes written, 0 for anything else.
+int GetObjectA(HGDIOBJ object, int size, LPVOID out);
+HDC CreateCompatibleDC(HDC dc);
+BOOL DeleteDC(HDC dc);
+BOOL DeleteObject(HGDIOBJ object);
+// Only 32-bit BI_RGB output: with a negative height rows from the top, else from the bottom;
+// a 1-bit bitmap's pixels become black or white. With null bits fills in the header only.
+// Returns the lines copied.
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMAPINFO *info, UINT usage);
