@@ -3,7 +3,7 @@
 // an SCS through the session's batch.
 #include "RaCServer.h"
 #include "RaCSvrRequestSender.h"
-#include "RaRequestTestBench.h"
+#include "RecordingServerObject.h"
 #include "WQGateFixture.h"
 
 #include "CStorageList.h"

@@ -2,7 +2,7 @@
 // the login's credential encodings, the shared state, and a login and a game join end to end.
 #include "RaCServer.h"
 #include "RaCSvrRequestSender.h"
-#include "RaRequestTestBench.h"
+#include "RecordingServerObject.h"
 #include "RaServerTestEngine.h"
 #include "WQGateFixture.h"
 

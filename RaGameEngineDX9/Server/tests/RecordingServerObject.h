@@ -1,6 +1,6 @@
-// The request tests' bench: byte builders for the bodies the tests expect, and the recording
-// object at -8 that writes each request it is given with its class's Write, as the server object
-// would send it. Header only, for the tests of this folder.
+// RecordingServerObject: the request tests' object at -8, which writes each request it is given
+// with its class's Write, as the server object would send it, and keeps the bytes; beside it the
+// byte builders of the bodies the tests expect. Header only, for the tests of this folder.
 #pragma once
 
 #include "RaCSvrEventBase.h"
