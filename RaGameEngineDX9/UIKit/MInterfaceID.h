@@ -52,4 +52,5 @@ inline constexpr MInterfaceID MIID_RENDERER_EX = {0x261c65f3, 0x208c3bd2};
 inline constexpr MInterfaceID MIID_SOUND_DEVICE = {0x6dc26781, 0x46b16c0c};
 inline constexpr MInterfaceID MIID_IME = {0x149958f1, 0x6e943598};
 inline constexpr MInterfaceID MIID_FILE_KIND_HANDLER = {0x6d0116a3, 0x548e0b0b};
+inline constexpr MInterfaceID MIID_CANDIDATE_LIST = {0x660f2250, 0x252e75a7};
 inline constexpr MInterfaceID MIID_KEYBOARD = {0x4df43e94, 0x0cdb203e};

@@ -5,6 +5,7 @@
 #include "MCheckButton.h"
 #include "MComboBox.h"
 #include "MControl.h"
+#include "MEditBox.h"
 #include "MFrame.h"
 #include "MFrame2.h"
 #include "MKitClasses.h"
@@ -19,9 +20,9 @@ void MRegisterKitControlClasses()
     MRegisterKitClasses();
     // In the kit's table order; records without a create operation or id are passed over.
     MClassRecord *const records[] = {
-        &MControl::s_Class,     &MStatic::s_Class,      &MFrame::s_Class,          &MFrame2::s_Class,
-        &MButton::s_Class,      &MCheckButton::s_Class, &MRadioButton::s_Class,    &MScrollBar::s_Class,
-        &MProgressBar::s_Class, &MComboBox::s_Class,    &MResource2DInfo::s_Class,
+        &MControl::s_Class,     &MStatic::s_Class,      &MFrame::s_Class,       &MFrame2::s_Class,
+        &MButton::s_Class,      &MCheckButton::s_Class, &MRadioButton::s_Class, &MScrollBar::s_Class,
+        &MProgressBar::s_Class, &MComboBox::s_Class,    &MEditBox::s_Class,     &MResource2DInfo::s_Class,
     };
     for (MClassRecord *record : records)
         MClassRecord::Register(record);
