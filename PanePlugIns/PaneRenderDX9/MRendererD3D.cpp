@@ -494,7 +494,7 @@ bool MRendererD3D::CreateTexture(void **out)
     if (!out)
         return false;
     MTextureDx *texture = new (std::nothrow) MTextureDx;
-    *out = texture ? static_cast<MIResource *>(texture) : nullptr;
+    *out = texture ? static_cast<MITextureDx *>(texture) : nullptr;
     return texture != nullptr;
 }
 

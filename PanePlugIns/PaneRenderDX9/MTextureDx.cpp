@@ -86,7 +86,7 @@ bool MTextureDx::QueryInterface(const MInterfaceID *id, void **out)
     if (MUnknown::QueryInterface(id, out))
         return true;
     if (id && *id == MIID_RESOURCE)
-        return Answer(static_cast<MIResource *>(this), out);
+        return Answer(static_cast<MITextureDx *>(this), out);
     return false;
 }
 

@@ -5,7 +5,7 @@
 // renderer's SetTexture asks of the texture objects of this library.
 #pragma once
 
-#include "MIResource.h"
+#include "MITextureDx.h"
 #include "MUnknown.h"
 
 #include "Platform/Direct3D9/D3DX9.h"
@@ -30,7 +30,7 @@ IDirect3DDevice9 *MRendererDevice(MIUnknown *renderer);
 // A texture's format as a bitmap format code: 1 P8, 3 X1R5G5B5, 4 R5G6B5, 5 R8G8B8, 6 the 32-bit ones.
 int32_t MDibFormatOf(D3DFORMAT format);
 
-class MTextureDx : public MUnknown, public MIResource, public MStageTexture
+class MTextureDx : public MUnknown, public MITextureDx, public MStageTexture
 {
   public:
     MTextureDx() = default;
@@ -45,8 +45,7 @@ class MTextureDx : public MUnknown, public MIResource, public MStageTexture
     void OnResetDevice() override;
     void GetName(MString *out) override;
     void SetName(const char *name) override;
-    // Bitmap format codes without a Direct3D format give false.
-    virtual bool CreateFromBitmap(MIUnknown *renderer, MIDib *dib);
+    bool CreateFromBitmap(MIUnknown *renderer, MIDib *dib) override;
     int32_t Apply(int32_t stage) override;
 
     IDirect3DTexture9 *GetTexture() const

@@ -39,7 +39,7 @@ bool MToonTextureDx::QueryInterface(const MInterfaceID *id, void **out)
     if (MObject::QueryInterface(id, out))
         return true;
     if (id && *id == MIID_RESOURCE)
-        return Answer(static_cast<MIResource *>(this), out);
+        return Answer(static_cast<MIToonTexture *>(this), out);
     return false;
 }
 

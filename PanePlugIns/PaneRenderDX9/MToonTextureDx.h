@@ -4,11 +4,11 @@
 // a normal n in world orientation. A kit object (class id 0x36232C18) with an empty payload.
 #pragma once
 
-#include "MIResource.h"
+#include "MITextureDx.h"
 #include "MObject.h"
 #include "MTextureDx.h"
 
-class MToonTextureDx : public MObject, public MIResource, public MStageTexture
+class MToonTextureDx : public MObject, public MIToonTexture, public MStageTexture
 {
   public:
     static MClassRecord s_Class;
@@ -30,8 +30,7 @@ class MToonTextureDx : public MObject, public MIResource, public MStageTexture
     void OnResetDevice() override;
     void GetName(MString *out) override;
     void SetName(const char *name) override;
-    // The ramp on the device of an object answering MIID_RENDERER.
-    virtual bool Create(MIUnknown *renderer);
+    bool Create(MIUnknown *renderer) override;
     int32_t Apply(int32_t stage) override;
 
     IDirect3DTexture9 *GetTexture() const

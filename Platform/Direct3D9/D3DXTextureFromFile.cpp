@@ -2,6 +2,7 @@
 // The images are outside input: every size and offset is checked against the buffer.
 #include "Platform/Direct3D9/D3D9Texture.h"
 #include "Platform/Direct3D9/D3DX9.h"
+#include "Platform/Direct3D9/D3DXImage.h"
 
 #include "Platform/Base/WinBase.h"
 
@@ -28,16 +29,7 @@ void Refuse(const char *why)
     OutputDebugStringA(text);
 }
 
-struct Image
-{
-    UINT width = 0;
-    UINT height = 0;
-    bool alpha = false;
-    D3DXIMAGE_FILEFORMAT file = D3DXIFF_BMP;
-    std::vector<uint32_t> argb; // rows from the top
-};
-
-bool DecodeBmp(const uint8_t *data, size_t size, Image &image)
+bool DecodeBmp(const uint8_t *data, size_t size, D3DXImage &image)
 {
     if (size < 54)
         return Refuse("a BMP shorter than its headers"), false;
@@ -105,7 +97,7 @@ bool DecodeBmp(const uint8_t *data, size_t size, Image &image)
     return true;
 }
 
-bool DecodeTga(const uint8_t *data, size_t size, Image &image)
+bool DecodeTga(const uint8_t *data, size_t size, D3DXImage &image)
 {
     if (size < 18)
         return Refuse("a TGA shorter than its header"), false;
@@ -137,6 +129,15 @@ bool DecodeTga(const uint8_t *data, size_t size, Image &image)
 }
 } // namespace
 
+bool D3DXDecodeImage(const void *data, size_t size, D3DXImage &image)
+{
+    const auto *bytes = static_cast<const uint8_t *>(data);
+    if (!bytes || size == 0)
+        return false;
+    return size >= 2 && bytes[0] == 'B' && bytes[1] == 'M' ? DecodeBmp(bytes, size, image)
+                                                           : DecodeTga(bytes, size, image);
+}
+
 HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9 *device, const void *data, UINT size, UINT, UINT, UINT,
                                             DWORD usage, D3DFORMAT, D3DPOOL pool, DWORD filter, DWORD,
                                             D3DCOLOR colourKey, D3DXIMAGE_INFO *info, PALETTEENTRY *,
@@ -147,11 +148,8 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9 *device, const void
     *texture = nullptr;
     if (!device || !data || size == 0 || usage != 0)
         return D3DERR_INVALIDCALL;
-    const auto *bytes = static_cast<const uint8_t *>(data);
-    Image image;
-    const bool decoded =
-        size >= 2 && bytes[0] == 'B' && bytes[1] == 'M' ? DecodeBmp(bytes, size, image) : DecodeTga(bytes, size, image);
-    if (!decoded)
+    D3DXImage image;
+    if (!D3DXDecodeImage(data, size, image))
         return D3DXERR_INVALIDDATA;
     const bool keyed = colourKey != 0;
     const D3DFORMAT format = keyed || image.alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
