@@ -120,9 +120,7 @@ TEST(D3DXImage, ImagesWhoseSizesDoNotFitTheirBytesAreRefused)
     const std::string good = Bmp(4, 4, 24, [](int, int) { return Bytes(0, 3); });
     const std::string tga = Tga32(2, 2, Argb);
     auto with = [](std::string bytes, size_t at, uint32_t value, int count) {
-        for (int i = 0; i < count && at + size_t(i) < bytes.size(); ++i)
-            bytes[at + size_t(i)] = char(value >> (8 * i));
-        return bytes;
+        return bytes.replace(at, size_t(count), Bytes(value, count));
     };
     const std::string bad[] = {
         good.substr(0, 40),                     // shorter than its headers
