@@ -3,6 +3,8 @@
 #include "MBufferedStream.h"
 #include "MDib.h"
 #include "MIImageTexture.h"
+#include "MImageTextureDx.h"
+#include "MTextureDx.h"
 #include "MMemoryReadStream.h"
 #include "MRenderCallback.h"
 #include "MVideoWindowDx.h"
@@ -368,9 +370,13 @@ void MRendererD3D::Reserved21(int32_t)
 {
 }
 
-bool MRendererD3D::CreateBitmapTexture(void **)
+bool MRendererD3D::CreateBitmapTexture(void **out)
 {
-    return false;
+    if (!out)
+        return false;
+    MImageTextureDx *texture = new (std::nothrow) MImageTextureDx;
+    *out = texture ? static_cast<MIImageTexture *>(texture) : nullptr;
+    return texture != nullptr;
 }
 
 bool MRendererD3D::CreateFont(void **)
@@ -483,9 +489,13 @@ bool MRendererD3D::CreateIndexBuffer(void **)
     return false;
 }
 
-bool MRendererD3D::CreateTexture(void **)
+bool MRendererD3D::CreateTexture(void **out)
 {
-    return false;
+    if (!out)
+        return false;
+    MTextureDx *texture = new (std::nothrow) MTextureDx;
+    *out = texture ? static_cast<MITextureDx *>(texture) : nullptr;
+    return texture != nullptr;
 }
 
 bool MRendererD3D::CreateMaterial(void **)
@@ -553,9 +563,12 @@ void MRendererD3D::ComposeTransform(const D3DXVECTOR3 *position, const D3DXQUATE
 
 int32_t MRendererD3D::SetTexture(int32_t stage, MIUnknown *texture)
 {
-    // A texture object applies itself to the stage; the renderer has no texture objects yet.
+    // A texture object of this library applies itself to the stage.
     if (texture)
-        return E_NOTIMPL;
+    {
+        MStageTexture *own = dynamic_cast<MStageTexture *>(texture);
+        return own ? own->Apply(stage) : D3DERR_INVALIDCALL;
+    }
     return m_pDevice ? m_pDevice->SetTexture(DWORD(stage), nullptr) : D3DERR_INVALIDCALL;
 }
 

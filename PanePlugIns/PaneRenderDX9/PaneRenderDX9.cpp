@@ -10,7 +10,11 @@
 #include "MObject.h"
 #include "MResource.h"
 #include "MResourceCollection.h"
+#include "MImage.h"
+#include "MResource2D.h"
+#include "MResource2DList.h"
 #include "MResourceInfo.h"
+#include "MToonTextureDx.h"
 
 #include <new>
 
@@ -25,7 +29,8 @@ void RegisterLibraryClasses()
 {
     static const bool registered = [] {
         MClassRecord *const records[] = {
-            &MObject::s_Class,         &MResource::s_Class, &MResourceInfo::s_Class, &MResourceCollection::s_Class,
+            &MToonTextureDx::s_Class,  &MObject::s_Class,   &MResource2D::s_Class,   &MResource2DList::s_Class,
+            &MImage::s_Class,          &MResource::s_Class, &MResourceInfo::s_Class, &MResourceCollection::s_Class,
             &MNodeCollection::s_Class, &MData::s_Class,     &MDib::s_Class,          &MDibList::s_Class,
         };
         for (MClassRecord *record : records)
@@ -54,10 +59,11 @@ PANE_EXPORT int32_t MGetClassFactoryCount()
     return 1;
 }
 
-// 0: the first record the library registered, heading its creatable chain; 1 is kept for the toon
-// texture's record, which the library does not carry yet.
+// 0: the first record the library registered, heading its creatable chain; 1: the toon texture's.
 PANE_EXPORT MClassRecord *MGetClassFactory(int32_t index)
 {
     RegisterLibraryClasses();
-    return index == 0 ? MClassRecord::GetFirst() : nullptr;
+    if (index == 0)
+        return MClassRecord::GetFirst();
+    return index == 1 ? &MToonTextureDx::s_Class : nullptr;
 }

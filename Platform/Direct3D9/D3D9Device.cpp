@@ -447,6 +447,8 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             return D3DERR_INVALIDCALL;
         m_Transforms[state] = *matrix;
         ApplyTransforms();
+        if (state >= D3DTS_TEXTURE0 && state < D3DTS_TEXTURE0 + D3D9_TEXTURE_STAGES)
+            ApplyStage(state - D3DTS_TEXTURE0);
         return D3D_OK;
     }
 
@@ -804,6 +806,26 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         ApplyCombine(stage, states.at(D3DTSS_COLOROP), states.at(D3DTSS_COLORARG1), states.at(D3DTSS_COLORARG2), false);
         const DWORD alphaOp = states.at(D3DTSS_ALPHAOP);
         ApplyCombine(stage, alphaOp, states.at(D3DTSS_ALPHAARG1), states.at(D3DTSS_ALPHAARG2), true);
+        // Coordinates from camera-space normals: OpenGL's normal-map generation of s and t.
+        if ((states.at(D3DTSS_TEXCOORDINDEX) & 0xFFFF0000) == D3DTSS_TCI_CAMERASPACENORMAL)
+        {
+            glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+            glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+            glEnable(GL_TEXTURE_GEN_S);
+            glEnable(GL_TEXTURE_GEN_T);
+        }
+        else
+        {
+            glDisable(GL_TEXTURE_GEN_S);
+            glDisable(GL_TEXTURE_GEN_T);
+        }
+        // The stage's texture transform counts only with transform flags set.
+        glMatrixMode(GL_TEXTURE);
+        if (states.at(D3DTSS_TEXTURETRANSFORMFLAGS) != D3DTTFF_DISABLE)
+            glLoadMatrixf(&Transform(D3DTS_TEXTURE0 + stage).m[0][0]);
+        else
+            glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
         glActiveTexture(GL_TEXTURE0);
     }
 

@@ -525,3 +525,18 @@ HRESULT D3D9ReadSurface(IDirect3DSurface9 *surface, std::vector<uint8_t> &bgra, 
         std::memcpy(&bgra[y * stride], &rows[(height - 1 - y) * stride], stride);
     return D3D_OK;
 }
+
+void D3D9SetTextureFilter(IDirect3DBaseTexture9 *texture, bool linear)
+{
+    D3D9Texture *ours = dynamic_cast<D3D9Texture *>(texture);
+    if (!ours)
+        return;
+    PlatformD3D9MakeCurrent(ours->Device());
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, ours->Name());
+    const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+}

@@ -38,3 +38,5 @@ bool D3D9GetTextureInfo(IDirect3DBaseTexture9 *texture, D3D9TextureInfo &info);
 unsigned int D3D9RenderTargetFramebuffer(IDirect3DSurface9 *surface, UINT &width, UINT &height);
 // The surface's pixels as 32-bit BGRA rows from the top.
 HRESULT D3D9ReadSurface(IDirect3DSurface9 *surface, std::vector<uint8_t> &bgra, UINT &width, UINT &height);
+// Nearest or linear sampling of the texture.
+void D3D9SetTextureFilter(IDirect3DBaseTexture9 *texture, bool linear);

@@ -34,6 +34,8 @@ struct D3DXMATRIX : public D3DMATRIX
 {
 };
 
+#define D3DXERR_INVALIDDATA MAKE_HRESULT(1, 0x877, 2905)
+
 // Sprite Begin flags
 #define D3DXSPRITE_DONOTSAVESTATE 0x00000001L
 #define D3DXSPRITE_ALPHABLEND 0x00000010L
@@ -47,7 +49,19 @@ struct D3DXMATRIX : public D3DMATRIX
 typedef enum _D3DXIMAGE_FILEFORMAT
 {
     D3DXIFF_BMP = 0,
+    D3DXIFF_TGA = 3,
 } D3DXIMAGE_FILEFORMAT;
+
+typedef struct _D3DXIMAGE_INFO
+{
+    UINT Width;
+    UINT Height;
+    UINT Depth;
+    UINT MipLevels;
+    D3DFORMAT Format;
+    D3DRESOURCETYPE ResourceType;
+    D3DXIMAGE_FILEFORMAT ImageFileFormat;
+} D3DXIMAGE_INFO;
 
 struct tagPALETTEENTRY;
 typedef struct tagPALETTEENTRY PALETTEENTRY;
@@ -128,7 +142,22 @@ HRESULT D3DXCreateRenderToSurface(IDirect3DDevice9 *device, UINT width, UINT hei
 HRESULT D3DXSaveSurfaceToFileInMemory(ID3DXBuffer **buffer, D3DXIMAGE_FILEFORMAT format, IDirect3DSurface9 *surface,
                                       const PALETTEENTRY *palette, const RECT *source);
 
+// A texture from an image file in memory: BMP of 8 (palettised), 16 (5 bits each), 24 or 32 bits,
+// or TGA of type 2 with 24 or 32 bits. The texture keeps the image's size (any size draws on
+// OpenGL 2.1), has one level, and is A8R8G8B8 when the image has alpha or a colour key is given,
+// else X8R8G8B8 (the format arguments are taken as D3DX_DEFAULT); texels equal to the key (with
+// alpha 0xFF) become transparent black. Filters: D3DX_FILTER_NONE or POINT sample the nearest
+// texel, others linear. Every size and offset is checked against the buffer: D3DXERR_INVALIDDATA.
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9 *device, const void *data, UINT size, UINT width,
+                                            UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                            DWORD filter, DWORD mipFilter, D3DCOLOR colourKey, D3DXIMAGE_INFO *info,
+                                            PALETTEENTRY *palette, IDirect3DTexture9 **texture);
+
 D3DXMATRIX *D3DXMatrixIdentity(D3DXMATRIX *out);
+D3DXMATRIX *D3DXMatrixTranspose(D3DXMATRIX *out, const D3DXMATRIX *m);
+// a then b (row vectors: a point goes through a first).
+D3DXMATRIX *D3DXMatrixMultiply(D3DXMATRIX *out, const D3DXMATRIX *a, const D3DXMATRIX *b);
+D3DXVECTOR3 *D3DXVec3Normalize(D3DXVECTOR3 *out, const D3DXVECTOR3 *v);
 // Right-handed perspective of a vertical field of view in radians.
 D3DXMATRIX *D3DXMatrixPerspectiveFovRH(D3DXMATRIX *out, FLOAT fovY, FLOAT aspect, FLOAT zNear, FLOAT zFar);
 // The rotation of a unit quaternion.

@@ -38,3 +38,36 @@ D3DXMATRIX *D3DXMatrixRotationQuaternion(D3DXMATRIX *out, const D3DXQUATERNION *
     out->m[2][2] = 1.0f - 2.0f * (x * x + y * y);
     return out;
 }
+
+D3DXMATRIX *D3DXMatrixTranspose(D3DXMATRIX *out, const D3DXMATRIX *m)
+{
+    D3DXMATRIX t;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            t.m[r][c] = m->m[c][r];
+    *out = t;
+    return out;
+}
+
+D3DXMATRIX *D3DXMatrixMultiply(D3DXMATRIX *out, const D3DXMATRIX *a, const D3DXMATRIX *b)
+{
+    D3DXMATRIX r;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+        {
+            r.m[i][j] = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                r.m[i][j] += a->m[i][k] * b->m[k][j];
+        }
+    *out = r;
+    return out;
+}
+
+D3DXVECTOR3 *D3DXVec3Normalize(D3DXVECTOR3 *out, const D3DXVECTOR3 *v)
+{
+    const FLOAT length = std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
+    // A zero vector stays zero rather than becoming not-a-number.
+    const FLOAT scale = length > 0.0f ? 1.0f / length : 0.0f;
+    *out = {v->x * scale, v->y * scale, v->z * scale};
+    return out;
+}

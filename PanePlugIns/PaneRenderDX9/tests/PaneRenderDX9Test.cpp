@@ -73,6 +73,8 @@ TEST(PaneRenderDX9, ItsChainJoinsBehindTheGameKitsOwnRecords)
     ASSERT_NE(nullptr, factory);
     EXPECT_EQ(1, count());
     EXPECT_EQ(nullptr, factory(2));
+    ASSERT_NE(nullptr, factory(1));
+    EXPECT_STREQ("MToonTextureDx", factory(1)->name);
     EXPECT_EQ(nullptr, factory(-1));
 
     // The library's creatable records, in its order.
@@ -81,7 +83,8 @@ TEST(PaneRenderDX9, ItsChainJoinsBehindTheGameKitsOwnRecords)
     std::vector<std::string> chain;
     for (MClassRecord *p = head; p; p = p->next)
         chain.push_back(static_cast<const char *>(p->name));
-    const std::vector<std::string> expected = {"MResourceCollection", "MNodeCollection", "MData", "MDib"};
+    const std::vector<std::string> expected = {"MToonTextureDx",  "MResource2DList", "MImage", "MResourceCollection",
+                                               "MNodeCollection", "MData",           "MDib"};
     EXPECT_EQ(expected, chain);
     EXPECT_EQ(before + int(chain.size()), ListLength());
 

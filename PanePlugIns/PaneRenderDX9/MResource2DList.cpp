@@ -1,0 +1,292 @@
+#include "MResource2DList.h"
+
+#include "MChunkHeader.h"
+#include "MClassRecord.h"
+#include "MListPlayer.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace
+{
+MObject *CreateResource2DList()
+{
+    return new MResource2DList;
+}
+} // namespace
+
+MClassRecord MResource2DList::s_Class("MResource2DList", &MResource2D::s_Class, CreateResource2DList, 0x01010100,
+                                      MClassRecord::REGISTER_LATER);
+
+MResource2DList::MResource2DList() : m_Head{&m_Head, &m_Head, nullptr}
+{
+}
+
+MResource2DList::~MResource2DList()
+{
+    Clear();
+}
+
+int32_t MResource2DList::AddRef()
+{
+    return MResource2D::AddRef();
+}
+
+int32_t MResource2DList::Release()
+{
+    return MResource2D::Release();
+}
+
+bool MResource2DList::QueryInterface(const MInterfaceID *id, void **out)
+{
+    if (MResource2D::QueryInterface(id, out))
+        return true;
+    if (id && *id == MIID_LIST)
+        return Answer(static_cast<MIList *>(this), out);
+    return false;
+}
+
+const MClassRecord *MResource2DList::GetRuntimeClass() const
+{
+    return &s_Class;
+}
+
+const MInterfaceID *MResource2DList::GetRendererID()
+{
+    return &MIID_RENDERER_2D;
+}
+
+MIResource2D *MResource2DList::Member(MPOSITION position)
+{
+    return static_cast<MIResource2D *>(position->item);
+}
+
+int32_t MResource2DList::OnChildChunk(const MClassRecord *record, const MChunkHeader *header, MStream *stream,
+                                      MIObject **out)
+{
+    MIObject *child = nullptr;
+    if (!CreateInstance(record, &child))
+        return -2;
+    void *found = nullptr;
+    if (!child->QueryInterface(&MIID_RESOURCE2D, &found))
+    {
+        // Not a 2D resource: handled as a resource handles it, never appended.
+        child->Release();
+        return -2;
+    }
+    static_cast<MIResource2D *>(found)->Release();
+    *out = child;
+    const int32_t result = child->Read(stream, static_cast<int32_t>(header->size - sizeof(MChunkHeader)));
+    if (result >= 0)
+        Insert(End(), child);
+    return result;
+}
+
+int32_t MResource2DList::WritePayload(MFileDescriptorStream *stream)
+{
+    int32_t total = MResource2D::WritePayload(stream);
+    if (total < 0)
+        return -1;
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+    {
+        void *found = nullptr;
+        if (!Member(p)->QueryInterface(&MIID_OBJECT, &found))
+            continue;
+        MIObject *member = static_cast<MIObject *>(found);
+        const int32_t written = member->Write(stream, 0);
+        member->Release();
+        if (written < 0)
+            return -1;
+        total += written;
+    }
+    return total;
+}
+
+void MResource2DList::OnLoaded()
+{
+    Total();
+}
+
+void MResource2DList::Total()
+{
+    m_nTotal = 0;
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+        m_nTotal += Member(p)->GetDuration();
+}
+
+bool MResource2DList::Attach(MIUnknown *services, int32_t flag)
+{
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+        Member(p)->Attach(services, flag);
+    return true;
+}
+
+void MResource2DList::Detach()
+{
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+        Member(p)->Detach();
+}
+
+void MResource2DList::OnLostDevice()
+{
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+        Member(p)->OnLostDevice();
+}
+
+void MResource2DList::OnResetDevice()
+{
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+        Member(p)->OnResetDevice();
+}
+
+bool MResource2DList::CreatePlayer(const MPlayRange *range, void **out)
+{
+    if (!out || !range || m_nCount == 0)
+        return false;
+    MListPlayer *player = new (std::nothrow) MListPlayer(this, range);
+    *out = player ? static_cast<MIPlayer *>(player) : nullptr;
+    return player != nullptr;
+}
+
+int32_t MResource2DList::GetFrameCount()
+{
+    return m_nCount;
+}
+
+void MResource2DList::Draw(MRenderer *, const POINT *, const RECT *)
+{
+}
+
+bool MResource2DList::HitTest(const POINT *)
+{
+    return false;
+}
+
+int32_t MResource2DList::GetDuration()
+{
+    Total();
+    return m_nTotal;
+}
+
+void MResource2DList::SetDuration(int32_t)
+{
+}
+
+void MResource2DList::GetBounds(RECT *out)
+{
+    if (!out)
+        return;
+    RECT bounds = {0, 0, 0, 0};
+    bool first = true;
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+    {
+        RECT member = {0, 0, 0, 0};
+        Member(p)->GetBounds(&member);
+        if (first)
+            bounds = member;
+        else
+            bounds = {std::min(bounds.left, member.left), std::min(bounds.top, member.top),
+                      std::max(bounds.right, member.right), std::max(bounds.bottom, member.bottom)};
+        first = false;
+    }
+    *out = {bounds.left - m_ptOrigin.x, bounds.top - m_ptOrigin.y, bounds.right - m_ptOrigin.x,
+            bounds.bottom - m_ptOrigin.y};
+}
+
+void MResource2DList::Clear()
+{
+    std::vector<MListEntry *> entries;
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+        entries.push_back(p);
+    m_Head.next = m_Head.prev = &m_Head;
+    m_nCount = 0;
+    for (MListEntry *entry : entries)
+    {
+        Member(entry)->Release();
+        delete entry;
+    }
+}
+
+int32_t MResource2DList::GetCount()
+{
+    return m_nCount;
+}
+
+MPOSITION MResource2DList::Begin()
+{
+    return m_Head.next;
+}
+
+MPOSITION MResource2DList::End()
+{
+    return &m_Head;
+}
+
+bool MResource2DList::Get(MPOSITION position, const MInterfaceID *id, void **out)
+{
+    if (!position || position == &m_Head)
+        return false;
+    return Member(position)->QueryInterface(id, out);
+}
+
+bool MResource2DList::Next(MPOSITION &position)
+{
+    position = position->next;
+    return position != &m_Head;
+}
+
+bool MResource2DList::Prev(MPOSITION &position)
+{
+    position = position->prev;
+    return position != &m_Head;
+}
+
+MPOSITION MResource2DList::Insert(MPOSITION position, MIUnknown *object)
+{
+    void *found = nullptr;
+    if (!object || !object->QueryInterface(&MIID_RESOURCE2D, &found))
+        return nullptr;
+    if (!position)
+        position = &m_Head;
+    auto *entry = new MListEntry{position->prev, position, found}; // holds the reference QueryInterface added
+    position->prev->next = entry;
+    position->prev = entry;
+    ++m_nCount;
+    return entry;
+}
+
+MPOSITION MResource2DList::Remove(MPOSITION position)
+{
+    if (!position || position == &m_Head)
+        return &m_Head;
+    MPOSITION next = position->next;
+    position->prev->next = position->next;
+    position->next->prev = position->prev;
+    --m_nCount;
+    Member(position)->Release();
+    delete position;
+    return next;
+}
+
+MPOSITION MResource2DList::Find(MIUnknown *object)
+{
+    void *found = nullptr;
+    if (!object || !object->QueryInterface(&MIID_RESOURCE2D, &found))
+        return nullptr;
+    static_cast<MIResource2D *>(found)->Release();
+    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+        if (p->item == found)
+            return p;
+    return nullptr;
+}
+
+MIResource2D *MResource2DList::MemberAt(int32_t index)
+{
+    if (index < 0 || index >= m_nCount)
+        return nullptr;
+    MListEntry *p = m_Head.next;
+    for (int32_t i = 0; i < index; ++i)
+        p = p->next;
+    return Member(p);
+}
