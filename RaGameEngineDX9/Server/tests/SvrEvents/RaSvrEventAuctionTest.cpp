@@ -1,6 +1,6 @@
 // The auction group: the product and bid lists kept as linked lists, the product records whose
 // slots start cleared, and the ids of the group without a class.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 
 #include "WQByteQueue.h"

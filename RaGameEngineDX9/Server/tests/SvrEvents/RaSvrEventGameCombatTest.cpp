@@ -1,7 +1,7 @@
 // Game messages 31001-31049: the attack and skill answers with their three lists, the NPC dialog
 // texts, the trade baskets and NPC shop lists with their cleared item records, and the other
 // character's information with its preset direction.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 #include "RaSvrEventTable.h"
 

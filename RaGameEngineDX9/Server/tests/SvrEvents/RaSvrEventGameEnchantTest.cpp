@@ -1,7 +1,7 @@
 // Game messages 31130-31159: the skill effects with their status list, the enchanting messages
 // whose item references and slots start cleared, the promotion's five condition lists and the
 // episode information.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 
 #include "WQByteQueue.h"

@@ -1,7 +1,7 @@
 // Game messages 31160-31199: the race result with nested bonus lists, the data block for the
 // players around, the random box's cleared item, the premium enchanting requests and the team
 // ranking's count.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 
 #include "WQByteQueue.h"

@@ -1,7 +1,7 @@
 // Game messages 31050-31099: the character information with its eight lists, the episode result
 // with its marshalled booty, the preset directions and item references, and the requests without
 // a body.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 
 #include "WQByteQueue.h"

@@ -1,6 +1,6 @@
 // Game messages 31100-31129: the server texts with their string lists, the ranking during play,
 // the turning character's preset direction, and the booty-box notices without a body.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 
 #include "WQByteQueue.h"

@@ -1,7 +1,7 @@
 // Game messages 31200-31236: the reinforcing answers whose stone and slots start cleared, the
 // lists of status ids, effects and skills with their exact wire sizes, and the ids without a
 // class.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 
 #include "WQByteQueue.h"

@@ -1,6 +1,6 @@
 // The locker group: the locker lists, the opened locker's three item lists, the moved item
 // whose slots start cleared, and the notices that go both ways without a body.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 #include "RaSvrEventTable.h"
 
