@@ -34,6 +34,15 @@ class GenSvrTest(unittest.TestCase):
         self.assertIn("inline int GetClamped_numWorld(const SBMSG::MSG_LOGIN_WORLD_LIST_NTF *pBody)", text)
         self.assertIn("inline int GetClamped_numSchool(const SBMSG::MSG_LOGIN_SCHOOL_LIST_NTF *pBody)", text)
 
+    def test_the_game_counts_get_their_accessors(self):
+        text = gen_svr.files(sbschema.Schema(sbschema.default_folder()))["RaSvrEventClasses.h"]
+        for accessor in ("GetClamped_cntItemOut(const SBMSG::MSG_GAME_NPC_ITEM_EXCHANGE_NTF *pBody)",
+                         "GetClamped_cntItemIn(const SBMSG::MSG_GAME_NPC_ITEM_EXCHANGE_NTF *pBody)",
+                         "GetClamped_cntTarget(const SBMSG::MSG_GAME_ATTACK_REQ *pBody)",
+                         "GetClamped_cntTarget(const SBMSG::MSG_GAME_SKILL_ACTIVE_REQ *pBody)",
+                         "GetClamped_cntTeam(const SBMSG::MSG_GAME_TEAM_RANKING_NTF *pBody)"):
+            self.assertIn("inline int " + accessor, text)
+
     def test_every_sent_class_lacks_a_pool_and_a_binding(self):
         files = gen_svr.files(sbschema.Schema(sbschema.default_folder()))
         pools = files["RaSvrEventPools.cpp"]

@@ -1,7 +1,7 @@
 // The common group and the first game-server group: server texts with their argument lists, the
 // item lists, the bodies without bytes, the NPC dialog lists and the premium shop's requests
 // that are a frame header alone.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 
 #include "WQByteQueue.h"

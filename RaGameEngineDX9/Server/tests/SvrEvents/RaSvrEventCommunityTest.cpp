@@ -1,6 +1,6 @@
 // The community group: the friend, memo and call records preset in the received bodies, the
 // 8-byte ids at 4-byte alignment, exact raw sizes, and the echo that comes back silently.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 
 #include "WQByteQueue.h"

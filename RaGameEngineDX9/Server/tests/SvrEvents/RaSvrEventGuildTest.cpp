@@ -1,6 +1,6 @@
 // The guild group: the guild and member records with their defaults, the member list kept as a
 // linked list, the chat's string, and the ids of the group without a class.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 
 #include "WQByteQueue.h"

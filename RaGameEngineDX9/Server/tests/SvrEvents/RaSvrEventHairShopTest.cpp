@@ -1,6 +1,6 @@
 // The hair shop, weapon frame and hunting group: the hair style lists, the monster's death with
 // its two lists, and the leave notice that has no body either way.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 #include "RaSvrEventTable.h"
 

@@ -1,7 +1,7 @@
 // The lobby group: the ranking answer with a list of records that hold lists of their own, the
 // same leading fields raw in the request and coded in the answer, the lists of rooms, players
 // and episode types, and the join request of 18 bytes.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 
 #include "WQByteQueue.h"

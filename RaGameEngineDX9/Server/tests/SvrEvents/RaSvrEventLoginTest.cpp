@@ -1,7 +1,7 @@
 // The login, server-transfer and attribute group: the exact raw sizes, the presets of the world
 // and school pages, the character records and the join answer's addresses, and the community
 // snapshot with its four lists.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 
 #include "SbMsgLogin.h"

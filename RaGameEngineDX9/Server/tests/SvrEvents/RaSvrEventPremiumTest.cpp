@@ -1,7 +1,7 @@
 // The premium shop and premium item group: the eight list answers in their wire order, the
 // 44-byte premium item elements with their cleared slots, the picket text of 74 bytes, the
 // requests without a body, and the belonging answer whose slots start cleared.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 
 #include "WQByteQueue.h"

@@ -1,6 +1,6 @@
 // The vending-machine group: the product list kept as a linked list, the buy answer's cleared
 // product record, and the dance-item ids that have no class.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 
 #include "WQByteQueue.h"

@@ -1,6 +1,6 @@
 // The wait-room group: the one-byte bodies, the invitation with its player, room and password
 // in one block, and the notices without a body.
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 #include "RaSvrEventClasses.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "RaSvrEventCases.h"
+#include "RaSvrEventGroupTest.h"
 
 #include "RaSvrEventList.h"
 #include "RaSvrEventTable.h"

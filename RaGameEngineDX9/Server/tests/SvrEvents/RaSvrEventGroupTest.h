@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,36 @@ template <class T> Bytes BodyImage(const T &msg)
     const uint8_t *p = reinterpret_cast<const uint8_t *>(pBody);
     return Bytes(p, p + sizeof(*pBody));
 }
+
+// An object of a class built over memory full of 0xEE, as a sender's stack that held other data
+// would be: what its constructor does not set keeps 0xEE.
+template <class T> class BuiltOnUsedMemory
+{
+  public:
+    BuiltOnUsedMemory()
+    {
+        std::memset(m_bytes, 0xEE, sizeof(m_bytes));
+        m_pObject = new (m_bytes) T;
+    }
+    ~BuiltOnUsedMemory()
+    {
+        m_pObject->~T();
+    }
+    BuiltOnUsedMemory(const BuiltOnUsedMemory &) = delete;
+    BuiltOnUsedMemory &operator=(const BuiltOnUsedMemory &) = delete;
+    T *operator->() const
+    {
+        return m_pObject;
+    }
+    T &operator*() const
+    {
+        return *m_pObject;
+    }
+
+  private:
+    alignas(T) unsigned char m_bytes[sizeof(T)];
+    T *m_pObject;
+};
 
 // Little-endian values, runs of one byte and wire strings (16-bit byte length, UTF-16LE text and
 // its terminator).
