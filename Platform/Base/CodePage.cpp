@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iconv.h>
@@ -104,6 +105,63 @@ bool IsSurrogateLead(char16_t c)
 {
     return c >= 0xD800 && c <= 0xDBFF;
 }
+
+// Whether every ASCII character stands for itself in a code page, one byte for one unit both ways,
+// so that text of ASCII alone converts without iconv. Asked of iconv once per code page, character
+// by character from a fresh state: code pages that are not ASCII at heart (EBCDIC, UTF-7, the
+// shifting ISO-2022 kinds) fail on at least one character and always go through iconv.
+enum : uint8_t
+{
+    ASCII_UNKNOWN,
+    ASCII_SAME,
+    ASCII_DIFFERENT
+};
+std::atomic<uint8_t> g_asciiSame[65536];
+
+bool ConvertsOneForOne(UINT codePage, bool toWide, unsigned int c)
+{
+    ConverterRef converter = GetConverter(codePage, toWide);
+    if (converter.cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    char narrow = static_cast<char>(c);
+    char16_t wide = static_cast<char16_t>(c);
+    char *in = toWide ? &narrow : reinterpret_cast<char *>(&wide);
+    size_t inLeft = toWide ? 1 : sizeof(char16_t);
+    char buffer[16];
+    char *out = buffer;
+    size_t outLeft = sizeof(buffer);
+    if (iconv(converter.cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+        return false;
+    if (iconv(converter.cd, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1))
+        return false;
+    size_t made = sizeof(buffer) - outLeft;
+    if (toWide)
+        return made == sizeof(char16_t) && std::memcmp(buffer, &wide, sizeof(char16_t)) == 0;
+    return made == 1 && buffer[0] == narrow;
+}
+
+bool IsAsciiSame(UINT codePage)
+{
+    if (codePage > 0xFFFF)
+        return false;
+    uint8_t known = g_asciiSame[codePage].load(std::memory_order_relaxed);
+    if (known != ASCII_UNKNOWN)
+        return known == ASCII_SAME;
+    bool same = true;
+    for (unsigned int c = 0; same && c < 0x80; ++c)
+        same = ConvertsOneForOne(codePage, true, c) && ConvertsOneForOne(codePage, false, c);
+    g_asciiSame[codePage].store(same ? ASCII_SAME : ASCII_DIFFERENT, std::memory_order_relaxed);
+    return same;
+}
+
+// Whether the text is ASCII alone.
+template <class Unit> bool IsAsciiOnly(const Unit *p, size_t n)
+{
+    unsigned int high = 0;
+    for (size_t i = 0; i < n; ++i)
+        high |= static_cast<unsigned int>(p[i]);
+    return high < 0x80;
+}
 } // namespace
 
 UINT GetACP()
@@ -124,7 +182,24 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWS
         return 0;
     }
     size_t inLeft = srcLen == -1 ? std::strlen(src) + 1 : static_cast<size_t>(srcLen);
-    ConverterRef converter = GetConverter(Resolve(codePage), true);
+    UINT resolved = Resolve(codePage);
+    // Text of ASCII alone, the bulk of what a game sends and receives, is widened in place.
+    if (inLeft <= static_cast<size_t>(INT32_MAX) && IsAsciiOnly(reinterpret_cast<const unsigned char *>(src), inLeft) &&
+        IsAsciiSame(resolved))
+    {
+        int needed = static_cast<int>(inLeft);
+        if (dstLen == 0)
+            return needed;
+        if (needed > dstLen)
+        {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        for (size_t i = 0; i < inLeft; ++i)
+            dst[i] = static_cast<char16_t>(static_cast<unsigned char>(src[i]));
+        return needed;
+    }
+    ConverterRef converter = GetConverter(resolved, true);
     iconv_t cd = converter.cd;
     if (cd == reinterpret_cast<iconv_t>(-1))
     {
@@ -192,7 +267,22 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCWSTR src, int srcLen,
     }
     else
         units = static_cast<size_t>(srcLen);
-    ConverterRef converter = GetConverter(Resolve(codePage), false);
+    UINT resolved = Resolve(codePage);
+    if (units <= static_cast<size_t>(INT32_MAX) && IsAsciiOnly(src, units) && IsAsciiSame(resolved))
+    {
+        int needed = static_cast<int>(units);
+        if (dstLen == 0)
+            return needed;
+        if (needed > dstLen)
+        {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        for (size_t i = 0; i < units; ++i)
+            dst[i] = static_cast<char>(src[i]);
+        return needed;
+    }
+    ConverterRef converter = GetConverter(resolved, false);
     iconv_t cd = converter.cd;
     if (cd == reinterpret_cast<iconv_t>(-1))
     {

@@ -13,6 +13,7 @@
 #include "WQMsgField.h"
 
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 template <class T, class C = std::vector<T>> class WQMsgList final : public WQMsgField, public C
@@ -32,20 +33,44 @@ template <class T, class C = std::vector<T>> class WQMsgList final : public WQMs
 
 // ---- elements ------------------------------------------------------------------------------------
 
-template <class T> inline int WQWriteElement(IWQStream *pStream, const T &element)
+// The result of the element codings below, an int of its own type so that a list can tell them
+// from a record's own marshaller overloads (which answer a plain int).
+struct WQElementResult
+{
+    int nResult;
+    operator int() const
+    {
+        return nResult;
+    }
+};
+
+template <class T> inline WQElementResult WQWriteElement(IWQStream *pStream, const T &element)
 {
     if constexpr (std::is_base_of_v<WQMsgField, T>)
-        return element.Write(pStream);
+        return {element.Write(pStream)};
     else
-        return WQWriteRaw(pStream, element);
+        return {WQWriteRaw(pStream, element)};
 }
 
-template <class T> inline int WQReadElement(IWQStream *pStream, T &element)
+template <class T> inline WQElementResult WQReadElement(IWQStream *pStream, T &element)
 {
     if constexpr (std::is_base_of_v<WQMsgField, T>)
-        return element.Read(pStream);
+        return {element.Read(pStream)};
     else
-        return WQReadRaw(pStream, element);
+        return {WQReadRaw(pStream, element)};
+}
+
+// Whether the elements of a vector travel as one memory image: plain records that have no
+// marshaller of their own, lying side by side, give the same bytes as written one by one.
+template <class T, class C> constexpr bool WQIsImageList()
+{
+    if constexpr (!std::is_trivially_copyable_v<T> || std::is_same_v<T, bool> || !std::is_same_v<C, std::vector<T>>)
+        return false;
+    else
+        return std::is_same_v<decltype(WQWriteElement(std::declval<IWQStream *>(), std::declval<const T &>())),
+                              WQElementResult> &&
+               std::is_same_v<decltype(WQReadElement(std::declval<IWQStream *>(), std::declval<T &>())),
+                              WQElementResult>;
 }
 
 // The fewest bytes one element can take on the wire: a plain record its size; anything else
@@ -68,6 +93,8 @@ template <class T, class C> int WQMsgList<T, C>::Write(IWQStream *pStream) const
     uint16_t nCount = static_cast<uint16_t>(this->size());
     if (!WQWriteRaw(pStream, nCount))
         return 0;
+    if constexpr (WQIsImageList<T, C>())
+        return nCount == 0 || pStream->Write(this->data(), static_cast<unsigned int>(nCount * sizeof(T))) ? 1 : 0;
     for (const T &element : static_cast<const C &>(*this))
         if (!WQWriteElement(pStream, element))
             return 0;
@@ -83,6 +110,19 @@ template <class T, class C> int WQMsgList<T, C>::Read(IWQStream *pStream)
         return 0;
     if (static_cast<unsigned long long>(nCount) * WQWireMinSize<T>() > pStream->GetSize())
         return 0;
+    if constexpr (WQIsImageList<T, C>())
+    {
+        if (nCount == 0)
+            return 1;
+        // The stream holds them all (checked above), so they are read as one image; a stream
+        // that fails anyway leaves one empty element at the end, as an element read alone would.
+        size_t nOld = this->size();
+        this->resize(nOld + nCount);
+        if (pStream->Read(this->data() + nOld, static_cast<unsigned int>(nCount * sizeof(T))))
+            return 1;
+        this->resize(nOld + 1);
+        return 0;
+    }
     if constexpr (std::is_trivially_copyable_v<T> && std::is_same_v<C, std::vector<T>>)
         this->reserve(this->size() + nCount);
     for (unsigned int i = 0; i < nCount; ++i)
