@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iconv.h>
+#include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,252 @@ bool IsAsciiSame(UINT codePage)
     return same;
 }
 
+// Conversion tables of a code page whose characters are one or two bytes with no shift states
+// (the Korean, Japanese and Chinese double-byte pages, the single-byte ones), made once per code
+// page from iconv's own answer for every byte, byte pair and UTF-16 unit, so that text converts by
+// table with iconv's results. A code page that does not fit (UTF-8, longer sequences, shifting
+// kinds) has none and goes through iconv.
+constexpr char16_t NO_UNIT = 0xFFFF; // not a character: a noncharacter no code page gives
+constexpr uint16_t NO_BYTES = 0;     // no narrow form (U+0000 itself is byte 0 and never looked up)
+
+struct CodePageTables
+{
+    bool lead[256];         // a byte that is only the first of two
+    char16_t single[256];   // the unit of a byte alone, NO_UNIT when invalid
+    char16_t pair[65536];   // by lead << 8 | trail, NO_UNIT when invalid
+    uint16_t narrow[65536]; // by unit: one byte (0x01-0xFF) or lead << 8 | trail
+};
+
+enum class OneResult
+{
+    Made,
+    Invalid,
+    Incomplete,
+    Failed
+};
+
+// One conversion from a fresh state; the output and its size in bytes.
+OneResult ConvertOne(iconv_t cd, const void *src, size_t srcSize, void *dst, size_t dstSize, size_t &made)
+{
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char *in = static_cast<char *>(const_cast<void *>(src));
+    size_t inLeft = srcSize;
+    char *out = static_cast<char *>(dst);
+    size_t outLeft = dstSize;
+    size_t r = iconv(cd, &in, &inLeft, &out, &outLeft);
+    made = dstSize - outLeft;
+    if (r == static_cast<size_t>(-1))
+        return errno == EILSEQ ? OneResult::Invalid : errno == EINVAL ? OneResult::Incomplete : OneResult::Failed;
+    if (inLeft != 0 || iconv(cd, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1) ||
+        dstSize - outLeft != made)
+        return OneResult::Failed;
+    return OneResult::Made;
+}
+
+bool FillToWide(iconv_t cd, CodePageTables &t)
+{
+    for (unsigned int b = 0; b < 256; ++b)
+    {
+        unsigned char one = static_cast<unsigned char>(b);
+        char16_t units[4];
+        size_t made = 0;
+        t.lead[b] = false;
+        t.single[b] = NO_UNIT;
+        switch (ConvertOne(cd, &one, 1, units, sizeof(units), made))
+        {
+        case OneResult::Made:
+            if (made != sizeof(char16_t) || units[0] == NO_UNIT || (units[0] == 0) != (b == 0))
+                return false;
+            t.single[b] = units[0];
+            break;
+        case OneResult::Invalid:
+            break;
+        case OneResult::Incomplete:
+            t.lead[b] = true;
+            break;
+        case OneResult::Failed:
+            return false;
+        }
+    }
+    for (unsigned int i = 0; i < 65536; ++i)
+        t.pair[i] = NO_UNIT;
+    for (unsigned int b = 0; b < 256; ++b)
+    {
+        if (!t.lead[b])
+            continue;
+        for (unsigned int c = 0; c < 256; ++c)
+        {
+            unsigned char two[2] = {static_cast<unsigned char>(b), static_cast<unsigned char>(c)};
+            char16_t units[4];
+            size_t made = 0;
+            OneResult r = ConvertOne(cd, two, 2, units, sizeof(units), made);
+            if (r == OneResult::Invalid)
+                continue;
+            if (r != OneResult::Made || made != sizeof(char16_t) || units[0] == NO_UNIT || units[0] == 0)
+                return false;
+            t.pair[b << 8 | c] = units[0];
+        }
+    }
+    return true;
+}
+
+bool FillToNarrow(iconv_t cd, CodePageTables &t)
+{
+    t.narrow[0] = NO_BYTES; // U+0000 is byte 0, never looked up
+    for (unsigned int u = 1; u < 65536; ++u)
+    {
+        t.narrow[u] = NO_BYTES;
+        if (u >= 0xD800 && u <= 0xDFFF)
+            continue; // text with surrogates goes through iconv
+        char16_t unit = static_cast<char16_t>(u);
+        unsigned char bytes[8];
+        size_t made = 0;
+        OneResult r = ConvertOne(cd, &unit, sizeof(unit), bytes, sizeof(bytes), made);
+        if (r == OneResult::Invalid)
+            continue;
+        if (r != OneResult::Made)
+            return false;
+        if (made == 1 && bytes[0] != 0)
+            t.narrow[u] = bytes[0];
+        else if (made == 2 && bytes[0] > 0)
+            t.narrow[u] = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+        else
+            return false;
+    }
+    return true;
+}
+
+std::atomic<bool> g_useTables{true};
+std::atomic<const CodePageTables *> g_tables[65536];
+const CodePageTables *const NO_TABLES = reinterpret_cast<const CodePageTables *>(&g_tables);
+std::mutex g_tablesLock;
+
+// The tables of a code page, made on first use and kept for the life of the process; null when
+// it has none.
+const CodePageTables *GetTables(UINT codePage)
+{
+    if (codePage > 0xFFFF || !g_useTables.load(std::memory_order_relaxed))
+        return nullptr;
+    const CodePageTables *pTables = g_tables[codePage].load(std::memory_order_acquire);
+    if (!pTables)
+    {
+        std::lock_guard<std::mutex> guard(g_tablesLock);
+        pTables = g_tables[codePage].load(std::memory_order_acquire);
+        if (!pTables)
+        {
+            auto *pMade = new (std::nothrow) CodePageTables;
+            iconv_t toWide = OpenConverter(codePage, true);
+            iconv_t toNarrow = OpenConverter(codePage, false);
+            bool ok = pMade && toWide != reinterpret_cast<iconv_t>(-1) && toNarrow != reinterpret_cast<iconv_t>(-1) &&
+                      FillToWide(toWide, *pMade) && FillToNarrow(toNarrow, *pMade);
+            if (toWide != reinterpret_cast<iconv_t>(-1))
+                iconv_close(toWide);
+            if (toNarrow != reinterpret_cast<iconv_t>(-1))
+                iconv_close(toNarrow);
+            if (!ok)
+            {
+                delete pMade;
+                pMade = nullptr;
+            }
+            pTables = pMade ? pMade : NO_TABLES;
+            g_tables[codePage].store(pTables, std::memory_order_release);
+        }
+    }
+    return pTables == NO_TABLES ? nullptr : pTables;
+}
+
+// By table, as the iconv path converts: a byte or pair without a character gives U+FFFD and the
+// conversion goes on at the next byte (or fails under MB_ERR_INVALID_CHARS). -1 when the output
+// does not fit dstLen (dstLen 0: only counted).
+int64_t TableToWide(const CodePageTables &t, DWORD flags, const unsigned char *src, size_t n, char16_t *dst, int dstLen,
+                    bool &invalid)
+{
+    int64_t made = 0;
+    bool overflow = false; // counted on to the end: an invalid byte further on is the error to give
+    size_t i = 0;
+    while (i < n)
+    {
+        unsigned char b = src[i];
+        char16_t unit = NO_UNIT;
+        size_t used = 1;
+        if (t.lead[b])
+        {
+            if (i + 1 < n && t.pair[b << 8 | src[i + 1]] != NO_UNIT)
+            {
+                unit = t.pair[b << 8 | src[i + 1]];
+                used = 2;
+            }
+        }
+        else
+            unit = t.single[b];
+        if (unit == NO_UNIT)
+        {
+            if (flags & MB_ERR_INVALID_CHARS)
+            {
+                invalid = true;
+                return 0;
+            }
+            unit = u'\uFFFD';
+        }
+        if (dstLen > 0)
+        {
+            if (made < dstLen)
+                dst[made] = unit;
+            else
+                overflow = true;
+        }
+        ++made;
+        i += used;
+    }
+    return overflow ? -1 : made;
+}
+
+// By table; false when the text holds a surrogate (left to iconv). -1 in made as above.
+bool TableToNarrow(const CodePageTables &t, const char16_t *src, size_t n, char *dst, int dstLen, const char *fallback,
+                   int64_t &made, bool &usedDefault)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (src[i] >= 0xD800 && src[i] <= 0xDFFF)
+            return false;
+    size_t fallbackLen = std::strlen(fallback);
+    bool overflow = false; // counted on to the end, so that usedDefault covers the whole text
+    made = 0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        uint16_t bytes = t.narrow[src[i]];
+        unsigned char out[2] = {0, 0};
+        const char *p = reinterpret_cast<const char *>(out);
+        size_t len = 1;
+        if (src[i] == 0)
+            out[0] = 0;
+        else if (bytes == NO_BYTES)
+        {
+            p = fallback;
+            len = fallbackLen;
+            usedDefault = true;
+        }
+        else if (bytes < 0x100)
+            out[0] = static_cast<unsigned char>(bytes & 0xFF);
+        else
+        {
+            out[0] = static_cast<unsigned char>(bytes >> 8);
+            out[1] = static_cast<unsigned char>(bytes);
+            len = 2;
+        }
+        if (dstLen > 0)
+        {
+            if (made + static_cast<int64_t>(len) <= dstLen)
+                std::memcpy(dst + made, p, len);
+            else
+                overflow = true;
+        }
+        made += static_cast<int64_t>(len);
+    }
+    if (overflow)
+        made = -1;
+    return true;
+}
+
 // Whether the text is ASCII alone.
 template <class Unit> bool IsAsciiOnly(const Unit *p, size_t n)
 {
@@ -172,6 +420,19 @@ UINT GetACP()
 void PlatformSetSystemCodePage(UINT codePage)
 {
     g_systemCodePage.store(codePage);
+}
+
+void PlatformUseCodePageTables(bool use)
+{
+    g_useTables.store(use, std::memory_order_relaxed);
+}
+
+bool PlatformCodePageHasTables(UINT codePage)
+{
+    bool use = g_useTables.exchange(true);
+    bool has = GetTables(Resolve(codePage)) != nullptr;
+    g_useTables.store(use);
+    return has;
 }
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWSTR dst, int dstLen)
@@ -199,6 +460,24 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLen, LPWS
             dst[i] = static_cast<char16_t>(static_cast<unsigned char>(src[i]));
         return needed;
     }
+    if (inLeft <= static_cast<size_t>(INT32_MAX))
+        if (const CodePageTables *pTables = GetTables(resolved))
+        {
+            bool invalid = false;
+            int64_t made = TableToWide(*pTables, flags, reinterpret_cast<const unsigned char *>(src), inLeft, dst,
+                                       dstLen, invalid);
+            if (invalid)
+            {
+                SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+                return 0;
+            }
+            if (made < 0)
+            {
+                SetLastError(ERROR_INSUFFICIENT_BUFFER);
+                return 0;
+            }
+            return static_cast<int>(made);
+        }
     ConverterRef converter = GetConverter(resolved, true);
     iconv_t cd = converter.cd;
     if (cd == reinterpret_cast<iconv_t>(-1))
@@ -282,6 +561,29 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCWSTR src, int srcLen,
             dst[i] = static_cast<char>(src[i]);
         return needed;
     }
+    const char *fallback = (defaultChar && *defaultChar) ? defaultChar : "?";
+    if (units <= static_cast<size_t>(INT32_MAX) / 4)
+        if (const CodePageTables *pTables = GetTables(resolved))
+        {
+            int64_t made = 0;
+            bool defaulted = false;
+            if (TableToNarrow(*pTables, src, units, dst, dstLen, fallback, made, defaulted))
+            {
+                if (usedDefault)
+                    *usedDefault = defaulted ? TRUE : FALSE;
+                if (made < 0)
+                {
+                    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+                    return 0;
+                }
+                if (made > static_cast<int64_t>(INT32_MAX))
+                {
+                    SetLastError(ERROR_INVALID_PARAMETER);
+                    return 0;
+                }
+                return static_cast<int>(made);
+            }
+        }
     ConverterRef converter = GetConverter(resolved, false);
     iconv_t cd = converter.cd;
     if (cd == reinterpret_cast<iconv_t>(-1))
@@ -289,7 +591,6 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCWSTR src, int srcLen,
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const char *fallback = (defaultChar && *defaultChar) ? defaultChar : "?";
     std::string out;
     char *in = reinterpret_cast<char *>(const_cast<char16_t *>(src));
     size_t inLeft = units * sizeof(char16_t);
