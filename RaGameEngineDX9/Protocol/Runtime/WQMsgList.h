@@ -3,10 +3,12 @@
 // vector, or a linked list where the body asks for one) and are used directly through it.
 //
 // How an element travels depends on its type:
-// - a plain record (trivially copyable): its memory image, padding included, in one stream call;
+// - a plain record (trivially copyable): its memory image, padding included (a vector of them in
+//   one stream call, the same bytes);
 // - a member field (derived from WQMsgField): its own Write and Read;
 // - a marshalled record: overloads of WQWriteElement and WQReadElement, declared next to the
-//   record's writer and reader and found by argument-dependent lookup.
+//   record's writer and reader and found by argument-dependent lookup (a plain record with such
+//   overloads travels through them).
 #pragma once
 
 #include "WQDump.h"
@@ -60,11 +62,10 @@ template <class T> inline WQElementResult WQReadElement(IWQStream *pStream, T &e
         return {WQReadRaw(pStream, element)};
 }
 
-// Whether the elements of a vector travel as one memory image: plain records that have no
-// marshaller of their own, lying side by side, give the same bytes as written one by one.
-template <class T, class C> constexpr bool WQIsImageList()
+// Whether an element travels as its memory image: a plain record without a marshaller of its own.
+template <class T> constexpr bool WQIsImageElement()
 {
-    if constexpr (!std::is_trivially_copyable_v<T> || std::is_same_v<T, bool> || !std::is_same_v<C, std::vector<T>>)
+    if constexpr (!std::is_trivially_copyable_v<T>)
         return false;
     else
         return std::is_same_v<decltype(WQWriteElement(std::declval<IWQStream *>(), std::declval<const T &>())),
@@ -73,12 +74,25 @@ template <class T, class C> constexpr bool WQIsImageList()
                               WQElementResult>;
 }
 
-// The fewest bytes one element can take on the wire: a plain record its size; anything else
-// holds a member field, and the smallest member field (an empty string or list) is 2 bytes.
+// Whether the elements of a list travel as one memory image: image elements lying side by side
+// in a vector give the same bytes as written one by one.
+template <class T, class C> constexpr bool WQIsImageList()
+{
+    if constexpr (std::is_same_v<T, bool> || !std::is_same_v<C, std::vector<T>>)
+        return false;
+    else
+        return WQIsImageElement<T>();
+}
+
+// The fewest bytes one element can take on the wire: an image element its size; a plain record
+// with its own marshaller at least one byte (fields travel without padding); anything else holds
+// a member field, and the smallest member field (an empty string or list) is 2 bytes.
 template <class T> constexpr unsigned int WQWireMinSize()
 {
-    if constexpr (std::is_trivially_copyable_v<T>)
+    if constexpr (WQIsImageElement<T>())
         return sizeof(T);
+    else if constexpr (std::is_trivially_copyable_v<T>)
+        return 1;
     else
         return 2;
 }
