@@ -356,46 +356,43 @@ int64_t TableToWide(const CodePageTables &t, DWORD flags, const unsigned char *s
     return overflow ? -1 : made;
 }
 
-// By table; false when the text holds a surrogate (left to iconv). -1 in made as above.
+// By table; false when the text holds a surrogate (left to iconv, which may have written into
+// dst meanwhile). -1 in made as above.
 bool TableToNarrow(const CodePageTables &t, const char16_t *src, size_t n, char *dst, int dstLen, const char *fallback,
                    int64_t &made, bool &usedDefault)
 {
-    for (size_t i = 0; i < n; ++i)
-        if (src[i] >= 0xD800 && src[i] <= 0xDFFF)
-            return false;
     size_t fallbackLen = std::strlen(fallback);
     bool overflow = false; // counted on to the end, so that usedDefault covers the whole text
     made = 0;
     for (size_t i = 0; i < n; ++i)
     {
-        uint16_t bytes = t.narrow[src[i]];
-        unsigned char out[2] = {0, 0};
-        const char *p = reinterpret_cast<const char *>(out);
-        size_t len = 1;
-        if (src[i] == 0)
-            out[0] = 0;
-        else if (bytes == NO_BYTES)
+        char16_t unit = src[i];
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+            return false;
+        uint16_t bytes = t.narrow[unit];
+        int64_t len = unit == 0 || (bytes != NO_BYTES && bytes < 0x100) ? 1 : bytes != NO_BYTES ? 2 : 0;
+        if (len == 0)
         {
-            p = fallback;
-            len = fallbackLen;
+            len = static_cast<int64_t>(fallbackLen);
             usedDefault = true;
-        }
-        else if (bytes < 0x100)
-            out[0] = static_cast<unsigned char>(bytes & 0xFF);
-        else
-        {
-            out[0] = static_cast<unsigned char>(bytes >> 8);
-            out[1] = static_cast<unsigned char>(bytes);
-            len = 2;
         }
         if (dstLen > 0)
         {
-            if (made + static_cast<int64_t>(len) <= dstLen)
-                std::memcpy(dst + made, p, len);
-            else
+            if (made + len > dstLen)
                 overflow = true;
+            else if (unit == 0)
+                dst[made] = 0;
+            else if (bytes == NO_BYTES)
+                std::memcpy(dst + made, fallback, fallbackLen);
+            else if (len == 1)
+                dst[made] = static_cast<char>(bytes);
+            else
+            {
+                dst[made] = static_cast<char>(bytes >> 8);
+                dst[made + 1] = static_cast<char>(bytes & 0xFF);
+            }
         }
-        made += static_cast<int64_t>(len);
+        made += len;
     }
     if (overflow)
         made = -1;
