@@ -14,6 +14,15 @@ WQBlockQueue::~WQBlockQueue()
 
 int WQBlockQueue::Write(const void *pData, unsigned int nLength)
 {
+    // Most writes are a field of a few bytes that fits the tail block.
+    if (m_pTail && nLength <= WQBlock::SIZE - m_pTail->nFilled)
+    {
+        if (nLength > 0)
+            WQCopyBytes(m_pTail->data + m_pTail->nFilled, pData, nLength);
+        m_pTail->nFilled += nLength;
+        m_nSize += nLength;
+        return 1;
+    }
     const uint8_t *p = static_cast<const uint8_t *>(pData);
     while (nLength > 0)
     {
@@ -40,6 +49,15 @@ int WQBlockQueue::Read(void *pDest, unsigned int nLength)
 {
     if (nLength > m_nSize)
         return 0;
+    // Most reads are a field or a header that the head block holds with bytes to spare.
+    if (m_pHead && nLength < m_pHead->nFilled - m_pHead->nRead)
+    {
+        if (pDest && nLength > 0)
+            WQCopyBytes(pDest, m_pHead->data + m_pHead->nRead, nLength);
+        m_pHead->nRead += nLength;
+        m_nSize -= nLength;
+        return 1;
+    }
     uint8_t *p = static_cast<uint8_t *>(pDest);
     while (nLength > 0)
     {
@@ -118,4 +136,57 @@ void WQBlockQueue::Clear()
 {
     while (m_pHead)
         g_WQBlockPool.Give(PopHead());
+}
+
+WQBlockQueue::Mark WQBlockQueue::GetMark() const
+{
+    return Mark{m_pTail, m_pTail ? m_pTail->nFilled : 0, m_nSize};
+}
+
+void WQBlockQueue::TruncateTo(const Mark &mark)
+{
+    WQBlock *pAfter = mark.pTail ? mark.pTail->pNext : m_pHead;
+    while (pAfter)
+    {
+        WQBlock *pNext = pAfter->pNext;
+        g_WQBlockPool.Give(pAfter);
+        pAfter = pNext;
+    }
+    if (mark.pTail)
+    {
+        mark.pTail->pNext = nullptr;
+        mark.pTail->nFilled = mark.nFilled;
+    }
+    else
+        m_pHead = nullptr;
+    m_pTail = mark.pTail;
+    m_nSize = mark.nSize;
+}
+
+void WQBlockQueue::Overwrite(const Mark &mark, const void *pData, unsigned int nLength)
+{
+    const uint8_t *p = static_cast<const uint8_t *>(pData);
+    WQBlock *pBlock = mark.pTail ? mark.pTail : m_pHead;
+    uint32_t nAt = mark.pTail ? mark.nFilled : 0;
+    if (pBlock && nAt + nLength <= pBlock->nFilled)
+    {
+        std::memcpy(pBlock->data + nAt, p, nLength);
+        return;
+    }
+    while (nLength > 0 && pBlock)
+    {
+        if (nAt >= pBlock->nFilled)
+        {
+            pBlock = pBlock->pNext;
+            nAt = 0;
+            continue;
+        }
+        uint32_t n = pBlock->nFilled - nAt;
+        if (n > nLength)
+            n = nLength;
+        std::memcpy(pBlock->data + nAt, p, n);
+        p += n;
+        nAt += n;
+        nLength -= n;
+    }
 }

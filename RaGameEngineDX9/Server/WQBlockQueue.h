@@ -25,6 +25,18 @@ class WQBlockQueue : public IWQStream
     void Splice(WQBlockQueue &other); // takes over every block of other, in order
     void Clear();                     // every block back to the pool
 
+    // A place at the end of the queue to come back to while nothing is read: a frame is written
+    // in place behind it, its length filled in afterwards, or the whole frame taken back.
+    struct Mark
+    {
+        WQBlock *pTail;   // the tail block when marked; null for an empty queue
+        uint32_t nFilled; // its filled count then
+        uint32_t nSize;   // the queue's size then
+    };
+    Mark GetMark() const;
+    void TruncateTo(const Mark &mark);                                         // drops every byte written since
+    void Overwrite(const Mark &mark, const void *pData, unsigned int nLength); // replaces bytes written since
+
     WQBlockQueue(const WQBlockQueue &) = delete;
     WQBlockQueue &operator=(const WQBlockQueue &) = delete;
 

@@ -150,18 +150,17 @@ int WQLink::FrameLoop()
     ++m_nInFrames;
     int nResult = 1;
     bool bFault = false;
+    // The socket stays while frames are under way (Close and Connect wait for the loop's end), so
+    // its lock is taken once for every frame queued, not once a frame.
+    WQSocket *pSocket = m_pSocket;
+    pSocket->Lock();
+    WQBlockQueue &queue = pSocket->m_RecvQueue;
     for (;;)
     {
-        WQSocket *pSocket = m_pSocket;
-        pSocket->Lock();
-        WQBlockQueue &queue = pSocket->m_RecvQueue;
         if (!m_bHeader)
         {
             if (queue.GetSize() < HEADER_SIZE)
-            {
-                pSocket->Unlock();
                 break;
-            }
             uint8_t header[HEADER_SIZE];
             queue.Read(header, HEADER_SIZE);
             m_nBodyLength =
@@ -173,17 +172,18 @@ int WQLink::FrameLoop()
                 g_Log.PrintErrTag(__FILE__, __LINE__);
                 g_Log.Print("WQLink: frame %u announces a body of %u bytes, above the limit of %u; closing the link\n",
                             static_cast<unsigned int>(m_nMsgID), m_nBodyLength, m_nMaxBody);
-                pSocket->Unlock();
                 bFault = true;
                 break;
             }
         }
         if (queue.GetSize() < m_nBodyLength)
-        {
-            pSocket->Unlock();
             break;
-        }
-        WQBodyStream body(&queue, m_nBodyLength);
+        // A body that lies within the head block is read in place, and skipped whole afterwards.
+        WQBlock *pHead = queue.GetHead();
+        bool bInPlace = pHead && pHead->nFilled - pHead->nRead >= m_nBodyLength;
+        WQBodyStream body = bInPlace
+                                ? WQBodyStream(static_cast<const void *>(pHead->data + pHead->nRead), m_nBodyLength)
+                                : WQBodyStream(&queue, m_nBodyLength);
         if (m_nMsgID == SBMSG::CMSG_TIME_NTF::MSG_ID)
         {
             int32_t nTime = 0;
@@ -191,7 +191,6 @@ int WQLink::FrameLoop()
             {
                 g_Log.PrintErrTag(__FILE__, __LINE__);
                 g_Log.Print("WQLink: time notice with a body of %u bytes; closing the link\n", m_nBodyLength);
-                pSocket->Unlock();
                 bFault = true;
                 break;
             }
@@ -200,14 +199,14 @@ int WQLink::FrameLoop()
         else
             m_pOwner->OnFrame(this, m_nMsgID, &body);
         // Whatever the reader left of the body goes; it never reaches into the next frame.
-        queue.Read(nullptr, body.GetLeft());
+        queue.Read(nullptr, bInPlace ? m_nBodyLength : body.GetLeft());
         m_bHeader = false;
         m_nBodyLength = 0;
         m_nMsgID = 0;
-        pSocket->Unlock();
         if (m_bClosed)
             break;
     }
+    pSocket->Unlock();
     --m_nInFrames;
     if (m_bClosed)
     {
@@ -229,33 +228,26 @@ int WQLink::Send(const WQMsg *pMsg)
         return 0;
     WQSocket *pSocket = m_pSocket;
     pSocket->Lock();
-    WQBlockQueue body;
-    WQBlockQueue header;
-    if (!pMsg->Write(&body))
-    {
-        body.Clear();
-        pSocket->Unlock();
-        return 0;
-    }
-    uint32_t nLength = body.GetSize();
+    // The frame is written in place at the end of the send queue, its length filled in once the
+    // body is written; a body that fails, or a pool running dry, takes the whole frame back, so
+    // that no part of a frame is left behind in the send queue.
+    WQBlockQueue &queue = pSocket->m_SendQueue;
+    WQBlockQueue::Mark mark = queue.GetMark();
     unsigned short nID = pMsg->GetID();
-    const uint8_t bytes[HEADER_SIZE] = {uint8_t(nLength),       uint8_t(nLength >> 8), uint8_t(nLength >> 16),
-                                        uint8_t(nLength >> 24), uint8_t(nID),          uint8_t(nID >> 8)};
-    // The header goes where it cannot fail half-way: into the room left in the send queue's tail
-    // block, or else into a queue of its own first, so that a pool running dry leaves no part of
-    // a frame behind in the send queue.
-    if (pSocket->m_SendQueue.GetTailRoom() >= HEADER_SIZE)
-        pSocket->m_SendQueue.Write(bytes, HEADER_SIZE);
-    else if (!header.Write(bytes, HEADER_SIZE))
+    uint8_t bytes[HEADER_SIZE] = {0, 0, 0, 0, uint8_t(nID), uint8_t(nID >> 8)};
+    if (!queue.Write(bytes, HEADER_SIZE) || !pMsg->Write(&queue))
     {
-        header.Clear();
-        body.Clear();
+        queue.TruncateTo(mark);
         pSocket->Unlock();
         return 0;
     }
-    pSocket->m_SendQueue.Splice(header);
-    pSocket->m_SendQueue.Splice(body);
-    int nSent = pSocket->PumpOut();
+    uint32_t nLength = queue.GetSize() - mark.nSize - HEADER_SIZE;
+    bytes[0] = uint8_t(nLength);
+    bytes[1] = uint8_t(nLength >> 8);
+    bytes[2] = uint8_t(nLength >> 16);
+    bytes[3] = uint8_t(nLength >> 24);
+    queue.Overwrite(mark, bytes, 4);
+    int nSent = pSocket->PumpOutLocked();
     pSocket->Unlock();
     if (!nSent)
     {

@@ -97,6 +97,13 @@ int WQSocket::PumpIn()
 int WQSocket::PumpOut()
 {
     Lock();
+    int nResult = PumpOutLocked();
+    Unlock();
+    return nResult;
+}
+
+int WQSocket::PumpOutLocked()
+{
     int nResult = 1;
     if (m_hSocket == INVALID_SOCKET)
         nResult = 0;
@@ -121,7 +128,6 @@ int WQSocket::PumpOut()
         else
             g_WQBlockPool.Give(m_SendQueue.PopHead());
     }
-    Unlock();
     return nResult;
 }
 

@@ -26,6 +26,7 @@ class WQSocket
 
     int PumpIn();                          // everything the socket gives, into the receive queue (under the lock)
     int PumpOut();                         // as much of the send queue as the socket takes (under the lock)
+    int PumpOutLocked();                   // the same, for a caller that holds the lock already
     void SetReceiveLimit(uint32_t nBytes); // PumpIn stops taking bytes once this many are queued
 
     WQBlockQueue m_RecvQueue;

@@ -1,10 +1,13 @@
 #include "Platform/Base/CodePage.h"
+#include "Platform/Base/CodePageTesting.h"
 #include "Platform/Base/WinBase.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -147,6 +150,8 @@ struct ConvertsAtThreadEnd
 
 TEST(CodePage, ConvertsAfterTheThreadCacheIsDestroyed)
 {
+    // Through iconv: the tables need no converter of the thread's.
+    PlatformUseCodePageTables(false);
     std::string result;
     std::thread([&] {
         thread_local ConvertsAtThreadEnd late;
@@ -154,4 +159,106 @@ TEST(CodePage, ConvertsAfterTheThreadCacheIsDestroyed)
         EXPECT_EQ("\xc0\xcf", ToNarrow(949, u"\uC77C")); // builds the cache after `late`
     }).join();
     EXPECT_EQ("\xc0\xcf late", result);
+    PlatformUseCodePageTables(true);
+}
+
+namespace
+{
+struct Converted
+{
+    int result;
+    DWORD error;
+    std::u16string wide;
+    std::string narrow;
+    BOOL usedDefault;
+    bool operator==(const Converted &) const = default;
+};
+
+Converted WideBy(bool tables, UINT cp, DWORD flags, const std::string &text, int dstLen)
+{
+    PlatformUseCodePageTables(tables);
+    Converted c{};
+    c.wide.assign(static_cast<size_t>(dstLen), u'\0');
+    SetLastError(0);
+    c.result = MultiByteToWideChar(cp, flags, text.data(), static_cast<int>(text.size()), c.wide.data(), dstLen);
+    c.error = c.result ? 0 : GetLastError();
+    c.wide.resize(static_cast<size_t>(c.result));
+    PlatformUseCodePageTables(true);
+    return c;
+}
+
+Converted NarrowBy(bool tables, UINT cp, const std::u16string &text, int dstLen)
+{
+    PlatformUseCodePageTables(tables);
+    Converted c{};
+    c.narrow.assign(static_cast<size_t>(dstLen), '\0');
+    SetLastError(0);
+    c.result = WideCharToMultiByte(cp, 0, text.data(), static_cast<int>(text.size()), c.narrow.data(), dstLen, "<?>",
+                                   &c.usedDefault);
+    c.error = c.result ? 0 : GetLastError();
+    c.narrow.resize(static_cast<size_t>(c.result));
+    PlatformUseCodePageTables(true);
+    return c;
+}
+} // namespace
+
+// Text that is not ASCII alone converts by tables made from iconv; on random text of the
+// double-byte and single-byte code pages (bytes drawn mostly from the lead and trail ranges,
+// invalid pairs, cut pairs and units without a narrow form among them) they must give iconv's
+// result: the same units or bytes, the same replacements, the same errors and short buffers.
+TEST(CodePage, TablesGiveWhatIconvGives)
+{
+    EXPECT_FALSE(PlatformCodePageHasTables(CP_UTF8)); // sequences of three and four bytes
+    std::mt19937 random(949);
+    for (UINT cp : {949u, 932u, 936u, 950u, 1252u, 500u})
+    {
+        ASSERT_TRUE(PlatformCodePageHasTables(cp)) << cp;
+        for (int round = 0; round < 300; ++round)
+        {
+            std::string bytes(static_cast<size_t>(random() % 24), '\0');
+            for (char &b : bytes)
+                b = static_cast<char>(random() % 4 == 0 ? random() % 0x80 : 0x80 + random() % 0x80);
+            std::u16string units(static_cast<size_t>(random() % 24), u'\0');
+            for (char16_t &u : units)
+            {
+                switch (random() % 4)
+                {
+                case 0:
+                    u = static_cast<char16_t>(random() % 0x80);
+                    break;
+                case 1:
+                    u = static_cast<char16_t>(0xAC00 + random() % 0x2BA4); // Hangul syllables
+                    break;
+                case 2:
+                    u = static_cast<char16_t>(0x4E00 + random() % 0x5200); // CJK ideographs
+                    break;
+                default:
+                    u = static_cast<char16_t>(random() % 0xD800);
+                    break;
+                }
+            }
+            for (DWORD flags : {DWORD(0), DWORD(MB_ERR_INVALID_CHARS)})
+                for (int dstLen : {0, 64, 3})
+                    EXPECT_EQ(WideBy(false, cp, flags, bytes, dstLen), WideBy(true, cp, flags, bytes, dstLen))
+                        << cp << " " << flags << " " << dstLen << " round " << round;
+            for (int dstLen : {0, 128, 3})
+                EXPECT_EQ(NarrowBy(false, cp, units, dstLen), NarrowBy(true, cp, units, dstLen))
+                    << cp << " " << dstLen << " round " << round;
+        }
+    }
+}
+
+// ASCII alone skips iconv only where every ASCII character stands for itself.
+TEST(CodePage, AsciiIsItselfOnlyWhereTheCodePageSaysSo)
+{
+    EXPECT_EQ(u"Hi there!", ToWide(949, "Hi there!"));
+    EXPECT_EQ("Hi there!", ToNarrow(949, u"Hi there!"));
+    // EBCDIC: the byte of ASCII "A" is a no-break space there, and "A" itself is 0xC1.
+    EXPECT_EQ(u"\u00A0", ToWide(500, "A"));
+    EXPECT_EQ("\xC1", ToNarrow(500, u"A"));
+    char16_t wide[4];
+    EXPECT_EQ(0, MultiByteToWideChar(949, 0, "abcde", 5, wide, 4));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER), GetLastError());
+    EXPECT_EQ(4, MultiByteToWideChar(949, 0, "abc", -1, wide, 4));
+    EXPECT_EQ(u"abc", std::u16string(wide));
 }

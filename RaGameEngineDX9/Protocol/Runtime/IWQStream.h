@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the wire is little-endian and records travel as memory");
@@ -32,4 +33,28 @@ template <class T> inline int WQReadRaw(IWQStream *pStream, T &value)
 {
     static_assert(std::is_trivially_copyable_v<T>, "only plain values travel as their memory image");
     return pStream->Read(&value, sizeof(T)) ? 1 : 0;
+}
+
+// A copy of the few bytes of one field (the usual sizes without a library call), for streams
+// that move fields in and out of memory.
+inline void WQCopyBytes(void *pDest, const void *pSrc, unsigned int nLength)
+{
+    switch (nLength)
+    {
+    case 1:
+        std::memcpy(pDest, pSrc, 1);
+        break;
+    case 2:
+        std::memcpy(pDest, pSrc, 2);
+        break;
+    case 4:
+        std::memcpy(pDest, pSrc, 4);
+        break;
+    case 8:
+        std::memcpy(pDest, pSrc, 8);
+        break;
+    default:
+        std::memcpy(pDest, pSrc, nLength);
+        break;
+    }
 }

@@ -5,6 +5,7 @@
 //   Decode: the frame loop over the received bytes, every body read into its message.
 #include "../tests/WQMemorySocket.h"
 #include "WQBlockQueue.h"
+#include "WQBodyStream.h"
 
 #include "SbMsgAll.h"
 #include "SbMsgFactory.h"
@@ -190,6 +191,79 @@ void BM_EncodeBodiesOnly(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(nBytes));
 }
 BENCHMARK(BM_EncodeBodiesOnly);
+
+// The message coding of the decode alone: each body of the wire read in place into its message,
+// without the link's receive queue.
+void BM_DecodeBodiesOnly(benchmark::State &state)
+{
+    std::vector<uint8_t> wire = Wire(Mix());
+    for (auto _ : state)
+    {
+        size_t pos = 0;
+        while (pos + WQLink::HEADER_SIZE <= wire.size())
+        {
+            const uint8_t *h = wire.data() + pos;
+            uint32_t nBody = uint32_t(h[0]) | uint32_t(h[1]) << 8 | uint32_t(h[2]) << 16 | uint32_t(h[3]) << 24;
+            unsigned short nID = static_cast<unsigned short>(h[4] | h[5] << 8);
+            WQBodyStream body(static_cast<const void *>(h + WQLink::HEADER_SIZE), nBody);
+            WQMsg *pMsg = SBMSG::CreateMsg(nID, &body);
+            benchmark::DoNotOptimize(pMsg);
+            delete pMsg;
+            pos += WQLink::HEADER_SIZE + nBody;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(wire.size()));
+}
+BENCHMARK(BM_DecodeBodiesOnly);
+
+// Chat in the system code page (Korean): 100 notices of a line of Hangul and ASCII, through the
+// link both ways; the text conversion is what differs from the mix.
+std::vector<std::unique_ptr<WQMsg>> KoreanChat()
+{
+    std::vector<std::unique_ptr<WQMsg>> chat;
+    for (int i = 0; i < 100; ++i)
+    {
+        auto p = std::make_unique<SBMSG::CMSG_GAME_CHAT_NTF>();
+        p->idSender = i;
+        // "annyeonghaseyo, meet at the fountain 3" in code page 949.
+        p->msg = "\xBE\xC8\xB3\xE7\xC7\xCF\xBC\xBC\xBF\xE4, \xBA\xD0\xBC\xF6 \xBE\xD5\xBF\xA1\xBC\xAD "
+                 "\xB8\xB8\xB3\xAA\xBF\xE4 3";
+        chat.push_back(std::move(p));
+    }
+    return chat;
+}
+
+void BM_EncodeKoreanChat(benchmark::State &state)
+{
+    auto chat = KoreanChat();
+    NullOwner owner;
+    WQMemoryLink *pLink = Connected(&owner);
+    size_t nBytes = Wire(chat).size();
+    for (auto _ : state)
+    {
+        for (const auto &p : chat)
+            pLink->Send(p.get());
+        pLink->pSocket->m_SendQueue.Clear();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(nBytes));
+    pLink->Release();
+}
+BENCHMARK(BM_EncodeKoreanChat);
+
+void BM_DecodeKoreanChat(benchmark::State &state)
+{
+    std::vector<uint8_t> wire = Wire(KoreanChat());
+    NullOwner owner;
+    WQMemoryLink *pLink = Connected(&owner);
+    for (auto _ : state)
+    {
+        pLink->pSocket->pieces.emplace_back(wire);
+        pLink->Process();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(wire.size()));
+    pLink->Release();
+}
+BENCHMARK(BM_DecodeKoreanChat);
 
 // The same bytes, copied.
 void BM_Memcpy(benchmark::State &state)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -84,4 +85,43 @@ TEST(WQBlockQueue, ADryPoolFailsTheWriteAndKeepsWhatWasAppended)
     q.Clear();
     hold.Clear();
     EXPECT_EQ(g_WQBlockPool.GetMadeCount(), g_WQBlockPool.GetFreeCount());
+}
+
+// A frame is written behind a mark, its length filled in over a block boundary, or taken back
+// whole; the bytes before the mark and the pool's blocks come through untouched.
+TEST(WQBlockQueue, MarkedBytesAreOverwrittenOrTakenBack)
+{
+    for (unsigned int before : {0u, 1020u, 1024u})
+    {
+        {
+            WQBlockQueue q;
+            std::vector<uint8_t> head = Bytes(before, 1);
+            ASSERT_EQ(1, q.Write(head.data(), before));
+            WQBlockQueue::Mark mark = q.GetMark();
+            std::vector<uint8_t> frame = Bytes(1500, 100);
+            ASSERT_EQ(1, q.Write(frame.data(), 1500));
+            const uint8_t patch[6] = {0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6};
+            q.Overwrite(mark, patch, 6);
+            std::copy(patch, patch + 6, frame.begin());
+            std::vector<uint8_t> all(q.GetSize());
+            ASSERT_EQ(before + 1500, q.GetSize());
+            ASSERT_EQ(1, q.Read(all.data(), q.GetSize()));
+            head.insert(head.end(), frame.begin(), frame.end());
+            EXPECT_EQ(head, all) << before;
+
+            ASSERT_EQ(1, q.Write(head.data(), before));
+            mark = q.GetMark();
+            uint32_t nMade = g_WQBlockPool.GetMadeCount() - g_WQBlockPool.GetFreeCount();
+            ASSERT_EQ(1, q.Write(frame.data(), 1500));
+            q.TruncateTo(mark);
+            EXPECT_EQ(nMade, g_WQBlockPool.GetMadeCount() - g_WQBlockPool.GetFreeCount()) << before;
+            EXPECT_EQ(before, q.GetSize());
+            ASSERT_EQ(1, q.Write(frame.data(), 10)); // goes on right after the mark
+            std::vector<uint8_t> back(before + 10);
+            ASSERT_EQ(1, q.Read(back.data(), before + 10));
+            EXPECT_TRUE(std::equal(frame.begin(), frame.begin() + 10, back.begin() + before)) << before;
+            EXPECT_EQ(0u, q.GetSize());
+        }
+        EXPECT_EQ(g_WQBlockPool.GetMadeCount(), g_WQBlockPool.GetFreeCount());
+    }
 }

@@ -36,12 +36,18 @@ class WQMemorySocket : public WQSocket
             *pnLength = 0;
             return !bPeerClosed;
         }
+        // The front piece is handed out from an offset, not erased from the front, so that a
+        // large piece costs the copies alone.
         std::vector<uint8_t> &piece = pieces.front();
-        size_t n = piece.size() < size_t(*pnLength) ? piece.size() : size_t(*pnLength);
-        std::memcpy(pBuffer, piece.data(), n);
-        piece.erase(piece.begin(), piece.begin() + static_cast<long>(n));
-        if (piece.empty())
+        size_t nLeft = piece.size() - nFrontTaken;
+        size_t n = nLeft < size_t(*pnLength) ? nLeft : size_t(*pnLength);
+        std::memcpy(pBuffer, piece.data() + nFrontTaken, n);
+        nFrontTaken += n;
+        if (nFrontTaken == piece.size())
+        {
             pieces.pop_front();
+            nFrontTaken = 0;
+        }
         *pnLength = static_cast<int>(n);
         return 1;
     }
@@ -53,6 +59,7 @@ class WQMemorySocket : public WQSocket
     }
 
     std::deque<std::vector<uint8_t>> pieces;
+    size_t nFrontTaken = 0; // bytes of the front piece already handed out
     bool bPeerClosed = false;
     bool bHoldSends = false;
 };

@@ -30,6 +30,25 @@ int WQReadElement(IWQStream *pStream, RANK_DATA &r)
     return WQReadRaw(pStream, r.info) && r.team.Read(pStream) ? 1 : 0;
 }
 
+// A plain record with a marshaller of its own, which leaves out the padding after `kind`: a
+// list of them must not travel as its memory image.
+struct PADDED_ENTRY
+{
+    uint8_t kind;
+    int32_t value;
+};
+static_assert(sizeof(PADDED_ENTRY) == 8);
+
+int WQWriteElement(IWQStream *pStream, const PADDED_ENTRY &r)
+{
+    return WQWriteRaw(pStream, r.kind) && WQWriteRaw(pStream, r.value) ? 1 : 0;
+}
+
+int WQReadElement(IWQStream *pStream, PADDED_ENTRY &r)
+{
+    return WQReadRaw(pStream, r.kind) && WQReadRaw(pStream, r.value) ? 1 : 0;
+}
+
 void WQDumpElement(const RANK_DATA &r)
 {
     SBMSG::DumpPrint("RANK_DATA { id=%d team=", r.info.idChar);
@@ -82,6 +101,23 @@ TEST(WQMsgList, PlainRecordsTravelAsCountThenImages)
     EXPECT_EQ(7, back[0].skillID);
     EXPECT_EQ(1, back[1].skillID);
     EXPECT_EQ(-1, back[2].frame);
+    EXPECT_EQ(0u, q.GetSize());
+}
+
+TEST(WQMsgList, PlainRecordsWithTheirOwnMarshallerUseIt)
+{
+    WQMsgList<TestMsg::PADDED_ENTRY> list;
+    list.push_back({1, 0x01020304});
+    list.push_back({2, -1});
+    WQByteQueue q;
+    ASSERT_EQ(1, list.Write(&q));
+    EXPECT_PRED_FORMAT2(SameBytes, B({0x02, 0x00, 1, 4, 3, 2, 1, 2, 0xFF, 0xFF, 0xFF, 0xFF}), q.GetBytes());
+    WQMsgList<TestMsg::PADDED_ENTRY> back;
+    ASSERT_EQ(1, back.Read(&q));
+    ASSERT_EQ(2u, back.size());
+    EXPECT_EQ(0x01020304, back[0].value);
+    EXPECT_EQ(2, back[1].kind);
+    EXPECT_EQ(-1, back[1].value);
     EXPECT_EQ(0u, q.GetSize());
 }
 

@@ -254,6 +254,30 @@ TEST(WQMsg, BodyStreamKeepsAMessageInsideItsOwnBody)
     EXPECT_EQ(0u, q.GetSize());
 }
 
+TEST(WQMsg, BodyReadInPlaceStaysInsideItsBytes)
+{
+    // The same two bodies in one piece of memory, the first read in place: the over-long claim
+    // fails without reaching the next body's bytes, and a read fails whole or takes its bytes.
+    Bytes bytes = Concat({B({0x08, 0x00, 'a', 0, 'b', 0}), B({0x04, 0x00, 'o', 0, 'k', 0})});
+    WQBodyStream body(static_cast<const void *>(bytes.data()), 6);
+    EXPECT_EQ(6u, body.GetSize());
+    CMSG_PRINT_MSG_NTF msg;
+    EXPECT_EQ(0, msg.Read(&body));
+    EXPECT_EQ(4u, body.GetLeft());
+    EXPECT_EQ(0, body.Write("x", 1));
+    uint8_t five[5] = {};
+    EXPECT_EQ(0, body.Read(five, 5));
+    EXPECT_EQ(4u, body.GetSize());
+    ASSERT_EQ(1, body.Read(nullptr, 1)); // skipped
+    ASSERT_EQ(1, body.Read(five, 3));
+    EXPECT_PRED_FORMAT2(SameBytes, B({0, 'b', 0}), Bytes(five, five + 3));
+    EXPECT_EQ(0u, body.GetLeft());
+
+    WQBodyStream next(static_cast<const void *>(bytes.data() + 6), 6);
+    ASSERT_EQ(1, msg.Read(&next));
+    EXPECT_EQ("ok", static_cast<const std::string &>(msg.m_body.msg));
+}
+
 TEST(WQMsg, OwnerHoldingOnlyTheBaseDestroysTheWholeMessage)
 {
     // The list's elements are released through the base pointer; ASan reports a leak or a
