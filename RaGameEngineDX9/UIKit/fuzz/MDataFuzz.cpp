@@ -6,6 +6,8 @@
 // TGA file and a bitmap's chunk payload, and what loads is converted, cropped and saved again. A
 // read may fail but must never crash, overrun, loop or nest without bound, and every object it made
 // must be gone once the page is released.
+// The renderer plug-in is loaded first, as the game loads it, so its image and image-list records
+// read their payloads from the same bytes.
 #include "KoLogger3.h"
 #include "MBufferedStream.h"
 #include "MClassRecord.h"
@@ -14,6 +16,7 @@
 #include "MKitControlClasses.h"
 #include "MMemoryReadStream.h"
 #include "MMemoryWriteStream.h"
+#include "MModuleManager.h"
 #include "MPage.h"
 #include "MRectObject.h"
 #include "Platform/Base/WinBase.h"
@@ -106,6 +109,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     PlatformSetDebugSink(&Discard, nullptr); // bad chunks are logged; the log is not what is tested
     MRegisterKitControlClasses();
+    // Kept for the whole run: the plug-in's records stay linked into the kit's list.
+    static MModuleManager plugins;
+    plugins.FindOrLoad("PaneRenderDX9.dll");
     return 0;
 }
 
