@@ -3,10 +3,13 @@
 #include "RaGameCalls.h"
 
 #include "RaCEnvDB.h"
+#include "RaCHotKeyMgr.h"
 #include "RaCItemDB.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCServer.h"
 #include "RaCSvrRequestSender.h"
+
+#include "KoLogger3.h"
 
 namespace
 {
@@ -83,6 +86,34 @@ void SetMyContinueMovieRequested(int requested)
         movie->SetRequested(requested);
 }
 
+// The hot keys' notices go through the server object's request sender while it exists.
+int SendHotKeySetNtf(int slot, int kind, const RaITEMINFO *item)
+{
+    RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr();
+    if (!sender)
+        return 0;
+    sender->SendHotKeySetNtf(slot, kind, item);
+    return 1;
+}
+
+int SendSkillHotKeySetNtf(int index, int page, int skillId)
+{
+    RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr();
+    if (!sender)
+        return 0;
+    sender->SendSkillHotKeySetNtf(index, page, skillId);
+    return 1;
+}
+
+// The inventory's weapon skill makes its weapon category's skill page current.
+void SetWeaponBlowSkill(int weaponType, int skill)
+{
+    if (RaCHotKeyMgr *hotKeys = RaCHotKeyMgr::GetSingletonPtr())
+        hotKeys->SetWeaponBlowSkill(static_cast<RAWEAPON_TYPE>(weaponType), skill);
+    else
+        g_Log.Print("SetWeaponBlowSkill : no hot key manager for weapon type %d, skill %d\n", weaponType, skill);
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -95,6 +126,9 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnRequestEpisodeStartRevival = &RequestEpisodeStartRevival;
     calls.pfnRequestSchoolRevival = &RequestSchoolRevival;
     calls.pfnSetMyContinueMovieRequested = &SetMyContinueMovieRequested;
+    calls.pfnSendHotKeySetNtf = &SendHotKeySetNtf;
+    calls.pfnSendSkillHotKeySetNtf = &SendSkillHotKeySetNtf;
+    calls.pfnSetWeaponBlowSkill = &SetWeaponBlowSkill;
     return calls;
 }
 } // namespace

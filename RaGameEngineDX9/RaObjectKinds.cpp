@@ -16,6 +16,7 @@
 #include "RaCGameConfigMgr.h"
 #include "RaCGameHelpMgr.h"
 #include "RaCGamePlayMgr.h"
+#include "RaCHotKeyMgr.h"
 #include "RaCGradeUpMovie.h"
 #include "RaCItemTail.h"
 #include "RaCItemUseStatus.h"
@@ -80,6 +81,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {64, &RaNewObject<RaCFrameBar>},
     {65, &RaNewObject<RaCStationID>},
     {66, &RaNewObject<RaCDanceMachine>},
+    {46, &RaNewObject<RaCHotKeyMgr>},
     {-1, nullptr},
 };
 // clang-format on

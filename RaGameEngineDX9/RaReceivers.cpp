@@ -5,6 +5,7 @@
 #include "RaCD3DXSpriteMgr.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameHelpMgr.h"
+#include "RaCHotKeyMgr.h"
 #include "RaCLightMgr.h"
 #include "RaCMouseMgr.h"
 #include "RaCSceneGrid.h"
@@ -58,6 +59,11 @@ QxIObject *BackbufferFxMgr()
     return RaCBackbufferFxMgr::GetSingletonPtr();
 }
 
+QxIObject *HotKeyMgr()
+{
+    return RaCHotKeyMgr::GetSingletonPtr();
+}
+
 // clang-format off
 const RaRECEIVER g_Receivers[] = {
     {-8, &Server, nullptr},
@@ -69,6 +75,7 @@ const RaRECEIVER g_Receivers[] = {
     {-18, &SpriteMgr, nullptr},
     {-20, &BattleEffectMgr, nullptr},
     {-14, &BackbufferFxMgr, nullptr},
+    {-12, &HotKeyMgr, nullptr},
     {0, nullptr, nullptr},
 };
 // clang-format on

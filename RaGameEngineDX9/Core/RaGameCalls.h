@@ -17,6 +17,7 @@ class QxIObject;
 class RaCItemInventory;
 class RaCObject;
 class RaIPick;
+struct RaITEMINFO;
 struct RaPOS;
 
 struct RaGAMECALLS
@@ -94,6 +95,12 @@ struct RaGAMECALLS
     // The own continue movie's mark that it asked for a revival, set by the request sender
     // before a revival request goes.
     void (*pfnSetMyContinueMovieRequested)(int requested);
+    // The hot keys' notices to the server through the request sender (1 when sent; 0 while there
+    // is no sender) and their use of a belonging: equip (flag 1) or strip (flag 0), 1 when the
+    // request was sent.
+    int (*pfnSendHotKeySetNtf)(int slot, int kind, const RaITEMINFO *item);
+    int (*pfnSendSkillHotKeySetNtf)(int index, int page, int skillId);
+    int (*pfnRequestUseItem)(RaITEMINFO *item, int flag);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -74,8 +74,8 @@ bool SameSlots(const RaITEMINFO &item, const int *slots)
     return !slots || memcmp(item.stoneSlot, slots, sizeof(item.stoneSlot)) == 0;
 }
 
-// The hot keys and the skill manager come with later work; until the library fills their calls,
-// what could not be handed over is logged.
+// The hot keys and the skill manager are reached through the library's table of calls; while an
+// entry is empty, what could not be handed over is logged.
 void HandWeaponBlowToHotKeys(RAWEAPON_TYPE weaponType, int skill)
 {
     if (g_RaGameCalls.pfnSetWeaponBlowSkill)

@@ -6,6 +6,7 @@
 #include "RaCEnvDB.h"
 #include "RaCGameBalanceNull.h"
 #include "RaCGameConfigMgr.h"
+#include "RaCHotKeyMgr.h"
 #include "RaCItemUseStatus.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCObjectFactory.h"
@@ -164,6 +165,40 @@ TEST(RaGameEngineDX9Test, TheContinueMoviesRevivalRequestsReachTheSender)
     EXPECT_EQ(nullptr, RaCSvrRequestSender::GetSingletonPtr());
 }
 
+// The inventory's weapon skill reaches the hot keys, and their notices the server object's request
+// sender, through the table of calls while each exists; the use of a belonging has no entry yet.
+TEST(RaGameEngineDX9Test, TheHotKeysAreReachedAndReachTheSenderThroughTheTableOfCalls)
+{
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSetWeaponBlowSkill);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSendHotKeySetNtf);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSendSkillHotKeySetNtf);
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnRequestUseItem);
+    {
+        DebugCapture log;
+        g_RaGameCalls.pfnSetWeaponBlowSkill(2, 700); // no manager: logged
+        EXPECT_NE(std::string::npos, log.Text().find("no hot key manager for weapon type 2, skill 700")) << log.Text();
+    }
+    RaCObjectFactory factory;
+    std::unique_ptr<QxIObject> object(factory.NewObject(46));
+    RaCHotKeyMgr *hotKeys = RaCHotKeyMgr::GetSingletonPtr();
+    ASSERT_NE(nullptr, hotKeys);
+    g_RaGameCalls.pfnSetWeaponBlowSkill(2, 700);
+    ASSERT_NE(nullptr, hotKeys->GetSkillHotKey(2, 0));
+    EXPECT_EQ(700, hotKeys->GetSkillHotKey(2, 0)->itemType);
+    hotKeys->SelectSkillSlot(0);
+    EXPECT_EQ(hotKeys->GetSkillHotKey(2, 0), hotKeys->GetSelectedSkillSlot());
+
+    RaITEMINFO potion;
+    potion.itemCate = 3;
+    potion.itemType = 200;
+    EXPECT_EQ(0, g_RaGameCalls.pfnSendHotKeySetNtf(1, 3, &potion)); // no server object
+    EXPECT_EQ(0, g_RaGameCalls.pfnSendSkillHotKeySetNtf(0, 2, 1001));
+    std::unique_ptr<QxIObject> server(factory.NewObject(8));
+    ASSERT_NE(nullptr, RaCSvrRequestSender::GetSingletonPtr());
+    EXPECT_EQ(1, g_RaGameCalls.pfnSendHotKeySetNtf(1, 3, &potion));
+    EXPECT_EQ(1, g_RaGameCalls.pfnSendSkillHotKeySetNtf(0, 2, 1001));
+}
+
 // The global API's field functions reach the environment table.
 TEST(RaGameEngineDX9Test, TheCurrentFieldIsTheEnvironmentTables)
 {
@@ -278,6 +313,7 @@ TEST(RaGameEngineDX9Test, TheFactoryAndReceiverRowsOfTheCoresManagers)
         {64, "RaCFrameBar", 0},
         {65, "RaCStationID", 0},
         {66, "RaCDanceMachine", 0},
+        {46, "RaCHotKeyMgr", -12},
     };
     RaCObjectFactory factory;
     for (const auto &row : rows)

@@ -1,11 +1,15 @@
 // Random sequences of what the server can make the containers do - appends, drops, money, wearing
-// and taking off, by record and by values - through an inventory and a locker. After every step
-// the slots must point at worn items of the inventory's own lists and the money must not be
-// negative; at the end every icon reference taken must have been given back.
+// and taking off, by record and by values - through an inventory and a locker, and what keys,
+// screens and the character information do to the hot keys over that inventory. After every step
+// the slots must point at worn items of the inventory's own lists, the money must not be negative
+// and the hot keys' page and selection must be in range; at the end every icon reference taken
+// must have been given back.
 #include "RaCGameEngine.h"
+#include "RaCHotKeyMgr.h"
 #include "RaCItemDB.h"
 #include "RaCItemInventory.h"
 #include "RaCItemLocker.h"
+#include "RaGameCalls.h"
 #include "RaGameText.h"
 #include "RaIIconTextureDB.h"
 #include "SbTableWriter.h"
@@ -99,6 +103,23 @@ void AddTables()
             g.AddInt(value);
         g.EndRow();
     }
+    // Skills 1 to 6 of descriptions 1 to 6, whose weapon categories run 1 to 5 and 0.
+    for (int id = 1; id <= 6; ++id)
+    {
+        tables[RaCItemDB::TABLE_SKL_COMMONS]
+            .AddInt(id)
+            .AddCharString("s")
+            .AddWordString(u"s")
+            .AddWordString(u"")
+            .AddInt(0)
+            .AddInt(id % 6)
+            .EndRow();
+        SbTableWriter &w = tables[RaCItemDB::TABLE_SKILL_PARAMS];
+        w.AddInt(id).AddInt(id);
+        for (int value : {0, 0, 0, id, 0, 0, 0})
+            w.AddInt(value);
+        w.AddFloat(1.0f).AddWordString(u"").AddInt(0).EndRow();
+    }
     for (int id = 1; id <= 3; ++id)
     {
         SbTableWriter &p = tables[RaCItemDB::TABLE_GLINT_PARAM_BE_ITEM];
@@ -117,6 +138,17 @@ void AddTables()
 }
 
 LedgerIcons *g_pIcons;
+RaCGameEngine *g_pEngine;
+
+class HotKeys : public RaCHotKeyMgr
+{
+  public:
+    void Check() const
+    {
+        if (m_nCurPage < 0 || m_nCurPage > PAGES || m_nSelectedSlot < 0 || m_nSelectedSlot >= PAGE_SLOTS)
+            __builtin_trap();
+    }
+};
 
 struct Reader
 {
@@ -158,6 +190,12 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static RaCGameEngine engine(nullptr);
     static LedgerIcons icons;
     g_pIcons = &icons;
+    g_pEngine = &engine;
+    // The inventory's weapon skill reaches the hot keys of the current input.
+    g_RaGameCalls.pfnSetWeaponBlowSkill = [](int weaponType, int skill) {
+        if (RaCHotKeyMgr *hotKeys = RaCHotKeyMgr::GetSingletonPtr())
+            hotKeys->SetWeaponBlowSkill(static_cast<RAWEAPON_TYPE>(weaponType), skill);
+    };
     engine.SetIIconTexDB(&icons);
     AddTables();
     return 0;
@@ -168,11 +206,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Reader in{data, size};
     Inventory inventory;
     RaCItemLocker locker;
+    HotKeys hotKeys;
+    hotKeys.SetGameEngine(g_pEngine);
+    hotKeys.SetInventory(&inventory);
     inventory.SetCreateTexture(in.Byte() & 1);
     SetZoneType(in.Byte() % 5);
     while (in.size)
     {
-        const int op = in.Byte() % 24;
+        const int op = in.Byte() % 32;
         const int a = in.Value(), b = in.Value(), c = in.Value();
         const int64_t n = in.Count();
         const int kinds[] = {1, 2, 3, 4, 5, 7, 105};
@@ -262,12 +303,62 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             locker.AppendConsumable(b, static_cast<int32_t>(n));
             locker.DropEnchantItem(b, static_cast<int32_t>(n));
             break;
+        case 24:
+            hotKeys.SetItemHotKey(a, kind, inventory.GetItemInfo(kind, b));
+            hotKeys.UseItemHotKey(c);
+            break;
+        case 25:
+            hotKeys.ClearItemHotKey(a, kind, (c & 1) ? inventory.GetItemInfo(kind, b) : nullptr);
+            hotKeys.GetItemHotKeyItem(b);
+            break;
+        case 26:
+            hotKeys.SwapItemHotKeys(a, b);
+            hotKeys.RemoveItemFromHotKeys(kind, inventory.GetItemInfo(kind, c));
+            break;
+        case 27: {
+            int32_t kindList[12];
+            int64_t refs[12];
+            for (int i = 0; i < 12; ++i)
+            {
+                kindList[i] = kinds[in.Byte() % 7];
+                refs[i] = in.Byte() < 128 ? in.Byte() % 8 : in.Int64();
+            }
+            hotKeys.SetItemHotKeys(static_cast<int>(n), kindList, refs);
+            hotKeys.SetInventory((c & 7) ? &inventory : nullptr);
+            break;
+        }
+        case 28: {
+            int32_t ids[12];
+            for (int32_t &id : ids)
+                id = in.Value();
+            hotKeys.SetSkillHotKeys(a, static_cast<int>(n), b, ids);
+            break;
+        }
+        case 29: {
+            RaITEMINFO skill;
+            skill.itemCate = (c & 1) ? 7 : c;
+            skill.itemType = in.Value();
+            hotKeys.SetSkillHotKey(a, b, (c & 2) ? nullptr : &skill);
+            hotKeys.SwapSkillHotKeys(a, b, c);
+            break;
+        }
+        case 30:
+            hotKeys.ReplaceSkillHotKey(a, b);
+            hotKeys.RemoveSkillFromPage(a, b);
+            hotKeys.SetWeaponBlowSkill(static_cast<RAWEAPON_TYPE>(c), b);
+            break;
+        case 31:
+            hotKeys.SelectSkillSlot(a);
+            hotKeys.GetSelectedSkillSlot();
+            hotKeys.GetSkillHotKey(b, c);
+            break;
         default:
             locker.DropBelonging(b, c, c);
             locker.AppendBelonging(b, c, c, slots);
             break;
         }
         inventory.Check();
+        hotKeys.Check();
         if (locker.GetMoney() < 0)
             __builtin_trap();
     }
