@@ -232,21 +232,17 @@ TEST_F(SbHostTest, TheProgramRunsTheGameFromItsDefaultRegistryOnAFreshSampleInst
     EXPECT_TRUE(Has(log, "InstallPath '" + install + "'")) << log;
     EXPECT_TRUE(Has(log, "Initialize GameConfigMgr...\nOK.\n")) << log;
     EXPECT_TRUE(Has(log, "CreateWindow for Fullscreen 1024x768\n")) << log;
-    EXPECT_TRUE(Has(log, "Data Loading...\n")) << log;
-    // What the sample install is for: the registry, the options, the locale tables and all 26
-    // archives were found.
-    for (const char *missing : {"Reading Registry failed", "LocaleString::Not Found", "OpenIRD failed",
-                                "Initialize RaCLocaleString", "Initialize Window\n"})
+    // What the sample install is for: the registry, the options, the locale tables, all 26
+    // archives and every data table of the start-up were found and read.
+    EXPECT_TRUE(Has(log, "Data Loading...\nOk.\n")) << log;
+    for (const char *missing :
+         {"Reading Registry failed", "LocaleString::Not Found", "OpenIRD failed", "Initialize RaCLocaleString",
+          "Initialize Window\n", "Initialize RaCItemDB", "Initialize RaCMonsterDB", "Initialize RaCNpcDB",
+          "Initialize RaCEnvDB", "Initialize RaCQuestDB", "Initialize RaCGlintProduct", " failed! - "})
         EXPECT_FALSE(Has(log, missing)) << missing << "\n" << log;
 
     // The steps whose owners later work brings; the run ends at the first one not served yet.
-    const char *const later[] = {"Initialize RaCItemDB\n",
-                                 "Initialize RaCMonsterDB\n",
-                                 "Initialize RaCNpcDB\n",
-                                 "Initialize RaCEnvDB\n",
-                                 "Initialize RaCQuestDB\n",
-                                 "Initialize RaCGlintProduct\n",
-                                 "Initialize Rendering Engine\n",
+    const char *const later[] = {"Initialize Rendering Engine\n",
                                  "Initialize Sound Device\n",
                                  "Initialize DeviceObjects\n",
                                  "Restore DeviceObjects\n",
