@@ -46,20 +46,6 @@ bool ReadLines(const std::string &path, std::vector<std::pair<int, std::string>>
     return true;
 }
 
-std::vector<std::string> SplitTabs(const std::string &line)
-{
-    std::vector<std::string> cells;
-    size_t start = 0;
-    for (;;)
-    {
-        const size_t tab = line.find('\t', start);
-        cells.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos)
-            return cells;
-        start = tab + 1;
-    }
-}
-
 std::string Where(const std::string &path, int line)
 {
     return path + ":" + std::to_string(line) + ": ";
@@ -163,7 +149,7 @@ bool SbSampleInstall::BuildArchives(const std::string &sources, const std::strin
     const fs::path staging = fs::path(install) / ".staging";
     for (const auto &[number, line] : lines)
     {
-        const std::vector<std::string> cells = SplitTabs(line);
+        const std::vector<std::string> cells = SbTableWriter::SplitTabs(line);
         fs::path folder;
         if (cells.size() != 2 || cells[1].empty() || !SubFolder(cells[0], folder) ||
             cells[1].find_first_of("/\\") != std::string::npos || cells[1] == "..")
@@ -268,7 +254,7 @@ bool SbSampleInstall::WriteRegistry(const std::string &sources, const std::strin
     bool written = true;
     for (const auto &[number, line] : lines)
     {
-        const std::vector<std::string> cells = SplitTabs(line);
+        const std::vector<std::string> cells = SbTableWriter::SplitTabs(line);
         uint32_t dword = 0;
         if (cells.size() != 4 || cells[0].empty() || (cells[2] != "sz" && cells[2] != "dword") ||
             (cells[2] == "dword" && !ParseNumber(cells[3], dword)))

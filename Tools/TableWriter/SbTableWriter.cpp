@@ -69,7 +69,9 @@ std::string Unescape(const std::string &cell)
     return out;
 }
 
-std::vector<std::string> SplitTabs(const std::string &line)
+} // namespace
+
+std::vector<std::string> SbTableWriter::SplitTabs(const std::string &line)
 {
     std::vector<std::string> cells;
     size_t start = 0;
@@ -82,7 +84,6 @@ std::vector<std::string> SplitTabs(const std::string &line)
         start = tab + 1;
     }
 }
-} // namespace
 
 SbTableWriter::SbTableWriter() : m_nRows(0), m_nCount(0), m_bCountSet(false)
 {

@@ -50,6 +50,8 @@ class SbTableWriter
     // ".IRD"); false on failure.
     static bool PackFolder(const std::string &archive, const std::string &folder,
                            const std::vector<std::string> &names = {});
+    // The cells of one line of a tab-separated source, escapes left as they are.
+    static std::vector<std::string> SplitTabs(const std::string &line);
 
   private:
     bool AddCell(Kind kind, const std::string &cell, std::string &error);
