@@ -3,6 +3,7 @@
 #include "Platform/Base/ComObject.h"
 
 #include "Platform/Base/WinBase.h"
+#include "Platform/Direct3D9/D3D9Buffer.h"
 #include "Platform/Direct3D9/D3D9Texture.h"
 
 #include <SDL2/SDL.h>
@@ -148,6 +149,73 @@ DWORD DefaultStageState(DWORD stage, DWORD type)
     }
 }
 
+// The components a vertex of this layer may hold, and their sizes in that order.
+const DWORD KNOWN_FVF = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_PSIZE | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+UINT VertexSize(DWORD fvf)
+{
+    return ((fvf & D3DFVF_XYZ) ? 12 : 0) + ((fvf & D3DFVF_NORMAL) ? 12 : 0) + ((fvf & D3DFVF_PSIZE) ? 4 : 0) +
+           ((fvf & D3DFVF_DIFFUSE) ? 4 : 0) + ((fvf & D3DFVF_TEX1) ? 8 : 0);
+}
+
+// The vertices a draw of that many primitives reads, 0 for an unknown primitive type.
+UINT VerticesOf(D3DPRIMITIVETYPE type, UINT primitives)
+{
+    switch (type)
+    {
+    case D3DPT_POINTLIST:
+        return primitives;
+    case D3DPT_LINELIST:
+        return primitives * 2;
+    case D3DPT_LINESTRIP:
+        return primitives + 1;
+    case D3DPT_TRIANGLELIST:
+        return primitives * 3;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN:
+        return primitives + 2;
+    default:
+        return 0;
+    }
+}
+
+GLenum PrimitiveMode(D3DPRIMITIVETYPE type)
+{
+    switch (type)
+    {
+    case D3DPT_POINTLIST:
+        return GL_POINTS;
+    case D3DPT_LINELIST:
+        return GL_LINES;
+    case D3DPT_LINESTRIP:
+        return GL_LINE_STRIP;
+    case D3DPT_TRIANGLELIST:
+        return GL_TRIANGLES;
+    case D3DPT_TRIANGLESTRIP:
+        return GL_TRIANGLE_STRIP;
+    default:
+        return GL_TRIANGLE_FAN;
+    }
+}
+
+void ColourValue(const D3DCOLORVALUE &colour, GLfloat out[4])
+{
+    out[0] = colour.r, out[1] = colour.g, out[2] = colour.b, out[3] = colour.a;
+}
+
+// The light Direct3D gives an index enabled before any light was set there.
+D3DLIGHT9 DefaultLight()
+{
+    D3DLIGHT9 light = {};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
+    light.Direction = {0.0f, 0.0f, 1.0f};
+    return light;
+}
+
+// OpenGL's fixed-function lights.
+const int GL_LIGHT_COUNT = 8;
+
 // The last texture-stage state type Direct3D 9 defines.
 const DWORD LAST_STAGE_STATE = D3DTSS_CONSTANT;
 
@@ -176,6 +244,8 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             ApplyStage(stage);
         }
         ApplyTransforms();
+        for (int slot = 0; slot < GL_LIGHT_COUNT; ++slot)
+            glDisable(GL_LIGHT0 + slot);
     }
     D3D9Device(const D3D9Device &) = delete;
     D3D9Device &operator=(const D3D9Device &) = delete;
@@ -402,6 +472,48 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             // No fog in the table leaves OpenGL's linear fog to the fog enable state.
             glFogi(GL_FOG_MODE, value == D3DFOG_EXP ? GL_EXP : value == D3DFOG_EXP2 ? GL_EXP2 : GL_LINEAR);
             break;
+        case D3DRS_CULLMODE:
+            // Both draw the same picture for the same clip coordinates, so Direct3D's winding on
+            // screen is OpenGL's: what Direct3D calls front faces (clockwise) stay.
+            if (value < D3DCULL_NONE || value > D3DCULL_CCW)
+                return D3DERR_INVALIDCALL;
+            if (value == D3DCULL_NONE)
+                glDisable(GL_CULL_FACE);
+            else
+            {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+                glFrontFace(value == D3DCULL_CCW ? GL_CW : GL_CCW);
+            }
+            break;
+        case D3DRS_ALPHATESTENABLE:
+            if (value)
+                glEnable(GL_ALPHA_TEST);
+            else
+                glDisable(GL_ALPHA_TEST);
+            break;
+        case D3DRS_AMBIENT: {
+            GLfloat colour[4];
+            ColourToFloats(value, colour);
+            glLightModelfv(GL_LIGHT_MODEL_AMBIENT, colour);
+            break;
+        }
+        case D3DRS_POINTSPRITEENABLE:
+            // Each texture stage gets coordinates across the point, as Direct3D's sprites do.
+            for (int unit = 0; unit < m_nTextureUnits && unit < D3D9_TEXTURE_STAGES; ++unit)
+            {
+                glActiveTexture(GL_TEXTURE0 + unit);
+                glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, value ? GL_TRUE : GL_FALSE);
+            }
+            glActiveTexture(GL_TEXTURE0);
+            if (value)
+                glEnable(GL_POINT_SPRITE);
+            else
+                glDisable(GL_POINT_SPRITE);
+            break;
+        case D3DRS_POINTSCALEENABLE:
+            // Taken up by each draw, which knows the viewport's height.
+            break;
         case D3DRS_FOGSTART:
         case D3DRS_FOGEND: {
             float distance = 0.0f;
@@ -502,6 +614,181 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         MakeCurrent();
         ApplyStage(stage);
         return D3D_OK;
+    }
+
+    HRESULT CreateVertexBuffer(UINT length, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9 **buffer,
+                               HANDLE *sharedHandle) override
+    {
+        if (sharedHandle)
+            return D3DERR_INVALIDCALL;
+        return D3D9CreateVertexBuffer(length, buffer);
+    }
+
+    HRESULT CreateIndexBuffer(UINT length, DWORD, D3DFORMAT format, D3DPOOL, IDirect3DIndexBuffer9 **buffer,
+                              HANDLE *sharedHandle) override
+    {
+        if (sharedHandle)
+            return D3DERR_INVALIDCALL;
+        return D3D9CreateIndexBuffer(length, format, buffer);
+    }
+
+    HRESULT SetMaterial(const D3DMATERIAL9 *material) override
+    {
+        if (!material)
+            return D3DERR_INVALIDCALL;
+        m_Material = *material;
+        return D3D_OK;
+    }
+
+    HRESULT GetMaterial(D3DMATERIAL9 *material) override
+    {
+        if (!material)
+            return D3DERR_INVALIDCALL;
+        *material = m_Material;
+        return D3D_OK;
+    }
+
+    HRESULT SetLight(DWORD index, const D3DLIGHT9 *light) override
+    {
+        if (!light)
+            return D3DERR_INVALIDCALL;
+        // Read as a number: a caller's record may hold any value there.
+        DWORD type = 0;
+        std::memcpy(&type, &light->Type, sizeof(type));
+        if (type < D3DLIGHT_POINT || type > D3DLIGHT_DIRECTIONAL || light->Range < 0.0f)
+            return D3DERR_INVALIDCALL;
+        m_Lights[index] = *light;
+        return D3D_OK;
+    }
+
+    HRESULT GetLight(DWORD index, D3DLIGHT9 *light) override
+    {
+        auto it = m_Lights.find(index);
+        if (!light || it == m_Lights.end())
+            return D3DERR_INVALIDCALL;
+        *light = it->second;
+        return D3D_OK;
+    }
+
+    // Enabled lights take OpenGL's eight lights; a ninth is refused.
+    HRESULT LightEnable(DWORD index, BOOL enable) override
+    {
+        if (!m_Lights.count(index))
+            m_Lights[index] = DefaultLight();
+        if (!enable)
+        {
+            m_LightSlots.erase(index);
+            return D3D_OK;
+        }
+        if (m_LightSlots.count(index))
+            return D3D_OK;
+        for (int slot = 0; slot < GL_LIGHT_COUNT; ++slot)
+        {
+            bool taken = false;
+            for (const auto &[held, heldSlot] : m_LightSlots)
+                taken = taken || heldSlot == slot;
+            if (!taken)
+            {
+                m_LightSlots[index] = slot;
+                return D3D_OK;
+            }
+        }
+        return D3DERR_INVALIDCALL;
+    }
+
+    HRESULT GetLightEnable(DWORD index, BOOL *enable) override
+    {
+        if (!enable || !m_Lights.count(index))
+            return D3DERR_INVALIDCALL;
+        *enable = m_LightSlots.count(index) ? TRUE : FALSE;
+        return D3D_OK;
+    }
+
+    HRESULT SetFVF(DWORD fvf) override
+    {
+        if (fvf & ~KNOWN_FVF)
+            return D3DERR_INVALIDCALL;
+        m_dwFVF = fvf;
+        return D3D_OK;
+    }
+
+    HRESULT GetFVF(DWORD *fvf) override
+    {
+        if (!fvf)
+            return D3DERR_INVALIDCALL;
+        *fvf = m_dwFVF;
+        return D3D_OK;
+    }
+
+    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9 *buffer, UINT offset, UINT stride) override
+    {
+        const uint8_t *data;
+        UINT length, indexSize;
+        if (stream != 0 || (buffer && !D3D9GetBufferBytes(buffer, data, length, indexSize)))
+            return D3DERR_INVALIDCALL;
+        if (buffer)
+            buffer->AddRef();
+        if (m_pStream)
+            m_pStream->Release();
+        m_pStream = buffer;
+        m_nStreamOffset = offset;
+        m_nStreamStride = stride;
+        return D3D_OK;
+    }
+
+    HRESULT SetIndices(IDirect3DIndexBuffer9 *buffer) override
+    {
+        const uint8_t *data;
+        UINT length, indexSize;
+        if (buffer && !D3D9GetBufferBytes(buffer, data, length, indexSize))
+            return D3DERR_INVALIDCALL;
+        if (buffer)
+            buffer->AddRef();
+        if (m_pIndices)
+            m_pIndices->Release();
+        m_pIndices = buffer;
+        return D3D_OK;
+    }
+
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override
+    {
+        const UINT count = VerticesOf(type, primitiveCount);
+        if (!count)
+            return D3DERR_INVALIDCALL;
+        std::vector<UINT> vertices(count);
+        for (UINT i = 0; i < count; ++i)
+            vertices[i] = startVertex + i;
+        return DrawVertices(type, vertices);
+    }
+
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT, UINT, UINT startIndex,
+                                 UINT primitiveCount) override
+    {
+        const UINT count = VerticesOf(type, primitiveCount);
+        const uint8_t *data;
+        UINT length, indexSize;
+        if (!count || !m_pIndices || !D3D9GetBufferBytes(m_pIndices, data, length, indexSize))
+            return D3DERR_INVALIDCALL;
+        if (uint64_t(startIndex) + count > length / indexSize)
+            return D3DERR_INVALIDCALL;
+        std::vector<UINT> vertices(count);
+        for (UINT i = 0; i < count; ++i)
+        {
+            uint32_t index = 0;
+            if (indexSize == 2)
+            {
+                uint16_t narrow;
+                std::memcpy(&narrow, data + (size_t(startIndex) + i) * 2, 2);
+                index = narrow;
+            }
+            else
+                std::memcpy(&index, data + (size_t(startIndex) + i) * 4, 4);
+            const int64_t vertex = int64_t(baseVertex) + index;
+            if (vertex < 0 || vertex > int64_t(UINT32_MAX))
+                return D3DERR_INVALIDCALL;
+            vertices[i] = UINT(vertex);
+        }
+        return DrawVertices(type, vertices);
     }
 
     HRESULT SetCursorProperties(UINT hotSpotX, UINT hotSpotY, IDirect3DSurface9 *image) override
@@ -656,6 +943,10 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
   private:
     ~D3D9Device() override
     {
+        if (m_pStream)
+            m_pStream->Release();
+        if (m_pIndices)
+            m_pIndices->Release();
         if (m_pCursor)
         {
             SDL_SetCursor(SDL_GetDefaultCursor());
@@ -829,6 +1120,171 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         glActiveTexture(GL_TEXTURE0);
     }
 
+    // The enabled lights on OpenGL's, placed in world space: their positions and directions go
+    // through the view matrix only, as Direct3D's do.
+    void ApplyLights()
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadMatrixf(&Transform(D3DTS_VIEW).m[0][0]);
+        for (int slot = 0; slot < GL_LIGHT_COUNT; ++slot)
+            glDisable(GL_LIGHT0 + slot);
+        for (const auto &[index, slot] : m_LightSlots)
+        {
+            const D3DLIGHT9 &light = m_Lights[index];
+            const GLenum id = GL_LIGHT0 + slot;
+            GLfloat colour[4];
+            ColourValue(light.Diffuse, colour);
+            glLightfv(id, GL_DIFFUSE, colour);
+            ColourValue(light.Ambient, colour);
+            glLightfv(id, GL_AMBIENT, colour);
+            // Direct3D adds no specular light unless asked to, and this layer is never asked.
+            const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            glLightfv(id, GL_SPECULAR, none);
+            if (light.Type == D3DLIGHT_DIRECTIONAL)
+            {
+                // OpenGL's directional light points toward the light; Direct3D's where it travels.
+                const GLfloat toward[4] = {-light.Direction.x, -light.Direction.y, -light.Direction.z, 0.0f};
+                glLightfv(id, GL_POSITION, toward);
+                glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+                glEnable(id);
+                continue;
+            }
+            const GLfloat position[4] = {light.Position.x, light.Position.y, light.Position.z, 1.0f};
+            glLightfv(id, GL_POSITION, position);
+            glLightf(id, GL_CONSTANT_ATTENUATION, light.Attenuation0);
+            glLightf(id, GL_LINEAR_ATTENUATION, light.Attenuation1);
+            glLightf(id, GL_QUADRATIC_ATTENUATION, light.Attenuation2);
+            if (light.Type == D3DLIGHT_SPOT)
+            {
+                // OpenGL has one cone: Direct3D's outer cone, its falloff as the exponent.
+                const GLfloat direction[3] = {light.Direction.x, light.Direction.y, light.Direction.z};
+                glLightfv(id, GL_SPOT_DIRECTION, direction);
+                float cutoff = light.Phi * 0.5f * 57.29578f;
+                glLightf(id, GL_SPOT_CUTOFF, cutoff > 90.0f ? 90.0f : cutoff < 0.0f ? 0.0f : cutoff);
+                glLightf(id, GL_SPOT_EXPONENT,
+                         light.Falloff > 128.0f ? 128.0f
+                         : light.Falloff < 0.0f ? 0.0f
+                                                : light.Falloff);
+            }
+            else
+                glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+            glEnable(id);
+        }
+        glPopMatrix();
+    }
+
+    void ApplyMaterial()
+    {
+        GLfloat colour[4];
+        ColourValue(m_Material.Diffuse, colour);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
+        ColourValue(m_Material.Ambient, colour);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colour);
+        ColourValue(m_Material.Emissive, colour);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, colour);
+        const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+    }
+
+    // Draws the stream's vertices of those numbers, one by one, after checking every one lies in
+    // the stream's buffer.
+    HRESULT DrawVertices(D3DPRIMITIVETYPE type, const std::vector<UINT> &vertices)
+    {
+        const uint8_t *data;
+        UINT length, indexSize;
+        if (!m_pStream || !(m_dwFVF & D3DFVF_XYZ) || !D3D9GetBufferBytes(m_pStream, data, length, indexSize))
+            return D3DERR_INVALIDCALL;
+        const UINT size = VertexSize(m_dwFVF);
+        const UINT stride = m_nStreamStride ? m_nStreamStride : size;
+        if (stride < size)
+            return D3DERR_INVALIDCALL;
+        for (UINT vertex : vertices)
+            if (uint64_t(m_nStreamOffset) + uint64_t(vertex) * stride + size > length)
+                return D3DERR_INVALIDCALL;
+        MakeCurrent();
+        const bool lit = m_RenderStates[D3DRS_LIGHTING] != 0;
+        if (lit)
+        {
+            ApplyLights();
+            // A vertex colour stands for the material's diffuse colour, as Direct3D's default
+            // material sources say.
+            glDisable(GL_COLOR_MATERIAL);
+            ApplyMaterial();
+            if (m_dwFVF & D3DFVF_DIFFUSE)
+            {
+                glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+                glEnable(GL_COLOR_MATERIAL);
+            }
+        }
+        ApplyPointScale();
+        const UINT normalAt = (m_dwFVF & D3DFVF_XYZ) ? 12 : 0;
+        const UINT sizeAt = normalAt + ((m_dwFVF & D3DFVF_NORMAL) ? 12 : 0);
+        const UINT diffuseAt = sizeAt + ((m_dwFVF & D3DFVF_PSIZE) ? 4 : 0);
+        const UINT texAt = diffuseAt + ((m_dwFVF & D3DFVF_DIFFUSE) ? 4 : 0);
+        auto emit = [&](UINT vertex) {
+            const uint8_t *v = data + m_nStreamOffset + size_t(vertex) * stride;
+            float f[3];
+            if (m_dwFVF & D3DFVF_NORMAL)
+            {
+                std::memcpy(f, v + normalAt, 12);
+                glNormal3f(f[0], f[1], f[2]);
+            }
+            else
+                glNormal3f(0.0f, 0.0f, 0.0f);
+            DWORD colour = 0xFFFFFFFF;
+            if (m_dwFVF & D3DFVF_DIFFUSE)
+                std::memcpy(&colour, v + diffuseAt, 4);
+            glColor4ub(GLubyte(colour >> 16), GLubyte(colour >> 8), GLubyte(colour), GLubyte(colour >> 24));
+            if (m_dwFVF & D3DFVF_TEX1)
+            {
+                std::memcpy(f, v + texAt, 8);
+                for (int unit = 0; unit < m_nTextureUnits && unit < D3D9_TEXTURE_STAGES; ++unit)
+                    glMultiTexCoord2f(GL_TEXTURE0 + unit, f[0], f[1]);
+            }
+            std::memcpy(f, v, 12);
+            glVertex3f(f[0], f[1], f[2]);
+        };
+        if (type == D3DPT_POINTLIST && (m_dwFVF & D3DFVF_PSIZE))
+        {
+            // A point's own size can only change between points.
+            for (UINT vertex : vertices)
+            {
+                float pointSize;
+                std::memcpy(&pointSize, data + m_nStreamOffset + size_t(vertex) * stride + sizeAt, 4);
+                glPointSize(pointSize > 0.0f ? pointSize : 1.0f);
+                glBegin(GL_POINTS);
+                emit(vertex);
+                glEnd();
+            }
+        }
+        else
+        {
+            glPointSize(1.0f);
+            glBegin(PrimitiveMode(type));
+            for (UINT vertex : vertices)
+                emit(vertex);
+            glEnd();
+        }
+        if (lit)
+            glDisable(GL_COLOR_MATERIAL);
+        return D3D_OK;
+    }
+
+    // Direct3D scales a point by the viewport's height over its camera distance's root term
+    // (scale factors 1, 0, 0); OpenGL divides by the same root term.
+    void ApplyPointScale()
+    {
+        using PointParameter = void(APIENTRY *)(GLenum, const GLfloat *);
+        static const auto parameter = reinterpret_cast<PointParameter>(SDL_GL_GetProcAddress("glPointParameterfv"));
+        if (!parameter)
+            return;
+        GLfloat factors[3] = {1.0f, 0.0f, 0.0f};
+        if (m_RenderStates[D3DRS_POINTSCALEENABLE] && m_nTargetHeight)
+            factors[0] = 1.0f / (float(m_nTargetHeight) * float(m_nTargetHeight));
+        parameter(GL_POINT_DISTANCE_ATTENUATION, factors);
+    }
+
     void SetSwapInterval()
     {
         // Not every video driver can change the interval; the frames are still shown.
@@ -866,7 +1322,20 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
                                              {D3DRS_FOGCOLOR, 0},
                                              {D3DRS_FOGTABLEMODE, D3DFOG_NONE},
                                              {D3DRS_FOGSTART, 0x00000000},
-                                             {D3DRS_FOGEND, 0x3F800000}};
+                                             {D3DRS_FOGEND, 0x3F800000},
+                                             {D3DRS_CULLMODE, D3DCULL_CCW},
+                                             {D3DRS_ALPHATESTENABLE, FALSE},
+                                             {D3DRS_AMBIENT, 0},
+                                             {D3DRS_POINTSPRITEENABLE, FALSE},
+                                             {D3DRS_POINTSCALEENABLE, FALSE}};
+    D3DMATERIAL9 m_Material = {};
+    std::map<DWORD, D3DLIGHT9> m_Lights;
+    std::map<DWORD, int> m_LightSlots; // enabled index -> OpenGL light
+    DWORD m_dwFVF = 0;
+    IDirect3DVertexBuffer9 *m_pStream = nullptr; // one reference each
+    UINT m_nStreamOffset = 0;
+    UINT m_nStreamStride = 0;
+    IDirect3DIndexBuffer9 *m_pIndices = nullptr;
 };
 
 bool HasVersion21()
