@@ -1097,18 +1097,22 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         ApplyCombine(stage, states.at(D3DTSS_COLOROP), states.at(D3DTSS_COLORARG1), states.at(D3DTSS_COLORARG2), false);
         const DWORD alphaOp = states.at(D3DTSS_ALPHAOP);
         ApplyCombine(stage, alphaOp, states.at(D3DTSS_ALPHAARG1), states.at(D3DTSS_ALPHAARG2), true);
-        // Coordinates from camera-space normals: OpenGL's normal-map generation of s and t.
+        // Coordinates from camera-space normals: OpenGL's normal-map generation.
         if ((states.at(D3DTSS_TEXCOORDINDEX) & 0xFFFF0000) == D3DTSS_TCI_CAMERASPACENORMAL)
         {
             glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
             glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+            glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+            // All three of the normal's coordinates, as the texture transform reads x, y and z.
             glEnable(GL_TEXTURE_GEN_S);
             glEnable(GL_TEXTURE_GEN_T);
+            glEnable(GL_TEXTURE_GEN_R);
         }
         else
         {
             glDisable(GL_TEXTURE_GEN_S);
             glDisable(GL_TEXTURE_GEN_T);
+            glDisable(GL_TEXTURE_GEN_R);
         }
         // The stage's texture transform counts only with transform flags set.
         glMatrixMode(GL_TEXTURE);
