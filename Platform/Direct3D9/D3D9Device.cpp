@@ -1240,12 +1240,12 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             if (m_dwFVF & D3DFVF_DIFFUSE)
                 std::memcpy(&colour, v + diffuseAt, 4);
             glColor4ub(GLubyte(colour >> 16), GLubyte(colour >> 8), GLubyte(colour), GLubyte(colour >> 24));
+            // Without coordinates of its own a vertex has (0, 0), not what an earlier draw left.
+            f[0] = f[1] = 0.0f;
             if (m_dwFVF & D3DFVF_TEX1)
-            {
                 std::memcpy(f, v + texAt, 8);
-                for (int unit = 0; unit < m_nTextureUnits && unit < D3D9_TEXTURE_STAGES; ++unit)
-                    glMultiTexCoord2f(GL_TEXTURE0 + unit, f[0], f[1]);
-            }
+            for (int unit = 0; unit < m_nTextureUnits && unit < D3D9_TEXTURE_STAGES; ++unit)
+                glMultiTexCoord2f(GL_TEXTURE0 + unit, f[0], f[1]);
             std::memcpy(f, v, 12);
             glVertex3f(f[0], f[1], f[2]);
         };
