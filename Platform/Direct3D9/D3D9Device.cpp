@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -198,11 +199,6 @@ GLenum PrimitiveMode(D3DPRIMITIVETYPE type)
     }
 }
 
-void ColourValue(const D3DCOLORVALUE &colour, GLfloat out[4])
-{
-    out[0] = colour.r, out[1] = colour.g, out[2] = colour.b, out[3] = colour.a;
-}
-
 // The light Direct3D gives an index enabled before any light was set there.
 D3DLIGHT9 DefaultLight()
 {
@@ -213,7 +209,7 @@ D3DLIGHT9 DefaultLight()
     return light;
 }
 
-// OpenGL's fixed-function lights.
+// As many lights may be enabled at once as OpenGL's fixed-function pipeline has.
 const int GL_LIGHT_COUNT = 8;
 
 // The last texture-stage state type Direct3D 9 defines.
@@ -244,8 +240,6 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             ApplyStage(stage);
         }
         ApplyTransforms();
-        for (int slot = 0; slot < GL_LIGHT_COUNT; ++slot)
-            glDisable(GL_LIGHT0 + slot);
     }
     D3D9Device(const D3D9Device &) = delete;
     D3D9Device &operator=(const D3D9Device &) = delete;
@@ -1124,71 +1118,125 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         glActiveTexture(GL_TEXTURE0);
     }
 
-    // The enabled lights on OpenGL's, placed in world space: their positions and directions go
-    // through the view matrix only, as Direct3D's do.
-    void ApplyLights()
+    // An enabled light in camera space, ready for LightVertex.
+    struct CameraLight
     {
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadMatrixf(&Transform(D3DTS_VIEW).m[0][0]);
-        for (int slot = 0; slot < GL_LIGHT_COUNT; ++slot)
-            glDisable(GL_LIGHT0 + slot);
+        D3DLIGHT9 light;
+        float position[3];
+        float direction[3]; // normalised: where the light travels
+        float cosTheta;     // of the half cones
+        float cosPhi;
+    };
+
+    // The enabled lights moved into camera space, and the matrices that take a vertex there: the
+    // position through world and view, the normal through the inverse transpose of their 3 x 3 part.
+    void PrepareLighting()
+    {
+        m_WorldView = Multiply(Transform(D3DTS_WORLD), Transform(D3DTS_VIEW));
+        const auto &m = m_WorldView.m;
+        // The inverse transpose by cofactors: each cofactor lands in its own place.
+        float c[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                c[i][j] = m[(i + 1) % 3][(j + 1) % 3] * m[(i + 2) % 3][(j + 2) % 3] -
+                          m[(i + 1) % 3][(j + 2) % 3] * m[(i + 2) % 3][(j + 1) % 3];
+        const float det = m[0][0] * c[0][0] + m[0][1] * c[0][1] + m[0][2] * c[0][2];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                m_NormalMatrix[i][j] = det != 0.0f ? c[i][j] / det : m[i][j];
+        const D3DMATRIX &view = Transform(D3DTS_VIEW);
+        m_CameraLights.clear();
         for (const auto &[index, slot] : m_LightSlots)
         {
-            const D3DLIGHT9 &light = m_Lights[index];
-            const GLenum id = GL_LIGHT0 + slot;
-            GLfloat colour[4];
-            ColourValue(light.Diffuse, colour);
-            glLightfv(id, GL_DIFFUSE, colour);
-            ColourValue(light.Ambient, colour);
-            glLightfv(id, GL_AMBIENT, colour);
-            // Direct3D adds no specular light unless asked to, and this layer is never asked.
-            const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-            glLightfv(id, GL_SPECULAR, none);
-            if (light.Type == D3DLIGHT_DIRECTIONAL)
+            CameraLight camera = {};
+            camera.light = m_Lights[index];
+            const D3DVECTOR &p = camera.light.Position, &d = camera.light.Direction;
+            float length = 0.0f;
+            for (int k = 0; k < 3; ++k)
             {
-                // OpenGL's directional light points toward the light; Direct3D's where it travels.
-                const GLfloat toward[4] = {-light.Direction.x, -light.Direction.y, -light.Direction.z, 0.0f};
-                glLightfv(id, GL_POSITION, toward);
-                glLightf(id, GL_SPOT_CUTOFF, 180.0f);
-                glEnable(id);
-                continue;
+                camera.position[k] = p.x * view.m[0][k] + p.y * view.m[1][k] + p.z * view.m[2][k] + view.m[3][k];
+                camera.direction[k] = d.x * view.m[0][k] + d.y * view.m[1][k] + d.z * view.m[2][k];
+                length += camera.direction[k] * camera.direction[k];
             }
-            const GLfloat position[4] = {light.Position.x, light.Position.y, light.Position.z, 1.0f};
-            glLightfv(id, GL_POSITION, position);
-            glLightf(id, GL_CONSTANT_ATTENUATION, light.Attenuation0);
-            glLightf(id, GL_LINEAR_ATTENUATION, light.Attenuation1);
-            glLightf(id, GL_QUADRATIC_ATTENUATION, light.Attenuation2);
-            if (light.Type == D3DLIGHT_SPOT)
-            {
-                // OpenGL has one cone: Direct3D's outer cone, its falloff as the exponent.
-                const GLfloat direction[3] = {light.Direction.x, light.Direction.y, light.Direction.z};
-                glLightfv(id, GL_SPOT_DIRECTION, direction);
-                float cutoff = light.Phi * 0.5f * 57.29578f;
-                glLightf(id, GL_SPOT_CUTOFF, cutoff > 90.0f ? 90.0f : cutoff < 0.0f ? 0.0f : cutoff);
-                glLightf(id, GL_SPOT_EXPONENT,
-                         light.Falloff > 128.0f ? 128.0f
-                         : light.Falloff < 0.0f ? 0.0f
-                                                : light.Falloff);
-            }
-            else
-                glLightf(id, GL_SPOT_CUTOFF, 180.0f);
-            glEnable(id);
+            length = std::sqrt(length);
+            for (float &value : camera.direction)
+                value = length > 0.0f ? value / length : 0.0f;
+            camera.cosTheta = std::cos(camera.light.Theta * 0.5f);
+            camera.cosPhi = std::cos(camera.light.Phi * 0.5f);
+            m_CameraLights.push_back(camera);
         }
-        glPopMatrix();
     }
 
-    void ApplyMaterial()
+    // Direct3D's fixed-function vertex colour without specular light (its default): emissive,
+    // the ambient state times the material's ambient, and for every enabled light its attenuation
+    // times its spot factor times its ambient and its diffuse by n . L. A vertex colour stands for
+    // the material's diffuse colour, as Direct3D's default material sources say.
+    void LightVertex(const float position[3], const float normal[3], const DWORD *vertexColour, GLfloat out[4])
     {
-        GLfloat colour[4];
-        ColourValue(m_Material.Diffuse, colour);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
-        ColourValue(m_Material.Ambient, colour);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, colour);
-        ColourValue(m_Material.Emissive, colour);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, colour);
-        const GLfloat none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+        float p[3], n[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto &m = m_WorldView.m;
+            p[k] = position[0] * m[0][k] + position[1] * m[1][k] + position[2] * m[2][k] + m[3][k];
+            n[k] =
+                normal[0] * m_NormalMatrix[0][k] + normal[1] * m_NormalMatrix[1][k] + normal[2] * m_NormalMatrix[2][k];
+        }
+        D3DCOLORVALUE diffuse = m_Material.Diffuse;
+        if (vertexColour)
+        {
+            GLfloat c[4];
+            ColourToFloats(*vertexColour, c);
+            diffuse = {c[0], c[1], c[2], c[3]};
+        }
+        const D3DCOLORVALUE &ambient = m_Material.Ambient;
+        GLfloat global[4];
+        ColourToFloats(m_RenderStates[D3DRS_AMBIENT], global);
+        float sum[3] = {m_Material.Emissive.r + global[0] * ambient.r, m_Material.Emissive.g + global[1] * ambient.g,
+                        m_Material.Emissive.b + global[2] * ambient.b};
+        for (const CameraLight &camera : m_CameraLights)
+        {
+            const D3DLIGHT9 &light = camera.light;
+            float toLight[3] = {-camera.direction[0], -camera.direction[1], -camera.direction[2]};
+            float attenuation = 1.0f, spot = 1.0f;
+            if (light.Type != D3DLIGHT_DIRECTIONAL)
+            {
+                float distance = 0.0f;
+                for (int k = 0; k < 3; ++k)
+                {
+                    toLight[k] = camera.position[k] - p[k];
+                    distance += toLight[k] * toLight[k];
+                }
+                distance = std::sqrt(distance);
+                if (distance > light.Range)
+                    continue;
+                for (float &value : toLight)
+                    value = distance > 0.0f ? value / distance : 0.0f;
+                const float denominator =
+                    light.Attenuation0 + light.Attenuation1 * distance + light.Attenuation2 * distance * distance;
+                attenuation = denominator > 0.0f ? 1.0f / denominator : 1.0f;
+                if (light.Type == D3DLIGHT_SPOT)
+                {
+                    const float rho = -(toLight[0] * camera.direction[0] + toLight[1] * camera.direction[1] +
+                                        toLight[2] * camera.direction[2]);
+                    if (rho <= camera.cosPhi)
+                        continue;
+                    if (rho <= camera.cosTheta)
+                    {
+                        const float t = (rho - camera.cosPhi) / (camera.cosTheta - camera.cosPhi);
+                        spot = light.Falloff == 1.0f ? t : std::pow(t, light.Falloff);
+                    }
+                }
+            }
+            const float facing = n[0] * toLight[0] + n[1] * toLight[1] + n[2] * toLight[2];
+            const float lambert = facing > 0.0f ? facing : 0.0f;
+            const float scale = attenuation * spot;
+            sum[0] += scale * (light.Ambient.r * ambient.r + light.Diffuse.r * diffuse.r * lambert);
+            sum[1] += scale * (light.Ambient.g * ambient.g + light.Diffuse.g * diffuse.g * lambert);
+            sum[2] += scale * (light.Ambient.b * ambient.b + light.Diffuse.b * diffuse.b * lambert);
+        }
+        for (int k = 0; k < 3; ++k)
+            out[k] = sum[k] < 0.0f ? 0.0f : sum[k] > 1.0f ? 1.0f : sum[k];
+        out[3] = diffuse.a < 0.0f ? 0.0f : diffuse.a > 1.0f ? 1.0f : diffuse.a;
     }
 
     // Draws the stream's vertices of those numbers, one by one, after checking every one lies in
@@ -1207,20 +1255,12 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             if (uint64_t(m_nStreamOffset) + uint64_t(vertex) * stride + size > length)
                 return D3DERR_INVALIDCALL;
         MakeCurrent();
+        // Vertices are lit here rather than by OpenGL, whose lights have no range and one spot
+        // cone: each vertex gets the colour Direct3D would give it.
         const bool lit = m_RenderStates[D3DRS_LIGHTING] != 0;
         if (lit)
-        {
-            ApplyLights();
-            // A vertex colour stands for the material's diffuse colour, as Direct3D's default
-            // material sources say.
-            glDisable(GL_COLOR_MATERIAL);
-            ApplyMaterial();
-            if (m_dwFVF & D3DFVF_DIFFUSE)
-            {
-                glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-                glEnable(GL_COLOR_MATERIAL);
-            }
-        }
+            PrepareLighting();
+        glDisable(GL_LIGHTING);
         ApplyPointScale();
         const UINT normalAt = (m_dwFVF & D3DFVF_XYZ) ? 12 : 0;
         const UINT sizeAt = normalAt + ((m_dwFVF & D3DFVF_NORMAL) ? 12 : 0);
@@ -1228,26 +1268,30 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         const UINT texAt = diffuseAt + ((m_dwFVF & D3DFVF_DIFFUSE) ? 4 : 0);
         auto emit = [&](UINT vertex) {
             const uint8_t *v = data + m_nStreamOffset + size_t(vertex) * stride;
-            float f[3];
+            float f[3], position[3], normal[3] = {0.0f, 0.0f, 0.0f};
+            std::memcpy(position, v, 12);
             if (m_dwFVF & D3DFVF_NORMAL)
-            {
-                std::memcpy(f, v + normalAt, 12);
-                glNormal3f(f[0], f[1], f[2]);
-            }
-            else
-                glNormal3f(0.0f, 0.0f, 0.0f);
+                std::memcpy(normal, v + normalAt, 12);
+            // The normal still feeds coordinates generated from normals.
+            glNormal3f(normal[0], normal[1], normal[2]);
             DWORD colour = 0xFFFFFFFF;
             if (m_dwFVF & D3DFVF_DIFFUSE)
                 std::memcpy(&colour, v + diffuseAt, 4);
-            glColor4ub(GLubyte(colour >> 16), GLubyte(colour >> 8), GLubyte(colour), GLubyte(colour >> 24));
+            if (lit)
+            {
+                GLfloat litColour[4];
+                LightVertex(position, normal, (m_dwFVF & D3DFVF_DIFFUSE) ? &colour : nullptr, litColour);
+                glColor4fv(litColour);
+            }
+            else
+                glColor4ub(GLubyte(colour >> 16), GLubyte(colour >> 8), GLubyte(colour), GLubyte(colour >> 24));
             // Without coordinates of its own a vertex has (0, 0), not what an earlier draw left.
             f[0] = f[1] = 0.0f;
             if (m_dwFVF & D3DFVF_TEX1)
                 std::memcpy(f, v + texAt, 8);
             for (int unit = 0; unit < m_nTextureUnits && unit < D3D9_TEXTURE_STAGES; ++unit)
                 glMultiTexCoord2f(GL_TEXTURE0 + unit, f[0], f[1]);
-            std::memcpy(f, v, 12);
-            glVertex3f(f[0], f[1], f[2]);
+            glVertex3f(position[0], position[1], position[2]);
         };
         if (type == D3DPT_POINTLIST && (m_dwFVF & D3DFVF_PSIZE))
         {
@@ -1271,7 +1315,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             glEnd();
         }
         if (lit)
-            glDisable(GL_COLOR_MATERIAL);
+            glEnable(GL_LIGHTING);
         return D3D_OK;
     }
 
@@ -1340,6 +1384,9 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     UINT m_nStreamOffset = 0;
     UINT m_nStreamStride = 0;
     IDirect3DIndexBuffer9 *m_pIndices = nullptr;
+    D3DMATRIX m_WorldView = {}; // of the draw being lit
+    float m_NormalMatrix[3][3] = {};
+    std::vector<CameraLight> m_CameraLights;
 };
 
 bool HasVersion21()

@@ -268,6 +268,59 @@ TEST_F(D3D9DrawTest, DirectionalLightMatchesTheFixedFunctionFormula)
     EXPECT_LE(Distance(0x202020, Pixel(WIDTH / 2, HEIGHT / 2)), 2);
 }
 
+// Point and spot lights half a unit before the screen, shining along +z onto a triangle whose
+// corners lie on a circle of radius r about the axis, one unit from the light along it: every
+// corner gets the same colour, read at the centre. Range, attenuation and both cones count as
+// Direct3D counts them (values worked out by hand: n . L = 1 / sqrt(1 + r^2)).
+TEST_F(D3D9DrawTest, PointAndSpotLightsKeepRangeAttenuationAndCones)
+{
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE));
+    D3DMATERIAL9 material = {};
+    material.Diffuse = {1, 1, 1, 1};
+    ASSERT_EQ(D3D_OK, m_pDevice->SetMaterial(&material));
+    const struct
+    {
+        D3DLIGHTTYPE type;
+        float range, attenuation2, falloff;
+        float r;
+        uint32_t level;
+    } cases[] = {
+        {D3DLIGHT_POINT, 1.2f, 0, 1, 0.3f, 244}, // distance 1.044: inside the range
+        {D3DLIGHT_POINT, 1.2f, 0, 1, 0.8f, 0},   // distance 1.281: outside
+        {D3DLIGHT_POINT, 100, 1, 1, 0.3f, 117},  // 1 / (1 + d^2)
+        {D3DLIGHT_POINT, 100, 1, 1, 0.8f, 75},
+        {D3DLIGHT_SPOT, 100, 0, 1, 0.1f, 254}, // inside the inner cone (theta 0.4)
+        {D3DLIGHT_SPOT, 100, 0, 1, 0.3f, 209}, // between the cones: 0.856 of the way
+        {D3DLIGHT_SPOT, 100, 0, 2, 0.3f, 179}, // the same, squared by the falloff
+        {D3DLIGHT_SPOT, 100, 0, 1, 0.8f, 0},   // outside the outer cone (phi 1.2)
+    };
+    for (const auto &c : cases)
+    {
+        D3DLIGHT9 light = {};
+        light.Type = c.type;
+        light.Diffuse = {1, 1, 1, 1};
+        light.Position = {0, 0, -0.5f};
+        light.Direction = {0, 0, 1};
+        light.Range = c.range;
+        light.Attenuation0 = 1;
+        light.Attenuation2 = c.attenuation2;
+        light.Falloff = c.falloff;
+        light.Theta = 0.4f;
+        light.Phi = 1.2f;
+        ASSERT_EQ(D3D_OK, m_pDevice->SetLight(0, &light));
+        ASSERT_EQ(D3D_OK, m_pDevice->LightEnable(0, TRUE));
+        std::vector<LitVertex> triangle;
+        for (float angle : {1.5708f, 3.6652f, 5.7596f})
+            triangle.push_back({c.r * std::cos(angle), c.r * std::sin(angle), 0.5f, 0, 0, -1});
+        Stream(triangle, LIT_FVF);
+        ASSERT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 255), 1.0f, 0));
+        ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1));
+        const uint32_t seen = Pixel(WIDTH / 2, HEIGHT / 2);
+        EXPECT_LE(Distance(c.level * 0x010101u, seen), 2)
+            << "type " << c.type << " r " << c.r << " level " << c.level << " seen " << std::hex << seen;
+    }
+}
+
 TEST_F(D3D9DrawTest, EightLightsAtOnceTheNinthIsRefused)
 {
     for (DWORD index = 10; index < 18; ++index)
