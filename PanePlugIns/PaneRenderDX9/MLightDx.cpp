@@ -49,6 +49,9 @@ bool MLightDx::Attach(MIUnknown *renderer)
         static_cast<MRenderer *>(found)->Release();
         return false;
     }
+    // An index held in the table of the renderer attached before is given back there.
+    if (m_nIndex >= 0)
+        Enable(false);
     if (m_pRenderer)
         m_pRenderer->Release();
     m_pRenderer = own;

@@ -159,25 +159,34 @@ UINT VertexSize(DWORD fvf)
            ((fvf & D3DFVF_DIFFUSE) ? 4 : 0) + ((fvf & D3DFVF_TEX1) ? 8 : 0);
 }
 
-// The vertices a draw of that many primitives reads, 0 for an unknown primitive type.
+// The vertices a draw of that many primitives reads, 0 for an unknown primitive type, no
+// primitive, or more vertices than a buffer can hold.
 UINT VerticesOf(D3DPRIMITIVETYPE type, UINT primitives)
 {
+    const uint64_t count = primitives;
+    uint64_t vertices = 0;
     switch (type)
     {
     case D3DPT_POINTLIST:
-        return primitives;
+        vertices = count;
+        break;
     case D3DPT_LINELIST:
-        return primitives * 2;
+        vertices = count * 2;
+        break;
     case D3DPT_LINESTRIP:
-        return primitives + 1;
+        vertices = count + 1;
+        break;
     case D3DPT_TRIANGLELIST:
-        return primitives * 3;
+        vertices = count * 3;
+        break;
     case D3DPT_TRIANGLESTRIP:
     case D3DPT_TRIANGLEFAN:
-        return primitives + 2;
+        vertices = count + 2;
+        break;
     default:
-        return 0;
+        break;
     }
+    return primitives && vertices <= UINT32_MAX ? UINT(vertices) : 0;
 }
 
 GLenum PrimitiveMode(D3DPRIMITIVETYPE type)
@@ -747,7 +756,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override
     {
         const UINT count = VerticesOf(type, primitiveCount);
-        if (!count)
+        if (!count || !StreamHolds(uint64_t(startVertex) + count))
             return D3DERR_INVALIDCALL;
         std::vector<UINT> vertices(count);
         for (UINT i = 0; i < count; ++i)
@@ -1237,6 +1246,17 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         for (int k = 0; k < 3; ++k)
             out[k] = sum[k] < 0.0f ? 0.0f : sum[k] > 1.0f ? 1.0f : sum[k];
         out[3] = diffuse.a < 0.0f ? 0.0f : diffuse.a > 1.0f ? 1.0f : diffuse.a;
+    }
+
+    // Whether stream 0 holds that many vertices, checked before a draw makes its list of them.
+    bool StreamHolds(uint64_t vertices)
+    {
+        const uint8_t *data;
+        UINT length, indexSize;
+        if (!m_pStream || !D3D9GetBufferBytes(m_pStream, data, length, indexSize))
+            return false;
+        const uint64_t stride = m_nStreamStride ? m_nStreamStride : VertexSize(m_dwFVF);
+        return stride && uint64_t(m_nStreamOffset) + vertices * stride <= length;
     }
 
     // Draws the stream's vertices of those numbers, one by one, after checking every one lies in

@@ -146,6 +146,10 @@ TEST_F(D3D9DrawTest, UnlitTriangleListFillsItsInteriorInTheDiffuseColour)
     // A vertex range past the buffer is refused, not read.
     EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 1, 1));
     EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->DrawPrimitive(D3DPRIMITIVETYPE(0), 0, 1));
+    // Counts that wrap around or ask for billions of vertices are refused before anything is made.
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 0x55555556u));
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->DrawPrimitive(D3DPT_POINTLIST, 0, 0xFFFFFFFFu));
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 0));
 }
 
 TEST_F(D3D9DrawTest, IndexedFanOfSixteenAndThirtyTwoBitIndices)
