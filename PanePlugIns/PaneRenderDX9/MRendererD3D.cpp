@@ -4,6 +4,13 @@
 #include "MDib.h"
 #include "MIImageTexture.h"
 #include "MImageTextureDx.h"
+#include "MIndexBufferDx.h"
+#include "MIVertexStage.h"
+#include "MLightDx.h"
+#include "MMaterialDx.h"
+#include "MMorphDx.h"
+#include "MSkinDx.h"
+#include "MVertexBufferDx.h"
 #include "MTextureDx.h"
 #include "MMemoryReadStream.h"
 #include "MRenderCallback.h"
@@ -479,14 +486,79 @@ int32_t MRendererD3D::EndScene()
     return m_pDevice ? m_pDevice->EndScene() : D3DERR_INVALIDCALL;
 }
 
-bool MRendererD3D::CreateVertexBuffer(int32_t, uint32_t, MIUnknown *, void **)
+namespace
 {
-    return false;
+// A new kit object handed out through its interface, with the creator's reference.
+template <class Object, class Interface> bool HandOut(Object *object, void **out)
+{
+    if (!out)
+    {
+        if (object)
+            object->Release();
+        return false;
+    }
+    *out = object ? static_cast<Interface *>(object) : nullptr;
+    return object != nullptr;
+}
+} // namespace
+
+bool MRendererD3D::CreateVertexBuffer(int32_t vertices, uint32_t format, MIUnknown *chain, void **out)
+{
+    if (!out)
+        return false;
+    // Without a device the vertices can only live in memory.
+    auto deviceBuffer = [&]() -> MVertexArrayDx * {
+        MVertexArrayDx *made = m_pDevice ? new (std::nothrow) MVertexBufferDx(m_pDevice, vertices, format) : nullptr;
+        return made ? made : new (std::nothrow) MVertexArrayDx(vertices, format);
+    };
+    if (!chain)
+        return HandOut<MVertexArrayDx, MIVertexBuffer>(deviceBuffer(), out);
+
+    MIVertexStage *head = static_cast<MIVertexStage *>(chain);
+    MVertexArrayDx *shared = nullptr; // one memory array for every stage in the middle
+    void *result = nullptr;
+    for (MIVertexStage *stage = head; stage; stage = stage->GetNext())
+    {
+        MIVertexStage *next = stage->GetNext();
+        void *reused = nullptr;
+        if (next)
+        {
+            if (!next->GetNext() && next->TryReuse(vertices, format, &reused) && reused)
+            {
+                stage->SetBuffer(static_cast<MIUnknown *>(reused));
+                static_cast<MIUnknown *>(reused)->Release();
+                continue;
+            }
+            if (!shared)
+                shared = new (std::nothrow) MVertexArrayDx(vertices, format);
+            if (shared)
+                stage->SetBuffer(static_cast<MIVertexBuffer *>(shared));
+            continue;
+        }
+        if (stage == head && stage->TryReuse(vertices, format, &reused) && reused)
+        {
+            result = reused;
+            continue;
+        }
+        if (MVertexArrayDx *made = deviceBuffer())
+        {
+            stage->SetBuffer(static_cast<MIVertexBuffer *>(made));
+            made->Release();
+        }
+    }
+    if (shared)
+        shared->Release();
+    if (result)
+    {
+        *out = result;
+        return true;
+    }
+    return HandOut<MVertexArrayDx, MIVertexBuffer>(new (std::nothrow) MVertexArrayDx(vertices, format), out);
 }
 
-bool MRendererD3D::CreateIndexBuffer(void **)
+bool MRendererD3D::CreateIndexBuffer(void **out)
 {
-    return false;
+    return HandOut<MIndexBufferDx, MIIndexBuffer>(new (std::nothrow) MIndexBufferDx, out);
 }
 
 bool MRendererD3D::CreateTexture(void **out)
@@ -498,24 +570,24 @@ bool MRendererD3D::CreateTexture(void **out)
     return texture != nullptr;
 }
 
-bool MRendererD3D::CreateMaterial(void **)
+bool MRendererD3D::CreateMaterial(void **out)
 {
-    return false;
+    return HandOut<MMaterialDx, MIMaterial>(new (std::nothrow) MMaterialDx, out);
 }
 
-bool MRendererD3D::CreateLight(void **)
+bool MRendererD3D::CreateLight(void **out)
 {
-    return false;
+    return HandOut<MLightDx, MILight>(new (std::nothrow) MLightDx, out);
 }
 
-bool MRendererD3D::CreateSkin(void **)
+bool MRendererD3D::CreateSkin(void **out)
 {
-    return false;
+    return HandOut<MSkinDx, MISkin>(new (std::nothrow) MSkinDx, out);
 }
 
-bool MRendererD3D::CreateMorph(void **)
+bool MRendererD3D::CreateMorph(void **out)
 {
-    return false;
+    return HandOut<MMorphDx, MIMorph>(new (std::nothrow) MMorphDx, out);
 }
 
 namespace
@@ -578,8 +650,67 @@ bool MRendererD3D::SetTextureStageState(int32_t stage, int32_t type, int32_t val
            SUCCEEDED(m_pDevice->SetTextureStageState(DWORD(stage), D3DTEXTURESTAGESTATETYPE(type), DWORD(value)));
 }
 
-void MRendererD3D::DrawPrimitive(int32_t, MIUnknown *, MIUnknown *, int32_t)
+namespace
 {
+// The kit's primitive kinds 0 to 5; kind 1 has no Direct3D type, and the device refuses the draw.
+D3DPRIMITIVETYPE PrimitiveType(int32_t kind)
+{
+    switch (kind)
+    {
+    case 0:
+        return D3DPT_POINTLIST;
+    case 2:
+        return D3DPT_LINESTRIP;
+    case 3:
+        return D3DPT_TRIANGLELIST;
+    case 4:
+        return D3DPT_TRIANGLESTRIP;
+    case 5:
+        return D3DPT_TRIANGLEFAN;
+    default:
+        return D3DPRIMITIVETYPE(0);
+    }
+}
+} // namespace
+
+void MRendererD3D::DrawPrimitive(int32_t kind, MIUnknown *vertices, MIUnknown *indices, int32_t count)
+{
+    void *found = nullptr;
+    if (!m_pDevice || !vertices || !vertices->QueryInterface(&MIID_VERTEX_BUFFER, &found))
+        return;
+    MIVertexBuffer *source = static_cast<MIVertexBuffer *>(found);
+    source->Apply();
+    const bool points = kind == 0;
+    if (points)
+    {
+        m_pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
+        m_pDevice->SetRenderState(D3DRS_POINTSPRITEENABLE, TRUE);
+        m_pDevice->SetRenderState(D3DRS_POINTSCALEENABLE, TRUE);
+    }
+    const D3DPRIMITIVETYPE type = PrimitiveType(kind);
+    MIndexBufferDx *own = nullptr;
+    if (indices && indices->QueryInterface(&MIID_INDEX_BUFFER, &found))
+    {
+        MIIndexBuffer *itf = static_cast<MIIndexBuffer *>(found);
+        own = dynamic_cast<MIndexBufferDx *>(itf);
+        if (!own)
+            itf->Release();
+    }
+    if (own)
+    {
+        m_pDevice->SetIndices(own->GetDeviceBuffer());
+        m_pDevice->DrawIndexedPrimitive(type, 0, 0, UINT(source->GetCount()), 0, UINT(count));
+        own->Release();
+    }
+    else if (!indices)
+        m_pDevice->DrawPrimitive(type, 0, UINT(count));
+    if (points)
+    {
+        m_pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+        m_pDevice->SetRenderState(D3DRS_POINTSPRITEENABLE, FALSE);
+        m_pDevice->SetRenderState(D3DRS_POINTSCALEENABLE, FALSE);
+    }
+    source->Release();
 }
 
 void MRendererD3D::Reserved43(int32_t)

@@ -75,6 +75,13 @@ class MRendererD3D : public MUnknown, public MRenderer
     HWND GetWindow() override;
     ID3DXSprite *GetSprite() override;
 
+    // The light indices the lights of this renderer hold (MLightDx), one flag each.
+    static constexpr int32_t LIGHT_INDICES = 100;
+    bool *GetLightTable()
+    {
+        return m_bLightUsed;
+    }
+
   private:
     void ReleaseDevice();
     // Rectangle clears of the render target: a filled rectangle, a frame of a thickness (flags
@@ -95,4 +102,5 @@ class MRendererD3D : public MUnknown, public MRenderer
     float m_fHeight = 0.0f;
     D3DPRESENT_PARAMETERS m_pp = {}; // of our own device, for the resize in SetScreenRect
     int32_t m_nFrameMs = 0;          // spent in the last Render
+    bool m_bLightUsed[LIGHT_INDICES] = {};
 };

@@ -41,6 +41,9 @@ typedef enum _D3DFORMAT
     D3DFMT_D24X8 = 77,
     D3DFMT_D24X4S4 = 79,
     D3DFMT_D16 = 80,
+    D3DFMT_VERTEXDATA = 100,
+    D3DFMT_INDEX16 = 101,
+    D3DFMT_INDEX32 = 102,
 } D3DFORMAT;
 
 typedef enum _D3DMULTISAMPLE_TYPE
@@ -142,8 +145,20 @@ typedef enum _D3DRENDERSTATETYPE
     D3DRS_FOGEND = 37,
     D3DRS_TEXTUREFACTOR = 60,
     D3DRS_LIGHTING = 137,
+    D3DRS_CULLMODE = 22,
+    D3DRS_ALPHATESTENABLE = 15,
+    D3DRS_AMBIENT = 139,
+    D3DRS_POINTSPRITEENABLE = 156,
+    D3DRS_POINTSCALEENABLE = 157,
     D3DRS_FORCE_DWORD = 0x7fffffff,
 } D3DRENDERSTATETYPE;
+
+typedef enum _D3DCULL
+{
+    D3DCULL_NONE = 1,
+    D3DCULL_CW = 2,
+    D3DCULL_CCW = 3,
+} D3DCULL;
 
 typedef enum _D3DBLEND
 {
@@ -237,6 +252,7 @@ typedef enum _D3DPOOL
 
 #define D3DUSAGE_RENDERTARGET 0x00000001L
 #define D3DUSAGE_DEPTHSTENCIL 0x00000002L
+#define D3DUSAGE_WRITEONLY 0x00000008L
 
 #define D3DLOCK_READONLY 0x00000010L
 #define D3DLOCK_DISCARD 0x00002000L
@@ -247,7 +263,74 @@ typedef enum _D3DRESOURCETYPE
 {
     D3DRTYPE_SURFACE = 1,
     D3DRTYPE_TEXTURE = 3,
+    D3DRTYPE_VERTEXBUFFER = 6,
+    D3DRTYPE_INDEXBUFFER = 7,
 } D3DRESOURCETYPE;
+
+// Flexible vertex format: the components a vertex holds, in this order.
+#define D3DFVF_XYZ 0x002
+#define D3DFVF_NORMAL 0x010
+#define D3DFVF_PSIZE 0x020
+#define D3DFVF_DIFFUSE 0x040
+#define D3DFVF_TEX1 0x100
+
+typedef enum _D3DPRIMITIVETYPE
+{
+    D3DPT_POINTLIST = 1,
+    D3DPT_LINELIST = 2,
+    D3DPT_LINESTRIP = 3,
+    D3DPT_TRIANGLELIST = 4,
+    D3DPT_TRIANGLESTRIP = 5,
+    D3DPT_TRIANGLEFAN = 6,
+} D3DPRIMITIVETYPE;
+
+typedef struct _D3DVECTOR
+{
+    float x;
+    float y;
+    float z;
+} D3DVECTOR;
+
+typedef struct _D3DCOLORVALUE
+{
+    float r;
+    float g;
+    float b;
+    float a;
+} D3DCOLORVALUE;
+
+typedef struct _D3DMATERIAL9
+{
+    D3DCOLORVALUE Diffuse;
+    D3DCOLORVALUE Ambient;
+    D3DCOLORVALUE Specular;
+    D3DCOLORVALUE Emissive;
+    float Power;
+} D3DMATERIAL9;
+
+typedef enum _D3DLIGHTTYPE
+{
+    D3DLIGHT_POINT = 1,
+    D3DLIGHT_SPOT = 2,
+    D3DLIGHT_DIRECTIONAL = 3,
+} D3DLIGHTTYPE;
+
+typedef struct _D3DLIGHT9
+{
+    D3DLIGHTTYPE Type;
+    D3DCOLORVALUE Diffuse;
+    D3DCOLORVALUE Specular;
+    D3DCOLORVALUE Ambient;
+    D3DVECTOR Position;
+    D3DVECTOR Direction; // where the light travels
+    float Range;
+    float Falloff;
+    float Attenuation0;
+    float Attenuation1;
+    float Attenuation2;
+    float Theta; // inner cone, radians
+    float Phi;   // outer cone, radians
+} D3DLIGHT9;
 
 typedef struct _D3DSURFACE_DESC
 {
@@ -354,6 +437,31 @@ class IDirect3DTexture9 : public IDirect3DBaseTexture9
 };
 typedef IDirect3DTexture9 *LPDIRECT3DTEXTURE9;
 
+// Vertices in memory (the managed pool): Lock hands out bytes from an offset (size 0: to the
+// end), and what is written there draws once the buffer is unlocked.
+class IDirect3DVertexBuffer9 : public IDirect3DResource9
+{
+  public:
+    virtual HRESULT Lock(UINT offset, UINT size, void **data, DWORD flags) = 0;
+    virtual HRESULT Unlock() = 0;
+
+  protected:
+    ~IDirect3DVertexBuffer9() = default;
+};
+typedef IDirect3DVertexBuffer9 *LPDIRECT3DVERTEXBUFFER9;
+
+// Indices of 16 or 32 bits, locked as vertex buffers are.
+class IDirect3DIndexBuffer9 : public IDirect3DResource9
+{
+  public:
+    virtual HRESULT Lock(UINT offset, UINT size, void **data, DWORD flags) = 0;
+    virtual HRESULT Unlock() = 0;
+
+  protected:
+    ~IDirect3DIndexBuffer9() = default;
+};
+typedef IDirect3DIndexBuffer9 *LPDIRECT3DINDEXBUFFER9;
+
 class IDirect3DDevice9 : public IUnknown
 {
   public:
@@ -379,6 +487,11 @@ class IDirect3DDevice9 : public IUnknown
     // Scratch (or system-memory) surfaces only: memory to lock, not to draw.
     virtual HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                                                 IDirect3DSurface9 **surface, HANDLE *sharedHandle);
+    // Buffers in memory, whatever the pool; the vertex format argument is not read.
+    virtual HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                                       IDirect3DVertexBuffer9 **buffer, HANDLE *sharedHandle);
+    virtual HRESULT CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                      IDirect3DIndexBuffer9 **buffer, HANDLE *sharedHandle);
     virtual HRESULT BeginScene() = 0;
     virtual HRESULT EndScene() = 0;
     // Clears the whole back buffer (count 0, rects null) or the given rectangles of it.
@@ -386,6 +499,13 @@ class IDirect3DDevice9 : public IUnknown
     // Projection, view, world 0 and the stages' texture transforms.
     virtual HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix);
     virtual HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX *matrix);
+    virtual HRESULT SetMaterial(const D3DMATERIAL9 *material);
+    virtual HRESULT GetMaterial(D3DMATERIAL9 *material);
+    // Lights in world space, by any index; at most eight are enabled at once (OpenGL's lights).
+    virtual HRESULT SetLight(DWORD index, const D3DLIGHT9 *light);
+    virtual HRESULT GetLight(DWORD index, D3DLIGHT9 *light);
+    virtual HRESULT LightEnable(DWORD index, BOOL enable);
+    virtual HRESULT GetLightEnable(DWORD index, BOOL *enable);
     // A state of the table above; D3DERR_INVALIDCALL for a state or value the device does not keep.
     virtual HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
     virtual HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD *value);
@@ -394,10 +514,90 @@ class IDirect3DDevice9 : public IUnknown
     virtual HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9 *texture);
     virtual HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD *value);
     virtual HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value);
+    // From stream 0 with the vertex format set; a range outside the buffers is refused.
+    virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount);
+    virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT vertexCount,
+                                         UINT startIndex, UINT primitiveCount);
+    virtual HRESULT SetFVF(DWORD fvf);
+    virtual HRESULT GetFVF(DWORD *fvf);
+    // Stream 0 only; the device holds a reference to the buffer.
+    virtual HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9 *buffer, UINT offset, UINT stride);
+    virtual HRESULT SetIndices(IDirect3DIndexBuffer9 *buffer);
 
   protected:
     ~IDirect3DDevice9() = default;
 };
+
+// A device without the fixed-function 3D calls (the tests' recording devices) refuses them.
+inline HRESULT IDirect3DDevice9::CreateVertexBuffer(UINT, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9 **, HANDLE *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::CreateIndexBuffer(UINT, DWORD, D3DFORMAT, D3DPOOL, IDirect3DIndexBuffer9 **, HANDLE *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::SetMaterial(const D3DMATERIAL9 *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::GetMaterial(D3DMATERIAL9 *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::SetLight(DWORD, const D3DLIGHT9 *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::GetLight(DWORD, D3DLIGHT9 *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::LightEnable(DWORD, BOOL)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::GetLightEnable(DWORD, BOOL *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE, UINT, UINT)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE, INT, UINT, UINT, UINT, UINT)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::SetFVF(DWORD)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::GetFVF(DWORD *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::SetStreamSource(UINT, IDirect3DVertexBuffer9 *, UINT, UINT)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::SetIndices(IDirect3DIndexBuffer9 *)
+{
+    return D3DERR_INVALIDCALL;
+}
 
 // A device without these (the tests' recording devices) refuses them.
 inline HRESULT IDirect3DDevice9::SetCursorProperties(UINT, UINT, IDirect3DSurface9 *)

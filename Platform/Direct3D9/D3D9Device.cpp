@@ -3,12 +3,14 @@
 #include "Platform/Base/ComObject.h"
 
 #include "Platform/Base/WinBase.h"
+#include "Platform/Direct3D9/D3D9Buffer.h"
 #include "Platform/Direct3D9/D3D9Texture.h"
 
 #include <SDL2/SDL.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -147,6 +149,77 @@ DWORD DefaultStageState(DWORD stage, DWORD type)
         return 0;
     }
 }
+
+// The components a vertex of this layer may hold, and their sizes in that order.
+const DWORD KNOWN_FVF = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_PSIZE | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+UINT VertexSize(DWORD fvf)
+{
+    return ((fvf & D3DFVF_XYZ) ? 12 : 0) + ((fvf & D3DFVF_NORMAL) ? 12 : 0) + ((fvf & D3DFVF_PSIZE) ? 4 : 0) +
+           ((fvf & D3DFVF_DIFFUSE) ? 4 : 0) + ((fvf & D3DFVF_TEX1) ? 8 : 0);
+}
+
+// The vertices a draw of that many primitives reads, 0 for an unknown primitive type, no
+// primitive, or more vertices than a buffer can hold.
+UINT VerticesOf(D3DPRIMITIVETYPE type, UINT primitives)
+{
+    const uint64_t count = primitives;
+    uint64_t vertices = 0;
+    switch (type)
+    {
+    case D3DPT_POINTLIST:
+        vertices = count;
+        break;
+    case D3DPT_LINELIST:
+        vertices = count * 2;
+        break;
+    case D3DPT_LINESTRIP:
+        vertices = count + 1;
+        break;
+    case D3DPT_TRIANGLELIST:
+        vertices = count * 3;
+        break;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN:
+        vertices = count + 2;
+        break;
+    default:
+        break;
+    }
+    return primitives && vertices <= UINT32_MAX ? UINT(vertices) : 0;
+}
+
+GLenum PrimitiveMode(D3DPRIMITIVETYPE type)
+{
+    switch (type)
+    {
+    case D3DPT_POINTLIST:
+        return GL_POINTS;
+    case D3DPT_LINELIST:
+        return GL_LINES;
+    case D3DPT_LINESTRIP:
+        return GL_LINE_STRIP;
+    case D3DPT_TRIANGLELIST:
+        return GL_TRIANGLES;
+    case D3DPT_TRIANGLESTRIP:
+        return GL_TRIANGLE_STRIP;
+    default:
+        return GL_TRIANGLE_FAN;
+    }
+}
+
+// The light Direct3D gives an index enabled before any light was set there.
+D3DLIGHT9 DefaultLight()
+{
+    D3DLIGHT9 light = {};
+    light.Type = D3DLIGHT_DIRECTIONAL;
+    light.Diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
+    light.Direction = {0.0f, 0.0f, 1.0f};
+    return light;
+}
+
+// As many lights may be enabled at once as OpenGL's fixed-function pipeline has.
+const int GL_LIGHT_COUNT = 8;
 
 // The last texture-stage state type Direct3D 9 defines.
 const DWORD LAST_STAGE_STATE = D3DTSS_CONSTANT;
@@ -402,6 +475,48 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             // No fog in the table leaves OpenGL's linear fog to the fog enable state.
             glFogi(GL_FOG_MODE, value == D3DFOG_EXP ? GL_EXP : value == D3DFOG_EXP2 ? GL_EXP2 : GL_LINEAR);
             break;
+        case D3DRS_CULLMODE:
+            // Both draw the same picture for the same clip coordinates, so Direct3D's winding on
+            // screen is OpenGL's: what Direct3D calls front faces (clockwise) stay.
+            if (value < D3DCULL_NONE || value > D3DCULL_CCW)
+                return D3DERR_INVALIDCALL;
+            if (value == D3DCULL_NONE)
+                glDisable(GL_CULL_FACE);
+            else
+            {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+                glFrontFace(value == D3DCULL_CCW ? GL_CW : GL_CCW);
+            }
+            break;
+        case D3DRS_ALPHATESTENABLE:
+            if (value)
+                glEnable(GL_ALPHA_TEST);
+            else
+                glDisable(GL_ALPHA_TEST);
+            break;
+        case D3DRS_AMBIENT: {
+            GLfloat colour[4];
+            ColourToFloats(value, colour);
+            glLightModelfv(GL_LIGHT_MODEL_AMBIENT, colour);
+            break;
+        }
+        case D3DRS_POINTSPRITEENABLE:
+            // Each texture stage gets coordinates across the point, as Direct3D's sprites do.
+            for (int unit = 0; unit < m_nTextureUnits && unit < D3D9_TEXTURE_STAGES; ++unit)
+            {
+                glActiveTexture(GL_TEXTURE0 + unit);
+                glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, value ? GL_TRUE : GL_FALSE);
+            }
+            glActiveTexture(GL_TEXTURE0);
+            if (value)
+                glEnable(GL_POINT_SPRITE);
+            else
+                glDisable(GL_POINT_SPRITE);
+            break;
+        case D3DRS_POINTSCALEENABLE:
+            // Taken up by each draw, which knows the viewport's height.
+            break;
         case D3DRS_FOGSTART:
         case D3DRS_FOGEND: {
             float distance = 0.0f;
@@ -502,6 +617,181 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         MakeCurrent();
         ApplyStage(stage);
         return D3D_OK;
+    }
+
+    HRESULT CreateVertexBuffer(UINT length, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9 **buffer,
+                               HANDLE *sharedHandle) override
+    {
+        if (sharedHandle)
+            return D3DERR_INVALIDCALL;
+        return D3D9CreateVertexBuffer(length, buffer);
+    }
+
+    HRESULT CreateIndexBuffer(UINT length, DWORD, D3DFORMAT format, D3DPOOL, IDirect3DIndexBuffer9 **buffer,
+                              HANDLE *sharedHandle) override
+    {
+        if (sharedHandle)
+            return D3DERR_INVALIDCALL;
+        return D3D9CreateIndexBuffer(length, format, buffer);
+    }
+
+    HRESULT SetMaterial(const D3DMATERIAL9 *material) override
+    {
+        if (!material)
+            return D3DERR_INVALIDCALL;
+        m_Material = *material;
+        return D3D_OK;
+    }
+
+    HRESULT GetMaterial(D3DMATERIAL9 *material) override
+    {
+        if (!material)
+            return D3DERR_INVALIDCALL;
+        *material = m_Material;
+        return D3D_OK;
+    }
+
+    HRESULT SetLight(DWORD index, const D3DLIGHT9 *light) override
+    {
+        if (!light)
+            return D3DERR_INVALIDCALL;
+        // Read as a number: a caller's record may hold any value there.
+        DWORD type = 0;
+        std::memcpy(&type, &light->Type, sizeof(type));
+        if (type < D3DLIGHT_POINT || type > D3DLIGHT_DIRECTIONAL || light->Range < 0.0f)
+            return D3DERR_INVALIDCALL;
+        m_Lights[index] = *light;
+        return D3D_OK;
+    }
+
+    HRESULT GetLight(DWORD index, D3DLIGHT9 *light) override
+    {
+        auto it = m_Lights.find(index);
+        if (!light || it == m_Lights.end())
+            return D3DERR_INVALIDCALL;
+        *light = it->second;
+        return D3D_OK;
+    }
+
+    // Enabled lights take OpenGL's eight lights; a ninth is refused.
+    HRESULT LightEnable(DWORD index, BOOL enable) override
+    {
+        if (!m_Lights.count(index))
+            m_Lights[index] = DefaultLight();
+        if (!enable)
+        {
+            m_LightSlots.erase(index);
+            return D3D_OK;
+        }
+        if (m_LightSlots.count(index))
+            return D3D_OK;
+        for (int slot = 0; slot < GL_LIGHT_COUNT; ++slot)
+        {
+            bool taken = false;
+            for (const auto &[held, heldSlot] : m_LightSlots)
+                taken = taken || heldSlot == slot;
+            if (!taken)
+            {
+                m_LightSlots[index] = slot;
+                return D3D_OK;
+            }
+        }
+        return D3DERR_INVALIDCALL;
+    }
+
+    HRESULT GetLightEnable(DWORD index, BOOL *enable) override
+    {
+        if (!enable || !m_Lights.count(index))
+            return D3DERR_INVALIDCALL;
+        *enable = m_LightSlots.count(index) ? TRUE : FALSE;
+        return D3D_OK;
+    }
+
+    HRESULT SetFVF(DWORD fvf) override
+    {
+        if (fvf & ~KNOWN_FVF)
+            return D3DERR_INVALIDCALL;
+        m_dwFVF = fvf;
+        return D3D_OK;
+    }
+
+    HRESULT GetFVF(DWORD *fvf) override
+    {
+        if (!fvf)
+            return D3DERR_INVALIDCALL;
+        *fvf = m_dwFVF;
+        return D3D_OK;
+    }
+
+    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9 *buffer, UINT offset, UINT stride) override
+    {
+        const uint8_t *data;
+        UINT length, indexSize;
+        if (stream != 0 || (buffer && !D3D9GetBufferBytes(buffer, data, length, indexSize)))
+            return D3DERR_INVALIDCALL;
+        if (buffer)
+            buffer->AddRef();
+        if (m_pStream)
+            m_pStream->Release();
+        m_pStream = buffer;
+        m_nStreamOffset = offset;
+        m_nStreamStride = stride;
+        return D3D_OK;
+    }
+
+    HRESULT SetIndices(IDirect3DIndexBuffer9 *buffer) override
+    {
+        const uint8_t *data;
+        UINT length, indexSize;
+        if (buffer && !D3D9GetBufferBytes(buffer, data, length, indexSize))
+            return D3DERR_INVALIDCALL;
+        if (buffer)
+            buffer->AddRef();
+        if (m_pIndices)
+            m_pIndices->Release();
+        m_pIndices = buffer;
+        return D3D_OK;
+    }
+
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override
+    {
+        const UINT count = VerticesOf(type, primitiveCount);
+        if (!count || !StreamHolds(uint64_t(startVertex) + count))
+            return D3DERR_INVALIDCALL;
+        std::vector<UINT> vertices(count);
+        for (UINT i = 0; i < count; ++i)
+            vertices[i] = startVertex + i;
+        return DrawVertices(type, vertices);
+    }
+
+    HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT, UINT, UINT startIndex,
+                                 UINT primitiveCount) override
+    {
+        const UINT count = VerticesOf(type, primitiveCount);
+        const uint8_t *data;
+        UINT length, indexSize;
+        if (!count || !m_pIndices || !D3D9GetBufferBytes(m_pIndices, data, length, indexSize))
+            return D3DERR_INVALIDCALL;
+        if (uint64_t(startIndex) + count > length / indexSize)
+            return D3DERR_INVALIDCALL;
+        std::vector<UINT> vertices(count);
+        for (UINT i = 0; i < count; ++i)
+        {
+            uint32_t index = 0;
+            if (indexSize == 2)
+            {
+                uint16_t narrow;
+                std::memcpy(&narrow, data + (size_t(startIndex) + i) * 2, 2);
+                index = narrow;
+            }
+            else
+                std::memcpy(&index, data + (size_t(startIndex) + i) * 4, 4);
+            const int64_t vertex = int64_t(baseVertex) + index;
+            if (vertex < 0 || vertex > int64_t(UINT32_MAX))
+                return D3DERR_INVALIDCALL;
+            vertices[i] = UINT(vertex);
+        }
+        return DrawVertices(type, vertices);
     }
 
     HRESULT SetCursorProperties(UINT hotSpotX, UINT hotSpotY, IDirect3DSurface9 *image) override
@@ -656,6 +946,10 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
   private:
     ~D3D9Device() override
     {
+        if (m_pStream)
+            m_pStream->Release();
+        if (m_pIndices)
+            m_pIndices->Release();
         if (m_pCursor)
         {
             SDL_SetCursor(SDL_GetDefaultCursor());
@@ -806,18 +1100,22 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         ApplyCombine(stage, states.at(D3DTSS_COLOROP), states.at(D3DTSS_COLORARG1), states.at(D3DTSS_COLORARG2), false);
         const DWORD alphaOp = states.at(D3DTSS_ALPHAOP);
         ApplyCombine(stage, alphaOp, states.at(D3DTSS_ALPHAARG1), states.at(D3DTSS_ALPHAARG2), true);
-        // Coordinates from camera-space normals: OpenGL's normal-map generation of s and t.
+        // Coordinates from camera-space normals: OpenGL's normal-map generation.
         if ((states.at(D3DTSS_TEXCOORDINDEX) & 0xFFFF0000) == D3DTSS_TCI_CAMERASPACENORMAL)
         {
             glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
             glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+            glTexGeni(GL_R, GL_TEXTURE_GEN_MODE, GL_NORMAL_MAP);
+            // All three of the normal's coordinates, as the texture transform reads x, y and z.
             glEnable(GL_TEXTURE_GEN_S);
             glEnable(GL_TEXTURE_GEN_T);
+            glEnable(GL_TEXTURE_GEN_R);
         }
         else
         {
             glDisable(GL_TEXTURE_GEN_S);
             glDisable(GL_TEXTURE_GEN_T);
+            glDisable(GL_TEXTURE_GEN_R);
         }
         // The stage's texture transform counts only with transform flags set.
         glMatrixMode(GL_TEXTURE);
@@ -827,6 +1125,232 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
         glActiveTexture(GL_TEXTURE0);
+    }
+
+    // An enabled light in camera space, ready for LightVertex.
+    struct CameraLight
+    {
+        D3DLIGHT9 light;
+        float position[3];
+        float direction[3]; // normalised: where the light travels
+        float cosTheta;     // of the half cones
+        float cosPhi;
+    };
+
+    // The enabled lights moved into camera space, and the matrices that take a vertex there: the
+    // position through world and view, the normal through the inverse transpose of their 3 x 3 part.
+    void PrepareLighting()
+    {
+        m_WorldView = Multiply(Transform(D3DTS_WORLD), Transform(D3DTS_VIEW));
+        const auto &m = m_WorldView.m;
+        // The inverse transpose by cofactors: each cofactor lands in its own place.
+        float c[3][3];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                c[i][j] = m[(i + 1) % 3][(j + 1) % 3] * m[(i + 2) % 3][(j + 2) % 3] -
+                          m[(i + 1) % 3][(j + 2) % 3] * m[(i + 2) % 3][(j + 1) % 3];
+        const float det = m[0][0] * c[0][0] + m[0][1] * c[0][1] + m[0][2] * c[0][2];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                m_NormalMatrix[i][j] = det != 0.0f ? c[i][j] / det : m[i][j];
+        const D3DMATRIX &view = Transform(D3DTS_VIEW);
+        m_CameraLights.clear();
+        for (const auto &[index, slot] : m_LightSlots)
+        {
+            CameraLight camera = {};
+            camera.light = m_Lights[index];
+            const D3DVECTOR &p = camera.light.Position, &d = camera.light.Direction;
+            float length = 0.0f;
+            for (int k = 0; k < 3; ++k)
+            {
+                camera.position[k] = p.x * view.m[0][k] + p.y * view.m[1][k] + p.z * view.m[2][k] + view.m[3][k];
+                camera.direction[k] = d.x * view.m[0][k] + d.y * view.m[1][k] + d.z * view.m[2][k];
+                length += camera.direction[k] * camera.direction[k];
+            }
+            length = std::sqrt(length);
+            for (float &value : camera.direction)
+                value = length > 0.0f ? value / length : 0.0f;
+            camera.cosTheta = std::cos(camera.light.Theta * 0.5f);
+            camera.cosPhi = std::cos(camera.light.Phi * 0.5f);
+            m_CameraLights.push_back(camera);
+        }
+    }
+
+    // Direct3D's fixed-function vertex colour without specular light (its default): emissive,
+    // the ambient state times the material's ambient, and for every enabled light its attenuation
+    // times its spot factor times its ambient and its diffuse by n . L. A vertex colour stands for
+    // the material's diffuse colour, as Direct3D's default material sources say.
+    void LightVertex(const float position[3], const float normal[3], const DWORD *vertexColour, GLfloat out[4])
+    {
+        float p[3], n[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            const auto &m = m_WorldView.m;
+            p[k] = position[0] * m[0][k] + position[1] * m[1][k] + position[2] * m[2][k] + m[3][k];
+            n[k] =
+                normal[0] * m_NormalMatrix[0][k] + normal[1] * m_NormalMatrix[1][k] + normal[2] * m_NormalMatrix[2][k];
+        }
+        D3DCOLORVALUE diffuse = m_Material.Diffuse;
+        if (vertexColour)
+        {
+            GLfloat c[4];
+            ColourToFloats(*vertexColour, c);
+            diffuse = {c[0], c[1], c[2], c[3]};
+        }
+        const D3DCOLORVALUE &ambient = m_Material.Ambient;
+        GLfloat global[4];
+        ColourToFloats(m_RenderStates[D3DRS_AMBIENT], global);
+        float sum[3] = {m_Material.Emissive.r + global[0] * ambient.r, m_Material.Emissive.g + global[1] * ambient.g,
+                        m_Material.Emissive.b + global[2] * ambient.b};
+        for (const CameraLight &camera : m_CameraLights)
+        {
+            const D3DLIGHT9 &light = camera.light;
+            float toLight[3] = {-camera.direction[0], -camera.direction[1], -camera.direction[2]};
+            float attenuation = 1.0f, spot = 1.0f;
+            if (light.Type != D3DLIGHT_DIRECTIONAL)
+            {
+                float distance = 0.0f;
+                for (int k = 0; k < 3; ++k)
+                {
+                    toLight[k] = camera.position[k] - p[k];
+                    distance += toLight[k] * toLight[k];
+                }
+                distance = std::sqrt(distance);
+                if (distance > light.Range)
+                    continue;
+                for (float &value : toLight)
+                    value = distance > 0.0f ? value / distance : 0.0f;
+                const float denominator =
+                    light.Attenuation0 + light.Attenuation1 * distance + light.Attenuation2 * distance * distance;
+                attenuation = denominator > 0.0f ? 1.0f / denominator : 1.0f;
+                if (light.Type == D3DLIGHT_SPOT)
+                {
+                    const float rho = -(toLight[0] * camera.direction[0] + toLight[1] * camera.direction[1] +
+                                        toLight[2] * camera.direction[2]);
+                    if (rho <= camera.cosPhi)
+                        continue;
+                    if (rho <= camera.cosTheta)
+                    {
+                        const float t = (rho - camera.cosPhi) / (camera.cosTheta - camera.cosPhi);
+                        spot = light.Falloff == 1.0f ? t : std::pow(t, light.Falloff);
+                    }
+                }
+            }
+            const float facing = n[0] * toLight[0] + n[1] * toLight[1] + n[2] * toLight[2];
+            const float lambert = facing > 0.0f ? facing : 0.0f;
+            const float scale = attenuation * spot;
+            sum[0] += scale * (light.Ambient.r * ambient.r + light.Diffuse.r * diffuse.r * lambert);
+            sum[1] += scale * (light.Ambient.g * ambient.g + light.Diffuse.g * diffuse.g * lambert);
+            sum[2] += scale * (light.Ambient.b * ambient.b + light.Diffuse.b * diffuse.b * lambert);
+        }
+        for (int k = 0; k < 3; ++k)
+            out[k] = sum[k] < 0.0f ? 0.0f : sum[k] > 1.0f ? 1.0f : sum[k];
+        out[3] = diffuse.a < 0.0f ? 0.0f : diffuse.a > 1.0f ? 1.0f : diffuse.a;
+    }
+
+    // Whether stream 0 holds that many vertices, checked before a draw makes its list of them.
+    bool StreamHolds(uint64_t vertices)
+    {
+        const uint8_t *data;
+        UINT length, indexSize;
+        if (!m_pStream || !D3D9GetBufferBytes(m_pStream, data, length, indexSize))
+            return false;
+        const uint64_t stride = m_nStreamStride ? m_nStreamStride : VertexSize(m_dwFVF);
+        return stride && uint64_t(m_nStreamOffset) + vertices * stride <= length;
+    }
+
+    // Draws the stream's vertices of those numbers, one by one, after checking every one lies in
+    // the stream's buffer.
+    HRESULT DrawVertices(D3DPRIMITIVETYPE type, const std::vector<UINT> &vertices)
+    {
+        const uint8_t *data;
+        UINT length, indexSize;
+        if (!m_pStream || !(m_dwFVF & D3DFVF_XYZ) || !D3D9GetBufferBytes(m_pStream, data, length, indexSize))
+            return D3DERR_INVALIDCALL;
+        const UINT size = VertexSize(m_dwFVF);
+        const UINT stride = m_nStreamStride ? m_nStreamStride : size;
+        if (stride < size)
+            return D3DERR_INVALIDCALL;
+        for (UINT vertex : vertices)
+            if (uint64_t(m_nStreamOffset) + uint64_t(vertex) * stride + size > length)
+                return D3DERR_INVALIDCALL;
+        MakeCurrent();
+        // Vertices are lit here rather than by OpenGL, whose lights have no range and one spot
+        // cone: each vertex gets the colour Direct3D would give it.
+        const bool lit = m_RenderStates[D3DRS_LIGHTING] != 0;
+        if (lit)
+            PrepareLighting();
+        glDisable(GL_LIGHTING);
+        ApplyPointScale();
+        const UINT normalAt = (m_dwFVF & D3DFVF_XYZ) ? 12 : 0;
+        const UINT sizeAt = normalAt + ((m_dwFVF & D3DFVF_NORMAL) ? 12 : 0);
+        const UINT diffuseAt = sizeAt + ((m_dwFVF & D3DFVF_PSIZE) ? 4 : 0);
+        const UINT texAt = diffuseAt + ((m_dwFVF & D3DFVF_DIFFUSE) ? 4 : 0);
+        auto emit = [&](UINT vertex) {
+            const uint8_t *v = data + m_nStreamOffset + size_t(vertex) * stride;
+            float f[3], position[3], normal[3] = {0.0f, 0.0f, 0.0f};
+            std::memcpy(position, v, 12);
+            if (m_dwFVF & D3DFVF_NORMAL)
+                std::memcpy(normal, v + normalAt, 12);
+            // The normal still feeds coordinates generated from normals.
+            glNormal3f(normal[0], normal[1], normal[2]);
+            DWORD colour = 0xFFFFFFFF;
+            if (m_dwFVF & D3DFVF_DIFFUSE)
+                std::memcpy(&colour, v + diffuseAt, 4);
+            if (lit)
+            {
+                GLfloat litColour[4];
+                LightVertex(position, normal, (m_dwFVF & D3DFVF_DIFFUSE) ? &colour : nullptr, litColour);
+                glColor4fv(litColour);
+            }
+            else
+                glColor4ub(GLubyte(colour >> 16), GLubyte(colour >> 8), GLubyte(colour), GLubyte(colour >> 24));
+            // Without coordinates of its own a vertex has (0, 0), not what an earlier draw left.
+            f[0] = f[1] = 0.0f;
+            if (m_dwFVF & D3DFVF_TEX1)
+                std::memcpy(f, v + texAt, 8);
+            for (int unit = 0; unit < m_nTextureUnits && unit < D3D9_TEXTURE_STAGES; ++unit)
+                glMultiTexCoord2f(GL_TEXTURE0 + unit, f[0], f[1]);
+            glVertex3f(position[0], position[1], position[2]);
+        };
+        if (type == D3DPT_POINTLIST && (m_dwFVF & D3DFVF_PSIZE))
+        {
+            // A point's own size can only change between points.
+            for (UINT vertex : vertices)
+            {
+                float pointSize;
+                std::memcpy(&pointSize, data + m_nStreamOffset + size_t(vertex) * stride + sizeAt, 4);
+                glPointSize(pointSize > 0.0f ? pointSize : 1.0f);
+                glBegin(GL_POINTS);
+                emit(vertex);
+                glEnd();
+            }
+        }
+        else
+        {
+            glPointSize(1.0f);
+            glBegin(PrimitiveMode(type));
+            for (UINT vertex : vertices)
+                emit(vertex);
+            glEnd();
+        }
+        if (lit)
+            glEnable(GL_LIGHTING);
+        return D3D_OK;
+    }
+
+    // Direct3D scales a point by the viewport's height over its camera distance's root term
+    // (scale factors 1, 0, 0); OpenGL divides by the same root term.
+    void ApplyPointScale()
+    {
+        using PointParameter = void(APIENTRY *)(GLenum, const GLfloat *);
+        static const auto parameter = reinterpret_cast<PointParameter>(SDL_GL_GetProcAddress("glPointParameterfv"));
+        if (!parameter)
+            return;
+        GLfloat factors[3] = {1.0f, 0.0f, 0.0f};
+        if (m_RenderStates[D3DRS_POINTSCALEENABLE] && m_nTargetHeight)
+            factors[0] = 1.0f / (float(m_nTargetHeight) * float(m_nTargetHeight));
+        parameter(GL_POINT_DISTANCE_ATTENUATION, factors);
     }
 
     void SetSwapInterval()
@@ -866,7 +1390,23 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
                                              {D3DRS_FOGCOLOR, 0},
                                              {D3DRS_FOGTABLEMODE, D3DFOG_NONE},
                                              {D3DRS_FOGSTART, 0x00000000},
-                                             {D3DRS_FOGEND, 0x3F800000}};
+                                             {D3DRS_FOGEND, 0x3F800000},
+                                             {D3DRS_CULLMODE, D3DCULL_CCW},
+                                             {D3DRS_ALPHATESTENABLE, FALSE},
+                                             {D3DRS_AMBIENT, 0},
+                                             {D3DRS_POINTSPRITEENABLE, FALSE},
+                                             {D3DRS_POINTSCALEENABLE, FALSE}};
+    D3DMATERIAL9 m_Material = {};
+    std::map<DWORD, D3DLIGHT9> m_Lights;
+    std::map<DWORD, int> m_LightSlots; // enabled index -> OpenGL light
+    DWORD m_dwFVF = 0;
+    IDirect3DVertexBuffer9 *m_pStream = nullptr; // one reference each
+    UINT m_nStreamOffset = 0;
+    UINT m_nStreamStride = 0;
+    IDirect3DIndexBuffer9 *m_pIndices = nullptr;
+    D3DMATRIX m_WorldView = {}; // of the draw being lit
+    float m_NormalMatrix[3][3] = {};
+    std::vector<CameraLight> m_CameraLights;
 };
 
 bool HasVersion21()
