@@ -136,9 +136,19 @@ HIMC ImmAssociateContext(HWND window, HIMC context)
         return nullptr;
     }
     HIMC &association = AssociationLocked(window);
-    HIMC previous = FindLocked(association) ? association : nullptr;
+    Context *previous = FindLocked(association);
+    // A composition under way ends with its context's place on the window: the next editing
+    // text starts a new one.
+    if (previous && association != context)
+    {
+        previous->composing = false;
+        previous->composition.clear();
+        previous->attributes.clear();
+        previous->cursor = 0;
+    }
+    HIMC before = previous ? association : nullptr;
     association = context;
-    return previous;
+    return before;
 }
 
 LONG ImmGetCompositionStringA(HIMC context, DWORD index, LPVOID buffer, DWORD length)

@@ -81,7 +81,8 @@ static_assert(sizeof(CANDIDATELIST) == 28, "a list header with one offset is 28 
 HIMC ImmGetContext(HWND window);
 // TRUE for a context that exists; contexts are not counted, so nothing else happens.
 BOOL ImmReleaseContext(HWND window, HIMC context);
-// Gives the window the context (null: none) and returns the one it had.
+// Gives the window the context (null: none) and returns the one it had. A composition under way
+// in the context it had ends there, without messages.
 HIMC ImmAssociateContext(HWND window, HIMC context);
 // GCS_COMPSTR, GCS_RESULTSTR, GCS_COMPATTR: the byte count with a null buffer or a length of 0,
 // else the bytes copied (at most length). GCS_CURSORPOS: the cursor's byte offset in the

@@ -363,6 +363,17 @@ TEST_F(ImmSdl, LongCompositionsComeWholeAndForeignCharactersBecomeQuestionMarks)
     EXPECT_EQ(0, ImmGetCompositionStringA(m_context, GCS_CURSORPOS, nullptr, 0));
 }
 
+TEST_F(ImmSdl, AContextTakenAwayEndsItsComposition)
+{
+    Editing(KIYEOK_UTF8, 1, 0);
+    Drain();
+    ASSERT_EQ(m_context, ImmAssociateContext(m_window, nullptr));
+    EXPECT_EQ(0, ImmGetCompositionStringA(m_context, GCS_COMPSTR, nullptr, 0));
+    ImmAssociateContext(m_window, m_context);
+    Editing(GA_UTF8, 1, 0);
+    EXPECT_EQ((std::vector<std::string>{START, CHANGE}), Names(Drain()));
+}
+
 TEST_F(ImmSdl, AWindowWithoutAContextGetsTypedCharactersOnly)
 {
     ASSERT_EQ(m_context, ImmAssociateContext(m_window, nullptr));
