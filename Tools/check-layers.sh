@@ -30,6 +30,7 @@ MODULES = {
     'RaGameEngineDX9': ['GameEngine/QxGameEngine', 'GameEngine/QxGameEngineDX', 'GameEngine/QxGameEngineDX9',
                         'GameEngine/QxSoundMiles', 'Outside/Vane3D3'],
     'PanePlugIns': ['RaGameEngineDX9/UIKit'],
+    'PanePlugIns/panewin': ['RaGameEngineDX9/UIKit'],
 }
 INTERFACE = re.compile(r'^(cr|Qx|Va|Ra|M|Pane)?I[A-Z]\w*\.h$')
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

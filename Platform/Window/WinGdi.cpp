@@ -125,6 +125,15 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID out)
     return int(sizeof(BITMAP));
 }
 
+HGDIOBJ GetStockObject(int index)
+{
+    // Brushes paint nothing here: a handle of their own is all a window class needs.
+    static const BYTE s_brushes[NULL_BRUSH + 1] = {};
+    if (index < WHITE_BRUSH || index > NULL_BRUSH)
+        return nullptr;
+    return const_cast<BYTE *>(&s_brushes[index]);
+}
+
 HDC CreateCompatibleDC(HDC)
 {
     GdiDc *dc = new GdiDc;

@@ -1,6 +1,7 @@
 // The part of GDI that makes and reads icons: bitmaps from bits, icons from a mask and a colour
-// bitmap, their information and their bits as 32-bit rows. Nothing is drawn; a device context is
-// only what GetDIBits takes. Handles stay valid until deleted; an icon owns copies of its bitmaps.
+// bitmap, their information and their bits as 32-bit rows; and the stock brushes a window class
+// names. Nothing is drawn; a device context is only what GetDIBits takes. Handles stay valid until
+// deleted; an icon owns copies of its bitmaps.
 #pragma once
 
 #include "Platform/Base/WinDef.h"
@@ -46,8 +47,18 @@ typedef struct tagBITMAPINFO
 
 #define DIB_RGB_COLORS 0
 
+// Stock brushes
+#define WHITE_BRUSH 0
+#define LTGRAY_BRUSH 1
+#define GRAY_BRUSH 2
+#define DKGRAY_BRUSH 3
+#define BLACK_BRUSH 4
+#define NULL_BRUSH 5
+
 // 1 or 32 bits per pixel, one plane; rows of the bits are padded to 16 bits, as GDI's are.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void *bits);
+// A stock brush, which is never deleted (DeleteObject refuses it); null for any other index.
+HGDIOBJ GetStockObject(int index);
 // Copies the bitmaps; the caller keeps (and deletes) its own.
 HICON CreateIconIndirect(const ICONINFO *info);
 // Gives copies of the icon's bitmaps, which the caller deletes.

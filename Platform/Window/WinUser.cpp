@@ -3,6 +3,8 @@
 
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinError.h"
+#include "Platform/Window/Imm.h"
+#include "Platform/Window/ImmBackend.h"
 #include "Platform/Window/WinUserSdl.h"
 
 #include <algorithm>
@@ -43,7 +45,11 @@ struct ThreadQueue
     bool quit = false;
     int exitCode = 0;
     std::condition_variable wake;
+    BYTE keys[256] = {}; // KEY_DOWN and KEY_TOGGLED, as of the last key message taken
 };
+
+const BYTE KEY_DOWN = 0x80;
+const BYTE KEY_TOGGLED = 0x01;
 
 // One lock for the classes, the windows and the queues; never held while a window procedure or
 // SDL runs.
@@ -115,6 +121,50 @@ bool Matches(const MSG &msg, HWND window, UINT filterMin, UINT filterMax)
     return msg.message >= filterMin && msg.message <= filterMax;
 }
 
+void SetKeyLocked(ThreadQueue &queue, UINT key, bool down)
+{
+    BYTE &state = queue.keys[key & 0xFF];
+    if (down && !(state & KEY_DOWN))
+        state ^= KEY_TOGGLED;
+    state = static_cast<BYTE>(down ? state | KEY_DOWN : state & ~KEY_DOWN);
+}
+
+// A key message taken from the queue changes the thread's key state; a key of a left and right
+// pair changes its side, and the pair's key is down while either side is.
+void TrackKeyLocked(ThreadQueue &queue, const MSG &msg)
+{
+    const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    if (!down && msg.message != WM_KEYUP && msg.message != WM_SYSKEYUP)
+        return;
+    const UINT key = static_cast<UINT>(msg.wParam & 0xFF);
+    const UINT scan = static_cast<UINT>((msg.lParam >> 16) & 0xFF);
+    const bool extended = (msg.lParam & (LPARAM(KF_EXTENDED) << 16)) != 0;
+    UINT left = 0, right = 0;
+    bool isRight = extended;
+    switch (key)
+    {
+    case VK_SHIFT:
+        left = VK_LSHIFT;
+        right = VK_RSHIFT;
+        isRight = scan == 0x36;
+        break;
+    case VK_CONTROL:
+        left = VK_LCONTROL;
+        right = VK_RCONTROL;
+        break;
+    case VK_MENU:
+        left = VK_LMENU;
+        right = VK_RMENU;
+        break;
+    default:
+        SetKeyLocked(queue, key, down);
+        return;
+    }
+    SetKeyLocked(queue, isRight ? right : left, down);
+    const bool either = ((queue.keys[left] | queue.keys[right]) & KEY_DOWN) != 0;
+    SetKeyLocked(queue, key, either);
+}
+
 // The first message of the calling thread's queue that the filter takes; WM_QUIT when none is
 // left and a quit was posted.
 bool TakeLocked(ThreadQueue &queue, LPMSG msg, HWND window, UINT filterMin, UINT filterMax, bool remove)
@@ -125,7 +175,10 @@ bool TakeLocked(ThreadQueue &queue, LPMSG msg, HWND window, UINT filterMin, UINT
             continue;
         *msg = *it;
         if (remove)
+        {
             queue.posted.erase(it);
+            TrackKeyLocked(queue, *msg);
+        }
         return true;
     }
     // The quit is a thread message that every number filter lets through, as Windows documents.
@@ -366,6 +419,7 @@ BOOL DestroyWindow(HWND window)
                      posted.end());
         g_windows.erase(window);
     }
+    ImmBackend::WindowDestroyed(window);
     if (sdl)
         WinUserSdl::DestroySdlWindow(sdl);
     return TRUE;
@@ -600,6 +654,59 @@ int TranslateAcceleratorA(HWND, HACCEL, LPMSG)
     return 0;
 }
 
+HACCEL LoadAcceleratorsA(HINSTANCE, LPCSTR)
+{
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+}
+
+SHORT GetKeyState(int virtualKey)
+{
+    if (virtualKey < 0 || virtualKey > 0xFF)
+        return 0;
+    std::lock_guard<std::mutex> guard(g_lock);
+    const BYTE state = QueueLocked(GetCurrentThreadId()).keys[virtualKey];
+    // As on Windows, the state byte widened with its sign: a key that is down answers 0xFF80 or
+    // 0xFF81, and callers that mask other high bits than the sign rely on it.
+    return static_cast<SHORT>(static_cast<int8_t>(state & (KEY_DOWN | KEY_TOGGLED)));
+}
+
+HMENU GetMenu(HWND)
+{
+    return nullptr;
+}
+
+BOOL DestroyMenu(HMENU)
+{
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+}
+
+namespace
+{
+// The result string of the window's input context, typed: its bytes go ahead of everything
+// queued, in their order, as the characters of the key that finished the composition would.
+void PostResultChars(HWND window)
+{
+    HIMC context = ImmGetContext(window);
+    if (!context)
+        return;
+    const LONG size = ImmGetCompositionStringA(context, GCS_RESULTSTR, nullptr, 0);
+    std::string text(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    const LONG read = text.empty() ? 0 : ImmGetCompositionStringA(context, GCS_RESULTSTR, text.data(), size);
+    ImmReleaseContext(window, context);
+    if (read <= 0)
+        return;
+    text.resize(static_cast<size_t>(read));
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    if (!record)
+        return;
+    for (auto it = text.rbegin(); it != text.rend(); ++it)
+        PostLocked(record->thread, window, WM_CHAR, static_cast<BYTE>(*it), 1, true);
+}
+} // namespace
+
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     PlatformDefWindowProcHook hook = nullptr;
@@ -624,6 +731,10 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_NCHITTEST:
         return HTCLIENT;
+    case WM_IME_COMPOSITION:
+        if (lParam & GCS_RESULTSTR)
+            PostResultChars(window);
+        return 0;
     default:
         return 0;
     }

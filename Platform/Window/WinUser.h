@@ -39,6 +39,9 @@
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
+#define WM_IME_STARTCOMPOSITION 0x010D
+#define WM_IME_ENDCOMPOSITION 0x010E
+#define WM_IME_COMPOSITION 0x010F
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
 #define WM_SYSCOMMAND 0x0112
@@ -147,6 +150,12 @@ typedef struct tagMINMAXINFO
 #define VK_F12 0x7B
 #define VK_NUMLOCK 0x90
 #define VK_SCROLL 0x91
+#define VK_LSHIFT 0xA0
+#define VK_RSHIFT 0xA1
+#define VK_LCONTROL 0xA2
+#define VK_RCONTROL 0xA3
+#define VK_LMENU 0xA4
+#define VK_RMENU 0xA5
 #define VK_OEM_1 0xBA
 #define VK_OEM_PLUS 0xBB
 #define VK_OEM_COMMA 0xBC
@@ -171,6 +180,7 @@ typedef struct tagMINMAXINFO
 #define WS_CAPTION 0x00C00000L
 #define WS_SYSMENU 0x00080000L
 #define WS_THICKFRAME 0x00040000L
+#define WS_MINIMIZEBOX 0x00020000L
 
 #define CW_USEDEFAULT ((int)0x80000000)
 
@@ -303,10 +313,25 @@ BOOL TranslateMessage(const MSG *msg);
 LRESULT DispatchMessageA(const MSG *msg);
 // No accelerator tables exist, so nothing is translated: always 0.
 int TranslateAcceleratorA(HWND window, HACCEL table, LPMSG msg);
+// Programs carry no accelerator resources on Linux: always null.
+HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
 
 // WM_CLOSE destroys the window; WM_SYSCOMMAND with SC_CLOSE sends WM_CLOSE; WM_NCCREATE answers
-// TRUE; WM_NCHITTEST answers HTCLIENT (the frame is the desktop's); everything else 0.
+// TRUE; WM_NCHITTEST answers HTCLIENT (the frame is the desktop's); WM_IME_COMPOSITION with
+// GCS_RESULTSTR (Imm.h) puts the result string of the window's input context at the head of the
+// queue as WM_CHAR bytes, as Windows' default IME handling does, so that a window that ignores
+// the IME messages still gets the text; everything else 0.
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The state of a key as of the last key message (WM_KEYDOWN, WM_KEYUP and their WM_SYS forms)
+// the calling thread took from its queue: the high byte and bit 7 (0xFF80, negative) while it is
+// down, the low bit toggled by every press. VK_SHIFT, VK_CONTROL and VK_MENU also set their left or right key (by
+// the scan code and the extended-key bit) and are down while either is.
+SHORT GetKeyState(int virtualKey);
+
+// Windows have no menus on Linux: GetMenu is null and DestroyMenu fails.
+HMENU GetMenu(HWND window);
+BOOL DestroyMenu(HMENU menu);
 
 // ---- back ends ---------------------------------------------------------------------------------
 
@@ -326,6 +351,7 @@ void *PlatformGetSdlWindow(HWND window);
 #define WM_ENTERSIZEMOVE 0x0231
 #define WM_EXITSIZEMOVE 0x0232
 #define WM_IME_SETCONTEXT 0x0281
+#define WM_IME_NOTIFY 0x0282
 
 #define SIZE_MAXSHOW 3
 #define SIZE_MAXHIDE 4

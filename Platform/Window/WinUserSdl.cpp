@@ -1,5 +1,7 @@
 #include "Platform/Window/WinUserSdl.h"
 
+#include "Platform/Window/ImmBackend.h"
+
 #include "Platform/Direct3D9/D3D9Device.h"
 
 #include "Platform/Base/CodePage.h"
@@ -294,8 +296,22 @@ void Translate(const SDL_Event &event)
     case SDL_KEYUP:
         PostKey(event.key);
         break;
-    case SDL_TEXTINPUT:
-        PostText(event.text);
+    case SDL_TEXTINPUT: {
+        // During a composition the text is its result; else typed characters.
+        HWND window = WindowOf(event.text.windowID);
+        if (!window || !ImmBackend::Commit(window, event.text.text))
+            PostText(event.text);
+        break;
+    }
+    case SDL_TEXTEDITING:
+        if (HWND window = WindowOf(event.edit.windowID))
+            ImmBackend::Editing(window, event.edit.text, event.edit.start, event.edit.length);
+        break;
+    case SDL_TEXTEDITING_EXT:
+        // A composition too long for the plain event; its text is ours to free.
+        if (HWND window = WindowOf(event.editExt.windowID))
+            ImmBackend::Editing(window, event.editExt.text, event.editExt.start, event.editExt.length);
+        SDL_free(event.editExt.text);
         break;
     case SDL_MOUSEMOTION: {
         HWND window = WindowOf(event.motion.windowID);
@@ -351,6 +367,8 @@ void *WinUserSdl::CreateSdlWindow(HWND window, LPCSTR title, int width, int heig
     {
         // The host handles the process's signals itself.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Compositions of any length, rather than cut at SDL's 32 bytes.
+        SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         {
             OutputDebugStringA(("CreateWindowEx: SDL video failed: " + std::string(SDL_GetError()) + "\n").c_str());

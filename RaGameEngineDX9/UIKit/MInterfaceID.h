@@ -54,3 +54,6 @@ inline constexpr MInterfaceID MIID_IME = {0x149958f1, 0x6e943598};
 inline constexpr MInterfaceID MIID_FILE_KIND_HANDLER = {0x6d0116a3, 0x548e0b0b};
 inline constexpr MInterfaceID MIID_CANDIDATE_LIST = {0x660f2250, 0x252e75a7};
 inline constexpr MInterfaceID MIID_KEYBOARD = {0x4df43e94, 0x0cdb203e};
+inline constexpr MInterfaceID MIID_TEXT_INPUT = {0x36344887, 0x76da1aef};
+inline constexpr MInterfaceID MIID_APP_WINDOW = {0x460d735f, 0x095803ce};
+inline constexpr MInterfaceID MIID_IME_SWITCH = {0x684c7fc5, 0x05be38d5};

@@ -84,4 +84,17 @@ TEST(WinGdi, IconsKeepCopiesOfTheirBitmaps)
     EXPECT_EQ(nullptr, CreateBitmap(0, 2, 1, 1, nullptr));
     EXPECT_EQ(0, GetObjectA(&info, sizeof(BITMAP), &read));
 }
+
+TEST(WinGdi, StockBrushesAreTheirOwnAndStay)
+{
+    HGDIOBJ black = GetStockObject(BLACK_BRUSH);
+    ASSERT_NE(nullptr, black);
+    EXPECT_EQ(black, GetStockObject(BLACK_BRUSH));
+    EXPECT_NE(black, GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(nullptr, GetStockObject(-1));
+    EXPECT_EQ(nullptr, GetStockObject(NULL_BRUSH + 1));
+    // A stock object is never freed.
+    EXPECT_FALSE(DeleteObject(black));
+    EXPECT_EQ(0, GetObjectA(black, sizeof(BITMAP), nullptr));
+}
 } // namespace
