@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MINode.h"
+#include "MRefList.h"
 #include "MResource2D.h"
 
 class MResource2DList : public MResource2D, public MIList
@@ -57,11 +58,9 @@ class MResource2DList : public MResource2D, public MIList
     }
 
   private:
-    static MIResource2D *Member(MPOSITION position);
     void Total();
 
-    MListEntry m_Head;
-    int32_t m_nCount = 0;
+    MRefList<MIResource2D> m_List;
     POINT m_ptOrigin = {0, 0};
     int32_t m_nTotal = 0;
 };

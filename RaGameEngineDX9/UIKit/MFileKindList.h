@@ -4,6 +4,7 @@
 
 #include "MIFileKindHandler.h"
 #include "MINode.h"
+#include "MRefList.h"
 
 class MFileKindList : public MUnknown, public MIList
 {
@@ -33,8 +34,5 @@ class MFileKindList : public MUnknown, public MIList
     bool LoadFile(const char *kind, const char *path, MIUnknown *object, void **out, MIUnknown *services);
 
   private:
-    static MIFileKindHandler *Member(MPOSITION position);
-
-    MListEntry m_Head;
-    int32_t m_nCount;
+    MRefList<MIFileKindHandler> m_List;
 };

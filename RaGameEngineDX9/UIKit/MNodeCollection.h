@@ -6,6 +6,7 @@
 
 #include "MINode.h"
 #include "MObject.h"
+#include "MRefList.h"
 
 class MNodeCollection : public MObject, public MINode
 {
@@ -57,12 +58,7 @@ class MNodeCollection : public MObject, public MINode
     bool TestStyle(uint32_t mask) override;
 
   private:
-    static MINode *Member(MPOSITION position);
-    // Calls action on every member, in order; a member may leave the list meanwhile.
-    template <typename Action> void ForEach(Action action);
-
-    MListEntry m_Head;
-    int32_t m_nCount;
+    MRefList<MINode> m_List;
     MString m_Name;
 };
 

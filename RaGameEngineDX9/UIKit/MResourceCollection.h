@@ -4,6 +4,7 @@
 // member. On file: its name chunk, then each member's chunk.
 #pragma once
 
+#include "MRefList.h"
 #include "MResource.h"
 
 class MResourceCollection : public MResource, public MIResources
@@ -48,12 +49,10 @@ class MResourceCollection : public MResource, public MIResources
     MINode *GetResourceNodes() override;
 
   private:
-    static MIResource *Member(MPOSITION position);
     // The first member that passes test and answers id.
     template <typename Test> bool FindFirst(Test test, const MInterfaceID *id, void **out);
 
-    MListEntry m_Head;
-    int32_t m_nCount;
+    MRefList<MIResource> m_List;
     MINode *m_pNodes; // one reference; null after Clear until a node comes
 };
 
