@@ -193,44 +193,9 @@ void MResource2DList::Clear()
     m_List.ReleaseAll();
 }
 
-int32_t MResource2DList::GetCount()
-{
-    return m_List.GetCount();
-}
-
-MPOSITION MResource2DList::Begin()
-{
-    return m_List.Begin();
-}
-
-MPOSITION MResource2DList::End()
-{
-    return m_List.End();
-}
-
-bool MResource2DList::Get(MPOSITION position, const MInterfaceID *id, void **out)
-{
-    return m_List.Get(position, id, out);
-}
-
-bool MResource2DList::Next(MPOSITION &position)
-{
-    return m_List.Next(position);
-}
-
-bool MResource2DList::Prev(MPOSITION &position)
-{
-    return m_List.Prev(position);
-}
-
 MPOSITION MResource2DList::Insert(MPOSITION position, MIUnknown *object)
 {
     return m_List.Insert(position, object, &MIID_RESOURCE2D);
-}
-
-MPOSITION MResource2DList::Remove(MPOSITION position)
-{
-    return m_List.Erase(position);
 }
 
 MPOSITION MResource2DList::Find(MIUnknown *object)

@@ -37,44 +37,9 @@ void MFileKindList::Clear()
     m_List.ReleaseAll();
 }
 
-int32_t MFileKindList::GetCount()
-{
-    return m_List.GetCount();
-}
-
-MPOSITION MFileKindList::Begin()
-{
-    return m_List.Begin();
-}
-
-MPOSITION MFileKindList::End()
-{
-    return m_List.End();
-}
-
-bool MFileKindList::Get(MPOSITION position, const MInterfaceID *id, void **out)
-{
-    return m_List.Get(position, id, out);
-}
-
-bool MFileKindList::Next(MPOSITION &position)
-{
-    return m_List.Next(position);
-}
-
-bool MFileKindList::Prev(MPOSITION &position)
-{
-    return m_List.Prev(position);
-}
-
 MPOSITION MFileKindList::Insert(MPOSITION position, MIUnknown *object)
 {
     return m_List.Insert(position, object, &MIID_FILE_KIND_HANDLER);
-}
-
-MPOSITION MFileKindList::Remove(MPOSITION position)
-{
-    return m_List.Erase(position);
 }
 
 MPOSITION MFileKindList::Find(MIUnknown *object)

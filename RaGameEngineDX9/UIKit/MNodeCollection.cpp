@@ -82,47 +82,12 @@ void MNodeCollection::Clear()
     }
 }
 
-int32_t MNodeCollection::GetCount()
-{
-    return m_List.GetCount();
-}
-
-MPOSITION MNodeCollection::Begin()
-{
-    return m_List.Begin();
-}
-
-MPOSITION MNodeCollection::End()
-{
-    return m_List.End();
-}
-
-bool MNodeCollection::Get(MPOSITION position, const MInterfaceID *id, void **out)
-{
-    return m_List.Get(position, id, out);
-}
-
-bool MNodeCollection::Next(MPOSITION &position)
-{
-    return m_List.Next(position);
-}
-
-bool MNodeCollection::Prev(MPOSITION &position)
-{
-    return m_List.Prev(position);
-}
-
 MPOSITION MNodeCollection::Insert(MPOSITION position, MIUnknown *object)
 {
     MPOSITION entry = m_List.Insert(position, object, &MIID_NODE);
     if (entry)
         MRefList<MINode>::At(entry)->SetParentRaw(this);
     return entry;
-}
-
-MPOSITION MNodeCollection::Remove(MPOSITION position)
-{
-    return m_List.Erase(position);
 }
 
 MPOSITION MNodeCollection::Find(MIUnknown *object)

@@ -6,9 +6,9 @@
 
 #include "MINode.h"
 #include "MObject.h"
-#include "MRefList.h"
+#include "MRefListOf.h"
 
-class MNodeCollection : public MObject, public MINode
+class MNodeCollection : public MObject, public MRefListOf<MINode, MINode>
 {
   public:
     static MClassRecord s_Class;
@@ -23,14 +23,7 @@ class MNodeCollection : public MObject, public MINode
     using MObject::OnLoaded; // the reader's hook, beside the node's OnLoaded(nodes)
 
     void Clear() override;
-    int32_t GetCount() override;
-    MPOSITION Begin() override;
-    MPOSITION End() override;
-    bool Get(MPOSITION position, const MInterfaceID *id, void **out) override;
-    bool Next(MPOSITION &position) override;
-    bool Prev(MPOSITION &position) override;
     MPOSITION Insert(MPOSITION position, MIUnknown *object) override;
-    MPOSITION Remove(MPOSITION position) override;
     MPOSITION Find(MIUnknown *object) override;
     bool Destroy() override;
     MINode *GetParentRaw() override;
@@ -58,7 +51,6 @@ class MNodeCollection : public MObject, public MINode
     bool TestStyle(uint32_t mask) override;
 
   private:
-    MRefList<MINode> m_List;
     MString m_Name;
 };
 

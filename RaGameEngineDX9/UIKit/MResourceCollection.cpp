@@ -141,36 +141,6 @@ void MResourceCollection::Clear()
     }
 }
 
-int32_t MResourceCollection::GetCount()
-{
-    return m_List.GetCount();
-}
-
-MPOSITION MResourceCollection::Begin()
-{
-    return m_List.Begin();
-}
-
-MPOSITION MResourceCollection::End()
-{
-    return m_List.End();
-}
-
-bool MResourceCollection::Get(MPOSITION position, const MInterfaceID *id, void **out)
-{
-    return m_List.Get(position, id, out);
-}
-
-bool MResourceCollection::Next(MPOSITION &position)
-{
-    return m_List.Next(position);
-}
-
-bool MResourceCollection::Prev(MPOSITION &position)
-{
-    return m_List.Prev(position);
-}
-
 MPOSITION MResourceCollection::Insert(MPOSITION position, MIUnknown *object)
 {
     if (!object)
@@ -200,11 +170,6 @@ MPOSITION MResourceCollection::Insert(MPOSITION position, MIUnknown *object)
         return inserted;
     }
     return nullptr;
-}
-
-MPOSITION MResourceCollection::Remove(MPOSITION position)
-{
-    return m_List.Erase(position);
 }
 
 MPOSITION MResourceCollection::Find(MIUnknown *object)
