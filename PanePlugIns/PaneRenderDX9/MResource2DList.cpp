@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <new>
-#include <vector>
 
 namespace
 {
@@ -19,7 +18,7 @@ MObject *CreateResource2DList()
 MClassRecord MResource2DList::s_Class("MResource2DList", &MResource2D::s_Class, CreateResource2DList, 0x01010100,
                                       MClassRecord::REGISTER_LATER);
 
-MResource2DList::MResource2DList() : m_Head{&m_Head, &m_Head, nullptr}
+MResource2DList::MResource2DList()
 {
 }
 
@@ -57,11 +56,6 @@ const MInterfaceID *MResource2DList::GetRendererID()
     return &MIID_RENDERER_2D;
 }
 
-MIResource2D *MResource2DList::Member(MPOSITION position)
-{
-    return static_cast<MIResource2D *>(position->item);
-}
-
 int32_t MResource2DList::OnChildChunk(const MClassRecord *record, const MChunkHeader *header, MStream *stream,
                                       MIObject **out)
 {
@@ -88,10 +82,10 @@ int32_t MResource2DList::WritePayload(MFileDescriptorStream *stream)
     int32_t total = MResource2D::WritePayload(stream);
     if (total < 0)
         return -1;
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+    for (MPOSITION p = m_List.Begin(); p != m_List.End(); p = p->next)
     {
         void *found = nullptr;
-        if (!Member(p)->QueryInterface(&MIID_OBJECT, &found))
+        if (!m_List.At(p)->QueryInterface(&MIID_OBJECT, &found))
             continue;
         MIObject *member = static_cast<MIObject *>(found);
         const int32_t written = member->Write(stream, 0);
@@ -111,38 +105,38 @@ void MResource2DList::OnLoaded()
 void MResource2DList::Total()
 {
     m_nTotal = 0;
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        m_nTotal += Member(p)->GetDuration();
+    for (MPOSITION p = m_List.Begin(); p != m_List.End(); p = p->next)
+        m_nTotal += m_List.At(p)->GetDuration();
 }
 
 bool MResource2DList::Attach(MIUnknown *services, int32_t flag)
 {
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        Member(p)->Attach(services, flag);
+    for (MPOSITION p = m_List.Begin(); p != m_List.End(); p = p->next)
+        m_List.At(p)->Attach(services, flag);
     return true;
 }
 
 void MResource2DList::Detach()
 {
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        Member(p)->Detach();
+    for (MPOSITION p = m_List.Begin(); p != m_List.End(); p = p->next)
+        m_List.At(p)->Detach();
 }
 
 void MResource2DList::OnLostDevice()
 {
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        Member(p)->OnLostDevice();
+    for (MPOSITION p = m_List.Begin(); p != m_List.End(); p = p->next)
+        m_List.At(p)->OnLostDevice();
 }
 
 void MResource2DList::OnResetDevice()
 {
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        Member(p)->OnResetDevice();
+    for (MPOSITION p = m_List.Begin(); p != m_List.End(); p = p->next)
+        m_List.At(p)->OnResetDevice();
 }
 
 bool MResource2DList::CreatePlayer(const MPlayRange *range, void **out)
 {
-    if (!out || !range || m_nCount == 0)
+    if (!out || !range || m_List.GetCount() == 0)
         return false;
     MListPlayer *player = new (std::nothrow) MListPlayer(this, range);
     *out = player ? static_cast<MIPlayer *>(player) : nullptr;
@@ -151,7 +145,7 @@ bool MResource2DList::CreatePlayer(const MPlayRange *range, void **out)
 
 int32_t MResource2DList::GetFrameCount()
 {
-    return m_nCount;
+    return m_List.GetCount();
 }
 
 void MResource2DList::Draw(MRenderer *, const POINT *, const RECT *)
@@ -179,10 +173,10 @@ void MResource2DList::GetBounds(RECT *out)
         return;
     RECT bounds = {0, 0, 0, 0};
     bool first = true;
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+    for (MPOSITION p = m_List.Begin(); p != m_List.End(); p = p->next)
     {
         RECT member = {0, 0, 0, 0};
-        Member(p)->GetBounds(&member);
+        m_List.At(p)->GetBounds(&member);
         if (first)
             bounds = member;
         else
@@ -196,97 +190,25 @@ void MResource2DList::GetBounds(RECT *out)
 
 void MResource2DList::Clear()
 {
-    std::vector<MListEntry *> entries;
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        entries.push_back(p);
-    m_Head.next = m_Head.prev = &m_Head;
-    m_nCount = 0;
-    for (MListEntry *entry : entries)
-    {
-        Member(entry)->Release();
-        delete entry;
-    }
-}
-
-int32_t MResource2DList::GetCount()
-{
-    return m_nCount;
-}
-
-MPOSITION MResource2DList::Begin()
-{
-    return m_Head.next;
-}
-
-MPOSITION MResource2DList::End()
-{
-    return &m_Head;
-}
-
-bool MResource2DList::Get(MPOSITION position, const MInterfaceID *id, void **out)
-{
-    if (!position || position == &m_Head)
-        return false;
-    return Member(position)->QueryInterface(id, out);
-}
-
-bool MResource2DList::Next(MPOSITION &position)
-{
-    position = position->next;
-    return position != &m_Head;
-}
-
-bool MResource2DList::Prev(MPOSITION &position)
-{
-    position = position->prev;
-    return position != &m_Head;
+    m_List.ReleaseAll();
 }
 
 MPOSITION MResource2DList::Insert(MPOSITION position, MIUnknown *object)
 {
-    void *found = nullptr;
-    if (!object || !object->QueryInterface(&MIID_RESOURCE2D, &found))
-        return nullptr;
-    if (!position)
-        position = &m_Head;
-    auto *entry = new MListEntry{position->prev, position, found}; // holds the reference QueryInterface added
-    position->prev->next = entry;
-    position->prev = entry;
-    ++m_nCount;
-    return entry;
-}
-
-MPOSITION MResource2DList::Remove(MPOSITION position)
-{
-    if (!position || position == &m_Head)
-        return &m_Head;
-    MPOSITION next = position->next;
-    position->prev->next = position->next;
-    position->next->prev = position->prev;
-    --m_nCount;
-    Member(position)->Release();
-    delete position;
-    return next;
+    return m_List.Insert(position, object, &MIID_RESOURCE2D);
 }
 
 MPOSITION MResource2DList::Find(MIUnknown *object)
 {
-    void *found = nullptr;
-    if (!object || !object->QueryInterface(&MIID_RESOURCE2D, &found))
-        return nullptr;
-    static_cast<MIResource2D *>(found)->Release();
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        if (p->item == found)
-            return p;
-    return nullptr;
+    return m_List.Find(object, &MIID_RESOURCE2D);
 }
 
 MIResource2D *MResource2DList::MemberAt(int32_t index)
 {
-    if (index < 0 || index >= m_nCount)
+    if (index < 0 || index >= m_List.GetCount())
         return nullptr;
-    MListEntry *p = m_Head.next;
+    MPOSITION p = m_List.Begin();
     for (int32_t i = 0; i < index; ++i)
         p = p->next;
-    return Member(p);
+    return m_List.At(p);
 }

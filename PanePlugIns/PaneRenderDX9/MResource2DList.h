@@ -4,9 +4,10 @@
 #pragma once
 
 #include "MINode.h"
+#include "MRefListOf.h"
 #include "MResource2D.h"
 
-class MResource2DList : public MResource2D, public MIList
+class MResource2DList : public MResource2D, public MRefListOf<MIList, MIResource2D>
 {
   public:
     static MClassRecord s_Class;
@@ -38,15 +39,8 @@ class MResource2DList : public MResource2D, public MIList
     void GetBounds(RECT *out) override;
 
     void Clear() override;
-    int32_t GetCount() override;
-    MPOSITION Begin() override;
-    MPOSITION End() override;
-    bool Get(MPOSITION position, const MInterfaceID *id, void **out) override;
-    bool Next(MPOSITION &position) override;
-    bool Prev(MPOSITION &position) override;
     // Only objects answering MIID_RESOURCE2D join.
     MPOSITION Insert(MPOSITION position, MIUnknown *object) override;
-    MPOSITION Remove(MPOSITION position) override;
     MPOSITION Find(MIUnknown *object) override;
 
     // The member at index (borrowed), or null.
@@ -57,11 +51,8 @@ class MResource2DList : public MResource2D, public MIList
     }
 
   private:
-    static MIResource2D *Member(MPOSITION position);
     void Total();
 
-    MListEntry m_Head;
-    int32_t m_nCount = 0;
     POINT m_ptOrigin = {0, 0};
     int32_t m_nTotal = 0;
 };

@@ -32,7 +32,9 @@ std::string Narrow(const char16_t *text)
 }
 } // namespace
 
-RaCAvatarInfoMgr::RaCAvatarInfoMgr() : m_bLoaded(0)
+RaCAvatarInfoMgr::RaCAvatarInfoMgr()
+    : m_Tables(FILES, TABLE_COUNT, [this](int table, RaCTableReader &t, int32_t row) { ReadRow(table, t, row); }),
+      m_bLoaded(0)
 {
 }
 
@@ -92,10 +94,7 @@ const char *RaCAvatarInfoMgr::GetFileName(int table)
 
 int RaCAvatarInfoMgr::LoadRows(int table, DecryptManager &data, const char *name)
 {
-    if (table < 0 || table >= TABLE_COUNT)
-        return 0;
-    RaCTableReader reader(data, name);
-    const int read = reader.ReadRows([this, table](RaCTableReader &t, int32_t row) { ReadRow(table, t, row); });
+    const int read = m_Tables.LoadRows(table, data, name);
     if (read && table == TABLE_BASE_FACE)
         MakeBaseFaceLists();
     return read;
@@ -103,8 +102,7 @@ int RaCAvatarInfoMgr::LoadRows(int table, DecryptManager &data, const char *name
 
 int RaCAvatarInfoMgr::Load(int table, KoCIRD *archive, const char *name)
 {
-    const int read = RaCTableReader::ReadFile(
-        archive, name, [this, table](RaCTableReader &t, int32_t row) { ReadRow(table, t, row); });
+    const int read = m_Tables.Load(table, archive, name);
     if (read && table == TABLE_BASE_FACE)
         MakeBaseFaceLists();
     return read;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "RaCBaseMgr.h"
+#include "RaCTableSet.h"
 #include "RaItemRecords.h"
 
 #include "KoArray.h"
@@ -122,6 +123,7 @@ class RaCAvatarInfoMgr : public RaCBaseMgr<RaCAvatarInfoMgr>
     const RaTitleEffect *FindTitleEffect(int titleID, int kind) const;
 
   private:
+    RaCTableSet m_Tables;
     int Load(int table, KoCIRD *archive, const char *name);
     void ReadRow(int table, RaCTableReader &t, int32_t row);
     static void ReadFace(RaCTableReader &t, FaceTable *tables);

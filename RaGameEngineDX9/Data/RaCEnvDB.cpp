@@ -27,7 +27,9 @@ const char *const FAILS[RaCEnvDB::TABLE_COUNT] = {
     "LoadUniqueMonSpEffect failed! - %s\n", "LoadField failed! - %s\n",   "LoadAreaInfo failed! - %s\n"};
 } // namespace
 
-RaCEnvDB::RaCEnvDB() : m_nCurFieldID(0)
+RaCEnvDB::RaCEnvDB()
+    : m_Tables(FILES, TABLE_COUNT, [this](int table, RaCTableReader &t, int32_t) { ReadRow(table, t); }),
+      m_nCurFieldID(0)
 {
 }
 
@@ -45,7 +47,7 @@ int RaCEnvDB::Init()
     {
         const int loaded = table == TABLE_EPISODE
                                ? LoadEpisode(archive, FILES[TABLE_EPISODE], FILES[TABLE_EPISODE_DETAIL])
-                               : Load(table, archive, FILES[table]);
+                               : m_Tables.Load(table, archive, FILES[table]);
         if (!loaded)
         {
             g_Log.PrintErrTag(__FILE__, __LINE__);
@@ -84,73 +86,66 @@ const char *RaCEnvDB::GetFileName(int table)
 
 int RaCEnvDB::LoadRows(int table, DecryptManager &data, const char *name)
 {
-    if (table < 0 || table >= TABLE_COUNT)
-        return 0;
-    RaCTableReader reader(data, name);
-    return reader.ReadRows([this, table](RaCTableReader &t, int32_t) { ReadRow(table, t); });
-}
-
-int RaCEnvDB::Load(int table, KoCIRD *archive, const char *name)
-{
-    return RaCTableReader::ReadFile(archive, name, [this, table](RaCTableReader &t, int32_t) { ReadRow(table, t); });
+    return m_Tables.LoadRows(table, data, name);
 }
 
 int RaCEnvDB::LoadEpisode(KoCIRD *archive, const char *episodeFile, const char *detailFile)
 {
     m_Details.clear();
-    const int loaded = Load(TABLE_EPISODE_DETAIL, archive, detailFile) && Load(TABLE_EPISODE, archive, episodeFile);
+    const int loaded =
+        m_Tables.Load(TABLE_EPISODE_DETAIL, archive, detailFile) && m_Tables.Load(TABLE_EPISODE, archive, episodeFile);
     m_Details.clear();
     return loaded;
 }
 
 int RaCEnvDB::LoadSchool(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_SCHOOL, archive, name);
+    return m_Tables.Load(TABLE_SCHOOL, archive, name);
 }
 
 int RaCEnvDB::LoadGradeUpCondition(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_GRADE_UP, archive, name);
+    return m_Tables.Load(TABLE_GRADE_UP, archive, name);
 }
 
 int RaCEnvDB::LoadLobby(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_LOBBY, archive, name);
+    return m_Tables.Load(TABLE_LOBBY, archive, name);
 }
 
 int RaCEnvDB::LoadGuideBoard(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_GUIDE_BOARD, archive, name);
+    return m_Tables.Load(TABLE_GUIDE_BOARD, archive, name);
 }
 
 int RaCEnvDB::LoadGoTarget(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_GO_TARGET, archive, name);
+    return m_Tables.Load(TABLE_GO_TARGET, archive, name);
 }
 
 int RaCEnvDB::LoadGoField(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_GO_FIELD, archive, name);
+    return m_Tables.Load(TABLE_GO_FIELD, archive, name);
 }
 
 int RaCEnvDB::LoadNoOptionField(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_NO_OPTION_FIELD, archive, name);
+    return m_Tables.Load(TABLE_NO_OPTION_FIELD, archive, name);
 }
 
 int RaCEnvDB::LoadUniqueMonSpEffect(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_UNIQUE_MON_SP_EFFECT, archive, name);
+    return m_Tables.Load(TABLE_UNIQUE_MON_SP_EFFECT, archive, name);
 }
 
 int RaCEnvDB::LoadField(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_FIELD, archive, name);
+    return m_Tables.Load(TABLE_FIELD, archive, name);
 }
 
 int RaCEnvDB::LoadAreaInfo(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_AREA_INFO, archive, name);
+    return m_Tables.Load(TABLE_AREA_INFO, archive, name);
 }
 
 void RaCEnvDB::ReadRow(int table, RaCTableReader &t)

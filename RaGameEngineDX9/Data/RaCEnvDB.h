@@ -7,6 +7,7 @@
 // through VaCSingleton<RaCEnvDB>. Main thread only.
 #pragma once
 
+#include "RaCTableSet.h"
 #include "RaItemRecords.h"
 #include "VaCSingleton.h"
 
@@ -188,7 +189,7 @@ class RaCEnvDB : public VaCSingleton<RaCEnvDB>
     int GetAreaInfoCount() const;
 
   private:
-    int Load(int table, KoCIRD *archive, const char *name);
+    RaCTableSet m_Tables;
     void ReadRow(int table, RaCTableReader &t);
 
     std::unordered_map<int32_t, RaEpisode> m_Episodes;

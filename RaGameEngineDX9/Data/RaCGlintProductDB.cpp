@@ -13,7 +13,10 @@ const char *const FILES[RaCGlintProductDB::TABLE_COUNT] = {"ITEM_CHARGED_TYPE.cl
                                                            "ITEM_GLINT_USEDAYICON.clt"};
 } // namespace
 
-RaCGlintProductDB::RaCGlintProductDB() = default;
+RaCGlintProductDB::RaCGlintProductDB()
+    : m_Tables(FILES, TABLE_COUNT, [this](int table, RaCTableReader &t, int32_t) { ReadRow(table, t); })
+{
+}
 
 RaCGlintProductDB::~RaCGlintProductDB() = default;
 
@@ -22,11 +25,7 @@ int RaCGlintProductDB::Init()
     KoCIRD *archive = GetIRD(CLT_ARCHIVE);
     if (!archive)
         return 0;
-    for (int table = 0; table < TABLE_COUNT; ++table)
-        if (!RaCTableReader::ReadFile(archive, FILES[table],
-                                      [this, table](RaCTableReader &t, int32_t) { ReadRow(table, t); }))
-            return 0;
-    return 1;
+    return m_Tables.LoadAll(archive, nullptr, __FILE__, __LINE__);
 }
 
 int RaCGlintProductDB::Reload()
@@ -43,10 +42,7 @@ const char *RaCGlintProductDB::GetFileName(int table)
 
 int RaCGlintProductDB::LoadRows(int table, DecryptManager &data, const char *name)
 {
-    if (table < 0 || table >= TABLE_COUNT)
-        return 0;
-    RaCTableReader reader(data, name);
-    return reader.ReadRows([this, table](RaCTableReader &t, int32_t) { ReadRow(table, t); });
+    return m_Tables.LoadRows(table, data, name);
 }
 
 void RaCGlintProductDB::ReadRow(int table, RaCTableReader &t)

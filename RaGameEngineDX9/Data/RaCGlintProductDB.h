@@ -4,6 +4,7 @@
 // global of the library, reached through VaCSingleton<RaCGlintProductDB>. Main thread only.
 #pragma once
 
+#include "RaCTableSet.h"
 #include "RaItemRecords.h"
 #include "VaCSingleton.h"
 
@@ -68,6 +69,7 @@ class RaCGlintProductDB : public VaCSingleton<RaCGlintProductDB>
     int GetPeriodNum() const;
 
   private:
+    RaCTableSet m_Tables;
     void ReadRow(int table, RaCTableReader &t);
 
     std::unordered_map<int32_t, RaGlintProduct> m_Products;

@@ -17,7 +17,10 @@ const char *const FAILS[RaCMonsterDB::TABLE_COUNT] = {
     "LoadMonFieldInfos failed! - %s\n"};
 } // namespace
 
-RaCMonsterDB::RaCMonsterDB() = default;
+RaCMonsterDB::RaCMonsterDB()
+    : m_Tables(FILES, TABLE_COUNT, [this](int table, RaCTableReader &t, int32_t) { ReadRow(table, t); })
+{
+}
 
 RaCMonsterDB::~RaCMonsterDB() = default;
 
@@ -26,14 +29,7 @@ int RaCMonsterDB::Init()
     KoCIRD *archive = GetIRD(CLT_ARCHIVE);
     if (!archive)
         return 0;
-    for (int table = 0; table < TABLE_COUNT; ++table)
-        if (!Load(table, archive, FILES[table]))
-        {
-            g_Log.PrintErrTag(__FILE__, __LINE__);
-            g_Log.Print(FAILS[table], FILES[table]);
-            return 0;
-        }
-    return 1;
+    return m_Tables.LoadAll(archive, FAILS, __FILE__, __LINE__);
 }
 
 int RaCMonsterDB::Reload()
@@ -52,35 +48,27 @@ const char *RaCMonsterDB::GetFileName(int table)
 
 int RaCMonsterDB::LoadRows(int table, DecryptManager &data, const char *name)
 {
-    if (table < 0 || table >= TABLE_COUNT)
-        return 0;
-    RaCTableReader reader(data, name);
-    return reader.ReadRows([this, table](RaCTableReader &t, int32_t) { ReadRow(table, t); });
-}
-
-int RaCMonsterDB::Load(int table, KoCIRD *archive, const char *name)
-{
-    return RaCTableReader::ReadFile(archive, name, [this, table](RaCTableReader &t, int32_t) { ReadRow(table, t); });
+    return m_Tables.LoadRows(table, data, name);
 }
 
 int RaCMonsterDB::LoadMonShellInfos(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_SHELLS, archive, name);
+    return m_Tables.Load(TABLE_SHELLS, archive, name);
 }
 
 int RaCMonsterDB::LoadMonClassInfos(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_CLASSES, archive, name);
+    return m_Tables.Load(TABLE_CLASSES, archive, name);
 }
 
 int RaCMonsterDB::LoadMonEpisodeInfos(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_EPISODES, archive, name);
+    return m_Tables.Load(TABLE_EPISODES, archive, name);
 }
 
 int RaCMonsterDB::LoadMonFieldInfos(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_FIELDS, archive, name);
+    return m_Tables.Load(TABLE_FIELDS, archive, name);
 }
 
 void RaCMonsterDB::ReadRow(int table, RaCTableReader &t)

@@ -5,6 +5,7 @@
 // through VaCSingleton<RaCMonsterDB>. Main thread only.
 #pragma once
 
+#include "RaCTableSet.h"
 #include "RaItemRecords.h"
 #include "VaCSingleton.h"
 
@@ -89,13 +90,13 @@ class RaCMonsterDB : public VaCSingleton<RaCMonsterDB>
     const RaMonFieldInfo *FindMonFieldInfo(int fieldID) const;
 
   private:
-    int Load(int table, KoCIRD *archive, const char *name);
     void ReadRow(int table, RaCTableReader &t);
 
     std::unordered_map<int32_t, RaMonShellInfo> m_Shells;
     std::unordered_map<int32_t, RaMonClassInfo> m_Classes;
     std::unordered_map<int32_t, RaMonEpisodeInfo> m_Episodes;
     std::unordered_map<int32_t, RaMonFieldInfo> m_Fields;
+    RaCTableSet m_Tables;
 };
 
 extern RaCMonsterDB g_RaCMonsterDB;

@@ -21,7 +21,10 @@ int32_t CutInKey(int32_t group, int32_t kind)
 }
 } // namespace
 
-RaCNpcDB::RaCNpcDB() = default;
+RaCNpcDB::RaCNpcDB()
+    : m_Tables(FILES, TABLE_COUNT, [this](int table, RaCTableReader &t, int32_t) { ReadRow(table, t); })
+{
+}
 
 RaCNpcDB::~RaCNpcDB() = default;
 
@@ -30,14 +33,7 @@ int RaCNpcDB::Init()
     KoCIRD *archive = GetIRD(CLT_ARCHIVE);
     if (!archive)
         return 0;
-    for (int table = 0; table < TABLE_COUNT; ++table)
-        if (!Load(table, archive, FILES[table]))
-        {
-            g_Log.PrintErrTag(__FILE__, __LINE__);
-            g_Log.Print(FAILS[table], FILES[table]);
-            return 0;
-        }
-    return 1;
+    return m_Tables.LoadAll(archive, FAILS, __FILE__, __LINE__);
 }
 
 int RaCNpcDB::Reload()
@@ -55,30 +51,22 @@ const char *RaCNpcDB::GetFileName(int table)
 
 int RaCNpcDB::LoadRows(int table, DecryptManager &data, const char *name)
 {
-    if (table < 0 || table >= TABLE_COUNT)
-        return 0;
-    RaCTableReader reader(data, name);
-    return reader.ReadRows([this, table](RaCTableReader &t, int32_t) { ReadRow(table, t); });
-}
-
-int RaCNpcDB::Load(int table, KoCIRD *archive, const char *name)
-{
-    return RaCTableReader::ReadFile(archive, name, [this, table](RaCTableReader &t, int32_t) { ReadRow(table, t); });
+    return m_Tables.LoadRows(table, data, name);
 }
 
 int RaCNpcDB::LoadNpcZoneProps(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_ZONE_PROPS, archive, name);
+    return m_Tables.Load(TABLE_ZONE_PROPS, archive, name);
 }
 
 int RaCNpcDB::LoadNpcShellProps(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_SHELL_PROPS, archive, name);
+    return m_Tables.Load(TABLE_SHELL_PROPS, archive, name);
 }
 
 int RaCNpcDB::LoadNpcCutInProps(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_CUT_INS, archive, name);
+    return m_Tables.Load(TABLE_CUT_INS, archive, name);
 }
 
 void RaCNpcDB::ReadRow(int table, RaCTableReader &t)

@@ -4,6 +4,7 @@
 // instance is a global of the library, reached through VaCSingleton<RaCNpcDB>. Main thread only.
 #pragma once
 
+#include "RaCTableSet.h"
 #include "RaItemRecords.h"
 #include "VaCSingleton.h"
 
@@ -69,7 +70,7 @@ class RaCNpcDB : public VaCSingleton<RaCNpcDB>
     const char *FindNpcCutIn(int group, int kind) const;
 
   private:
-    int Load(int table, KoCIRD *archive, const char *name);
+    RaCTableSet m_Tables;
     void ReadRow(int table, RaCTableReader &t);
 
     std::unordered_map<int32_t, RaNpcZoneProp> m_ZoneProps;

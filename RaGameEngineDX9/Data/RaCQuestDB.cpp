@@ -13,7 +13,10 @@ constexpr int CLT_ARCHIVE = 24;
 const char *const FILES[RaCQuestDB::TABLE_COUNT] = {"QUEST_EX.clt", "QUEST_REF_ITEM.clt", "QUEST_NPC.clt"};
 } // namespace
 
-RaCQuestDB::RaCQuestDB() = default;
+RaCQuestDB::RaCQuestDB()
+    : m_Tables(FILES, TABLE_COUNT, [this](int table, RaCTableReader &t, int32_t) { ReadRow(table, t); })
+{
+}
 
 RaCQuestDB::~RaCQuestDB() = default;
 
@@ -51,25 +54,17 @@ const char *RaCQuestDB::GetFileName(int table)
 
 int RaCQuestDB::LoadRows(int table, DecryptManager &data, const char *name)
 {
-    if (table < 0 || table >= TABLE_COUNT)
-        return 0;
-    RaCTableReader reader(data, name);
-    return reader.ReadRows([this, table](RaCTableReader &t, int32_t) { ReadRow(table, t); });
-}
-
-int RaCQuestDB::Load(int table, KoCIRD *archive, const char *name)
-{
-    return RaCTableReader::ReadFile(archive, name, [this, table](RaCTableReader &t, int32_t) { ReadRow(table, t); });
+    return m_Tables.LoadRows(table, data, name);
 }
 
 int RaCQuestDB::LoadQuestProps(KoCIRD *archive, const char *questFile, const char *itemFile)
 {
-    return Load(TABLE_QUESTS, archive, questFile) && Load(TABLE_REF_ITEMS, archive, itemFile);
+    return m_Tables.Load(TABLE_QUESTS, archive, questFile) && m_Tables.Load(TABLE_REF_ITEMS, archive, itemFile);
 }
 
 int RaCQuestDB::LoadQuestNpcs(KoCIRD *archive, const char *name)
 {
-    return Load(TABLE_NPCS, archive, name);
+    return m_Tables.Load(TABLE_NPCS, archive, name);
 }
 
 void RaCQuestDB::ReadRow(int table, RaCTableReader &t)

@@ -5,6 +5,7 @@
 // Main thread only.
 #pragma once
 
+#include "RaCTableSet.h"
 #include "RaItemRecords.h"
 #include "VaCSingleton.h"
 
@@ -84,7 +85,7 @@ class RaCQuestDB : public VaCSingleton<RaCQuestDB>
     int GetQuestTypeID(int index) const;
 
   private:
-    int Load(int table, KoCIRD *archive, const char *name);
+    RaCTableSet m_Tables;
     void ReadRow(int table, RaCTableReader &t);
 
     std::unordered_map<int32_t, RaQuest> m_Quests;

@@ -194,15 +194,8 @@ int RaCItemInventory::AppendBelonging(int itemType, int serialLo, int serialHi, 
         LogError(__FILE__, __LINE__, kBelongingUnknown, itemType);
         return 0;
     }
-    RaITEMINFO item;
-    item.itemSN = RaSerial(serialLo, serialHi);
-    item.itemCate = 2;
-    item.itemType = itemType;
-    item.count = 1;
-    if (slots)
-        memcpy(item.stoneSlot, slots, sizeof(item.stoneSlot));
     CreateIcon(2, itemType);
-    m_BelongingList.push_back(item);
+    m_BelongingList.push_back(RaItemList::Belonging(itemType, serialLo, serialHi, slots));
     RefreshEquipSlot();
     return 1;
 }
@@ -241,17 +234,12 @@ int RaCItemInventory::AppendStackableItem(ItemList &list, int kind, int itemType
 {
     if (itemType == 0 || count <= 0)
         return 0;
-    if (RaITEMINFO *held = FindItem2(list, kind, itemType))
+    if (RaITEMINFO *held = RaItemList::FindType(list, kind, itemType))
     {
         held->count = RaAddSaturated(held->count, count); // the server's counts may not wrap
         return 1;
     }
-    RaITEMINFO item;
-    item.itemSN = RaSerial(-1, -1);
-    item.itemCate = kind;
-    item.itemType = itemType;
-    item.count = count;
-    list.push_back(item);
+    list.push_back(RaItemList::Stackable(kind, itemType, count));
     CreateIcon(kind, itemType);
     return 1;
 }
@@ -456,11 +444,7 @@ int RaCItemInventory::SetMoney(int64_t amount)
         m_MoneyList.front().count = m_llMoney;
         return 1;
     }
-    RaITEMINFO money;
-    money.itemCate = 1;
-    money.itemType = 1;
-    money.count = m_llMoney;
-    m_MoneyList.push_back(money);
+    m_MoneyList.push_back(RaItemList::Money(m_llMoney));
     CreateIcon(1, 1);
     return 1;
 }
@@ -475,7 +459,7 @@ int64_t RaCItemInventory::GetMoney() const
 RaITEMINFO *RaCItemInventory::GetItemInfo(int kind, int index)
 {
     ItemList *list = kind == 1 ? &m_MoneyList : ListOf(kind);
-    return list ? GetItemInfo(*list, index) : nullptr;
+    return list ? RaItemList::At(*list, index) : nullptr;
 }
 
 int RaCItemInventory::GetItemNum(int kind) const
@@ -487,9 +471,9 @@ int RaCItemInventory::GetItemNum(int kind) const
 RaITEMINFO *RaCItemInventory::FindItem(int kind, int serialLo, int serialHi)
 {
     if (kind == 2)
-        return FindItem(m_BelongingList, serialLo, serialHi);
+        return RaItemList::FindSerial(m_BelongingList, serialLo, serialHi);
     if (kind == 105)
-        return FindItem(m_GlintItemList, serialLo, serialHi);
+        return RaItemList::FindSerial(m_GlintItemList, serialLo, serialHi);
     return nullptr;
 }
 
@@ -541,34 +525,10 @@ RaCItemInventory::ItemList *RaCItemInventory::GetGlintEqualUseValueList()
     return &m_GlintEqualUseValueList;
 }
 
-RaITEMINFO *RaCItemInventory::GetItemInfo(ItemList &list, int index)
-{
-    if (index < 0 || static_cast<size_t>(index) >= list.size())
-        return nullptr;
-    return &list[index];
-}
-
-RaITEMINFO *RaCItemInventory::FindItem(ItemList &list, int serialLo, int serialHi)
-{
-    const uint64_t serial = RaSerial(serialLo, serialHi);
-    for (RaITEMINFO &item : list)
-        if (item.itemSN == serial)
-            return &item;
-    return nullptr;
-}
-
 RaITEMINFO *RaCItemInventory::FindItem2(ItemList &list, int itemType, const int *slots)
 {
     for (RaITEMINFO &item : list)
         if (item.itemType == itemType && SameSlots(item, slots))
-            return &item;
-    return nullptr;
-}
-
-RaITEMINFO *RaCItemInventory::FindItem2(ItemList &list, int kind, int itemType)
-{
-    for (RaITEMINFO &item : list)
-        if (item.itemCate == kind && item.itemType == itemType)
             return &item;
     return nullptr;
 }

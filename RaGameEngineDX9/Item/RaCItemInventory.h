@@ -14,6 +14,7 @@
 #include "RaCItemIcons.h"
 #include "RaEQUIPITEMINFO.h"
 #include "RaITEMINFO.h"
+#include "RaItemList.h"
 
 #include <cstdint>
 #include <vector>
@@ -79,10 +80,7 @@ class RaCItemInventory
   protected:
     int AppendStackableItem(ItemList &list, int kind, int itemType, int64_t count);
     int DropStackableItem(ItemList &list, int kind, int itemType, int64_t count);
-    RaITEMINFO *GetItemInfo(ItemList &list, int index);
-    RaITEMINFO *FindItem(ItemList &list, int serialLo, int serialHi);
     RaITEMINFO *FindItem2(ItemList &list, int itemType, const int *slots);
-    RaITEMINFO *FindItem2(ItemList &list, int kind, int itemType);
     void StripItemNoRefresh(int bGlint, RaITEMINFO *item);
     void SetWeaponBlow(RAWEAPON_TYPE weaponType, int skill);
     void CleanWeaponBlow(RAWEAPON_TYPE weaponType);

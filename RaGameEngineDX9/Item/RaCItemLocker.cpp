@@ -5,8 +5,6 @@
 
 #include "KoLogger3.h"
 
-#include <cstring>
-
 namespace
 {
 // "이 아이템 테이블에 없다." and " 아이템이 테이블에 없다." in the system code page (949).
@@ -91,15 +89,8 @@ int RaCItemLocker::AppendBelonging(int itemType, int serialLo, int serialHi, con
         LogUnknown(__FILE__, __LINE__, kBelongingUnknown, itemType);
         return 0;
     }
-    RaITEMINFO item;
-    item.itemSN = RaSerial(serialLo, serialHi);
-    item.itemCate = 2;
-    item.itemType = itemType;
-    item.count = 1;
-    if (slots)
-        memcpy(item.stoneSlot, slots, sizeof(item.stoneSlot));
     m_Icons.Create(2, itemType);
-    m_BelongingList.push_back(item);
+    m_BelongingList.push_back(RaItemList::Belonging(itemType, serialLo, serialHi, slots));
     return 1;
 }
 
@@ -127,18 +118,13 @@ int RaCItemLocker::AppendStackableItem(ItemList &list, int kind, int itemType, i
 {
     if (itemType == 0 || count < 1)
         return 0;
-    if (RaITEMINFO *held = FindItem2(list, itemType))
+    if (RaITEMINFO *held = RaItemList::FindType(list, kind, itemType))
     {
         held->count = RaAddSaturated<int64_t>(held->count, count);
         return 1;
     }
-    RaITEMINFO item;
-    item.itemSN = RaSerial(-1, -1);
-    item.itemCate = kind;
-    item.itemType = itemType;
-    item.count = count;
     m_Icons.Create(kind, itemType);
-    list.push_back(item);
+    list.push_back(RaItemList::Stackable(kind, itemType, count));
     return 1;
 }
 
@@ -223,12 +209,8 @@ int RaCItemLocker::SetMoney(int amount)
         m_MoneyList.front().count = m_nMoney;
         return 1;
     }
-    RaITEMINFO money;
-    money.itemCate = 1;
-    money.itemType = 1;
-    money.count = m_nMoney;
     m_Icons.Create(1, 1);
-    m_MoneyList.push_back(money);
+    m_MoneyList.push_back(RaItemList::Money(m_nMoney));
     return 1;
 }
 
@@ -240,7 +222,7 @@ int RaCItemLocker::GetMoney() const
 RaITEMINFO *RaCItemLocker::GetItemInfo(int kind, int index)
 {
     ItemList *list = kind == 1 ? &m_MoneyList : ListOf(kind);
-    return list ? GetItemInfo(*list, index) : nullptr;
+    return list ? RaItemList::At(*list, index) : nullptr;
 }
 
 int RaCItemLocker::GetItemNum(int kind) const
@@ -251,37 +233,13 @@ int RaCItemLocker::GetItemNum(int kind) const
 
 RaITEMINFO *RaCItemLocker::FindItem(int kind, int serialLo, int serialHi)
 {
-    return kind == 2 ? FindItem(m_BelongingList, serialLo, serialHi) : nullptr;
+    return kind == 2 ? RaItemList::FindSerial(m_BelongingList, serialLo, serialHi) : nullptr;
 }
 
 RaITEMINFO *RaCItemLocker::FindItem2(int kind, int itemType)
 {
     ItemList *list = ListOf(kind);
-    return list ? FindItem2(*list, itemType) : nullptr;
-}
-
-RaITEMINFO *RaCItemLocker::GetItemInfo(ItemList &list, int index)
-{
-    if (index < 0 || static_cast<size_t>(index) >= list.size())
-        return nullptr;
-    return &list[index];
-}
-
-RaITEMINFO *RaCItemLocker::FindItem(ItemList &list, int serialLo, int serialHi)
-{
-    const uint64_t serial = RaSerial(serialLo, serialHi);
-    for (RaITEMINFO &item : list)
-        if (item.itemSN == serial)
-            return &item;
-    return nullptr;
-}
-
-RaITEMINFO *RaCItemLocker::FindItem2(ItemList &list, int itemType)
-{
-    for (RaITEMINFO &item : list)
-        if (item.itemType == itemType)
-            return &item;
-    return nullptr;
+    return list ? RaItemList::FindType(*list, kind, itemType) : nullptr;
 }
 
 RaCItemLocker::ItemList *RaCItemLocker::ListOf(int kind)

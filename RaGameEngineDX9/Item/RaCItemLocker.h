@@ -8,6 +8,7 @@
 
 #include "RaCItemIcons.h"
 #include "RaITEMINFO.h"
+#include "RaItemList.h"
 
 #include <cstdint>
 #include <vector>
@@ -50,9 +51,6 @@ class RaCItemLocker
   protected:
     int AppendStackableItem(ItemList &list, int kind, int itemType, int count);
     int DropStackableItem(ItemList &list, int kind, int itemType, int count);
-    RaITEMINFO *GetItemInfo(ItemList &list, int index);
-    RaITEMINFO *FindItem(ItemList &list, int serialLo, int serialHi);
-    RaITEMINFO *FindItem2(ItemList &list, int itemType);
 
   private:
     ItemList *ListOf(int kind);

@@ -90,6 +90,29 @@ template <class TBody> void MapTargets(RaCServer *pServer, TBody &body)
         MapTarget(pServer, *it);
 }
 
+// A skill effect's target, given as a kind and an id as a target record gives them.
+template <class TBody> void MapEffectTarget(RaCServer *pServer, TBody &body)
+{
+    SBMSG::TARGET_INFO target = {};
+    target.typeTarget = body.type;
+    target.idTarget = body.id;
+    MapTarget(pServer, target);
+    body.id = target.idTarget;
+}
+
+// Maps id and sends the code unless the id has no local one (-1).
+int MapAndSend(RaCServer *pServer, int map, int32_t &id, int code, RaCSvrEventBase *pMsg, int param = 0)
+{
+    Map(pServer, map, id);
+    return id == -1 ? 0 : Send(code, pMsg, param);
+}
+
+// Maps the character id of the message when it is of one of the classes Ts.
+template <class... Ts> void MapCharacterOf(RaCServer *pServer, RaCSvrEventBase *pMsg)
+{
+    ((pMsg->GetID() == Ts::MSG_ID ? Map(pServer, MAP_CHARACTER, Body<Ts>(pMsg).idChar) : void()), ...);
+}
+
 void MapByteTarget(RaCServer *pServer, uint8_t kind, int32_t &id)
 {
     if (kind == 1)
@@ -203,19 +226,15 @@ int RaCSvrEventHandler::OnMove(RaCSvrEventBase *pMsg)
         pId = &Body<RaCSvrEvent_MSG_GAME_MOVE_NTF>(pMsg).idChar;
     else if (pMsg->GetID() == RaCSvrEvent_MSG_GAME_MOVE_EX_NTF::MSG_ID)
         pId = &Body<RaCSvrEvent_MSG_GAME_MOVE_EX_NTF>(pMsg).id;
-    if (!pId)
-        return 0;
-    Map(ms_pServer, MAP_CHARACTER, *pId);
-    return *pId == -1 ? 0 : Send(CODE_OnMove, pMsg);
+    return pId ? MapAndSend(ms_pServer, MAP_CHARACTER, *pId, CODE_OnMove, pMsg) : 0;
 }
 
 int RaCSvrEventHandler::OnPosCorrect(RaCSvrEventBase *pMsg)
 {
     if (!ms_pServer)
         return 0;
-    int32_t &id = Body<RaCSvrEvent_MSG_GAME_POS_CORRECT_NTF>(pMsg).idChar;
-    Map(ms_pServer, MAP_CHARACTER, id);
-    return id == -1 ? 0 : Send(CODE_OnPosCorrect, pMsg);
+    return MapAndSend(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_POS_CORRECT_NTF>(pMsg).idChar,
+                      CODE_OnPosCorrect, pMsg);
 }
 
 int RaCSvrEventHandler::OnSkillActive(RaCSvrEventBase *pMsg)
@@ -260,9 +279,8 @@ int RaCSvrEventHandler::OnSkillPrepare(RaCSvrEventBase *pMsg)
     }
     if (pMsg->GetID() == RaCSvrEvent_MSG_GAME_MON_SKILL_PREPARE_NTF::MSG_ID)
     {
-        auto &body = Body<RaCSvrEvent_MSG_GAME_MON_SKILL_PREPARE_NTF>(pMsg);
-        Map(ms_pServer, MAP_MONSTER, body.idMonster);
-        return body.idMonster == -1 ? 0 : Send(CODE_OTHER_SKILL, pMsg, 32);
+        return MapAndSend(ms_pServer, MAP_MONSTER, Body<RaCSvrEvent_MSG_GAME_MON_SKILL_PREPARE_NTF>(pMsg).idMonster,
+                          CODE_OTHER_SKILL, pMsg, 32);
     }
     return 0;
 }
@@ -306,8 +324,8 @@ int RaCSvrEventHandler::OnTrade(RaCSvrEventBase *pMsg)
 
 int RaCSvrEventHandler::OnNpcDialog(RaCSvrEventBase *pMsg)
 {
-    if (ms_pServer && pMsg->GetID() == RaCSvrEvent_MSG_GAME_NPC_DIALOG_STATUS_ANS::MSG_ID)
-        Map(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_NPC_DIALOG_STATUS_ANS>(pMsg).idChar);
+    if (ms_pServer)
+        MapCharacterOf<RaCSvrEvent_MSG_GAME_NPC_DIALOG_STATUS_ANS>(ms_pServer, pMsg);
     return Send(CODE_OnNpcDialog, pMsg);
 }
 
@@ -315,9 +333,7 @@ int RaCSvrEventHandler::OnNpcMove(RaCSvrEventBase *pMsg)
 {
     if (!ms_pServer)
         return 0;
-    int32_t &id = Body<RaCSvrEvent_MSG_GAME_MOVE_NPC_NTF>(pMsg).idNpc;
-    Map(ms_pServer, MAP_NPC, id);
-    return id == -1 ? 0 : Send(CODE_OnNpcMove, pMsg);
+    return MapAndSend(ms_pServer, MAP_NPC, Body<RaCSvrEvent_MSG_GAME_MOVE_NPC_NTF>(pMsg).idNpc, CODE_OnNpcMove, pMsg);
 }
 
 int RaCSvrEventHandler::OnCharAppear(RaCSvrEventBase *pMsg)
@@ -342,17 +358,15 @@ int RaCSvrEventHandler::OnRevivalEpStart(RaCSvrEventBase *pMsg)
     if (body.idChar == OwnId(ms_pServer))
         g_Log.Print("Revival Ep : MapID %d, Pos(%d, %d)\n", body.idField, static_cast<int>(body.posX),
                     static_cast<int>(body.posY));
-    Map(ms_pServer, MAP_CHARACTER, body.idChar);
-    return body.idChar == -1 ? 0 : Send(CODE_OnRevivalEpStart, pMsg);
+    return MapAndSend(ms_pServer, MAP_CHARACTER, body.idChar, CODE_OnRevivalEpStart, pMsg);
 }
 
 int RaCSvrEventHandler::OnRevival119(RaCSvrEventBase *pMsg)
 {
     if (!ms_pServer)
         return 0;
-    int32_t &id = Body<RaCSvrEvent_MSG_GAME_REVIVAL_CHAR_119_ANS>(pMsg).idChar;
-    Map(ms_pServer, MAP_CHARACTER, id);
-    return id == -1 ? 0 : Send(CODE_OnRevival119, pMsg);
+    return MapAndSend(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_REVIVAL_CHAR_119_ANS>(pMsg).idChar,
+                      CODE_OnRevival119, pMsg);
 }
 
 int RaCSvrEventHandler::OnTriggerAction(RaCSvrEventBase *pMsg)
@@ -395,24 +409,6 @@ int RaCSvrEventHandler::OnTriggerAction(RaCSvrEventBase *pMsg)
         }
         break;
     }
-    case RaCSvrEvent_MSG_GAME_TAKEUP_OBJECT_ANS::MSG_ID:
-        Map(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_TAKEUP_OBJECT_ANS>(pMsg).idChar);
-        break;
-    case RaCSvrEvent_MSG_GAME_TAKEDOWN_OBJECT_ANS::MSG_ID:
-        Map(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_TAKEDOWN_OBJECT_ANS>(pMsg).idChar);
-        break;
-    case RaCSvrEvent_MSG_GAME_PUSH_OBJECT_ANS::MSG_ID:
-        Map(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_PUSH_OBJECT_ANS>(pMsg).idChar);
-        break;
-    case RaCSvrEvent_MSG_GAME_STOP_PUSH_OBJECT_NTF::MSG_ID:
-        Map(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_STOP_PUSH_OBJECT_NTF>(pMsg).idChar);
-        break;
-    case RaCSvrEvent_MSG_GAME_JUMPON_OBJECT_ANS::MSG_ID:
-        Map(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_JUMPON_OBJECT_ANS>(pMsg).idChar);
-        break;
-    case RaCSvrEvent_MSG_GAME_JUMPDOWN_OBJECT_ANS::MSG_ID:
-        Map(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_JUMPDOWN_OBJECT_ANS>(pMsg).idChar);
-        break;
     case RaCSvrEvent_MSG_GAME_DISPLAY_MINIMAP_ICON_NTF::MSG_ID:
     case RaCSvrEvent_MSG_GAME_CLEAR_MINIMAP_ICON_NTF::MSG_ID: {
         // Both bodies open with the icon's id and type.
@@ -429,6 +425,10 @@ int RaCSvrEventHandler::OnTriggerAction(RaCSvrEventBase *pMsg)
         break;
     }
     default:
+        MapCharacterOf<RaCSvrEvent_MSG_GAME_TAKEUP_OBJECT_ANS, RaCSvrEvent_MSG_GAME_TAKEDOWN_OBJECT_ANS,
+                       RaCSvrEvent_MSG_GAME_PUSH_OBJECT_ANS, RaCSvrEvent_MSG_GAME_STOP_PUSH_OBJECT_NTF,
+                       RaCSvrEvent_MSG_GAME_JUMPON_OBJECT_ANS, RaCSvrEvent_MSG_GAME_JUMPDOWN_OBJECT_ANS>(ms_pServer,
+                                                                                                         pMsg);
         break;
     }
     return Send(CODE_OnTriggerAction, pMsg);
@@ -535,8 +535,8 @@ int RaCSvrEventHandler::OnQuest(RaCSvrEventBase *pMsg)
 
 int RaCSvrEventHandler::OnGradeUp(RaCSvrEventBase *pMsg)
 {
-    if (ms_pServer && pMsg->GetID() == RaCSvrEvent_MSG_GAME_PROMOTE_READY_ANS::MSG_ID)
-        Map(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_PROMOTE_READY_ANS>(pMsg).idChar);
+    if (ms_pServer)
+        MapCharacterOf<RaCSvrEvent_MSG_GAME_PROMOTE_READY_ANS>(ms_pServer, pMsg);
     return Send(CODE_OnGradeUp, pMsg);
 }
 
@@ -546,24 +546,12 @@ int RaCSvrEventHandler::OnCharacterEffect(RaCSvrEventBase *pMsg)
     {
         switch (pMsg->GetID())
         {
-        case RaCSvrEvent_MSG_GAME_SKILL_EFFECT_START_NTF::MSG_ID: {
-            auto &body = Body<RaCSvrEvent_MSG_GAME_SKILL_EFFECT_START_NTF>(pMsg);
-            SBMSG::TARGET_INFO target = {};
-            target.typeTarget = body.type;
-            target.idTarget = body.id;
-            MapTarget(ms_pServer, target);
-            body.id = target.idTarget;
+        case RaCSvrEvent_MSG_GAME_SKILL_EFFECT_START_NTF::MSG_ID:
+            MapEffectTarget(ms_pServer, Body<RaCSvrEvent_MSG_GAME_SKILL_EFFECT_START_NTF>(pMsg));
             break;
-        }
-        case RaCSvrEvent_MSG_GAME_SKILL_EFFECT_STOP_NTF::MSG_ID: {
-            auto &body = Body<RaCSvrEvent_MSG_GAME_SKILL_EFFECT_STOP_NTF>(pMsg);
-            SBMSG::TARGET_INFO target = {};
-            target.typeTarget = body.type;
-            target.idTarget = body.id;
-            MapTarget(ms_pServer, target);
-            body.id = target.idTarget;
+        case RaCSvrEvent_MSG_GAME_SKILL_EFFECT_STOP_NTF::MSG_ID:
+            MapEffectTarget(ms_pServer, Body<RaCSvrEvent_MSG_GAME_SKILL_EFFECT_STOP_NTF>(pMsg));
             break;
-        }
         case RaCSvrEvent_MSG_GAME_EFFECT_ON_NTF::MSG_ID: {
             auto &body = Body<RaCSvrEvent_MSG_GAME_EFFECT_ON_NTF>(pMsg);
             MapByteTarget(ms_pServer, body.typeTarget, body.idTarget);
@@ -584,40 +572,18 @@ int RaCSvrEventHandler::OnCharacterEffect(RaCSvrEventBase *pMsg)
 int RaCSvrEventHandler::OnTitle(RaCSvrEventBase *pMsg)
 {
     if (ms_pServer)
-    {
-        if (pMsg->GetID() == RaCSvrEvent_MSG_GAME_EQUIP_TITLE_ANS::MSG_ID)
-            Map(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_EQUIP_TITLE_ANS>(pMsg).idChar);
-        else if (pMsg->GetID() == RaCSvrEvent_MSG_GAME_STRIP_TITLE_ANS::MSG_ID)
-            Map(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_STRIP_TITLE_ANS>(pMsg).idChar);
-    }
+        MapCharacterOf<RaCSvrEvent_MSG_GAME_EQUIP_TITLE_ANS, RaCSvrEvent_MSG_GAME_STRIP_TITLE_ANS>(ms_pServer, pMsg);
     return Send(CODE_OnTitle, pMsg);
 }
 
 int RaCSvrEventHandler::OnEnchantBeItem(RaCSvrEventBase *pMsg)
 {
     if (ms_pServer)
-    {
-        switch (pMsg->GetID())
-        {
-        case RaCSvrEvent_MSG_GAME_ENCHANT_BEITEM_UPGRADE_ANS::MSG_ID:
-            Map(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_ENCHANT_BEITEM_UPGRADE_ANS>(pMsg).idChar);
-            break;
-        case RaCSvrEvent_MSG_GAME_GLINT_ENCHANT_BEITEM_UPGRADE_ANS::MSG_ID:
-            Map(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_GLINT_ENCHANT_BEITEM_UPGRADE_ANS>(pMsg).idChar);
-            break;
-        case RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_ATTACH_STONE_ANS::MSG_ID:
-            Map(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_ATTACH_STONE_ANS>(pMsg).idChar);
-            break;
-        case RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_DETACH_STONE_ANS::MSG_ID:
-            Map(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_DETACH_STONE_ANS>(pMsg).idChar);
-            break;
-        case RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_BREAK_STONE_ANS::MSG_ID:
-            Map(ms_pServer, MAP_CHARACTER, Body<RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_BREAK_STONE_ANS>(pMsg).idChar);
-            break;
-        default:
-            break;
-        }
-    }
+        MapCharacterOf<RaCSvrEvent_MSG_GAME_ENCHANT_BEITEM_UPGRADE_ANS,
+                       RaCSvrEvent_MSG_GAME_GLINT_ENCHANT_BEITEM_UPGRADE_ANS,
+                       RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_ATTACH_STONE_ANS,
+                       RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_DETACH_STONE_ANS,
+                       RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_BREAK_STONE_ANS>(ms_pServer, pMsg);
     return Send(CODE_OnEnchantBeItem, pMsg);
 }
 

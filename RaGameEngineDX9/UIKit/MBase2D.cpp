@@ -7,24 +7,8 @@
 #include "MIResource.h"
 #include "MStream.h"
 
-#include <vector>
-
 namespace
 {
-void Unlink(MListEntry *entry)
-{
-    entry->prev->next = entry->next;
-    entry->next->prev = entry->prev;
-}
-
-void LinkBefore(MListEntry *entry, MListEntry *before)
-{
-    entry->next = before;
-    entry->prev = before->prev;
-    before->prev->next = entry;
-    before->prev = entry;
-}
-
 // Reads a fixed-size property; a chunk too short for it is refused before anything is read.
 int32_t ReadField(const MChunkHeader *header, MStream *stream, void *field, int32_t size)
 {
@@ -67,9 +51,7 @@ bool RButtonDblClkEvent(MIBase2D *child, const POINT *pt)
 }
 } // namespace
 
-MBase2D::MBase2D()
-    : m_dwStyle(0), m_Position{0, 0}, m_nControlID(0), m_Children{&m_Children, &m_Children, nullptr}, m_nCount(0),
-      m_pPageContext(nullptr), m_pParent(nullptr)
+MBase2D::MBase2D() : m_dwStyle(0), m_Position{0, 0}, m_nControlID(0), m_pPageContext(nullptr), m_pParent(nullptr)
 {
     m_dwStyle |= STYLE_VISIBLE; // Show(true), which needs no page context yet
 }
@@ -82,12 +64,7 @@ MBase2D::~MBase2D()
         m_pPageContext->Release();
     // Entries left over belong to a tree that was not taken apart; their children are not ours
     // to release any more.
-    while (m_Children.next != &m_Children)
-    {
-        MListEntry *entry = m_Children.next;
-        Unlink(entry);
-        delete entry;
-    }
+    m_Children.TakeAll();
 }
 
 int32_t MBase2D::AddRef()
@@ -210,7 +187,7 @@ int32_t MBase2D::WritePayload(MFileDescriptorStream *stream)
             return -1;
         total += part;
     }
-    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next)
+    for (MListEntry *p = m_Children.Begin(); p != m_Children.End(); p = p->next)
     {
         void *object = nullptr;
         if (!Child(p)->QueryInterface(&MIID_OBJECT, &object))
@@ -234,18 +211,11 @@ MIPageContext *MBase2D::GetPageContext()
 void MBase2D::DestroyChildren()
 {
     // The ring is taken out first, so nothing a child does while it goes can reach it.
-    std::vector<MListEntry *> entries;
-    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next)
-        entries.push_back(p);
-    m_Children.next = m_Children.prev = &m_Children;
-    m_nCount = 0;
-    for (MListEntry *entry : entries)
+    for (MIBase2D *child : m_Children.TakeAll())
     {
-        MIBase2D *child = Child(entry);
         child->SetParent(nullptr);
         child->Destroy();
         child->Release();
-        delete entry;
     }
 }
 
@@ -302,7 +272,7 @@ bool MBase2D::HasFocus()
 void MBase2D::FindChildByClass(MPOSITION *out, MPOSITION start, const MClassRecord *record)
 {
     *out = nullptr;
-    for (MPOSITION p = start ? start : m_Children.next; p && p != &m_Children; p = p->next)
+    for (MPOSITION p = start ? start : m_Children.Begin(); p && p != m_Children.End(); p = p->next)
     {
         if (MDynamicCast(Child(p), record))
         {
@@ -329,7 +299,7 @@ MPOSITION MBase2D::GetNullPos()
 
 void MBase2D::AddChild(MPOSITION *out, MIBase2D *child)
 {
-    InsertChild(out, &m_Children, child);
+    InsertChild(out, m_Children.End(), child);
 }
 
 void MBase2D::OnChildAdded(MIBase2D *)
@@ -356,7 +326,7 @@ bool MBase2D::DispatchMouse(const POINT *pt, ChildEvent childEvent, Handler hand
     // The handlers may change the tree, so this object keeps itself alive meanwhile.
     AddRef();
     bool taken = false;
-    for (MListEntry *p = m_Children.prev; p != &m_Children && !taken; p = p->prev)
+    for (MListEntry *p = m_Children.End()->prev; p != m_Children.End() && !taken; p = p->prev)
     {
         if (Child(p)->IsVisible() && childEvent(Child(p), &local))
             taken = true;
@@ -493,7 +463,7 @@ bool MBase2D::FindChildByName(const char *name, MIBase2D **out)
 {
     if (!name || !out)
         return false;
-    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next)
+    for (MListEntry *p = m_Children.Begin(); p != m_Children.End(); p = p->next)
     {
         MString childName;
         Child(p)->GetName(&childName);
@@ -509,7 +479,7 @@ bool MBase2D::FindChildByName(const char *name, MIBase2D **out)
 
 bool MBase2D::QueryChildByID(const MInterfaceID *iid, int32_t id, void **out)
 {
-    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next)
+    for (MListEntry *p = m_Children.Begin(); p != m_Children.End(); p = p->next)
     {
         if (Child(p)->GetControlID() == id && Child(p)->QueryInterface(iid, out))
             return true;
@@ -521,51 +491,41 @@ bool MBase2D::QueryChildByID(const MInterfaceID *iid, int32_t id, void **out)
 
 void MBase2D::Clear()
 {
-    std::vector<MListEntry *> entries;
-    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next)
-        entries.push_back(p);
-    m_Children.next = m_Children.prev = &m_Children;
-    m_nCount = 0;
-    for (MListEntry *entry : entries)
+    for (MIBase2D *child : m_Children.TakeAll())
     {
-        Child(entry)->SetParent(nullptr);
-        Child(entry)->Release();
-        delete entry;
+        child->SetParent(nullptr);
+        child->Release();
     }
 }
 
 int32_t MBase2D::GetCount()
 {
-    return m_nCount;
+    return m_Children.GetCount();
 }
 
 MPOSITION MBase2D::Begin()
 {
-    return m_Children.next;
+    return m_Children.Begin();
 }
 
 MPOSITION MBase2D::End()
 {
-    return &m_Children;
+    return m_Children.End();
 }
 
 bool MBase2D::Get(MPOSITION position, const MInterfaceID *id, void **out)
 {
-    if (!position || position == &m_Children)
-        return false;
-    return Child(position)->QueryInterface(id, out);
+    return m_Children.Get(position, id, out);
 }
 
 bool MBase2D::Next(MPOSITION &position)
 {
-    position = position->next;
-    return position != &m_Children;
+    return m_Children.Next(position);
 }
 
 bool MBase2D::Prev(MPOSITION &position)
 {
-    position = position->prev;
-    return position != &m_Children;
+    return m_Children.Prev(position);
 }
 
 MPOSITION MBase2D::Insert(MPOSITION position, MIUnknown *object)
@@ -588,12 +548,7 @@ MPOSITION MBase2D::Remove(MPOSITION position)
 
 MPOSITION MBase2D::Find(MIUnknown *object)
 {
-    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next)
-    {
-        if (static_cast<MIUnknown *>(Child(p)) == object)
-            return p;
-    }
-    return nullptr;
+    return m_Children.FindIf([object](MIBase2D *child) { return static_cast<MIUnknown *>(child) == object; });
 }
 
 bool MBase2D::Destroy()
@@ -648,7 +603,7 @@ bool MBase2D::Clone(MINode **out)
     copy->SetName(m_Name);
     copy->SetControlID(m_nControlID);
     copy->Clear();
-    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next)
+    for (MListEntry *p = m_Children.Begin(); p != m_Children.End(); p = p->next)
     {
         MINode *childCopy = nullptr;
         if (!Child(p)->Clone(&childCopy))
@@ -671,35 +626,7 @@ void MBase2D::Reorder(MIUnknown *member, int32_t kind)
     MPOSITION entry = Find(member);
     if (!entry)
         return;
-    switch (kind)
-    {
-    case 0:
-        Unlink(entry);
-        LinkBefore(entry, m_Children.next);
-        break;
-    case 1:
-        Unlink(entry);
-        LinkBefore(entry, &m_Children);
-        break;
-    case 2:
-        if (entry->next != &m_Children)
-        {
-            MListEntry *after = entry->next->next;
-            Unlink(entry);
-            LinkBefore(entry, after);
-        }
-        break;
-    case 3:
-        if (entry->prev != &m_Children)
-        {
-            MListEntry *before = entry->prev;
-            Unlink(entry);
-            LinkBefore(entry, before);
-        }
-        break;
-    default:
-        break;
-    }
+    m_Children.Move(entry, kind);
     MIBase2D *child = Child(entry);
     child->AddRef();
     if (m_pPageContext)
@@ -730,17 +657,17 @@ void MBase2D::SetControlID(int32_t id)
 
 void MBase2D::Bind(MIResources *resources)
 {
-    ForEachChild([resources](MIBase2D *child) { child->Bind(resources); });
+    m_Children.ForEach([resources](MIBase2D *child) { child->Bind(resources); });
 }
 
 void MBase2D::ReplaceResource(MIResource *previous, MIResource *replacement)
 {
-    ForEachChild([previous, replacement](MIBase2D *child) { child->ReplaceResource(previous, replacement); });
+    m_Children.ForEach([previous, replacement](MIBase2D *child) { child->ReplaceResource(previous, replacement); });
 }
 
 bool MBase2D::UsesResource(MIResource *resource)
 {
-    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next)
+    for (MListEntry *p = m_Children.Begin(); p != m_Children.End(); p = p->next)
     {
         if (Child(p)->UsesResource(resource))
             return true;
@@ -754,17 +681,17 @@ void MBase2D::OnLoaded(MINode *)
 
 void MBase2D::ResetResources()
 {
-    ForEachChild([](MIBase2D *child) { child->ResetResources(); });
+    m_Children.ForEach([](MIBase2D *child) { child->ResetResources(); });
 }
 
 void MBase2D::BroadcastValue(int32_t value)
 {
-    ForEachChild([value](MIBase2D *child) { child->BroadcastValue(value); });
+    m_Children.ForEach([value](MIBase2D *child) { child->BroadcastValue(value); });
 }
 
 void MBase2D::Tick(float elapsed)
 {
-    ForEachChild([elapsed](MIBase2D *child) { child->Tick(elapsed); });
+    m_Children.ForEach([elapsed](MIBase2D *child) { child->Tick(elapsed); });
 }
 
 bool MBase2D::IsVisible()
@@ -786,7 +713,7 @@ void MBase2D::Show(bool show)
 void MBase2D::Enable(bool enable)
 {
     SetStyle(STYLE_DISABLED, !enable);
-    ForEachChild([enable](MIBase2D *child) { child->Enable(enable); });
+    m_Children.ForEach([enable](MIBase2D *child) { child->Enable(enable); });
 }
 
 bool MBase2D::IsEnabled()
@@ -821,22 +748,22 @@ bool MBase2D::TestStyle(uint32_t mask)
 
 void MBase2D::GetBegin(MPOSITION *out)
 {
-    *out = m_Children.next;
+    *out = m_Children.Begin();
 }
 
 void MBase2D::GetBeginConst(MPOSITION *out)
 {
-    *out = m_Children.next;
+    *out = m_Children.Begin();
 }
 
 void MBase2D::GetEnd(MPOSITION *out)
 {
-    *out = &m_Children;
+    *out = m_Children.End();
 }
 
 void MBase2D::GetEndConst(MPOSITION *out)
 {
-    *out = &m_Children;
+    *out = m_Children.End();
 }
 
 void MBase2D::SetPageContext(MIPageContext *context)
@@ -847,7 +774,7 @@ void MBase2D::SetPageContext(MIPageContext *context)
     m_pPageContext = context;
     if (old)
         old->Release();
-    ForEachChild([context](MIBase2D *child) { child->SetPageContext(context); });
+    m_Children.ForEach([context](MIBase2D *child) { child->SetPageContext(context); });
 }
 
 void MBase2D::SetParent(MIBase2D *parent)
@@ -871,9 +798,7 @@ void MBase2D::InsertChild(MPOSITION *out, MPOSITION before, MIBase2D *child)
         return;
     child->SetParent(Self());
     child->SetPageContext(m_pPageContext);
-    auto *entry = new MListEntry{nullptr, nullptr, child};
-    LinkBefore(entry, before);
-    ++m_nCount;
+    MPOSITION entry = m_Children.Link(before, child);
     child->AddRef();
     OnChildAdded(child);
     if (m_pPageContext)
@@ -886,13 +811,10 @@ void MBase2D::EraseChild(MPOSITION *next, MPOSITION position)
 {
     if (next)
         *next = nullptr;
-    if (!position || position == &m_Children)
+    if (!position || position == m_Children.End())
         return;
-    MIBase2D *child = Child(position);
     MListEntry *after = position->next;
-    Unlink(position);
-    delete position;
-    --m_nCount;
+    MIBase2D *child = m_Children.Take(position);
     child->SetParent(nullptr);
     child->Release();
     if (next)
@@ -907,7 +829,7 @@ void MBase2D::FindChild(MPOSITION *out, MIBase2D *child)
 void MBase2D::Draw(MRenderer *renderer, const POINT *offset)
 {
     POINT origin = {CoordAdd(m_Position.x, offset ? offset->x : 0), CoordAdd(m_Position.y, offset ? offset->y : 0)};
-    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next)
+    for (MListEntry *p = m_Children.Begin(); p != m_Children.End(); p = p->next)
     {
         if (Child(p)->IsVisible())
             Child(p)->Draw(renderer, &origin);
@@ -917,7 +839,7 @@ void MBase2D::Draw(MRenderer *renderer, const POINT *offset)
 void MBase2D::ChildFromPoint(MPOSITION *out, const POINT *pt)
 {
     *out = nullptr;
-    for (MListEntry *p = m_Children.prev; p != &m_Children; p = p->prev)
+    for (MListEntry *p = m_Children.End()->prev; p != m_Children.End(); p = p->prev)
     {
         if (Child(p)->IsVisible() && Child(p)->HitTest(pt))
         {
@@ -1125,7 +1047,7 @@ bool MBase2D::MouseMove(const POINT *pt, int32_t buttons)
     AddRef();
     bool hit = HitTest(pt);
     bool taken = false;
-    for (MListEntry *p = m_Children.prev; p != &m_Children && !taken; p = p->prev)
+    for (MListEntry *p = m_Children.End()->prev; p != m_Children.End() && !taken; p = p->prev)
     {
         MIBase2D *child = Child(p);
         if (!child->IsVisible())

@@ -9,9 +9,8 @@
 
 #include "MIBase2D.h"
 #include "MObject.h"
+#include "MRefList.h"
 #include "MString.h"
-
-#include <vector>
 
 class MIPageContext;
 
@@ -191,30 +190,12 @@ class MBase2D : public MObject, public MIBase2D, public MINotifySink, public MII
     // Reads a fixed-size property chunk; one too short for the field is refused (logged) with -1
     // before anything is read.
     static int32_t ReadProperty(const MChunkHeader *header, MStream *stream, void *field, int32_t size);
-    // Calls action on every child, in order; a child may leave the list meanwhile.
-    template <typename Action> void ForEachChild(Action action);
 
     MString m_Name;
     uint32_t m_dwStyle;
     POINT m_Position;
     int32_t m_nControlID;
-    MListEntry m_Children;
-    int32_t m_nCount;
+    MRefList<MIBase2D> m_Children;
     MIPageContext *m_pPageContext;
     MINode *m_pParent;
 };
-
-template <typename Action> inline void MBase2D::ForEachChild(Action action)
-{
-    std::vector<MIBase2D *> children;
-    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next)
-    {
-        children.push_back(Child(p));
-        Child(p)->AddRef();
-    }
-    for (MIBase2D *child : children)
-    {
-        action(child);
-        child->Release();
-    }
-}

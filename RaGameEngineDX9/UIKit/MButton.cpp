@@ -140,7 +140,7 @@ int32_t MButton::StateChildren() const
 
 void MButton::EraseChild(MPOSITION *next, MPOSITION position)
 {
-    if (m_nCount <= StateChildren())
+    if (m_Children.GetCount() <= StateChildren())
     {
         if (next)
             *next = nullptr;
@@ -153,7 +153,7 @@ MIBase2D *MButton::ChildAt(int32_t index)
 {
     if (index < 0)
         return nullptr;
-    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next, --index)
+    for (MListEntry *p = m_Children.Begin(); p != m_Children.End(); p = p->next, --index)
         if (index == 0)
             return Child(p);
     return nullptr;
@@ -173,7 +173,7 @@ void MButton::Enable(bool enable)
 
 void MButton::Draw(MRenderer *renderer, const POINT *offset)
 {
-    if (m_nCount == 0)
+    if (m_Children.GetCount() == 0)
         return;
     if (m_nState == STATE_PLAIN)
     {
@@ -222,7 +222,7 @@ void MButton::GetRect(RECT *out)
 void MButton::SetRect(const RECT *rect)
 {
     MControl::SetRect(rect);
-    ForEachChild([rect](MIBase2D *child) {
+    m_Children.ForEach([rect](MIBase2D *child) {
         if (MDynamicCast(child, &MControl::s_Class))
             child->SetRect(rect);
     });

@@ -39,7 +39,7 @@ int32_t MComboBox::Read(MStream *stream, int32_t size)
 
 MIBase2D *MComboBox::Popup()
 {
-    return m_Children.next != &m_Children ? Child(m_Children.next) : nullptr;
+    return m_Children.Begin() != m_Children.End() ? Child(m_Children.Begin()) : nullptr;
 }
 
 void MComboBox::Draw(MRenderer *renderer, const POINT *offset)
@@ -52,9 +52,9 @@ void MComboBox::GetRect(RECT *out)
     if (!out)
         return;
     *out = {0, 0, 0, 0};
-    if (m_Children.next == &m_Children)
+    if (m_Children.Begin() == m_Children.End())
         return;
-    for (MListEntry *p = m_Children.next->next; p != &m_Children; p = p->next)
+    for (MListEntry *p = m_Children.Begin()->next; p != m_Children.End(); p = p->next)
     {
         if (Child(p)->IsVisible())
         {
@@ -93,7 +93,7 @@ bool MComboBox::OnNotify(MIBase2D *sender, uint32_t code)
     MString item;
     sender->GetName(&item);
     int32_t index = 0;
-    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next, ++index)
+    for (MListEntry *p = m_Children.Begin(); p != m_Children.End(); p = p->next, ++index)
     {
         if (index == 0)
             continue;

@@ -116,5 +116,5 @@ void MControl::ApplyToMatching(int32_t action, const void *value, int32_t matchK
             break;
         }
     }
-    ForEachChild([=](MIBase2D *child) { child->ApplyToMatching(action, value, matchKind, match); });
+    m_Children.ForEach([=](MIBase2D *child) { child->ApplyToMatching(action, value, matchKind, match); });
 }

@@ -760,7 +760,7 @@ void MEditBox::SetCaret(int32_t offset)
 
 MIScrollBar *MEditBox::FindScrollBar()
 {
-    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next)
+    for (MListEntry *p = m_Children.Begin(); p != m_Children.End(); p = p->next)
     {
         void *bar = nullptr;
         if (Child(p)->TestStyle(0x10000) && Child(p)->QueryInterface(&MIID_SCROLLBAR, &bar))

@@ -4,9 +4,7 @@
 #include "MFileStream.h"
 #include "Platform/Base/MbString.h"
 
-#include <vector>
-
-MFileKindList::MFileKindList() : m_Head{&m_Head, &m_Head, nullptr}, m_nCount(0)
+MFileKindList::MFileKindList()
 {
 }
 
@@ -36,98 +34,26 @@ bool MFileKindList::QueryInterface(const MInterfaceID *id, void **out)
 
 void MFileKindList::Clear()
 {
-    std::vector<MListEntry *> entries;
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        entries.push_back(p);
-    m_Head.next = m_Head.prev = &m_Head;
-    m_nCount = 0;
-    for (MListEntry *entry : entries)
-    {
-        Member(entry)->Release();
-        delete entry;
-    }
-}
-
-int32_t MFileKindList::GetCount()
-{
-    return m_nCount;
-}
-
-MPOSITION MFileKindList::Begin()
-{
-    return m_Head.next;
-}
-
-MPOSITION MFileKindList::End()
-{
-    return &m_Head;
-}
-
-bool MFileKindList::Get(MPOSITION position, const MInterfaceID *id, void **out)
-{
-    if (!position || position == &m_Head)
-        return false;
-    return Member(position)->QueryInterface(id, out);
-}
-
-bool MFileKindList::Next(MPOSITION &position)
-{
-    position = position->next;
-    return position != &m_Head;
-}
-
-bool MFileKindList::Prev(MPOSITION &position)
-{
-    position = position->prev;
-    return position != &m_Head;
+    m_List.ReleaseAll();
 }
 
 MPOSITION MFileKindList::Insert(MPOSITION position, MIUnknown *object)
 {
-    void *found = nullptr;
-    if (!object || !object->QueryInterface(&MIID_FILE_KIND_HANDLER, &found))
-        return nullptr;
-    if (!position)
-        position = &m_Head;
-    auto *entry = new MListEntry{position->prev, position, found}; // holds the reference the query added
-    position->prev->next = entry;
-    position->prev = entry;
-    ++m_nCount;
-    return entry;
-}
-
-MPOSITION MFileKindList::Remove(MPOSITION position)
-{
-    if (!position || position == &m_Head)
-        return &m_Head;
-    MPOSITION next = position->next;
-    position->prev->next = position->next;
-    position->next->prev = position->prev;
-    --m_nCount;
-    Member(position)->Release();
-    delete position;
-    return next;
+    return m_List.Insert(position, object, &MIID_FILE_KIND_HANDLER);
 }
 
 MPOSITION MFileKindList::Find(MIUnknown *object)
 {
-    void *found = nullptr;
-    if (!object || !object->QueryInterface(&MIID_FILE_KIND_HANDLER, &found))
-        return nullptr;
-    static_cast<MIFileKindHandler *>(found)->Release();
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        if (p->item == found)
-            return p;
-    return nullptr;
+    return m_List.Find(object, &MIID_FILE_KIND_HANDLER);
 }
 
 MIFileKindHandler *MFileKindList::FindHandler(const char *kind)
 {
     if (!kind)
         return nullptr;
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+    for (MPOSITION p = m_List.Begin(); p != m_List.End(); p = p->next)
     {
-        MIFileKindHandler *handler = Member(p);
+        MIFileKindHandler *handler = m_List.At(p);
         for (int32_t i = 0; i < handler->GetKindCount(); ++i)
         {
             const char *name = handler->GetKindName(i);
@@ -156,9 +82,4 @@ bool MFileKindList::LoadFile(const char *kind, const char *path, MIUnknown *obje
         return false;
     }
     return handler->Load(path, object, &file, file.GetSize(), out, services);
-}
-
-MIFileKindHandler *MFileKindList::Member(MPOSITION position)
-{
-    return static_cast<MIFileKindHandler *>(position->item);
 }

@@ -4,8 +4,9 @@
 
 #include "MIFileKindHandler.h"
 #include "MINode.h"
+#include "MRefListOf.h"
 
-class MFileKindList : public MUnknown, public MIList
+class MFileKindList : public MUnknown, public MRefListOf<MIList, MIFileKindHandler>
 {
   public:
     MFileKindList();
@@ -16,25 +17,12 @@ class MFileKindList : public MUnknown, public MIList
     bool QueryInterface(const MInterfaceID *id, void **out) override;
 
     void Clear() override;
-    int32_t GetCount() override;
-    MPOSITION Begin() override;
-    MPOSITION End() override;
-    bool Get(MPOSITION position, const MInterfaceID *id, void **out) override;
-    bool Next(MPOSITION &position) override;
-    bool Prev(MPOSITION &position) override;
     // Only objects answering MIID_FILE_KIND_HANDLER go in.
     MPOSITION Insert(MPOSITION position, MIUnknown *object) override;
-    MPOSITION Remove(MPOSITION position) override;
     MPOSITION Find(MIUnknown *object) override;
 
     // The first handler with the kind among its names (borrowed), or null.
     MIFileKindHandler *FindHandler(const char *kind);
     // Opens path for reading and lets the kind's handler read the whole file into object.
     bool LoadFile(const char *kind, const char *path, MIUnknown *object, void **out, MIUnknown *services);
-
-  private:
-    static MIFileKindHandler *Member(MPOSITION position);
-
-    MListEntry m_Head;
-    int32_t m_nCount;
 };

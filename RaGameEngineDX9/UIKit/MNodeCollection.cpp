@@ -32,33 +32,19 @@ MObject *CreateNodeCollection()
 {
     return new MNodeCollection;
 }
-
-void Unlink(MListEntry *entry)
-{
-    entry->prev->next = entry->next;
-    entry->next->prev = entry->prev;
-}
-
-void LinkBefore(MListEntry *entry, MListEntry *before)
-{
-    entry->next = before;
-    entry->prev = before->prev;
-    before->prev->next = entry;
-    before->prev = entry;
-}
 } // namespace
 
 MClassRecord MNodeCollection::s_Class("MNodeCollection", &MObject::s_Class, CreateNodeCollection, 0x01000200,
                                       MClassRecord::REGISTER_LATER);
 
-MNodeCollection::MNodeCollection() : m_Head{&m_Head, &m_Head, nullptr}, m_nCount(0), m_Name("NodeCollection")
+MNodeCollection::MNodeCollection() : m_Name("NodeCollection")
 {
 }
 
 MNodeCollection::~MNodeCollection()
 {
-    while (m_Head.next != &m_Head)
-        Remove(m_Head.next);
+    while (m_List.Begin() != m_List.End())
+        m_List.Erase(m_List.Begin());
 }
 
 int32_t MNodeCollection::AddRef()
@@ -85,112 +71,28 @@ const MClassRecord *MNodeCollection::GetRuntimeClass() const
     return &s_Class;
 }
 
-MINode *MNodeCollection::Member(MPOSITION position)
-{
-    return static_cast<MINode *>(position->item);
-}
-
-template <typename Action> void MNodeCollection::ForEach(Action action)
-{
-    std::vector<MINode *> members;
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-    {
-        members.push_back(Member(p));
-        Member(p)->AddRef();
-    }
-    for (MINode *member : members)
-    {
-        action(member);
-        member->Release();
-    }
-}
-
 void MNodeCollection::Clear()
 {
     // The ring is taken out first, so a member's Destroy cannot reach it.
-    std::vector<MListEntry *> entries;
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        entries.push_back(p);
-    m_Head.next = m_Head.prev = &m_Head;
-    m_nCount = 0;
-    for (MListEntry *entry : entries)
+    for (MINode *member : m_List.TakeAll())
     {
-        MINode *member = Member(entry);
         member->SetParentRaw(nullptr);
         member->Destroy();
         member->Release();
-        delete entry;
     }
-}
-
-int32_t MNodeCollection::GetCount()
-{
-    return m_nCount;
-}
-
-MPOSITION MNodeCollection::Begin()
-{
-    return m_Head.next;
-}
-
-MPOSITION MNodeCollection::End()
-{
-    return &m_Head;
-}
-
-bool MNodeCollection::Get(MPOSITION position, const MInterfaceID *id, void **out)
-{
-    if (!position || position == &m_Head)
-        return false;
-    return Member(position)->QueryInterface(id, out);
-}
-
-bool MNodeCollection::Next(MPOSITION &position)
-{
-    position = position->next;
-    return position != &m_Head;
-}
-
-bool MNodeCollection::Prev(MPOSITION &position)
-{
-    position = position->prev;
-    return position != &m_Head;
 }
 
 MPOSITION MNodeCollection::Insert(MPOSITION position, MIUnknown *object)
 {
-    void *found = nullptr;
-    if (!object || !object->QueryInterface(&MIID_NODE, &found))
-        return nullptr;
-    auto *entry = new MListEntry{nullptr, nullptr, found}; // holds the reference QueryInterface added
-    LinkBefore(entry, position ? position : &m_Head);
-    ++m_nCount;
-    static_cast<MINode *>(found)->SetParentRaw(this);
+    MPOSITION entry = m_List.Insert(position, object, &MIID_NODE);
+    if (entry)
+        MRefList<MINode>::At(entry)->SetParentRaw(this);
     return entry;
-}
-
-MPOSITION MNodeCollection::Remove(MPOSITION position)
-{
-    if (!position || position == &m_Head)
-        return &m_Head;
-    MPOSITION next = position->next;
-    Unlink(position);
-    --m_nCount;
-    Member(position)->Release();
-    delete position;
-    return next;
 }
 
 MPOSITION MNodeCollection::Find(MIUnknown *object)
 {
-    void *found = nullptr;
-    if (!object || !object->QueryInterface(&MIID_NODE, &found))
-        return nullptr;
-    static_cast<MINode *>(found)->Release();
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        if (p->item == found)
-            return p;
-    return nullptr;
+    return m_List.Find(object, &MIID_NODE);
 }
 
 bool MNodeCollection::Destroy()
@@ -220,38 +122,11 @@ void MNodeCollection::Reorder(MIUnknown *member, int32_t kind)
         return;
     static_cast<MINode *>(found)->Release();
     std::vector<MListEntry *> matches;
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+    for (MPOSITION p = m_List.Begin(); p != m_List.End(); p = p->next)
         if (p->item == found)
             matches.push_back(p);
     for (MListEntry *entry : matches)
-    {
-        MListEntry *before;
-        switch (kind)
-        {
-        case 0:
-            before = m_Head.next;
-            break;
-        case 1:
-            before = &m_Head;
-            break;
-        case 2:
-            if (entry->next == &m_Head)
-                continue;
-            before = entry->next->next;
-            break;
-        case 3:
-            if (entry->prev == &m_Head)
-                continue;
-            before = entry->prev;
-            break;
-        default:
-            continue;
-        }
-        if (before == entry)
-            continue;
-        Unlink(entry);
-        LinkBefore(entry, before);
-    }
+        m_List.Move(entry, kind);
 }
 
 void MNodeCollection::GetName(MString *out)
@@ -275,25 +150,22 @@ void MNodeCollection::SetControlID(int32_t)
 
 void MNodeCollection::Bind(MIResources *resources)
 {
-    ForEach([resources](MINode *member) { member->Bind(resources); });
+    m_List.ForEach([resources](MINode *member) { member->Bind(resources); });
 }
 
 void MNodeCollection::ReplaceResource(MIResource *previous, MIResource *replacement)
 {
-    ForEach([=](MINode *member) { member->ReplaceResource(previous, replacement); });
+    m_List.ForEach([=](MINode *member) { member->ReplaceResource(previous, replacement); });
 }
 
 bool MNodeCollection::UsesResource(MIResource *resource)
 {
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        if (Member(p)->UsesResource(resource))
-            return true;
-    return false;
+    return m_List.FindIf([resource](MINode *member) { return member->UsesResource(resource); }) != nullptr;
 }
 
 void MNodeCollection::OnLoaded(MINode *nodes)
 {
-    ForEach([nodes](MINode *member) { member->OnLoaded(nodes); });
+    m_List.ForEach([nodes](MINode *member) { member->OnLoaded(nodes); });
 }
 
 void MNodeCollection::ResetResources()
@@ -302,12 +174,12 @@ void MNodeCollection::ResetResources()
 
 void MNodeCollection::BroadcastValue(int32_t value)
 {
-    ForEach([value](MINode *member) { member->BroadcastValue(value); });
+    m_List.ForEach([value](MINode *member) { member->BroadcastValue(value); });
 }
 
 void MNodeCollection::Tick(float elapsed)
 {
-    ForEach([elapsed](MINode *member) { member->Tick(elapsed); });
+    m_List.ForEach([elapsed](MINode *member) { member->Tick(elapsed); });
 }
 
 bool MNodeCollection::IsVisible()

@@ -6,8 +6,9 @@
 
 #include "MINode.h"
 #include "MObject.h"
+#include "MRefListOf.h"
 
-class MNodeCollection : public MObject, public MINode
+class MNodeCollection : public MObject, public MRefListOf<MINode, MINode>
 {
   public:
     static MClassRecord s_Class;
@@ -22,14 +23,7 @@ class MNodeCollection : public MObject, public MINode
     using MObject::OnLoaded; // the reader's hook, beside the node's OnLoaded(nodes)
 
     void Clear() override;
-    int32_t GetCount() override;
-    MPOSITION Begin() override;
-    MPOSITION End() override;
-    bool Get(MPOSITION position, const MInterfaceID *id, void **out) override;
-    bool Next(MPOSITION &position) override;
-    bool Prev(MPOSITION &position) override;
     MPOSITION Insert(MPOSITION position, MIUnknown *object) override;
-    MPOSITION Remove(MPOSITION position) override;
     MPOSITION Find(MIUnknown *object) override;
     bool Destroy() override;
     MINode *GetParentRaw() override;
@@ -57,12 +51,6 @@ class MNodeCollection : public MObject, public MINode
     bool TestStyle(uint32_t mask) override;
 
   private:
-    static MINode *Member(MPOSITION position);
-    // Calls action on every member, in order; a member may leave the list meanwhile.
-    template <typename Action> void ForEach(Action action);
-
-    MListEntry m_Head;
-    int32_t m_nCount;
     MString m_Name;
 };
 

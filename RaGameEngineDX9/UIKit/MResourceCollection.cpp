@@ -4,8 +4,6 @@
 #include "MNodeCollection.h"
 #include "Platform/Base/MbString.h"
 
-#include <vector>
-
 namespace
 {
 MObject *CreateResourceCollection()
@@ -36,8 +34,7 @@ uint32_t MGetClassID(MIUnknown *object)
     return classId;
 }
 
-MResourceCollection::MResourceCollection()
-    : m_Head{&m_Head, &m_Head, nullptr}, m_nCount(0), m_pNodes(new MNodeCollection)
+MResourceCollection::MResourceCollection() : m_pNodes(new MNodeCollection)
 {
     m_Name = "Resources";
 }
@@ -89,10 +86,10 @@ int32_t MResourceCollection::WritePayload(MFileDescriptorStream *stream)
     int32_t total = MResource::WritePayload(stream);
     if (total < 0)
         return -1;
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
+    for (MPOSITION p = m_List.Begin(); p != m_List.End(); p = p->next)
     {
         void *found = nullptr;
-        if (!Member(p)->QueryInterface(&MIID_OBJECT, &found))
+        if (!m_List.At(p)->QueryInterface(&MIID_OBJECT, &found))
             continue;
         auto *member = static_cast<MIObject *>(found);
         int32_t written = member->Write(stream, 0);
@@ -107,8 +104,8 @@ int32_t MResourceCollection::WritePayload(MFileDescriptorStream *stream)
 bool MResourceCollection::Attach(MIUnknown *services, int32_t flag)
 {
     bool all = true;
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        if (!Member(p)->Attach(services, flag))
+    for (MPOSITION p = m_List.Begin(); p != m_List.End(); p = p->next)
+        if (!m_List.At(p)->Attach(services, flag))
             all = false;
     if (m_pNodes)
         m_pNodes->Bind(this);
@@ -117,39 +114,25 @@ bool MResourceCollection::Attach(MIUnknown *services, int32_t flag)
 
 void MResourceCollection::Detach()
 {
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        Member(p)->Detach();
+    for (MPOSITION p = m_List.Begin(); p != m_List.End(); p = p->next)
+        m_List.At(p)->Detach();
 }
 
 void MResourceCollection::OnLostDevice()
 {
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        Member(p)->OnLostDevice();
+    for (MPOSITION p = m_List.Begin(); p != m_List.End(); p = p->next)
+        m_List.At(p)->OnLostDevice();
 }
 
 void MResourceCollection::OnResetDevice()
 {
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        Member(p)->OnResetDevice();
-}
-
-MIResource *MResourceCollection::Member(MPOSITION position)
-{
-    return static_cast<MIResource *>(position->item);
+    for (MPOSITION p = m_List.Begin(); p != m_List.End(); p = p->next)
+        m_List.At(p)->OnResetDevice();
 }
 
 void MResourceCollection::Clear()
 {
-    std::vector<MListEntry *> entries;
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        entries.push_back(p);
-    m_Head.next = m_Head.prev = &m_Head;
-    m_nCount = 0;
-    for (MListEntry *entry : entries)
-    {
-        Member(entry)->Release();
-        delete entry;
-    }
+    m_List.ReleaseAll();
     if (MINode *nodes = m_pNodes)
     {
         m_pNodes = nullptr;
@@ -158,46 +141,10 @@ void MResourceCollection::Clear()
     }
 }
 
-int32_t MResourceCollection::GetCount()
-{
-    return m_nCount;
-}
-
-MPOSITION MResourceCollection::Begin()
-{
-    return m_Head.next;
-}
-
-MPOSITION MResourceCollection::End()
-{
-    return &m_Head;
-}
-
-bool MResourceCollection::Get(MPOSITION position, const MInterfaceID *id, void **out)
-{
-    if (!position || position == &m_Head)
-        return false;
-    return Member(position)->QueryInterface(id, out);
-}
-
-bool MResourceCollection::Next(MPOSITION &position)
-{
-    position = position->next;
-    return position != &m_Head;
-}
-
-bool MResourceCollection::Prev(MPOSITION &position)
-{
-    position = position->prev;
-    return position != &m_Head;
-}
-
 MPOSITION MResourceCollection::Insert(MPOSITION position, MIUnknown *object)
 {
     if (!object)
         return nullptr;
-    if (!position)
-        position = &m_Head;
     void *found = nullptr;
     if (object->QueryInterface(&MIID_RESOURCE, &found))
     {
@@ -211,13 +158,7 @@ MPOSITION MResourceCollection::Insert(MPOSITION position, MIUnknown *object)
             resource->Release();
             return nullptr;
         }
-        auto *entry = new MListEntry{nullptr, nullptr, resource}; // holds the reference QueryInterface added
-        entry->next = position;
-        entry->prev = position->prev;
-        position->prev->next = entry;
-        position->prev = entry;
-        ++m_nCount;
-        return entry;
+        return m_List.Link(position, resource); // holds the reference QueryInterface added
     }
     if (object->QueryInterface(&MIID_NODE, &found))
     {
@@ -231,46 +172,24 @@ MPOSITION MResourceCollection::Insert(MPOSITION position, MIUnknown *object)
     return nullptr;
 }
 
-MPOSITION MResourceCollection::Remove(MPOSITION position)
-{
-    if (!position || position == &m_Head)
-        return &m_Head;
-    MPOSITION next = position->next;
-    position->prev->next = position->next;
-    position->next->prev = position->prev;
-    --m_nCount;
-    Member(position)->Release();
-    delete position;
-    return next;
-}
-
 MPOSITION MResourceCollection::Find(MIUnknown *object)
 {
-    void *found = nullptr;
-    if (!object || !object->QueryInterface(&MIID_RESOURCE, &found))
-        return nullptr;
-    static_cast<MIResource *>(found)->Release();
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        if (p->item == found)
-            return p;
-    return nullptr;
+    return m_List.Find(object, &MIID_RESOURCE);
 }
 
 bool MResourceCollection::GetAt(MPOSITION position, MIResource **out)
 {
-    if (!position || position == &m_Head || !out)
+    if (!position || position == m_List.End() || !out)
         return false;
-    Member(position)->AddRef();
-    *out = Member(position);
+    m_List.At(position)->AddRef();
+    *out = m_List.At(position);
     return true;
 }
 
 template <typename Test> bool MResourceCollection::FindFirst(Test test, const MInterfaceID *id, void **out)
 {
-    for (MListEntry *p = m_Head.next; p != &m_Head; p = p->next)
-        if (test(Member(p)) && Member(p)->QueryInterface(id, out))
-            return true;
-    return false;
+    return m_List.FindIf([&](MIResource *member) { return test(member) && member->QueryInterface(id, out); }) !=
+           nullptr;
 }
 
 bool MResourceCollection::FindByName(const char *name, const MInterfaceID *id, void **out)

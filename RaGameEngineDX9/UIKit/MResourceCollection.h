@@ -4,9 +4,10 @@
 // member. On file: its name chunk, then each member's chunk.
 #pragma once
 
+#include "MRefListOf.h"
 #include "MResource.h"
 
-class MResourceCollection : public MResource, public MIResources
+class MResourceCollection : public MResource, public MRefListOf<MIResources, MIResource>
 {
   public:
     static MClassRecord s_Class;
@@ -30,15 +31,8 @@ class MResourceCollection : public MResource, public MIResources
     void OnResetDevice() override;
 
     void Clear() override;
-    int32_t GetCount() override;
-    MPOSITION Begin() override;
-    MPOSITION End() override;
-    bool Get(MPOSITION position, const MInterfaceID *id, void **out) override;
-    bool Next(MPOSITION &position) override;
-    bool Prev(MPOSITION &position) override;
     // Add: a resource not yet held (by class and name), or a node into the own node collection.
     MPOSITION Insert(MPOSITION position, MIUnknown *object) override;
-    MPOSITION Remove(MPOSITION position) override;
     MPOSITION Find(MIUnknown *object) override;
     bool GetAt(MPOSITION position, MIResource **out) override;
     bool FindByName(const char *name, const MInterfaceID *id, void **out) override;
@@ -48,12 +42,9 @@ class MResourceCollection : public MResource, public MIResources
     MINode *GetResourceNodes() override;
 
   private:
-    static MIResource *Member(MPOSITION position);
     // The first member that passes test and answers id.
     template <typename Test> bool FindFirst(Test test, const MInterfaceID *id, void **out);
 
-    MListEntry m_Head;
-    int32_t m_nCount;
     MINode *m_pNodes; // one reference; null after Clear until a node comes
 };
 

@@ -75,7 +75,7 @@ void MScrollBar::OnLoaded()
 
 void MScrollBar::EraseChild(MPOSITION *next, MPOSITION position)
 {
-    if (m_nCount <= 3)
+    if (m_Children.GetCount() <= 3)
     {
         if (next)
             *next = nullptr;
@@ -86,7 +86,7 @@ void MScrollBar::EraseChild(MPOSITION *next, MPOSITION position)
 
 MIBase2D *MScrollBar::ChildAt(int32_t index)
 {
-    for (MListEntry *p = m_Children.next; p != &m_Children; p = p->next, --index)
+    for (MListEntry *p = m_Children.Begin(); p != m_Children.End(); p = p->next, --index)
         if (index == 0)
             return Child(p);
     return nullptr;
@@ -164,7 +164,7 @@ void MScrollBar::Draw(MRenderer *renderer, const POINT *offset)
     // Every child but the last: the thumb of a bar made of its three parts.
     const POINT origin = {CoordAdd(m_Position.x, offset ? offset->x : 0),
                           CoordAdd(m_Position.y, offset ? offset->y : 0)};
-    for (MListEntry *p = m_Children.next; p != &m_Children && p->next != &m_Children; p = p->next)
+    for (MListEntry *p = m_Children.Begin(); p != m_Children.End() && p->next != m_Children.End(); p = p->next)
         if (Child(p)->IsVisible())
             Child(p)->Draw(renderer, &origin);
 }
