@@ -2,6 +2,7 @@
 // drawn from there as screen quads.
 #include "Platform/Direct3D9/D3D9Device.h"
 #include "Platform/Direct3D9/D3DX9.h"
+#include "Platform/Direct3D9/D3DX9Testing.h"
 #include "Platform/Direct3D9/D3DXDeviceObject.h"
 #include "Platform/Direct3D9/GdiFontFace.h"
 
@@ -10,11 +11,16 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace
 {
 constexpr int ATLAS_SIZE = 1024;
+
+std::mutex g_lastLock;
+bool g_bMadeOne = false;
+D3DXFONT_DESCA g_LastDesc = {};
 
 class D3DXFont final : public D3DXDeviceObject<ID3DXFont>
 {
@@ -258,6 +264,20 @@ HRESULT D3DXCreateFontIndirectA(IDirect3DDevice9 *device, const D3DXFONT_DESCA *
     SelectObject(dc, gdiFont);
     D3DXFONT_DESCA kept = *desc;
     kept.FaceName[LF_FACESIZE - 1] = '\0';
+    {
+        std::lock_guard<std::mutex> guard(g_lastLock);
+        g_LastDesc = kept;
+        g_bMadeOne = true;
+    }
     *font = new D3DXFont(device, kept, gdiFont, dc);
     return D3D_OK;
+}
+
+bool PlatformD3DXLastFontDesc(D3DXFONT_DESCA *out)
+{
+    std::lock_guard<std::mutex> guard(g_lastLock);
+    if (!out || !g_bMadeOne)
+        return false;
+    *out = g_LastDesc;
+    return true;
 }
