@@ -1,7 +1,7 @@
 // A whole page through the plug-in: a page the kit writes, with the plug-in's image and font as
-// its resources, a picture control showing the image and an edit box writing with the font, loads
-// with MLoadPageFile, attaches to the renderer loaded by the module manager and draws into the
-// offscreen window, where the picture's and the text's pixels are read back.
+// its resources, a picture control and a frame showing the image and an edit box writing with the
+// font, loads with MLoadPageFile, attaches to the renderer loaded by the module manager and draws
+// into the offscreen window, where the pictures' and the text's pixels are read back.
 #include "PaneRenderDX9TestFixture.h"
 
 #include "MBufferedStream.h"
@@ -11,6 +11,7 @@
 #include "MIEdit.h"
 #include "MINode.h"
 #include "MFileDescriptorStream.h"
+#include "MFrame.h"
 #include "MKitControlClasses.h"
 #include "MMemoryReadStream.h"
 #include "MObject.h"
@@ -125,6 +126,13 @@ TEST_F(MPageDrawTest, APageWrittenByTheKitDrawsItsPictureAndTextThroughThePlugIn
         picture->SetImageInfo(&image);
         written->AddNode(picture);
         static_cast<MIBase2D *>(picture)->Release();
+        auto *frame = new MFrame;
+        frame->SetName("frame");
+        const POINT frameAt = {20, 5};
+        frame->SetPosition(&frameAt);
+        frame->SetImageInfo(&image);
+        written->AddNode(frame);
+        static_cast<MIBase2D *>(frame)->Release();
         auto *box = new MEditBox;
         box->SetName("edit");
         const POINT boxAt = {0, 16};
@@ -163,13 +171,16 @@ TEST_F(MPageDrawTest, APageWrittenByTheKitDrawsItsPictureAndTextThroughThePlugIn
     edit->Release();
     ASSERT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0));
     page->Draw(m_pServices);
-    // The picture, texel for texel where the control stands.
+    // The picture and the frame's look, texel for texel where each control stands.
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
+        {
             EXPECT_EQ(Colour(x, y), Pixel(m_pDevice, 2 + x, 3 + y)) << x << "," << y;
+            EXPECT_EQ(Colour(x, y), Pixel(m_pDevice, 20 + x, 5 + y)) << x << "," << y;
+        }
     // The text: white ink in the edit box's rows, none below it.
     int ink = 0, outside = 0;
-    for (int y = 8; y < HEIGHT; ++y)
+    for (int y = 9; y < HEIGHT; ++y) // below the pictures
         for (int x = 0; x < WIDTH; ++x)
         {
             const uint32_t pixel = Pixel(m_pDevice, x, y);
