@@ -2,6 +2,7 @@
 
 #include "MBufferedStream.h"
 #include "MDib.h"
+#include "MFontDx.h"
 #include "MIImageTexture.h"
 #include "MImageTextureDx.h"
 #include "MIndexBufferDx.h"
@@ -386,9 +387,13 @@ bool MRendererD3D::CreateBitmapTexture(void **out)
     return texture != nullptr;
 }
 
-bool MRendererD3D::CreateFont(void **)
+bool MRendererD3D::CreateFont(void **out)
 {
-    return false;
+    if (!out)
+        return false;
+    MFontDx *font = new (std::nothrow) MFontDx;
+    *out = font ? static_cast<MIFont *>(font) : nullptr;
+    return font != nullptr;
 }
 
 bool MRendererD3D::CreateVideoWindow(void **out)

@@ -6,6 +6,8 @@
 #include "MData.h"
 #include "MDib.h"
 #include "MDibList.h"
+#include "MFont.h"
+#include "MFontDx.h"
 #include "MNodeCollection.h"
 #include "MObject.h"
 #include "MResource.h"
@@ -29,9 +31,20 @@ void RegisterLibraryClasses()
 {
     static const bool registered = [] {
         MClassRecord *const records[] = {
-            &MToonTextureDx::s_Class,  &MObject::s_Class,   &MResource2D::s_Class,   &MResource2DList::s_Class,
-            &MImage::s_Class,          &MResource::s_Class, &MResourceInfo::s_Class, &MResourceCollection::s_Class,
-            &MNodeCollection::s_Class, &MData::s_Class,     &MDib::s_Class,          &MDibList::s_Class,
+            &MFontDx::s_Class,
+            &MFont::s_Class,
+            &MToonTextureDx::s_Class,
+            &MObject::s_Class,
+            &MResource2D::s_Class,
+            &MResource2DList::s_Class,
+            &MImage::s_Class,
+            &MResource::s_Class,
+            &MResourceInfo::s_Class,
+            &MResourceCollection::s_Class,
+            &MNodeCollection::s_Class,
+            &MData::s_Class,
+            &MDib::s_Class,
+            &MDibList::s_Class,
         };
         for (MClassRecord *record : records)
             MClassRecord::Register(record);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Platform/Direct3D9/D3D9.h"
+#include "Platform/Direct3D9/WinGdiFont.h"
 
 struct D3DXVECTOR2
 {
@@ -132,7 +133,44 @@ class ID3DXRenderToSurface : public IUnknown
 };
 typedef ID3DXRenderToSurface *LPD3DXRENDERTOSURFACE;
 
+typedef struct _D3DXFONT_DESCA
+{
+    INT Height;
+    UINT Width;
+    UINT Weight;
+    UINT MipLevels;
+    BOOL Italic;
+    BYTE CharSet;
+    BYTE OutputPrecision;
+    BYTE Quality;
+    BYTE PitchAndFamily;
+    CHAR FaceName[LF_FACESIZE];
+} D3DXFONT_DESCA;
+
+// Text of the system code page drawn from a glyph texture as quads modulated by the colour, with
+// alpha blending: lines break at line feeds only, alignment DT_LEFT, DT_CENTER or DT_RIGHT within
+// the rectangle, clipped to it unless DT_NOCLIP. DT_CALCRECT draws nothing and gives the
+// rectangle the text takes where it would be drawn (all zeros for no text). The GDI font and
+// memory device context behind it are the font's own.
+class ID3DXFont : public IUnknown
+{
+  public:
+    virtual HRESULT GetDevice(IDirect3DDevice9 **device) = 0;
+    virtual HRESULT GetDescA(D3DXFONT_DESCA *desc) = 0;
+    virtual HDC GetDC() = 0;
+    // The sprite is not used: text is drawn straight. Returns the height of the text, 0 on failure.
+    virtual INT DrawTextA(ID3DXSprite *sprite, LPCSTR text, INT count, LPRECT rect, DWORD format, D3DCOLOR colour) = 0;
+    virtual HRESULT OnLostDevice() = 0;
+    virtual HRESULT OnResetDevice() = 0;
+
+  protected:
+    ~ID3DXFont() = default;
+};
+typedef ID3DXFont *LPD3DXFONT;
+
 HRESULT D3DXCreateSprite(IDirect3DDevice9 *device, ID3DXSprite **sprite);
+// D3DXERR_INVALIDDATA when no face can be opened.
+HRESULT D3DXCreateFontIndirectA(IDirect3DDevice9 *device, const D3DXFONT_DESCA *desc, ID3DXFont **font);
 HRESULT D3DXCreateLine(IDirect3DDevice9 *device, ID3DXLine **line);
 // Surfaces of the size and format given; a depth buffer is always D3DFMT_D16.
 HRESULT D3DXCreateRenderToSurface(IDirect3DDevice9 *device, UINT width, UINT height, D3DFORMAT format,

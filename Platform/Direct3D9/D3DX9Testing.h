@@ -11,3 +11,5 @@ bool PlatformD3DXIsLost(IUnknown *object);
 // How many of the D3DX objects alive on the device are, and how many there are.
 int PlatformD3DXCountLost(IDirect3DDevice9 *device);
 int PlatformD3DXCountObjects(IDirect3DDevice9 *device);
+// The description the last D3DX font was made from; false before any.
+bool PlatformD3DXLastFontDesc(D3DXFONT_DESCA *out);

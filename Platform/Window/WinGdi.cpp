@@ -36,6 +36,8 @@ struct GdiDc
 std::mutex g_lock;
 // Bitmaps, icons and device contexts are told apart by the set each is kept in.
 std::set<const void *> g_bitmaps, g_icons, g_dcs;
+BOOL (*g_deleteForeign)(HGDIOBJ) = nullptr;
+void (*g_dcDeleted)(HDC) = nullptr;
 
 GdiBitmap *Bitmap(const void *handle)
 {
@@ -149,6 +151,8 @@ BOOL DeleteDC(HDC dc)
         if (!g_dcs.erase(dc))
             return FALSE;
     }
+    if (g_dcDeleted)
+        g_dcDeleted(dc);
     delete reinterpret_cast<GdiDc *>(dc);
     return TRUE;
 }
@@ -158,10 +162,16 @@ BOOL DeleteObject(HGDIOBJ object)
     {
         std::lock_guard<std::mutex> guard(g_lock);
         if (!g_bitmaps.erase(object))
-            return FALSE;
+            return g_deleteForeign ? g_deleteForeign(object) : FALSE;
     }
     delete static_cast<GdiBitmap *>(object);
     return TRUE;
+}
+
+void PlatformGdiSetForeignObjects(BOOL (*deleteObject)(HGDIOBJ), void (*dcDeleted)(HDC))
+{
+    g_deleteForeign = deleteObject;
+    g_dcDeleted = dcDeleted;
 }
 
 int GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITMAPINFO *info, UINT usage)

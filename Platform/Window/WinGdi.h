@@ -69,6 +69,9 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID out);
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 BOOL DeleteObject(HGDIOBJ object);
+// Kinds of GDI object made elsewhere (fonts) are deleted through this; it answers FALSE for
+// objects not its own. Device contexts report their deletion the same way.
+void PlatformGdiSetForeignObjects(BOOL (*deleteObject)(HGDIOBJ), void (*dcDeleted)(HDC));
 // Only 32-bit BI_RGB output: with a negative height rows from the top, else from the bottom;
 // a 1-bit bitmap's pixels become black or white. With null bits fills in the header only.
 // Returns the lines copied.

@@ -1,8 +1,9 @@
 // Linked, in a sanitized build, into every test program and into the programs tests run.
 //
-// Mesa's OpenGL drivers and SDL's EGL set-up keep allocations they never free. The leak checker
-// is told to leave stacks through those libraries alone; for it to name their frames, the
-// graphics libraries stay loaded to the end of the process: the program's dlclose keeps them.
+// Mesa's OpenGL drivers, SDL's EGL set-up and fontconfig's configuration keep allocations they
+// never free. The leak checker is told to leave stacks through those libraries alone; for it to
+// name their frames, the graphics libraries stay loaded to the end of the process: the program's
+// dlclose keeps them.
 #include <dlfcn.h>
 #include <link.h>
 
@@ -15,7 +16,8 @@ extern "C" const char *__lsan_default_suppressions()
            "leak:libGLX_mesa.so\n"
            "leak:libglapi.so\n"
            "leak:libGLdispatch.so\n"
-           "leak:libSDL2-2.0.so\n";
+           "leak:libSDL2-2.0.so\n"
+           "leak:libfontconfig.so\n";
 }
 
 extern "C" int dlclose(void *handle)

@@ -246,13 +246,4 @@ TEST_F(RendererTest, TheCursorIsGivenInTheWindowsClientCoordinates)
     EXPECT_FALSE(m_pRenderer->GetCursorPos(nullptr));
     EXPECT_EQ(0, m_pRenderer->Shutdown());
 }
-
-TEST_F(RendererTest, FactoriesOfLaterIssuesAnswerFailure)
-{
-    ASSERT_GE(m_pRenderer->Init(MakeDevice(), m_hWnd), 0);
-    void *out = &out;
-    EXPECT_FALSE(m_pRenderer->CreateFont(&out));
-    EXPECT_EQ(static_cast<void *>(&out), out);
-    EXPECT_EQ(0, m_pRenderer->Shutdown());
-}
 } // namespace

@@ -83,8 +83,9 @@ TEST(PaneRenderDX9, ItsChainJoinsBehindTheGameKitsOwnRecords)
     std::vector<std::string> chain;
     for (MClassRecord *p = head; p; p = p->next)
         chain.push_back(static_cast<const char *>(p->name));
-    const std::vector<std::string> expected = {"MToonTextureDx",  "MResource2DList", "MImage", "MResourceCollection",
-                                               "MNodeCollection", "MData",           "MDib"};
+    const std::vector<std::string> expected = {
+        "MFontDx", "MToonTextureDx", "MResource2DList", "MImage", "MResourceCollection", "MNodeCollection", "MData",
+        "MDib"};
     EXPECT_EQ(expected, chain);
     EXPECT_EQ(before + int(chain.size()), ListLength());
 

@@ -1,0 +1,61 @@
+// The part of GDI that fonts need, on FreeType and fontconfig: font files registered for the
+// process, fonts made from a LOGFONTA and selected into a device context, and DrawTextA as far as
+// measuring goes (a memory device context has no bitmap to draw into, so nothing is drawn).
+//
+// A face name is narrow text of the system code page. It is looked up among the registered files
+// first (under every family name a file carries, in any language), then among the installed
+// fonts through fontconfig, which always answers with some face. A character the face lacks is
+// taken from fontconfig's fallback for it. Heights are as on Windows: positive is the cell height
+// (ascent plus descent) in pixels, negative the character (em) height, 0 a default.
+#pragma once
+
+#include "Platform/Base/WinDef.h"
+#include "Platform/Window/WinGdi.h"
+
+typedef struct HFONT__ *HFONT;
+
+#define LF_FACESIZE 32
+
+typedef struct tagLOGFONTA
+{
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    CHAR lfFaceName[LF_FACESIZE];
+} LOGFONTA;
+
+#define DEFAULT_CHARSET 1
+#define FW_NORMAL 400
+
+// DrawText formats
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_SINGLELINE 0x00000020
+#define DT_NOCLIP 0x00000100
+#define DT_CALCRECT 0x00000400
+
+// A font file (path in the system code page) for this process until removed. Returns the number
+// of faces the file holds, 0 when it holds none.
+int AddFontResourceA(LPCSTR fileName);
+BOOL RemoveFontResourceA(LPCSTR fileName);
+
+// Null when no installed or registered face can be opened at all.
+HFONT CreateFontIndirectA(const LOGFONTA *logFont);
+// Fonts only: returns the font selected before (null at first, when a DC uses the default font).
+// DeleteObject deletes a font, and refuses one still selected into a device context.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// With DT_CALCRECT: right and bottom bound the text from the rectangle's left and top (lines at
+// line feeds unless DT_SINGLELINE). Returns the height of the text, 0 on failure.
+int DrawTextA(HDC dc, LPCSTR text, int count, RECT *rect, UINT format);
