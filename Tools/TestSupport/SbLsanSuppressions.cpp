@@ -17,7 +17,11 @@ extern "C" const char *__lsan_default_suppressions()
            "leak:libglapi.so\n"
            "leak:libGLdispatch.so\n"
            "leak:libSDL2-2.0.so\n"
-           "leak:libfontconfig.so\n";
+           "leak:libfontconfig.so\n"
+           // The dynamic loader's own lists, reachable only through thread-local roots (which a
+           // program may leave unscanned).
+           "leak:add_to_global_resize\n"
+           "leak:_dl_map_object_deps\n";
 }
 
 extern "C" int dlclose(void *handle)
