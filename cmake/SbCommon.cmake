@@ -25,7 +25,7 @@ function(sb_add_gtest name)
         TEST_PREFIX "${name}."
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
 endfunction()
 
 # sb_add_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program, built only with SB_BUILD_BENCH.

@@ -41,3 +41,10 @@ extern "C" int dlclose(void *handle)
     static const Dlclose next = reinterpret_cast<Dlclose>(dlsym(RTLD_NEXT, "dlclose"));
     return next(handle);
 }
+
+// Undefined behaviour is reported with the stack that led to it. (Given here rather than in the
+// tests' environment, which holds one variable.)
+extern "C" const char *__ubsan_default_options()
+{
+    return "print_stacktrace=1";
+}
