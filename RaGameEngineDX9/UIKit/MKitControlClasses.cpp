@@ -14,6 +14,7 @@
 #include "MResource2DInfo.h"
 #include "MScrollBar.h"
 #include "MStatic.h"
+#include "MWave.h"
 
 void MRegisterKitControlClasses()
 {
@@ -23,6 +24,7 @@ void MRegisterKitControlClasses()
         &MControl::s_Class,     &MStatic::s_Class,      &MFrame::s_Class,       &MFrame2::s_Class,
         &MButton::s_Class,      &MCheckButton::s_Class, &MRadioButton::s_Class, &MScrollBar::s_Class,
         &MProgressBar::s_Class, &MComboBox::s_Class,    &MEditBox::s_Class,     &MResource2DInfo::s_Class,
+        &MWave::s_Class,
     };
     for (MClassRecord *record : records)
         MClassRecord::Register(record);
