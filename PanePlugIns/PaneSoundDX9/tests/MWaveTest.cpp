@@ -105,6 +105,7 @@ class FakeDevice : public MUnknown, public MISoundDevice
         if (refuse)
             return nullptr;
         last = new FakeSound(&alive);
+        ++made;
         return last;
     }
     bool PlayStream(const char *, bool) override
@@ -126,6 +127,7 @@ class FakeDevice : public MUnknown, public MISoundDevice
     std::string given;
     bool refuse = false;
     int alive = 0;
+    int made = 0;
     FakeSound *last = nullptr;
 };
 
@@ -247,8 +249,10 @@ TEST_F(MWaveTest, AttachMakesThePlayedSoundAndReplacesIt)
     m_pWave->OnResetDevice();
     EXPECT_EQ(first->lost + first->reset, 2);
     ASSERT_TRUE(m_pWave->Attach(&m_Services, 0));
-    EXPECT_NE(m_pDevice->last, first);
+    EXPECT_EQ(m_pDevice->made, 2);
     EXPECT_EQ(m_pDevice->alive, 1) << "the first sound was released";
+    m_pWave->Play(false);
+    EXPECT_EQ(m_pDevice->last->plays, (std::vector<bool>{false})) << "played through the new one";
     m_pWave->Detach();
     EXPECT_EQ(m_pDevice->alive, 0);
     m_pWave->Play(true);
