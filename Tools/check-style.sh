@@ -35,6 +35,7 @@ EXCEPTIONS=(
     'Platform/Direct3D9/D3D9.h'
     'Platform/Direct3D9/D3DX9.h'
     'Platform/DirectInput/DInput.h'
+    'Platform/Sound/DSound.h'
     # The sound system's private header, shared by its sources: decoder, voice and file classes.
     'Platform/Sound/MilesSoundInternal.h'
     # The plug-in core's factory records (class and library), in the source the original layout

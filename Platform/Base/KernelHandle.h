@@ -1,4 +1,5 @@
-// Inside Platform only: how the kernel-object handles of files and processes are carried. A handle
+// Inside Platform only: how the kernel-object handles of files, processes, events and threads are
+// carried. A handle
 // holds its descriptor or process id in the value itself, tagged in the low bits, so that making,
 // using and closing one needs no allocation (the crash handler writes its dump through them).
 // Heap and search handles are pointers to objects (tag 0); GetCurrentProcess() is -1, as on
@@ -16,6 +17,7 @@ enum Kind : uintptr_t
     kNone = 0,
     kFile = 1,
     kProcess = 2,
+    kSync = 3, // events and threads: a number in the synchronisation objects' table
 };
 
 inline HANDLE Make(Kind kind, intptr_t value)
@@ -38,4 +40,13 @@ inline pid_t ProcessId(HANDLE handle)
 {
     return KindOf(handle) == kProcess ? static_cast<pid_t>(reinterpret_cast<intptr_t>(handle) >> 2) : 0;
 }
+// The table number of an event or thread handle, 0 for any other handle.
+inline uintptr_t SyncNumber(HANDLE handle)
+{
+    return KindOf(handle) == kSync ? reinterpret_cast<uintptr_t>(handle) >> 2 : 0;
+}
 } // namespace PlatformHandle
+
+// Events and threads (WinSync.cpp), reached from the common WaitForSingleObject and CloseHandle.
+DWORD PlatformWaitSync(HANDLE handle, DWORD milliseconds);
+BOOL PlatformCloseSync(HANDLE handle);

@@ -5,6 +5,8 @@
 
 #include "Platform/Base/WinTypes.h"
 
+#include <cstddef>
+
 // Milliseconds on the same clock as GetTickCount (so the fake clock of the tests moves it too),
 // wrapping at 2^32.
 DWORD timeGetTime();
@@ -85,3 +87,27 @@ UINT mmioAscend(HMMIO file, LPMMCKINFO chunk, UINT flags);
 UINT mmioGetInfo(HMMIO file, LPMMIOINFO info, UINT flags);
 UINT mmioSetInfo(HMMIO file, const MMIOINFO *info, UINT flags);
 UINT mmioAdvance(HMMIO file, LPMMIOINFO info, UINT flags);
+
+// ---- wave formats --------------------------------------------------------------------------------
+
+#define WAVE_FORMAT_PCM 1
+
+// The "fmt " chunk of a wave file as read in place; cbSize extra bytes may follow it.
+#pragma pack(push, 1)
+typedef struct tWAVEFORMATEX
+{
+    WORD wFormatTag;
+    WORD nChannels;
+    DWORD nSamplesPerSec;
+    DWORD nAvgBytesPerSec;
+    WORD nBlockAlign;
+    WORD wBitsPerSample;
+    WORD cbSize;
+} WAVEFORMATEX, *LPWAVEFORMATEX;
+#pragma pack(pop)
+typedef const WAVEFORMATEX *LPCWAVEFORMATEX;
+static_assert(sizeof(WAVEFORMATEX) == 18);
+static_assert(offsetof(WAVEFORMATEX, nSamplesPerSec) == 4);
+static_assert(offsetof(WAVEFORMATEX, nBlockAlign) == 12);
+static_assert(offsetof(WAVEFORMATEX, wBitsPerSample) == 14);
+static_assert(offsetof(WAVEFORMATEX, cbSize) == 16);

@@ -126,8 +126,9 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
                     LPPROCESS_INFORMATION processInformation);
 // The pseudo-handle of the running process, (HANDLE)-1.
 HANDLE GetCurrentProcess();
-// Waits for a process handle to end: WAIT_OBJECT_0, WAIT_TIMEOUT, or WAIT_FAILED with the last
-// error set (ERROR_INVALID_HANDLE for anything but a process handle).
+// Waits for a process or thread handle to end or an event to be signalled (WinSync.h):
+// WAIT_OBJECT_0, WAIT_TIMEOUT, or WAIT_FAILED with the last error set (ERROR_INVALID_HANDLE for
+// any other handle).
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 // STILL_ACTIVE while the process runs; its exit status once it has ended, or 128 plus the
 // signal's number when a signal ended it.
@@ -136,7 +137,8 @@ BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 // flushing of streams) and the code is its exit status; async-signal-safe there. Another
 // process is killed and its exit code is whatever the system reports for that.
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
-// Closes a file or process handle. Closing a process handle does not end the process.
+// Closes a file, process, event or thread handle. Closing a process or thread handle does not end
+// it.
 BOOL CloseHandle(HANDLE handle);
 
 // ---- last error ----------------------------------------------------------------------------------

@@ -143,6 +143,8 @@ HANDLE GetCurrentProcess()
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
 {
+    if (PlatformHandle::KindOf(handle) == PlatformHandle::kSync)
+        return PlatformWaitSync(handle, milliseconds);
     pid_t pid = PlatformHandle::ProcessId(handle);
     if (pid <= 0)
     {
@@ -229,6 +231,8 @@ BOOL CloseHandle(HANDLE handle)
         waitpid(PlatformHandle::ProcessId(handle), &status, WNOHANG);
         return TRUE;
     }
+    case PlatformHandle::kSync:
+        return PlatformCloseSync(handle);
     default:
         return Fail(ERROR_INVALID_HANDLE);
     }

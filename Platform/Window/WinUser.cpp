@@ -3,6 +3,7 @@
 
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinError.h"
+#include "Platform/Base/WinSync.h"
 #include "Platform/Window/Imm.h"
 #include "Platform/Window/ImmBackend.h"
 #include "Platform/Window/WinUserSdl.h"
@@ -105,7 +106,18 @@ void PostLocked(DWORD thread, HWND window, UINT message, WPARAM wParam, LPARAM l
     else
         queue.posted.push_back(msg);
     queue.wake.notify_all();
+    PlatformWakeMessageWaits();
 }
+
+// Lets MsgWaitForMultipleObjects see the queues; installed when this layer is linked in.
+bool QueueHoldsMessage(DWORD thread)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto it = g_queues.find(thread);
+    return it != g_queues.end() && (!it->second.posted.empty() || it->second.quit);
+}
+
+[[maybe_unused]] const bool g_probeInstalled = (PlatformSetMessageQueueProbe(&QueueHoldsMessage), true);
 
 bool Matches(const MSG &msg, HWND window, UINT filterMin, UINT filterMax)
 {
@@ -570,6 +582,7 @@ void PostQuitMessage(int exitCode)
     queue.quit = true;
     queue.exitCode = exitCode;
     queue.wake.notify_all();
+    PlatformWakeMessageWaits();
 }
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)

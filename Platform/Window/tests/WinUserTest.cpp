@@ -1,9 +1,12 @@
 #include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinSync.h"
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -283,3 +286,53 @@ TEST_F(WinUserHeadless, TheQuitMessagePassesEveryNumberFilter)
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
     EXPECT_EQ(static_cast<UINT>(WM_QUIT), msg.message);
 }
+
+namespace
+{
+// The streaming threads' wait: an event, or any message posted to the waiting thread.
+TEST(WinUserMessageWait, WakesForTheEventOrAMessageOfItsOwnQueue)
+{
+    HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    ASSERT_NE(event, nullptr);
+    std::atomic<DWORD> waiterId{0};
+    std::vector<DWORD> results;
+    HANDLE go = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    std::thread waiter([&] {
+        waiterId = GetCurrentThreadId();
+        SetEvent(go);
+        for (;;)
+        {
+            DWORD result = MsgWaitForMultipleObjects(1, &event, FALSE, INFINITE, QS_ALLINPUT);
+            results.push_back(result);
+            if (result != WAIT_OBJECT_0 + 1)
+                continue;
+            MSG msg;
+            bool quit = false;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                quit = quit || msg.message == WM_QUIT;
+            if (quit)
+                return;
+        }
+    });
+    ASSERT_EQ(WaitForSingleObject(go, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+    SetEvent(event);
+    // A message to another thread does not wake this one's wait.
+    PostThreadMessageA(GetCurrentThreadId(), WM_USER, 0, 0);
+    PostThreadMessageA(waiterId, WM_USER, 1, 0);
+    PostThreadMessageA(waiterId, WM_QUIT, 0, 0);
+    waiter.join();
+    ASSERT_GE(results.size(), 2u);
+    EXPECT_EQ(std::count(results.begin(), results.end(), static_cast<DWORD>(WAIT_OBJECT_0)), 1);
+    EXPECT_EQ(results.back(), static_cast<DWORD>(WAIT_OBJECT_0 + 1));
+    MSG own;
+    EXPECT_TRUE(PeekMessageA(&own, nullptr, 0, 0, PM_REMOVE));
+    CloseHandle(event);
+    CloseHandle(go);
+
+    // Without handles and with a message already waiting the wait returns at once.
+    PostThreadMessageA(GetCurrentThreadId(), WM_USER, 0, 0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_TRUE(PeekMessageA(&own, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), static_cast<DWORD>(WAIT_TIMEOUT));
+}
+} // namespace
