@@ -1,10 +1,12 @@
-// A whole page through the plug-in: a page the kit writes, with the plug-in's image and font as
-// its resources, a picture control and a frame showing the image and an edit box writing with the
-// font, loads with MLoadPageFile, attaches to the renderer loaded by the module manager and draws
-// into the offscreen window, where the pictures' and the text's pixels are read back.
+// A whole page through the plug-in: a page the kit writes, with the plug-in's images and font as
+// its resources, a picture control and a frame showing an image, a button with an image for each
+// state and an edit box writing with the font, loads with MLoadPageFile, attaches to the renderer
+// loaded by the module manager and draws into the offscreen window, where the pictures', the
+// button's and the text's pixels are read back.
 #include "PaneRenderDX9TestFixture.h"
 
 #include "MBufferedStream.h"
+#include "MButton.h"
 #include "MClassRecord.h"
 #include "MDib.h"
 #include "MEditBox.h"
@@ -12,6 +14,7 @@
 #include "MINode.h"
 #include "MFileDescriptorStream.h"
 #include "MFrame.h"
+#include "MIButton.h"
 #include "MKitControlClasses.h"
 #include "MMemoryReadStream.h"
 #include "MObject.h"
@@ -22,6 +25,7 @@
 #include "MStatic.h"
 
 #include "Platform/Direct3D9/D3D9Device.h"
+#include "Platform/Window/WinUserTesting.h"
 
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
@@ -41,10 +45,25 @@ std::string Int(int32_t value)
     return std::string(reinterpret_cast<const char *>(&value), 4);
 }
 
-uint32_t Colour(int x, int y)
+// Every texel of a test image differs from its neighbours; blue tells the images apart.
+uint32_t Colour(int x, int y, uint32_t blue = 0x30)
 {
-    return uint32_t(x * 40 + 20) << 16 | uint32_t(y * 50 + 10) << 8 | 0x30;
+    return uint32_t(x * 40 + 20) << 16 | uint32_t(y * 50 + 10) << 8 | blue;
 }
+
+// The button's state images by their place among its state children.
+struct ButtonLook
+{
+    int32_t state;
+    const char *image;
+    uint32_t blue;
+};
+const ButtonLook BUTTON_LOOKS[] = {
+    {MButton::STATE_NORMAL, "normal", 0x60},
+    {MButton::STATE_PUSHED, "pushed", 0x90},
+    {MButton::STATE_OVER, "over", 0xC0},
+};
+const POINT BUTTON_AT = {40, 5};
 
 class MPageDrawTest : public RendererTest
 {
@@ -63,6 +82,7 @@ class MPageDrawTest : public RendererTest
     }
     void TearDown() override
     {
+        PlatformSetCursorPos(nullptr);
         if (m_pServices)
             m_pServices->Release();
         if (m_pRenderer)
@@ -86,14 +106,19 @@ class MPageDrawTest : public RendererTest
         static_cast<MIResource *>(resource)->Release();
         object->Release();
     }
-    std::string DibChunk()
+    // An image resource's payload: its name, then its bitmap.
+    std::string ImagePayload(const std::string &name, uint32_t blue)
+    {
+        return Int(0x10) + Int(int32_t(name.size() + 1 + 8)) + name + '\0' + DibChunk(blue);
+    }
+    std::string DibChunk(uint32_t blue)
     {
         MDib dib;
         EXPECT_TRUE(dib.CreateByFormat(6, 4, 6, true));
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 6; ++x)
             {
-                const uint32_t argb = 0xFF000000u | Colour(x, y);
+                const uint32_t argb = 0xFF000000u | Colour(x, y, blue);
                 EXPECT_TRUE(dib.SetPixel(x, y, &argb, 4));
             }
         const std::string path = m_Dir.File("dib");
@@ -102,6 +127,25 @@ class MPageDrawTest : public RendererTest
         EXPECT_GT(static_cast<MIObject &>(dib).Write(&file, 0), 0);
         file.Close();
         return ReadWholeFile(path);
+    }
+
+    // Whether the 6 x 4 image of that blue is drawn texel for texel with its corner at (left, top).
+    ::testing::AssertionResult ImageAt(int left, int top, uint32_t blue)
+    {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x)
+                if (Pixel(m_pDevice, left + x, top + y) != Colour(x, y, blue))
+                    return ::testing::AssertionFailure()
+                           << "at " << left + x << "," << top + y << ": " << Pixel(m_pDevice, left + x, top + y)
+                           << " for " << Colour(x, y, blue);
+        return ::testing::AssertionSuccess();
+    }
+    // Puts the pointer over a point of the window's client area.
+    void PointerAt(int x, int y)
+    {
+        POINT screen = {x, y};
+        ASSERT_TRUE(ClientToScreen(m_hWnd, &screen));
+        PlatformSetCursorPos(&screen);
     }
 
     ScratchDir m_Dir;
@@ -114,7 +158,9 @@ TEST_F(MPageDrawTest, APageWrittenByTheKitDrawsItsPictureAndTextThroughThePlugIn
     {
         MPage *written = new MPage;
         const std::string name = "pic";
-        AddResource(written, 0x01010200, Int(0x10) + Int(int32_t(name.size() + 1 + 8)) + name + '\0' + DibChunk());
+        AddResource(written, 0x01010200, ImagePayload(name, 0x30));
+        for (const ButtonLook &look : BUTTON_LOOKS)
+            AddResource(written, 0x01010200, ImagePayload(look.image, look.blue));
         AddResource(written, 0x01010300, std::string("font") + '\0' + NANUM_GOTHIC + '\0' + Int(16) + Int(0) + Int(0));
         auto *picture = new MStatic;
         picture->SetName("picture");
@@ -133,6 +179,26 @@ TEST_F(MPageDrawTest, APageWrittenByTheKitDrawsItsPictureAndTextThroughThePlugIn
         frame->SetImageInfo(&image);
         written->AddNode(frame);
         static_cast<MIBase2D *>(frame)->Release();
+        // The button's looks are its state children, written inside it.
+        auto *button = new MButton;
+        button->SetName("button");
+        button->SetPosition(&BUTTON_AT);
+        for (const ButtonLook &look : BUTTON_LOOKS)
+        {
+            int32_t index = 0;
+            MPOSITION p = button->Begin();
+            for (; p != button->End() && index < look.state; p = p->next)
+                ++index;
+            ASSERT_NE(button->End(), p) << look.image;
+            MIObject *child = MDynamicCast(static_cast<MIBase2D *>(p->item), &MStatic::s_Class);
+            ASSERT_NE(nullptr, child) << look.image;
+            MResource2DInfo stateImage;
+            stateImage.m_nClassID = 0x01010200;
+            stateImage.m_Name = look.image;
+            static_cast<MStatic *>(static_cast<MObject *>(child))->SetImageInfo(&stateImage);
+        }
+        written->AddNode(button);
+        static_cast<MIBase2D *>(button)->Release();
         auto *box = new MEditBox;
         box->SetName("edit");
         const POINT boxAt = {0, 16};
@@ -158,26 +224,34 @@ TEST_F(MPageDrawTest, APageWrittenByTheKitDrawsItsPictureAndTextThroughThePlugIn
     ASSERT_NE(nullptr, page->GetNodes());
     // The game gives the box its text; the box writes it with the page's font.
     MIEdit *edit = nullptr;
+    MIButton *button = nullptr;
     MINode *nodes = page->GetNodes();
-    for (MPOSITION p = nodes->Begin(); p != nodes->End() && !edit; nodes->Next(p))
+    for (MPOSITION p = nodes->Begin(); p != nodes->End(); nodes->Next(p))
     {
         void *found = nullptr;
-        if (nodes->Get(p, &MIID_EDIT, &found))
+        if (!edit && nodes->Get(p, &MIID_EDIT, &found))
             edit = static_cast<MIEdit *>(found);
+        else if (!button && nodes->Get(p, &MIID_BUTTON, &found))
+            button = static_cast<MIButton *>(found);
     }
     ASSERT_NE(nullptr, edit);
+    ASSERT_NE(nullptr, button);
     edit->SetTextColor(0xFFFFFFFF);
     edit->SetText("WA");
     edit->Release();
+    // The pointer away from the button, which would otherwise look hovered.
+    PointerAt(WIDTH - 1, HEIGHT - 1);
     ASSERT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0));
     page->Draw(m_pServices);
-    // The picture and the frame's look, texel for texel where each control stands.
+    // The picture and the frame's look, texel for texel where each control stands, and the
+    // button's normal look where it stands.
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x)
         {
             EXPECT_EQ(Colour(x, y), Pixel(m_pDevice, 2 + x, 3 + y)) << x << "," << y;
             EXPECT_EQ(Colour(x, y), Pixel(m_pDevice, 20 + x, 5 + y)) << x << "," << y;
         }
+    EXPECT_TRUE(ImageAt(BUTTON_AT.x, BUTTON_AT.y, 0x60));
     // The text: white ink in the edit box's rows, none below it.
     int ink = 0, outside = 0;
     for (int y = 9; y < HEIGHT; ++y) // below the pictures
@@ -190,6 +264,29 @@ TEST_F(MPageDrawTest, APageWrittenByTheKitDrawsItsPictureAndTextThroughThePlugIn
         }
     EXPECT_GT(ink, 10);
     EXPECT_EQ(0, outside);
+
+    // The button after input: the pointer over it draws the hover look, a press the pushed one,
+    // and the release the normal one again once the pointer has left.
+    const POINT onButton = {BUTTON_AT.x + 2, BUTTON_AT.y + 1};
+    auto redraw = [&]() {
+        ASSERT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0));
+        page->Draw(m_pServices);
+    };
+    PointerAt(onButton.x, onButton.y);
+    redraw();
+    EXPECT_EQ(MButton::STATE_NORMAL, button->GetState());
+    EXPECT_TRUE(ImageAt(BUTTON_AT.x, BUTTON_AT.y, 0xC0));
+    EXPECT_TRUE(page->LButtonDown(&onButton));
+    EXPECT_EQ(MButton::STATE_PUSHED, button->GetState());
+    redraw();
+    EXPECT_TRUE(ImageAt(BUTTON_AT.x, BUTTON_AT.y, 0x90));
+    EXPECT_TRUE(ImageAt(20, 5, 0x30)); // the rest of the page is drawn as before
+    page->LButtonUp(&onButton);
+    EXPECT_EQ(MButton::STATE_NORMAL, button->GetState());
+    PointerAt(WIDTH - 1, HEIGHT - 1);
+    redraw();
+    EXPECT_TRUE(ImageAt(BUTTON_AT.x, BUTTON_AT.y, 0x60));
+    button->Release();
     page->ReleaseCollections();
     static_cast<MIObject *>(page)->Release();
 }
