@@ -5,6 +5,7 @@
 #include "Platform/Base/WinBase.h"
 #include "Platform/Direct3D9/D3D9Buffer.h"
 #include "Platform/Direct3D9/D3D9Texture.h"
+#include "Platform/Direct3D9/D3DXDeviceObject.h"
 
 #include <SDL2/SDL.h>
 #include <GL/gl.h>
@@ -271,11 +272,13 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     // stays usable.
     HRESULT TestCooperativeLevel() override
     {
+        D3DXCloseSpriteDrawing();
         return D3D_OK;
     }
 
     HRESULT GetDeviceCaps(D3DCAPS9 *caps) override
     {
+        D3DXCloseSpriteDrawing();
         if (!caps)
             return D3DERR_INVALIDCALL;
         std::memset(caps, 0, sizeof(*caps));
@@ -291,10 +294,12 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     // image of the device's own to move.
     void SetCursorPosition(int, int, DWORD) override
     {
+        D3DXCloseSpriteDrawing();
     }
 
     BOOL ShowCursor(BOOL show) override
     {
+        D3DXCloseSpriteDrawing();
         const BOOL previous = m_bCursorVisible;
         m_bCursorVisible = show ? TRUE : FALSE;
         SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
@@ -303,6 +308,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT Reset(D3DPRESENT_PARAMETERS *parameters) override
     {
+        D3DXCloseSpriteDrawing();
         if (!parameters || m_bInScene)
             return D3DERR_INVALIDCALL;
         D3DPRESENT_PARAMETERS next = *parameters;
@@ -324,6 +330,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     HRESULT Present(const RECT *sourceRect, const RECT *destRect, HWND destWindowOverride,
                     const RGNDATA *dirtyRegion) override
     {
+        D3DXCloseSpriteDrawing();
         if (sourceRect || destRect || destWindowOverride || dirtyRegion || m_bInScene)
             return D3DERR_INVALIDCALL;
         MakeCurrent();
@@ -333,6 +340,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT BeginScene() override
     {
+        D3DXCloseSpriteDrawing();
         if (m_bInScene)
             return D3DERR_INVALIDCALL;
         m_bInScene = true;
@@ -341,6 +349,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT EndScene() override
     {
+        D3DXCloseSpriteDrawing();
         if (!m_bInScene)
             return D3DERR_INVALIDCALL;
         m_bInScene = false;
@@ -350,6 +359,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override
     {
+        D3DXCloseSpriteDrawing();
         const DWORD known = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
         if ((count && !rects) || !flags || (flags & ~known))
             return D3DERR_INVALIDCALL;
@@ -405,6 +415,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override
     {
+        D3DXCloseSpriteDrawing();
         MakeCurrent();
         switch (state)
         {
@@ -533,6 +544,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD *value) override
     {
+        D3DXCloseSpriteDrawing();
         auto it = m_RenderStates.find(state);
         if (!value || it == m_RenderStates.end())
             return D3DERR_INVALIDCALL;
@@ -543,6 +555,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                           IDirect3DTexture9 **texture, HANDLE *sharedHandle) override
     {
+        D3DXCloseSpriteDrawing();
         if (sharedHandle)
             return D3DERR_INVALIDCALL;
         return D3D9CreateTexture(this, width, height, levels, usage, format, pool, texture);
@@ -551,6 +564,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                                         IDirect3DSurface9 **surface, HANDLE *sharedHandle) override
     {
+        D3DXCloseSpriteDrawing();
         if (sharedHandle)
             return D3DERR_INVALIDCALL;
         return D3D9CreatePlainSurface(width, height, format, pool, surface);
@@ -558,6 +572,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix) override
     {
+        D3DXCloseSpriteDrawing();
         if (!matrix || !IsTransform(state))
             return D3DERR_INVALIDCALL;
         m_Transforms[state] = *matrix;
@@ -569,6 +584,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX *matrix) override
     {
+        D3DXCloseSpriteDrawing();
         if (!matrix || !IsTransform(state))
             return D3DERR_INVALIDCALL;
         auto it = m_Transforms.find(state);
@@ -578,6 +594,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9 **texture) override
     {
+        D3DXCloseSpriteDrawing();
         if (!texture || stage >= D3D9_TEXTURE_STAGES)
             return D3DERR_INVALIDCALL;
         *texture = m_pTextures[stage];
@@ -588,6 +605,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9 *texture) override
     {
+        D3DXCloseSpriteDrawing();
         D3D9TextureInfo info;
         if (stage >= D3D9_TEXTURE_STAGES || (texture && !D3D9GetTextureInfo(texture, info)))
             return D3DERR_INVALIDCALL;
@@ -603,6 +621,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD *value) override
     {
+        D3DXCloseSpriteDrawing();
         if (!value || stage >= D3D9_TEXTURE_STAGES || type < 1 || DWORD(type) > LAST_STAGE_STATE)
             return D3DERR_INVALIDCALL;
         *value = m_StageStates[stage][type];
@@ -611,6 +630,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override
     {
+        D3DXCloseSpriteDrawing();
         if (stage >= D3D9_TEXTURE_STAGES || type < 1 || DWORD(type) > LAST_STAGE_STATE)
             return D3DERR_INVALIDCALL;
         m_StageStates[stage][type] = value;
@@ -622,6 +642,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     HRESULT CreateVertexBuffer(UINT length, DWORD, DWORD, D3DPOOL, IDirect3DVertexBuffer9 **buffer,
                                HANDLE *sharedHandle) override
     {
+        D3DXCloseSpriteDrawing();
         if (sharedHandle)
             return D3DERR_INVALIDCALL;
         return D3D9CreateVertexBuffer(length, buffer);
@@ -630,6 +651,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     HRESULT CreateIndexBuffer(UINT length, DWORD, D3DFORMAT format, D3DPOOL, IDirect3DIndexBuffer9 **buffer,
                               HANDLE *sharedHandle) override
     {
+        D3DXCloseSpriteDrawing();
         if (sharedHandle)
             return D3DERR_INVALIDCALL;
         return D3D9CreateIndexBuffer(length, format, buffer);
@@ -637,6 +659,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT SetMaterial(const D3DMATERIAL9 *material) override
     {
+        D3DXCloseSpriteDrawing();
         if (!material)
             return D3DERR_INVALIDCALL;
         m_Material = *material;
@@ -645,6 +668,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT GetMaterial(D3DMATERIAL9 *material) override
     {
+        D3DXCloseSpriteDrawing();
         if (!material)
             return D3DERR_INVALIDCALL;
         *material = m_Material;
@@ -653,6 +677,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT SetLight(DWORD index, const D3DLIGHT9 *light) override
     {
+        D3DXCloseSpriteDrawing();
         if (!light)
             return D3DERR_INVALIDCALL;
         // Read as a number: a caller's record may hold any value there.
@@ -666,6 +691,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT GetLight(DWORD index, D3DLIGHT9 *light) override
     {
+        D3DXCloseSpriteDrawing();
         auto it = m_Lights.find(index);
         if (!light || it == m_Lights.end())
             return D3DERR_INVALIDCALL;
@@ -676,6 +702,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     // Enabled lights take OpenGL's eight lights; a ninth is refused.
     HRESULT LightEnable(DWORD index, BOOL enable) override
     {
+        D3DXCloseSpriteDrawing();
         if (!m_Lights.count(index))
             m_Lights[index] = DefaultLight();
         if (!enable)
@@ -701,6 +728,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT GetLightEnable(DWORD index, BOOL *enable) override
     {
+        D3DXCloseSpriteDrawing();
         if (!enable || !m_Lights.count(index))
             return D3DERR_INVALIDCALL;
         *enable = m_LightSlots.count(index) ? TRUE : FALSE;
@@ -709,6 +737,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT SetFVF(DWORD fvf) override
     {
+        D3DXCloseSpriteDrawing();
         if (fvf & ~KNOWN_FVF)
             return D3DERR_INVALIDCALL;
         m_dwFVF = fvf;
@@ -717,6 +746,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT GetFVF(DWORD *fvf) override
     {
+        D3DXCloseSpriteDrawing();
         if (!fvf)
             return D3DERR_INVALIDCALL;
         *fvf = m_dwFVF;
@@ -725,6 +755,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9 *buffer, UINT offset, UINT stride) override
     {
+        D3DXCloseSpriteDrawing();
         const uint8_t *data;
         UINT length, indexSize;
         if (stream != 0 || (buffer && !D3D9GetBufferBytes(buffer, data, length, indexSize)))
@@ -741,6 +772,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT SetIndices(IDirect3DIndexBuffer9 *buffer) override
     {
+        D3DXCloseSpriteDrawing();
         const uint8_t *data;
         UINT length, indexSize;
         if (buffer && !D3D9GetBufferBytes(buffer, data, length, indexSize))
@@ -755,6 +787,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) override
     {
+        D3DXCloseSpriteDrawing();
         const UINT count = VerticesOf(type, primitiveCount);
         if (!count || !StreamHolds(uint64_t(startVertex) + count))
             return D3DERR_INVALIDCALL;
@@ -767,6 +800,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT, UINT, UINT startIndex,
                                  UINT primitiveCount) override
     {
+        D3DXCloseSpriteDrawing();
         const UINT count = VerticesOf(type, primitiveCount);
         const uint8_t *data;
         UINT length, indexSize;
@@ -796,6 +830,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT SetCursorProperties(UINT hotSpotX, UINT hotSpotY, IDirect3DSurface9 *image) override
     {
+        D3DXCloseSpriteDrawing();
         D3DSURFACE_DESC desc;
         if (!image || FAILED(image->GetDesc(&desc)) || desc.Format != D3DFMT_A8R8G8B8)
             return D3DERR_INVALIDCALL;
@@ -841,6 +876,11 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         hotX = m_nCursorHotX;
         hotY = m_nCursorHotY;
         return true;
+    }
+
+    bool IsCurrent() const
+    {
+        return SDL_GL_GetCurrentContext() == m_Context;
     }
 
     void MakeCurrentForLayer()
@@ -946,6 +986,8 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
   private:
     ~D3D9Device() override
     {
+        D3DXCloseSpriteDrawing();
+        D3DXCloseSpriteDrawing();
         if (m_pStream)
             m_pStream->Release();
         if (m_pIndices)
@@ -969,6 +1011,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     void MakeCurrent()
     {
+        D3DXCloseSpriteDrawing();
         if (SDL_GL_GetCurrentContext() != m_Context)
             SDL_GL_MakeCurrent(m_pWindow, m_Context);
     }
@@ -1480,6 +1523,12 @@ HRESULT PlatformD3D9ReadBackBuffer(IDirect3DDevice9 *device, std::vector<uint8_t
     if (!ours)
         return D3DERR_INVALIDCALL;
     return ours->ReadBackBuffer(pixels, width, height);
+}
+
+bool PlatformD3D9IsCurrent(IDirect3DDevice9 *device)
+{
+    D3D9Device *ours = dynamic_cast<D3D9Device *>(device);
+    return ours && ours->IsCurrent();
 }
 
 bool PlatformD3D9MakeCurrent(IDirect3DDevice9 *device)

@@ -26,6 +26,8 @@ HRESULT PlatformD3D9ReadBackBuffer(IDirect3DDevice9 *device, std::vector<uint8_t
 // Makes the device's OpenGL context current on the calling thread, for the textures and D3DX
 // objects that work in it; false for a device this layer did not make.
 bool PlatformD3D9MakeCurrent(IDirect3DDevice9 *device);
+// Whether the device's OpenGL context is current on the calling thread.
+bool PlatformD3D9IsCurrent(IDirect3DDevice9 *device);
 // Draws into level 0 of a render-target texture (its framebuffer and size) from now on, or into
 // the back buffer again for a null surface.
 HRESULT PlatformD3D9SetRenderTarget(IDirect3DDevice9 *device, IDirect3DSurface9 *surface);

@@ -6,12 +6,21 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace
 {
 std::mutex g_objectsLock;
 std::vector<const D3DXLostState *> g_objects;
+
+// The sprite drawing left open on this thread: its device (null when none) and blending.
+struct OpenSpriteDrawing
+{
+    IDirect3DDevice9 *device = nullptr;
+    bool alphaBlend = false;
+};
+thread_local OpenSpriteDrawing t_sprite;
 } // namespace
 
 D3DXLostState::D3DXLostState(IDirect3DDevice9 *device) : m_pOwner(device)
@@ -101,4 +110,26 @@ void D3DXEndScreenDrawing()
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glPopAttrib();
+}
+
+bool D3DXOpenSpriteDrawing(IDirect3DDevice9 *device, bool alphaBlend)
+{
+    if (t_sprite.device == device && t_sprite.alphaBlend == alphaBlend && PlatformD3D9IsCurrent(device))
+        return true;
+    D3DXCloseSpriteDrawing();
+    if (!D3DXBeginScreenDrawing(device, alphaBlend, true))
+        return false;
+    t_sprite.device = device;
+    t_sprite.alphaBlend = alphaBlend;
+    return true;
+}
+
+void D3DXCloseSpriteDrawing()
+{
+    if (!t_sprite.device)
+        return;
+    // Cleared first: making the context current closes the open drawing, which is this one.
+    IDirect3DDevice9 *device = std::exchange(t_sprite.device, nullptr);
+    PlatformD3D9MakeCurrent(device);
+    D3DXEndScreenDrawing();
 }

@@ -67,3 +67,12 @@ template <class Interface> class D3DXDeviceObject : public ComObject<Interface>,
 // states are untouched, so End finds them as they were. False for a device of another layer.
 bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool textured);
 void D3DXEndScreenDrawing();
+
+// The sprite's screen drawing, textured: saving and restoring OpenGL's state around every sprite
+// costs more than the sprite's quad, so the state stays saved after the sprite's end and the next
+// sprite of the same device and blending draws in it as it is. Every other call of the device (and
+// so of its textures and the other D3DX objects, which make its context current) first closes it,
+// restoring OpenGL's state as the sprite found it, so nothing else ever sees the sprite's state.
+// One open drawing per thread, as an OpenGL context is current on one thread.
+bool D3DXOpenSpriteDrawing(IDirect3DDevice9 *device, bool alphaBlend);
+void D3DXCloseSpriteDrawing();

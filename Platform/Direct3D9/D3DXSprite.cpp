@@ -52,8 +52,10 @@ class D3DXSprite final : public D3DXDeviceObject<ID3DXSprite>
     {
         if (m_bBegun || m_bLost)
             return D3DERR_INVALIDCALL;
-        if (!D3DXBeginScreenDrawing(m_pDevice, (flags & D3DXSPRITE_ALPHABLEND) != 0, true))
+        const bool alphaBlend = (flags & D3DXSPRITE_ALPHABLEND) != 0;
+        if (!D3DXOpenSpriteDrawing(m_pDevice, alphaBlend))
             return D3DERR_INVALIDCALL;
+        m_bAlphaBlend = alphaBlend;
         m_bBegun = true;
         return D3D_OK;
     }
@@ -62,6 +64,9 @@ class D3DXSprite final : public D3DXDeviceObject<ID3DXSprite>
     {
         D3D9TextureInfo info;
         if (!m_bBegun || !texture || !D3D9GetTextureInfo(texture, info))
+            return D3DERR_INVALIDCALL;
+        // A device call since the begin closed the drawing; the sprite draws in its own state.
+        if (!D3DXOpenSpriteDrawing(m_pDevice, m_bAlphaBlend))
             return D3DERR_INVALIDCALL;
         const RECT whole = {0, 0, LONG(info.width), LONG(info.height)};
         const RECT &r = source ? *source : whole;
@@ -89,7 +94,7 @@ class D3DXSprite final : public D3DXDeviceObject<ID3DXSprite>
     {
         if (!m_bBegun)
             return D3DERR_INVALIDCALL;
-        D3DXEndScreenDrawing();
+        // OpenGL's state comes back at the device's next call, so the next sprite saves nothing.
         m_bBegun = false;
         return D3D_OK;
     }
@@ -119,6 +124,7 @@ class D3DXSprite final : public D3DXDeviceObject<ID3DXSprite>
     D3DXMATRIX m_World;
     D3DXMATRIX m_View;
     bool m_bBegun = false;
+    bool m_bAlphaBlend = false;
 };
 } // namespace
 

@@ -287,6 +287,108 @@ TEST_F(D3D9TextureTest, TheSpritePlacesTexelsOnPixelsAndLeavesTheStatesAsTheyWer
     white->Release();
 }
 
+// Sprites one after another share one saved OpenGL state; whatever comes between them (a state,
+// a texture's new texels, a clear, a line, a device call inside a begun sprite) must see and leave
+// the pixels exactly as when each sprite restores the state at its end.
+TEST_F(D3D9TextureTest, SpritesInARowDrawAsEachOnItsOwn)
+{
+    IDirect3DTexture9 *texture = MakeTexture(4, 4, [](UINT, UINT) { return 0xFF2080F0u; });
+    IDirect3DTexture9 *other = MakeTexture(4, 4, Pattern);
+    ID3DXSprite *sprite = nullptr, *second = nullptr;
+    ID3DXLine *line = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateSprite(m_pDevice, &sprite));
+    ASSERT_EQ(D3D_OK, D3DXCreateSprite(m_pDevice, &second));
+    ASSERT_EQ(D3D_OK, D3DXCreateLine(m_pDevice, &line));
+    auto draw = [](ID3DXSprite *by, DWORD flags, IDirect3DTexture9 *image, float x, float y, D3DCOLOR colour) {
+        const D3DXVECTOR3 at = {x, y, 0};
+        ASSERT_EQ(D3D_OK, by->Begin(flags));
+        ASSERT_EQ(D3D_OK, by->Draw(image, nullptr, nullptr, &at, colour));
+        ASSERT_EQ(D3D_OK, by->End());
+    };
+    // The scene; with eachOnItsOwn a call that changes nothing follows every sprite, so each one
+    // restores OpenGL's state before the next.
+    auto scene = [&](bool eachOnItsOwn, std::vector<uint8_t> &pixels) {
+        auto settle = [&] {
+            if (eachOnItsOwn)
+                ASSERT_EQ(D3D_OK, m_pDevice->TestCooperativeLevel());
+        };
+        D3DLOCKED_RECT locked = {};
+        ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, 0));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch)[x] = 0xFF2080F0u;
+        ASSERT_EQ(D3D_OK, texture->UnlockRect(0));
+        ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE));
+        ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_LIGHTING, TRUE));
+        ClearTo(D3DCOLOR_XRGB(10, 20, 30));
+        draw(sprite, D3DXSPRITE_ALPHABLEND, texture, 2, 2, 0x80FFFFFF);
+        settle();
+        draw(second, D3DXSPRITE_ALPHABLEND, texture, 4, 4, 0x80FFFFFF);
+        settle();
+        draw(sprite, D3DXSPRITE_ALPHABLEND, other, 6, 6, 0xFFFFFFFF);
+        settle();
+        draw(sprite, 0, texture, 10, 2, 0x80FFFFFF);
+        settle();
+        // New texels between two sprites of the same texture.
+        ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, 0));
+        for (int y = 0; y < 4; ++y)
+            reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(locked.pBits) + y * locked.Pitch)[y] = 0xFFFF0000u;
+        ASSERT_EQ(D3D_OK, texture->UnlockRect(0));
+        draw(sprite, D3DXSPRITE_ALPHABLEND, texture, 20, 2, 0xFFFFFFFF);
+        settle();
+        // A clear of a rectangle, a line and a state between sprites.
+        const D3DRECT band = {30, 0, 34, HEIGHT};
+        ASSERT_EQ(D3D_OK, m_pDevice->Clear(1, &band, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 200, 0), 1.0f, 0));
+        draw(sprite, D3DXSPRITE_ALPHABLEND, other, 31, 10, 0xFFFFFFFF);
+        settle();
+        const D3DXVECTOR2 points[] = {{2, 30}, {60, 30}};
+        ASSERT_EQ(D3D_OK, line->Begin());
+        ASSERT_EQ(D3D_OK, line->Draw(points, 2, 0xFFFFFF00));
+        ASSERT_EQ(D3D_OK, line->End());
+        draw(second, D3DXSPRITE_ALPHABLEND, texture, 40, 28, 0x80FFFFFF);
+        settle();
+        ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE));
+        // A device call inside a begun sprite: the sprite still draws in its own state.
+        const D3DXVECTOR3 at = {50, 40, 0};
+        ASSERT_EQ(D3D_OK, sprite->Begin(D3DXSPRITE_ALPHABLEND));
+        ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE));
+        ASSERT_EQ(D3D_OK, sprite->Draw(other, nullptr, nullptr, &at, 0xFFFFFFFF));
+        ASSERT_EQ(D3D_OK, sprite->End());
+        UINT width = 0, height = 0;
+        ASSERT_EQ(D3D_OK, PlatformD3D9ReadBackBuffer(m_pDevice, pixels, width, height));
+        // The device's own states are OpenGL's again.
+        EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+        EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    };
+    std::vector<uint8_t> apart, together;
+    scene(true, apart);
+    scene(false, together);
+    ASSERT_EQ(apart.size(), together.size());
+    EXPECT_TRUE(apart == together);
+
+    // What the scene must show, read from the last drawing.
+    EXPECT_EQ(Pattern(1, 1) & 0x00FFFFFF, Pixel(7, 7));
+    EXPECT_EQ(0x00FF0000u, Pixel(20, 2));
+    EXPECT_EQ(0x002080F0u, Pixel(21, 2));
+    EXPECT_EQ(0x0000C800u, Pixel(30, 5));
+    EXPECT_EQ(Pattern(1, 1) & 0x00FFFFFF, Pixel(32, 11));
+    EXPECT_TRUE(Pixel(10, 29) == 0x00FFFF00u || Pixel(10, 30) == 0x00FFFF00u);
+    EXPECT_EQ(Pattern(1, 1) & 0x00FFFFFF, Pixel(51, 41));
+    // Without blending the half-transparent texels cover what was there.
+    EXPECT_EQ(0x002080F0u, Pixel(12, 3));
+    const uint32_t blended = Pixel(3, 3);
+    EXPECT_NE(0x002080F0u, blended);
+    EXPECT_NE(0x000A141Eu, blended);
+
+    line->Release();
+    second->Release();
+    sprite->Release();
+    other->Release();
+    texture->Release();
+}
+
 TEST_F(D3D9TextureTest, LinesRunUnbrokenNearTheIdealLine)
 {
     ID3DXLine *line = nullptr;
