@@ -225,26 +225,15 @@ void MBase2D::DropResources(MIResources *)
 
 void MBase2D::FocusNext()
 {
-    MIBase2D *parent = GetParent();
-    if (!parent)
-        return;
-    MPOSITION self = parent->Find(Self());
-    if (!self)
-        return;
-    // Around the ring from this object's entry; the head is passed over.
-    for (MPOSITION p = self->next; p != self; p = p->next)
-    {
-        if (p == parent->End())
-            continue;
-        if (Child(p)->TestStyle(STYLE_TABSTOP))
-        {
-            Child(p)->SetFocus();
-            return;
-        }
-    }
+    FocusAround(true);
 }
 
 void MBase2D::FocusPrev()
+{
+    FocusAround(false);
+}
+
+void MBase2D::FocusAround(bool forward)
 {
     MIBase2D *parent = GetParent();
     if (!parent)
@@ -252,7 +241,8 @@ void MBase2D::FocusPrev()
     MPOSITION self = parent->Find(Self());
     if (!self)
         return;
-    for (MPOSITION p = self->prev; p != self; p = p->prev)
+    // Around the ring from this object's entry; the head is passed over.
+    for (MPOSITION p = forward ? self->next : self->prev; p != self; p = forward ? p->next : p->prev)
     {
         if (p == parent->End())
             continue;

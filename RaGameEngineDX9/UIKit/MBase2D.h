@@ -182,6 +182,8 @@ class MBase2D : public MObject, public MIBase2D, public MINotifySink, public MII
     // The object as an MBase2D of this module, or null.
     static MBase2D *Cast(MIUnknown *object);
     static MIBase2D *Child(MPOSITION position);
+    // The focus to the next (or previous) tab stop among the siblings, around the ring.
+    void FocusAround(bool forward);
     // pt (own coordinates) in the coordinates of the object holding the capture's parent.
     void ToCaptureHolder(POINT *pt, MIBase2D *holder);
     // The parent that takes the mouse events this object passes on (null when none) and pt in its
