@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the house style of every tracked C++ file (git ls-files '*.h' '*.hpp' '*.c' '*.cpp'; build
-# folders are never tracked, so generated code is not looked at). Run from anywhere in the
-# repository; exits 0 when both checks pass and 1 otherwise, with one summary line at the end.
+# folders are never tracked, so generated code is not looked at) and that the front page's layout
+# table and the folder READMEs hold together. Run from anywhere in the repository; exits 0 when
+# every check passes and 1 otherwise, with one summary line at the end.
 #
 # 1. Format: the file is as Debian's clang-format formats it with the repository's .clang-format
 #    (dry run, -Werror). Another clang-format release may format differently: the check is meant
@@ -23,6 +24,10 @@
 #      - not a forward declaration, not a class nested in another, not a class local to a
 #        function, not an enum.
 #    The headers in EXCEPTIONS below are collections by nature and are not checked.
+#
+# 3. Folder READMEs: every folder the layout table of README.md names exists and holds a README.md
+#    (a folder's notes live beside its code; the front page links them). Each fault names the
+#    table's line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -351,9 +356,57 @@ misnamed_lines=$(sed '$d' <<<"$misnamed")
 [ -z "$misnamed_lines" ] || echo "$misnamed_lines"
 [ "$bad" -eq 0 ] || failed=1
 
-if [ $failed -eq 0 ]; then
-    echo "check-style: OK: ${#files[@]} C++ files formatted; $checked headers named after their class"
+# ---- 3. folder READMEs ----------------------------------------------------------------------------
+
+# The front page's layout table (the "## Layout" section of README.md) sends a reader to each
+# folder's own README.md, where that folder's notes live. Every folder its first column names (in
+# backticks) must exist and hold a README.md, every link in that column must reach a file, and the
+# table must be there: a folder that has gone, or notes with no place beside their code, fail.
+
+# The table's rows as "line<TAB>first cell", from the separator row to the table's end.
+layout_rows=$(awk '
+    /^## / { in_layout = ($0 ~ /^## Layout[[:space:]]*$/); in_table = 0; next }
+    !in_layout { next }
+    /^\|/ {
+        if ($0 ~ /^\|[-|: ]+\|[[:space:]]*$/) { in_table = 1; next }
+        if (in_table) { split($0, cells, "|"); printf "%d\t%s\n", NR, cells[2] }
+        next
+    }
+    { in_table = 0 }
+' README.md 2>/dev/null || true)
+layout_count=$(grep -c . <<<"$layout_rows" || true)
+layout_errors=$(
+    [ "$layout_count" -ne 0 ] || echo "README.md: no layout table (a \"## Layout\" section with a table of folders)"
+    while IFS=$'\t' read -r line first; do
+        [ -n "$line" ] || continue
+        folders=$(grep -o '`[^`]*`' <<<"$first" | tr -d '`' || true)
+        [ -n "$folders" ] || echo "README.md:$line: the layout table's row names no folder"
+        while IFS= read -r folder; do
+            if [ -z "$folder" ]; then
+                continue
+            elif [ ! -d "$folder" ]; then
+                echo "README.md:$line: the layout table names $folder, which does not exist"
+            elif [ ! -f "${folder%/}/README.md" ]; then
+                echo "README.md:$line: ${folder%/}/ has no README.md"
+            fi
+        done <<<"$folders"
+        while IFS= read -r target; do
+            [ -z "$target" ] || [ -f "$target" ] ||
+                echo "README.md:$line: the layout table links $target, which does not exist"
+        done < <(grep -o '](\([^)#]*\)' <<<"$first" | sed 's/^](//' || true)
+    done <<<"$layout_rows"
+)
+if [ -n "$layout_errors" ]; then
+    echo "$layout_errors"
+    failed=1
+    layout_note="layout table faults: $(wc -l <<<"$layout_errors")"
 else
-    echo "check-style: FAILED: ${#files[@]} C++ files, $format_note; $checked headers, $bad not named after their class"
+    layout_note="$layout_count layout folders with a README.md"
+fi
+
+if [ $failed -eq 0 ]; then
+    echo "check-style: OK: ${#files[@]} C++ files formatted; $checked headers named after their class; $layout_note"
+else
+    echo "check-style: FAILED: ${#files[@]} C++ files, $format_note; $checked headers, $bad not named after their class; $layout_note"
 fi
 exit $failed
