@@ -3,6 +3,7 @@
 #include "RaCBackbufferFxMgr.h"
 #include "RaCBattleEffectMgr.h"
 #include "RaCD3DXSpriteMgr.h"
+#include "RaCEventMgr.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameHelpMgr.h"
 #include "RaCHotKeyMgr.h"
@@ -64,8 +65,19 @@ QxIObject *HotKeyMgr()
     return RaCHotKeyMgr::GetSingletonPtr();
 }
 
+// The event manager takes the whole message: a code for a live event or one that makes an event.
+int EventMgrWholeMsg(QxMESSAGE *msg, DWORD_PTR &result)
+{
+    RaCEventMgr *manager = RaCEventMgr::GetSingletonPtr();
+    if (!manager)
+        return 0;
+    result = manager->OnEngineMessage(msg);
+    return 1;
+}
+
 // clang-format off
 const RaRECEIVER g_Receivers[] = {
+    {-4, nullptr, &EventMgrWholeMsg},
     {-8, &Server, nullptr},
     {-13, &SceneGrid, nullptr},
     {-16, &GameConfigMgr, nullptr},
