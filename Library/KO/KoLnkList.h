@@ -56,6 +56,25 @@ template <class T, class TCursor = KoLnkCursorToTail> class KoLnkList
     KoCriticalSection m_Lock;
 
   private:
+    // Holds the list's section for a scope when its owner made one; a list without a section costs
+    // no call at all, which its walks in every frame would feel.
+    struct ScopedLock
+    {
+        explicit ScopedLock(CRITICAL_SECTION *cs) : m_pCS(cs)
+        {
+            if (m_pCS)
+                ENTERCS(m_pCS);
+        }
+        ~ScopedLock()
+        {
+            if (m_pCS)
+                LEAVECS(m_pCS);
+        }
+        ScopedLock(const ScopedLock &) = delete;
+        ScopedLock &operator=(const ScopedLock &) = delete;
+        CRITICAL_SECTION *m_pCS;
+    };
+
     T *Unlink();
     int Decrement();
     int RemoveOrDelete(T *p, bool destroy);
@@ -94,8 +113,7 @@ KoLnkList<T, TCursor>::KoLnkList() : m_pHead(nullptr), m_pTail(nullptr), m_pCurr
 template <class T, class TCursor> int KoLnkList<T, TCursor>::AddTail(T *p)
 {
     {
-        KoCriticalSection guard(m_Lock.GetCS());
-        guard.EnterCS();
+        ScopedLock guard(m_Lock.GetCS());
         if (!p || p->m_pPrev || p->m_pNext || p == m_pHead)
             return -1;
         if (!m_pHead)
@@ -148,8 +166,7 @@ template <class T, class TCursor> int KoLnkList<T, TCursor>::Delete(T *p)
 template <class T, class TCursor> void KoLnkList<T, TCursor>::DeleteAll()
 {
     {
-        KoCriticalSection guard(m_Lock.GetCS());
-        guard.EnterCS();
+        ScopedLock guard(m_Lock.GetCS());
         m_pCurrent = m_pHead;
         while (m_pCurrent)
         {
@@ -180,8 +197,7 @@ template <class T, class TCursor> bool KoLnkList<T, TCursor>::IsLinked(const T *
 // is null.
 template <class T, class TCursor> T *KoLnkList<T, TCursor>::Unlink()
 {
-    KoCriticalSection guard(m_Lock.GetCS());
-    guard.EnterCS();
+    ScopedLock guard(m_Lock.GetCS());
     T *p = m_pCurrent;
     if (!p)
         return nullptr;
@@ -217,8 +233,7 @@ template <class T, class TCursor> int KoLnkList<T, TCursor>::Decrement()
 
 template <class T, class TCursor> int KoLnkList<T, TCursor>::RemoveOrDelete(T *p, bool destroy)
 {
-    KoCriticalSection guard(m_Lock.GetCS());
-    guard.EnterCS();
+    ScopedLock guard(m_Lock.GetCS());
     if (!IsLinked(p))
         return -1;
     if (p == m_pCurrent)

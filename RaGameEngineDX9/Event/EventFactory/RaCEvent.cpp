@@ -66,9 +66,9 @@ int RaCEvent::IsBlocking(RaCEvent * /*event*/)
 
 void RaCEvent::AddLinkedEvent(RaCEvent *event)
 {
-    if (m_LinkedEvents.m_nCapacity < 1)
-        m_LinkedEvents.Create(1, 5);
-    m_LinkedEvents.Add(event);
+    if (!m_pLinkedEvents)
+        m_pLinkedEvents = std::make_unique<KoArray<RaCEvent *>>(1, 5);
+    m_pLinkedEvents->Add(event);
 }
 
 void RaCEvent::OnLinked()
@@ -102,33 +102,36 @@ QxMESSAGE RaCEvent::GetMessage(int number) const
 
 void RaCEvent::ReleaseLinkedEvents()
 {
+    if (!m_pLinkedEvents)
+        return;
     RaCEventMgr *manager = RaCEventMgr::GetSingletonPtr();
+    KoArray<RaCEvent *> &links = *m_pLinkedEvents;
     // Released one by one from the front: a release may end events that change this array.
-    for (int index = 0; index <= m_LinkedEvents.m_nLast; ++index)
+    for (int index = 0; index <= links.m_nLast; ++index)
     {
-        RaCEvent **linked = m_LinkedEvents.GetAt(index);
+        RaCEvent **linked = links.GetAt(index);
         if (!linked)
             continue;
         RaCEvent *event = *linked;
-        m_LinkedEvents.Remove(index);
+        links.Remove(index);
         if (event->m_pBlocker == this)
             event->m_pBlocker = nullptr;
         if (manager)
             manager->ReleaseWaitingEvent(event);
     }
-    m_LinkedEvents.Clear();
+    links.Clear();
 }
 
 void RaCEvent::RemoveLinkedEvent(RaCEvent *event)
 {
-    const int index = m_LinkedEvents.m_nCapacity > 0 ? m_LinkedEvents.Find(event) : -1;
+    const int index = m_pLinkedEvents ? m_pLinkedEvents->Find(event) : -1;
     if (index >= 0)
-        m_LinkedEvents.Remove(index);
+        m_pLinkedEvents->Remove(index);
 }
 
 int RaCEvent::GetLinkedEventCount() const
 {
-    return m_LinkedEvents.m_nCount;
+    return m_pLinkedEvents ? static_cast<int>(m_pLinkedEvents->m_nCount) : 0;
 }
 
 void RaCEvent::SetMessageCount(int count)

@@ -84,7 +84,9 @@ class RaCEvent : public KoLnkNode<RaCEvent>, public RaCAccessGameDetails
     int32_t m_nMsgCount;
     RaEventMsgPtr *m_pMsgs; // m_OneMsg for one message, m_pManyMsgs for more
     int32_t m_bWaiting;
-    KoArray<RaCEvent *> m_LinkedEvents; // its storage is made by the first link
+    // Made by the first link (capacity 1, growing by 5): most events never have one, and an array
+    // with its lock would be built and torn down with every event.
+    std::unique_ptr<KoArray<RaCEvent *>> m_pLinkedEvents;
     // The manager's marks: the event whose wait it is in, whether its Update runs now, and whether
     // code 257 ended it during that Update (it is freed when the Update returns).
     RaCEvent *m_pBlocker;

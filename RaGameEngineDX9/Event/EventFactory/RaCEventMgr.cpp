@@ -92,11 +92,10 @@ DWORD_PTR RaCEventMgr::CreateEvent(QxMESSAGE *msg)
     // Ids run from 1 to 0xFFFFFFFF and round again; one still taken by a live event is passed over.
     do
         m_dwSerial = m_dwSerial == 0xFFFFFFFFu ? 1 : m_dwSerial + 1;
-    while (m_IdMap.count(m_dwSerial));
+    while (!m_IdMap.try_emplace(m_dwSerial, event).second);
     const uint32_t id = m_dwSerial;
     event->m_dwID = id;
     event->m_bEnded = 0;
-    m_IdMap.emplace(id, event);
 
     if (m_Conflicts.count(event->GetKind()) && event->GetTargetID() != 0)
     {

@@ -57,13 +57,12 @@ RaEventMsgPtr RaCEventMsgPool::Hold(const QxMESSAGE &msg)
 void RaCEventMsgPool::Release(RaEVENTMSG *holder)
 {
     m_InUse.Remove(holder);
-    m_Pool.Enter();
+    // The node goes back to the engine under the engine's own lock; Put takes the pool's.
     if (holder->msg.bParamNode)
         DeleteParam(reinterpret_cast<QxCParamNode *>(holder->msg.dwValue1));
     holder->msg = QxMESSAGE{};
     holder->nRefCount = 0;
     m_Pool.Put(holder);
-    m_Pool.Leave();
 }
 
 int RaCEventMsgPool::GetInUseCount() const

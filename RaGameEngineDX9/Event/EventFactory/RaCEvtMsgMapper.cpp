@@ -107,6 +107,26 @@ RaCEvent *RaCEvtMsgMapper::CreateEvent(RaEventMsgPtr msg, int &status)
         return nullptr;
     }
     status = STATUS_TAKEN;
+    // A number that only a one-number registration names, with nothing held: the message completes
+    // its chain at once, and keeping it in the entry only to take it out again would leave the
+    // entry as it is now.
+    if (entry->nodes.size() == 1 && entry->held.empty() && entry->keys.empty() &&
+        entry->nodes[0].pReg->msgs.size() == 1)
+    {
+        const RaEVENTREG *only = entry->nodes[0].pReg;
+        if (only->pfnKey(copy) < 0)
+        {
+            status = STATUS_REFUSED;
+            return nullptr;
+        }
+        RaCEvent *event = only->pfnCreate ? only->pfnCreate() : nullptr;
+        if (event)
+        {
+            event->SetMessageCount(1);
+            event->SetMessage(0, std::move(msg));
+        }
+        return event;
+    }
     RaEVENTMSGENTRY *first = nullptr;
     const RaEVENTREG *reg = Match(*entry, msg, first, status);
     if (!reg)
