@@ -65,19 +65,9 @@ QxIObject *HotKeyMgr()
     return RaCHotKeyMgr::GetSingletonPtr();
 }
 
-// The event manager takes the whole message: a code for a live event or one that makes an event.
-int EventMgrWholeMsg(QxMESSAGE *msg, DWORD_PTR &result)
-{
-    RaCEventMgr *manager = RaCEventMgr::GetSingletonPtr();
-    if (!manager)
-        return 0;
-    result = manager->OnEngineMessage(msg);
-    return 1;
-}
-
 // clang-format off
 const RaRECEIVER g_Receivers[] = {
-    {-4, nullptr, &EventMgrWholeMsg},
+    {-4, nullptr, &RaCEventMgr::ReceiveWholeMsg},
     {-8, &Server, nullptr},
     {-13, &SceneGrid, nullptr},
     {-16, &GameConfigMgr, nullptr},

@@ -80,6 +80,15 @@ DWORD_PTR RaCEventMgr::OnEngineMessage(QxMESSAGE *msg)
     return CreateEvent(msg);
 }
 
+int RaCEventMgr::ReceiveWholeMsg(QxMESSAGE *msg, DWORD_PTR &result)
+{
+    RaCEventMgr *manager = GetSingletonPtr();
+    if (!manager)
+        return 0;
+    result = manager->OnEngineMessage(msg);
+    return 1;
+}
+
 DWORD_PTR RaCEventMgr::CreateEvent(QxMESSAGE *msg)
 {
     RaEventMsgPtr held = m_MsgPool.Hold(*msg);

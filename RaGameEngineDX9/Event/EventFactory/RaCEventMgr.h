@@ -47,6 +47,9 @@ class RaCEventMgr : public RaCBaseMgr<RaCEventMgr>
     // The engine's dispatch for -4: message 256's answer (1 for a live event, else 0), or the new
     // event's id (0 when the number makes no event).
     DWORD_PTR OnEngineMessage(QxMESSAGE *msg);
+    // The receiver row of -4 (RaRECEIVER::pfnWholeMsg): 0 while no manager exists, else 1 with
+    // OnEngineMessage's answer in result.
+    static int ReceiveWholeMsg(QxMESSAGE *msg, DWORD_PTR &result);
     // The frame step: every running event once, then the active frame processes; 1.
     int Update();
     // The manager takes the process and deletes it when it dies.

@@ -13,17 +13,8 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
 
 namespace
 {
-int EventMgrWholeMsg(QxMESSAGE *msg, DWORD_PTR &result)
-{
-    RaCEventMgr *manager = RaCEventMgr::GetSingletonPtr();
-    if (!manager)
-        return 0;
-    result = manager->OnEngineMessage(msg);
-    return 1;
-}
-
 const RaRECEIVER g_Receivers[] = {
-    {-4, nullptr, &EventMgrWholeMsg},
+    {-4, nullptr, &RaCEventMgr::ReceiveWholeMsg},
     {0, nullptr, nullptr},
 };
 
