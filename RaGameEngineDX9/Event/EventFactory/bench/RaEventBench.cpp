@@ -1,6 +1,7 @@
 // 10,000 engine messages to the event manager, each making an event that does nothing, and one walk
 // that ends them all - beside the same work done the plain C++ way: new/delete, a hash map of ids
-// and a vector walk. The manager should take at most half as long again as the plain way.
+// and a vector walk. The manager should take at most half as long again as the plain way. Runs of
+// 100 messages, whose objects all stay in the caches, show what the larger run owes to memory.
 #include "RaCEventMgr.h"
 #include "RaCPooledEvent.h"
 #include "RaEventClasses.h"
@@ -16,7 +17,6 @@
 
 namespace
 {
-const int MESSAGES = 10000;
 const int MSG_LOGIN = 180;
 
 template <int KIND> class RaNopEvent : public RaCPooledEvent<RaNopEvent<KIND>, KIND>
@@ -49,18 +49,19 @@ void BM_EventMgr(benchmark::State &state)
     auto *manager = new RaCEventMgr;
     manager->Init();
     QxMESSAGE msg = LoginMessage();
+    const int messages = static_cast<int>(state.range(0));
     for (auto _ : state)
     {
-        for (int i = 0; i < MESSAGES; ++i)
+        for (int i = 0; i < messages; ++i)
             benchmark::DoNotOptimize(manager->OnEngineMessage(&msg));
         manager->Update();
     }
-    state.SetItemsProcessed(state.iterations() * MESSAGES);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
     manager->Finish();
     delete manager;
     DestroyStorageList();
 }
-BENCHMARK(BM_EventMgr)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EventMgr)->Arg(10000)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // The plain way: an event object on the heap holding its copy of the message.
 class PlainEvent
@@ -84,9 +85,10 @@ void BM_PlainHeap(benchmark::State &state)
     std::vector<PlainEvent *> running;
     uint32_t serial = 1;
     const QxMESSAGE msg = LoginMessage();
+    const int messages = static_cast<int>(state.range(0));
     for (auto _ : state)
     {
-        for (int i = 0; i < MESSAGES; ++i)
+        for (int i = 0; i < messages; ++i)
         {
             auto *event = new PlainEvent;
             event->m_Msg = msg;
@@ -107,7 +109,7 @@ void BM_PlainHeap(benchmark::State &state)
         }
         running.clear();
     }
-    state.SetItemsProcessed(state.iterations() * MESSAGES);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PlainHeap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainHeap)->Arg(10000)->Arg(100)->Unit(benchmark::kMicrosecond);
 } // namespace
