@@ -3,6 +3,7 @@
 #include "RaGameCalls.h"
 
 #include "RaCEnvDB.h"
+#include "RaCEventMgr.h"
 #include "RaCHotKeyMgr.h"
 #include "RaCItemDB.h"
 #include "RaCMyContinueMovie.h"
@@ -57,6 +58,13 @@ void ServerProcess()
 {
     if (RaCServer *server = RaCServer::GetSingletonPtr())
         server->Update();
+}
+
+// The frame step's event work, after the engine's messages and objects: the events run and end.
+void EventsFrameEnd()
+{
+    if (RaCEventMgr *manager = RaCEventMgr::GetSingletonPtr())
+        manager->Update();
 }
 
 // The continue movies' revival requests, while the server object and its sender exist (1 when
@@ -123,6 +131,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnFindAreaInfo = &FindAreaInfo;
     calls.pfnFindEpisodeMode = &FindEpisodeMode;
     calls.pfnServerProcess = &ServerProcess;
+    calls.pfnEventsFrameEnd = &EventsFrameEnd;
     calls.pfnRequestEpisodeStartRevival = &RequestEpisodeStartRevival;
     calls.pfnRequestSchoolRevival = &RequestSchoolRevival;
     calls.pfnSetMyContinueMovieRequested = &SetMyContinueMovieRequested;

@@ -1,5 +1,8 @@
 // The object factory's kinds: a row for each class of the game that the factory creates. The
 // folders add their rows as their classes come; every other kind is refused by the factory.
+// Beside them, the table of event classes: the event families add their classes' rows (pool
+// creator, create and free functions) as they come; a registered class without a row makes no
+// event.
 #include "RaCAvatarInfoMgr.h"
 #include "RaCBackbufferFxBegin.h"
 #include "RaCBackbufferFxEnd.h"
@@ -12,6 +15,8 @@
 #include "RaCDanceMachine.h"
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCEventCouponMgr.h"
+#include "RaCEventFactoryRegistry.h"
+#include "RaCEventMgr.h"
 #include "RaCFrameBar.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameHelpMgr.h"
@@ -43,6 +48,7 @@
 
 // clang-format off
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
+    {7, &RaNewObject<RaCEventMgr>}, // the event manager, the receiver of -4
     {8, &RaNewObject<RaCServer>}, // the server object, the receiver of -8
     {9, &RaNewObject<RaCItemUseStatus>},
     {21, &RaNewObject<RaCGameConfigMgr>},
@@ -85,3 +91,21 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {-1, nullptr},
 };
 // clang-format on
+
+namespace
+{
+// clang-format off
+const RaEVENTCLASS g_EventClasses[] = {
+    {-1, nullptr, nullptr, nullptr},
+};
+// clang-format on
+
+// The table is the event factory's from the library's load on.
+const struct RaEventClassesSetUp
+{
+    RaEventClassesSetUp()
+    {
+        RaSetEventClasses(g_EventClasses);
+    }
+} g_SetUp;
+} // namespace

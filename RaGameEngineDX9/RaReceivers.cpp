@@ -3,6 +3,7 @@
 #include "RaCBackbufferFxMgr.h"
 #include "RaCBattleEffectMgr.h"
 #include "RaCD3DXSpriteMgr.h"
+#include "RaCEventMgr.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameHelpMgr.h"
 #include "RaCHotKeyMgr.h"
@@ -66,6 +67,7 @@ QxIObject *HotKeyMgr()
 
 // clang-format off
 const RaRECEIVER g_Receivers[] = {
+    {-4, nullptr, &RaCEventMgr::ReceiveWholeMsg},
     {-8, &Server, nullptr},
     {-13, &SceneGrid, nullptr},
     {-16, &GameConfigMgr, nullptr},

@@ -3,9 +3,23 @@
 // DeleteCurrent, Delete and DeleteAll. Link changes run under the list's own lock (which locks
 // only once its owner called lock.CreateCS()); the count changes by interlocked operations so it
 // can be read without the lock.
+//
+// Where the cursor goes when the element under it is the tail and is removed is the list's policy:
+// onto the new tail (KoLnkCursorToTail, the record pools' and the motion queue's lists) or onto
+// nothing (KoLnkCursorToNone, the event manager's lists, whose walks from the head must end there).
 #pragma once
 
 #include "KoCriSec.h"
+
+struct KoLnkCursorToTail
+{
+    static constexpr bool ON_NEW_TAIL = true;
+};
+
+struct KoLnkCursorToNone
+{
+    static constexpr bool ON_NEW_TAIL = false;
+};
 
 template <class T> class KoLnkNode
 {
@@ -19,7 +33,7 @@ template <class T> class KoLnkNode
     T *m_pNext;
 };
 
-template <class T> class KoLnkList
+template <class T, class TCursor = KoLnkCursorToTail> class KoLnkList
 {
   public:
     KoLnkList();
@@ -42,6 +56,25 @@ template <class T> class KoLnkList
     KoCriticalSection m_Lock;
 
   private:
+    // Holds the list's section for a scope when its owner made one; a list without a section costs
+    // no call at all, which its walks in every frame would feel.
+    struct ScopedLock
+    {
+        explicit ScopedLock(CRITICAL_SECTION *cs) : m_pCS(cs)
+        {
+            if (m_pCS)
+                ENTERCS(m_pCS);
+        }
+        ~ScopedLock()
+        {
+            if (m_pCS)
+                LEAVECS(m_pCS);
+        }
+        ScopedLock(const ScopedLock &) = delete;
+        ScopedLock &operator=(const ScopedLock &) = delete;
+        CRITICAL_SECTION *m_pCS;
+    };
+
     T *Unlink();
     int Decrement();
     int RemoveOrDelete(T *p, bool destroy);
@@ -71,16 +104,16 @@ template <class T> T *KoLnkNode<T>::GetNext() const
 
 // ---- KoLnkList ------------------------------------------------------------------------------------
 
-template <class T> KoLnkList<T>::KoLnkList() : m_pHead(nullptr), m_pTail(nullptr), m_pCurrent(nullptr), m_nCount(0)
+template <class T, class TCursor>
+KoLnkList<T, TCursor>::KoLnkList() : m_pHead(nullptr), m_pTail(nullptr), m_pCurrent(nullptr), m_nCount(0)
 {
     InterlockedExchange(&m_nCount, 0);
 }
 
-template <class T> int KoLnkList<T>::AddTail(T *p)
+template <class T, class TCursor> int KoLnkList<T, TCursor>::AddTail(T *p)
 {
     {
-        KoCriticalSection guard(m_Lock.GetCS());
-        guard.EnterCS();
+        ScopedLock guard(m_Lock.GetCS());
         if (!p || p->m_pPrev || p->m_pNext || p == m_pHead)
             return -1;
         if (!m_pHead)
@@ -100,7 +133,7 @@ template <class T> int KoLnkList<T>::AddTail(T *p)
     return InterlockedIncrement(&m_nCount);
 }
 
-template <class T> int KoLnkList<T>::RemoveCurrent()
+template <class T, class TCursor> int KoLnkList<T, TCursor>::RemoveCurrent()
 {
     T *p = Unlink();
     if (!p)
@@ -110,7 +143,7 @@ template <class T> int KoLnkList<T>::RemoveCurrent()
     return Decrement();
 }
 
-template <class T> int KoLnkList<T>::DeleteCurrent()
+template <class T, class TCursor> int KoLnkList<T, TCursor>::DeleteCurrent()
 {
     T *p = Unlink();
     if (!p)
@@ -120,21 +153,20 @@ template <class T> int KoLnkList<T>::DeleteCurrent()
 }
 
 // An element that is not in this list is left alone and -1 is returned.
-template <class T> int KoLnkList<T>::Remove(T *p)
+template <class T, class TCursor> int KoLnkList<T, TCursor>::Remove(T *p)
 {
     return RemoveOrDelete(p, false);
 }
 
-template <class T> int KoLnkList<T>::Delete(T *p)
+template <class T, class TCursor> int KoLnkList<T, TCursor>::Delete(T *p)
 {
     return RemoveOrDelete(p, true);
 }
 
-template <class T> void KoLnkList<T>::DeleteAll()
+template <class T, class TCursor> void KoLnkList<T, TCursor>::DeleteAll()
 {
     {
-        KoCriticalSection guard(m_Lock.GetCS());
-        guard.EnterCS();
+        ScopedLock guard(m_Lock.GetCS());
         m_pCurrent = m_pHead;
         while (m_pCurrent)
         {
@@ -151,7 +183,7 @@ template <class T> void KoLnkList<T>::DeleteAll()
 // begins at this list's head. An element of another list (whose unlinking would corrupt both
 // lists and drive this count below 0) is refused as well as one that is not linked at all.
 // Removing the head, the usual case, takes one step.
-template <class T> bool KoLnkList<T>::IsLinked(const T *p) const
+template <class T, class TCursor> bool KoLnkList<T, TCursor>::IsLinked(const T *p) const
 {
     if (!p || !m_pHead)
         return false;
@@ -163,10 +195,9 @@ template <class T> bool KoLnkList<T>::IsLinked(const T *p) const
 
 // Takes the element under the cursor out of the chain and moves the cursor; null when the cursor
 // is null.
-template <class T> T *KoLnkList<T>::Unlink()
+template <class T, class TCursor> T *KoLnkList<T, TCursor>::Unlink()
 {
-    KoCriticalSection guard(m_Lock.GetCS());
-    guard.EnterCS();
+    ScopedLock guard(m_Lock.GetCS());
     T *p = m_pCurrent;
     if (!p)
         return nullptr;
@@ -184,7 +215,7 @@ template <class T> T *KoLnkList<T>::Unlink()
     {
         m_pTail = p->m_pPrev;
         m_pTail->m_pNext = nullptr;
-        m_pCurrent = m_pTail;
+        m_pCurrent = TCursor::ON_NEW_TAIL ? m_pTail : nullptr;
     }
     else
     {
@@ -195,15 +226,14 @@ template <class T> T *KoLnkList<T>::Unlink()
     return p;
 }
 
-template <class T> int KoLnkList<T>::Decrement()
+template <class T, class TCursor> int KoLnkList<T, TCursor>::Decrement()
 {
     return InterlockedDecrement(&m_nCount);
 }
 
-template <class T> int KoLnkList<T>::RemoveOrDelete(T *p, bool destroy)
+template <class T, class TCursor> int KoLnkList<T, TCursor>::RemoveOrDelete(T *p, bool destroy)
 {
-    KoCriticalSection guard(m_Lock.GetCS());
-    guard.EnterCS();
+    ScopedLock guard(m_Lock.GetCS());
     if (!IsLinked(p))
         return -1;
     if (p == m_pCurrent)

@@ -101,3 +101,104 @@ constexpr const char *RaEventClassName(int typeId)
 {
     return typeId >= 0 && typeId < RA_EVENT_CLASS_COUNT ? RA_EVENT_CLASS_NAMES[typeId] : nullptr;
 }
+
+// The event classes that engine messages to the event manager make, in the order in which their
+// pools are made and their registrations entered: the engine message number and the class's type
+// id. Every number makes one class; the other five classes are bases or single static objects.
+struct RaEVENTREGROW
+{
+    int nMsg;
+    int nKind;
+};
+
+inline constexpr int RA_EVENT_REG_COUNT = 70;
+
+// clang-format off
+inline constexpr RaEVENTREGROW RA_EVENT_REGISTRATIONS[RA_EVENT_REG_COUNT] = {
+    {24, RaEventTypeID("RaCInitEvent")},
+    {75, RaEventTypeID("RaCPicking")},
+    {151, RaEventTypeID("RaCPosCorrectNTF")},
+    {153, RaEventTypeID("RaCOtherMove")},
+    {98, RaEventTypeID("RaCMyMove")},
+    {342, RaEventTypeID("RaCMyGoEvent")},
+    {103, RaEventTypeID("RaCMyStop")},
+    {154, RaEventTypeID("RaCDie")},
+    {112, RaEventTypeID("RaCRevival")},
+    {95, RaEventTypeID("RaCSpawn")},
+    {90, RaEventTypeID("RaCUpdatePosition")},
+    {157, RaEventTypeID("RaCCharAppear")},
+    {158, RaEventTypeID("RaCCharDisappear")},
+    {160, RaEventTypeID("RaCUseItemResult")},
+    {330, RaEventTypeID("RaCGlintItemShopEvent")},
+    {331, RaEventTypeID("RaCGlintItemEffectEvent")},
+    {339, RaEventTypeID("RaCAuctionEvent")},
+    {340, RaEventTypeID("RaCLockerEvent")},
+    {159, RaEventTypeID("RaCUpdateGaugeInfo")},
+    {185, RaEventTypeID("RaCUpdateItem")},
+    {186, RaEventTypeID("RaCUpdateCharState")},
+    {189, RaEventTypeID("RaCTimeInfoEvent")},
+    {190, RaEventTypeID("RaCCharStateEvent")},
+    {155, RaEventTypeID("RaCMyCharInfoNTF")},
+    {156, RaEventTypeID("RaCFieldLoadingStart")},
+    {143, RaEventTypeID("RaCReceiveChatMsg")},
+    {144, RaEventTypeID("RaCSendChatMsg")},
+    {343, RaEventTypeID("RaCShowOtherCharInfoEvent")},
+    {134, RaEventTypeID("RaCMySkillProcess")},
+    {135, RaEventTypeID("RaCOtherSkillProcess")},
+    {165, RaEventTypeID("RaCWarpANS")},
+    {166, RaEventTypeID("RaCWarpResultNTF")},
+    {167, RaEventTypeID("RaCTriggerActionNTF")},
+    {168, RaEventTypeID("RaCDestroyObject")},
+    {86, RaEventTypeID("RaCPlayedRTMovie")},
+    {163, RaEventTypeID("RaCNPCInfoEvent")},
+    {161, RaEventTypeID("RaCTradeWithNPC")},
+    {162, RaEventTypeID("RaCNPCDialogEvent")},
+    {171, RaEventTypeID("RaCEpisodeInfo")},
+    {188, RaEventTypeID("RaCRankingInfoEvent")},
+    {172, RaEventTypeID("RaCEpisodeResult")},
+    {169, RaEventTypeID("RaCFieldInfoDone")},
+    {174, RaEventTypeID("RaCLobbyEvent")},
+    {176, RaEventTypeID("RaCWaitRoomEvent")},
+    {178, RaEventTypeID("RaCAttractionJoinEvent")},
+    {179, RaEventTypeID("RaCTradeEvent")},
+    {180, RaEventTypeID("RaCLoginEvent")},
+    {184, RaEventTypeID("RaCReturnLogin")},
+    {209, RaEventTypeID("RaCServerDisconnected")},
+    {181, RaEventTypeID("RaCQuestEvent")},
+    {182, RaEventTypeID("RaCGradeUpEvent")},
+    {183, RaEventTypeID("RaCSchoolEvent")},
+    {170, RaEventTypeID("RaCSchoolInfo")},
+    {191, RaEventTypeID("RaCCharacterEffectEvent")},
+    {193, RaEventTypeID("RaCJoinCMSEvent")},
+    {194, RaEventTypeID("RaCFriendEvent")},
+    {195, RaEventTypeID("RaCPhoneEvent")},
+    {196, RaEventTypeID("RaCMemoEvent")},
+    {197, RaEventTypeID("RaCNameCardEvent")},
+    {203, RaEventTypeID("RaCGuildEvent")},
+    {192, RaEventTypeID("RaCTitleEvent")},
+    {198, RaEventTypeID("RaCEnchantBeItemEvent")},
+    {199, RaEventTypeID("RaCNewspaperEvent")},
+    {200, RaEventTypeID("RaCEscapeEvent")},
+    {201, RaEventTypeID("RaCObjectEvent")},
+    {204, RaEventTypeID("RaCAOIEvent")},
+    {349, RaEventTypeID("RaCMyBoxNumAssign")},
+    {351, RaEventTypeID("RaCNPCEventCoupon")},
+    {205, RaEventTypeID("RaCItemInfoEvent")},
+    {364, RaEventTypeID("RaCHFieldEvent")},
+};
+// clang-format on
+
+// Every row names a class of the table above, and no number twice.
+constexpr bool RaEventRegistrationsAreWhole()
+{
+    for (int i = 0; i < RA_EVENT_REG_COUNT; ++i)
+    {
+        if (RA_EVENT_REGISTRATIONS[i].nKind < 0)
+            return false;
+        for (int j = 0; j < i; ++j)
+            if (RA_EVENT_REGISTRATIONS[j].nMsg == RA_EVENT_REGISTRATIONS[i].nMsg)
+                return false;
+    }
+    return true;
+}
+static_assert(RaEventRegistrationsAreWhole());

@@ -4,6 +4,8 @@
 #include "RaCGameEngine.h"
 #include "RaCAvatarInfoMgr.h"
 #include "RaCEnvDB.h"
+#include "RaCEventMgr.h"
+#include "RaCFrameProcess.h"
 #include "RaCGameBalanceNull.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCHotKeyMgr.h"
@@ -122,6 +124,73 @@ TEST(RaGameEngineDX9Test, TheLibrarysFactoryMakesItsKinds)
     delete object;
     EXPECT_EQ(nullptr, server->pfnFind());
     g_RaGameCalls.pfnServerProcess();
+}
+
+// The event manager: factory kind 7, reached at -4 through its whole-message row while it lives,
+// and stepped by the frame step's event call.
+TEST(RaGameEngineDX9Test, TheEventManagerIsKindSevenAtMinusFourAndStepsEachFrame)
+{
+    const RaRECEIVER *events = nullptr;
+    for (const RaRECEIVER *row = g_pRaReceivers; row->nID != 0; ++row)
+        if (row->nID == -4)
+            events = row;
+    ASSERT_NE(nullptr, events);
+    ASSERT_NE(nullptr, events->pfnWholeMsg);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnEventsFrameEnd);
+    QxMESSAGE msg{};
+    msg.nType = 180;
+    msg.nReceiver = -4;
+    DWORD_PTR result = 7;
+    EXPECT_EQ(0, events->pfnWholeMsg(&msg, result)); // no manager yet
+    g_RaGameCalls.pfnEventsFrameEnd();
+
+    struct Counter : RaCFrameProcess
+    {
+        explicit Counter(int *count) : m_pCount(count)
+        {
+        }
+        int IsActive() override
+        {
+            return 1;
+        }
+        void Process() override
+        {
+            ++*m_pCount;
+        }
+        int *m_pCount;
+    };
+    int processed = 0;
+    {
+        DebugCapture log;
+        RaCObjectFactory factory;
+        std::unique_ptr<QxIObject> object(factory.NewObject(7));
+        ASSERT_NE(nullptr, object);
+        EXPECT_STREQ("RaCEventMgr", object->GetRTClass()->m_lpszClassName);
+        EXPECT_EQ(7, object->GetClassType());
+        EXPECT_EQ(7, object->GetRTClass()->m_nClassType);
+        auto *manager = dynamic_cast<RaCEventMgr *>(object.get());
+        ASSERT_NE(nullptr, manager);
+        EXPECT_EQ(manager, RaCEventMgr::GetSingletonPtr());
+        EXPECT_EQ(1, object->Init());
+        // No event family is in the library yet: every registration is logged and no number makes
+        // an event.
+        EXPECT_NE(std::string::npos, log.Text().find("no class RaCLoginEvent for message 180")) << log.Text();
+        EXPECT_EQ(1, events->pfnWholeMsg(&msg, result));
+        EXPECT_EQ(0u, result);
+        msg.nType = RaCEventMgr::MSG_EVENT_CODE;
+        msg.nParam = 2;
+        result = 7;
+        EXPECT_EQ(1, events->pfnWholeMsg(&msg, result));
+        EXPECT_EQ(0u, result);
+        manager->AddFrameProcess(new Counter(&processed));
+        g_RaGameCalls.pfnEventsFrameEnd();
+        EXPECT_EQ(1, processed);
+        object->Finish();
+    }
+    EXPECT_EQ(nullptr, RaCEventMgr::GetSingletonPtr());
+    EXPECT_EQ(0, events->pfnWholeMsg(&msg, result));
+    g_RaGameCalls.pfnEventsFrameEnd();
+    EXPECT_EQ(1, processed);
 }
 
 // The start-up reaches the six data tables through the library's table of start-up calls; on an

@@ -83,6 +83,29 @@ TEST_F(KoLnkListTest, CursorMovesWhenItsNodeIsRemoved)
     }
 }
 
+// The lists whose walks from the head must end when their last element goes leave the cursor on
+// nothing; the others keep it on the new tail, as above.
+TEST(KoLnkList, TheCursorToNonePolicyEndsAWalkWhenTheTailGoes)
+{
+    KoLnkList<Item, KoLnkCursorToNone> l;
+    Item x{'x'}, y{'y'}, z{'z'};
+    l.AddTail(&x);
+    l.AddTail(&y);
+    l.AddTail(&z);
+    l.m_pCurrent = &z;
+    EXPECT_EQ(2, l.RemoveCurrent());
+    EXPECT_EQ(nullptr, l.m_pCurrent);
+    EXPECT_EQ(&y, l.m_pTail);
+    EXPECT_EQ(nullptr, y.GetNext());
+    // Heads and inner elements move the cursor on, as in the other policy.
+    l.m_pCurrent = &x;
+    EXPECT_EQ(1, l.RemoveCurrent());
+    EXPECT_EQ(&y, l.m_pCurrent);
+    EXPECT_EQ(0, l.RemoveCurrent());
+    EXPECT_EQ(nullptr, l.m_pHead);
+    EXPECT_EQ(nullptr, l.m_pCurrent);
+}
+
 TEST_F(KoLnkListTest, RemoveKeepsCursorElsewhere)
 {
     list.m_pCurrent = &c;
