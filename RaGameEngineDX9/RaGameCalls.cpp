@@ -7,6 +7,7 @@
 #include "RaCHotKeyMgr.h"
 #include "RaCItemDB.h"
 #include "RaCMyContinueMovie.h"
+#include "RaCPickingMgr.h"
 #include "RaCServer.h"
 #include "RaCSvrRequestSender.h"
 
@@ -51,6 +52,20 @@ int FindEpisodeMode(int episodeID, int *mode)
         return 0;
     *mode = episode->byMode;
     return 1;
+}
+
+// The pickables register with the picking manager while it exists; before start-up has made it,
+// and after shutdown, nothing is kept.
+void RegisterPick(RaIPick *pick)
+{
+    if (RaCPickingMgr *manager = RaCPickingMgr::GetSingletonPtr())
+        manager->RegisterPickObject(pick);
+}
+
+void UnregisterPick(RaIPick *pick)
+{
+    if (RaCPickingMgr *manager = RaCPickingMgr::GetSingletonPtr())
+        manager->UnregisterPickObject(pick);
 }
 
 // The frame step's first call: what the server's links received reaches the game.
@@ -130,6 +145,8 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnFindField = &FindField;
     calls.pfnFindAreaInfo = &FindAreaInfo;
     calls.pfnFindEpisodeMode = &FindEpisodeMode;
+    calls.pfnRegisterPick = &RegisterPick;
+    calls.pfnUnregisterPick = &UnregisterPick;
     calls.pfnServerProcess = &ServerProcess;
     calls.pfnEventsFrameEnd = &EventsFrameEnd;
     calls.pfnRequestEpisodeStartRevival = &RequestEpisodeStartRevival;

@@ -32,6 +32,7 @@
 #include "RaCMoveArrow.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCObjectFactory.h"
+#include "RaCPickingMgr.h"
 #include "RaCPrintMessage.h"
 #include "RaCRealTimeMovie.h"
 #include "RaCRenderUIAvatar.h"
@@ -51,6 +52,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {7, &RaNewObject<RaCEventMgr>}, // the event manager, the receiver of -4
     {8, &RaNewObject<RaCServer>}, // the server object, the receiver of -8
     {9, &RaNewObject<RaCItemUseStatus>},
+    {10, &RaNewObject<RaCPickingMgr>}, // the picking manager, the receiver of -6
     {21, &RaNewObject<RaCGameConfigMgr>},
     {42, &RaNewObject<RaCConsole>},
     {56, &RaNewObject<RaCAvatarInfoMgr>},

@@ -9,6 +9,7 @@
 #include "RaCHotKeyMgr.h"
 #include "RaCLightMgr.h"
 #include "RaCMouseMgr.h"
+#include "RaCPickingMgr.h"
 #include "RaCSceneGrid.h"
 #include "RaCServer.h"
 #include "RaReceivers.h"
@@ -60,6 +61,11 @@ QxIObject *BackbufferFxMgr()
     return RaCBackbufferFxMgr::GetSingletonPtr();
 }
 
+QxIObject *PickingMgr()
+{
+    return RaCPickingMgr::GetSingletonPtr();
+}
+
 QxIObject *HotKeyMgr()
 {
     return RaCHotKeyMgr::GetSingletonPtr();
@@ -68,6 +74,7 @@ QxIObject *HotKeyMgr()
 // clang-format off
 const RaRECEIVER g_Receivers[] = {
     {-4, nullptr, &RaCEventMgr::ReceiveWholeMsg},
+    {-6, &PickingMgr, nullptr},
     {-8, &Server, nullptr},
     {-13, &SceneGrid, nullptr},
     {-16, &GameConfigMgr, nullptr},

@@ -6,6 +6,7 @@
 
 #include "VaVector3.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // 0 the bounding sphere, 1 the exact shape, 2 a point of the screen.
@@ -30,6 +31,20 @@ struct PICKING_INFO
     int32_t nModifiers;
     int32_t nObjectID;
 };
+
+// The record rides whole in message 75's node, which carries sizeof (PICKING_INFO) bytes. The
+// fields keep their order; the object pointer makes the record 56 bytes in a 64-bit build.
+static_assert(sizeof(void *) == 8, "the layout below is the 64-bit build's");
+static_assert(offsetof(PICKING_INFO, bPicked) == 0);
+static_assert(offsetof(PICKING_INFO, pObject) == 8);
+static_assert(offsetof(PICKING_INFO, nClassType) == 16);
+static_assert(offsetof(PICKING_INFO, fDistance) == 20);
+static_assert(offsetof(PICKING_INFO, vHit) == 24);
+static_assert(offsetof(PICKING_INFO, nReserved) == 36);
+static_assert(offsetof(PICKING_INFO, nMouseAction) == 40);
+static_assert(offsetof(PICKING_INFO, nModifiers) == 44);
+static_assert(offsetof(PICKING_INFO, nObjectID) == 48);
+static_assert(sizeof(PICKING_INFO) == 56);
 
 class RaIPick
 {

@@ -12,6 +12,7 @@
 #include "RaCItemUseStatus.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCObjectFactory.h"
+#include "RaCPickingMgr.h"
 #include "RaCServer.h"
 #include "RaCSvrRequestSender.h"
 #include "KoStr.h"
@@ -191,6 +192,70 @@ TEST(RaGameEngineDX9Test, TheEventManagerIsKindSevenAtMinusFourAndStepsEachFrame
     EXPECT_EQ(0, events->pfnWholeMsg(&msg, result));
     g_RaGameCalls.pfnEventsFrameEnd();
     EXPECT_EQ(1, processed);
+}
+
+// The picking manager: factory kind 10, found at -6 while it lives; the global API's registration
+// reaches it through the table of calls, and does nothing while there is no manager.
+TEST(RaGameEngineDX9Test, ThePickingManagerIsKindTenAtMinusSixAndThePickablesRegisterThroughTheAPI)
+{
+    struct Ground : RaIPick
+    {
+        int GetCategory() override
+        {
+            return 6;
+        }
+        using RaIPick::Pick;
+        int Pick(PICKING_PRECISION, const VaVector3 &, const VaVector3 &, PICKING_INFO &info) override
+        {
+            ++m_nAsked;
+            info.bPicked = 1;
+            info.pObject = this;
+            info.nClassType = 36;
+            return 1;
+        }
+        int m_nAsked = 0;
+    } ground;
+    const RaRECEIVER *picking = nullptr;
+    for (const RaRECEIVER *row = g_pRaReceivers; row->nID != 0; ++row)
+        if (row->nID == -6)
+            picking = row;
+    ASSERT_NE(nullptr, picking);
+    ASSERT_NE(nullptr, picking->pfnFind);
+    EXPECT_EQ(nullptr, picking->pfnFind());
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnRegisterPick);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnUnregisterPick);
+
+    DebugCapture log;
+    RegisterPickObject(&ground); // no manager: not kept
+    {
+        RaCObjectFactory factory;
+        std::unique_ptr<QxIObject> object(factory.NewObject(10));
+        ASSERT_NE(nullptr, object);
+        EXPECT_STREQ("RaCPickingMgr", object->GetRTClass()->m_lpszClassName);
+        EXPECT_EQ(10, object->GetClassType());
+        EXPECT_EQ(10, object->GetRTClass()->m_nClassType);
+        auto *manager = dynamic_cast<RaCPickingMgr *>(object.get());
+        ASSERT_NE(nullptr, manager);
+        EXPECT_EQ(object.get(), picking->pfnFind());
+
+        PICKING_INFO info = {};
+        manager->Pick(info);
+        EXPECT_EQ(0, info.bPicked);
+        EXPECT_EQ(0, ground.m_nAsked);
+        RegisterPickObject(&ground);
+        manager->Pick(info);
+        EXPECT_EQ(1, info.bPicked);
+        EXPECT_EQ(static_cast<RaIPick *>(&ground), info.pObject);
+        EXPECT_EQ(1, ground.m_nAsked);
+        UnregisterPickObject(&ground);
+        info = {};
+        manager->Pick(info);
+        EXPECT_EQ(0, info.bPicked);
+        EXPECT_EQ(1, ground.m_nAsked);
+    }
+    EXPECT_EQ(nullptr, picking->pfnFind());
+    UnregisterPickObject(&ground); // no manager: nothing, not even a log line
+    EXPECT_EQ(std::string::npos, log.Text().find("ERROR")) << log.Text();
 }
 
 // The start-up reaches the six data tables through the library's table of start-up calls; on an
