@@ -28,7 +28,7 @@ std::string BmpBytes(const TestImage &image)
     Put(out, offset, 4);
     Put(out, image.headerSize, 4);
     Put(out, uint32_t(image.width), 4);
-    Put(out, uint32_t(image.height), 4);
+    Put(out, uint32_t(image.topDown ? -image.height : image.height), 4);
     Put(out, 1, 2);
     Put(out, uint32_t(image.bits), 2);
     Put(out, 0, 4); // uncompressed
@@ -49,8 +49,9 @@ std::string BmpBytes(const TestImage &image)
     for (int i = 0; i < entries; ++i)
         Put(out, TestImage::PaletteColour(i) & 0x00FFFFFFu, 4);
     out.append(image.gap, char(0xA5));
-    for (int y = image.height - 1; y >= 0; --y)
+    for (int stored = 0; stored < image.height; ++stored)
     {
+        const int y = image.topDown ? stored : image.height - 1 - stored;
         const size_t start = out.size();
         for (int x = 0; x < image.width; ++x)
         {
@@ -59,7 +60,7 @@ std::string BmpBytes(const TestImage &image)
             else
                 PutPixel(out, image.Colour(x, y), image.bits);
         }
-        if (!(y == 0 && image.dropLastPadding))
+        if (!(stored == image.height - 1 && image.dropLastPadding))
             out.resize(start + stride, '\0');
     }
     const uint32_t size = uint32_t(out.size());

@@ -23,6 +23,7 @@ struct TestImage
     uint32_t gap = 0;         // bytes (0xA5) between the palette and the pixels
     int64_t pixelsAt = -1;    // the stored pixel offset; -1: where the pixels are written
     bool dropLastPadding = false;
+    bool topDown = false; // a negative height, rows stored from the top
     // TGA only: bit 4 rows from the right, bit 5 the top row first; alpha bits are added for 32.
     uint8_t origin = 0;
     std::string id = {}; // image ID

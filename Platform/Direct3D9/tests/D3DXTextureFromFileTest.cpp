@@ -173,6 +173,30 @@ TEST(D3DXImage, ImageFilesDecodeIntoThePicturesTheyHold)
     EXPECT_EQ(TestImageFiles().size(), decoded);
 }
 
+TEST(D3DXImage, TopDownBmpsDecodeIntoThePicturesTheyHold)
+{
+    const TestImage files[] = {
+        {.name = "24 bits", .width = 5, .height = 3, .topDown = true},
+        {.name = "24 bits, the last row without its padding", .width = 3, .dropLastPadding = true, .topDown = true},
+        {.name = "8 bits, 124-byte header, 16 colours, a gap",
+         .bits = 8,
+         .headerSize = 124,
+         .colorsUsed = 16,
+         .gap = 4,
+         .topDown = true},
+    };
+    for (const TestImage &file : files)
+    {
+        SCOPED_TRACE(file.name);
+        D3DXImage image;
+        ASSERT_TRUE(Decode(file.Bytes(), image));
+        ASSERT_EQ(size_t(file.width) * file.height, image.argb.size());
+        for (int y = 0; y < file.height; ++y)
+            for (int x = 0; x < file.width; ++x)
+                EXPECT_EQ(file.Colour(x, y), image.argb[size_t(y) * file.width + x]) << x << ", " << y;
+    }
+}
+
 TEST(D3DXImage, RefusalsAreLoggedByName)
 {
     std::vector<std::pair<std::string, std::string>> cases; // bytes, the line's end
