@@ -5,6 +5,8 @@
 #include "Platform/Direct3D9/D3DXImage.h"
 
 #include "Platform/Base/WinBase.h"
+#include "Platform/Files/BmpLayout.h"
+#include "Platform/Files/TgaLayout.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,52 +24,40 @@ uint32_t Little(const uint8_t *p, int bytes)
     return value;
 }
 
-void Refuse(const char *why)
+void Refuse(const char *kind, const char *why)
 {
     char text[256];
-    std::snprintf(text, sizeof(text), "D3DX: the image in memory is refused: %s\n", why);
+    std::snprintf(text, sizeof(text), "D3DX: the image in memory is refused: %s: %s\n", kind, why);
     OutputDebugStringA(text);
 }
 
 bool DecodeBmp(const uint8_t *data, size_t size, D3DXImage &image)
 {
-    if (size < 54)
-        return Refuse("a BMP shorter than its headers"), false;
-    const uint32_t pixelsAt = Little(data + 10, 4), headerSize = Little(data + 14, 4);
-    const int32_t width = int32_t(Little(data + 18, 4)), rawHeight = int32_t(Little(data + 22, 4));
-    const uint32_t bits = Little(data + 28, 2), compression = Little(data + 30, 4);
-    uint32_t colours = Little(data + 46, 4);
-    if (headerSize < 40 || headerSize > size - 14)
-        return Refuse("a BMP header of a wrong size"), false;
-    if (compression != 0)
-        return Refuse("a compressed BMP"), false;
-    const bool topDown = rawHeight < 0;
-    const int64_t height = topDown ? -int64_t(rawHeight) : rawHeight;
-    if (width <= 0 || height <= 0 || uint32_t(width) > LARGEST_SIDE || height > LARGEST_SIDE)
-        return Refuse("a BMP size out of range"), false;
+    BmpLayout layout;
+    BmpRefusal refusal = BmpParseHeaders(data, size, layout);
+    if (refusal != BmpRefusal::None)
+        return Refuse("BMP", BmpRefusalText(refusal)), false;
+    if (layout.width <= 0 || layout.rows == 0 || uint32_t(layout.width) > LARGEST_SIDE || layout.rows > LARGEST_SIDE)
+        return Refuse("BMP", BmpRefusalText(BmpRefusal::Size)), false;
+    const uint32_t bits = layout.bitsPerPixel;
     if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return Refuse("a BMP depth other than 8, 16, 24 or 32 bits"), false;
-    const uint8_t *palette = data + 14 + headerSize;
-    if (bits == 8)
-    {
-        if (colours == 0)
-            colours = 256;
-        if (colours > 256 || 14 + size_t(headerSize) + size_t(colours) * 4 > size)
-            return Refuse("a BMP palette past the image"), false;
-    }
-    const size_t stride = (size_t(width) * bits / 8 + 3) & ~size_t(3);
-    if (pixelsAt > size || stride * size_t(height) > size - pixelsAt)
-        return Refuse("BMP pixels past the image"), false;
-    image.width = UINT(width);
-    image.height = UINT(height);
+        return Refuse("BMP", "only 8-, 16-, 24- and 32-bit files are read"), false;
+    refusal = BmpPlaceData(layout, size);
+    if (refusal != BmpRefusal::None)
+        return Refuse("BMP", BmpRefusalText(refusal)), false;
+    const uint8_t *palette = data + layout.paletteAt;
+    const uint32_t colours = bits == 8 ? layout.paletteCount : 0;
+    const uint32_t width = uint32_t(layout.width), height = layout.rows;
+    image.width = width;
+    image.height = height;
     image.alpha = bits == 32;
     image.file = D3DXIFF_BMP;
-    image.argb.assign(size_t(width) * size_t(height), 0);
-    for (int64_t y = 0; y < height; ++y)
+    image.argb.assign(size_t(width) * height, 0);
+    for (uint32_t y = 0; y < height; ++y)
     {
-        const uint8_t *row = data + pixelsAt + stride * size_t(topDown ? y : height - 1 - y);
-        uint32_t *out = &image.argb[size_t(y) * size_t(width)];
-        for (int32_t x = 0; x < width; ++x)
+        const uint8_t *row = data + layout.pixelsAt + layout.stride * (layout.topDown ? y : height - 1 - y);
+        uint32_t *out = &image.argb[size_t(y) * width];
+        for (uint32_t x = 0; x < width; ++x)
         {
             uint32_t pixel = 0;
             switch (bits)
@@ -99,31 +89,29 @@ bool DecodeBmp(const uint8_t *data, size_t size, D3DXImage &image)
 
 bool DecodeTga(const uint8_t *data, size_t size, D3DXImage &image)
 {
-    if (size < 18)
-        return Refuse("a TGA shorter than its header"), false;
-    const uint32_t idLength = data[0], mapType = data[1], type = data[2];
-    const uint32_t width = Little(data + 12, 2), height = Little(data + 14, 2), bits = data[16];
-    const bool topDown = (data[17] & 0x20) != 0;
-    if (mapType != 0 || type != 2)
-        return Refuse("a TGA other than uncompressed true colour"), false;
-    if (bits != 24 && bits != 32)
-        return Refuse("a TGA depth other than 24 or 32 bits"), false;
-    if (width == 0 || height == 0)
-        return Refuse("an empty TGA"), false;
-    const size_t bytes = bits / 8, at = 18 + idLength;
-    if (at > size || size_t(width) * height * bytes > size - at)
-        return Refuse("TGA pixels past the image"), false;
+    TgaLayout layout;
+    const TgaRefusal refusal = TgaParseHeader(data, size, layout);
+    if (refusal != TgaRefusal::None)
+        return Refuse("TGA", TgaRefusalText(refusal)), false;
+    if (layout.bitsPerPixel != 24 && layout.bitsPerPixel != 32)
+        return Refuse("TGA", "only 24- and 32-bit files are read"), false;
+    const uint32_t width = layout.width, height = layout.height;
+    const size_t bytes = layout.bitsPerPixel / 8, rowBytes = width * bytes;
+    if (layout.pixelsAt > size || rowBytes * height > size - layout.pixelsAt)
+        return Refuse("TGA", "the pixels lie past the end of the file"), false;
     image.width = width;
     image.height = height;
-    image.alpha = bits == 32;
+    image.alpha = bytes == 4;
     image.file = D3DXIFF_TGA;
     image.argb.assign(size_t(width) * height, 0);
     for (uint32_t y = 0; y < height; ++y)
     {
-        const uint8_t *row = data + at + size_t(topDown ? y : height - 1 - y) * width * bytes;
+        const uint8_t *row = data + layout.pixelsAt + layout.StoredRow(y) * rowBytes;
         for (uint32_t x = 0; x < width; ++x)
-            image.argb[size_t(y) * width + x] =
-                bytes == 4 ? Little(row + x * 4, 4) : 0xFF000000u | Little(row + x * 3, 3);
+        {
+            const uint8_t *pixel = row + layout.StoredColumn(x) * bytes;
+            image.argb[size_t(y) * width + x] = bytes == 4 ? Little(pixel, 4) : 0xFF000000u | Little(pixel, 3);
+        }
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "BMPImage.h"
 
 #include "KoLogger3.h"
+#include "Platform/Files/BmpLayout.h"
 #include "Platform/Files/FileApi.h"
 #include "RaCMapSource.h"
 
@@ -42,74 +43,84 @@ void SwapRedBlue(uint8_t *row, int width)
     }
 }
 
+// The line of a refusal found in the file's layout; the oldest failures keep their lines.
+void LayoutError(BmpRefusal refusal, const BmpLayout &layout, const char *name)
+{
+    switch (refusal)
+    {
+    case BmpRefusal::FileHeaderCutOff:
+        BMPError("Unable to read in bitmap header.");
+        break;
+    case BmpRefusal::NotBmp:
+        BMPError("Invalid BMP file: %s", name);
+        break;
+    case BmpRefusal::InfoHeaderCutOff:
+        BMPError("Unable to read bitmap info header.");
+        break;
+    case BmpRefusal::HeaderSize:
+        BMPError("We only support the info bitmap type.");
+        break;
+    case BmpRefusal::RunLength:
+        BMPError(layout.compression == 1 ? "RLE8 not yet supported." : "RLE4 not yet supported.");
+        break;
+    case BmpRefusal::Compression:
+        BMPError("Unknown compression type.");
+        break;
+    case BmpRefusal::PaletteOverlap:
+        BMPError("Unable to read palette.");
+        break;
+    case BmpRefusal::PixelsPastEnd:
+        BMPError("Bitmap rows lie beyond the end of %s.", name);
+        break;
+    default:
+        BMPError("Invalid BMP file %s: %s.", name, BmpRefusalText(refusal));
+        break;
+    }
+}
+
 bool ReadBody(RaCMapSource &source, const char *name, BMPImage &image)
 {
-    BMPFILEHEADER file;
-    if (!source.ReadAll(&file, sizeof(file)))
+    BmpLayout layout;
+    BmpRefusal refusal =
+        BmpReadHeaders([&](void *buffer, size_t count) { return source.ReadAll(buffer, count); }, layout);
+    if (refusal != BmpRefusal::None)
     {
-        BMPError("Unable to read in bitmap header.");
+        LayoutError(refusal, layout, name);
         return false;
     }
-    if (file.wType != BMP_TYPE)
-    {
-        BMPError("Invalid BMP file: %s", name);
-        return false;
-    }
-    BMPINFOHEADER info;
-    if (!source.ReadAll(&info, sizeof(info)))
-    {
-        BMPError("Unable to read bitmap info header.");
-        return false;
-    }
-    if (info.dwSize != sizeof(BMPINFOHEADER))
-    {
-        BMPError("We only support the info bitmap type.");
-        return false;
-    }
-    image.nBitsPerPixel = info.wBitCount;
-    image.nWidth = info.nWidth;
-    image.nHeight = info.nHeight;
+    image.nBitsPerPixel = layout.bitsPerPixel;
+    image.nWidth = layout.width;
+    image.nHeight = layout.height;
     image.pData = nullptr;
     image.pPalette = nullptr;
-    const int bytesPerPixel = BytesPerPixel(info.wBitCount);
+    const int bytesPerPixel = BytesPerPixel(layout.bitsPerPixel);
     if (!bytesPerPixel)
     {
-        BMPError("BPP %d not supported.", info.wBitCount);
+        BMPError("BPP %d not supported.", layout.bitsPerPixel);
         return false;
     }
     // Top-down pictures (negative height) and empty ones are not map data.
-    if (info.nWidth <= 0 || info.nHeight <= 0)
+    if (layout.width <= 0 || layout.height <= 0)
     {
-        BMPError("Invalid BMP size %d x %d: %s", info.nWidth, info.nHeight, name);
+        BMPError("Invalid BMP size %d x %d: %s", layout.width, layout.height, name);
         return false;
     }
-    switch (info.dwCompression)
+    refusal = BmpPlaceData(layout, source.GetSize());
+    if (refusal != BmpRefusal::None)
     {
-    case 0:
-        break;
-    case 1:
-        BMPError("RLE8 not yet supported.");
-        return false;
-    case 2:
-        BMPError("RLE4 not yet supported.");
-        return false;
-    default:
-        BMPError("Unknown compression type.");
+        LayoutError(refusal, layout, name);
         return false;
     }
 
     if (bytesPerPixel == 1)
     {
-        uint8_t entries[BMP_PALETTE_ENTRIES * 4];
-        if (!source.ReadAll(entries, sizeof(entries)))
-        {
-            BMPError("Unable to read palette.");
-            return false;
-        }
+        // The palette states its entries (all 256 when it says 0); those it leaves out are black.
+        uint8_t entries[BMP_PALETTE_ENTRIES * 4] = {};
         image.pPalette = new (std::nothrow) uint8_t[BMP_PALETTE_ENTRIES * 3];
-        if (!image.pPalette)
+        if (!image.pPalette || !source.Seek(layout.paletteAt) || !source.ReadAll(entries, layout.paletteCount * 4))
         {
             BMPError("Unable to read palette.");
+            FreeBMP(image);
             return false;
         }
         for (int i = 0; i < BMP_PALETTE_ENTRIES; ++i)
@@ -120,27 +131,18 @@ bool ReadBody(RaCMapSource &source, const char *name, BMPImage &image)
         }
     }
 
-    // Every row must lie in the file before anything is allocated for them; the last row may
-    // stop without its padding.
-    const uint64_t rowBytes = uint64_t(info.nWidth) * bytesPerPixel;
-    const uint64_t needed = PaddedRow(rowBytes) * uint64_t(info.nHeight - 1) + rowBytes;
-    if (file.dwOffBits > source.GetSize() || needed > source.GetSize() - file.dwOffBits)
-    {
-        BMPError("Bitmap rows lie beyond the end of %s.", name);
-        FreeBMP(image);
-        return false;
-    }
-    image.pData = new (std::nothrow) uint8_t[rowBytes * info.nHeight];
+    const uint64_t rowBytes = layout.rowBytes;
+    image.pData = new (std::nothrow) uint8_t[rowBytes * layout.rows];
     if (!image.pData)
     {
         BMPError("Unable to allocate bitmap rows for %s.", name);
         FreeBMP(image);
         return false;
     }
-    source.Seek(file.dwOffBits);
-    for (int i = 0; i < info.nHeight; ++i)
+    source.Seek(layout.pixelsAt);
+    for (uint32_t i = 0; i < layout.rows; ++i)
     {
-        if (!BMPLineNone(source, image.pData + rowBytes * (info.nHeight - 1 - i), info.nWidth, bytesPerPixel))
+        if (!BMPLineNone(source, image.pData + rowBytes * (layout.rows - 1 - i), layout.width, bytesPerPixel))
         {
             FreeBMP(image);
             return false;

@@ -7,6 +7,8 @@
 #include "MFileDescriptorStream.h"
 #include "MFileStream.h"
 #include "MStream.h"
+#include "Platform/Files/BmpLayout.h"
+#include "Platform/Files/TgaLayout.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -126,18 +128,30 @@ bool ReadAll(MStream *stream, void *buffer, int32_t len)
 
 // Rows read into a buffer that grows only as the bytes come, so that a header announcing a huge
 // bitmap over a short stream costs no more memory than the stream holds. Each row takes stride
-// bytes, of which rowBytes are read; false when the stream ends first.
-bool ReadRows(MStream *stream, std::vector<uint8_t> &out, int32_t rows, int32_t rowBytes, int32_t stride)
+// bytes in the buffer, of which rowBytes are read from the stream; with padded set the file's rows
+// are padded as the buffer's and the padding is kept, which the last row may lack at the end of
+// the file. The bytes consumed, or -1 when the stream ends first.
+int32_t ReadRows(MStream *stream, std::vector<uint8_t> &out, int32_t rows, int32_t rowBytes, int32_t stride,
+                 bool padded)
 {
     out.clear();
+    const int32_t padding = padded ? stride - rowBytes : 0;
+    int64_t consumed = 0;
     for (int32_t y = 0; y < rows; ++y)
     {
         const size_t at = out.size();
         out.resize(at + static_cast<size_t>(stride), 0);
         if (!ReadAll(stream, out.data() + at, rowBytes))
-            return false;
+            return -1;
+        consumed += rowBytes;
+        if (padding <= 0)
+            continue;
+        const int32_t n = stream->Read(out.data() + at + rowBytes, padding);
+        if (n != padding && y + 1 < rows)
+            return -1;
+        consumed += std::max(n, 0);
     }
-    return true;
+    return static_cast<int32_t>(consumed);
 }
 
 // Blue, green and red bytes to the 16-bit layouts and back.
@@ -286,7 +300,7 @@ int32_t MDib::ReadChildren(MStream *stream, int32_t size)
     if (header.flags & FLAG_STORED)
     {
         if (!ReadAll(stream, palette.data(), static_cast<int32_t>(paletteBytes)) ||
-            !ReadRows(stream, bits, header.height, stride, stride))
+            ReadRows(stream, bits, header.height, stride, stride, false) < 0)
             return Refused(what, "the pixels are cut off");
         total += static_cast<int32_t>(paletteBytes + pixelBytes);
     }
@@ -530,68 +544,85 @@ int32_t MDib::CopyPalette(MIDib *source)
 int32_t MDib::LoadBMP(MStream *stream)
 {
     const char *what = "BMP image";
-    MBmpFileHeader file;
-    MBmpInfoHeader info;
-    if (!stream || !ReadAll(stream, &file, sizeof(file)) || file.type != 0x4D42)
-        return Refused(what, "not a BMP file");
-    if (!ReadAll(stream, &info, sizeof(info)))
-        return Refused(what, "the header is cut off");
-    if (!SideInRange(info.width) || !SideInRange(info.height))
-        return Refused(what, "the size is out of range (top-down files are not read)");
-    if (!LoadableDepth(info.bitCount))
-        return Refused(what, "the depth is not read");
-    if (info.compression != 0)
-        return Refused(what, "compressed files are not read");
-    if (info.colorsUsed > 256 || (info.bitCount <= 8 && info.colorsUsed > (1u << info.bitCount)))
-        return Refused(what, "too many colours");
-    int32_t colors = static_cast<int32_t>(info.colorsUsed);
-    if (info.bitCount <= 8 && colors == 0)
-        colors = 1 << info.bitCount;
-    int32_t total = sizeof(file) + sizeof(info);
-    SetPaletteCount(colors);
-    if (colors > 0)
-    {
-        // A short palette is taken as it comes; the entries missing stay zero.
-        int32_t n = stream->Read(m_Palette.data(), colors * 4);
-        if (n < 0)
-            return Refused(what, "the palette cannot be read");
-        total += n;
-    }
-    const int32_t stride = StrideOf(info.width, info.bitCount);
+    if (!stream)
+        return Refused(what, BmpRefusalText(BmpRefusal::FileHeaderCutOff));
+    int64_t total = 0;
+    auto take = [&](void *buffer, size_t count) {
+        total += static_cast<int64_t>(count);
+        return ReadAll(stream, buffer, static_cast<int32_t>(count));
+    };
+    BmpLayout layout;
+    BmpRefusal refusal = BmpReadHeaders(take, layout);
+    if (refusal != BmpRefusal::None)
+        return Refused(what, BmpRefusalText(refusal));
+    if (layout.topDown)
+        return Refused(what, "top-down files are not read");
+    if (!SideInRange(layout.width) || !SideInRange(layout.rows))
+        return Refused(what, BmpRefusalText(BmpRefusal::Size));
+    if (!LoadableDepth(layout.bitsPerPixel))
+        return Refused(what, "only 8-, 16-, 24- and 32-bit files are read");
+    refusal = BmpPlaceData(layout, BMP_SIZE_UNKNOWN);
+    if (refusal != BmpRefusal::None)
+        return Refused(what, BmpRefusalText(refusal));
+    // The bitmap keeps the palette it reads, beside true colour too, and no more than 256 entries.
+    if (layout.colorsUsed > 256)
+        return Refused(what, "more than 256 colours are not read");
+    // The palette follows the headers; the pixels start at the offset, after any gap.
+    std::vector<uint8_t> palette(static_cast<size_t>(layout.paletteCount) * 4);
+    if (!take(palette.data(), palette.size()))
+        return Refused(what, "the palette is cut off");
+    const int64_t gap = int64_t(layout.pixelsAt) - layout.paletteAt - int64_t(palette.size());
+    const int64_t rows = int64_t(layout.stride) * layout.rows;
+    if (total + gap + rows > INT32_MAX || !MSkipBytes(stream, static_cast<int32_t>(gap)))
+        return Refused(what, BmpRefusalText(BmpRefusal::PixelsPastEnd));
+    total += gap;
     std::vector<uint8_t> bits;
-    if (!ReadRows(stream, bits, info.height, stride, stride))
-        return Refused(what, "the pixels are cut off");
-    if (!Create(info.width, info.height, info.bitCount, true))
+    const int32_t read =
+        ReadRows(stream, bits, static_cast<int32_t>(layout.rows), static_cast<int32_t>(layout.rowBytes),
+                 StrideOf(layout.width, layout.bitsPerPixel), true);
+    if (read < 0)
+        return Refused(what, BmpRefusalText(BmpRefusal::PixelsPastEnd));
+    SetPalette(palette.data(), static_cast<int32_t>(layout.paletteCount));
+    if (!Create(layout.width, static_cast<int32_t>(layout.rows), layout.bitsPerPixel, true))
         return Refused(what, "the bitmap cannot be made");
     m_Bits.swap(bits);
-    return total + GetImageSize();
+    return static_cast<int32_t>(total + read);
 }
 
 int32_t MDib::LoadTGA(MStream *stream)
 {
     const char *what = "TGA image";
-    MTgaHeader header;
-    if (!stream || !ReadAll(stream, &header, sizeof(header)))
-        return Refused(what, "the header is cut off");
-    if (header.imageType != 2)
-        return Refused(what, "only uncompressed true-colour files are read");
-    if (header.colorMapType != 0)
-        return Refused(what, "files with a colour map are not read");
-    if (!SideInRange(header.width) || !SideInRange(header.height))
-        return Refused(what, "the size is out of range");
-    if (!LoadableDepth(header.bitsPerPixel))
-        return Refused(what, "the depth is not read");
-    if (!MSkipBytes(stream, header.idLength))
+    uint8_t header[TGA_HEADER_BYTES];
+    const bool whole = stream && ReadAll(stream, header, sizeof(header));
+    TgaLayout layout;
+    const TgaRefusal refusal = TgaParseHeader(header, whole ? sizeof(header) : 0, layout);
+    if (refusal != TgaRefusal::None)
+        return Refused(what, TgaRefusalText(refusal));
+    if (!SideInRange(layout.width) || !SideInRange(layout.height))
+        return Refused(what, TgaRefusalText(TgaRefusal::Size));
+    if (!LoadableDepth(static_cast<int32_t>(layout.bitsPerPixel)))
+        return Refused(what, "only 8-, 16-, 24- and 32-bit files are read");
+    if (!MSkipBytes(stream, static_cast<int32_t>(layout.idLength)))
         return Refused(what, "the image ID is cut off");
+    const int32_t width = static_cast<int32_t>(layout.width), height = static_cast<int32_t>(layout.height);
+    const int32_t bitsPerPixel = static_cast<int32_t>(layout.bitsPerPixel);
     // The file's rows are not padded to 4 bytes as the buffer's are.
-    const int32_t row = header.width * (header.bitsPerPixel / 8);
+    const int32_t row = width * (bitsPerPixel / 8);
     std::vector<uint8_t> bits;
-    if (!ReadRows(stream, bits, header.height, row, StrideOf(header.width, header.bitsPerPixel)))
-        return Refused(what, "the pixels are cut off");
-    if (!Create(header.width, header.height, header.bitsPerPixel, true))
+    const int32_t read = ReadRows(stream, bits, height, row, StrideOf(width, bitsPerPixel), false);
+    if (read < 0)
+        return Refused(what, "the pixels lie past the end of the file");
+    if (!Create(width, height, bitsPerPixel, true))
         return Refused(what, "the bitmap cannot be made");
     m_Bits.swap(bits);
-    return static_cast<int32_t>(sizeof(header)) + header.idLength + row * m_nHeight;
+    // The buffer holds the bottom row first and every row from the left, whatever the file's order.
+    const POINT hotSpot = m_ptHotSpot;
+    if (layout.topOrigin)
+        FlipVertical();
+    if (layout.rightToLeft)
+        FlipHorizontal();
+    m_ptHotSpot = hotSpot;
+    return static_cast<int32_t>(layout.pixelsAt) + read;
 }
 
 int32_t MDib::SaveBMP(MStream *stream)

@@ -6,6 +6,7 @@
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/OffscreenGL.h"
+#include "TestSupport/TestImage.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -142,6 +143,93 @@ TEST(D3DXImage, ImagesWhoseSizesDoNotFitTheirBytesAreRefused)
     for (const std::string &bytes : bad)
         EXPECT_FALSE(D3DXDecodeImage(bytes.data(), bytes.size(), image)) << bytes.size();
     EXPECT_NE(std::string::npos, log.Text().find("D3DX: the image in memory is refused"));
+}
+
+// The bytes in a buffer of their own size, so that a read past the end shows under the sanitizers.
+bool Decode(const std::string &bytes, D3DXImage &image)
+{
+    const std::vector<uint8_t> exact(bytes.begin(), bytes.end());
+    return D3DXDecodeImage(exact.data(), exact.size(), image);
+}
+
+TEST(D3DXImage, ImageFilesDecodeIntoThePicturesTheyHold)
+{
+    size_t decoded = 0;
+    for (const TestImage &file : TestImageFiles())
+    {
+        SCOPED_TRACE(file.name);
+        D3DXImage image;
+        ASSERT_TRUE(Decode(file.Bytes(), image));
+        EXPECT_EQ(UINT(file.width), image.width);
+        EXPECT_EQ(UINT(file.height), image.height);
+        EXPECT_EQ(file.bits == 32, image.alpha);
+        EXPECT_EQ(file.tga ? D3DXIFF_TGA : D3DXIFF_BMP, image.file);
+        ASSERT_EQ(size_t(file.width) * file.height, image.argb.size());
+        for (int y = 0; y < file.height; ++y)
+            for (int x = 0; x < file.width; ++x)
+                EXPECT_EQ(file.Colour(x, y), image.argb[size_t(y) * file.width + x]) << x << ", " << y;
+        ++decoded;
+    }
+    EXPECT_EQ(TestImageFiles().size(), decoded);
+}
+
+TEST(D3DXImage, TopDownBmpsDecodeIntoThePicturesTheyHold)
+{
+    const TestImage files[] = {
+        {.name = "24 bits", .width = 5, .height = 3, .topDown = true},
+        {.name = "24 bits, the last row without its padding", .width = 3, .dropLastPadding = true, .topDown = true},
+        {.name = "8 bits, 124-byte header, 16 colours, a gap",
+         .bits = 8,
+         .headerSize = 124,
+         .colorsUsed = 16,
+         .gap = 4,
+         .topDown = true},
+    };
+    for (const TestImage &file : files)
+    {
+        SCOPED_TRACE(file.name);
+        D3DXImage image;
+        ASSERT_TRUE(Decode(file.Bytes(), image));
+        ASSERT_EQ(size_t(file.width) * file.height, image.argb.size());
+        for (int y = 0; y < file.height; ++y)
+            for (int x = 0; x < file.width; ++x)
+                EXPECT_EQ(file.Colour(x, y), image.argb[size_t(y) * file.width + x]) << x << ", " << y;
+    }
+}
+
+TEST(D3DXImage, RefusalsAreLoggedByName)
+{
+    std::vector<std::pair<std::string, std::string>> cases; // bytes, the line's end
+    for (const TestImageRefusal &bad : TestImageRefusals())
+        cases.push_back({bad.image.Bytes(), std::string("BMP: ") + bad.why});
+    auto with = [](std::string bytes, size_t at, uint32_t value, int count) {
+        return bytes.replace(at, size_t(count), Bytes(value, count));
+    };
+    const std::string bmp = TestImage{}.Bytes(), tga = TestImage{.tga = true}.Bytes();
+    const std::pair<std::string, const char *> named[] = {
+        {with(bmp, 30, 3, 4), "BMP: bit-field pixels are not read"},
+        {with(bmp, 30, 6, 4), "BMP: bit-field pixels are not read"},
+        {with(bmp, 30, 2, 4), "BMP: run-length compressed pixels are not read"},
+        {with(bmp, 30, 5, 4), "BMP: compressed pixels are not read"},
+        {with(bmp, 28, 1, 2), "BMP: only 8-, 16-, 24- and 32-bit files are read"},
+        {with(bmp, 14, 12, 4),
+         "BMP: an information header of a size other than 40, 52, 56, 108 or 124 bytes is not read"},
+        {with(tga, 2, 3, 1), "TGA: grey files are not read"},
+        {with(tga, 2, 1, 1), "TGA: colour-mapped files are not read"},
+        {with(tga, 2, 10, 1), "TGA: run-length compressed files are not read"},
+        {with(tga, 16, 16, 1), "TGA: only 24- and 32-bit files are read"},
+        {tga.substr(0, tga.size() - 1), "TGA: the pixels lie past the end of the file"},
+    };
+    for (const auto &[bytes, why] : named)
+        cases.push_back({bytes, why});
+    for (const auto &[bytes, why] : cases)
+    {
+        SCOPED_TRACE(why);
+        DebugCapture log;
+        D3DXImage image;
+        EXPECT_FALSE(Decode(bytes, image));
+        EXPECT_NE(std::string::npos, log.Text().find("D3DX: the image in memory is refused: " + why)) << log.Text();
+    }
 }
 
 class D3DXTextureFromFileTest : public ::testing::Test

@@ -2,6 +2,8 @@
 #include "RaCMapSource.h"
 #include "RaTerrainTestUtil.h"
 
+#include "TestSupport/TestImage.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,6 +20,7 @@ struct HandBmp
     int32_t height = 1;
     uint32_t compression = 0;
     uint32_t headerSize = 40;
+    uint32_t colorsUsed = 0;
     uint16_t type = BMP_TYPE;
     int paletteEntries = 256; // for 8 bits
     int64_t offBits = -1;     // -1: right after the palette
@@ -37,6 +40,7 @@ struct HandBmp
         info.wPlanes = 1;
         info.wBitCount = uint16_t(bpp);
         info.dwCompression = compression;
+        info.dwClrUsed = colorsUsed;
         Bytes out = LE(file) + LE(info) + palette + rows + trailer;
         const uint32_t size = uint32_t(out.size());
         std::memcpy(&out[2], &size, 4);
@@ -182,15 +186,15 @@ TEST(BMPImage, SixteenBitPixelsKeepTheirBytesAndTwentyFourBitOnesComeOutRedGreen
     FreeBMP(image);
 }
 
-TEST(BMPImage, ShortPaletteStillReadsAllEntriesThenTheRowsFromTheOffset)
+TEST(BMPImage, AShortPaletteReadsItsStatedEntriesAndLeavesTheRestBlack)
 {
     HandBmp hand;
     hand.bpp = 8;
     hand.width = 4;
     hand.height = 2;
+    hand.colorsUsed = 16;
     hand.paletteEntries = 16;
     hand.rows = Bytes("\x05\x06\x07\x08\x01\x02\x03\x04", 8);
-    hand.trailer = Bytes(1024, char(0x77)); // the palette read takes 1024 bytes whatever the offset
     const Bytes bytes = hand.Build();
     BMPImage image;
     ASSERT_TRUE(ReadFromBytes(bytes, image));
@@ -202,12 +206,66 @@ TEST(BMPImage, ShortPaletteStillReadsAllEntriesThenTheRowsFromTheOffset)
         EXPECT_EQ(i * 3 + 1, image.pPalette[i * 3 + 1]);
         EXPECT_EQ(i * 3, image.pPalette[i * 3 + 2]);
     }
-    // Entry 16 is made of the first row in the file: blue 5, green 6, red 7.
-    EXPECT_EQ(7, image.pPalette[16 * 3]);
-    EXPECT_EQ(6, image.pPalette[16 * 3 + 1]);
-    EXPECT_EQ(5, image.pPalette[16 * 3 + 2]);
-    EXPECT_EQ(0x77, image.pPalette[255 * 3]);
+    // The entries past the stated ones are not taken from the rows that follow.
+    for (int i = 16 * 3; i < 256 * 3; ++i)
+        EXPECT_EQ(0, image.pPalette[i]) << i;
     FreeBMP(image);
+}
+
+TEST(BMPImage, ImageFilesReadIntoThePicturesTheyHold)
+{
+    size_t read = 0;
+    for (const TestImage &file : TestImageFiles())
+    {
+        if (file.tga || file.bits == 32)
+            continue;
+        SCOPED_TRACE(file.name);
+        BMPImage image;
+        ASSERT_TRUE(ReadFromBytes(file.Bytes(), image));
+        EXPECT_EQ(file.bits, image.nBitsPerPixel);
+        EXPECT_EQ(file.width, image.nWidth);
+        EXPECT_EQ(file.height, image.nHeight);
+        EXPECT_EQ(file.bits == 8, image.pPalette != nullptr);
+        for (int y = 0; y < image.nHeight; ++y)
+            for (int x = 0; x < image.nWidth; ++x)
+            {
+                // Rows from the top, red first; 8-bit pixels through the palette.
+                const uint8_t *p = image.pData + (size_t(y) * image.nWidth + x) * (image.nBitsPerPixel / 8);
+                if (image.nBitsPerPixel == 8)
+                    p = image.pPalette + *p * 3;
+                EXPECT_EQ(file.Colour(x, y), 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2])
+                    << x << ", " << y;
+            }
+        FreeBMP(image);
+        ++read;
+    }
+    EXPECT_GE(read, 12u); // the 8- and 24-bit files of the table
+}
+
+TEST(BMPImage, OffsetsAndPalettesThatDoNotFitAreRefusedWithTheirLine)
+{
+    const std::map<std::string, std::string> lines = {
+        {"the pixel offset points into the headers",
+         "Invalid BMP file test.bmp: the pixel offset points into the headers.\n"},
+        {"the pixels lie past the end of the file", "Bitmap rows lie beyond the end of test.bmp.\n"},
+        {"the palette does not fit before the pixels", "Unable to read palette.\n"},
+        {"the palette has more entries than the depth",
+         "Invalid BMP file test.bmp: the palette has more entries than the depth.\n"},
+    };
+    for (const TestImageRefusal &bad : TestImageRefusals())
+    {
+        SCOPED_TRACE(bad.image.name);
+        const Bytes bytes = bad.image.Bytes();
+        RaCMapSource source;
+        source.OpenMemory(bytes.data(), bytes.size(), "test.bmp");
+        LogCapture log;
+        BMPImage image;
+        EXPECT_FALSE(ReadBMPFromSource(source, "test.bmp", image));
+        EXPECT_EQ(nullptr, image.pData);
+        EXPECT_EQ(nullptr, image.pPalette);
+        ASSERT_EQ(1u, lines.count(bad.why));
+        EXPECT_TRUE(log.Has(lines.at(bad.why))) << log.Text();
+    }
 }
 
 TEST(BMPImage, WriteThenReadRoundTripsAtEveryDepthAndLeavesTheImageAlone)
@@ -346,7 +404,7 @@ TEST(BMPImage, MalformedFilesAreRefusedWithALoggedError)
     with(
         "core header", [](HandBmp &h) { h.headerSize = 12; }, "We only support the info bitmap type.\n");
     with(
-        "v5 header", [](HandBmp &h) { h.headerSize = 124; }, "We only support the info bitmap type.\n");
+        "64-byte header", [](HandBmp &h) { h.headerSize = 64; }, "We only support the info bitmap type.\n");
     with(
         "32 bits", [](HandBmp &h) { h.bpp = 32; }, "BPP 32 not supported.\n");
     with(
@@ -362,7 +420,13 @@ TEST(BMPImage, MalformedFilesAreRefusedWithALoggedError)
     with(
         "RLE4", [](HandBmp &h) { h.compression = 2; }, "RLE4 not yet supported.\n");
     with(
-        "bit fields", [](HandBmp &h) { h.compression = 3; }, "Unknown compression type.\n");
+        "bit fields", [](HandBmp &h) { h.compression = 3; },
+        "Invalid BMP file hand.bmp: bit-field pixels are not read.\n");
+    with(
+        "bit fields with alpha", [](HandBmp &h) { h.compression = 6; },
+        "Invalid BMP file hand.bmp: bit-field pixels are not read.\n");
+    with(
+        "JPEG inside", [](HandBmp &h) { h.compression = 4; }, "Unknown compression type.\n");
     with(
         "short palette", [](HandBmp &h) { h.bpp = 8, h.paletteEntries = 200, h.offBits = 54; },
         "Unable to read palette.\n");
