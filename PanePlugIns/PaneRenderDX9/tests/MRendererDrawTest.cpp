@@ -3,10 +3,8 @@
 // the cursor made from an icon and the video window.
 #include "PaneRenderDX9TestFixture.h"
 
-#include "MClassRecord.h"
 #include "MIDib.h"
 #include "MIImageTexture.h"
-#include "MITextureDx.h"
 #include "MIVideoWindow.h"
 #include "MObject.h"
 #include "MString.h"
@@ -377,15 +375,9 @@ TEST_F(RendererDrawTest, ImagesLandTexelForTexelAndLeaveTheStatesAlone)
 // the stage generates them again once the sprite is done.
 TEST_F(RendererDrawTest, ImagesAfterTheToonRampLandTexelForTexel)
 {
-    void *made = nullptr;
-    const uint32_t toonId = 0x36232C18;
-    ASSERT_TRUE(MClassRecord::CreateObjectByID(&toonId, &MIID_OBJECT, &made));
-    MIObject *object = static_cast<MIObject *>(made);
-    void *found = nullptr;
-    ASSERT_TRUE(object->QueryInterface(&MIID_RESOURCE, &found));
-    MIToonTexture *toon = static_cast<MIToonTexture *>(found);
-    ASSERT_TRUE(toon->Create(m_pRenderer));
-    ASSERT_EQ(D3D_OK, toon->Apply(0));
+    MIObject *object = nullptr;
+    MIToonTexture *toon = ApplyToonRamp(&object);
+    ASSERT_NE(nullptr, toon);
     glActiveTexture(GL_TEXTURE0);
     ASSERT_TRUE(glIsEnabled(GL_TEXTURE_GEN_S));
 

@@ -43,20 +43,11 @@ void Discard(const char *, void *)
 {
 }
 
-// A picture of the given bounds whose players draw through the renderer, as the plug-in's do.
-class FuzzPicture : public MResource, public MIResource2D
+// What the fuzz target's pictures and fonts share: resources of a name that attach without a
+// device.
+template <typename Interface> class FuzzResource : public MResource, public Interface
 {
   public:
-    FuzzPicture(const char *name, RECT bounds) : m_Bounds(bounds)
-    {
-        m_Name = name;
-    }
-    static MClassRecord &Class()
-    {
-        static MClassRecord record("MFuzzImage", &MResource::s_Class, nullptr, 0x01010200,
-                                   MClassRecord::REGISTER_LATER);
-        return record;
-    }
     int32_t AddRef() override
     {
         return MResource::AddRef();
@@ -64,16 +55,6 @@ class FuzzPicture : public MResource, public MIResource2D
     int32_t Release() override
     {
         return MResource::Release();
-    }
-    bool QueryInterface(const MInterfaceID *id, void **out) override
-    {
-        if (MResource::QueryInterface(id, out))
-            return true;
-        return id && *id == MIID_RESOURCE2D && Answer(static_cast<MIResource2D *>(this), out);
-    }
-    const MClassRecord *GetRuntimeClass() const override
-    {
-        return &Class();
     }
     bool Attach(MIUnknown *, int32_t) override
     {
@@ -95,6 +76,32 @@ class FuzzPicture : public MResource, public MIResource2D
     void SetName(const char *name) override
     {
         MResource::SetName(name);
+    }
+};
+
+// A picture of the given bounds whose players draw through the renderer, as the plug-in's do.
+class FuzzPicture : public FuzzResource<MIResource2D>
+{
+  public:
+    FuzzPicture(const char *name, RECT bounds) : m_Bounds(bounds)
+    {
+        m_Name = name;
+    }
+    static MClassRecord &Class()
+    {
+        static MClassRecord record("MFuzzImage", &MResource::s_Class, nullptr, 0x01010200,
+                                   MClassRecord::REGISTER_LATER);
+        return record;
+    }
+    bool QueryInterface(const MInterfaceID *id, void **out) override
+    {
+        if (MResource::QueryInterface(id, out))
+            return true;
+        return id && *id == MIID_RESOURCE2D && Answer(static_cast<MIResource2D *>(this), out);
+    }
+    const MClassRecord *GetRuntimeClass() const override
+    {
+        return &Class();
     }
     bool CreatePlayer(const MPlayRange *, void **out) override;
     int32_t GetFrameCount() override
@@ -212,7 +219,7 @@ bool FuzzPicture::CreatePlayer(const MPlayRange *, void **out)
 MRecordingRenderer *g_pRenderer = nullptr;
 
 // 8 pixels a byte; its text is checked by the renderer as it lands.
-class FuzzFont : public MResource, public MIFont
+class FuzzFont : public FuzzResource<MIFont>
 {
   public:
     FuzzFont(const char *name, int32_t lineHeight) : m_nLineHeight(lineHeight)
@@ -224,14 +231,6 @@ class FuzzFont : public MResource, public MIFont
         static MClassRecord record("MFuzzFont", &MResource::s_Class, nullptr, 0x01010300, MClassRecord::REGISTER_LATER);
         return record;
     }
-    int32_t AddRef() override
-    {
-        return MResource::AddRef();
-    }
-    int32_t Release() override
-    {
-        return MResource::Release();
-    }
     bool QueryInterface(const MInterfaceID *id, void **out) override
     {
         if (MResource::QueryInterface(id, out))
@@ -241,27 +240,6 @@ class FuzzFont : public MResource, public MIFont
     const MClassRecord *GetRuntimeClass() const override
     {
         return &Class();
-    }
-    bool Attach(MIUnknown *, int32_t) override
-    {
-        return true;
-    }
-    void Detach() override
-    {
-    }
-    void OnLostDevice() override
-    {
-    }
-    void OnResetDevice() override
-    {
-    }
-    void GetName(MString *out) override
-    {
-        MResource::GetName(out);
-    }
-    void SetName(const char *name) override
-    {
-        MResource::SetName(name);
     }
     int32_t DrawText(RECT *rect, const char *text, int32_t count, uint32_t, uint32_t) override
     {
