@@ -64,7 +64,7 @@ MDrawTarget::Span MDrawTarget::Steps(int64_t origin, int64_t step, int64_t count
             span.end = std::min(count, to - from);
         return span;
     }
-    // Piece i meets [from, to) when origin + i * step + hi > from and origin + i * step + lo < to.
+    // Item i meets [from, to) when origin + i * step + hi > from and origin + i * step + lo < to.
     int64_t first = 0, end = 0;
     if (step > 0)
     {

@@ -1,6 +1,6 @@
 // MDrawTarget: where a control's drawing can land, the renderer's screen rectangle, in 64 bits.
 // Positions and sizes come from page files, which patches replace, so controls work out what
-// they draw in 64 bits, draw only the pieces that meet the target, visit repeated pieces (tiles,
+// they draw in 64 bits, draw only what meets the target, visit repeated items (tiles,
 // rows) only where they meet it, so that a frame never draws more than one tile per target pixel,
 // and hand the renderer corners kept within a margin around the target, where the renderer's own
 // sums (a frame's outer edge, text placed in its rectangle) cannot overflow.
@@ -20,7 +20,7 @@ class MDrawTarget
     // Far enough outside the target that no text, image or frame edge drawn from there reaches it.
     static constexpr int64_t MARGIN = int64_t(1) << 20;
 
-    // Pieces first to end - 1 of a row of pieces.
+    // Items first to end - 1 of a row of items.
     struct Span
     {
         int64_t first;
@@ -36,8 +36,8 @@ class MDrawTarget
     // x and y moved into the target grown by MARGIN.
     int32_t ClampX(int64_t x) const;
     int32_t ClampY(int64_t y) const;
-    // Of count pieces at origin + i * step (i from 0), each covering origin + i * step + lo up to
-    // + hi, those that meet the target's columns (Across) or rows (Down). Pieces that do not move
+    // Of count items at origin + i * step (i from 0), each covering origin + i * step + lo up to
+    // + hi, those that meet the target's columns (Across) or rows (Down). Items that do not move
     // (step 0) are visited at most once per target pixel.
     Span Across(int64_t origin, int64_t step, int64_t count, int64_t lo, int64_t hi) const;
     Span Down(int64_t origin, int64_t step, int64_t count, int64_t lo, int64_t hi) const;
