@@ -1,5 +1,6 @@
 #include "MImage.h"
 
+#include "MHelpers.h"
 #include "MChunkHeader.h"
 #include "MClassRecord.h"
 #include "MFileStream.h"
@@ -217,7 +218,7 @@ void MImage::Draw(MRenderer *renderer, const POINT *position, const RECT *source
 {
     if (!m_pTexture || !renderer || !position)
         return;
-    const POINT at = {position->x - m_ptOrigin.x, position->y - m_ptOrigin.y};
+    const POINT at = {MCoordSub(position->x, m_ptOrigin.x), MCoordSub(position->y, m_ptOrigin.y)};
     renderer->DrawImage(m_pTexture, &at, nullptr, source, 0xFFFFFFFF);
 }
 
@@ -226,7 +227,8 @@ bool MImage::HitTest(const POINT *pt)
     if (!m_pTexture || !pt)
         return false;
     const int32_t w = m_pTexture->GetWidth(), h = m_pTexture->GetHeight();
-    return -m_ptOrigin.x <= pt->x && pt->x < w - m_ptOrigin.x && -m_ptOrigin.y <= pt->y && pt->y < h - m_ptOrigin.y;
+    const int64_t x = int64_t(pt->x) + m_ptOrigin.x, y = int64_t(pt->y) + m_ptOrigin.y;
+    return 0 <= x && x < w && 0 <= y && y < h;
 }
 
 int32_t MImage::GetDuration()
@@ -248,8 +250,8 @@ void MImage::GetBounds(RECT *out)
         *out = {0, 0, 0, 0};
         return;
     }
-    *out = {-m_ptOrigin.x, -m_ptOrigin.y, m_pTexture->GetWidth() - m_ptOrigin.x,
-            m_pTexture->GetHeight() - m_ptOrigin.y};
+    *out = {MCoordSub(0, m_ptOrigin.x), MCoordSub(0, m_ptOrigin.y), MCoordSub(m_pTexture->GetWidth(), m_ptOrigin.x),
+            MCoordSub(m_pTexture->GetHeight(), m_ptOrigin.y)};
 }
 
 int32_t MImage::Export(const char *folder, const char *name)

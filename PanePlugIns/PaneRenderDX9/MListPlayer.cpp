@@ -1,5 +1,6 @@
 #include "MListPlayer.h"
 
+#include "MHelpers.h"
 #include "MPlayerCallback.h"
 #include "MResource2DList.h"
 
@@ -119,7 +120,7 @@ void MListPlayer::Draw(MRenderer *renderer, const POINT *position, const RECT *s
 {
     if (!m_pCurrent || !position)
         return;
-    const POINT at = {position->x - m_pList->GetOrigin().x, position->y - m_pList->GetOrigin().y};
+    const POINT at = {MCoordSub(position->x, m_pList->GetOrigin().x), MCoordSub(position->y, m_pList->GetOrigin().y)};
     m_pCurrent->Draw(renderer, &at, source);
 }
 
@@ -127,7 +128,7 @@ bool MListPlayer::HitTest(const POINT *pt)
 {
     if (!m_pCurrent || !pt)
         return false;
-    const POINT at = {pt->x - m_pList->GetOrigin().x, pt->y - m_pList->GetOrigin().y};
+    const POINT at = {MCoordSub(pt->x, m_pList->GetOrigin().x), MCoordSub(pt->y, m_pList->GetOrigin().y)};
     return m_pCurrent->HitTest(&at);
 }
 
@@ -140,7 +141,8 @@ void MListPlayer::GetBounds(RECT *out)
         return;
     m_pCurrent->GetBounds(out);
     const POINT &origin = m_pList->GetOrigin();
-    *out = {out->left - origin.x, out->top - origin.y, out->right - origin.x, out->bottom - origin.y};
+    *out = {MCoordSub(out->left, origin.x), MCoordSub(out->top, origin.y), MCoordSub(out->right, origin.x),
+            MCoordSub(out->bottom, origin.y)};
 }
 
 void MListPlayer::Follow()

@@ -22,7 +22,9 @@
 #include "Platform/Window/WinGdi.h"
 #include "Platform/Window/WinUser.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <utility>
 #include <vector>
@@ -341,7 +343,7 @@ int32_t MRendererD3D::DrawShape(int32_t shape, const POINT *points, int32_t coun
 int32_t MRendererD3D::FillRect(const RECT &rect, uint32_t colour)
 {
     // A clear of the target: the pixels are replaced, alpha included, whatever the blending.
-    if (!m_pDevice || std::abs(rect.right - rect.left) < 1 || std::abs(rect.bottom - rect.top) < 1)
+    if (!m_pDevice || std::abs(int64_t(rect.right) - rect.left) < 1 || std::abs(int64_t(rect.bottom) - rect.top) < 1)
         return 0;
     const D3DRECT clear = {rect.left, rect.top, rect.right, rect.bottom};
     return m_pDevice->Clear(1, &clear, D3DCLEAR_TARGET, colour, 1.0f, 0);
@@ -353,21 +355,24 @@ int32_t MRendererD3D::DrawFrame(RECT rect, int32_t thickness, uint32_t flags, ui
         std::swap(rect.left, rect.right);
     if (rect.top > rect.bottom)
         std::swap(rect.top, rect.bottom);
-    if (!m_pDevice || rect.right - rect.left < 1 || rect.bottom - rect.top < 1 || thickness == 0)
+    if (!m_pDevice || int64_t(rect.right) - rect.left < 1 || int64_t(rect.bottom) - rect.top < 1 || thickness == 0)
         return 0;
-    // A positive thickness lies outside the rectangle, a negative one inside.
-    const LONG t = std::abs(thickness);
+    // A positive thickness lies outside the rectangle, a negative one inside; the edges are kept
+    // within 32 bits (far off any target), so a rectangle from a page cannot overflow them.
+    const int64_t t = std::min<int64_t>(std::abs(int64_t(thickness)), 1 << 20);
+    auto edge = [](int64_t value) { return static_cast<LONG>(std::clamp<int64_t>(value, -(1 << 30), 1 << 30)); };
+    rect = {edge(rect.left), edge(rect.top), edge(rect.right), edge(rect.bottom)};
     if (thickness > 0)
-        rect = {rect.left - t, rect.top - t, rect.right + t, rect.bottom + t};
+        rect = {LONG(rect.left - t), LONG(rect.top - t), LONG(rect.right + t), LONG(rect.bottom + t)};
     uint32_t topLeft = colour, bottomRight = colour;
     if (flags & 1)
         topLeft = LightColour(colour), bottomRight = DarkColour(colour);
     else if (flags & 2)
         topLeft = DarkColour(colour), bottomRight = LightColour(colour);
-    const D3DRECT edges[] = {{rect.left, rect.top, rect.right, rect.top + t},
-                             {rect.left, rect.top, rect.left + t, rect.bottom},
-                             {rect.left, rect.bottom - t, rect.right, rect.bottom},
-                             {rect.right - t, rect.top, rect.right, rect.bottom}};
+    const D3DRECT edges[] = {{rect.left, rect.top, rect.right, LONG(rect.top + t)},
+                             {rect.left, rect.top, LONG(rect.left + t), rect.bottom},
+                             {rect.left, LONG(rect.bottom - t), rect.right, rect.bottom},
+                             {LONG(rect.right - t), rect.top, rect.right, rect.bottom}};
     HRESULT hr = D3D_OK;
     for (int i = 0; i < 4 && SUCCEEDED(hr); ++i)
         hr = m_pDevice->Clear(1, &edges[i], D3DCLEAR_TARGET, i < 2 ? topLeft : bottomRight, 1.0f, 0);

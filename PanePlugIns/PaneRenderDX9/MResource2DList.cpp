@@ -1,5 +1,6 @@
 #include "MResource2DList.h"
 
+#include "MHelpers.h"
 #include "MChunkHeader.h"
 #include "MClassRecord.h"
 #include "MListPlayer.h"
@@ -184,8 +185,8 @@ void MResource2DList::GetBounds(RECT *out)
                       std::max(bounds.right, member.right), std::max(bounds.bottom, member.bottom)};
         first = false;
     }
-    *out = {bounds.left - m_ptOrigin.x, bounds.top - m_ptOrigin.y, bounds.right - m_ptOrigin.x,
-            bounds.bottom - m_ptOrigin.y};
+    *out = {MCoordSub(bounds.left, m_ptOrigin.x), MCoordSub(bounds.top, m_ptOrigin.y),
+            MCoordSub(bounds.right, m_ptOrigin.x), MCoordSub(bounds.bottom, m_ptOrigin.y)};
 }
 
 void MResource2DList::Clear()

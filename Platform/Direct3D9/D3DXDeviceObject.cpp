@@ -62,9 +62,17 @@ bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool text
     if (!PlatformD3D9MakeCurrent(device) || !PlatformD3D9GetTargetSize(device, width, height))
         return false;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // Stage 0's coordinates are the quad's own, as Direct3D's sprite sets its coordinate states
+    // itself: no texture transform and no generated coordinates (a stage may have left
+    // camera-space normals on).
+    glActiveTexture(GL_TEXTURE0);
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();
     glLoadIdentity();
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    glDisable(GL_TEXTURE_GEN_Q);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -103,6 +111,7 @@ bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool text
 
 void D3DXEndScreenDrawing()
 {
+    glActiveTexture(GL_TEXTURE0);
     glMatrixMode(GL_TEXTURE);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);

@@ -3,6 +3,7 @@
 #include "KoLogger3.h"
 #include "MChunkReader.h"
 #include "MClassRecord.h"
+#include "MHelpers.h"
 #include "MIPageContext.h"
 #include "MIResource.h"
 #include "MStream.h"
@@ -101,12 +102,12 @@ const MClassRecord *MBase2D::GetRuntimeClass() const
 
 int32_t MBase2D::CoordAdd(int32_t a, int32_t b)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    return MCoordAdd(a, b);
 }
 
 int32_t MBase2D::CoordSub(int32_t a, int32_t b)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+    return MCoordSub(a, b);
 }
 
 MIBase2D *MBase2D::Self()

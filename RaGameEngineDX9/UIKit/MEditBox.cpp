@@ -3,6 +3,7 @@
 #include "KoLogger3.h"
 #include "MChunkReader.h"
 #include "MClassRecord.h"
+#include "MDrawTarget.h"
 #include "MFileDescriptorStream.h"
 #include "MICandidateList.h"
 #include "MIFont.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -24,6 +26,17 @@ MObject *CreateEditBox()
 bool IsLead(char c)
 {
     return static_cast<unsigned char>(c) >= 0x80;
+}
+
+// Whether c can follow lead in code page 949 (Unified Hangul Code): the extended Hangul rows 0x81
+// to 0xC6 take 0x41-0x5A, 0x61-0x7A and 0x81-0xFE, the rows from 0xC7 to 0xFE take 0xA1-0xFE.
+bool IsTrail(unsigned char lead, unsigned char c)
+{
+    if (lead >= 0x81 && lead <= 0xC6)
+        return (c >= 0x41 && c <= 0x5A) || (c >= 0x61 && c <= 0x7A) || (c >= 0x81 && c <= 0xFE);
+    if (lead >= 0xC7 && lead <= 0xFE)
+        return c >= 0xA1 && c <= 0xFE;
+    return false;
 }
 
 uint32_t UnderlineColour(int32_t attribute)
@@ -40,17 +53,6 @@ uint32_t UnderlineColour(int32_t attribute)
     }
 }
 
-void Fill(MRenderer *renderer, int32_t l, int32_t t, int32_t r, int32_t b, uint32_t colour)
-{
-    const POINT corners[] = {{l, t}, {r, b}};
-    renderer->DrawShape(MRenderer::SHAPE_RECT, corners, 2, colour, MRenderer::STYLE_FILL);
-}
-
-void Frame(MRenderer *renderer, int32_t l, int32_t t, int32_t r, int32_t b, uint32_t colour)
-{
-    const POINT corners[] = {{l, t}, {r, b}};
-    renderer->DrawShape(MRenderer::SHAPE_RECT, corners, 2, colour, MRenderer::STYLE_FRAME);
-}
 } // namespace
 
 MClassRecord MEditBox::s_Class("MEditBox", &MControl::s_Class, CreateEditBox, 0x02060000, MClassRecord::REGISTER_LATER);
@@ -328,6 +330,7 @@ void MEditBox::Rebuild()
     if (!Font())
         return;
     m_nCaret = 0;
+    m_nPendingLead = -1;
     m_nScroll = m_nFirstRow = m_nCaretRow = m_nCaretParagraph = 0;
     m_Paragraphs.clear();
     if (m_Text.empty())
@@ -396,27 +399,31 @@ void MEditBox::RebuildRuns()
     }
 }
 
-void MEditBox::UpdateCaretRow()
+int32_t MEditBox::CaretRowInLayout()
 {
     if (!MultiLine())
-        m_nCaretRow = m_nFirstRow = 0;
-    else if (Wraps())
-    {
-        int32_t row = 0;
-        for (int32_t p = 0; p < m_nCaretParagraph; ++p)
-            row += m_Paragraphs[static_cast<size_t>(p)].rows;
-        const int32_t begin = ParagraphStart(m_nCaretParagraph);
-        Paragraph &paragraph = m_Paragraphs[static_cast<size_t>(m_nCaretParagraph)];
-        const std::vector<int32_t> starts = RowStarts(m_Text.data() + begin, paragraph.length);
-        paragraph.rows = static_cast<int32_t>(starts.size());
-        int32_t index = 0;
-        for (size_t i = 0; i < starts.size(); ++i)
-            if (starts[i] <= m_nCaret - begin)
-                index = static_cast<int32_t>(i);
-        m_nCaretRow = row + index;
-    }
-    else
-        m_nCaretRow = m_nCaretParagraph;
+        return 0;
+    if (!Wraps())
+        return m_nCaretParagraph;
+    int32_t row = 0;
+    for (int32_t p = 0; p < m_nCaretParagraph; ++p)
+        row += m_Paragraphs[static_cast<size_t>(p)].rows;
+    const int32_t begin = ParagraphStart(m_nCaretParagraph);
+    Paragraph &paragraph = m_Paragraphs[static_cast<size_t>(m_nCaretParagraph)];
+    const std::vector<int32_t> starts = RowStarts(m_Text.data() + begin, paragraph.length);
+    paragraph.rows = static_cast<int32_t>(starts.size());
+    int32_t index = 0;
+    for (size_t i = 0; i < starts.size(); ++i)
+        if (starts[i] <= m_nCaret - begin)
+            index = static_cast<int32_t>(i);
+    return row + index;
+}
+
+void MEditBox::UpdateCaretRow()
+{
+    m_nCaretRow = CaretRowInLayout();
+    if (!MultiLine())
+        m_nFirstRow = 0;
     if (m_nCaretRow < m_nFirstRow)
         m_nFirstRow = m_nCaretRow;
     else if (!RowVisible(m_nCaretRow))
@@ -441,6 +448,8 @@ int32_t MEditBox::InsertText(const char *text, int32_t n)
     if (TestStyle(STYLE_DIGITS) && (n != 1 || text[0] < '0' || text[0] > '9'))
         return 0;
     std::string insert(text, strnlen(text, n > 0 ? static_cast<size_t>(n) : 0));
+    // Paragraphs break only through New line, so that the paragraph table keeps matching the text.
+    insert.resize(std::min(insert.size(), insert.find_first_of("\r\n")));
     // Only whole characters: a lead byte without its trail at the end is not inserted.
     int32_t whole = 0;
     for (int32_t at = 0; at < static_cast<int32_t>(insert.size());)
@@ -699,6 +708,7 @@ void MEditBox::PlaceCaret(const POINT *pt)
 {
     if (!Font() || m_nCompositionStart >= 0 || m_Text.empty())
         return;
+    m_nPendingLead = -1;
     const int32_t line = LineHeight();
     const int32_t x = CoordSub(pt->x, m_Rect.left), y = CoordSub(pt->y, m_Rect.top);
     const int32_t total = GetTotalRows();
@@ -742,20 +752,51 @@ void MEditBox::RemoveComposition()
 {
     if (m_nCompositionStart >= 0 && m_nCompositionLength > 0)
     {
-        const size_t start = std::min(static_cast<size_t>(m_nCompositionStart), m_Text.size());
-        m_Text.erase(start, static_cast<size_t>(m_nCompositionLength));
-        SetCaret(m_nCompositionStart);
-        m_Paragraphs[static_cast<size_t>(m_nCaretParagraph)].length -= m_nCompositionLength;
+        // Only the composition's own paragraph loses bytes, however the caret moved meanwhile.
+        int32_t begin = 0;
+        const int32_t paragraph = ParagraphAt(m_nCompositionStart, &begin);
+        Paragraph &entry = m_Paragraphs[static_cast<size_t>(paragraph)];
+        const int32_t start = std::clamp(m_nCompositionStart, begin, begin + entry.length);
+        const int32_t count = std::min(m_nCompositionLength, begin + entry.length - start);
+        m_Text.erase(static_cast<size_t>(start), static_cast<size_t>(count));
+        entry.length -= count;
+        SetCaret(start);
     }
     m_nCompositionLength = 0;
 }
 
 // The interfaces.
 
+int32_t MEditBox::ParagraphAt(int32_t offset, int32_t *begin)
+{
+    const int32_t last = static_cast<int32_t>(m_Paragraphs.size()) - 1;
+    int32_t start = 0, paragraph = 0;
+    for (; paragraph < last; ++paragraph)
+    {
+        const int32_t next = start + m_Paragraphs[static_cast<size_t>(paragraph)].length + 2;
+        if (offset < next)
+            break;
+        start = next;
+    }
+    *begin = start;
+    return paragraph;
+}
+
 void MEditBox::SetCaret(int32_t offset)
 {
-    // Kept inside the text, so no later step walks past its end.
-    m_nCaret = std::clamp<int32_t>(offset, 0, static_cast<int32_t>(m_Text.size()));
+    // The caret's paragraph and row follow it, and it stays where text can go: on a character of
+    // a paragraph the box reaches, never inside a "\r\n" or between a character's two bytes.
+    int32_t begin = 0;
+    const int32_t paragraph = ParagraphAt(std::max(offset, 0), &begin);
+    const int32_t end =
+        std::min(begin + m_Paragraphs[static_cast<size_t>(paragraph)].length, static_cast<int32_t>(m_Text.size()));
+    const int32_t target = std::clamp(offset, std::min(begin, end), end);
+    int32_t at = std::min(begin, end);
+    while (at < target && at + CharSize(at) <= target)
+        at += CharSize(at);
+    m_nCaret = at;
+    m_nCaretParagraph = paragraph;
+    m_nCaretRow = CaretRowInLayout();
 }
 
 MIScrollBar *MEditBox::FindScrollBar()
@@ -928,9 +969,11 @@ bool MEditBox::Clone(MINode **out)
         other->m_Text = m_Text;
         other->m_clrText = m_clrText;
         other->m_clrCaret = m_clrCaret;
-        other->m_nCaret = m_nCaret;
+        other->m_Paragraphs = m_Paragraphs; // the layout as it is, should no font rebuild it
         other->m_Font.Assign(m_Font);
         other->Rebuild();
+        // The rebuilt layout starts at the text's beginning; the copy's caret is put back after.
+        other->SetCaret(m_nCaret);
     }
     return true;
 }
@@ -963,11 +1006,13 @@ void MEditBox::KeyInput(int32_t key, uint32_t flags)
 {
     if ((flags & 1) && Font() && key >= KEY_END && key <= KEY_DOWN)
     {
+        m_nPendingLead = -1;
         MoveCaret(key);
         return;
     }
     if ((flags & 1) && Font() && key == KEY_DELETE && !IsReadOnly())
     {
+        m_nPendingLead = -1;
         Delete();
         RebuildRuns();
         return;
@@ -1049,6 +1094,8 @@ void MEditBox::OnSetFocus(MIBase2D *previous)
 
 void MEditBox::OnKillFocus(MIBase2D *next)
 {
+    // A half character typed before the focus left is not finished by the next box's typing.
+    m_nPendingLead = -1;
     if (MIIme *ime = m_pPageContext ? m_pPageContext->GetTextInput() : nullptr)
     {
         m_bSavedOpen = ime->GetOpenStatus();
@@ -1084,9 +1131,8 @@ void MEditBox::OnText(MIIme *ime, uint32_t flags, const char *text, int32_t leng
 {
     if (!Font() || IsReadOnly() || !text || length < 0)
         return;
-    const bool typed = flags == 0 && length == 1;
-    if (!typed)
-        m_nPendingLead = -1;
+    // A lead byte typed alone waits for its trail; whatever else comes ends the wait.
+    const int32_t lead = std::exchange(m_nPendingLead, -1);
     // The composition shown so far goes first.
     RemoveComposition();
     if (flags & 2)
@@ -1105,18 +1151,20 @@ void MEditBox::OnText(MIIme *ime, uint32_t flags, const char *text, int32_t leng
     else if ((flags & 1) || flags == 0)
     {
         m_nCompositionStart = -1;
-        if (!typed)
+        const unsigned char byte = static_cast<unsigned char>(text[0]);
+        if (length != 1)
             InsertText(text, length);
-        else if (m_nPendingLead >= 0)
+        else if (flags == 0 && lead >= 0 && IsTrail(static_cast<unsigned char>(lead), byte))
         {
             // The trail of a lead byte typed alone: the two go in as one character.
-            const char pair[3] = {static_cast<char>(m_nPendingLead), text[0], 0};
-            m_nPendingLead = -1;
+            const char pair[3] = {static_cast<char>(lead), static_cast<char>(byte), 0};
             InsertText(pair, 2);
         }
         else
         {
-            switch (static_cast<unsigned char>(text[0]))
+            // One byte, typed or a result string of its own: a lead byte that found no trail was
+            // dropped above and this one counts alone.
+            switch (byte)
             {
             case 8:
                 Backspace();
@@ -1133,8 +1181,8 @@ void MEditBox::OnText(MIIme *ime, uint32_t flags, const char *text, int32_t leng
                 NotifyParent(Self(), NOTIFY_OK);
                 break;
             default:
-                if (IsLead(text[0]))
-                    m_nPendingLead = static_cast<unsigned char>(text[0]);
+                if (flags == 0 && IsLead(text[0]))
+                    m_nPendingLead = byte;
                 else
                     InsertText(text, 1);
                 break;
@@ -1224,68 +1272,66 @@ void MEditBox::DrawCandidateWindow(MRenderer *renderer, const RECT *caret)
     MIFont *font = Font();
     if (!font || !m_pCandidates || !renderer || !caret)
         return;
-    const int32_t n = static_cast<int32_t>(std::min<uint32_t>(m_pCandidates->GetPageSize(), 1024));
+    const int64_t n = std::min<uint32_t>(m_pCandidates->GetPageSize(), 1024);
     if (n <= 0)
         return;
     int32_t s = 0, end = 0;
     CandidatePage(&s, &end);
-    const int32_t f = font->GetLineHeight() + 2;
-    const int32_t height = f * (n + 1), width = m_nNumberWidth + m_nCandidateWidth;
-    RECT screen = {0, 0, 0, 0};
-    renderer->GetScreenRect(&screen);
-    int32_t y = caret->top - height;
-    if (y < screen.top)
+    const MDrawTarget target(renderer);
+    const int64_t f = int64_t(font->GetLineHeight()) + 2;
+    const int64_t height = f * (n + 1), width = int64_t(m_nNumberWidth) + m_nCandidateWidth;
+    int64_t y = caret->top - height;
+    if (y < target.m_nTop)
         y = caret->top + f;
-    int32_t x = caret->left;
-    if (x + width > screen.right)
+    int64_t x = caret->left;
+    if (x + width > target.m_nRight)
         x -= width;
-    Fill(renderer, x, y, x + m_nNumberWidth, y + f * n, 0xFFA0A0A0);
-    Fill(renderer, x + m_nNumberWidth, y, x + width, y + f * n, 0xFFD0D0D0);
-    Fill(renderer, x, y + f * n, x + width, y + f * (n + 1), 0xFFB0B0B0);
-    RECT number = {x + 2, y + 1, x + m_nNumberWidth - 2, y + f - 1};
-    RECT text = {x + m_nNumberWidth + 2, y + 1, x + width - 2, y + f - 1};
+    const int64_t numbers = x + m_nNumberWidth;
+    target.DrawRect(x, y, numbers, y + f * n, 0xFFA0A0A0, MRenderer::STYLE_FILL);
+    target.DrawRect(numbers, y, x + width, y + f * n, 0xFFD0D0D0, MRenderer::STYLE_FILL);
+    target.DrawRect(x, y + f * n, x + width, y + f * (n + 1), 0xFFB0B0B0, MRenderer::STYLE_FILL);
     const int32_t selection = static_cast<int32_t>(std::min<uint32_t>(m_pCandidates->GetSelection(), INT32_MAX));
     for (int32_t i = s; i < end; ++i)
     {
+        const int64_t top = y + 1 + f * (i - s), bottom = top + f - 2;
         if (i == selection)
-            Fill(renderer, text.left, text.top, text.right, text.bottom, 0xFF959595);
+            target.DrawRect(numbers + 2, top, x + width - 2, bottom, 0xFF959595, MRenderer::STYLE_FILL);
         MString label;
         label.Format("%d", i - s + 1);
-        font->DrawText(&number, label, label.GetLength(), 0xFF000000, 0);
+        target.DrawText(font, x + 2, top, numbers - 2, bottom, label, label.GetLength(), 0xFF000000, 0);
         if (const char *candidate = m_pCandidates->GetCandidate(i))
-            font->DrawText(&text, candidate, static_cast<int32_t>(std::strlen(candidate)), 0xFF000000, 0);
-        number.top += f;
-        number.bottom += f;
-        text.top += f;
-        text.bottom += f;
+            target.DrawText(font, numbers + 2, top, x + width - 2, bottom, candidate,
+                            static_cast<int32_t>(std::strlen(candidate)), 0xFF000000, 0);
     }
     MString pager;
     pager.Format("%u/%u", m_pCandidates->GetSelection() + 1, m_pCandidates->GetCount());
-    RECT pagerRect = {x + 2, y + f * n + 1, x + width - 2, y + f * (n + 1) - 1};
-    font->DrawText(&pagerRect, pager, pager.GetLength(), 0xFF000000, MIFont::TEXT_RIGHT);
-    Frame(renderer, x, y, x + width, y + height, 0xFF000000);
+    target.DrawText(font, x + 2, y + f * n + 1, x + width - 2, y + f * (n + 1) - 1, pager, pager.GetLength(),
+                    0xFF000000, MIFont::TEXT_RIGHT);
+    target.DrawRect(x, y, x + width, y + height, 0xFF000000, MRenderer::STYLE_FRAME);
 }
 
 // Drawing.
 
-void MEditBox::DrawRun(MRenderer *renderer, const POINT &origin, const Run &run)
+void MEditBox::DrawRun(const MDrawTarget &target, int64_t left, int64_t y, const Run &run)
 {
     MIFont *font = Font();
-    const int32_t line = LineHeight(), width = BoxWidth();
-    const int32_t y = origin.y + (run.row - m_nFirstRow) * line;
-    if (run.attribute >= 0 && renderer)
+    const int64_t line = LineHeight(), width = BoxWidth();
+    if (run.attribute >= 0 && target.m_pRenderer)
     {
-        const POINT under[] = {{origin.x + std::max(run.x, 0) + 1, y + line},
-                               {origin.x + std::min(run.x + run.width, width) - 1, y + line}};
-        renderer->DrawShape(MRenderer::SHAPE_POLYLINE, under, 2, UnderlineColour(run.attribute),
-                            MRenderer::STYLE_FRAME);
-        if (run.attribute == 1)
+        const int64_t from = left + std::max(run.x, 0) + 1,
+                      to = left + std::min<int64_t>(int64_t(run.x) + run.width, width) - 1;
+        for (int64_t under = y + line; under <= y + line + (run.attribute == 1 ? 1 : 0); ++under)
         {
-            const POINT second[] = {{under[0].x, y + line + 1}, {under[1].x, y + line + 1}};
-            renderer->DrawShape(MRenderer::SHAPE_POLYLINE, second, 2, UnderlineColour(run.attribute),
-                                MRenderer::STYLE_FRAME);
+            if (!target.Meets(std::min(from, to), under, std::max(from, to) + 1, under + 1))
+                continue;
+            const POINT points[] = {{target.ClampX(from), target.ClampY(under)},
+                                    {target.ClampX(to), target.ClampY(under)}};
+            target.m_pRenderer->DrawShape(MRenderer::SHAPE_POLYLINE, points, 2, UnderlineColour(run.attribute),
+                                          MRenderer::STYLE_FRAME);
         }
     }
+    if (!target.Meets(target.m_nLeft, y, target.m_nRight, y + line))
+        return;
     std::string shown = TestStyle(STYLE_PASSWORD)
                             ? std::string(static_cast<size_t>(run.length), '*')
                             : m_Text.substr(static_cast<size_t>(run.start), static_cast<size_t>(run.length));
@@ -1295,43 +1341,42 @@ void MEditBox::DrawRun(MRenderer *renderer, const POINT &origin, const Run &run)
     {
         // The first character right-aligned up to its end, so one scrolled half out shows its rest.
         const int32_t first = TestStyle(STYLE_PASSWORD) ? 1 : CharSize(run.start);
-        const int32_t w1 = MeasureBytes(shown.data(), first);
-        RECT head = {origin.x, y, origin.x + run.x + w1, y + line};
-        font->DrawText(&head, shown.data(), first, m_clrText, MIFont::TEXT_RIGHT);
-        RECT rest = {origin.x + run.x + w1, y, origin.x + width, y + line};
+        const int64_t w1 = MeasureBytes(shown.data(), first);
+        target.DrawText(font, left, y, left + run.x + w1, y + line, shown.data(), first, m_clrText, MIFont::TEXT_RIGHT);
         if (static_cast<int32_t>(shown.size()) > first)
-            font->DrawText(&rest, shown.data() + first, static_cast<int32_t>(shown.size()) - first, m_clrText, 0);
+            target.DrawText(font, left + run.x + w1, y, left + width, y + line, shown.data() + first,
+                            static_cast<int32_t>(shown.size()) - first, m_clrText, 0);
     }
     else
-    {
-        RECT all = {origin.x, y, origin.x + width, y + line};
-        font->DrawText(&all, shown.data(), static_cast<int32_t>(shown.size()), m_clrText, 0);
-    }
+        target.DrawText(font, left, y, left + width, y + line, shown.data(), static_cast<int32_t>(shown.size()),
+                        m_clrText, 0);
 }
 
 void MEditBox::Draw(MRenderer *renderer, const POINT *offset)
 {
     const POINT origin = {CoordAdd(m_Position.x, offset ? offset->x : 0),
                           CoordAdd(m_Position.y, offset ? offset->y : 0)};
+    const MDrawTarget target(renderer);
     if (TestStyle(STYLE_FRAME))
-    {
-        if (renderer)
-            Frame(renderer, origin.x + m_Rect.left, origin.y + m_Rect.top, origin.x + m_Rect.right,
-                  origin.y + m_Rect.bottom, m_clrFrame);
-    }
+        target.DrawRect(int64_t(origin.x) + m_Rect.left, int64_t(origin.y) + m_Rect.top,
+                        int64_t(origin.x) + m_Rect.right, int64_t(origin.y) + m_Rect.bottom, m_clrFrame,
+                        MRenderer::STYLE_FRAME);
     else
         MBase2D::Draw(renderer, offset);
     if (!Font())
         return;
+    const int64_t line = LineHeight();
     if (!m_Text.empty())
         for (const Run &run : m_Runs)
-            DrawRun(renderer, origin, run);
+            DrawRun(target, origin.x, origin.y + (int64_t(run.row) - m_nFirstRow) * line, run);
     if (!IsReadOnly() && HasFocus() && renderer)
     {
-        RECT caret = GetCaretRect();
-        caret = {caret.left + origin.x, caret.top + origin.y, caret.right + origin.x, caret.bottom + origin.y};
-        Frame(renderer, caret.left, caret.top, caret.right, caret.bottom, m_clrCaret);
-        DrawCandidateWindow(renderer, &caret);
+        const RECT caret = GetCaretRect();
+        const int64_t l = int64_t(caret.left) + origin.x, t = int64_t(caret.top) + origin.y;
+        const int64_t r = int64_t(caret.right) + origin.x, b = int64_t(caret.bottom) + origin.y;
+        target.DrawRect(l, t, r, b, m_clrCaret, MRenderer::STYLE_FRAME);
+        const RECT placed = {target.ClampX(l), target.ClampY(t), target.ClampX(r), target.ClampY(b)};
+        DrawCandidateWindow(renderer, &placed);
     }
 }
 
@@ -1340,7 +1385,8 @@ void MEditBox::Draw(MRenderer *renderer, const POINT *offset)
 int32_t MEditBox::OnUnknownChunk(const MChunkHeader *header, MStream *stream)
 {
     const int32_t payload = static_cast<int32_t>(header->size - sizeof(MChunkHeader));
-    MControl::SetStyle(STYLE_FOCUSABLE, !(m_dwStyle & STYLE_READ_ONLY));
+    // The box's own SetStyle: focusable exactly when not read-only, and the layout rebuilt.
+    SetStyle(STYLE_FOCUSABLE, !(m_dwStyle & STYLE_READ_ONLY));
     switch (header->classId)
     {
     case CHUNK_TEXT: {

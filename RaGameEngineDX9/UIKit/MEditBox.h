@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class MDrawTarget;
 class MICandidateList;
 class MIScrollBar;
 
@@ -166,8 +167,12 @@ class MEditBox : public MControl, public MIEdit, public MITextListener
     // The paragraph of a row and the row's place in it.
     bool LocateRow(int32_t row, int32_t *paragraph, int32_t *start, int32_t *length);
     RowText TextOfRow(int32_t row);
+    // The paragraph holding offset (a "\r\n" counts with the paragraph it ends) and its start.
+    int32_t ParagraphAt(int32_t offset, int32_t *begin);
     void Rebuild();
     void RebuildRuns();
+    // The caret's row from its paragraph and offset; a wrapping box recounts that paragraph's rows.
+    int32_t CaretRowInLayout();
     void UpdateCaretRow();
     void ScrollBack();
     bool NewLine();
@@ -178,7 +183,8 @@ class MEditBox : public MControl, public MIEdit, public MITextListener
     void RemoveComposition();
     bool PassToParent(bool (MBase2D::*handler)(const POINT *), const POINT *pt);
     void CandidatePage(int32_t *start, int32_t *end);
-    void DrawRun(MRenderer *renderer, const POINT &origin, const Run &run);
+    // The run on its row's top y, the box's left at left.
+    void DrawRun(const MDrawTarget &target, int64_t left, int64_t y, const Run &run);
 
     int32_t m_nScroll;
     int32_t m_nFirstRow;

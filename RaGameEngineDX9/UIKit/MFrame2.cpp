@@ -1,6 +1,7 @@
 #include "MFrame2.h"
 
 #include "MClassRecord.h"
+#include "MDrawTarget.h"
 #include "MIResource2D.h"
 #include "MStatic.h"
 
@@ -80,77 +81,98 @@ MFrame2::Extent MFrame2::SliceSize(int32_t index)
     RECT bounds = {0, 0, 0, 0};
     resource->GetBounds(&bounds);
     resource->Release();
-    size.width = CoordSub(bounds.right, bounds.left);
-    size.height = CoordSub(bounds.bottom, bounds.top);
+    size.width = int64_t(bounds.right) - bounds.left;
+    size.height = int64_t(bounds.bottom) - bounds.top;
     return size;
 }
 
-void MFrame2::DrawSlice(MRenderer *renderer, const POINT &origin, int32_t index, int32_t x, int32_t y, int32_t width,
-                        int32_t height)
+void MFrame2::DrawSlice(const MDrawTarget &target, const POINT &origin, int32_t index, int64_t x, int64_t y,
+                        int64_t width, int64_t height)
 {
     MIPlayer *player = m_Slices[index].GetPlayer();
     if (!player)
         return;
     const Extent size = SliceSize(index);
-    const POINT at = {CoordAdd(origin.x, x), CoordAdd(origin.y, y)};
+    const int64_t px = origin.x + x, py = origin.y + y;
     if (width >= size.width && height >= size.height)
     {
-        player->Draw(renderer, &at, nullptr);
+        target.DrawImage(player, px, py, nullptr);
         return;
     }
     RECT bounds = {0, 0, 0, 0};
     player->GetBounds(&bounds);
-    const RECT source = {bounds.left, bounds.top, CoordAdd(bounds.left, std::min(width, size.width)),
-                         CoordAdd(bounds.top, std::min(height, size.height))};
-    player->Draw(renderer, &at, &source);
+    const RECT source = {bounds.left, bounds.top,
+                         CoordAdd(bounds.left, static_cast<int32_t>(std::clamp<int64_t>(width, 0, size.width))),
+                         CoordAdd(bounds.top, static_cast<int32_t>(std::clamp<int64_t>(height, 0, size.height)))};
+    target.DrawImage(player, px, py, &source);
 }
 
-void MFrame2::TileAcross(MRenderer *renderer, const POINT &origin, int32_t index, int32_t y, int32_t start, int32_t end)
+void MFrame2::TileAcross(const MDrawTarget &target, const POINT &origin, int32_t index, int64_t y, int64_t start,
+                         int64_t end)
 {
     const Extent size = SliceSize(index);
-    if (size.width <= 0)
+    if (size.width <= 0 || size.height <= 0 || start >= end ||
+        !target.Meets(target.m_nLeft, origin.y + y, target.m_nRight, origin.y + y + size.height))
         return;
-    for (int64_t x = start; x < end; x += size.width)
-        DrawSlice(renderer, origin, index, static_cast<int32_t>(x), y, static_cast<int32_t>(end - x), size.height);
+    const int64_t count = (end - start + size.width - 1) / size.width;
+    const MDrawTarget::Span span = target.Across(origin.x + start, size.width, count, 0, size.width);
+    for (int64_t i = span.first; i < span.end; ++i)
+    {
+        const int64_t x = start + i * size.width;
+        DrawSlice(target, origin, index, x, y, end - x, size.height);
+    }
 }
 
-void MFrame2::TileDown(MRenderer *renderer, const POINT &origin, int32_t index, int32_t x, int32_t start, int32_t end)
+void MFrame2::TileDown(const MDrawTarget &target, const POINT &origin, int32_t index, int64_t x, int64_t start,
+                       int64_t end)
 {
     const Extent size = SliceSize(index);
-    if (size.height <= 0)
+    if (size.width <= 0 || size.height <= 0 || start >= end ||
+        !target.Meets(origin.x + x, target.m_nTop, origin.x + x + size.width, target.m_nBottom))
         return;
-    for (int64_t y = start; y < end; y += size.height)
-        DrawSlice(renderer, origin, index, x, static_cast<int32_t>(y), size.width, static_cast<int32_t>(end - y));
+    const int64_t count = (end - start + size.height - 1) / size.height;
+    const MDrawTarget::Span span = target.Down(origin.y + start, size.height, count, 0, size.height);
+    for (int64_t i = span.first; i < span.end; ++i)
+    {
+        const int64_t y = start + i * size.height;
+        DrawSlice(target, origin, index, x, y, size.width, end - y);
+    }
 }
 
 void MFrame2::Draw(MRenderer *renderer, const POINT *offset)
 {
     const POINT origin = {CoordAdd(m_Position.x, offset ? offset->x : 0),
                           CoordAdd(m_Position.y, offset ? offset->y : 0)};
+    const MDrawTarget target(renderer);
     RECT rect = {0, 0, 0, 0};
     GetRect(&rect);
-    const int32_t l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+    const int64_t l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
     Extent s[SLICES];
     for (int32_t i = 0; i < SLICES; ++i)
         s[i] = SliceSize(i);
     // The corner at the origin itself; the edges and the centre fill what the corners leave.
-    if (MIPlayer *corner = m_Slices[0].GetPlayer())
-        corner->Draw(renderer, &origin, nullptr);
-    TileAcross(renderer, origin, 1, t, l + s[0].width, r - s[2].width);
-    DrawSlice(renderer, origin, 2, r - s[2].width, t, s[2].width, s[2].height);
-    TileDown(renderer, origin, 3, l, t + s[0].height, b - s[6].height);
-    DrawSlice(renderer, origin, 6, l, b - s[6].height, s[6].width, s[6].height);
-    TileDown(renderer, origin, 5, r - s[5].width, t + s[2].height, b - s[8].height);
-    DrawSlice(renderer, origin, 8, r - s[8].width, b - s[8].height, s[8].width, s[8].height);
-    TileAcross(renderer, origin, 7, b - s[7].height, l + s[6].width, r - s[8].width);
-    if (s[4].width > 0 && s[4].height > 0)
+    target.DrawImage(m_Slices[0].GetPlayer(), origin.x, origin.y, nullptr);
+    TileAcross(target, origin, 1, t, l + s[0].width, r - s[2].width);
+    DrawSlice(target, origin, 2, r - s[2].width, t, s[2].width, s[2].height);
+    TileDown(target, origin, 3, l, t + s[0].height, b - s[6].height);
+    DrawSlice(target, origin, 6, l, b - s[6].height, s[6].width, s[6].height);
+    TileDown(target, origin, 5, r - s[5].width, t + s[2].height, b - s[8].height);
+    DrawSlice(target, origin, 8, r - s[8].width, b - s[8].height, s[8].width, s[8].height);
+    TileAcross(target, origin, 7, b - s[7].height, l + s[6].width, r - s[8].width);
+    const int64_t top = t + s[0].height, bottom = b - s[6].height;
+    const int64_t left = l + s[3].width, right = r - s[5].width;
+    if (s[4].width > 0 && s[4].height > 0 && top < bottom && left < right)
     {
-        const int32_t top = t + s[0].height, bottom = b - s[6].height;
-        const int32_t left = l + s[3].width, right = r - s[5].width;
-        for (int64_t y = top; y < bottom; y += s[4].height)
-            for (int64_t x = left; x < right; x += s[4].width)
-                DrawSlice(renderer, origin, 4, static_cast<int32_t>(x), static_cast<int32_t>(y),
-                          static_cast<int32_t>(right - x), static_cast<int32_t>(bottom - y));
+        const MDrawTarget::Span rows =
+            target.Down(origin.y + top, s[4].height, (bottom - top + s[4].height - 1) / s[4].height, 0, s[4].height);
+        const MDrawTarget::Span columns =
+            target.Across(origin.x + left, s[4].width, (right - left + s[4].width - 1) / s[4].width, 0, s[4].width);
+        for (int64_t row = rows.first; row < rows.end; ++row)
+            for (int64_t column = columns.first; column < columns.end; ++column)
+            {
+                const int64_t x = left + column * s[4].width, y = top + row * s[4].height;
+                DrawSlice(target, origin, 4, x, y, right - x, bottom - y);
+            }
     }
     MBase2D::Draw(renderer, offset);
 }

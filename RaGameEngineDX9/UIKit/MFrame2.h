@@ -7,6 +7,8 @@
 #include "MFrameOf.h"
 #include "MImageInfo.h"
 
+class MDrawTarget;
+
 class MFrame2 : public MFrameOf<MControl, MIFrame2>
 {
   public:
@@ -34,18 +36,20 @@ class MFrame2 : public MFrameOf<MControl, MIFrame2>
   private:
     struct Extent
     {
-        int32_t width;
-        int32_t height;
+        int64_t width;
+        int64_t height;
     };
 
     // The size of the slice's picture; 0 x 0 for a slice without a player.
     Extent SliceSize(int32_t index);
     // The slice at P + (x, y), cut to width x height when that is less than the picture.
-    void DrawSlice(MRenderer *renderer, const POINT &origin, int32_t index, int32_t x, int32_t y, int32_t width,
-                   int32_t height);
-    // Copies of the slice along a row or a column from start to end, the last cut.
-    void TileAcross(MRenderer *renderer, const POINT &origin, int32_t index, int32_t y, int32_t start, int32_t end);
-    void TileDown(MRenderer *renderer, const POINT &origin, int32_t index, int32_t x, int32_t start, int32_t end);
+    void DrawSlice(const MDrawTarget &target, const POINT &origin, int32_t index, int64_t x, int64_t y, int64_t width,
+                   int64_t height);
+    // Copies of the slice along a row or a column from start to end, the last cut; only those
+    // that meet the target are drawn.
+    void TileAcross(const MDrawTarget &target, const POINT &origin, int32_t index, int64_t y, int64_t start,
+                    int64_t end);
+    void TileDown(const MDrawTarget &target, const POINT &origin, int32_t index, int64_t x, int64_t start, int64_t end);
 
     MImageInfo m_Slices[SLICES];
 };

@@ -114,6 +114,16 @@ float MAtan2(float y, float x)
     return std::atan2(y, x);
 }
 
+int32_t MCoordAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t MCoordSub(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
 void MMoveMemory(void *to, const void *from, size_t count)
 {
     std::memmove(to, from, count);

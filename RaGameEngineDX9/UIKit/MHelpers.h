@@ -28,6 +28,10 @@ float MAcos(float value);
 float MAtan(float value);
 float MAtan2(float y, float x);
 
+// Coordinates from files added and taken away as 32-bit integers wrap, never overflowing.
+int32_t MCoordAdd(int32_t a, int32_t b);
+int32_t MCoordSub(int32_t a, int32_t b);
+
 void MMoveMemory(void *to, const void *from, size_t count);
 void MFillMemory(void *to, uint8_t value, size_t count);
 // 0 when the ranges are equal, else -1 or 1 by the first differing byte.

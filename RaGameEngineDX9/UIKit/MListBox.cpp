@@ -4,6 +4,7 @@
 #include "MClassRecord.h"
 #include "MColumnImage.h"
 #include "MColumnText.h"
+#include "MDrawTarget.h"
 #include "MFileDescriptorStream.h"
 #include "MIFont.h"
 #include "MIPageContext.h"
@@ -12,6 +13,7 @@
 #include "MRenderer.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -302,11 +304,31 @@ bool MListBox::OnNotify(MIBase2D *sender, uint32_t code)
 
 // Drawing.
 
-void MListBox::DrawColumn(MRenderer *renderer, int32_t row, int32_t index, MColumnInfo *column, const POINT &origin,
-                          int32_t y, uint32_t *colour)
+bool MListBox::ColumnReach(MColumnInfo *column, int64_t *lo, int64_t *hi)
 {
-    RECT cell = {origin.x + column->m_nX, y + column->m_nY, origin.x + column->m_nX + column->m_nWidth,
-                 y + column->m_nY + m_nRowHeight};
+    const uint32_t classId = static_cast<MIObject *>(column)->GetClassID();
+    *lo = column->m_nY;
+    *hi = int64_t(column->m_nY) + m_nRowHeight;
+    if (classId == MColumnImage::s_Class.classId)
+    {
+        // An image may reach beyond its cell, as far as its bounds go.
+        if (MIPlayer *player = static_cast<MColumnImage *>(column)->GetPlayer())
+        {
+            RECT bounds = {0, 0, 0, 0};
+            player->GetBounds(&bounds);
+            *lo = std::min({*lo, *hi, int64_t(column->m_nY) + bounds.top});
+            *hi = std::max({*lo, *hi, int64_t(column->m_nY) + bounds.bottom});
+        }
+        return true;
+    }
+    return classId == MColumnText::s_Class.classId && static_cast<MColumnText *>(column)->GetFont();
+}
+
+void MListBox::DrawColumn(const MDrawTarget &target, int32_t row, int32_t index, MColumnInfo *column,
+                          const POINT &origin, int64_t y, uint32_t *colour)
+{
+    const int64_t left = int64_t(origin.x) + column->m_nX, top = y + column->m_nY;
+    const int64_t right = left + column->m_nWidth, bottom = top + m_nRowHeight;
     const uint32_t align = column->m_dwStyle & MColumnInfo::STYLE_ALIGN;
     const uint32_t classId = static_cast<MIObject *>(column)->GetClassID();
     if (classId == MColumnImage::s_Class.classId)
@@ -314,7 +336,11 @@ void MListBox::DrawColumn(MRenderer *renderer, int32_t row, int32_t index, MColu
         MIPlayer *player = static_cast<MColumnImage *>(column)->GetPlayer();
         if (!player)
         {
-            DrawCell(row, index, &cell, renderer);
+            if (target.Meets(left, top, right, bottom))
+            {
+                RECT cell = {target.ClampX(left), target.ClampY(top), target.ClampX(right), target.ClampY(bottom)};
+                DrawCell(row, index, &cell, target.m_pRenderer);
+            }
             return;
         }
         int32_t frame = -1;
@@ -323,13 +349,13 @@ void MListBox::DrawColumn(MRenderer *renderer, int32_t row, int32_t index, MColu
             player->SetFrame(frame);
         RECT bounds = {0, 0, 0, 0};
         player->GetBounds(&bounds);
-        const int32_t imageWidth = bounds.right - bounds.left, cellWidth = cell.right - cell.left;
-        POINT at = {cell.left, cell.top};
+        const int64_t imageWidth = int64_t(bounds.right) - bounds.left, cellWidth = right - left;
+        int64_t x = left;
         if (align && imageWidth < cellWidth)
-            at.x = align == MColumnInfo::STYLE_RIGHT    ? cell.right - imageWidth
-                   : align == MColumnInfo::STYLE_CENTRE ? cell.left + (cellWidth - imageWidth) / 2
-                                                        : cell.left;
-        player->Draw(renderer, &at, nullptr);
+            x = align == MColumnInfo::STYLE_RIGHT    ? right - imageWidth
+                : align == MColumnInfo::STYLE_CENTRE ? left + (cellWidth - imageWidth) / 2
+                                                     : left;
+        target.DrawImage(player, x, top, nullptr);
     }
     else if (classId == MColumnText::s_Class.classId)
     {
@@ -343,7 +369,7 @@ void MListBox::DrawColumn(MRenderer *renderer, int32_t row, int32_t index, MColu
         const uint32_t flag = align == MColumnInfo::STYLE_RIGHT    ? MIFont::TEXT_RIGHT
                               : align == MColumnInfo::STYLE_CENTRE ? MIFont::TEXT_CENTER
                                                                    : 0;
-        font->DrawText(&cell, text, text.GetLength(), *colour, flag);
+        target.DrawText(font, left, top, right, bottom, text, text.GetLength(), *colour, flag);
     }
 }
 
@@ -351,15 +377,13 @@ void MListBox::Draw(MRenderer *renderer, const POINT *offset)
 {
     const POINT origin = {CoordAdd(m_Position.x, offset ? offset->x : 0),
                           CoordAdd(m_Position.y, offset ? offset->y : 0)};
+    const MDrawTarget target(renderer);
     const int64_t height = m_nRowHeight;
     if (MIPlayer *image = m_SelectImage.GetPlayer())
     {
         const int64_t r = static_cast<int64_t>(m_nSelection) - m_nFirstRow;
         if (r >= 0 && r < m_nVisibleRows)
-        {
-            const POINT at = {origin.x, static_cast<int32_t>(origin.y + r * height)};
-            image->Draw(renderer, &at, nullptr);
-        }
+            target.DrawImage(image, origin.x, origin.y + r * height, nullptr);
     }
     if (MIPlayer *image = m_HoverImage.GetPlayer();
         image && renderer && m_pPageContext && !m_pPageContext->GetCapture())
@@ -371,18 +395,33 @@ void MListBox::Draw(MRenderer *renderer, const POINT *offset)
                 parent->ScreenToClient(&cursor);
             const int64_t r = static_cast<int64_t>(m_nHoverRow) - m_nFirstRow;
             if (m_nHoverRow >= 0 && HitTest(&cursor) && r >= 0 && r < m_nVisibleRows)
-            {
-                const POINT at = {origin.x, static_cast<int32_t>(origin.y + r * height)};
-                image->Draw(renderer, &at, nullptr);
-            }
+                target.DrawImage(image, origin.x, origin.y + r * height, nullptr);
         }
     }
-    for (int32_t row = m_nFirstRow; row < m_nRowCount && row - m_nFirstRow < m_nVisibleRows; ++row)
+    // Rows are visited only where some column's cells meet the target, so neither the row
+    // count nor the visible rows a page gives make the loop long.
+    const int64_t rows = std::min<int64_t>(m_nVisibleRows, int64_t(m_nRowCount) - m_nFirstRow);
+    std::vector<MDrawTarget::Span> spans;
+    for (MColumnInfo *column : m_Columns)
     {
-        const int32_t y = static_cast<int32_t>(origin.y + (row - m_nFirstRow) * height);
-        uint32_t colour = 0;
-        for (size_t k = 0; k < m_Columns.size(); ++k)
-            DrawColumn(renderer, row, static_cast<int32_t>(k), m_Columns[k], origin, y, &colour);
+        int64_t lo = 0, hi = 0;
+        if (ColumnReach(column, &lo, &hi))
+            if (const MDrawTarget::Span span = target.Down(origin.y, height, rows, lo, hi); span.first < span.end)
+                spans.push_back(span);
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const MDrawTarget::Span &a, const MDrawTarget::Span &b) { return a.first < b.first; });
+    int64_t next = 0;
+    for (const MDrawTarget::Span &span : spans)
+    {
+        for (int64_t i = std::max(span.first, next); i < span.end; ++i)
+        {
+            uint32_t colour = 0;
+            const int32_t row = static_cast<int32_t>(m_nFirstRow + i);
+            for (size_t k = 0; k < m_Columns.size(); ++k)
+                DrawColumn(target, row, static_cast<int32_t>(k), m_Columns[k], origin, origin.y + i * height, &colour);
+        }
+        next = std::max(next, span.end);
     }
     MBase2D::Draw(renderer, offset);
 }

@@ -10,6 +10,8 @@
 #include "MImageInfo.h"
 #include "MSoundInfo.h"
 
+class MDrawTarget;
+
 class MIScrollBar;
 
 class MListBox : public MControl, public MIListBox
@@ -88,8 +90,11 @@ class MListBox : public MControl, public MIListBox
   private:
     void ClearColumns();
     void UpdateScrollBar();
-    void DrawColumn(MRenderer *renderer, int32_t row, int32_t index, MColumnInfo *column, const POINT &origin,
-                    int32_t y, uint32_t *colour);
+    // The vertical reach of a column's cells around their row's top, or false when its cells draw
+    // nothing.
+    bool ColumnReach(MColumnInfo *column, int64_t *lo, int64_t *hi);
+    void DrawColumn(const MDrawTarget &target, int32_t row, int32_t index, MColumnInfo *column, const POINT &origin,
+                    int64_t y, uint32_t *colour);
 
     MColumnList m_Columns;
     MImageInfo m_SelectImage;

@@ -2,6 +2,9 @@
 
 #include "MChunkHeader.h"
 #include "MClassRecord.h"
+#include "MDrawTarget.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -71,25 +74,29 @@ void MProgressBar::Draw(MRenderer *renderer, const POINT *offset)
     RECT cut = {0, 0, 0, 0};
     GetRect(&cut);
     const float f = static_cast<float>(m_nValue) / static_cast<float>(m_nMax);
+    // Widths of page rectangles are taken in 64 bits, and a product is brought back into range.
+    auto coord = [](float value) { return static_cast<int32_t>(std::clamp(value, -2147483648.0f, 2147483520.0f)); };
+    const float width = static_cast<float>(int64_t(cut.right) - cut.left);
+    const float height = static_cast<float>(int64_t(cut.bottom) - cut.top);
     switch (GetDirection())
     {
     case 0:
         cut.left = 0;
-        cut.right = static_cast<int32_t>(static_cast<float>(cut.right) * f);
+        cut.right = coord(static_cast<float>(cut.right) * f);
         break;
     case 1:
-        cut.left = static_cast<int32_t>(static_cast<float>(cut.right) - static_cast<float>(cut.right - cut.left) * f);
+        cut.left = coord(static_cast<float>(cut.right) - width * f);
         break;
     case 2:
         cut.top = 0;
-        cut.bottom = static_cast<int32_t>(static_cast<float>(cut.bottom) * f);
+        cut.bottom = coord(static_cast<float>(cut.bottom) * f);
         break;
     default:
-        cut.top = static_cast<int32_t>(static_cast<float>(cut.bottom) - static_cast<float>(cut.bottom - cut.top) * f);
+        cut.top = coord(static_cast<float>(cut.bottom) - height * f);
         break;
     }
-    const POINT at = {CoordAdd(m_Position.x, offset ? offset->x : 0), CoordAdd(m_Position.y, offset ? offset->y : 0)};
-    image->Draw(renderer, &at, &cut);
+    MDrawTarget(renderer).DrawImage(image, CoordAdd(m_Position.x, offset ? offset->x : 0),
+                                    CoordAdd(m_Position.y, offset ? offset->y : 0), &cut);
     MBase2D::Draw(renderer, offset);
 }
 

@@ -2,6 +2,7 @@
 
 #include "KoLogger3.h"
 #include "MClassRecord.h"
+#include "MDrawTarget.h"
 #include "MRenderer.h"
 #include "MStream.h"
 
@@ -151,18 +152,19 @@ void MRectBaseVector::DrawHandles(MRenderer *renderer, const POINT *offset)
     RECT r = m_Rect;
     if (MIBase2D *parent = GetParent())
         parent->ClientToScreenRect(&r);
-    const int32_t dx = CoordAdd(m_Position.x, offset ? offset->x : 0),
+    const MDrawTarget target(renderer);
+    const int64_t dx = CoordAdd(m_Position.x, offset ? offset->x : 0),
                   dy = CoordAdd(m_Position.y, offset ? offset->y : 0);
-    r = {CoordAdd(r.left, dx), CoordAdd(r.top, dy), CoordAdd(r.right, dx), CoordAdd(r.bottom, dy)};
-    const int32_t midX = CoordAdd(r.left, r.right) / 2, midY = CoordAdd(r.top, r.bottom) / 2;
-    const POINT handles[] = {{r.left, midY},  {r.left, r.top},     {midX, r.top},    {r.right, r.top},
-                             {r.right, midY}, {r.right, r.bottom}, {midX, r.bottom}, {r.left, r.bottom}};
-    for (const POINT &handle : handles)
+    const int64_t left = r.left + dx, top = r.top + dy, right = r.right + dx, bottom = r.bottom + dy;
+    const int64_t midX = (left + right) / 2, midY = (top + bottom) / 2;
+    const int64_t handles[][2] = {{left, midY},  {left, top},     {midX, top},    {right, top},
+                                  {right, midY}, {right, bottom}, {midX, bottom}, {left, bottom}};
+    for (const auto &handle : handles)
     {
-        const POINT square[] = {{CoordSub(handle.x, HANDLE_HALF_SIZE), CoordSub(handle.y, HANDLE_HALF_SIZE)},
-                                {CoordAdd(handle.x, HANDLE_HALF_SIZE), CoordAdd(handle.y, HANDLE_HALF_SIZE)}};
-        renderer->DrawShape(MRenderer::SHAPE_RECT, square, 2, 0x00ffffffu, MRenderer::STYLE_FILL);
-        renderer->DrawShape(MRenderer::SHAPE_RECT, square, 2, 0x00000000u, MRenderer::STYLE_FRAME);
+        const int64_t l = handle[0] - HANDLE_HALF_SIZE, t = handle[1] - HANDLE_HALF_SIZE;
+        const int64_t rr = handle[0] + HANDLE_HALF_SIZE, b = handle[1] + HANDLE_HALF_SIZE;
+        target.DrawRect(l, t, rr, b, 0x00ffffffu, MRenderer::STYLE_FILL);
+        target.DrawRect(l, t, rr, b, 0x00000000u, MRenderer::STYLE_FRAME);
     }
 }
 

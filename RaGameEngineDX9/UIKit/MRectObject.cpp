@@ -1,6 +1,7 @@
 #include "MRectObject.h"
 
 #include "MClassRecord.h"
+#include "MDrawTarget.h"
 #include "MRenderer.h"
 
 namespace
@@ -29,12 +30,12 @@ void MRectObject::Draw(MRenderer *renderer, const POINT *offset)
 {
     if (renderer)
     {
-        const int32_t dx = CoordAdd(m_Position.x, offset ? offset->x : 0),
+        const MDrawTarget target(renderer);
+        const int64_t dx = CoordAdd(m_Position.x, offset ? offset->x : 0),
                       dy = CoordAdd(m_Position.y, offset ? offset->y : 0);
-        const POINT corners[] = {{CoordAdd(m_Rect.left, dx), CoordAdd(m_Rect.top, dy)},
-                                 {CoordAdd(m_Rect.right, dx), CoordAdd(m_Rect.bottom, dy)}};
-        renderer->DrawShape(MRenderer::SHAPE_RECT, corners, 2, m_clrFill, MRenderer::STYLE_FILL);
-        renderer->DrawShape(MRenderer::SHAPE_RECT, corners, 2, m_clrFrame, MRenderer::STYLE_FRAME);
+        const int64_t l = m_Rect.left + dx, t = m_Rect.top + dy, r = m_Rect.right + dx, b = m_Rect.bottom + dy;
+        target.DrawRect(l, t, r, b, m_clrFill, MRenderer::STYLE_FILL);
+        target.DrawRect(l, t, r, b, m_clrFrame, MRenderer::STYLE_FRAME);
     }
     MBase2D::Draw(renderer, offset);
 }

@@ -1,6 +1,7 @@
 #include "MStatic.h"
 
 #include "MClassRecord.h"
+#include "MDrawTarget.h"
 #include "MIResource2D.h"
 #include "MRenderer.h"
 
@@ -104,8 +105,8 @@ void MStatic::Draw(MRenderer *renderer, const POINT *offset)
         MControl::Draw(renderer, offset);
         return;
     }
-    const POINT at = {CoordAdd(m_Position.x, offset ? offset->x : 0), CoordAdd(m_Position.y, offset ? offset->y : 0)};
-    image->Draw(renderer, &at, nullptr);
+    MDrawTarget(renderer).DrawImage(image, CoordAdd(m_Position.x, offset ? offset->x : 0),
+                                    CoordAdd(m_Position.y, offset ? offset->y : 0), nullptr);
     MBase2D::Draw(renderer, offset);
 }
 

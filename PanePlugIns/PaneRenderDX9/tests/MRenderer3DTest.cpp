@@ -730,15 +730,9 @@ TEST_F(Renderer3DTest, MorphingBlendsTargetsAndCopiesBetweenThem)
 TEST_F(Renderer3DTest, TheToonRampOnALitFan)
 {
     UseOwnDevice();
-    void *made = nullptr;
-    const uint32_t toonId = 0x36232C18;
-    ASSERT_TRUE(MClassRecord::CreateObjectByID(&toonId, &MIID_OBJECT, &made));
-    MIObject *object = static_cast<MIObject *>(made);
-    void *found = nullptr;
-    ASSERT_TRUE(object->QueryInterface(&MIID_RESOURCE, &found));
-    MIToonTexture *toon = static_cast<MIToonTexture *>(found);
-    ASSERT_TRUE(toon->Create(m_pRenderer));
-    ASSERT_EQ(D3D_OK, toon->Apply(0));
+    MIObject *object = nullptr;
+    MIToonTexture *toon = ApplyToonRamp(&object);
+    ASSERT_NE(nullptr, toon);
 
     D3DMATERIAL9 white = {};
     white.Ambient = {1, 1, 1, 1};

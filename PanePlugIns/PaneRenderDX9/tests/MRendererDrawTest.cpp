@@ -6,12 +6,14 @@
 #include "MIDib.h"
 #include "MIImageTexture.h"
 #include "MIVideoWindow.h"
+#include "MObject.h"
 #include "MString.h"
 
 #include "Platform/Direct3D9/D3D9Device.h"
 #include "Platform/Direct3D9/D3DX9.h"
 #include "Platform/Window/WinGdi.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -366,6 +368,40 @@ TEST_F(RendererDrawTest, ImagesLandTexelForTexelAndLeaveTheStatesAlone)
     EXPECT_LT(m_pRenderer->EndSprite(), 0);
     EXPECT_LT(m_pRenderer->DrawImage(nullptr, &at, nullptr, nullptr, 0xFFFFFFFF), 0);
     texture->Release();
+}
+
+// The toon ramp leaves stage 0 generating its coordinates from camera-space normals; an image
+// drawn after it still lands texel for texel, as the sprite sets stage 0's coordinates itself, and
+// the stage generates them again once the sprite is done.
+TEST_F(RendererDrawTest, ImagesAfterTheToonRampLandTexelForTexel)
+{
+    MIObject *object = nullptr;
+    MIToonTexture *toon = ApplyToonRamp(&object);
+    ASSERT_NE(nullptr, toon);
+    glActiveTexture(GL_TEXTURE0);
+    ASSERT_TRUE(glIsEnabled(GL_TEXTURE_GEN_S));
+
+    IDirect3DTexture9 *texture = MakeTexture(8, 5);
+    TestImage image(texture, 8, 5);
+    Fill(0);
+    const POINT at = {10, 6};
+    EXPECT_EQ(D3D_OK, m_pRenderer->DrawImage(&image, &at, nullptr, nullptr, 0xFFFFFFFF));
+    for (UINT y = 0; y < 5; ++y)
+        for (UINT x = 0; x < 8; ++x)
+            EXPECT_EQ(Texel(x, y) & 0x00FFFFFF, At(10 + int(x), 6 + int(y))) << x << "," << y;
+
+    DWORD index = 0;
+    ASSERT_EQ(D3D_OK, m_pDevice->GetTextureStageState(0, D3DTSS_TEXCOORDINDEX, &index));
+    EXPECT_EQ(DWORD(D3DTSS_TCI_CAMERASPACENORMAL), index & 0xFFFF0000);
+    m_pDevice->TestCooperativeLevel(); // the device's next call ends the sprite's drawing
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_GEN_S));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_GEN_T));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_GEN_R));
+    m_pDevice->SetTexture(0, nullptr);
+    texture->Release();
+    toon->Release();
+    object->Release();
 }
 
 TEST_F(RendererDrawTest, RenderToBitmapHoldsWhatTheCallbackDrew)

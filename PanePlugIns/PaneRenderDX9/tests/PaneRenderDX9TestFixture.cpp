@@ -1,6 +1,8 @@
 #include "PaneRenderDX9TestFixture.h"
 
+#include "MClassRecord.h"
 #include "MKitClasses.h"
+#include "MObject.h"
 
 #include "Platform/Direct3D9/D3D9Device.h"
 #include "Platform/Direct3D9/D3DX9Testing.h"
@@ -8,6 +10,8 @@
 #include "Platform/Window/WinUserTesting.h"
 
 #include "TestSupport/OffscreenGL.h"
+
+#include <utility>
 
 int32_t RecordingCallback::AddRef()
 {
@@ -116,4 +120,33 @@ void RendererTest::BackBufferSize(IDirect3DDevice9 *device, UINT &width, UINT &h
 MWindowInfo RendererTest::WindowInfo() const
 {
     return {sizeof(MWindowInfo), 0, 0, m_hWnd, WIDTH, HEIGHT, 1};
+}
+
+MIToonTexture *RendererTest::ApplyToonRamp(MIObject **object)
+{
+    *object = nullptr;
+    void *made = nullptr;
+    const uint32_t toonId = 0x36232C18;
+    if (!MClassRecord::CreateObjectByID(&toonId, &MIID_OBJECT, &made))
+    {
+        ADD_FAILURE() << "no toon ramp class";
+        return nullptr;
+    }
+    *object = static_cast<MIObject *>(made);
+    void *found = nullptr;
+    if (!(*object)->QueryInterface(&MIID_RESOURCE, &found))
+    {
+        ADD_FAILURE() << "the toon ramp is no resource";
+        std::exchange(*object, nullptr)->Release();
+        return nullptr;
+    }
+    MIToonTexture *toon = static_cast<MIToonTexture *>(found);
+    if (!toon->Create(m_pRenderer) || toon->Apply(0) != D3D_OK)
+    {
+        ADD_FAILURE() << "the toon ramp was not made or applied";
+        toon->Release();
+        std::exchange(*object, nullptr)->Release();
+        return nullptr;
+    }
+    return toon;
 }

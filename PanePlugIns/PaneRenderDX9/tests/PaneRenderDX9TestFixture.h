@@ -3,6 +3,7 @@
 // the back buffer read back, and a draw callback that records what reaches it.
 #pragma once
 
+#include "MITextureDx.h"
 #include "MModuleManager.h"
 #include "MRenderCallback.h"
 #include "MRenderer.h"
@@ -15,6 +16,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+class MIObject;
 
 inline constexpr const char *RENDERER_LIBRARY = "PaneRenderDX9.dll";
 
@@ -61,6 +64,9 @@ class RendererTest : public ::testing::Test
     static uint32_t Pixel(IDirect3DDevice9 *device, int x, int y);
     static void BackBufferSize(IDirect3DDevice9 *device, UINT &width, UINT &height);
     MWindowInfo WindowInfo() const;
+    // The toon ramp made through its class record, created on the renderer and applied to stage
+    // 0; *object is what to release with it. Null, the test failed, when a step did not succeed.
+    MIToonTexture *ApplyToonRamp(MIObject **object);
 
     MModuleManager m_Manager;
     RecordingCallback m_Callback; // outlives the renderer, which may hold it

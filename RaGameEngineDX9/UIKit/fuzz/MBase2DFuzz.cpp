@@ -1,8 +1,10 @@
 // Random bytes read as a page's 2D object: a rectangle object's payload (rectangle, name,
 // position, style and id chunks) with nested child objects of a rectangle class family, made
-// through a page context. Then the tree is cloned, drawn without a renderer, given mouse and key
-// input and taken apart. A read may fail but must never crash or overrun, and every object must
-// be gone once the tree is destroyed and the context closed.
+// through a page context. Then the tree is cloned, drawn through the recording renderer on a
+// 64 x 48 screen (at the origin and at an offset taken from the bytes), which checks that every
+// rectangle drawn lies on the screen and near it, given mouse and key input and taken apart. A
+// read may fail but must never crash or overrun, and every object must be gone once the tree is
+// destroyed and the context closed.
 #include "MBufferedStream.h"
 #include "MClassRecord.h"
 #include "MKitClasses.h"
@@ -11,9 +13,13 @@
 #include "MRectObject.h"
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinBaseTesting.h"
+#include "TestSupport/MRecordingRenderer.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -63,8 +69,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             TakeApart(static_cast<MIBase2D *>(asTree));
         copy->Release();
     }
+    static MRecordingRenderer renderer;
+    renderer.m_bLog = false;
+    renderer.m_Screen = {0, 0, 64, 48};
+    renderer.m_Faults.clear();
     const POINT origin = {0, 0};
-    tree->Draw(nullptr, &origin);
+    tree->Draw(&renderer, &origin);
+    POINT offset = {0, 0};
+    if (size >= 8)
+    {
+        std::memcpy(&offset.x, data + size - 8, 4);
+        std::memcpy(&offset.y, data + size - 4, 4);
+    }
+    tree->Draw(&renderer, &offset);
+    if (!renderer.m_Faults.empty())
+    {
+        std::fprintf(stderr, "drawn off the screen: %s\n", renderer.m_Faults.front().c_str());
+        std::abort();
+    }
     MIInput *input = root;
     for (int32_t i = 0; i + 8 <= static_cast<int32_t>(size) && i < 64; i += 8)
     {

@@ -9,7 +9,7 @@
 #include "MMemoryReadStream.h"
 #include "MPage.h"
 #include "MRadioButton.h"
-#include "MRecordingRenderer.h"
+#include "TestSupport/MRecordingRenderer.h"
 #include "MStatic.h"
 #include "MTestRect.h"
 #include "MTestResource2D.h"

@@ -7,7 +7,7 @@
 #include "MKitControlClasses.h"
 #include "MMemoryReadStream.h"
 #include "MPage.h"
-#include "MRecordingRenderer.h"
+#include "TestSupport/MRecordingRenderer.h"
 #include "MStatic.h"
 #include "MTestResource2D.h"
 #include "MTestRect.h"

@@ -9,7 +9,7 @@
 #include "MIFont.h"
 #include "MKitControlClasses.h"
 #include "MMemoryReadStream.h"
-#include "MRecordingRenderer.h"
+#include "TestSupport/MRecordingRenderer.h"
 #include "MResource.h"
 #include "MScrollBar.h"
 #include "MTestRect.h"
@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <iterator>
 
 namespace
 {
@@ -720,4 +722,242 @@ TEST_F(MEditBoxes, PayloadRoundTrips)
         EXPECT_NE(std::string::npos, log.Text().find("Chunk 0x0206"));
         static_cast<MIBase2D *>(broken)->Release();
     }
+}
+
+// SetCaret takes the caret's paragraph and row along, so what is typed next lands in the
+// paragraph the caret is in, in wrapping and non-wrapping boxes alike.
+TEST_F(MEditBoxes, SetCaretCarriesItsParagraph)
+{
+    struct Case
+    {
+        const char *kind;
+        uint32_t set, clear;
+    };
+    for (const Case &c : {Case{"wrapping", 0, MEditBox::STYLE_NO_WRAP}, Case{"non-wrapping", 0, 0}})
+    {
+        SCOPED_TRACE(c.kind);
+        MEditBox *box = Box(300, 100, c.set, c.clear);
+        box->SetText("ab\r\ncd");
+        box->SetCaret(6);
+        EXPECT_EQ(1, box->GetCaretRow());
+        Type(box, "x");
+        EXPECT_EQ("ab\r\ncdx", Text(box));
+        ASSERT_EQ(2u, box->GetParagraphs().size());
+        EXPECT_EQ(2, box->GetParagraphs()[0].length);
+        EXPECT_EQ(3, box->GetParagraphs()[1].length);
+        EXPECT_EQ(7, box->GetCaret());
+
+        box->SetCaret(3); // between "\r" and "\n": the end of the first paragraph
+        EXPECT_EQ(2, box->GetCaret());
+        EXPECT_EQ(0, box->GetCaretRow());
+        Type(box, "y");
+        EXPECT_EQ("aby\r\ncdx", Text(box));
+        EXPECT_EQ(3, box->GetParagraphs()[0].length);
+        EXPECT_EQ(3, box->GetParagraphs()[1].length);
+
+        box->SetCaret(5); // start of the second paragraph: Backspace joins the two
+        Type(box, "\b");
+        EXPECT_EQ("abycdx", Text(box));
+        EXPECT_EQ(1u, box->GetParagraphs().size());
+        EXPECT_EQ(6, box->GetParagraphs()[0].length);
+
+        box->SetCaret(-4);
+        EXPECT_EQ(0, box->GetCaret());
+        box->SetCaret(1000);
+        EXPECT_EQ(6, box->GetCaret());
+        Key(box, MEditBox::KEY_DELETE); // at the end: nothing
+        EXPECT_EQ("abycdx", Text(box));
+    }
+
+    // Never between the two bytes of a character.
+    MEditBox *box = Box(300, 100);
+    box->SetText(std::string(std::string("a") + GA + "b").c_str());
+    box->SetCaret(2);
+    EXPECT_EQ(1, box->GetCaret());
+    Type(box, "z");
+    EXPECT_EQ(std::string("az") + GA + "b", Text(box));
+
+    // A wrapping box 50 wide holds five characters a row: the caret's row follows the offset.
+    MEditBox *wrapping = Box(50, 100, 0, MEditBox::STYLE_NO_WRAP);
+    wrapping->SetText("abcdefgh\r\nij");
+    wrapping->SetCaret(7);
+    EXPECT_EQ(1, wrapping->GetCaretRow());
+    wrapping->SetCaret(11);
+    EXPECT_EQ(2, wrapping->GetCaretRow());
+    Type(wrapping, "k");
+    EXPECT_EQ("abcdefgh\r\nikj", Text(wrapping));
+
+    // A single-line box reaches its first paragraph only.
+    MEditBox *single = Box(300, 20, 0, MEditBox::STYLE_MULTI_LINE);
+    single->SetText("one\r\ntwo");
+    single->SetCaret(8);
+    EXPECT_EQ(3, single->GetCaret());
+    Type(single, "s");
+    EXPECT_EQ("ones\r\ntwo", Text(single));
+}
+
+// A lead byte typed alone takes only a byte that can follow it in code page 949; anything else
+// drops it and is handled as it would be alone.
+TEST_F(MEditBoxes, LoneLeadBytesTakeOnlyTheirTrail)
+{
+    struct Case
+    {
+        const char *name;
+        char lead, next;
+        const char *text; // after "x" was typed, then lead and next
+        size_t enters;
+    };
+    const Case cases[] = {
+        {"Hangul trail", '\xB0', '\xA1', "x\xB0\xA1", 0},
+        {"extended Hangul trail", '\xB0', 'a',
+         "x\xB0"
+         "a",
+         0},
+        {"letter after a lead of the upper rows", '\xC8', 'a', "xa", 0},
+        {"Enter", '\xB0', '\r', "x\r\n", 1},
+        {"line feed", '\xB0', '\n', "x\r\n", 0},
+        {"backspace", '\xB0', '\b', "", 0},
+        {"tab", '\xB0', '\t', "x", 0},
+        {"escape", '\xB0', '\x1b', "x", 0},
+        {"a lead that is no lead of the code page", '\x80', '\xA1', "x", 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MEditBox *box = Box(300, 100);
+        Type(box, "x");
+        const size_t enters = Enters();
+        box->OnText(m_pIme, 0, &c.lead, 1);
+        EXPECT_EQ("x", Text(box));
+        box->OnText(m_pIme, 0, &c.next, 1);
+        EXPECT_EQ(c.text, Text(box));
+        EXPECT_EQ(c.enters, Enters() - enters);
+        EXPECT_EQ(static_cast<int32_t>(std::strlen(c.text)), box->GetCaret());
+    }
+
+    // Caret keys, Delete, a click and the loss of the focus each drop the waiting lead byte: the
+    // byte typed after it is a lead of its own, waiting in turn.
+    MEditBox *box = Box(300, 100);
+    static_cast<MIBase2D *>(box)->SetFocus();
+    Type(box, "ab");
+    const POINT inside = {5, 5};
+    const std::function<void()> breaks[] = {
+        [&] { Key(box, MEditBox::KEY_LEFT); },
+        [&] { Key(box, MEditBox::KEY_END); },
+        [&] { Key(box, MEditBox::KEY_DELETE); },
+        [&] { box->OnLButtonDown(&inside); },
+        [&] {
+            m_pContext->SetFocus(nullptr);
+            static_cast<MIBase2D *>(box)->SetFocus();
+        },
+    };
+    for (size_t i = 0; i < std::size(breaks); ++i)
+    {
+        SCOPED_TRACE(i);
+        const std::string before = Text(box);
+        box->OnText(m_pIme, 0, "\xB0", 1);
+        breaks[i]();
+        box->OnText(m_pIme, 0, "\xA1", 1);
+        EXPECT_EQ(before, Text(box));
+        box->OnText(m_pIme, 0, "\x1b", 1); // the 0xA1 waiting is dropped too
+    }
+    EXPECT_EQ("ab", Text(box));
+}
+
+// A result string of one byte goes through the same single-byte rules as a typed one.
+TEST_F(MEditBoxes, OneByteResultStringsFollowTheSingleByteRules)
+{
+    MEditBox *box = Box(300, 100);
+    box->OnText(m_pIme, 1, "abc", 3);
+    struct Step
+    {
+        char byte;
+        const char *text;
+        size_t enters;
+    };
+    const Step steps[] = {{'\b', "ab", 0},     {'\t', "ab", 0},         {'\x1b', "ab", 0},
+                          {'\n', "ab\r\n", 0}, {'\r', "ab\r\n\r\n", 1}, {'z', "ab\r\n\r\nz", 0}};
+    for (const Step &step : steps)
+    {
+        SCOPED_TRACE(static_cast<int>(step.byte));
+        const size_t enters = Enters();
+        box->OnText(m_pIme, 1, &step.byte, 1);
+        EXPECT_EQ(step.text, Text(box));
+        EXPECT_EQ(step.enters, Enters() - enters);
+    }
+    EXPECT_EQ(3u, box->GetParagraphs().size());
+    EXPECT_EQ(2, box->GetCaretRow());
+    // A lone lead byte as a result string is half a character: nothing goes in, nothing waits.
+    box->OnText(m_pIme, 1, "\xB0", 1);
+    box->OnText(m_pIme, 0, "\xA1", 1);
+    EXPECT_EQ("ab\r\n\r\nz", Text(box));
+}
+
+TEST_F(MEditBoxes, CloneKeepsTheCaret)
+{
+    for (uint32_t clear : {0u, static_cast<uint32_t>(MEditBox::STYLE_NO_WRAP)})
+    {
+        SCOPED_TRACE(clear);
+        MEditBox *box = Box(300, 100, 0, clear);
+        box->SetText("ab\r\ncd");
+        box->SetCaret(5);
+        MINode *copy = nullptr;
+        ASSERT_TRUE(static_cast<MIBase2D *>(box)->Clone(&copy));
+        MIObject *object = MDynamicCast(copy, &MEditBox::s_Class);
+        ASSERT_NE(nullptr, object);
+        auto *clone = static_cast<MEditBox *>(static_cast<MObject *>(object));
+        EXPECT_EQ(5, clone->GetCaret());
+        EXPECT_EQ(1, clone->GetCaretRow());
+        clone->OnText(m_pIme, 0, "x", 1);
+        EXPECT_EQ("ab\r\ncxd", Text(clone));
+        EXPECT_EQ(3, clone->GetParagraphs()[1].length);
+        copy->Release();
+    }
+}
+
+// Every property chunk of the box runs the box's own SetStyle: with a font bound, the layout is
+// rebuilt from the text read, so the caret goes back to the text's start.
+TEST_F(MEditBoxes, ReadingAChunkRebuildsTheLayout)
+{
+    MEditBox *box = Box(300, 100);
+    box->SetText("ab\r\ncd");
+    box->SetStyle(MEditBox::STYLE_READ_ONLY, true);
+    ASSERT_FALSE(box->TestStyle(MEditBox::STYLE_FOCUSABLE));
+    box->SetCaret(6);
+    const uint32_t colour = 0xFF102030;
+    MChunkHeader header = {MEditBox::CHUNK_TEXT_COLOUR, 12};
+    std::string bytes(reinterpret_cast<const char *>(&header), 8);
+    bytes.append(reinterpret_cast<const char *>(&colour), 4);
+    MMemoryReadStream source(bytes.data(), static_cast<int32_t>(bytes.size()));
+    MBufferedStream stream(&source, 0);
+    ASSERT_EQ(12, static_cast<MIObject *>(box)->Read(&stream, 12));
+    EXPECT_EQ(colour, box->GetTextColor());
+    EXPECT_EQ(0, box->GetCaret());
+    EXPECT_FALSE(box->TestStyle(MEditBox::STYLE_FOCUSABLE));
+    EXPECT_EQ(2u, box->GetParagraphs().size());
+}
+
+// A box as wide as 32 bits go, drawn at an offset: its frame and rows are worked out in 64 bits
+// and handed over brought near the screen; rows below the screen are not drawn.
+TEST_F(MEditBoxes, DrawingKeepsToTheScreen)
+{
+    MEditBox *box = Box(INT32_MAX, 40);
+    box->SetText("ab\r\ncd\r\nef");
+    MRecordingRenderer renderer;
+    renderer.m_Screen = {0, 0, 100, 30};
+    const POINT offset = {10, 0};
+    m_pFont->m_Drawn.clear();
+    box->Draw(&renderer, &offset);
+    EXPECT_EQ(std::vector<std::string>({"DrawShape(1,(10,0)-(1048676,40),0x00000000,1)"}), renderer.m_Calls);
+    // Two rows fit the box; the second starts on the screen's last rows.
+    EXPECT_EQ(std::vector<std::string>({"ab@(10,0,1048676,20)/ff000000/0", "cd@(10,20,1048676,40)/ff000000/0"}),
+              m_pFont->m_Drawn);
+    EXPECT_EQ(std::vector<std::string>(), renderer.m_Faults);
+
+    const POINT below = {10, 31};
+    m_pFont->m_Drawn.clear();
+    renderer.m_Calls.clear();
+    box->Draw(&renderer, &below);
+    EXPECT_EQ(std::vector<std::string>(), m_pFont->m_Drawn);
+    EXPECT_EQ(std::vector<std::string>(), renderer.m_Calls); // the frame lies on row 30 and below
 }

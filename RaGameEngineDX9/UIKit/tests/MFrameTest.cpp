@@ -7,7 +7,7 @@
 #include "MFrame2.h"
 #include "MKitControlClasses.h"
 #include "MMemoryReadStream.h"
-#include "MRecordingRenderer.h"
+#include "TestSupport/MRecordingRenderer.h"
 #include "MTestRect.h"
 #include "MTestResource2D.h"
 #include "MTestResourceContext.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -444,4 +445,51 @@ TEST_F(MNineSlices, ResourceHooksCoverTheSlices)
     EXPECT_EQ(9, m_pContext->GetResources()->GetCount());
     static_cast<MIBase2D *>(m_pFrame)->Destroy(); // gives the slices back
     EXPECT_EQ(0, m_pContext->GetResources()->GetCount());
+}
+
+// A frame as large as 32 bits go, of 1-pixel slices: only the tiles that meet the screen are
+// drawn, one a pixel, however many the frame would hold.
+TEST_F(MNineSlices, HugeFramesDrawOneTileAPixelOfTheScreen)
+{
+    m_pContext->Add(new MTestResource2D("dot"))->m_Bounds = {0, 0, 1, 1};
+    for (int32_t i = 0; i < 9; ++i)
+        SetSlice(i, "dot");
+    const RECT huge = {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    m_pFrame->SetRect(&huge);
+    static_cast<MIBase2D *>(m_pFrame)->Bind(m_pContext->GetResources());
+    MRecordingRenderer renderer;
+    renderer.m_Screen = {0, 0, 40, 30};
+    m_pFrame->Draw(&renderer, nullptr);
+    // The centre covers the screen; the corner stands at the frame's place, the edges are far off.
+    std::set<std::string> seen(MTestPlayer::s_Draws.begin(), MTestPlayer::s_Draws.end());
+    EXPECT_EQ(40u * 30u + 1, MTestPlayer::s_Draws.size());
+    EXPECT_EQ(40u * 30u, seen.size());
+    EXPECT_EQ("dot@(5,5)", MTestPlayer::s_Draws.front());
+    EXPECT_TRUE(seen.count("dot@(0,0)") && seen.count("dot@(39,29)"));
+
+    // Placed so that its corners and edges show: the edges stop where the screen does.
+    MTestPlayer::s_Draws.clear();
+    const RECT wide = {0, 0, INT32_MAX, 10};
+    m_pFrame->SetRect(&wide);
+    const POINT offset = {-5, -5}; // the frame sits at (5, 5)
+    m_pFrame->Draw(&renderer, &offset);
+    // Row 0: the corner and the top edge; rows 1 to 8: the left edge and the centre; row 9: the
+    // bottom-left corner and the bottom edge.
+    EXPECT_EQ(40u * 10u, MTestPlayer::s_Draws.size());
+    EXPECT_EQ("dot@(0,0)", MTestPlayer::s_Draws.front());
+}
+
+// Positions near the ends of 32 bits: nothing wraps round onto the screen.
+TEST_F(MNineSlices, FramesAtTheEndsOfThirtyTwoBitsStayOffTheScreen)
+{
+    static_cast<MIBase2D *>(m_pFrame)->Bind(m_pContext->GetResources());
+    MRecordingRenderer renderer;
+    for (const POINT &offset : {POINT{0, 0}, POINT{50, 50}, POINT{100, 100}})
+    {
+        MTestPlayer::s_Draws.clear();
+        const POINT at = {INT32_MAX - 50, INT32_MAX - 50};
+        m_pFrame->SetPosition(&at);
+        m_pFrame->Draw(&renderer, &offset);
+        EXPECT_EQ(std::vector<std::string>(), MTestPlayer::s_Draws);
+    }
 }

@@ -10,7 +10,7 @@
 #include "MListBox.h"
 #include "MMemoryReadStream.h"
 #include "MPage.h"
-#include "MRecordingRenderer.h"
+#include "TestSupport/MRecordingRenderer.h"
 #include "MScrollBar.h"
 #include "MStatic.h"
 #include "MTestRect.h"
@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -433,4 +434,53 @@ TEST_F(MListBoxes, ResourceHooks)
     static_cast<MIBase2D *>(list)->Release();
     static_cast<MIBase2D *>(other)->Destroy();
     EXPECT_EQ(0, resources->GetCount());
+}
+
+// Row counts, visible rows and positions from page files reach the ends of 32 bits: the rows
+// are worked out in 64 bits, and only those that meet the screen are visited.
+TEST_F(MListBoxes, OnlyRowsOnTheScreenAreVisited)
+{
+    MTestList *list = List({TextColumn("Gulim", 0, 50, 0xFF000000), ImageColumn("Icons", 60, 16, 0)});
+    Bind(list);
+    list->SetRowCount(INT32_MAX);
+    list->SetVisibleRows(INT32_MAX);
+    list->SetRowHeight(1);
+    const POINT at = {0, -1000};
+    list->SetPosition(&at);
+    MRecordingRenderer renderer;
+    renderer.m_Screen = {0, 0, 100, 30};
+    static_cast<MIBase2D *>(list)->Draw(&renderer, nullptr);
+    // Text rows 1000 to 1029 meet the screen; icons are 16 high, so rows from 985 on reach it.
+    size_t texts = 0, icons = 0;
+    for (const std::string &draw : MTestPlayer::s_Draws)
+        (draw.rfind("text ", 0) == 0 ? texts : icons) += 1;
+    EXPECT_EQ(30u, texts);
+    EXPECT_EQ(45u, icons);
+    EXPECT_EQ("Icons@(60,-15)", MTestPlayer::s_Draws.front());
+    EXPECT_EQ("Icons@(60,29)", MTestPlayer::s_Draws.back());
+    EXPECT_NE(MTestPlayer::s_Draws.end(),
+              std::find(MTestPlayer::s_Draws.begin(), MTestPlayer::s_Draws.end(), "text r1000c0@(0,0) ff000000/0"));
+
+    // The last rows that 32 bits can count.
+    MTestPlayer::s_Draws.clear();
+    list->SetVisibleRows(10);
+    list->SetFirstRow(INT32_MAX - 10);
+    ASSERT_EQ(INT32_MAX - 10, list->GetFirstRow());
+    const POINT high = {0, -5};
+    list->SetPosition(&high);
+    static_cast<MIBase2D *>(list)->Draw(&renderer, nullptr);
+    EXPECT_EQ(15u, MTestPlayer::s_Draws.size()); // ten icons, texts from the sixth row on
+    EXPECT_EQ("text r2147483642c0@(0,0) ff000000/0", MTestPlayer::s_Draws[5]);
+    EXPECT_EQ("Icons@(60,4)", MTestPlayer::s_Draws.back());
+
+    // Rows of no height all stand on one line: no more of them than the screen has rows of pixels.
+    MTestPlayer::s_Draws.clear();
+    list->SetVisibleRows(INT32_MAX);
+    list->SetFirstRow(0);
+    list->SetRowHeight(0);
+    const POINT top = {0, 5};
+    list->SetPosition(&top);
+    static_cast<MIBase2D *>(list)->Draw(&renderer, nullptr);
+    EXPECT_EQ(60u, MTestPlayer::s_Draws.size()); // 30 rows of an icon and an empty text cell
+    EXPECT_EQ(std::vector<std::string>(), renderer.m_Faults);
 }

@@ -2,7 +2,7 @@
 #include "MModule.h"
 #include "MModuleManager.h"
 #include "MObject.h"
-#include "MRecordingRenderer.h"
+#include "TestSupport/MRecordingRenderer.h"
 #include "MServiceList.h"
 #include "MTestRect.h"
 #include "Platform/Base/WinModule.h"

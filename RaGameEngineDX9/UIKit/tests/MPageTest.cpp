@@ -7,7 +7,7 @@
 #include "MKitClasses.h"
 #include "MMemoryReadStream.h"
 #include "MPage.h"
-#include "MRecordingRenderer.h"
+#include "TestSupport/MRecordingRenderer.h"
 #include "MServiceList.h"
 #include "MTestRect.h"
 #include "MTestResources.h"

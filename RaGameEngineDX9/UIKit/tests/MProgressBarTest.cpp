@@ -4,7 +4,7 @@
 #include "MMemoryReadStream.h"
 #include "MPage.h"
 #include "MProgressBar.h"
-#include "MRecordingRenderer.h"
+#include "TestSupport/MRecordingRenderer.h"
 #include "MTestRect.h"
 #include "MTestResource2D.h"
 #include "MTestResourceContext.h"

@@ -3,7 +3,7 @@
 #include "MBufferedStream.h"
 #include "MFileDescriptorStream.h"
 #include "MMemoryReadStream.h"
-#include "MRecordingRenderer.h"
+#include "TestSupport/MRecordingRenderer.h"
 #include "MTestRect.h"
 
 #include <gtest/gtest.h>
@@ -308,8 +308,38 @@ TEST_F(MRectObjects, CoordinatesFromFilesWrapAround)
     m_pObject->CenterInParent(0);
     int32_t width = 0;
     EXPECT_TRUE(m_pObject->AccessProperty(3, MIProperties::ACCESS_GET, 2, &width));
+    // Drawn, the object and its handles land far off the screen: nothing reaches the renderer.
     MRecordingRenderer renderer;
     m_pObject->Draw(&renderer, &far);
     m_pObject->DrawHandles(&renderer, &far);
-    EXPECT_EQ(18u, renderer.m_Calls.size());
+    EXPECT_EQ(std::vector<std::string>(), renderer.m_Calls);
+}
+
+// What a rectangle object draws is worked out in 64 bits and kept to the screen: a rectangle
+// wider than 32 bits can say is drawn with its corners brought near the screen, edges and all;
+// one off the screen is not drawn.
+TEST_F(MRectObjects, DrawingKeepsToTheScreen)
+{
+    const RECT wide = {INT32_MIN, 10, INT32_MAX, 20}; // at (5, 5)
+    m_pObject->SetRect(&wide);
+    MRecordingRenderer renderer;
+    const POINT offset = {5, 0};
+    m_pObject->Draw(&renderer, &offset);
+    const std::string corners = "(-1048576,15)-(1049376,25)";
+    EXPECT_EQ(std::vector<std::string>(
+                  {"DrawShape(1," + corners + ",0xffffffff,2)", "DrawShape(1," + corners + ",0x00000000,1)"}),
+              renderer.m_Calls);
+    EXPECT_EQ(std::vector<std::string>(), renderer.m_Faults);
+
+    // Below the screen but for the frame's pixel above it: only the frame is drawn.
+    const RECT below = {0, 595, 10, 700};
+    m_pObject->SetRect(&below);
+    renderer.m_Calls.clear();
+    m_pObject->Draw(&renderer, nullptr);
+    EXPECT_EQ(std::vector<std::string>({"DrawShape(1,(5,600)-(15,705),0x00000000,1)"}), renderer.m_Calls);
+    const RECT further = {0, 596, 10, 700};
+    m_pObject->SetRect(&further);
+    renderer.m_Calls.clear();
+    m_pObject->Draw(&renderer, nullptr);
+    EXPECT_EQ(std::vector<std::string>(), renderer.m_Calls);
 }

@@ -3,7 +3,7 @@
 #include "MKitControlClasses.h"
 #include "MMemoryReadStream.h"
 #include "MPage.h"
-#include "MRecordingRenderer.h"
+#include "TestSupport/MRecordingRenderer.h"
 #include "MScrollBar.h"
 #include "MTestRect.h"
 #include "MTestResourceContext.h"

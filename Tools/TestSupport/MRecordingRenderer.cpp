@@ -1,17 +1,45 @@
-#include "MRecordingRenderer.h"
+#include "TestSupport/MRecordingRenderer.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 void MRecordingRenderer::Log(const char *format, ...)
 {
+    if (!m_bLog)
+        return;
     char text[512];
     va_list args;
     va_start(args, format);
     vsnprintf(text, sizeof(text), format, args);
     va_end(args);
     m_Calls.push_back(text);
+}
+
+bool MRecordingRenderer::Near(const POINT &point) const
+{
+    return point.x >= m_Screen.left - SLACK && point.x <= m_Screen.right + SLACK && point.y >= m_Screen.top - SLACK &&
+           point.y <= m_Screen.bottom + SLACK;
+}
+
+bool MRecordingRenderer::Meets(int64_t l, int64_t t, int64_t r, int64_t b) const
+{
+    auto along = [](int64_t from, int64_t to, int64_t low, int64_t high) {
+        if (from > to)
+            std::swap(from, to);
+        return from < to ? from < high && to > low : from >= low && from < high;
+    };
+    return along(l, r, m_Screen.left, m_Screen.right) && along(t, b, m_Screen.top, m_Screen.bottom);
+}
+
+void MRecordingRenderer::Check(bool good, const std::string &call)
+{
+    ++m_nDraws;
+    if (m_bLog)
+        m_Calls.push_back(call);
+    if (!good)
+        m_Faults.push_back(call);
 }
 
 int32_t MRecordingRenderer::AddRef()
@@ -135,20 +163,51 @@ int32_t MRecordingRenderer::DrawImage(MIUnknown *image, const POINT *position, c
     if (source)
         snprintf(extra + strlen(extra), sizeof(extra) - strlen(extra), ",source(%d,%d,%d,%d)", source->left,
                  source->top, source->right, source->bottom);
-    Log("DrawImage(%p,(%d,%d)%s,0x%08x)", static_cast<void *>(image), position ? position->x : 0,
-        position ? position->y : 0, extra, colour);
+    char text[256];
+    snprintf(text, sizeof(text), "DrawImage(%p,(%d,%d)%s,0x%08x)", static_cast<void *>(image),
+             position ? position->x : 0, position ? position->y : 0, extra, colour);
+    // The image's size is its own; a source rectangle says how much of it lands where.
+    bool good = position && Near(*position);
+    if (good && source)
+    {
+        const int64_t x = int64_t(position->x) - (centre ? centre->x : 0),
+                      y = int64_t(position->y) - (centre ? centre->y : 0);
+        good = source->right >= source->left && source->bottom >= source->top &&
+               Meets(x, y, x + (int64_t(source->right) - source->left), y + (int64_t(source->bottom) - source->top));
+    }
+    Check(good, text);
     return 0;
 }
 
 int32_t MRecordingRenderer::DrawShape(int32_t shape, const POINT *points, int32_t count, uint32_t colour, int32_t style)
 {
     std::string text = "DrawShape(" + std::to_string(shape) + ",";
-    for (int32_t i = 0; i < count; ++i)
+    bool good = count >= 0 && (count == 0 || points);
+    for (int32_t i = 0; points && i < count; ++i)
+    {
         text += (i ? "-(" : "(") + std::to_string(points[i].x) + "," + std::to_string(points[i].y) + ")";
+        good = good && Near(points[i]);
+    }
+    if (good && shape == SHAPE_RECT && count == 2)
+    {
+        // A frame lies one pixel outside its rectangle.
+        const int64_t grow = style == STYLE_FRAME ? 1 : 0;
+        good = Meets(std::min(points[0].x, points[1].x) - grow, std::min(points[0].y, points[1].y) - grow,
+                     std::max(points[0].x, points[1].x) + grow, std::max(points[0].y, points[1].y) + grow);
+    }
     char tail[64];
     snprintf(tail, sizeof(tail), ",0x%08x,%d)", colour, style);
-    m_Calls.push_back(text + tail);
+    Check(good, text + tail);
     return 0;
+}
+
+void MRecordingRenderer::RecordText(const RECT *rect, const char *text, int32_t count)
+{
+    const POINT corners[] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
+    const std::string shown = m_bLog && text && count > 0 ? std::string(text, static_cast<size_t>(count)) : "";
+    Check(Near(corners[0]) && Near(corners[1]) && Meets(rect->left, rect->top, rect->right, rect->bottom),
+          "DrawText(" + shown + ",(" + std::to_string(rect->left) + "," + std::to_string(rect->top) + ")-(" +
+              std::to_string(rect->right) + "," + std::to_string(rect->bottom) + "))");
 }
 
 void MRecordingRenderer::Reserved21(int32_t)

@@ -1,6 +1,9 @@
-// A renderer of the tests' own: every drawing call is written to a log with its arguments, the
-// cursor position and the screen rectangle are what the test sets, factories make nothing and
-// device operations succeed without a device.
+// A renderer of the UI kit's tests and fuzz targets: every drawing call is written to a log with
+// its arguments and counted, the cursor position and the screen rectangle are what the test sets,
+// factories make nothing and device operations succeed without a device. Every rectangle, line
+// and image position it is given is checked against the screen: the kit draws only what meets
+// the screen and keeps every corner within SLACK pixels of it, so a call that does not is written
+// to m_Faults. Used by the programs that link the kit (RaUIKitRecording).
 #pragma once
 
 #include "MRenderer.h"
@@ -67,12 +70,28 @@ class MRecordingRenderer : public MUnknown, public MRenderer
     HWND GetWindow() override;
     ID3DXSprite *GetSprite() override;
 
+    static constexpr int64_t SLACK = int64_t(1) << 20;
+
+    // For the fonts of tests and fuzz targets, which draw their text themselves: logs
+    // "DrawText(text,(l,t)-(r,b))" and checks the rectangle as a filled one.
+    void RecordText(const RECT *rect, const char *text, int32_t count);
+
     // Each call as "Name(arguments)"; DrawShape as "DrawShape(shape,(x,y)-(x,y)...,colour,style)"
-    // with the colour in hex.
+    // with the colour in hex. With m_bLog false only the counts and faults are kept.
     std::vector<std::string> m_Calls;
+    bool m_bLog = true;
+    // DrawImage and DrawShape calls.
+    int64_t m_nDraws = 0;
+    // The drawing calls that broke the rule above, each as logged.
+    std::vector<std::string> m_Faults;
     POINT m_Cursor = {0, 0};
     RECT m_Screen = {0, 0, 800, 600};
 
   private:
     void Log(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    bool Near(const POINT &point) const;
+    // Whether the box, its corners in any order, holds screen pixels or, empty along an axis, lies
+    // on screen pixels there.
+    bool Meets(int64_t l, int64_t t, int64_t r, int64_t b) const;
+    void Check(bool good, const std::string &call);
 };
