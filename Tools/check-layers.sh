@@ -16,7 +16,8 @@
 # 2. A module includes another module's header only where it builds on that module (links it,
 #    MODULES below, followed through what those modules pass on), or where the header is an
 #    interface: named <prefix>I<Name>.h (crICore.h, QxIGameEngine.h, VaIVane3D3.h, MIBase2D.h) or
-#    listed in an INTERFACE library's header set in a CMakeLists.txt. So a plug-in never includes
+#    listed in an INTERFACE library's header set in a CMakeLists.txt, and the other module does not
+#    build on this one (a module above sees none of its headers). So a plug-in never includes
 #    another plug-in's own headers, a library never includes the engine's, and a folder of the game
 #    library includes lower folders only: the plug-in level (the files in RaGameEngineDX9/ itself)
 #    sits above the folders, Core below them and the protocol below Core.
@@ -202,9 +203,8 @@ def check(root):
         return []
 
     failures = []
-    for f in files:
-        if not f.endswith(SOURCE):
-            continue
+    sources = [f for f in files if f.endswith(SOURCE)]
+    for f in sources:
         top = f.split('/')[0]
         testing = in_tests(f)
         system_ok = top in SYSTEM_TOPS or testing
@@ -243,16 +243,17 @@ def check(root):
                 owner = module_of(target)
                 if owner is None or owner in REACH[mine]:
                     break
-                if INTERFACE.match(os.path.basename(target)) or target in interfaces:
-                    break
+                # A module that builds on this one is above it: not even its interfaces are seen.
                 if mine in REACH[owner]:
                     problems.append(f'{f}:{number}: includes {target} of {owner}, which builds on {mine}')
-                else:
-                    problems.append(f'{f}:{number}: includes {target}, not an interface of {owner}, '
-                                    f'which {mine} does not build on')
+                    continue
+                if INTERFACE.match(os.path.basename(target)) or target in interfaces:
+                    break
+                problems.append(f'{f}:{number}: includes {target}, not an interface of {owner}, '
+                                f'which {mine} does not build on')
             else:
                 failures.extend(problems[:1])
-    return failures, len(files)
+    return failures, len(sources)
 
 
 # What the self-test copies and plants: (path, text, whether the check must name it).
@@ -267,6 +268,7 @@ COPIED = [
     'RaGameEngineDX9/Data/RaCItemDB.h',
     'RaGameEngineDX9/Item/RaCHotKeyMgr.h',
     'RaGameEngineDX9/Server/RaCServer.h',
+    'RaGameEngineDX9/Server/IWQGate.h',
     'Outside/Vane3D3/VaCObject.h',
     'Outside/Vane3D3/CMakeLists.txt',
 ]
@@ -287,6 +289,10 @@ PLANTED = [
      '#include "RaCBaseMgr.h"\n#include "RaCServer.h"\n#include "RaCItemDB.h"\n', [2, 3]),
     ('RaGameEngineDX9/Data/RaPlantedHigher.cpp', '#include "RaCHotKeyMgr.h"\n#include "RaCBaseMgr.h"\n', [1]),
     ('RaGameEngineDX9/Terrain/RaPlantedCore.cpp', '#include "../Core/RaCBaseMgr.h"\n', [1]),
+    # Not even through an interface: a higher folder's interface is still a higher folder's file.
+    ('RaGameEngineDX9/Data/RaPlantedServerInterface.cpp', '#include "IWQGate.h"\n', [1]),
+    # Platform/ on the utility library above it.
+    ('Platform/Base/PlantedAbove.cpp', '#include "KoStr.h"\n#include <unistd.h>\n', [1]),
     # The engine on the game library; interfaces (by name and by an INTERFACE header set) stay open.
     ('GameEngine/QxGameEngine/QxPlantedGame.cpp', '#include "RaCBaseMgr.h"\n#include <cstring>\n', [1]),
     ('RaGameEngineDX9/Server/RaPlantedInterfaces.cpp',
@@ -299,6 +305,10 @@ PLANTED = [
 
 
 def self_test():
+    missing = [path for path in COPIED if not os.path.isfile(path)]
+    if missing:
+        print('check-layers --self-test: the files it copies are gone, name others: ' + ' '.join(missing))
+        return 1
     root = tempfile.mkdtemp(prefix='check-layers-')
     try:
         for path in COPIED:
@@ -340,7 +350,7 @@ if sys.argv[1:]:
 failures, count = check('.')
 for failure in failures:
     print(failure)
-print(f'check-layers: {len(failures)} problem(s) in {count} files' if failures
-      else f'check-layers: {count} files keep to their layers')
+print(f'check-layers: {len(failures)} problem(s) in {count} source files' if failures
+      else f'check-layers: {count} source files keep to their layers')
 sys.exit(1 if failures else 0)
 PY
