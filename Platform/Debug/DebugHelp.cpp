@@ -2,10 +2,10 @@
 #include "Platform/Base/KernelHandle.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
