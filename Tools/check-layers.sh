@@ -262,6 +262,7 @@ COPIED = [
     'GameEngine/QxGameEngine/QxCGameEngine.h',
     'GameEngine/QxGameEngine/QxIGameEngine.h',
     'PanePlugIns/PaneRenderDX9/MRendererD3D.h',
+    'PanePlugIns/PaneRenderDX9/MITextureDx.h',
     'RaGameEngineDX9/UIKit/MISoundDevice.h',
     'RaGameEngineDX9/UIKit/MString.h',
     'RaGameEngineDX9/Core/RaCBaseMgr.h',
@@ -296,7 +297,7 @@ PLANTED = [
     # The engine on the game library; interfaces (by name and by an INTERFACE header set) stay open.
     ('GameEngine/QxGameEngine/QxPlantedGame.cpp', '#include "RaCBaseMgr.h"\n#include <cstring>\n', [1]),
     ('RaGameEngineDX9/Server/RaPlantedInterfaces.cpp',
-     '#include "QxIGameEngine.h"\n#include "VaCObject.h"\n#include "RaCItemDB.h"\n', []),
+     '#include "QxIGameEngine.h"\n#include "VaCObject.h"\n#include "RaCItemDB.h"\n#include "MITextureDx.h"\n', []),
     # Product code on a test's helper, and a file in no module.
     ('RaGameEngineDX9/Server/tests/WQPlantedHelper.h', '#include <unistd.h>\n', []),
     ('RaGameEngineDX9/Server/RaPlantedTestHelper.cpp', '#include "WQPlantedHelper.h"\n', [1]),
