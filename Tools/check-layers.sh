@@ -1,96 +1,357 @@
 #!/usr/bin/env bash
-# Keeps the layers apart; run from anywhere, exits 1 naming each file and line that breaks a rule:
+# Keeps the layers apart; run from anywhere, exits 1 naming each file and line that breaks a rule.
+# `--self-test` plants one break of each rule in a small copy of the tree and fails unless every one
+# is named (and the allowed includes planted beside them are not).
 #
-# 1. Every operating-system, SDL and OpenGL call sits behind Platform/: no file outside Platform/,
-#    Outside/, Tools/, cmake/ and the tests/ folders includes a POSIX, Linux, SDL, OpenGL, OpenAL or
-#    other system library header. (Standard C and C++ headers are not the system's.)
-# 2. Plug-ins meet through their interfaces: a file of one module includes another module's header
-#    only when it builds on that module (links it), or when the header is an interface header
-#    (<prefix>I<Name>.h, as crICore.h, QxIGameEngine.h, VaIVane3D3.h). The modules and what each
-#    builds on are the table below; a folder not in it is no plug-in and is not checked.
+# An include is resolved in the tree itself: first beside the including file, then as any file of
+# the tree whose path ends with the included name, then as a header the build generates (the
+# protocol generators' outputs, the generated-*/ names in the CMake files). What resolves to no
+# file of the tree is a system header.
+#
+# 1. Every operating-system, SDL, OpenGL and other outside library sits behind Platform/: a system
+#    header is included only in Platform/, Outside/, Tools/, cmake/ and the tests/, fuzz/ and
+#    bench/ folders, apart from the C++ standard library's own headers (STANDARD below; the C
+#    headers through their <cxxx> forms) and the few outside libraries a module is built on
+#    itself (LIBRARIES below: the module links them).
+# 2. A module includes another module's header only where it builds on that module (links it,
+#    MODULES below, followed through what those modules pass on), or where the header is an
+#    interface: named <prefix>I<Name>.h (crICore.h, QxIGameEngine.h, VaIVane3D3.h, MIBase2D.h) or
+#    listed in an INTERFACE library's header set in a CMakeLists.txt, and the other module does not
+#    build on this one (a module above sees none of its headers). So a plug-in never includes
+#    another plug-in's own headers, a library never includes the engine's, and a folder of the game
+#    library includes lower folders only: the plug-in level (the files in RaGameEngineDX9/ itself)
+#    sits above the folders, Core below them and the protocol below Core.
+# 3. Every file of the product belongs to a module of the table, and none includes a file of a
+#    tests/, fuzz/ or bench/ folder. Those folders and Tools/ and cmake/ are test and build tools and
+#    are not held to rule 2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec python3 - "$@" <<'PY'
-import os, re, subprocess, sys
+import os, re, shutil, subprocess, sys, tempfile
 
-SYSTEM = re.compile(r'''^(unistd|fcntl|dlfcn|spawn|pthread|dirent|poll|termios|netdb|pwd|grp|elf|link|ucontext|
-    execinfo|semaphore|sched|syslog|iconv|mqueue|utime|libgen|glob|fnmatch|ftw|langinfo|malloc|alloca|wait|
-    signal|sndfile|mpg123|ifaddrs|resolv)\.h$|^(sys|netinet|arpa|linux|asm|bits|SDL2?|GL|EGL|GLES\d?|AL|X11|
-    elfutils|gtk|webkit2?|curl|mspack|freetype|fontconfig|ft2build)/|^(SDL|ft2build|fontconfig)''', re.X)
+# The C++ standard library's headers (C++20 and what C++23 adds), the C library through its <cxxx>
+# forms only: <string.h>, <strings.h>, <unistd.h> and the like are the system's.
+STANDARD = set('''
+    algorithm any array atomic barrier bit bitset charconv chrono codecvt compare complex concepts
+    condition_variable coroutine deque exception execution expected filesystem flat_map flat_set
+    format forward_list fstream functional future generator initializer_list iomanip ios iosfwd
+    iostream istream iterator latch limits list locale map mdspan memory memory_resource mutex new
+    numbers numeric optional ostream print queue random ranges ratio regex scoped_allocator
+    semaphore set shared_mutex source_location span spanstream sstream stack stacktrace stdexcept
+    stdfloat stop_token streambuf string string_view syncstream system_error thread tuple
+    type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant vector
+    version
+    cassert cctype cerrno cfenv cfloat cinttypes climits clocale cmath csetjmp csignal cstdarg
+    cstddef cstdint cstdio cstdlib cstring ctime cuchar cwchar cwctype
+'''.split())
 
-# module folder: the folders whose every header it may include (besides its own, Platform/ and
-# Library/, which every module builds on, and Tierwork/Common, the plug-in core each carries).
+# The modules, each a folder of the tree: what it links publicly (passed on to the modules that
+# build on it) and privately, as its CMakeLists.txt says. A module may include its own headers and
+# those of every module it reaches this way. Platform/ is the bottom layer.
 MODULES = {
-    'GameEngine/QxGameEngine': [],
-    'GameEngine/QxSoundMiles': ['GameEngine/QxGameEngine'],
-    'GameEngine/QxGameEngineDX': ['GameEngine/QxGameEngine'],
-    'GameEngine/QxGameEngineDX9': ['GameEngine/QxGameEngine', 'GameEngine/QxGameEngineDX', 'GameEngine/QxSoundMiles'],
-    'Outside/Vane3D3': [],
-    'Outside/Host': [],
-    'RaGameEngineDX9': ['GameEngine/QxGameEngine', 'GameEngine/QxGameEngineDX', 'GameEngine/QxGameEngineDX9',
-                        'GameEngine/QxSoundMiles', 'Outside/Vane3D3'],
-    'PanePlugIns': ['RaGameEngineDX9/UIKit'],
-    'PanePlugIns/panewin': ['RaGameEngineDX9/UIKit'],
+    'Platform': ([], []),
+    'Library/KO': (['Platform'], []),
+    'Library/Vane3DMath': ([], []),
+    'Library/DirectInput8': (['Library/KO', 'Platform'], []),
+    # The plug-in core (Core/ and CFRFile/): one library, crCore, compiled into each engine library.
+    'Tierwork/Common': (['Library/KO'], []),
+    'GameEngine/QxGameEngine': (['Library/KO'], ['Tierwork/Common']),
+    'GameEngine/QxSoundMiles': (['Library/KO', 'Platform'], []),
+    'GameEngine/QxGameEngineDX': (['GameEngine/QxGameEngine', 'Platform'], ['Tierwork/Common']),
+    'GameEngine/QxGameEngineDX9': (['GameEngine/QxGameEngineDX', 'GameEngine/QxSoundMiles'],
+                                   ['Library/DirectInput8', 'Tierwork/Common']),
+    'Outside/Vane3D3': (['Library/Vane3DMath', 'Library/KO'], ['Tierwork/Common']),
+    'Outside/Host': ([], ['Tierwork/Common', 'Platform']),
+    'Outside/FaultNote': ([], []),
+    # The UI kit's plug-ins: each carries the kit's core (compiled in), none builds on another.
+    'PanePlugIns/PaneRenderDX9': ([], ['Library/KO', 'Platform', 'RaGameEngineDX9/UIKit']),
+    'PanePlugIns/PaneSoundDX9': ([], ['Library/KO', 'Platform', 'RaGameEngineDX9/UIKit']),
+    'PanePlugIns/panewin': ([], ['Platform', 'RaGameEngineDX9/UIKit']),
+    # The game library's folders, lowest first; the plug-in level links them all.
+    'RaGameEngineDX9/Protocol/Runtime': (['Platform'], []),
+    'RaGameEngineDX9/Protocol': (['RaGameEngineDX9/Protocol/Runtime', 'Library/KO'], []),
+    'RaGameEngineDX9/UIKit': (['Library/KO'], []),
+    'RaGameEngineDX9/Terrain': (['Library/KO', 'Library/Vane3DMath', 'Platform'], []),
+    'RaGameEngineDX9/Core': (['GameEngine/QxGameEngineDX9', 'Library/Vane3DMath', 'RaGameEngineDX9/Protocol',
+                              'Library/KO'], []),
+    'RaGameEngineDX9/Data': (['RaGameEngineDX9/Core', 'GameEngine/QxGameEngineDX9', 'Library/Vane3DMath',
+                              'RaGameEngineDX9/Protocol', 'Library/KO'], []),
+    'RaGameEngineDX9/Item': (['RaGameEngineDX9/Data'], []),
+    'RaGameEngineDX9/Server': (['RaGameEngineDX9/Core', 'RaGameEngineDX9/Data', 'GameEngine/QxGameEngineDX9',
+                                'Library/Vane3DMath', 'RaGameEngineDX9/Protocol', 'Library/KO', 'Platform'], []),
+    'RaGameEngineDX9': ([], ['RaGameEngineDX9/Core', 'RaGameEngineDX9/Terrain', 'RaGameEngineDX9/Server',
+                             'RaGameEngineDX9/UIKit', 'RaGameEngineDX9/Item', 'RaGameEngineDX9/Data',
+                             'RaGameEngineDX9/Protocol', 'Tierwork/Common']),
 }
+# The outside headers a module includes itself, with what it links for them: the libraries the
+# system was built on (the IJG JPEG library, Lua) and the compiler's own intrinsics.
+LIBRARIES = {
+    'Library/KO': {'jpeglib.h': 'JPEG::JPEG', 'immintrin.h': 'the compiler (AES instructions)'},
+    'RaGameEngineDX9/Core': {'lua.hpp': 'Lua 5.1'},
+}
+# Folders outside the product: no system-header rule, no module rule.
+TOOL_TOPS = ('Tools', 'cmake')
+SYSTEM_TOPS = ('Platform', 'Outside', 'Tools', 'cmake')
+TEST_FOLDERS = ('tests', 'fuzz', 'bench')
+# Generators that list what they write, by the folder whose CMakeLists.txt runs them.
+GENERATORS = {
+    'RaGameEngineDX9/Protocol': ['Tools/protocol/gen_protocol.py', '--list-outputs',
+                                 '--schema', 'RaGameEngineDX9/Protocol/schema'],
+    'RaGameEngineDX9/Server': ['Tools/protocol/gen_svr.py', '--list-outputs',
+                               '--schema', 'RaGameEngineDX9/Protocol/schema'],
+}
+SOURCE = ('.h', '.hpp', '.inl', '.cpp', '.cc', '.c')
 INTERFACE = re.compile(r'^(cr|Qx|Va|Ra|M|Pane)?I[A-Z]\w*\.h$')
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+FILE_SET = re.compile(r'target_sources\s*\(\s*[\w-]+\s+INTERFACE\s+FILE_SET\s+HEADERS\b([^)]*)\)', re.S)
+GENERATED_NAME = re.compile(r'(?:generated[\w-]*|_GENERATED\})/(\w+\.h(?:pp)?)\b')
 
-files = subprocess.run(['git', 'ls-files', '-co', '--exclude-standard', '*.h', '*.hpp', '*.cpp', '*.c', '*.cc'],
-                       capture_output=True, text=True, check=True).stdout.split()
-files = [f for f in files if os.path.isfile(f) and not f.startswith('build')]
+
+def reach(module):
+    """Every module whose headers module may include, itself among them."""
+    seen = {module}
+    todo = list(MODULES[module][0] + MODULES[module][1])
+    while todo:
+        m = todo.pop()
+        if m not in seen:
+            seen.add(m)
+            todo.extend(MODULES[m][0])
+    return seen
+
+
+REACH = {m: reach(m) for m in MODULES}
+
 
 def module_of(path):
     best = None
     for m in MODULES:
-        if path.startswith(m + '/') and (best is None or len(m) > len(best)):
+        if (path.startswith(m + '/')) and (best is None or len(m) > len(best)):
             best = m
     return best
 
+
 def in_tests(path):
-    return '/tests/' in '/' + path or path.startswith('tests/')
+    return any(part in TEST_FOLDERS for part in path.split('/')[:-1])
 
-# Where each header lies, by its name, for the includes written without a folder.
-where = {}
-for f in files:
-    if f.endswith(('.h', '.hpp')) and not in_tests(f):
-        where.setdefault(os.path.basename(f), set()).add(f)
 
-failures = []
-for f in files:
-    exempt_system = f.split('/')[0] in ('Platform', 'Outside', 'Tools', 'cmake') or in_tests(f)
-    mine = module_of(f)
+def tree_files(root):
+    out = []
+    for folder, dirs, names in os.walk(root):
+        rel = os.path.relpath(folder, root)
+        dirs[:] = [d for d in dirs if not d.startswith('.') and not (rel == '.' and d.startswith('build'))
+                   and d != '__pycache__']
+        for name in names:
+            path = name if rel == '.' else rel + '/' + name
+            out.append(path)
+    return out
+
+
+def generated_headers(root, files):
+    """Header name -> the folder whose build writes it."""
+    made = {}
+    for path in files:
+        if os.path.basename(path) == 'CMakeLists.txt':
+            text = open(os.path.join(root, path), encoding='utf-8', errors='replace').read()
+            for name in GENERATED_NAME.findall(text):
+                made[name] = os.path.dirname(path)
+    for owner, command in GENERATORS.items():
+        if not os.path.isfile(os.path.join(root, command[0])):
+            continue
+        listed = subprocess.run([sys.executable, '-B'] + command, cwd=root, capture_output=True, text=True)
+        if listed.returncode != 0:
+            sys.exit(f'check-layers: {command[0]} --list-outputs failed:\n{listed.stderr}')
+        for name in listed.stdout.split():
+            if name.endswith(('.h', '.hpp')):
+                made[name] = owner
+    return made
+
+
+def interface_files(root, files):
+    """The headers the INTERFACE libraries' header sets list."""
+    listed = set()
+    for path in files:
+        if os.path.basename(path) != 'CMakeLists.txt':
+            continue
+        text = open(os.path.join(root, path), encoding='utf-8', errors='replace').read()
+        for body in FILE_SET.findall(text):
+            words = body.split()
+            if 'FILES' in words:
+                for name in words[words.index('FILES') + 1:]:
+                    listed.add(os.path.normpath(os.path.join(os.path.dirname(path), name)))
+    return listed
+
+
+def check(root):
+    files = tree_files(root)
+    present = set(files)
+    by_name = {}
+    for f in files:
+        by_name.setdefault(os.path.basename(f), []).append(f)
+    made = generated_headers(root, files)
+    interfaces = interface_files(root, files)
+
+    def resolve(including, name):
+        """The tree files an include names, or [] for a system header."""
+        beside = os.path.normpath(os.path.join(os.path.dirname(including), name))
+        if beside in present:
+            return [beside]
+        found = [p for p in by_name.get(os.path.basename(name), []) if p == name or p.endswith('/' + name)]
+        if found:
+            return found
+        if name in made:
+            return [made[name] + '/' + name]
+        return []
+
+    failures = []
+    sources = [f for f in files if f.endswith(SOURCE)]
+    for f in sources:
+        top = f.split('/')[0]
+        testing = in_tests(f)
+        system_ok = top in SYSTEM_TOPS or testing
+        product = top not in TOOL_TOPS and not testing
+        mine = module_of(f)
+        if product and mine is None:
+            failures.append(f'{f}:1: belongs to no module of the table in Tools/check-layers.sh')
+            continue
+        try:
+            lines = open(os.path.join(root, f), encoding='utf-8', errors='replace').read().splitlines()
+        except OSError:
+            continue
+        for number, line in enumerate(lines, 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            quote, name = m.groups()
+            shown = f'<{name}>' if quote == '<' else f'"{name}"'
+            if quote == '<' and name in STANDARD:
+                continue
+            targets = resolve(f, name)
+            if not targets:
+                if system_ok or name in LIBRARIES.get(mine, {}):
+                    continue
+                why = 'a system header' if quote == '<' else 'names no file of the tree, so a system header'
+                failures.append(f'{f}:{number}: {shown} is {why}, outside Platform/')
+                continue
+            if not product:
+                continue
+            if all(in_tests(t) for t in targets):
+                failures.append(f'{f}:{number}: includes {targets[0]}, a file of the tests')
+                continue
+            # Of headers of the same name, the one the module may include is the one it means.
+            problems = []
+            for target in targets:
+                owner = module_of(target)
+                if owner is None or owner in REACH[mine]:
+                    break
+                # A module that builds on this one is above it: not even its interfaces are seen.
+                if mine in REACH[owner]:
+                    problems.append(f'{f}:{number}: includes {target} of {owner}, which builds on {mine}')
+                    continue
+                if INTERFACE.match(os.path.basename(target)) or target in interfaces:
+                    break
+                problems.append(f'{f}:{number}: includes {target}, not an interface of {owner}, '
+                                f'which {mine} does not build on')
+            else:
+                failures.extend(problems[:1])
+    return failures, len(sources)
+
+
+# What the self-test copies and plants: (path, text, whether the check must name it).
+COPIED = [
+    'Library/KO/KoStr.h',
+    'GameEngine/QxGameEngine/QxCGameEngine.h',
+    'GameEngine/QxGameEngine/QxIGameEngine.h',
+    'PanePlugIns/PaneRenderDX9/MRendererD3D.h',
+    'PanePlugIns/PaneRenderDX9/MITextureDx.h',
+    'RaGameEngineDX9/UIKit/MISoundDevice.h',
+    'RaGameEngineDX9/UIKit/MString.h',
+    'RaGameEngineDX9/Core/RaCBaseMgr.h',
+    'RaGameEngineDX9/Data/RaCItemDB.h',
+    'RaGameEngineDX9/Item/RaCHotKeyMgr.h',
+    'RaGameEngineDX9/Server/RaCServer.h',
+    'RaGameEngineDX9/Server/IWQGate.h',
+    'Outside/Vane3D3/VaCObject.h',
+    'Outside/Vane3D3/CMakeLists.txt',
+]
+PLANTED = [
+    # POSIX headers outside Platform/, and the C library's header in its .h form.
+    ('Library/KO/KoPlantedPosix.cpp', '#include <unistd.h>\n#include <strings.h>\n#include <string.h>\n', [1, 2, 3]),
+    # A system header written with quotes, and an outside library's header in a module that does
+    # not link it.
+    ('RaGameEngineDX9/Item/RaPlantedQuoted.cpp', '#include "SDL2/SDL.h"\n#include <lua.hpp>\n', [1, 2]),
+    # The utility library on the engine.
+    ('Library/KO/KoPlantedEngine.cpp', '#include "KoStr.h"\n#include "QxCGameEngine.h"\n', [2]),
+    # One plug-in on another's own header; each plug-in is a row of its own.
+    ('PanePlugIns/PaneSoundDX9/MPlantedRenderer.cpp',
+     '#include "MRendererD3D.h"\n#include "MISoundDevice.h"\n#include "MString.h"\n', [1]),
+    ('PanePlugIns/panewin/MPlantedRenderer.cpp', '#include "MRendererD3D.h"\n#include <vector>\n', [1]),
+    # Folders of the game library on higher ones.
+    ('RaGameEngineDX9/Core/RaPlantedHigher.cpp',
+     '#include "RaCBaseMgr.h"\n#include "RaCServer.h"\n#include "RaCItemDB.h"\n', [2, 3]),
+    ('RaGameEngineDX9/Data/RaPlantedHigher.cpp', '#include "RaCHotKeyMgr.h"\n#include "RaCBaseMgr.h"\n', [1]),
+    ('RaGameEngineDX9/Terrain/RaPlantedCore.cpp', '#include "../Core/RaCBaseMgr.h"\n', [1]),
+    # Not even through an interface: a higher folder's interface is still a higher folder's file.
+    ('RaGameEngineDX9/Data/RaPlantedServerInterface.cpp', '#include "IWQGate.h"\n', [1]),
+    # Platform/ on the utility library above it.
+    ('Platform/Base/PlantedAbove.cpp', '#include "KoStr.h"\n#include <unistd.h>\n', [1]),
+    # The engine on the game library; interfaces (by name and by an INTERFACE header set) stay open.
+    ('GameEngine/QxGameEngine/QxPlantedGame.cpp', '#include "RaCBaseMgr.h"\n#include <cstring>\n', [1]),
+    ('RaGameEngineDX9/Server/RaPlantedInterfaces.cpp',
+     '#include "QxIGameEngine.h"\n#include "VaCObject.h"\n#include "RaCItemDB.h"\n#include "MITextureDx.h"\n', []),
+    # Product code on a test's helper, and a file in no module.
+    ('RaGameEngineDX9/Server/tests/WQPlantedHelper.h', '#include <unistd.h>\n', []),
+    ('RaGameEngineDX9/Server/RaPlantedTestHelper.cpp', '#include "WQPlantedHelper.h"\n', [1]),
+    ('Launcher/Planted/Planted.cpp', '#include <cstring>\n', [1]),
+]
+
+
+def self_test():
+    missing = [path for path in COPIED if not os.path.isfile(path)]
+    if missing:
+        print('check-layers --self-test: the files it copies are gone, name others: ' + ' '.join(missing))
+        return 1
+    root = tempfile.mkdtemp(prefix='check-layers-')
     try:
-        lines = open(f, encoding='utf-8', errors='replace').read().splitlines()
-    except OSError:
-        continue
-    for number, line in enumerate(lines, 1):
-        m = INCLUDE.match(line)
-        if not m:
-            continue
-        name = m.group(2)
-        if not exempt_system and m.group(1) == '<' and SYSTEM.search(name):
-            failures.append(f'{f}:{number}: system header <{name}> outside Platform/')
-            continue
-        if mine is None or in_tests(f) or m.group(1) != '"':
-            continue
-        if '/' in name:
-            targets = {name} if os.path.isfile(name) else set()
-        else:
-            local = os.path.join(os.path.dirname(f), name)
-            targets = set() if os.path.isfile(local) else where.get(name, set())
-        allowed = [mine] + MODULES[mine]
-        for target in targets:
-            owner = module_of(target)
-            if owner is None or any(target.startswith(a + '/') for a in allowed):
-                continue
-            if mine.startswith(owner + '/') or owner.startswith(mine + '/'):
-                continue
-            if not INTERFACE.match(os.path.basename(target)):
-                failures.append(f'{f}:{number}: includes {target}, not an interface of {owner}')
+        for path in COPIED:
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            shutil.copyfile(path, os.path.join(root, path))
+        before, _ = check(root)
+        for path, text, _ in PLANTED:
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), 'w', encoding='utf-8') as out:
+                out.write(text)
+        after, _ = check(root)
+    finally:
+        shutil.rmtree(root)
+    named = {}
+    for failure in after:
+        if failure not in before:
+            where, _, _ = failure.partition(': ')
+            named[where] = failure
+    wrong = []
+    for path, text, expected in PLANTED:
+        for number in range(1, text.count('\n') + 1):
+            where = f'{path}:{number}'
+            if (number in expected) != (where in named):
+                line = text.splitlines()[number - 1]
+                wrong.append(f'{where}: `{line}` ' + ('went unnoticed' if number in expected
+                                                       else f'was wrongly named: {named[where]}'))
+    for w in wrong:
+        print(w)
+    planted = sum(len(p[2]) for p in PLANTED)
+    print(f'check-layers --self-test: {len(wrong)} of the planted includes judged wrongly' if wrong
+          else f'check-layers --self-test: all {planted} planted breaks named, the allowed includes beside them not')
+    return 1 if wrong else 0
 
+
+if sys.argv[1:] == ['--self-test']:
+    sys.exit(self_test())
+if sys.argv[1:]:
+    sys.exit('usage: check-layers.sh [--self-test]')
+failures, count = check('.')
 for failure in failures:
     print(failure)
-print(f'check-layers: {len(failures)} problem(s) in {len(files)} files' if failures
-      else f'check-layers: {len(files)} files keep to their layers')
+print(f'check-layers: {len(failures)} problem(s) in {count} source files' if failures
+      else f'check-layers: {count} source files keep to their layers')
 sys.exit(1 if failures else 0)
 PY

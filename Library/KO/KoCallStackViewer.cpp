@@ -11,9 +11,7 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -189,15 +187,9 @@ int KoCallStackViewer::symGetSymbol(DWORD64 address, DWORD64 *displacement, char
     DWORD64 offset = 0;
     if (!PlatformSymbolFromAddress(address, raw, sizeof(raw), &offset))
         return 0;
-    char *plain = nullptr;
-    if (!m_bDecoratedName)
-    {
-        int status = 0;
-        plain = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
-    }
     char name[MAX_SYMBOL_NAME + 1];
-    CopyCut(name, sizeof(name), plain ? plain : raw);
-    std::free(plain);
+    if (m_bDecoratedName || !UnDecorateSymbolName(raw, name, sizeof(name), UNDNAME_COMPLETE))
+        CopyCut(name, sizeof(name), raw);
     CopyCut(text, size, name);
     if (displacement)
         *displacement = offset;

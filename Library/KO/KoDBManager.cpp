@@ -1,8 +1,9 @@
 #include "KoDBManager.h"
 #include "KoLogger3.h"
 
+#include "Platform/Base/MbString.h"
+
 #include <cstdarg>
-#include <strings.h>
 
 namespace
 {
@@ -13,6 +14,13 @@ KoStr FolderOf(const char *folder)
     if (length == 0 || (normal[length - 1] != '/' && normal[length - 1] != '\\'))
         normal += "\\";
     return normal;
+}
+// Folder names in the system code page compare without case, a double-byte character whole: its
+// trail byte may look like a capital and is never folded.
+bool SameFolder(const KoStr &a, const KoStr &b)
+{
+    return _mbsicmp(reinterpret_cast<const unsigned char *>(a.CStr()),
+                    reinterpret_cast<const unsigned char *>(b.CStr())) == 0;
 }
 } // namespace
 
@@ -29,7 +37,7 @@ void KoDBManager::AddPath(const char *folder)
     KoStr normal = FolderOf(folder);
     for (const KoStr &known : m_Folders)
     {
-        if (strcasecmp(known.CStr(), normal.CStr()) == 0)
+        if (SameFolder(known, normal))
             return;
     }
     m_Folders.push_back(normal);
@@ -42,7 +50,7 @@ void KoDBManager::RemovePath(const char *folder)
     KoStr normal = FolderOf(folder);
     for (auto it = m_Folders.begin(); it != m_Folders.end(); ++it)
     {
-        if (strcasecmp(it->CStr(), normal.CStr()) == 0)
+        if (SameFolder(*it, normal))
         {
             m_Folders.erase(it);
             return;

@@ -5,9 +5,11 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <cxxabi.h>
 #include <elf.h>
 #include <elfutils/libdwfl.h>
 #include <fcntl.h>
@@ -481,6 +483,18 @@ BOOL PlatformSymbolFromAddress(DWORD64 address, char *name, SIZE_T size, DWORD64
     }
     close(fd);
     return result;
+}
+
+DWORD UnDecorateSymbolName(LPCSTR name, LPSTR outputString, DWORD maxStringLength, DWORD flags)
+{
+    (void)flags; // UNDNAME_COMPLETE is the only form
+    if (!name || !name[0] || !outputString || maxStringLength == 0)
+        return 0;
+    int status = 0;
+    char *plain = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    CopyText(outputString, maxStringLength, plain && status == 0 ? plain : name);
+    std::free(plain);
+    return static_cast<DWORD>(std::strlen(outputString));
 }
 
 // ---- source lines -------------------------------------------------------------------------------------

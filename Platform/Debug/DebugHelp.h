@@ -35,6 +35,16 @@ int PlatformEnumModules(PlatformModuleCallback callback, void *context);
 // distance from its start. FALSE when the module has no symbol there.
 BOOL PlatformSymbolFromAddress(DWORD64 address, char *name, SIZE_T size, DWORD64 *displacement);
 
+// ---- readable symbol names (not async-signal-safe) ------------------------------------------------
+
+// What UnDecorateSymbolName gives: the whole readable name, the only form there is.
+#define UNDNAME_COMPLETE 0x0000
+
+// The readable form of a symbol name as PlatformSymbolFromAddress gives it: a C++ name demangled,
+// any other copied as it is; cut to maxStringLength - 1 characters and always terminated. Returns
+// the number of characters written, 0 for a null or empty name or no room.
+DWORD UnDecorateSymbolName(LPCSTR name, LPSTR outputString, DWORD maxStringLength, DWORD flags);
+
 // ---- source lines (not async-signal-safe) --------------------------------------------------------
 
 // A view of the debug information of the modules loaded when it is opened. The search path

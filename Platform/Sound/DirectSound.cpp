@@ -2,6 +2,7 @@
 
 #include "Platform/Base/ComObject.h"
 #include "Platform/Base/WinSync.h"
+#include "Platform/Sound/SoundLibraryLog.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -174,6 +175,7 @@ std::shared_ptr<SoundOutput> SoundOutput::Open()
     std::lock_guard<std::mutex> guard(g_outputLock);
     if (auto existing = g_output.lock())
         return existing;
+    PlatformSoundRouteLibraryLogs();
     auto setThreadContext = reinterpret_cast<SetThreadContextFn>(alcGetProcAddress(nullptr, "alcSetThreadContext"));
     if (!setThreadContext)
         return nullptr;
@@ -183,6 +185,7 @@ std::shared_ptr<SoundOutput> SoundOutput::Open()
     if (!output->m_context)
     {
         output->m_device = alcOpenDevice(nullptr);
+        PlatformSoundFlushLibraryLog();
         if (!output->m_device)
             return nullptr;
         output->m_context = alcCreateContext(output->m_device, nullptr);

@@ -1,6 +1,7 @@
 // The sound stand-in's core: the lock, errors and trace, start-up, the digital driver on an
 // OpenAL device with its stream service thread, and the 2D voices.
 #include "Platform/Sound/MilesSoundInternal.h"
+#include "Platform/Sound/SoundLibraryLog.h"
 
 #include <algorithm>
 #include <atomic>
@@ -349,7 +350,9 @@ HDIGDRIVER AIL_open_digital_driver(uint32_t rate, int32_t, int32_t, uint32_t)
         SetError("a digital driver is already open");
         return nullptr;
     }
+    PlatformSoundRouteLibraryLogs();
     ALCdevice *device = alcOpenDevice(s_deviceSet ? s_device.c_str() : nullptr);
+    PlatformSoundFlushLibraryLog();
     if (!device)
     {
         SetError("cannot open the sound output device");

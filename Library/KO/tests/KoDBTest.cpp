@@ -142,6 +142,32 @@ TEST(KodbPaths, AddedOnceIgnoringCaseAndRemoved)
     EXPECT_EQ(before, manager.GetNumPaths());
 }
 
+TEST(KodbPaths, KoreanNamesCompareByWholeCharacters)
+{
+    // "갂" and "갵" in the Korean code page: one lead byte, trail bytes that read as 'A' and 'a'.
+    // Two folders, however a byte-wise compare without case would see them.
+    const char upper[] = "kodb_\x81\x41";
+    const char lower[] = "kodb_\x81\x61";
+    struct Cleanup
+    {
+        const char *a, *b;
+        ~Cleanup()
+        {
+            KodbRemovePath(a);
+            KodbRemovePath(b);
+        }
+    } cleanup{upper, lower};
+    KoDBManager &manager = KoDBManager::Get();
+    const int before = manager.GetNumPaths();
+    KodbAddPath(upper);
+    KodbAddPath(lower);
+    KodbAddPath("KODB_\x81\x41");
+    ASSERT_EQ(before + 2, manager.GetNumPaths());
+    KodbRemovePath(lower);
+    ASSERT_EQ(before + 1, manager.GetNumPaths());
+    EXPECT_STREQ("kodb_\x81\x41\\", manager.GetPath(before).CStr());
+}
+
 TEST_F(KodbFolders, OpenFindsTheFirstFolderHoldingTheFile)
 {
     WriteWholeFile(File("b/x.udb"), "");

@@ -123,6 +123,43 @@ TEST(DebugHelp, SymbolsOfTheProgramAndOfLibraries)
     EXPECT_FALSE(PlatformSymbolFromAddress(16, name, sizeof(name), nullptr));
 }
 
+TEST(DebugHelp, UndecoratedNamesDemangledCopiedOrCut)
+{
+    struct Case
+    {
+        const char *name;
+        DWORD room;
+        const char *plain; // null: nothing written
+    };
+    const Case cases[] = {
+        {"_ZN12_GLOBAL__N_13Foo3barEi", 64, "(anonymous namespace)::Foo::bar(int)"},
+        {"_ZN3Foo3barEPKc", 64, "Foo::bar(char const*)"},
+        // A C name, and a name that only looks mangled, as they are.
+        {"PlatformReadMemory", 64, "PlatformReadMemory"},
+        {"_Znot a name", 64, "_Znot a name"},
+        // Cut to the room and terminated.
+        {"_ZN3Foo3barEPKc", 9, "Foo::bar"},
+        {"PlatformReadMemory", 2, "P"},
+        {"", 64, nullptr},
+        {nullptr, 64, nullptr},
+        {"_ZN3Foo3barEPKc", 0, nullptr},
+    };
+    for (const Case &c : cases)
+    {
+        char out[64];
+        std::memset(out, 'x', sizeof(out));
+        const DWORD written = UnDecorateSymbolName(c.name, out, c.room, UNDNAME_COMPLETE);
+        if (!c.plain)
+        {
+            EXPECT_EQ(0u, written) << (c.name ? c.name : "(null)");
+            continue;
+        }
+        EXPECT_STREQ(c.plain, out) << c.name;
+        EXPECT_EQ(std::strlen(c.plain), written) << c.name;
+    }
+    EXPECT_EQ(0u, UnDecorateSymbolName("main", nullptr, 64, UNDNAME_COMPLETE));
+}
+
 TEST(DebugHelp, ModulesAreFoundAndListed)
 {
     PlatformModule module;
