@@ -77,11 +77,16 @@ MODULES = {
     'RaGameEngineDX9/Data': (['RaGameEngineDX9/Core', 'GameEngine/QxGameEngineDX9', 'Library/Vane3DMath',
                               'RaGameEngineDX9/Protocol', 'Library/KO'], []),
     'RaGameEngineDX9/Item': (['RaGameEngineDX9/Data'], []),
+    'RaGameEngineDX9/Event/EventFactory': (['RaGameEngineDX9/Core', 'GameEngine/QxGameEngineDX9', 'Library/Vane3DMath',
+                                            'RaGameEngineDX9/Protocol', 'Library/KO'], []),
+    'RaGameEngineDX9/Picking': (['RaGameEngineDX9/Core', 'GameEngine/QxGameEngineDX9', 'Library/Vane3DMath',
+                                 'Library/KO'], []),
     'RaGameEngineDX9/Server': (['RaGameEngineDX9/Core', 'RaGameEngineDX9/Data', 'GameEngine/QxGameEngineDX9',
                                 'Library/Vane3DMath', 'RaGameEngineDX9/Protocol', 'Library/KO', 'Platform'], []),
     'RaGameEngineDX9': ([], ['RaGameEngineDX9/Core', 'RaGameEngineDX9/Terrain', 'RaGameEngineDX9/Server',
                              'RaGameEngineDX9/UIKit', 'RaGameEngineDX9/Item', 'RaGameEngineDX9/Data',
-                             'RaGameEngineDX9/Protocol', 'Tierwork/Common']),
+                             'RaGameEngineDX9/Protocol', 'RaGameEngineDX9/Event/EventFactory',
+                             'RaGameEngineDX9/Picking', 'Tierwork/Common']),
 }
 # The outside headers a module includes itself, with what it links for them: the libraries the
 # system was built on (the IJG JPEG library, Lua) and the compiler's own intrinsics.
@@ -203,6 +208,16 @@ def check(root):
         return []
 
     failures = []
+    # A folder that builds a library of the product is a module: a row of its own, never folded
+    # into the folder above it (Platform/'s rooms are one module, the tools are no module).
+    for path in files:
+        folder = os.path.dirname(path)
+        if (os.path.basename(path) != 'CMakeLists.txt' or folder.split('/')[0] in TOOL_TOPS
+                or folder.startswith('Platform/') or in_tests(path) or folder in MODULES):
+            continue
+        text = open(os.path.join(root, path), encoding='utf-8', errors='replace').read()
+        if re.search(r'^\s*add_library\s*\(', text, re.M):
+            failures.append(f'{path}:1: builds a library but is no row of the table in Tools/check-layers.sh')
     sources = [f for f in files if f.endswith(SOURCE)]
     for f in sources:
         top = f.split('/')[0]
@@ -302,6 +317,8 @@ PLANTED = [
     ('RaGameEngineDX9/Server/tests/WQPlantedHelper.h', '#include <unistd.h>\n', []),
     ('RaGameEngineDX9/Server/RaPlantedTestHelper.cpp', '#include "WQPlantedHelper.h"\n', [1]),
     ('Launcher/Planted/Planted.cpp', '#include <cstring>\n', [1]),
+    # A new folder of the game library that builds a library but has no row of its own.
+    ('RaGameEngineDX9/Planted/CMakeLists.txt', 'add_library(RaPlanted STATIC RaPlanted.cpp)\n', [1]),
 ]
 
 
