@@ -10,7 +10,7 @@
 #include "KoDBDatabase.h"
 #include "KoDBFileSet.h"
 
-#include "../tests/KoTestUtil.h"
+#include "TestSupport/WholeFile.h"
 
 #include <algorithm>
 #include <cstdio>

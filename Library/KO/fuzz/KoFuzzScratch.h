@@ -3,7 +3,7 @@
 // SB_FUZZ_SEEDS set to a folder, the target writes its seeds there instead of fuzzing.
 #pragma once
 
-#include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinBaseTesting.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include "KoCIRD.h"
 #include "KoMD5.h"
 
-#include "../tests/KoIRDTestArchive.h"
+#include "TestSupport/KoIRDTestArchive.h"
 
 #include <cstring>
 #include <string>
@@ -220,7 +220,7 @@ void MakeSeeds(const char *folder)
         seed += static_cast<char>(index.size() >> 8 & 0xff);
         KoFuzz::WriteSeed(folder, name, seed + index + data);
     };
-    IrdTestArchive tree;
+    KoIRDTestArchive tree;
     const int maps = tree.AddFolder(KOIRD_ROOT, "Map");
     tree.AddFile(maps, "a.txt", "alpha");
     tree.AddFile(maps, "b.dat", std::string(40, 'b'));

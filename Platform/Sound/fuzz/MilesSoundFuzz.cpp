@@ -7,7 +7,7 @@
 #include "KoFuzzScratch.h"
 
 #include "Platform/Sound/MilesSound.h"
-#include "Platform/tests/SoundTestAudio.h"
+#include "TestSupport/TestAudio.h"
 
 #include <algorithm>
 #include <cstring>
