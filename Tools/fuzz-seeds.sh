@@ -24,8 +24,7 @@ for target in "${targets[@]}"; do
     fi
     mkdir -p "$out/$target"
     if grep -q '^makes-seeds ' "$info"; then
-        # A target that makes its seeds on its first input needs that one run.
-        if ! SB_FUZZ_SEEDS="$out/$target" "$build/bin/$target" -runs=0 >"$out/$target.log" 2>&1; then
+        if ! SB_FUZZ_SEEDS="$out/$target" "$build/bin/$target" >"$out/$target.log" 2>&1; then
             echo "fuzz-seeds.sh: the seed maker of $target failed, see $out/$target.log" >&2
             exit 1
         fi

@@ -45,7 +45,8 @@ endfunction()
 # in the test build it is linked with our own driver (Tools/TestSupport/SbFuzzDriver.cpp) and the
 # test "<name>.Seeds" feeds it its seeds: those its seed-maker mode writes into the build tree
 # (MAKES_SEEDS: with SB_FUZZ_SEEDS=FOLDER the target writes its seeds there) and the files of the
-# SEEDS folders (relative to the calling folder). DICT names a libFuzzer dictionary.
+# SEEDS folders (relative to the calling folder). DICT names a libFuzzer dictionary. Every target
+# links the test support library (TestSupport/FuzzScratch.h: scratch folder, seed-maker mode).
 function(sb_add_fuzz name)
     cmake_parse_arguments(ARG "MAKES_SEEDS" "DICT" "SOURCES;LIBS;SEEDS" ${ARGN})
     set(seeds)
@@ -56,8 +57,7 @@ function(sb_add_fuzz name)
         add_executable(${name} ${ARG_SOURCES})
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Library/KO/fuzz)
-        target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} SbTestSupport)
         # What Tools/fuzz-seeds.sh and Tools/fuzz.sh need to know of the target, one "key value" a line.
         set(info "")
         if(ARG_MAKES_SEEDS)
@@ -80,8 +80,7 @@ function(sb_add_fuzz name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     sb_leak_check_support(${name})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Library/KO/fuzz)
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} SbFuzzDriver)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} SbTestSupport SbFuzzDriver)
     set(args)
     if(ARG_MAKES_SEEDS)
         list(APPEND args --make-seeds ${CMAKE_BINARY_DIR}/fuzz-seeds/${name})

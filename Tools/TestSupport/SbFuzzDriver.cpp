@@ -8,10 +8,8 @@
 //   <target> [--make-seeds FOLDER] [FOLDER | FILE]...
 //
 // --make-seeds empties FOLDER, runs the target's seed-maker mode (SB_FUZZ_SEEDS=FOLDER, in a
-// child process, since the mode exits once the seeds are written) and replays what it wrote; a
-// seed maker that writes nothing fails. With SB_FUZZ_SEEDS set the program is that child: the
-// target's LLVMFuzzerInitialize (or, for targets that make their seeds on the first input, the
-// empty input) writes the seeds.
+// child process, since the target's LLVMFuzzerInitialize exits once the seeds are written) and
+// replays what it wrote; a seed maker that fails or writes nothing fails.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,9 +122,8 @@ int main(int argc, char **argv)
     const char *seeding = getenv("SB_FUZZ_SEEDS");
     if (seeding && *seeding)
     {
-        // A target that makes its seeds on its first input does so here and exits.
-        RunOne("(empty)", {});
-        return 0;
+        fprintf(stderr, "SB_FUZZ_SEEDS is set, but this target makes no seeds\n");
+        return 1;
     }
 
     std::vector<fs::path> inputs;

@@ -4,9 +4,10 @@
 // link the generated messages and the utility library's fuzz helpers.
 #pragma once
 
-#include "KoFuzzScratch.h"
 #include "SbMsgFactory.h"
 #include "WQByteQueue.h"
+
+#include "TestSupport/FuzzScratch.h"
 
 #include <cstdint>
 #include <string>
@@ -47,7 +48,7 @@ inline void WriteMsgSeeds(const char *folder, int index, unsigned short id, cons
     const std::string prefix{static_cast<char>(index & 0xff), static_cast<char>(index >> 8 & 0xff)};
     std::string zeros, pattern;
     if (MsgSeedBody(id, false, zeros))
-        KoFuzz::WriteSeed(folder, name, prefix + zeros);
+        SbFuzz::WriteSeed(folder, name, prefix + zeros);
     if (MsgSeedBody(id, true, pattern) && pattern != zeros)
-        KoFuzz::WriteSeed(folder, std::string(name) + "-pattern", prefix + pattern);
+        SbFuzz::WriteSeed(folder, std::string(name) + "-pattern", prefix + pattern);
 }

@@ -45,7 +45,7 @@ std::vector<uint8_t> Written(const WQMsg &msg)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    if (const char *folder = KoFuzz::SeedFolder())
+    if (const char *folder = SbFuzz::SeedFolder())
     {
         PlatformSetDebugSink(&DiscardLog, nullptr);
         const SBMSG::NAME_TABLE_ENTRY *table = SBMSG::GetMsgNameTable();

@@ -68,7 +68,7 @@ class KeepingHandler : public RaISvrEventHandler
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    if (const char *folder = KoFuzz::SeedFolder())
+    if (const char *folder = SbFuzz::SeedFolder())
     {
         PlatformSetDebugSink(&DiscardLog, nullptr);
         for (size_t i = 0; i < std::size(kCatalogue); ++i)

@@ -51,7 +51,7 @@ class ReadingOwner : public IWQLinkOwner
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    if (const char *folder = KoFuzz::SeedFolder())
+    if (const char *folder = SbFuzz::SeedFolder())
     {
         PlatformSetDebugSink(&DiscardLog, nullptr);
         const SBMSG::NAME_TABLE_ENTRY *table = SBMSG::GetMsgNameTable();
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
                 if (MsgSeedBody(table[i].id, i % 2, body))
                     seed += MsgFrame(table[i].id, body);
             }
-            KoFuzz::WriteSeed(folder, table[first].name, seed);
+            SbFuzz::WriteSeed(folder, table[first].name, seed);
         }
         exit(0);
     }

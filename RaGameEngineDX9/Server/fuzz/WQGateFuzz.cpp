@@ -156,14 +156,14 @@ void MakeSeeds(const char *folder)
         }
         for (int action : {0, 1, 2, 3, 7, 4, 5, 6})
             seed += std::string{static_cast<char>(3 | action << 2), 4, 0x10, 0x00, 0x20, 0x00};
-        KoFuzz::WriteSeed(folder, table[first].name, seed);
+        SbFuzz::WriteSeed(folder, table[first].name, seed);
     }
 }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    if (const char *folder = KoFuzz::SeedFolder())
+    if (const char *folder = SbFuzz::SeedFolder())
     {
         PlatformSetDebugSink(&DiscardLog, nullptr);
         MakeSeeds(folder);
