@@ -8,7 +8,8 @@
 #include "WQBlockPool.h"
 #include "WQGateSession.h"
 
-#include "SbMsgAll.h"
+#include "SbMsgComm.h"
+#include "SbMsgGame.h"
 #include "SbMsgFactory.h"
 #include "SbMsgNames.h"
 #include "WQDump.h"
