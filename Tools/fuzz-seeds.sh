@@ -22,6 +22,10 @@ for target in "${targets[@]}"; do
         echo "fuzz-seeds.sh: $target is no fuzz target of $build (configured with clang and -DSB_BUILD_FUZZ=ON?)" >&2
         exit 1
     fi
+    if [ ! -x "$build/bin/$target" ]; then
+        echo "fuzz-seeds.sh: $build/bin/$target is not built (cmake --build $build --target $target)" >&2
+        exit 1
+    fi
     mkdir -p "$out/$target"
     if grep -q '^makes-seeds ' "$info"; then
         if ! SB_FUZZ_SEEDS="$out/$target" "$build/bin/$target" >"$out/$target.log" 2>&1; then
@@ -31,7 +35,9 @@ for target in "${targets[@]}"; do
         rm -f "$out/$target.log"
     fi
     while read -r key folder; do
-        [ "$key" = seeds ] && cp -r "$folder"/. "$out/$target"/
+        if [ "$key" = seeds ]; then
+            cp -r "$folder"/. "$out/$target"/
+        fi
     done <"$info"
 done
 
