@@ -28,9 +28,11 @@ function(sb_add_gtest name)
         PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
 endfunction()
 
-# sb_add_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program, built only with SB_BUILD_BENCH.
+# sb_add_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program. Tools/bench.sh builds and runs
+# the benchmarks in release mode (SB_BUILD_BENCH); the test build compiles and links them too, without
+# running them, so that a benchmark that no longer builds fails the tests.
 function(sb_add_bench name)
-    if(NOT SB_BUILD_BENCH)
+    if(NOT SB_BUILD_BENCH AND NOT SB_BUILD_TESTS)
         return()
     endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
@@ -38,21 +40,53 @@ function(sb_add_bench name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# sb_add_fuzz(<name> SOURCES ... LIBS ...): a libFuzzer target, built only with SB_BUILD_FUZZ and clang.
+# sb_add_fuzz(<name> SOURCES ... LIBS ... [MAKES_SEEDS] [SEEDS <folder>...] [DICT <file>])
+# A fuzz target. With SB_BUILD_FUZZ and clang it is a libFuzzer program (Tools/fuzz.sh runs one);
+# in the test build it is linked with our own driver (Tools/TestSupport/SbFuzzDriver.cpp) and the
+# test "<name>.Seeds" feeds it its seeds: those its seed-maker mode writes into the build tree
+# (MAKES_SEEDS: with SB_FUZZ_SEEDS=FOLDER the target writes its seeds there) and the files of the
+# SEEDS folders (relative to the calling folder). DICT names a libFuzzer dictionary. Every target
+# links the test support library (TestSupport/FuzzScratch.h: scratch folder, seed-maker mode).
 function(sb_add_fuzz name)
-    if(NOT SB_BUILD_FUZZ)
+    cmake_parse_arguments(ARG "MAKES_SEEDS" "DICT" "SOURCES;LIBS;SEEDS" ${ARGN})
+    set(seeds)
+    foreach(folder IN LISTS ARG_SEEDS)
+        list(APPEND seeds ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+    endforeach()
+    if(SB_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        add_executable(${name} ${ARG_SOURCES})
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} SbTestSupport)
+        # What Tools/fuzz-seeds.sh and Tools/fuzz.sh need to know of the target, one "key value" a line.
+        set(info "")
+        if(ARG_MAKES_SEEDS)
+            string(APPEND info "makes-seeds 1\n")
+        endif()
+        foreach(folder IN LISTS seeds)
+            string(APPEND info "seeds ${folder}\n")
+        endforeach()
+        if(ARG_DICT)
+            string(APPEND info "dict ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DICT}\n")
+        endif()
+        file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets/${name} "${info}")
         return()
     endif()
-    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-        message(WARNING "SB_BUILD_FUZZ needs clang (CXX=clang++); ${name} is not built")
+    if(SB_BUILD_FUZZ)
+        message(WARNING "SB_BUILD_FUZZ needs clang (CXX=clang++); ${name} is built for the tests only")
+    endif()
+    if(NOT SB_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/Library/KO/fuzz)
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    sb_leak_check_support(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} SbTestSupport SbFuzzDriver)
+    set(args)
+    if(ARG_MAKES_SEEDS)
+        list(APPEND args --make-seeds ${CMAKE_BINARY_DIR}/fuzz-seeds/${name})
+    endif()
+    add_test(NAME ${name}.Seeds COMMAND ${name} ${args} ${seeds} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(${name}.Seeds PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
 endfunction()
 
 find_package(Threads REQUIRED)

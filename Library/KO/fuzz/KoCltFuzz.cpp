@@ -4,10 +4,11 @@
 // that the readers see them; otherwise they are the container as stored. With bit 1 the container
 // lies inside a larger file and is read through an archive entry's offset and length. A read may
 // give nothing, but no reader may go past the deciphered bytes or the caller's array.
-#include "KoFuzzScratch.h"
-
 #include "DecryptManager.h"
 #include "KoCltCipher.h"
+
+#include "TestSupport/FuzzInput.h"
+#include "TestSupport/FuzzScratch.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,7 +17,7 @@
 
 namespace
 {
-void Read(DecryptManager &manager, KoFuzz::Input &reads, int count)
+void Read(DecryptManager &manager, FuzzInput &reads, int count)
 {
     for (int i = 0; i < count; ++i)
     {
@@ -80,18 +81,18 @@ void MakeSeeds(const char *folder)
         put(wide, sizeof(wide));
     }
     const std::string reads("\x09\x00\x01\x02\x03\x30\x3f\x00\x01\x06\x0f", 11);
-    KoFuzz::WriteSeed(folder, "plain", std::string("\x01", 1) + reads + table);
-    KoFuzz::WriteSeed(folder, "plain-entry", std::string("\x03", 1) + reads + table);
+    SbFuzz::WriteSeed(folder, "plain", std::string("\x01", 1) + reads + table);
+    SbFuzz::WriteSeed(folder, "plain-entry", std::string("\x03", 1) + reads + table);
     std::vector<uint8_t> container;
     KoCltCipher::Encipher(table.data(), table.size(), container);
-    KoFuzz::WriteSeed(folder, "container",
+    SbFuzz::WriteSeed(folder, "container",
                       std::string("\x00", 1) + reads + std::string(container.begin(), container.end()));
 }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    if (const char *folder = KoFuzz::SeedFolder())
+    if (const char *folder = SbFuzz::SeedFolder())
     {
         MakeSeeds(folder);
         exit(0);
@@ -101,10 +102,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
 {
-    KoFuzz::Input input(pData, nSize);
+    FuzzInput input(pData, nSize);
     const uint8_t mode = input.Byte();
     const int count = input.Byte();
-    KoFuzz::Input reads(pData + 2, count < static_cast<int>(nSize) - 2 ? count : (nSize > 2 ? nSize - 2 : 0));
+    FuzzInput reads(pData + 2, count < static_cast<int>(nSize) - 2 ? count : (nSize > 2 ? nSize - 2 : 0));
     input.Take(count);
     std::string file = input.Rest();
     const std::string plain = file;
@@ -124,8 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
         info.dwLength = static_cast<uint32_t>(file.size());
         file = std::string(info.dwOffset, '\x5a') + file + "tail";
     }
-    const std::string path = KoFuzz::ScratchFile("table.clt");
-    KoFuzz::WriteFile(path, file);
+    const std::string path = SbFuzz::ScratchFile("table.clt");
+    SbFuzz::WriteFile(path, file);
     FILE *fp = fopen(path.c_str(), "rb");
     if (!fp)
         abort();

@@ -4,13 +4,13 @@
 // value: it loads again and, written once more, gives the same bytes (the tables perhaps in
 // another order). The HTML form is a dump that keeps floats to six decimals and strings up to
 // their first blank, so what it reads back is not compared.
-#include "KoFuzzScratch.h"
-
 #include "KoDB.h"
 #include "KoDBDatabase.h"
 #include "KoDBFileSet.h"
 
-#include "../tests/KoTestUtil.h"
+#include "TestSupport/FuzzInput.h"
+#include "TestSupport/FuzzScratch.h"
+#include "TestSupport/WholeFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +31,7 @@ void RoundTrip(KoDBDatabase &database, int form)
 {
     if (form == KoDBFileSet::HTML)
     {
-        const std::string base = KoFuzz::ScratchFile("dump");
+        const std::string base = SbFuzz::ScratchFile("dump");
         Saved(database, base, form);
         KoDBFileSet files;
         KoDBDatabase loaded("fuzz");
@@ -39,7 +39,7 @@ void RoundTrip(KoDBDatabase &database, int form)
             files.Load(loaded);
         return;
     }
-    const std::string base = KoFuzz::ScratchFile("again");
+    const std::string base = SbFuzz::ScratchFile("again");
     const std::string first = Saved(database, base, form);
     KoDBFileSet files;
     KoDBDatabase loaded("fuzz");
@@ -50,7 +50,7 @@ void RoundTrip(KoDBDatabase &database, int form)
     }
     // The tables come out in the order of the database's hash table, which need not be the order
     // they were read in: the second file holds the same bytes, in some order.
-    std::string second = Saved(loaded, KoFuzz::ScratchFile("again2"), form);
+    std::string second = Saved(loaded, SbFuzz::ScratchFile("again2"), form);
     std::string sortedFirst = first;
     std::sort(sortedFirst.begin(), sortedFirst.end());
     std::sort(second.begin(), second.end());
@@ -84,15 +84,15 @@ void MakeSeeds(const char *folder)
     if (!rates->AddRecord(record))
         delete record;
     database.CreateTable("Empty", nullptr, 0, -1);
-    const std::string base = KoFuzz::ScratchFile("seed");
-    KoFuzz::WriteSeed(folder, "binary", std::string(1, '\0') + Saved(database, base, KoDBFileSet::BINARY));
-    KoFuzz::WriteSeed(folder, "html", std::string(1, '\1') + Saved(database, base, KoDBFileSet::HTML));
+    const std::string base = SbFuzz::ScratchFile("seed");
+    SbFuzz::WriteSeed(folder, "binary", std::string(1, '\0') + Saved(database, base, KoDBFileSet::BINARY));
+    SbFuzz::WriteSeed(folder, "html", std::string(1, '\1') + Saved(database, base, KoDBFileSet::HTML));
 }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    if (const char *folder = KoFuzz::SeedFolder())
+    if (const char *folder = SbFuzz::SeedFolder())
     {
         MakeSeeds(folder);
         exit(0);
@@ -102,10 +102,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
 {
-    KoFuzz::Input input(pData, nSize);
+    FuzzInput input(pData, nSize);
     const int form = (input.Byte() & 1) ? KoDBFileSet::HTML : KoDBFileSet::BINARY;
-    const std::string base = KoFuzz::ScratchFile("db");
-    KoFuzz::WriteFile(base + (form == KoDBFileSet::HTML ? ".htm" : ".udb"), input.Rest());
+    const std::string base = SbFuzz::ScratchFile("db");
+    SbFuzz::WriteFile(base + (form == KoDBFileSet::HTML ? ".htm" : ".udb"), input.Rest());
     KoDBFileSet files;
     KoDBDatabase database("fuzz");
     if (!files.Open(base.c_str(), form | KoDBFileSet::MUSTEXIST) || !files.Load(database))

@@ -4,12 +4,12 @@
 // entry opened by path and by index and read through), then opened for editing, patched and
 // compacted. Opening may refuse the archive and each step may fail, but nothing may crash or
 // overrun, and a patch or compaction that reports success must leave an archive that opens.
-#include "KoFuzzScratch.h"
-
 #include "KoCIRD.h"
 #include "KoMD5.h"
 
-#include "../tests/KoIRDTestArchive.h"
+#include "TestSupport/FuzzInput.h"
+#include "TestSupport/FuzzScratch.h"
+#include "TestSupport/KoIRDTestArchive.h"
 
 #include <cstring>
 #include <string>
@@ -21,7 +21,7 @@ const char kArchive[] = "fuzz";
 
 std::string ArchivePath()
 {
-    return KoFuzz::ScratchFile("fuzz.IRD");
+    return SbFuzz::ScratchFile("fuzz.IRD");
 }
 
 // The path of node i from the root ("\a\b"), or empty when its parent chain is broken.
@@ -213,27 +213,27 @@ void Edit(uint8_t control, const std::string &data)
 void MakeSeeds(const char *folder)
 {
     auto pack = [&](const std::string &name, uint8_t control) {
-        std::string index = ReadWholeFile(KoFuzz::ScratchFile("seed.IRH"));
-        std::string data = ReadWholeFile(KoFuzz::ScratchFile("seed.IRD"));
+        std::string index = ReadWholeFile(SbFuzz::ScratchFile("seed.IRH"));
+        std::string data = ReadWholeFile(SbFuzz::ScratchFile("seed.IRD"));
         std::string seed(1, static_cast<char>(control));
         seed += static_cast<char>(index.size() & 0xff);
         seed += static_cast<char>(index.size() >> 8 & 0xff);
-        KoFuzz::WriteSeed(folder, name, seed + index + data);
+        SbFuzz::WriteSeed(folder, name, seed + index + data);
     };
-    IrdTestArchive tree;
+    KoIRDTestArchive tree;
     const int maps = tree.AddFolder(KOIRD_ROOT, "Map");
     tree.AddFile(maps, "a.txt", "alpha");
     tree.AddFile(maps, "b.dat", std::string(40, 'b'));
     const int deep = tree.AddFolder(maps, "Deep");
     tree.AddFile(deep, "c", "c");
     tree.AddFile(KOIRD_ROOT, "ReadMe.TXT", "read me");
-    tree.Write(KoFuzz::ScratchFile("seed"));
+    tree.Write(SbFuzz::ScratchFile("seed"));
     pack("tree", 0x21);
     pack("tree-grow", 0x13);
 
     // Patched entries leave free records behind: the input of compaction.
     KoCIRD ird;
-    ird.NewIRD(KoFuzz::ScratchFile("seed.IRD").c_str());
+    ird.NewIRD(SbFuzz::ScratchFile("seed.IRD").c_str());
     WIN32_FILE_ATTRIBUTE_DATA attributes;
     memset(&attributes, 0, sizeof(attributes));
     const char *const texts[] = {"first", "second text", "x", "a longer text than the others"};
@@ -253,7 +253,7 @@ void MakeSeeds(const char *folder)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    if (const char *folder = KoFuzz::SeedFolder())
+    if (const char *folder = SbFuzz::SeedFolder())
     {
         MakeSeeds(folder);
         exit(0);
@@ -263,13 +263,13 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
 {
-    KoFuzz::Input input(pData, nSize);
+    FuzzInput input(pData, nSize);
     const uint8_t control = input.Byte();
     const std::string index = input.Take(input.Word16());
     const std::string data = input.Rest();
-    const std::string base = KoFuzz::ScratchFile(kArchive);
-    KoFuzz::WriteFile(base + ".IRH", index);
-    KoFuzz::WriteFile(base + ".IRD", data);
+    const std::string base = SbFuzz::ScratchFile(kArchive);
+    SbFuzz::WriteFile(base + ".IRH", index);
+    SbFuzz::WriteFile(base + ".IRD", data);
 
     {
         KoCIRD ird;

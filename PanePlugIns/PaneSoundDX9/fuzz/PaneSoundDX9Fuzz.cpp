@@ -4,7 +4,7 @@
 
 #include "Platform/Base/WinBaseTesting.h"
 
-#include "KoFuzzScratch.h"
+#include "TestSupport/FuzzScratch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,24 +47,27 @@ std::string Wave(uint16_t tag, uint16_t channels, uint16_t bits, const std::stri
     return image + body;
 }
 
-bool MadeSeeds()
+void MakeSeeds(const char *folder)
 {
-    const char *folder = KoFuzz::SeedFolder();
-    if (!folder)
-        return false;
-    KoFuzz::WriteSeed(folder, "pcm8", Wave(1, 1, 8, "", std::string(101, '\x80')));
-    KoFuzz::WriteSeed(folder, "pcm16", Wave(1, 2, 16, "", std::string(400, '\x01')));
-    KoFuzz::WriteSeed(folder, "adpcm", Wave(0x11, 1, 4, std::string("\xf9\x01", 2), std::string(33, '\x11')));
-    return true;
+    SbFuzz::WriteSeed(folder, "pcm8", Wave(1, 1, 8, "", std::string(101, '\x80')));
+    SbFuzz::WriteSeed(folder, "pcm16", Wave(1, 2, 16, "", std::string(400, '\x01')));
+    SbFuzz::WriteSeed(folder, "adpcm", Wave(0x11, 1, 4, std::string("\xf9\x01", 2), std::string(33, '\x11')));
 }
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (const char *folder = SbFuzz::SeedFolder())
+    {
+        MakeSeeds(folder);
+        exit(0);
+    }
+    SbFuzz::Scratch(); // quiet logging
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool seeded = MadeSeeds();
-    if (seeded)
-        exit(0);
-    KoFuzz::Scratch(); // quiet logging
     if (size > 0x100000)
         return 0;
     MWaveReader reader;

@@ -7,6 +7,7 @@
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/OffscreenGL.h"
 #include "TestSupport/TestImage.h"
+#include "TestSupport/TestImages.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -16,64 +17,10 @@
 
 namespace
 {
-void Put(std::string &out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(char(value >> (8 * i)));
-}
-
-// A bottom-up BMP of the depth; pixel(x, y) (y from the top) gives the bytes of one pixel.
-template <typename Pixel>
-std::string Bmp(int width, int height, int bits, Pixel pixel, const std::vector<uint32_t> &palette = {})
-{
-    const int stride = (width * bits / 8 + 3) & ~3;
-    const uint32_t offset = 54 + uint32_t(palette.size()) * 4;
-    std::string out = "BM";
-    Put(out, offset + uint32_t(stride * height), 4);
-    Put(out, 0, 4);
-    Put(out, offset, 4);
-    Put(out, 40, 4);
-    Put(out, uint32_t(width), 4);
-    Put(out, uint32_t(height), 4);
-    Put(out, 1, 2);
-    Put(out, uint32_t(bits), 2);
-    Put(out, 0, 4);
-    Put(out, uint32_t(stride * height), 4);
-    Put(out, 0, 4);
-    Put(out, 0, 4);
-    Put(out, uint32_t(palette.size()), 4);
-    Put(out, 0, 4);
-    for (uint32_t entry : palette)
-        Put(out, entry, 4);
-    for (int y = height - 1; y >= 0; --y)
-    {
-        std::string row;
-        for (int x = 0; x < width; ++x)
-            row += pixel(x, y);
-        row.resize(size_t(stride), '\0');
-        out += row;
-    }
-    return out;
-}
-
 std::string Bytes(uint32_t value, int count)
 {
     std::string out;
-    Put(out, value, count);
-    return out;
-}
-
-std::string Tga32(int width, int height, uint32_t (*pixel)(int, int))
-{
-    std::string out(18, '\0');
-    out[2] = 2;
-    out[12] = char(width);
-    out[14] = char(height);
-    out[16] = 32;
-    out[17] = 8; // bottom-up rows, 8 alpha bits
-    for (int y = height - 1; y >= 0; --y)
-        for (int x = 0; x < width; ++x)
-            Put(out, pixel(x, y), 4);
+    PutLittleEndian(out, value, count);
     return out;
 }
 
@@ -86,10 +33,10 @@ TEST(D3DXImage, DecodesTheDepthsTheKitWrites)
 {
     D3DXImage image;
     const std::vector<uint32_t> palette = {0x00102030, 0x00405060, 0x00708090};
-    ASSERT_TRUE(D3DXDecodeImage(Bmp(
+    ASSERT_TRUE(D3DXDecodeImage(TestBmp(
                                     3, 2, 8, [](int x, int y) { return Bytes(uint32_t((x + y) % 3), 1); }, palette)
                                     .data(),
-                                Bmp(
+                                TestBmp(
                                     3, 2, 8, [](int x, int y) { return Bytes(uint32_t((x + y) % 3), 1); }, palette)
                                     .size(),
                                 image));
@@ -98,16 +45,16 @@ TEST(D3DXImage, DecodesTheDepthsTheKitWrites)
     EXPECT_EQ(0xFF102030u, image.argb[3 + 2]); // (2, 1): index 0
     EXPECT_FALSE(image.alpha);
 
-    const std::string sixteen = Bmp(2, 2, 16, [](int x, int) { return Bytes(x ? 0x7C00 : 0x001F, 2); });
+    const std::string sixteen = TestBmp(2, 2, 16, [](int x, int) { return Bytes(x ? 0x7C00 : 0x001F, 2); });
     ASSERT_TRUE(D3DXDecodeImage(sixteen.data(), sixteen.size(), image));
     EXPECT_EQ(0xFF0000FFu, image.argb[0]);
     EXPECT_EQ(0xFFFF0000u, image.argb[1]);
 
-    const std::string rgb = Bmp(3, 2, 24, [](int x, int y) { return Bytes(uint32_t(x * 10 + y), 3); });
+    const std::string rgb = TestBmp(3, 2, 24, [](int x, int y) { return Bytes(uint32_t(x * 10 + y), 3); });
     ASSERT_TRUE(D3DXDecodeImage(rgb.data(), rgb.size(), image));
     EXPECT_EQ(0xFF000015u, image.argb[3 + 2]); // (2, 1), rows of 9 bytes padded to 12
 
-    const std::string tga = Tga32(3, 2, Argb);
+    const std::string tga = TestTga32(3, 2, Argb);
     ASSERT_TRUE(D3DXDecodeImage(tga.data(), tga.size(), image));
     EXPECT_TRUE(image.alpha);
     for (int y = 0; y < 2; ++y)
@@ -118,8 +65,8 @@ TEST(D3DXImage, DecodesTheDepthsTheKitWrites)
 TEST(D3DXImage, ImagesWhoseSizesDoNotFitTheirBytesAreRefused)
 {
     DebugCapture log;
-    const std::string good = Bmp(4, 4, 24, [](int, int) { return Bytes(0, 3); });
-    const std::string tga = Tga32(2, 2, Argb);
+    const std::string good = TestBmp(4, 4, 24, [](int, int) { return Bytes(0, 3); });
+    const std::string tga = TestTga32(2, 2, Argb);
     auto with = [](std::string bytes, size_t at, uint32_t value, int count) {
         return bytes.replace(at, size_t(count), Bytes(value, count));
     };
@@ -275,7 +222,7 @@ class D3DXTextureFromFileTest : public ::testing::Test
 TEST_F(D3DXTextureFromFileTest, TexturesKeepTheImagesSizeTexelsAndKey)
 {
     const std::string rgb =
-        Bmp(5, 3, 24, [](int x, int y) { return Bytes(x == 1 && y == 1 ? 0xFF00FF : 0x102030, 3); });
+        TestBmp(5, 3, 24, [](int x, int y) { return Bytes(x == 1 && y == 1 ? 0xFF00FF : 0x102030, 3); });
     D3DXIMAGE_INFO info = {};
     IDirect3DTexture9 *plain = Make(rgb, 0, &info);
     ASSERT_NE(nullptr, plain);
@@ -305,7 +252,7 @@ TEST_F(D3DXTextureFromFileTest, TexturesKeepTheImagesSizeTexelsAndKey)
     keyed->UnlockRect(0);
     keyed->Release();
 
-    IDirect3DTexture9 *alpha = Make(Tga32(3, 2, Argb), 0, &info);
+    IDirect3DTexture9 *alpha = Make(TestTga32(3, 2, Argb), 0, &info);
     ASSERT_NE(nullptr, alpha);
     EXPECT_EQ(D3DXIFF_TGA, info.ImageFileFormat);
     alpha->GetLevelDesc(0, &desc);

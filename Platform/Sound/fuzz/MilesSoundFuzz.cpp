@@ -4,10 +4,9 @@
 // (bit 0: the 2D voice, bit 1: the 3D voice, bit 2: the stream; bits 3-7: where the stream moves
 // to) and the file. A file may be refused anywhere, but nothing may crash or overrun, and what a
 // decompressor makes is a PCM WAV image the system reads back.
-#include "KoFuzzScratch.h"
-
 #include "Platform/Sound/MilesSound.h"
-#include "Platform/tests/SoundTestAudio.h"
+#include "TestSupport/FuzzScratch.h"
+#include "TestSupport/TestAudio.h"
 
 #include <algorithm>
 #include <cstring>
@@ -76,17 +75,17 @@ void CheckPcmImage(void *image, uint32_t size)
 void MakeSeeds(const char *folder)
 {
     const int rate = 11025;
-    KoFuzz::WriteSeed(folder, "pcm16", "\x07" + MakeTestAudio(TestAudio::PcmWav, rate, 1, 300));
-    KoFuzz::WriteSeed(folder, "pcm8-stereo", "\x0f" + MakeTestAudio(TestAudio::Pcm8Wav, rate, 2, 200));
-    KoFuzz::WriteSeed(folder, "adpcm", "\x07" + MakeTestAudio(TestAudio::AdpcmWav, rate, 1, 1100));
-    KoFuzz::WriteSeed(folder, "adpcm-stereo", "\x17" + MakeTestAudio(TestAudio::AdpcmWav, rate, 2, 600));
-    KoFuzz::WriteSeed(folder, "mp3", "\x05" + MakeTestAudio(TestAudio::Mp3, rate, 1, 1200));
+    SbFuzz::WriteSeed(folder, "pcm16", "\x07" + MakeTestAudio(TestAudio::PcmWav, rate, 1, 300));
+    SbFuzz::WriteSeed(folder, "pcm8-stereo", "\x0f" + MakeTestAudio(TestAudio::Pcm8Wav, rate, 2, 200));
+    SbFuzz::WriteSeed(folder, "adpcm", "\x07" + MakeTestAudio(TestAudio::AdpcmWav, rate, 1, 1100));
+    SbFuzz::WriteSeed(folder, "adpcm-stereo", "\x17" + MakeTestAudio(TestAudio::AdpcmWav, rate, 2, 600));
+    SbFuzz::WriteSeed(folder, "mp3", "\x05" + MakeTestAudio(TestAudio::Mp3, rate, 1, 1200));
 }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    if (const char *folder = KoFuzz::SeedFolder())
+    if (const char *folder = SbFuzz::SeedFolder())
     {
         MakeSeeds(folder);
         exit(0);

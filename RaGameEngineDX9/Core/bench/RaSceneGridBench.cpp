@@ -3,6 +3,7 @@
 // entry's view state from scratch after each step. The strip walk should be at least five times
 // faster.
 #include "RaCGridObjectEntry.h"
+#include "RaCObjectFactory.h"
 #include "RaCSceneGrid.h"
 #include "RaGameCalls.h"
 
@@ -12,8 +13,9 @@
 #include <random>
 #include <vector>
 
-// The library fills these calls; here every later object is absent.
+// The library fills these tables; here every later object is absent and the factory makes no kind.
 RaGAMECALLS g_RaGameCalls = {};
+extern const RaOBJECTKIND g_RaObjectKinds[] = {{-1, nullptr}};
 
 namespace
 {

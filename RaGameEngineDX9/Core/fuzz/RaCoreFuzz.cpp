@@ -3,7 +3,7 @@
 // tuning file through the tuning loader (then the names it held through the lookups), and as the
 // options file through the options manager (whose options must then be the file's or the
 // defaults), and as a light file through the light-file parser (whose lights and presets must
-// then lie inside the bytes).
+// then lie inside the bytes). With SB_FUZZ_SEEDS set, writes an options file and a tuning file.
 #include "RaCGameConfig.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCLightMgr.h"
@@ -18,6 +18,8 @@
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinBaseTesting.h"
 #include "Platform/Files/ProcessEnvTesting.h"
+
+#include "TestSupport/FuzzScratch.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -122,11 +124,57 @@ void Lights(const uint8_t *data, size_t size)
     if (!settings.presets.empty() && std::memcmp(&settings.presets[0], data, sizeof(DirectionLight)) != 0)
         std::abort();
 }
+
+void Put32(std::string &out, uint32_t value)
+{
+    out.append(reinterpret_cast<const char *>(&value), 4);
+}
+
+void PutText(std::string &out, const std::string &text)
+{
+    Put32(out, static_cast<uint32_t>(text.size()));
+    out += text;
+}
+
+void MakeSeeds(const char *folder)
+{
+    // The options file: its version and 24 options, some of them not the defaults.
+    std::string options;
+    Put32(options, 20050810);
+    for (int i = 0; i < 24; ++i)
+        Put32(options, kDefaults[i] ^ (i % 3 == 0 ? 1 : 0));
+    SbFuzz::WriteSeed(folder, "options", options);
+
+    // Tuning values: an integer, a float and a text.
+    std::string tuning;
+    Put32(tuning, 3);
+    PutText(tuning, "Speed");
+    Put32(tuning, RaTuneValue::TYPE_INT);
+    Put32(tuning, 7);
+    PutText(tuning, "Scale");
+    Put32(tuning, RaTuneValue::TYPE_FLOAT);
+    const float scale = 1.5f;
+    uint32_t bits;
+    std::memcpy(&bits, &scale, 4);
+    Put32(tuning, bits);
+    PutText(tuning, "Title");
+    Put32(tuning, RaTuneValue::TYPE_TEXT);
+    PutText(tuning, "seed");
+    if (!LoadTuneValueBytes(tuning.data(), tuning.size(), "seed.qiv"))
+        std::abort(); // the seed reads
+    ClearTuneValues();
+    SbFuzz::WriteSeed(folder, "tuning", tuning);
+}
 } // namespace
 
 // The loaders log every refused file; the fuzzer's output stays readable without those lines.
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    if (const char *folder = SbFuzz::SeedFolder())
+    {
+        MakeSeeds(folder);
+        exit(0);
+    }
     PlatformSetDebugSink([](const char *, void *) {}, nullptr);
     char folder[] = "/tmp/racore-fuzz-XXXXXX";
     if (!mkdtemp(folder))

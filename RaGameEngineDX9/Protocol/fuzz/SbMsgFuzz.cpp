@@ -2,6 +2,7 @@
 // input choose the id (modulo the catalogue's size), the rest is the body of a frame that another
 // frame follows. A read may fail but must never crash, overrun or reach into the next frame; a
 // message that reads writes itself out again, and what it writes reads back to the same bytes.
+// With SB_FUZZ_SEEDS set, writes every message of the catalogue as its class writes it.
 #include "SbMsgFactory.h"
 #include "SbMsgNames.h"
 #include "WQBodyStream.h"
@@ -10,6 +11,8 @@
 
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinBaseTesting.h"
+
+#include "TestSupport/SbMsgSeeds.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -39,6 +42,19 @@ std::vector<uint8_t> Written(const WQMsg &msg)
     return out.GetBytes();
 }
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (const char *folder = SbFuzz::SeedFolder())
+    {
+        PlatformSetDebugSink(&DiscardLog, nullptr);
+        const SBMSG::NAME_TABLE_ENTRY *table = SBMSG::GetMsgNameTable();
+        for (int i = 0; table[i].name; ++i)
+            WriteMsgSeeds(folder, i, table[i].id, table[i].name);
+        exit(0);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
 {

@@ -7,7 +7,8 @@
 #include "WQBlockQueue.h"
 #include "WQBodyStream.h"
 
-#include "SbMsgAll.h"
+#include "SbMsgComm.h"
+#include "SbMsgGame.h"
 #include "SbMsgFactory.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,8 @@
 // catalogue (modulo their number), the rest is the frame's body with another frame behind it. The
 // handler keeps or gives back each message by a byte of the input and frees what it kept; a body
 // may fail to read but never crashes, overruns or reaches into the next frame, and every pool's
-// count of objects in use is back at zero after each input.
+// count of objects in use is back at zero after each input. With SB_FUZZ_SEEDS set, writes a body
+// of every id as the id's message class writes it.
 #include "RaCSvrEventSocket.h"
 #include "RaISvrEventHandler.h"
 #include "RaSvrEventList.h"
@@ -17,6 +18,9 @@
 #include "WQByteQueue.h"
 
 #include "Platform/Base/WinBaseTesting.h"
+
+#include "SbMsgNames.h"
+#include "TestSupport/SbMsgSeeds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +65,18 @@ class KeepingHandler : public RaISvrEventHandler
     RaCSvrEventBase *m_pKept = nullptr;
 };
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (const char *folder = SbFuzz::SeedFolder())
+    {
+        PlatformSetDebugSink(&DiscardLog, nullptr);
+        for (size_t i = 0; i < std::size(kCatalogue); ++i)
+            WriteMsgSeeds(folder, static_cast<int>(i), kCatalogue[i], SBMSG::GetMsgName(kCatalogue[i]));
+        exit(0);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
 {

@@ -2,7 +2,8 @@
 // reads them. The first two bytes of an input choose the bound id (modulo their number), the rest
 // is the body of a frame that another frame follows. A read may fail but must never crash, overrun
 // or reach into the next frame; the object then goes back to its pool with Free, whatever it read,
-// and the pool's count of objects in use returns to zero.
+// and the pool's count of objects in use returns to zero. With SB_FUZZ_SEEDS set, writes a body
+// of every bound id as the id's message class writes it.
 #include "RaSvrEventTable.h"
 
 #include "CStorageList.h"
@@ -11,6 +12,9 @@
 
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinBaseTesting.h"
+
+#include "SbMsgNames.h"
+#include "TestSupport/SbMsgSeeds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +28,20 @@ void DiscardLog(const char *, void *)
 
 const uint8_t kNextFrame[8] = {0xA5, 0x5A, 0xA5, 0x5A, 0xA5, 0x5A, 0xA5, 0x5A};
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (const char *folder = SbFuzz::SeedFolder())
+    {
+        PlatformSetDebugSink(&DiscardLog, nullptr);
+        int count = 0;
+        const RaSvrEventBinding *bindings = GetSvrEventBindings(&count);
+        for (int i = 0; i < count; ++i)
+            WriteMsgSeeds(folder, i, bindings[i].wID, SBMSG::GetMsgName(bindings[i].wID));
+        exit(0);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
 {

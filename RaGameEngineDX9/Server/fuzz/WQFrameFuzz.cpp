@@ -1,14 +1,18 @@
 // Random bytes, cut into random pieces, through a link's receive queue and frame loop; the owner
 // reads every body with CreateMsg. The first four bytes seed the cutting. Nothing may crash or
-// overrun, and after Close every block is back in the pool.
+// overrun, and after Close every block is back in the pool. With SB_FUZZ_SEEDS set, writes the
+// frames of every message of the catalogue, eight to a seed.
 #include "../tests/WQMemorySocket.h"
 #include "WQBlockPool.h"
 
 #include "SbMsgFactory.h"
+#include "SbMsgNames.h"
 #include "WQDump.h"
 
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinBaseTesting.h"
+
+#include "TestSupport/SbMsgSeeds.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -44,6 +48,33 @@ class ReadingOwner : public IWQLinkOwner
     }
 };
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (const char *folder = SbFuzz::SeedFolder())
+    {
+        PlatformSetDebugSink(&DiscardLog, nullptr);
+        const SBMSG::NAME_TABLE_ENTRY *table = SBMSG::GetMsgNameTable();
+        int count = 0;
+        while (table[count].name)
+            ++count;
+        for (int first = 0; first < count; first += 8)
+        {
+            // The cutting seed, then the frames.
+            const char cut[4] = {static_cast<char>(first), static_cast<char>(first >> 8), 0x5e, 0x0d};
+            std::string seed(cut, sizeof(cut));
+            for (int i = first; i < count && i < first + 8; ++i)
+            {
+                std::string body;
+                if (MsgSeedBody(table[i].id, i % 2, body))
+                    seed += MsgFrame(table[i].id, body);
+            }
+            SbFuzz::WriteSeed(folder, table[first].name, seed);
+        }
+        exit(0);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
 {

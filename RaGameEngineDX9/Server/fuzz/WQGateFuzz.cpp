@@ -1,17 +1,25 @@
 // Random frames from random servers, mixed with the game's own sends and the clock, through the
 // network session, whose links run on sockets without a socket (no connection ever leaves the
 // process). Input: records of a control byte, a length byte and that many bytes. Nothing may
-// crash or overrun, and once the session is gone every block is back in the pool.
+// crash or overrun, and once the session is gone every block is back in the pool. With
+// SB_FUZZ_SEEDS set, writes the frames of every message of the catalogue, eight to a seed, each
+// seed's to one link and followed by every action.
 #include "../tests/WQMemorySocket.h"
 #include "WQBlockPool.h"
 #include "WQGateSession.h"
 
-#include "SbMsgAll.h"
+#include "SbMsgComm.h"
+#include "SbMsgGame.h"
 #include "SbMsgFactory.h"
+#include "SbMsgNames.h"
 #include "WQDump.h"
 
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinBaseTesting.h"
+
+#include "TestSupport/SbMsgSeeds.h"
+
+#include <algorithm>
 
 #include <cstdarg>
 #include <cstdio>
@@ -121,7 +129,49 @@ void Act(WQGateSession &session, int nAction, const uint8_t *p, size_t n)
         break;
     }
 }
+
+void MakeSeeds(const char *folder)
+{
+    const SBMSG::NAME_TABLE_ENTRY *table = SBMSG::GetMsgNameTable();
+    int count = 0;
+    while (table[count].name)
+        ++count;
+    for (int first = 0; first < count; first += 8)
+    {
+        std::string frames;
+        for (int i = first; i < count && i < first + 8; ++i)
+        {
+            std::string body;
+            if (MsgSeedBody(table[i].id, i % 2, body))
+                frames += MsgFrame(table[i].id, body);
+        }
+        // Records of at most 255 bytes to one link, then the actions with a parameter each.
+        std::string seed;
+        const char link = static_cast<char>(first / 8 % 3);
+        for (size_t at = 0; at < frames.size(); at += 255)
+        {
+            const size_t n = std::min<size_t>(255, frames.size() - at);
+            seed += link;
+            seed += static_cast<char>(n);
+            seed.append(frames, at, n);
+        }
+        for (int action : {0, 1, 2, 3, 7, 4, 5, 6})
+            seed += std::string{static_cast<char>(3 | action << 2), 4, 0x10, 0x00, 0x20, 0x00};
+        SbFuzz::WriteSeed(folder, table[first].name, seed);
+    }
+}
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (const char *folder = SbFuzz::SeedFolder())
+    {
+        PlatformSetDebugSink(&DiscardLog, nullptr);
+        MakeSeeds(folder);
+        exit(0);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
 {

@@ -4,13 +4,16 @@
 // 64 x 48 screen (at the origin and at an offset taken from the bytes), which checks that every
 // rectangle drawn lies on the screen and near it, given mouse and key input and taken apart. A
 // read may fail but must never crash or overrun, and every object must be gone once the tree is
-// destroyed and the context closed.
+// destroyed and the context closed. With SB_FUZZ_SEEDS set, writes the payload of a rectangle
+// object with statics inside, as the kit writes it.
 #include "MBufferedStream.h"
 #include "MClassRecord.h"
+#include "MFuzzWritten.h"
 #include "MKitClasses.h"
 #include "MMemoryReadStream.h"
 #include "MPageContext.h"
 #include "MRectObject.h"
+#include "MStatic.h"
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinBaseTesting.h"
 #include "TestSupport/MRecordingRenderer.h"
@@ -40,10 +43,34 @@ void TakeApart(MIBase2D *object)
     object->Destroy();
     object->Release();
 }
+
+void MakeSeeds(const char *folder)
+{
+    // The statics are written with the family's id, which this target reads as rectangle objects.
+    MRectObject *root = Place(new MRectObject, "root", 0, 0, 300, 200);
+    MIBase2D *tree = root;
+    MPOSITION position = nullptr;
+    for (int i = 0; i < 3; ++i)
+    {
+        MStatic *child = Place(new MStatic, i ? "cancel" : "ok", 10 + 60 * i, 150, 50, 20);
+        static_cast<MIBase2D *>(child)->SetControlID(100 + i);
+        tree->InsertChild(&position, tree->End(), child);
+        static_cast<MIBase2D *>(child)->Release();
+    }
+    SbFuzz::WriteSeed(folder, "tree",
+                      MFuzzWritten([&](MFileDescriptorStream *file) { return root->WritePayload(file); }));
+    TakeApart(tree);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    if (const char *folder = SbFuzz::SeedFolder())
+    {
+        MRegisterKitClasses();
+        MakeSeeds(folder);
+        exit(0);
+    }
     PlatformSetDebugSink(&Discard, nullptr); // bad chunks are logged; the log is not what is tested
     MRegisterKitClasses();
     return 0;

@@ -11,7 +11,8 @@
 // read may fail but must never crash, overrun, loop or nest without bound, and every object it made
 // must be gone once the page is released.
 // The renderer plug-in is loaded first, as the game loads it, so its image and image-list records
-// read their payloads from the same bytes.
+// read their payloads from the same bytes. With SB_FUZZ_SEEDS set, writes a page as the kit writes
+// it (a frame holding a static, a progress bar) and a BMP and a TGA file.
 #include "KoLogger3.h"
 #include "MBufferedStream.h"
 #include "MClassRecord.h"
@@ -20,17 +21,22 @@
 #include "MIFont.h"
 #include "MIPlayer.h"
 #include "MIResource2D.h"
+#include "MFrame.h"
+#include "MFuzzWritten.h"
 #include "MKitControlClasses.h"
 #include "MMemoryReadStream.h"
 #include "MMemoryWriteStream.h"
 #include "MModuleManager.h"
 #include "MPage.h"
+#include "MProgressBar.h"
 #include "MRectObject.h"
 #include "MResource.h"
 #include "MResourceCollection.h"
 #include "TestSupport/MRecordingRenderer.h"
+#include "MStatic.h"
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinBaseTesting.h"
+#include "TestSupport/TestImages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -369,10 +375,44 @@ void ReadBitmaps(const uint8_t *data, size_t size)
     if (static_cast<MIObject &>(dib).Read(&stream, static_cast<int32_t>(size + size % 3)) >= 0)
         UseBitmap(dib);
 }
+
+uint32_t Argb(int x, int y)
+{
+    return 0xff000000u | uint32_t(x * 60) << 16 | uint32_t(y * 70) << 8 | uint32_t(x * y);
+}
+
+void MakeSeeds(const char *folder)
+{
+    auto *page = new MPage;
+    MFrame *frame = Place(new MFrame, "frame", 10, 20, 200, 100);
+    MStatic *label = Place(new MStatic, "label", 5, 6, 80, 20);
+    MPOSITION position = nullptr;
+    static_cast<MIBase2D *>(frame)->InsertChild(&position, static_cast<MIBase2D *>(frame)->End(), label);
+    static_cast<MIBase2D *>(label)->Release();
+    page->AddNode(static_cast<MIBase2D *>(frame));
+    static_cast<MIBase2D *>(frame)->Release();
+    MProgressBar *bar = Place(new MProgressBar, "bar", 10, 130, 200, 12);
+    page->AddNode(static_cast<MIBase2D *>(bar));
+    static_cast<MIBase2D *>(bar)->Release();
+    SbFuzz::WriteSeed(folder, "page", MFuzzWritten([&](MFileDescriptorStream *file) {
+                          return static_cast<MIObject *>(page)->Write(file, 0);
+                      }));
+    page->ReleaseCollections();
+    static_cast<MIObject *>(page)->Release();
+
+    SbFuzz::WriteSeed(folder, "bmp24", TestBmp(3, 2, 24, [](int x, int y) { return std::string(3, char(x * 9 + y)); }));
+    SbFuzz::WriteSeed(folder, "tga32", TestTga32(2, 3, Argb));
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    if (const char *folder = SbFuzz::SeedFolder())
+    {
+        MRegisterKitControlClasses();
+        MakeSeeds(folder);
+        exit(0);
+    }
     PlatformSetDebugSink(&Discard, nullptr); // bad chunks are logged; the log is not what is tested
     MRegisterKitControlClasses();
     // Kept for the whole run: the plug-in's records stay linked into the kit's list.

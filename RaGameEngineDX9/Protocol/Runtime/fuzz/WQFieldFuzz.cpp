@@ -1,7 +1,8 @@
 // Random bytes through every field encoding: strings, blobs, lists of plain records, of strings
 // and of marshalled records holding further lists, read from the whole input and from a body
 // stream cut short. A read may fail but must never crash, overrun or allocate beyond the input;
-// what reads back from a plain list or blob must write out as the very bytes it came from.
+// what reads back from a plain list or blob must write out as the very bytes it came from. With
+// SB_FUZZ_SEEDS set, writes a field of each kind as the runtime writes it.
 #include "SBMSGPlainRecords.h"
 #include "WQBodyStream.h"
 #include "WQByteQueue.h"
@@ -10,9 +11,13 @@
 #include "WQMsgList.h"
 #include "WQMsgString.h"
 
+#include "TestSupport/FuzzScratch.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <cstdlib>
+#include <string>
 #include <list>
 
 namespace FuzzMsg
@@ -91,7 +96,53 @@ template <class F> void Each(const uint8_t *pData, size_t nSize, bool exact)
             __builtin_trap();
     }
 }
+
+template <class F> void Seed(const char *folder, const char *name, const F &field)
+{
+    WQByteQueue out;
+    if (!field.Write(&out))
+        std::abort();
+    const std::vector<uint8_t> bytes = out.GetBytes();
+    SbFuzz::WriteSeed(folder, name, std::string(bytes.begin(), bytes.end()));
+}
+
+void MakeSeeds(const char *folder)
+{
+    WQMsgString text;
+    text = "seed text";
+    Seed(folder, "string", text);
+    WQMsgList<int32_t> numbers;
+    numbers.assign({1, -2, 300000});
+    Seed(folder, "numbers", numbers);
+    WQMsgList<WQMsgString> texts;
+    texts.resize(3);
+    texts[0] = "one";
+    texts[2] = "three";
+    Seed(folder, "texts", texts);
+    WQMsgList<WQMsgList<WQMsgString>> nested;
+    nested.push_back(texts);
+    nested.emplace_back();
+    Seed(folder, "nested", nested);
+    WQMsgList<FuzzMsg::RECORD> records;
+    records.resize(2);
+    records[0].id = 7;
+    records[0].text = "record";
+    records[0].team.resize(2);
+    records[0].team[1].idChar = 42;
+    records[0].args = texts;
+    Seed(folder, "records", records);
+}
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (const char *folder = SbFuzz::SeedFolder())
+    {
+        MakeSeeds(folder);
+        exit(0);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
 {

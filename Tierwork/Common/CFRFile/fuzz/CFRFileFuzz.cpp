@@ -2,7 +2,7 @@
 // rest, but nothing may crash or overrun: every text of every entry ends within its field.
 #include "CFRFile.h"
 
-#include "KoFuzzScratch.h"
+#include "TestSupport/FuzzScratch.h"
 
 #include <cstring>
 #include <string>
@@ -16,7 +16,7 @@ bool Terminated(const char *text)
 
 void MakeSeeds(const char *folder)
 {
-    KoFuzz::WriteSeed(folder, "registry",
+    SbFuzz::WriteSeed(folder, "registry",
                       "// engine classes\r\n"
                       "\r\n"
                       "GAMEENGINE\r\n"
@@ -31,7 +31,7 @@ void MakeSeeds(const char *folder)
                       "{\n"
                       "CLASSID \"B\"\n"
                       "}\n");
-    KoFuzz::WriteSeed(folder, "faults",
+    SbFuzz::WriteSeed(folder, "faults",
                       "Open\n{\nCLASSID \"unterminated\nLIBNAME \"" + std::string(100, 'x') + "\"\n" +
                           std::string(300, 'y') + "\nNoBrace\nCLASSID \"c\"\n");
 }
@@ -39,7 +39,7 @@ void MakeSeeds(const char *folder)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    if (const char *folder = KoFuzz::SeedFolder())
+    if (const char *folder = SbFuzz::SeedFolder())
     {
         MakeSeeds(folder);
         exit(0);
@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t nSize)
 {
-    const std::string path = KoFuzz::ScratchFile("fuzz.cfr");
-    KoFuzz::WriteFile(path, pData, nSize);
+    const std::string path = SbFuzz::ScratchFile("fuzz.cfr");
+    SbFuzz::WriteFile(path, pData, nSize);
     CFRFile file;
     if (!file.Load(path.c_str()))
         abort(); // the file is there

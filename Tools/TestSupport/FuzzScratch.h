@@ -1,9 +1,9 @@
-// Helpers of the library's fuzz targets: a private scratch folder for the process (made once,
-// removed at exit), quiet logging, and the seed-maker mode every target offers: with
-// SB_FUZZ_SEEDS set to a folder, the target writes its seeds there instead of fuzzing.
+// Helpers of the fuzz targets: a private scratch folder for the process (made once, removed at
+// exit), quiet logging, and the seed-maker mode a target may offer: with SB_FUZZ_SEEDS set to a
+// folder, the target writes its seeds there instead of fuzzing.
 #pragma once
 
-#include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinBaseTesting.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-namespace KoFuzz
+namespace SbFuzz
 {
 inline void DiscardLog(const char *, void *)
 {
@@ -67,40 +67,4 @@ inline void WriteSeed(const char *folder, const std::string &name, const std::st
     std::filesystem::create_directories(folder, ec);
     WriteFile(std::string(folder) + "/" + name, bytes);
 }
-
-// Consumes the input front to back; what is missing reads as zero.
-class Input
-{
-  public:
-    Input(const uint8_t *data, size_t size) : m_data(data), m_size(size)
-    {
-    }
-    uint8_t Byte()
-    {
-        return m_pos < m_size ? m_data[m_pos++] : 0;
-    }
-    uint32_t Word16()
-    {
-        uint32_t low = Byte();
-        return low | static_cast<uint32_t>(Byte()) << 8;
-    }
-    // Up to count bytes.
-    std::string Take(size_t count)
-    {
-        if (count > m_size - m_pos)
-            count = m_size - m_pos;
-        std::string bytes(reinterpret_cast<const char *>(m_data + m_pos), count);
-        m_pos += count;
-        return bytes;
-    }
-    std::string Rest()
-    {
-        return Take(m_size - m_pos);
-    }
-
-  private:
-    const uint8_t *m_data;
-    size_t m_size;
-    size_t m_pos = 0;
-};
-} // namespace KoFuzz
+} // namespace SbFuzz
