@@ -247,7 +247,9 @@ template <class T> int CStorage<T>::Free(T *object)
     if (!block)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("CStorage<T>에서 생성하지 않은 메모리를 삭제하려는 시도");
+        // "CStorage<T>에서 생성하지 않은 메모리를 삭제하려는 시도"
+        g_Log.Print("CStorage<T>\xBF\xA1\xBC\xAD \xBB\xFD\xBC\xBA\xC7\xCF\xC1\xF6 \xBE\xCA\xC0\xBA "
+                    "\xB8\xDE\xB8\xF0\xB8\xAE\xB8\xA6 \xBB\xE8\xC1\xA6\xC7\xCF\xB7\xC1\xB4\xC2 \xBD\xC3\xB5\xB5");
         g_Log.LineSkip(1);
         return 0;
     }

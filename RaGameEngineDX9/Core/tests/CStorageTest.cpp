@@ -14,7 +14,9 @@
 
 namespace
 {
-const char FOREIGN[] = "CStorage<T>에서 생성하지 않은 메모리를 삭제하려는 시도";
+// "CStorage<T>에서 생성하지 않은 메모리를 삭제하려는 시도"
+const char FOREIGN[] = "CStorage<T>\xBF\xA1\xBC\xAD \xBB\xFD\xBC\xBA\xC7\xCF\xC1\xF6 \xBE\xCA\xC0\xBA "
+                       "\xB8\xDE\xB8\xF0\xB8\xAE\xB8\xA6 \xBB\xE8\xC1\xA6\xC7\xCF\xB7\xC1\xB4\xC2 \xBD\xC3\xB5\xB5";
 
 // 68 bytes, the size of an event with a transform.
 struct Rec68
