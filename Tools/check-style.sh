@@ -28,6 +28,10 @@
 # 3. Folder READMEs: every folder the layout table of README.md names exists and holds a README.md
 #    (a folder's notes live beside its code; the front page links them). Each fault names the
 #    table's line.
+# 4. Narrow texts: the system's narrow texts are in its code page (949), written as escapes with the
+#    readable text in a comment, so no narrow string or character literal ("...", '...', u8"...")
+#    outside tests/ and fuzz/ may hold a source byte above 0x7F. UTF-16 and other wide literals
+#    (u"...", U"...", L"...") and comments may. The failure names the file and the line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -402,6 +406,84 @@ if [ -n "$layout_errors" ]; then
     layout_note="layout table faults: $(wc -l <<<"$layout_errors")"
 else
     layout_note="$layout_count layout folders with a README.md"
+fi
+
+# ---- 4. narrow texts ------------------------------------------------------------------------------
+
+# Self-contained: reads the tracked sources outside tests/ and fuzz/ and names every narrow literal
+# that holds a byte above 0x7F (file:line). Sets failed on a finding.
+narrow_sources=()
+for f in "${files[@]}"; do
+    case "/$f" in */tests/* | */fuzz/*) ;; *) narrow_sources+=("$f") ;; esac
+done
+narrow_out=$(python3 - "${narrow_sources[@]}" <<'PY'
+import re
+import sys
+
+
+def narrow_literals(data):
+    """Yields (line, prefix) of every string or character literal holding a byte above 0x7F;
+    comments are skipped, raw strings read to their delimiter."""
+    i, n, line = 0, len(data), 1
+    while i < n:
+        c = data[i]
+        if c == 0x0A:
+            line += 1
+            i += 1
+        elif data.startswith(b'//', i):
+            e = data.find(b'\n', i)
+            i = n if e < 0 else e
+        elif data.startswith(b'/*', i):
+            e = data.find(b'*/', i + 2)
+            e = n if e < 0 else e + 2
+            line += data.count(b'\n', i, e)
+            i = e
+        elif c in b'"\'':
+            m = re.search(rb'(\w*)$', data[max(0, i - 16):i])
+            prefix = m.group(1).decode('ascii', 'replace')
+            if c == 0x27 and prefix and not re.fullmatch(r'(u8|u|U|L)', prefix):
+                i += 1  # a digit separator (1'000), not a literal
+                continue
+            start_line = line
+            if c == 0x22 and prefix.endswith('R'):
+                m = re.match(rb'"([^(\s]*)\(', data[i:])
+                if m:
+                    end = data.find(b')' + m.group(1) + b'"', i)
+                    j = n if end < 0 else end + len(m.group(1)) + 2
+                    body = data[i:j]
+                    line += body.count(b'\n')
+                    if prefix in ('R', 'u8R') and re.search(rb'[\x80-\xff]', body):
+                        yield start_line, prefix
+                    i = j
+                    continue
+            j = i + 1
+            while j < n and data[j] != c and data[j] != 0x0A:
+                j += 2 if data[j] == 0x5C else 1
+            body = data[i:j + 1]
+            if prefix in ('', 'u8') or not re.fullmatch(r'(u|U|L)', prefix):
+                if re.search(rb'[\x80-\xff]', body):
+                    yield start_line, prefix
+            i = j + 1
+        else:
+            i += 1
+
+
+bad = 0
+for path in sys.argv[1:]:
+    with open(path, 'rb') as f:
+        data = f.read()
+    if not re.search(rb'[\x80-\xff]', data):
+        continue
+    for line, _ in narrow_literals(data):
+        print('%s:%d: narrow literal holds a byte above 0x7F: write code page 949 escapes, the text in a comment'
+              % (path, line))
+        bad += 1
+PY
+)
+if [ -n "$narrow_out" ]; then
+    echo "$narrow_out"
+    echo "check-style: $(wc -l <<<"$narrow_out") narrow literals hold bytes above 0x7F" >&2
+    failed=1
 fi
 
 if [ $failed -eq 0 ]; then

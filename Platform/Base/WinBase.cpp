@@ -363,6 +363,13 @@ void PlatformSetDebugOutputEcho(BOOL on)
     g_debugEcho = on != FALSE;
 }
 
+void PlatformGetDebugSink(PlatformDebugSink *sink, void **context)
+{
+    std::lock_guard<std::mutex> guard(g_debugLock);
+    *sink = g_debugSink;
+    *context = g_debugContext;
+}
+
 void PlatformSetDebugSink(PlatformDebugSink sink, void *context)
 {
     std::lock_guard<std::mutex> guard(g_debugLock);

@@ -14,3 +14,5 @@ void PlatformAdvanceFakeClock(uint64_t nanoseconds);
 // Text for the debugger goes to the sink instead of standard error; null restores standard error.
 typedef void (*PlatformDebugSink)(const char *text, void *context);
 void PlatformSetDebugSink(PlatformDebugSink sink, void *context);
+// The sink in place (null: standard error), so that it can be put back.
+void PlatformGetDebugSink(PlatformDebugSink *sink, void **context);

@@ -93,6 +93,7 @@ template <class T> class CStorage : public CStorageBase
     static constexpr size_t SLOT_ALIGN = alignof(T) > alignof(uintptr_t) ? alignof(T) : alignof(uintptr_t);
     static constexpr size_t SLOT_SIZE = (LINK_OFFSET + sizeof(uintptr_t) + SLOT_ALIGN - 1) / SLOT_ALIGN * SLOT_ALIGN;
     static constexpr uintptr_t IN_USE = UINTPTR_MAX;
+    static constexpr uintptr_t DETACHED = UINTPTR_MAX - 1; // being destroyed by Clear
 
   private:
     CStorageBlock *AddBlock(int count);
@@ -247,7 +248,9 @@ template <class T> int CStorage<T>::Free(T *object)
     if (!block)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("CStorage<T>에서 생성하지 않은 메모리를 삭제하려는 시도");
+        // "CStorage<T>에서 생성하지 않은 메모리를 삭제하려는 시도"
+        g_Log.Print("CStorage<T>\xBF\xA1\xBC\xAD \xBB\xFD\xBC\xBA\xC7\xCF\xC1\xF6 \xBE\xCA\xC0\xBA "
+                    "\xB8\xDE\xB8\xF0\xB8\xAE\xB8\xA6 \xBB\xE8\xC1\xA6\xC7\xCF\xB7\xC1\xB4\xC2 \xBD\xC3\xB5\xB5");
         g_Log.LineSkip(1);
         return 0;
     }
@@ -281,7 +284,36 @@ template <class T> void CStorage<T>::Reset(int initialCount, int growCount)
 
 template <class T> void CStorage<T>::Clear()
 {
+    // Three passes, so that a destructor may free another object of this pool: first every live
+    // object is detached (its slot no longer in use, so a Free of it during the clearing finds it
+    // freed already and leaves it alone); then each detached object is destroyed while every block
+    // still stands; only then are the chains emptied and the blocks freed (with any object a
+    // destructor made meanwhile).
     for (CStorageBlock *chain : {m_pAvail, m_pFull})
+        for (CStorageBlock *block = chain; block; block = block->m_pNext)
+            for (int i = 0; i < block->m_nCapacity; ++i)
+            {
+                unsigned char *slot = block->m_pStorage + i * SLOT_SIZE;
+                if (GetLink(slot) == IN_USE)
+                    SetLink(slot, DETACHED);
+            }
+    m_nLiveCount = 0;
+    for (CStorageBlock *chain : {m_pAvail, m_pFull})
+        for (CStorageBlock *block = chain; block; block = block->m_pNext)
+            for (int i = 0; i < block->m_nCapacity; ++i)
+            {
+                unsigned char *slot = block->m_pStorage + i * SLOT_SIZE;
+                if (GetLink(slot) == DETACHED)
+                {
+                    SetLink(slot, 0);
+                    std::launder(reinterpret_cast<T *>(slot))->~T();
+                }
+            }
+    CStorageBlock *chains[2] = {m_pAvail, m_pFull};
+    m_pAvail = m_pFull = nullptr;
+    m_nAvailCount = m_nFullCount = 0;
+    m_nGrowCount = m_nLimit = m_nShrinkThreshold = 0;
+    for (CStorageBlock *chain : chains)
     {
         while (chain)
         {
@@ -290,9 +322,6 @@ template <class T> void CStorage<T>::Clear()
             chain = next;
         }
     }
-    m_pAvail = m_pFull = nullptr;
-    m_nAvailCount = m_nFullCount = m_nLiveCount = 0;
-    m_nGrowCount = m_nLimit = m_nShrinkThreshold = 0;
 }
 
 template <class T> void CStorage<T>::SetGrowCount(int count)

@@ -777,7 +777,10 @@ int RaCGameEngine::CreateObject(int kind)
     if (!object)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("** 오브젝트의 초기화에 실패했습니다. Type : %d\n", kind);
+        // "** 오브젝트의 초기화에 실패했습니다. Type : %d\n"
+        g_Log.Print("** \xBF\xC0\xBA\xEA\xC1\xA7\xC6\xAE\xC0\xC7 \xC3\xCA\xB1\xE2\xC8\xAD\xBF\xA1 "
+                    "\xBD\xC7\xC6\xD0\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. Type : %d\n",
+                    kind);
         return 0;
     }
     const int id = MakeNewID();
@@ -797,9 +800,14 @@ int RaCGameEngine::CreateObject(int kind)
             if (!twin)
             {
                 g_Log.PrintErrTag(__FILE__, __LINE__);
-                g_Log.Print("RaCVane3D3::CreateObject()가 실패했습니다. Type :%d\n", row->nTwinType);
+                // "RaCVane3D3::CreateObject()가 실패했습니다. Type :%d\n"
+                g_Log.Print(
+                    "RaCVane3D3::CreateObject()\xB0\xA1 \xBD\xC7\xC6\xD0\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. Type :%d\n",
+                    row->nTwinType);
                 g_Log.PrintErrTag(__FILE__, __LINE__);
-                g_Log.Print("RaCVane3D3::CreateObject()가 실패했습니다. 있을수 없는 상황입니다.");
+                // "RaCVane3D3::CreateObject()가 실패했습니다. 있을수 없는 상황입니다."
+                g_Log.Print("RaCVane3D3::CreateObject()\xB0\xA1 \xBD\xC7\xC6\xD0\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. "
+                            "\xC0\xD6\xC0\xBB\xBC\xF6 \xBE\xF8\xB4\xC2 \xBB\xF3\xC8\xB2\xC0\xD4\xB4\xCF\xB4\xD9.");
                 g_Log.LineSkip(1);
                 return 0;
             }
@@ -816,9 +824,15 @@ int RaCGameEngine::CreateObject(int kind)
     if (object->Init())
         return id;
     g_Log.PrintErrTag(__FILE__, __LINE__);
-    g_Log.Print("** 오브젝트의 초기화에 실패했습니다. ObjectType:%d\n", kind);
+    // "** 오브젝트의 초기화에 실패했습니다. ObjectType:%d\n"
+    g_Log.Print("** \xBF\xC0\xBA\xEA\xC1\xA7\xC6\xAE\xC0\xC7 \xC3\xCA\xB1\xE2\xC8\xAD\xBF\xA1 "
+                "\xBD\xC7\xC6\xD0\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. ObjectType:%d\n",
+                kind);
     g_Log.PrintErrTag(__FILE__, __LINE__);
-    g_Log.Print("** 오브젝트의 초기화에 실패했습니다. log를 참조하세요.");
+    // "** 오브젝트의 초기화에 실패했습니다. log를 참조하세요."
+    g_Log.Print(
+        "** \xBF\xC0\xBA\xEA\xC1\xA7\xC6\xAE\xC0\xC7 \xC3\xCA\xB1\xE2\xC8\xAD\xBF\xA1 "
+        "\xBD\xC7\xC6\xD0\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. log\xB8\xA6 \xC2\xFC\xC1\xB6\xC7\xCF\xBC\xBC\xBF\xE4.");
     g_Log.LineSkip(1);
     return 0;
 }
@@ -1153,8 +1167,9 @@ const char *RaCGameEngine::CreateManagers()
 int RaCGameEngine::InitWindow()
 {
     const char *failure = nullptr;
+    // "Instance가 설정되지 않았습니다.\n"
     if (!m_hInstance)
-        failure = "Instance가 설정되지 않았습니다.\n";
+        failure = "Instance\xB0\xA1 \xBC\xB3\xC1\xA4\xB5\xC7\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9.\n";
     if (!failure)
     {
         WNDCLASSA windowClass = {};
@@ -1194,7 +1209,9 @@ int RaCGameEngine::InitWindow()
     if (!m_hWnd)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("윈도우 생성을 실패했습니다.\n");
+        // "윈도우 생성을 실패했습니다.\n"
+        g_Log.Print(
+            "\xC0\xA9\xB5\xB5\xBF\xEC \xBB\xFD\xBC\xBA\xC0\xBB \xBD\xC7\xC6\xD0\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9.\n");
         return 0;
     }
     CreateLoadingWindow();

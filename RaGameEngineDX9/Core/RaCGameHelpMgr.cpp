@@ -30,6 +30,28 @@ enum
     MAX_FILE_BYTES = 1 << 20
 };
 
+// The longest file name the file systems take, and what the name of the settings file adds to the
+// escaped login name: its extension and the temporary file's.
+const size_t FILE_NAME_MAX = 255;
+const char SETTINGS_EXTENSION[] = ".qhh";
+const char TEMPORARY_EXTENSION[] = ".tmp";
+const size_t STEM_MAX = FILE_NAME_MAX - (sizeof(SETTINGS_EXTENSION) - 1) - (sizeof(TEMPORARY_EXTENSION) - 1);
+// "~" and 16 hexadecimal digits of the whole name's hash; '~' is always escaped in a name, so a
+// cut name never meets a whole one.
+const size_t HASH_TAIL = 17;
+
+uint64_t NameHash(const char *name)
+{
+    // FNV-1a, 64 bits.
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char *p = name; *p; ++p)
+    {
+        hash ^= static_cast<unsigned char>(*p);
+        hash *= 0x100000001B3ull;
+    }
+    return hash;
+}
+
 bool KeptInFileName(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
@@ -158,7 +180,21 @@ std::string RaCGameHelpMgr::SettingsPath(const char *userName)
         std::snprintf(escaped, sizeof(escaped), "%%%02X", c);
         name += escaped;
     }
-    return PlatformUserDataDir() + "/" + name + ".qhh";
+    // Escaping triples the bytes of a non-ASCII name; one that no longer fits a file name is cut
+    // (never within an escape) and told apart from the others by the hash of the whole name.
+    if (name.size() > STEM_MAX)
+    {
+        size_t keep = STEM_MAX - HASH_TAIL;
+        if (name[keep - 1] == '%')
+            keep -= 1;
+        else if (name[keep - 2] == '%')
+            keep -= 2;
+        char tail[HASH_TAIL + 1];
+        std::snprintf(tail, sizeof(tail), "~%016llX", static_cast<unsigned long long>(NameHash(userName)));
+        name.resize(keep);
+        name += tail;
+    }
+    return PlatformUserDataDir() + "/" + name + SETTINGS_EXTENSION;
 }
 
 int RaCGameHelpMgr::LoadUserSetting()
@@ -198,7 +234,7 @@ int RaCGameHelpMgr::SaveUserSetting()
     // The new list goes to a file beside the old one and replaces it in one step, so that a crash
     // or a full disk leaves the previous list whole.
     const std::string path = SettingsPath(m_UserName.CStr());
-    const std::string temporary = path + ".tmp";
+    const std::string temporary = path + TEMPORARY_EXTENSION;
     HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     bool written = false;

@@ -45,6 +45,8 @@ class RaCGameHelpMgr : public RaCBaseMgr<RaCGameHelpMgr>
 
     // The help settings file of the login name: the user's data folder, the name with every byte
     // other than a letter, digit, '_', '-' or '.' (and a leading '.') written as "%XX", ".qhh".
+    // An escaped name too long for a file name (with ".qhh.tmp", 255 bytes) keeps its first 230
+    // bytes or fewer, never part of an escape, and "~" with 16 hexadecimal digits of its hash.
     static std::string SettingsPath(const char *userName);
     int GetTipCount() const;
     const char *GetUserName() const;

@@ -7,6 +7,7 @@
 #include <lua.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,104 @@ namespace
 {
 lua_State *s_pLuaState = nullptr;
 char s_szResult[RaCLuaEngine::RESULT_SIZE];
+// Bytes the state holds; the allocator refuses to go past RaCLuaEngine::MEMORY_LIMIT.
+size_t s_nLuaBytes = 0;
+
+const char BINARY_REFUSED[] = "binary chunk refused: only script text is run";
+
+// The state's allocator: Lua's own, with a ceiling, so that a line that would take all memory
+// (string.rep('x', 2^30)) ends in Lua's memory error instead of stalling the game. Shrinking never
+// fails, as Lua requires.
+void *CappedAlloc(void *, void *block, size_t oldSize, size_t newSize)
+{
+    if (newSize == 0)
+    {
+        std::free(block);
+        s_nLuaBytes -= block ? oldSize : 0;
+        return nullptr;
+    }
+    const size_t held = block ? oldSize : 0;
+    if (newSize > held && newSize - held > RaCLuaEngine::MEMORY_LIMIT - s_nLuaBytes)
+        return nullptr;
+    void *grown = std::realloc(block, newSize);
+    if (!grown)
+        return newSize <= held ? block : nullptr;
+    s_nLuaBytes = s_nLuaBytes - held + newSize;
+    return grown;
+}
+
+int Panic(lua_State *state)
+{
+    g_Log.PrintErrTag(__FILE__, __LINE__);
+    g_Log.Print("RaCLuaEngine: unprotected error in call to Lua API (%s)\n",
+                lua_isstring(state, -1) ? lua_tostring(state, -1) : "?");
+    return 0;
+}
+
+// Lua runs a chunk as compiled code when it starts with the signature's first byte, and it does
+// not verify such code: a crafted one corrupts memory. Only text is loaded.
+bool IsBinaryChunk(const char *chunk, size_t size)
+{
+    return size > 0 && chunk[0] == LUA_SIGNATURE[0];
+}
+
+// Pushes the compiled text chunk, or nil and the message; the number of results.
+int LoadTextChunk(lua_State *state, const char *chunk, size_t size, const char *name)
+{
+    if (IsBinaryChunk(chunk, size))
+    {
+        lua_pushnil(state);
+        lua_pushstring(state, BINARY_REFUSED);
+        return 2;
+    }
+    if (luaL_loadbuffer(state, chunk, size, name) == 0)
+        return 1;
+    lua_pushnil(state);
+    lua_insert(state, -2);
+    return 2;
+}
+
+// loadstring (text [, name]) as the base library's, for text only.
+int TextLoadString(lua_State *state)
+{
+    size_t size = 0;
+    const char *chunk = luaL_checklstring(state, 1, &size);
+    const char *name = luaL_optstring(state, 2, chunk);
+    return LoadTextChunk(state, chunk, size, name);
+}
+
+// load (function [, name]) as the base library's, for text only: the pieces are gathered first
+// (in the state's memory, under its ceiling), then compiled as one text.
+int TextLoad(lua_State *state)
+{
+    luaL_checktype(state, 1, LUA_TFUNCTION);
+    const char *name = luaL_optstring(state, 2, "=(load)");
+    lua_settop(state, 2);
+    luaL_Buffer buffer;
+    luaL_buffinit(state, &buffer);
+    for (;;)
+    {
+        lua_pushvalue(state, 1);
+        lua_call(state, 0, 1);
+        if (lua_isnil(state, -1))
+        {
+            lua_pop(state, 1);
+            break;
+        }
+        if (!lua_isstring(state, -1))
+            return luaL_error(state, "reader function must return a string");
+        if (lua_objlen(state, -1) == 0)
+        {
+            lua_pop(state, 1);
+            break;
+        }
+        luaL_addvalue(&buffer);
+    }
+    luaL_pushresult(&buffer);
+    size_t size = 0;
+    const char *chunk = lua_tolstring(state, -1, &size);
+    return LoadTextChunk(state, chunk, size, name);
+}
 
 // The libraries a typed line may use: none reaches files, the system or native code.
 void OpenLibraries(lua_State *state)
@@ -31,6 +130,21 @@ void OpenLibraries(lua_State *state)
         lua_pushnil(state);
         lua_setglobal(state, loader);
     }
+    lua_register(state, "loadstring", &TextLoadString);
+    lua_register(state, "load", &TextLoad);
+}
+
+// The text of the error on top of the stack, for the result buffer.
+const char *ErrorText(lua_State *state)
+{
+    return lua_isstring(state, -1) ? lua_tostring(state, -1) : nullptr;
+}
+
+void LogMemoryError(const char *what)
+{
+    g_Log.PrintErrTag(__FILE__, __LINE__);
+    g_Log.Print("RaCLuaEngine: %s ran out of script memory (at most %u bytes)\n", what,
+                static_cast<unsigned>(RaCLuaEngine::MEMORY_LIMIT));
 }
 } // namespace
 
@@ -47,7 +161,7 @@ int RaCLuaEngine::Init(RaCGameEngine *engine)
 {
     if (s_pLuaState)
         return 0;
-    s_pLuaState = luaL_newstate();
+    s_pLuaState = lua_newstate(&CappedAlloc, nullptr);
     if (!s_pLuaState)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
@@ -55,6 +169,7 @@ int RaCLuaEngine::Init(RaCGameEngine *engine)
         return 0;
     }
     m_bOwnsState = 1;
+    lua_atpanic(s_pLuaState, &Panic);
     OpenLibraries(s_pLuaState);
     m_pEngine = engine;
     RegisterCommands(s_pLuaState, engine);
@@ -87,21 +202,33 @@ RaLUARESULT RaCLuaEngine::RunLine(const char *line)
     lua_State *state = s_pLuaState;
     if (!state)
         return Result(1, "Lua-ScriptEngine is not ready!!!");
+    const size_t size = std::strlen(line);
+    if (IsBinaryChunk(line, size))
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("RaCLuaEngine::RunLine: %s\n", BINARY_REFUSED);
+        return Result(1, BINARY_REFUSED);
+    }
     lua_settop(state, 0);
     lua_pushstring(state, line);
     const int height = lua_gettop(state);
     RaLUARESULT result;
-    if (luaL_loadbuffer(state, line, std::strlen(line), "=console") != 0)
+    const int loaded = luaL_loadbuffer(state, line, size, "=console");
+    if (loaded != 0)
     {
-        const char *error = lua_isstring(state, -1) ? lua_tostring(state, -1) : nullptr;
+        if (loaded == LUA_ERRMEM)
+            LogMemoryError("a console line");
+        const char *error = ErrorText(state);
         result = Result(1, error ? error : "(error with no message)");
     }
     else
     {
         // A run-time error is a failure like a compile error, so the debug console shows it too.
-        const int failed = lua_pcall(state, 0, LUA_MULTRET, 0) != 0;
+        const int status = lua_pcall(state, 0, LUA_MULTRET, 0);
+        if (status == LUA_ERRMEM)
+            LogMemoryError("a console line");
         const char *text = lua_gettop(state) > height && lua_isstring(state, -1) ? lua_tostring(state, -1) : nullptr;
-        if (failed)
+        if (status != 0)
             result = Result(1, text ? text : "(error with no message)");
         else
             result = Result(0, text ? text : "OK");
@@ -127,12 +254,21 @@ RaLUARESULT RaCLuaEngine::RunFile(const char *path)
     while (ReadFile(file, chunk, sizeof(chunk), &got, nullptr) && got > 0)
         text.append(chunk, got);
     CloseHandle(file);
+    if (IsBinaryChunk(text.data(), text.size()))
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("RaCLuaEngine::RunFile: %s: %s\n", path, BINARY_REFUSED);
+        return Result(1, (std::string(path) + ": " + BINARY_REFUSED).c_str());
+    }
     const std::string name = std::string("@") + path;
     lua_settop(state, 0);
     RaLUARESULT result = {0, nullptr};
-    if (luaL_loadbuffer(state, text.data(), text.size(), name.c_str()) != 0)
+    const int loaded = luaL_loadbuffer(state, text.data(), text.size(), name.c_str());
+    if (loaded != 0)
     {
-        const char *error = lua_isstring(state, -1) ? lua_tostring(state, -1) : nullptr;
+        if (loaded == LUA_ERRMEM)
+            LogMemoryError(path);
+        const char *error = ErrorText(state);
         result = Result(1, error ? error : "(error with no message)");
     }
     lua_settop(state, 0);

@@ -1,7 +1,8 @@
 // RaCLuaEngine: the game's script host, a member of the game engine. It owns the one Lua state of
 // the process (a static, as are the result buffer and the engine the console commands post to):
 // Init makes it with the libraries a typed line may use and the console commands, Finish closes
-// it. Both consoles run their lines through RunLine on the game thread.
+// it. Both consoles run their lines through RunLine on the game thread. Only script text is ever
+// loaded (compiled chunks are refused), and the state's memory has a ceiling.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +21,10 @@ struct RaLUARESULT
 class RaCLuaEngine
 {
   public:
-    enum
+    enum : uint32_t
     {
-        RESULT_SIZE = 512
+        RESULT_SIZE = 512,
+        MEMORY_LIMIT = 64u << 20 // bytes the state may hold; a line that wants more fails with Lua's memory error
     };
 
     RaCLuaEngine();

@@ -1,5 +1,8 @@
 #include "RaCMouseMgr.h"
 
+#include "KoLogger3.h"
+#include "QxIGameEngine.h"
+
 const KoCRTClass RaCMouseMgr::rtClass = {"RaCMouseMgr", 13, static_cast<int32_t>(sizeof(RaCMouseMgr)),
                                          &QxCObject::rtClass};
 
@@ -16,6 +19,7 @@ enum
     MSG_HIGHLIGHT = 269,
 
     KIND_MOVE_ARROW = 37,
+    MOUSE_MGR_ID = -9,
 
     RDR_CURSOR = 2000,
     RDR_CURSOR_VALUES = 2001,
@@ -79,10 +83,10 @@ void RaCMouseMgr::ChangeSelectMon(int id)
     if (id == m_nSelectID)
         return;
     if (m_nSelectID != 0)
-        SendMsg(m_nSelectID, MSG_HIGHLIGHT, 0, DWORD_PTR{0}, DWORD_PTR{0});
+        SendHighlight(m_nSelectID, 0, 0);
     m_nSelectID = id;
     if (m_nSelectID != 0)
-        SendMsg(m_nSelectID, MSG_HIGHLIGHT, 1, DWORD_PTR{1}, DWORD_PTR{0});
+        SendHighlight(m_nSelectID, 1, 1);
     // The new selection is no longer merely hovered; it keeps its stronger highlight.
     if (m_nSelectID == m_nMouseOverID)
         m_nMouseOverID = 0;
@@ -94,14 +98,25 @@ void RaCMouseMgr::ChangeMouseOverMon(int id)
         return;
     if (m_nMouseOverID != 0)
     {
-        SendMsg(m_nMouseOverID, MSG_HIGHLIGHT, 0, DWORD_PTR{0}, DWORD_PTR{0});
+        SendHighlight(m_nMouseOverID, 0, 0);
         m_nMouseOverID = 0;
     }
     if (id != 0 && id != m_nSelectID)
     {
         m_nMouseOverID = id;
-        SendMsg(m_nMouseOverID, MSG_HIGHLIGHT, 1, DWORD_PTR{0}, DWORD_PTR{0});
+        SendHighlight(m_nMouseOverID, 1, 0);
     }
+}
+
+void RaCMouseMgr::SendHighlight(int receiver, int highlighted, int selected)
+{
+    if (!m_pGameEngine)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("RaCMouseMgr(%d): no engine for message %d\n", m_nID, MSG_HIGHLIGHT);
+        return;
+    }
+    m_pGameEngine->SendMsg(MOUSE_MGR_ID, receiver, MSG_HIGHLIGHT, highlighted, DWORD_PTR(selected), DWORD_PTR{0});
 }
 
 int RaCMouseMgr::GetForwardTarget() const

@@ -29,6 +29,9 @@ class RaCMouseMgr : public RaCBaseMgr<RaCMouseMgr>
     int GetMouseOverID() const;
 
   protected:
+    // Message 269 to a character, sent as -9, the manager's receiver id, whatever its object id.
+    void SendHighlight(int receiver, int highlighted, int selected);
+
     int32_t m_nForwardTarget; // the move arrow that message 98 is passed on to; 0 none
     int32_t m_nSelectID;      // 0 none
     int32_t m_nMouseOverID;   // 0 none

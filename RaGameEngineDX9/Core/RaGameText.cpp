@@ -46,22 +46,29 @@ std::u16string ToWide(const char *text)
     return wide;
 }
 
-// The bytes of at most max that hold whole characters of the system code page.
-size_t FitBytes(const std::string &text, size_t max)
+} // namespace
+
+size_t FitBytes(const char *text, size_t length, size_t max)
 {
     const UINT codePage = GetACP();
     size_t used = 0;
-    while (used < text.size())
+    while (used < length)
     {
-        const size_t width =
-            IsDBCSLeadByteEx(codePage, static_cast<BYTE>(text[used])) && used + 1 < text.size() ? 2 : 1;
+        const size_t width = IsDBCSLeadByteEx(codePage, static_cast<BYTE>(text[used])) && used + 1 < length ? 2 : 1;
         if (used + width > max)
             break;
         used += width;
     }
     return used;
 }
-} // namespace
+
+size_t FitUnits(const char16_t *text, size_t length, size_t max)
+{
+    size_t used = length < max ? length : max;
+    if (used > 0 && used < length && text[used - 1] >= 0xD800 && text[used - 1] <= 0xDBFF)
+        --used;
+    return used;
+}
 
 void WideToMulti(const char16_t *text, char *out, int size)
 {
@@ -69,7 +76,7 @@ void WideToMulti(const char16_t *text, char *out, int size)
         return;
     std::memset(out, 0, static_cast<size_t>(size));
     const std::string narrow = ToNarrow(text, CP_ACP);
-    size_t length = FitBytes(narrow, static_cast<size_t>(size) - 1);
+    size_t length = FitBytes(narrow.data(), narrow.size(), static_cast<size_t>(size) - 1);
     std::memcpy(out, narrow.data(), length);
     while (length > 0 && out[length - 1] == ' ')
         out[--length] = '\0';
@@ -81,10 +88,7 @@ void MultiToWide(const char *text, char16_t *out, int count)
         return;
     std::memset(out, 0, (static_cast<size_t>(count) + 1) * sizeof(char16_t));
     const std::u16string wide = ToWide(text);
-    size_t length = wide.size() < static_cast<size_t>(count) ? wide.size() : static_cast<size_t>(count);
-    // Never the first half of a surrogate pair alone.
-    if (length > 0 && length < wide.size() && wide[length - 1] >= 0xD800 && wide[length - 1] <= 0xDBFF)
-        --length;
+    const size_t length = FitUnits(wide.data(), wide.size(), static_cast<size_t>(count));
     std::memcpy(out, wide.data(), length * sizeof(char16_t));
 }
 
@@ -95,8 +99,10 @@ void WideToMultiEllipsis(const char16_t *text, char *out, int size, int limit)
     std::memset(out, 0, static_cast<size_t>(size));
     std::string narrow = ToNarrow(text, CP_ACP);
     if (limit >= 0 && narrow.size() + 1 > static_cast<size_t>(limit))
-        narrow = narrow.substr(0, FitBytes(narrow, limit > 3 ? static_cast<size_t>(limit) - 3 : 0)) + "...";
-    std::memcpy(out, narrow.data(), FitBytes(narrow, static_cast<size_t>(size) - 1));
+        narrow =
+            narrow.substr(0, FitBytes(narrow.data(), narrow.size(), limit > 3 ? static_cast<size_t>(limit) - 3 : 0)) +
+            "...";
+    std::memcpy(out, narrow.data(), FitBytes(narrow.data(), narrow.size(), static_cast<size_t>(size) - 1));
 }
 
 int IsAllowedNameChar(char16_t c)

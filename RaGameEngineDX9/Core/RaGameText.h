@@ -6,6 +6,7 @@
 
 #include "Platform/Files/FileApi.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The kind of zone the player is in (game detail 10): kinds 2 and 4 are battle zones, 1, 3 and 4
@@ -20,6 +21,12 @@ enum RaFONT_TYPE : int32_t
     RaFONT_COUNT = 9
 };
 
+// How many of the first length bytes of the text, at most max, hold whole characters of the system
+// code page (a lead byte whose trail byte is beyond length counts alone).
+size_t FitBytes(const char *text, size_t length, size_t max);
+// How many of the first length units of the UTF-16 text, at most max, hold whole characters: never
+// the first half of a surrogate pair without its second.
+size_t FitUnits(const char16_t *text, size_t length, size_t max);
 // Converts into out[size] at most size - 1 bytes, never half a character, then drops trailing blanks.
 void WideToMulti(const char16_t *text, char *out, int size);
 // Converts into out[count + 1] at most count characters.

@@ -3,6 +3,7 @@
 #include "DecryptManager.h"
 #include "KoCIRD.h"
 #include "KoLogger3.h"
+#include "RaGameText.h"
 
 #include <cstring>
 #include <memory>
@@ -83,7 +84,8 @@ void RaCTableReader::Narrow(char *out, size_t size)
 {
     std::unique_ptr<char[]> text(m_Data.GetCharString());
     const size_t length = text ? strlen(text.get()) : 0;
-    const size_t kept = length < size - 1 ? length : size - 1;
+    // Never the lead byte of a double-byte character without its trail.
+    const size_t kept = text ? FitBytes(text.get(), length, size - 1) : 0;
     if (kept)
         memcpy(out, text.get(), kept);
     out[kept] = '\0';
@@ -97,7 +99,8 @@ void RaCTableReader::Wide(char16_t *out, size_t size)
     size_t length = 0;
     while (text && text[length])
         ++length;
-    const size_t kept = length < size - 1 ? length : size - 1;
+    // Never the first half of a surrogate pair without its second.
+    const size_t kept = text ? FitUnits(text.get(), length, size - 1) : 0;
     if (kept)
         memcpy(out, text.get(), kept * sizeof(char16_t));
     out[kept] = u'\0';

@@ -9,7 +9,7 @@
 struct WQAddress
 {
     uint32_t ip = 0xFFFFFFFFu; // no address yet
-    uint16_t port;
+    uint16_t port = 0;
 };
 #pragma pack(pop)
 

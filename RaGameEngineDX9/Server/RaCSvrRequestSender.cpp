@@ -184,28 +184,19 @@ void RaCSvrRequestSender::Base64Encode(const uint8_t *pData, size_t nLength, std
     out += '\0';
 }
 
-std::string RaCSvrRequestSender::RotatePassword(const std::string &password, int r)
+void RaCSvrRequestSender::RotatePassword(const char *pPassword, size_t n, int r, char *pOut)
 {
-    const size_t n = password.size();
-    switch (r)
-    {
-    case 1:
-    case 2:
-    case 3:
-        if (n > static_cast<size_t>(r))
-            return password.substr(static_cast<size_t>(r)) + password.substr(0, static_cast<size_t>(r));
-        return password;
-    case 4:
-        if (n >= 1)
-            return password.substr(n - 1) + password.substr(0, n - 1);
-        return password;
-    case 5:
-        if (n >= 2)
-            return password.substr(n - 2) + password.substr(0, n - 2);
-        return password;
-    default:
-        return password;
-    }
+    // Rotations 1 to 3 move the first r bytes to the end, 4 and 5 the last one or two bytes to the
+    // front; a password too short for its rotation, and r 0, go as they are.
+    size_t shift = 0;
+    if (r >= 1 && r <= 3 && n > static_cast<size_t>(r))
+        shift = static_cast<size_t>(r);
+    else if (r == 4 && n >= 1)
+        shift = n - 1;
+    else if (r == 5 && n >= 2)
+        shift = n - 2;
+    for (size_t i = 0; i < n; ++i)
+        pOut[i] = pPassword[(i + shift) % n];
 }
 
 int RaCSvrRequestSender::SendLoginAuthReq(const char *pszAccount, const char *pszPassword, int authType)
@@ -233,14 +224,15 @@ int RaCSvrRequestSender::SendLoginAuthReq(const char *pszAccount, const char *ps
     else
     {
         const int r = CrtRand() % 6;
-        std::string plain(pszPwd, nPassword);
-        std::string rotated = RotatePassword(plain, r);
+        // The rotation in one buffer of this frame and the encoding in one reserved string, both
+        // wiped: no copy of the password is left behind in freed memory.
+        char rotated[ROTATED_PASSWORD_MAX];
+        RotatePassword(pszPwd, nPassword, r, rotated);
         std::string encoded;
-        Base64Encode(reinterpret_cast<const uint8_t *>(rotated.data()), rotated.size(), &encoded);
+        Base64Encode(reinterpret_cast<const uint8_t *>(rotated), nPassword, &encoded);
         std::strncpy(msg.userPwd, encoded.c_str(), sizeof(msg.userPwd) - 1);
         msg.encType = r;
-        Wipe(plain);
-        Wipe(rotated);
+        Wipe(rotated, sizeof(rotated));
         Wipe(encoded);
     }
     g_Log.Print("Trying Login : %s\n", pszName);

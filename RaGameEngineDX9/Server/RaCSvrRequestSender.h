@@ -82,8 +82,9 @@ class RaCSvrRequestSender : public VaCSingleton<RaCSvrRequestSender>, public RaC
     static void MakePasswordMd5Hex(char szOut[33], const char *pszPassword);
     // Standard Base64 with "=" padding, followed by one zero character.
     static void Base64Encode(const uint8_t *pData, size_t nLength, std::string *pOut);
-    // The rotation r (0 to 5) of the password's bytes that the login server undoes.
-    static std::string RotatePassword(const std::string &password, int r);
+    // The rotation r (0 to 5) of the n bytes of the password that the login server undoes, into
+    // pOut (n bytes of the caller's, which wipes them).
+    static void RotatePassword(const char *pPassword, size_t n, int r, char *pOut);
 
   private:
     void SetLoginAccountId(const char *pszAccount);

@@ -46,10 +46,9 @@ void WQBlockPool::Give(WQBlock *pBlock)
 {
     if (!pBlock)
         return;
-    // The counts are what make a block empty; its stale data bytes are never read, since every
-    // read stops at the filled count, so they are not cleared each time round.
-    pBlock->nFilled = 0;
-    pBlock->nRead = 0;
+    // Cleared whole: a block that carried a login frame would otherwise keep the password's digest
+    // or a token on the free list for as long as the library is loaded.
+    std::memset(pBlock, 0, sizeof(*pBlock));
     EnterCriticalSection(&m_cs);
     pBlock->pNext = m_pFree;
     m_pFree = pBlock;

@@ -228,7 +228,9 @@ int QuadTree::BuildTree(int levels, QuadBound &root)
     FreeTree();
     if (levels <= 1 || levels > MAX_LEVELS)
     {
-        QUAD_ERROR("부적절한 쿼드트리 레벨 크기 입니다.\n");
+        // "부적절한 쿼드트리 레벨 크기 입니다.\n"
+        QUAD_ERROR("\xBA\xCE\xC0\xFB\xC0\xFD\xC7\xD1 \xC4\xF5\xB5\xE5\xC6\xAE\xB8\xAE \xB7\xB9\xBA\xA7 "
+                   "\xC5\xA9\xB1\xE2 \xC0\xD4\xB4\xCF\xB4\xD9.\n");
         return 0;
     }
     // Half sizes divide the coordinates: they must be real and positive.
@@ -263,7 +265,9 @@ int QuadTree::BuildTree(int levels, QuadBound &root)
             QuadNode &up = m_Levels[k - 1][parent];
             if (up.nChildren >= 4)
             {
-                QUAD_ERROR("쿼드 트리 자식 노드를 4개 이상 삽입하려 했습니다.\n");
+                // "쿼드 트리 자식 노드를 4개 이상 삽입하려 했습니다.\n"
+                QUAD_ERROR("\xC4\xF5\xB5\xE5 \xC6\xAE\xB8\xAE \xC0\xDA\xBD\xC4 \xB3\xEB\xB5\xE5\xB8\xA6 4\xB0\xB3 "
+                           "\xC0\xCC\xBB\xF3 \xBB\xF0\xC0\xD4\xC7\xCF\xB7\xC1 \xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9.\n");
                 FreeTree();
                 return 0;
             }
@@ -272,7 +276,8 @@ int QuadTree::BuildTree(int levels, QuadBound &root)
         }
         if (made != side * side)
         {
-            QUAD_ERROR("잘못된 쿼드 트리 생성\n");
+            // "잘못된 쿼드 트리 생성\n"
+            QUAD_ERROR("\xC0\xDF\xB8\xF8\xB5\xC8 \xC4\xF5\xB5\xE5 \xC6\xAE\xB8\xAE \xBB\xFD\xBC\xBA\n");
             FreeTree();
             return 0;
         }

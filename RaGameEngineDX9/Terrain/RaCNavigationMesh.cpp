@@ -158,8 +158,14 @@ int RaCNavigationMesh::CheckConnectivity() const
         if (cut)
         {
             g_Log.PrintErrTag(__FILE__, __LINE__);
-            g_Log.Print("연결되지 않는 Cell을 선택하여 NavigationMesh의 구성을 시도 하였습니다. Cell을 추가적으로 "
-                        "선택하여 Mesh를 완성하시기 바랍니다.\n");
+            // "연결되지 않는 Cell을 선택하여 NavigationMesh의 구성을 시도 하였습니다. Cell을 추가적으로
+            // 선택하여 Mesh를 완성하시기 바랍니다.\n"
+            g_Log.Print(
+                "\xBF\xAC\xB0\xE1\xB5\xC7\xC1\xF6 \xBE\xCA\xB4\xC2 Cell\xC0\xBB \xBC\xB1\xC5\xC3\xC7\xCF\xBF\xA9 "
+                "NavigationMesh\xC0\xC7 \xB1\xB8\xBC\xBA\xC0\xBB \xBD\xC3\xB5\xB5 "
+                "\xC7\xCF\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9. Cell\xC0\xBB \xC3\xDF\xB0\xA1\xC0\xFB\xC0\xB8\xB7\xCE "
+                "\xBC\xB1\xC5\xC3\xC7\xCF\xBF\xA9 Mesh\xB8\xA6 \xBF\xCF\xBC\xBA\xC7\xCF\xBD\xC3\xB1\xE2 "
+                "\xB9\xD9\xB6\xF8\xB4\xCF\xB4\xD9.\n");
             return 0;
         }
     }

@@ -30,7 +30,9 @@ int RaCTrNavMesh::LoadNNN(KoCIRD *archive, const char *name)
     if (!name)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("[RaCTrNavMesh::LoadNNN] nnn 파일 이름이 널입니다.\n");
+        // "[RaCTrNavMesh::LoadNNN] nnn 파일 이름이 널입니다.\n"
+        g_Log.Print("[RaCTrNavMesh::LoadNNN] nnn \xC6\xC4\xC0\xCF \xC0\xCC\xB8\xA7\xC0\xCC "
+                    "\xB3\xCE\xC0\xD4\xB4\xCF\xB4\xD9.\n");
         return 0;
     }
     RaCMapSource source;

@@ -3,6 +3,7 @@
 #include "Platform/Base/WinBaseTesting.h"
 
 #include "TestSupport/ScratchDir.h"
+#include "TestSupport/StderrCapture.h"
 #include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
@@ -140,25 +141,9 @@ namespace
 // What OutputDebugStringA echoes on standard error, with the locale variable LC_ALL set as given.
 std::string EchoOf(const char *text, const char *lcAll)
 {
-    ScratchDir dir;
-    const std::string path = dir.File("stderr.txt");
-    std::fflush(stderr);
-    const int saved = dup(2);
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(file, 2);
-    close(file);
-    const char *before = std::getenv("LC_ALL");
-    const std::string kept = before ? before : "";
-    setenv("LC_ALL", lcAll, 1);
+    StderrCapture capture(lcAll);
     OutputDebugStringA(text);
-    if (before)
-        setenv("LC_ALL", kept.c_str(), 1);
-    else
-        unsetenv("LC_ALL");
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    return ReadWholeFile(path);
+    return capture.Text();
 }
 } // namespace
 

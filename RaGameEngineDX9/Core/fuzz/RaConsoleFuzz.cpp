@@ -1,7 +1,7 @@
 // Random typed text through the game-screen console: the edit line, Enter, "/" lines for the UI
-// manager and everything else as Lua in the script host with the console commands. The host's
-// state is bounded here (instructions a line, memory) so that a typed endless loop or a doubling
-// string is cut off as an error instead of stalling the fuzzer.
+// manager and everything else as Lua in the script host with the console commands. The host bounds
+// its state's memory itself; the instructions a line may run are bounded here, so that a typed
+// endless loop is cut off as an error instead of stalling the fuzzer.
 #include "RaCConsole.h"
 #include "RaCConsoleContents.h"
 #include "RaCGameEngine.h"
@@ -15,7 +15,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 // The library's tables: no later classes, and the console as the factory's one kind.
 RaGAMECALLS g_RaGameCalls = {};
@@ -50,26 +49,6 @@ class FuzzEngine : public RaCGameEngine
     }
 };
 
-// Signed: blocks made before the count began are freed through it too.
-int64_t s_nLuaBytes = 0;
-const int64_t kLuaByteLimit = int64_t(64) << 20;
-
-void *BoundedAlloc(void *, void *block, size_t oldSize, size_t newSize)
-{
-    if (newSize == 0)
-    {
-        std::free(block);
-        s_nLuaBytes -= static_cast<int64_t>(oldSize);
-        return nullptr;
-    }
-    if (newSize > oldSize && s_nLuaBytes + static_cast<int64_t>(newSize - oldSize) > kLuaByteLimit)
-        return nullptr;
-    void *grown = std::realloc(block, newSize);
-    if (grown)
-        s_nLuaBytes += static_cast<int64_t>(newSize) - static_cast<int64_t>(oldSize);
-    return grown;
-}
-
 void StopLongLines(lua_State *state, lua_Debug *)
 {
     luaL_error(state, "too many instructions");
@@ -85,8 +64,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     s_pEngine->InitPools();
     s_pEngine->GetLuaEngine().Init(s_pEngine);
     lua_State *state = s_pEngine->GetLuaEngine().GetLuaState();
-    // The state was made with the C heap; its blocks so far are not counted, only what grows.
-    lua_setallocf(state, &BoundedAlloc, nullptr);
     lua_sethook(state, &StopLongLines, LUA_MASKCOUNT, 100000);
     RaCConsole::SetLuaEngine(&s_pEngine->GetLuaEngine());
     return 0;

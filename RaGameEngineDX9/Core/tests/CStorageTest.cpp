@@ -14,7 +14,9 @@
 
 namespace
 {
-const char FOREIGN[] = "CStorage<T>에서 생성하지 않은 메모리를 삭제하려는 시도";
+// "CStorage<T>에서 생성하지 않은 메모리를 삭제하려는 시도"
+const char FOREIGN[] = "CStorage<T>\xBF\xA1\xBC\xAD \xBB\xFD\xBC\xBA\xC7\xCF\xC1\xF6 \xBE\xCA\xC0\xBA "
+                       "\xB8\xDE\xB8\xF0\xB8\xAE\xB8\xA6 \xBB\xE8\xC1\xA6\xC7\xCF\xB7\xC1\xB4\xC2 \xBD\xC3\xB5\xB5";
 
 // 68 bytes, the size of an event with a transform.
 struct Rec68
@@ -272,5 +274,58 @@ TEST(CStorageTest, ThePoolClearsItsClasssPointerWhenTheRegistryDeletesIt)
     DebugCapture log;
     EXPECT_EQ(nullptr, Pooled::Create());
     EXPECT_NE(std::string::npos, log.Text().find("no pool")) << log.Text();
+}
+// An object that frees its sibling from the same pool when it ends, as an event frees the events it
+// started.
+struct Linked
+{
+    ~Linked()
+    {
+        ++s_nDestroyed;
+        if (m_pSibling)
+            s_nFreeResults += s_pPool->Free(m_pSibling);
+    }
+    Linked *m_pSibling = nullptr;
+    static CStorage<Linked> *s_pPool;
+    static int s_nDestroyed;
+    static int s_nFreeResults;
+};
+CStorage<Linked> *Linked::s_pPool = nullptr;
+int Linked::s_nDestroyed = 0;
+int Linked::s_nFreeResults = 0;
+
+TEST(CStorageTest, ClearDestroysEachObjectOnceWhenDestructorsFreeTheirSiblings)
+{
+    // Six objects in three blocks, two full and one with a free slot, each freeing the next one of a
+    // ring: whichever block goes first, some destructor looks for a sibling in another block. Both
+    // ways a pool ends: Clear and its destructor.
+    for (const bool viaDestructor : {false, true})
+    {
+        SCOPED_TRACE(viaDestructor ? "destructor" : "Clear");
+        Linked::s_pPool = new CStorage<Linked>(3, 2, 0, 0);
+        Linked::s_nDestroyed = Linked::s_nFreeResults = 0;
+        Linked *objects[6];
+        for (Linked *&object : objects)
+            ASSERT_NE(nullptr, object = Linked::s_pPool->Allocate());
+        for (int i = 0; i < 6; ++i)
+            objects[i]->m_pSibling = objects[(i + 1) % 6];
+        ASSERT_EQ(2, Linked::s_pPool->GetFullBlockCount());
+        ASSERT_EQ(1, Linked::s_pPool->GetAvailBlockCount());
+        DebugCapture log;
+        if (!viaDestructor)
+        {
+            Linked::s_pPool->Clear();
+            EXPECT_EQ(0, Linked::s_pPool->GetLiveCount());
+            EXPECT_EQ(0, Linked::s_pPool->GetAllocSize());
+            EXPECT_EQ(nullptr, Linked::s_pPool->GetAvailChain());
+            EXPECT_EQ(nullptr, Linked::s_pPool->GetFullChain());
+        }
+        delete Linked::s_pPool;
+        Linked::s_pPool = nullptr;
+        EXPECT_EQ(6, Linked::s_nDestroyed);
+        // Every sibling was found in the pool, already on its way out, and nothing was logged.
+        EXPECT_EQ(6, Linked::s_nFreeResults);
+        EXPECT_EQ("", log.Text());
+    }
 }
 } // namespace

@@ -200,19 +200,37 @@ TEST_F(RaFrameTest, FailedCreationsLogAndStayUntilDestroyAll)
     DebugCapture log;
     // No class for the kind.
     EXPECT_EQ(0, m_Engine.CreateObject(27));
-    EXPECT_NE(std::string::npos, log.Text().find("** 오브젝트의 초기화에 실패했습니다. Type : 27\n")) << log.Text();
+    // "** 오브젝트의 초기화에 실패했습니다. Type : 27\n"
+    EXPECT_NE(std::string::npos,
+              log.Text().find("** \xBF\xC0\xBA\xEA\xC1\xA7\xC6\xAE\xC0\xC7 \xC3\xCA\xB1\xE2\xC8\xAD\xBF\xA1 "
+                              "\xBD\xC7\xC6\xD0\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. Type : 27\n"))
+        << log.Text();
     EXPECT_EQ(-1, m_Engine.GetLastCreatedObjectID());
     // The library refuses the twin.
     m_Engine.m_Library.m_nRefusedType = 26;
     EXPECT_EQ(0, m_Engine.CreateObject(30));
-    EXPECT_NE(std::string::npos, log.Text().find("RaCVane3D3::CreateObject()가 실패했습니다. Type :26\n"));
-    EXPECT_NE(std::string::npos, log.Text().find("RaCVane3D3::CreateObject()가 실패했습니다. 있을수 없는 상황입니다."));
+    // "RaCVane3D3::CreateObject()가 실패했습니다. Type :26\n"
+    EXPECT_NE(std::string::npos,
+              log.Text().find(
+                  "RaCVane3D3::CreateObject()\xB0\xA1 \xBD\xC7\xC6\xD0\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. Type :26\n"));
+    // "RaCVane3D3::CreateObject()가 실패했습니다. 있을수 없는 상황입니다."
+    EXPECT_NE(std::string::npos,
+              log.Text().find("RaCVane3D3::CreateObject()\xB0\xA1 \xBD\xC7\xC6\xD0\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. "
+                              "\xC0\xD6\xC0\xBB\xBC\xF6 \xBE\xF8\xB4\xC2 \xBB\xF3\xC8\xB2\xC0\xD4\xB4\xCF\xB4\xD9."));
     const int refusedID = m_Engine.GetLastCreatedObjectID();
     EXPECT_NE(-1, refusedID);
     // Init fails.
     EXPECT_EQ(0, m_Engine.CreateObject(70));
-    EXPECT_NE(std::string::npos, log.Text().find("** 오브젝트의 초기화에 실패했습니다. ObjectType:70\n"));
-    EXPECT_NE(std::string::npos, log.Text().find("** 오브젝트의 초기화에 실패했습니다. log를 참조하세요."));
+    // "** 오브젝트의 초기화에 실패했습니다. ObjectType:70\n"
+    EXPECT_NE(std::string::npos,
+              log.Text().find("** \xBF\xC0\xBA\xEA\xC1\xA7\xC6\xAE\xC0\xC7 \xC3\xCA\xB1\xE2\xC8\xAD\xBF\xA1 "
+                              "\xBD\xC7\xC6\xD0\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. ObjectType:70\n"));
+    // "** 오브젝트의 초기화에 실패했습니다. log를 참조하세요."
+    EXPECT_NE(
+        std::string::npos,
+        log.Text().find(
+            "** \xBF\xC0\xBA\xEA\xC1\xA7\xC6\xAE\xC0\xC7 \xC3\xCA\xB1\xE2\xC8\xAD\xBF\xA1 "
+            "\xBD\xC7\xC6\xD0\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. log\xB8\xA6 \xC2\xFC\xC1\xB6\xC7\xCF\xBC\xBC\xBF\xE4."));
     EXPECT_NE(nullptr, m_Engine.FindObject(refusedID));
     EXPECT_NE(nullptr, m_Engine.FindObject(m_Engine.GetLastCreatedObjectID()));
     const int good = m_Engine.CreateObject(11);

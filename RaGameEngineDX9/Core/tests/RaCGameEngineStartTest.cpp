@@ -12,6 +12,7 @@
 #include "QxIObjectFactory.h"
 
 #include "KoCIRD.h"
+#include "KoLogger3.h"
 #include "SbTableWriter.h"
 
 #include "Platform/Base/WinModule.h"
@@ -23,6 +24,7 @@
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/ScratchDir.h"
+#include "TestSupport/StderrCapture.h"
 #include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
@@ -533,7 +535,8 @@ TEST_F(RaStartUpTest, EachFailingStepEndsTheStartUpWithItsText)
     const Case cases[] = {
         {"Create the GameConfig Manager\n", kind(21), "Type : 21\n"},
         {"Initialize Window\n", [](RaStartTestEngine &) { RaCGameEngine::ms_hGameInstance = nullptr; },
-         "Instance가 설정되지 않았습니다.\n"},
+         // "Instance가 설정되지 않았습니다.\n"
+         "Instance\xB0\xA1 \xBC\xB3\xC1\xA4\xB5\xC7\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9.\n"},
         {"Initialize RaCItemDB\n", call(RASTARTUP_ITEMDB), nullptr},
         {"Initialize RaCMonsterDB\n", call(RASTARTUP_MONSTERDB), nullptr},
         {"Initialize RaCNpcDB\n", call(RASTARTUP_NPCDB), nullptr},
@@ -583,6 +586,33 @@ TEST_F(RaStartUpTest, EachFailingStepEndsTheStartUpWithItsText)
         EXPECT_EQ(0, engine->Release());
         CleanUp();
     }
+}
+
+TEST_F(RaStartUpTest, AFailedStartUpWritesItsTextsInTheSystemCodePageAndEchoesThemReadable)
+{
+    // The log file as the host opens it, and standard error as a UTF-8 terminal would show it.
+    const std::string logPath = m_dir.File("Sobeting.log");
+    ASSERT_EQ(1, g_Log.Open(logPath.c_str(), 1));
+    g_nMissingKind = 21;
+    auto *engine = new RaStartTestEngine;
+    std::string echo;
+    {
+        StderrCapture terminal("C.UTF-8");
+        EXPECT_EQ(0, engine->Init());
+        echo = terminal.Text();
+    }
+    engine->Finish();
+    engine->Release();
+    g_Log.Close();
+    const std::string file = ReadWholeFile(logPath);
+    // "** 오브젝트의 초기화에 실패했습니다. Type : 21\n" in code page 949, and no UTF-8 byte of it.
+    EXPECT_NE(std::string::npos, file.find("** \xBF\xC0\xBA\xEA\xC1\xA7\xC6\xAE\xC0\xC7 \xC3\xCA\xB1\xE2"
+                                           "\xC8\xAD\xBF\xA1 \xBD\xC7\xC6\xD0\xC7\xDF\xBD\xC0\xB4\xCF\xB4\xD9. "
+                                           "Type : 21\n"))
+        << file;
+    EXPECT_EQ(std::string::npos, file.find("\xEC\x98\xA4\xEB\xB8\x8C")) << file; // "오브" in UTF-8
+    EXPECT_NE(std::string::npos, file.find("Create the GameConfig Manager\n Failed.\n")) << file;
+    EXPECT_NE(std::string::npos, echo.find("** 오브젝트의 초기화에 실패했습니다. Type : 21\n")) << echo;
 }
 
 TEST_F(RaStartUpTest, MissingStartUpCallsFailTheirStepsButTheSkillManagersAreOptional)

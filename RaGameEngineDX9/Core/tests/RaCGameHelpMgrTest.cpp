@@ -265,6 +265,52 @@ TEST_F(RaCGameHelpMgrTest, LoginNamesBecomeSafeFileNames)
     EXPECT_EQ(std::string(127, 'n'), help->GetUserName());
 }
 
+TEST_F(RaCGameHelpMgrTest, TheLongestLoginNamesStillGiveDistinctFilesThatFit)
+{
+    const std::string folder = m_Home.Path() + "/Sorbeting/";
+    auto fileName = [&](const std::string &name) {
+        const std::string path = RaCGameHelpMgr::SettingsPath(name.c_str());
+        EXPECT_EQ(folder, path.substr(0, folder.size()));
+        return path.substr(folder.size());
+    };
+    // 60 escaped bytes and 67 plain ones make 247 bytes, which with ".qhh.tmp" fill 255: kept as
+    // they are. One more escaped byte no longer fits: cut, and the hash of the whole name added.
+    const std::string fits = std::string(60, '\xB0') + std::string(67, 'a');
+    std::string expected;
+    for (int i = 0; i < 60; ++i)
+        expected += "%B0";
+    EXPECT_EQ(expected + std::string(67, 'a') + ".qhh", fileName(fits));
+    const std::string over = std::string(61, '\xB0') + std::string(66, 'a');
+    const std::string cut = fileName(over);
+    EXPECT_EQ(expected + "%B0" + std::string(47, 'a'), cut.substr(0, 230));
+    EXPECT_EQ(230u + 17u + 4u, cut.size());
+    EXPECT_EQ('~', cut[230]);
+    EXPECT_EQ(".qhh", cut.substr(cut.size() - 4));
+
+    // The longest names of all: 127 bytes, every one escaped. The cut never splits an escape, the
+    // names that differ only in their last byte get files of their own, and each keeps its pages.
+    const std::string first(127, '\xB0');
+    const std::string second = std::string(126, '\xB0') + "\xB1";
+    const std::string a = fileName(first);
+    const std::string b = fileName(second);
+    EXPECT_NE(a, b);
+    for (const std::string &name : {a, b})
+    {
+        EXPECT_LE(name.size() + 4, 255u) << name; // with ".tmp"
+        EXPECT_EQ('~', name[name.size() - 21]);
+        EXPECT_EQ(0u, (name.size() - 21) % 3) << name; // whole escapes only
+    }
+    RaCGameHelpMgr *help = NewManager();
+    Login(help, first);
+    help->MessageProc(-1, 285, 7, 0, 0);
+    Login(help, second);
+    help->MessageProc(-1, 285, 8, 0, 0);
+    EXPECT_EQ(Ints({1, 7}), ReadWholeFile(folder + a));
+    EXPECT_EQ(Ints({1, 8}), ReadWholeFile(folder + b));
+    Login(help, first);
+    EXPECT_EQ(std::vector<int32_t>{7}, help->GetShownPages());
+}
+
 TEST_F(RaCGameHelpMgrTest, AnUnwritableFileKeepsTheOldList)
 {
     RaCGameHelpMgr *help = NewManager();

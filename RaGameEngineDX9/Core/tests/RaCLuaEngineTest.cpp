@@ -12,6 +12,14 @@
 
 namespace
 {
+size_t Occurrences(const std::string &text, const std::string &what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
 class RaCLuaEngineTest : public ::testing::Test
 {
   protected:
@@ -111,6 +119,44 @@ TEST_F(RaCLuaEngineTest, RunFileCompilesWithoutRunning)
     }());
     EXPECT_EQ(1, Lua().RunFile((dir.Path() + "/missing.lua").c_str()).nStatus);
     EXPECT_EQ(1, Lua().RunFile(nullptr).nStatus);
+}
+
+TEST_F(RaCLuaEngineTest, OnlyScriptTextIsLoadedNeverCompiledChunks)
+{
+    const std::string refused = "binary chunk refused: only script text is run";
+    // Compiled code made in the console is refused by loadstring and load alike, text still loads.
+    EXPECT_EQ("0 " + refused, Run("return loadstring(string.dump(function() return 7 end))"));
+    EXPECT_EQ("0 true", Run("return tostring(loadstring(string.dump(function() return 7 end)) == nil)"));
+    EXPECT_EQ("0 " + refused, Run("local s, done = string.dump(function() return 7 end) "
+                                  "return load(function() if done then return nil end done = true return s end)"));
+    EXPECT_EQ("0 42", Run("return loadstring('return 6 * 7')()"));
+    EXPECT_EQ("0 chunk", Run("return select(2, loadstring('x = = 1', '=chunk')):sub(1, 5)"));
+    EXPECT_EQ("0 5", Run("local parts = {'return ', '2 + ', '3'} local i = 0 "
+                         "return load(function() i = i + 1 return parts[i] end)()"));
+    EXPECT_EQ(0u, Run("return load(function() return {} end)").find("1 "));
+    // A typed line or a script file that starts like compiled code is refused and logged.
+    DebugCapture log;
+    EXPECT_EQ("1 " + refused, Run("\x1bLuaQ\x01\x04\x08"));
+    ScratchDir dir;
+    const std::string compiled = dir.Path() + "/compiled.lua";
+    WriteWholeFile(compiled, std::string("\x1bLuaQ\0\x01\x04\x08\x04\x08\0", 12));
+    const RaLUARESULT file = Lua().RunFile(compiled.c_str());
+    EXPECT_EQ(1, file.nStatus);
+    EXPECT_EQ(compiled + ": " + refused, file.pszMessage);
+    EXPECT_EQ(2u, Occurrences(log.Text(), refused)) << log.Text();
+    EXPECT_EQ(2u, Occurrences(log.Text(), "ERROR:")) << log.Text();
+}
+
+TEST_F(RaCLuaEngineTest, ALineThatWouldTakeAllMemoryFailsWithTheMemoryErrorAndIsLogged)
+{
+    DebugCapture log;
+    EXPECT_EQ("1 not enough memory", Run("return string.rep('x', 2^30)"));
+    EXPECT_NE(std::string::npos, log.Text().find("ran out of script memory")) << log.Text();
+    EXPECT_EQ("0 2", Run("return 1 + 1"));
+    // The state goes on: what the line took is given back (the buffer a concatenation grew shrinks
+    // by half each collection), and a text of a quarter of the ceiling is no failure.
+    EXPECT_EQ("0 true", Run("for i = 1, 12 do collectgarbage() end return tostring(collectgarbage('count') < 1024)"));
+    EXPECT_EQ("0 16777216", Run("return #string.rep('x', 2^24)"));
 }
 
 // ---- the console commands ------------------------------------------------------------------------

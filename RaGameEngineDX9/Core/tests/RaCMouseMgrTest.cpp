@@ -16,14 +16,16 @@ class RaCMouseMgrTest : public ::testing::Test
         m_nID = m_Engine.Add(m_pMouse);
         m_pMouse->SetRenderer(0x38);
     }
-    // The highlight messages the characters got, as (receiver, wparam, value 1).
+    // The highlight messages the characters got, as (receiver, wparam, value 1); all are sent at
+    // once from -9, the manager's receiver id, not its object id.
     std::vector<std::vector<int>> Highlights()
     {
         std::vector<std::vector<int>> out;
         for (const RaMsgCall &call : m_Engine.m_Messages)
         {
             EXPECT_EQ('S', call.how);
-            EXPECT_EQ(m_nID, call.sender);
+            EXPECT_NE(-9, m_nID);
+            EXPECT_EQ(-9, call.sender);
             EXPECT_EQ(269, call.msg);
             out.push_back({call.receiver, call.param, static_cast<int>(call.value1)});
         }

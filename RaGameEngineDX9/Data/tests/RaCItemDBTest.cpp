@@ -291,4 +291,44 @@ TEST_F(RaDataTest, DamagedTablesFailAndLongTextsAreCut)
     }
     EXPECT_EQ(0, g_RaCItemDB.LoadRows(RaCItemDB::TABLE_COUNT, data, "x"));
 }
+// A text cut to its field never ends in half a character: not the lead byte of a double-byte
+// character of the code page, not the first half of a surrogate pair.
+TEST_F(RaDataTest, LongTextsAreCutOnACharacterBoundary)
+{
+    const struct
+    {
+        std::string code;
+        std::u16string name;
+        std::string keptCode;
+        std::u16string keptName;
+        size_t cuts;
+    } rows[] = {
+        // 33 bytes and 33 units for fields of 32: the last character would be split.
+        {std::string(31, 'x') + "\xB0\xA1", std::u16string(31, u'y') + u"\U0001F600", std::string(31, 'x'),
+         std::u16string(31, u'y'), 1},
+        // 32 exactly: kept whole.
+        {std::string(30, 'x') + "\xB0\xA1", std::u16string(30, u'y') + u"\U0001F600", std::string(30, 'x') + "\xB0\xA1",
+         std::u16string(30, u'y') + u"\U0001F600", 0},
+        // The cut falls after a whole character.
+        {std::string(32, 'x') + "\xB0\xA1", std::u16string(32, u'y') + u"\U0001F600", std::string(32, 'x'),
+         std::u16string(32, u'y'), 1},
+    };
+    int id = 10; // each row a key of its own: a table keeps the first row of a key
+    for (const auto &row : rows)
+    {
+        ++id;
+        SbTableWriter w;
+        w.AddInt(id).AddCharString(row.code).AddWordString(row.name).EndRow();
+        const std::string plain = w.GetPlain();
+        DecryptManager data;
+        ASSERT_EQ(1, data.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+        DebugCapture log;
+        EXPECT_EQ(1, g_RaCItemDB.LoadRows(RaCItemDB::TABLE_STAT, data, "STATE_CHANGE.clt"));
+        EXPECT_EQ(row.cuts, Occurrences(log.Text(), "cut")) << log.Text();
+        const RaSTAT *s = g_RaCItemDB.FindStat(id);
+        ASSERT_NE(nullptr, s);
+        EXPECT_EQ(row.keptCode, s->szCodeName);
+        EXPECT_EQ(row.keptName, s->szName);
+    }
+}
 } // namespace

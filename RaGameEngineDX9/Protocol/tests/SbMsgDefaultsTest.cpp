@@ -226,6 +226,7 @@ TEST(MsgDefaults, ItemReferencesAndAddresses)
 
     Built<WQAddress> address;
     EXPECT_EQ(address->ip, 0xFFFFFFFFu);
+    EXPECT_EQ(address->port, 0); // no port yet, rather than what the memory held
 }
 
 } // namespace

@@ -439,3 +439,58 @@ TEST_F(RaCSvrRequestSenderLoginTest, ALoginAndAGameJoinRunThroughTheServerObject
     EXPECT_EQ((std::vector<unsigned short>{30103, 30107}), answers);
 }
 } // namespace
+
+namespace
+{
+// Whether any free block of the pool holds the text, or its first or last 12 bytes (a frame may
+// run across two blocks). The free blocks are taken out, read and given back.
+bool FreeBlocksHold(const std::string &secret)
+{
+    const std::vector<std::string> pieces = {secret, secret.substr(0, 12), secret.substr(secret.size() - 12)};
+    std::vector<WQBlock *> blocks;
+    for (uint32_t n = g_WQBlockPool.GetFreeCount(); n > 0; --n)
+        blocks.push_back(g_WQBlockPool.Take());
+    bool found = false;
+    for (WQBlock *pBlock : blocks)
+    {
+        const std::string data(reinterpret_cast<const char *>(pBlock->data), WQBlock::SIZE);
+        for (const std::string &piece : pieces)
+            found = found || data.find(piece) != std::string::npos;
+    }
+    for (WQBlock *pBlock : blocks)
+        g_WQBlockPool.Give(pBlock);
+    return found;
+}
+} // namespace
+
+TEST_F(RaCSvrRequestSenderLoginTest, NoPasswordDigestOrTokenIsLeftInTheBlockPool)
+{
+    // The three forms a login sends: the digest, the rotated password, the one-pass tokens.
+    const std::string password = "Open-Sesame-2718281828";
+    char md5[33];
+    RaCSvrRequestSender::MakePasswordMd5Hex(md5, password.c_str());
+    const std::string hex(md5, 32);
+    const int r = 3;
+    const std::string rotated = Base64(password.substr(r) + password.substr(0, r));
+    const std::string stamp = "20261217094512345678";
+    const std::string print = "9f86d081884c7d659a2feaa0c55ad015";
+    Serve(m_login, "accept\nexpect MSG_CHECK_VERSION_NTF\nexpect MSG_LOGIN_AUTHENTICATION_REQ\n"
+                   "expect MSG_LOGIN_AUTHENTICATION_REQ\nexpect MSG_LOGIN_AUTHBYTRUST_REQ\n");
+    ASSERT_EQ(1, m_Server.Init());
+    ASSERT_EQ(1, m_Server.ConnectHost(("127.0.0.1:" + std::to_string(m_login.GetPort())).c_str()));
+    RaCSvrRequestSender &sender = m_Server.GetRequestSender();
+    EXPECT_EQ(1, sender.SendLoginAuthReq("player", password.c_str(), 0));
+    CrtSrand(SeedFor(r));
+    EXPECT_EQ(1, sender.SendLoginAuthReq("player", password.c_str(), 1));
+    sender.SendAuthByTrustReq("player", stamp.c_str(), print.c_str());
+    ExpectPassed(m_login);
+    m_Server.Finish();
+    ASSERT_EQ(g_WQBlockPool.GetMadeCount(), g_WQBlockPool.GetFreeCount());
+    ASSERT_GT(g_WQBlockPool.GetFreeCount(), 0u);
+    for (const std::string &secret : {password, hex, rotated, stamp, print})
+        EXPECT_FALSE(FreeBlocksHold(secret)) << secret;
+    // Nothing of them stays in the sender either.
+    const std::string own(reinterpret_cast<const char *>(&sender), sizeof(sender));
+    for (const std::string &secret : {password, hex, rotated, stamp, print})
+        EXPECT_EQ(std::string::npos, own.find(secret.substr(0, 8))) << secret;
+}

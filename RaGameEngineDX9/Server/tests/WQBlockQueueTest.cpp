@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -124,4 +125,23 @@ TEST(WQBlockQueue, MarkedBytesAreOverwrittenOrTakenBack)
         }
         EXPECT_EQ(g_WQBlockPool.GetMadeCount(), g_WQBlockPool.GetFreeCount());
     }
+}
+
+TEST(WQBlockPool, AReturnedBlockComesBackZeroed)
+{
+    WQBlock *pBlock = g_WQBlockPool.Take();
+    ASSERT_NE(nullptr, pBlock);
+    std::memset(pBlock->data, 0x5A, WQBlock::SIZE);
+    pBlock->nFilled = WQBlock::SIZE;
+    pBlock->nRead = 7;
+    g_WQBlockPool.Give(pBlock);
+    // The last block given is the next one taken.
+    WQBlock *pAgain = g_WQBlockPool.Take();
+    ASSERT_EQ(pBlock, pAgain);
+    EXPECT_EQ(nullptr, pAgain->pNext);
+    EXPECT_EQ(0u, pAgain->nFilled);
+    EXPECT_EQ(0u, pAgain->nRead);
+    const uint8_t zero[WQBlock::SIZE] = {};
+    EXPECT_EQ(0, std::memcmp(zero, pAgain->data, WQBlock::SIZE));
+    g_WQBlockPool.Give(pAgain);
 }

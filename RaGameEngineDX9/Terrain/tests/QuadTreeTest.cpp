@@ -104,7 +104,9 @@ TEST(QuadTree, BuildRefusesLevelCountsAndRootsItCannotUse)
     QuadBound root = {8, 8, 8, 8};
     EXPECT_EQ(0, tree.BuildTree(1, root));
     EXPECT_TRUE(log.Has("ERROR:"));
-    EXPECT_TRUE(log.Has("부적절한 쿼드트리 레벨 크기 입니다.\n"));
+    // "부적절한 쿼드트리 레벨 크기 입니다.\n"
+    EXPECT_TRUE(log.Has("\xBA\xCE\xC0\xFB\xC0\xFD\xC7\xD1 \xC4\xF5\xB5\xE5\xC6\xAE\xB8\xAE \xB7\xB9\xBA\xA7 "
+                        "\xC5\xA9\xB1\xE2 \xC0\xD4\xB4\xCF\xB4\xD9.\n"));
     EXPECT_EQ(0, tree.BuildTree(0, root));
     EXPECT_EQ(0, tree.BuildTree(40, root));
     EXPECT_EQ(0, tree.GetLevelCount());
@@ -265,7 +267,9 @@ TEST(QuadTree, LoadFailsWithoutAShapeOrWithALevelCountTheTreeRefuses)
     EXPECT_EQ(0, tree.LoadQQQFrom(*MemorySource(MapWriter::QQQ(noShape), "none.qqq")));
     EXPECT_TRUE(log.Has("[QuadTree::LoadQQQ] none.qqq has no quad-tree shape.\n"));
     EXPECT_EQ(0, tree.LoadQQQFrom(*MemorySource(MapWriter::QQQ(oneLevel), "one.qqq")));
-    EXPECT_TRUE(log.Has("부적절한 쿼드트리 레벨 크기 입니다.\n"));
+    // "부적절한 쿼드트리 레벨 크기 입니다.\n"
+    EXPECT_TRUE(log.Has("\xBA\xCE\xC0\xFB\xC0\xFD\xC7\xD1 \xC4\xF5\xB5\xE5\xC6\xAE\xB8\xAE \xB7\xB9\xBA\xA7 "
+                        "\xC5\xA9\xB1\xE2 \xC0\xD4\xB4\xCF\xB4\xD9.\n"));
     Bytes bytes = MapWriter::QQQ(badShape);
     bytes[8 + 3 * 8 + 4] = 19; // section 3's length: not a multiple of 20
     EXPECT_EQ(0, tree.LoadQQQFrom(*MemorySource(bytes, "bad.qqq")));

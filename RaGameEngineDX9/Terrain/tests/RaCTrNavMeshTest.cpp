@@ -169,8 +169,14 @@ TEST(RaCNavigationMesh, ConnectivityCheckLogsACellCutOff)
     apart.Build();
     EXPECT_EQ(0, apart.CheckConnectivity());
     EXPECT_TRUE(log.Has("ERROR:"));
-    EXPECT_TRUE(log.Has("연결되지 않는 Cell을 선택하여 NavigationMesh의 구성을 시도 하였습니다. Cell을 추가적으로 "
-                        "선택하여 Mesh를 완성하시기 바랍니다."));
+    // "연결되지 않는 Cell을 선택하여 NavigationMesh의 구성을 시도 하였습니다. Cell을 추가적으로
+    // 선택하여 Mesh를 완성하시기 바랍니다."
+    EXPECT_TRUE(
+        log.Has("\xBF\xAC\xB0\xE1\xB5\xC7\xC1\xF6 \xBE\xCA\xB4\xC2 Cell\xC0\xBB \xBC\xB1\xC5\xC3\xC7\xCF\xBF\xA9 "
+                "NavigationMesh\xC0\xC7 \xB1\xB8\xBC\xBA\xC0\xBB \xBD\xC3\xB5\xB5 "
+                "\xC7\xCF\xBF\xB4\xBD\xC0\xB4\xCF\xB4\xD9. Cell\xC0\xBB \xC3\xDF\xB0\xA1\xC0\xFB\xC0\xB8\xB7\xCE "
+                "\xBC\xB1\xC5\xC3\xC7\xCF\xBF\xA9 Mesh\xB8\xA6 \xBF\xCF\xBC\xBA\xC7\xCF\xBD\xC3\xB1\xE2 "
+                "\xB9\xD9\xB6\xF8\xB4\xCF\xB4\xD9."));
 
     // A pair linked only to each other inside a larger mesh.
     RaCNavigationMesh pair;
@@ -397,5 +403,7 @@ TEST(RaCTrNavMesh, ShortFilesKeepTheMeshesReadBeforeAndBadNamesAreLogged)
     EXPECT_EQ(0, nav.LoadNNN(nullptr, "a.nnn"));
     EXPECT_TRUE(log.Has("[RaCTrNavMesh::LoadNNN] Failed to open a.nnn file.\n"));
     EXPECT_EQ(0, nav.LoadNNN(nullptr, nullptr));
-    EXPECT_TRUE(log.Has("[RaCTrNavMesh::LoadNNN] nnn 파일 이름이 널입니다.\n"));
+    // "[RaCTrNavMesh::LoadNNN] nnn 파일 이름이 널입니다.\n"
+    EXPECT_TRUE(log.Has(
+        "[RaCTrNavMesh::LoadNNN] nnn \xC6\xC4\xC0\xCF \xC0\xCC\xB8\xA7\xC0\xCC \xB3\xCE\xC0\xD4\xB4\xCF\xB4\xD9.\n"));
 }

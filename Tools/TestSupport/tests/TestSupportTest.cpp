@@ -2,6 +2,7 @@
 #include "TestSupport/FixedLocalTime.h"
 #include "TestSupport/SameBytes.h"
 #include "TestSupport/ScratchDir.h"
+#include "TestSupport/StderrCapture.h"
 #include "TestSupport/TestBytes.h"
 #include "TestSupport/WholeFile.h"
 
@@ -92,5 +93,18 @@ TEST(FixedLocalTime, StopsTheLocalClockWhileItLives)
     }
     GetLocalTime(&t);
     EXPECT_NE(2006, t.wYear);
+}
+TEST(StderrCapture, TakesTheEchoAsTheLocalesTerminalWouldAndGivesTheSinkBack)
+{
+    DebugCapture sink;
+    {
+        StderrCapture terminal("C.UTF-8");
+        // "한" in code page 949, as the log writes it: the terminal gets it in UTF-8.
+        OutputDebugStringA("echo \xC7\xD1\n");
+        EXPECT_EQ("echo \xED\x95\x9C\n", terminal.Text());
+    }
+    EXPECT_EQ("", sink.Text());
+    OutputDebugStringA("after\n");
+    EXPECT_EQ("after\n", sink.Text());
 }
 } // namespace

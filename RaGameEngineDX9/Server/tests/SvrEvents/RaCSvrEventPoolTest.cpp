@@ -23,7 +23,9 @@ typedef RaCSvrEvent_MSG_OBJECT_USE_REQ UseReq;
 typedef RaCSvrEvent_MSG_LEAVE_SCS_NTF LeaveScs;
 typedef RaCSvrEvent_MSG_ERR_MSG_NTF ErrMsg;
 
-const char FOREIGN[] = "CStorage<T>에서 생성하지 않은 메모리를 삭제하려는 시도";
+// "CStorage<T>에서 생성하지 않은 메모리를 삭제하려는 시도"
+const char FOREIGN[] = "CStorage<T>\xBF\xA1\xBC\xAD \xBB\xFD\xBC\xBA\xC7\xCF\xC1\xF6 \xBE\xCA\xC0\xBA "
+                       "\xB8\xDE\xB8\xF0\xB8\xAE\xB8\xA6 \xBB\xE8\xC1\xA6\xC7\xCF\xB7\xC1\xB4\xC2 \xBD\xC3\xB5\xB5";
 // The texts as the log keeps them, in the system code page.
 const std::string ALLOCATE_FAILED = "[RaCSvrEvent::Allocate \xBD\xC7\xC6\xD0] EvtID : ";
 const std::string FREE_FAILED = "[RaCSvrEvent::Free \xBD\xC7\xC6\xD0] EvtID : ";
