@@ -12,15 +12,19 @@ log="$build/.ninja_log"
     exit 1
 }
 
-# Each ninja run logs its steps in the order they end, times in ms from the run's start; a run that
-# follows another starts again near 0, so the last run begins after the last drop of the end time.
+# Times are in ms from the start of the ninja run that logged the line; the third field is the
+# output's modification time (ns). The log may hold several runs, in any order once ninja has
+# compacted it, so a line's run is told by its start on the clock (mtime less end): the last run
+# is the latest start, give or take a minute for the steps that finish after writing their output.
 # A step with several outputs logs one line per output (same times and command hash): it counts once.
 awk -v count="$count" '
     NR == 1 || /^#/ { next }
     {
-        if ($2 + 0 < lastEnd) { runs++; runStart = NR }
-        lastEnd = $2 + 0
-        entry[$4] = $1 " " $2 " " $5; line[$4] = NR
+        entry[$4] = $1 " " $2 " " $5
+        if ($3 > 0) {
+            runStart[$4] = int($3 / 1000000) - $2
+            if (runStart[$4] > lastStart) lastStart = runStart[$4]
+        }
     }
     END {
         for (o in entry) {
@@ -28,10 +32,9 @@ awk -v count="$count" '
             step[entry[o]] = o
             split(entry[o], f, " ")
             dur[o] = f[2] - f[1]; total += dur[o]; n++
-            if (line[o] >= runStart && f[2] + 0 > wall) wall = f[2] + 0
+            if ((o in runStart) && runStart[o] >= lastStart - 60000 && f[2] + 0 > wall) wall = f[2] + 0
         }
-        printf "build: %d steps, %.1f min summed over the steps, last ninja run %.1f min wall", n, total / 60000, wall / 60000
-        printf " (runs in the log: %d)\n", runs + 1
+        printf "build: %d steps, %.1f min summed over the steps, last ninja run %.1f min wall\n", n, total / 60000, wall / 60000
         printf "%d slowest build steps (s):\n", count
         for (o in dur) printf "%10.1f  %s\n", dur[o] / 1000, o | "sort -rn | head -n " count
         close("sort -rn | head -n " count)
