@@ -7,17 +7,56 @@ function(sb_leak_check_support target)
     endif()
 endfunction()
 
-# sb_add_gtest(<deliverable> SOURCES ... LIBS ...)
+# The precompiled header of the test programs: GoogleTest and the standard headers most tests
+# include. SbTestPch compiles it once and every test program reuses it, since their compile flags
+# are the same (GCC checks that when it loads it, and falls back to the plain headers if not).
+# SbTestPch itself is never built whole: the test programs need only its precompiled header.
+set(SB_TEST_PCH_HEADERS
+    <gtest/gtest.h>
+    <algorithm>
+    <cstring>
+    <filesystem>
+    <functional>
+    <memory>
+    <string>
+    <thread>
+    <vector>)
+function(sb_add_test_pch)
+    if(NOT SB_BUILD_TESTS)
+        return()
+    endif()
+    add_executable(SbTestPch EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/Tools/TestSupport/SbTestPch.cpp)
+    target_link_libraries(SbTestPch PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
+    target_precompile_headers(SbTestPch PRIVATE ${SB_TEST_PCH_HEADERS})
+    sb_test_pch_flags(SbTestPch)
+endfunction()
+
+# What every user of the shared precompiled header must define as its maker did. SDL's compile flags
+# define _REENTRANT (an old thread-safety switch that glibc no longer reads), so every test program
+# defines it, with SDL or without.
+function(sb_test_pch_flags target)
+    target_compile_definitions(${target} PRIVATE _REENTRANT)
+endfunction()
+
+# sb_add_gtest(<deliverable> SOURCES ... LIBS ... [PCH header...])
 # One test executable per deliverable, every test registered with ctest as "<deliverable>.<Suite>.<Test>".
 # Every one links the test support library (Tools/TestSupport), defined later in the tree: the
-# target name is resolved when the build is generated.
+# target name is resolved when the build is generated. A program whose sources share heavy headers
+# of their own names them in PCH (full paths) and gets a precompiled header of its own holding
+# them too; the others reuse SbTestPch's.
 function(sb_add_gtest name)
     if(NOT SB_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PCH" ${ARGN})
     set(target ${name}_tests)
     add_executable(${target} ${ARG_SOURCES})
+    if(ARG_PCH)
+        target_precompile_headers(${target} PRIVATE ${SB_TEST_PCH_HEADERS} ${ARG_PCH})
+    else()
+        target_precompile_headers(${target} REUSE_FROM SbTestPch)
+        sb_test_pch_flags(${target})
+    endif()
     sb_leak_check_support(${target})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} SbTestSupport GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     gtest_discover_tests(${target}

@@ -8,6 +8,11 @@
 // A slot is the T, then a pointer-sized link, the whole rounded to T's alignment, so members of
 // any width stay aligned; sizes are still counted in sizeof(T) units. A free slot's link holds the
 // next free slot of its block (0 for the last); a slot in use holds IN_USE.
+//
+// The bookkeeping of blocks, slots, counts and settings does not depend on T: it lives once in
+// CStorageSlots, which is told the slot geometry and how to destroy an object, and CStorage<T>
+// adds only the construction and destruction of T. Hundreds of classes have pools, so code
+// compiled once per class would be compiled hundreds of times.
 #pragma once
 
 #include "KoLogger3.h"
@@ -53,17 +58,11 @@ struct CStorageBlock
     CStorageBlock *m_pNext;
 };
 
-template <class T> class CStorage : public CStorageBase
+// The slots of one pool, whatever they hold (see above); only CStorage<T> makes one.
+class CStorageSlots : public CStorageBase
 {
   public:
-    CStorage(int initialCount, int growCount, int limit, int shrinkThreshold);
-    ~CStorage() override;
-
-    // A default-constructed T, or null when no slot could be had (the live count is then kept).
-    T *Allocate();
-    // 1 when the object lies in a slot of this pool (an address inside the slot counts): a live
-    // object is destroyed and its slot given back, a free slot is left alone. 0 (logged) otherwise.
-    int Free(T *object);
+    ~CStorageSlots() override;
 
     void Reset(int initialCount, int growCount) override;
     // Destroys the objects still handed out, frees every block and zeroes every count and setting.
@@ -75,10 +74,6 @@ template <class T> class CStorage : public CStorageBase
     // Above the threshold, frees every block of the available chain that holds no object.
     void Shrink() override;
 
-    // The class's global pointer to its pool: cleared when the pool dies, so the class then takes
-    // its no-pool path instead of reaching a deleted pool.
-    void SetOwnerPointer(CStorage<T> **owner);
-
     int GetGrowCount() const;
     int GetLimit() const;
     int GetShrinkThreshold() const;
@@ -88,22 +83,34 @@ template <class T> class CStorage : public CStorageBase
     const CStorageBlock *GetAvailChain() const;
     const CStorageBlock *GetFullChain() const;
 
-    static constexpr size_t LINK_OFFSET =
-        (sizeof(T) + alignof(uintptr_t) - 1) / alignof(uintptr_t) * alignof(uintptr_t);
-    static constexpr size_t SLOT_ALIGN = alignof(T) > alignof(uintptr_t) ? alignof(T) : alignof(uintptr_t);
-    static constexpr size_t SLOT_SIZE = (LINK_OFFSET + sizeof(uintptr_t) + SLOT_ALIGN - 1) / SLOT_ALIGN * SLOT_ALIGN;
     static constexpr uintptr_t IN_USE = UINTPTR_MAX;
     static constexpr uintptr_t DETACHED = UINTPTR_MAX - 1; // being destroyed by Clear
+
+  protected:
+    typedef void (*PFNDESTROY)(unsigned char *slot);
+    CStorageSlots(size_t objectSize, size_t linkOffset, size_t slotSize, size_t slotAlign, PFNDESTROY pfnDestroy,
+                  int initialCount, int growCount, int limit, int shrinkThreshold);
+    // A free slot, now counted in use, or null when no slot could be had (the live count is then
+    // kept). The caller builds its object there.
+    unsigned char *TakeSlot();
+    // For an address inside a slot of this pool: destroys a live object and gives its slot back
+    // (1), or leaves a free slot alone (1). 0 when the address is no slot of this pool.
+    int FreeSlot(const void *object);
 
   private:
     CStorageBlock *AddBlock(int count);
     void FreeBlock(CStorageBlock *block);
     // The block of the chain whose slots hold the address, or null.
-    static CStorageBlock *FindBlock(CStorageBlock *chain, uintptr_t address, CStorageBlock **previous);
-    static uintptr_t GetLink(const unsigned char *slot);
-    static void SetLink(unsigned char *slot, uintptr_t link);
+    CStorageBlock *FindBlock(CStorageBlock *chain, uintptr_t address, CStorageBlock **previous) const;
+    uintptr_t GetLink(const unsigned char *slot) const;
+    void SetLink(unsigned char *slot, uintptr_t link) const;
     static int ClampSize(int64_t bytes);
 
+    size_t m_nObjectSize; // sizes are counted in these units
+    size_t m_nLinkOffset;
+    size_t m_nSlotSize;
+    size_t m_nSlotAlign;
+    PFNDESTROY m_pfnDestroy;
     int32_t m_nGrowCount;
     int32_t m_nLimit; // kept for callers; the pool never consults it
     int32_t m_nShrinkThreshold;
@@ -112,15 +119,89 @@ template <class T> class CStorage : public CStorageBase
     int32_t m_nAvailCount;
     int32_t m_nFullCount;
     int32_t m_nLiveCount;
+};
+
+template <class T> class CStorage : public CStorageSlots
+{
+  public:
+    CStorage(int initialCount, int growCount, int limit, int shrinkThreshold);
+    ~CStorage() override;
+
+    // A default-constructed T, or null when no slot could be had (the live count is then kept).
+    T *Allocate();
+    // 1 when the object lies in a slot of this pool (an address inside the slot counts): a live
+    // object is destroyed and its slot given back, a free slot is left alone. 0 (logged) otherwise.
+    int Free(T *object);
+
+    // The class's global pointer to its pool: cleared when the pool dies, so the class then takes
+    // its no-pool path instead of reaching a deleted pool.
+    void SetOwnerPointer(CStorage<T> **owner);
+
+    static constexpr size_t LINK_OFFSET =
+        (sizeof(T) + alignof(uintptr_t) - 1) / alignof(uintptr_t) * alignof(uintptr_t);
+    static constexpr size_t SLOT_ALIGN = alignof(T) > alignof(uintptr_t) ? alignof(T) : alignof(uintptr_t);
+    static constexpr size_t SLOT_SIZE = (LINK_OFFSET + sizeof(uintptr_t) + SLOT_ALIGN - 1) / SLOT_ALIGN * SLOT_ALIGN;
+
+  private:
+    static void Destroy(unsigned char *slot);
+
     CStorage<T> **m_ppOwner;
 };
 
-// ---- bodies ---------------------------------------------------------------------------------------
+// ---- CStorage<T> ------------------------------------------------------------------------------------
 
 template <class T>
 CStorage<T>::CStorage(int initialCount, int growCount, int limit, int shrinkThreshold)
-    : m_nGrowCount(0), m_nLimit(0), m_nShrinkThreshold(0), m_pAvail(nullptr), m_pFull(nullptr), m_nAvailCount(0),
-      m_nFullCount(0), m_nLiveCount(0), m_ppOwner(nullptr)
+    : CStorageSlots(sizeof(T), LINK_OFFSET, SLOT_SIZE, SLOT_ALIGN, &Destroy, initialCount, growCount, limit,
+                    shrinkThreshold),
+      m_ppOwner(nullptr)
+{
+}
+
+template <class T> CStorage<T>::~CStorage()
+{
+    // The objects still handed out are destroyed while they are still T.
+    Clear();
+    if (m_ppOwner && *m_ppOwner == this)
+        *m_ppOwner = nullptr;
+}
+
+template <class T> void CStorage<T>::Destroy(unsigned char *slot)
+{
+    std::launder(reinterpret_cast<T *>(slot))->~T();
+}
+
+template <class T> T *CStorage<T>::Allocate()
+{
+    unsigned char *slot = TakeSlot();
+    return slot ? new (slot) T() : nullptr;
+}
+
+template <class T> int CStorage<T>::Free(T *object)
+{
+    if (FreeSlot(object))
+        return 1;
+    g_Log.PrintErrTag(__FILE__, __LINE__);
+    // "CStorage<T>에서 생성하지 않은 메모리를 삭제하려는 시도"
+    g_Log.Print("CStorage<T>\xBF\xA1\xBC\xAD \xBB\xFD\xBC\xBA\xC7\xCF\xC1\xF6 \xBE\xCA\xC0\xBA "
+                "\xB8\xDE\xB8\xF0\xB8\xAE\xB8\xA6 \xBB\xE8\xC1\xA6\xC7\xCF\xB7\xC1\xB4\xC2 \xBD\xC3\xB5\xB5");
+    g_Log.LineSkip(1);
+    return 0;
+}
+
+template <class T> void CStorage<T>::SetOwnerPointer(CStorage<T> **owner)
+{
+    m_ppOwner = owner;
+}
+
+// ---- CStorageSlots ----------------------------------------------------------------------------------
+
+inline CStorageSlots::CStorageSlots(size_t objectSize, size_t linkOffset, size_t slotSize, size_t slotAlign,
+                                    PFNDESTROY pfnDestroy, int initialCount, int growCount, int limit,
+                                    int shrinkThreshold)
+    : m_nObjectSize(objectSize), m_nLinkOffset(linkOffset), m_nSlotSize(slotSize), m_nSlotAlign(slotAlign),
+      m_pfnDestroy(pfnDestroy), m_nGrowCount(0), m_nLimit(0), m_nShrinkThreshold(0), m_pAvail(nullptr),
+      m_pFull(nullptr), m_nAvailCount(0), m_nFullCount(0), m_nLiveCount(0)
 {
     Clear();
     AddBlock(initialCount);
@@ -129,38 +210,36 @@ CStorage<T>::CStorage(int initialCount, int growCount, int limit, int shrinkThre
     m_nShrinkThreshold = shrinkThreshold;
 }
 
-template <class T> CStorage<T>::~CStorage()
+inline CStorageSlots::~CStorageSlots()
 {
     Clear();
-    if (m_ppOwner && *m_ppOwner == this)
-        *m_ppOwner = nullptr;
 }
 
-template <class T> uintptr_t CStorage<T>::GetLink(const unsigned char *slot)
+inline uintptr_t CStorageSlots::GetLink(const unsigned char *slot) const
 {
     uintptr_t link;
-    std::memcpy(&link, slot + LINK_OFFSET, sizeof(link));
+    std::memcpy(&link, slot + m_nLinkOffset, sizeof(link));
     return link;
 }
 
-template <class T> void CStorage<T>::SetLink(unsigned char *slot, uintptr_t link)
+inline void CStorageSlots::SetLink(unsigned char *slot, uintptr_t link) const
 {
-    std::memcpy(slot + LINK_OFFSET, &link, sizeof(link));
+    std::memcpy(slot + m_nLinkOffset, &link, sizeof(link));
 }
 
-template <class T> int CStorage<T>::ClampSize(int64_t bytes)
+inline int CStorageSlots::ClampSize(int64_t bytes)
 {
     return bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);
 }
 
-template <class T> CStorageBlock *CStorage<T>::AddBlock(int count)
+inline CStorageBlock *CStorageSlots::AddBlock(int count)
 {
-    if (count <= 0 || static_cast<size_t>(count) > SIZE_MAX / SLOT_SIZE)
+    if (count <= 0 || static_cast<size_t>(count) > SIZE_MAX / m_nSlotSize)
         return nullptr;
     auto *block = new (std::nothrow) CStorageBlock;
     if (!block)
         return nullptr;
-    block->m_pStorage = static_cast<unsigned char *>(std::aligned_alloc(SLOT_ALIGN, count * SLOT_SIZE));
+    block->m_pStorage = static_cast<unsigned char *>(std::aligned_alloc(m_nSlotAlign, count * m_nSlotSize));
     if (!block->m_pStorage)
     {
         delete block;
@@ -172,8 +251,8 @@ template <class T> CStorageBlock *CStorage<T>::AddBlock(int count)
     // The free slots in address order.
     for (int i = 0; i < count; ++i)
     {
-        unsigned char *slot = block->m_pStorage + i * SLOT_SIZE;
-        SetLink(slot, i + 1 < count ? reinterpret_cast<uintptr_t>(slot + SLOT_SIZE) : 0);
+        unsigned char *slot = block->m_pStorage + i * m_nSlotSize;
+        SetLink(slot, i + 1 < count ? reinterpret_cast<uintptr_t>(slot + m_nSlotSize) : 0);
     }
     block->m_pFreeHead = block->m_pStorage;
     // At the tail of the available chain.
@@ -185,15 +264,15 @@ template <class T> CStorageBlock *CStorage<T>::AddBlock(int count)
     return block;
 }
 
-template <class T> void CStorage<T>::FreeBlock(CStorageBlock *block)
+inline void CStorageSlots::FreeBlock(CStorageBlock *block)
 {
     // Objects still handed out end with their block.
     for (int i = 0; i < block->m_nCapacity && block->m_nUsed > 0; ++i)
     {
-        unsigned char *slot = block->m_pStorage + i * SLOT_SIZE;
+        unsigned char *slot = block->m_pStorage + i * m_nSlotSize;
         if (GetLink(slot) == IN_USE)
         {
-            std::launder(reinterpret_cast<T *>(slot))->~T();
+            m_pfnDestroy(slot);
             --block->m_nUsed;
         }
     }
@@ -201,88 +280,27 @@ template <class T> void CStorage<T>::FreeBlock(CStorageBlock *block)
     delete block;
 }
 
-template <class T> T *CStorage<T>::Allocate()
-{
-    if (!m_pAvail && !AddBlock(m_nGrowCount))
-        return nullptr;
-    CStorageBlock *block = m_pAvail;
-    unsigned char *slot = block->m_pFreeHead;
-    block->m_pFreeHead = reinterpret_cast<unsigned char *>(GetLink(slot));
-    SetLink(slot, IN_USE);
-    ++block->m_nUsed;
-    T *object = new (slot) T();
-    if (block->m_nUsed >= block->m_nCapacity)
-    {
-        m_pAvail = block->m_pNext;
-        block->m_pNext = m_pFull;
-        m_pFull = block;
-        --m_nAvailCount;
-        ++m_nFullCount;
-    }
-    ++m_nLiveCount;
-    return object;
-}
-
-template <class T>
-CStorageBlock *CStorage<T>::FindBlock(CStorageBlock *chain, uintptr_t address, CStorageBlock **previous)
+inline CStorageBlock *CStorageSlots::FindBlock(CStorageBlock *chain, uintptr_t address, CStorageBlock **previous) const
 {
     *previous = nullptr;
     for (CStorageBlock *block = chain; block; block = block->m_pNext)
     {
         const auto start = reinterpret_cast<uintptr_t>(block->m_pStorage);
-        if (address >= start && address - start < static_cast<size_t>(block->m_nCapacity) * SLOT_SIZE)
+        if (address >= start && address - start < static_cast<size_t>(block->m_nCapacity) * m_nSlotSize)
             return block;
         *previous = block;
     }
     return nullptr;
 }
 
-template <class T> int CStorage<T>::Free(T *object)
-{
-    const auto address = reinterpret_cast<uintptr_t>(object);
-    CStorageBlock *previous = nullptr;
-    CStorageBlock *block = object ? FindBlock(m_pFull, address, &previous) : nullptr;
-    const bool full = block != nullptr;
-    if (!block && object)
-        block = FindBlock(m_pAvail, address, &previous);
-    if (!block)
-    {
-        g_Log.PrintErrTag(__FILE__, __LINE__);
-        // "CStorage<T>에서 생성하지 않은 메모리를 삭제하려는 시도"
-        g_Log.Print("CStorage<T>\xBF\xA1\xBC\xAD \xBB\xFD\xBC\xBA\xC7\xCF\xC1\xF6 \xBE\xCA\xC0\xBA "
-                    "\xB8\xDE\xB8\xF0\xB8\xAE\xB8\xA6 \xBB\xE8\xC1\xA6\xC7\xCF\xB7\xC1\xB4\xC2 \xBD\xC3\xB5\xB5");
-        g_Log.LineSkip(1);
-        return 0;
-    }
-    const size_t index = (address - reinterpret_cast<uintptr_t>(block->m_pStorage)) / SLOT_SIZE;
-    unsigned char *slot = block->m_pStorage + index * SLOT_SIZE;
-    if (GetLink(slot) != IN_USE)
-        return 1; // freed already
-    std::launder(reinterpret_cast<T *>(slot))->~T();
-    SetLink(slot, reinterpret_cast<uintptr_t>(block->m_pFreeHead));
-    block->m_pFreeHead = slot;
-    --block->m_nUsed;
-    --m_nLiveCount;
-    if (full)
-    {
-        // The block serves the next Allocate.
-        (previous ? previous->m_pNext : m_pFull) = block->m_pNext;
-        block->m_pNext = m_pAvail;
-        m_pAvail = block;
-        --m_nFullCount;
-        ++m_nAvailCount;
-    }
-    return 1;
-}
-
-template <class T> void CStorage<T>::Reset(int initialCount, int growCount)
+inline void CStorageSlots::Reset(int initialCount, int growCount)
 {
     Clear();
     AddBlock(initialCount);
     m_nGrowCount = growCount;
 }
 
-template <class T> void CStorage<T>::Clear()
+inline void CStorageSlots::Clear()
 {
     // Three passes, so that a destructor may free another object of this pool: first every live
     // object is detached (its slot no longer in use, so a Free of it during the clearing finds it
@@ -293,7 +311,7 @@ template <class T> void CStorage<T>::Clear()
         for (CStorageBlock *block = chain; block; block = block->m_pNext)
             for (int i = 0; i < block->m_nCapacity; ++i)
             {
-                unsigned char *slot = block->m_pStorage + i * SLOT_SIZE;
+                unsigned char *slot = block->m_pStorage + i * m_nSlotSize;
                 if (GetLink(slot) == IN_USE)
                     SetLink(slot, DETACHED);
             }
@@ -302,11 +320,11 @@ template <class T> void CStorage<T>::Clear()
         for (CStorageBlock *block = chain; block; block = block->m_pNext)
             for (int i = 0; i < block->m_nCapacity; ++i)
             {
-                unsigned char *slot = block->m_pStorage + i * SLOT_SIZE;
+                unsigned char *slot = block->m_pStorage + i * m_nSlotSize;
                 if (GetLink(slot) == DETACHED)
                 {
                     SetLink(slot, 0);
-                    std::launder(reinterpret_cast<T *>(slot))->~T();
+                    m_pfnDestroy(slot);
                 }
             }
     CStorageBlock *chains[2] = {m_pAvail, m_pFull};
@@ -324,35 +342,35 @@ template <class T> void CStorage<T>::Clear()
     }
 }
 
-template <class T> void CStorage<T>::SetGrowCount(int count)
+inline void CStorageSlots::SetGrowCount(int count)
 {
     m_nGrowCount = count;
 }
 
-template <class T> void CStorage<T>::SetLimit(int limit)
+inline void CStorageSlots::SetLimit(int limit)
 {
     m_nLimit = limit;
 }
 
-template <class T> int CStorage<T>::GetAllocSize()
+inline int CStorageSlots::GetAllocSize()
 {
     int64_t slots = 0;
     for (CStorageBlock *chain : {m_pAvail, m_pFull})
         for (CStorageBlock *block = chain; block; block = block->m_pNext)
             slots += block->m_nCapacity;
-    return ClampSize(slots * static_cast<int64_t>(sizeof(T)));
+    return ClampSize(slots * static_cast<int64_t>(m_nObjectSize));
 }
 
-template <class T> int CStorage<T>::GetUseSize()
+inline int CStorageSlots::GetUseSize()
 {
     int64_t slots = 0;
     for (CStorageBlock *chain : {m_pAvail, m_pFull})
         for (CStorageBlock *block = chain; block; block = block->m_pNext)
             slots += block->m_nUsed;
-    return ClampSize(slots * static_cast<int64_t>(sizeof(T)));
+    return ClampSize(slots * static_cast<int64_t>(m_nObjectSize));
 }
 
-template <class T> void CStorage<T>::Shrink()
+inline void CStorageSlots::Shrink()
 {
     if (GetAllocSize() <= m_nShrinkThreshold)
         return;
@@ -371,47 +389,94 @@ template <class T> void CStorage<T>::Shrink()
     }
 }
 
-template <class T> void CStorage<T>::SetOwnerPointer(CStorage<T> **owner)
-{
-    m_ppOwner = owner;
-}
-
-template <class T> int CStorage<T>::GetGrowCount() const
+inline int CStorageSlots::GetGrowCount() const
 {
     return m_nGrowCount;
 }
 
-template <class T> int CStorage<T>::GetLimit() const
+inline int CStorageSlots::GetLimit() const
 {
     return m_nLimit;
 }
 
-template <class T> int CStorage<T>::GetShrinkThreshold() const
+inline int CStorageSlots::GetShrinkThreshold() const
 {
     return m_nShrinkThreshold;
 }
 
-template <class T> int CStorage<T>::GetAvailBlockCount() const
+inline int CStorageSlots::GetAvailBlockCount() const
 {
     return m_nAvailCount;
 }
 
-template <class T> int CStorage<T>::GetFullBlockCount() const
+inline int CStorageSlots::GetFullBlockCount() const
 {
     return m_nFullCount;
 }
 
-template <class T> int CStorage<T>::GetLiveCount() const
+inline int CStorageSlots::GetLiveCount() const
 {
     return m_nLiveCount;
 }
 
-template <class T> const CStorageBlock *CStorage<T>::GetAvailChain() const
+inline const CStorageBlock *CStorageSlots::GetAvailChain() const
 {
     return m_pAvail;
 }
 
-template <class T> const CStorageBlock *CStorage<T>::GetFullChain() const
+inline const CStorageBlock *CStorageSlots::GetFullChain() const
 {
     return m_pFull;
+}
+
+inline unsigned char *CStorageSlots::TakeSlot()
+{
+    if (!m_pAvail && !AddBlock(m_nGrowCount))
+        return nullptr;
+    CStorageBlock *block = m_pAvail;
+    unsigned char *slot = block->m_pFreeHead;
+    block->m_pFreeHead = reinterpret_cast<unsigned char *>(GetLink(slot));
+    SetLink(slot, IN_USE);
+    ++block->m_nUsed;
+    if (block->m_nUsed >= block->m_nCapacity)
+    {
+        m_pAvail = block->m_pNext;
+        block->m_pNext = m_pFull;
+        m_pFull = block;
+        --m_nAvailCount;
+        ++m_nFullCount;
+    }
+    ++m_nLiveCount;
+    return slot;
+}
+
+inline int CStorageSlots::FreeSlot(const void *object)
+{
+    const auto address = reinterpret_cast<uintptr_t>(object);
+    CStorageBlock *previous = nullptr;
+    CStorageBlock *block = object ? FindBlock(m_pFull, address, &previous) : nullptr;
+    const bool full = block != nullptr;
+    if (!block && object)
+        block = FindBlock(m_pAvail, address, &previous);
+    if (!block)
+        return 0;
+    const size_t index = (address - reinterpret_cast<uintptr_t>(block->m_pStorage)) / m_nSlotSize;
+    unsigned char *slot = block->m_pStorage + index * m_nSlotSize;
+    if (GetLink(slot) != IN_USE)
+        return 1; // freed already
+    m_pfnDestroy(slot);
+    SetLink(slot, reinterpret_cast<uintptr_t>(block->m_pFreeHead));
+    block->m_pFreeHead = slot;
+    --block->m_nUsed;
+    --m_nLiveCount;
+    if (full)
+    {
+        // The block serves the next Allocate.
+        (previous ? previous->m_pNext : m_pFull) = block->m_pNext;
+        block->m_pNext = m_pAvail;
+        m_pAvail = block;
+        --m_nFullCount;
+        ++m_nAvailCount;
+    }
+    return 1;
 }

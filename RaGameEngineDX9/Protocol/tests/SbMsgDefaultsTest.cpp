@@ -123,7 +123,11 @@ struct BuiltWriter
     const char *name;
     Bytes (*write)();
 };
-#define SB_BUILT_WRITER(id, name) {id, #name, [] { return WrittenBy(*Built<SBMSG::C##name>()); }},
+template <class T> Bytes WrittenByBuilt()
+{
+    return WrittenBy(*Built<T>());
+}
+#define SB_BUILT_WRITER(id, name) {id, #name, &WrittenByBuilt<SBMSG::C##name>},
 const BuiltWriter s_BuiltWriters[] = {SBMSG_CATALOGUE(SB_BUILT_WRITER)};
 #undef SB_BUILT_WRITER
 

@@ -52,6 +52,19 @@ class GenSvrTest(unittest.TestCase):
         self.assertNotIn("RaCSvrEvent_MSG_OBJECT_USE_REQ", table)
         self.assertEqual(358, pools.count("CreatePool<"))
 
+    def test_every_class_and_pool_is_compiled_once_and_declared_extern(self):
+        files = gen_svr.files(sbschema.Schema(sbschema.default_folder()))
+        header = files["RaSvrEventClasses.h"]
+        parts = [files[f"RaSvrEventInstances{i}.cpp"] for i in range(1, gen_svr.INSTANCE_FILES + 1)]
+        self.assertEqual(sorted(files), sorted(gen_svr.OUTPUTS))
+        instantiated = [line for part in parts for line in part.splitlines() if line.startswith("template class")]
+        self.assertEqual(3 * 522, len(instantiated))
+        self.assertEqual(len(instantiated), len(set(instantiated)))
+        for line in instantiated:
+            self.assertIn("extern " + line, header)
+        self.assertIn("template class CStorage<RaCSvrEvent_MSG_WORLD_TIME_NTF>;", "".join(parts))
+        self.assertLess(max(len(p) for p in parts), 2 * min(len(p) for p in parts))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -35,29 +36,76 @@ std::vector<uint8_t> Written(const WQMsg &msg)
     return queue.GetBytes();
 }
 
-template <class T> void CheckRaw(T &msg)
+// What the checks need of one class. Probe<T> takes it from the class; the checks below are
+// compiled once for all of them rather than once per class.
+struct PoolState
 {
-    typedef typename T::Traits::Body Body;
-    Body *pBody = &msg;
-    auto *bytes = reinterpret_cast<unsigned char *>(pBody);
-    for (size_t i = 0; i < sizeof(Body); ++i)
-        bytes[i] = static_cast<unsigned char>(i * 7 + msg.GetID());
-    const std::vector<uint8_t> image(bytes, bytes + sizeof(Body));
-    EXPECT_EQ(image, Written(msg));
+    int nShrinkThreshold;
+    int nGrowCount;
+    int nLimit;
+    int nLive;
+};
+struct ClassProbe
+{
+    unsigned short wMsgID; // T::MSG_ID
+    RaSvrEventCoding coding;
+    size_t nBodySize; // 0 for an empty body
+    size_t nObjectSize;
+    std::unique_ptr<WQMsg> (*pfnNew)();
+    unsigned char *(*pfnBody)(WQMsg *pMsg);
+    RaCSvrEventBase *(*pfnAllocate)();
+    // The class's pool, or false without one.
+    bool (*pfnPool)(PoolState *pState);
+};
 
-    T other;
-    Body *pOther = &other;
-    std::memset(static_cast<void *>(pOther), 0xEE, sizeof(Body));
-    WQByteQueue shortStream(image.data(), image.size() - 1);
-    EXPECT_EQ(0, other.Read(&shortStream));
-    EXPECT_EQ(image.size() - 1, shortStream.GetSize()) << "a short read consumes nothing";
-    WQByteQueue stream(image.data(), image.size());
-    EXPECT_EQ(1, other.Read(&stream));
-    EXPECT_EQ(0u, stream.GetSize());
-    EXPECT_EQ(0, std::memcmp(pOther, pBody, sizeof(Body)));
+template <class T> std::unique_ptr<WQMsg> NewOf()
+{
+    return std::unique_ptr<WQMsg>(new T);
 }
 
-template <class T> void CheckNone(T &msg)
+template <class T> unsigned char *BodyOf(WQMsg *pMsg)
+{
+    typename T::Traits::Body *pBody = static_cast<T *>(pMsg);
+    return reinterpret_cast<unsigned char *>(pBody);
+}
+
+template <class T> bool PoolOf(PoolState *pState)
+{
+    if (!T::s_pStorage)
+        return false;
+    *pState = {T::s_pStorage->GetShrinkThreshold(), T::s_pStorage->GetGrowCount(), T::s_pStorage->GetLimit(),
+               T::s_pStorage->GetLiveCount()};
+    return true;
+}
+
+template <class T> constexpr ClassProbe Probe()
+{
+    typedef typename T::Traits::Body Body;
+    return {T::MSG_ID,    T::Traits::CODING, std::is_empty_v<Body> ? 0 : sizeof(Body), sizeof(T), &NewOf<T>, &BodyOf<T>,
+            &T::Allocate, &PoolOf<T>};
+}
+
+void CheckRaw(const ClassProbe &probe, WQMsg &msg)
+{
+    unsigned char *bytes = probe.pfnBody(&msg);
+    for (size_t i = 0; i < probe.nBodySize; ++i)
+        bytes[i] = static_cast<unsigned char>(i * 7 + msg.GetID());
+    const std::vector<uint8_t> image(bytes, bytes + probe.nBodySize);
+    EXPECT_EQ(image, Written(msg));
+
+    std::unique_ptr<WQMsg> other = probe.pfnNew();
+    unsigned char *pOther = probe.pfnBody(other.get());
+    std::memset(pOther, 0xEE, probe.nBodySize);
+    WQByteQueue shortStream(image.data(), image.size() - 1);
+    EXPECT_EQ(0, other->Read(&shortStream));
+    EXPECT_EQ(image.size() - 1, shortStream.GetSize()) << "a short read consumes nothing";
+    WQByteQueue stream(image.data(), image.size());
+    EXPECT_EQ(1, other->Read(&stream));
+    EXPECT_EQ(0u, stream.GetSize());
+    EXPECT_EQ(0, std::memcmp(pOther, bytes, probe.nBodySize));
+}
+
+void CheckNone(WQMsg &msg)
 {
     WQByteQueue empty;
     EXPECT_EQ(1, msg.Read(&empty));
@@ -71,21 +119,21 @@ template <class T> void CheckNone(T &msg)
 
 // A body read from zeros (every list and string empty) reads back what it writes, and writes what the protocol's own
 // class of the id writes from the same bytes.
-template <class T> void CheckFields(unsigned short id)
+void CheckFields(const ClassProbe &probe, unsigned short id)
 {
     const std::vector<uint8_t> zeros(8192, 0);
-    T first;
+    std::unique_ptr<WQMsg> first = probe.pfnNew();
     WQByteQueue source(zeros.data(), zeros.size());
-    ASSERT_EQ(1, first.Read(&source));
+    ASSERT_EQ(1, first->Read(&source));
     // An empty string reads from its length alone and writes its terminator too, so the bytes
     // written are compared from here on.
-    const std::vector<uint8_t> wire = Written(first);
+    const std::vector<uint8_t> wire = Written(*first);
 
-    T second;
+    std::unique_ptr<WQMsg> second = probe.pfnNew();
     WQByteQueue again(wire.data(), wire.size());
-    EXPECT_EQ(1, second.Read(&again));
+    EXPECT_EQ(1, second->Read(&again));
     EXPECT_EQ(0u, again.GetSize());
-    EXPECT_EQ(wire, Written(second));
+    EXPECT_EQ(wire, Written(*second));
 
     WQByteQueue protocolStream(wire.data(), wire.size());
     std::unique_ptr<WQMsg> protocolMsg(SBMSG::CreateMsg(id, &protocolStream));
@@ -94,61 +142,77 @@ template <class T> void CheckFields(unsigned short id)
 
     if (!wire.empty())
     {
-        T third;
+        std::unique_ptr<WQMsg> third = probe.pfnNew();
         WQByteQueue shortStream(wire.data(), wire.size() - 1);
-        EXPECT_EQ(0, third.Read(&shortStream));
+        EXPECT_EQ(0, third->Read(&shortStream));
     }
 }
 
-template <class T>
-void CheckRow(unsigned short id, const char *name, Direction direction, RaSvrEventCoding coding, int operation)
+struct ClassRow
 {
-    SCOPED_TRACE(name);
-    typedef typename T::Traits::Body Body;
-    T msg;
-    EXPECT_EQ(id, msg.GetID());
-    EXPECT_EQ(id, T::MSG_ID);
-    EXPECT_STREQ(name, msg.GetName());
-    EXPECT_STREQ(SBMSG::GetMsgName(id), msg.GetName());
-    EXPECT_EQ(coding, T::Traits::CODING);
-    if constexpr (!std::is_empty_v<Body>)
+    unsigned short id;
+    const char *name;
+    Direction direction;
+    RaSvrEventCoding coding;
+    int operation;
+    ClassProbe probe;
+};
+
+void CheckRow(const ClassRow &row)
+{
+    SCOPED_TRACE(row.name);
+    const ClassProbe &probe = row.probe;
+    std::unique_ptr<WQMsg> msg = probe.pfnNew();
+    EXPECT_EQ(row.id, msg->GetID());
+    EXPECT_EQ(row.id, probe.wMsgID);
+    EXPECT_STREQ(row.name, msg->GetName());
+    EXPECT_STREQ(SBMSG::GetMsgName(row.id), msg->GetName());
+    EXPECT_EQ(row.coding, probe.coding);
+    if (probe.nBodySize)
     {
         // The body follows the header: an object is a pointer to its body.
-        const Body *pBody = &msg;
         EXPECT_EQ(sizeof(RaCSvrEventBase),
-                  reinterpret_cast<const char *>(pBody) - reinterpret_cast<const char *>(static_cast<WQMsg *>(&msg)));
+                  reinterpret_cast<const char *>(probe.pfnBody(msg.get())) - reinterpret_cast<const char *>(msg.get()));
     }
-    if constexpr (T::Traits::CODING == RaSvrEventCoding::Raw)
-        CheckRaw(msg);
-    else if constexpr (T::Traits::CODING == RaSvrEventCoding::None)
-        CheckNone(msg);
+    if (probe.coding == RaSvrEventCoding::Raw)
+        CheckRaw(probe, *msg);
+    else if (probe.coding == RaSvrEventCoding::None)
+        CheckNone(*msg);
     else
-        CheckFields<T>(id);
+        CheckFields(probe, row.id);
 
     // The pools: received and both classes have one, sent classes none.
-    const RaSvrEventBinding *pBinding = FindSvrEventBinding(id);
-    if (direction == SENT)
+    const RaSvrEventBinding *pBinding = FindSvrEventBinding(row.id);
+    PoolState pool;
+    if (row.direction == SENT)
     {
-        EXPECT_EQ(nullptr, T::s_pStorage);
+        EXPECT_FALSE(probe.pfnPool(&pool));
         EXPECT_EQ(nullptr, pBinding);
-        EXPECT_EQ(0, operation);
+        EXPECT_EQ(0, row.operation);
         return;
     }
-    ASSERT_NE(nullptr, T::s_pStorage);
-    EXPECT_EQ(100 * static_cast<int>(sizeof(T)), T::s_pStorage->GetShrinkThreshold());
-    EXPECT_EQ(10000, T::s_pStorage->GetGrowCount());
-    EXPECT_EQ(200, T::s_pStorage->GetLimit());
+    ASSERT_TRUE(probe.pfnPool(&pool));
+    EXPECT_EQ(100 * static_cast<int>(probe.nObjectSize), pool.nShrinkThreshold);
+    EXPECT_EQ(10000, pool.nGrowCount);
+    EXPECT_EQ(200, pool.nLimit);
     ASSERT_NE(nullptr, pBinding);
-    EXPECT_EQ(operation, pBinding->nOperation);
-    EXPECT_EQ(GetSvrEventEntry(operation), pBinding->pfnEntry);
-    EXPECT_EQ(&T::Allocate, pBinding->pfnAllocate);
+    EXPECT_EQ(row.operation, pBinding->nOperation);
+    EXPECT_EQ(GetSvrEventEntry(row.operation), pBinding->pfnEntry);
+    EXPECT_EQ(probe.pfnAllocate, pBinding->pfnAllocate);
     RaCSvrEventBase *pObject = pBinding->pfnAllocate();
     ASSERT_NE(nullptr, pObject);
-    EXPECT_EQ(id, pObject->GetID());
-    EXPECT_EQ(1, T::s_pStorage->GetLiveCount());
+    EXPECT_EQ(row.id, pObject->GetID());
+    ASSERT_TRUE(probe.pfnPool(&pool));
+    EXPECT_EQ(1, pool.nLive);
     pObject->Free();
-    EXPECT_EQ(0, T::s_pStorage->GetLiveCount());
+    ASSERT_TRUE(probe.pfnPool(&pool));
+    EXPECT_EQ(0, pool.nLive);
 }
+
+#define X(id, name, direction, coding, operation)                                                                      \
+    {id, #name, direction, coding, operation, Probe<RaCSvrEvent_##name>()},
+constexpr ClassRow s_Rows[] = {RA_SVR_EVENT_CLASSES(X)};
+#undef X
 
 class RaSvrEventClasses : public testing::Test
 {
@@ -165,9 +229,8 @@ class RaSvrEventClasses : public testing::Test
 
 TEST_F(RaSvrEventClasses, EveryRowCodesItsBodyAndHasItsPool)
 {
-#define X(id, name, direction, coding, operation) CheckRow<RaCSvrEvent_##name>(id, #name, direction, coding, operation);
-    RA_SVR_EVENT_CLASSES(X)
-#undef X
+    for (const ClassRow &row : s_Rows)
+        CheckRow(row);
 }
 
 TEST_F(RaSvrEventClasses, TheTableHoldsTheStatedTotals)
