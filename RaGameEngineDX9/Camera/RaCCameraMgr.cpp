@@ -7,6 +7,7 @@
 #include "RaTuneValue.h"
 
 #include "KoLogger3.h"
+#include "VaIGameCallbacks.h"
 
 #include <cstdio>
 
@@ -324,6 +325,23 @@ int RaCCameraMgr::InWater() const
         return 0;
     RaCCamera *camera = GetActiveCamera();
     return camera ? camera->InWater() : 0;
+}
+
+int RaCCameraMgr::GetCameraView(VACAMERAVIEW &view) const
+{
+    RaCCamera *camera = GetActiveCamera();
+    if (!camera)
+        return 0;
+    const VaVector3 vectors[4] = {camera->GetPosition(), camera->GetU(), camera->GetV(), camera->GetN()};
+    float *fields[4] = {view.vEye, view.vU, view.vV, view.vN};
+    for (int i = 0; i < 4; ++i)
+    {
+        fields[i][0] = vectors[i].x;
+        fields[i][1] = vectors[i].y;
+        fields[i][2] = vectors[i].z;
+    }
+    camera->GetFrustum(view.fFov, view.fNear, view.fFar);
+    return 1;
 }
 
 int RaCCameraMgr::IsHeld() const

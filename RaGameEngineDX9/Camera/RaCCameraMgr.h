@@ -16,6 +16,7 @@
 
 class RaCCamera;
 class RaCDebugCamera;
+struct VACAMERAVIEW;
 
 class RaCCameraMgr : public RaCBaseMgr<RaCCameraMgr>
 {
@@ -61,6 +62,8 @@ class RaCCameraMgr : public RaCBaseMgr<RaCCameraMgr>
     void SetCameraMode(int mode);
     // 0 without an active camera or with the debug view on.
     int InWater() const;
+    // The active camera's eye, axes and frustum, which the twin draws from; 0 without one.
+    int GetCameraView(VACAMERAVIEW &view) const;
 
     int IsHeld() const;
     int IsDebugView() const;

@@ -19,6 +19,7 @@ class RaCObject;
 class RaIPick;
 struct RaITEMINFO;
 struct RaPOS;
+struct VACAMERAVIEW;
 
 struct RaGAMECALLS
 {
@@ -108,6 +109,10 @@ struct RaGAMECALLS
     void (*pfnClearUIObjectSlot)(int slot);
     // The map object (RaCTrHMapNvMesh) has its twin recompute what is visible after a view change.
     void (*pfnUpdateVisibility)(QxIObject *map);
+    // The camera manager's active camera's eye, axes and frustum for the 3D library's twin of that
+    // manager (0 when no camera is active); null entry while the camera manager's class does not
+    // exist.
+    int (*pfnGetCameraView)(QxIObject *cameraManager, VACAMERAVIEW &view);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -4,6 +4,8 @@
 #include "RaCGameEngine.h"
 #include "RaCAvatarInfoMgr.h"
 #include "RaCCameraMgr.h"
+#include "RaCCamera.h"
+#include "RaCGameCallbacks.h"
 #include "RaCEnvDB.h"
 #include "RaCEventMgr.h"
 #include "RaCFrameProcess.h"
@@ -209,6 +211,9 @@ TEST(RaGameEngineDX9Test, TheCameraManagerIsKindElevenAtMinusFive)
     EXPECT_EQ(nullptr, camera->pfnFind());
     EXPECT_EQ(nullptr, g_RaGameCalls.pfnSetUIObjectSlot);
     EXPECT_EQ(nullptr, g_RaGameCalls.pfnUpdateVisibility);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetCameraView);
+    VACAMERAVIEW view = {};
+    EXPECT_EQ(0, g_GameCallbacks.GetCameraView(nullptr, view));
     {
         RaCObjectFactory factory;
         std::unique_ptr<QxIObject> object(factory.NewObject(11));
@@ -220,9 +225,14 @@ TEST(RaGameEngineDX9Test, TheCameraManagerIsKindElevenAtMinusFive)
         ASSERT_NE(nullptr, manager);
         EXPECT_EQ(object.get(), camera->pfnFind());
         EXPECT_EQ(1, manager->Init());
+        EXPECT_EQ(0, g_GameCallbacks.GetCameraView(object.get(), view)) << "no camera yet";
         manager->MessageProc(-1, 72, 0, 0, 0);
         ASSERT_NE(nullptr, manager->GetActiveCamera());
         manager->Action(0.1f);
+        // The 3D library's twin asks the game for the view through the callbacks.
+        ASSERT_EQ(1, g_GameCallbacks.GetCameraView(object.get(), view));
+        EXPECT_EQ(manager->GetActiveCamera()->GetPosition().z, view.vEye[2]);
+        EXPECT_EQ(manager->GetActiveCamera()->GetN().x, view.vN[0]);
         manager->Finish();
         EXPECT_EQ(nullptr, manager->GetActiveCamera());
     }

@@ -7,6 +7,8 @@
 #include "RaGameDetails.h"
 #include "RaTuneValue.h"
 
+#include "VaIGameCallbacks.h"
+
 #include "TestSupport/DebugCapture.h"
 
 #include <gtest/gtest.h>
@@ -380,6 +382,30 @@ TEST_F(RaCCameraMgrTest, TheStageCameraIsMadeOnceAndStartsAgainEveryTimeWhileThe
     EXPECT_EQ(follow, m_pMgr->GetActiveCamera());
     EXPECT_EQ(500, follow->GetWheelSum());
     EXPECT_EQ((std::vector<int>{71, 73, 71, 73, 73, 73}), m_Engine.TakeRdr());
+}
+
+TEST_F(RaCCameraMgrTest, TheTwinDrawsFromTheActiveCamerasEyeAxesAndFrustum)
+{
+    VACAMERAVIEW view = {};
+    EXPECT_EQ(0, m_pMgr->GetCameraView(view)) << "no active camera";
+    Send(64);
+    m_pMgr->Action(0.5f);
+    ASSERT_EQ(1, m_pMgr->GetCameraView(view));
+    const RaCCamera *camera = m_pMgr->GetActiveCamera();
+    const VaVector3 expected[4] = {camera->GetPosition(), camera->GetU(), camera->GetV(), camera->GetN()};
+    const float *got[4] = {view.vEye, view.vU, view.vV, view.vN};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(expected[i].x, got[i][0]) << i;
+        EXPECT_EQ(expected[i].y, got[i][1]) << i;
+        EXPECT_EQ(expected[i].z, got[i][2]) << i;
+    }
+    float fov, nearPlane, farPlane;
+    camera->GetFrustum(fov, nearPlane, farPlane);
+    EXPECT_EQ(fov, view.fFov);
+    EXPECT_EQ(nearPlane, view.fNear);
+    EXPECT_EQ(farPlane, view.fFar);
+    EXPECT_EQ(30.0f, view.fFov) << "profile U";
 }
 
 TEST_F(RaCCameraMgrTest, SetActiveCameraIgnoresIndicesOutsideTheCurrentSet)
