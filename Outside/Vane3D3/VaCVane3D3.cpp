@@ -152,6 +152,7 @@ int VaCVane3D3::Init(VaINITINFO *info)
 int VaCVane3D3::Finish()
 {
     DeleteDeviceObjects();
+    m_bHasCamera = 0;
     if (m_pDevice)
     {
         m_pDevice->Release();

@@ -338,7 +338,8 @@ float RaCFollowCamera::AngleToFacing()
 
 void RaCFollowCamera::Steer()
 {
-    if (!m_bMoving || RotationDragging())
+    const int dragging = Option(OPTION_ROTATION_BUTTON, 0) == 1 ? m_bMiddleDrag : m_bRightDrag;
+    if (!m_bMoving || dragging)
         return;
     m_nSteerState = STEER_AUTO;
     m_fPendingYaw = AngleToFacing();

@@ -82,7 +82,7 @@ class RaCFollowCamera : public RaCCamera
     void Align();
     // One placement of the eye; clamp holds the time to a thirtieth of a second.
     void Update(float elapsedSeconds, int clamp);
-    // The rotation button's drag, by option 18: the right button (0) or the middle one (1).
+    // A drag of either button that was the rotation button when it went down.
     int RotationDragging() const;
     // Degrees from the avatar's flattened facing to the flattened view, signed as the turn needs.
     float AngleToFacing();

@@ -32,7 +32,7 @@ class VaCVane3D3Test : public ::testing::Test
         m_hWnd = CreateWindowExA(0, "Vane3D3Test", "", WS_OVERLAPPED, 0, 0, WIDTH, HEIGHT, nullptr, nullptr, nullptr,
                                  nullptr);
         ASSERT_NE(nullptr, m_hWnd);
-        m_Info = {m_hWnd, WIDTH, HEIGHT, 32, 0, 0, 0, 1};
+        m_Info = {m_hWnd, WIDTH, HEIGHT, 32, 0, 0, 0, 1, nullptr};
     }
     void TearDown() override
     {
@@ -281,11 +281,6 @@ class FixedView : public VaIGameCallbacks
     QxIObject *m_pAsked = nullptr;
     VACAMERAVIEW m_View = {};
 };
-
-VaVector3 Vec(const float v[3])
-{
-    return VaVector3(v[0], v[1], v[2]);
-}
 
 void Put(float out[3], const VaVector3 &v)
 {

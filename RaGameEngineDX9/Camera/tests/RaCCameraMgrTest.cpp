@@ -120,16 +120,22 @@ TEST_F(RaCCameraMgrTest, MissingOrUnknownCameraTypesAreLoggedAndTheirSlotsStayEm
         for (size_t i = 0; i < c.made.size(); ++i)
             EXPECT_EQ(c.made[i], manager->GetWorldCamera(static_cast<int>(i)) != nullptr) << i;
         if (c.log)
+        {
             EXPECT_NE(std::string::npos, log.Text().find(c.log)) << log.Text();
+        }
         else
+        {
             EXPECT_EQ(std::string::npos, log.Text().find("ERROR")) << log.Text();
+        }
         // Every loop over the cameras passes the empty slots by.
         EXPECT_EQ(1, manager->Init());
         manager->Action(0.1f);
         manager->MessageProc(-1, 2, 1, 2, 0);
         manager->MessageProc(-1, 65, 0, 0, 20040721);
         if (!c.made.empty() && !c.made[0])
+        {
             EXPECT_EQ(nullptr, manager->GetActiveCamera());
+        }
         if (c.count == 0)
         {
             EXPECT_EQ(nullptr, manager->GetActiveCamera());
@@ -206,7 +212,9 @@ TEST_F(RaCCameraMgrTest, TheActiveCameraGetsItsMessagesUnlessHeldAndTheButtonUps
             else if (c.msg == 297)
                 reached = camera->IsMoving() == 1;
             if (c.msg == 3 && reached)
+            {
                 EXPECT_EQ(wheel + 100, camera->GetWheelSum());
+            }
             EXPECT_EQ(held ? c.whenHeld : c.whenFree, reached) << "message " << c.msg << (held ? " held" : " free");
             manager->Finish();
             m_Engine.Forget(manager->GetID());

@@ -482,6 +482,10 @@ TEST_F(RaCFollowCameraTest, TheAutomaticCameraSteersBehindTheWalkingAvatarUnless
     camera->MouseProc(2, 0, 0, 0);
     camera->Action(0.01f);
     EXPECT_EQ(RaCFollowCamera::STEER_MOUSE, camera->GetSteerState());
+    // Only a drag of the button the options name holds it off.
+    m_pOptions->SetGameConfig(18, 1);
+    camera->Action(0.01f);
+    EXPECT_EQ(RaCFollowCamera::STEER_AUTO, camera->GetSteerState());
 }
 
 TEST_F(RaCFollowCameraTest, TheConfiguredButtonDragsTheCameraRoundAndTheManagerKnowsIt)
