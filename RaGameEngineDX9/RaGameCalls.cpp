@@ -2,6 +2,7 @@
 // its entries as its classes come; an empty entry gives the API's answer for an absent object.
 #include "RaGameCalls.h"
 
+#include "RaCCameraMgr.h"
 #include "RaCEnvDB.h"
 #include "RaCEventMgr.h"
 #include "RaCHotKeyMgr.h"
@@ -66,6 +67,13 @@ void UnregisterPick(RaIPick *pick)
 {
     if (RaCPickingMgr *manager = RaCPickingMgr::GetSingletonPtr())
         manager->UnregisterPickObject(pick);
+}
+
+// The 3D library's twin of the camera manager asks for the view it draws from.
+int GetCameraView(QxIObject *cameraManager, VACAMERAVIEW &view)
+{
+    auto *cameras = dynamic_cast<RaCCameraMgr *>(cameraManager);
+    return cameras ? cameras->GetCameraView(view) : 0;
 }
 
 // The frame step's first call: what the server's links received reaches the game.
@@ -147,6 +155,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnFindEpisodeMode = &FindEpisodeMode;
     calls.pfnRegisterPick = &RegisterPick;
     calls.pfnUnregisterPick = &UnregisterPick;
+    calls.pfnGetCameraView = &GetCameraView;
     calls.pfnServerProcess = &ServerProcess;
     calls.pfnEventsFrameEnd = &EventsFrameEnd;
     calls.pfnRequestEpisodeStartRevival = &RequestEpisodeStartRevival;

@@ -8,6 +8,7 @@
 #include "RaCBackbufferFxEnd.h"
 #include "RaCBackbufferFxMgr.h"
 #include "RaCBattleEffectMgr.h"
+#include "RaCCameraMgr.h"
 #include "RaCConsole.h"
 #include "RaCContinueMovie.h"
 #include "RaCCreateAvatarMovie.h"
@@ -53,6 +54,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {8, &RaNewObject<RaCServer>}, // the server object, the receiver of -8
     {9, &RaNewObject<RaCItemUseStatus>},
     {10, &RaNewObject<RaCPickingMgr>}, // the picking manager, the receiver of -6
+    {11, &RaNewObject<RaCCameraMgr>}, // the camera manager, the receiver of -5
     {21, &RaNewObject<RaCGameConfigMgr>},
     {42, &RaNewObject<RaCConsole>},
     {56, &RaNewObject<RaCAvatarInfoMgr>},

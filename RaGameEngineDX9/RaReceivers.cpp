@@ -2,6 +2,7 @@
 // a row's manager is looked up when a message comes, so an absent one is never reached.
 #include "RaCBackbufferFxMgr.h"
 #include "RaCBattleEffectMgr.h"
+#include "RaCCameraMgr.h"
 #include "RaCD3DXSpriteMgr.h"
 #include "RaCEventMgr.h"
 #include "RaCGameConfigMgr.h"
@@ -66,6 +67,11 @@ QxIObject *PickingMgr()
     return RaCPickingMgr::GetSingletonPtr();
 }
 
+QxIObject *CameraMgr()
+{
+    return RaCCameraMgr::GetSingletonPtr();
+}
+
 QxIObject *HotKeyMgr()
 {
     return RaCHotKeyMgr::GetSingletonPtr();
@@ -74,6 +80,7 @@ QxIObject *HotKeyMgr()
 // clang-format off
 const RaRECEIVER g_Receivers[] = {
     {-4, nullptr, &RaCEventMgr::ReceiveWholeMsg},
+    {-5, &CameraMgr, nullptr},
     {-6, &PickingMgr, nullptr},
     {-8, &Server, nullptr},
     {-13, &SceneGrid, nullptr},

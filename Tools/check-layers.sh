@@ -81,12 +81,14 @@ MODULES = {
                                             'RaGameEngineDX9/Protocol', 'Library/KO'], []),
     'RaGameEngineDX9/Picking': (['RaGameEngineDX9/Core', 'GameEngine/QxGameEngineDX9', 'Library/Vane3DMath',
                                  'Library/KO'], []),
+    'RaGameEngineDX9/Camera': (['RaGameEngineDX9/Core', 'GameEngine/QxGameEngineDX9', 'Library/Vane3DMath',
+                                'Library/KO'], []),
     'RaGameEngineDX9/Server': (['RaGameEngineDX9/Core', 'RaGameEngineDX9/Data', 'GameEngine/QxGameEngineDX9',
                                 'Library/Vane3DMath', 'RaGameEngineDX9/Protocol', 'Library/KO', 'Platform'], []),
     'RaGameEngineDX9': ([], ['RaGameEngineDX9/Core', 'RaGameEngineDX9/Terrain', 'RaGameEngineDX9/Server',
                              'RaGameEngineDX9/UIKit', 'RaGameEngineDX9/Item', 'RaGameEngineDX9/Data',
                              'RaGameEngineDX9/Protocol', 'RaGameEngineDX9/Event/EventFactory',
-                             'RaGameEngineDX9/Picking', 'Tierwork/Common']),
+                             'RaGameEngineDX9/Picking', 'RaGameEngineDX9/Camera', 'Tierwork/Common']),
 }
 # The outside headers a module includes itself, with what it links for them: the libraries the
 # system was built on (the IJG JPEG library, Lua) and the compiler's own intrinsics.

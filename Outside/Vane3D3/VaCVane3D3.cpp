@@ -6,13 +6,62 @@
 #include "Platform/Direct3D9/D3D9Device.h"
 #include "Platform/Direct3D9/DxErr.h"
 #include "Platform/Window/WinUser.h"
+#include "VaPicking.h"
 
+#include <cmath>
 #include <cstring>
+
+namespace
+{
+enum
+{
+    TWIN_CAMERA_MANAGER = 30,
+    RDR_VIEW_CHANGED = 71
+};
+
+// The view matrix of a camera: world to the eye's axes (rows U, V, N read as columns), left-handed.
+void ViewMatrix(const VACAMERAVIEW &view, float m[4][4])
+{
+    const float *axes[3] = {view.vU, view.vV, view.vN};
+    for (int column = 0; column < 3; ++column)
+    {
+        const float *a = axes[column];
+        m[0][column] = a[0];
+        m[1][column] = a[1];
+        m[2][column] = a[2];
+        m[3][column] = -(view.vEye[0] * a[0] + view.vEye[1] * a[1] + view.vEye[2] * a[2]);
+    }
+    m[0][3] = m[1][3] = m[2][3] = 0.0f;
+    m[3][3] = 1.0f;
+}
+
+// The left-handed perspective projection of a vertical field of view, depth 0 at near, 1 at far.
+void ProjectionMatrix(float fovDegrees, float aspect, float nearPlane, float farPlane, float m[4][4])
+{
+    std::memset(m, 0, sizeof(float) * 16);
+    const float yScale = 1.0f / std::tan(fovDegrees * 0.5f * 3.14159265f / 180.0f);
+    m[0][0] = yScale / aspect;
+    m[1][1] = yScale;
+    m[2][2] = farPlane / (farPlane - nearPlane);
+    m[2][3] = 1.0f;
+    m[3][2] = -nearPlane * farPlane / (farPlane - nearPlane);
+}
+
+bool Finite(const float v[3])
+{
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
+
+VaVector3 Vector(const float v[3])
+{
+    return VaVector3(v[0], v[1], v[2]);
+}
+} // namespace
 
 VaCVane3D3::VaCVane3D3(crICore *core)
     : m_pD3D(nullptr), m_pDevice(nullptr), m_pSystemMgr(nullptr), m_bActive(1), m_nObjects(OBJECTS_NONE), m_nFrames(0),
       m_dwInfoColor(0xFFFFFFFF), m_nNextTwin(1), m_nFlag(0), m_nUpdates(0), m_nLastError(0), m_nRefCount(1),
-      m_pCore(core)
+      m_pCore(core), m_pGameCallbacks(nullptr), m_bHasCamera(0)
 {
     if (m_pCore)
         m_pCore->AddRef();
@@ -95,12 +144,15 @@ int VaCVane3D3::Init(VaINITINFO *info)
     m_nFrames = 0;
     m_nUpdates = 0;
     m_nLastError = 0;
+    m_pGameCallbacks = info->pGameCallbacks;
+    m_bHasCamera = 0;
     return 1;
 }
 
 int VaCVane3D3::Finish()
 {
     DeleteDeviceObjects();
+    m_bHasCamera = 0;
     if (m_pDevice)
     {
         m_pDevice->Release();
@@ -218,6 +270,8 @@ DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR
     if (it == m_Twins.end())
         return 0;
     it->second.messages.emplace_back(msg, param);
+    if (msg == RDR_VIEW_CHANGED && it->second.type == TWIN_CAMERA_MANAGER)
+        TakeCameraView(it->second.object);
     if (msg == VARDR_MOVIE_END_SINK)
         it->second.movieEnd = reinterpret_cast<VaIMovieEnd *>(value1);
     // The movie starts: play, the my-continue scene, its resumption and a UI movie.
@@ -329,4 +383,60 @@ int VaCVane3D3::SaveScreenJPEG(const char *path, int)
     std::memcpy(bitmap.data() + sizeof(file), &info, sizeof(info));
     std::memcpy(bitmap.data() + file.bfOffBits, pixels.data(), pixels.size());
     return BMPBufferToJPEG(path, bitmap.data(), 90);
+}
+
+VaCCamera *VaCVane3D3::GetCurrentCamera()
+{
+    return m_bHasCamera ? &m_Camera : nullptr;
+}
+
+void VaCVane3D3::TakeCameraView(QxIObject *cameraManager)
+{
+    VACAMERAVIEW view = {};
+    if (!m_pGameCallbacks || !m_pGameCallbacks->GetCameraView(cameraManager, view))
+        return;
+    const D3DPRESENT_PARAMETERS *parameters = m_Display.GetPresentParameters();
+    const UINT width = parameters->BackBufferWidth, height = parameters->BackBufferHeight;
+    // The game's values come from tuning files and maps: a frustum that cannot be projected keeps
+    // the last view.
+    if (!(view.fFov > 0.0f && view.fFov < 180.0f) || !(view.fNear > 0.0f) || !(view.fFar > view.fNear) ||
+        !std::isfinite(view.fFar) || !Finite(view.vEye) || !Finite(view.vU) || !Finite(view.vV) || !Finite(view.vN) ||
+        width == 0 || height == 0)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("Vane3D3: the camera's frustum (fov %f, near %f, far %f) cannot be projected\n",
+                    static_cast<double>(view.fFov), static_cast<double>(view.fNear), static_cast<double>(view.fFar));
+        return;
+    }
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    float viewM[4][4], projection[4][4];
+    ViewMatrix(view, viewM);
+    ProjectionMatrix(view.fFov, aspect, view.fNear, view.fFar, projection);
+
+    if (m_pDevice)
+    {
+        D3DMATRIX matrix;
+        std::memcpy(&matrix.m[0][0], viewM, sizeof viewM);
+        m_pDevice->SetTransform(D3DTS_VIEW, &matrix);
+        std::memcpy(&matrix.m[0][0], projection, sizeof projection);
+        m_pDevice->SetTransform(D3DTS_PROJECTION, &matrix);
+        const D3DVIEWPORT9 viewport = {0, 0, width, height, 0.0f, 1.0f};
+        m_pDevice->SetViewport(&viewport);
+    }
+
+    VaMatrix4 pick(_vaMat4Identity);
+    pick.SetZero();
+    pick.m[0][0] = static_cast<float>(width) * 0.5f;
+    pick.m[1][1] = -static_cast<float>(height) * 0.5f;
+    pick.m[3][0] = static_cast<float>(width) * 0.5f;
+    pick.m[3][1] = static_cast<float>(height) * 0.5f;
+    pick.m[2][2] = pick.m[3][3] = 1.0f;
+    vaSetPickingMatrix(PUMAT_VIEWPORT, pick);
+    vaSetPickingMatrix(PUMAT_VIEW, VaMatrix4(viewM));
+    vaSetPickingMatrix(PUMAT_PERSPECTIVE, VaMatrix4(projection));
+
+    m_Camera.SetView(Vector(view.vEye), Vector(view.vU), Vector(view.vV), Vector(view.vN));
+    m_Camera.SetFrustum(view.fFov, aspect, view.fNear, view.fFar);
+    m_Camera.SetActiveFlag(1);
+    m_bHasCamera = 1;
 }

@@ -1,11 +1,14 @@
 // VaCVane3D3: the 3D scene library's stand-in. It owns the Direct3D 9 device and the display,
 // follows SetActive, runs the device-object phases and draws each frame cleared to the display's
 // background colour. It keeps the render-side twins of engine objects with their type and the
-// messages they got, and the settings by index, but draws nothing for them yet. It holds no
+// messages they got, and the settings by index, but draws nothing for them yet. The camera
+// manager's twin (type 30) takes the game's active view on render message 71: the device's view,
+// projection and viewport, the math library's picking matrices and the current camera follow it. It holds no
 // movies: a movie started on a twin (render messages 14, 80, 81 and 83) plays as an empty scene
 // and is reported ended to the twin's VaIMovieEnd at the next frame update.
 #pragma once
 
+#include "VaCCamera.h"
 #include "VaCDisplay.h"
 #include "VaIMovieEnd.h"
 #include "VaIVane3D3.h"
@@ -57,6 +60,8 @@ class VaCVane3D3 : public VaIVane3D3
     int GetLastErrorCode() override;
     // The back buffer read back from the device and written with the JPEG writer.
     int SaveScreenJPEG(const char *path, int flag) override;
+    // Null until a camera manager's twin has taken a view.
+    VaCCamera *GetCurrentCamera() override;
     void DumpTextures() override;
     void SetInfoColor(DWORD color) override;
     // White until set.
@@ -101,6 +106,9 @@ class VaCVane3D3 : public VaIVane3D3
         OBJECTS_READY,
     };
     bool CanDraw() const;
+    // Render message 71 to the camera manager's twin: the view of its active camera, asked of the
+    // game, becomes the device's and the picking's.
+    void TakeCameraView(QxIObject *cameraManager);
 
     IDirect3D9 *m_pD3D;
     IDirect3DDevice9 *m_pDevice;
@@ -118,4 +126,7 @@ class VaCVane3D3 : public VaIVane3D3
     int m_nLastError;
     int m_nRefCount;
     crICore *m_pCore;
+    VaIGameCallbacks *m_pGameCallbacks; // the game's; not owned
+    VaCCamera m_Camera;
+    int m_bHasCamera;
 };

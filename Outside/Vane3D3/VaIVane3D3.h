@@ -7,6 +7,7 @@
 #pragma once
 
 #include "VaIDisplay.h"
+#include "VaIGameCallbacks.h"
 #include "crICore.h"
 
 #include "Platform/Direct3D9/D3D9.h"
@@ -27,11 +28,12 @@ struct VaINITINFO
     HWND hWnd;      // the game window, which the device draws into
     int32_t nWidth; // back buffer size in pixels
     int32_t nHeight;
-    int32_t nColorBits;          // 16 or 32
-    int32_t nLibraryValue;       // the options' value kept for the library
-    int32_t bFullScreen;         // 0 in a window
-    int32_t bTextureCompression; // 0 or 1
-    int32_t nTextureDetail;      // 0 or 1
+    int32_t nColorBits;               // 16 or 32
+    int32_t nLibraryValue;            // the options' value kept for the library
+    int32_t bFullScreen;              // 0 in a window
+    int32_t bTextureCompression;      // 0 or 1
+    int32_t nTextureDetail;           // 0 or 1
+    VaIGameCallbacks *pGameCallbacks; // the game's answers while drawing; null: none
 };
 
 class VaIVane3D3 : public crIPlugIn
@@ -63,7 +65,7 @@ class VaIVane3D3 : public crIPlugIn
     virtual DWORD_PTR CreateObject(int type, QxIObject *object);
     // Slot 23: destroys the twin of the handle.
     virtual void DestroyObject(DWORD_PTR twin);
-    // Slot 34: the current camera, null without one.
+    // Slot 34: the current camera (a VaCCamera), null without one.
     virtual VaCObject *GetCurrentCamera();
     // Slot 36: the back buffer saved as a JPEG file at the path (flag 1); non-zero on success.
     virtual int SaveScreenJPEG(const char *path, int flag);

@@ -499,6 +499,10 @@ class IDirect3DDevice9 : public IUnknown
     // Projection, view, world 0 and the stages' texture transforms.
     virtual HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix);
     virtual HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX *matrix);
+    // The rectangle of the render target drawn into (from its top left) and its depth range; the
+    // whole target again after SetRenderTarget or Reset. A rectangle outside the target is refused.
+    virtual HRESULT SetViewport(const D3DVIEWPORT9 *viewport);
+    virtual HRESULT GetViewport(D3DVIEWPORT9 *viewport);
     virtual HRESULT SetMaterial(const D3DMATERIAL9 *material);
     virtual HRESULT GetMaterial(D3DMATERIAL9 *material);
     // Lights in world space, by any index; at most eight are enabled at once (OpenGL's lights).
@@ -623,6 +627,16 @@ inline HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE, const D3DMA
 }
 
 inline HRESULT IDirect3DDevice9::GetTransform(D3DTRANSFORMSTATETYPE, D3DMATRIX *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::SetViewport(const D3DVIEWPORT9 *)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::GetViewport(D3DVIEWPORT9 *)
 {
     return D3DERR_INVALIDCALL;
 }

@@ -234,10 +234,10 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         m_nFramebufferDepth = GetInteger(GL_DEPTH_BITS);
         m_nFramebufferStencil = GetInteger(GL_STENCIL_BITS);
         SetSwapInterval();
-        glViewport(0, 0, static_cast<GLsizei>(m_Params.BackBufferWidth),
-                   static_cast<GLsizei>(m_Params.BackBufferHeight));
         m_nTargetWidth = m_Params.BackBufferWidth;
         m_nTargetHeight = m_Params.BackBufferHeight;
+        m_Viewport = {0, 0, m_nTargetWidth, m_nTargetHeight, 0.0f, 1.0f};
+        ApplyViewport();
         m_nTextureUnits = GetInteger(GL_MAX_TEXTURE_UNITS);
         // Direct3D tests depth from the start when the device has a depth buffer.
         SetRenderState(D3DRS_ZENABLE, m_Params.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE);
@@ -592,6 +592,29 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         return D3D_OK;
     }
 
+    HRESULT SetViewport(const D3DVIEWPORT9 *viewport) override
+    {
+        D3DXCloseSpriteDrawing();
+        if (!viewport || viewport->Width == 0 || viewport->Height == 0 || viewport->X >= m_nTargetWidth ||
+            viewport->Y >= m_nTargetHeight || viewport->Width > m_nTargetWidth - viewport->X ||
+            viewport->Height > m_nTargetHeight - viewport->Y || !(viewport->MinZ >= 0.0f) ||
+            !(viewport->MaxZ <= 1.0f) || viewport->MinZ > viewport->MaxZ)
+            return D3DERR_INVALIDCALL;
+        MakeCurrent();
+        m_Viewport = *viewport;
+        ApplyViewport();
+        return D3D_OK;
+    }
+
+    HRESULT GetViewport(D3DVIEWPORT9 *viewport) override
+    {
+        D3DXCloseSpriteDrawing();
+        if (!viewport)
+            return D3DERR_INVALIDCALL;
+        *viewport = m_Viewport;
+        return D3D_OK;
+    }
+
     HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture9 **texture) override
     {
         D3DXCloseSpriteDrawing();
@@ -906,7 +929,8 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             return D3DERR_NOTAVAILABLE;
         m_nTargetWidth = width;
         m_nTargetHeight = height;
-        glViewport(0, 0, GLsizei(width), GLsizei(height));
+        m_Viewport = {0, 0, width, height, 0.0f, 1.0f};
+        ApplyViewport();
         return D3D_OK;
     }
 
@@ -1028,6 +1052,14 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         if (it == m_Transforms.end())
             it = m_Transforms.emplace(state, Identity()).first;
         return it->second;
+    }
+
+    // Direct3D's rectangle counts rows from the top, OpenGL's from the bottom.
+    void ApplyViewport()
+    {
+        glViewport(GLint(m_Viewport.X), GLint(m_nTargetHeight - m_Viewport.Y - m_Viewport.Height),
+                   GLsizei(m_Viewport.Width), GLsizei(m_Viewport.Height));
+        glDepthRange(m_Viewport.MinZ, m_Viewport.MaxZ);
     }
 
     // OpenGL's matrices from Direct3D's: the row-major arrays read as OpenGL's column-major ones
@@ -1409,6 +1441,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     int m_nFramebufferStencil = 0;
     bool m_bInScene = false;
     BOOL m_bCursorVisible = TRUE;
+    D3DVIEWPORT9 m_Viewport = {};
     UINT m_nTargetWidth = 0; // of the back buffer or the render target drawn into
     UINT m_nTargetHeight = 0;
     int m_nTextureUnits = 0;

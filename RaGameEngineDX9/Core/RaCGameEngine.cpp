@@ -2,6 +2,7 @@
 #include "CStorageList.h"
 #include "RaCConsole.h"
 #include "RaCLocaleString.h"
+#include "RaCGameCallbacks.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCObject.h"
 #include "RaCObjectFactory.h"
@@ -1044,6 +1045,7 @@ const char *RaCGameEngine::InitGame(VaINITINFO &info)
     info.bFullScreen = Option(3);
     info.bTextureCompression = Option(7);
     info.nTextureDetail = Option(6);
+    info.pGameCallbacks = &g_GameCallbacks;
 
     g_Log.PrintS("Data Loading...\n");
     if (!InitIRD())

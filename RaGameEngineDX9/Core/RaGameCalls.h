@@ -19,6 +19,7 @@ class RaCObject;
 class RaIPick;
 struct RaITEMINFO;
 struct RaPOS;
+struct VACAMERAVIEW;
 
 struct RaGAMECALLS
 {
@@ -101,6 +102,17 @@ struct RaGAMECALLS
     int (*pfnSendHotKeySetNtf)(int slot, int kind, const RaITEMINFO *item);
     int (*pfnSendSkillHotKeySetNtf)(int index, int page, int skillId);
     int (*pfnRequestUseItem)(RaITEMINFO *item, int flag);
+    // The UI manager's object slots (0 to 15), through which records are published to the user
+    // interface (the camera manager's slot 15: kind 5 and the active camera's view direction); null
+    // entries while the UI manager's class does not exist.
+    void (*pfnSetUIObjectSlot)(int slot, int kind, const void *pointer);
+    void (*pfnClearUIObjectSlot)(int slot);
+    // The map object (RaCTrHMapNvMesh) has its twin recompute what is visible after a view change.
+    void (*pfnUpdateVisibility)(QxIObject *map);
+    // The camera manager's active camera's eye, axes and frustum for the 3D library's twin of that
+    // manager (0 when no camera is active); null entry while the camera manager's class does not
+    // exist.
+    int (*pfnGetCameraView)(QxIObject *cameraManager, VACAMERAVIEW &view);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -3,6 +3,9 @@
 // load-time state is checked before anything in this program writes to it.
 #include "RaCGameEngine.h"
 #include "RaCAvatarInfoMgr.h"
+#include "RaCCameraMgr.h"
+#include "RaCCamera.h"
+#include "RaCGameCallbacks.h"
 #include "RaCEnvDB.h"
 #include "RaCEventMgr.h"
 #include "RaCFrameProcess.h"
@@ -192,6 +195,48 @@ TEST(RaGameEngineDX9Test, TheEventManagerIsKindSevenAtMinusFourAndStepsEachFrame
     EXPECT_EQ(0, events->pfnWholeMsg(&msg, result));
     g_RaGameCalls.pfnEventsFrameEnd();
     EXPECT_EQ(1, processed);
+}
+
+// The camera manager: factory kind 11, found at -5 while it lives. The UI's object slots and the
+// map's visibility belong to classes not in the library yet: their entries stay empty, and the
+// manager runs without them.
+TEST(RaGameEngineDX9Test, TheCameraManagerIsKindElevenAtMinusFive)
+{
+    const RaRECEIVER *camera = nullptr;
+    for (const RaRECEIVER *row = g_pRaReceivers; row->nID != 0; ++row)
+        if (row->nID == -5)
+            camera = row;
+    ASSERT_NE(nullptr, camera);
+    ASSERT_NE(nullptr, camera->pfnFind);
+    EXPECT_EQ(nullptr, camera->pfnFind());
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnSetUIObjectSlot);
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnUpdateVisibility);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetCameraView);
+    VACAMERAVIEW view = {};
+    EXPECT_EQ(0, g_GameCallbacks.GetCameraView(nullptr, view));
+    {
+        RaCObjectFactory factory;
+        std::unique_ptr<QxIObject> object(factory.NewObject(11));
+        ASSERT_NE(nullptr, object);
+        EXPECT_STREQ("RaCCameraMgr", object->GetRTClass()->m_lpszClassName);
+        EXPECT_EQ(11, object->GetClassType());
+        EXPECT_EQ(11, object->GetRTClass()->m_nClassType);
+        auto *manager = dynamic_cast<RaCCameraMgr *>(object.get());
+        ASSERT_NE(nullptr, manager);
+        EXPECT_EQ(object.get(), camera->pfnFind());
+        EXPECT_EQ(1, manager->Init());
+        EXPECT_EQ(0, g_GameCallbacks.GetCameraView(object.get(), view)) << "no camera yet";
+        manager->MessageProc(-1, 72, 0, 0, 0);
+        ASSERT_NE(nullptr, manager->GetActiveCamera());
+        manager->Action(0.1f);
+        // The 3D library's twin asks the game for the view through the callbacks.
+        ASSERT_EQ(1, g_GameCallbacks.GetCameraView(object.get(), view));
+        EXPECT_EQ(manager->GetActiveCamera()->GetPosition().z, view.vEye[2]);
+        EXPECT_EQ(manager->GetActiveCamera()->GetN().x, view.vN[0]);
+        manager->Finish();
+        EXPECT_EQ(nullptr, manager->GetActiveCamera());
+    }
+    EXPECT_EQ(nullptr, camera->pfnFind());
 }
 
 // The picking manager: factory kind 10, found at -6 while it lives; the global API's registration

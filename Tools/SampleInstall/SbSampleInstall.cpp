@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -126,7 +128,7 @@ bool SbSampleInstall::Build(const std::string &sources, const std::string &insta
     }
     return CopyFiles((fs::path(sources) / "files").string(), install, error) &&
            BuildArchives(sources, install, error) && WriteOptions(sources, install, error) &&
-           WriteRegistry(sources, install, error);
+           WriteRegistry(sources, install, error) && WriteTuning(sources, install, error);
 }
 
 bool SbSampleInstall::CopyFiles(const std::string &from, const std::string &to, std::string &error)
@@ -291,4 +293,82 @@ bool SbSampleInstall::WriteRegistry(const std::string &sources, const std::strin
     else
         unsetenv("XDG_CONFIG_HOME");
     return written;
+}
+
+bool SbSampleInstall::WriteTuning(const std::string &sources, const std::string &install, std::string &error)
+{
+    const std::string path = (fs::path(sources) / "tuning.txt").string();
+    std::vector<std::pair<int, std::string>> lines;
+    if (!ReadLines(path, lines, error))
+        return false;
+    // A count, then each value: its name, its type (0 integer, 1 float, 2 text) and its four bytes
+    // or its text, every length and number 32 bits, least significant byte first.
+    const size_t MAX_LENGTH = 255;
+    std::string bytes;
+    auto put = [&bytes](uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+    };
+    auto putText = [&](const std::string &text) {
+        put(static_cast<uint32_t>(text.size()));
+        bytes += text;
+    };
+    put(static_cast<uint32_t>(lines.size()));
+    for (const auto &[number, line] : lines)
+    {
+        const std::vector<std::string> cells = SbTableWriter::SplitTabs(line);
+        if (cells.size() != 3 || cells[0].empty() || cells[0].size() > MAX_LENGTH || cells[2].size() > MAX_LENGTH)
+        {
+            error = Where(path, number) + "not \"name<TAB>int|float|text<TAB>value\": " + line;
+            return false;
+        }
+        putText(cells[0]);
+        if (cells[1] == "int")
+        {
+            uint32_t value = 0;
+            if (!ParseNumber(cells[2], value))
+            {
+                error = Where(path, number) + "not a number: " + cells[2];
+                return false;
+            }
+            put(0);
+            put(value);
+        }
+        else if (cells[1] == "float")
+        {
+            char *end = nullptr;
+            const float value = std::strtof(cells[2].c_str(), &end);
+            if (cells[2].empty() || *end != '\0' || !std::isfinite(value))
+            {
+                error = Where(path, number) + "not a number: " + cells[2];
+                return false;
+            }
+            uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            put(1);
+            put(bits);
+        }
+        else if (cells[1] == "text")
+        {
+            put(2);
+            putText(cells[2]);
+        }
+        else
+        {
+            error = Where(path, number) + "not \"name<TAB>int|float|text<TAB>value\": " + line;
+            return false;
+        }
+    }
+    const fs::path folder = fs::path(install) / "Models";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string file = (folder / "Sobeting.qiv").string();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush())
+    {
+        error = "cannot write " + file;
+        return false;
+    }
+    return true;
 }

@@ -9,6 +9,8 @@
 //   registry.txt  "key<TAB>value name<TAB>sz|dword<TAB>value" lines for the registry store, which
 //                 goes to the install's own config folder (config/Sorbeting); @INSTALL@ in a value
 //                 stands for the install's folder
+//   tuning.txt    "name<TAB>int|float|text<TAB>value" lines, written as the tuning values file
+//                 Models\Sobeting.qiv
 // In every text source '#' starts a comment and blank lines are skipped. A source that cannot be
 // read stops the build with its file and line.
 #pragma once
@@ -28,4 +30,5 @@ class SbSampleInstall
     static bool BuildArchives(const std::string &sources, const std::string &install, std::string &error);
     static bool WriteOptions(const std::string &sources, const std::string &install, std::string &error);
     static bool WriteRegistry(const std::string &sources, const std::string &install, std::string &error);
+    static bool WriteTuning(const std::string &sources, const std::string &install, std::string &error);
 };

@@ -48,7 +48,7 @@ class QxCGameEngineDX9Test : public ::testing::Test
         m_Manager.m_pPlugIn = &m_Library;
         m_Library.m_pDevice = &m_Device;
         m_pEngine->Initialize(&m_Manager);
-        VaINITINFO info = {m_hWnd, 64, 48, 32, 0, 0, 0, 1};
+        VaINITINFO info = {m_hWnd, 64, 48, 32, 0, 0, 0, 1, nullptr};
         ASSERT_EQ(1, m_pEngine->InitRdrEngine(&info));
         ASSERT_EQ(1, m_pEngine->InitDeviceObjects());
         m_Library.TakeCalls();
@@ -382,7 +382,7 @@ TEST_F(QxCGameEngineDX9Test, InitRdrEngineLogsEachWayItFails)
         if (c.manager)
             engine->Initialize(&manager);
         DebugCapture log;
-        VaINITINFO info = {m_hWnd, 64, 48, 32, 0, 0, 0, 1};
+        VaINITINFO info = {m_hWnd, 64, 48, 32, 0, 0, 0, 1, nullptr};
         EXPECT_EQ(0, engine->InitRdrEngine(&info)) << c.what;
         EXPECT_NE(std::string::npos, log.Text().find("Querying 3D Engine...\n")) << c.what;
         EXPECT_NE(std::string::npos, log.Text().find(c.message)) << c.what << ": " << log.Text();
@@ -411,7 +411,7 @@ TEST_F(QxCGameEngineDX9Test, InitRdrEngineBringsTheLibraryUp)
     m_Library.m_pDevice = &m_Device;
     m_pEngine->Initialize(&m_Manager);
     DebugCapture log;
-    VaINITINFO info = {m_hWnd, 64, 48, 32, 0, 0, 0, 1};
+    VaINITINFO info = {m_hWnd, 64, 48, 32, 0, 0, 0, 1, nullptr};
     ASSERT_EQ(1, m_pEngine->InitRdrEngine(&info));
     EXPECT_EQ(&m_Library, static_cast<RecordingVane3D3 *>(m_pEngine->GetVane3D3()));
     EXPECT_EQ((std::vector<std::string>{"Init", "InitDeviceObjects"}), m_Library.TakeCalls());

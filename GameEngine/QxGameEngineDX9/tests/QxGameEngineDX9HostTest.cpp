@@ -95,7 +95,7 @@ TEST_F(QxGameEngineDX9HostTest, DrawsTheBackgroundThroughThe3DLibraryTheHostHand
     MakeWindow(dx9);
 
     DebugCapture log;
-    VaINITINFO info = {m_hWnd, WIDTH, HEIGHT, 32, 0, 0, 0, 1};
+    VaINITINFO info = {m_hWnd, WIDTH, HEIGHT, 32, 0, 0, 0, 1, nullptr};
     ASSERT_EQ(1, dx9->InitRdrEngine(&info)) << log.Text();
     ASSERT_EQ(1, dx9->InitDeviceObjects());
     EXPECT_EQ(std::string::npos, log.Text().find("failed")) << log.Text();
@@ -141,7 +141,7 @@ TEST_F(QxGameEngineDX9HostTest, WithoutA3DLibraryInTheRegistryInitRdrEngineFails
     auto *dx9 = dynamic_cast<QxCGameEngineDX9 *>(engine);
     ASSERT_NE(nullptr, dx9);
     DebugCapture log;
-    VaINITINFO info = {nullptr, WIDTH, HEIGHT, 32, 0, 0, 0, 1};
+    VaINITINFO info = {nullptr, WIDTH, HEIGHT, 32, 0, 0, 0, 1, nullptr};
     EXPECT_EQ(0, dx9->InitRdrEngine(&info));
     EXPECT_NE(std::string::npos, log.Text().find("Querying 3D Engine plug-in failed!\n")) << log.Text();
     engine->Release();

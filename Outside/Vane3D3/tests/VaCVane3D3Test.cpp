@@ -1,5 +1,7 @@
+#include "VaCCamera.h"
 #include "VaCObject.h"
 #include "VaCVane3D3.h"
+#include "VaPicking.h"
 
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserTesting.h"
@@ -8,6 +10,8 @@
 #include "TestSupport/OffscreenGL.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -28,7 +32,7 @@ class VaCVane3D3Test : public ::testing::Test
         m_hWnd = CreateWindowExA(0, "Vane3D3Test", "", WS_OVERLAPPED, 0, 0, WIDTH, HEIGHT, nullptr, nullptr, nullptr,
                                  nullptr);
         ASSERT_NE(nullptr, m_hWnd);
-        m_Info = {m_hWnd, WIDTH, HEIGHT, 32, 0, 0, 0, 1};
+        m_Info = {m_hWnd, WIDTH, HEIGHT, 32, 0, 0, 0, 1, nullptr};
     }
     void TearDown() override
     {
@@ -258,5 +262,162 @@ TEST(VaCVane3D3Movies, AMovieEndsAtTheFrameUpdateAfterItStarted)
     lib.DestroyObject(twin);
     lib.BeginFrameUpdate();
     EXPECT_EQ(0, movie.ends);
+}
+// The game as the camera manager's twin asks it: one fixed view, or none.
+class FixedView : public VaIGameCallbacks
+{
+  public:
+    int GetCameraView(QxIObject *cameraManager, VACAMERAVIEW &view) override
+    {
+        ++m_nAsked;
+        m_pAsked = cameraManager;
+        if (!m_bAnswer)
+            return 0;
+        view = m_View;
+        return 1;
+    }
+    int m_bAnswer = 1;
+    int m_nAsked = 0;
+    QxIObject *m_pAsked = nullptr;
+    VACAMERAVIEW m_View = {};
+};
+
+void Put(float out[3], const VaVector3 &v)
+{
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+
+float Dot(const VaVector3 &a, const VaVector3 &b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+VaVector3 Along(const VaVector3 &from, const VaVector3 &direction, float distance)
+{
+    return VaVector3(from.x + direction.x * distance, from.y + direction.y * distance, from.z + direction.z * distance);
+}
+
+TEST_F(VaCVane3D3Test, TheCameraManagersTwinDrawsAndPicksFromTheGamesActiveView)
+{
+    FixedView game;
+    VaVector3 n(0.2f, -0.3f, 1.0f), up(0.0f, 1.0f, 0.0f);
+    n.Normalize();
+    VaVector3 u(up.y * n.z - up.z * n.y, up.z * n.x - up.x * n.z, up.x * n.y - up.y * n.x);
+    u.Normalize();
+    const VaVector3 v(n.y * u.z - n.z * u.y, n.z * u.x - n.x * u.z, n.x * u.y - n.y * u.x);
+    const VaVector3 eye(1.0f, 2.0f, -5.0f);
+    Put(game.m_View.vEye, eye);
+    Put(game.m_View.vU, u);
+    Put(game.m_View.vV, v);
+    Put(game.m_View.vN, n);
+    game.m_View.fFov = 60.0f;
+    game.m_View.fNear = 0.5f;
+    game.m_View.fFar = 100.0f;
+    m_Info.pGameCallbacks = &game;
+    ASSERT_EQ(1, m_pLib->Init(&m_Info));
+    ASSERT_EQ(1, m_pLib->InitDeviceObjects());
+    EXPECT_EQ(nullptr, m_pLib->GetCurrentCamera()) << "no view yet";
+
+    // The manager object is only handed back to the game, never used by the library.
+    auto *manager = reinterpret_cast<QxIObject *>(&game);
+    const DWORD_PTR twin = m_pLib->CreateObject(30, manager);
+    const DWORD_PTR other = m_pLib->CreateObject(25, manager);
+    m_pLib->SendMsgToRdr(other, 71, 0, 0, 0);
+    for (int msg : {72, 73, 74})
+        m_pLib->SendMsgToRdr(twin, msg, 1, 0, 0);
+    EXPECT_EQ(0, game.m_nAsked) << "only 71 to the camera manager's twin asks for the view";
+    EXPECT_EQ(3u, m_pLib->FindTwin(twin)->messages.size());
+    game.m_bAnswer = 0;
+    m_pLib->SendMsgToRdr(twin, 71, 0, 0, 0);
+    EXPECT_EQ(1, game.m_nAsked);
+    EXPECT_EQ(nullptr, m_pLib->GetCurrentCamera()) << "no active camera: no view";
+
+    game.m_bAnswer = 1;
+    m_pLib->SendMsgToRdr(twin, 71, 0, 0, 0);
+    EXPECT_EQ(manager, game.m_pAsked);
+    IDirect3DDevice9 *device = m_pLib->GetDevice();
+    D3DMATRIX view = {}, projection = {};
+    ASSERT_EQ(D3D_OK, device->GetTransform(D3DTS_VIEW, &view));
+    ASSERT_EQ(D3D_OK, device->GetTransform(D3DTS_PROJECTION, &projection));
+    // The view takes a point to its offsets along U, V and N from the eye.
+    for (const VaVector3 &p : {VaVector3(0.0f, 0.0f, 0.0f), VaVector3(3.0f, -1.0f, 7.0f), eye})
+    {
+        const VaVector3 d(p.x - eye.x, p.y - eye.y, p.z - eye.z);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const float got = p.x * view.m[0][axis] + p.y * view.m[1][axis] + p.z * view.m[2][axis] + view.m[3][axis];
+            const float expected = Dot(d, axis == 0 ? u : axis == 1 ? v : n);
+            EXPECT_NEAR(expected, got, 1e-5f) << axis;
+        }
+        EXPECT_NEAR(0.0f, p.x * view.m[0][3] + p.y * view.m[1][3] + p.z * view.m[2][3], 0.0f);
+        EXPECT_EQ(1.0f, view.m[3][3]);
+    }
+    // The projection: a vertical field of 60 degrees on the 48 x 32 back buffer, depth 0 to 1.
+    const float yScale = 1.0f / std::tan(30.0f * 3.14159265f / 180.0f);
+    const float expected[4][4] = {{yScale / 1.5f, 0.0f, 0.0f, 0.0f},
+                                  {0.0f, yScale, 0.0f, 0.0f},
+                                  {0.0f, 0.0f, 100.0f / 99.5f, 1.0f},
+                                  {0.0f, 0.0f, -0.5f * 100.0f / 99.5f, 0.0f}};
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            EXPECT_NEAR(expected[row][col], projection.m[row][col], 1e-5f) << row << " " << col;
+    D3DVIEWPORT9 viewport = {};
+    ASSERT_EQ(D3D_OK, device->GetViewport(&viewport));
+    EXPECT_EQ(DWORD(WIDTH), viewport.Width);
+    EXPECT_EQ(DWORD(HEIGHT), viewport.Height);
+    EXPECT_EQ(1.0f, viewport.MaxZ);
+
+    // The picking ray through the screen's centre runs from the eye along N.
+    VaVector3 origin(0.0f), direction(0.0f);
+    ASSERT_EQ(1, vaCalPickingRay(WIDTH / 2, HEIGHT / 2, origin, direction, 1));
+    direction.Normalize();
+    EXPECT_NEAR(eye.x, origin.x, 1e-4f);
+    EXPECT_NEAR(eye.z, origin.z, 1e-4f);
+    EXPECT_NEAR(1.0f, Dot(direction, n), 1e-5f);
+
+    VaCObject *current = m_pLib->GetCurrentCamera();
+    ASSERT_NE(nullptr, current);
+    auto *camera = dynamic_cast<VaCCamera *>(current);
+    ASSERT_NE(nullptr, camera);
+    EXPECT_EQ(1, camera->IsActive());
+    EXPECT_EQ(eye.y, camera->ReadXform().m[3][1]);
+    EXPECT_EQ(n.z, camera->ReadXform().m[2][2]);
+    struct Case
+    {
+        VaVector3 point;
+        float radius;
+        int inside;
+    };
+    const Case cases[] = {
+        {Along(eye, n, 10.0f), 0.1f, 1},
+        {Along(eye, n, 99.0f), 0.1f, 1},
+        {Along(eye, n, -1.0f), 0.1f, 0},
+        {Along(eye, n, 150.0f), 0.1f, 0},
+        {Along(eye, n, 100.5f), 1.0f, 1},
+        {Along(eye, n, 0.2f), 0.1f, 0},
+        {Along(Along(eye, n, 10.0f), u, 50.0f), 0.1f, 0},
+        {Along(Along(eye, n, 10.0f), v, 4.0f), 0.1f, 1},
+        {Along(Along(eye, n, 10.0f), v, 7.0f), 0.1f, 0},
+        {Along(Along(eye, n, 10.0f), v, 7.0f), 2.0f, 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.inside, camera->CheckPointInFrustum(c.point, c.radius))
+            << c.point.x << " " << c.point.y << " " << c.point.z << " r " << c.radius;
+
+    // A frustum that cannot be projected is logged and keeps the last view.
+    DebugCapture log;
+    game.m_View.fFov = 0.0f;
+    m_pLib->SendMsgToRdr(twin, 71, 0, 0, 0);
+    game.m_View.fFov = 60.0f;
+    game.m_View.fFar = 0.5f;
+    m_pLib->SendMsgToRdr(twin, 71, 0, 0, 0);
+    EXPECT_NE(std::string::npos, log.Text().find("cannot be projected")) << log.Text();
+    D3DMATRIX after = {};
+    ASSERT_EQ(D3D_OK, device->GetTransform(D3DTS_PROJECTION, &after));
+    EXPECT_EQ(projection.m[0][0], after.m[0][0]);
+    EXPECT_EQ(projection.m[3][2], after.m[3][2]);
+    EXPECT_EQ(n.z, camera->ReadXform().m[2][2]);
 }
 } // namespace

@@ -92,7 +92,7 @@ TEST_F(RendererTest, ClearFillsTheBackBufferWithTheClearColour)
 TEST_F(RendererTest, ClearsWithinTheFrameOfThe3DLibrary)
 {
     VaCVane3D3 *library = new VaCVane3D3(nullptr);
-    VaINITINFO info = {m_hWnd, WIDTH, HEIGHT, 32, 0, 0, 0, 1};
+    VaINITINFO info = {m_hWnd, WIDTH, HEIGHT, 32, 0, 0, 0, 1, nullptr};
     ASSERT_EQ(1, library->Init(&info));
     ASSERT_EQ(1, library->InitDeviceObjects());
     IDirect3DDevice9 *device = library->GetDevice();

@@ -193,6 +193,49 @@ TEST_F(D3D9DeviceTest, ResetSizesTheBackBufferAgain)
     EXPECT_EQ(UINT(WINDOW_HEIGHT), parameters.BackBufferHeight);
 }
 
+// The viewport is counted from the top of the target like every Direct3D rectangle; one that does
+// not fit is refused, and a reset gives the whole buffer back.
+TEST_F(D3D9DeviceTest, TheViewportIsARectangleFromTheTopThatAResetMakesWholeAgain)
+{
+    D3DPRESENT_PARAMETERS parameters = WindowedParameters();
+    ASSERT_EQ(D3D_OK, Create(parameters));
+    D3DVIEWPORT9 viewport = {};
+    ASSERT_EQ(D3D_OK, m_pDevice->GetViewport(&viewport));
+    EXPECT_EQ(DWORD(WINDOW_WIDTH), viewport.Width);
+    EXPECT_EQ(DWORD(WINDOW_HEIGHT), viewport.Height);
+    EXPECT_EQ(1.0f, viewport.MaxZ);
+
+    const D3DVIEWPORT9 part = {4, 8, 20, 10, 0.25f, 0.75f};
+    ASSERT_EQ(D3D_OK, m_pDevice->SetViewport(&part));
+    ASSERT_EQ(D3D_OK, m_pDevice->GetViewport(&viewport));
+    EXPECT_EQ(8u, viewport.Y);
+    EXPECT_EQ(0.75f, viewport.MaxZ);
+    GLint gl[4] = {};
+    glGetIntegerv(GL_VIEWPORT, gl);
+    EXPECT_EQ(4, gl[0]);
+    EXPECT_EQ(WINDOW_HEIGHT - 8 - 10, gl[1]);
+    EXPECT_EQ(20, gl[2]);
+    EXPECT_EQ(10, gl[3]);
+
+    const D3DVIEWPORT9 refused[] = {
+        {60, 0, 8, 8, 0.0f, 1.0f},          {0, 40, 8, 9, 0.0f, 1.0f}, {0, 0, 0, 8, 0.0f, 1.0f},
+        {0, 0, 8, 8, -0.5f, 1.0f},          {0, 0, 8, 8, 0.0f, 2.0f},  {0, 0, 8, 8, 0.8f, 0.2f},
+        {1, 0, 0xFFFFFFFFu, 8, 0.0f, 1.0f},
+    };
+    for (const D3DVIEWPORT9 &bad : refused)
+        EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->SetViewport(&bad)) << bad.X << " " << bad.Y << " " << bad.Width;
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->SetViewport(nullptr));
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->GetViewport(nullptr));
+    ASSERT_EQ(D3D_OK, m_pDevice->GetViewport(&viewport));
+    EXPECT_EQ(20u, viewport.Width) << "a refused rectangle changes nothing";
+
+    ASSERT_EQ(D3D_OK, m_pDevice->Reset(&parameters));
+    ASSERT_EQ(D3D_OK, m_pDevice->GetViewport(&viewport));
+    EXPECT_EQ(0u, viewport.Y);
+    EXPECT_EQ(DWORD(WINDOW_HEIGHT), viewport.Height);
+    EXPECT_EQ(0.0f, viewport.MinZ);
+}
+
 TEST_F(D3D9DeviceTest, ReportsAColourCursorItCanShowAndHide)
 {
     D3DPRESENT_PARAMETERS parameters = WindowedParameters();

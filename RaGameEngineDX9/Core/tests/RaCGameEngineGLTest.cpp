@@ -96,7 +96,7 @@ TEST(RaCGameEngineGLTest, TheBackgroundColourOfMessage56IsTheFramesColour)
     HWND window = CreateWindowExA(0, "RaEngineGLTest", "", WS_OVERLAPPED, 0, 0, WIDTH, HEIGHT, nullptr, nullptr,
                                   nullptr, nullptr);
     ASSERT_NE(nullptr, window);
-    VaINITINFO info = {window, WIDTH, HEIGHT, 32, 0, 0, 0, 1};
+    VaINITINFO info = {window, WIDTH, HEIGHT, 32, 0, 0, 0, 1, nullptr};
     VaCVane3D3 *library = new VaCVane3D3(nullptr);
     ASSERT_EQ(1, library->Init(&info));
     ASSERT_EQ(1, library->InitDeviceObjects());

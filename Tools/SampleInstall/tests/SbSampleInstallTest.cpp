@@ -1,4 +1,5 @@
 #include "SbSampleInstall.h"
+#include "RaTuneValue.h"
 
 #include "DecryptManager.h"
 #include "KoCIRD.h"
@@ -102,6 +103,13 @@ TEST_F(SbSampleInstallTest, TheInstallOpensAsTheGameExpects)
     EXPECT_EQ(255u, effectVolume);
     EXPECT_EQ("1\n", ReadWholeFile(Install() + "/verinfo.pkg"));
 
+    // The tuning values, as the game reads them.
+    ASSERT_EQ(1, LoadTuneValues((Install() + "/Models/Sobeting.qiv").c_str()));
+    EXPECT_EQ(1, GetTuneValueInt(FindTuneValue("NumCameras")));
+    EXPECT_EQ(1, GetTuneValueInt(FindTuneValue("Cam1_Type")));
+    EXPECT_EQ(RaTuneValue::TYPE_INT, FindTuneValue("NumCameras")->GetType());
+    ClearTuneValues();
+
     // The registry store of the install's own config folder.
     const char *previous = std::getenv("XDG_CONFIG_HOME");
     EXPECT_EQ(nullptr, previous);
@@ -146,6 +154,10 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"options.txt", "1 # too few\n", ": 1 options, not 24"},
         {"registry.txt", "# a comment\nSoftware\\X\tVersion\tbinary\t1\n",
          ":2: not \"key<TAB>name<TAB>sz|dword<TAB>value\""},
+        {"tuning.txt", "NumCameras\tint\tone\n", ":1: not a number: one"},
+        {"tuning.txt", "A\tint\t1\nCamFovU\tfloat\t1e99\n", ":2: not a number: 1e99"},
+        {"tuning.txt", "Title\tbytes\tx\n", ":1: not \"name<TAB>int|float|text<TAB>value\""},
+        {"tuning.txt", "NumCameras\t1\n", ":1: not \"name<TAB>int|float|text<TAB>value\""},
     };
     for (const auto &c : cases)
     {

@@ -1,0 +1,10 @@
+#include "RaCGameCallbacks.h"
+
+#include "RaGameCalls.h"
+
+RaCGameCallbacks g_GameCallbacks;
+
+int RaCGameCallbacks::GetCameraView(QxIObject *cameraManager, VACAMERAVIEW &view)
+{
+    return g_RaGameCalls.pfnGetCameraView ? g_RaGameCalls.pfnGetCameraView(cameraManager, view) : 0;
+}
