@@ -8,6 +8,7 @@
 
 #include "KoCIRD.h"
 #include "KoLogger3.h"
+#include "Platform/Sound/SoundLibraryLog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -76,8 +77,18 @@ int QxCSoundMgrMiles::Init(KoCIRD *archive, QXS_CHANNEL voices, QXS_BITS bits, Q
     return m_bInit;
 }
 
+namespace
+{
+// The sound libraries' own complaints (ALSA's, OpenAL Soft's) join the game's log, once each.
+void LogLibraryLine(const char *line, void *)
+{
+    g_Log.Print("[SND] %s\n", line);
+}
+} // namespace
+
 int QxCSoundMgrMiles::InitMiles()
 {
+    PlatformSoundSetLibraryLogSink(&LogLibraryLine, nullptr);
     AIL_set_redist_directory("miles");
     AIL_startup();
     if (m_pIRD && m_pIRD->IsReady())
@@ -180,6 +191,7 @@ void QxCSoundMgrMiles::ClearMiles()
         AIL_close_digital_driver(m_hDriver);
     m_hDriver = nullptr;
     AIL_shutdown();
+    PlatformSoundSetLibraryLogSink(nullptr, nullptr);
 }
 
 // ---- 3D providers --------------------------------------------------------------------------------

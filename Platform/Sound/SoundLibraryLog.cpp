@@ -26,6 +26,8 @@ int g_alLog = -1;
 off_t g_alRead = 0;
 std::string g_alPartial;
 std::string g_alLogName;
+PlatformSoundLogSink g_sink = nullptr;
+void *g_sinkContext = nullptr;
 
 // Under g_lock.
 void Say(const std::string &line)
@@ -34,7 +36,10 @@ void Say(const std::string &line)
         return;
     if (g_said.size() < MAX_REMEMBERED)
         g_said.insert(line);
-    OutputDebugStringA((line + "\n").c_str());
+    if (g_sink)
+        g_sink(line.c_str(), g_sinkContext);
+    else
+        OutputDebugStringA((line + "\n").c_str());
 }
 
 void AlsaError(const char *, int, const char *function, int err, const char *format, ...)
@@ -105,4 +110,11 @@ void PlatformSoundFlushLibraryLog()
         Say("OpenAL: " + line);
     }
     g_alPartial.erase(0, start);
+}
+
+void PlatformSoundSetLibraryLogSink(PlatformSoundLogSink sink, void *context)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_sink = sink;
+    g_sinkContext = context;
 }

@@ -131,3 +131,33 @@ TEST(SoundLibraryLog, LogFileOfTheUserIsKept)
         testing::ExitedWithCode(0), "");
     std::remove(file.c_str());
 }
+
+namespace
+{
+std::string s_sunk;
+
+void Sink(const char *line, void *context)
+{
+    s_sunk += static_cast<const char *>(context);
+    s_sunk += line;
+    s_sunk += '\n';
+}
+} // namespace
+
+TEST(SoundLibraryLog, ANamedSinkTakesTheLinesInsteadOfTheDebuggerOutput)
+{
+    PlatformSetDebugSink(Collect, nullptr);
+    PlatformSoundRouteLibraryLogs();
+    PlatformSoundSetLibraryLogSink(Sink, const_cast<char *>("sink: "));
+    snd_pcm_t *pcm = nullptr;
+    EXPECT_LT(snd_pcm_open(&pcm, "sb_sunk_pcm", SND_PCM_STREAM_PLAYBACK, 0), 0);
+    PlatformSoundSetLibraryLogSink(nullptr, nullptr);
+    EXPECT_LT(snd_pcm_open(&pcm, "sb_unsunk_pcm", SND_PCM_STREAM_PLAYBACK, 0), 0);
+    PlatformSetDebugSink(nullptr, nullptr);
+    const std::string seen = Seen();
+    EXPECT_NE(std::string::npos, s_sunk.find("sink: ALSA: ")) << s_sunk;
+    EXPECT_EQ(1u, Count(s_sunk, "Unknown PCM sb_sunk_pcm\n")) << s_sunk;
+    EXPECT_EQ(std::string::npos, seen.find("sb_sunk_pcm")) << seen;
+    EXPECT_EQ(std::string::npos, s_sunk.find("sb_unsunk_pcm")) << s_sunk;
+    EXPECT_EQ(1u, Count(seen, "Unknown PCM sb_unsunk_pcm\n")) << seen;
+}
