@@ -591,17 +591,18 @@ TEST_F(RsCDiskPlayerTest, LoadingOnASecondThreadWhileTheMainThreadPlays)
     });
     int ends = 0;
     bool reloaded = false;
-    for (int round = 0; round < 2000; ++round)
+    // The main thread plays while the loader runs its rounds, then at most 100 rounds more.
+    for (int round = 0, after = 0; after < 100 && !(reloaded && ends > 8); ++round)
     {
-        if (done && !reloaded)
+        if (reloaded)
+            ++after;
+        else if (done)
         {
             // The loader has let go of the archive: whatever the last unload left out comes back.
             for (const auto &[name, bytes] : files)
                 Load(name.c_str());
             reloaded = true;
         }
-        if (reloaded && ends > 8)
-            break;
         for (int32_t id = 60; id < 64; ++id)
         {
             const int8_t slot = Play(id);
