@@ -1,0 +1,5 @@
+#include "RsIBridgeImp.h"
+
+RsIBridgeImp::RsIBridgeImp() = default;
+
+RsIBridgeImp::~RsIBridgeImp() = default;
