@@ -397,9 +397,19 @@ std::string RaCUIMgr::Censor(KoWordFinder &finder, const char *text, char fill)
         result.append(at, match.m_pszStart);
         const char *run = match.m_pszStart;
         const char *runEnd = std::min(end, run + match.m_nLength);
-        while (run < runEnd)
+        // The finder counts the ignored characters after the word into the match; they are no
+        // part of the word and stay, so censoring never joins the words around it.
+        const char *wordEnd = run;
+        for (const char *c = run; c < runEnd;)
         {
-            if (IsLeadByte(*run) && run + 1 < runEnd)
+            const bool wide = IsLeadByte(*c) && c + 1 < runEnd;
+            if (wide || !finder.IsIgnored(*c))
+                wordEnd = c + (wide ? 2 : 1);
+            c += wide ? 2 : 1;
+        }
+        while (run < wordEnd)
+        {
+            if (IsLeadByte(*run) && run + 1 < wordEnd)
             {
                 result += fill;
                 run += 2;
@@ -409,6 +419,7 @@ std::string RaCUIMgr::Censor(KoWordFinder &finder, const char *text, char fill)
                 result += fill;
             ++run;
         }
+        result.append(wordEnd, runEnd);
         at = std::max(next, runEnd);
     }
     return result;

@@ -1,4 +1,5 @@
 #include "RaCControl.h"
+#include "RaCGameConfigMgr.h"
 #include "RaCGameConfig.h"
 #include "RaCUIMgr.h"
 #include "RaUISounds.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -59,13 +61,21 @@ class RaTestControl : public RaCControl
         m_Picked.push_back(point);
         return m_nPickAnswer;
     }
+    // Notes the device step with what the renderer had been asked before it.
     void Restore() override
     {
-        m_Journal->push_back("holder Restore");
+        m_Journal.push_back("Restore after " + Before());
     }
     void Invalidate() override
     {
-        m_Journal->push_back("holder Invalidate");
+        m_Journal.push_back("Invalidate after " + Before());
+    }
+    std::string Before()
+    {
+        std::string calls;
+        for (const std::string &call : m_Renderer())
+            calls += call + ";";
+        return calls;
     }
     std::vector<int> m_Msgs;
     int m_nLastSender = 0;
@@ -74,7 +84,8 @@ class RaTestControl : public RaCControl
     DWORD_PTR m_nLastValue2 = 0;
     int m_nPickAnswer = 0;
     std::vector<POINT> m_Picked;
-    std::vector<std::string> *m_Journal = nullptr;
+    std::vector<std::string> m_Journal;
+    std::function<std::vector<std::string>()> m_Renderer = [] { return std::vector<std::string>(); };
 };
 
 // The install of the tests: the global configuration's folder is a scratch folder with a font
@@ -393,6 +404,274 @@ TEST_F(RaCUIMgrTest, AWordLibraryWithoutItsListLeavesNoFilter)
     KoStr text("abc");
     m_pMgr->CensorText(text, '*');
     EXPECT_STREQ("abc", text.CStr());
+    m_pMgr->Finish();
+}
+
+// The forwarded messages as the design lists them.
+const char FORWARDED[] =
+    "76, 88, 106, 112, 143, 145-150, 160-162, 171-172, 174-182, 184, 187-189, 192-198, 200, 202-203, 208-209, 211, "
+    "215-231, 238-251, 253-255, 278-279, 282, 284, 286, 289-293, 303, 305-306, 309-312, 316, 321-322, 324-326, "
+    "330-332, 334, 337-340, 343, 345-351, 353-355, 359";
+
+std::set<int> ListedMessages()
+{
+    std::set<int> listed;
+    std::istringstream in(FORWARDED);
+    std::string item;
+    while (std::getline(in, item, ','))
+    {
+        int first = 0, last = 0;
+        if (std::sscanf(item.c_str(), "%d-%d", &first, &last) != 2)
+            last = first;
+        for (int msg = first; msg <= last; ++msg)
+            listed.insert(msg);
+    }
+    return listed;
+}
+
+TEST_F(RaCUIMgrTest, MessagesGoToTheInGameHolderAndTheFrameBar)
+{
+    FontIni("1\r\nNanumGothic.ttf\r\n");
+    {
+        DebugCapture quiet;
+        ASSERT_EQ(1, m_pMgr->Init());
+    }
+    g_UIGotMsgs.clear();
+    RaTestControl holder;
+    RaTestControl other;
+    m_pMgr->RegisterControl(&other, 0);
+    // Nothing reaches a holder before the in-game one registers.
+    EXPECT_EQ(0u, m_pMgr->MessageProc(-4, 309, 1, 2, 3));
+    EXPECT_TRUE(other.m_Msgs.empty());
+    m_pMgr->RegisterControl(&holder, 1);
+    std::set<int> forwarded;
+    for (int msg = -2; msg < 1000; ++msg)
+    {
+        holder.m_Msgs.clear();
+        EXPECT_EQ(0u, m_pMgr->MessageProc(-4, msg, 7, 8, 9));
+        if (!holder.m_Msgs.empty())
+        {
+            EXPECT_EQ(std::vector<int>{msg}, holder.m_Msgs);
+            forwarded.insert(msg);
+        }
+    }
+    EXPECT_EQ(ListedMessages(), forwarded);
+    EXPECT_TRUE(other.m_Msgs.empty()) << "holder 0 gets nothing";
+    // Handed on unchanged.
+    m_pMgr->MessageProc(-8, 309, 11, 12, 13);
+    EXPECT_EQ(-8, holder.m_nLastSender);
+    EXPECT_EQ(11, holder.m_nLastParam);
+    EXPECT_EQ(12u, holder.m_nLastValue1);
+    EXPECT_EQ(13u, holder.m_nLastValue2);
+    // 317 went to the frame bar each time it came; 318 went nowhere.
+    std::vector<RaUIGotMsg> toBar;
+    for (const RaUIGotMsg &got : g_UIGotMsgs)
+    {
+        EXPECT_EQ(317, got.msg);
+        if (got.msg == 317)
+        {
+            EXPECT_EQ(m_pMgr->GetFrameBarID(), got.object);
+            EXPECT_EQ(m_nMgrID, got.sender);
+            EXPECT_EQ(7, got.param);
+        }
+    }
+    EXPECT_EQ(1u, g_UIGotMsgs.size());
+    m_pMgr->Finish();
+}
+
+TEST_F(RaCUIMgrTest, SendToViewPlaysTheMovieOfTheIndex)
+{
+    FontIni("1\r\nNanumGothic.ttf\r\n");
+    {
+        DebugCapture quiet;
+        ASSERT_EQ(1, m_pMgr->Init());
+    }
+    g_UIGotMsgs.clear();
+    m_pMgr->SendToView(5, 3);
+    m_pMgr->SendToView(-1, 3);
+    EXPECT_TRUE(Got().empty());
+    m_pMgr->SendToView(0, 3);
+    m_pMgr->SendToView(4, -1);
+    ASSERT_EQ(2u, g_UIGotMsgs.size());
+    EXPECT_EQ(m_pMgr->GetMovieID(0), g_UIGotMsgs[0].object);
+    EXPECT_EQ(m_pMgr->GetMovieID(4), g_UIGotMsgs[1].object);
+    EXPECT_EQ((std::vector<std::string>{"54:308:3", "54:308:-1"}), Got());
+    // The movies go with Finish, with the engine's next messages; the frame bar stays.
+    const size_t objects = m_Engine.ObjectCount();
+    m_pMgr->Finish();
+    m_Engine.QuitPosted();
+    EXPECT_EQ(objects - 5, m_Engine.ObjectCount());
+    EXPECT_NE(nullptr, m_Engine.GetObjectInstance(m_pMgr->GetFrameBarID()));
+}
+
+TEST_F(RaCUIMgrTest, RegisterControlKeepsIndexZeroAndOneOnly)
+{
+    Modules(true, "abc\t1\r\n");
+    {
+        DebugCapture quiet;
+        ASSERT_EQ(1, m_pMgr->InitPlugins(&m_Vane3D3, &m_Sounds, 0));
+    }
+    RaTestControl holder;
+    m_pMgr->RegisterControl(&holder, 2);
+    m_pMgr->RegisterControl(&holder, -1);
+    EXPECT_EQ(nullptr, m_pMgr->GetControl(0));
+    EXPECT_EQ(nullptr, m_pMgr->GetControl(1));
+    EXPECT_EQ(nullptr, holder.GetVane3D3());
+    EXPECT_EQ(nullptr, m_pMgr->GetGamePage());
+    m_pMgr->RegisterControl(&holder, 1);
+    EXPECT_EQ(&holder, m_pMgr->GetControl(1));
+    EXPECT_EQ(&m_Vane3D3, holder.GetVane3D3()) << "the holder gets the 3D library";
+    EXPECT_EQ(nullptr, m_pMgr->GetGamePage()) << "no page loaded yet";
+    m_pMgr->Finish();
+}
+
+TEST_F(RaCUIMgrTest, PickAsksTheInGameHolder)
+{
+    PICKING_INFO untouched = {};
+    untouched.bPicked = 7;
+    untouched.nObjectID = 99;
+    PICKING_INFO info = untouched;
+    // Without a holder the record stays as it was.
+    EXPECT_EQ(0, m_pMgr->Pick(PICKING_PRECISION_SCREEN, 10, 20, info));
+    EXPECT_EQ(0, std::memcmp(&untouched, &info, sizeof info));
+
+    RaTestControl holder;
+    m_pMgr->RegisterControl(&holder, 1);
+    EXPECT_EQ(0, m_pMgr->Pick(PICKING_PRECISION_SCREEN, 10, 20, info));
+    EXPECT_EQ(0, info.bPicked) << "a miss clears only the hit flag";
+    EXPECT_EQ(99, info.nObjectID);
+
+    holder.m_nPickAnswer = 0x2087024;
+    info = untouched;
+    EXPECT_EQ(1, m_pMgr->Pick(PICKING_PRECISION_SCREEN, 10, 20, info));
+    EXPECT_EQ(1, info.bPicked);
+    EXPECT_EQ(static_cast<RaIPick *>(m_pMgr), info.pObject);
+    EXPECT_EQ(12, info.nClassType);
+    EXPECT_EQ(0.0f, info.fDistance);
+    EXPECT_EQ(10.0f, info.vHit[0]);
+    EXPECT_EQ(20.0f, info.vHit[1]);
+    EXPECT_EQ(0.0f, info.vHit[2]);
+    EXPECT_EQ(0, info.nReserved);
+    EXPECT_EQ(0x2087024, info.nMouseAction);
+    ASSERT_EQ(2u, holder.m_Picked.size());
+    EXPECT_EQ(10, holder.m_Picked[1].x);
+    EXPECT_EQ(20, holder.m_Picked[1].y);
+}
+
+TEST_F(RaCUIMgrTest, RestoreAndInvalidateReachTheRendererBeforeTheHolders)
+{
+    RaTestControl holder;
+    m_pMgr->RegisterControl(&holder, 1);
+    // Without a renderer Restore does nothing; Invalidate still reaches the holders.
+    m_pMgr->Restore();
+    EXPECT_TRUE(holder.m_Journal.empty());
+
+    Modules(true, "abc\t1\r\n");
+    {
+        DebugCapture quiet;
+        ASSERT_EQ(1, m_pMgr->InitPlugins(&m_Vane3D3, &m_Sounds, 0));
+    }
+    Calls("PaneRenderDX9.dll");
+    holder.m_Renderer = [this] { return Calls("PaneRenderDX9.dll"); };
+    RaCGameConfigMgr options;
+    options.SetGameConfig(1, 800);
+    options.SetGameConfig(2, 600);
+    m_pMgr->Restore();
+    m_pMgr->Invalidate();
+    EXPECT_EQ((std::vector<std::string>{"Restore after SetScreenRect(0,0,800,600);OnResetDevice();",
+                                        "Invalidate after OnLostDevice();"}),
+              holder.m_Journal);
+    m_pMgr->Finish();
+}
+
+TEST_F(RaCUIMgrTest, FinishReleasesInOrder)
+{
+    FontIni("1\r\nNanumGothic.ttf\r\n");
+    Modules(true, "abc\t1\r\n");
+    {
+        DebugCapture quiet;
+        ASSERT_EQ(1, m_pMgr->Init());
+        ASSERT_EQ(1, m_pMgr->InitPlugins(&m_Vane3D3, &m_Sounds, 0));
+    }
+    Calls("panewin.dll");
+    Calls("PaneRenderDX9.dll");
+    m_Sounds.m_Journal.clear();
+    m_pMgr->Finish();
+    EXPECT_FALSE(m_pMgr->HasFilteredWord("abc"));
+    EXPECT_TRUE(g_UIPicks.empty());
+    EXPECT_EQ((std::vector<std::string>{"~Ime", "~KeyState"}), Calls("panewin.dll"));
+    EXPECT_EQ((std::vector<std::string>{"~Renderer"}), Calls("PaneRenderDX9.dll"));
+    // Every sound stopped and released through its manager.
+    ASSERT_EQ(2u * RA_UI_SOUND_COUNT, m_Sounds.m_Journal.size());
+    EXPECT_EQ(std::string("Stop ") + g_UISoundNames[0], m_Sounds.m_Journal[0]);
+    EXPECT_EQ(std::string("Release ") + g_UISoundNames[0], m_Sounds.m_Journal[1]);
+    // A second Finish finds nothing left to release.
+    m_pMgr->Finish();
+    EXPECT_EQ(2u * RA_UI_SOUND_COUNT, m_Sounds.m_Journal.size());
+}
+
+// The word filter as the chat uses it: each row a list, a text and the censored text.
+TEST(RaUIWordFilter, CensorsEveryListedWord)
+{
+    struct CASE
+    {
+        const char *list;
+        const char *text;
+        const char *censored;
+    };
+    // "나쁜" (two double-byte characters) in the system code page.
+    const std::string bad = "\xB3\xAA\xBB\xDB";
+    const std::string badList = bad + "\t0\r\n";
+    const std::string badText = "x" + bad + "y";
+    const CASE cases[] = {
+        {"abc\t1\r\n", "abc", "***"},
+        {"abc\t1\r\n", "a.bc", "***"},
+        {"abc\t1\r\n", "xx A-B-C yy", "xx *** yy"},
+        {"abc\t1\r\n", "ab c", "***"},
+        {"abc\t1\r\n", "ab", "ab"},
+        {"abc\t1\ndef\t2\n", "abc def", "*** ***"},
+        {badList.c_str(), badText.c_str(), "x**y"},
+        // A line without its separator is skipped; the lines after it still count.
+        {"abc\t1\r\nxyz\r\ndef\t2\r\n", "abc xyz def", "*** xyz ***"},
+        {"abc\t1\r\n\r\ndef\t2", "abc def", "*** ***"},
+        {"", "abc", "abc"},
+    };
+    for (const CASE &c : cases)
+    {
+        DebugCapture quiet;
+        std::unique_ptr<KoWordFinder> finder = RaCUIMgr::ParseWordList(c.list);
+        EXPECT_EQ(c.censored, RaCUIMgr::Censor(*finder, c.text, '*')) << c.list << " / " << c.text;
+    }
+}
+
+TEST(RaUIWordFilter, ASkippedLineIsLoggedOnce)
+{
+    DebugCapture log;
+    RaCUIMgr::ParseWordList("abc\r\nxyz\r\ndef\t2\r\n");
+    const std::string text = log.Text();
+    const size_t first = text.find("Word list line without a separator skipped");
+    ASSERT_NE(std::string::npos, first) << text;
+    EXPECT_EQ(std::string::npos, text.find("Word list line without a separator skipped", first + 1)) << text;
+}
+
+TEST_F(RaCUIMgrTest, TheManagersFilterAnswersWithItsList)
+{
+    // Without a list nothing is filtered.
+    EXPECT_FALSE(m_pMgr->HasFilteredWord("abc"));
+    KoStr text("a.bc");
+    m_pMgr->CensorText(text, '*');
+    EXPECT_STREQ("a.bc", text.CStr());
+
+    Modules(true, "abc\t1\r\n");
+    {
+        DebugCapture quiet;
+        ASSERT_EQ(1, m_pMgr->InitPlugins(&m_Vane3D3, &m_Sounds, 0));
+    }
+    EXPECT_TRUE(m_pMgr->HasFilteredWord("say a.bc now"));
+    EXPECT_FALSE(m_pMgr->HasFilteredWord("say ab now"));
+    EXPECT_FALSE(m_pMgr->HasFilteredWord(""));
+    m_pMgr->CensorText(text, '*');
+    EXPECT_STREQ("***", text.CStr());
     m_pMgr->Finish();
 }
 } // namespace
