@@ -6,6 +6,7 @@
 #include "RaCGameEngine.h"
 #include "RaCLocaleString.h"
 #include "RaGameAPI.h"
+#include "RaUIClassRegistry.h"
 #include "RaUISounds.h"
 
 #include "KoCIRD.h"
@@ -147,6 +148,8 @@ int RaCUIMgr::Init()
     if (!LoadFonts())
         return 0;
     g_Log.PrintE("Ok.\n");
+    // Before any page loads and before the plug-ins bring their records.
+    RaRegisterUIClasses();
 
     SendMsg(TARGET_ENGINE, MSG_CREATE_OBJECT, KIND_FRAME_BAR, DWORD_PTR(0), DWORD_PTR(0));
     m_nFrameBarId = engine ? engine->GetLastCreatedObjectID() : 0;

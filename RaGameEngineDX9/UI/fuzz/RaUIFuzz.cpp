@@ -6,6 +6,7 @@
 #include "RaCObjectFactory.h"
 #include "RaCUIMgr.h"
 #include "RaGameCalls.h"
+#include "RaUIClassRegistry.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,9 @@
 RaGAMECALLS g_RaGameCalls = {};
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {-1, nullptr},
+};
+extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
+    {nullptr, nullptr},
 };
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

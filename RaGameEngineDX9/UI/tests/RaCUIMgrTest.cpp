@@ -6,6 +6,7 @@
 #include "RaUITestUtil.h"
 
 #include "KoWordFinder.h"
+#include "MClassRecord.h"
 #include "MIIme.h"
 #include "MRenderer.h"
 #include "MServiceList.h"
@@ -672,6 +673,36 @@ TEST_F(RaCUIMgrTest, TheManagersFilterAnswersWithItsList)
     EXPECT_FALSE(m_pMgr->HasFilteredWord(""));
     m_pMgr->CensorText(text, '*');
     EXPECT_STREQ("***", text.CStr());
+    m_pMgr->Finish();
+}
+
+TEST_F(RaCUIMgrTest, InitRegistersTheGamesClassesInTheListsOrderBeforeTheKits)
+{
+    FontIni("1\r\nNanumGothic.ttf\r\n");
+    {
+        DebugCapture quiet;
+        ASSERT_EQ(1, m_pMgr->Init());
+    }
+    const MClassRecord *kitStatic = MClassRecord::FindClassByName("MStatic");
+    ASSERT_NE(nullptr, kitStatic) << "the kit's control classes are registered";
+    std::vector<const MClassRecord *> order;
+    for (const MClassRecord *record = MClassRecord::GetFirst(); record; record = record->next)
+        if (record == &g_TestRootRecord || record == &g_TestLockerRecord || record == &g_TestStrayRecord ||
+            record == kitStatic)
+            order.push_back(record);
+    // The list's order, whatever the bindings' order; a class the list lacks is not registered.
+    EXPECT_EQ((std::vector<const MClassRecord *>{&g_TestRootRecord, &g_TestLockerRecord, kitStatic}), order);
+    EXPECT_EQ(&g_TestLockerRecord, MClassRecord::FindClassByID(0x2085800));
+    // A second start registers nothing again.
+    {
+        DebugCapture quiet;
+        m_pMgr->Finish();
+        ASSERT_EQ(1, m_pMgr->Init());
+    }
+    int count = 0;
+    for (const MClassRecord *record = MClassRecord::GetFirst(); record; record = record->next)
+        count += record == &g_TestRootRecord;
+    EXPECT_EQ(1, count);
     m_pMgr->Finish();
 }
 } // namespace

@@ -1,9 +1,12 @@
 // What the game library provides to its core, as the UI tests need it: the picking calls record the
 // pickables, the factory makes recording stand-ins of the frame bar (64) and the UI movies (54), and
 // no receivers.
+#include "MClassRecord.h"
+#include "MFrame.h"
 #include "RaCObjectFactory.h"
 #include "RaGameCalls.h"
 #include "RaReceivers.h"
+#include "RaUIClassRegistry.h"
 #include "RaUITestUtil.h"
 
 #include <algorithm>
@@ -55,6 +58,26 @@ const struct RaReceiversSetUp
 } // namespace
 
 RaGAMECALLS g_RaGameCalls = MakeCalls();
+
+MObject *RaNewTestWindow()
+{
+    return new MFrame;
+}
+
+// Two window classes of the core's list, bound in the other order than the list's, and a row of
+// a class the list does not have.
+MClassRecord g_TestRootRecord("RaCFrameRoot", &MFrame::s_Class, &RaNewTestWindow, 0x2080000,
+                              MClassRecord::REGISTER_LATER);
+MClassRecord g_TestLockerRecord("RaCGameLockerSelectFrame", &MFrame::s_Class, &RaNewTestWindow, 0x2085800,
+                                MClassRecord::REGISTER_LATER);
+MClassRecord g_TestStrayRecord("RaStrayWindow", &MFrame::s_Class, &RaNewTestWindow, 0x2099001,
+                               MClassRecord::REGISTER_LATER);
+extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
+    {"RaCGameLockerSelectFrame", &g_TestLockerRecord},
+    {"RaStrayWindow", &g_TestStrayRecord},
+    {"RaCFrameRoot", &g_TestRootRecord},
+    {nullptr, nullptr},
+};
 
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {54, &RaNewObject<RaRecordingObject<54>>},

@@ -27,6 +27,11 @@ struct RaUIGotMsg
     DWORD_PTR value1;
 };
 extern std::vector<RaUIGotMsg> g_UIGotMsgs;
+// The game's window records of the test bindings.
+class MClassRecord;
+extern MClassRecord g_TestRootRecord;
+extern MClassRecord g_TestLockerRecord;
+extern MClassRecord g_TestStrayRecord;
 // The pickables registered and not yet unregistered, in order.
 extern std::vector<RaIPick *> g_UIPicks;
 
