@@ -2,6 +2,8 @@
 
 #include "RaCUIMgr.h"
 
+#include "MInterfaceID.h"
+#include "MObject.h"
 #include "MRenderer.h"
 
 const KoCRTClass RaCControl::rtClass = {"RaCControl", CLASS_TYPE, static_cast<int32_t>(sizeof(RaCControl)),
@@ -79,6 +81,16 @@ int RaCControl::PickUp(const POINT &)
 
 void RaCControl::ConsumeMouseEvent()
 {
+}
+
+MIObject *RaCControl::MDynamicCast(MIUnknown *object, const MClassRecord *record)
+{
+    void *found = nullptr;
+    if (!object || !object->QueryInterface(&MIID_OBJECT, &found) || !found)
+        return nullptr;
+    auto *kitObject = static_cast<MIObject *>(found);
+    kitObject->Release();
+    return kitObject->IsKindOf(record) ? kitObject : nullptr;
 }
 
 MPage *RaCControl::GetMPage() const

@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+class MClassRecord;
+class MIObject;
+class MIUnknown;
 class MPage;
 class RaCFrameCommon;
 class RaCFrameRoot;
@@ -45,6 +48,10 @@ class RaCControl : public RaCObject
     // Non-zero when the screen point lies on a window; 0 in the base.
     virtual int PickUp(const POINT &point);
     virtual void ConsumeMouseEvent();
+
+    // The kit object's object interface when it is of the record's class (or derived), else null;
+    // borrowed: the reference the query added is dropped again.
+    static MIObject *MDynamicCast(MIUnknown *object, const MClassRecord *record);
 
     MPage *GetMPage() const;
     RaCFrameRoot *GetFrameRoot() const;
