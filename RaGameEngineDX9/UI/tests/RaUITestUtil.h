@@ -7,8 +7,8 @@
 #include "RaCObject.h"
 
 #include "QxISound.h"
-#include "QxISoundMgr.h"
-#include "VaIVane3D3.h"
+#include "TestSupport/NullSoundMgr.h"
+#include "TestSupport/NullVane3D3.h"
 
 #include <memory>
 #include <string>
@@ -78,7 +78,7 @@ class RaUITestSound : public QxISound
 };
 
 // Makes a sound for every name but the refused one, and notes what it made and released.
-class RaUITestSoundMgr : public QxISoundMgr
+class RaUITestSoundMgr : public SbNullSoundMgr
 {
   public:
     QxISound *CreateSound(const char *name) override
@@ -89,68 +89,9 @@ class RaUITestSoundMgr : public QxISoundMgr
         m_Sounds.push_back(std::make_unique<RaUITestSound>(m_Journal, name));
         return m_Sounds.back().get();
     }
-    QxIStream *CreateStream(const char *) override
-    {
-        return nullptr;
-    }
-    QxI3DSound *Create3DSound(const char *) override
-    {
-        return nullptr;
-    }
-    QxIStream *ChangeStream(QxIStream *, const char *, int) override
-    {
-        return nullptr;
-    }
     void ReleaseSound(QxISound *sound) override
     {
         m_Journal.push_back(std::string("Release ") + sound->GetName());
-    }
-    void ReleaseStream(QxIStream *) override
-    {
-    }
-    void Release3DSound(QxI3DSound *) override
-    {
-    }
-    void SetSoundPlay(int) override
-    {
-    }
-    void SetStreamingPlay(int) override
-    {
-    }
-    void SetSoundPath(const char *) override
-    {
-    }
-    void SetStreamingPath(const char *) override
-    {
-    }
-    void PauseAllSound() override
-    {
-    }
-    void ResumeAllSound() override
-    {
-    }
-    void SetEffectVolume(int) override
-    {
-    }
-    void SetMusicVolume(int) override
-    {
-    }
-    int GetEffectVolume() override
-    {
-        return 0;
-    }
-    int GetMusicVolume() override
-    {
-        return 0;
-    }
-    void SetListenerPos(float, float, float) override
-    {
-    }
-    void GetListenerPos(float &, float &, float &) override
-    {
-    }
-    void SetListenerOrient(float, float, float, float, float, float) override
-    {
     }
 
     std::string m_Refused;
@@ -159,77 +100,12 @@ class RaUITestSoundMgr : public QxISoundMgr
 };
 
 // A 3D library that has a device and a window description of the test's choice.
-class RaUITestVane3D3 : public VaIVane3D3
+class RaUITestVane3D3 : public SbNullVane3D3
 {
   public:
-    void *QueryInterface(const char *, int) override
-    {
-        return nullptr;
-    }
-    int AddRef() override
-    {
-        return 1;
-    }
-    int Release() override
-    {
-        return 1;
-    }
-    int Initialize(ISystemManager *) override
-    {
-        return 1;
-    }
-    int Init(VaINITINFO *) override
-    {
-        return 1;
-    }
-    int Finish() override
-    {
-        return 1;
-    }
     IDirect3DDevice9 *GetDevice() override
     {
         return m_pDevice;
-    }
-    VaIDisplay *GetDisplay() override
-    {
-        return nullptr;
-    }
-    void SetActive(int) override
-    {
-    }
-    int InitDeviceObjects() override
-    {
-        return 1;
-    }
-    int RestoreDeviceObjects() override
-    {
-        return 1;
-    }
-    int InvalidateDeviceObjects() override
-    {
-        return 1;
-    }
-    int DeleteDeviceObjects() override
-    {
-        return 1;
-    }
-    int FrameMove() override
-    {
-        return 1;
-    }
-    int Render() override
-    {
-        return 1;
-    }
-    int PostRender() override
-    {
-        return 1;
-    }
-    void DumpTextures() override
-    {
-    }
-    void SetInfoColor(DWORD) override
-    {
     }
     const VaWINDOWDESC *GetWindowDesc() override
     {
