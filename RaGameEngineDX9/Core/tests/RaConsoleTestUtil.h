@@ -7,7 +7,7 @@
 #include "RaCoreTestUtil.h"
 
 #include "QxCConCmdLine.h"
-#include "TestSupport/NullVane3D3.h"
+#include "TestSupport/SbNullVane3D3.h"
 
 #include "Platform/Console/ConsoleTesting.h"
 

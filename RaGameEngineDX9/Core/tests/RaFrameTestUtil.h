@@ -9,7 +9,7 @@
 #include "VaCDisplay.h"
 #include "VaCObject.h"
 
-#include "TestSupport/NullSoundMgr.h"
+#include "TestSupport/SbNullSoundMgr.h"
 
 #include "Platform/Base/WinBaseTesting.h"
 #include "Platform/Files/FilePath.h"

@@ -17,7 +17,7 @@
 #include "KoCIRD.h"
 #include "QxCSoundMgrMiles.h"
 #include "QxISound.h"
-#include "TestSupport/NullSoundMgr.h"
+#include "TestSupport/SbNullSoundMgr.h"
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/KoIRDTestArchive.h"

@@ -7,8 +7,8 @@
 #include "RaCObject.h"
 
 #include "QxISound.h"
-#include "TestSupport/NullSoundMgr.h"
-#include "TestSupport/NullVane3D3.h"
+#include "TestSupport/SbNullSoundMgr.h"
+#include "TestSupport/SbNullVane3D3.h"
 
 #include <memory>
 #include <string>
