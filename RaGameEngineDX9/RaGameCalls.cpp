@@ -11,8 +11,11 @@
 #include "RaCPickingMgr.h"
 #include "RaCServer.h"
 #include "RaCSvrRequestSender.h"
+#include "RaCUIMgr.h"
 
 #include "KoLogger3.h"
+#include "MIIme.h"
+#include "MPage.h"
 
 namespace
 {
@@ -67,6 +70,29 @@ void UnregisterPick(RaIPick *pick)
 {
     if (RaCPickingMgr *manager = RaCPickingMgr::GetSingletonPtr())
         manager->UnregisterPickObject(pick);
+}
+
+// The game window's messages go first to the UI's IME object, which ends those it consumed.
+int IMEWndProc(HWND, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
+    MIIme *ime = ui ? ui->GetIME() : nullptr;
+    return ime && ime->HandleWindowMessage(message, static_cast<uint32_t>(wParam), static_cast<int32_t>(lParam)) ? 1
+                                                                                                                 : 0;
+}
+
+// A key went down: the in-game page's key handler, when that page is loaded.
+void InGamePageKey(int key, int down)
+{
+    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
+    if (MPage *page = ui ? ui->GetGamePage() : nullptr)
+        page->KeyInput(key, static_cast<uint32_t>(down));
+}
+
+void SendToView(int index, int value)
+{
+    if (RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr())
+        ui->SendToView(index, value);
 }
 
 // The 3D library's twin of the camera manager asks for the view it draws from.
@@ -156,6 +182,9 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnRegisterPick = &RegisterPick;
     calls.pfnUnregisterPick = &UnregisterPick;
     calls.pfnGetCameraView = &GetCameraView;
+    calls.pfnIMEWndProc = &IMEWndProc;
+    calls.pfnInGamePageKey = &InGamePageKey;
+    calls.pfnSendToView = &SendToView;
     calls.pfnServerProcess = &ServerProcess;
     calls.pfnEventsFrameEnd = &EventsFrameEnd;
     calls.pfnRequestEpisodeStartRevival = &RequestEpisodeStartRevival;

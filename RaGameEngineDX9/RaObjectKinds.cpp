@@ -45,6 +45,7 @@
 #include "RaCTMDLoadMgr.h"
 #include "RaCTitle.h"
 #include "RaCTransparent.h"
+#include "RaCUIMgr.h"
 #include "RaCUIMovie.h"
 #include "RaIGameBalanceMgr.h"
 
@@ -55,6 +56,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {9, &RaNewObject<RaCItemUseStatus>},
     {10, &RaNewObject<RaCPickingMgr>}, // the picking manager, the receiver of -6
     {11, &RaNewObject<RaCCameraMgr>}, // the camera manager, the receiver of -5
+    {12, &RaNewObject<RaCUIMgr>}, // the UI manager, the receiver of -7
     {21, &RaNewObject<RaCGameConfigMgr>},
     {42, &RaNewObject<RaCConsole>},
     {56, &RaNewObject<RaCAvatarInfoMgr>},

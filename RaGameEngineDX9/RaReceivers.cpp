@@ -13,6 +13,7 @@
 #include "RaCPickingMgr.h"
 #include "RaCSceneGrid.h"
 #include "RaCServer.h"
+#include "RaCUIMgr.h"
 #include "RaReceivers.h"
 
 namespace
@@ -72,6 +73,11 @@ QxIObject *CameraMgr()
     return RaCCameraMgr::GetSingletonPtr();
 }
 
+QxIObject *UIMgr()
+{
+    return RaCUIMgr::GetSingletonPtr();
+}
+
 QxIObject *HotKeyMgr()
 {
     return RaCHotKeyMgr::GetSingletonPtr();
@@ -82,6 +88,7 @@ const RaRECEIVER g_Receivers[] = {
     {-4, nullptr, &RaCEventMgr::ReceiveWholeMsg},
     {-5, &CameraMgr, nullptr},
     {-6, &PickingMgr, nullptr},
+    {-7, &UIMgr, nullptr},
     {-8, &Server, nullptr},
     {-13, &SceneGrid, nullptr},
     {-16, &GameConfigMgr, nullptr},

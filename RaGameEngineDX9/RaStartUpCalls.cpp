@@ -7,6 +7,8 @@
 #include "RaCMonsterDB.h"
 #include "RaCNpcDB.h"
 #include "RaCQuestDB.h"
+#include "RaCGameEngine.h"
+#include "RaCUIMgr.h"
 #include "RaStartUpCalls.h"
 
 namespace
@@ -41,11 +43,18 @@ int InitGlintProductDB(RaCGameEngine &)
     return g_RaCGlintProductDB.Init();
 }
 
+// The UI manager's plug-ins on the engine's 3D library and sound manager; never the Thai renderer.
+int InitUIMgr(RaCGameEngine &engine)
+{
+    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
+    return ui ? ui->InitPlugins(engine.GetVane3D3(), engine.GetSoundMgr(), 0) : 0;
+}
+
 const RaSTARTUPCALL g_StartUpCalls[] = {
-    {RASTARTUP_ITEMDB, &InitItemDB},   {RASTARTUP_MONSTERDB, &InitMonsterDB},
-    {RASTARTUP_NPCDB, &InitNpcDB},     {RASTARTUP_ENVDB, &InitEnvDB},
-    {RASTARTUP_QUESTDB, &InitQuestDB}, {RASTARTUP_GLINTPRODUCTDB, &InitGlintProductDB},
-    {RASTARTUP_END, nullptr},
+    {RASTARTUP_ITEMDB, &InitItemDB},    {RASTARTUP_MONSTERDB, &InitMonsterDB},
+    {RASTARTUP_NPCDB, &InitNpcDB},      {RASTARTUP_ENVDB, &InitEnvDB},
+    {RASTARTUP_QUESTDB, &InitQuestDB},  {RASTARTUP_GLINTPRODUCTDB, &InitGlintProductDB},
+    {RASTARTUP_UIMGR_INIT, &InitUIMgr}, {RASTARTUP_END, nullptr},
 };
 
 // The table is the core's from the library's load on.

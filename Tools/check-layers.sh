@@ -65,6 +65,7 @@ MODULES = {
     'Outside/FaultNote': ([], []),
     'Outside/Archive': (['Library/KO'], []),
     'Outside/Skill': (['Outside/Archive', 'Library/Vane3DMath', 'Library/KO'], []),
+    'Outside/wordsieve': ([], []),
     # The UI kit's plug-ins: each carries the kit's core (compiled in), none builds on another.
     'PanePlugIns/PaneRenderDX9': ([], ['Library/KO', 'Platform', 'RaGameEngineDX9/UIKit']),
     'PanePlugIns/PaneSoundDX9': ([], ['Library/KO', 'Platform', 'RaGameEngineDX9/UIKit']),
@@ -87,10 +88,14 @@ MODULES = {
                                 'Library/KO'], []),
     'RaGameEngineDX9/Server': (['RaGameEngineDX9/Core', 'RaGameEngineDX9/Data', 'GameEngine/QxGameEngineDX9',
                                 'Library/Vane3DMath', 'RaGameEngineDX9/Protocol', 'Library/KO', 'Platform'], []),
+    # The UI core: the top folder, which calls the lower ones directly.
+    'RaGameEngineDX9/UI': (['RaGameEngineDX9/Core', 'RaGameEngineDX9/UIKit', 'GameEngine/QxGameEngineDX9',
+                            'Library/Vane3DMath', 'RaGameEngineDX9/Protocol', 'Library/KO', 'Platform'], []),
     'RaGameEngineDX9': ([], ['RaGameEngineDX9/Core', 'RaGameEngineDX9/Terrain', 'RaGameEngineDX9/Server',
                              'RaGameEngineDX9/UIKit', 'RaGameEngineDX9/Item', 'RaGameEngineDX9/Data',
                              'RaGameEngineDX9/Protocol', 'RaGameEngineDX9/Event/EventFactory',
-                             'RaGameEngineDX9/Picking', 'RaGameEngineDX9/Camera', 'Outside/Skill', 'Outside/Archive',
+                             'RaGameEngineDX9/Picking', 'RaGameEngineDX9/Camera', 'RaGameEngineDX9/UI',
+                             'Outside/Skill', 'Outside/Archive',
                              'Tierwork/Common']),
 }
 # The outside headers a module includes itself, with what it links for them: the libraries the

@@ -61,7 +61,7 @@ VaVector3 Vector(const float v[3])
 VaCVane3D3::VaCVane3D3(crICore *core)
     : m_pD3D(nullptr), m_pDevice(nullptr), m_pSystemMgr(nullptr), m_bActive(1), m_nObjects(OBJECTS_NONE), m_nFrames(0),
       m_dwInfoColor(0xFFFFFFFF), m_nNextTwin(1), m_nFlag(0), m_nUpdates(0), m_nLastError(0), m_nRefCount(1),
-      m_pCore(core), m_pGameCallbacks(nullptr), m_bHasCamera(0)
+      m_pCore(core), m_pGameCallbacks(nullptr), m_bHasCamera(0), m_WindowDesc(), m_bHasWindow(0)
 {
     if (m_pCore)
         m_pCore->AddRef();
@@ -129,6 +129,8 @@ int VaCVane3D3::Init(VaINITINFO *info)
         return 0;
     }
     m_Display.SetUp(*info);
+    m_WindowDesc = {info->hWnd, info->nWidth, info->nHeight, 0};
+    m_bHasWindow = 1;
     const HRESULT hr =
         m_pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, info->hWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING,
                              m_Display.GetPresentParameters(), &m_pDevice);
@@ -179,6 +181,11 @@ VaCDisplay *VaCVane3D3::GetDisplay()
 void VaCVane3D3::SetActive(int active)
 {
     m_bActive = active ? 1 : 0;
+}
+
+const VaWINDOWDESC *VaCVane3D3::GetWindowDesc()
+{
+    return m_bHasWindow ? &m_WindowDesc : nullptr;
 }
 
 int VaCVane3D3::InitDeviceObjects()

@@ -64,6 +64,7 @@ class VaCVane3D3 : public VaIVane3D3
     VaCCamera *GetCurrentCamera() override;
     void DumpTextures() override;
     void SetInfoColor(DWORD color) override;
+    const VaWINDOWDESC *GetWindowDesc() override;
     // White until set.
     DWORD GetInfoColor() const
     {
@@ -129,4 +130,6 @@ class VaCVane3D3 : public VaIVane3D3
     VaIGameCallbacks *m_pGameCallbacks; // the game's; not owned
     VaCCamera m_Camera;
     int m_bHasCamera;
+    VaWINDOWDESC m_WindowDesc;
+    int m_bHasWindow; // Init was given a window
 };

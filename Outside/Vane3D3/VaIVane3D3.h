@@ -36,6 +36,16 @@ struct VaINITINFO
     VaIGameCallbacks *pGameCallbacks; // the game's answers while drawing; null: none
 };
 
+// The window the library draws into, as the UI's plug-ins are set up on it. The mode is the
+// library's own value (0 in a window).
+struct VaWINDOWDESC
+{
+    HWND hWnd;
+    int32_t nWidth;
+    int32_t nHeight;
+    int32_t nMode;
+};
+
 class VaIVane3D3 : public crIPlugIn
 {
   public:
@@ -89,12 +99,18 @@ class VaIVane3D3 : public crIPlugIn
     // text.
     virtual void DumpTextures() = 0;
     virtual void SetInfoColor(DWORD color) = 0;
+    // The window description of the last Init; null before Init.
+    virtual const VaWINDOWDESC *GetWindowDesc();
 
   protected:
     ~VaIVane3D3() = default;
 };
 
 // A library without twins, settings or a camera: the defaults answer as one.
+inline const VaWINDOWDESC *VaIVane3D3::GetWindowDesc()
+{
+    return nullptr;
+}
 inline void VaIVane3D3::SetFlag(int)
 {
 }

@@ -3,6 +3,7 @@
 
 #include "Platform/Base/CodePage.h"
 #include "Platform/Direct3D9/WinGdiFontTesting.h"
+#include "Platform/Files/FilePath.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -347,7 +348,9 @@ int AddFontResourceA(LPCSTR fileName)
     std::lock_guard<std::recursive_mutex> guard(g_lock);
     if (!LibraryReady())
         return 0;
-    const std::string path = Utf8FromAcp(fileName, std::strlen(fileName));
+    // The system names font files by Windows paths, as every file it opens.
+    const std::string native = PlatformPath(fileName);
+    const std::string path = Utf8FromAcp(native.c_str(), native.size());
     if (path.empty())
         return 0;
     int faces = 0, count = 1;
@@ -375,7 +378,8 @@ BOOL RemoveFontResourceA(LPCSTR fileName)
     if (!fileName)
         return FALSE;
     std::lock_guard<std::recursive_mutex> guard(g_lock);
-    const std::string path = Utf8FromAcp(fileName, std::strlen(fileName));
+    const std::string native = PlatformPath(fileName);
+    const std::string path = Utf8FromAcp(native.c_str(), native.size());
     const size_t before = g_registered.size();
     g_registered.erase(std::remove_if(g_registered.begin(), g_registered.end(),
                                       [&](const RegisteredFile &file) { return file.path == path; }),

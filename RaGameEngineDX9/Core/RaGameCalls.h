@@ -75,6 +75,9 @@ struct RaGAMECALLS
     // in-game page.
     int (*pfnIMEWndProc)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void (*pfnInGamePageKey)(int key, int down);
+    // The UI manager's UI movie of the index (0 to 4) plays the number (-1: its own); null entry
+    // while the UI manager's class does not exist.
+    void (*pfnSendToView)(int index, int value);
     // The community UI: a line in the colour (0xRRGGBB) added to every chat log.
     void (*pfnAddChatMsgToAllLogs)(const char *text, DWORD color);
     // The movies: the full-screen fade's timer, paused while a movie starts (UI core); the mode

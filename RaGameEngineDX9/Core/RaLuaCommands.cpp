@@ -4,6 +4,7 @@
 #include "RaCGameEngine.h"
 #include "RaCLuaEngine.h"
 #include "RaGameAPI.h"
+#include "RaGameCalls.h"
 #include "RaGameDetails.h"
 
 #include "KoLogger3.h"
@@ -271,9 +272,14 @@ int StopMovie(lua_State *state)
 {
     return Missing(state, "stopmovie", "trigger manager", 0);
 }
+// The UI manager plays its UI movie of the index with no number of its own (-1).
 int UIMovie(lua_State *state)
 {
-    return Missing(state, "uimovie", "UI manager", 1);
+    if (!g_RaGameCalls.pfnSendToView)
+        return Missing(state, "uimovie", "UI manager", 1);
+    if (AtLeast(state, 1))
+        g_RaGameCalls.pfnSendToView(ToInt(state, 1), -1);
+    return 0;
 }
 
 struct COMMAND

@@ -18,6 +18,7 @@
 #include "RaCPickingMgr.h"
 #include "RaCServer.h"
 #include "RaCSvrRequestSender.h"
+#include "RaCUIMgr.h"
 #include "KoStr.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
@@ -237,6 +238,55 @@ TEST(RaGameEngineDX9Test, TheCameraManagerIsKindElevenAtMinusFive)
         EXPECT_EQ(nullptr, manager->GetActiveCamera());
     }
     EXPECT_EQ(nullptr, camera->pfnFind());
+}
+
+// The UI manager: factory kind 12, found at -7 while it lives; its start-up call, the window
+// procedure's IME and in-game key calls and the console's UI movies reach it through the tables,
+// and do nothing while there is no manager.
+TEST(RaGameEngineDX9Test, TheUIManagerIsKindTwelveAtMinusSeven)
+{
+    const RaRECEIVER *ui = nullptr;
+    for (const RaRECEIVER *row = g_pRaReceivers; row->nID != 0; ++row)
+        if (row->nID == -7)
+            ui = row;
+    ASSERT_NE(nullptr, ui);
+    ASSERT_NE(nullptr, ui->pfnFind);
+    EXPECT_EQ(nullptr, ui->pfnFind());
+    RaSTARTUPFN initPlugins = RaFindStartUpCall(RASTARTUP_UIMGR_INIT);
+    ASSERT_NE(nullptr, initPlugins);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnIMEWndProc);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnInGamePageKey);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSendToView);
+    auto *engine = new RaCGameEngine(nullptr);
+    {
+        DebugCapture quiet;
+        EXPECT_EQ(0, initPlugins(*engine)) << "no manager";
+    }
+    EXPECT_EQ(0, g_RaGameCalls.pfnIMEWndProc(nullptr, 0x0102, 'a', 0));
+    g_RaGameCalls.pfnInGamePageKey('A', 1);
+    g_RaGameCalls.pfnSendToView(0, -1);
+    {
+        RaCObjectFactory factory;
+        std::unique_ptr<QxIObject> object(factory.NewObject(12));
+        ASSERT_NE(nullptr, object);
+        EXPECT_STREQ("RaCUIMgr", object->GetRTClass()->m_lpszClassName);
+        EXPECT_EQ(12, object->GetClassType());
+        EXPECT_EQ(12, object->GetRTClass()->m_nClassType);
+        EXPECT_EQ(nullptr, object->GetRTClass()->m_pBaseClass);
+        auto *manager = dynamic_cast<RaCUIMgr *>(object.get());
+        ASSERT_NE(nullptr, manager);
+        EXPECT_EQ(object.get(), ui->pfnFind());
+        // The engine has neither a 3D library nor a sound manager yet.
+        DebugCapture log;
+        EXPECT_EQ(0, initPlugins(*engine));
+        EXPECT_NE(std::string::npos, log.Text().find("UI Mgr")) << log.Text();
+        // Without an IME object the window's messages go on; without a page no key is taken.
+        EXPECT_EQ(0, g_RaGameCalls.pfnIMEWndProc(nullptr, 0x0102, 'a', 0));
+        g_RaGameCalls.pfnInGamePageKey('A', 1);
+        manager->Finish();
+    }
+    EXPECT_EQ(nullptr, ui->pfnFind());
+    EXPECT_EQ(0, engine->Release());
 }
 
 // The picking manager: factory kind 10, found at -6 while it lives; the global API's registration

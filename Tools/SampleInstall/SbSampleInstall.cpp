@@ -92,10 +92,27 @@ bool StageFile(const fs::path &source, const fs::path &folder, std::string &name
         name = source.stem().string() + ".clt";
         return SbTableWriter::ConvertFile(source.string(), (folder / name).string(), error);
     }
+    fs::path from = source;
+    if (source.extension() == ".copy")
+    {
+        // A file of the system (a font of a package), named by its absolute path on the one line.
+        std::ifstream in(source, std::ios::binary);
+        std::string line;
+        std::getline(in, line);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+            line.pop_back();
+        from = line;
+        if (!from.is_absolute())
+        {
+            error = source.string() + ": not an absolute path: " + line;
+            return false;
+        }
+        name = from.filename().string();
+    }
     std::error_code ec;
-    fs::copy_file(source, folder / name, fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(from, folder / name, fs::copy_options::overwrite_existing, ec);
     if (ec)
-        error = "cannot copy " + source.string() + ": " + ec.message();
+        error = "cannot copy " + from.string() + ": " + ec.message();
     return !ec;
 }
 

@@ -1,6 +1,7 @@
 #include "RaCLuaEngine.h"
 #include "RaConsoleTestUtil.h"
 #include "RaGameAPI.h"
+#include "RaGameCalls.h"
 #include "RaGameDetails.h"
 
 #include "TestSupport/DebugCapture.h"
@@ -381,6 +382,20 @@ TEST_F(RaConsoleCommandsTest, TheLibraryCommandsReachThe3DLibraryAndMissingManag
     for (size_t at = text.find("there is no"); at != std::string::npos; at = text.find("there is no", at + 1))
         ++count;
     EXPECT_EQ(5u, count) << text;
+}
+
+std::vector<std::pair<int, int>> g_SentToView;
+
+// With a UI manager, "uimovie" plays its UI movie of the index with no number of its own.
+TEST_F(RaConsoleCommandsTest, UIMovieReachesTheUIManager)
+{
+    g_SentToView.clear();
+    g_RaGameCalls.pfnSendToView = [](int index, int value) { g_SentToView.push_back({index, value}); };
+    DebugCapture log;
+    Posted("uimovie(2) uimovie() uimovie(0, 5)");
+    g_RaGameCalls.pfnSendToView = nullptr;
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{2, -1}, {0, -1}}), g_SentToView);
+    EXPECT_EQ(std::string::npos, log.Text().find("there is no UI manager")) << log.Text();
 }
 
 TEST_F(RaCLuaEngineTest, WithoutAnEngineTheCommandsPostNothing)

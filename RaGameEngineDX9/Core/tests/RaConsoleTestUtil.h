@@ -7,7 +7,7 @@
 #include "RaCoreTestUtil.h"
 
 #include "QxCConCmdLine.h"
-#include "VaIVane3D3.h"
+#include "TestSupport/SbNullVane3D3.h"
 
 #include "Platform/Console/ConsoleTesting.h"
 
@@ -20,72 +20,9 @@
 #include <vector>
 
 // Keeps what the console commands ask of the 3D library.
-class RaTestVane3D3 : public VaIVane3D3
+class RaTestVane3D3 : public SbNullVane3D3
 {
   public:
-    void *QueryInterface(const char *, int) override
-    {
-        return nullptr;
-    }
-    int AddRef() override
-    {
-        return 1;
-    }
-    int Release() override
-    {
-        return 1;
-    }
-    int Initialize(ISystemManager *) override
-    {
-        return 1;
-    }
-    int Init(VaINITINFO *) override
-    {
-        return 1;
-    }
-    int Finish() override
-    {
-        return 1;
-    }
-    IDirect3DDevice9 *GetDevice() override
-    {
-        return nullptr;
-    }
-    VaIDisplay *GetDisplay() override
-    {
-        return nullptr;
-    }
-    void SetActive(int) override
-    {
-    }
-    int InitDeviceObjects() override
-    {
-        return 1;
-    }
-    int RestoreDeviceObjects() override
-    {
-        return 1;
-    }
-    int InvalidateDeviceObjects() override
-    {
-        return 1;
-    }
-    int DeleteDeviceObjects() override
-    {
-        return 1;
-    }
-    int FrameMove() override
-    {
-        return 1;
-    }
-    int Render() override
-    {
-        return 1;
-    }
-    int PostRender() override
-    {
-        return 1;
-    }
     void DumpTextures() override
     {
         ++m_nDumps;

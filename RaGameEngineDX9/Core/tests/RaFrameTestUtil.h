@@ -9,7 +9,7 @@
 #include "VaCDisplay.h"
 #include "VaCObject.h"
 
-#include "QxISoundMgr.h"
+#include "TestSupport/SbNullSoundMgr.h"
 
 #include "Platform/Base/WinBaseTesting.h"
 #include "Platform/Files/FilePath.h"
@@ -115,34 +115,9 @@ class RaStateDevice : public IDirect3DDevice9
 };
 
 // Records the calls the engine makes of the sound manager, by name and value.
-class RaRecordingSoundMgr : public QxISoundMgr
+class RaRecordingSoundMgr : public SbNullSoundMgr
 {
   public:
-    QxISound *CreateSound(const char *) override
-    {
-        return nullptr;
-    }
-    QxIStream *CreateStream(const char *) override
-    {
-        return nullptr;
-    }
-    QxI3DSound *Create3DSound(const char *) override
-    {
-        return nullptr;
-    }
-    QxIStream *ChangeStream(QxIStream *, const char *, int) override
-    {
-        return nullptr;
-    }
-    void ReleaseSound(QxISound *) override
-    {
-    }
-    void ReleaseStream(QxIStream *) override
-    {
-    }
-    void Release3DSound(QxI3DSound *) override
-    {
-    }
     void SetSoundPlay(int on) override
     {
         m_Calls.push_back("SetSoundPlay(" + std::to_string(on) + ")");
@@ -150,18 +125,6 @@ class RaRecordingSoundMgr : public QxISoundMgr
     void SetStreamingPlay(int on) override
     {
         m_Calls.push_back("SetStreamingPlay(" + std::to_string(on) + ")");
-    }
-    void SetSoundPath(const char *) override
-    {
-    }
-    void SetStreamingPath(const char *) override
-    {
-    }
-    void PauseAllSound() override
-    {
-    }
-    void ResumeAllSound() override
-    {
     }
     void SetEffectVolume(int level) override
     {
@@ -171,20 +134,9 @@ class RaRecordingSoundMgr : public QxISoundMgr
     {
         m_Calls.push_back("SetMusicVolume(" + std::to_string(level) + ")");
     }
-    int GetEffectVolume() override
-    {
-        return 0;
-    }
-    int GetMusicVolume() override
-    {
-        return 0;
-    }
     void SetListenerPos(float, float, float) override
     {
         m_Calls.push_back("SetListenerPos");
-    }
-    void GetListenerPos(float &, float &, float &) override
-    {
     }
     void SetListenerOrient(float, float, float, float, float, float) override
     {

@@ -17,7 +17,7 @@
 #include "KoCIRD.h"
 #include "QxCSoundMgrMiles.h"
 #include "QxISound.h"
-#include "QxISoundMgr.h"
+#include "TestSupport/SbNullSoundMgr.h"
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/KoIRDTestArchive.h"
@@ -77,7 +77,7 @@ class RaJournalSound : public QxISound
 };
 
 // A sound manager with one sound and a music volume.
-class RaJournalSoundMgr : public QxISoundMgr
+class RaJournalSoundMgr : public SbNullSoundMgr
 {
   public:
     QxISound *CreateSound(const char *name) override
@@ -85,69 +85,17 @@ class RaJournalSoundMgr : public QxISoundMgr
         g_Movie.push_back(std::string("sound create ") + name);
         return &m_Sound;
     }
-    QxIStream *CreateStream(const char *) override
-    {
-        return nullptr;
-    }
-    QxI3DSound *Create3DSound(const char *) override
-    {
-        return nullptr;
-    }
-    QxIStream *ChangeStream(QxIStream *, const char *, int) override
-    {
-        return nullptr;
-    }
     void ReleaseSound(QxISound *sound) override
     {
         g_Movie.push_back(sound == &m_Sound ? "sound release" : "sound release ?");
-    }
-    void ReleaseStream(QxIStream *) override
-    {
-    }
-    void Release3DSound(QxI3DSound *) override
-    {
-    }
-    void SetSoundPlay(int) override
-    {
-    }
-    void SetStreamingPlay(int) override
-    {
-    }
-    void SetSoundPath(const char *) override
-    {
-    }
-    void SetStreamingPath(const char *) override
-    {
-    }
-    void PauseAllSound() override
-    {
-    }
-    void ResumeAllSound() override
-    {
-    }
-    void SetEffectVolume(int) override
-    {
     }
     void SetMusicVolume(int level) override
     {
         m_nMusic = level;
     }
-    int GetEffectVolume() override
-    {
-        return 0;
-    }
     int GetMusicVolume() override
     {
         return m_nMusic;
-    }
-    void SetListenerPos(float, float, float) override
-    {
-    }
-    void GetListenerPos(float &, float &, float &) override
-    {
-    }
-    void SetListenerOrient(float, float, float, float, float, float) override
-    {
     }
     RaJournalSound m_Sound;
     int m_nMusic = 70;

@@ -158,6 +158,8 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"tuning.txt", "A\tint\t1\nCamFovU\tfloat\t1e99\n", ":2: not a number: 1e99"},
         {"tuning.txt", "Title\tbytes\tx\n", ":1: not \"name<TAB>int|float|text<TAB>value\""},
         {"tuning.txt", "NumCameras\t1\n", ":1: not \"name<TAB>int|float|text<TAB>value\""},
+        {"archives/Font/NanumGothic.ttf.copy", "fonts/NanumGothic.ttf\n",
+         ": not an absolute path: fonts/NanumGothic.ttf"},
     };
     for (const auto &c : cases)
     {
@@ -169,4 +171,25 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         EXPECT_NE(std::string::npos, error.find(Sources() + "/" + c.file + c.reported)) << error;
     }
     EXPECT_FALSE(fs::exists(m_dir.File("etc")));
+}
+
+// The font archive holds "font.ini" and the face it names, copied from the system's file that the
+// ".copy" source names; the game separates them onto disk.
+TEST_F(SbSampleInstallTest, TheFontArchiveHoldsFontIniAndItsFace)
+{
+    std::string error;
+    ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
+    KoCIRD fonts;
+    ASSERT_TRUE(fonts.OpenIRD((Install() + "/Models/Font/Font.IRD").c_str(), 1));
+    KoIRDFILEINFO info;
+    KoCIRDFile *ini = fonts.OpenFile("font.ini");
+    ASSERT_NE(nullptr, ini);
+    ASSERT_TRUE(ini->GetFileInfo(&info));
+    EXPECT_EQ(std::string("1\r\nNanumGothic.ttf\r\n").size(), info.dwLength);
+    fonts.CloseFile(ini);
+    KoCIRDFile *face = fonts.OpenFile("NanumGothic.ttf");
+    ASSERT_NE(nullptr, face);
+    ASSERT_TRUE(face->GetFileInfo(&info));
+    EXPECT_EQ(fs::file_size("/usr/share/fonts/truetype/nanum/NanumGothic.ttf"), info.dwLength);
+    fonts.CloseFile(face);
 }
