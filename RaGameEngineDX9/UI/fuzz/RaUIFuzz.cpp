@@ -7,6 +7,7 @@
 #include "RaCUIMgr.h"
 #include "RaGameCalls.h"
 #include "RaUIClassRegistry.h"
+#include "Platform/Base/WinBaseTesting.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,13 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
 extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {nullptr, nullptr},
 };
+
+// The readers log every refused line; the fuzzer's output stays readable without those lines.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    PlatformSetDebugSink([](const char *, void *) {}, nullptr);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
