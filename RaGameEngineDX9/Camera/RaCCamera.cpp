@@ -1,5 +1,6 @@
 #include "RaCCamera.h"
 
+#include "QxMESSAGE.h"
 #include "RaCameraMath.h"
 
 #include <cmath>
@@ -7,21 +8,6 @@
 
 namespace
 {
-enum
-{
-    MSG_MOUSE_MOVE = 2,
-    MSG_MOUSE_WHEEL = 3,
-    MSG_LBUTTON_DOWN = 4,
-    MSG_LBUTTON_UP = 5,
-    MSG_RBUTTON_DOWN = 7,
-    MSG_RBUTTON_UP = 8,
-    MSG_MBUTTON_DOWN = 10,
-    MSG_MBUTTON_UP = 11,
-    MSG_MBUTTON_DBLCLK = 12,
-    MSG_KEY_DOWN = 13,
-    MSG_KEY_UP = 14
-};
-
 const VaVector3 WORLD_UP(0.0f, 1.0f, 0.0f);
 
 // Below this the two directions count as opposite: the shortest arc has no axis of its own.
@@ -75,23 +61,23 @@ DWORD_PTR RaCCamera::MessageProc(int, int msg, int param, DWORD_PTR value1, DWOR
     const auto flags = static_cast<unsigned long>(value2);
     switch (msg)
     {
-    case MSG_MOUSE_MOVE:
-    case MSG_LBUTTON_DOWN:
-    case MSG_LBUTTON_UP:
-    case MSG_RBUTTON_DOWN:
-    case MSG_RBUTTON_UP:
-    case MSG_MBUTTON_DOWN:
-    case MSG_MBUTTON_UP:
-    case MSG_MBUTTON_DBLCLK:
+    case QXMSG_MOUSEMOVE:
+    case QXMSG_LBUTTONDOWN:
+    case QXMSG_LBUTTONUP:
+    case QXMSG_RBUTTONDOWN:
+    case QXMSG_RBUTTONUP:
+    case QXMSG_MBUTTONDOWN:
+    case QXMSG_MBUTTONUP:
+    case QXMSG_MBUTTONDBLCLK:
         MouseProc(msg, flags, param, static_cast<int>(value1));
         break;
-    case MSG_MOUSE_WHEEL:
+    case QXMSG_MOUSEWHEEL:
         MouseProc(msg, flags, param, 0); // the parameter is the wheel's delta
         break;
-    case MSG_KEY_DOWN:
+    case QXMSG_KEYDOWN:
         KeyDownProc(param, static_cast<unsigned long>(value1));
         break;
-    case MSG_KEY_UP:
+    case QXMSG_KEYUP:
         KeyUpProc(param, static_cast<unsigned long>(value1));
         break;
     default:
@@ -388,15 +374,15 @@ void RaCDebugCamera::MouseProc(int msg, unsigned long, int x, int y)
 {
     switch (msg)
     {
-    case MSG_MBUTTON_DOWN:
+    case QXMSG_MBUTTONDOWN:
         m_bDrag = 1;
         m_nLastX = x;
         m_nLastY = y;
         break;
-    case MSG_MBUTTON_UP:
+    case QXMSG_MBUTTONUP:
         m_bDrag = 0;
         break;
-    case MSG_MOUSE_MOVE:
+    case QXMSG_MOUSEMOVE:
         if (m_bDrag)
         {
             m_nDeltaX = x - m_nLastX;
@@ -451,17 +437,17 @@ void RaCStageCamera::MouseProc(int msg, unsigned long, int x, int)
 {
     switch (msg)
     {
-    case MSG_LBUTTON_DOWN:
-    case MSG_RBUTTON_DOWN:
-    case MSG_MBUTTON_DOWN:
+    case QXMSG_LBUTTONDOWN:
+    case QXMSG_RBUTTONDOWN:
+    case QXMSG_MBUTTONDOWN:
         m_bDrag = 1;
         break;
-    case MSG_LBUTTON_UP:
-    case MSG_RBUTTON_UP:
-    case MSG_MBUTTON_UP:
+    case QXMSG_LBUTTONUP:
+    case QXMSG_RBUTTONUP:
+    case QXMSG_MBUTTONUP:
         m_bDrag = 0;
         break;
-    case MSG_MOUSE_MOVE:
+    case QXMSG_MOUSEMOVE:
         if (m_bDrag)
         {
             m_fYawRate = static_cast<float>(x) - m_fLastX;

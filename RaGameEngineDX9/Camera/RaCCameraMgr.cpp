@@ -1,5 +1,6 @@
 #include "RaCCameraMgr.h"
 
+#include "QxMESSAGE.h"
 #include "RaCCamera.h"
 #include "RaCFollowCamera.h"
 #include "RaGameAPI.h"
@@ -19,16 +20,6 @@ namespace
 enum
 {
     SELF = -5,
-
-    MSG_MOUSE_MOVE = 2,
-    MSG_MOUSE_WHEEL = 3,
-    MSG_LBUTTON_DOWN = 4,
-    MSG_LBUTTON_UP = 5,
-    MSG_RBUTTON_DOWN = 7,
-    MSG_RBUTTON_UP = 8,
-    MSG_MBUTTON_DOWN = 10,
-    MSG_MBUTTON_UP = 11,
-    MSG_MBUTTON_DBLCLK = 12,
     MSG_OBJECT_CREATED = 18,
     MSG_WORLD_CAMERAS = 64,
     MSG_ENVIRONMENT = 65,
@@ -124,12 +115,12 @@ DWORD_PTR RaCCameraMgr::MessageProc(int sender, int msg, int param, DWORD_PTR va
 {
     switch (msg)
     {
-    case MSG_MOUSE_MOVE:
-    case MSG_MOUSE_WHEEL:
-    case MSG_LBUTTON_DOWN:
-    case MSG_RBUTTON_DOWN:
-    case MSG_MBUTTON_DOWN:
-    case MSG_MBUTTON_DBLCLK:
+    case QXMSG_MOUSEMOVE:
+    case QXMSG_MOUSEWHEEL:
+    case QXMSG_LBUTTONDOWN:
+    case QXMSG_RBUTTONDOWN:
+    case QXMSG_MBUTTONDOWN:
+    case QXMSG_MBUTTONDBLCLK:
     case MSG_LOOK_OFFSET:
     case MSG_CAMERA_KEY_DOWN:
     case MSG_AVATAR_WALKING:
@@ -137,9 +128,9 @@ DWORD_PTR RaCCameraMgr::MessageProc(int sender, int msg, int param, DWORD_PTR va
             ToActiveCamera(sender, msg, param, value1, value2);
         break;
     // A drag or a key begun before a cut-scene still ends, and a map's environment is taken.
-    case MSG_LBUTTON_UP:
-    case MSG_RBUTTON_UP:
-    case MSG_MBUTTON_UP:
+    case QXMSG_LBUTTONUP:
+    case QXMSG_RBUTTONUP:
+    case QXMSG_MBUTTONUP:
     case MSG_CAMERA_KEY_UP:
     case MSG_ENVIRONMENT:
         ToActiveCamera(sender, msg, param, value1, value2);

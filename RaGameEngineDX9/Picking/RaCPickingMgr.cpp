@@ -1,5 +1,6 @@
 #include "RaCPickingMgr.h"
 
+#include "QxMESSAGE.h"
 #include "RaGameAPI.h"
 
 #include "KoLogger3.h"
@@ -16,11 +17,6 @@ namespace
 enum
 {
     TARGET_EVENT_MGR = -4,
-
-    MSG_MOUSE_MOVE = 2,
-    MSG_LBUTTON_DOWN = 4,
-    MSG_LBUTTON_UP = 5,
-    MSG_MBUTTON_DBLCLK = 12,
 
     CATEGORY_UI = 0,
     CATEGORY_PRINT_MESSAGE = 1,
@@ -79,25 +75,25 @@ int RaCPickingMgr::GetClassType()
 
 DWORD_PTR RaCPickingMgr::MessageProc(int, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
 {
-    if (msg != MSG_MOUSE_MOVE && (msg < MSG_LBUTTON_DOWN || msg > MSG_MBUTTON_DBLCLK))
+    if (msg != QXMSG_MOUSEMOVE && (msg < QXMSG_LBUTTONDOWN || msg > QXMSG_MBUTTONDBLCLK))
         return 0; // the wheel and everything else
     m_nMouseX = param;
     m_nMouseY = static_cast<int32_t>(value1);
     PICKING_INFO info = PickUnderMouse();
-    if (msg != MSG_MOUSE_MOVE)
+    if (msg != QXMSG_MOUSEMOVE)
     {
-        info.nMouseAction = BUTTON_ACTIONS[msg - MSG_LBUTTON_DOWN];
+        info.nMouseAction = BUTTON_ACTIONS[msg - QXMSG_LBUTTONDOWN];
         info.nModifiers = static_cast<int32_t>(value2);
     }
     SendPickingInfo(info);
-    if (msg == MSG_LBUTTON_DOWN && info.nClassType == CLASS_GROUND && !(info.nModifiers & MODIFIER_CONTROL))
+    if (msg == QXMSG_LBUTTONDOWN && info.nClassType == CLASS_GROUND && !(info.nModifiers & MODIFIER_CONTROL))
     {
         // The avatar walks toward the ground while the button stays down.
         m_bRepeat = 1;
         m_fRepeatTimer = 0.0f;
         m_fRepeatInterval = IntervalToGround(info, PRESS_INTERVAL_PER_UNIT);
     }
-    else if (msg == MSG_LBUTTON_UP)
+    else if (msg == QXMSG_LBUTTONUP)
     {
         m_bRepeat = 0;
         m_fRepeatTimer = 0.0f;
