@@ -6,6 +6,7 @@
 #include "RaCObjectFactory.h"
 #include "RaGameCalls.h"
 #include "RaReceivers.h"
+#include "RaUICalls.h"
 #include "RaUIClassRegistry.h"
 #include "RaUITestUtil.h"
 
@@ -58,6 +59,8 @@ const struct RaReceiversSetUp
 } // namespace
 
 RaGAMECALLS g_RaGameCalls = MakeCalls();
+// No screens.
+RaUICALLS g_RaUICalls = {};
 
 MObject *RaNewTestWindow()
 {
