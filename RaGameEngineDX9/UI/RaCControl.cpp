@@ -15,7 +15,10 @@ RaCControl::RaCControl()
 {
 }
 
-RaCControl::~RaCControl() = default;
+RaCControl::~RaCControl()
+{
+    m_ResizeFrames.clear();
+}
 
 const KoCRTClass *RaCControl::GetRTClass() const
 {
@@ -106,6 +109,12 @@ RaCFrameRoot *RaCControl::GetFrameRoot() const
 void RaCControl::SetVane3D3(VaIVane3D3 *vane3D3)
 {
     m_pVane3D3 = vane3D3;
+}
+
+RaCResizeFrame *RaCControl::FindResizeFrame(int32_t id) const
+{
+    const auto found = m_ResizeFrames.find(id);
+    return found == m_ResizeFrames.end() ? nullptr : found->second;
 }
 
 VaIVane3D3 *RaCControl::GetVane3D3() const

@@ -9,6 +9,7 @@
 #include "Platform/Base/WinDef.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 class MClassRecord;
 class MIObject;
@@ -16,6 +17,7 @@ class MIUnknown;
 class MPage;
 class RaCFrameCommon;
 class RaCFrameRoot;
+class RaCResizeFrame;
 class VaIVane3D3;
 
 class RaCControl : public RaCObject
@@ -55,6 +57,8 @@ class RaCControl : public RaCObject
 
     MPage *GetMPage() const;
     RaCFrameRoot *GetFrameRoot() const;
+    // The game-drawn screen element with that id, null when none was made.
+    RaCResizeFrame *FindResizeFrame(int32_t id) const;
     void SetVane3D3(VaIVane3D3 *vane3D3);
     VaIVane3D3 *GetVane3D3() const;
     void SetFontList(void *fontList);
@@ -74,4 +78,7 @@ class RaCControl : public RaCObject
     void *m_pFontList;    // kept for the page's fonts; not owned
     VaIVane3D3 *m_pVane3D3;
     int32_t m_bHotkey;
+    // The game-drawn screen elements by id, owned: made together when a page loads and released and
+    // deleted together before it goes (the elements' own code does both).
+    std::unordered_map<int32_t, RaCResizeFrame *> m_ResizeFrames;
 };

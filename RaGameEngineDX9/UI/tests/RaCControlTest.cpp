@@ -37,6 +37,7 @@ TEST(RaCControlTest, TheBaseHolderPicksNothingAndKeepsItsState)
     EXPECT_EQ(0u, control.MessageProc(-7, 309, 0, 0, 0));
     EXPECT_EQ(nullptr, control.GetMPage());
     EXPECT_EQ(nullptr, control.GetFrameRoot());
+    EXPECT_EQ(nullptr, control.FindResizeFrame(3)) << "no screen element is made before a page loads";
     control.SetHotkey(1);
     control.SetCMSState(3);
     control.SetClubState(4);
