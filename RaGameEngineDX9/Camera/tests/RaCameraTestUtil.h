@@ -4,8 +4,8 @@
 // and water heights, the fog marks, the UI's object slots and the map's visibility.
 #pragma once
 
-#include "RaCGameEngine.h"
 #include "RaCObject.h"
+#include "TestSupport/RaTestGameEngine.h"
 
 #include "VaVector3.h"
 
@@ -30,28 +30,13 @@ struct RaCameraSent
     DWORD_PTR value1;
 };
 
-class RaCameraTestEngine : public RaCGameEngine
+class RaCameraTestEngine : public RaTestGameEngine
 {
   public:
-    RaCameraTestEngine() : RaCGameEngine(nullptr)
-    {
-        QxCGameEngine::Init(); // the message and parameter pools
-    }
-    ~RaCameraTestEngine() override
-    {
-        for (auto &entry : m_ObjectMap)
-            delete entry.second;
-        m_ObjectMap.clear();
-        QxCGameEngine::Finish();
-    }
     int Add(QxIObject *object, DWORD_PTR renderer = 0)
     {
-        const int id = MakeNewID();
-        object->SetID(id);
-        object->SetGameEngine(this);
         object->SetRenderer(renderer);
-        m_ObjectMap[id] = object;
-        return id;
+        return RaTestGameEngine::Add(object);
     }
     void Remove(int id)
     {
@@ -65,10 +50,6 @@ class RaCameraTestEngine : public RaCGameEngine
     void Forget(int id)
     {
         m_ObjectMap.erase(id);
-    }
-    int NodesOut() const
-    {
-        return m_ParamPool.GetAllocated() - m_ParamPool.GetFreed();
     }
     DWORD_PTR SendMsgToRdr(DWORD_PTR renderer, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) const override
     {

@@ -6,6 +6,7 @@
 #include "RaCGameEngine.h"
 #include "RaCPickingMgr.h"
 #include "RaIPick.h"
+#include "TestSupport/RaTestGameEngine.h"
 
 #include "VaVector3.h"
 
@@ -25,34 +26,7 @@ struct RaSentPick
 };
 extern std::vector<RaSentPick> g_SentPicks;
 
-class RaPickingTestEngine : public RaCGameEngine
-{
-  public:
-    RaPickingTestEngine() : RaCGameEngine(nullptr)
-    {
-        QxCGameEngine::Init(); // the message and parameter pools
-    }
-    ~RaPickingTestEngine() override
-    {
-        for (auto &entry : m_ObjectMap)
-            delete entry.second;
-        m_ObjectMap.clear();
-        QxCGameEngine::Finish();
-    }
-    int Add(QxIObject *object)
-    {
-        const int id = MakeNewID();
-        object->SetID(id);
-        object->SetGameEngine(this);
-        m_ObjectMap[id] = object;
-        return id;
-    }
-    // Parameter nodes handed out and not given back.
-    int NodesOut() const
-    {
-        return m_ParamPool.GetAllocated() - m_ParamPool.GetFreed();
-    }
-};
+using RaPickingTestEngine = RaTestGameEngine;
 
 // What a pickable was asked, in order over all pickables.
 struct RaPickAsk

@@ -3,8 +3,8 @@
 // pickables the UI manager registered through the game calls.
 #pragma once
 
-#include "RaCGameEngine.h"
 #include "RaCObject.h"
+#include "TestSupport/RaTestGameEngine.h"
 
 #include "QxISound.h"
 #include "TestSupport/SbNullSoundMgr.h"
@@ -116,29 +116,16 @@ class RaUITestVane3D3 : public SbNullVane3D3
     VaWINDOWDESC m_Window = {reinterpret_cast<HWND>(0x2000), 640, 480, 0};
 };
 
-class RaUITestEngine : public RaCGameEngine
+class RaUITestEngine : public RaTestGameEngine
 {
   public:
-    RaUITestEngine() : RaCGameEngine(nullptr)
+    RaUITestEngine()
     {
-        QxCGameEngine::Init(); // the message and parameter pools
         CreateObjectFactory();
     }
     ~RaUITestEngine() override
     {
-        m_pSoundMgr = nullptr;
-        for (auto &entry : m_ObjectMap)
-            delete entry.second;
-        m_ObjectMap.clear();
-        QxCGameEngine::Finish();
-    }
-    int Add(QxIObject *object)
-    {
-        const int id = MakeNewID();
-        object->SetID(id);
-        object->SetGameEngine(this);
-        m_ObjectMap[id] = object;
-        return id;
+        m_pSoundMgr = nullptr; // borrowed from the test
     }
     // Whether the quit message was among the posted ones; they are delivered.
     bool QuitPosted()

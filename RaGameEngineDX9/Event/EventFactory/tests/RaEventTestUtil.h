@@ -6,7 +6,7 @@
 
 #include "RaCEventFactoryRegistry.h"
 #include "RaCEventMgr.h"
-#include "RaCGameEngine.h"
+#include "TestSupport/RaTestGameEngine.h"
 #include "RaCPooledEvent.h"
 #include "RaEventClasses.h"
 #include "RaGameAPI.h"
@@ -19,17 +19,9 @@
 #include <utility>
 #include <vector>
 
-class RaEventTestEngine : public RaCGameEngine
+class RaEventTestEngine : public RaTestGameEngine
 {
   public:
-    RaEventTestEngine() : RaCGameEngine(nullptr)
-    {
-        QxCGameEngine::Init(); // the message and parameter pools
-    }
-    ~RaEventTestEngine() override
-    {
-        QxCGameEngine::Finish();
-    }
     // Every node given back to the pool is noted.
     void DeleteParam(QxCParamNode *node) override
     {
