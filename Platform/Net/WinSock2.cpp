@@ -37,8 +37,19 @@ struct SocketEvents
     int errors[FD_MAX_EVENTS] = {};
 };
 
-std::mutex g_lock; // guards every EventObject and the map
+std::mutex g_lock; // guards every EventObject and the maps
 std::unordered_map<int, SocketEvents> g_bound;
+
+// Receives under way on a socket, so that a closesocket from another thread can end them. On Linux
+// closing a descriptor does not wake a thread blocked on it: closesocket shuts the socket down
+// (which wakes the receive), and the last receive to come back closes the descriptor, so its number
+// is never reused while a receive may still use it.
+struct SocketCalls
+{
+    int receiving = 0;
+    bool closed = false;
+};
+std::unordered_map<int, SocketCalls> g_calls;
 
 int Fail(int error)
 {
@@ -248,6 +259,15 @@ int closesocket(SOCKET s)
     {
         std::lock_guard<std::mutex> hold(g_lock);
         g_bound.erase(fd);
+        auto it = g_calls.find(fd);
+        if (it != g_calls.end())
+        {
+            if (it->second.closed)
+                return Fail(WSAENOTSOCK);
+            it->second.closed = true;
+            NetSys::Shutdown(fd, SD_BOTH);
+            return 0;
+        }
     }
     if (NetSys::Close(fd) < 0)
         return Fail(NetSys::Wsa());
@@ -365,11 +385,34 @@ int recv(SOCKET s, char *buf, int len, int flags)
 {
     if (len < 0 || (!buf && len > 0) || flags != 0)
         return Fail(flags != 0 ? WSAEOPNOTSUPP : WSAEFAULT);
-    long r = NetSys::Recv(Fd(s), buf, static_cast<unsigned long>(len));
+    int fd = Fd(s);
+    {
+        std::lock_guard<std::mutex> hold(g_lock);
+        SocketCalls &calls = g_calls[fd];
+        if (calls.closed)
+            return Fail(WSAENOTSOCK);
+        calls.receiving++;
+    }
+    long r = NetSys::Recv(fd, buf, static_cast<unsigned long>(len));
     int error = r < 0 ? NetSys::Wsa() : 0;
     {
         std::lock_guard<std::mutex> hold(g_lock);
-        auto it = g_bound.find(Fd(s));
+        auto calls = g_calls.find(fd);
+        bool closed = calls->second.closed;
+        if (--calls->second.receiving == 0)
+        {
+            g_calls.erase(calls);
+            if (closed)
+                NetSys::Close(fd);
+        }
+        if (closed)
+        {
+            // Closed by another thread while receiving: the receive was interrupted, whatever
+            // the shut-down socket answered.
+            t_lastError = WSAEINTR;
+            return SOCKET_ERROR;
+        }
+        auto it = g_bound.find(fd);
         if (it != g_bound.end())
             it->second.readArmed = true;
     }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -239,4 +242,33 @@ TEST_F(Net, ShutdownEndsAWaitAndSetEventWakesIt)
     closesocket(c);
     closesocket(s);
     WSACloseEvent(e);
+}
+
+// A stop closes a socket that another thread is receiving on: the receive must end at once with an
+// error, not wait for the peer, and not report the end of the stream.
+TEST_F(Net, CloseFromAnotherThreadEndsABlockedReceive)
+{
+    SOCKET client, server;
+    Pair(&client, &server);
+    std::promise<void> entering;
+    auto receiving = std::async(std::launch::async, [&] {
+        char byte;
+        entering.set_value();
+        int r = recv(client, &byte, 1, 0);
+        return std::make_pair(r, WSAGetLastError());
+    });
+    entering.get_future().wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // let it block in the receive
+    EXPECT_EQ(0, closesocket(client));
+    ASSERT_EQ(std::future_status::ready, receiving.wait_for(std::chrono::seconds(10)));
+    auto [r, error] = receiving.get();
+    EXPECT_EQ(SOCKET_ERROR, r);
+    EXPECT_TRUE(error == WSAEINTR || error == WSAENOTSOCK) << error;
+    // The socket is gone for good, and a second close says so.
+    char byte;
+    EXPECT_EQ(SOCKET_ERROR, recv(client, &byte, 1, 0));
+    EXPECT_EQ(SOCKET_ERROR, closesocket(client));
+    // The peer sees the connection end.
+    EXPECT_EQ(0, recv(server, &byte, 1, 0));
+    closesocket(server);
 }
