@@ -1,0 +1,63 @@
+#include "PatchFile.h"
+
+#include "Platform/Base/WinBase.h"
+#include "Platform/Files/FileApi.h"
+
+#include <string>
+
+HANDLE CreateFileWithFolders(const char *path)
+{
+    std::string text = path ? path : "";
+    for (size_t i = 1; i < text.size(); i++)
+    {
+        if (text[i] == '\\' || text[i] == '/')
+            CreateDirectoryA(text.substr(0, i).c_str(), nullptr);
+    }
+    return CreateFileA(text.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+HANDLE FileOpenRead(const char *path)
+{
+    return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+DWORD FileRead(HANDLE file, void *buffer, DWORD size)
+{
+    DWORD read = 0;
+    if (!ReadFile(file, buffer, size, &read, nullptr))
+        return 0xFFFFFFFF;
+    return read;
+}
+
+DWORD FileWrite(HANDLE file, const void *buffer, DWORD size)
+{
+    DWORD written = 0;
+    if (!WriteFile(file, buffer, size, &written, nullptr))
+        return 0xFFFFFFFF;
+    return written;
+}
+
+DWORD FileSeek(HANDLE file, LONG offset, DWORD origin)
+{
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    LARGE_INTEGER position;
+    if (!SetFilePointerEx(file, distance, &position, origin) || position.QuadPart >= 0xFFFFFFFFll)
+        return 0xFFFFFFFF;
+    return static_cast<DWORD>(position.QuadPart);
+}
+
+DWORD FileSize(HANDLE file)
+{
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file, &size) || size.QuadPart >= 0xFFFFFFFFll)
+        return 0xFFFFFFFF;
+    return static_cast<DWORD>(size.QuadPart);
+}
+
+void FileClose(HANDLE file)
+{
+    if (file != INVALID_HANDLE_VALUE && file != nullptr)
+        CloseHandle(file);
+}

@@ -1,0 +1,23 @@
+// The launcher tools' file calls: a file created with every missing folder of its path, and thin
+// wrappers over the file API that answer 0xFFFFFFFF on failure.
+#pragma once
+
+#include "Platform/Base/WinTypes.h"
+#include "Platform/Files/FileApi.h"
+
+// Creates every folder of the path from the outermost in (a folder that exists, or cannot be made,
+// is passed over), then the file for reading and writing, shared for reading, replacing an existing
+// one. INVALID_HANDLE_VALUE on failure.
+HANDLE CreateFileWithFolders(const char *path);
+
+// An existing file for reading, shared for reading; INVALID_HANDLE_VALUE on failure.
+HANDLE FileOpenRead(const char *path);
+// Bytes read (0 at the end), or 0xFFFFFFFF on failure.
+DWORD FileRead(HANDLE file, void *buffer, DWORD size);
+// Bytes written, or 0xFFFFFFFF on failure.
+DWORD FileWrite(HANDLE file, const void *buffer, DWORD size);
+// The new position (origin FILE_BEGIN, FILE_CURRENT or FILE_END), or 0xFFFFFFFF on failure.
+DWORD FileSeek(HANDLE file, LONG offset, DWORD origin);
+// The size in bytes, or 0xFFFFFFFF on failure (a file of 4 GiB or more too).
+DWORD FileSize(HANDLE file);
+void FileClose(HANDLE file);

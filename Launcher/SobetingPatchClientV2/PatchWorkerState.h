@@ -1,0 +1,75 @@
+// PatchWorkerState: the one process-wide record of the patch worker, g_PatchWorker, and the status
+// it shows its window. The worker writes `live` without the lock and publishes it into `snapshot`
+// with PublishStatus; the window thread reads the snapshot between LockStatusSnapshot and
+// UnlockStatusSnapshot. The lock also guards `messagePending`, `lastCode` and `currentConnection`
+// and is never held across a network or file operation.
+#pragma once
+
+#include "Platform/Base/WinBase.h"
+#include "Platform/Window/WinUser.h"
+
+#include <atomic>
+#include <cstdint>
+
+class PatchConnection;
+
+struct PatchPair
+{
+    uint32_t current;
+    uint32_t total;
+};
+
+// The progress of the procedure, copied whole from `live` to `snapshot`.
+struct PatchStatus
+{
+    uint32_t phase;
+    uint32_t downloading;
+    char itemName[260];
+    PatchPair patches;
+    PatchPair bytes;
+    PatchPair files;
+    PatchPair cabinet;
+    PatchPair download; // total: the announced length, 0xFFFFFFFF when none is announced
+};
+
+// Codes posted with codeMessage.
+enum PatchCode
+{
+    kPatchCodeWinInetFileRead = 6,
+    kPatchCodeWinInetMemory = 7,
+    kPatchCodeRawFileRead = 8,
+    kPatchCodeRawMemory = 9,
+};
+
+const uint32_t kNoAnnouncedLength = 0xFFFFFFFF;
+
+class PatchWorkerState
+{
+  public:
+    PatchWorkerState();
+    ~PatchWorkerState();
+    PatchWorkerState(const PatchWorkerState &) = delete;
+    PatchWorkerState &operator=(const PatchWorkerState &) = delete;
+
+    HWND window = nullptr;    // receiver of both messages
+    UINT progressMessage = 0; // the main window passes 1124
+    UINT codeMessage = 0;     // the main window passes 1125
+    std::atomic<bool> cancel; // set by the window thread, read by the worker between steps
+    PatchConnection *currentConnection = nullptr;
+    CRITICAL_SECTION lock;
+    PatchStatus live;
+    PatchStatus snapshot;
+    bool messagePending = false;
+    int32_t lastCode = 0;
+};
+
+extern PatchWorkerState g_PatchWorker;
+
+// Worker side: copies `live` into `snapshot` and posts progressMessage unless one still waits.
+void PublishStatus();
+// Worker side: records the code and posts codeMessage with it as lParam; every call posts.
+void PostPatchCode(int32_t code);
+// Window side: enters the lock, marks the progress message read and gives the snapshot, valid
+// until UnlockStatusSnapshot.
+const PatchStatus *LockStatusSnapshot();
+void UnlockStatusSnapshot();

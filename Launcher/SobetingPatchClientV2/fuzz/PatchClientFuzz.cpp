@@ -1,0 +1,114 @@
+// Random bytes as a patch server's answer: through the answer-head reader and then, when the head
+// is taken, through the body loop to a file or into a buffer of a size the input chooses, over a
+// connection that hands the bytes out from memory in pieces of chosen sizes. No reader may go past
+// its line buffer or the caller's buffer, and a body past the buffer's size must fail.
+//
+// Input: a mode byte (bit 0: partial content accepted, bit 1: into memory, bits 2-7: the piece
+// size, 0 meaning 4096), two bytes of buffer size, then the answer.
+#include "PatchDownload.h"
+#include "PatchFile.h"
+#include "PatchWorkerState.h"
+#include "SocketClient.h"
+
+#include "Platform/Files/FileApi.h"
+#include "Platform/Window/WinUser.h"
+#include "TestSupport/FuzzInput.h"
+#include "TestSupport/FuzzScratch.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace
+{
+class MemoryConnection : public SocketClient
+{
+  public:
+    MemoryConnection(const std::string &bytes, int piece) : SocketClient(NoSocket{}), m_bytes(bytes), m_piece(piece)
+    {
+    }
+    int Receive(char *buffer, int size) override
+    {
+        if (m_closed)
+            return -1;
+        size_t left = m_bytes.size() - m_pos;
+        size_t n = static_cast<size_t>(size < m_piece ? size : m_piece);
+        if (n > left)
+            n = left;
+        std::memcpy(buffer, m_bytes.data() + m_pos, n);
+        m_pos += n;
+        return static_cast<int>(n);
+    }
+    void Close() override
+    {
+        m_closed = true;
+    }
+
+  private:
+    std::string m_bytes;
+    int m_piece;
+    size_t m_pos = 0;
+    bool m_closed = false;
+};
+
+void MakeSeeds(const char *folder)
+{
+    std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 5\r\nServer: x\r\n\r\nhello";
+    SbFuzz::WriteSeed(folder, "file-200", std::string("\x00\x10\x00", 3) + head);
+    SbFuzz::WriteSeed(folder, "memory-200", std::string("\x02\x10\x00", 3) + head);
+    SbFuzz::WriteSeed(folder, "memory-short", std::string("\x06\x04\x00", 3) + head);
+    SbFuzz::WriteSeed(folder, "partial-lf",
+                      std::string("\x01\x00\x01", 3) + "HTTP/1.1 206 Partial\nContent-Length: 3\n\nabcdef");
+    SbFuzz::WriteSeed(folder, "no-length",
+                      std::string("\x02\x00\x02", 3) + "HTTP/1.0 200 OK\r\n\r\n" + std::string(600, 'z'));
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (const char *folder = SbFuzz::SeedFolder())
+    {
+        MakeSeeds(folder);
+        exit(0);
+    }
+    SbFuzz::Scratch(); // quiet logging
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    FuzzInput in(data, size);
+    uint8_t mode = in.Byte();
+    size_t capacity = in.Word16();
+    int piece = (mode >> 2) ? (mode >> 2) : 4096;
+    MemoryConnection connection(in.Rest(), piece);
+    DWORD length = 0;
+    if (!connection.ReadResponseHead((mode & 1) != 0, &length))
+        return 0;
+    g_PatchWorker.live.download.total = length;
+    if (mode & 2)
+    {
+        std::unique_ptr<char[]> buffer(new char[capacity ? capacity : 1]);
+        DWORD count = ReceiveToMemory(connection, buffer.get(), capacity, kPatchCodeRawMemory);
+        if (count > capacity)
+            abort();
+    }
+    else
+    {
+        HANDLE file = PlatformCreateMemoryFile("body");
+        if (file != INVALID_HANDLE_VALUE)
+        {
+            ReceiveToFile(connection, file, kPatchCodeRawFileRead);
+            FileClose(file);
+        }
+    }
+    // The messages went to this thread's queue: take them, as the window would.
+    LockStatusSnapshot();
+    UnlockStatusSnapshot();
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+    }
+    return 0;
+}
