@@ -60,6 +60,9 @@ void MakeSeeds(const char *folder)
     SbFuzz::WriteSeed(folder, "memory-short", std::string("\x06\x04\x00", 3) + head);
     SbFuzz::WriteSeed(folder, "partial-lf",
                       std::string("\x01\x00\x01", 3) + "HTTP/1.1 206 Partial\nContent-Length: 3\n\nabcdef");
+    SbFuzz::WriteSeed(folder, "long-line",
+                      std::string("\x00\x00\x01", 3) + "HTTP/1.0 200 OK\r\nX: " + std::string(4100, 'l') +
+                          "\r\n\r\nab");
     SbFuzz::WriteSeed(folder, "no-length",
                       std::string("\x02\x00\x02", 3) + "HTTP/1.0 200 OK\r\n\r\n" + std::string(600, 'z'));
 }

@@ -2,6 +2,7 @@
 #include "TestSupport/FixedLocalTime.h"
 #include "TestSupport/SameBytes.h"
 #include "TestSupport/ScratchDir.h"
+#include "TestSupport/ScriptedHttpServer.h"
 #include "TestSupport/StderrCapture.h"
 #include "TestSupport/TestBytes.h"
 #include "TestSupport/WholeFile.h"
@@ -11,11 +12,90 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace
 {
+// One request over a plain socket; the whole answer, up to the server's close (or "" when the
+// connection cannot be made).
+std::string Ask(uint16_t port, const std::string &request)
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof(a)) == 0 &&
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size()))
+    {
+        char buffer[1024];
+        ssize_t n;
+        while ((n = recv(fd, buffer, sizeof(buffer), 0)) > 0)
+            answer.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return answer;
+}
+
+TEST(ScriptedHttpServer, RecordsRequestsAndAnswersAsScripted)
+{
+    ScriptedHttpServer server;
+    ScriptedHttpServer::Answer cut;
+    cut.statusLine = "HTTP/1.0 206 Partial";
+    cut.headers = {"Content-Length: 10", "X-A: b"};
+    cut.lineEnd = "\n";
+    cut.body = "0123456789";
+    cut.sendBytes = 4;
+    server.Script("/cut", cut);
+    server.ScriptBody("/whole", "body");
+    EXPECT_EQ("HTTP/1.0 206 Partial\nContent-Length: 10\nX-A: b\n\n0123", Ask(server.Port(), "GET /cut HTTP/1.0\n\n"));
+    EXPECT_EQ("HTTP/1.0 200 OK\r\nContent-Length: 4\r\n\r\nbody",
+              Ask(server.Port(), "GET /whole HTTP/1.0\r\nHost: h\r\n\r\n"));
+    EXPECT_EQ("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n", Ask(server.Port(), "GET /none HTTP/1.0\r\n\r\n"));
+    ASSERT_TRUE(server.WaitForRequests(3, 1000));
+    auto requests = server.Requests();
+    ASSERT_EQ(3u, requests.size());
+    EXPECT_EQ("GET /cut HTTP/1.0\n\n", requests[0]);
+    EXPECT_EQ("GET /whole HTTP/1.0\r\nHost: h\r\n\r\n", requests[1]);
+    EXPECT_EQ("http://127.0.0.1:" + std::to_string(server.Port()) + "/x", server.Url("/x"));
+}
+
+// A stalled answer holds its connection open until the server stops, which its destructor does.
+TEST(ScriptedHttpServer, AStallLastsUntilTheServerStops)
+{
+    std::string answer;
+    std::atomic<bool> answered{false};
+    std::thread client;
+    {
+        ScriptedHttpServer server;
+        ScriptedHttpServer::Answer stall;
+        stall.body = "partial";
+        stall.stall = true;
+        server.Script("/stall", stall);
+        uint16_t port = server.Port();
+        client = std::thread([&answer, &answered, port] {
+            answer = Ask(port, "GET /stall HTTP/1.0\r\n\r\n");
+            answered = true;
+        });
+        ASSERT_TRUE(server.WaitForStall(10000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(answered); // still reading
+    }
+    client.join();
+    EXPECT_EQ("HTTP/1.0 200 OK\r\n\r\npartial", answer);
+    EXPECT_EQ("", Ask(ScriptedHttpServer::ClosedPort(), "GET / HTTP/1.0\r\n\r\n"));
+}
+
 TEST(ScratchDir, GivesEachAFreshFolderAndRemovesItWithEverythingInIt)
 {
     std::string path;
