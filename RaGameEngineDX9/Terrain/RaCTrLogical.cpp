@@ -16,7 +16,8 @@ namespace
 const char *const LOG_TAG = "RaGameEngineDX9\\Terrain\\RaCTrLogical";
 
 // "\"%d\"은/는 없는 모델 ID입니다.\n"
-const char *const NO_SUCH_MODEL = "\"%d\"\xC0\xBA/\xB4\xC2 \xBE\xF8\xB4\xC2 \xB8\xF0\xB5\xA8 ID\xC0\xD4\xB4\xCF\xB4\xD9.\n";
+const char *const NO_SUCH_MODEL =
+    "\"%d\"\xC0\xBA/\xB4\xC2 \xBE\xF8\xB4\xC2 \xB8\xF0\xB5\xA8 ID\xC0\xD4\xB4\xCF\xB4\xD9.\n";
 // "사용할 수 없는 모델 ID를 사용한 오브젝트가 존재합니다. ZK에서 확인하시기 바랍니다."
 const char *const CHECK_MODELS =
     "\xBB\xE7\xBF\xEB\xC7\xD2 \xBC\xF6 \xBE\xF8\xB4\xC2 \xB8\xF0\xB5\xA8 ID\xB8\xA6 \xBB\xE7\xBF\xEB\xC7\xD1 "
@@ -194,10 +195,10 @@ void RaCTrLogical::Unload()
     Free();
 }
 
-RaCTrLogicalObject *RaCTrLogical::AddLogicalObject(int id, float x, float z, int direction,
-                                                   const VaBoundingVol &volume, int model, int layer, RaOBJ_TYPE type,
-                                                   int paramType, int flags, int active, int destroyed, int value,
-                                                   int hp, int maxHP, RaOBJUSE_TYPE useType)
+RaCTrLogicalObject *RaCTrLogical::AddLogicalObject(int id, float x, float z, int direction, const VaBoundingVol &volume,
+                                                   int model, int layer, RaOBJ_TYPE type, int paramType, int flags,
+                                                   int active, int destroyed, int value, int hp, int maxHP,
+                                                   RaOBJUSE_TYPE useType)
 {
     if (m_ObjectMap.count(id))
     {
@@ -213,8 +214,7 @@ RaCTrLogicalObject *RaCTrLogical::AddLogicalObject(int id, float x, float z, int
     VaBoundingVol bounds = volume;
     QuadBound bound = {x, z, 0.0f, 0.0f};
     VaMatrix4 xform;
-    const RaSQqqPlacement *placement =
-        type == RaOBJ_TRIGGER && paramType == PARAM_PLACED ? FindPlacement(id) : nullptr;
+    const RaSQqqPlacement *placement = type == RaOBJ_TRIGGER && paramType == PARAM_PLACED ? FindPlacement(id) : nullptr;
     if (placement)
     {
         xform = VaMatrix4(placement->afMatrix);
@@ -466,8 +466,7 @@ VaMatrix4 RaCTrLogical::GetPivotMatrix(float x, float z, int direction, const Va
     return centre * placed;
 }
 
-VaMatrix4 RaCTrLogical::GetPivotCellMatrix(int column, int row, int direction, VaBoundingVol &volume,
-                                           QuadBound &bound)
+VaMatrix4 RaCTrLogical::GetPivotCellMatrix(int column, int row, int direction, VaBoundingVol &volume, QuadBound &bound)
 {
     VaMatrix4 placed = GetDirectionMatrix(direction);
     placed.SetPos(float(column), 0.0f, float(row));

@@ -132,7 +132,11 @@ int RaCTrLogicalObject::Pick(PICKING_PRECISION precision, const VaVector3 &start
             return 0;
         const float t = Dot(toCenter, direction) / length2;
         const VaVector3 miss = Sub(Along(start, direction, t), m_vCenter);
-        if (!(Dot(miss, miss) <= m_BoundingVol.fRadius * m_BoundingVol.fRadius))
+        const float radius2 = m_BoundingVol.fRadius * m_BoundingVol.fRadius;
+        if (!(Dot(miss, miss) <= radius2))
+            return 0;
+        // A sphere behind the start is not on the ray, unless the start lies inside it.
+        if (t < 0.0f && !(Dot(toCenter, toCenter) <= radius2))
             return 0;
         ReportHit(info, this, m_nID, toCenter.GetLength(), m_vCenter);
         return 1;
@@ -140,8 +144,8 @@ int RaCTrLogicalObject::Pick(PICKING_PRECISION precision, const VaVector3 &start
     if (precision != PICKING_PRECISION_EXACT || m_BoundingVol.fRadius == 0.0f)
         return 0;
     // The terrain's twin knows the model's triangles; it writes the distance along the ray.
-    RaCObject *terrain = RaCGameEngine::m_pThis ? RaCGameEngine::m_pThis->FindObject(GetGameDetail(DETAIL_TERRAIN))
-                                                : nullptr;
+    RaCObject *terrain =
+        RaCGameEngine::m_pThis ? RaCGameEngine::m_pThis->FindObject(GetGameDetail(DETAIL_TERRAIN)) : nullptr;
     if (!terrain)
         return 0;
     float t = -1.0f;
