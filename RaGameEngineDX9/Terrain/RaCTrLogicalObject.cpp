@@ -431,13 +431,14 @@ void RaCTrLogicalObject::CheckAddAttackable()
     int minColumn, minRow, maxColumn, maxRow;
     GetMinMax(minColumn, minRow, maxColumn, maxRow);
     const int64_t columns = int64_t(maxColumn) - minColumn + 1, rows = int64_t(maxRow) - minRow + 1;
-    const int64_t cells = columns * rows;
+    // Either side alone may be too long to multiply (a box from a broken volume spans the int range).
+    const int64_t cells = columns > MAX_FOOTPRINT || rows > MAX_FOOTPRINT ? int64_t(MAX_FOOTPRINT) + 1 : columns * rows;
     if (cells > MAX_FOOTPRINT)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("[RaCTrLogicalObject::CheckAddAttackable] object %d covers %lld cells; it is not placed in the "
-                    "scene grid.\n",
-                    m_nID, static_cast<long long>(cells));
+        g_Log.Print("[RaCTrLogicalObject::CheckAddAttackable] object %d covers %lld x %lld cells; it is not placed in "
+                    "the scene grid.\n",
+                    m_nID, static_cast<long long>(columns), static_cast<long long>(rows));
         return;
     }
     if (cells == 1)

@@ -806,6 +806,45 @@ TEST_F(RaCTrLogicalTest, AttackableObjectsFileTheirFootprintInTheSceneGrid)
     EXPECT_EQ(1, grid.CheckGridCell(9, 9, -1, 0));
 }
 
+TEST_F(RaCTrLogicalTest, OversizedFootprintsAreNotFiled)
+{
+    RaCSceneGrid &grid = engine.GetSceneGrid();
+    grid.SetViewRadius(64);
+    grid.SetEnable(1);
+    grid.SetupGrid(16, 16, 32, 32);
+    LoadEmpty();
+    struct Case
+    {
+        const char *what;
+        VaBoundingVol volume;
+    } cases[] = {
+        {"257 x 256 cells", Box(0, 0, 0, 257, 1, 256)},
+        {"the int range", Box(-3e9f, 0, -3e9f, 3e9f, 1, 3e9f)},
+        {"not a number", Box(NAN, 0, 0, 1, 1, NAN)},
+    };
+    int id = 60;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        RaCTrLogicalObject object;
+        object.SetID(id++);
+        object.SetBoundingVol(c.volume);
+        object.GetParam().Set(4, 0x200, 1, 0, 0, 1, 1, RaOBJUSE_TYPE(0));
+        object.CheckAddAttackable();
+        EXPECT_EQ(nullptr, object.GetGridEntries());
+        EXPECT_EQ(-1, object.GetGridEntry().m_nCellX);
+        EXPECT_TRUE(log.Has("is not placed in the scene grid.\n"));
+    }
+    // 256 x 256 is still filed.
+    RaCTrLogicalObject wide;
+    wide.SetBoundingVol(Box(0, 0, 0, 256, 1, 256));
+    wide.GetParam().Set(4, 0x200, 1, 0, 0, 1, 1, RaOBJUSE_TYPE(0));
+    wide.CheckAddAttackable();
+    EXPECT_EQ(65535, wide.GetGridEntryCount());
+    EXPECT_EQ(0, grid.CheckGridCell(31, 31, -1, 0));
+}
+
 TEST_F(RaCTrLogicalTest, AttackableObjectsWaitForTheGrid)
 {
     RaCSceneGrid &grid = engine.GetSceneGrid();
