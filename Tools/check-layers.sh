@@ -74,7 +74,8 @@ MODULES = {
     'RaGameEngineDX9/Protocol/Runtime': (['Platform'], []),
     'RaGameEngineDX9/Protocol': (['RaGameEngineDX9/Protocol/Runtime', 'Library/KO'], []),
     'RaGameEngineDX9/UIKit': (['Library/KO'], []),
-    'RaGameEngineDX9/Terrain': (['Library/KO', 'Library/Vane3DMath', 'Platform'], []),
+    'RaGameEngineDX9/Terrain': (['RaGameEngineDX9/Core', 'GameEngine/QxGameEngineDX9', 'Library/Vane3DMath', 'Library/KO',
+                                 'Platform'], []),
     'RaGameEngineDX9/Core': (['GameEngine/QxGameEngineDX9', 'Library/Vane3DMath', 'RaGameEngineDX9/Protocol',
                               'Library/KO'], []),
     'RaGameEngineDX9/Data': (['RaGameEngineDX9/Core', 'GameEngine/QxGameEngineDX9', 'Library/Vane3DMath',
@@ -316,7 +317,7 @@ PLANTED = [
     ('RaGameEngineDX9/Core/RaPlantedHigher.cpp',
      '#include "RaCBaseMgr.h"\n#include "RaCServer.h"\n#include "RaCItemDB.h"\n', [2, 3]),
     ('RaGameEngineDX9/Data/RaPlantedHigher.cpp', '#include "RaCHotKeyMgr.h"\n#include "RaCBaseMgr.h"\n', [1]),
-    ('RaGameEngineDX9/Terrain/RaPlantedCore.cpp', '#include "../Core/RaCBaseMgr.h"\n', [1]),
+    ('RaGameEngineDX9/UIKit/MPlantedCore.cpp', '#include "../Core/RaCBaseMgr.h"\n', [1]),
     # Not even through an interface: a higher folder's interface is still a higher folder's file.
     ('RaGameEngineDX9/Data/RaPlantedServerInterface.cpp', '#include "IWQGate.h"\n', [1]),
     # Platform/ on the utility library above it.
