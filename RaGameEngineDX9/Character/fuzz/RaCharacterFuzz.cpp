@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 if (index < 0 || index > 2)
                     std::abort();
                 mgr.GetBaseAttackSkillID(index);
-                mgr.GetBaseAttackSkillID(row->count - 1);
+                mgr.GetBaseAttackSkillID(row->count == INT32_MIN ? row->count : row->count - 1);
                 mgr.GetBaseAttackSkillID(row->count);
             }
             mgr.DeleteAllMotionState();
