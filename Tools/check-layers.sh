@@ -83,6 +83,9 @@ MODULES = {
     'RaGameEngineDX9/Item': (['RaGameEngineDX9/Data'], []),
     'RaGameEngineDX9/Event/EventFactory': (['RaGameEngineDX9/Core', 'GameEngine/QxGameEngineDX9', 'Library/Vane3DMath',
                                             'RaGameEngineDX9/Protocol', 'Library/KO'], []),
+    'RaGameEngineDX9/Character': (['RaGameEngineDX9/Item', 'RaGameEngineDX9/Server', 'RaGameEngineDX9/Terrain',
+                                   'RaGameEngineDX9/Event/EventFactory', 'RaGameEngineDX9/Data', 'RaGameEngineDX9/Core',
+                                   'GameEngine/QxGameEngineDX9', 'Library/Vane3DMath', 'Library/KO', 'Platform'], []),
     'RaGameEngineDX9/Picking': (['RaGameEngineDX9/Core', 'GameEngine/QxGameEngineDX9', 'Library/Vane3DMath',
                                  'Library/KO'], []),
     'RaGameEngineDX9/Camera': (['RaGameEngineDX9/Core', 'GameEngine/QxGameEngineDX9', 'Library/Vane3DMath',
@@ -97,7 +100,7 @@ MODULES = {
     'RaGameEngineDX9': ([], ['RaGameEngineDX9/Core', 'RaGameEngineDX9/Terrain', 'RaGameEngineDX9/Server',
                              'RaGameEngineDX9/UIKit', 'RaGameEngineDX9/Item', 'RaGameEngineDX9/Data',
                              'RaGameEngineDX9/Protocol', 'RaGameEngineDX9/Event/EventFactory',
-                             'RaGameEngineDX9/Picking', 'RaGameEngineDX9/Camera', 'RaGameEngineDX9/UI',
+                             'RaGameEngineDX9/Character', 'RaGameEngineDX9/Picking', 'RaGameEngineDX9/Camera', 'RaGameEngineDX9/UI',
                              'Outside/Skill', 'Outside/Archive',
                              'Tierwork/Common']),
 }

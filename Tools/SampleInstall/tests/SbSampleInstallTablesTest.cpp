@@ -6,6 +6,7 @@
 #include "DecryptManager.h"
 #include "KoCIRD.h"
 #include "RaCAvatarInfoMgr.h"
+#include "RaCBaseAttackInfo.h"
 #include "RaCEnvDB.h"
 #include "RaCGameEngine.h"
 #include "RaCGlintProductDB.h"
@@ -83,6 +84,8 @@ class SbSampleInstallTablesTest : public ::testing::Test
              [](int t, DecryptManager &d, const char *n) { return g_RaCGlintProductDB.LoadRows(t, d, n); }},
             {"RaCAvatarInfoMgr", RaCAvatarInfoMgr::TABLE_COUNT, &RaCAvatarInfoMgr::GetFileName,
              [this](int t, DecryptManager &d, const char *n) { return m_AvatarInfo.LoadRows(t, d, n); }},
+            {"RaCBaseAttackInfo", 1, [](int) { return RaCBaseAttackInfo::FILE_NAME; },
+             [this](int, DecryptManager &d, const char *) { return m_BaseAttackInfo.ReadSkillIDInfo(d); }},
         };
     }
     ~SbSampleInstallTablesTest() override
@@ -97,6 +100,7 @@ class SbSampleInstallTablesTest : public ::testing::Test
     ScratchDir m_Dir;
     SbTablesTestEngine m_Engine;
     RaCAvatarInfoMgr m_AvatarInfo;
+    RaCBaseAttackInfo m_BaseAttackInfo;
     std::vector<Reader> m_Readers;
 };
 
@@ -194,6 +198,8 @@ TEST_F(SbSampleInstallTablesTest, TheStartUpTablesLoadFromTheBuiltInstall)
     EXPECT_EQ(0, g_RaCGlintProductDB.GetProductNum());
     EXPECT_EQ(1, m_AvatarInfo.Init());
     EXPECT_EQ(0, m_AvatarInfo.GetTitleNum());
+    EXPECT_EQ(1, m_BaseAttackInfo.LoadSkillIDInfo());
+    EXPECT_EQ(0, m_BaseAttackInfo.GetRowCount());
 
     // Without one of them a reader fails: the test above reads the install's own tables.
     const std::string sources = m_Dir.File("sources");
