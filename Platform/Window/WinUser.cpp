@@ -1112,3 +1112,24 @@ void *WinUserDesktopPart(HWND window)
     WindowRecord *record = FindLocked(window);
     return record ? record->desktop : nullptr;
 }
+
+bool WinUserDesktopHeadless()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return BackendLocked() == PLATFORM_WINDOWS_HEADLESS;
+}
+
+void WinUserDesktopResized(HWND window, int width, int height)
+{
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        if (!record)
+            return;
+        if (record->rect.right - record->rect.left == width && record->rect.bottom - record->rect.top == height)
+            return;
+        record->rect.right = record->rect.left + width;
+        record->rect.bottom = record->rect.top + height;
+    }
+    SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+}

@@ -37,3 +37,7 @@ struct WinUserDesktopHooks
 void WinUserSetDesktopHooks(const WinUserDesktopHooks *hooks);
 // The desktop part of a window, null for a window that is none of the desktop's.
 void *WinUserDesktopPart(HWND window);
+// Whether windows are headless (SB_WINDOW_BACKEND=headless or PlatformSetWindowBackend).
+bool WinUserDesktopHeadless();
+// The desktop resized a window's client area: keeps the size and sends WM_SIZE when it changed.
+void WinUserDesktopResized(HWND window, int width, int height);
