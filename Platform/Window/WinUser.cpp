@@ -505,6 +505,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         SetLastError(ERROR_GEN_FAILURE);
         return nullptr;
     }
+    // A desktop window learns its client size at once, as a Windows window does after WM_CREATE.
+    if (desktop)
+        SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
     if (style & WS_VISIBLE)
         ShowWindow(window, SW_SHOW);
     return window;

@@ -1,9 +1,9 @@
 // Linked, in a sanitized build, into every test program and into the programs tests run.
 //
 // Mesa's OpenGL drivers, SDL's EGL set-up, fontconfig's configuration and GTK with the libraries
-// under it (its type system, themes, fonts and the X connection) keep allocations they never free. The leak checker is told to leave stacks through those libraries alone; for it to
-// name their frames, the graphics libraries stay loaded to the end of the process: the program's
-// dlclose keeps them.
+// under it (its type system, themes, fonts and the X connection) keep allocations they never free. The leak checker is
+// told to leave stacks through those libraries alone; for it to name their frames, the graphics libraries stay loaded
+// to the end of the process: the program's dlclose keeps them.
 #include <dlfcn.h>
 #include <link.h>
 

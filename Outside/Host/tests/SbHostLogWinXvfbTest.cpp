@@ -117,10 +117,10 @@ TEST(SbHostLogWinXvfb, TheLogWindowShowsTheStartUpAndClosingItEndsTheRun)
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     const std::string logPath = dir.Path() + "/Sorbeting/Sobeting.log";
-    pid_t host = Spawn({bin + "/SobetingHost", "-logwin"},
-                       {"XDG_DATA_HOME=" + dir.Path(), "XDG_CONFIG_HOME=" + install + "/config",
-                        "SDL_VIDEODRIVER=offscreen"},
-                       install, dir.File("output.txt"));
+    pid_t host =
+        Spawn({bin + "/SobetingHost", "-logwin"},
+              {"XDG_DATA_HOME=" + dir.Path(), "XDG_CONFIG_HOME=" + install + "/config", "SDL_VIDEODRIVER=offscreen"},
+              install, dir.File("output.txt"));
     ASSERT_GT(host, 0);
     auto ended = [&] { return waitpid(host, &status, WNOHANG) == host; };
 

@@ -26,7 +26,8 @@ void Setup()
     frameClass.lpfnWndProc = DefWindowProcA;
     frameClass.lpszClassName = "FuzzFrame";
     RegisterClassA(&frameClass);
-    g_frame = CreateWindowExA(0, "FuzzFrame", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    g_frame =
+        CreateWindowExA(0, "FuzzFrame", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     g_edit = CreateWindowExA(0, RICHEDIT_CLASSA, "", WS_CHILD | ES_MULTILINE, 0, 0, 100, 100, g_frame, nullptr, nullptr,
                              nullptr);
     if (!g_edit)
@@ -52,7 +53,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     if (const char *folder = SbFuzz::SeedFolder())
     {
         // A context menu of two items and a line of Korean text with an odd byte.
-        static const uint8_t menu[] = {0, 0, 0, 0, 0x90, 0, 'p', 0, 0, 0, 0, 0, 1, 0, 'a', 0, 0, 0, 0x80, 0, 2, 0, 'b', 0, 0, 0};
+        static const uint8_t menu[] = {0, 0,   0, 0, 0x90, 0,    'p', 0, 0, 0,   0, 0, 1,
+                                       0, 'a', 0, 0, 0,    0x80, 0,   2, 0, 'b', 0, 0, 0};
         SbFuzz::WriteSeed(folder, "menu", std::string(reinterpret_cast<const char *>(menu), sizeof(menu)));
         SbFuzz::WriteSeed(folder, "text", "log \xC7\xD1\xB1\xDB \x80\xFF line\n");
         std::exit(0);
@@ -84,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (got < 0 || static_cast<size_t>(got) > stored)
         std::abort();
     std::string whole(stored + 1, '\0');
-    whole.resize(static_cast<size_t>(SendMessageA(g_edit, WM_GETTEXT, whole.size(), reinterpret_cast<LPARAM>(whole.data()))));
+    whole.resize(
+        static_cast<size_t>(SendMessageA(g_edit, WM_GETTEXT, whole.size(), reinterpret_cast<LPARAM>(whole.data()))));
     if (whole != text.substr(0, stored))
         std::abort(); // saved back unchanged
     SendMessageA(g_edit, WM_CUT, 0, 0);

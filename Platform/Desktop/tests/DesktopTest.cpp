@@ -80,7 +80,8 @@ class DesktopTest : public ::testing::Test
     std::string Text()
     {
         std::string text(static_cast<size_t>(SendMessageA(m_edit, WM_GETTEXTLENGTH, 0, 0)) + 1, '\0');
-        text.resize(static_cast<size_t>(SendMessageA(m_edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+        text.resize(
+            static_cast<size_t>(SendMessageA(m_edit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
         return text;
     }
     std::pair<DWORD, DWORD> Sel()
@@ -95,7 +96,10 @@ class DesktopTest : public ::testing::Test
         text.resize(static_cast<size_t>(SendMessageA(m_edit, EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(text.data()))));
         return text;
     }
-    void Replace(const char *text, BOOL undo = FALSE) { SendMessageA(m_edit, EM_REPLACESEL, undo, reinterpret_cast<LPARAM>(text)); }
+    void Replace(const char *text, BOOL undo = FALSE)
+    {
+        SendMessageA(m_edit, EM_REPLACESEL, undo, reinterpret_cast<LPARAM>(text));
+    }
 
     HMODULE m_module = nullptr;
     HWND m_frame = nullptr;
@@ -161,7 +165,8 @@ TEST_F(DesktopTest, WindowsOfTheDesktopAndTheBuiltInModule)
     EXPECT_EQ(1, GetWindowLongPtrA(m_edit, GWLP_ID));
     EXPECT_EQ(GetCurrentThreadId(), GetWindowThreadProcessId(m_edit, nullptr));
     // A child without a parent is refused.
-    EXPECT_EQ(nullptr, CreateWindowExA(0, RICHEDIT_CLASSA, "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(nullptr,
+              CreateWindowExA(0, RICHEDIT_CLASSA, "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
     // The class stays while a control lives; destroying the frame destroys the control.
     DestroyWindow(m_frame);
     EXPECT_FALSE(IsWindow(m_edit));
@@ -196,14 +201,17 @@ TEST_F(DesktopTest, ReplaceSelectionSelectionAndLimit)
 TEST_F(DesktopTest, PositionsNeverSplitACharacterAndOddBytesStay)
 {
     // Korean pairs, a lone lead byte and bytes no character starts with.
-    const std::string text = "a\xC7\xD1\xB1\xDB\x80\xFF" "b\xC7";
+    const std::string text = "a\xC7\xD1\xB1\xDB\x80\xFF"
+                             "b\xC7";
     Replace(text.c_str());
     EXPECT_EQ(text, Text());
     SendMessageA(m_edit, EM_SETSEL, 2, 4); // inside the first and second pair
     EXPECT_EQ(std::make_pair(1u, 3u), Sel());
     EXPECT_EQ("\xC7\xD1", SelText());
     SendMessageA(m_edit, EM_SETSEL, 5, 10);
-    EXPECT_EQ("\x80\xFF" "b\xC7", SelText());
+    EXPECT_EQ("\x80\xFF"
+              "b\xC7",
+              SelText());
     // A lone lead byte at the end pairs with a trail byte added after it.
     SendMessageA(m_edit, EM_SETSEL, -1, 0);
     Replace("\xA1z");
@@ -259,7 +267,8 @@ TEST_F(DesktopTest, CharacterFormatIsOneColourForAllText)
 {
     CHARFORMATA format{};
     format.cbSize = sizeof(format);
-    EXPECT_EQ(static_cast<LRESULT>(CFM_COLOR), SendMessageA(m_edit, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format)));
+    EXPECT_EQ(static_cast<LRESULT>(CFM_COLOR),
+              SendMessageA(m_edit, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format)));
     EXPECT_TRUE(format.dwEffects & CFE_AUTOCOLOR);
     format.dwMask = CFM_COLOR;
     format.dwEffects = 0;
