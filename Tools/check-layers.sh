@@ -51,6 +51,8 @@ STANDARD = set('''
 MODULES = {
     'Platform': ([], []),
     'Library/KO': (['Platform'], []),
+    # The log window: the utility library's window sink on the desktop layer.
+    'Library/KOLogWin': (['Library/KO', 'Platform'], []),
     'Library/Vane3DMath': ([], []),
     'Library/DirectInput8': (['Library/KO', 'Platform'], []),
     # The plug-in core (Core/ and CFRFile/): one library, crCore, compiled into each engine library.
@@ -61,7 +63,7 @@ MODULES = {
     'GameEngine/QxGameEngineDX9': (['GameEngine/QxGameEngineDX', 'GameEngine/QxSoundMiles'],
                                    ['Library/DirectInput8', 'Tierwork/Common']),
     'Outside/Vane3D3': (['Library/Vane3DMath', 'Library/KO'], ['Tierwork/Common']),
-    'Outside/Host': ([], ['Tierwork/Common', 'Platform']),
+    'Outside/Host': ([], ['Tierwork/Common', 'Platform', 'Library/KOLogWin']),
     'Outside/FaultNote': ([], []),
     'Outside/Archive': (['Library/KO'], []),
     'Outside/Skill': (['Outside/Archive', 'Library/Vane3DMath', 'Library/KO'], []),

@@ -129,3 +129,26 @@ function(sb_add_fuzz name)
 endfunction()
 
 find_package(Threads REQUIRED)
+
+# sb_add_xvfb_gtest(<deliverable> SOURCES ... LIBS ... [ENVIRONMENT var=value...]): tests of the
+# desktop back end that need an X display: one program "<deliverable>_xvfb", run whole under
+# "xvfb-run -a" as the ctest test "<deliverable>.Xvfb". Such tests take the resource lock "xvfb",
+# since two xvfb-run -a started at once can choose the same display.
+function(sb_add_xvfb_gtest name)
+    if(NOT SB_BUILD_TESTS)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+    set(target ${name}_xvfb)
+    add_executable(${target} ${ARG_SOURCES})
+    target_precompile_headers(${target} REUSE_FROM SbTestPch)
+    sb_test_pch_flags(${target})
+    sb_leak_check_support(${target})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} SbTestSupport GTest::gtest GTest::gtest_main Threads::Threads)
+    find_program(SB_XVFB_RUN xvfb-run REQUIRED)
+    add_test(NAME ${name}.Xvfb
+             COMMAND ${SB_XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp" $<TARGET_FILE:${target}>
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(${name}.Xvfb PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 240
+        ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;NO_AT_BRIDGE=1;GDK_BACKEND=x11;${ARG_ENVIRONMENT}")
+endfunction()

@@ -10,6 +10,7 @@
 
 #include "KoException.h"
 #include "KoLogger3.h"
+#include "KoLogger3Win.h"
 #include "Platform/Base/CommandLine.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Base/WinModule.h"
@@ -17,9 +18,31 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <pthread.h>
 #include <string>
 #include <thread>
+
+namespace
+{
+std::atomic<bool> g_logWinOpen{false};
+
+// The log window's own procedure, told when the window goes.
+LRESULT LogWinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DESTROY)
+        g_logWinOpen = false;
+    return KoLogger3Win::DllProc(window, message, wParam, lParam);
+}
+
+bool WantsLogWin(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-logwin") == 0)
+            return true;
+    return false;
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -42,11 +65,30 @@ int main(int argc, char **argv)
     });
 
     const std::string logPath = PlatformUserDataDir() + "/Sobeting.log";
+    KoLogger3::SetLogWinFactory(&KoLogger3Win::Factory);
     g_Log.Open(logPath.c_str(), 1);
+    if (WantsLogWin(argc, argv))
+    {
+        if (g_Log.CreateLogWin(nullptr, "SobetingLogWindow", "Sobeting Log", &LogWinProc))
+        {
+            g_logWinOpen = true;
+            g_Log.ShowLogWin(1);
+        }
+        else
+            g_Log.Print("The log window cannot be created.\n");
+    }
     KoException crashHandler;
     crashHandler.Init(nullptr, nullptr, nullptr);
 
     const int ran = SbHostRun(registry.c_str());
+
+    // The log stays readable until its window is closed.
+    MSG msg;
+    while (g_logWinOpen && GetMessageA(&msg, nullptr, 0, 0) > 0)
+    {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
 
     crashHandler.Finish();
     g_Log.Close();

@@ -2,8 +2,10 @@
 #include "Platform/Base/WinModuleTesting.h"
 
 #include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinError.h"
 
 #include <cstring>
+#include <list>
 #include <mutex>
 #include <string>
 
@@ -113,12 +115,83 @@ std::string PlatformModuleFolder()
     return path[0] ? path : "/";
 }
 
+namespace
+{
+struct BuiltinModule
+{
+    std::string stem; // the name without ".dll"
+    PlatformBuiltinModuleLoad load;
+    PlatformBuiltinModuleUnload unload;
+    int references = 0;
+    char tag = 0; // its address is the module handle
+};
+
+// Held while a built-in module loads or unloads, so its first and last references are seen once.
+std::recursive_mutex g_builtinLock;
+std::list<BuiltinModule> g_builtins;
+
+std::string Stem(LPCSTR name)
+{
+    std::string stem = name;
+    if (IsDllEnding(stem))
+        stem.resize(stem.size() - 4);
+    return stem;
+}
+
+BuiltinModule *FindBuiltinLocked(LPCSTR name)
+{
+    const std::string stem = Stem(name);
+    for (BuiltinModule &module : g_builtins)
+        if (strcasecmp(module.stem.c_str(), stem.c_str()) == 0)
+            return &module;
+    return nullptr;
+}
+
+BuiltinModule *BuiltinOfLocked(HMODULE handle)
+{
+    for (BuiltinModule &module : g_builtins)
+        if (reinterpret_cast<HMODULE>(&module.tag) == handle)
+            return &module;
+    return nullptr;
+}
+} // namespace
+
+BOOL PlatformAddBuiltinModule(LPCSTR name, PlatformBuiltinModuleLoad load, PlatformBuiltinModuleUnload unload)
+{
+    if (!IsPlainName(name) || !load)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard<std::recursive_mutex> guard(g_builtinLock);
+    if (FindBuiltinLocked(name))
+    {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return FALSE;
+    }
+    BuiltinModule &module = g_builtins.emplace_back();
+    module.stem = Stem(name);
+    module.load = load;
+    module.unload = unload;
+    return TRUE;
+}
+
 HMODULE LoadLibraryA(LPCSTR name)
 {
     if (!IsPlainName(name))
     {
         SetLastError(ERROR_INVALID_NAME);
         return nullptr;
+    }
+    {
+        std::lock_guard<std::recursive_mutex> guard(g_builtinLock);
+        if (BuiltinModule *module = FindBuiltinLocked(name))
+        {
+            if (module->references == 0 && !module->load())
+                return nullptr;
+            ++module->references;
+            return reinterpret_cast<HMODULE>(&module->tag);
+        }
     }
     std::string path = LibraryPath(name);
     // Local binding: like a Windows library, a plug-in's symbols do not replace anyone else's.
@@ -140,6 +213,14 @@ HMODULE LoadLibraryA(LPCSTR name)
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR name)
 {
+    {
+        std::lock_guard<std::recursive_mutex> guard(g_builtinLock);
+        if (BuiltinOfLocked(module))
+        {
+            SetLastError(ERROR_PROC_NOT_FOUND);
+            return nullptr;
+        }
+    }
     void *handle = Reopen(module);
     if (!handle)
     {
@@ -167,6 +248,20 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name)
 
 BOOL FreeLibrary(HMODULE module)
 {
+    {
+        std::lock_guard<std::recursive_mutex> guard(g_builtinLock);
+        if (BuiltinModule *builtin = BuiltinOfLocked(module))
+        {
+            if (builtin->references == 0)
+            {
+                SetLastError(ERROR_INVALID_HANDLE);
+                return FALSE;
+            }
+            if (--builtin->references == 0 && builtin->unload)
+                builtin->unload();
+            return TRUE;
+        }
+    }
     void *handle = Reopen(module);
     if (!handle)
     {

@@ -39,6 +39,17 @@ BOOL FreeLibrary(HMODULE module);
 // is added unless GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT is given.
 BOOL GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE *module);
 
+// ---- modules the platform provides itself ------------------------------------------------------
+
+// A module with no file of its own: a room of the platform provides what it stands for (the
+// desktop layer's "RICHED32.DLL", whose load registers the rich-edit window class). LoadLibraryA
+// of the name (with or without ".dll", any case) calls load at the first reference - FALSE fails
+// the load with the last error load set - and FreeLibrary calls unload after the last. The handle
+// is no file's base address: GetProcAddress finds nothing in it and no resources lie beside it.
+typedef BOOL (*PlatformBuiltinModuleLoad)();
+typedef void (*PlatformBuiltinModuleUnload)();
+BOOL PlatformAddBuiltinModule(LPCSTR name, PlatformBuiltinModuleLoad load, PlatformBuiltinModuleUnload unload);
+
 // The folder libraries are loaded from, without a trailing separator.
 std::string PlatformModuleFolder();
 

@@ -28,6 +28,7 @@ std::map<uintptr_t, std::shared_ptr<SyncObject>> g_objects;
 uintptr_t g_lastNumber = 0;
 uint64_t g_queueGeneration = 0; // moves whenever a message is queued anywhere
 std::atomic<PlatformMessageQueueProbe> g_probe{nullptr};
+std::atomic<PlatformMessageWaitSlice> g_slice{nullptr};
 
 HANDLE AddLocked(std::shared_ptr<SyncObject> object)
 {
@@ -99,7 +100,18 @@ DWORD WaitFor(const HANDLE *handles, DWORD count, DWORD milliseconds, bool withQ
                     return true;
             return false;
         };
-        if (milliseconds == INFINITE)
+        PlatformMessageWaitSlice slice = probe ? g_slice.load() : nullptr;
+        const DWORD step = slice ? slice() : 0;
+        if (step)
+        {
+            auto next = std::chrono::steady_clock::now() + std::chrono::milliseconds(step);
+            if (milliseconds != INFINITE && until < next)
+                next = until;
+            if (!g_wake.wait_until(lock, next, ready) && milliseconds != INFINITE &&
+                std::chrono::steady_clock::now() >= until)
+                return WAIT_TIMEOUT;
+        }
+        else if (milliseconds == INFINITE)
             g_wake.wait(lock, ready);
         else if (!g_wake.wait_until(lock, until, ready))
             return WAIT_TIMEOUT;
@@ -214,6 +226,11 @@ BOOL PlatformCloseSync(HANDLE handle)
 void PlatformSetMessageQueueProbe(PlatformMessageQueueProbe probe)
 {
     g_probe.store(probe);
+}
+
+void PlatformSetMessageWaitSlice(PlatformMessageWaitSlice slice)
+{
+    g_slice.store(slice);
 }
 
 void PlatformWakeMessageWaits()

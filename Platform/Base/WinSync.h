@@ -52,3 +52,8 @@ typedef bool (*PlatformMessageQueueProbe)(DWORD threadId);
 void PlatformSetMessageQueueProbe(PlatformMessageQueueProbe probe);
 // Wakes the waits so they look at the queues again: called after a message was queued.
 void PlatformWakeMessageWaits();
+// How long, in milliseconds, a wait of the calling thread for its queue may sleep before it asks
+// the probe again (0: until woken). The desktop layer's thread takes its events from a display
+// connection that cannot wake these waits, so it looks at them in short steps.
+typedef DWORD (*PlatformMessageWaitSlice)();
+void PlatformSetMessageWaitSlice(PlatformMessageWaitSlice slice);

@@ -6,9 +6,11 @@
 #include "Platform/Base/WinSync.h"
 #include "Platform/Window/Imm.h"
 #include "Platform/Window/ImmBackend.h"
+#include "Platform/Window/WinUserDesktop.h"
 #include "Platform/Window/WinUserSdl.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <cstdlib>
@@ -17,14 +19,33 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace
 {
+// A class's menu as RegisterClassA got it: a resource number or a name.
+struct MenuName
+{
+    bool present = false;
+    bool number = false;
+    WORD id = 0;
+    std::string name;
+
+    LPCSTR Get() const
+    {
+        if (!present)
+            return nullptr;
+        return number ? MAKEINTRESOURCEA(id) : name.c_str();
+    }
+};
+
 struct WindowClass
 {
     std::string name;
     UINT style;
     WNDPROC proc;
+    HINSTANCE instance;
+    MenuName menu;
 };
 
 struct WindowRecord
@@ -38,6 +59,11 @@ struct WindowRecord
     bool visible;
     bool destroying;
     void *sdl;
+    HWND parent = nullptr;
+    LONG_PTR id = 0;
+    RECT rect{}; // in the parent's client area (children) or on the screen
+    std::string title;
+    void *desktop = nullptr; // the desktop layer's part
 };
 
 struct ThreadQueue
@@ -47,6 +73,7 @@ struct ThreadQueue
     int exitCode = 0;
     std::condition_variable wake;
     BYTE keys[256] = {}; // KEY_DOWN and KEY_TOGGLED, as of the last key message taken
+    HWND focus = nullptr;
 };
 
 const BYTE KEY_DOWN = 0x80;
@@ -62,6 +89,8 @@ uintptr_t g_lastHandle = 0x10000;
 int g_backend = -1;
 PlatformDefWindowProcHook g_defHook = nullptr;
 void *g_defHookContext = nullptr;
+// Installed once by the desktop layer as it loads, before any window of it exists.
+std::atomic<const WinUserDesktopHooks *> g_desktop{nullptr};
 
 std::string ClassKey(LPCSTR name)
 {
@@ -107,14 +136,27 @@ void PostLocked(DWORD thread, HWND window, UINT message, WPARAM wParam, LPARAM l
         queue.posted.push_back(msg);
     queue.wake.notify_all();
     PlatformWakeMessageWaits();
+    if (const WinUserDesktopHooks *desktop = g_desktop.load())
+        desktop->Wake();
 }
 
 // Lets MsgWaitForMultipleObjects see the queues; installed when this layer is linked in.
 bool QueueHoldsMessage(DWORD thread)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    auto it = g_queues.find(thread);
-    return it != g_queues.end() && (!it->second.posted.empty() || it->second.quit);
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        auto it = g_queues.find(thread);
+        if (it != g_queues.end() && (!it->second.posted.empty() || it->second.quit))
+            return true;
+    }
+    const WinUserDesktopHooks *desktop = g_desktop.load();
+    return desktop && desktop->Pending(thread);
+}
+
+void PumpDesktop()
+{
+    if (const WinUserDesktopHooks *desktop = g_desktop.load())
+        desktop->Pump();
 }
 
 [[maybe_unused]] const bool g_probeInstalled = (PlatformSetMessageQueueProbe(&QueueHoldsMessage), true);
@@ -224,16 +266,20 @@ WNDPROC ProcOf(HWND window)
 void Discard(HWND window)
 {
     void *sdl = nullptr;
+    void *part = nullptr;
     {
         std::lock_guard<std::mutex> guard(g_lock);
         WindowRecord *record = FindLocked(window);
         if (!record)
             return;
         sdl = record->sdl;
+        part = record->desktop;
         g_windows.erase(window);
     }
     if (sdl)
         WinUserSdl::DestroySdlWindow(sdl);
+    if (part)
+        g_desktop.load()->Destroy(part);
 }
 } // namespace
 
@@ -260,7 +306,18 @@ ATOM RegisterClassA(const WNDCLASSA *windowClass)
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    g_classes[key] = WindowClass{windowClass->lpszClassName, windowClass->style, windowClass->lpfnWndProc};
+    WindowClass &entry = g_classes[key];
+    entry = WindowClass{windowClass->lpszClassName, windowClass->style, windowClass->lpfnWndProc,
+                        windowClass->hInstance, MenuName{}};
+    if (windowClass->lpszMenuName)
+    {
+        entry.menu.present = true;
+        entry.menu.number = IS_INTRESOURCE(windowClass->lpszMenuName);
+        if (entry.menu.number)
+            entry.menu.id = static_cast<WORD>(reinterpret_cast<uintptr_t>(windowClass->lpszMenuName));
+        else
+            entry.menu.name = windowClass->lpszMenuName;
+    }
     // Atoms of registered classes live in 0xC000..0xFFFF.
     static ATOM s_nextAtom = 0xC000;
     ATOM atom = s_nextAtom;
@@ -325,6 +382,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         height = 480;
     HWND window = nullptr;
     bool sdl = false;
+    bool desktop = false;
+    HINSTANCE classInstance = nullptr;
+    MenuName classMenu;
+    const bool child = (style & WS_CHILD) != 0;
     {
         std::lock_guard<std::mutex> guard(g_lock);
         auto it = g_classes.find(ClassKey(className));
@@ -333,11 +394,60 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
             SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
             return nullptr;
         }
+        WindowRecord *parentRecord = child ? FindLocked(parent) : nullptr;
+        if (child && !parentRecord)
+        {
+            SetLastError(ERROR_TLW_WITH_WSCHILD);
+            return nullptr;
+        }
+        classInstance = it->second.instance;
+        classMenu = it->second.menu;
+        const WinUserDesktopHooks *hooks = g_desktop.load();
+        desktop = child ? parentRecord->desktop != nullptr
+                        : hooks && hooks->Claims(classInstance, classMenu.Get(), static_cast<DWORD>(style));
         g_lastHandle += 2;
         window = reinterpret_cast<HWND>(g_lastHandle);
-        g_windows[window] = WindowRecord{
-            it->second.name, it->second.proc, it->second.style, style, GetCurrentThreadId(), 0, false, false, nullptr};
-        sdl = BackendLocked() == PLATFORM_WINDOWS_SDL;
+        WindowRecord record;
+        record.className = it->second.name;
+        record.proc = it->second.proc;
+        record.classStyle = it->second.style;
+        record.style = style;
+        record.thread = GetCurrentThreadId();
+        record.userData = 0;
+        record.visible = false;
+        record.destroying = false;
+        record.sdl = nullptr;
+        record.parent = child ? parent : nullptr;
+        record.id = child ? reinterpret_cast<LONG_PTR>(menu) : 0;
+        record.rect = {x == CW_USEDEFAULT ? 0 : x, y == CW_USEDEFAULT ? 0 : y, 0, 0};
+        record.rect.right = record.rect.left + width;
+        record.rect.bottom = record.rect.top + height;
+        record.title = windowName ? windowName : "";
+        g_windows[window] = std::move(record);
+        sdl = !child && !desktop && BackendLocked() == PLATFORM_WINDOWS_SDL;
+    }
+    if (desktop)
+    {
+        CREATESTRUCTA create{};
+        create.hInstance = instance;
+        create.hMenu = menu;
+        create.hwndParent = child ? parent : nullptr;
+        create.cx = width;
+        create.cy = height;
+        create.x = x;
+        create.y = y;
+        create.style = static_cast<LONG>(style);
+        create.lpszName = windowName;
+        create.lpszClass = className;
+        create.dwExStyle = exStyle;
+        void *part = g_desktop.load()->Create(window, child ? parent : nullptr, create, classInstance, classMenu.Get());
+        if (!part)
+        {
+            Discard(window);
+            return nullptr; // the desktop layer set the reason
+        }
+        std::lock_guard<std::mutex> guard(g_lock);
+        FindLocked(window)->desktop = part;
     }
     if (sdl)
     {
@@ -395,6 +505,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         SetLastError(ERROR_GEN_FAILURE);
         return nullptr;
     }
+    // A desktop window learns its client size at once, as a Windows window does after WM_CREATE.
+    if (desktop)
+        SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
     if (style & WS_VISIBLE)
         ShowWindow(window, SW_SHOW);
     return window;
@@ -420,20 +533,36 @@ BOOL DestroyWindow(HWND window)
         record->destroying = true;
     }
     SendMessageA(window, WM_DESTROY, 0, 0);
+    std::vector<HWND> children;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        for (const auto &entry : g_windows)
+            if (entry.second.parent == window)
+                children.push_back(entry.first);
+    }
+    for (HWND childWindow : children)
+        DestroyWindow(childWindow);
     SendMessageA(window, WM_NCDESTROY, 0, 0);
     void *sdl = nullptr;
+    void *part = nullptr;
     {
         std::lock_guard<std::mutex> guard(g_lock);
         WindowRecord *record = FindLocked(window);
         sdl = record->sdl;
-        std::deque<MSG> &posted = QueueLocked(record->thread).posted;
+        part = record->desktop;
+        ThreadQueue &queue = QueueLocked(record->thread);
+        std::deque<MSG> &posted = queue.posted;
         posted.erase(std::remove_if(posted.begin(), posted.end(), [window](const MSG &m) { return m.hwnd == window; }),
                      posted.end());
+        if (queue.focus == window)
+            queue.focus = nullptr;
         g_windows.erase(window);
     }
     ImmBackend::WindowDestroyed(window);
     if (sdl)
         WinUserSdl::DestroySdlWindow(sdl);
+    if (part)
+        g_desktop.load()->Destroy(part);
     return TRUE;
 }
 
@@ -446,6 +575,7 @@ BOOL IsWindow(HWND window)
 BOOL ShowWindow(HWND window, int command)
 {
     void *sdl = nullptr;
+    void *part = nullptr;
     BOOL wasVisible = FALSE;
     {
         std::lock_guard<std::mutex> guard(g_lock);
@@ -458,9 +588,12 @@ BOOL ShowWindow(HWND window, int command)
         wasVisible = record->visible ? TRUE : FALSE;
         record->visible = command != SW_HIDE;
         sdl = record->sdl;
+        part = record->desktop;
     }
     if (sdl)
         WinUserSdl::ShowSdlWindow(sdl, command);
+    if (part)
+        g_desktop.load()->Show(part, command);
     return wasVisible;
 }
 
@@ -497,6 +630,10 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index)
         return record->userData;
     case GWLP_WNDPROC:
         return reinterpret_cast<LONG_PTR>(record->proc);
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(static_cast<LONG>(record->style));
+    case GWLP_ID:
+        return record->id;
     default:
         SetLastError(ERROR_INVALID_INDEX);
         return 0;
@@ -528,6 +665,14 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
         previous = reinterpret_cast<LONG_PTR>(record->proc);
         record->proc = reinterpret_cast<WNDPROC>(value);
         break;
+    case GWL_STYLE:
+        previous = static_cast<LONG_PTR>(static_cast<LONG>(record->style));
+        record->style = static_cast<DWORD>(value);
+        break;
+    case GWLP_ID:
+        previous = record->id;
+        record->id = value;
+        break;
     default:
         SetLastError(ERROR_INVALID_INDEX);
         return 0;
@@ -535,6 +680,108 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
     // A previous value of 0 is told from a failure by the cleared last error, as on Windows.
     SetLastError(ERROR_SUCCESS);
     return previous;
+}
+
+LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return proc ? proc(window, message, wParam, lParam) : 0;
+}
+
+HWND GetParent(HWND window)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    if (!record)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return record ? record->parent : nullptr;
+}
+
+DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    if (!record)
+    {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (processId)
+        *processId = GetCurrentProcessId();
+    return record->thread;
+}
+
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL)
+{
+    if (width < 0)
+        width = 0;
+    if (height < 0)
+        height = 0;
+    void *part = nullptr;
+    bool resized = false;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        if (!record)
+        {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        resized = record->rect.right - record->rect.left != width || record->rect.bottom - record->rect.top != height;
+        record->rect = {x, y, x + width, y + height};
+        part = record->desktop;
+    }
+    if (part)
+        g_desktop.load()->Move(part, x, y, width, height);
+    if (resized)
+        SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND window, LPRECT rect)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    if (!record || !rect)
+    {
+        SetLastError(record ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    *rect = {0, 0, record->rect.right - record->rect.left, record->rect.bottom - record->rect.top};
+    return TRUE;
+}
+
+HWND SetFocus(HWND window)
+{
+    HWND previous = nullptr;
+    void *part = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        ThreadQueue &queue = QueueLocked(GetCurrentThreadId());
+        WindowRecord *record = FindLocked(window);
+        if (window && (!record || record->thread != GetCurrentThreadId()))
+        {
+            SetLastError(record ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        previous = queue.focus;
+        if (previous == window)
+            return previous;
+        queue.focus = window;
+        part = record ? record->desktop : nullptr;
+    }
+    if (previous)
+        SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+    if (part)
+        g_desktop.load()->Focus(part);
+    if (window)
+        SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    return previous;
+}
+
+HWND GetFocus()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return QueueLocked(GetCurrentThreadId()).focus;
 }
 
 // ---- the message loop ------------------------------------------------------------------------
@@ -593,6 +840,7 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
         return FALSE;
     }
     WinUserSdl::PumpEvents();
+    PumpDesktop();
     std::lock_guard<std::mutex> guard(g_lock);
     ThreadQueue &queue = QueueLocked(GetCurrentThreadId());
     return TakeLocked(queue, msg, window, filterMin, filterMax, (removeMessage & PM_REMOVE) != 0) ? TRUE : FALSE;
@@ -606,22 +854,30 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
         return -1;
     }
     const DWORD thread = GetCurrentThreadId();
+    const WinUserDesktopHooks *desktop = g_desktop.load();
     for (;;)
     {
         WinUserSdl::PumpEvents();
+        PumpDesktop();
+        const bool sdlThread = WinUserSdl::IsEventThread();
+        const bool desktopThread = desktop && desktop->IsEventThread();
         {
             std::unique_lock<std::mutex> lock(g_lock);
             ThreadQueue &queue = QueueLocked(thread);
             if (TakeLocked(queue, msg, window, filterMin, filterMax, true))
                 return msg->message == WM_QUIT ? FALSE : TRUE;
-            if (!WinUserSdl::IsEventThread())
+            if (!sdlThread && !desktopThread)
             {
                 queue.wake.wait(lock);
                 continue;
             }
         }
-        // SDL's events cannot wake the queue's condition, so its thread polls both.
-        WinUserSdl::WaitForEvents(10);
+        // SDL's events cannot wake the queue's condition, so its thread polls both; the desktop's
+        // thread sleeps in its main context, which a posted message wakes.
+        if (sdlThread)
+            WinUserSdl::WaitForEvents(10);
+        else
+            desktop->Wait(-1);
     }
 }
 
@@ -684,15 +940,26 @@ SHORT GetKeyState(int virtualKey)
     return static_cast<SHORT>(static_cast<int8_t>(state & (KEY_DOWN | KEY_TOGGLED)));
 }
 
-HMENU GetMenu(HWND)
+HMENU GetMenu(HWND window)
 {
-    return nullptr;
+    void *part = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        part = record ? record->desktop : nullptr;
+    }
+    return part ? g_desktop.load()->Menu(part) : nullptr;
 }
 
-BOOL DestroyMenu(HMENU)
+BOOL DestroyMenu(HMENU menu)
 {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
+    const WinUserDesktopHooks *desktop = g_desktop.load();
+    if (!desktop)
+    {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return desktop->DestroyMenu(menu);
 }
 
 namespace
@@ -717,6 +984,25 @@ void PostResultChars(HWND window)
         return;
     for (auto it = text.rbegin(); it != text.rend(); ++it)
         PostLocked(record->thread, window, WM_CHAR, static_cast<BYTE>(*it), 1, true);
+}
+} // namespace
+
+namespace
+{
+BOOL SetTitle(HWND window, LPCSTR title)
+{
+    void *part = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        if (!record)
+            return FALSE;
+        record->title = title ? title : "";
+        part = record->desktop;
+    }
+    if (part)
+        g_desktop.load()->SetTitle(part, title ? title : "");
+    return TRUE;
 }
 } // namespace
 
@@ -748,6 +1034,32 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (lParam & GCS_RESULTSTR)
             PostResultChars(window);
         return 0;
+    case WM_CONTEXTMENU: {
+        HWND parent = GetParent(window);
+        return parent ? SendMessageA(parent, WM_CONTEXTMENU, wParam, lParam) : 0;
+    }
+    case WM_SETTEXT:
+        return SetTitle(window, reinterpret_cast<LPCSTR>(lParam));
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: {
+        std::string title;
+        {
+            std::lock_guard<std::mutex> guard(g_lock);
+            WindowRecord *record = FindLocked(window);
+            if (!record)
+                return 0;
+            title = record->title;
+        }
+        if (message == WM_GETTEXTLENGTH)
+            return static_cast<LRESULT>(title.size());
+        char *buffer = reinterpret_cast<char *>(lParam);
+        if (!buffer || wParam == 0)
+            return 0;
+        const size_t count = std::min(title.size(), static_cast<size_t>(wParam) - 1);
+        std::memcpy(buffer, title.data(), count);
+        buffer[count] = '\0';
+        return static_cast<LRESULT>(count);
+    }
     default:
         return 0;
     }
@@ -790,4 +1102,37 @@ void PlatformSetDefWindowProcHook(PlatformDefWindowProcHook hook, void *context)
     std::lock_guard<std::mutex> guard(g_lock);
     g_defHook = hook;
     g_defHookContext = context;
+}
+
+void WinUserSetDesktopHooks(const WinUserDesktopHooks *hooks)
+{
+    g_desktop.store(hooks);
+}
+
+void *WinUserDesktopPart(HWND window)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    return record ? record->desktop : nullptr;
+}
+
+bool WinUserDesktopHeadless()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return BackendLocked() == PLATFORM_WINDOWS_HEADLESS;
+}
+
+void WinUserDesktopResized(HWND window, int width, int height)
+{
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        if (!record)
+            return;
+        if (record->rect.right - record->rect.left == width && record->rect.bottom - record->rect.top == height)
+            return;
+        record->rect.right = record->rect.left + width;
+        record->rect.bottom = record->rect.top + height;
+    }
+    SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
 }

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "Platform/Base/WinDef.h"
+#include "Platform/Base/WinResource.h"
 
 // ---- messages --------------------------------------------------------------------------------
 
@@ -29,6 +30,9 @@
 #define WM_SIZE 0x0005
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
+#define WM_SETTEXT 0x000C
+#define WM_GETTEXT 0x000D
+#define WM_GETTEXTLENGTH 0x000E
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_ACTIVATEAPP 0x001C
@@ -44,7 +48,10 @@
 #define WM_IME_COMPOSITION 0x010F
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
+#define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
+#define WM_INITMENU 0x0116
+#define WM_CONTEXTMENU 0x007B
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
@@ -57,7 +64,13 @@
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSEWHEEL 0x020A
 #define WM_POWERBROADCAST 0x0218
+#define WM_CUT 0x0300
+#define WM_COPY 0x0301
+#define WM_PASTE 0x0302
+#define WM_CLEAR 0x0303
+#define WM_UNDO 0x0304
 #define WM_USER 0x0400
+#define WM_APP 0x8000
 
 // WM_GETMINMAXINFO: lParam points to the window's size limits, which the handler may change.
 typedef struct tagMINMAXINFO
@@ -171,28 +184,39 @@ typedef struct tagMINMAXINFO
 
 // ---- windows -----------------------------------------------------------------------------------
 
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
 #define CS_DBLCLKS 0x0008
 
 #define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L
+#define WS_CHILD 0x40000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_CLIPCHILDREN 0x02000000L
 #define WS_CAPTION 0x00C00000L
+#define WS_VSCROLL 0x00200000L
+#define WS_HSCROLL 0x00100000L
 #define WS_SYSMENU 0x00080000L
 #define WS_THICKFRAME 0x00040000L
 #define WS_MINIMIZEBOX 0x00020000L
+#define WS_MAXIMIZEBOX 0x00010000L
+#define WS_OVERLAPPEDWINDOW (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+
+// System colours, for class backgrounds (COLOR_WINDOW + 1).
+#define COLOR_SCROLLBAR 0
+#define COLOR_WINDOW 5
 
 #define CW_USEDEFAULT ((int)0x80000000)
 
-#define MAKEINTRESOURCEA(id) ((LPSTR)((ULONG_PTR)((WORD)(id))))
-#define IS_INTRESOURCE(p) ((((ULONG_PTR)(p)) >> 16) == 0)
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
-#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
+#define IDI_APPLICATION MAKEINTRESOURCEA(32512)
 
 // WM_GETMINMAXINFO's answer when the procedure changes nothing: no limit worth the name.
 #define PLATFORM_MAX_TRACK_SIZE 0x7FFF
 
 #define GWLP_WNDPROC (-4)
+#define GWL_STYLE (-16)
+#define GWLP_ID (-12)
 #define GWLP_USERDATA (-21)
 
 #define SW_HIDE 0
@@ -211,6 +235,8 @@ typedef struct tagMINMAXINFO
 #define ERROR_CLASS_DOES_NOT_EXIST 1411L
 #define ERROR_CLASS_HAS_WINDOWS 1412L
 #define ERROR_INVALID_INDEX 1413L
+#define ERROR_TLW_WITH_WSCHILD 1406L
+#define ERROR_INVALID_DATA 13L
 
 typedef WORD ATOM;
 
@@ -255,8 +281,9 @@ typedef struct tagCREATESTRUCTA
     DWORD dwExStyle;
 } CREATESTRUCTA;
 
-// Class names are compared without regard to case. Extra bytes, icons, cursors, brushes and menus
-// are accepted and not used.
+// Class names are compared without regard to case. Extra bytes, icons, cursors and brushes are
+// accepted and not used; the menu (lpszMenuName of hInstance's resources) becomes the menu bar of
+// the class's desktop windows (Platform/Desktop).
 ATOM RegisterClassA(const WNDCLASSA *windowClass);
 // Programs carry no icon resources on Linux: always null, which leaves the desktop's default icon.
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
@@ -271,12 +298,16 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 
 // Sends WM_GETMINMAXINFO (the tracking sizes the procedure sets become the SDL window's minimum
 // and maximum size), WM_NCCREATE (creation fails when it answers FALSE) and WM_CREATE (fails on -1, after the
-// window was destroyed again). CW_USEDEFAULT sizes are 640 by 480. Children are not supported:
-// the parent is ignored.
+// window was destroyed again). CW_USEDEFAULT sizes are 640 by 480.
+// Desktop windows: when the desktop layer (Platform/Desktop) is loaded, a top-level window whose
+// class has a menu or whose style holds all of WS_OVERLAPPEDWINDOW, and every WS_CHILD window of
+// such a window, belong to it (GTK windows; see Platform/Desktop/Desktop.h). A WS_CHILD window
+// needs a parent (the menu parameter is then its id); other back ends give a child no window of
+// its own.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
-// Sends WM_DESTROY and WM_NCDESTROY and discards the window's queued messages. Only the window's
-// own thread may destroy it.
+// Sends WM_DESTROY, destroys the child windows, sends WM_NCDESTROY and discards the window's
+// queued messages. Only the window's own thread may destroy it.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 // Returns whether the window was visible before.
@@ -285,9 +316,24 @@ BOOL IsWindowVisible(HWND window);
 // Nothing waits to be painted outside the frame step: TRUE for a window that exists.
 BOOL UpdateWindow(HWND window);
 
-// GWLP_USERDATA and GWLP_WNDPROC. Set returns the previous value.
+// GWLP_USERDATA, GWLP_WNDPROC, GWL_STYLE and GWLP_ID. Set returns the previous value.
 LONG_PTR GetWindowLongPtrA(HWND window, int index);
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+// Calls a window procedure kept by a subclassing procedure.
+LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+HWND GetParent(HWND window);
+// The id of the thread that created the window (0 for no window); the process id is this one's.
+DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
+// Places the window (a child in its parent's client area) and sends it WM_SIZE with its new client
+// size when the size changed; repaint is accepted and not needed.
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+// The client area: 0,0 to the window's size.
+BOOL GetClientRect(HWND window, LPRECT rect);
+// Gives the calling thread's keyboard focus to the window: the window that had it gets
+// WM_KILLFOCUS (wParam the new one), the window WM_SETFOCUS (wParam the old one). Returns the old
+// one; null for a window that does not exist or belongs to another thread.
+HWND SetFocus(HWND window);
+HWND GetFocus();
 
 // ---- the message loop --------------------------------------------------------------------------
 
@@ -317,10 +363,11 @@ int TranslateAcceleratorA(HWND window, HACCEL table, LPMSG msg);
 HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
 
 // WM_CLOSE destroys the window; WM_SYSCOMMAND with SC_CLOSE sends WM_CLOSE; WM_NCCREATE answers
-// TRUE; WM_NCHITTEST answers HTCLIENT (the frame is the desktop's); WM_IME_COMPOSITION with
-// GCS_RESULTSTR (Imm.h) puts the result string of the window's input context at the head of the
-// queue as WM_CHAR bytes, as Windows' default IME handling does, so that a window that ignores
-// the IME messages still gets the text; everything else 0.
+// TRUE; WM_NCHITTEST answers HTCLIENT (the frame is the desktop's); WM_CONTEXTMENU of a child goes
+// on to its parent; WM_SETTEXT sets and WM_GETTEXT and WM_GETTEXTLENGTH read the window's title; WM_IME_COMPOSITION
+// with GCS_RESULTSTR (Imm.h) puts the result string of the window's input context at the head of the queue as WM_CHAR
+// bytes, as Windows' default IME handling does, so that a window that ignores the IME messages still gets the text;
+// everything else 0.
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The state of a key as of the last key message (WM_KEYDOWN, WM_KEYUP and their WM_SYS forms)
@@ -329,7 +376,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // the scan code and the extended-key bit) and are down while either is.
 SHORT GetKeyState(int virtualKey);
 
-// Windows have no menus on Linux: GetMenu is null and DestroyMenu fails.
+// A window's menu bar: that of a desktop window whose class has a menu, else null. DestroyMenu
+// fails without the desktop layer, which makes menus (Platform/Desktop/WinMenu.h).
 HMENU GetMenu(HWND window);
 BOOL DestroyMenu(HMENU menu);
 

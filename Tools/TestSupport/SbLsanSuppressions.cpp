@@ -1,9 +1,9 @@
 // Linked, in a sanitized build, into every test program and into the programs tests run.
 //
-// Mesa's OpenGL drivers, SDL's EGL set-up and fontconfig's configuration keep allocations they
-// never free. The leak checker is told to leave stacks through those libraries alone; for it to
-// name their frames, the graphics libraries stay loaded to the end of the process: the program's
-// dlclose keeps them.
+// Mesa's OpenGL drivers, SDL's EGL set-up, fontconfig's configuration and GTK with the libraries
+// under it (its type system, themes, fonts and the X connection) keep allocations they never free. The leak checker is
+// told to leave stacks through those libraries alone; for it to name their frames, the graphics libraries stay loaded
+// to the end of the process: the program's dlclose keeps them.
 #include <dlfcn.h>
 #include <link.h>
 
@@ -18,6 +18,14 @@ extern "C" const char *__lsan_default_suppressions()
            "leak:libGLdispatch.so\n"
            "leak:libSDL2-2.0.so\n"
            "leak:libfontconfig.so\n"
+           "leak:libgtk-3.so\n"
+           "leak:libgdk-3.so\n"
+           "leak:libglib-2.0.so\n"
+           "leak:libgobject-2.0.so\n"
+           "leak:libgio-2.0.so\n"
+           "leak:libpango-1.0.so\n"
+           "leak:libpangoft2-1.0.so\n"
+           "leak:libX11.so\n"
            // The dynamic loader's own lists, reachable only through thread-local roots (which a
            // program may leave unscanned).
            "leak:add_to_global_resize\n"

@@ -1,0 +1,472 @@
+// The desktop back end of the window layer on GTK 3: frame windows and their children, the GLib
+// main context run by the message loop of the thread that owns them, and the message boxes.
+#include "Platform/Desktop/DesktopBackend.h"
+#include "Platform/Desktop/DesktopTesting.h"
+
+#include "Platform/Base/CodePage.h"
+#include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinError.h"
+#include "Platform/Base/WinSync.h"
+#include "Platform/Desktop/WinMenu.h"
+#include "Platform/Window/MessageBox.h"
+#include "Platform/Window/WinUserDesktop.h"
+
+#include <gtk/gtk.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace
+{
+enum class GtkState
+{
+    NotTried,
+    Running,
+    Failed
+};
+
+std::mutex g_startLock;
+GtkState g_state = GtkState::NotTried;
+std::atomic<DWORD> g_gtkThread{0};
+std::atomic<bool> g_running{false};
+} // namespace
+
+bool DesktopBackend::Headless()
+{
+    return WinUserDesktopHeadless();
+}
+
+bool DesktopBackend::Start()
+{
+    if (Headless())
+        return false;
+    std::lock_guard<std::mutex> guard(g_startLock);
+    if (g_state == GtkState::NotTried)
+    {
+        // GTK's own warnings about a missing accessibility bus or settings store are no failure of ours.
+        if (gtk_init_check(nullptr, nullptr))
+        {
+            g_state = GtkState::Running;
+            g_gtkThread = GetCurrentThreadId();
+            g_running = true;
+        }
+        else
+        {
+            g_state = GtkState::Failed;
+            OutputDebugStringA("Desktop: GTK cannot start (no display)\n");
+        }
+    }
+    return g_state == GtkState::Running && g_gtkThread == GetCurrentThreadId();
+}
+
+bool DesktopBackend::OnGtkThread()
+{
+    return g_running && g_gtkThread == GetCurrentThreadId();
+}
+
+// ---- windows -------------------------------------------------------------------------------------
+
+namespace
+{
+gboolean OnDelete(GtkWidget *, GdkEvent *, gpointer data)
+{
+    // The close box is the window's WM_CLOSE, as the system menu's Close is on Windows.
+    HWND window = static_cast<DesktopBackend::Part *>(data)->window;
+    SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return TRUE;
+}
+
+gboolean OnFocusIn(GtkWidget *, GdkEvent *, gpointer data)
+{
+    HWND window = static_cast<DesktopBackend::Part *>(data)->window;
+    HWND focus = GetFocus();
+    // The frame or one of its children has the focus already: nothing changes.
+    if (focus != window && (!focus || GetParent(focus) != window))
+        SetFocus(window);
+    return FALSE;
+}
+
+gboolean ReportSize(gpointer data)
+{
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    WinUserDesktopResized(part->window, part->clientWidth, part->clientHeight);
+    return G_SOURCE_REMOVE;
+}
+
+void OnClientAllocate(GtkWidget *, GdkRectangle *area, gpointer data)
+{
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    if (area->width == part->clientWidth && area->height == part->clientHeight)
+        return;
+    part->clientWidth = area->width;
+    part->clientHeight = area->height;
+    // Told after the allocation: the window procedure moves children, which must not happen
+    // while GTK lays the window out. The part lives until the source is removed on destruction.
+    g_idle_add_full(G_PRIORITY_HIGH_IDLE, ReportSize, part, nullptr);
+}
+
+bool Claims(HINSTANCE, LPCSTR classMenu, DWORD style)
+{
+    return classMenu || (style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW;
+}
+
+void *Create(HWND window, HWND parent, const CREATESTRUCTA &create, HINSTANCE classInstance, LPCSTR classMenu)
+{
+    auto *part = new DesktopBackend::Part;
+    part->window = window;
+    part->parent = parent;
+    part->x = create.x == CW_USEDEFAULT ? 0 : create.x;
+    part->y = create.y == CW_USEDEFAULT ? 0 : create.y;
+    part->width = create.cx;
+    part->height = create.cy;
+    if (!parent && classMenu)
+    {
+        part->menuBar = LoadMenuA(classInstance, classMenu);
+        if (!part->menuBar)
+            OutputDebugStringA("Desktop: the class's menu cannot be loaded; the window has no menu bar\n");
+    }
+    if (parent || !DesktopBackend::Start())
+    {
+        // Children get their widgets from their controls; without GTK the window has no screen.
+        return part;
+    }
+    GtkWidget *top = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(top), DesktopBackend::ToUtf8(create.lpszName ? create.lpszName : "",
+                                                                 std::strlen(create.lpszName ? create.lpszName : ""))
+                                              .c_str());
+    gtk_window_set_default_size(GTK_WINDOW(top), create.cx, create.cy);
+    if (create.x != CW_USEDEFAULT && create.y != CW_USEDEFAULT)
+        gtk_window_move(GTK_WINDOW(top), create.x, create.y);
+    GtkWidget *box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_container_add(GTK_CONTAINER(top), box);
+    if (part->menuBar)
+    {
+        if (auto *bar = static_cast<GtkWidget *>(DesktopBackend::MakeMenuBar(part->menuBar, window)))
+            gtk_box_pack_start(GTK_BOX(box), bar, FALSE, FALSE, 0);
+    }
+    GtkWidget *client = gtk_layout_new(nullptr, nullptr);
+    gtk_box_pack_start(GTK_BOX(box), client, TRUE, TRUE, 0);
+    g_signal_connect(top, "delete-event", G_CALLBACK(OnDelete), part);
+    g_signal_connect(top, "focus-in-event", G_CALLBACK(OnFocusIn), part);
+    g_signal_connect(client, "size-allocate", G_CALLBACK(OnClientAllocate), part);
+    gtk_widget_show_all(box);
+    part->toplevel = top;
+    part->client = client;
+    return part;
+}
+
+void Destroy(void *data)
+{
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    while (g_idle_remove_by_data(part))
+    {
+    }
+    if (part->toplevel)
+        gtk_widget_destroy(GTK_WIDGET(part->toplevel));
+    else if (part->widget)
+        gtk_widget_destroy(GTK_WIDGET(part->widget));
+    if (part->menuBar)
+        DesktopBackend::DestroyMenuHandle(part->menuBar);
+    delete part;
+}
+
+void Show(void *data, int command)
+{
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    part->visible = command != SW_HIDE;
+    GtkWidget *widget = GTK_WIDGET(part->toplevel ? part->toplevel : part->widget);
+    if (!widget)
+        return;
+    if (command == SW_HIDE)
+        gtk_widget_hide(widget);
+    else if (part->toplevel)
+    {
+        gtk_widget_show(widget);
+        gtk_window_present(GTK_WINDOW(widget));
+    }
+    else
+        gtk_widget_show_all(widget);
+}
+
+void Move(void *data, int x, int y, int width, int height)
+{
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    part->x = x;
+    part->y = y;
+    part->width = width;
+    part->height = height;
+    if (part->toplevel)
+    {
+        gtk_window_move(GTK_WINDOW(part->toplevel), x, y);
+        gtk_window_resize(GTK_WINDOW(part->toplevel), width > 0 ? width : 1, height > 0 ? height : 1);
+    }
+    else if (part->widget)
+    {
+        DesktopBackend::Part *parent = DesktopBackend::PartOf(part->parent);
+        if (parent && parent->client)
+            gtk_layout_move(GTK_LAYOUT(parent->client), GTK_WIDGET(part->widget), x, y);
+        gtk_widget_set_size_request(GTK_WIDGET(part->widget), width, height);
+    }
+}
+
+void Focus(void *data)
+{
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    if (part->widget)
+    {
+        GtkWidget *widget = GTK_WIDGET(part->widget);
+        // A scrolled window passes the focus to the view inside it.
+        if (GTK_IS_BIN(widget) && gtk_bin_get_child(GTK_BIN(widget)))
+            widget = gtk_bin_get_child(GTK_BIN(widget));
+        gtk_widget_grab_focus(widget);
+    }
+}
+
+void SetTitle(void *data, LPCSTR title)
+{
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    if (part->toplevel)
+        gtk_window_set_title(GTK_WINDOW(part->toplevel), DesktopBackend::ToUtf8(title, std::strlen(title)).c_str());
+}
+
+HMENU Menu(void *data)
+{
+    return static_cast<DesktopBackend::Part *>(data)->menuBar;
+}
+
+void Pump()
+{
+    if (!DesktopBackend::OnGtkThread())
+        return;
+    // Bounded, so that a source that always has work cannot hold the loop here.
+    for (int i = 0; i < 256 && g_main_context_iteration(nullptr, FALSE); ++i)
+    {
+    }
+}
+
+bool IsEventThread()
+{
+    return DesktopBackend::OnGtkThread();
+}
+
+gboolean EndWait(gpointer)
+{
+    return G_SOURCE_REMOVE;
+}
+
+void Wait(int milliseconds)
+{
+    if (!DesktopBackend::OnGtkThread())
+        return;
+    const guint timer = milliseconds >= 0 ? g_timeout_add(static_cast<guint>(milliseconds), EndWait, nullptr) : 0;
+    g_main_context_iteration(nullptr, TRUE);
+    if (GSource *source = timer ? g_main_context_find_source_by_id(nullptr, timer) : nullptr)
+        g_source_destroy(source);
+}
+
+void Wake()
+{
+    if (g_running)
+        g_main_context_wakeup(nullptr);
+}
+
+bool Pending(DWORD thread)
+{
+    return g_running && thread == g_gtkThread && g_main_context_pending(nullptr);
+}
+
+DWORD WaitSlice()
+{
+    return DesktopBackend::OnGtkThread() ? 10 : 0;
+}
+
+// ---- message boxes -------------------------------------------------------------------------------
+
+int GtkMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    if (!DesktopBackend::Start())
+        return 0;
+    GtkMessageType kind = GTK_MESSAGE_OTHER;
+    switch (type & MB_ICONMASK)
+    {
+    case MB_ICONHAND:
+        kind = GTK_MESSAGE_ERROR;
+        break;
+    case MB_ICONQUESTION:
+        kind = GTK_MESSAGE_QUESTION;
+        break;
+    case MB_ICONEXCLAMATION:
+        kind = GTK_MESSAGE_WARNING;
+        break;
+    case MB_ICONASTERISK:
+        kind = GTK_MESSAGE_INFO;
+        break;
+    default:
+        break;
+    }
+    GtkWindow *parent = nullptr;
+    if (DesktopBackend::Part *part = DesktopBackend::PartOf(owner))
+        parent = GTK_WINDOW(part->toplevel);
+    const std::string body = DesktopBackend::ToUtf8(text ? text : "", std::strlen(text ? text : ""));
+    GtkWidget *dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, kind, GTK_BUTTONS_NONE, "%s", body.c_str());
+    const std::string title =
+        DesktopBackend::ToUtf8(caption ? caption : "Error", std::strlen(caption ? caption : "Error"));
+    gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+    struct Button
+    {
+        const char *label;
+        int answer;
+    };
+    static const Button ok[] = {{"_OK", IDOK}};
+    static const Button okCancel[] = {{"_OK", IDOK}, {"_Cancel", IDCANCEL}};
+    static const Button abortRetryIgnore[] = {{"_Abort", IDABORT}, {"_Retry", IDRETRY}, {"_Ignore", IDIGNORE}};
+    static const Button yesNoCancel[] = {{"_Yes", IDYES}, {"_No", IDNO}, {"_Cancel", IDCANCEL}};
+    static const Button yesNo[] = {{"_Yes", IDYES}, {"_No", IDNO}};
+    static const Button retryCancel[] = {{"_Retry", IDRETRY}, {"_Cancel", IDCANCEL}};
+    static const Button cancelTryContinue[] = {
+        {"_Cancel", IDCANCEL}, {"_Try Again", IDTRYAGAIN}, {"C_ontinue", IDCONTINUE}};
+    const Button *buttons = ok;
+    size_t count = 1;
+    switch (type & MB_TYPEMASK)
+    {
+    case MB_OKCANCEL:
+        buttons = okCancel, count = 2;
+        break;
+    case MB_ABORTRETRYIGNORE:
+        buttons = abortRetryIgnore, count = 3;
+        break;
+    case MB_YESNOCANCEL:
+        buttons = yesNoCancel, count = 3;
+        break;
+    case MB_YESNO:
+        buttons = yesNo, count = 2;
+        break;
+    case MB_RETRYCANCEL:
+        buttons = retryCancel, count = 2;
+        break;
+    case MB_CANCELTRYCONTINUE:
+        buttons = cancelTryContinue, count = 3;
+        break;
+    default:
+        break;
+    }
+    for (size_t i = 0; i < count; ++i)
+        gtk_dialog_add_button(GTK_DIALOG(dialog), buttons[i].label, buttons[i].answer);
+    const size_t defaultButton = ((type >> 8) & 3) < count ? (type >> 8) & 3 : 0;
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), buttons[defaultButton].answer);
+    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    Pump();
+    // Closing the box without a button gives the safe answer, as Escape does on Windows.
+    return response > 0 ? response : PlatformMessageBoxSafeAnswer(type);
+}
+
+const WinUserDesktopHooks g_hooks = {
+    Claims, Create,        Destroy, Show, Move,   Focus, SetTitle, Menu, DesktopBackend::DestroyMenuHandle,
+    Pump,   IsEventThread, Wait,    Wake, Pending};
+
+__attribute__((constructor)) void InstallDesktop()
+{
+    WinUserSetDesktopHooks(&g_hooks);
+    PlatformSetMessageWaitSlice(&WaitSlice);
+    // Boxes become GTK dialogs where GTK can run (not in the headless back end, not without a
+    // display); elsewhere the window layer's own answer stands.
+    PlatformSetMessageBoxProc(&GtkMessageBox);
+}
+} // namespace
+
+DesktopBackend::Part *DesktopBackend::PartOf(HWND window)
+{
+    return static_cast<Part *>(WinUserDesktopPart(window));
+}
+
+void DesktopBackend::AttachWidget(HWND child, void *widget)
+{
+    Part *part = PartOf(child);
+    if (!part)
+        return;
+    part->widget = widget;
+    Part *parent = PartOf(part->parent);
+    if (!parent || !parent->client)
+        return;
+    gtk_widget_set_size_request(GTK_WIDGET(widget), part->width, part->height);
+    gtk_layout_put(GTK_LAYOUT(parent->client), GTK_WIDGET(widget), part->x, part->y);
+    if (part->visible)
+        gtk_widget_show_all(GTK_WIDGET(widget));
+}
+
+// ---- code-page text for GTK ----------------------------------------------------------------------
+
+std::string DesktopBackend::ToUtf8(const char *text, size_t length)
+{
+    std::string utf8;
+    utf8.reserve(length);
+    const UINT codePage = GetACP();
+    size_t i = 0;
+    while (i < length)
+    {
+        const unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80)
+        {
+            utf8.push_back(static_cast<char>(byte));
+            ++i;
+            continue;
+        }
+        size_t unit = 1;
+        const unsigned char next = i + 1 < length ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (IsDBCSLeadByteEx(codePage, byte) && next >= 0x40 && next != 0x7F && next != 0xFF)
+            unit = 2;
+        WCHAR wide[2] = {};
+        const int count =
+            MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text + i, static_cast<int>(unit), wide, 2);
+        gunichar character = count == 1 ? wide[0] : 0xFFFD;
+        if (character >= 0xD800 && character < 0xE000)
+            character = 0xFFFD;
+        char buffer[8];
+        utf8.append(buffer, static_cast<size_t>(g_unichar_to_utf8(character, buffer)));
+        i += unit;
+    }
+    return utf8;
+}
+
+std::string DesktopBackend::FromUtf8(const char *utf8)
+{
+    if (!utf8 || !*utf8)
+        return std::string();
+    const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    if (wideLength <= 0)
+        return std::string();
+    std::u16string wide(static_cast<size_t>(wideLength), u'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, reinterpret_cast<LPWSTR>(wide.data()), wideLength);
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(wide.data()), -1, nullptr, 0, "?", nullptr);
+    if (length <= 0)
+        return std::string();
+    std::string text(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(wide.data()), -1, text.data(), length, "?", nullptr);
+    text.resize(static_cast<size_t>(length - 1));
+    return text;
+}
+
+// ---- test hooks ------------------------------------------------------------------------------------
+
+bool PlatformDesktopRunning()
+{
+    return g_running;
+}
+
+void PlatformDesktopSettle(int milliseconds)
+{
+    if (!DesktopBackend::OnGtkThread())
+        return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < until)
+    {
+        if (!g_main_context_iteration(nullptr, FALSE))
+            g_usleep(2000);
+    }
+}

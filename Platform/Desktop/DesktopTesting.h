@@ -1,0 +1,49 @@
+// Test hooks of the desktop layer (WinMenu.h, WinClipboard.h, the GTK back end), implemented beside
+// their calls. Only tests include this.
+#pragma once
+
+#include "Platform/Desktop/WinMenu.h"
+
+#include <initializer_list>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Whether the desktop's GTK is running in this process (on a display).
+bool PlatformDesktopRunning();
+// Runs the desktop's waiting events on its thread until none is left or the milliseconds have
+// passed, so what a test did is drawn and answered.
+void PlatformDesktopSettle(int milliseconds);
+
+// Puts text (bytes of the system code page) on the clipboard; null empties it.
+void PlatformSetClipboardText(const char *text);
+
+// While it lives, every popup menu (TrackPopupMenu) is recorded and answered with the next
+// scripted command id (0: closed without a choice), then closed without one once the script has
+// run out. Under GTK the menu is really shown and the scripted item activated in it.
+class PlatformScriptedPopupMenus
+{
+  public:
+    struct Shown
+    {
+        HMENU menu;
+        HWND owner;
+        int x;
+        int y;
+        UINT flags;
+    };
+
+    PlatformScriptedPopupMenus(std::initializer_list<UINT> choices = {});
+    ~PlatformScriptedPopupMenus();
+    PlatformScriptedPopupMenus(const PlatformScriptedPopupMenus &) = delete;
+    PlatformScriptedPopupMenus &operator=(const PlatformScriptedPopupMenus &) = delete;
+
+    std::vector<Shown> Popups() const;
+    UINT Choose(const Shown &shown);
+
+  private:
+    mutable std::mutex m_lock;
+    std::vector<UINT> m_choices;
+    size_t m_next = 0;
+    std::vector<Shown> m_shown;
+};
