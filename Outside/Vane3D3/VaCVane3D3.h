@@ -10,10 +10,17 @@
 
 #include "VaCCamera.h"
 #include "VaCDisplay.h"
+#include "VaCFontD3DX.h"
+#include "VaCIconTextureDB.h"
+#include "VaCSpriteD3DX.h"
+#include "VaCUITextureDB.h"
+#include "VaIGameCallbacks.h"
 #include "VaIMovieEnd.h"
 #include "VaIVane3D3.h"
 
 #include <map>
+#include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -65,6 +72,32 @@ class VaCVane3D3 : public VaIVane3D3
     void DumpTextures() override;
     void SetInfoColor(DWORD color) override;
     const VaWINDOWDESC *GetWindowDesc() override;
+    // Null without a device.
+    VaCFont *CreateFont(int width, int height, const char *face, int weight, int italic, int underline,
+                        int charSet) override;
+    void ReleaseFont(VaCFont *font) override;
+    VaCAnimatedGIF *LoadAnimatedGIF(KoCIRD *archive, const char *path) override;
+    void ReleaseAnimatedGIF(VaCAnimatedGIF *gif) override;
+    VaCSprite *GetSprite() override;
+    // The tables, made with the device and gone with it: a RaIIconTextureDB and a RaIUITextureDB.
+    void *GetIconTextureDB() override;
+    void *GetUITextureDB() override;
+    VaCIconTextureDB *GetIconDB() const
+    {
+        return m_pIconDB.get();
+    }
+    VaCUITextureDB *GetUIDB() const
+    {
+        return m_pUIDB.get();
+    }
+    size_t GetFontCount() const
+    {
+        return m_Fonts.size();
+    }
+    size_t GetAnimatedGIFCount() const
+    {
+        return m_GIFs.size();
+    }
     // White until set.
     DWORD GetInfoColor() const
     {
@@ -110,6 +143,8 @@ class VaCVane3D3 : public VaIVane3D3
     // Render message 71 to the camera manager's twin: the view of its active camera, asked of the
     // game, becomes the device's and the picking's.
     void TakeCameraView(QxIObject *cameraManager);
+    // What the UI draws with, made with the device and released before it.
+    void ReleaseUIObjects();
 
     IDirect3D9 *m_pD3D;
     IDirect3DDevice9 *m_pDevice;
@@ -132,4 +167,9 @@ class VaCVane3D3 : public VaIVane3D3
     int m_bHasCamera;
     VaWINDOWDESC m_WindowDesc;
     int m_bHasWindow; // Init was given a window
+    std::unique_ptr<VaCSpriteD3DX> m_pSprite;
+    std::set<VaCFontD3DX *> m_Fonts;   // owned
+    std::set<VaCAnimatedGIF *> m_GIFs; // owned
+    std::unique_ptr<VaCIconTextureDB> m_pIconDB;
+    std::unique_ptr<VaCUITextureDB> m_pUIDB;
 };

@@ -1,5 +1,6 @@
 #include "RaCGameCallbacks.h"
 
+#include "RaGameAPI.h"
 #include "RaGameCalls.h"
 
 RaCGameCallbacks g_GameCallbacks;
@@ -7,4 +8,9 @@ RaCGameCallbacks g_GameCallbacks;
 int RaCGameCallbacks::GetCameraView(QxIObject *cameraManager, VACAMERAVIEW &view)
 {
     return g_RaGameCalls.pfnGetCameraView ? g_RaGameCalls.pfnGetCameraView(cameraManager, view) : 0;
+}
+
+KoCIRD *RaCGameCallbacks::GetArchive(int index)
+{
+    return GetIRD(index);
 }
