@@ -19,6 +19,7 @@ namespace
 enum
 {
     TWIN_CAMERA_MANAGER = 30,
+    TWIN_ITEM_DRAG = 40,
     RDR_VIEW_CHANGED = 71
 };
 
@@ -281,6 +282,7 @@ int VaCVane3D3::Render()
         return 0;
     const HRESULT hr =
         m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, m_Display.GetBackgroundColor(), 1.0f, 0);
+    DrawDragIcons();
     m_pDevice->EndScene();
     return SUCCEEDED(hr) ? 1 : 0;
 }
@@ -560,4 +562,19 @@ void *VaCVane3D3::GetIconTextureDB()
 void *VaCVane3D3::GetUITextureDB()
 {
     return static_cast<RaIUITextureDB *>(m_pUIDB.get());
+}
+
+void VaCVane3D3::DrawDragIcons()
+{
+    if (!m_pGameCallbacks || !m_pSprite)
+        return;
+    for (const auto &entry : m_Twins)
+    {
+        if (entry.second.type != TWIN_ITEM_DRAG)
+            continue;
+        VaCTexture *icon = m_pGameCallbacks->GetDragTexture(entry.second.object);
+        int x = 0, y = 0;
+        if (icon && m_pGameCallbacks->GetDragMousePos(entry.second.object, x, y))
+            m_pSprite->DrawAt(icon, nullptr, x, y);
+    }
 }

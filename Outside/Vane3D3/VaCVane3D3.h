@@ -1,7 +1,8 @@
 // VaCVane3D3: the 3D scene library's stand-in. It owns the Direct3D 9 device and the display,
 // follows SetActive, runs the device-object phases and draws each frame cleared to the display's
 // background colour. It keeps the render-side twins of engine objects with their type and the
-// messages they got, and the settings by index, but draws nothing for them yet. The camera
+// messages they got, and the settings by index; of the twins it draws only the item drag
+// manager's (type 40): the dragged icon at the pointer, last in the frame. The camera
 // manager's twin (type 30) takes the game's active view on render message 71: the device's view,
 // projection and viewport, the math library's picking matrices and the current camera follow it. It holds no
 // movies: a movie started on a twin (render messages 14, 80, 81 and 83) plays as an empty scene
@@ -143,6 +144,9 @@ class VaCVane3D3 : public VaIVane3D3
     // Render message 71 to the camera manager's twin: the view of its active camera, asked of the
     // game, becomes the device's and the picking's.
     void TakeCameraView(QxIObject *cameraManager);
+    // The item drag manager's twins (type 40), after everything else of the frame: the icon the
+    // game says is held, at the pointer.
+    void DrawDragIcons();
     // What the UI draws with, made with the device and released before it.
     void ReleaseUIObjects();
 

@@ -14,3 +14,13 @@ KoCIRD *RaCGameCallbacks::GetArchive(int index)
 {
     return GetIRD(index);
 }
+
+VaCTexture *RaCGameCallbacks::GetDragTexture(QxIObject *dragMgr)
+{
+    return g_RaGameCalls.pfnGetDragTexture ? g_RaGameCalls.pfnGetDragTexture(dragMgr) : nullptr;
+}
+
+int RaCGameCallbacks::GetDragMousePos(QxIObject *dragMgr, int &x, int &y)
+{
+    return g_RaGameCalls.pfnGetDragMousePos ? g_RaGameCalls.pfnGetDragMousePos(dragMgr, x, y) : 0;
+}

@@ -13,6 +13,10 @@ class RaCGameCallbacks : public VaIGameCallbacks
     int GetCameraView(QxIObject *cameraManager, VACAMERAVIEW &view) override;
     // The game's archive of the index (GetIRD); null for an index it does not keep.
     KoCIRD *GetArchive(int index) override;
+    // The item drag manager's icon and pointer, through the table of calls (the core cannot name
+    // the UI's class); null and 0 while there is none.
+    VaCTexture *GetDragTexture(QxIObject *dragMgr) override;
+    int GetDragMousePos(QxIObject *dragMgr, int &x, int &y) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;
