@@ -7,6 +7,7 @@
 #include "RaCEventMgr.h"
 #include "RaCHotKeyMgr.h"
 #include "RaCItemDB.h"
+#include "RaCItemDragMgr.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCPickingMgr.h"
 #include "RaCServer.h"
@@ -93,6 +94,67 @@ void SendToView(int index, int value)
 {
     if (RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr())
         ui->SendToView(index, value);
+}
+
+// The UI object slots: published and read while the UI manager exists; before and after, a
+// publication is dropped and a read answers 0 or null.
+void SetUIObjectSlot(int slot, int kind, const void *pointer)
+{
+    if (RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr())
+        ui->SetUIObjectSlot(slot, kind, pointer);
+}
+
+void ClearUIObjectSlot(int slot)
+{
+    if (RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr())
+        ui->ClearUIObjectSlot(slot);
+}
+
+int GetUIObjectSlot(int slot)
+{
+    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
+    return ui ? ui->GetUIObjectSlot(slot) : 0;
+}
+
+uint8_t GetUIObjectSlotFlag(int slot)
+{
+    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
+    return ui ? ui->GetUIObjectSlotFlag(slot) : 0;
+}
+
+const void *GetUIObjectSlotValue(int slot)
+{
+    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
+    return ui ? ui->GetUIObjectSlotValue(slot) : nullptr;
+}
+
+void SetDragItem(const RaITEMINFO *item)
+{
+    if (RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr())
+        drag->SetDragItem(item);
+}
+
+const RaITEMINFO *GetDragItem()
+{
+    RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr();
+    return drag ? drag->GetDragItem() : nullptr;
+}
+
+// The 3D library's twin of the drag manager draws its icon at the pointer; the twin names the
+// object it was made for, which is answered only while it is the manager.
+VaCTexture *GetDragTexture(QxIObject *dragMgr)
+{
+    RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr();
+    return drag && static_cast<QxIObject *>(drag) == dragMgr ? drag->GetTexture() : nullptr;
+}
+
+int GetDragMousePos(QxIObject *dragMgr, int &x, int &y)
+{
+    RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr();
+    if (!drag || static_cast<QxIObject *>(drag) != dragMgr)
+        return 0;
+    drag->GetMousePos(x, y);
+    return 1;
 }
 
 // The 3D library's twin of the camera manager asks for the view it draws from.
@@ -185,6 +247,15 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnIMEWndProc = &IMEWndProc;
     calls.pfnInGamePageKey = &InGamePageKey;
     calls.pfnSendToView = &SendToView;
+    calls.pfnSetUIObjectSlot = &SetUIObjectSlot;
+    calls.pfnClearUIObjectSlot = &ClearUIObjectSlot;
+    calls.pfnGetUIObjectSlot = &GetUIObjectSlot;
+    calls.pfnGetUIObjectSlotFlag = &GetUIObjectSlotFlag;
+    calls.pfnGetUIObjectSlotValue = &GetUIObjectSlotValue;
+    calls.pfnSetDragItem = &SetDragItem;
+    calls.pfnGetDragItem = &GetDragItem;
+    calls.pfnGetDragTexture = &GetDragTexture;
+    calls.pfnGetDragMousePos = &GetDragMousePos;
     calls.pfnServerProcess = &ServerProcess;
     calls.pfnEventsFrameEnd = &EventsFrameEnd;
     calls.pfnRequestEpisodeStartRevival = &RequestEpisodeStartRevival;

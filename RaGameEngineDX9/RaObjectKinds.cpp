@@ -25,6 +25,7 @@
 #include "RaCHotKeyMgr.h"
 #include "RaCGradeUpMovie.h"
 #include "RaCItemTail.h"
+#include "RaCItemDragMgr.h"
 #include "RaCItemUseStatus.h"
 #include "RaCLightMgr.h"
 #include "RaCLogo.h"
@@ -61,6 +62,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {42, &RaNewObject<RaCConsole>},
     {56, &RaNewObject<RaCAvatarInfoMgr>},
     {13, &RaNewObject<RaCMouseMgr>},
+    {15, &RaNewObject<RaCItemDragMgr>}, // drawn by its twin (type 40) after the windows
     {16, &RaNewObject<RaCLightMgr>},
     {19, &RaNewObject<RaCGameHelpMgr>},
     {23, &RaNewObject<RaCD3DXSpriteMgr>},

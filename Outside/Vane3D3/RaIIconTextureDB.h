@@ -2,9 +2,7 @@
 // reference count. The game engine receives it from the library at start-up and hands it out
 // through GetIIconTexDB; the library owns it and its textures. Whoever takes a texture with
 // CreateIconTexture gives that reference back with ReleaseIconTexture and the same four values.
-//
-// Only the operations the game calls so far are declared; the look-up, digit and key-label icons
-// come with the screens that draw them.
+// The look-up, digit, key-label and overlay icons are borrowed: the table keeps them until it goes.
 #pragma once
 
 class VaCTexture;
@@ -12,12 +10,37 @@ class VaCTexture;
 class RaIIconTextureDB
 {
   public:
-    // The icon of an item kind and index (an item type id, a skill id...), loaded on first use;
+    // The icon of an item kind and index (an item type id, a skill id...), made on first use;
     // takes one reference. Null when the library has no such picture.
     virtual VaCTexture *CreateIconTexture(int kind, int index, int variant, int reserved) = 0;
     // Gives one reference back.
     virtual void ReleaseIconTexture(int kind, int index, int variant, int reserved) = 0;
+    // The icon of a kind and index, borrowed; no reference is counted.
+    virtual VaCTexture *GetIconTexture(int kind, int index, int flag, int reserved);
+    // The digits 0 to 9 and the key labels (0 to 9, then "F" at 10); null outside those.
+    virtual VaCTexture *GetDigitIcon(int digit);
+    virtual VaCTexture *GetKeyLabelIcon(int label);
+    // Laid over an icon that cannot be used.
+    virtual VaCTexture *GetOverlayIcon();
 
   protected:
     ~RaIIconTextureDB() = default;
 };
+
+// A table of counted icons only (as the tests' ledgers are) answers the borrowed ones with null.
+inline VaCTexture *RaIIconTextureDB::GetIconTexture(int, int, int, int)
+{
+    return nullptr;
+}
+inline VaCTexture *RaIIconTextureDB::GetDigitIcon(int)
+{
+    return nullptr;
+}
+inline VaCTexture *RaIIconTextureDB::GetKeyLabelIcon(int)
+{
+    return nullptr;
+}
+inline VaCTexture *RaIIconTextureDB::GetOverlayIcon()
+{
+    return nullptr;
+}

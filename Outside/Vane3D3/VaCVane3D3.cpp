@@ -6,9 +6,12 @@
 #include "Platform/Direct3D9/D3D9Device.h"
 #include "Platform/Direct3D9/DxErr.h"
 #include "Platform/Window/WinUser.h"
+#include "VaCAnimatedGIFFrames.h"
+#include "VaImageFile.h"
 #include "VaPicking.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -16,6 +19,7 @@ namespace
 enum
 {
     TWIN_CAMERA_MANAGER = 30,
+    TWIN_ITEM_DRAG = 40,
     RDR_VIEW_CHANGED = 71
 };
 
@@ -148,13 +152,37 @@ int VaCVane3D3::Init(VaINITINFO *info)
     m_nLastError = 0;
     m_pGameCallbacks = info->pGameCallbacks;
     m_bHasCamera = 0;
+    ID3DXSprite *sprite = nullptr;
+    if (SUCCEEDED(D3DXCreateSprite(m_pDevice, &sprite)))
+        m_pSprite.reset(new VaCSpriteD3DX(sprite));
+    else
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("Vane3D3: the UI's sprite cannot be made\n");
+    }
+    m_pIconDB.reset(new VaCIconTextureDB(m_pDevice));
+    m_pUIDB.reset(new VaCUITextureDB(m_pDevice, m_pGameCallbacks));
     return 1;
+}
+
+void VaCVane3D3::ReleaseUIObjects()
+{
+    m_pUIDB.reset();
+    m_pIconDB.reset();
+    for (VaCAnimatedGIF *gif : m_GIFs)
+        delete gif;
+    m_GIFs.clear();
+    for (VaCFontD3DX *font : m_Fonts)
+        delete font;
+    m_Fonts.clear();
+    m_pSprite.reset();
 }
 
 int VaCVane3D3::Finish()
 {
     DeleteDeviceObjects();
     m_bHasCamera = 0;
+    ReleaseUIObjects();
     if (m_pDevice)
     {
         m_pDevice->Release();
@@ -200,6 +228,13 @@ int VaCVane3D3::RestoreDeviceObjects()
 {
     if (!m_pDevice || m_nObjects == OBJECTS_NONE)
         return 0;
+    if (m_nObjects == OBJECTS_INVALID)
+    {
+        if (m_pSprite)
+            m_pSprite->OnResetDevice();
+        for (VaCFontD3DX *font : m_Fonts)
+            font->OnResetDevice();
+    }
     m_nObjects = OBJECTS_READY;
     return 1;
 }
@@ -207,7 +242,18 @@ int VaCVane3D3::RestoreDeviceObjects()
 int VaCVane3D3::InvalidateDeviceObjects()
 {
     if (m_nObjects == OBJECTS_READY)
+    {
+        // What lives in the device's default pool goes before a reset.
+        if (m_pSprite)
+            m_pSprite->OnLostDevice();
+        for (VaCFontD3DX *font : m_Fonts)
+            font->OnLostDevice();
+        if (m_pIconDB)
+            m_pIconDB->InvalidateDeviceObjects();
+        if (m_pUIDB)
+            m_pUIDB->InvalidateDeviceObjects();
         m_nObjects = OBJECTS_INVALID;
+    }
     return 1;
 }
 
@@ -236,6 +282,7 @@ int VaCVane3D3::Render()
         return 0;
     const HRESULT hr =
         m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, m_Display.GetBackgroundColor(), 1.0f, 0);
+    DrawDragIcons();
     m_pDevice->EndScene();
     return SUCCEEDED(hr) ? 1 : 0;
 }
@@ -253,7 +300,8 @@ int VaCVane3D3::PostRender()
 
 void VaCVane3D3::DumpTextures()
 {
-    g_Log.Print("VaCVane3D3::DumpTextures: %d textures\n", 0);
+    const size_t count = (m_pUIDB ? m_pUIDB->GetTextureCount() : 0) + (m_pIconDB ? m_pIconDB->GetLiveCount() : 0);
+    g_Log.Print("VaCVane3D3::DumpTextures: %d textures\n", int(count));
 }
 
 void VaCVane3D3::SetInfoColor(DWORD color)
@@ -446,4 +494,87 @@ void VaCVane3D3::TakeCameraView(QxIObject *cameraManager)
     m_Camera.SetFrustum(view.fFov, aspect, view.fNear, view.fFar);
     m_Camera.SetActiveFlag(1);
     m_bHasCamera = 1;
+}
+
+VaCFont *VaCVane3D3::CreateFont(int width, int height, const char *face, int weight, int italic, int, int charSet)
+{
+    if (!m_pDevice)
+        return nullptr;
+    D3DXFONT_DESCA desc = {};
+    desc.Height = height;
+    desc.Width = UINT(width > 0 ? width : 0);
+    desc.Weight = UINT(weight > 0 ? weight : 0);
+    desc.MipLevels = 1;
+    desc.Italic = italic ? TRUE : FALSE;
+    desc.CharSet = BYTE(charSet);
+    std::snprintf(desc.FaceName, sizeof desc.FaceName, "%s", face ? face : "");
+    ID3DXFont *font = nullptr;
+    if (FAILED(D3DXCreateFontIndirectA(m_pDevice, &desc, &font)))
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("Vane3D3: cannot make the font \"%s\" of height %d\n", desc.FaceName, height);
+        return nullptr;
+    }
+    VaCFontD3DX *made = new VaCFontD3DX(font);
+    m_Fonts.insert(made);
+    return made;
+}
+
+void VaCVane3D3::ReleaseFont(VaCFont *font)
+{
+    auto it = m_Fonts.find(static_cast<VaCFontD3DX *>(font));
+    if (it == m_Fonts.end())
+        return;
+    delete *it;
+    m_Fonts.erase(it);
+}
+
+VaCAnimatedGIF *VaCVane3D3::LoadAnimatedGIF(KoCIRD *archive, const char *path)
+{
+    if (!m_pDevice)
+        return nullptr;
+    std::string bytes;
+    std::vector<VaGIFFRAME> frames;
+    if (!vaReadArchiveFile(archive, path, bytes) || !vaDecodeGIF(bytes.data(), bytes.size(), frames))
+        return nullptr;
+    VaCAnimatedGIF *gif = VaCAnimatedGIFFrames::Create(m_pDevice, frames);
+    if (gif)
+        m_GIFs.insert(gif);
+    return gif;
+}
+
+void VaCVane3D3::ReleaseAnimatedGIF(VaCAnimatedGIF *gif)
+{
+    if (m_GIFs.erase(gif))
+        delete gif;
+}
+
+VaCSprite *VaCVane3D3::GetSprite()
+{
+    return m_pSprite.get();
+}
+
+void *VaCVane3D3::GetIconTextureDB()
+{
+    return static_cast<RaIIconTextureDB *>(m_pIconDB.get());
+}
+
+void *VaCVane3D3::GetUITextureDB()
+{
+    return static_cast<RaIUITextureDB *>(m_pUIDB.get());
+}
+
+void VaCVane3D3::DrawDragIcons()
+{
+    if (!m_pGameCallbacks || !m_pSprite)
+        return;
+    for (const auto &entry : m_Twins)
+    {
+        if (entry.second.type != TWIN_ITEM_DRAG)
+            continue;
+        VaCTexture *icon = m_pGameCallbacks->GetDragTexture(entry.second.object);
+        int x = 0, y = 0;
+        if (icon && m_pGameCallbacks->GetDragMousePos(entry.second.object, x, y))
+            m_pSprite->DrawAt(icon, nullptr, x, y);
+    }
 }

@@ -1,7 +1,8 @@
 // VaCVane3D3: the 3D scene library's stand-in. It owns the Direct3D 9 device and the display,
 // follows SetActive, runs the device-object phases and draws each frame cleared to the display's
 // background colour. It keeps the render-side twins of engine objects with their type and the
-// messages they got, and the settings by index, but draws nothing for them yet. The camera
+// messages they got, and the settings by index; of the twins it draws only the item drag
+// manager's (type 40): the dragged icon at the pointer, last in the frame. The camera
 // manager's twin (type 30) takes the game's active view on render message 71: the device's view,
 // projection and viewport, the math library's picking matrices and the current camera follow it. It holds no
 // movies: a movie started on a twin (render messages 14, 80, 81 and 83) plays as an empty scene
@@ -10,10 +11,17 @@
 
 #include "VaCCamera.h"
 #include "VaCDisplay.h"
+#include "VaCFontD3DX.h"
+#include "VaCIconTextureDB.h"
+#include "VaCSpriteD3DX.h"
+#include "VaCUITextureDB.h"
+#include "VaIGameCallbacks.h"
 #include "VaIMovieEnd.h"
 #include "VaIVane3D3.h"
 
 #include <map>
+#include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -65,6 +73,32 @@ class VaCVane3D3 : public VaIVane3D3
     void DumpTextures() override;
     void SetInfoColor(DWORD color) override;
     const VaWINDOWDESC *GetWindowDesc() override;
+    // Null without a device.
+    VaCFont *CreateFont(int width, int height, const char *face, int weight, int italic, int underline,
+                        int charSet) override;
+    void ReleaseFont(VaCFont *font) override;
+    VaCAnimatedGIF *LoadAnimatedGIF(KoCIRD *archive, const char *path) override;
+    void ReleaseAnimatedGIF(VaCAnimatedGIF *gif) override;
+    VaCSprite *GetSprite() override;
+    // The tables, made with the device and gone with it: a RaIIconTextureDB and a RaIUITextureDB.
+    void *GetIconTextureDB() override;
+    void *GetUITextureDB() override;
+    VaCIconTextureDB *GetIconDB() const
+    {
+        return m_pIconDB.get();
+    }
+    VaCUITextureDB *GetUIDB() const
+    {
+        return m_pUIDB.get();
+    }
+    size_t GetFontCount() const
+    {
+        return m_Fonts.size();
+    }
+    size_t GetAnimatedGIFCount() const
+    {
+        return m_GIFs.size();
+    }
     // White until set.
     DWORD GetInfoColor() const
     {
@@ -110,6 +144,11 @@ class VaCVane3D3 : public VaIVane3D3
     // Render message 71 to the camera manager's twin: the view of its active camera, asked of the
     // game, becomes the device's and the picking's.
     void TakeCameraView(QxIObject *cameraManager);
+    // The item drag manager's twins (type 40), after everything else of the frame: the icon the
+    // game says is held, at the pointer.
+    void DrawDragIcons();
+    // What the UI draws with, made with the device and released before it.
+    void ReleaseUIObjects();
 
     IDirect3D9 *m_pD3D;
     IDirect3DDevice9 *m_pDevice;
@@ -132,4 +171,9 @@ class VaCVane3D3 : public VaIVane3D3
     int m_bHasCamera;
     VaWINDOWDESC m_WindowDesc;
     int m_bHasWindow; // Init was given a window
+    std::unique_ptr<VaCSpriteD3DX> m_pSprite;
+    std::set<VaCFontD3DX *> m_Fonts;   // owned
+    std::set<VaCAnimatedGIF *> m_GIFs; // owned
+    std::unique_ptr<VaCIconTextureDB> m_pIconDB;
+    std::unique_ptr<VaCUITextureDB> m_pUIDB;
 };

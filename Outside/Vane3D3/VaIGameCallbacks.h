@@ -2,7 +2,9 @@
 // The game owns the object and keeps it for the library's life.
 #pragma once
 
+class KoCIRD;
 class QxIObject;
+class VaCTexture;
 
 // A camera's view as the game keeps it: the eye, its axes (U right, V up, N the view direction),
 // each x, y, z, and the frustum (vertical field of view in degrees, near and far planes).
@@ -22,7 +24,28 @@ class VaIGameCallbacks
   public:
     // The active camera of the camera manager whose twin asks; 0 (view untouched) when it has none.
     virtual int GetCameraView(QxIObject *cameraManager, VACAMERAVIEW &view) = 0;
+    // The game's archive of an index (its data archives: 20 holds the UI's pictures); null when it
+    // has none. The library reads files through it and never keeps an entry open.
+    virtual KoCIRD *GetArchive(int index);
+    // For the item drag manager whose twin (type 40) draws: the icon held while something is
+    // dragged (null: nothing to draw) and the pointer position (0 when there is no manager).
+    virtual VaCTexture *GetDragTexture(QxIObject *dragMgr);
+    virtual int GetDragMousePos(QxIObject *dragMgr, int &x, int &y);
 
   protected:
     ~VaIGameCallbacks() = default;
 };
+
+// A game without archives or a drag manager: the library loads no files and draws no drag icon.
+inline KoCIRD *VaIGameCallbacks::GetArchive(int)
+{
+    return nullptr;
+}
+inline VaCTexture *VaIGameCallbacks::GetDragTexture(QxIObject *)
+{
+    return nullptr;
+}
+inline int VaIGameCallbacks::GetDragMousePos(QxIObject *, int &, int &)
+{
+    return 0;
+}

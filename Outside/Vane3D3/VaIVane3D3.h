@@ -7,7 +7,6 @@
 #pragma once
 
 #include "VaIDisplay.h"
-#include "VaIGameCallbacks.h"
 #include "crICore.h"
 
 #include "Platform/Direct3D9/D3D9.h"
@@ -15,8 +14,15 @@
 
 #include <cstdint>
 
+class KoCIRD;
 class QxIObject;
+class VaCAnimatedGIF;
+class VaCFont;
 class VaCObject;
+class VaCSprite;
+// The game's callbacks (VaIGameCallbacks.h): only named here, so that a change to them does not
+// reach every user of the library's interface.
+class VaIGameCallbacks;
 
 #define VAIVANE3D3_NAME "VaIVane3D3"
 #define VAIVANE3D3_VERSION 1
@@ -90,6 +96,16 @@ class VaIVane3D3 : public crIPlugIn
     // Slots 86 and 89: the icon and UI texture databases, null while the library keeps none.
     virtual void *GetIconTextureDB();
     virtual void *GetUITextureDB();
+    // The UI's share of the library: fonts (width, height, face, weight, italic, underline,
+    // character set; null without a device), animated GIFs read from an archive (null when the file
+    // is missing or unreadable), and the sprite the UI draws with (null without a device). The
+    // library owns what it hands out until the release.
+    virtual VaCFont *CreateFont(int width, int height, const char *face, int weight, int italic, int underline,
+                                int charSet);
+    virtual void ReleaseFont(VaCFont *font);
+    virtual VaCAnimatedGIF *LoadAnimatedGIF(KoCIRD *archive, const char *path);
+    virtual void ReleaseAnimatedGIF(VaCAnimatedGIF *gif);
+    virtual VaCSprite *GetSprite();
     // Slots 60 to 62: one frame: advance the scene, draw it, present it.
     virtual int FrameMove() = 0;
     virtual int Render() = 0;
@@ -151,6 +167,24 @@ inline void VaIVane3D3::UpdateObject(DWORD_PTR, QxIObject *)
 inline int VaIVane3D3::GetLastErrorCode()
 {
     return 0;
+}
+inline VaCFont *VaIVane3D3::CreateFont(int, int, const char *, int, int, int, int)
+{
+    return nullptr;
+}
+inline void VaIVane3D3::ReleaseFont(VaCFont *)
+{
+}
+inline VaCAnimatedGIF *VaIVane3D3::LoadAnimatedGIF(KoCIRD *, const char *)
+{
+    return nullptr;
+}
+inline void VaIVane3D3::ReleaseAnimatedGIF(VaCAnimatedGIF *)
+{
+}
+inline VaCSprite *VaIVane3D3::GetSprite()
+{
+    return nullptr;
 }
 inline void *VaIVane3D3::GetIconTextureDB()
 {

@@ -149,9 +149,10 @@ typedef struct _D3DXFONT_DESCA
 
 // Text of the system code page drawn from a glyph texture as quads modulated by the colour, with
 // alpha blending: lines break at line feeds only, alignment DT_LEFT, DT_CENTER or DT_RIGHT within
-// the rectangle, clipped to it unless DT_NOCLIP. DT_CALCRECT draws nothing and gives the
-// rectangle the text takes where it would be drawn (all zeros for no text). The GDI font and
-// memory device context behind it are the font's own.
+// the rectangle (DT_VCENTER: the block of lines centred in its height too), clipped to it unless
+// DT_NOCLIP. DT_CALCRECT draws nothing and gives the rectangle the text takes where it would be
+// drawn (all zeros for no text). The GDI font and memory device context behind it are the font's
+// own.
 class ID3DXFont : public IUnknown
 {
   public:

@@ -169,6 +169,8 @@ INT D3DXFont::DrawTextA(ID3DXSprite *, LPCSTR text, INT count, LPRECT rect, DWOR
             return rect->left + (rect->right - rect->left - width) / 2;
         return rect->left;
     };
+    // DT_VCENTER centres the lines' block within the rectangle's height.
+    const LONG top = (format & DT_VCENTER) ? rect->top + (rect->bottom - rect->top - height) / 2 : rect->top;
     if (format & DT_CALCRECT)
     {
         if (chars.empty())
@@ -177,7 +179,7 @@ INT D3DXFont::DrawTextA(ID3DXSprite *, LPCSTR text, INT count, LPRECT rect, DWOR
             return 0;
         }
         const LONG left = lineLeft(widest);
-        *rect = RECT{left, rect->top, left + widest, rect->top + height};
+        *rect = RECT{left, top, left + widest, top + height};
         return height;
     }
     if (chars.empty())
@@ -202,7 +204,7 @@ INT D3DXFont::DrawTextA(ID3DXSprite *, LPCSTR text, INT count, LPRECT rect, DWOR
     for (size_t n = 0; n < lines.size(); ++n)
     {
         int32_t penX = lineLeft(widths[n]);
-        const int32_t baseline = rect->top + int32_t(n) * cell + m_pFace->Ascent();
+        const int32_t baseline = top + int32_t(n) * cell + m_pFace->Ascent();
         for (size_t i = lines[n].first; i < lines[n].second; ++i)
         {
             const GdiGlyph &glyph = m_pFace->Glyph(chars[i]);

@@ -1,5 +1,6 @@
 #include "RaCGameCallbacks.h"
 
+#include "RaGameAPI.h"
 #include "RaGameCalls.h"
 
 RaCGameCallbacks g_GameCallbacks;
@@ -7,4 +8,19 @@ RaCGameCallbacks g_GameCallbacks;
 int RaCGameCallbacks::GetCameraView(QxIObject *cameraManager, VACAMERAVIEW &view)
 {
     return g_RaGameCalls.pfnGetCameraView ? g_RaGameCalls.pfnGetCameraView(cameraManager, view) : 0;
+}
+
+KoCIRD *RaCGameCallbacks::GetArchive(int index)
+{
+    return GetIRD(index);
+}
+
+VaCTexture *RaCGameCallbacks::GetDragTexture(QxIObject *dragMgr)
+{
+    return g_RaGameCalls.pfnGetDragTexture ? g_RaGameCalls.pfnGetDragTexture(dragMgr) : nullptr;
+}
+
+int RaCGameCallbacks::GetDragMousePos(QxIObject *dragMgr, int &x, int &y)
+{
+    return g_RaGameCalls.pfnGetDragMousePos ? g_RaGameCalls.pfnGetDragMousePos(dragMgr, x, y) : 0;
 }

@@ -1,6 +1,7 @@
 // RaCGameCallbacks: the game's answers to the 3D library while it draws, handed to it in VaINITINFO
 // when the rendering engine starts. The camera's view comes from the camera manager through the
-// table of calls, as the core cannot name that class. One instance for the process, g_GameCallbacks.
+// table of calls, as the core cannot name that class; the archives are the game's data archives. One instance for the
+// process, g_GameCallbacks.
 #pragma once
 
 #include "VaIGameCallbacks.h"
@@ -10,6 +11,12 @@ class RaCGameCallbacks : public VaIGameCallbacks
   public:
     // 0 while the library has no camera manager to ask.
     int GetCameraView(QxIObject *cameraManager, VACAMERAVIEW &view) override;
+    // The game's archive of the index (GetIRD); null for an index it does not keep.
+    KoCIRD *GetArchive(int index) override;
+    // The item drag manager's icon and pointer, through the table of calls (the core cannot name
+    // the UI's class); null and 0 while there is none.
+    VaCTexture *GetDragTexture(QxIObject *dragMgr) override;
+    int GetDragMousePos(QxIObject *dragMgr, int &x, int &y) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

@@ -17,6 +17,7 @@ class QxIObject;
 class RaCItemInventory;
 class RaCObject;
 class RaIPick;
+class VaCTexture;
 struct RaITEMINFO;
 struct RaPOS;
 struct VACAMERAVIEW;
@@ -106,10 +107,21 @@ struct RaGAMECALLS
     int (*pfnSendSkillHotKeySetNtf)(int index, int page, int skillId);
     int (*pfnRequestUseItem)(RaITEMINFO *item, int flag);
     // The UI manager's object slots (0 to 15), through which records are published to the user
-    // interface (the camera manager's slot 15: kind 5 and the active camera's view direction); null
-    // entries while the UI manager's class does not exist.
+    // interface (the camera manager's slot 15: kind 5 and the active camera's view direction); while
+    // there is no UI manager a publication is dropped.
     void (*pfnSetUIObjectSlot)(int slot, int kind, const void *pointer);
     void (*pfnClearUIObjectSlot)(int slot);
+    // Their readers: the 32-bit value, the first byte and the pointer of a slot (0 or null for an
+    // empty slot, an index outside 0 to 15 or while there is no UI manager).
+    int (*pfnGetUIObjectSlot)(int slot);
+    uint8_t (*pfnGetUIObjectSlotFlag)(int slot);
+    const void *(*pfnGetUIObjectSlotValue)(int slot);
+    // The item drag manager: the dragged record (the caller's; null: the drag ends) and its icon
+    // and the pointer for the 3D library's twin of the manager (null, 0 while there is no manager).
+    void (*pfnSetDragItem)(const RaITEMINFO *item);
+    const RaITEMINFO *(*pfnGetDragItem)();
+    VaCTexture *(*pfnGetDragTexture)(QxIObject *dragMgr);
+    int (*pfnGetDragMousePos)(QxIObject *dragMgr, int &x, int &y);
     // The map object (RaCTrHMapNvMesh) has its twin recompute what is visible after a view change.
     void (*pfnUpdateVisibility)(QxIObject *map);
     // The camera manager's active camera's eye, axes and frustum for the 3D library's twin of that

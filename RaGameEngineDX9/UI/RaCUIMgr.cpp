@@ -607,7 +607,37 @@ int RaCUIMgr::GetMovieID(int index) const
     return index >= 0 && index < MOVIE_COUNT ? m_nMovieId[index] : 0;
 }
 
-RaUIOBJECTSLOT *RaCUIMgr::GetUIObjectSlot(int slot)
+void RaCUIMgr::SetUIObjectSlot(int index, int kind, const void *pointer)
 {
-    return slot >= 0 && slot < UIOBJECT_SLOT_COUNT ? &m_UIObjectSlots[slot] : nullptr;
+    if (index >= 0 && index < UIOBJECT_SLOT_COUNT)
+        m_UIObjectSlots[index] = {kind, pointer};
+}
+
+void RaCUIMgr::ClearUIObjectSlot(int index)
+{
+    if (index >= 0 && index < UIOBJECT_SLOT_COUNT)
+        m_UIObjectSlots[index] = {0, nullptr};
+}
+
+const void *RaCUIMgr::GetUIObjectSlotValue(int index) const
+{
+    if (index < 0 || index >= UIOBJECT_SLOT_COUNT || m_UIObjectSlots[index].nKind == 0)
+        return nullptr;
+    return m_UIObjectSlots[index].pObject;
+}
+
+int RaCUIMgr::GetUIObjectSlot(int index) const
+{
+    const void *pointer = GetUIObjectSlotValue(index);
+    if (!pointer)
+        return 0;
+    int32_t value = 0;
+    std::memcpy(&value, pointer, sizeof value);
+    return value;
+}
+
+uint8_t RaCUIMgr::GetUIObjectSlotFlag(int index) const
+{
+    const void *pointer = GetUIObjectSlotValue(index);
+    return pointer ? *static_cast<const uint8_t *>(pointer) : 0;
 }

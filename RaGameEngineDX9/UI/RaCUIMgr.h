@@ -103,7 +103,16 @@ class RaCUIMgr : public RaCBaseMgr<RaCUIMgr>, public RaIPick
     VaIVane3D3 *GetVane3D3() const;
     int GetFrameBarID() const;
     int GetMovieID(int index) const;
-    RaUIOBJECTSLOT *GetUIObjectSlot(int slot);
+
+    // The UI object slots 0 to 15; other indices change nothing and read 0 or null. Kind 5 marks a
+    // pointer to a record, kind 1 a pointer to a 32-bit value; 0 is an empty slot.
+    void SetUIObjectSlot(int index, int kind, const void *pointer);
+    void ClearUIObjectSlot(int index);
+    // The 32-bit value the slot's pointer points at (a record's first word).
+    int GetUIObjectSlot(int index) const;
+    // The byte the slot's pointer points at.
+    uint8_t GetUIObjectSlotFlag(int index) const;
+    const void *GetUIObjectSlotValue(int index) const;
 
   private:
     int LoadFonts();

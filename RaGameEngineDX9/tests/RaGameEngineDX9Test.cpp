@@ -12,6 +12,7 @@
 #include "RaCGameBalanceNull.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCHotKeyMgr.h"
+#include "RaCItemDragMgr.h"
 #include "RaCItemUseStatus.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCObjectFactory.h"
@@ -23,6 +24,7 @@
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
+#include "RaITEMINFO.h"
 #include "RaMapCells.h"
 #include "RaReceivers.h"
 #include "RaStartUpCalls.h"
@@ -198,9 +200,8 @@ TEST(RaGameEngineDX9Test, TheEventManagerIsKindSevenAtMinusFourAndStepsEachFrame
     EXPECT_EQ(1, processed);
 }
 
-// The camera manager: factory kind 11, found at -5 while it lives. The UI's object slots and the
-// map's visibility belong to classes not in the library yet: their entries stay empty, and the
-// manager runs without them.
+// The camera manager: factory kind 11, found at -5 while it lives. The map's visibility belongs to
+// a class not in the library yet: its entry stays empty, and the manager runs without it.
 TEST(RaGameEngineDX9Test, TheCameraManagerIsKindElevenAtMinusFive)
 {
     const RaRECEIVER *camera = nullptr;
@@ -210,7 +211,6 @@ TEST(RaGameEngineDX9Test, TheCameraManagerIsKindElevenAtMinusFive)
     ASSERT_NE(nullptr, camera);
     ASSERT_NE(nullptr, camera->pfnFind);
     EXPECT_EQ(nullptr, camera->pfnFind());
-    EXPECT_EQ(nullptr, g_RaGameCalls.pfnSetUIObjectSlot);
     EXPECT_EQ(nullptr, g_RaGameCalls.pfnUpdateVisibility);
     ASSERT_NE(nullptr, g_RaGameCalls.pfnGetCameraView);
     VACAMERAVIEW view = {};
@@ -287,6 +287,75 @@ TEST(RaGameEngineDX9Test, TheUIManagerIsKindTwelveAtMinusSeven)
     }
     EXPECT_EQ(nullptr, ui->pfnFind());
     EXPECT_EQ(0, engine->Release());
+}
+
+// The UI object slots: the lower folders publish and read through the table of calls; before the
+// UI manager exists (and after it went) nothing is kept and every read is 0 or null.
+TEST(RaGameEngineDX9Test, TheUIObjectSlotsArePublishedThroughTheTableWhileTheUIManagerLives)
+{
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSetUIObjectSlot);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnClearUIObjectSlot);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetUIObjectSlot);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetUIObjectSlotFlag);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetUIObjectSlotValue);
+    const int32_t level = 0x01020314;
+    g_RaGameCalls.pfnSetUIObjectSlot(3, 1, &level);
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetUIObjectSlot(3));
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetUIObjectSlotValue(3));
+    {
+        RaCObjectFactory factory;
+        std::unique_ptr<QxIObject> ui(factory.NewObject(12));
+        ASSERT_NE(nullptr, ui);
+        EXPECT_EQ(0, g_RaGameCalls.pfnGetUIObjectSlot(3)) << "nothing was kept before";
+        g_RaGameCalls.pfnSetUIObjectSlot(3, 1, &level);
+        EXPECT_EQ(level, g_RaGameCalls.pfnGetUIObjectSlot(3));
+        EXPECT_EQ(0x14, g_RaGameCalls.pfnGetUIObjectSlotFlag(3));
+        EXPECT_EQ(&level, g_RaGameCalls.pfnGetUIObjectSlotValue(3));
+        g_RaGameCalls.pfnClearUIObjectSlot(3);
+        EXPECT_EQ(0, g_RaGameCalls.pfnGetUIObjectSlot(3));
+        EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetUIObjectSlotValue(3));
+        g_RaGameCalls.pfnSetUIObjectSlot(15, 5, &level);
+    }
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetUIObjectSlot(15));
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetUIObjectSlotFlag(15));
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetUIObjectSlotValue(15));
+}
+
+// The item drag manager: factory kind 15 with its twin of type 40; the lower folders and the 3D
+// library's twin reach it through the tables of calls, which answer null while it does not exist.
+TEST(RaGameEngineDX9Test, TheItemDragManagerIsKindFifteen)
+{
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSetDragItem);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetDragItem);
+    RaITEMINFO item;
+    item.itemCate = 3;
+    item.itemType = 12;
+    g_RaGameCalls.pfnSetDragItem(&item);
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetDragItem());
+    int x = 0, y = 0;
+    EXPECT_EQ(nullptr, g_GameCallbacks.GetDragTexture(nullptr));
+    EXPECT_EQ(0, g_GameCallbacks.GetDragMousePos(nullptr, x, y));
+    {
+        RaCObjectFactory factory;
+        std::unique_ptr<QxIObject> object(factory.NewObject(15));
+        ASSERT_NE(nullptr, object);
+        EXPECT_STREQ("RaCItemDragMgr", object->GetRTClass()->m_lpszClassName);
+        EXPECT_EQ(15, object->GetClassType());
+        auto *drag = dynamic_cast<RaCItemDragMgr *>(object.get());
+        ASSERT_NE(nullptr, drag);
+        g_RaGameCalls.pfnSetDragItem(&item); // no icon table: the record without an icon
+        EXPECT_EQ(&item, g_RaGameCalls.pfnGetDragItem());
+        EXPECT_EQ(&item, drag->GetDragItem());
+        drag->SetMousePos(30, 40);
+        ASSERT_EQ(1, g_GameCallbacks.GetDragMousePos(object.get(), x, y));
+        EXPECT_EQ(30, x);
+        EXPECT_EQ(40, y);
+        EXPECT_EQ(nullptr, g_GameCallbacks.GetDragTexture(object.get()));
+        EXPECT_EQ(0, g_GameCallbacks.GetDragMousePos(nullptr, x, y)) << "not the manager";
+        g_RaGameCalls.pfnSetDragItem(nullptr);
+        EXPECT_EQ(nullptr, drag->GetDragItem());
+    }
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetDragItem());
 }
 
 // The picking manager: factory kind 10, found at -6 while it lives; the global API's registration

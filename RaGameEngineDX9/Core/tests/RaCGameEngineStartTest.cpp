@@ -8,6 +8,7 @@
 #include "RaCGameConfigMgr.h"
 #include "RaCLocaleString.h"
 #include "RaStartUpCalls.h"
+#include "VaIGameCallbacks.h"
 
 #include "QxIObjectFactory.h"
 
@@ -497,6 +498,11 @@ TEST_F(RaStartUpTest, AGoodInstallStartsEveryStepInOrderAndFinishesInReverse)
               engine->m_Sound.m_Calls);
     for (int index = 0; index < RAIRD_MAX; ++index)
         EXPECT_TRUE(engine->GetIRD(index)->IsReady()) << index;
+    // The 3D library reads the UI's pictures through the record's callbacks: archive 20 is the UI's.
+    static_assert(RAIRD_UI == 20);
+    ASSERT_NE(nullptr, engine->m_Info.pGameCallbacks);
+    EXPECT_EQ(engine->GetIRD(RAIRD_UI), engine->m_Info.pGameCallbacks->GetArchive(RAIRD_UI));
+    EXPECT_EQ(nullptr, engine->m_Info.pGameCallbacks->GetArchive(RAIRD_MAX));
 
     // Shutdown: the script host, the objects from the newest down, the device objects, the
     // renderer, the sound, the archives; the window forgets the engine.
