@@ -5,6 +5,7 @@
 // Output files are the handles the notification callback answers; they are never opened or
 // closed here, except that a handle whose file failed is closed before the copy gives up.
 #include "Platform/Cabinet/Fdi.h"
+#include "Platform/Cabinet/FdiTesting.h"
 
 #include "Platform/Base/WinBase.h"
 
@@ -14,11 +15,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <new>
 #include <string>
 
 namespace
 {
+std::atomic<bool> s_failCreate{false};
+
 // The names by which the library is made to open a handle it did not open: the one FDIIsCabinet
 // is given, and the output handle of the file being extracted. Recognised by address.
 const char kGivenCabinet[] = "<given cabinet handle>";
@@ -259,6 +263,11 @@ bool GoesOnInNextCabinet(const mscabd_cabinet *cab, const mscabd_file *file)
 }
 } // namespace
 
+void PlatformFailFdiCreate(bool fail)
+{
+    s_failCreate = fail;
+}
+
 HFDI FDICreate(PFNALLOC pfnalloc, PFNFREE pfnfree, PFNOPEN pfnopen, PFNREAD pfnread, PFNWRITE pfnwrite,
                PFNCLOSE pfnclose, PFNSEEK pfnseek, int cpuType, PERF perf)
 {
@@ -274,7 +283,7 @@ HFDI FDICreate(PFNALLOC pfnalloc, PFNFREE pfnfree, PFNOPEN pfnopen, PFNREAD pfnr
         }
         return nullptr;
     }
-    void *memory = pfnalloc(sizeof(FdiContext));
+    void *memory = s_failCreate ? nullptr : pfnalloc(sizeof(FdiContext));
     if (!memory)
     {
         if (perf)
