@@ -3,7 +3,7 @@
 // the failures with their codes.
 #include "KoCIRD.h"
 #include "KoMD5.h"
-#include "PatchApply.h"
+#include "PatchArchiveTarget.h"
 #include "PatchCabinet.h"
 #include "PatchWorkerState.h"
 

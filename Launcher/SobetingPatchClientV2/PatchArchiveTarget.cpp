@@ -1,4 +1,4 @@
-#include "PatchApply.h"
+#include "PatchArchiveTarget.h"
 
 #include "PatchCabinet.h"
 #include "PatchFile.h"
