@@ -5,7 +5,7 @@
 
 #include <string>
 
-HANDLE CreateFileWithFolders(const char *path)
+void CreatePathFolders(const char *path)
 {
     std::string text = path ? path : "";
     for (size_t i = 1; i < text.size(); i++)
@@ -13,6 +13,12 @@ HANDLE CreateFileWithFolders(const char *path)
         if (text[i] == '\\' || text[i] == '/')
             CreateDirectoryA(text.substr(0, i).c_str(), nullptr);
     }
+}
+
+HANDLE CreateFileWithFolders(const char *path)
+{
+    std::string text = path ? path : "";
+    CreatePathFolders(text.c_str());
     return CreateFileA(text.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }

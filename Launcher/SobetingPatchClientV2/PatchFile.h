@@ -9,6 +9,9 @@
 // is passed over), then the file for reading and writing, shared for reading, replacing an existing
 // one. INVALID_HANDLE_VALUE on failure.
 HANDLE CreateFileWithFolders(const char *path);
+// Creates every folder of the path up to its last separator, outermost first, passing over those
+// that exist or cannot be made.
+void CreatePathFolders(const char *path);
 
 // An existing file for reading, shared for reading; INVALID_HANDLE_VALUE on failure.
 HANDLE FileOpenRead(const char *path);

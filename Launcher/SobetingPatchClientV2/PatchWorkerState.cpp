@@ -1,5 +1,7 @@
 #include "PatchWorkerState.h"
 
+#include "PatchCabinet.h"
+
 #include <cstring>
 
 PatchWorkerState g_PatchWorker;
@@ -9,6 +11,8 @@ PatchWorkerState::PatchWorkerState() : cancel(false)
     InitializeCriticalSection(&lock);
     std::memset(&live, 0, sizeof(live));
     std::memset(&snapshot, 0, sizeof(snapshot));
+    std::memset(installPath, 0, sizeof(installPath));
+    applyHook = &ReplaceFile;
 }
 
 PatchWorkerState::~PatchWorkerState()
@@ -47,4 +51,17 @@ const PatchStatus *LockStatusSnapshot()
 void UnlockStatusSnapshot()
 {
     LeaveCriticalSection(&g_PatchWorker.lock);
+}
+
+int32_t LastPatchCode()
+{
+    EnterCriticalSection(&g_PatchWorker.lock);
+    int32_t code = g_PatchWorker.lastCode;
+    LeaveCriticalSection(&g_PatchWorker.lock);
+    return code;
+}
+
+void SetApplyHook(PatchApplyHook hook)
+{
+    g_PatchWorker.applyHook = hook ? hook : &ReplaceFile;
 }

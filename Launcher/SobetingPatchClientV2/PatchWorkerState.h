@@ -13,6 +13,9 @@
 
 class PatchConnection;
 
+// Puts one extracted file in place: (temporary path, target path) -> nonzero when done.
+typedef int (*PatchApplyHook)(const char *temporaryPath, const char *targetPath);
+
 struct PatchPair
 {
     uint32_t current;
@@ -61,6 +64,10 @@ class PatchWorkerState
     PatchStatus snapshot;
     bool messagePending = false;
     int32_t lastCode = 0;
+    char installPath[260];                // the install folder, ending in a separator
+    PatchApplyHook applyHook;             // ReplaceFile until the main window sets its own
+    HANDLE firstCabinetHandle = nullptr;  // the cabinet as opened for its headers
+    HANDLE secondCabinetHandle = nullptr; // the cabinet as opened for its data: the progress
 };
 
 extern PatchWorkerState g_PatchWorker;
@@ -73,3 +80,7 @@ void PostPatchCode(int32_t code);
 // until UnlockStatusSnapshot.
 const PatchStatus *LockStatusSnapshot();
 void UnlockStatusSnapshot();
+// The last code posted, read under the lock.
+int32_t LastPatchCode();
+// Worker side, before the worker starts: the routine that puts extracted files in place.
+void SetApplyHook(PatchApplyHook hook);

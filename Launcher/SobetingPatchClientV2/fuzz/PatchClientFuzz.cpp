@@ -5,20 +5,31 @@
 //
 // Input: a mode byte (bit 0: partial content accepted, bit 1: into memory, bits 2-7: the piece
 // size, 0 meaning 4096), two bytes of buffer size, then the answer.
+//
+// A first byte of 0xCA makes the rest a patch cabinet instead, extracted through ExtractCabinet
+// into a scratch install folder with the real hooks (plain files and archive entries). Nothing
+// may be written outside the install folder.
+#include "PatchArchiveTarget.h"
+#include "PatchCabinet.h"
 #include "PatchDownload.h"
 #include "PatchFile.h"
 #include "PatchWorkerState.h"
 #include "SocketClient.h"
 
 #include "Platform/Files/FileApi.h"
+#include "Platform/Window/MessageBoxTesting.h"
 #include "Platform/Window/WinUser.h"
 #include "TestSupport/FuzzInput.h"
+#include "TestSupport/GcabCabinet.h"
 #include "TestSupport/FuzzScratch.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -52,8 +63,59 @@ class MemoryConnection : public SocketClient
     bool m_closed = false;
 };
 
+const uint8_t kCabinetMode = 0xCA;
+
+void MakeCabinetSeeds(const char *folder)
+{
+    const std::string stage = SbFuzz::ScratchFile("seeds");
+    std::filesystem::create_directories(stage);
+    const std::vector<GcabFile> files = {{"data/ui.cfg", "[ui]\n"},
+                                         {"Models/Avatar.IRD/body/a.tga", std::string(3000, 'a')},
+                                         {"Models/Avatar.IRD/b.tga", std::string(40000, 'b')},
+                                         {"readme.txt", ""}};
+    for (bool compress : {false, true})
+    {
+        const std::string cab = MakeGcabCabinet(stage, "seed.cab", files, compress);
+        std::FILE *in = cab.empty() ? nullptr : std::fopen(cab.c_str(), "rb");
+        if (!in)
+            continue;
+        std::string bytes(1, static_cast<char>(kCabinetMode));
+        char buffer[4096];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof(buffer), in)) > 0)
+            bytes.append(buffer, got);
+        std::fclose(in);
+        SbFuzz::WriteSeed(folder, compress ? "cabinet-mszip" : "cabinet-stored", bytes);
+    }
+}
+
+// The cabinet through the extraction; everything it writes must stay in the install folder.
+void ExtractRandomCabinet(const std::string &bytes)
+{
+    static PatchArchiveTarget archives;
+    static PlatformScriptedMessageBoxes boxes; // message 5036 answered quietly
+    const std::string install = SbFuzz::ScratchFile("install");
+    const std::string cabinet = SbFuzz::ScratchFile("fuzz.cab");
+    std::error_code ec;
+    std::filesystem::remove_all(install, ec);
+    std::filesystem::create_directories(install, ec);
+    SbFuzz::WriteFile(cabinet, bytes);
+    std::snprintf(g_PatchWorker.installPath, sizeof(g_PatchWorker.installPath), "%s/", install.c_str());
+    archives = PatchArchiveTarget();
+    SetPatchArchiveTarget(&archives);
+    SetApplyHook(&ApplyPatchFile);
+    ExtractCabinet(cabinet.c_str());
+    for (const auto &entry : std::filesystem::directory_iterator(SbFuzz::Scratch(), ec))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name != "install" && name != "fuzz.cab")
+            abort();
+    }
+}
+
 void MakeSeeds(const char *folder)
 {
+    MakeCabinetSeeds(folder);
     std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 5\r\nServer: x\r\n\r\nhello";
     SbFuzz::WriteSeed(folder, "file-200", std::string("\x00\x10\x00", 3) + head);
     SbFuzz::WriteSeed(folder, "memory-200", std::string("\x02\x10\x00", 3) + head);
@@ -83,6 +145,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput in(data, size);
     uint8_t mode = in.Byte();
+    if (mode == kCabinetMode)
+    {
+        ExtractRandomCabinet(in.Rest());
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+        }
+        return 0;
+    }
     size_t capacity = in.Word16();
     int piece = (mode >> 2) ? (mode >> 2) : 4096;
     MemoryConnection connection(in.Rest(), piece);

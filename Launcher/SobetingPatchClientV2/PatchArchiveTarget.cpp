@@ -1,0 +1,164 @@
+#include "PatchArchiveTarget.h"
+
+#include "PatchCabinet.h"
+#include "PatchFile.h"
+
+#include "KoCIRD.h"
+#include "KoLogger3.h"
+#include "KoMD5.h"
+#include "Platform/Window/MessageBox.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+PatchArchiveTarget *s_archiveTarget = nullptr;
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// Reads the whole file into data; false when it cannot be read whole.
+bool ReadWholeTemporary(const char *path, std::vector<char> &data)
+{
+    HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD size = FileSize(file);
+    bool ok = size != 0xFFFFFFFF;
+    if (ok)
+    {
+        data.resize(size);
+        DWORD done = 0;
+        while (done < size)
+        {
+            DWORD got = FileRead(file, data.data() + done, size - done);
+            if (got == 0 || got == 0xFFFFFFFF)
+                break;
+            done += got;
+        }
+        ok = done == size;
+    }
+    FileClose(file);
+    return ok;
+}
+
+// Opens the archive for editing, or creates it.
+bool OpenOrCreate(KoCIRD &ird, const char *path)
+{
+    return ird.OpenIRD(path, 0) || ird.NewIRD(path);
+}
+} // namespace
+
+void Md5Hex(char *output, const void *data, size_t length)
+{
+    uint8_t digest[16];
+    koMD5(digest, data, length);
+    static const char digits[] = "0123456789abcdef";
+    for (int i = 0; i < 16; i++)
+    {
+        output[2 * i] = digits[digest[i] >> 4];
+        output[2 * i + 1] = digits[digest[i] & 15];
+    }
+    output[32] = 0;
+}
+
+const char *FindArchiveMarker(const char *path)
+{
+    for (const char *c = path; c[0]; c++)
+    {
+        if (c[0] == '.' && (c[1] == 'I' || c[1] == 'i') && (c[2] == 'R' || c[2] == 'r') &&
+            (c[3] == 'D' || c[3] == 'd') && c[4] == '\\')
+            return c;
+    }
+    return nullptr;
+}
+
+PatchArchiveTarget::PatchArchiveTarget()
+{
+    m_archiveName[0] = 0;
+    m_archivePath[0] = 0;
+}
+
+int PatchArchiveTarget::PatchIntoArchive(const char *targetPath, const char *data, unsigned length, const char *digest,
+                                         const WIN32_FILE_ATTRIBUTE_DATA &attributes)
+{
+    const char *marker = FindArchiveMarker(targetPath);
+    if (!marker)
+        return 0;
+    const size_t dot = static_cast<size_t>(marker - targetPath);
+    const std::string archive(targetPath, dot + 4); // ...\<name>.IRD
+    size_t cut = archive.size();
+    while (cut > 0 && !IsSeparator(archive[cut - 1]))
+        cut--;
+    const std::string baseName = archive.substr(cut);
+    const std::string archivePath = archive.substr(0, dot) + "\\" + baseName;
+    if (archive.size() >= sizeof(m_archiveName) || archivePath.size() >= sizeof(m_archivePath))
+    {
+        g_Log.Print("PatchIntoArchive: the archive of \"%s\" does not fit a path\n", targetPath);
+        return 0;
+    }
+
+    KoCIRD ird;
+    // The whole place of the archive is compared, so that two archives of one name in different
+    // folders are never taken for one.
+    if (std::strcmp(archive.c_str(), m_archiveName) != 0)
+    {
+        std::strcpy(m_archiveName, archive.c_str());
+        std::strcpy(m_archivePath, archivePath.c_str());
+        if (!OpenOrCreate(ird, m_archivePath))
+            return 0;
+        if (ird.GetTotalFileNum() > 1)
+            ird.Optimize(15.0f);
+    }
+    const char *entry = marker + 4; // "\body\a.tga"
+    if (!ird.IsReady() && !OpenOrCreate(ird, m_archivePath))
+        return 0;
+    ird.SetCurFolder("");
+    int result = ird.PatchFile(entry, data, length, digest, attributes);
+    ird.CloseIRD();
+    return result;
+}
+
+void SetPatchArchiveTarget(PatchArchiveTarget *target)
+{
+    s_archiveTarget = target;
+}
+
+int ApplyPatchFile(const char *temporaryPath, const char *targetPath)
+{
+    const char *marker = FindArchiveMarker(targetPath);
+    if (!marker)
+        return ReplaceFile(temporaryPath, targetPath);
+
+    std::vector<char> data;
+    WIN32_FILE_ATTRIBUTE_DATA attributes{};
+    if (!ReadWholeTemporary(temporaryPath, data) ||
+        !GetFileAttributesExA(temporaryPath, GetFileExInfoStandard, &attributes))
+    {
+        g_Log.Print("ApplyPatchFile: cannot read \"%s\"\n", temporaryPath);
+        return 0;
+    }
+    char digest[33];
+    Md5Hex(digest, data.data(), data.size());
+
+    // The archive's own folder is the target up to the marker's dot, made with all its parents.
+    const std::string folder(targetPath, static_cast<size_t>(marker - targetPath));
+    CreatePathFolders(folder.c_str());
+    CreateDirectoryA(folder.c_str(), nullptr);
+
+    PatchArchiveTarget *target = s_archiveTarget;
+    if (!target ||
+        !target->PatchIntoArchive(targetPath, data.data(), static_cast<unsigned>(data.size()), digest, attributes))
+    {
+        const char *fallback = "failed to create IRD file";
+        std::string text = target && target->m_messageText ? target->m_messageText(5036, fallback) : fallback;
+        MessageBoxA(nullptr, text.c_str(), "SorbetingPatcher", MB_OK);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,211 @@
+#include "PatchCabinet.h"
+
+#include "PatchFile.h"
+#include "PatchWorkerState.h"
+
+#include "KoLogger3.h"
+#include "Platform/Cabinet/Fdi.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace
+{
+// The paths of the file being extracted, formed at its copy notification (worker thread only).
+char s_temporaryPath[260];
+char s_targetPath[260];
+
+void *CabinetAlloc(ULONG cb)
+{
+    return std::malloc(cb);
+}
+
+void CabinetFree(void *pv)
+{
+    std::free(pv);
+}
+
+INT_PTR CabinetOpen(char *name, int, int)
+{
+    HANDLE file = FileOpenRead(name);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    PatchWorkerState &w = g_PatchWorker;
+    if (!w.firstCabinetHandle)
+        w.firstCabinetHandle = file;
+    else
+        w.secondCabinetHandle = file;
+    return reinterpret_cast<INT_PTR>(file);
+}
+
+UINT CabinetRead(INT_PTR hf, void *pv, UINT cb)
+{
+    return FileRead(reinterpret_cast<HANDLE>(hf), pv, cb);
+}
+
+UINT CabinetWrite(INT_PTR hf, void *pv, UINT cb)
+{
+    return FileWrite(reinterpret_cast<HANDLE>(hf), pv, cb);
+}
+
+int CabinetClose(INT_PTR hf)
+{
+    FileClose(reinterpret_cast<HANDLE>(hf));
+    return 0;
+}
+
+LONG CabinetSeek(INT_PTR hf, LONG dist, int seektype)
+{
+    return static_cast<LONG>(FileSeek(reinterpret_cast<HANDLE>(hf), dist, static_cast<DWORD>(seektype)));
+}
+
+INT_PTR CopyFileNotification(PFDINOTIFICATION pfdin)
+{
+    PatchWorkerState &w = g_PatchWorker;
+    const char *stored = pfdin->psz1 ? pfdin->psz1 : "";
+    char name[260];
+    if (std::strlen(stored) >= sizeof(name))
+    {
+        g_Log.Print("ExtractCabinet: refused a name of %zu characters\n", std::strlen(stored));
+        return -1;
+    }
+    std::strcpy(name, stored);
+    for (char *c = name; *c; c++)
+        *c = *c == '/' ? '\\' : *c;
+    if (!IsAcceptableCabinetName(name, std::strlen(w.installPath)))
+    {
+        g_Log.Print("ExtractCabinet: refused the name \"%s\"\n", stored);
+        return -1;
+    }
+    const int temporaryLength = std::snprintf(s_temporaryPath, sizeof(s_temporaryPath), "%s_patchfile", w.installPath);
+    const int targetLength = std::snprintf(s_targetPath, sizeof(s_targetPath), "%s%s", w.installPath, name);
+    if (temporaryLength < 0 || temporaryLength >= static_cast<int>(sizeof(s_temporaryPath)) || targetLength < 0 ||
+        targetLength >= static_cast<int>(sizeof(s_targetPath)))
+    {
+        g_Log.Print("ExtractCabinet: the paths of \"%s\" do not fit\n", stored);
+        return -1;
+    }
+    std::strcpy(w.live.itemName, stored);
+    HANDLE file = CreateFileWithFolders(s_temporaryPath);
+    if (file == INVALID_HANDLE_VALUE)
+    {
+        g_Log.Print("ExtractCabinet: cannot create \"%s\" (error %u)\n", s_temporaryPath, GetLastError());
+        return -1;
+    }
+    return reinterpret_cast<INT_PTR>(file);
+}
+
+INT_PTR CloseFileNotification(PFDINOTIFICATION pfdin)
+{
+    PatchWorkerState &w = g_PatchWorker;
+    w.live.cabinet.current = FileSeek(w.secondCabinetHandle, 0, FILE_CURRENT);
+    w.live.cabinet.total = FileSize(w.secondCabinetHandle);
+    w.live.files.current++;
+    PublishStatus();
+    FileClose(reinterpret_cast<HANDLE>(pfdin->hf));
+    // A file that could not be put in place ends the extraction, so the patch is applied again.
+    if (!w.applyHook(s_temporaryPath, s_targetPath))
+    {
+        g_Log.Print("ExtractCabinet: \"%s\" could not be put in place\n", s_targetPath);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+INT_PTR CabinetNotify(FDINOTIFICATIONTYPE fdint, PFDINOTIFICATION pfdin)
+{
+    switch (fdint)
+    {
+    case fdintCOPY_FILE:
+        return CopyFileNotification(pfdin);
+    case fdintCLOSE_FILE_INFO:
+        return CloseFileNotification(pfdin);
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+bool IsAcceptableCabinetName(const char *name, size_t installFolderLength)
+{
+    const size_t length = std::strlen(name);
+    if (length == 0 || name[0] == '\\' || name[length - 1] == '\\' || std::strchr(name, ':'))
+        return false;
+    if (installFolderLength + length > 259)
+        return false;
+    for (const char *part = name; *part;)
+    {
+        const char *end = std::strchr(part, '\\');
+        const size_t size = end ? static_cast<size_t>(end - part) : std::strlen(part);
+        if (size == 2 && part[0] == '.' && part[1] == '.')
+            return false;
+        part += size;
+        if (*part)
+            part++;
+    }
+    return true;
+}
+
+int ReplaceFile(const char *temporaryPath, const char *targetPath)
+{
+    CreatePathFolders(targetPath);
+    if (!MoveFileExA(temporaryPath, targetPath, MOVEFILE_REPLACE_EXISTING))
+    {
+        g_Log.Print("ReplaceFile: cannot replace \"%s\" (error %u)\n", targetPath, GetLastError());
+        return 0;
+    }
+    return 1;
+}
+
+bool ExtractCabinet(const char *cabinetPath)
+{
+    PatchWorkerState &w = g_PatchWorker;
+    PostPatchCode(0);
+    w.firstCabinetHandle = nullptr;
+    w.secondCabinetHandle = nullptr;
+
+    ERF erf{};
+    HFDI fdi = FDICreate(&CabinetAlloc, &CabinetFree, &CabinetOpen, &CabinetRead, &CabinetWrite, &CabinetClose,
+                         &CabinetSeek, cpu80386, &erf);
+    if (!fdi)
+    {
+        g_Log.Print("ExtractCabinet: no decompression context (%d)\n", erf.erfOper);
+        PostPatchCode(4);
+        return false;
+    }
+    HANDLE cabinet = FileOpenRead(cabinetPath);
+    if (cabinet == INVALID_HANDLE_VALUE)
+    {
+        g_Log.Print("ExtractCabinet: cannot open \"%s\"\n", cabinetPath);
+        PostPatchCode(4);
+    }
+    else
+    {
+        FDICABINETINFO info{};
+        if (!FDIIsCabinet(fdi, reinterpret_cast<INT_PTR>(cabinet), &info))
+        {
+            g_Log.Print("ExtractCabinet: \"%s\" is no cabinet\n", cabinetPath);
+            PostPatchCode(5);
+            FileClose(cabinet);
+        }
+        else
+        {
+            w.live.files = {0, info.cFiles};
+            w.live.cabinet = {0, FileSize(cabinet)};
+            FileClose(cabinet);
+            std::string name = cabinetPath;
+            char folder[1] = {0};
+            if (!FDICopy(fdi, name.data(), folder, 0, &CabinetNotify, nullptr, nullptr))
+            {
+                g_Log.Print("ExtractCabinet: \"%s\" failed (%d)\n", cabinetPath, erf.erfOper);
+                if (LastPatchCode() == 0)
+                    PostPatchCode(5);
+            }
+        }
+    }
+    if (!FDIDestroy(fdi) && LastPatchCode() == 0)
+        PostPatchCode(5);
+    return LastPatchCode() == 0;
+}

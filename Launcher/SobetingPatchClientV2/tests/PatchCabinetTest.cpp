@@ -1,0 +1,396 @@
+// Patch cabinets made by gcab, extracted into a scratch install folder: the progress and hook calls,
+// plain targets replaced in one rename, archive targets written as entries, the refused names and
+// the failures with their codes.
+#include "KoCIRD.h"
+#include "KoMD5.h"
+#include "PatchArchiveTarget.h"
+#include "PatchCabinet.h"
+#include "PatchWorkerState.h"
+
+#include "Platform/Cabinet/FdiTesting.h"
+#include "Platform/Files/FileApi.h"
+#include "Platform/Window/MessageBoxTesting.h"
+#include "Platform/Window/WinUser.h"
+#include "Platform/Window/WinUserTesting.h"
+#include "TestSupport/GcabCabinet.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+const UINT kProgressMessage = 1124;
+const UINT kCodeMessage = 1125;
+
+struct HookCall
+{
+    std::string temporary;
+    std::string target;
+    std::string bytes; // of the temporary file when the hook ran
+    PatchPair files;
+    PatchPair cabinet;
+    std::string itemName;
+};
+std::vector<HookCall> *g_calls = nullptr;
+
+// Records what the hook sees, then does what the default hook does.
+int RecordingHook(const char *temporary, const char *target)
+{
+    const PatchStatus *s = LockStatusSnapshot();
+    g_calls->push_back({temporary, target, ReadWholeFile(temporary), s->files, s->cabinet, s->itemName});
+    UnlockStatusSnapshot();
+    return ReplaceFile(temporary, target);
+}
+
+std::string Md5(const std::string &bytes)
+{
+    char out[33];
+    Md5Hex(out, bytes.data(), bytes.size());
+    return out;
+}
+
+class PatchCabinet : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS));
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &DefWindowProcA;
+        wc.lpszClassName = "PatchCabinetTest";
+        RegisterClassA(&wc);
+        m_window = CreateWindowExA(0, "PatchCabinetTest", "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                                   nullptr);
+        ASSERT_NE(nullptr, m_window);
+        PatchWorkerState &w = g_PatchWorker;
+        w.window = m_window;
+        w.progressMessage = kProgressMessage;
+        w.codeMessage = kCodeMessage;
+        std::memset(&w.live, 0, sizeof(w.live));
+        w.messagePending = false;
+        w.lastCode = 0;
+        SetInstallFolder(m_dir.Path() + "/install/");
+        g_calls = &m_calls;
+        SetApplyHook(&RecordingHook);
+        SetPatchArchiveTarget(&m_archives);
+    }
+    void TearDown() override
+    {
+        SetApplyHook(nullptr);
+        SetPatchArchiveTarget(nullptr);
+        PlatformFailFdiCreate(false);
+        g_calls = nullptr;
+        g_PatchWorker.window = nullptr;
+        Drain();
+        DestroyWindow(m_window);
+    }
+    void SetInstallFolder(const std::string &folder)
+    {
+        m_install = folder;
+        std::filesystem::create_directories(folder);
+        std::snprintf(g_PatchWorker.installPath, sizeof(g_PatchWorker.installPath), "%s", folder.c_str());
+    }
+    std::vector<int> Drain()
+    {
+        std::vector<int> codes;
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (msg.message == kCodeMessage)
+                codes.push_back(static_cast<int>(msg.lParam));
+        }
+        return codes;
+    }
+    std::string Cabinet(const std::vector<GcabFile> &files, bool compress = true)
+    {
+        std::string path = MakeGcabCabinet(m_dir.Path(), "patch.cab", files, compress);
+        EXPECT_FALSE(path.empty());
+        return path;
+    }
+
+    ScratchDir m_dir;
+    std::string m_install;
+    HWND m_window = nullptr;
+    std::vector<HookCall> m_calls;
+    PatchArchiveTarget m_archives;
+};
+
+std::string Pattern(size_t count, int seed)
+{
+    std::string bytes(count, '\0');
+    for (size_t i = 0; i < count; i++)
+        bytes[i] = static_cast<char>((i * 7 + seed * 13 + i / 97) & 0xFF);
+    return bytes;
+}
+
+TEST_F(PatchCabinet, ThreeFilesArePublishedAndAppliedOneAfterAnother)
+{
+    const std::string cab = Cabinet({{"data/ui.cfg", "[ui]\n"},
+                                     {"Models/Terrain/Map.IRD/TestField/TestField.pos", Pattern(50000, 1)},
+                                     {"readme.txt", Pattern(40000, 2)}},
+                                    false);
+    const uint32_t size = static_cast<uint32_t>(ReadWholeFile(cab).size());
+    ASSERT_TRUE(ExtractCabinet(cab.c_str()));
+    EXPECT_EQ(std::vector<int>{0}, Drain()) << "code 0 first, nothing after";
+    ASSERT_EQ(3u, m_calls.size());
+    const char *names[] = {"data\\ui.cfg", "Models\\Terrain\\Map.IRD\\TestField\\TestField.pos", "readme.txt"};
+    uint32_t before = 0;
+    for (uint32_t i = 0; i < 3; i++)
+    {
+        EXPECT_EQ(i + 1, m_calls[i].files.current);
+        EXPECT_EQ(3u, m_calls[i].files.total);
+        EXPECT_EQ(size, m_calls[i].cabinet.total);
+        EXPECT_GE(m_calls[i].cabinet.current, before) << "the data handle only moves on";
+        before = m_calls[i].cabinet.current;
+        EXPECT_EQ(m_install + "_patchfile", m_calls[i].temporary);
+        EXPECT_EQ(m_install + names[i], m_calls[i].target);
+        EXPECT_EQ(names[i], m_calls[i].itemName);
+    }
+    EXPECT_EQ(size, m_calls[2].cabinet.current) << "all data read at the last file";
+    EXPECT_EQ("[ui]\n", m_calls[0].bytes) << "each file complete when applied";
+    EXPECT_EQ(Pattern(50000, 1), m_calls[1].bytes);
+    EXPECT_EQ(Pattern(40000, 2), ReadWholeFile(m_install + "readme.txt"));
+    EXPECT_EQ(Pattern(50000, 1), ReadWholeFile(m_install + "Models/Terrain/Map.IRD/TestField/TestField.pos"));
+}
+
+TEST_F(PatchCabinet, ANameWithSlashKeepsItInTheItemNameAndUsesBackslashInTheTarget)
+{
+    std::string bytes = ReadWholeFile(Cabinet({{"dataXui.cfg", "new"}}));
+    ASSERT_TRUE(RenameInCabinet(bytes, "dataXui.cfg", "data/ui.cfg"));
+    const std::string cab = m_dir.Write("slash.cab", bytes);
+    ASSERT_TRUE(ExtractCabinet(cab.c_str()));
+    ASSERT_EQ(1u, m_calls.size());
+    EXPECT_EQ("data/ui.cfg", m_calls[0].itemName);
+    EXPECT_EQ(m_install + "data\\ui.cfg", m_calls[0].target);
+    EXPECT_EQ("new", ReadWholeFile(m_install + "data/ui.cfg"));
+}
+
+TEST_F(PatchCabinet, FailuresPostTheirCodes)
+{
+    const std::string whole =
+        ReadWholeFile(Cabinet({{"a.txt", "alpha"}, {"b.bin", Pattern(70000, 3)}, {"c.txt", "gamma"}}, false));
+    struct Case
+    {
+        const char *what;
+        int code;
+        size_t applied;
+    };
+    const Case cases[] = {
+        {"no context", 4, 0},
+        {"cabinet missing", 4, 0},
+        {"zero length", 5, 0},
+        {"no cabinet", 5, 0},
+        {"data ending early", 5, 1},
+        {"temporary file not creatable", 5, 0},
+        {"a file not put in place", 5, 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_calls.clear();
+        Drain();
+        std::filesystem::remove_all(m_install);
+        std::filesystem::create_directories(m_install);
+        std::string path = m_dir.Write("case.cab", whole);
+        const std::string what = c.what;
+        if (what == "no context")
+            PlatformFailFdiCreate(true);
+        else if (what == "cabinet missing")
+            path = m_dir.File("missing.cab");
+        else if (what == "zero length")
+            m_dir.Write("case.cab", "");
+        else if (what == "no cabinet")
+            m_dir.Write("case.cab", std::string(300, 'M'));
+        else if (what == "data ending early")
+            m_dir.Write("case.cab", whole.substr(0, whole.size() - 3000));
+        else if (what == "temporary file not creatable")
+            std::filesystem::create_directories(m_install + "_patchfile");
+        else if (what == "a file not put in place")
+            std::filesystem::create_directories(m_install + "a.txt/keep"); // a folder in the way
+
+        EXPECT_FALSE(ExtractCabinet(path.c_str()));
+        PlatformFailFdiCreate(false);
+        const std::vector<int> codes = Drain();
+        EXPECT_EQ((std::vector<int>{0, c.code}), codes);
+        EXPECT_EQ(c.code, g_PatchWorker.lastCode);
+        size_t applied = 0;
+        for (const char *name : {"a.txt", "b.bin", "c.txt"})
+            applied += std::filesystem::is_regular_file(m_install + name);
+        EXPECT_EQ(c.applied, applied);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(m_install + "a.txt/keep")) << "the thing in the way stays";
+}
+
+TEST_F(PatchCabinet, NamesLeavingTheInstallFolderAreRefusedBeforeAnythingIsWritten)
+{
+    const std::string longName = std::string(120, 'n') + "/" + std::string(120, 'm');
+    const std::vector<std::string> bad = {"../d.txt", "..\\d.txt",     "\\bcd.txt", "/bcd.txt",  "C:cd.txt",
+                                          "a:b",      "ab\\..\\..\\x", "folder\\",  "x/../../y", longName};
+    for (const std::string &name : bad)
+    {
+        SCOPED_TRACE(name);
+        m_calls.clear();
+        Drain();
+        std::filesystem::remove_all(m_install);
+        SetInstallFolder(m_dir.Path() + "/install/" + std::string(40, 'i') + "/");
+        const std::string placeholder(name.size(), 'q');
+        std::string bytes = ReadWholeFile(Cabinet({{placeholder, "payload"}}));
+        ASSERT_TRUE(RenameInCabinet(bytes, placeholder, name));
+        const std::string cab = m_dir.Write("bad.cab", bytes);
+        EXPECT_FALSE(ExtractCabinet(cab.c_str()));
+        EXPECT_EQ((std::vector<int>{0, 5}), Drain());
+        EXPECT_TRUE(m_calls.empty());
+        EXPECT_FALSE(std::filesystem::exists(m_install + "_patchfile"));
+        size_t written = 0;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(m_dir.Path()))
+            written += entry.is_regular_file() && entry.path().filename() != "patch.cab" &&
+                       entry.path().filename() != "bad.cab";
+        EXPECT_EQ(0u, written);
+    }
+    SetInstallFolder(m_dir.Path() + "/install/");
+}
+
+TEST_F(PatchCabinet, PlainTargetsReplaceTheInstalledFileInOneStep)
+{
+    SetApplyHook(&ApplyPatchFile);
+    WriteWholeFile(m_install + "old.cfg", "old");
+    const std::string cab = Cabinet({{"data/ui.cfg", "fresh"}, {"old.cfg", "new"}});
+    ASSERT_TRUE(ExtractCabinet(cab.c_str()));
+    EXPECT_EQ("fresh", ReadWholeFile(m_install + "data/ui.cfg"));
+    EXPECT_EQ("new", ReadWholeFile(m_install + "old.cfg"));
+    EXPECT_FALSE(std::filesystem::exists(m_install + "_patchfile"));
+}
+
+// An entry of an archive as a reader sees it: bytes and information.
+struct Entry
+{
+    std::string bytes;
+    KoIRDFILEINFO info;
+};
+
+bool ReadEntry(const std::string &archive, const char *name, Entry &out)
+{
+    KoCIRD ird;
+    if (!ird.OpenIRD(archive.c_str(), 1))
+        return false;
+    KoCIRDFile *file = ird.OpenFile(name);
+    if (!file)
+        return false;
+    file->GetFileInfo(&out.info);
+    out.bytes.assign(out.info.dwLength, '\0');
+    out.bytes.resize(file->fRead(out.bytes.data(), out.info.dwLength));
+    ird.CloseFile(file);
+    return true;
+}
+
+TEST_F(PatchCabinet, ArchiveTargetsBecomeEntriesWithDigestAndAttributes)
+{
+    SetApplyHook(&ApplyPatchFile);
+    const std::string pixels = Pattern(5000, 4);
+    const std::string cab = Cabinet({{"Models/Avatar.ird/x.tga", pixels}});
+    ASSERT_TRUE(ExtractCabinet(cab.c_str()));
+    // The pair is named with the extensions in capitals; paths match without regard to case.
+    const std::string archive = m_install + "Models/Avatar/Avatar.ird";
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_install + "Models/Avatar/Avatar.IRH"));
+    Entry entry{};
+    ASSERT_TRUE(ReadEntry(archive, "x.tga", entry));
+    EXPECT_EQ(pixels, entry.bytes);
+    EXPECT_EQ(Md5(pixels), std::string(entry.info.szMD5, 32));
+    WIN32_FILE_ATTRIBUTE_DATA temp{};
+    ASSERT_TRUE(GetFileAttributesExA((m_install + "_patchfile").c_str(), GetFileExInfoStandard, &temp));
+    EXPECT_EQ(temp.dwFileAttributes, entry.info.dwAttributes);
+    EXPECT_EQ(0, std::memcmp(&temp.ftLastWriteTime, &entry.info.ftLastWriteTime, sizeof(FILETIME)));
+    EXPECT_EQ(0, std::memcmp(&temp.ftCreationTime, &entry.info.ftCreationTime, sizeof(FILETIME)));
+    EXPECT_EQ(m_install + "Models\\Avatar.ird", m_archives.m_archiveName);
+    EXPECT_EQ(m_install + "Models\\Avatar\\Avatar.ird", m_archives.m_archivePath);
+}
+
+TEST_F(PatchCabinet, RunsOfOneArchiveAndArchivesBetween)
+{
+    SetApplyHook(&ApplyPatchFile);
+    const std::string cab = Cabinet({{"A.IRD/1.txt", "one"},
+                                     {"A.IRD/sub/2.txt", "two"},
+                                     {"B/B.Ird/1.txt", "b-one"},
+                                     {"A.IRD/3.txt", "three"},
+                                     {"B/B.Ird/2.txt", "b-two"}});
+    ASSERT_TRUE(ExtractCabinet(cab.c_str()));
+    Entry entry{};
+    for (auto [archive, name, bytes] :
+         std::vector<std::tuple<std::string, const char *, std::string>>{{"A/A.IRD", "1.txt", "one"},
+                                                                         {"A/A.IRD", "sub\\2.txt", "two"},
+                                                                         {"A/A.IRD", "3.txt", "three"},
+                                                                         {"B/B/B.Ird", "1.txt", "b-one"},
+                                                                         {"B/B/B.Ird", "2.txt", "b-two"}})
+    {
+        SCOPED_TRACE(archive + " " + name);
+        ASSERT_TRUE(ReadEntry(m_install + archive, name, entry));
+        EXPECT_EQ(bytes, entry.bytes);
+    }
+    // A file of the remembered archive is written to the remembered path as it stands.
+    std::filesystem::create_directories(m_install + "elsewhere");
+    KoCIRD made;
+    ASSERT_TRUE(made.NewIRD((m_install + "elsewhere/E.IRD").c_str()));
+    made.CloseIRD();
+    std::snprintf(m_archives.m_archivePath, sizeof(m_archives.m_archivePath), "%s",
+                  (m_install + "elsewhere\\E.IRD").c_str());
+    WriteWholeFile(m_dir.File("four"), "four");
+    ASSERT_EQ(1, ApplyPatchFile(m_dir.File("four").c_str(), (m_install + "B\\B.Ird\\4.txt").c_str()));
+    ASSERT_TRUE(ReadEntry(m_install + "elsewhere/E.IRD", "4.txt", entry));
+    EXPECT_EQ("four", entry.bytes);
+}
+
+TEST_F(PatchCabinet, AnArchiveThatCannotBeMadeShowsTheMessageAndFailsTheExtraction)
+{
+    SetApplyHook(&ApplyPatchFile);
+    std::filesystem::create_directories(m_install + "Models");
+    WriteWholeFile(m_install + "Models/Avatar", "a file where the archive's folder belongs");
+    PlatformScriptedMessageBoxes boxes;
+    const std::string cab = Cabinet({{"Models/Avatar.IRD/x.tga", "x"}, {"after.txt", "after"}});
+    EXPECT_FALSE(ExtractCabinet(cab.c_str()));
+    EXPECT_EQ((std::vector<int>{0, 5}), Drain());
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("failed to create IRD file", boxes.Boxes()[0].text);
+    EXPECT_EQ("SorbetingPatcher", boxes.Boxes()[0].caption);
+    EXPECT_EQ(nullptr, boxes.Boxes()[0].owner);
+    EXPECT_EQ(static_cast<UINT>(MB_OK), boxes.Boxes()[0].type);
+    EXPECT_FALSE(std::filesystem::exists(m_install + "after.txt")) << "the extraction stops there";
+}
+
+TEST_F(PatchCabinet, AnInstallFolderWithADotStillMakesItsArchives)
+{
+    SetApplyHook(&ApplyPatchFile);
+    SetInstallFolder(m_dir.Path() + "/Play.Files/");
+    const std::string cab = Cabinet({{"Models/Avatar.IRD/x.tga", "x"}});
+    ASSERT_TRUE(ExtractCabinet(cab.c_str()));
+    Entry entry{};
+    ASSERT_TRUE(ReadEntry(m_install + "Models/Avatar/Avatar.IRD", "x.tga", entry));
+    EXPECT_EQ("x", entry.bytes);
+}
+
+TEST(PatchApply, TheMarkerIsTheLeftmostInAnyCase)
+{
+    struct Case
+    {
+        const char *path;
+        long at; // -1: none
+    };
+    const Case cases[] = {
+        {"a\\b.iRd\\c.IRD\\d", 3}, {"x.IRD\\y", 1}, {"x.IRDy\\z", -1}, {"x.ird", -1}, {"q.IrD\\", 1}, {"", -1}};
+    for (const Case &c : cases)
+    {
+        const char *found = FindArchiveMarker(c.path);
+        EXPECT_EQ(c.at, found ? found - c.path : -1) << c.path;
+    }
+    char out[33];
+    Md5Hex(out, "abc", 3);
+    EXPECT_STREQ("900150983cd24fb0d6963f7d28e17f72", out);
+    Md5Hex(out, "", 0);
+    EXPECT_STREQ("d41d8cd98f00b204e9800998ecf8427e", out);
+}
+} // namespace
