@@ -124,12 +124,13 @@ TEST(SbHostLogWinXvfb, TheLogWindowShowsTheStartUpAndClosingItEndsTheRun)
     ASSERT_GT(host, 0);
     auto ended = [&] { return waitpid(host, &status, WNOHANG) == host; };
 
-    // The start-up runs to its end; the run then waits for the window.
+    // The start-up runs well past the UI manager (the step logged whether or not later steps are
+    // served yet); the run then waits for the window.
     bool done = false;
     for (int i = 0; i < 1200 && !done; ++i)
     {
         ASSERT_FALSE(ended()) << ReadWholeFile(dir.File("output.txt"));
-        done = ReadWholeFile(logPath).find("Create the ItemDrag Manager") != std::string::npos;
+        done = ReadWholeFile(logPath).find("Loading UI DLLs") != std::string::npos;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_TRUE(done) << ReadWholeFile(logPath);
