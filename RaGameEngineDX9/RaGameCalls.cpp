@@ -11,6 +11,7 @@
 #include "RaCMyContinueMovie.h"
 #include "RaCPickingMgr.h"
 #include "RaCServer.h"
+#include "RaCSkillMgr.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCUIMgr.h"
 
@@ -233,6 +234,36 @@ void SetWeaponBlowSkill(int weaponType, int skill)
         g_Log.Print("SetWeaponBlowSkill : no hot key manager for weapon type %d, skill %d\n", weaponType, skill);
 }
 
+// The inventory's weapon skill: its battle skill is loaded through the skill manager's thread.
+void LoadBattleSkill(int skill)
+{
+    if (RaCSkillMgr *skills = RaCSkillMgr::GetSingletonPtr())
+        skills->LoadBattleSkill(skill);
+    else
+        g_Log.Print("LoadBattleSkill : no skill manager for skill %d\n", skill);
+}
+
+// The console's skill commands: every attack skill, then every abnormal-state skill.
+int LoadConsoleSkills()
+{
+    RaCSkillMgr *skills = RaCSkillMgr::GetSingletonPtr();
+    if (!skills)
+        return 0;
+    skills->LoadAllAttackSkill();
+    skills->LoadAllAbnormalSkill();
+    return 1;
+}
+
+int UnloadConsoleSkills()
+{
+    RaCSkillMgr *skills = RaCSkillMgr::GetSingletonPtr();
+    if (!skills)
+        return 0;
+    skills->UnloadAllAttackSkill();
+    skills->UnloadAllAbnormalSkill();
+    return 1;
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -264,6 +295,9 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnSendHotKeySetNtf = &SendHotKeySetNtf;
     calls.pfnSendSkillHotKeySetNtf = &SendSkillHotKeySetNtf;
     calls.pfnSetWeaponBlowSkill = &SetWeaponBlowSkill;
+    calls.pfnLoadBattleSkill = &LoadBattleSkill;
+    calls.pfnLoadConsoleSkills = &LoadConsoleSkills;
+    calls.pfnUnloadConsoleSkills = &UnloadConsoleSkills;
     return calls;
 }
 } // namespace

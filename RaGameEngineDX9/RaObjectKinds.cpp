@@ -40,6 +40,7 @@
 #include "RaCRenderUIAvatar.h"
 #include "RaCRendering.h"
 #include "RaCServer.h"
+#include "RaCSkillMgr.h"
 #include "RaCSkydome.h"
 #include "RaCStationID.h"
 #include "RaCSwordTail.h"
@@ -62,6 +63,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {42, &RaNewObject<RaCConsole>},
     {56, &RaNewObject<RaCAvatarInfoMgr>},
     {13, &RaNewObject<RaCMouseMgr>},
+    {14, &RaNewObject<RaCSkillMgr>}, // the skill manager, the receiver of -10
     {15, &RaNewObject<RaCItemDragMgr>}, // drawn by its twin (type 40) after the windows
     {16, &RaNewObject<RaCLightMgr>},
     {19, &RaNewObject<RaCGameHelpMgr>},

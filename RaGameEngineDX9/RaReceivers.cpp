@@ -13,6 +13,7 @@
 #include "RaCPickingMgr.h"
 #include "RaCSceneGrid.h"
 #include "RaCServer.h"
+#include "RaCSkillMgr.h"
 #include "RaCUIMgr.h"
 #include "RaReceivers.h"
 
@@ -78,6 +79,11 @@ QxIObject *UIMgr()
     return RaCUIMgr::GetSingletonPtr();
 }
 
+QxIObject *SkillMgr()
+{
+    return RaCSkillMgr::GetSingletonPtr();
+}
+
 QxIObject *HotKeyMgr()
 {
     return RaCHotKeyMgr::GetSingletonPtr();
@@ -93,6 +99,7 @@ const RaRECEIVER g_Receivers[] = {
     {-13, &SceneGrid, nullptr},
     {-16, &GameConfigMgr, nullptr},
     {-9, &MouseMgr, nullptr},
+    {-10, &SkillMgr, nullptr},
     {-11, &LightMgr, nullptr},
     {-17, &GameHelpMgr, nullptr},
     {-18, &SpriteMgr, nullptr},

@@ -8,6 +8,7 @@
 #include "RaCNpcDB.h"
 #include "RaCQuestDB.h"
 #include "RaCGameEngine.h"
+#include "RaCSkillMgr.h"
 #include "RaCUIMgr.h"
 #include "RaStartUpCalls.h"
 
@@ -50,11 +51,31 @@ int InitUIMgr(RaCGameEngine &engine)
     return ui ? ui->InitPlugins(engine.GetVane3D3(), engine.GetSoundMgr(), 0) : 0;
 }
 
+// The skill manager's two set-up calls right after its creation; the start-up ignores their
+// results.
+int SkillMgrSetVane3D3(RaCGameEngine &engine)
+{
+    RaCSkillMgr *skills = RaCSkillMgr::GetSingletonPtr();
+    return skills ? skills->SetVane3D3(engine.GetVane3D3()) : 0;
+}
+
+int SkillMgrInitDiskPlayer(RaCGameEngine &)
+{
+    RaCSkillMgr *skills = RaCSkillMgr::GetSingletonPtr();
+    return skills ? skills->InitDiskPlayer() : 0;
+}
+
 const RaSTARTUPCALL g_StartUpCalls[] = {
-    {RASTARTUP_ITEMDB, &InitItemDB},    {RASTARTUP_MONSTERDB, &InitMonsterDB},
-    {RASTARTUP_NPCDB, &InitNpcDB},      {RASTARTUP_ENVDB, &InitEnvDB},
-    {RASTARTUP_QUESTDB, &InitQuestDB},  {RASTARTUP_GLINTPRODUCTDB, &InitGlintProductDB},
-    {RASTARTUP_UIMGR_INIT, &InitUIMgr}, {RASTARTUP_END, nullptr},
+    {RASTARTUP_ITEMDB, &InitItemDB},
+    {RASTARTUP_MONSTERDB, &InitMonsterDB},
+    {RASTARTUP_NPCDB, &InitNpcDB},
+    {RASTARTUP_ENVDB, &InitEnvDB},
+    {RASTARTUP_QUESTDB, &InitQuestDB},
+    {RASTARTUP_GLINTPRODUCTDB, &InitGlintProductDB},
+    {RASTARTUP_UIMGR_INIT, &InitUIMgr},
+    {RASTARTUP_SKILLMGR_SETVANE3D3, &SkillMgrSetVane3D3},
+    {RASTARTUP_SKILLMGR_DISKPLAYER, &SkillMgrInitDiskPlayer},
+    {RASTARTUP_END, nullptr},
 };
 
 // The table is the core's from the library's load on.

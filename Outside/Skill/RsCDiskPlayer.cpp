@@ -49,6 +49,18 @@ void RsCDiskPlayer::SetSFX(IDirect3DDevice9 *device, bool enable, KoCIRD *archiv
     m_pArchive = archive;
 }
 
+IDirect3DDevice9 *RsCDiskPlayer::GetSFXDevice()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_pDevice;
+}
+
+KoCIRD *RsCDiskPlayer::GetSFXArchive()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_pArchive;
+}
+
 int RsCDiskPlayer::Init()
 {
     std::lock_guard<std::mutex> hold(m_Lock);

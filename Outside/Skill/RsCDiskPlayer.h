@@ -39,6 +39,9 @@ class RsCDiskPlayer
 
     // The device and archive of the game; kept, not owned.
     void SetSFX(IDirect3DDevice9 *device, bool enable, KoCIRD *archive);
+    // What SetSFX was given.
+    IDirect3DDevice9 *GetSFXDevice();
+    KoCIRD *GetSFXArchive();
     int Init();
     // Instances advance only between Start and Stop.
     int Start();

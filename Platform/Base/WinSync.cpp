@@ -212,6 +212,11 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL waitAll
     return WaitFor(handles, count, milliseconds, wakeMask != 0);
 }
 
+DWORD WaitForSingleObjectEx(HANDLE handle, DWORD milliseconds, BOOL)
+{
+    return WaitForSingleObject(handle, milliseconds);
+}
+
 DWORD PlatformWaitSync(HANDLE handle, DWORD milliseconds)
 {
     return WaitFor(&handle, 1, milliseconds, false);

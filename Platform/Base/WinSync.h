@@ -44,6 +44,9 @@ BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 // (WAIT_OBJECT_0 + count); WAIT_TIMEOUT, or WAIT_FAILED for a bad handle, waitAll, or more than
 // MAXIMUM_WAIT_OBJECTS - 1 handles.
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE *handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
+// WaitForSingleObject on the same handles. Nothing here queues calls to a waiting thread, so an
+// alertable wait is woken only by its object or the time (never WAIT_IO_COMPLETION).
+DWORD WaitForSingleObjectEx(HANDLE handle, DWORD milliseconds, BOOL alertable);
 
 // ---- the window layer's hook ----------------------------------------------------------------------
 

@@ -40,6 +40,10 @@ struct RaGAMECALLS
     // and the skill manager's battle skill loading.
     void (*pfnSetWeaponBlowSkill)(int weaponType, int skill);
     void (*pfnLoadBattleSkill)(int skill);
+    // The console's "loadskill" and "unloadskill": the skill manager loads (unloads) all attack
+    // skills, then all abnormal-state skills; 0 while there is no skill manager.
+    int (*pfnLoadConsoleSkills)();
+    int (*pfnUnloadConsoleSkills)();
     // The picking manager; null entries while it does not exist.
     void (*pfnRegisterPick)(RaIPick *pick);
     void (*pfnUnregisterPick)(RaIPick *pick);

@@ -258,10 +258,14 @@ int InfoColor(lua_State *state)
 
 int LoadSkill(lua_State *state)
 {
+    if (g_RaGameCalls.pfnLoadConsoleSkills && g_RaGameCalls.pfnLoadConsoleSkills())
+        return 0;
     return Missing(state, "loadskill", "skill manager", 0);
 }
 int UnloadSkill(lua_State *state)
 {
+    if (g_RaGameCalls.pfnUnloadConsoleSkills && g_RaGameCalls.pfnUnloadConsoleSkills())
+        return 0;
     return Missing(state, "unloadskill", "skill manager", 0);
 }
 int PlayMovie(lua_State *state)

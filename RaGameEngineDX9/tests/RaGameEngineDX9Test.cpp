@@ -18,8 +18,11 @@
 #include "RaCObjectFactory.h"
 #include "RaCPickingMgr.h"
 #include "RaCServer.h"
+#include "RaCSkillBridgeImp.h"
+#include "RaCSkillMgr.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCUIMgr.h"
+#include "KoCIRD.h"
 #include "KoStr.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
@@ -29,9 +32,13 @@
 #include "RaReceivers.h"
 #include "RaStartUpCalls.h"
 #include "RaUISoundNames.h"
+#include "RsCBridge.h"
+#include "RsCDiskPlayer.h"
+#include "RsCGlobalConstant.h"
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/FixedLocalTime.h"
+#include "TestSupport/SbNullVane3D3.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
@@ -659,3 +666,98 @@ TEST(RaGameEngineDX9Test, TheFactoryMakesTheBalanceAndEpisodeManagers)
     EXPECT_STREQ("QxCObject", episode->GetRTClass()->m_lpszClassName);
 }
 } // namespace
+
+namespace
+{
+// A 3D library whose device is only a name, and an engine that has it and a Skill archive.
+class RaDeviceVane3D3 : public SbNullVane3D3
+{
+  public:
+    IDirect3DDevice9 *GetDevice() override
+    {
+        return reinterpret_cast<IDirect3DDevice9 *>(&m_Device);
+    }
+    int m_Device = 0;
+};
+
+class RaSkillStartEngine : public RaCGameEngine
+{
+  public:
+    RaSkillStartEngine(VaIVane3D3 *library, KoCIRD **archives) : RaCGameEngine(nullptr)
+    {
+        m_pVane3D3 = library;
+        m_ppIRD = archives;
+        m_nIRDCount = RAIRD_MAX;
+    }
+    ~RaSkillStartEngine() override
+    {
+        m_pVane3D3 = nullptr;
+        m_ppIRD = nullptr;
+        m_nIRDCount = 0;
+    }
+};
+} // namespace
+
+// The skill manager: factory kind 14, found at -10 while it lives. The start-up's two calls right
+// after its creation hand it the 3D library and start the skill player with the bridge registered,
+// on the library's device and the Skill archive; the inventory's weapon blows and the console's
+// skill commands reach it through the table of calls.
+TEST(RaGameEngineDX9Test, TheSkillManagerIsKindFourteenAtMinusTenAndStartsThePlayer)
+{
+    const RaRECEIVER *receiver = nullptr;
+    for (const RaRECEIVER *row = g_pRaReceivers; row->nID != 0; ++row)
+        if (row->nID == -10)
+            receiver = row;
+    ASSERT_NE(nullptr, receiver);
+    ASSERT_NE(nullptr, receiver->pfnFind);
+    EXPECT_EQ(nullptr, receiver->pfnFind());
+    RaSTARTUPFN setVane = RaFindStartUpCall(RASTARTUP_SKILLMGR_SETVANE3D3);
+    RaSTARTUPFN diskPlayer = RaFindStartUpCall(RASTARTUP_SKILLMGR_DISKPLAYER);
+    ASSERT_NE(nullptr, setVane);
+    ASSERT_NE(nullptr, diskPlayer);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnLoadBattleSkill);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnLoadConsoleSkills);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnUnloadConsoleSkills);
+
+    RaDeviceVane3D3 library;
+    KoCIRD skill;
+    KoCIRD *archives[RAIRD_MAX] = {};
+    archives[RAIRD_SKILL] = &skill;
+    auto *engine = new RaSkillStartEngine(&library, archives);
+    EXPECT_EQ(0, setVane(*engine)) << "no manager";
+    EXPECT_EQ(0, diskPlayer(*engine));
+    EXPECT_EQ(0, g_RaGameCalls.pfnLoadConsoleSkills());
+    {
+        DebugCapture log;
+        g_RaGameCalls.pfnLoadBattleSkill(700);
+        EXPECT_NE(std::string::npos, log.Text().find("no skill manager")) << log.Text();
+    }
+    {
+        RaCObjectFactory factory;
+        std::unique_ptr<QxIObject> object(factory.NewObject(14));
+        ASSERT_NE(nullptr, object);
+        EXPECT_STREQ("RaCSkillMgr", object->GetRTClass()->m_lpszClassName);
+        EXPECT_EQ(14, object->GetClassType());
+        EXPECT_EQ(14, object->GetRTClass()->m_nClassType);
+        auto *manager = dynamic_cast<RaCSkillMgr *>(object.get());
+        ASSERT_NE(nullptr, manager);
+        EXPECT_EQ(object.get(), receiver->pfnFind());
+        EXPECT_EQ(1, setVane(*engine));
+        EXPECT_EQ(&library, g_GlobalConstant.GetVane3D3());
+        EXPECT_EQ(1, diskPlayer(*engine));
+        EXPECT_NE(nullptr, dynamic_cast<RaCSkillBridgeImp *>(g_Bridge.GetBridgeImp()));
+        EXPECT_EQ(library.GetDevice(), g_DiskPlayer.GetSFXDevice());
+        EXPECT_EQ(&skill, g_DiskPlayer.GetSFXArchive());
+        g_RaGameCalls.pfnLoadBattleSkill(700);
+        g_RaGameCalls.pfnLoadBattleSkill(700);
+        EXPECT_EQ((std::deque<int32_t>{700}), manager->GetLoadingQueue());
+        EXPECT_EQ(1, g_RaGameCalls.pfnLoadConsoleSkills()); // an empty archive: nothing to load
+        EXPECT_EQ(1, g_RaGameCalls.pfnUnloadConsoleSkills());
+        EXPECT_EQ(1, manager->Init());
+        manager->Finish();
+    }
+    EXPECT_EQ(nullptr, receiver->pfnFind());
+    EXPECT_EQ(nullptr, g_Bridge.GetBridgeImp()) << "the bridge goes with its manager";
+    g_GlobalConstant.SetVane3D3(nullptr);
+    EXPECT_EQ(0, engine->Release());
+}

@@ -85,6 +85,21 @@ TEST(WinSyncTest, ThreadRunsWaitsForEventsAndIsWaitedFor)
     CloseHandle(shake.done);
 }
 
+// The alertable form waits as the plain one: the event's signal, the time-out, a bad handle.
+TEST(WinSyncTest, AlertableWaitWaitsAsThePlainOne)
+{
+    HANDLE event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    EXPECT_EQ(WaitForSingleObjectEx(event, 0, TRUE), static_cast<DWORD>(WAIT_TIMEOUT));
+    SetEvent(event);
+    EXPECT_EQ(WaitForSingleObjectEx(event, INFINITE, TRUE), static_cast<DWORD>(WAIT_OBJECT_0));
+    // Auto-reset: the wait took the signal.
+    EXPECT_EQ(WaitForSingleObjectEx(event, 10, FALSE), static_cast<DWORD>(WAIT_TIMEOUT));
+    CloseHandle(event);
+    HANDLE bogus = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x7fff0003));
+    EXPECT_EQ(WaitForSingleObjectEx(bogus, 0, TRUE), static_cast<DWORD>(WAIT_FAILED));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
 TEST(WinSyncTest, BadWaitsFail)
 {
     HANDLE event = CreateEventA(nullptr, FALSE, TRUE, nullptr);

@@ -398,6 +398,37 @@ TEST_F(RaConsoleCommandsTest, UIMovieReachesTheUIManager)
     EXPECT_EQ(std::string::npos, log.Text().find("there is no UI manager")) << log.Text();
 }
 
+std::vector<std::string> g_SkillCalls;
+
+// With a skill manager, "loadskill" and "unloadskill" reach it and log nothing; a table entry that
+// finds no manager (0) logs as an empty one.
+TEST_F(RaConsoleCommandsTest, SkillCommandsReachTheSkillManager)
+{
+    g_SkillCalls.clear();
+    g_RaGameCalls.pfnLoadConsoleSkills = [] {
+        g_SkillCalls.push_back("load");
+        return 1;
+    };
+    g_RaGameCalls.pfnUnloadConsoleSkills = [] {
+        g_SkillCalls.push_back("unload");
+        return 1;
+    };
+    {
+        DebugCapture log;
+        Posted("loadskill() unloadskill() loadskill(1)");
+        EXPECT_EQ(std::string::npos, log.Text().find("there is no skill manager")) << log.Text();
+    }
+    EXPECT_EQ((std::vector<std::string>{"load", "unload", "load"}), g_SkillCalls);
+    g_RaGameCalls.pfnLoadConsoleSkills = [] { return 0; };
+    {
+        DebugCapture log;
+        Posted("loadskill()");
+        EXPECT_NE(std::string::npos, log.Text().find("loadskill: there is no skill manager")) << log.Text();
+    }
+    g_RaGameCalls.pfnLoadConsoleSkills = nullptr;
+    g_RaGameCalls.pfnUnloadConsoleSkills = nullptr;
+}
+
 TEST_F(RaCLuaEngineTest, WithoutAnEngineTheCommandsPostNothing)
 {
     Lua().Finish();
