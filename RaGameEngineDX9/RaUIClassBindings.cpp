@@ -1,9 +1,14 @@
 // The game's UI classes this build has, by the names of the core's class list: each window and
 // control class adds its record's row as it comes.
+#include "RaCCustomFrame.h"
+#include "RaCFrameRoot.h"
 #include "RaUIClassRegistry.h"
 
 // clang-format off
 extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
+    {"RaCFrameRoot", &RaCFrameRoot::s_Class},
+    {"RaCGameFrameRoot", &RaCGameFrameRoot::s_Class},
+    {"RaCCustomFrame", &RaCCustomFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -40,7 +40,7 @@ const RaSkillParam *SkillParamWithDesc(int skillId)
 const KoCRTClass RaCHotKeyMgr::rtClass = {"RaCHotKeyMgr", 46, static_cast<int32_t>(sizeof(RaCHotKeyMgr)),
                                           &QxCObject::rtClass};
 
-RaCHotKeyMgr::RaCHotKeyMgr() : m_HotKey{}, m_nCurPage(0), m_nSelectedSlot(0), m_pInventory(nullptr)
+RaCHotKeyMgr::RaCHotKeyMgr() : m_HotKey{}, m_nCurPage(0), m_nSelectedSlot(0), m_pInventory(nullptr), m_bEnabled(1)
 {
 }
 
@@ -99,9 +99,19 @@ void RaCHotKeyMgr::SetItemHotKeys(int count, const int32_t kinds[], const int64_
     }
 }
 
+void RaCHotKeyMgr::SetEnabled(int enabled)
+{
+    m_bEnabled = enabled;
+}
+
+int RaCHotKeyMgr::IsEnabled() const
+{
+    return m_bEnabled;
+}
+
 void RaCHotKeyMgr::UseItemHotKey(int slot)
 {
-    if (!m_pInventory)
+    if (!m_bEnabled || !m_pInventory)
         return;
     if (!IsItemSlot(slot))
     {
@@ -353,7 +363,7 @@ void RaCHotKeyMgr::SetWeaponBlowSkill(RAWEAPON_TYPE weaponType, int skillId)
 
 void RaCHotKeyMgr::SelectSkillSlot(int slot)
 {
-    if (!IsPage(m_nCurPage))
+    if (!m_bEnabled || !IsPage(m_nCurPage))
         return;
     if (slot < 0 || slot >= PAGE_SLOTS)
     {

@@ -39,6 +39,10 @@ class RaCHotKeyMgr : public RaCBaseMgr<RaCHotKeyMgr>
     void Action(float elapsedSeconds) override;
 
     void SetInventory(RaCItemInventory *inventory); // null: the avatar is gone
+    // While off (a UI mode is on) the keys' way in, UseItemHotKey and SelectSkillSlot, does
+    // nothing; on after construction.
+    void SetEnabled(int enabled);
+    int IsEnabled() const;
     // From the character information; kinds 2 and 105 by serial, the others by the low half's type.
     void SetItemHotKeys(int count, const int32_t kinds[], const int64_t refs[]);
     void UseItemHotKey(int slot);
@@ -65,6 +69,7 @@ class RaCHotKeyMgr : public RaCBaseMgr<RaCHotKeyMgr>
     int32_t m_nCurPage;         // 1 to 4, or 0 without a weapon skill
     int32_t m_nSelectedSlot;    // of the current page
     RaCItemInventory *m_pInventory;
+    int32_t m_bEnabled;
 
   private:
     static bool IsItemSlot(int slot);

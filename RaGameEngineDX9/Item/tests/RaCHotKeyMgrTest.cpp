@@ -672,3 +672,22 @@ TEST_F(RaCHotKeyMgrTest, TheManagerIsTheEngineObjectOfKind46AndAnswersNoMessage)
     EXPECT_EQ(nullptr, m_HotKeys.GetSelectedSkillSlot());
 }
 } // namespace
+
+TEST_F(RaCHotKeyMgrTest, WhileSwitchedOffTheKeysUseAndSelectNothing)
+{
+    m_HotKeys.SetItemHotKey(1, 3, Potion());
+    m_HotKeys.SetWeaponBlowSkill(RAWEAPON_GLORB, 2001);
+    EXPECT_EQ(1, m_HotKeys.IsEnabled());
+    m_HotKeys.SelectSkillSlot(7);
+    m_HotKeys.SetEnabled(0);
+    m_HotKeys.UseItemHotKey(1);
+    m_HotKeys.SelectSkillSlot(0);
+    EXPECT_TRUE(m_UI.m_Msgs.empty());
+    EXPECT_EQ(nullptr, m_HotKeys.GetSelectedSkillSlot()); // slot 7 is still selected
+    m_HotKeys.SetEnabled(1);
+    m_HotKeys.UseItemHotKey(1);
+    m_HotKeys.SelectSkillSlot(0);
+    ASSERT_EQ(1u, m_UI.m_Msgs.size());
+    EXPECT_EQ(324, m_UI.m_Msgs[0].msg);
+    EXPECT_EQ(2001, m_HotKeys.GetSelectedSkillSlot()->itemType);
+}

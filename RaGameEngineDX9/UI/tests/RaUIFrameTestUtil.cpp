@@ -1,0 +1,151 @@
+#include "RaUIFrameTestUtil.h"
+
+#include "RaCToolTipMgr.h"
+
+#include "MKitClasses.h"
+
+#include <deque>
+#include <string>
+
+RaTestScreenCalls g_ScreenCalls;
+
+void RaTestFrame::PrepareToolTip(MIBase2D *, RaSToolTipRequest *request)
+{
+    m_PreparedText = request->strText;
+    if (m_bPrepareMarks)
+    {
+        request->bShow = true;
+        request->strText = "prepared";
+    }
+}
+
+namespace
+{
+struct NamedRecord
+{
+    std::string name;
+    std::unique_ptr<MClassRecord> record;
+};
+
+std::deque<NamedRecord> &Records()
+{
+    static std::deque<NamedRecord> records;
+    return records;
+}
+
+const MClassRecord *Lookup(const char *name)
+{
+    for (const NamedRecord &known : Records())
+        if (known.name == name)
+            return known.record.get();
+    return nullptr;
+}
+
+template <int N> MObject *CreateNumbered();
+
+// The factories of the first records: a test frame of the record made in that place.
+const MClassRecord *RecordAt(size_t index)
+{
+    return index < Records().size() ? Records()[index].record.get() : nullptr;
+}
+
+template <int N> MObject *CreateNumbered()
+{
+    return new RaTestFrame(RecordAt(N));
+}
+
+MCreateFunc Factory(size_t index)
+{
+    static const MCreateFunc factories[] = {CreateNumbered<0>, CreateNumbered<1>, CreateNumbered<2>, CreateNumbered<3>,
+                                            CreateNumbered<4>, CreateNumbered<5>, CreateNumbered<6>, CreateNumbered<7>};
+    return index < sizeof(factories) / sizeof(factories[0]) ? factories[index] : nullptr;
+}
+} // namespace
+
+const MClassRecord *RaTestFrameRecord(const char *name, uint32_t id)
+{
+    if (const MClassRecord *known = Lookup(name))
+        return known;
+    const size_t index = Records().size();
+    MCreateFunc create = id ? Factory(index) : nullptr;
+    Records().push_back({name, std::make_unique<MClassRecord>(name, &RaCFrameCommon::s_Class, create, id,
+                                                              MClassRecord::REGISTER_LATER)});
+    MClassRecord *record = Records().back().record.get();
+    if (create)
+        MClassRecord::Register(record);
+    return record;
+}
+
+const MClassRecord *RaTestToolTipRecord()
+{
+    static MClassRecord record("RaTestToolTip", &RaCCustomToolTip::s_Class, nullptr, 0x2080910,
+                               MClassRecord::REGISTER_LATER);
+    return &record;
+}
+
+RaTestFramePage::RaTestFramePage() : m_pPage(nullptr), m_pRoot(nullptr)
+{
+    MClassRecord::Register(&RaCGameFrameRoot::s_Class);
+    MClassRecord::Register(&RaCCustomFrame::s_Class);
+    MRegisterKitClasses();
+    m_pPage = new MPage;
+    m_pRoot = new RaCGameFrameRoot;
+    m_pPage->EnsureCollections();
+    m_pPage->AddNode(static_cast<MIBase2D *>(m_pRoot));
+    static_cast<MIBase2D *>(m_pRoot)->Release();
+    GetToolTipMgr()->SetRoot(m_pRoot);
+}
+
+RaTestFramePage::~RaTestFramePage()
+{
+    GetToolTipMgr()->SetRoot(nullptr);
+    m_pPage->ReleaseCollections();
+    static_cast<MIObject *>(m_pPage)->Release();
+}
+
+RaTestFrame *RaTestFramePage::AddFrame(const char *name, int32_t x, int32_t y, int32_t w, int32_t h,
+                                       const MClassRecord *record, MIBase2D *parent)
+{
+    RaTestFrame *frame = Add(new RaTestFrame(record), x, y, w, h, parent);
+    frame->SetName(name);
+    return frame;
+}
+
+MIPageContext *RaTestFramePage::Context()
+{
+    return m_pPage->GetPageContext();
+}
+
+namespace
+{
+void Note(const std::string &call)
+{
+    g_ScreenCalls.calls.push_back(call);
+}
+} // namespace
+
+RaTestScreenCallsOn::RaTestScreenCallsOn()
+{
+    g_ScreenCalls = {};
+    RaUICALLS &c = g_RaUICalls;
+    c.pfnRaCGameMainMenuFrameSelectMenu = [](int a, int b) {
+        Note("Menu.SelectMenu(" + std::to_string(a) + "," + std::to_string(b) + ")");
+    };
+    c.pfnRaCGameMainMenuFrameSetLock = [](int a) { Note("Menu.SetLock(" + std::to_string(a) + ")"); };
+    c.pfnRaCGameMainMenuFrameShowInvenFrame = [](int a) { Note("Menu.ShowInvenFrame(" + std::to_string(a) + ")"); };
+    c.pfnRaCGameMainMenuFrameCloseInventory = [] { Note("Menu.CloseInventory()"); };
+    c.pfnRaCGameInvenFrameSelectTab = [](int a) { Note("Inven.SelectTab(" + std::to_string(a) + ")"); };
+    c.pfnRaCGameInvenFrameSetView = [](int a) { Note("Inven.SetView(" + std::to_string(a) + ")"); };
+    c.pfnRaCGameInvenFrameSetShopFlag = [](int a) { Note("Inven.SetShopFlag(" + std::to_string(a) + ")"); };
+    c.pfnRaCGameNPCItemBuyFrameGetStatusFlag = [] { return g_ScreenCalls.buyStatus; };
+    c.pfnRaCGameAvatarStatusFrameSelectTab = [](int a) { Note("Status.SelectTab(" + std::to_string(a) + ")"); };
+    c.pfnRaCTitleNameFrameSetTitleState = [](int a) { Note("Title.SetTitleState(" + std::to_string(a) + ")"); };
+    c.pfnRaCChatWindowSetVisible = [](bool a) { Note(std::string("Chat.SetVisible(") + (a ? "1" : "0") + ")"); };
+    c.pfnRaCChatWindowLockChatWindowSize = [](int a) { Note("Chat.Lock(" + std::to_string(a) + ")"); };
+    c.pfnRaCGameError1FrameGetErrorKind = [] { return g_ScreenCalls.errorKind; };
+}
+
+RaTestScreenCallsOn::~RaTestScreenCallsOn()
+{
+    g_RaUICalls = {};
+}

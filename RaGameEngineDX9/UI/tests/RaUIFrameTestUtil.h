@@ -1,0 +1,133 @@
+// Helpers of the frame tests: game frames and tooltip frames of the tests under chosen records
+// (some under the ids of the game's class table, standing for the screens' frames), a page that
+// holds a frame root, and the recorders of the screen calls.
+#pragma once
+
+#include "RaCCustomFrame.h"
+#include "RaCFrameCommon.h"
+#include "RaCFrameRoot.h"
+#include "RaUICalls.h"
+
+#include "MClassRecord.h"
+#include "MPage.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A game frame whose record the test chooses; it notes its own operations.
+class RaTestFrame : public RaCFrameCommon
+{
+  public:
+    explicit RaTestFrame(const MClassRecord *record = nullptr, int group = 0) : m_pRecord(record), m_nGroup(group)
+    {
+    }
+    const MClassRecord *GetRuntimeClass() const override
+    {
+        return m_pRecord ? m_pRecord : RaCFrameCommon::GetRuntimeClass();
+    }
+    int GetGroup() override
+    {
+        return m_nGroup;
+    }
+    void InitFrame() override
+    {
+        RaCFrameCommon::InitFrame();
+        ++m_nInits;
+    }
+    void FinishFrame() override
+    {
+        ++m_nFinishes;
+    }
+    void OnUpdate() override
+    {
+        ++m_nUpdates;
+    }
+    void PrepareToolTip(MIBase2D *control, RaSToolTipRequest *request) override;
+
+    const MClassRecord *m_pRecord;
+    int m_nGroup;
+    int m_nInits = 0;
+    int m_nFinishes = 0;
+    int m_nUpdates = 0;
+    bool m_bPrepareMarks = false; // PrepareToolTip marks every request to be shown
+    std::string m_PreparedText;
+};
+
+// A tooltip frame of the tests; it can hand the text on to another tooltip frame.
+class RaTestToolTip : public RaCCustomToolTip
+{
+  public:
+    explicit RaTestToolTip(const MClassRecord *record = nullptr) : m_pRecord(record)
+    {
+    }
+    const MClassRecord *GetRuntimeClass() const override
+    {
+        return m_pRecord ? m_pRecord : RaCCustomToolTip::GetRuntimeClass();
+    }
+    RaCCustomToolTip *SetToolTipText(const char *text) override
+    {
+        m_Text = text;
+        return m_pHandOff ? m_pHandOff : this;
+    }
+
+    const MClassRecord *m_pRecord;
+    RaCCustomToolTip *m_pHandOff = nullptr;
+    std::string m_Text;
+};
+
+// A record under the frame base with the id and name given; made once per name, kept for the run.
+const MClassRecord *RaTestFrameRecord(const char *name, uint32_t id = 0);
+// The record of the tooltip class of the tests: under RaCCustomToolTip, id 0x2080910.
+const MClassRecord *RaTestToolTipRecord();
+
+// A page holding a game frame root as its first node, at (0, 0).
+class RaTestFramePage
+{
+  public:
+    RaTestFramePage();
+    ~RaTestFramePage();
+    RaTestFramePage(const RaTestFramePage &) = delete;
+    RaTestFramePage &operator=(const RaTestFramePage &) = delete;
+
+    // A new child of parent (the root when null) with its rectangle (0, 0, w, h) at (x, y); the
+    // parent holds it.
+    template <typename T> T *Add(T *object, int32_t x, int32_t y, int32_t w, int32_t h, MIBase2D *parent = nullptr);
+    RaTestFrame *AddFrame(const char *name, int32_t x, int32_t y, int32_t w = 100, int32_t h = 50,
+                          const MClassRecord *record = nullptr, MIBase2D *parent = nullptr);
+    MIPageContext *Context();
+
+    MPage *m_pPage;
+    RaCGameFrameRoot *m_pRoot;
+};
+
+template <typename T> T *RaTestFramePage::Add(T *object, int32_t x, int32_t y, int32_t w, int32_t h, MIBase2D *parent)
+{
+    MIBase2D *node = static_cast<MIBase2D *>(object);
+    MIBase2D *into = parent ? parent : static_cast<MIBase2D *>(m_pRoot);
+    const RECT rect = {0, 0, w, h};
+    const POINT position = {x, y};
+    node->SetRect(&rect);
+    node->SetPosition(&position);
+    MPOSITION inserted = nullptr;
+    into->InsertChild(&inserted, into->End(), node);
+    node->Release();
+    return object;
+}
+
+// The screen calls the recorders got, as "Owner.Operation(arguments)", and the answers they give.
+struct RaTestScreenCalls
+{
+    std::vector<std::string> calls;
+    int errorKind = 0;
+    int buyStatus = 0;
+};
+extern RaTestScreenCalls g_ScreenCalls;
+// Fills the entries with the recorders while it lives; empties them again.
+class RaTestScreenCallsOn
+{
+  public:
+    RaTestScreenCallsOn();
+    ~RaTestScreenCallsOn();
+};
