@@ -4,7 +4,7 @@
 // defaults, the layout and its links.
 #pragma once
 
-#include "TrLayout.h"
+#include "TrCLayout.h"
 
 #include "Platform/Base/WinDef.h"
 

@@ -2,7 +2,7 @@
 // the size wide, a double-byte one the size, lines the size high): lines, wrapping, sizes, tags and
 // bad texts; and the control's own bookkeeping (moves, links, clearing, when it lays out again).
 #include "TrCTrl.h"
-#include "TrLayout.h"
+#include "TrCLayout.h"
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/TrFixedCellFonts.h"

@@ -1,4 +1,4 @@
-#include "TrLayout.h"
+#include "TrCLayout.h"
 
 #include "KoLogger3.h"
 
