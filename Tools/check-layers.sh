@@ -68,6 +68,7 @@ MODULES = {
     'Outside/Archive': (['Library/KO'], []),
     'Outside/Skill': (['Outside/Archive', 'Library/Vane3DMath', 'Library/KO'], []),
     'Outside/wordsieve': ([], []),
+    'Outside/TRL': (['Library/KO'], []),
     # The UI kit's plug-ins: each carries the kit's core (compiled in), none builds on another.
     'PanePlugIns/PaneRenderDX9': ([], ['Library/KO', 'Platform', 'RaGameEngineDX9/UIKit']),
     'PanePlugIns/PaneSoundDX9': ([], ['Library/KO', 'Platform', 'RaGameEngineDX9/UIKit']),
@@ -104,7 +105,7 @@ MODULES = {
                              'RaGameEngineDX9/UIKit', 'RaGameEngineDX9/Item', 'RaGameEngineDX9/Data',
                              'RaGameEngineDX9/Protocol', 'RaGameEngineDX9/Event/EventFactory',
                              'RaGameEngineDX9/Character', 'RaGameEngineDX9/Picking', 'RaGameEngineDX9/Camera', 'RaGameEngineDX9/UI',
-                             'Outside/Skill', 'Outside/Archive',
+                             'Outside/Skill', 'Outside/Archive', 'Outside/TRL',
                              'Tierwork/Common']),
 }
 # The outside headers a module includes itself, with what it links for them: the libraries the
