@@ -376,6 +376,11 @@ int RaCTrHMapNvMesh::LoadTfx(const char *name)
     RaCMapSource source;
     if (!source.OpenIRD(GetIRD(ARCHIVE_MAP), name))
         return 0;
+    return LoadTfxFrom(source);
+}
+
+int RaCTrHMapNvMesh::LoadTfxFrom(RaCMapSource &source)
+{
     if (!RaMapReadTFX(source, m_Tfx))
     {
         m_Tfx.clear();
@@ -448,6 +453,11 @@ void RaCTrHMapNvMesh::LoadEnv(const char *name)
         g_Log.Print("[RaCTrHMapNvMesh::LoadEnv] Failed to open %s file.\n", name);
         return;
     }
+    LoadEnvFrom(source);
+}
+
+void RaCTrHMapNvMesh::LoadEnvFrom(RaCMapSource &source)
+{
     RaSMapEnv env;
     if (!RaMapReadENV(source, env)) // a short head, logged by the reader; the fog stays off
         return;

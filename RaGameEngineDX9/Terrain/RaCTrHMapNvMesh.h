@@ -20,6 +20,7 @@
 #include <vector>
 
 class QxIObject;
+class RaCMapSource;
 class WQMsg;
 
 class RaCTrHMapNvMesh : public RaCTerrain, public TrCTerrain, public RaCTrNavMesh
@@ -91,11 +92,14 @@ class RaCTrHMapNvMesh : public RaCTerrain, public TrCTerrain, public RaCTrNavMes
 
     // The map's parts.
     int LoadTfx(const char *name);
+    // The reading part of LoadTfx and LoadEnv, from a source the caller opened, after their unload.
+    int LoadTfxFrom(RaCMapSource &source);
     void UnloadTfx();
     int LoadMonsterList(const char *name);
 
     // The environment: fog and light keys.
     void LoadEnv(const char *name);
+    void LoadEnvFrom(RaCMapSource &source);
     void UnloadEnv();
     void RestoreTerrainFog();
     void StartChangeDLightColor(int daylightChange);
