@@ -50,13 +50,19 @@ VaMatrix4 EffectMatrix(const RaSTfxRecord &record)
     return world;
 }
 
+// Truncated toward zero; a value no int holds (or NaN, from a broken file's times) gives 0.
+int Truncate(float value)
+{
+    return value > -2147483648.0f && value < 2147483648.0f ? int(value) : 0;
+}
+
 uint32_t Lerp(uint32_t a, uint32_t b, float t)
 {
     uint32_t out = 0;
     for (int shift = 24; shift >= 0; shift -= 8)
     {
         const float from = float((a >> shift) & 0xFF), to = float((b >> shift) & 0xFF);
-        const int channel = int(from + (to - from) * t); // truncated toward zero
+        const int channel = Truncate(from + (to - from) * t);
         out |= uint32_t(channel & 0xFF) << shift;
     }
     return out;
@@ -229,7 +235,7 @@ int RaCTrHMapNvMesh::Load(const char *path)
     }
     m_fMapWidth = float(m_LevelInfo.nWidth);
     m_fMapHeight = float(m_LevelInfo.nHeight);
-    SetSize(float(m_LevelInfo.nWidth - 1), float(m_LevelInfo.nHeight - 1), m_LevelInfo.fTileSize);
+    SetSize(m_fMapWidth - 1.0f, m_fMapHeight - 1.0f, m_LevelInfo.fTileSize);
 
     // Height map, named relative to the map's folder.
     {
@@ -474,7 +480,7 @@ void RaCTrHMapNvMesh::LoadEnvFrom(RaCMapSource &source)
     }
     SendMsg(-5, MSG_CAMERA_BLOCK, 0, reinterpret_cast<DWORD_PTR>(env.abyCamera), DWORD_PTR(env.dwVersion));
     m_fFarDistance = farDistance;
-    const int gridRange = int(range);
+    const int gridRange = Truncate(range);
     if (gridRange > 0 && RaCGameEngine::m_pThis)
         RaCGameEngine::m_pThis->GetSceneGrid().SetViewRadius(gridRange);
 

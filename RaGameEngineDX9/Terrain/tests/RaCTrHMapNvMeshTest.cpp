@@ -292,6 +292,16 @@ TEST_F(MapTest, LoadsTheFieldAndFinishesWhenTheTwinIsDone)
     EXPECT_LT(mouse, twin);
     EXPECT_TRUE(Only(-4).empty());
 
+    // While the twin loads, 79 is only stored and the frame step runs no light change.
+    s_Log.clear();
+    map->MessageProc(0, RaCTrHMapNvMesh::MSG_DAYLIGHT, 1, 0, 0);
+    EXPECT_TRUE(s_Log.empty());
+    map->StartChangeDLightColor(1);
+    s_Log.clear();
+    map->Action(5.0f);
+    EXPECT_TRUE(Only(-11).empty());
+    EXPECT_EQ(0, map->GetCurrentKey());
+
     s_Log.clear();
     map->MessageProc(0, RaCTrHMapNvMesh::MSG_LOADED, 0, 0, 0);
     EXPECT_EQ(0, map->IsLoading());
@@ -632,5 +642,25 @@ TEST_F(EnvTest, DaylightChanges)
     EXPECT_TRUE(Fog().empty());
     LoadEnv(Env());
     EXPECT_EQ(5u, Fog().size());
+}
+} // namespace
+
+namespace
+{
+// A broken file's numbers: a scene-grid range no int holds and key times that make no step.
+TEST_F(EnvTest, NumbersNoIntHoldsAreRefused)
+{
+    RaSMapEnv env = Env();
+    const float huge[2] = {-4.2e37f, 3.0e38f};
+    std::memcpy(env.abyCamera + 4, &huge[0], 4);
+    std::memcpy(env.abyCamera + 24, &huge[1], 4);
+    env.keys[1] = {Key(0.0f, 0, 0, 0), Key(1.0e-38f, FileColor(255, 255, 255), 0, 0), Key(3.0e38f, 0, 0, 0)};
+    LoadEnv(env);
+    EXPECT_EQ(3u, map->GetLightKeys(1).size());
+    map->StartChangeDLightColor(1);
+    s_Log.clear();
+    map->ChangeDLightColor(3.0e38f);
+    map->ChangeDLightColor(3.0e38f);
+    EXPECT_EQ(2, map->GetCurrentKey());
 }
 } // namespace
