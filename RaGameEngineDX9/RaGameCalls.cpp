@@ -8,11 +8,13 @@
 #include "RaCHotKeyMgr.h"
 #include "RaCItemDB.h"
 #include "RaCItemDragMgr.h"
+#include "RaCMonsterDB.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCPickingMgr.h"
 #include "RaCServer.h"
 #include "RaCSkillMgr.h"
 #include "RaCSvrRequestSender.h"
+#include "RaCTrHMapNvMesh.h"
 #include "RaCUIMgr.h"
 
 #include "KoLogger3.h"
@@ -57,6 +59,51 @@ int FindEpisodeMode(int episodeID, int *mode)
     if (!episode)
         return 0;
     *mode = episode->byMode;
+    return 1;
+}
+
+// The map object of game detail 3, as the API hands it over; null for any other object.
+RaCTrHMapNvMesh *Map(QxIObject *object)
+{
+    return dynamic_cast<RaCTrHMapNvMesh *>(object);
+}
+
+VaVector2 GetMapSize(RaCObject *terrain)
+{
+    RaCTrHMapNvMesh *map = Map(terrain);
+    return map ? map->GetSize() : VaVector2();
+}
+
+void *GetTerrainShadow(RaCObject *terrain)
+{
+    RaCTrHMapNvMesh *map = Map(terrain);
+    return map ? map->GetTerrainShadow() : nullptr;
+}
+
+void SetTerrainCameraInWater(RaCObject *terrain, int inWater)
+{
+    if (RaCTrHMapNvMesh *map = Map(terrain))
+        map->UseWaterFog(inWater);
+}
+
+void RestoreTerrainFog(RaCObject *terrain)
+{
+    if (RaCTrHMapNvMesh *map = Map(terrain))
+        map->RestoreTerrainFog();
+}
+
+void UpdateVisibility(QxIObject *object)
+{
+    if (RaCTrHMapNvMesh *map = Map(object))
+        map->UpdateVisibility();
+}
+
+int FindMonFieldInfo(int fieldID, const std::vector<int32_t> **monsters)
+{
+    const RaMonFieldInfo *field = g_RaCMonsterDB.FindMonFieldInfo(fieldID);
+    if (!field)
+        return 0;
+    *monsters = &field->shells;
     return 1;
 }
 
@@ -275,6 +322,12 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnRegisterPick = &RegisterPick;
     calls.pfnUnregisterPick = &UnregisterPick;
     calls.pfnGetCameraView = &GetCameraView;
+    calls.pfnGetMapSize = &GetMapSize;
+    calls.pfnGetTerrainShadow = &GetTerrainShadow;
+    calls.pfnSetTerrainCameraInWater = &SetTerrainCameraInWater;
+    calls.pfnRestoreTerrainFog = &RestoreTerrainFog;
+    calls.pfnUpdateVisibility = &UpdateVisibility;
+    calls.pfnFindMonFieldInfo = &FindMonFieldInfo;
     calls.pfnIMEWndProc = &IMEWndProc;
     calls.pfnInGamePageKey = &InGamePageKey;
     calls.pfnSendToView = &SendToView;

@@ -46,6 +46,7 @@
 #include "RaCSwordTail.h"
 #include "RaCTMDLoadMgr.h"
 #include "RaCTitle.h"
+#include "RaCTrHMapNvMesh.h"
 #include "RaCTransparent.h"
 #include "RaCUIMgr.h"
 #include "RaCUIMovie.h"
@@ -83,6 +84,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {58, &RaNewObject<RaCBackbufferFxBegin>},
     {59, &RaNewObject<RaCBackbufferFxEnd>},
     {22, &RaNewObject<RaCTMDLoadMgr>},
+    {36, &RaNewObject<RaCTrHMapNvMesh>}, // the loaded map; its twin is of type 31
     {37, &RaNewObject<RaCMoveArrow>},
     {38, &RaNewObject<RaCSkydome>},
     {39, &RaNewObject<RaCSwordTail>},

@@ -19,6 +19,11 @@ namespace
 enum
 {
     TWIN_CAMERA_MANAGER = 30,
+    TWIN_MAP = 31,
+    RDR_MAP_LOAD = 14,
+    RDR_MAP_FORGET = 16,
+    RDR_MAP_CANCEL = 17,
+    MSG_MAP_LOADED = 78,
     TWIN_ITEM_DRAG = 40,
     RDR_VIEW_CHANGED = 71
 };
@@ -324,9 +329,25 @@ DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR
     auto it = m_Twins.find(twin);
     if (it == m_Twins.end())
         return 0;
-    it->second.messages.emplace_back(msg, param);
     if (msg == RDR_VIEW_CHANGED && it->second.type == TWIN_CAMERA_MANAGER)
         TakeCameraView(it->second.object);
+    it->second.messages.emplace_back(msg, param);
+    if (it->second.type == TWIN_MAP)
+    {
+        // The map's files hold no visual side this library draws: it is loaded at the next update.
+        TWIN &map = it->second;
+        if (msg == RDR_MAP_LOAD)
+        {
+            map.mapPending = true;
+            map.mapLoaded = false;
+            map.mapStart = m_nUpdates;
+        }
+        else if (msg == RDR_MAP_CANCEL)
+            map.mapPending = false;
+        else if (msg == RDR_MAP_FORGET)
+            map.mapPending = map.mapLoaded = false;
+        return 0; // no shadow (9) and nothing else to answer
+    }
     if (msg == VARDR_MOVIE_END_SINK)
         it->second.movieEnd = reinterpret_cast<VaIMovieEnd *>(value1);
     // The movie starts: play, the my-continue scene, its resumption and a UI movie.
@@ -371,6 +392,13 @@ void VaCVane3D3::BeginFrameUpdate()
         {
             twin.moviePlaying = false;
             twin.movieEnd->OnMovieEnd();
+        }
+        if (twin.mapPending && twin.mapStart < m_nUpdates)
+        {
+            twin.mapPending = false;
+            twin.mapLoaded = true;
+            if (m_pGameCallbacks)
+                m_pGameCallbacks->PostObjectMsg(twin.object, MSG_MAP_LOADED, 0);
         }
     }
 }

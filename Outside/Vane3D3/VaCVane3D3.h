@@ -115,6 +115,9 @@ class VaCVane3D3 : public VaIVane3D3
         VaIMovieEnd *movieEnd = nullptr; // the movie object to tell of the end; not owned
         bool moviePlaying = false;
         unsigned movieStart = 0; // the frame update during which it started
+        bool mapPending = false; // a map's twin: render 14 came, 78 goes at the next update
+        unsigned mapStart = 0;   // the frame update during which render 14 came
+        bool mapLoaded = false;  // until render 16
     };
     // Null for a handle that names no twin.
     const TWIN *FindTwin(DWORD_PTR handle) const;

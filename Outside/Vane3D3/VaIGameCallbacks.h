@@ -31,6 +31,9 @@ class VaIGameCallbacks
     // dragged (null: nothing to draw) and the pointer position (0 when there is no manager).
     virtual VaCTexture *GetDragTexture(QxIObject *dragMgr);
     virtual int GetDragMousePos(QxIObject *dragMgr, int &x, int &y);
+    // An engine message (no values) posted to the object of a twin, as the map's twin tells its
+    // map that the visual side has loaded (78).
+    virtual void PostObjectMsg(QxIObject *object, int msg, int param);
 
   protected:
     ~VaIGameCallbacks() = default;
@@ -48,4 +51,7 @@ inline VaCTexture *VaIGameCallbacks::GetDragTexture(QxIObject *)
 inline int VaIGameCallbacks::GetDragMousePos(QxIObject *, int &, int &)
 {
     return 0;
+}
+inline void VaIGameCallbacks::PostObjectMsg(QxIObject *, int, int)
+{
 }

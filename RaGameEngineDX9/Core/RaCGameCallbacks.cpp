@@ -3,6 +3,8 @@
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 
+#include "QxIObject.h"
+
 RaCGameCallbacks g_GameCallbacks;
 
 int RaCGameCallbacks::GetCameraView(QxIObject *cameraManager, VACAMERAVIEW &view)
@@ -23,4 +25,10 @@ VaCTexture *RaCGameCallbacks::GetDragTexture(QxIObject *dragMgr)
 int RaCGameCallbacks::GetDragMousePos(QxIObject *dragMgr, int &x, int &y)
 {
     return g_RaGameCalls.pfnGetDragMousePos ? g_RaGameCalls.pfnGetDragMousePos(dragMgr, x, y) : 0;
+}
+
+void RaCGameCallbacks::PostObjectMsg(QxIObject *object, int msg, int param)
+{
+    if (object)
+        object->PostMsg(object->GetID(), msg, param, DWORD_PTR(0), DWORD_PTR(0));
 }

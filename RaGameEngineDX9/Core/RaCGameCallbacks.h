@@ -17,6 +17,8 @@ class RaCGameCallbacks : public VaIGameCallbacks
     // the UI's class); null and 0 while there is none.
     VaCTexture *GetDragTexture(QxIObject *dragMgr) override;
     int GetDragMousePos(QxIObject *dragMgr, int &x, int &y) override;
+    // Posted with the object's own id as sender and receiver.
+    void PostObjectMsg(QxIObject *object, int msg, int param) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

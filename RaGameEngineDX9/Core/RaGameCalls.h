@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Platform/Base/WinDef.h"
+#include "VaMatrix4.h"
 #include "VaVector2.h"
 #include "VaVector3.h"
 
@@ -18,6 +19,7 @@ class RaCItemInventory;
 class RaCObject;
 class RaIPick;
 class VaCTexture;
+
 struct RaITEMINFO;
 struct RaPOS;
 struct VACAMERAVIEW;
@@ -132,6 +134,16 @@ struct RaGAMECALLS
     // manager (0 when no camera is active); null entry while the camera manager's class does not
     // exist.
     int (*pfnGetCameraView)(QxIObject *cameraManager, VACAMERAVIEW &view);
+    // The skill manager's terrain effects of a map: a skill's loading, an effect started and
+    // stopped by owner and skill at a world transform (a kind-1 request whose actor and target
+    // stand there, speed 1.0), and the unloading of every terrain skill. Null entries while the
+    // skill manager's class does not exist; the map then skips its effects.
+    void (*pfnLoadTerrainSkill)(int skill);
+    void (*pfnActivateTerrainSkill)(int owner, int skill, const VaMatrix4 &world);
+    void (*pfnStopTerrainSkill)(int owner, int skill, const VaMatrix4 &world);
+    void (*pfnUnloadAllTerrainSkill)();
+    // The monster table's hunted monsters of a field, in table order; 0 when the field has no row.
+    int (*pfnFindMonFieldInfo)(int fieldID, const std::vector<int32_t> **monsters);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -21,6 +21,7 @@
 #include "RaCSkillBridgeImp.h"
 #include "RaCSkillMgr.h"
 #include "RaCSvrRequestSender.h"
+#include "RaCTrHMapNvMesh.h"
 #include "RaCUIMgr.h"
 #include "KoCIRD.h"
 #include "KoStr.h"
@@ -207,8 +208,8 @@ TEST(RaGameEngineDX9Test, TheEventManagerIsKindSevenAtMinusFourAndStepsEachFrame
     EXPECT_EQ(1, processed);
 }
 
-// The camera manager: factory kind 11, found at -5 while it lives. The map's visibility belongs to
-// a class not in the library yet: its entry stays empty, and the manager runs without it.
+// The camera manager: factory kind 11, found at -5 while it lives; the map's visibility entry
+// passes over any object that is not the map.
 TEST(RaGameEngineDX9Test, TheCameraManagerIsKindElevenAtMinusFive)
 {
     const RaRECEIVER *camera = nullptr;
@@ -218,7 +219,8 @@ TEST(RaGameEngineDX9Test, TheCameraManagerIsKindElevenAtMinusFive)
     ASSERT_NE(nullptr, camera);
     ASSERT_NE(nullptr, camera->pfnFind);
     EXPECT_EQ(nullptr, camera->pfnFind());
-    EXPECT_EQ(nullptr, g_RaGameCalls.pfnUpdateVisibility);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnUpdateVisibility);
+    g_RaGameCalls.pfnUpdateVisibility(nullptr);
     ASSERT_NE(nullptr, g_RaGameCalls.pfnGetCameraView);
     VACAMERAVIEW view = {};
     EXPECT_EQ(0, g_GameCallbacks.GetCameraView(nullptr, view));
@@ -515,6 +517,34 @@ TEST(RaGameEngineDX9Test, TheCurrentFieldIsTheEnvironmentTables)
     EXPECT_EQ(0, GetCurFieldName(name)); // no field 12 in the empty table
     EXPECT_EQ(0, GetFieldName(name, 12));
     SetCurrentFieldID(0);
+}
+
+// The loaded map: factory kind 36, reached by the API's terrain entries; the monster table's hunted
+// monsters reach it through the table of calls.
+TEST(RaGameEngineDX9Test, TheFactoryMakesTheLoadedMapAndTheAPIReachesIt)
+{
+    RaCObjectFactory factory;
+    std::unique_ptr<QxIObject> object(factory.NewObject(36));
+    ASSERT_NE(nullptr, object);
+    EXPECT_STREQ("RaCTrHMapNvMesh", object->GetRTClass()->m_lpszClassName);
+    EXPECT_EQ(36, object->GetClassType());
+    auto *map = dynamic_cast<RaCTrHMapNvMesh *>(object.get());
+    ASSERT_NE(nullptr, map);
+    EXPECT_EQ(6, map->GetCategory());
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetMapSize);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetTerrainShadow);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSetTerrainCameraInWater);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnRestoreTerrainFog);
+    EXPECT_EQ(0.0f, g_RaGameCalls.pfnGetMapSize(map).x);
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetTerrainShadow(map));
+    RaCObject other;
+    EXPECT_EQ(0.0f, g_RaGameCalls.pfnGetMapSize(&other).x);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnFindMonFieldInfo);
+    const std::vector<int32_t> *monsters = nullptr;
+    EXPECT_EQ(0, g_RaGameCalls.pfnFindMonFieldInfo(-12345, &monsters));
+    EXPECT_EQ(nullptr, monsters);
+    // The skill manager's terrain entries come with that manager.
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnLoadTerrainSkill);
 }
 
 TEST(RaGameEngineDX9Test, TheLibrarysFactoryRefusesKindsWithoutAClass)

@@ -421,3 +421,66 @@ TEST_F(VaCVane3D3Test, TheCameraManagersTwinDrawsAndPicksFromTheGamesActiveView)
     EXPECT_EQ(n.z, camera->ReadXform().m[2][2]);
 }
 } // namespace
+
+namespace
+{
+// The game as the map's twin tells it: the messages posted to objects.
+class PostRecorder : public VaIGameCallbacks
+{
+  public:
+    int GetCameraView(QxIObject *, VACAMERAVIEW &) override
+    {
+        return 0;
+    }
+    void PostObjectMsg(QxIObject *object, int msg, int param) override
+    {
+        m_Posts.push_back({object, msg, param});
+    }
+    struct Post
+    {
+        QxIObject *object;
+        int msg, param;
+        bool operator==(const Post &o) const
+        {
+            return object == o.object && msg == o.msg && param == o.param;
+        }
+    };
+    std::vector<Post> m_Posts;
+};
+
+// The map's twin (type 31): render 14 has the map told 78 at the next frame update, once; 17
+// cancels a load not yet told; 16 forgets the loaded state; other twins tell nothing.
+TEST_F(VaCVane3D3Test, TheMapsTwinTellsItsMapTheNextFrame)
+{
+    PostRecorder game;
+    m_Info.pGameCallbacks = &game;
+    ASSERT_EQ(1, m_pLib->Init(&m_Info));
+    QxIObject *map = reinterpret_cast<QxIObject *>(0x1000); // only handed back, never called
+    const DWORD_PTR twin = m_pLib->CreateObject(31, map);
+    const DWORD_PTR other = m_pLib->CreateObject(30, map);
+    m_pLib->SendMsgToRdr(other, 14, 0, 0, 0);
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+    EXPECT_TRUE(game.m_Posts.empty());
+    m_pLib->BeginFrameUpdate();
+    EXPECT_EQ((std::vector<PostRecorder::Post>{{map, 78, 0}}), game.m_Posts);
+    EXPECT_TRUE(m_pLib->FindTwin(twin)->mapLoaded);
+    m_pLib->BeginFrameUpdate();
+    EXPECT_EQ(1u, game.m_Posts.size());
+    void *shadow = nullptr;
+    EXPECT_EQ(0u, m_pLib->SendMsgToRdr(twin, 9, 0, reinterpret_cast<DWORD_PTR>(&shadow), 0));
+    EXPECT_EQ(nullptr, shadow);
+    m_pLib->SendMsgToRdr(twin, 16, 0, 0, 0);
+    EXPECT_FALSE(m_pLib->FindTwin(twin)->mapLoaded);
+
+    game.m_Posts.clear();
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+    m_pLib->SendMsgToRdr(twin, 17, 0, 0, 0);
+    m_pLib->BeginFrameUpdate();
+    EXPECT_TRUE(game.m_Posts.empty());
+    EXPECT_FALSE(m_pLib->FindTwin(twin)->mapLoaded);
+    // 33, 75 and 76 are kept with the others.
+    for (int msg : {33, 75, 76})
+        m_pLib->SendMsgToRdr(twin, msg, 1, 0, 0);
+    EXPECT_EQ(std::make_pair(76, 1), m_pLib->FindTwin(twin)->messages.back());
+}
+} // namespace

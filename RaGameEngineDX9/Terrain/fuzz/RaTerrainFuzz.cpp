@@ -1,12 +1,14 @@
 // Random bytes through the BMP reader (and the height grid built from what it reads), through
 // every map file reader, through the navigation mesh and quad tree loaders, and, cut in two, as a
-// ".qqq" and an ".ocg" through the logical terrain's load, from memory. A read may fail but must
+// ".qqq" and an ".ocg" through the logical terrain's load, from memory, and as an environment and
+// terrain effects through the loaded map, whose light keys then run. A read may fail but must
 // never crash, overrun or allocate beyond what the input can hold. With SB_FUZZ_SEEDS set, writes
 // height pictures of 8 and 24 bits and a map of placed objects.
 #include "BMPImage.h"
 #include "QuadTree.h"
 #include "RaCObjectFactory.h"
 #include "RaCSceneGrid.h"
+#include "RaCTrHMapNvMesh.h"
 #include "RaCTrLogical.h"
 #include "RaGameCalls.h"
 #include "RaCTrNavMesh.h"
@@ -239,5 +241,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     Logical(data, size);
+
+    // The loaded map's environment: the fog, the key lists joined, and light changes on both lists
+    // with steps taken from the input.
+    static RaCTrHMapNvMesh *s_pMap = new RaCTrHMapNvMesh; // lives as the engine object would
+    RaCMapSource env;
+    env.OpenMemory(data, size, "fuzz.env");
+    s_pMap->UnloadEnv();
+    s_pMap->LoadEnvFrom(env);
+    for (int daylight = 0; daylight < 2; ++daylight)
+    {
+        s_pMap->MessageProc(0, RaCTrHMapNvMesh::MSG_DAYLIGHT, daylight, 0, 0);
+        s_pMap->StartChangeDLightColor(int(size & 1));
+        for (size_t i = 0; i < 8 && i < size; ++i)
+            s_pMap->ChangeDLightColor(float(data[i]) * 0.5f);
+    }
+    RaCMapSource tfx;
+    tfx.OpenMemory(data, size, "fuzz.tfx");
+    s_pMap->UnloadTfx();
+    s_pMap->LoadTfxFrom(tfx);
+    s_pMap->UnloadMap();
     return 0;
 }
