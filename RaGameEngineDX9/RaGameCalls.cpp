@@ -290,6 +290,31 @@ void LoadBattleSkill(int skill)
         g_Log.Print("LoadBattleSkill : no skill manager for skill %d\n", skill);
 }
 
+// The map's terrain effects (its effect list): loaded, started and stopped by the skill manager.
+void LoadTerrainSkill(int skill)
+{
+    if (RaCSkillMgr *skills = RaCSkillMgr::GetSingletonPtr())
+        skills->LoadTerrainSkill(skill);
+}
+
+void ActivateTerrainSkill(int owner, int skill, const VaMatrix4 &world)
+{
+    if (RaCSkillMgr *skills = RaCSkillMgr::GetSingletonPtr())
+        skills->ActivateTerrainEffect(owner, skill, world.GetW());
+}
+
+void StopTerrainSkill(int owner, int skill, const VaMatrix4 &)
+{
+    if (RaCSkillMgr *skills = RaCSkillMgr::GetSingletonPtr())
+        skills->StopTerrainEffect(owner, skill);
+}
+
+void UnloadAllTerrainSkill()
+{
+    if (RaCSkillMgr *skills = RaCSkillMgr::GetSingletonPtr())
+        skills->UnloadAllTerrainSkill();
+}
+
 // The console's skill commands: every attack skill, then every abnormal-state skill.
 int LoadConsoleSkills()
 {
@@ -350,6 +375,10 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnSetWeaponBlowSkill = &SetWeaponBlowSkill;
     calls.pfnLoadBattleSkill = &LoadBattleSkill;
     calls.pfnLoadConsoleSkills = &LoadConsoleSkills;
+    calls.pfnLoadTerrainSkill = &LoadTerrainSkill;
+    calls.pfnActivateTerrainSkill = &ActivateTerrainSkill;
+    calls.pfnStopTerrainSkill = &StopTerrainSkill;
+    calls.pfnUnloadAllTerrainSkill = &UnloadAllTerrainSkill;
     calls.pfnUnloadConsoleSkills = &UnloadConsoleSkills;
     return calls;
 }

@@ -196,6 +196,22 @@ void RaCSkillMgr::PrepareSkill(const RaCSkillData &data, int withSubSkills, int3
     }
 }
 
+void RaCSkillMgr::ActivateTerrainEffect(int32_t owner, int32_t skillID, const VaVector3 &position)
+{
+    RaSSkillTarget at;
+    at.SetPosition(position);
+    RaCSkillData request;
+    request.Set(1, owner, skillID, at, at, 0, nullptr, 1.0f);
+    ActivateSkill(request, 0, 0, 0);
+}
+
+void RaCSkillMgr::StopTerrainEffect(int32_t owner, int32_t skillID)
+{
+    RaCSkillData request;
+    request.Set(1, owner, skillID, RaSSkillTarget(), RaSSkillTarget(), 0, nullptr, 1.0f);
+    StopSkill(request);
+}
+
 void RaCSkillMgr::ActivateSkill(const RaCSkillData &data, int withSubSkills, int32_t subSkillA, int32_t subSkillB)
 {
     for (auto [it, end] = m_ActiveSkills.equal_range(data.nSkillID); it != end; ++it)

@@ -75,6 +75,11 @@ class RaCSkillMgr : public RaCBaseMgr<RaCSkillMgr>
     int RenderDiskPlayer(IDirect3DDevice9 *device);
     // Leaving a field: every entry but the character effects goes, the look-at list is emptied.
     void UnloadEffect();
+    // A terrain effect of the map's effect list: a request of kind 1 owned by the list's owner id,
+    // acting at and aimed at the effect's position, at speed 1. Stopping needs only the owner and
+    // the skill, as requests of one kind match by owner.
+    void ActivateTerrainEffect(int32_t owner, int32_t skillID, const VaVector3 &position);
+    void StopTerrainEffect(int32_t owner, int32_t skillID);
 
     // ---- loading ----
     // One skill file, at once on the calling thread; 0 when it is missing or refused.

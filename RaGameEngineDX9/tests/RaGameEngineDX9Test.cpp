@@ -543,8 +543,16 @@ TEST(RaGameEngineDX9Test, TheFactoryMakesTheLoadedMapAndTheAPIReachesIt)
     const std::vector<int32_t> *monsters = nullptr;
     EXPECT_EQ(0, g_RaGameCalls.pfnFindMonFieldInfo(-12345, &monsters));
     EXPECT_EQ(nullptr, monsters);
-    // The skill manager's terrain entries come with that manager.
-    EXPECT_EQ(nullptr, g_RaGameCalls.pfnLoadTerrainSkill);
+    // The skill manager's terrain entries: without a manager they do nothing.
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnLoadTerrainSkill);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnActivateTerrainSkill);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnStopTerrainSkill);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnUnloadAllTerrainSkill);
+    ASSERT_EQ(nullptr, RaCSkillMgr::GetSingletonPtr());
+    g_RaGameCalls.pfnLoadTerrainSkill(100);
+    g_RaGameCalls.pfnActivateTerrainSkill(1, 100, VaMatrix4(_vaMat4Identity));
+    g_RaGameCalls.pfnStopTerrainSkill(1, 100, VaMatrix4(_vaMat4Identity));
+    g_RaGameCalls.pfnUnloadAllTerrainSkill();
 }
 
 TEST(RaGameEngineDX9Test, TheLibrarysFactoryRefusesKindsWithoutAClass)

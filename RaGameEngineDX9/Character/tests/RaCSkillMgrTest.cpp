@@ -278,6 +278,29 @@ TEST_F(RaCSkillMgrTest, KindOneRequestsOfTwoOwnersAreTwoInstancesStoppedByOwner)
     EXPECT_EQ(1u, Entries(100)) << "no owner 3";
 }
 
+// The map's terrain effects: kind 1 at the effect's position, one instance per owner, and a stop
+// that names only the owner and the skill ends that owner's instance.
+TEST_F(RaCSkillMgrTest, TerrainEffectsStartAtTheirPositionAndStopByOwner)
+{
+    Load({Skill(100)});
+    m_Mgr->ActivateTerrainEffect(1, 100, VaVector3(4.0f, 5.0f, 6.0f));
+    m_Mgr->ActivateTerrainEffect(2, 100, VaVector3(7.0f, 8.0f, 9.0f));
+    ASSERT_EQ(2u, Entries(100));
+    const RaCSkillData &first = Entry(100, 0)->data;
+    EXPECT_EQ(1, first.nKind);
+    EXPECT_EQ(1, first.nOwner);
+    EXPECT_TRUE(first.actor.IsPosition());
+    EXPECT_TRUE(first.mainTarget.IsPosition());
+    EXPECT_EQ(4.0f, first.actor.vPosition.x);
+    EXPECT_EQ(6.0f, first.mainTarget.vPosition.z);
+    EXPECT_EQ(1.0f, first.fSpeed);
+    const int8_t second = Entry(100, 1)->nSlot;
+    m_Mgr->StopTerrainEffect(2, 100);
+    ASSERT_EQ(1u, Entries(100));
+    EXPECT_EQ(1, Entry(100)->data.nOwner);
+    EXPECT_EQ(nullptr, g_DiskPlayer.GetAnimation(100, second));
+}
+
 // A skill that is not loaded adds nothing; only a kind-0 request answers its event, once a call.
 TEST_F(RaCSkillMgrTest, ASkillNotLoadedPostsOne136PerCallForKindZeroOnly)
 {
