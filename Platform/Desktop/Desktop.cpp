@@ -111,7 +111,7 @@ void OnClientAllocate(GtkWidget *, GdkRectangle *area, gpointer data)
 
 bool Claims(HINSTANCE, LPCSTR classMenu, DWORD style)
 {
-    return classMenu || (style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW;
+    return classMenu || (style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW || DesktopBackend::MakingDialog();
 }
 
 void *Create(HWND window, HWND parent, const CREATESTRUCTA &create, HINSTANCE classInstance, LPCSTR classMenu)
@@ -139,6 +139,12 @@ void *Create(HWND window, HWND parent, const CREATESTRUCTA &create, HINSTANCE cl
                                                                  std::strlen(create.lpszName ? create.lpszName : ""))
                                               .c_str());
     gtk_window_set_default_size(GTK_WINDOW(top), create.cx, create.cy);
+    // A pop-up without a caption (a skinned dialog) draws its own frame; it keeps the system
+    // menu's and the taskbar's ways to minimise and close it.
+    if ((create.style & WS_POPUP) && !(create.style & WS_CAPTION))
+        gtk_window_set_decorated(GTK_WINDOW(top), FALSE);
+    if (!(create.style & WS_THICKFRAME))
+        gtk_window_set_resizable(GTK_WINDOW(top), FALSE);
     if (create.x != CW_USEDEFAULT && create.y != CW_USEDEFAULT)
         gtk_window_move(GTK_WINDOW(top), create.x, create.y);
     GtkWidget *box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -165,6 +171,7 @@ void Destroy(void *data)
     while (g_idle_remove_by_data(part))
     {
     }
+    DesktopBackend::ForgetPicture(part->window);
     if (part->toplevel)
         gtk_widget_destroy(GTK_WIDGET(part->toplevel));
     else if (part->widget)
@@ -183,6 +190,8 @@ void Show(void *data, int command)
         return;
     if (command == SW_HIDE)
         gtk_widget_hide(widget);
+    else if (part->toplevel && command == SW_MINIMIZE)
+        gtk_window_iconify(GTK_WINDOW(widget));
     else if (part->toplevel)
     {
         gtk_widget_show(widget);
@@ -365,9 +374,39 @@ int GtkMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     return response > 0 ? response : PlatformMessageBoxSafeAnswer(type);
 }
 
+void Enable(void *data, bool enabled)
+{
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    part->enabled = enabled;
+    if (void *widget = part->toplevel ? part->toplevel : part->widget)
+        gtk_widget_set_sensitive(GTK_WIDGET(widget), enabled);
+}
+
+void Invalidate(void *data)
+{
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    if (void *widget = part->toplevel ? part->client : part->widget)
+        gtk_widget_queue_draw(GTK_WIDGET(widget));
+}
+
+void BeginMove(void *data)
+{
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    if (!part->toplevel || !DesktopBackend::OnGtkThread())
+        return;
+    GdkDisplay *display = gdk_display_get_default();
+    GdkSeat *seat = display ? gdk_display_get_default_seat(display) : nullptr;
+    GdkDevice *pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer)
+        return;
+    gint x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    gtk_window_begin_move_drag(GTK_WINDOW(part->toplevel), 1, x, y, GDK_CURRENT_TIME);
+}
+
 const WinUserDesktopHooks g_hooks = {
-    Claims, Create,        Destroy, Show, Move,   Focus, SetTitle, Menu, DesktopBackend::DestroyMenuHandle,
-    Pump,   IsEventThread, Wait,    Wake, Pending};
+    Claims, Create,        Destroy, Show, Move,    Focus,  SetTitle,   Menu,     DesktopBackend::DestroyMenuHandle,
+    Pump,   IsEventThread, Wait,    Wake, Pending, Enable, Invalidate, BeginMove};
 
 __attribute__((constructor)) void InstallDesktop()
 {
@@ -378,6 +417,12 @@ __attribute__((constructor)) void InstallDesktop()
     PlatformSetMessageBoxProc(&GtkMessageBox);
 }
 } // namespace
+
+void DesktopBackend::PictureChanged(Part *part)
+{
+    if (part && part->widget && OnGtkThread())
+        gtk_widget_queue_draw(GTK_WIDGET(part->widget));
+}
 
 DesktopBackend::Part *DesktopBackend::PartOf(HWND window)
 {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -36,8 +37,13 @@ struct GdiDc
 std::mutex g_lock;
 // Bitmaps, icons and device contexts are told apart by the set each is kept in.
 std::set<const void *> g_bitmaps, g_icons, g_dcs;
-BOOL (*g_deleteForeign)(HGDIOBJ) = nullptr;
-void (*g_dcDeleted)(HDC) = nullptr;
+struct Foreign
+{
+    BOOL (*deleteObject)(HGDIOBJ);
+    void (*dcDeleted)(HDC);
+};
+Foreign g_foreign[8] = {};
+std::atomic<const PlatformGdiDrawHooks *> g_drawHooks{nullptr};
 
 GdiBitmap *Bitmap(const void *handle)
 {
@@ -151,27 +157,68 @@ BOOL DeleteDC(HDC dc)
         if (!g_dcs.erase(dc))
             return FALSE;
     }
-    if (g_dcDeleted)
-        g_dcDeleted(dc);
+    for (const Foreign &foreign : g_foreign)
+        if (foreign.dcDeleted)
+            foreign.dcDeleted(dc);
     delete reinterpret_cast<GdiDc *>(dc);
     return TRUE;
 }
 
 BOOL DeleteObject(HGDIOBJ object)
 {
+    bool own = false;
     {
         std::lock_guard<std::mutex> guard(g_lock);
-        if (!g_bitmaps.erase(object))
-            return g_deleteForeign ? g_deleteForeign(object) : FALSE;
+        own = g_bitmaps.erase(object) != 0;
     }
-    delete static_cast<GdiBitmap *>(object);
-    return TRUE;
+    if (own)
+    {
+        delete static_cast<GdiBitmap *>(object);
+        return TRUE;
+    }
+    for (const Foreign &foreign : g_foreign)
+        if (foreign.deleteObject && foreign.deleteObject(object))
+            return TRUE;
+    return FALSE;
 }
 
 void PlatformGdiSetForeignObjects(BOOL (*deleteObject)(HGDIOBJ), void (*dcDeleted)(HDC))
 {
-    g_deleteForeign = deleteObject;
-    g_dcDeleted = dcDeleted;
+    std::lock_guard<std::mutex> guard(g_lock);
+    for (Foreign &foreign : g_foreign)
+        if (!foreign.deleteObject && !foreign.dcDeleted)
+        {
+            foreign = Foreign{deleteObject, dcDeleted};
+            return;
+        }
+}
+
+void PlatformGdiSetDrawHooks(const PlatformGdiDrawHooks *hooks)
+{
+    g_drawHooks.store(hooks);
+}
+
+const PlatformGdiDrawHooks *PlatformGdiGetDrawHooks()
+{
+    return g_drawHooks.load();
+}
+
+BYTE *PlatformGdiBitmapBits(HBITMAP handle, int *width, int *height)
+{
+    GdiBitmap *bitmap = Bitmap(handle);
+    if (!bitmap || bitmap->bitsPerPixel != 32)
+        return nullptr;
+    if (width)
+        *width = bitmap->width;
+    if (height)
+        *height = bitmap->height;
+    return bitmap->bits.data();
+}
+
+BOOL PlatformGdiIsDc(HDC dc)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return g_dcs.count(dc) ? TRUE : FALSE;
 }
 
 int GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITMAPINFO *info, UINT usage)

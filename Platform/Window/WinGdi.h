@@ -69,9 +69,27 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID out);
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 BOOL DeleteObject(HGDIOBJ object);
-// Kinds of GDI object made elsewhere (fonts) are deleted through this; it answers FALSE for
-// objects not its own. Device contexts report their deletion the same way.
+// Kinds of GDI object made elsewhere (fonts, pens, brushes) are deleted through these; each answers
+// FALSE for objects not its own. Device contexts report their deletion the same way. Every caller
+// adds its pair (up to eight).
 void PlatformGdiSetForeignObjects(BOOL (*deleteObject)(HGDIOBJ), void (*dcDeleted)(HDC));
+
+// Drawing belongs to the desktop layer, which installs these; without it nothing is drawn.
+struct PlatformGdiDrawHooks
+{
+    // SelectObject of what is no font: bitmaps, pens, brushes. Null when it is none of these.
+    HGDIOBJ (*select)(HDC dc, HGDIOBJ object);
+    // One glyph's coverage (rows x width, 0..255, rows from the top) with its top-left corner at
+    // x, y, drawn in the device context's text colour inside the clip rectangle (none when null).
+    void (*glyph)(HDC dc, int x, int y, const BYTE *coverage, int width, int rows, const RECT *clip);
+};
+void PlatformGdiSetDrawHooks(const PlatformGdiDrawHooks *hooks);
+const PlatformGdiDrawHooks *PlatformGdiGetDrawHooks();
+// The pixels of a 32-bit bitmap (rows from the top, 4 bytes a pixel: blue, green, red, unused),
+// null for anything else.
+BYTE *PlatformGdiBitmapBits(HBITMAP bitmap, int *width, int *height);
+// Whether the handle is a device context.
+BOOL PlatformGdiIsDc(HDC dc);
 // Only 32-bit BI_RGB output: with a negative height rows from the top, else from the bottom;
 // a 1-bit bitmap's pixels become black or white. With null bits fills in the header only.
 // Returns the lines copied.
