@@ -64,6 +64,10 @@ HICON CreateIconIndirect(const ICONINFO *info);
 // Gives copies of the icon's bitmaps, which the caller deletes.
 BOOL GetIconInfo(HICON icon, ICONINFO *info);
 BOOL DestroyIcon(HICON icon);
+// An icon from one picture of an icon resource (RT_ICON: a BITMAPINFOHEADER of twice the
+// picture's height, 32 bits BI_RGB, the colour rows, then the 1-bit mask rows). Null, and a line
+// on the debugger output, for a picture whose sizes run past its bytes or of another form.
+HICON CreateIconFromResource(const BYTE *bits, DWORD size, BOOL icon, DWORD version);
 // A bitmap's BITMAP record (bmBits null); the bytes written, 0 for anything else.
 int GetObjectA(HGDIOBJ object, int size, LPVOID out);
 HDC CreateCompatibleDC(HDC dc);

@@ -1,5 +1,6 @@
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserTesting.h"
+#include "Platform/Window/WinGdi.h"
 
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinError.h"
@@ -393,10 +394,47 @@ ATOM RegisterClassA(const WNDCLASSA *windowClass)
     return atom;
 }
 
-HICON LoadIconA(HINSTANCE, LPCSTR)
+HICON LoadIconA(HINSTANCE instance, LPCSTR name)
 {
-    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return nullptr;
+    // The group (RT_GROUP_ICON) lists the pictures; the one nearest 32 pixels is taken.
+    HRSRC groupResource = name ? FindResourceA(instance, name, MAKEINTRESOURCEA(14)) : nullptr;
+    HGLOBAL groupData = groupResource ? LoadResource(instance, groupResource) : nullptr;
+    const auto *group = static_cast<const BYTE *>(groupData ? LockResource(groupData) : nullptr);
+    const DWORD groupSize = groupResource ? SizeofResource(instance, groupResource) : 0;
+    if (!group || groupSize < 6)
+    {
+        if (group)
+            OutputDebugStringA("LoadIcon: the icon group is truncated\n");
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    const WORD count = static_cast<WORD>(group[4] | (group[5] << 8));
+    if (group[2] != 1 || group[3] != 0 || count == 0 || 6u + 14u * count > groupSize)
+    {
+        OutputDebugStringA("LoadIcon: the icon group's count runs past its bytes\n");
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    int best = -1, bestDistance = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const int size = group[6 + 14 * i] ? group[6 + 14 * i] : 256;
+        const int distance = std::abs(size - 32);
+        if (best < 0 || distance < bestDistance)
+            best = i, bestDistance = distance;
+    }
+    const BYTE *entry = group + 6 + 14 * best;
+    const WORD id = static_cast<WORD>(entry[12] | (entry[13] << 8));
+    HRSRC imageResource = FindResourceA(instance, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3));
+    HGLOBAL imageData = imageResource ? LoadResource(instance, imageResource) : nullptr;
+    if (!imageData)
+    {
+        OutputDebugStringA("LoadIcon: a picture the icon group names is missing\n");
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    return CreateIconFromResource(static_cast<const BYTE *>(LockResource(imageData)),
+                                  SizeofResource(instance, imageResource), TRUE, 0x00030000);
 }
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)

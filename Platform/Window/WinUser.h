@@ -285,7 +285,9 @@ typedef struct tagCREATESTRUCTA
 // accepted and not used; the menu (lpszMenuName of hInstance's resources) becomes the menu bar of
 // the class's desktop windows (Platform/Desktop).
 ATOM RegisterClassA(const WNDCLASSA *windowClass);
-// Programs carry no icon resources on Linux: always null, which leaves the desktop's default icon.
+// The icon group resource (RT_GROUP_ICON) of the module and its picture nearest 32 pixels
+// (RT_ICON); null when there is none (the desktop's default icon stays), or for a group or
+// picture whose counts or sizes run past its bytes (logged).
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 // The standard arrow (IDC_ARROW, no instance) is the one cursor there is; anything else is null
 // with ERROR_RESOURCE_NAME_NOT_FOUND.
