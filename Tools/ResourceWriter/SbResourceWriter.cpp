@@ -295,7 +295,19 @@ class Parser
             const Line &line = m_lines[m_next++];
             uint16_t id = 0;
             const std::string kind = line.tokens.size() >= 2 ? line.tokens[1].text : std::string();
-            if (line.tokens.size() < 2 || !ParseNumber(line.tokens[0].text, id) ||
+            // Bitmaps may be named by a word (in capitals), as picture buttons find theirs.
+            std::string word;
+            if (kind == "BITMAP" && !line.tokens[0].quoted && !line.tokens[0].text.empty() &&
+                std::isalpha(static_cast<unsigned char>(line.tokens[0].text[0])))
+            {
+                for (char c : line.tokens[0].text)
+                {
+                    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+                        return Fail(line.number, "a bitmap's name of letters, digits and _ expected", error);
+                    word.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+                }
+            }
+            if (line.tokens.size() < 2 || (word.empty() && !ParseNumber(line.tokens[0].text, id)) ||
                 (kind != "MENU" && kind != "DIALOG" && kind != "BITMAP" && kind != "ICON"))
                 return Fail(line.number, "expected \"<number> MENU\", DIALOG, BITMAP or ICON", error);
             if (kind == "DIALOG")
@@ -306,7 +318,7 @@ class Parser
             }
             if (kind == "BITMAP" || kind == "ICON")
             {
-                if (!Picture(line, id, kind == "ICON", resources, error))
+                if (!Picture(line, word.empty() ? "#" + std::to_string(id) : word, kind == "ICON", resources, error))
                     return false;
                 continue;
             }
@@ -510,7 +522,8 @@ class Parser
     // icon may hold several SIZE lines, one picture each), FILL r, g, b, BORDER width, r, g, b,
     // RECT x, y, cx, cy, r, g, b, TEXT "caption", x, y, scale, r, g, b (capitals, digits and a
     // few signs in a 3 by 5 face).
-    bool Picture(const Line &head, uint16_t id, bool icon, std::vector<SbResource> &resources, std::string &error)
+    bool Picture(const Line &head, const std::string &name, bool icon, std::vector<SbResource> &resources,
+                 std::string &error)
     {
         if (head.tokens.size() != 2)
             return Fail(head.number, icon ? "expected \"<number> ICON\"" : "expected \"<number> BITMAP\"", error);
@@ -569,10 +582,10 @@ class Parser
             return Fail(head.number, "a picture without SIZE", error);
         if (!icon)
         {
-            resources.push_back(SbResource{"#2", "#" + std::to_string(id), pictures[0].Dib(false)});
+            resources.push_back(SbResource{"#2", name, pictures[0].Dib(false)});
             return true;
         }
-        SbResource group{"#14", "#" + std::to_string(id), {}};
+        SbResource group{"#14", name, {}};
         PutWord(group.data, 0);
         PutWord(group.data, 1);
         PutWord(group.data, static_cast<uint16_t>(pictures.size()));
