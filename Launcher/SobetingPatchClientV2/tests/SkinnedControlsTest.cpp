@@ -1,7 +1,7 @@
 // The shaded progress bar and the transparent label, painted headless into their windows'
 // pictures and compared pixel by pixel.
-#include "ShadedProgressCtrl.h"
-#include "TransparentLabel.h"
+#include "CShadedProgressCtrl.h"
+#include "CTransparentLabel.h"
 
 #include "Platform/Window/WinUserTesting.h"
 

@@ -1,4 +1,4 @@
-#include "ShadedProgressCtrl.h"
+#include "CShadedProgressCtrl.h"
 
 #include <cmath>
 

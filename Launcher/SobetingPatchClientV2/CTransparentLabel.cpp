@@ -1,4 +1,4 @@
-#include "TransparentLabel.h"
+#include "CTransparentLabel.h"
 
 void CTransparentLabel::SetText(LPCSTR text)
 {
