@@ -29,6 +29,7 @@ struct Part
     int clientWidth = -1, clientHeight = -1;
     bool visible = false;
     bool enabled = true;
+    bool painting = false;   // its picture is being drawn on the screen
     void *picture = nullptr; // HBITMAP: what the window's device contexts drew (Gdi.cpp)
 };
 
