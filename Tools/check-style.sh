@@ -60,6 +60,8 @@ EXCEPTIONS=(
     '*/tests/MTestResources.h'
     # Fuzz support: the scratch folder and the input reader the fuzz targets of a folder share.
     '*/fuzz/*Scratch.h'
+    # The dialog classes' one header, as the programs written with them include it.
+    'Platform/Afx/AfxWin.h'
     # The map files' records, one header by design: each file's record next to the others.
     'RaGameEngineDX9/Terrain/RaMapFile.h'
 )

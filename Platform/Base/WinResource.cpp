@@ -35,6 +35,10 @@ std::string PartName(LPCSTR part)
     std::string name(part);
     if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
         return {};
+    // Names are kept in capitals, as a module's resource table keeps them: any case finds them.
+    for (char &c : name)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return name;
 }
 } // namespace

@@ -1,7 +1,8 @@
 // Module resources, kept as data files beside the module.
 //
 // A resource of a module is the file named after the resource in the folder
-// "<module file name>.res/<type>/" (the running program's file for the null module); a numeric
+// "<module file name>.res/<type>/" (a name or type given as text in capitals, so that any case
+// finds it) (the running program's file for the null module); a numeric
 // name or type (MAKEINTRESOURCEA) is spelt "#<number>". Names and types that hold a path separator
 // or ".." are refused, so a name read from a file never reaches outside that folder. A resource
 // found is read once and stays in memory until the process ends, as a module's resources do.

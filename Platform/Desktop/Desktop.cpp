@@ -7,6 +7,7 @@
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinError.h"
 #include "Platform/Base/WinSync.h"
+#include "Platform/Desktop/WinGdiDraw.h"
 #include "Platform/Desktop/WinMenu.h"
 #include "Platform/Window/MessageBox.h"
 #include "Platform/Window/WinUserDesktop.h"
@@ -97,9 +98,15 @@ gboolean ReportSize(gpointer data)
     return G_SOURCE_REMOVE;
 }
 
-void OnClientAllocate(GtkWidget *, GdkRectangle *area, gpointer data)
+void OnClientAllocate(GtkWidget *client, GdkRectangle *area, gpointer data)
 {
     auto *part = static_cast<DesktopBackend::Part *>(data);
+    // The layout's own surface covers the whole client area, so its picture and children show
+    // everywhere in it.
+    guint width = 0, height = 0;
+    gtk_layout_get_size(GTK_LAYOUT(client), &width, &height);
+    if (static_cast<int>(width) != area->width || static_cast<int>(height) != area->height)
+        gtk_layout_set_size(GTK_LAYOUT(client), static_cast<guint>(area->width), static_cast<guint>(area->height));
     if (area->width == part->clientWidth && area->height == part->clientHeight)
         return;
     part->clientWidth = area->width;
@@ -109,9 +116,53 @@ void OnClientAllocate(GtkWidget *, GdkRectangle *area, gpointer data)
     g_idle_add_full(G_PRIORITY_HIGH_IDLE, ReportSize, part, nullptr);
 }
 
+// A window's picture on the screen: painted first (WM_PAINT) when it waits to be painted.
+gboolean OnDrawPicture(GtkWidget *, cairo_t *cr, gpointer data)
+{
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    part->painting = true;
+    if (PlatformGetInvalid(part->window, nullptr, nullptr))
+        SendMessageA(part->window, WM_PAINT, 0, 0);
+    part->painting = false;
+    int width = 0, height = 0;
+    BYTE *bits = PlatformGdiBitmapBits(PlatformGetWindowPicture(part->window), &width, &height);
+    if (!bits)
+        return FALSE;
+    cairo_surface_t *surface = cairo_image_surface_create_for_data(bits, CAIRO_FORMAT_RGB24, width, height, width * 4);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+    cairo_surface_destroy(surface);
+    return FALSE; // a frame's children are drawn over it
+}
+
+gboolean OnPictureButton(GtkWidget *, GdkEventButton *event, gpointer data)
+{
+    if (event->button != 1 || (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE))
+        return FALSE;
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    const LPARAM at = MAKELPARAM(static_cast<int>(event->x), static_cast<int>(event->y));
+    SendMessageA(part->window, event->type == GDK_BUTTON_PRESS ? WM_LBUTTONDOWN : WM_LBUTTONUP,
+                 event->type == GDK_BUTTON_PRESS ? MK_LBUTTON : 0, at);
+    return TRUE;
+}
+
+// A child shown without a widget of its own shows its picture, and takes the mouse's clicks.
+void GivePictureWidget(DesktopBackend::Part *part)
+{
+    DesktopBackend::Part *parent = DesktopBackend::PartOf(part->parent);
+    if (part->widget || !parent || !parent->client || !DesktopBackend::OnGtkThread())
+        return;
+    GtkWidget *area = gtk_drawing_area_new();
+    gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+    g_signal_connect(area, "draw", G_CALLBACK(OnDrawPicture), part);
+    g_signal_connect(area, "button-press-event", G_CALLBACK(OnPictureButton), part);
+    g_signal_connect(area, "button-release-event", G_CALLBACK(OnPictureButton), part);
+    DesktopBackend::AttachWidget(part->window, area);
+}
+
 bool Claims(HINSTANCE, LPCSTR classMenu, DWORD style)
 {
-    return classMenu || (style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW;
+    return classMenu || (style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW || DesktopBackend::MakingDialog();
 }
 
 void *Create(HWND window, HWND parent, const CREATESTRUCTA &create, HINSTANCE classInstance, LPCSTR classMenu)
@@ -139,6 +190,12 @@ void *Create(HWND window, HWND parent, const CREATESTRUCTA &create, HINSTANCE cl
                                                                  std::strlen(create.lpszName ? create.lpszName : ""))
                                               .c_str());
     gtk_window_set_default_size(GTK_WINDOW(top), create.cx, create.cy);
+    // A pop-up without a caption (a skinned dialog) draws its own frame; it keeps the system
+    // menu's and the taskbar's ways to minimise and close it.
+    if ((create.style & WS_POPUP) && !(create.style & WS_CAPTION))
+        gtk_window_set_decorated(GTK_WINDOW(top), FALSE);
+    if (!(create.style & WS_THICKFRAME))
+        gtk_window_set_resizable(GTK_WINDOW(top), FALSE);
     if (create.x != CW_USEDEFAULT && create.y != CW_USEDEFAULT)
         gtk_window_move(GTK_WINDOW(top), create.x, create.y);
     GtkWidget *box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -153,6 +210,7 @@ void *Create(HWND window, HWND parent, const CREATESTRUCTA &create, HINSTANCE cl
     g_signal_connect(top, "delete-event", G_CALLBACK(OnDelete), part);
     g_signal_connect(top, "focus-in-event", G_CALLBACK(OnFocusIn), part);
     g_signal_connect(client, "size-allocate", G_CALLBACK(OnClientAllocate), part);
+    g_signal_connect(client, "draw", G_CALLBACK(OnDrawPicture), part);
     gtk_widget_show_all(box);
     part->toplevel = top;
     part->client = client;
@@ -165,6 +223,7 @@ void Destroy(void *data)
     while (g_idle_remove_by_data(part))
     {
     }
+    DesktopBackend::ForgetPicture(part->window);
     if (part->toplevel)
         gtk_widget_destroy(GTK_WIDGET(part->toplevel));
     else if (part->widget)
@@ -178,11 +237,15 @@ void Show(void *data, int command)
 {
     auto *part = static_cast<DesktopBackend::Part *>(data);
     part->visible = command != SW_HIDE;
+    if (part->visible && !part->toplevel)
+        GivePictureWidget(part);
     GtkWidget *widget = GTK_WIDGET(part->toplevel ? part->toplevel : part->widget);
     if (!widget)
         return;
     if (command == SW_HIDE)
         gtk_widget_hide(widget);
+    else if (part->toplevel && command == SW_MINIMIZE)
+        gtk_window_iconify(GTK_WINDOW(widget));
     else if (part->toplevel)
     {
         gtk_widget_show(widget);
@@ -365,9 +428,39 @@ int GtkMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     return response > 0 ? response : PlatformMessageBoxSafeAnswer(type);
 }
 
+void Enable(void *data, bool enabled)
+{
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    part->enabled = enabled;
+    if (void *widget = part->toplevel ? part->toplevel : part->widget)
+        gtk_widget_set_sensitive(GTK_WIDGET(widget), enabled);
+}
+
+void Invalidate(void *data)
+{
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    if (void *widget = part->toplevel ? part->client : part->widget)
+        gtk_widget_queue_draw(GTK_WIDGET(widget));
+}
+
+void BeginMove(void *data)
+{
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    if (!part->toplevel || !DesktopBackend::OnGtkThread())
+        return;
+    GdkDisplay *display = gdk_display_get_default();
+    GdkSeat *seat = display ? gdk_display_get_default_seat(display) : nullptr;
+    GdkDevice *pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer)
+        return;
+    gint x = 0, y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    gtk_window_begin_move_drag(GTK_WINDOW(part->toplevel), 1, x, y, GDK_CURRENT_TIME);
+}
+
 const WinUserDesktopHooks g_hooks = {
-    Claims, Create,        Destroy, Show, Move,   Focus, SetTitle, Menu, DesktopBackend::DestroyMenuHandle,
-    Pump,   IsEventThread, Wait,    Wake, Pending};
+    Claims, Create,        Destroy, Show, Move,    Focus,  SetTitle,   Menu,     DesktopBackend::DestroyMenuHandle,
+    Pump,   IsEventThread, Wait,    Wake, Pending, Enable, Invalidate, BeginMove};
 
 __attribute__((constructor)) void InstallDesktop()
 {
@@ -378,6 +471,14 @@ __attribute__((constructor)) void InstallDesktop()
     PlatformSetMessageBoxProc(&GtkMessageBox);
 }
 } // namespace
+
+void DesktopBackend::PictureChanged(Part *part)
+{
+    if (!part || part->painting || !OnGtkThread())
+        return;
+    if (void *widget = part->toplevel ? part->client : part->widget)
+        gtk_widget_queue_draw(GTK_WIDGET(widget));
+}
 
 DesktopBackend::Part *DesktopBackend::PartOf(HWND window)
 {
@@ -457,6 +558,21 @@ std::string DesktopBackend::FromUtf8(const char *utf8)
 bool PlatformDesktopRunning()
 {
     return g_running;
+}
+
+bool PlatformDesktopScreenPixel(HWND window, int x, int y, DWORD *colour)
+{
+    DesktopBackend::Part *part = DesktopBackend::PartOf(window);
+    if (!part || !part->client || !colour || !DesktopBackend::OnGtkThread())
+        return false;
+    GdkWindow *surface = gtk_layout_get_bin_window(GTK_LAYOUT(part->client));
+    GdkPixbuf *pixels = surface ? gdk_pixbuf_get_from_window(surface, x, y, 1, 1) : nullptr;
+    if (!pixels)
+        return false;
+    const guchar *cell = gdk_pixbuf_get_pixels(pixels);
+    *colour = static_cast<DWORD>(cell[0]) | (static_cast<DWORD>(cell[1]) << 8) | (static_cast<DWORD>(cell[2]) << 16);
+    g_object_unref(pixels);
+    return true;
 }
 
 void PlatformDesktopSettle(int milliseconds)

@@ -28,7 +28,19 @@ struct Part
     int x = 0, y = 0, width = 0, height = 0;
     int clientWidth = -1, clientHeight = -1;
     bool visible = false;
+    bool enabled = true;
+    bool painting = false;   // its picture is being drawn on the screen
+    void *picture = nullptr; // HBITMAP: what the window's device contexts drew (Gdi.cpp)
 };
+
+// The window's picture changed: the desktop shows it again.
+void PictureChanged(Part *part);
+// Deletes the window's picture as the window goes (Gdi.cpp).
+void ForgetPicture(HWND window);
+
+// Whether the calling thread is making a dialog's window (a top-level window of the desktop
+// whatever its style).
+bool MakingDialog();
 
 Part *PartOf(HWND window);
 // Puts a child control's widget (a GtkWidget) into its parent's client area at the child's place.

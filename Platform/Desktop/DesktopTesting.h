@@ -15,6 +15,10 @@ bool PlatformDesktopRunning();
 // passed, so what a test did is drawn and answered.
 void PlatformDesktopSettle(int milliseconds);
 
+// The colour (0x00BBGGRR) the screen shows at a point of a desktop frame's client area, read back
+// from the display; false when the window is none or GTK does not run.
+bool PlatformDesktopScreenPixel(HWND window, int x, int y, DWORD *colour);
+
 // Puts text (bytes of the system code page) on the clipboard; null empties it.
 void PlatformSetClipboardText(const char *text);
 

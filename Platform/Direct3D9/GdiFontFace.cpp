@@ -402,8 +402,14 @@ HFONT CreateFontIndirectA(const LOGFONTA *logFont)
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
 {
     std::lock_guard<std::recursive_mutex> guard(g_lock);
-    if (!dc || !g_fonts.count(object))
+    if (!dc)
         return nullptr;
+    if (!g_fonts.count(object))
+    {
+        // Bitmaps, pens and brushes are the drawing layer's.
+        const PlatformGdiDrawHooks *draw = PlatformGdiGetDrawHooks();
+        return draw && draw->select ? draw->select(dc, object) : nullptr;
+    }
     HFONT &selected = g_selected[dc];
     HGDIOBJ previous = selected;
     selected = static_cast<HFONT>(object);
@@ -450,6 +456,35 @@ int DrawTextA(HDC dc, LPCSTR text, int count, RECT *rect, UINT format)
     {
         rect->right = rect->left + width;
         rect->bottom = rect->top + height;
+        return height;
+    }
+    const PlatformGdiDrawHooks *draw = PlatformGdiGetDrawHooks();
+    if (!draw || !draw->glyph)
+        return height;
+    // Line by line from the rectangle's top; each line placed left, right or centred.
+    const RECT clip = *rect;
+    int32_t baseline = rect->top + font->Ascent();
+    begin = 0;
+    for (size_t i = 0; i <= chars.size(); ++i)
+    {
+        if (i < chars.size() && !(chars[i] == U'\n' && !(format & DT_SINGLELINE)))
+            continue;
+        const int32_t lineWidth = font->LineWidth(chars, begin, i);
+        int32_t pen = rect->left;
+        if (format & DT_RIGHT)
+            pen = rect->right - lineWidth;
+        else if (format & DT_CENTER)
+            pen = rect->left + (rect->right - rect->left - lineWidth) / 2;
+        for (size_t c = begin; c < i; ++c)
+        {
+            const GdiGlyph &glyph = font->Glyph(chars[c]);
+            if (glyph.width > 0 && glyph.rows > 0)
+                draw->glyph(dc, pen + glyph.left, baseline - glyph.top, glyph.coverage.data(), glyph.width, glyph.rows,
+                            (format & DT_NOCLIP) ? nullptr : &clip);
+            pen += glyph.advance;
+        }
+        baseline += font->CellHeight();
+        begin = i + 1;
     }
     return height;
 }

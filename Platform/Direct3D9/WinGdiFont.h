@@ -54,9 +54,12 @@ BOOL RemoveFontResourceA(LPCSTR fileName);
 
 // Null when no installed or registered face can be opened at all.
 HFONT CreateFontIndirectA(const LOGFONTA *logFont);
-// Fonts only: returns the font selected before (null at first, when a DC uses the default font).
-// DeleteObject deletes a font, and refuses one still selected into a device context.
+// Fonts here; bitmaps, pens and brushes through the desktop layer. Returns the font selected before (null at first,
+// when a DC uses the default font). DeleteObject deletes a font, and refuses one still selected into a device context.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // With DT_CALCRECT: right and bottom bound the text from the rectangle's left and top (lines at
-// line feeds unless DT_SINGLELINE). Returns the height of the text, 0 on failure.
+// line feeds unless DT_SINGLELINE). Otherwise the text is drawn when the desktop layer draws
+// (Platform/Desktop/WinGdiDraw.h): lines from the top, left-aligned, right-aligned (DT_RIGHT) or
+// centred (DT_CENTER), never wrapped, cut to the rectangle unless DT_NOCLIP. Returns the height
+// of the text, 0 on failure.
 int DrawTextA(HDC dc, LPCSTR text, int count, RECT *rect, UINT format);

@@ -1,7 +1,10 @@
 #include "Platform/Window/WinGdi.h"
 
+#include "Platform/Base/WinBase.h"
+
 #include <cstdint>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -36,8 +39,13 @@ struct GdiDc
 std::mutex g_lock;
 // Bitmaps, icons and device contexts are told apart by the set each is kept in.
 std::set<const void *> g_bitmaps, g_icons, g_dcs;
-BOOL (*g_deleteForeign)(HGDIOBJ) = nullptr;
-void (*g_dcDeleted)(HDC) = nullptr;
+struct Foreign
+{
+    BOOL (*deleteObject)(HGDIOBJ);
+    void (*dcDeleted)(HDC);
+};
+Foreign g_foreign[8] = {};
+std::atomic<const PlatformGdiDrawHooks *> g_drawHooks{nullptr};
 
 GdiBitmap *Bitmap(const void *handle)
 {
@@ -117,6 +125,56 @@ BOOL DestroyIcon(HICON handle)
     return TRUE;
 }
 
+HICON CreateIconFromResource(const BYTE *bits, DWORD size, BOOL icon, DWORD)
+{
+    BITMAPINFOHEADER header{};
+    if (!bits || size < sizeof(header))
+    {
+        OutputDebugStringA("CreateIconFromResource: the icon is truncated\n");
+        return nullptr;
+    }
+    std::memcpy(&header, bits, sizeof(header));
+    const int64_t width = header.biWidth;
+    const int64_t height = header.biHeight / 2;
+    if (header.biSize < sizeof(header) || header.biSize > size || width <= 0 || width > 1024 || height <= 0 ||
+        height > 1024 || header.biHeight % 2 != 0 || header.biPlanes != 1 || header.biBitCount != 32 ||
+        header.biCompression != BI_RGB)
+    {
+        OutputDebugStringA("CreateIconFromResource: the icon's header is malformed or of an unknown form\n");
+        return nullptr;
+    }
+    const uint64_t colourStride = static_cast<uint64_t>(width) * 4;
+    const uint64_t maskStride = ((static_cast<uint64_t>(width) + 31) / 32) * 4;
+    const uint64_t needed = header.biSize + (colourStride + maskStride) * static_cast<uint64_t>(height);
+    if (needed > size)
+    {
+        OutputDebugStringA("CreateIconFromResource: the icon's sizes run past its bytes\n");
+        return nullptr;
+    }
+    // Rows are stored bottom-up; GDI's bitmaps here keep them from the top, 16-bit padded.
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    std::vector<uint8_t> colour(static_cast<size_t>(colourStride) * static_cast<size_t>(h));
+    const int maskRow = ((w + 15) / 16) * 2;
+    std::vector<uint8_t> mask(static_cast<size_t>(maskRow) * static_cast<size_t>(h));
+    const BYTE *colourRows = bits + header.biSize;
+    const BYTE *maskRows = colourRows + colourStride * static_cast<uint64_t>(h);
+    for (int row = 0; row < h; ++row)
+    {
+        const int from = h - 1 - row;
+        std::memcpy(&colour[static_cast<size_t>(row) * colourStride],
+                    colourRows + static_cast<uint64_t>(from) * colourStride, colourStride);
+        std::memcpy(&mask[static_cast<size_t>(row) * static_cast<size_t>(maskRow)],
+                    maskRows + static_cast<uint64_t>(from) * maskStride, static_cast<size_t>(maskRow));
+    }
+    HBITMAP maskBitmap = CreateBitmap(w, h, 1, 1, mask.data());
+    HBITMAP colourBitmap = CreateBitmap(w, h, 1, 32, colour.data());
+    ICONINFO info{icon, static_cast<DWORD>(w / 2), static_cast<DWORD>(h / 2), maskBitmap, colourBitmap};
+    HICON result = CreateIconIndirect(&info);
+    DeleteObject(maskBitmap);
+    DeleteObject(colourBitmap);
+    return result;
+}
+
 int GetObjectA(HGDIOBJ object, int size, LPVOID out)
 {
     const GdiBitmap *bitmap = Bitmap(object);
@@ -151,27 +209,68 @@ BOOL DeleteDC(HDC dc)
         if (!g_dcs.erase(dc))
             return FALSE;
     }
-    if (g_dcDeleted)
-        g_dcDeleted(dc);
+    for (const Foreign &foreign : g_foreign)
+        if (foreign.dcDeleted)
+            foreign.dcDeleted(dc);
     delete reinterpret_cast<GdiDc *>(dc);
     return TRUE;
 }
 
 BOOL DeleteObject(HGDIOBJ object)
 {
+    bool own = false;
     {
         std::lock_guard<std::mutex> guard(g_lock);
-        if (!g_bitmaps.erase(object))
-            return g_deleteForeign ? g_deleteForeign(object) : FALSE;
+        own = g_bitmaps.erase(object) != 0;
     }
-    delete static_cast<GdiBitmap *>(object);
-    return TRUE;
+    if (own)
+    {
+        delete static_cast<GdiBitmap *>(object);
+        return TRUE;
+    }
+    for (const Foreign &foreign : g_foreign)
+        if (foreign.deleteObject && foreign.deleteObject(object))
+            return TRUE;
+    return FALSE;
 }
 
 void PlatformGdiSetForeignObjects(BOOL (*deleteObject)(HGDIOBJ), void (*dcDeleted)(HDC))
 {
-    g_deleteForeign = deleteObject;
-    g_dcDeleted = dcDeleted;
+    std::lock_guard<std::mutex> guard(g_lock);
+    for (Foreign &foreign : g_foreign)
+        if (!foreign.deleteObject && !foreign.dcDeleted)
+        {
+            foreign = Foreign{deleteObject, dcDeleted};
+            return;
+        }
+}
+
+void PlatformGdiSetDrawHooks(const PlatformGdiDrawHooks *hooks)
+{
+    g_drawHooks.store(hooks);
+}
+
+const PlatformGdiDrawHooks *PlatformGdiGetDrawHooks()
+{
+    return g_drawHooks.load();
+}
+
+BYTE *PlatformGdiBitmapBits(HBITMAP handle, int *width, int *height)
+{
+    GdiBitmap *bitmap = Bitmap(handle);
+    if (!bitmap || bitmap->bitsPerPixel != 32)
+        return nullptr;
+    if (width)
+        *width = bitmap->width;
+    if (height)
+        *height = bitmap->height;
+    return bitmap->bits.data();
+}
+
+BOOL PlatformGdiIsDc(HDC dc)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return g_dcs.count(dc) ? TRUE : FALSE;
 }
 
 int GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITMAPINFO *info, UINT usage)

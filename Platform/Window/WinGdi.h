@@ -64,14 +64,36 @@ HICON CreateIconIndirect(const ICONINFO *info);
 // Gives copies of the icon's bitmaps, which the caller deletes.
 BOOL GetIconInfo(HICON icon, ICONINFO *info);
 BOOL DestroyIcon(HICON icon);
+// An icon from one picture of an icon resource (RT_ICON: a BITMAPINFOHEADER of twice the
+// picture's height, 32 bits BI_RGB, the colour rows, then the 1-bit mask rows). Null, and a line
+// on the debugger output, for a picture whose sizes run past its bytes or of another form.
+HICON CreateIconFromResource(const BYTE *bits, DWORD size, BOOL icon, DWORD version);
 // A bitmap's BITMAP record (bmBits null); the bytes written, 0 for anything else.
 int GetObjectA(HGDIOBJ object, int size, LPVOID out);
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 BOOL DeleteObject(HGDIOBJ object);
-// Kinds of GDI object made elsewhere (fonts) are deleted through this; it answers FALSE for
-// objects not its own. Device contexts report their deletion the same way.
+// Kinds of GDI object made elsewhere (fonts, pens, brushes) are deleted through these; each answers
+// FALSE for objects not its own. Device contexts report their deletion the same way. Every caller
+// adds its pair (up to eight).
 void PlatformGdiSetForeignObjects(BOOL (*deleteObject)(HGDIOBJ), void (*dcDeleted)(HDC));
+
+// Drawing belongs to the desktop layer, which installs these; without it nothing is drawn.
+struct PlatformGdiDrawHooks
+{
+    // SelectObject of what is no font: bitmaps, pens, brushes. Null when it is none of these.
+    HGDIOBJ (*select)(HDC dc, HGDIOBJ object);
+    // One glyph's coverage (rows x width, 0..255, rows from the top) with its top-left corner at
+    // x, y, drawn in the device context's text colour inside the clip rectangle (none when null).
+    void (*glyph)(HDC dc, int x, int y, const BYTE *coverage, int width, int rows, const RECT *clip);
+};
+void PlatformGdiSetDrawHooks(const PlatformGdiDrawHooks *hooks);
+const PlatformGdiDrawHooks *PlatformGdiGetDrawHooks();
+// The pixels of a 32-bit bitmap (rows from the top, 4 bytes a pixel: blue, green, red, unused),
+// null for anything else.
+BYTE *PlatformGdiBitmapBits(HBITMAP bitmap, int *width, int *height);
+// Whether the handle is a device context.
+BOOL PlatformGdiIsDc(HDC dc);
 // Only 32-bit BI_RGB output: with a negative height rows from the top, else from the bottom;
 // a 1-bit bitmap's pixels become black or white. With null bits fills in the header only.
 // Returns the lines copied.

@@ -1,5 +1,6 @@
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserTesting.h"
+#include "Platform/Window/WinGdi.h"
 
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinError.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -64,6 +66,21 @@ struct WindowRecord
     RECT rect{}; // in the parent's client area (children) or on the screen
     std::string title;
     void *desktop = nullptr; // the desktop layer's part
+    bool disabled = false;
+    bool invalid = false; // waits for WM_PAINT
+    bool erase = false;
+    RECT invalidRect{};
+    uint64_t order = 0; // creation order, for the lists of children
+};
+
+struct Timer
+{
+    HWND window;
+    UINT_PTR id;
+    DWORD thread;
+    UINT elapse;
+    TIMERPROC proc;
+    std::chrono::steady_clock::time_point due;
 };
 
 struct ThreadQueue
@@ -85,6 +102,9 @@ std::mutex g_lock;
 std::map<std::string, WindowClass> g_classes; // by upper-case name
 std::map<HWND, WindowRecord> g_windows;
 std::map<DWORD, ThreadQueue> g_queues;
+std::vector<Timer> g_timers;
+UINT_PTR g_lastThreadTimer = 0;
+uint64_t g_lastOrder = 0;
 uintptr_t g_lastHandle = 0x10000;
 int g_backend = -1;
 PlatformDefWindowProcHook g_defHook = nullptr;
@@ -235,6 +255,39 @@ bool TakeLocked(ThreadQueue &queue, LPMSG msg, HWND window, UINT filterMin, UINT
         }
         return true;
     }
+    // Nothing posted waits: a window to paint, then a timer that is due, as Windows makes them.
+    const DWORD thread = GetCurrentThreadId();
+    for (auto &entry : g_windows)
+    {
+        if (entry.second.thread != thread || !entry.second.invalid)
+            continue;
+        MSG paint{};
+        paint.hwnd = entry.first;
+        paint.message = WM_PAINT;
+        paint.time = GetTickCount();
+        if (!Matches(paint, window, filterMin, filterMax))
+            continue;
+        *msg = paint;
+        return true; // stays invalid until painted
+    }
+    const auto now = std::chrono::steady_clock::now();
+    for (Timer &timer : g_timers)
+    {
+        if (timer.thread != thread || timer.due > now)
+            continue;
+        MSG tick{};
+        tick.hwnd = timer.window;
+        tick.message = WM_TIMER;
+        tick.wParam = timer.id;
+        tick.lParam = reinterpret_cast<LPARAM>(timer.proc);
+        tick.time = GetTickCount();
+        if (!Matches(tick, window, filterMin, filterMax))
+            continue;
+        *msg = tick;
+        if (remove)
+            timer.due = now + std::chrono::milliseconds(timer.elapse);
+        return true;
+    }
     // The quit is a thread message that every number filter lets through, as Windows documents.
     if (queue.quit && (!window || window == reinterpret_cast<HWND>(-1)))
     {
@@ -247,6 +300,22 @@ bool TakeLocked(ThreadQueue &queue, LPMSG msg, HWND window, UINT filterMin, UINT
         return true;
     }
     return false;
+}
+
+// Milliseconds until the calling thread's next timer is due (0 when one is), -1 without timers.
+int NextTimerLocked(DWORD thread)
+{
+    int wait = -1;
+    const auto now = std::chrono::steady_clock::now();
+    for (const Timer &timer : g_timers)
+    {
+        if (timer.thread != thread)
+            continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(timer.due - now).count();
+        const int ms = left <= 0 ? 0 : static_cast<int>(std::min<long long>(left + 1, 0x7FFFFFFF));
+        wait = wait < 0 ? ms : std::min(wait, ms);
+    }
+    return wait;
 }
 
 bool IsFilterWindowValid(HWND window)
@@ -325,10 +394,47 @@ ATOM RegisterClassA(const WNDCLASSA *windowClass)
     return atom;
 }
 
-HICON LoadIconA(HINSTANCE, LPCSTR)
+HICON LoadIconA(HINSTANCE instance, LPCSTR name)
 {
-    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return nullptr;
+    // The group (RT_GROUP_ICON) lists the pictures; the one nearest 32 pixels is taken.
+    HRSRC groupResource = name ? FindResourceA(instance, name, MAKEINTRESOURCEA(14)) : nullptr;
+    HGLOBAL groupData = groupResource ? LoadResource(instance, groupResource) : nullptr;
+    const auto *group = static_cast<const BYTE *>(groupData ? LockResource(groupData) : nullptr);
+    const DWORD groupSize = groupResource ? SizeofResource(instance, groupResource) : 0;
+    if (!group || groupSize < 6)
+    {
+        if (group)
+            OutputDebugStringA("LoadIcon: the icon group is truncated\n");
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    const WORD count = static_cast<WORD>(group[4] | (group[5] << 8));
+    if (group[2] != 1 || group[3] != 0 || count == 0 || 6u + 14u * count > groupSize)
+    {
+        OutputDebugStringA("LoadIcon: the icon group's count runs past its bytes\n");
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    int best = -1, bestDistance = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const int size = group[6 + 14 * i] ? group[6 + 14 * i] : 256;
+        const int distance = std::abs(size - 32);
+        if (best < 0 || distance < bestDistance)
+            best = i, bestDistance = distance;
+    }
+    const BYTE *entry = group + 6 + 14 * best;
+    const WORD id = static_cast<WORD>(entry[12] | (entry[13] << 8));
+    HRSRC imageResource = FindResourceA(instance, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3));
+    HGLOBAL imageData = imageResource ? LoadResource(instance, imageResource) : nullptr;
+    if (!imageData)
+    {
+        OutputDebugStringA("LoadIcon: a picture the icon group names is missing\n");
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    return CreateIconFromResource(static_cast<const BYTE *>(LockResource(imageData)),
+                                  SizeofResource(instance, imageResource), TRUE, 0x00030000);
 }
 
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)
@@ -423,6 +529,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         record.rect.right = record.rect.left + width;
         record.rect.bottom = record.rect.top + height;
         record.title = windowName ? windowName : "";
+        record.order = ++g_lastOrder;
         g_windows[window] = std::move(record);
         sdl = !child && !desktop && BackendLocked() == PLATFORM_WINDOWS_SDL;
     }
@@ -556,6 +663,9 @@ BOOL DestroyWindow(HWND window)
                      posted.end());
         if (queue.focus == window)
             queue.focus = nullptr;
+        g_timers.erase(std::remove_if(g_timers.begin(), g_timers.end(),
+                                      [window](const Timer &timer) { return timer.window == window; }),
+                       g_timers.end());
         g_windows.erase(window);
     }
     ImmBackend::WindowDestroyed(window);
@@ -606,12 +716,19 @@ BOOL IsWindowVisible(HWND window)
 
 BOOL UpdateWindow(HWND window)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
-    if (!FindLocked(window))
+    bool paint = false;
     {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        if (!record)
+        {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        paint = record->invalid;
     }
+    if (paint)
+        SendMessageA(window, WM_PAINT, 0, 0);
     return TRUE;
 }
 
@@ -855,6 +972,7 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
     }
     const DWORD thread = GetCurrentThreadId();
     const WinUserDesktopHooks *desktop = g_desktop.load();
+    int timerWait = -1;
     for (;;)
     {
         WinUserSdl::PumpEvents();
@@ -866,9 +984,13 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
             ThreadQueue &queue = QueueLocked(thread);
             if (TakeLocked(queue, msg, window, filterMin, filterMax, true))
                 return msg->message == WM_QUIT ? FALSE : TRUE;
+            timerWait = NextTimerLocked(thread);
             if (!sdlThread && !desktopThread)
             {
-                queue.wake.wait(lock);
+                if (timerWait < 0)
+                    queue.wake.wait(lock);
+                else
+                    queue.wake.wait_for(lock, std::chrono::milliseconds(timerWait));
                 continue;
             }
         }
@@ -877,7 +999,7 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
         if (sdlThread)
             WinUserSdl::WaitForEvents(10);
         else
-            desktop->Wait(-1);
+            desktop->Wait(timerWait);
     }
 }
 
@@ -912,7 +1034,14 @@ BOOL TranslateMessage(const MSG *msg)
 
 LRESULT DispatchMessageA(const MSG *msg)
 {
-    if (!msg || !msg->hwnd)
+    if (!msg)
+        return 0;
+    if (msg->message == WM_TIMER && msg->lParam)
+    {
+        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        return 0;
+    }
+    if (!msg->hwnd)
         return 0;
     return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
@@ -1028,6 +1157,17 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCCREATE:
         return TRUE;
+    case WM_PAINT:
+        ValidateRect(window, nullptr);
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTCAPTION)
+        {
+            void *part = WinUserDesktopPart(window);
+            if (part && g_desktop.load()->BeginMove)
+                g_desktop.load()->BeginMove(part);
+        }
+        return 0;
     case WM_NCHITTEST:
         return HTCLIENT;
     case WM_IME_COMPOSITION:
@@ -1135,4 +1275,291 @@ void WinUserDesktopResized(HWND window, int width, int height)
         record->rect.bottom = record->rect.top + height;
     }
     SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+}
+
+// ---- dialogs' window services --------------------------------------------------------------------
+
+BOOL GetClassInfoA(HINSTANCE, LPCSTR className, WNDCLASSA *windowClass)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto it = g_classes.find(ClassKey(className));
+    if (!className || !windowClass || it == g_classes.end())
+    {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    *windowClass = WNDCLASSA{};
+    windowClass->style = it->second.style;
+    windowClass->lpfnWndProc = it->second.proc;
+    windowClass->hInstance = it->second.instance;
+    windowClass->lpszMenuName = it->second.menu.Get();
+    windowClass->lpszClassName = className;
+    return TRUE;
+}
+
+int GetClassNameA(HWND window, LPSTR name, int size)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    if (!record || !name || size <= 0)
+        return 0;
+    const size_t count = std::min(record->className.size(), static_cast<size_t>(size) - 1);
+    std::memcpy(name, record->className.data(), count);
+    name[count] = '\0';
+    return static_cast<int>(count);
+}
+
+HWND FindWindowA(LPCSTR className, LPCSTR windowName)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    const std::string key = className ? ClassKey(className) : std::string();
+    HWND found = nullptr;
+    uint64_t first = 0;
+    for (const auto &entry : g_windows)
+    {
+        const WindowRecord &record = entry.second;
+        if (record.parent || record.destroying)
+            continue;
+        if (className && ClassKey(record.className.c_str()) != key)
+            continue;
+        if (windowName && record.title != windowName)
+            continue;
+        if (!found || record.order < first)
+        {
+            found = entry.first;
+            first = record.order;
+        }
+    }
+    return found;
+}
+
+BOOL GetWindowRect(HWND window, LPRECT rect)
+{
+    HWND parent = nullptr;
+    RECT place{};
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        if (!record || !rect)
+        {
+            SetLastError(record ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        parent = record->parent;
+        place = record->rect;
+    }
+    if (!parent)
+    {
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        *rect = {origin.x, origin.y, origin.x + place.right - place.left, origin.y + place.bottom - place.top};
+        return TRUE;
+    }
+    POINT origin{0, 0};
+    ClientToScreen(parent, &origin);
+    *rect = {place.left + origin.x, place.top + origin.y, place.right + origin.x, place.bottom + origin.y};
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT flags)
+{
+    RECT place{};
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        if (!record)
+        {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        place = record->rect;
+    }
+    if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+    {
+        if (flags & SWP_NOMOVE)
+            x = place.left, y = place.top;
+        if (flags & SWP_NOSIZE)
+            width = place.right - place.left, height = place.bottom - place.top;
+        MoveWindow(window, x, y, width, height, TRUE);
+    }
+    if (flags & SWP_SHOWWINDOW)
+        ShowWindow(window, SW_SHOW);
+    else if (flags & SWP_HIDEWINDOW)
+        ShowWindow(window, SW_HIDE);
+    return TRUE;
+}
+
+BOOL EnableWindow(HWND window, BOOL enable)
+{
+    void *part = nullptr;
+    bool wasDisabled = false;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        if (!record)
+        {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        wasDisabled = record->disabled;
+        if (wasDisabled == !enable)
+            return wasDisabled ? TRUE : FALSE;
+        record->disabled = !enable;
+        part = record->desktop;
+    }
+    if (part && g_desktop.load()->Enable)
+        g_desktop.load()->Enable(part, enable != FALSE);
+    SendMessageA(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    return wasDisabled ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND window)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    return record && !record->disabled ? TRUE : FALSE;
+}
+
+HWND GetDlgItem(HWND dialog, int id)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    HWND found = nullptr;
+    uint64_t first = 0;
+    for (const auto &entry : g_windows)
+        if (dialog && entry.second.parent == dialog && entry.second.id == id && !entry.second.destroying &&
+            (!found || entry.second.order < first))
+        {
+            found = entry.first;
+            first = entry.second.order;
+        }
+    if (!found)
+        SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
+    return found;
+}
+
+int GetDlgCtrlID(HWND window)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    return record ? static_cast<int>(record->id) : 0;
+}
+
+int PlatformGetChildWindows(HWND window, HWND *children, int size)
+{
+    std::vector<std::pair<uint64_t, HWND>> found;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        for (const auto &entry : g_windows)
+            if (window && entry.second.parent == window && !entry.second.destroying)
+                found.emplace_back(entry.second.order, entry.first);
+    }
+    std::sort(found.begin(), found.end());
+    for (int i = 0; i < size && i < static_cast<int>(found.size()); ++i)
+        children[i] = found[static_cast<size_t>(i)].second;
+    return static_cast<int>(found.size());
+}
+
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC proc)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    DWORD thread = GetCurrentThreadId();
+    if (window)
+    {
+        WindowRecord *record = FindLocked(window);
+        if (!record)
+        {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        thread = record->thread;
+    }
+    else
+    {
+        // Thread timers get ids of their own.
+        id = ++g_lastThreadTimer;
+    }
+    // Windows keeps timers at least 10 ms apart.
+    const UINT elapse = std::max<UINT>(milliseconds, 10);
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(elapse);
+    for (Timer &timer : g_timers)
+        if (timer.window == window && timer.id == id)
+        {
+            timer.elapse = elapse;
+            timer.proc = proc;
+            timer.due = due;
+            return window ? 1 : id;
+        }
+    g_timers.push_back(Timer{window, id, thread, elapse, proc, due});
+    ThreadQueue &queue = QueueLocked(thread);
+    queue.wake.notify_all();
+    if (const WinUserDesktopHooks *desktop = g_desktop.load())
+        desktop->Wake();
+    return window ? 1 : id;
+}
+
+BOOL KillTimer(HWND window, UINT_PTR id)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    const size_t before = g_timers.size();
+    g_timers.erase(std::remove_if(g_timers.begin(), g_timers.end(),
+                                  [&](const Timer &timer) { return timer.window == window && timer.id == id; }),
+                   g_timers.end());
+    return g_timers.size() != before ? TRUE : FALSE;
+}
+
+BOOL InvalidateRect(HWND window, const RECT *rect, BOOL erase)
+{
+    void *part = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        if (!record)
+        {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        const RECT whole = {0, 0, record->rect.right - record->rect.left, record->rect.bottom - record->rect.top};
+        const RECT area = rect ? *rect : whole;
+        if (!record->invalid)
+            record->invalidRect = area;
+        else
+            record->invalidRect = {
+                std::min(record->invalidRect.left, area.left), std::min(record->invalidRect.top, area.top),
+                std::max(record->invalidRect.right, area.right), std::max(record->invalidRect.bottom, area.bottom)};
+        record->invalid = true;
+        record->erase = record->erase || erase;
+        part = record->desktop;
+        QueueLocked(record->thread).wake.notify_all();
+    }
+    if (const WinUserDesktopHooks *desktop = g_desktop.load())
+    {
+        if (part && desktop->Invalidate)
+            desktop->Invalidate(part);
+        desktop->Wake();
+    }
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND window, const RECT *)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    if (!record)
+        return FALSE;
+    record->invalid = false;
+    record->erase = false;
+    return TRUE;
+}
+
+BOOL PlatformGetInvalid(HWND window, RECT *rect, BOOL *erase)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    if (!record || !record->invalid)
+        return FALSE;
+    if (rect)
+        *rect = record->invalidRect;
+    if (erase)
+        *erase = record->erase ? TRUE : FALSE;
+    return TRUE;
 }

@@ -158,6 +158,7 @@ typedef struct tagMINMAXINFO
 #define VK_DECIMAL 0x6E
 #define VK_DIVIDE 0x6F
 #define VK_F1 0x70
+#define VK_F5 0x74
 #define VK_F10 0x79
 #define VK_F11 0x7A
 #define VK_F12 0x7B
@@ -285,7 +286,9 @@ typedef struct tagCREATESTRUCTA
 // accepted and not used; the menu (lpszMenuName of hInstance's resources) becomes the menu bar of
 // the class's desktop windows (Platform/Desktop).
 ATOM RegisterClassA(const WNDCLASSA *windowClass);
-// Programs carry no icon resources on Linux: always null, which leaves the desktop's default icon.
+// The icon group resource (RT_GROUP_ICON) of the module and its picture nearest 32 pixels
+// (RT_ICON); null when there is none (the desktop's default icon stays), or for a group or
+// picture whose counts or sizes run past its bytes (logged).
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 // The standard arrow (IDC_ARROW, no instance) is the one cursor there is; anything else is null
 // with ERROR_RESOURCE_NAME_NOT_FOUND.
@@ -313,7 +316,7 @@ BOOL IsWindow(HWND window);
 // Returns whether the window was visible before.
 BOOL ShowWindow(HWND window, int command);
 BOOL IsWindowVisible(HWND window);
-// Nothing waits to be painted outside the frame step: TRUE for a window that exists.
+// Sends WM_PAINT at once when the window waits to be painted (InvalidateRect).
 BOOL UpdateWindow(HWND window);
 
 // GWLP_USERDATA, GWLP_WNDPROC, GWL_STYLE and GWLP_ID. Set returns the previous value.
@@ -380,6 +383,64 @@ SHORT GetKeyState(int virtualKey);
 // fails without the desktop layer, which makes menus (Platform/Desktop/WinMenu.h).
 HMENU GetMenu(HWND window);
 BOOL DestroyMenu(HMENU menu);
+
+// ---- dialogs' window services: classes, lookup, places, enabling, timers and painting -----------
+
+#define WM_ENABLE 0x000A
+#define WM_PAINT 0x000F
+#define WM_ERASEBKGND 0x0014
+#define WM_TIMER 0x0113
+#define WM_NCLBUTTONDOWN 0x00A1
+#define HTCAPTION 2
+
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOACTIVATE 0x0010
+#define SWP_SHOWWINDOW 0x0040
+#define SWP_HIDEWINDOW 0x0080
+#define HWND_TOP ((HWND)0)
+#define ERROR_CONTROL_ID_NOT_FOUND 1421L
+
+typedef void (*TIMERPROC)(HWND window, UINT message, UINT_PTR id, DWORD time);
+
+// The class's registration as RegisterClassA got it (the name is the caller's); FALSE with
+// ERROR_CLASS_DOES_NOT_EXIST. The instance is not compared.
+BOOL GetClassInfoA(HINSTANCE instance, LPCSTR className, WNDCLASSA *windowClass);
+// The class name of a window; the length copied.
+int GetClassNameA(HWND window, LPSTR name, int size);
+// The first top-level window of this process whose class (without regard to case) and title
+// match; a null class or title matches any. Windows of other processes are not seen.
+HWND FindWindowA(LPCSTR className, LPCSTR windowName);
+// The window's rectangle in screen coordinates (a child's place in its parent's client area
+// offset by the parent's client origin).
+BOOL GetWindowRect(HWND window, LPRECT rect);
+// Moves and sizes as the flags allow (SWP_NOMOVE, SWP_NOSIZE), shows or hides with
+// SWP_SHOWWINDOW and SWP_HIDEWINDOW; the order of windows is the desktop's.
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+// Sends WM_ENABLE when the state changes; returns whether the window was disabled before.
+BOOL EnableWindow(HWND window, BOOL enable);
+BOOL IsWindowEnabled(HWND window);
+// A window's child with the id, null when it has none.
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgCtrlID(HWND window);
+// The children of a window in the order they were made.
+int PlatformGetChildWindows(HWND window, HWND *children, int size);
+
+// WM_TIMER (wParam the id, lParam the procedure) is handed out by the window's thread's message
+// loop once the milliseconds have passed since it was set or last handed out, when no posted
+// message waits. Setting an id again restarts it. A null window makes a timer of the thread
+// whose id is returned. DispatchMessageA calls a timer's procedure instead of the window's.
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC proc);
+BOOL KillTimer(HWND window, UINT_PTR id);
+
+// A window marked invalid gets WM_PAINT from its thread's message loop when nothing else waits
+// (UpdateWindow sends it at once); BeginPaint or ValidateRect marks it valid again, and so does
+// DefWindowProcA's WM_PAINT. The rectangle is the whole client area when null.
+BOOL InvalidateRect(HWND window, const RECT *rect, BOOL erase);
+BOOL ValidateRect(HWND window, const RECT *rect);
+// Whether the window waits to be painted; the rectangle waiting and whether it asked for erasing.
+BOOL PlatformGetInvalid(HWND window, RECT *rect, BOOL *erase);
 
 // ---- back ends ---------------------------------------------------------------------------------
 

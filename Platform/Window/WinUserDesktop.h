@@ -31,6 +31,13 @@ struct WinUserDesktopHooks
     void (*Wake)();
     // Whether the desktop's thread has events waiting (for the probe of the message waits).
     bool (*Pending)(DWORD thread);
+    // The window was enabled or disabled.
+    void (*Enable)(void *desktop, bool enabled);
+    // The window waits to be painted: the desktop draws it again soon.
+    void (*Invalidate)(void *desktop);
+    // A press on the caption (WM_NCLBUTTONDOWN with HTCAPTION): the desktop moves the window with
+    // the pointer.
+    void (*BeginMove)(void *desktop);
 };
 
 // Installs the calls (null removes them).
