@@ -51,7 +51,7 @@ TEST(MChunkRead, EdgeCases)
     MTestNode::Class();
     MTestNode::ButtonClass();
     const std::string longName(300, 'n');
-    const std::string button = Chunk(0x02030000, Chunk(0x10, std::string("ok") + '\0'));
+    const std::string button = Chunk(0x7e030000, Chunk(0x10, std::string("ok") + '\0'));
     struct Case
     {
         const char *name;
@@ -69,7 +69,7 @@ TEST(MChunkRead, EdgeCases)
         {"two 8-byte chunks", Chunk(0x30, "") + Chunk(0x31, ""), 16, 16, 16, "MTestNode(,)", 2},
         {"one 24-byte chunk in 16", Chunk(0x30, "0123456789abcdef"), 16, -1, 8, "MTestNode(,)", 0},
         {"child", button, 19, 19, 19, "MTestNode(,,MTestButton(ok,))", 1},
-        {"subclass through its family", Chunk(0x02030007, Chunk(0x10, std::string("sub") + '\0')), 20, 20, 20,
+        {"subclass through its family", Chunk(0x7e030007, Chunk(0x10, std::string("sub") + '\0')), 20, 20, 20,
          "MTestNode(,,MTestButton(sub,))", 2},
         {"300-character name", Chunk(0x10, longName + '\0'), 309, 309, 309, nullptr /* checked below */, 1},
         {"to the end of the stream", button + button, -1, -1, 38, "MTestNode(,,MTestButton(ok,),MTestButton(ok,))", 2},
@@ -78,7 +78,7 @@ TEST(MChunkRead, EdgeCases)
         {"header cut off", std::string("\x10\0\0", 3), 8, -1, 3, "MTestNode(,)", 0},
         {"child runs past its parent", Chunk(0x20, "abcd"), 10, -1, 8, "MTestNode(,)", 0},
         {"payload cut off", Chunk(0x20, "abcd").substr(0, 10), 12, -1, 10, "MTestNode(,ab)", 1},
-        {"child chunk overruns its own payload", Chunk(0x02030000, Chunk(0x10, "abc"), 12), 12, -1, 16,
+        {"child chunk overruns its own payload", Chunk(0x7e030000, Chunk(0x10, "abc"), 12), 12, -1, 16,
          "MTestNode(,,MTestButton(,))", 1},
     };
     DebugCapture capture;

@@ -97,7 +97,7 @@ TEST_F(MDataTest, SortsWhatItReads)
     auto *data = new MData;
     std::string payload =
         Chunk(0x01010200, Name("img") + Chunk(0x30, std::string("1") + '\0')) + // creates them
-        Chunk(0x02010100, Name("first")) + Chunk(0x01000100, Name("Resources") + Chunk(0x01030100, Name("snd"))) +
+        Chunk(0x02010100, Name("first")) + Chunk(0x01000100, Name("Resources") + Chunk(0x01037e00, Name("snd"))) +
         Chunk(0x01000100, Chunk(0x01010200, Name("IMG2"))) +                  // merged into the one
         Chunk(0x02010100, Name("second")) + Chunk(0x7e000000, Name("plain")); // answers none of the three
     int made = MTestNode::s_nMade;
@@ -309,7 +309,7 @@ TEST_F(MDataTest, ResourceCollection)
     out = sentinel;
     ASSERT_TRUE(resources->FindByName("BUTTON", &MIID_RESOURCE, &out));
     EXPECT_EQ("Button", name(out));
-    ASSERT_TRUE(resources->FindByClassAndName("button", 0x01030100, &MIID_RESOURCE, &out));
+    ASSERT_TRUE(resources->FindByClassAndName("button", 0x01037e00, &MIID_RESOURCE, &out));
     EXPECT_EQ("button", name(out));
     ASSERT_TRUE(resources->FindByClass(0x01010200, &MIID_RESOURCE, &out));
     EXPECT_EQ("Button", name(out));
@@ -318,7 +318,7 @@ TEST_F(MDataTest, ResourceCollection)
     ASSERT_TRUE(resources->FindByClassAndName("\xB0\xA1", 0x01010200, &MIID_NULL, &out)); // existence test
     static_cast<MUnknown *>(out)->Release();
     out = sentinel;
-    EXPECT_FALSE(resources->FindByClassAndName("\xB0\xA1", 0x01030100, &MIID_NULL, &out));
+    EXPECT_FALSE(resources->FindByClassAndName("\xB0\xA1", 0x01037e00, &MIID_NULL, &out));
     EXPECT_FALSE(resources->FindByName("Buttons", &MIID_NULL, &out));
     EXPECT_FALSE(resources->FindByClass(0x01010300, &MIID_NULL, &out));
     EXPECT_FALSE(resources->FindByInterface(&MIID_BUTTON, &out));

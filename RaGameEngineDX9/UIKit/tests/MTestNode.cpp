@@ -27,7 +27,7 @@ MClassRecord &MTestNode::Class()
 
 MClassRecord &MTestNode::ButtonClass()
 {
-    static MClassRecord record("MTestButton", &MObject::s_Class, CreateButton, 0x02030000);
+    static MClassRecord record("MTestButton", &MObject::s_Class, CreateButton, 0x7e030000);
     return record;
 }
 
@@ -40,11 +40,15 @@ MTestNode::~MTestNode()
 
 int32_t MTestNode::OnChildChunk(const MClassRecord *record, const MChunkHeader *header, MStream *stream, MIObject **out)
 {
+    // Only the test classes are children here. A kit class registered by another test in the same
+    // process can share an id with a test property (MDib is 0x20): such a chunk is the property.
+    if (record != &Class() && record != &ButtonClass())
+        return OnUnknownChunk(header, stream);
     ++m_nHooks;
     MIObject *child = nullptr;
     if (!CreateInstance(record, &child))
         return -2;
-    m_Children.push_back(static_cast<MTestNode *>(child)); // every test class is an MTestNode
+    m_Children.push_back(static_cast<MTestNode *>(child));
     child->AddRef();
     *out = child;
     return child->Read(stream, static_cast<int32_t>(header->size) - 8);

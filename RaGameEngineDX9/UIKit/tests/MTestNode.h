@@ -15,7 +15,7 @@ class MTestNode : public MObject
 {
   public:
     static MClassRecord &Class();       // "MTestNode", 0x7e000000
-    static MClassRecord &ButtonClass(); // "MTestButton", 0x02030000 (a control family)
+    static MClassRecord &ButtonClass(); // "MTestButton", 0x7e030000 (a family of its own: no kit class uses it)
     static int s_nAlive;
     static int s_nMade;
 

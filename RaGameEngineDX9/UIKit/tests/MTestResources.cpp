@@ -29,7 +29,7 @@ MClassRecord &MTestResource::ImageClass()
 
 MClassRecord &MTestResource::SoundClass()
 {
-    static MClassRecord record("MTestSound", &MResource::s_Class, CreateSound, 0x01030100);
+    static MClassRecord record("MTestSound", &MResource::s_Class, CreateSound, 0x01037e00);
     return record;
 }
 

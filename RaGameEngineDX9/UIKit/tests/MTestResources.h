@@ -10,8 +10,8 @@
 
 #include <string>
 
-// "MTestImage" 0x01010200 and "MTestSound" 0x01030100: a resource with a data chunk (0x30; 0x20 is the
-// bitmap's class id).
+// "MTestImage" 0x01010200 and "MTestSound" 0x01037e00 (an id no kit class uses): a resource with a data chunk (0x30;
+// 0x20 is the bitmap's class id).
 class MTestResource : public MResource
 {
   public:
