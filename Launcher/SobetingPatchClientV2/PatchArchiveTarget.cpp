@@ -84,6 +84,11 @@ PatchArchiveTarget::PatchArchiveTarget()
     m_archivePath[0] = 0;
 }
 
+int PatchArchiveTarget::OptimizeArchive(KoCIRD &ird)
+{
+    return ird.Optimize(15.0f);
+}
+
 int PatchArchiveTarget::PatchIntoArchive(const char *targetPath, const char *data, unsigned length, const char *digest,
                                          const WIN32_FILE_ATTRIBUTE_DATA &attributes)
 {
@@ -113,7 +118,7 @@ int PatchArchiveTarget::PatchIntoArchive(const char *targetPath, const char *dat
         if (!OpenOrCreate(ird, m_archivePath))
             return 0;
         if (ird.GetTotalFileNum() > 1)
-            ird.Optimize(15.0f);
+            OptimizeArchive(ird);
     }
     const char *entry = marker + 4; // "\body\a.tga"
     if (!ird.IsReady() && !OpenOrCreate(ird, m_archivePath))

@@ -12,10 +12,15 @@
 #include <functional>
 #include <string>
 
+class KoCIRD;
+
 class PatchArchiveTarget
 {
   public:
     PatchArchiveTarget();
+    virtual ~PatchArchiveTarget() = default;
+    PatchArchiveTarget(const PatchArchiveTarget &) = default;
+    PatchArchiveTarget &operator=(const PatchArchiveTarget &) = default;
 
     // The result of KoCIRD::PatchFile, or 0 when the archive can be neither opened nor created
     // (or the target names none that fits a path).
@@ -26,6 +31,11 @@ class PatchArchiveTarget
     char m_archivePath[260]; // <folder>\<name>\<name>.IRD that belongs to it
     // The text of a message id, the default when unset (the main window sets its catalogue's).
     std::function<std::string(int id, const char *defaultText)> m_messageText;
+
+  protected:
+    // Compacts the archive opened for the first file of a run (ratio 15.0); a separate step so
+    // that what is compacted, and when, can be watched.
+    virtual int OptimizeArchive(KoCIRD &ird);
 };
 
 // The archive target ApplyPatchFile uses; null when none is registered.

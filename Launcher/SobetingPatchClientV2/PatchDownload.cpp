@@ -103,6 +103,10 @@ void SetCurrentConnection(PatchConnection *connection)
     EnterCriticalSection(&w.lock);
     if (w.currentConnection)
         w.currentConnection->Close();
+    // A stop that came between the worker's look at `cancel` and this registration has already
+    // closed what was registered: the new connection is closed too, so that it cannot block.
+    if (connection && w.cancel)
+        connection->Close();
     w.currentConnection = connection;
     LeaveCriticalSection(&w.lock);
 }

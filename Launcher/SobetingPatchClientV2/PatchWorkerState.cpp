@@ -12,6 +12,7 @@ PatchWorkerState::PatchWorkerState() : cancel(false)
     std::memset(&live, 0, sizeof(live));
     std::memset(&snapshot, 0, sizeof(snapshot));
     std::memset(installPath, 0, sizeof(installPath));
+    std::memset(versionUrl, 0, sizeof(versionUrl));
     applyHook = &ReplaceFile;
 }
 

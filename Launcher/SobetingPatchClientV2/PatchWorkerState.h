@@ -38,10 +38,32 @@ struct PatchStatus
 // Codes posted with codeMessage.
 enum PatchCode
 {
+    kPatchCodeStarted = 0,
+    kPatchCodeOffline = 2,
+    kPatchCodeNoDecompressor = 4,
+    kPatchCodeExtractFailed = 5,
     kPatchCodeWinInetFileRead = 6,
     kPatchCodeWinInetMemory = 7,
     kPatchCodeRawFileRead = 8,
     kPatchCodeRawMemory = 9,
+    kPatchCodeNoServerPath = 12,
+    kPatchCodeNoInstallFolder = 13,
+    kPatchCodeSelfUpdateFailed = 15,
+    kPatchCodeSelfUpdateReady = 16,
+};
+
+// The phase of the procedure in PatchStatus.
+enum PatchPhase
+{
+    kPatchPhaseStarted = 0,
+    kPatchPhaseVersionFile = 1,
+    kPatchPhasePatchList = 2,
+    kPatchPhaseUpdateNeeded = 4,
+    kPatchPhasePatching = 5,
+    kPatchPhaseDone = 6,
+    kPatchPhaseCancelled = 7,
+    kPatchPhaseFailed = 8,
+    kPatchPhaseSelfUpdate = 9,
 };
 
 const uint32_t kNoAnnouncedLength = 0xFFFFFFFF;
@@ -57,6 +79,9 @@ class PatchWorkerState
     HWND window = nullptr;    // receiver of both messages
     UINT progressMessage = 0; // the main window passes 1124
     UINT codeMessage = 0;     // the main window passes 1125
+    uint32_t ownVersion = 0;  // the patch client's own version (the main window passes 12)
+    char versionUrl[1024];    // the version file's address, at most 1022 characters
+    HANDLE thread = nullptr;  // the worker, null when none runs
     std::atomic<bool> cancel; // set by the window thread, read by the worker between steps
     PatchConnection *currentConnection = nullptr;
     CRITICAL_SECTION lock;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <list>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -124,6 +125,7 @@ struct BuiltinModule
     PlatformBuiltinModuleUnload unload;
     int references = 0;
     char tag = 0; // its address is the module handle
+    std::map<std::string, FARPROC> exports;
 };
 
 // Held while a built-in module loads or unloads, so its first and last references are seen once.
@@ -176,6 +178,28 @@ BOOL PlatformAddBuiltinModule(LPCSTR name, PlatformBuiltinModuleLoad load, Platf
     return TRUE;
 }
 
+BOOL PlatformAddBuiltinExport(LPCSTR module, LPCSTR name, FARPROC function)
+{
+    if (!module || !name || !function)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard<std::recursive_mutex> guard(g_builtinLock);
+    BuiltinModule *builtin = FindBuiltinLocked(module);
+    if (!builtin)
+    {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
+    if (!builtin->exports.emplace(name, function).second)
+    {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HMODULE LoadLibraryA(LPCSTR name)
 {
     if (!IsPlainName(name))
@@ -215,8 +239,15 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name)
 {
     {
         std::lock_guard<std::recursive_mutex> guard(g_builtinLock);
-        if (BuiltinOfLocked(module))
+        if (BuiltinModule *builtin = BuiltinOfLocked(module))
         {
+            // Names only, as for the files' modules.
+            if (name && reinterpret_cast<uintptr_t>(name) >= 0x10000)
+            {
+                auto found = builtin->exports.find(name);
+                if (found != builtin->exports.end())
+                    return found->second;
+            }
             SetLastError(ERROR_PROC_NOT_FOUND);
             return nullptr;
         }

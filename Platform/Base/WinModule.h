@@ -45,10 +45,14 @@ BOOL GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE *module);
 // desktop layer's "RICHED32.DLL", whose load registers the rich-edit window class). LoadLibraryA
 // of the name (with or without ".dll", any case) calls load at the first reference - FALSE fails
 // the load with the last error load set - and FreeLibrary calls unload after the last. The handle
-// is no file's base address: GetProcAddress finds nothing in it and no resources lie beside it.
+// is no file's base address: GetProcAddress finds only what PlatformAddBuiltinExport put there,
+// and no resources lie beside it.
 typedef BOOL (*PlatformBuiltinModuleLoad)();
 typedef void (*PlatformBuiltinModuleUnload)();
 BOOL PlatformAddBuiltinModule(LPCSTR name, PlatformBuiltinModuleLoad load, PlatformBuiltinModuleUnload unload);
+// A function GetProcAddress finds, by its exact name, in a built-in module added before. FALSE with
+// ERROR_MOD_NOT_FOUND when no such module was added, ERROR_ALREADY_EXISTS when the name is taken.
+BOOL PlatformAddBuiltinExport(LPCSTR module, LPCSTR name, FARPROC function);
 
 // The folder libraries are loaded from, without a trailing separator.
 std::string PlatformModuleFolder();

@@ -89,3 +89,9 @@ BOOL HttpQueryInfoA(HINTERNET request, DWORD infoLevel, LPVOID buffer, LPDWORD b
 // error when the transfer fails, a body ends short of its length header, or the handle is closed.
 BOOL InternetReadFile(HINTERNET request, LPVOID buffer, DWORD toRead, LPDWORD read);
 BOOL InternetCloseHandle(HINTERNET handle);
+
+#define INTERNET_CONNECTION_LAN 0x02
+
+// TRUE, with INTERNET_CONNECTION_LAN in *flags, when a network interface other than loopback is up
+// with an address; FALSE (flags 0) otherwise. flags may be null; reserved must be 0.
+BOOL InternetGetConnectedState(LPDWORD flags, DWORD reserved);

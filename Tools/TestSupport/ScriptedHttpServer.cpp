@@ -1,10 +1,12 @@
 #include "TestSupport/ScriptedHttpServer.h"
+#include "TestSupport/WholeFile.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -75,6 +77,15 @@ void ScriptedHttpServer::ScriptBody(const std::string &path, const std::string &
     answer.headers.push_back("Content-Length: " + std::to_string(body.size()));
     answer.body = body;
     Script(path, answer);
+}
+
+void ScriptedHttpServer::ServeFolder(const std::string &prefix, const std::string &folder)
+{
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder, ec))
+        if (entry.is_regular_file())
+            ScriptBody(prefix + std::filesystem::relative(entry.path(), folder).generic_string(),
+                       ReadWholeFile(entry.path().string()));
 }
 
 uint16_t ScriptedHttpServer::Port() const

@@ -42,6 +42,9 @@ class ScriptedHttpServer
     void Script(const std::string &path, const Answer &answer);
     // Shorthand: 200 with a Content-Length header and the body.
     void ScriptBody(const std::string &path, const std::string &body);
+    // Every file under the folder as it is now, each at prefix + its relative path ("/" between
+    // folders): prefix "/" serves the folder at the server's root.
+    void ServeFolder(const std::string &prefix, const std::string &folder);
 
     uint16_t Port() const;
     // "http://127.0.0.1:<port><path>"

@@ -9,13 +9,19 @@
 // A first byte of 0xCA makes the rest a patch cabinet instead, extracted through ExtractCabinet
 // into a scratch install folder with the real hooks (plain files and archive entries). Nothing
 // may be written outside the install folder.
+//
+// A first byte of 0xB0 runs the patch procedure with fetches that answer from the input: two bytes
+// of length and the version file, two bytes of length and "verinfo.pkg", and the rest as the patch
+// list; the patch cabinets are empty files. The counters may never pass their totals.
 #include "PatchArchiveTarget.h"
 #include "PatchCabinet.h"
 #include "PatchDownload.h"
 #include "PatchFile.h"
+#include "PatchProcedure.h"
 #include "PatchWorkerState.h"
 #include "SocketClient.h"
 
+#include "Platform/Base/WinModuleTesting.h"
 #include "Platform/Files/FileApi.h"
 #include "Platform/Window/MessageBoxTesting.h"
 #include "Platform/Window/WinUser.h"
@@ -113,9 +119,94 @@ void ExtractRandomCabinet(const std::string &bytes)
     }
 }
 
+const uint8_t kProcedureMode = 0xB0;
+
+// What the procedure's fetches answer with.
+std::string s_versionFile;
+std::string s_patchList;
+
+bool EndsWith(const char *text, const char *end)
+{
+    size_t a = std::strlen(text), b = std::strlen(end);
+    return a >= b && std::strcmp(text + a - b, end) == 0;
+}
+
+int AnswerToFile(const char *address, const char *localPath)
+{
+    if (EndsWith(address, "Sorbeting.cab"))
+        return 0;
+    SbFuzz::WriteFile(localPath, EndsWith(address, "version.ini") ? s_versionFile : std::string());
+    return 1;
+}
+
+DWORD AnswerToMemory(const char *, char *buffer, size_t capacity)
+{
+    if (s_patchList.size() > capacity)
+        return 0;
+    std::memcpy(buffer, s_patchList.data(), s_patchList.size());
+    return static_cast<DWORD>(s_patchList.size());
+}
+
+void RunProcedure(FuzzInput &in)
+{
+    s_versionFile = in.Take(in.Word16());
+    const std::string installed = in.Take(in.Word16());
+    s_patchList = in.Rest();
+    const std::string program = SbFuzz::ScratchFile("program");
+    const std::string install = SbFuzz::ScratchFile("install");
+    std::error_code ec;
+    std::filesystem::remove_all(install, ec);
+    std::filesystem::create_directories(install, ec);
+    std::filesystem::create_directories(program, ec);
+    SbFuzz::WriteFile(install + "/verinfo.pkg", installed);
+    PlatformSetModuleFolder(program.c_str());
+    SetPatchFetchCalls(&AnswerToFile, &AnswerToMemory);
+    SetApplyHook(&ReplaceFile);
+    PatchWorkerState &w = g_PatchWorker;
+    std::memset(&w.live, 0, sizeof(w.live));
+    w.cancel = false;
+    w.ownVersion = 12;
+    std::snprintf(w.versionUrl, sizeof(w.versionUrl), "http://127.0.0.1/version.ini");
+    std::snprintf(w.installPath, sizeof(w.installPath), "%s/", install.c_str());
+    RunPatchProcedure();
+    if (w.live.patches.current > w.live.patches.total || std::strlen(w.installPath) >= sizeof(w.installPath))
+        abort();
+    SetPatchFetchCalls(nullptr, nullptr);
+    PlatformSetModuleFolder(nullptr);
+    // The cabinet mode looks for anything left in the scratch folder.
+    std::filesystem::remove_all(program, ec);
+}
+
+std::string Field(const std::string &bytes)
+{
+    return std::string{static_cast<char>(bytes.size() & 0xFF), static_cast<char>(bytes.size() >> 8)} + bytes;
+}
+
+std::string Records(std::initializer_list<uint32_t> words)
+{
+    std::string bytes;
+    for (uint32_t word : words)
+        for (int i = 0; i < 4; i++)
+            bytes.push_back(static_cast<char>((word >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
+void MakeProcedureSeeds(const char *folder)
+{
+    const std::string version = "[VERSION]\r\nSelfUpdateVersion=12\r\nLatestVersion=5\r\n[PATH]\r\nRegRoot=r\r\n"
+                                "PatchRoot=http://127.0.0.1/p\r\n[FUNCTION]\r\nPartialPatch=TRUE\r\n";
+    const std::string mode(1, static_cast<char>(kProcedureMode));
+    SbFuzz::WriteSeed(folder, "procedure-list",
+                      mode + Field(version) + Field("2") + Records({3, 100, 0, 5, 300, 0, 4, 200, 0}));
+    SbFuzz::WriteSeed(folder, "procedure-self-update",
+                      mode + Field("[VERSION]\nSelfUpdateVersion=13\n") + Field("") + "");
+    SbFuzz::WriteSeed(folder, "procedure-up-to-date", mode + Field(version) + Field(" +5\n") + Records({5, 1, 0}));
+}
+
 void MakeSeeds(const char *folder)
 {
     MakeCabinetSeeds(folder);
+    MakeProcedureSeeds(folder);
     std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 5\r\nServer: x\r\n\r\nhello";
     SbFuzz::WriteSeed(folder, "file-200", std::string("\x00\x10\x00", 3) + head);
     SbFuzz::WriteSeed(folder, "memory-200", std::string("\x02\x10\x00", 3) + head);
@@ -145,6 +236,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput in(data, size);
     uint8_t mode = in.Byte();
+    if (mode == kProcedureMode)
+    {
+        RunProcedure(in);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+        }
+        return 0;
+    }
     if (mode == kCabinetMode)
     {
         ExtractRandomCabinet(in.Rest());

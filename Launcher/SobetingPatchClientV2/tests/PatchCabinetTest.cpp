@@ -345,6 +345,70 @@ TEST_F(PatchCabinet, RunsOfOneArchiveAndArchivesBetween)
     EXPECT_EQ("four", entry.bytes);
 }
 
+// Records which archive is compacted, and how many entries it held then.
+class CountingArchiveTarget : public PatchArchiveTarget
+{
+  public:
+    std::vector<std::pair<std::string, int>> m_optimized;
+
+  protected:
+    int OptimizeArchive(KoCIRD &ird) override
+    {
+        m_optimized.emplace_back(m_archivePath, ird.GetTotalFileNum());
+        return PatchArchiveTarget::OptimizeArchive(ird);
+    }
+};
+
+// An archive at install/<folder>/<name>.IRD holding the given entries.
+void MakeArchive(const std::string &install, const std::string &folder, const std::string &name,
+                 const std::vector<std::string> &entries)
+{
+    std::filesystem::create_directories(install + folder);
+    KoCIRD ird;
+    ASSERT_TRUE(ird.NewIRD((install + folder + "/" + name + ".IRD").c_str()));
+    WIN32_FILE_ATTRIBUTE_DATA attributes{};
+    attributes.dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
+    for (const std::string &entry : entries)
+        ASSERT_TRUE(ird.PatchFile(("\\" + entry).c_str(), entry.data(), static_cast<unsigned>(entry.size()),
+                                  Md5(entry).c_str(), attributes));
+    ird.CloseIRD();
+}
+
+TEST_F(PatchCabinet, ARunOfOneArchiveIsCompactedOnceAndOnlyWithMoreThanOneEntry)
+{
+    CountingArchiveTarget archives;
+    SetPatchArchiveTarget(&archives);
+    SetApplyHook(&ApplyPatchFile);
+    MakeArchive(m_install, "Full", "Full", {"e1", "e2"});
+    MakeArchive(m_install, "Single", "Single", {"only"});
+    ASSERT_TRUE(ExtractCabinet(Cabinet({{"Full.IRD/1.txt", "1"},
+                                        {"Full.IRD/2.txt", "2"},
+                                        {"Full.IRD/3.txt", "3"},
+                                        {"Single.IRD/a.txt", "a"},
+                                        {"Single.IRD/b.txt", "b"},
+                                        {"Full.IRD/4.txt", "4"},
+                                        {"New.IRD/n.txt", "n"},
+                                        {"New.IRD/m.txt", "m"}})
+                                   .c_str()));
+    // Full: once at the start of its first run (2 entries), once when it comes back after Single
+    // (5 entries). Single held one entry when its run began: not compacted. New was empty.
+    ASSERT_EQ(2u, archives.m_optimized.size());
+    EXPECT_EQ(2, archives.m_optimized[0].second);
+    EXPECT_EQ(5, archives.m_optimized[1].second);
+    for (const auto &[path, count] : archives.m_optimized)
+        EXPECT_EQ(m_install + "Full\\Full.IRD", path);
+    Entry entry{};
+    for (const char *name : {"1.txt", "2.txt", "3.txt", "4.txt", "e1"})
+    {
+        ASSERT_TRUE(ReadEntry(m_install + "Full/Full.IRD", name, entry)) << name;
+    }
+    EXPECT_EQ("4", (ReadEntry(m_install + "Full/Full.IRD", "4.txt", entry), entry.bytes));
+    ASSERT_TRUE(ReadEntry(m_install + "Single/Single.IRD", "b.txt", entry));
+    EXPECT_EQ("b", entry.bytes);
+    ASSERT_TRUE(ReadEntry(m_install + "New/New.IRD", "m.txt", entry));
+    EXPECT_EQ("m", entry.bytes);
+}
+
 TEST_F(PatchCabinet, AnArchiveThatCannotBeMadeShowsTheMessageAndFailsTheExtraction)
 {
     SetApplyHook(&ApplyPatchFile);

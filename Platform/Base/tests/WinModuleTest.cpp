@@ -1,4 +1,5 @@
 #include "Platform/Base/WinModule.h"
+#include "Platform/Base/WinError.h"
 
 #include <gtest/gtest.h>
 
@@ -140,4 +141,39 @@ TEST(WinModule, AWindowsLibraryNameFindsTheLibraryWhateverItsCase)
     EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
     EXPECT_EQ(nullptr, LoadLibraryA("../PlatformTestModule.dll"));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_NAME), GetLastError());
+}
+
+namespace
+{
+int s_builtinLoads = 0;
+BOOL LoadCountingBuiltin()
+{
+    s_builtinLoads++;
+    return TRUE;
+}
+int BuiltinAnswer()
+{
+    return 42;
+}
+} // namespace
+
+TEST(WinModule, ABuiltinModuleOffersTheFunctionsAddedToIt)
+{
+    ASSERT_TRUE(PlatformAddBuiltinModule("sbexports", &LoadCountingBuiltin, nullptr));
+    ASSERT_TRUE(PlatformAddBuiltinExport("SBEXPORTS.DLL", "Answer", reinterpret_cast<FARPROC>(&BuiltinAnswer)));
+    EXPECT_FALSE(PlatformAddBuiltinExport("sbexports", "Answer", reinterpret_cast<FARPROC>(&BuiltinAnswer)));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), GetLastError());
+    EXPECT_FALSE(PlatformAddBuiltinExport("sbnosuchbuiltin", "Answer", reinterpret_cast<FARPROC>(&BuiltinAnswer)));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
+
+    HMODULE module = LoadLibraryA("sbexports.dll");
+    ASSERT_NE(nullptr, module);
+    EXPECT_EQ(1, s_builtinLoads);
+    FARPROC found = GetProcAddress(module, "Answer");
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ(42, reinterpret_cast<int (*)()>(found)());
+    EXPECT_EQ(nullptr, GetProcAddress(module, "answer")) << "names match exactly";
+    EXPECT_EQ(static_cast<DWORD>(ERROR_PROC_NOT_FOUND), GetLastError());
+    EXPECT_EQ(nullptr, GetProcAddress(module, reinterpret_cast<LPCSTR>(1))) << "no ordinals";
+    EXPECT_TRUE(FreeLibrary(module));
 }

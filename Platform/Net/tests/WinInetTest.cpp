@@ -1,5 +1,8 @@
 #include "Platform/Net/WinInet.h"
 #include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinModule.h"
+#include "Platform/Net/IpHelper.h"
+#include "Platform/Net/NetStateTesting.h"
 #include "Platform/Net/WinSock2.h"
 #include "TestSupport/ScriptedHttpServer.h"
 
@@ -301,4 +304,28 @@ TEST(WinInet, ClosingTheRequestFromAnotherThreadEndsATransfer)
     EXPECT_FALSE(ok);
     EXPECT_EQ(static_cast<DWORD>(ERROR_INTERNET_OPERATION_CANCELLED), error);
     h.request = nullptr;
+}
+
+TEST(WinInet, TheConnectedStateAndTheRouteProbe)
+{
+    HMODULE helper = LoadLibraryA("iphlpapi");
+    ASSERT_NE(nullptr, helper) << "known once the internet library is loaded";
+    auto best = reinterpret_cast<PGetBestInterface>(GetProcAddress(helper, "GetBestInterface"));
+    ASSERT_NE(nullptr, best);
+    DWORD index = 0;
+    EXPECT_EQ(static_cast<DWORD>(NO_ERROR), best(inet_addr("127.0.0.1"), &index));
+    EXPECT_NE(0u, index) << "the loopback interface holds the address";
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), best(inet_addr("127.0.0.1"), nullptr));
+
+    DWORD flags = 0xFF;
+    const BOOL connected = InternetGetConnectedState(&flags, 0);
+    EXPECT_EQ(connected ? static_cast<DWORD>(INTERNET_CONNECTION_LAN) : 0u, flags);
+    EXPECT_FALSE(InternetGetConnectedState(&flags, 1)) << "reserved must be 0";
+
+    PlatformSetOfflineForTesting(true);
+    EXPECT_FALSE(InternetGetConnectedState(&flags, 0));
+    EXPECT_EQ(0u, flags);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_NETWORK_UNREACHABLE), best(inet_addr("127.0.0.1"), &index));
+    PlatformSetOfflineForTesting(false);
+    EXPECT_TRUE(FreeLibrary(helper));
 }
