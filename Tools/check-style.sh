@@ -41,6 +41,12 @@ EXCEPTIONS=(
     # Stand-ins of Windows and vendor API headers: they declare that API's interfaces under its
     # own names, gathered in one header as the API gathers them.
     'Platform/Base/ComBase.h'
+    'Platform/Base/ObjBase.h'
+    'Platform/Base/OleAuto.h'
+    'Platform/Web/OleIdl.h'
+    'Platform/Web/ExDisp.h'
+    'Platform/Web/MsHtml.h'
+    'Platform/Web/MsHtmHst.h'
     'Platform/Direct3D9/D3D9.h'
     'Platform/Direct3D9/D3DX9.h'
     'Platform/DirectInput/DInput.h'

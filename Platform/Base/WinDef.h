@@ -39,3 +39,9 @@ typedef struct tagRECT
     LONG right;
     LONG bottom;
 } RECT, *LPRECT;
+
+typedef struct tagSIZE
+{
+    LONG cx;
+    LONG cy;
+} SIZE, *LPSIZE;

@@ -95,6 +95,7 @@ gboolean ReportSize(gpointer data)
 {
     auto *part = static_cast<DesktopBackend::Part *>(data);
     WinUserDesktopResized(part->window, part->clientWidth, part->clientHeight);
+    InvalidateRect(part->window, nullptr, TRUE);
     return G_SOURCE_REMOVE;
 }
 
@@ -236,9 +237,14 @@ void Destroy(void *data)
 void Show(void *data, int command)
 {
     auto *part = static_cast<DesktopBackend::Part *>(data);
+    const bool wasVisible = part->visible;
     part->visible = command != SW_HIDE;
     if (part->visible && !part->toplevel)
         GivePictureWidget(part);
+    // A window that comes into view is painted whole, as on Windows: until then its picture holds
+    // nothing it drew.
+    if (part->visible && !wasVisible)
+        InvalidateRect(part->window, nullptr, TRUE);
     GtkWidget *widget = GTK_WIDGET(part->toplevel ? part->toplevel : part->widget);
     if (!widget)
         return;
@@ -258,6 +264,8 @@ void Show(void *data, int command)
 void Move(void *data, int x, int y, int width, int height)
 {
     auto *part = static_cast<DesktopBackend::Part *>(data);
+    // A new size gives the window a new, empty picture: it is painted whole again.
+    const bool resized = part->width != width || part->height != height;
     part->x = x;
     part->y = y;
     part->width = width;
@@ -274,6 +282,8 @@ void Move(void *data, int x, int y, int width, int height)
             gtk_layout_move(GTK_LAYOUT(parent->client), GTK_WIDGET(part->widget), x, y);
         gtk_widget_set_size_request(GTK_WIDGET(part->widget), width, height);
     }
+    if (resized)
+        InvalidateRect(part->window, nullptr, TRUE);
 }
 
 void Focus(void *data)

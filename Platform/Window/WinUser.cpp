@@ -8,6 +8,7 @@
 #include "Platform/Window/Imm.h"
 #include "Platform/Window/ImmBackend.h"
 #include "Platform/Window/WinUserDesktop.h"
+#include "Platform/Window/WinUserNative.h"
 #include "Platform/Window/WinUserSdl.h"
 
 #include <algorithm>
@@ -949,6 +950,91 @@ void PostQuitMessage(int exitCode)
     PlatformWakeMessageWaits();
 }
 
+// ---- message hooks -----------------------------------------------------------------------------
+
+namespace
+{
+struct MessageHook
+{
+    HHOOK handle;
+    HOOKPROC proc;
+    DWORD thread;
+};
+
+// Kept apart from the windows' lock: hook procedures run without any lock held.
+std::mutex g_hookLock;
+std::vector<MessageHook> g_hooks; // the last installed last
+uintptr_t g_lastHook = 0x100;
+
+// The hook of the thread installed before the given one (or the newest with none given).
+HOOKPROC NextHook(DWORD thread, HHOOK after, HHOOK *next)
+{
+    std::lock_guard<std::mutex> guard(g_hookLock);
+    bool passed = after == nullptr;
+    for (auto it = g_hooks.rbegin(); it != g_hooks.rend(); ++it)
+    {
+        if (it->thread != thread)
+            continue;
+        if (passed)
+        {
+            *next = it->handle;
+            return it->proc;
+        }
+        passed = it->handle == after;
+    }
+    return nullptr;
+}
+
+void RunMessageHooks(LPMSG msg, UINT remove)
+{
+    HHOOK first = nullptr;
+    if (HOOKPROC proc = NextHook(GetCurrentThreadId(), nullptr, &first))
+        proc(HC_ACTION, remove, reinterpret_cast<LPARAM>(msg));
+}
+} // namespace
+
+HHOOK SetWindowsHookExA(int kind, HOOKPROC proc, HINSTANCE, DWORD threadId)
+{
+    if (kind != WH_GETMESSAGE || !proc || (threadId != 0 && threadId != GetCurrentThreadId()))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> guard(g_hookLock);
+    g_lastHook += 2;
+    HHOOK handle = reinterpret_cast<HHOOK>(g_lastHook);
+    g_hooks.push_back({handle, proc, GetCurrentThreadId()});
+    return handle;
+}
+
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
+{
+    DWORD thread = GetCurrentThreadId();
+    {
+        std::lock_guard<std::mutex> guard(g_hookLock);
+        for (const MessageHook &entry : g_hooks)
+            if (entry.handle == hook)
+                thread = entry.thread;
+    }
+    HHOOK next = nullptr;
+    HOOKPROC proc = hook ? NextHook(thread, hook, &next) : nullptr;
+    return proc ? proc(code, wParam, lParam) : 0;
+}
+
+BOOL UnhookWindowsHookEx(HHOOK hook)
+{
+    std::lock_guard<std::mutex> guard(g_hookLock);
+    auto it =
+        std::find_if(g_hooks.begin(), g_hooks.end(), [hook](const MessageHook &entry) { return entry.handle == hook; });
+    if (it == g_hooks.end())
+    {
+        SetLastError(ERROR_INVALID_HOOK_HANDLE);
+        return FALSE;
+    }
+    g_hooks.erase(it);
+    return TRUE;
+}
+
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
 {
     if (!msg)
@@ -958,9 +1044,16 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
     }
     WinUserSdl::PumpEvents();
     PumpDesktop();
-    std::lock_guard<std::mutex> guard(g_lock);
-    ThreadQueue &queue = QueueLocked(GetCurrentThreadId());
-    return TakeLocked(queue, msg, window, filterMin, filterMax, (removeMessage & PM_REMOVE) != 0) ? TRUE : FALSE;
+    bool taken = false;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        ThreadQueue &queue = QueueLocked(GetCurrentThreadId());
+        taken = TakeLocked(queue, msg, window, filterMin, filterMax, (removeMessage & PM_REMOVE) != 0);
+    }
+    if (!taken)
+        return FALSE;
+    RunMessageHooks(msg, removeMessage & PM_REMOVE);
+    return TRUE;
 }
 
 BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
@@ -975,6 +1068,7 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
     int timerWait = -1;
     for (;;)
     {
+        bool taken = false;
         WinUserSdl::PumpEvents();
         PumpDesktop();
         const bool sdlThread = WinUserSdl::IsEventThread();
@@ -982,10 +1076,10 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
         {
             std::unique_lock<std::mutex> lock(g_lock);
             ThreadQueue &queue = QueueLocked(thread);
-            if (TakeLocked(queue, msg, window, filterMin, filterMax, true))
-                return msg->message == WM_QUIT ? FALSE : TRUE;
-            timerWait = NextTimerLocked(thread);
-            if (!sdlThread && !desktopThread)
+            taken = TakeLocked(queue, msg, window, filterMin, filterMax, true);
+            if (!taken)
+                timerWait = NextTimerLocked(thread);
+            if (!taken && !sdlThread && !desktopThread)
             {
                 if (timerWait < 0)
                     queue.wake.wait(lock);
@@ -993,6 +1087,11 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
                     queue.wake.wait_for(lock, std::chrono::milliseconds(timerWait));
                 continue;
             }
+        }
+        if (taken)
+        {
+            RunMessageHooks(msg, PM_REMOVE);
+            return msg->message == WM_QUIT ? FALSE : TRUE;
         }
         // SDL's events cannot wake the queue's condition, so its thread polls both; the desktop's
         // thread sleeps in its main context, which a posted message wakes.
@@ -1562,4 +1661,15 @@ BOOL PlatformGetInvalid(HWND window, RECT *rect, BOOL *erase)
     if (erase)
         *erase = record->erase ? TRUE : FALSE;
     return TRUE;
+}
+
+unsigned long PlatformSdlWindowX11(HWND window)
+{
+    void *sdl = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        sdl = record ? record->sdl : nullptr;
+    }
+    return WinUserSdl::X11Window(sdl);
 }

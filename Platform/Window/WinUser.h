@@ -194,6 +194,7 @@ typedef struct tagMINMAXINFO
 #define WS_CHILD 0x40000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_CLIPCHILDREN 0x02000000L
+#define WS_CLIPSIBLINGS 0x04000000L
 #define WS_CAPTION 0x00C00000L
 #define WS_VSCROLL 0x00200000L
 #define WS_HSCROLL 0x00100000L
@@ -231,6 +232,7 @@ typedef struct tagMINMAXINFO
 #define PM_REMOVE 0x0001
 
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_INVALID_HOOK_HANDLE 1404L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
 #define ERROR_CLASS_DOES_NOT_EXIST 1411L
@@ -364,6 +366,20 @@ LRESULT DispatchMessageA(const MSG *msg);
 int TranslateAcceleratorA(HWND window, HACCEL table, LPMSG msg);
 // Programs carry no accelerator resources on Linux: always null.
 HACCEL LoadAcceleratorsA(HINSTANCE instance, LPCSTR name);
+
+// Message hooks of a thread: WH_GETMESSAGE procedures see every message GetMessageA and
+// PeekMessageA hand out on the thread that installed them (wParam PM_REMOVE or PM_NOREMOVE, lParam
+// the MSG, which they may change), the last installed first; each passes it on with CallNextHookEx.
+// Only WH_GETMESSAGE is offered; other kinds and hooks of other threads give null
+// (ERROR_INVALID_PARAMETER).
+typedef struct HHOOK__ *HHOOK;
+typedef LRESULT(CALLBACK *HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+#define WH_GETMESSAGE 3
+#define HC_ACTION 0
+HHOOK SetWindowsHookExA(int kind, HOOKPROC proc, HINSTANCE module, DWORD threadId);
+// Calls the next hook of the chain the given one belongs to; 0 when it is the last.
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+BOOL UnhookWindowsHookEx(HHOOK hook);
 
 // WM_CLOSE destroys the window; WM_SYSCOMMAND with SC_CLOSE sends WM_CLOSE; WM_NCCREATE answers
 // TRUE; WM_NCHITTEST answers HTCLIENT (the frame is the desktop's); WM_CONTEXTMENU of a child goes

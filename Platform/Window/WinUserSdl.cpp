@@ -8,6 +8,7 @@
 #include "Platform/Base/WinBase.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 #include <atomic>
 #include <string>
@@ -464,4 +465,19 @@ void WinUserSdl::WaitForEvents(int milliseconds)
         SDL_WaitEventTimeout(nullptr, milliseconds);
     else
         Sleep(static_cast<DWORD>(milliseconds));
+}
+
+unsigned long WinUserSdl::X11Window(void *sdlWindow)
+{
+    if (!sdlWindow)
+        return 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(static_cast<SDL_Window *>(sdlWindow), &info))
+        return 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11)
+        return static_cast<unsigned long>(info.info.x11.window);
+#endif
+    return 0;
 }

@@ -20,6 +20,8 @@ void PumpEvents();
 bool IsEventThread();
 // Waits up to the given milliseconds for an SDL event; on the event thread only.
 void WaitForEvents(int milliseconds);
+// The window's X window, 0 when SDL runs on another video driver.
+unsigned long X11Window(void *sdlWindow);
 
 // Provided by WinUser.cpp for the event translation.
 UINT WindowClassStyle(HWND window);

@@ -175,6 +175,33 @@ TEST_F(DesktopTest, WindowsOfTheDesktopAndTheBuiltInModule)
     EXPECT_TRUE(FreeLibrary(again));
 }
 
+TEST_F(DesktopTest, AWindowComingIntoViewOrResizedIsPaintedWhole)
+{
+    RECT area{};
+    BOOL erase = FALSE;
+    ASSERT_TRUE(ValidateRect(m_frame, nullptr));
+    EXPECT_FALSE(PlatformGetInvalid(m_frame, nullptr, nullptr));
+    ShowWindow(m_frame, SW_SHOW);
+    ASSERT_TRUE(PlatformGetInvalid(m_frame, &area, &erase));
+    EXPECT_EQ(300, area.right - area.left);
+    EXPECT_EQ(200, area.bottom - area.top);
+    EXPECT_TRUE(erase);
+    // Shown again while in view: nothing to paint.
+    ValidateRect(m_frame, nullptr);
+    ShowWindow(m_frame, SW_SHOW);
+    EXPECT_FALSE(PlatformGetInvalid(m_frame, nullptr, nullptr));
+    // A child shown, then moved without a new size, then given one.
+    ShowWindow(m_edit, SW_SHOW);
+    EXPECT_TRUE(PlatformGetInvalid(m_edit, nullptr, nullptr));
+    ValidateRect(m_edit, nullptr);
+    MoveWindow(m_edit, 10, 10, 100, 100, TRUE);
+    EXPECT_FALSE(PlatformGetInvalid(m_edit, nullptr, nullptr));
+    MoveWindow(m_edit, 10, 10, 120, 90, TRUE);
+    ASSERT_TRUE(PlatformGetInvalid(m_edit, &area, nullptr));
+    EXPECT_EQ(120, area.right - area.left);
+    EXPECT_EQ(90, area.bottom - area.top);
+}
+
 TEST_F(DesktopTest, ReplaceSelectionSelectionAndLimit)
 {
     Replace("hello world");

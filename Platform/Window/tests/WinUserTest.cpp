@@ -336,3 +336,88 @@ TEST(WinUserMessageWait, WakesForTheEventOrAMessageOfItsOwnQueue)
     EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), static_cast<DWORD>(WAIT_TIMEOUT));
 }
 } // namespace
+
+namespace
+{
+struct HookCall
+{
+    char hook;
+    UINT message;
+    WPARAM remove;
+};
+std::vector<HookCall> g_hookCalls;
+HHOOK g_firstHook = nullptr;
+HHOOK g_secondHook = nullptr;
+
+LRESULT CALLBACK FirstHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    g_hookCalls.push_back({'1', reinterpret_cast<MSG *>(lParam)->message, wParam});
+    return CallNextHookEx(g_firstHook, code, wParam, lParam);
+}
+
+// Swallows key-downs of Tab: the message handed out is emptied, as a keyboard hook does that gave
+// the key to someone else.
+LRESULT CALLBACK SecondHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    MSG *msg = reinterpret_cast<MSG *>(lParam);
+    g_hookCalls.push_back({'2', msg->message, wParam});
+    if (code >= 0 && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB)
+        *msg = MSG{};
+    return CallNextHookEx(g_secondHook, code, wParam, lParam);
+}
+} // namespace
+
+TEST_F(WinUserHeadless, MessageHooksSeeEveryRetrievedMessageNewestFirstAndMayChangeIt)
+{
+    EXPECT_EQ(SetWindowsHookExA(2, &FirstHook, nullptr, GetCurrentThreadId()), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    g_hookCalls.clear();
+    g_firstHook = SetWindowsHookExA(WH_GETMESSAGE, &FirstHook, nullptr, GetCurrentThreadId());
+    g_secondHook = SetWindowsHookExA(WH_GETMESSAGE, &SecondHook, nullptr, GetCurrentThreadId());
+    ASSERT_NE(g_firstHook, nullptr);
+    ASSERT_NE(g_secondHook, nullptr);
+
+    PostMessageA(m_window, WM_KEYDOWN, VK_TAB, 0);
+    PostMessageA(m_window, WM_KEYDOWN, 'A', 0);
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(msg.message, 0u); // the hook emptied the copy handed out; the queue keeps the key
+    ASSERT_NE(GetMessageA(&msg, nullptr, 0, 0), -1);
+    EXPECT_EQ(msg.message, 0u);
+    EXPECT_EQ(msg.hwnd, nullptr);
+    ASSERT_NE(GetMessageA(&msg, nullptr, 0, 0), -1);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>('A'));
+    ASSERT_EQ(g_hookCalls.size(), 6u);
+    const char order[] = {'2', '1', '2', '1', '2', '1'};
+    const WPARAM removes[] = {PM_NOREMOVE, PM_NOREMOVE, PM_REMOVE, PM_REMOVE, PM_REMOVE, PM_REMOVE};
+    for (size_t i = 0; i < g_hookCalls.size(); ++i)
+    {
+        EXPECT_EQ(g_hookCalls[i].hook, order[i]) << i;
+        EXPECT_EQ(g_hookCalls[i].remove, removes[i]) << i;
+    }
+    EXPECT_EQ(g_hookCalls[1].message, 0u); // the older hook sees the emptied message
+
+    // Without the second hook the key comes through; an unknown or removed hook is refused.
+    EXPECT_TRUE(UnhookWindowsHookEx(g_secondHook));
+    EXPECT_FALSE(UnhookWindowsHookEx(g_secondHook));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HOOK_HANDLE));
+    g_hookCalls.clear();
+    PostMessageA(m_window, WM_KEYDOWN, VK_TAB, 0);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>(VK_TAB));
+    ASSERT_EQ(g_hookCalls.size(), 1u);
+    EXPECT_EQ(g_hookCalls[0].hook, '1');
+    // Another thread's retrievals never reach this thread's hooks.
+    std::thread([] {
+        PostThreadMessageA(GetCurrentThreadId(), WM_USER, 0, 0);
+        MSG other{};
+        PeekMessageA(&other, nullptr, 0, 0, PM_REMOVE);
+    }).join();
+    EXPECT_EQ(g_hookCalls.size(), 1u);
+    EXPECT_TRUE(UnhookWindowsHookEx(g_firstHook));
+    g_hookCalls.clear();
+    PostMessageA(m_window, WM_USER, 0, 0);
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_TRUE(g_hookCalls.empty());
+}
