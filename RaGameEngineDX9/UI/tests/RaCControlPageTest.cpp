@@ -15,15 +15,19 @@
 #include "MFileDescriptorStream.h"
 #include "MPage.h"
 #include "QxCObject.h"
+#include "VaCVane3D3.h"
 #include "WQByteQueue.h"
 
 #include "TestSupport/DebugCapture.h"
+#include "TestSupport/OffscreenGL.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
 #include "Platform/Base/CommandLine.h"
 #include "Platform/Base/WinModuleTesting.h"
 #include "Platform/Files/ProcessEnvTesting.h"
+#include "Platform/Window/WinUser.h"
+#include "Platform/Window/WinUserTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -618,5 +622,96 @@ TEST_F(RaCControlPageTest, HideControlAllKeepsTheLoadingScreenAndFinishReleasesE
     EXPECT_EQ(5, count("delete "));
     EXPECT_EQ(0, g_Elements.events.front().rfind("finish ", 0));
     window->Release();
+}
+
+// A window of the tests that paints its rectangle in green straight onto the 3D library's device.
+class PaintedFrame : public GroupFrame
+{
+  public:
+    PaintedFrame(const MClassRecord *record, IDirect3DDevice9 *device)
+        : GroupFrame(record, 0, "painted"), m_pDevice(device)
+    {
+    }
+    void Draw(MRenderer *renderer, const POINT *offset) override
+    {
+        GroupFrame::Draw(renderer, offset);
+        POINT at = {0, 0};
+        static_cast<MIBase2D *>(this)->GetPosition(&at);
+        const D3DRECT rect = {offset->x + at.x, offset->y + at.y, offset->x + at.x + 10, offset->y + at.y + 8};
+        m_pDevice->Clear(1, &rect, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 255, 0), 1.0f, 0);
+    }
+    IDirect3DDevice9 *m_pDevice;
+};
+
+// The game's answer to the holder's twin: the holder draws its screen.
+class HolderCallbacks : public VaIGameCallbacks
+{
+  public:
+    int GetCameraView(QxIObject *, VACAMERAVIEW &) override
+    {
+        return 0;
+    }
+    void RenderControl(QxIObject *control, VaCSprite *sprite) override
+    {
+        if (auto *holder = dynamic_cast<RaCControl *>(control))
+            holder->Render(sprite);
+    }
+};
+
+// Through the 3D library's stand-in: the holder's twin draws the page each frame in an offscreen
+// window, its shown window where it stands, nothing once the window is hidden.
+TEST_F(RaCControlPageTest, TheStandInsTwinDrawsThePageEachFrame)
+{
+    const int width = 64, height = 48;
+    UseOffscreenVideo();
+    ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_SDL));
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.lpszClassName = "RaHolderTest";
+    ASSERT_NE(0, RegisterClassA(&wc));
+    HWND window =
+        CreateWindowExA(0, "RaHolderTest", "", WS_OVERLAPPED, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    HolderCallbacks callbacks;
+    VaINITINFO info = {window, width, height, 32, 0, 0, 0, 1, &callbacks};
+    VaCVane3D3 *library = new VaCVane3D3(nullptr);
+    ASSERT_EQ(1, library->Init(&info));
+    ASSERT_EQ(1, library->InitDeviceObjects());
+    library->GetDisplay()->SetBackgroundColor(D3DCOLOR_XRGB(0, 0, 0));
+    {
+        RaCControl control;
+        ASSERT_EQ(1, control.LoadPage(BasePage({PLAIN}).c_str(), RaCUIMgr::GAME_CONTROL));
+        static MClassRecord paintedRecord("RaTestPaintedFrame", &RaCFrameCommon::s_Class, nullptr, 0x2098200,
+                                          MClassRecord::REGISTER_LATER);
+        auto *painted = new PaintedFrame(&paintedRecord, library->GetDevice());
+        MIBase2D *node = static_cast<MIBase2D *>(painted);
+        const RECT rect = {0, 0, 10, 8};
+        const POINT position = {20, 12};
+        node->SetRect(&rect);
+        node->SetPosition(&position);
+        MPOSITION inserted = nullptr;
+        static_cast<MIBase2D *>(control.GetFrameRoot())->InsertChild(&inserted, control.GetFrameRoot()->End(), node);
+        node->Release();
+        node->Show(true);
+        ASSERT_NE(0u, library->CreateObject(36, &control));
+        auto frame = [&](int x, int y) {
+            EXPECT_EQ(1, library->FrameMove());
+            EXPECT_EQ(1, library->Render());
+            const DWORD pixel = BackBufferPixel(x, y, height) & 0xFFFFFF;
+            EXPECT_EQ(1, library->PostRender());
+            return pixel;
+        };
+        EXPECT_EQ(0x00FF00u, frame(20, 12));
+        EXPECT_EQ(0x00FF00u, frame(29, 19));
+        EXPECT_EQ(0u, frame(30, 19));
+        EXPECT_EQ(3, painted->m_nUpdates) << "its per-frame step once a frame";
+        node->Show(false);
+        EXPECT_EQ(0u, frame(20, 12));
+        control.Finish();
+    }
+    library->Release();
+    DestroyWindow(window);
+    UnregisterClassA("RaHolderTest", nullptr);
+    PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS);
 }
 } // namespace
