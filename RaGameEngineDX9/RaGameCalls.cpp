@@ -3,6 +3,7 @@
 #include "RaGameCalls.h"
 
 #include "RaCCameraMgr.h"
+#include "RaCControl.h"
 #include "RaCEnvDB.h"
 #include "RaCEventMgr.h"
 #include "RaCHotKeyMgr.h"
@@ -205,6 +206,13 @@ int GetDragMousePos(QxIObject *dragMgr, int &x, int &y)
     return 1;
 }
 
+// The 3D library's twin of a screen holder draws the holder's screen once a frame.
+void RenderControl(QxIObject *control, VaCSprite *sprite)
+{
+    if (auto *holder = dynamic_cast<RaCControl *>(control))
+        holder->Render(sprite);
+}
+
 // The 3D library's twin of the camera manager asks for the view it draws from.
 int GetCameraView(QxIObject *cameraManager, VACAMERAVIEW &view)
 {
@@ -347,6 +355,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnRegisterPick = &RegisterPick;
     calls.pfnUnregisterPick = &UnregisterPick;
     calls.pfnGetCameraView = &GetCameraView;
+    calls.pfnRenderControl = &RenderControl;
     calls.pfnGetMapSize = &GetMapSize;
     calls.pfnGetTerrainShadow = &GetTerrainShadow;
     calls.pfnSetTerrainCameraInWater = &SetTerrainCameraInWater;

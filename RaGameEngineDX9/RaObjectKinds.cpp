@@ -10,6 +10,7 @@
 #include "RaCBattleEffectMgr.h"
 #include "RaCCameraMgr.h"
 #include "RaCConsole.h"
+#include "RaCControl.h"
 #include "RaCContinueMovie.h"
 #include "RaCCreateAvatarMovie.h"
 #include "RaCD3DXSpriteMgr.h"
@@ -100,6 +101,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {65, &RaNewObject<RaCStationID>},
     {66, &RaNewObject<RaCDanceMachine>},
     {46, &RaNewObject<RaCHotKeyMgr>},
+    {41, &RaNewObject<RaCControl>}, // a screen holder, drawn by its twin (type 36) after the scene
     {-1, nullptr},
 };
 // clang-format on

@@ -1,5 +1,7 @@
 // The game's UI classes this build has, by the names of the core's class list: each window and
-// control class adds its record's row as it comes.
+// control class adds its record's row as it comes. Beside them, the screen holder's elements: each
+// element class adds its row (id, factory) in the order the holder makes them.
+#include "RaCControl.h"
 #include "RaCCustomFrame.h"
 #include "RaCFrameRoot.h"
 #include "RaUIClassRegistry.h"
@@ -10,5 +12,11 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameFrameRoot", &RaCGameFrameRoot::s_Class},
     {"RaCCustomFrame", &RaCCustomFrame::s_Class},
     {nullptr, nullptr},
+};
+// clang-format on
+
+// clang-format off
+extern const RaRESIZEFRAMEKIND g_RaResizeFrameKinds[] = {
+    {-1, nullptr},
 };
 // clang-format on

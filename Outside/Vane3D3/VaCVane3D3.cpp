@@ -5,6 +5,7 @@
 #include "Platform/Base/WinGdiTypes.h"
 #include "Platform/Direct3D9/D3D9Device.h"
 #include "Platform/Direct3D9/DxErr.h"
+#include "Platform/Window/MessageBox.h"
 #include "Platform/Window/WinUser.h"
 #include "VaCAnimatedGIFFrames.h"
 #include "VaImageFile.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -24,6 +26,7 @@ enum
     RDR_MAP_FORGET = 16,
     RDR_MAP_CANCEL = 17,
     MSG_MAP_LOADED = 78,
+    TWIN_CONTROL = 36,
     TWIN_ITEM_DRAG = 40,
     RDR_VIEW_CHANGED = 71
 };
@@ -287,6 +290,7 @@ int VaCVane3D3::Render()
         return 0;
     const HRESULT hr =
         m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, m_Display.GetBackgroundColor(), 1.0f, 0);
+    DrawControls();
     DrawDragIcons();
     m_pDevice->EndScene();
     return SUCCEEDED(hr) ? 1 : 0;
@@ -590,6 +594,24 @@ void *VaCVane3D3::GetIconTextureDB()
 void *VaCVane3D3::GetUITextureDB()
 {
     return static_cast<RaIUITextureDB *>(m_pUIDB.get());
+}
+
+void VaCVane3D3::TerminateWithError(const char *text)
+{
+    MessageBoxA(m_bHasWindow ? m_WindowDesc.hWnd : nullptr, text ? text : "", "ERROR", MB_OK);
+    g_Log.End();
+    std::fflush(nullptr);
+    // Nothing of the game runs on: no destructors, no exit handlers.
+    std::_Exit(1);
+}
+
+void VaCVane3D3::DrawControls()
+{
+    if (!m_pGameCallbacks || !m_pSprite)
+        return;
+    for (const auto &entry : m_Twins)
+        if (entry.second.type == TWIN_CONTROL)
+            m_pGameCallbacks->RenderControl(entry.second.object, m_pSprite.get());
 }
 
 void VaCVane3D3::DrawDragIcons()

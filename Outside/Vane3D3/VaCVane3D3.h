@@ -1,8 +1,9 @@
 // VaCVane3D3: the 3D scene library's stand-in. It owns the Direct3D 9 device and the display,
 // follows SetActive, runs the device-object phases and draws each frame cleared to the display's
 // background colour. It keeps the render-side twins of engine objects with their type and the
-// messages they got, and the settings by index; of the twins it draws only the item drag
-// manager's (type 40): the dragged icon at the pointer, last in the frame. The camera
+// messages they got, and the settings by index; of the twins it draws the screen holders' (type
+// 36: the game draws the holder's screen with the sprite) and the item drag manager's (type 40):
+// the dragged icon at the pointer, last in the frame. The camera
 // manager's twin (type 30) takes the game's active view on render message 71: the device's view,
 // projection and viewport, the math library's picking matrices and the current camera follow it. It holds no
 // movies: a movie started on a twin (render messages 14, 80, 81 and 83) plays as an empty scene
@@ -73,6 +74,7 @@ class VaCVane3D3 : public VaIVane3D3
     void DumpTextures() override;
     void SetInfoColor(DWORD color) override;
     const VaWINDOWDESC *GetWindowDesc() override;
+    [[noreturn]] void TerminateWithError(const char *text) override;
     // Null without a device.
     VaCFont *CreateFont(int width, int height, const char *face, int weight, int italic, int underline,
                         int charSet) override;
@@ -147,6 +149,8 @@ class VaCVane3D3 : public VaIVane3D3
     // Render message 71 to the camera manager's twin: the view of its active camera, asked of the
     // game, becomes the device's and the picking's.
     void TakeCameraView(QxIObject *cameraManager);
+    // The screen holders' twins (type 36), after the scene: each holder draws its screen.
+    void DrawControls();
     // The item drag manager's twins (type 40), after everything else of the frame: the icon the
     // game says is held, at the pointer.
     void DrawDragIcons();

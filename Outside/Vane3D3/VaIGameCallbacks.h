@@ -4,6 +4,7 @@
 
 class KoCIRD;
 class QxIObject;
+class VaCSprite;
 class VaCTexture;
 
 // A camera's view as the game keeps it: the eye, its axes (U right, V up, N the view direction),
@@ -34,6 +35,9 @@ class VaIGameCallbacks
     // An engine message (no values) posted to the object of a twin, as the map's twin tells its
     // map that the visual side has loaded (78).
     virtual void PostObjectMsg(QxIObject *object, int msg, int param);
+    // A screen holder whose twin (type 36) draws: the holder draws its screen with the library's
+    // sprite, once a frame after the scene.
+    virtual void RenderControl(QxIObject *control, VaCSprite *sprite);
 
   protected:
     ~VaIGameCallbacks() = default;
@@ -53,5 +57,8 @@ inline int VaIGameCallbacks::GetDragMousePos(QxIObject *, int &, int &)
     return 0;
 }
 inline void VaIGameCallbacks::PostObjectMsg(QxIObject *, int, int)
+{
+}
+inline void VaIGameCallbacks::RenderControl(QxIObject *, VaCSprite *)
 {
 }

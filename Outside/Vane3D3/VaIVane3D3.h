@@ -117,6 +117,9 @@ class VaIVane3D3 : public crIPlugIn
     virtual void SetInfoColor(DWORD color) = 0;
     // The window description of the last Init; null before Init.
     virtual const VaWINDOWDESC *GetWindowDesc();
+    // Ends the game on an error it cannot go on from: the text in a message box captioned "ERROR",
+    // the log closed, the process ended with code 1. Does not come back.
+    [[noreturn]] virtual void TerminateWithError(const char *text) = 0;
 
   protected:
     ~VaIVane3D3() = default;

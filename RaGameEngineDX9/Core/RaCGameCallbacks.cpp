@@ -32,3 +32,9 @@ void RaCGameCallbacks::PostObjectMsg(QxIObject *object, int msg, int param)
     if (object)
         object->PostMsg(object->GetID(), msg, param, DWORD_PTR(0), DWORD_PTR(0));
 }
+
+void RaCGameCallbacks::RenderControl(QxIObject *control, VaCSprite *sprite)
+{
+    if (g_RaGameCalls.pfnRenderControl)
+        g_RaGameCalls.pfnRenderControl(control, sprite);
+}

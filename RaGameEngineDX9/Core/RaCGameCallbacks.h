@@ -19,6 +19,8 @@ class RaCGameCallbacks : public VaIGameCallbacks
     int GetDragMousePos(QxIObject *dragMgr, int &x, int &y) override;
     // Posted with the object's own id as sender and receiver.
     void PostObjectMsg(QxIObject *object, int msg, int param) override;
+    // The screen holder draws its screen, through the table of calls.
+    void RenderControl(QxIObject *control, VaCSprite *sprite) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

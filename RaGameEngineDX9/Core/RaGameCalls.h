@@ -18,6 +18,7 @@ class QxIObject;
 class RaCItemInventory;
 class RaCObject;
 class RaIPick;
+class VaCSprite;
 class VaCTexture;
 
 struct RaITEMINFO;
@@ -134,6 +135,9 @@ struct RaGAMECALLS
     // manager (0 when no camera is active); null entry while the camera manager's class does not
     // exist.
     int (*pfnGetCameraView)(QxIObject *cameraManager, VACAMERAVIEW &view);
+    // The screen holder (RaCControl) whose twin draws: its screen with the 3D library's sprite,
+    // once a frame; nothing for an object that is no holder.
+    void (*pfnRenderControl)(QxIObject *control, VaCSprite *sprite);
     // The skill manager's terrain effects of a map: a skill's loading, an effect started and
     // stopped by owner and skill at a world transform (a kind-1 request whose actor and target
     // stand there, speed 1.0), and the unloading of every terrain skill. Null entries while the

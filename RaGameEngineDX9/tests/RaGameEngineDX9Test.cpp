@@ -12,6 +12,7 @@
 #include "RaCGameBalanceNull.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCHotKeyMgr.h"
+#include "RaCControl.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemUseStatus.h"
 #include "RaCMyContinueMovie.h"
@@ -365,6 +366,26 @@ TEST(RaGameEngineDX9Test, TheItemDragManagerIsKindFifteen)
         EXPECT_EQ(nullptr, drag->GetDragItem());
     }
     EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetDragItem());
+}
+
+// The screen holder: factory kind 41; its twin has it draw its screen through the game's
+// callbacks, which draw nothing for an object that is no holder.
+TEST(RaGameEngineDX9Test, TheScreenHolderIsKindFortyOneAndDrawsThroughTheCallbacks)
+{
+    RaCObjectFactory factory;
+    std::unique_ptr<QxIObject> object(factory.NewObject(41));
+    ASSERT_NE(nullptr, object);
+    EXPECT_STREQ("RaCControl", object->GetRTClass()->m_lpszClassName);
+    EXPECT_EQ(41, object->GetClassType());
+    auto *holder = dynamic_cast<RaCControl *>(object.get());
+    ASSERT_NE(nullptr, holder);
+    EXPECT_EQ(nullptr, holder->FindResizeFrame(2)) << "no element class exists yet";
+    holder->AddTimeSinceRender(0.5f);
+    std::unique_ptr<QxIObject> other(factory.NewObject(9));
+    g_GameCallbacks.RenderControl(other.get(), nullptr);
+    EXPECT_FLOAT_EQ(0.5f, holder->GetTimeSinceRender());
+    g_GameCallbacks.RenderControl(object.get(), nullptr);
+    EXPECT_FLOAT_EQ(0.0f, holder->GetTimeSinceRender()) << "drawn";
 }
 
 // The picking manager: factory kind 10, found at -6 while it lives; the global API's registration

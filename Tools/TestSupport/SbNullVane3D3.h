@@ -4,6 +4,12 @@
 
 #include "VaIVane3D3.h"
 
+#include "KoLogger3.h"
+#include "Platform/Window/MessageBox.h"
+
+#include <cstdio>
+#include <cstdlib>
+
 class SbNullVane3D3 : public VaIVane3D3
 {
   public:
@@ -76,5 +82,14 @@ class SbNullVane3D3 : public VaIVane3D3
     }
     void SetInfoColor(DWORD) override
     {
+    }
+    // Ends the process as the library does: the box (to standard error without a desktop), the
+    // log closed, code 1.
+    [[noreturn]] void TerminateWithError(const char *text) override
+    {
+        MessageBoxA(nullptr, text ? text : "", "ERROR", MB_OK);
+        g_Log.End();
+        std::fflush(nullptr);
+        std::_Exit(1);
     }
 };

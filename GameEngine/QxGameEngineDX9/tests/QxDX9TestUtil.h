@@ -13,6 +13,7 @@
 
 #include "Platform/Window/WinUser.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -133,6 +134,10 @@ class RecordingVane3D3 : public VaIVane3D3
     VaCDisplay *GetDisplay() override
     {
         return &m_Display;
+    }
+    [[noreturn]] void TerminateWithError(const char *) override
+    {
+        std::_Exit(1);
     }
     void SetActive(int active) override
     {

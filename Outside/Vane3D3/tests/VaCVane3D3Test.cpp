@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace
 {
@@ -482,5 +484,67 @@ TEST_F(VaCVane3D3Test, TheMapsTwinTellsItsMapTheNextFrame)
     for (int msg : {33, 75, 76})
         m_pLib->SendMsgToRdr(twin, msg, 1, 0, 0);
     EXPECT_EQ(std::make_pair(76, 1), m_pLib->FindTwin(twin)->messages.back());
+}
+
+// The game as the screen holders' twins ask it to draw: each holder's screen is a filled rectangle
+// of the holder's colour, drawn through the device while the library's scene is open.
+class ScreenDrawer : public VaIGameCallbacks
+{
+  public:
+    explicit ScreenDrawer(VaCVane3D3 *lib) : m_pLib(lib)
+    {
+    }
+    int GetCameraView(QxIObject *, VACAMERAVIEW &) override
+    {
+        return 0;
+    }
+    void RenderControl(QxIObject *control, VaCSprite *sprite) override
+    {
+        m_Drawn.push_back(control);
+        m_Sprites.push_back(sprite);
+        const D3DRECT rect = {0, 0, WIDTH, HEIGHT};
+        m_pLib->GetDevice()->Clear(1, &rect, D3DCLEAR_TARGET, m_Colours[control], 1.0f, 0);
+    }
+    VaCVane3D3 *m_pLib;
+    std::map<QxIObject *, DWORD> m_Colours;
+    std::vector<QxIObject *> m_Drawn;
+    std::vector<VaCSprite *> m_Sprites;
+};
+
+// A screen holder's twin (type 36) has its holder draw once a frame with the library's sprite,
+// over the background; other twins draw nothing, and a twin that goes draws no more.
+TEST_F(VaCVane3D3Test, TheScreenHoldersTwinDrawsItsScreenEachFrame)
+{
+    ScreenDrawer game(m_pLib);
+    m_Info.pGameCallbacks = &game;
+    ASSERT_EQ(1, m_pLib->Init(&m_Info));
+    ASSERT_EQ(1, m_pLib->InitDeviceObjects());
+    m_pLib->GetDisplay()->SetBackgroundColor(D3DCOLOR_XRGB(0, 0, 255));
+    QxIObject *holder = reinterpret_cast<QxIObject *>(0x1000); // only handed back, never called
+    QxIObject *other = reinterpret_cast<QxIObject *>(0x2000);
+    game.m_Colours[holder] = D3DCOLOR_XRGB(0, 255, 0);
+    game.m_Colours[other] = D3DCOLOR_XRGB(255, 0, 0);
+    const DWORD_PTR twin = m_pLib->CreateObject(36, holder);
+    m_pLib->CreateObject(30, other);
+    EXPECT_EQ(D3DCOLOR_XRGB(0, 255, 0), Frame());
+    EXPECT_EQ(D3DCOLOR_XRGB(0, 255, 0), Frame());
+    EXPECT_EQ((std::vector<QxIObject *>{holder, holder}), game.m_Drawn);
+    ASSERT_NE(nullptr, m_pLib->GetSprite());
+    EXPECT_EQ(m_pLib->GetSprite(), game.m_Sprites.at(0));
+    m_pLib->DestroyObject(twin);
+    EXPECT_EQ(D3DCOLOR_XRGB(0, 0, 255), Frame());
+    EXPECT_EQ(2u, game.m_Drawn.size());
+}
+
+using VaCVane3D3DeathTest = VaCVane3D3Test;
+
+// The error goes to a box captioned "ERROR" (standard error without a desktop) and the process
+// ends with code 1.
+TEST_F(VaCVane3D3DeathTest, TerminateWithErrorShowsTheTextAndEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ASSERT_EQ(1, m_pLib->Init(&m_Info));
+    EXPECT_EXIT(m_pLib->TerminateWithError("The pages are damaged"), ::testing::ExitedWithCode(1),
+                "\\[ERROR\\]\nThe pages are damaged");
 }
 } // namespace

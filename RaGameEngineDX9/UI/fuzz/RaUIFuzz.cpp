@@ -3,9 +3,11 @@
 // same bytes are then censored. A read may refuse the bytes but must never crash or overrun, and a
 // censored text never grows beyond the text.
 #include "KoWordFinder.h"
+#include "RaCControl.h"
 #include "RaCObjectFactory.h"
 #include "RaCUIMgr.h"
 #include "RaGameCalls.h"
+#include "RaUICalls.h"
 #include "RaUIClassRegistry.h"
 #include "Platform/Base/WinBaseTesting.h"
 
@@ -23,6 +25,10 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
 extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {nullptr, nullptr},
 };
+extern const RaRESIZEFRAMEKIND g_RaResizeFrameKinds[] = {
+    {-1, nullptr},
+};
+RaUICALLS g_RaUICalls = {};
 
 // The readers log every refused line; the fuzzer's output stays readable without those lines.
 extern "C" int LLVMFuzzerInitialize(int *, char ***)

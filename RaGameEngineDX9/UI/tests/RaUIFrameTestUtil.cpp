@@ -8,6 +8,47 @@
 #include <string>
 
 RaTestScreenCalls g_ScreenCalls;
+RaTestElements g_Elements;
+
+RaTestElement::RaTestElement(int id) : m_nID(id)
+{
+    const auto layer = g_Elements.layers.find(id);
+    m_nLayer = layer == g_Elements.layers.end() ? 100 : layer->second;
+    g_Elements.events.push_back("make " + std::to_string(id));
+}
+
+RaTestElement::~RaTestElement()
+{
+    g_Elements.events.push_back("delete " + std::to_string(m_nID));
+}
+
+void RaTestElement::Finish()
+{
+    g_Elements.events.push_back("finish " + std::to_string(m_nID));
+}
+
+int RaTestElement::GetID()
+{
+    return m_nID;
+}
+
+void RaTestElement::Restore()
+{
+    g_Elements.events.push_back("restore " + std::to_string(m_nID));
+}
+
+void RaTestElement::OnShow()
+{
+}
+
+void RaTestElement::OnHide()
+{
+}
+
+void RaTestElement::Draw(VaCSprite *)
+{
+    g_Elements.events.push_back("draw " + std::to_string(m_nID));
+}
 
 void RaTestFrame::PrepareToolTip(MIBase2D *, RaSToolTipRequest *request)
 {
@@ -143,6 +184,19 @@ RaTestScreenCallsOn::RaTestScreenCallsOn()
     c.pfnRaCChatWindowSetVisible = [](bool a) { Note(std::string("Chat.SetVisible(") + (a ? "1" : "0") + ")"); };
     c.pfnRaCChatWindowLockChatWindowSize = [](int a) { Note("Chat.Lock(" + std::to_string(a) + ")"); };
     c.pfnRaCGameError1FrameGetErrorKind = [] { return g_ScreenCalls.errorKind; };
+    c.pfnRaCGameMainMenuFrameToggleSkillSlots = [] { Note("Menu.ToggleSkillSlots()"); };
+    c.pfnRaCChatWindowSetFrameRoot = [](RaCFrameRoot *root) {
+        g_ScreenCalls.chatRoot = root;
+        Note(std::string("Chat.SetFrameRoot(") + (root ? "root" : "null") + ")");
+    };
+    c.pfnRaCAlmMsgMgrBindFrames = [](RaCFrameRoot *root) {
+        Note(std::string("Alarm.BindFrames(") + (root ? "root" : "null") + ")");
+    };
+    c.pfnRaCGameMinimapFrameSetRenderer = [](MRenderer *renderer, VaCSprite *sprite) {
+        g_ScreenCalls.minimapRenderer = renderer;
+        g_ScreenCalls.minimapSprite = sprite;
+        Note("Minimap.SetRenderer()");
+    };
 }
 
 RaTestScreenCallsOn::~RaTestScreenCallsOn()

@@ -6,6 +6,7 @@
 #include "RaCCustomFrame.h"
 #include "RaCFrameCommon.h"
 #include "RaCFrameRoot.h"
+#include "RaCResizeFrame.h"
 #include "RaUICalls.h"
 
 #include "MClassRecord.h"
@@ -15,6 +16,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class MRenderer;
+class VaCSprite;
 
 // A game frame whose record the test chooses; it notes its own operations.
 class RaTestFrame : public RaCFrameCommon
@@ -122,6 +126,9 @@ struct RaTestScreenCalls
     std::vector<std::string> calls;
     int errorKind = 0;
     int buyStatus = 0;
+    RaCFrameRoot *chatRoot = nullptr;
+    MRenderer *minimapRenderer = nullptr;
+    VaCSprite *minimapSprite = nullptr;
 };
 extern RaTestScreenCalls g_ScreenCalls;
 // Fills the entries with the recorders while it lives; empties them again.
@@ -131,3 +138,33 @@ class RaTestScreenCallsOn
     RaTestScreenCallsOn();
     ~RaTestScreenCallsOn();
 };
+
+// The screen elements of the tests (the rows of the element table in the test links): each notes
+// what happens to it as "<event> <id>"; its layer is the one the test chose for its id (100 when
+// none).
+struct RaTestElements
+{
+    std::vector<std::string> events;
+    std::map<int, int> layers;
+};
+extern RaTestElements g_Elements;
+
+class RaTestElement : public RaCResizeFrame
+{
+  public:
+    explicit RaTestElement(int id);
+    ~RaTestElement() override;
+    void Finish() override;
+    int GetID() override;
+    void Restore() override;
+    void OnShow() override;
+    void OnHide() override;
+    void Draw(VaCSprite *sprite) override;
+
+    int m_nID;
+};
+
+template <int ID> RaCResizeFrame *RaNewTestElement()
+{
+    return new RaTestElement(ID);
+}

@@ -1,19 +1,23 @@
 // What the game library provides to its core, as the UI tests need it: the picking calls record the
-// pickables, the factory makes recording stand-ins of the frame bar (64) and the UI movies (54), and
-// no receivers.
+// pickables, the factory makes recording stand-ins of the frame bar (64) and the UI movies (54), the
+// server object's receiver (-8) is the test's, and the screen holder's element table holds the
+// tests' elements.
 #include "MClassRecord.h"
+#include "RaCControl.h"
 #include "MFrame.h"
 #include "RaCObjectFactory.h"
 #include "RaGameCalls.h"
 #include "RaReceivers.h"
 #include "RaUICalls.h"
 #include "RaUIClassRegistry.h"
+#include "RaUIFrameTestUtil.h"
 #include "RaUITestUtil.h"
 
 #include <algorithm>
 
 std::vector<RaUIGotMsg> g_UIGotMsgs;
 std::vector<RaIPick *> g_UIPicks;
+QxIObject *g_pUITestServer = nullptr;
 
 namespace
 {
@@ -45,7 +49,13 @@ RaGAMECALLS MakeCalls()
     return calls;
 }
 
+QxIObject *FindServer()
+{
+    return g_pUITestServer;
+}
+
 const RaRECEIVER g_Receivers[] = {
+    {-8, &FindServer, nullptr},
     {0, nullptr, nullptr},
 };
 
@@ -86,4 +96,10 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {54, &RaNewObject<RaRecordingObject<54>>},
     {64, &RaNewObject<RaRecordingObject<64>>},
     {-1, nullptr},
+};
+
+// Elements with gaps: ids 3, 6 and 9 to 12 have no row and are not made.
+extern const RaRESIZEFRAMEKIND g_RaResizeFrameKinds[] = {
+    {2, &RaNewTestElement<2>}, {5, &RaNewTestElement<5>},   {7, &RaNewTestElement<7>},
+    {8, &RaNewTestElement<8>}, {13, &RaNewTestElement<13>}, {-1, nullptr},
 };

@@ -32,6 +32,8 @@ class MClassRecord;
 extern MClassRecord g_TestRootRecord;
 extern MClassRecord g_TestLockerRecord;
 extern MClassRecord g_TestStrayRecord;
+// The object at the server's receiver (-8); null: none.
+extern QxIObject *g_pUITestServer;
 // The pickables registered and not yet unregistered, in order.
 extern std::vector<RaIPick *> g_UIPicks;
 

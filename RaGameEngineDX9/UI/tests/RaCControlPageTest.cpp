@@ -1,0 +1,717 @@
+// The screen holder with its pages: a base page and the page files of the windows written with the
+// kit's writer into the install's "Panecraft" folder, a UI manager with the tests' plug-ins (its
+// renderer records), the tests' screen elements and the screen calls' recorders.
+#include "RaCControl.h"
+#include "RaCGameConfig.h"
+#include "RaCLocaleString.h"
+#include "RaCSvrEventBase.h"
+#include "RaCSvrRequestSender.h"
+#include "RaCUIMgr.h"
+#include "RaUIFrameTestUtil.h"
+#include "RaUITestUtil.h"
+
+#include "KoCltCipher.h"
+#include "MClassRecord.h"
+#include "MFileDescriptorStream.h"
+#include "MPage.h"
+#include "QxCObject.h"
+#include "VaCVane3D3.h"
+#include "WQByteQueue.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/OffscreenGL.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
+
+#include "Platform/Base/CommandLine.h"
+#include "Platform/Base/WinModuleTesting.h"
+#include "Platform/Files/ProcessEnvTesting.h"
+#include "Platform/Window/WinUser.h"
+#include "Platform/Window/WinUserTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A frame of a chosen group, made from page data under a record of its own.
+class GroupFrame : public RaTestFrame
+{
+  public:
+    GroupFrame(const MClassRecord *record, int group, std::string label = "")
+        : RaTestFrame(record, group), m_Label(label.empty() ? "group " + std::to_string(group) : label)
+    {
+    }
+    std::string m_Label;
+    // Noted in the elements' journal, so the order of windows and elements shows.
+    void Draw(MRenderer *renderer, const POINT *offset) override
+    {
+        g_Elements.events.push_back("draw " + m_Label);
+        RaTestFrame::Draw(renderer, offset);
+    }
+};
+
+// The frame kinds the pages are written with: one per group (1 to 26, class id 0x2098000 + group),
+// the main menu under its class id, and a frame without a group.
+struct FrameKind
+{
+    const char *name;
+    uint32_t id;
+    int group;
+};
+constexpr int GROUPS = 26;
+constexpr int MAIN_MENU = GROUPS + 1;
+constexpr int PLAIN = GROUPS + 2;
+
+const FrameKind &Kind(int index)
+{
+    static const std::vector<FrameKind> kinds = [] {
+        std::vector<FrameKind> list(PLAIN + 1);
+        static std::vector<std::string> names;
+        names.reserve(PLAIN + 1);
+        for (int group = 1; group <= GROUPS; ++group)
+        {
+            names.push_back("RaTestGroupFrame" + std::to_string(group));
+            list[group] = {names.back().c_str(), 0x2098000u + group, group};
+        }
+        list[MAIN_MENU] = {"RaTestMainMenu", 0x2085400, 0};
+        list[PLAIN] = {"RaTestPlainPageFrame", 0x2098100, 0};
+        return list;
+    }();
+    return kinds[index];
+}
+
+const MClassRecord *KindRecord(int index);
+
+template <int N> MObject *CreateKind()
+{
+    return new GroupFrame(KindRecord(N), Kind(N).group);
+}
+
+template <int... N> MCreateFunc KindFactory(int index, std::integer_sequence<int, N...>)
+{
+    static const MCreateFunc factories[] = {&CreateKind<N>...};
+    return factories[index];
+}
+
+const MClassRecord *KindRecord(int index)
+{
+    static std::vector<std::unique_ptr<MClassRecord>> records = [] {
+        std::vector<std::unique_ptr<MClassRecord>> list(PLAIN + 1);
+        for (int i = 1; i <= PLAIN; ++i)
+        {
+            list[i] = std::make_unique<MClassRecord>(Kind(i).name, &RaCFrameCommon::s_Class,
+                                                     KindFactory(i, std::make_integer_sequence<int, PLAIN + 1>()),
+                                                     Kind(i).id, MClassRecord::REGISTER_LATER);
+            MClassRecord::Register(list[i].get());
+        }
+        return list;
+    }();
+    return records[index].get();
+}
+
+void WritePage(MPage *page, const std::string &path)
+{
+    MFileDescriptorStream file;
+    ASSERT_TRUE(file.Open(path.c_str(), MFileDescriptorStream::OPEN_UPDATE | MFileDescriptorStream::OPEN_CREATE));
+    ASSERT_GT(static_cast<MIObject *>(page)->Write(&file, 0), 8);
+}
+
+// A frame under the record as a new child of parent, named.
+GroupFrame *AddFrame(MIBase2D *parent, const MClassRecord *record, const char *name)
+{
+    auto *frame = new GroupFrame(record, 0, name);
+    MIBase2D *node = static_cast<MIBase2D *>(frame);
+    const RECT rect = {0, 0, 40, 30};
+    node->SetRect(&rect);
+    frame->SetName(name);
+    MPOSITION inserted = nullptr;
+    parent->InsertChild(&inserted, parent->End(), node);
+    node->Release();
+    return frame;
+}
+
+// A frame of the kind as a new child of parent, named after its kind.
+MIBase2D *AddKind(MIBase2D *parent, int index)
+{
+    auto *frame = new GroupFrame(KindRecord(index), Kind(index).group);
+    MIBase2D *node = static_cast<MIBase2D *>(frame);
+    const RECT rect = {0, 0, 40, 30};
+    node->SetRect(&rect);
+    frame->SetName(Kind(index).name);
+    MPOSITION inserted = nullptr;
+    parent->InsertChild(&inserted, parent->End(), node);
+    node->Release();
+    return node;
+}
+
+// The request bytes the server object would send: each request's message id and body.
+class RecordingServer : public QxCObject
+{
+  public:
+    RecordingServer()
+    {
+        g_pUITestServer = this;
+    }
+    ~RecordingServer() override
+    {
+        g_pUITestServer = nullptr;
+    }
+    DWORD_PTR MessageProc(int, int msg, int, DWORD_PTR value1, DWORD_PTR) override
+    {
+        if (msg != 212)
+            return 0;
+        auto *request = reinterpret_cast<RaCSvrEventBase *>(value1);
+        WQByteQueue queue;
+        EXPECT_EQ(1, request->Write(&queue));
+        m_Requests.push_back({request->GetID(), queue.GetBytes()});
+        return 1;
+    }
+    std::vector<std::pair<unsigned, std::vector<uint8_t>>> m_Requests;
+};
+
+// The install of the tests (the global configuration's folder, with "Models/Panecraft"), the UI
+// manager with the tests' plug-ins, the screen calls' recorders.
+class RaCControlPageTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        g_Elements = {};
+        {
+            RaTestFramePage registers; // the kit's and the roots' records
+        }
+        m_OldLine = GetCommandLineA();
+        PlatformSetCommandLineText("game -nocheckregistry");
+        {
+            PlatformScriptedCurrentDirectory folder(m_Install.Path().c_str());
+            DebugCapture quiet;
+            ASSERT_EQ(1, g_GameConfig.Init());
+        }
+        m_Panecraft = fs::path(m_Install.Path()) / "Models" / "Panecraft";
+        fs::create_directories(m_Panecraft);
+        for (const char *name : {"libpanewin.so", "libPaneRenderDX9.so", "libwordsieve.so"})
+            fs::copy_file(fs::path(RAUI_TEST_PLUGINS) / name, fs::path(m_Modules.Path()) / name);
+        PlatformSetModuleFolder(m_Modules.Path().c_str());
+        m_pMgr = new RaCUIMgr;
+        m_Engine.Add(m_pMgr);
+        DebugCapture quiet;
+        ASSERT_EQ(1, m_pMgr->InitPlugins(&m_Vane3D3, &m_Sounds, 0));
+    }
+    void TearDown() override
+    {
+        m_pMgr->Finish();
+        PlatformSetModuleFolder(nullptr);
+        PlatformSetCommandLineText(m_OldLine.c_str());
+    }
+    // The base page: a game frame root holding one frame of each kind given.
+    std::string BasePage(std::initializer_list<int> kinds, const char *name = "common.mpd")
+    {
+        RaTestFramePage page;
+        for (int kind : kinds)
+            AddKind(page.m_pRoot, kind);
+        const std::string path = (m_Panecraft / name).string();
+        WritePage(page.m_pPage, path);
+        return path;
+    }
+    // A page file of the windows: top-level frames of the kinds given, each shown or hidden.
+    void PageFile(const char *name, std::initializer_list<int> kinds, bool visible = true)
+    {
+        MPage *page = new MPage;
+        page->EnsureCollections();
+        for (int kind : kinds)
+        {
+            auto *frame = new GroupFrame(KindRecord(kind), Kind(kind).group);
+            MIBase2D *node = static_cast<MIBase2D *>(frame);
+            const RECT rect = {0, 0, 40, 30};
+            node->SetRect(&rect);
+            node->Show(visible);
+            page->AddNode(node);
+            node->Release();
+        }
+        WritePage(page, (m_Panecraft / name).string());
+        page->ReleaseCollections();
+        static_cast<MIObject *>(page)->Release();
+    }
+    // The root's frames of a group.
+    std::vector<RaTestFrame *> Group(RaCControl &control, int group)
+    {
+        std::vector<RaTestFrame *> frames;
+        MIBase2D *root = control.GetFrameRoot();
+        for (MPOSITION p = root->Begin(); p != root->End(); p = p->next)
+        {
+            auto *frame = dynamic_cast<RaTestFrame *>(RaCFrameCommon::AsFrame(static_cast<MIBase2D *>(p->item)));
+            if (frame && frame->GetGroup() == group)
+                frames.push_back(frame);
+        }
+        return frames;
+    }
+    static std::vector<std::string> Taken(std::vector<std::string> &list)
+    {
+        std::vector<std::string> taken;
+        taken.swap(list);
+        return taken;
+    }
+
+    ScratchDir m_Install;
+    ScratchDir m_Modules;
+    fs::path m_Panecraft;
+    std::string m_OldLine;
+    RaUITestSoundMgr m_Sounds;
+    RaUITestVane3D3 m_Vane3D3;
+    RaUITestEngine m_Engine;
+    RaCUIMgr *m_pMgr = nullptr; // the engine's
+    RaTestScreenCallsOn m_Calls;
+};
+
+TEST_F(RaCControlPageTest, LoadPageSetsUpTheRootRegistersTheHolderAndMakesTheElements)
+{
+    const std::string path = BasePage({PLAIN, MAIN_MENU});
+    RaCControl control;
+    ASSERT_EQ(1, control.LoadPage(path.c_str(), RaCUIMgr::GAME_CONTROL));
+    RaCFrameRoot *root = control.GetFrameRoot();
+    ASSERT_NE(nullptr, root);
+    EXPECT_NE(nullptr, control.GetMPage());
+    EXPECT_EQ(&control, root->GetControl());
+    auto *plain = dynamic_cast<RaTestFrame *>(root->FindFrame(KindRecord(PLAIN)));
+    ASSERT_NE(nullptr, plain);
+    EXPECT_FALSE(static_cast<MIBase2D *>(plain)->IsVisible()) << "the root's frames start hidden";
+    EXPECT_EQ(1, plain->m_nInits);
+    EXPECT_EQ(&control, m_pMgr->GetControl(RaCUIMgr::GAME_CONTROL));
+    EXPECT_EQ(&m_Vane3D3, static_cast<VaIVane3D3 *>(control.GetVane3D3()));
+    EXPECT_EQ(root, g_ScreenCalls.chatRoot);
+    // The elements of the table in row order, then each owned and restored; the main menu once.
+    const std::vector<std::string> events = Taken(g_Elements.events);
+    ASSERT_EQ(10u, events.size());
+    EXPECT_EQ((std::vector<std::string>{"make 2", "make 5", "make 7", "make 8", "make 13"}),
+              std::vector<std::string>(events.begin(), events.begin() + 5));
+    std::vector<std::string> restored(events.begin() + 5, events.end());
+    std::sort(restored.begin(), restored.end());
+    EXPECT_EQ((std::vector<std::string>{"restore 13", "restore 2", "restore 5", "restore 7", "restore 8"}), restored);
+    for (int id : {2, 5, 7, 8, 13})
+    {
+        ASSERT_NE(nullptr, control.FindResizeFrame(id)) << id;
+        EXPECT_EQ(&control, control.FindResizeFrame(id)->GetOwner());
+    }
+    EXPECT_EQ(nullptr, control.FindResizeFrame(3)) << "an id without a row is not made";
+    EXPECT_EQ(1, std::count(g_ScreenCalls.calls.begin(), g_ScreenCalls.calls.end(), "Menu.ToggleSkillSlots()"));
+
+    // A second page: the first page's frames and elements go first.
+    const std::string second = BasePage({PLAIN}, "second.mpd");
+    PageFile("Lobby.mpd", {7});
+    ASSERT_EQ(1, control.LoadLobby());
+    g_ScreenCalls.calls.clear();
+    ASSERT_EQ(1, control.LoadPage(second.c_str(), 0));
+    const std::vector<std::string> again = Taken(g_Elements.events);
+    ASSERT_GE(again.size(), 10u);
+    std::vector<std::string> gone(again.begin(), again.begin() + 10);
+    std::sort(gone.begin(), gone.end());
+    EXPECT_EQ((std::vector<std::string>{"delete 13", "delete 2", "delete 5", "delete 7", "delete 8", "finish 13",
+                                        "finish 2", "finish 5", "finish 7", "finish 8"}),
+              gone);
+    EXPECT_EQ("make 2", again.at(10));
+    EXPECT_EQ(0, control.IsPageFileLoaded(RaCControl::PAGE_LOBBY)) << "the new page has no page file merged";
+    EXPECT_EQ(0, std::count(g_ScreenCalls.calls.begin(), g_ScreenCalls.calls.end(), "Menu.ToggleSkillSlots()"))
+        << "the second page has no main menu";
+    EXPECT_EQ(&control, m_pMgr->GetControl(0));
+    EXPECT_EQ(control.GetFrameRoot(), g_ScreenCalls.chatRoot);
+    control.Finish();
+    EXPECT_EQ(nullptr, g_ScreenCalls.chatRoot) << "the chat window forgets the root that went";
+}
+
+// Every page operation, as a row: its load and unload, the file and the group.
+struct PageOp
+{
+    const char *file;
+    int group;
+    int (RaCControl::*load)();
+    int (RaCControl::*unload)();
+    bool hides;
+};
+
+const PageOp kPageOps[] = {
+    {"Login.mpd", 1, &RaCControl::LoadLogin, &RaCControl::UnloadLogin, true},
+    {"CreateAvatar.mpd", 2, &RaCControl::LoadCreateAvatar, &RaCControl::UnloadCreateAvatar, true},
+    {"Trade.mpd", 3, &RaCControl::LoadTrade, &RaCControl::UnloadTrade, true},
+    {"Lobby.mpd", 7, &RaCControl::LoadLobby, &RaCControl::UnloadLobby, true},
+    {"Phone.mpd", 8, &RaCControl::LoadPhone, &RaCControl::UnloadPhone, true},
+    {"Club.mpd", 9, &RaCControl::LoadClub, &RaCControl::UnloadClub, true},
+    {"NPCDialog.mpd", 10, &RaCControl::LoadNPCDialog, &RaCControl::UnloadNPCDialog, true},
+    {"GuideBoard.mpd", 11, &RaCControl::LoadGuideBoard, &RaCControl::UnloadGuideBoard, true},
+    {"AlmMsg.mpd", 12, &RaCControl::LoadAlmMsg, &RaCControl::UnloadAlmMsg, true},
+    {"EpisodeRoomInfo.mpd", 13, &RaCControl::LoadEpisodeRoomInfo, &RaCControl::UnloadEpisodeRoomInfo, true},
+    {"ItemShop.mpd", 14, &RaCControl::LoadGlintItemShop, &RaCControl::UnloadGlintItemShop, true},
+    {"Auction.mpd", 15, &RaCControl::LoadAuction, &RaCControl::UnloadAuction, true},
+    {"Help.mpd", 16, &RaCControl::LoadHelp, &RaCControl::UnLoadHelp, false},
+    {"macro.mpd", 17, &RaCControl::LoadMacro, &RaCControl::UnloadMacro, true},
+    {"Picket.mpd", 19, &RaCControl::LoadPicket, &RaCControl::UnloadPicket, true},
+    {"Quest.mpd", 20, &RaCControl::LoadQuestInfo, &RaCControl::UnloadQuestInfo, true},
+    {"Charinfo.mpd", 21, &RaCControl::LoadCharInfo, &RaCControl::UnloadCharInfo, true},
+    {"ItemSlot.mpd", 22, &RaCControl::LoadDanceItem, &RaCControl::UnloadDanceItem, true},
+    {"EpisodeGame.mpd", 23, &RaCControl::LoadEpisodeGame, &RaCControl::UnLoadEpisodeGame, false},
+    {"AnnaAlarm.mpd", 24, &RaCControl::LoadAnnaAlarm, &RaCControl::UnloadAnnaAlarm, true},
+    {"HairShop.mpd", 25, &RaCControl::LoadHairShop, &RaCControl::UnloadHairShop, true},
+    {"ItemDesc.mpd", 26, &RaCControl::LoadItemDesc, &RaCControl::UnloadItemDesc, true},
+};
+
+// Each page file merges once into the root with its group set up (and hidden, but for the help
+// and the episode game's pages), and its frames go again with its unload.
+TEST_F(RaCControlPageTest, EachPageFileMergesOnceWithItsGroupAndUnloadsAgain)
+{
+    RaCControl control;
+    ASSERT_EQ(1, control.LoadPage(BasePage({PLAIN}).c_str(), RaCUIMgr::GAME_CONTROL));
+    struct Row
+    {
+        const char *file;
+        int group;
+        std::function<int()> load, unload;
+        bool hides;
+    };
+    std::vector<Row> rows;
+    for (const PageOp &op : kPageOps)
+        rows.push_back({op.file, op.group, [&control, op] { return (control.*op.load)(); },
+                        [&control, op] { return (control.*op.unload)(); }, op.hides});
+    const char *clearFiles[] = {"EpisodeClearCommon.mpd", "EpisodeClearResult.mpd", "RaceEpisodeClearRanking.mpd"};
+    for (int type = 0; type < 3; ++type)
+        rows.push_back({clearFiles[type], 4 + type, [&control, type] { return control.LoadEpisodeClear(type); },
+                        [&control, type] { return control.UnloadEpisodeClear(type); }, true});
+    ASSERT_EQ(25u, rows.size());
+    for (const Row &row : rows)
+        PageFile(row.file, {row.group, row.group});
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.file);
+        g_ScreenCalls.calls.clear();
+        ASSERT_EQ(1, row.load());
+        std::vector<RaTestFrame *> frames = Group(control, row.group);
+        ASSERT_EQ(2u, frames.size());
+        for (RaTestFrame *frame : frames)
+        {
+            EXPECT_EQ(1, frame->m_nInits);
+            EXPECT_EQ(!row.hides, static_cast<MIBase2D *>(frame)->IsVisible());
+        }
+        EXPECT_EQ(0, row.load()) << "a second load changes nothing";
+        EXPECT_EQ(2u, Group(control, row.group).size());
+        EXPECT_EQ(1, frames[0]->m_nInits);
+        const std::vector<std::string> calls = Taken(g_ScreenCalls.calls);
+        if (row.group == 12)
+            EXPECT_EQ(std::vector<std::string>{"Alarm.BindFrames(root)"}, calls);
+        else if (row.group >= 4 && row.group <= 6)
+            EXPECT_EQ(std::vector<std::string>{"Chat.Lock(1)"}, calls);
+        else
+            EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(1, row.unload());
+        EXPECT_TRUE(Group(control, row.group).empty());
+        EXPECT_TRUE(g_ScreenCalls.calls.empty()) << "0, 1 and 2 leave the chat window alone";
+    }
+    // A page file loads again after its unload.
+    EXPECT_EQ(1, control.LoadLogin());
+    EXPECT_EQ(2u, Group(control, 1).size());
+    EXPECT_EQ(0, control.LoadLogin());
+    control.Finish();
+}
+
+TEST_F(RaCControlPageTest, UnloadingAllEpisodeClearPagesDestroysTheLoadedOnesAndUnlocksTheChat)
+{
+    RaCControl control;
+    ASSERT_EQ(1, control.LoadPage(BasePage({PLAIN}).c_str(), RaCUIMgr::GAME_CONTROL));
+    PageFile("EpisodeClearResult.mpd", {5});
+    ASSERT_EQ(1, control.LoadEpisodeClear(1));
+    // Frames of the other two groups that the clear pages did not bring stay.
+    AddKind(control.GetFrameRoot(), 4);
+    AddKind(control.GetFrameRoot(), 6);
+    g_ScreenCalls.calls.clear();
+    EXPECT_EQ(1, control.UnloadEpisodeClear(EPISODECLEAR_MPD_ALL));
+    EXPECT_TRUE(Group(control, 5).empty());
+    EXPECT_EQ(1u, Group(control, 4).size());
+    EXPECT_EQ(1u, Group(control, 6).size());
+    EXPECT_EQ(std::vector<std::string>{"Chat.Lock(0)"}, g_ScreenCalls.calls);
+    EXPECT_EQ(0, control.IsPageFileLoaded(RaCControl::PAGE_EPISODECLEAR_RESULT));
+    EXPECT_EQ(0, control.LoadEpisodeClear(3)) << "no such page";
+    control.Finish();
+}
+
+// A page whose first node is no frame root: loaded without a root, every root step skipped.
+TEST_F(RaCControlPageTest, APageWithoutARootLoadsWithoutOne)
+{
+    MPage *page = new MPage;
+    page->EnsureCollections();
+    MIBase2D *frame = static_cast<MIBase2D *>(new GroupFrame(KindRecord(PLAIN), 0));
+    page->AddNode(frame);
+    frame->Release();
+    const std::string path = (m_Panecraft / "rootless.mpd").string();
+    WritePage(page, path);
+    page->ReleaseCollections();
+    static_cast<MIObject *>(page)->Release();
+
+    RaCControl control;
+    ASSERT_EQ(1, control.LoadPage(path.c_str(), RaCUIMgr::GAME_CONTROL));
+    EXPECT_NE(nullptr, control.GetMPage());
+    EXPECT_EQ(nullptr, control.GetFrameRoot());
+    EXPECT_EQ(nullptr, g_ScreenCalls.chatRoot);
+    EXPECT_NE(nullptr, control.FindResizeFrame(2)) << "the elements are made without a root";
+    PageFile("Login.mpd", {1});
+    EXPECT_EQ(1, control.LoadLogin());
+    EXPECT_EQ(1, control.UnloadLogin());
+    control.Render(nullptr);
+    control.HideControlAll();
+    control.Finish();
+}
+
+// The game text of the failure, for the death tests: "_L.clt" in the working folder.
+void WriteLocaleText(const std::string &folder, int id, const std::u16string &text)
+{
+    std::string plain;
+    auto put = [&plain](int32_t v) { plain.append(reinterpret_cast<const char *>(&v), 4); };
+    auto putText = [&](const std::u16string &t) {
+        put(static_cast<int32_t>(t.size()));
+        plain.append(reinterpret_cast<const char *>(t.data()), t.size() * 2);
+    };
+    put(1);
+    put(id);
+    putText(u"");
+    putText(text);
+    putText(u"");
+    std::vector<uint8_t> container;
+    ASSERT_TRUE(KoCltCipher::Encipher(plain.data(), plain.size(), container));
+    WriteWholeFile(folder + "/_L.clt", std::string(container.begin(), container.end()));
+}
+
+class RaCControlPageDeathTest : public RaCControlPageTest
+{
+  protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        RaCControlPageTest::SetUp();
+        WriteLocaleText(m_Install.Path(), 7, u"UI pages are damaged");
+        const fs::path old = fs::current_path();
+        fs::current_path(m_Install.Path());
+        const int loaded = g_LocaleString.Load();
+        fs::current_path(old);
+        ASSERT_EQ(1, loaded);
+    }
+    void TearDown() override
+    {
+        g_LocaleString.Clear();
+        RaCControlPageTest::TearDown();
+    }
+};
+
+TEST_F(RaCControlPageDeathTest, APageFileThatCannotBeMergedEndsTheGameWithText7)
+{
+    RaCControl control;
+    ASSERT_EQ(1, control.LoadPage(BasePage({PLAIN}).c_str(), RaCUIMgr::GAME_CONTROL));
+    WriteWholeFile((m_Panecraft / "Trade.mpd").string(), "not a page");
+    EXPECT_EXIT(control.LoadTrade(), ::testing::ExitedWithCode(1), "\\[ERROR\\]\nUI pages are damaged");
+    control.Finish();
+}
+
+TEST_F(RaCControlPageDeathTest, ABasePageThatCannotBeLoadedEndsTheGameWithText7)
+{
+    RaCControl control;
+    const std::string missing = (m_Panecraft / "missing.mpd").string();
+    EXPECT_EXIT(control.LoadPage(missing.c_str(), RaCUIMgr::GAME_CONTROL), ::testing::ExitedWithCode(1),
+                "\\[ERROR\\]\nUI pages are damaged");
+}
+
+TEST_F(RaCControlPageTest, RestoreClosesAnOpenCharacterPopupAndTellsTheServer)
+{
+    RaCSvrRequestSender sender;
+    RecordingServer server;
+    RaCControl control;
+    ASSERT_EQ(1, control.LoadPage(BasePage({PLAIN}).c_str(), RaCUIMgr::GAME_CONTROL));
+    // Without the Charinfo page nothing is sent, even with the popup there.
+    static MClassRecord popupRecord("RaTestCharInfoPopup", &RaCFrameCommon::s_Class, nullptr, 0x2082310,
+                                    MClassRecord::REGISTER_LATER);
+    auto *popup = new RaTestFrame(&popupRecord, 21);
+    MIBase2D *node = static_cast<MIBase2D *>(popup);
+    MPOSITION inserted = nullptr;
+    static_cast<MIBase2D *>(control.GetFrameRoot())->InsertChild(&inserted, control.GetFrameRoot()->End(), node);
+    node->Release();
+    node->Show(true);
+    control.Restore();
+    EXPECT_TRUE(server.m_Requests.empty());
+    EXPECT_TRUE(node->IsVisible());
+    // With it, the server is told and the popup hidden.
+    PageFile("Charinfo.mpd", {21});
+    ASSERT_EQ(1, control.LoadCharInfo());
+    node->Show(true);
+    control.Restore();
+    ASSERT_EQ(1u, server.m_Requests.size());
+    EXPECT_EQ(31196u, server.m_Requests[0].first);
+    EXPECT_TRUE(server.m_Requests[0].second.empty()) << "the notice has no body";
+    EXPECT_FALSE(node->IsVisible());
+    control.Finish();
+}
+
+// Elements of layer 50 and below under the windows, above 50 over them, each list by layer; hidden
+// elements not at all; the windows' per-frame step once; the minimap gets the renderer and sprite.
+TEST_F(RaCControlPageTest, RenderDrawsTheElementsInLayersAroundTheWindows)
+{
+    g_Elements.layers = {{2, 50}, {5, 51}, {7, 10}, {8, 100}, {13, 50}};
+    RaCControl control;
+    ASSERT_EQ(1, control.LoadPage(BasePage({PLAIN}).c_str(), RaCUIMgr::GAME_CONTROL));
+    static MClassRecord minimapRecord("RaTestMinimap", &RaCFrameCommon::s_Class, nullptr, 0x2087029,
+                                      MClassRecord::REGISTER_LATER);
+    RaCFrameRoot *root = control.GetFrameRoot();
+    GroupFrame *minimap = AddFrame(root, &minimapRecord, "minimap");
+    auto *window = static_cast<RaTestFrame *>(root->FindFrame(KindRecord(PLAIN)));
+    static_cast<MIBase2D *>(window)->Show(true);
+    static_cast<MIBase2D *>(minimap)->Show(true);
+    for (int id : {2, 5, 7, 8})
+        control.FindResizeFrame(id)->SetVisible(true);
+    control.AddTimeSinceRender(0.25f);
+    control.AddTimeSinceRender(0.5f);
+    EXPECT_FLOAT_EQ(0.75f, control.GetTimeSinceRender());
+    g_Elements.events.clear();
+    g_ScreenCalls.calls.clear();
+    auto *sprite = reinterpret_cast<VaCSprite *>(0x5000);
+    control.Render(sprite);
+    EXPECT_EQ((std::vector<std::string>{"draw 7", "draw 2", "draw group 0", "draw minimap", "draw 5", "draw 8"}),
+              g_Elements.events);
+    EXPECT_EQ(1, window->m_nUpdates);
+    EXPECT_EQ(std::vector<std::string>{"Minimap.SetRenderer()"}, g_ScreenCalls.calls);
+    EXPECT_EQ(m_pMgr->GetRenderer(), g_ScreenCalls.minimapRenderer);
+    EXPECT_EQ(sprite, g_ScreenCalls.minimapSprite);
+    EXPECT_FLOAT_EQ(0.0f, control.GetTimeSinceRender());
+    // The minimap was brought to the top of the windows.
+    EXPECT_EQ(static_cast<MIBase2D *>(minimap), static_cast<MIBase2D *>(root->End()->prev->item));
+    control.Finish();
+}
+
+TEST_F(RaCControlPageTest, HideControlAllKeepsTheLoadingScreenAndFinishReleasesEverything)
+{
+    RaCControl control;
+    ASSERT_EQ(1, control.LoadPage(BasePage({PLAIN}).c_str(), RaCUIMgr::GAME_CONTROL));
+    auto *window = static_cast<RaTestFrame *>(control.GetFrameRoot()->FindFrame(KindRecord(PLAIN)));
+    static_cast<MIBase2D *>(window)->Show(true);
+    for (int id : {2, 5, 7, 8, 13})
+        control.FindResizeFrame(id)->SetVisible(true);
+    control.SetHotkey(1);
+    control.HideControlAll();
+    EXPECT_FALSE(static_cast<MIBase2D *>(window)->IsVisible());
+    for (int id : {2, 7, 8, 13})
+        EXPECT_EQ(0, control.FindResizeFrame(id)->IsVisible()) << id;
+    EXPECT_EQ(1, control.FindResizeFrame(RaCControl::LOADING_SCREEN_ID)->IsVisible());
+    EXPECT_EQ(0, control.IsHotkey());
+    EXPECT_EQ(nullptr, control.FindResizeFrame(3));
+    control.HideResizeFrameAll();
+    EXPECT_EQ(0, control.FindResizeFrame(RaCControl::LOADING_SCREEN_ID)->IsVisible());
+
+    g_Elements.events.clear();
+    window->AddRef();
+    control.Finish();
+    EXPECT_GE(window->m_nFinishes, 1);
+    EXPECT_EQ(nullptr, control.GetMPage());
+    EXPECT_EQ(nullptr, control.GetFrameRoot());
+    EXPECT_EQ(nullptr, control.FindResizeFrame(2));
+    // Each element released by Finish, then again by the page's unload before it is deleted.
+    const auto count = [](const char *prefix) {
+        return std::count_if(g_Elements.events.begin(), g_Elements.events.end(),
+                             [prefix](const std::string &e) { return e.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_EQ(10, count("finish "));
+    EXPECT_EQ(5, count("delete "));
+    EXPECT_EQ(0, g_Elements.events.front().rfind("finish ", 0));
+    window->Release();
+}
+
+// A window of the tests that paints its rectangle in green straight onto the 3D library's device.
+class PaintedFrame : public GroupFrame
+{
+  public:
+    PaintedFrame(const MClassRecord *record, IDirect3DDevice9 *device)
+        : GroupFrame(record, 0, "painted"), m_pDevice(device)
+    {
+    }
+    void Draw(MRenderer *renderer, const POINT *offset) override
+    {
+        GroupFrame::Draw(renderer, offset);
+        POINT at = {0, 0};
+        static_cast<MIBase2D *>(this)->GetPosition(&at);
+        const D3DRECT rect = {offset->x + at.x, offset->y + at.y, offset->x + at.x + 10, offset->y + at.y + 8};
+        m_pDevice->Clear(1, &rect, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 255, 0), 1.0f, 0);
+    }
+    IDirect3DDevice9 *m_pDevice;
+};
+
+// The game's answer to the holder's twin: the holder draws its screen.
+class HolderCallbacks : public VaIGameCallbacks
+{
+  public:
+    int GetCameraView(QxIObject *, VACAMERAVIEW &) override
+    {
+        return 0;
+    }
+    void RenderControl(QxIObject *control, VaCSprite *sprite) override
+    {
+        if (auto *holder = dynamic_cast<RaCControl *>(control))
+            holder->Render(sprite);
+    }
+};
+
+// Through the 3D library's stand-in: the holder's twin draws the page each frame in an offscreen
+// window, its shown window where it stands, nothing once the window is hidden.
+TEST_F(RaCControlPageTest, TheStandInsTwinDrawsThePageEachFrame)
+{
+    const int width = 64, height = 48;
+    UseOffscreenVideo();
+    ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_SDL));
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.lpszClassName = "RaHolderTest";
+    ASSERT_NE(0, RegisterClassA(&wc));
+    HWND window =
+        CreateWindowExA(0, "RaHolderTest", "", WS_OVERLAPPED, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    HolderCallbacks callbacks;
+    VaINITINFO info = {window, width, height, 32, 0, 0, 0, 1, &callbacks};
+    VaCVane3D3 *library = new VaCVane3D3(nullptr);
+    ASSERT_EQ(1, library->Init(&info));
+    ASSERT_EQ(1, library->InitDeviceObjects());
+    library->GetDisplay()->SetBackgroundColor(D3DCOLOR_XRGB(0, 0, 0));
+    {
+        RaCControl control;
+        ASSERT_EQ(1, control.LoadPage(BasePage({PLAIN}).c_str(), RaCUIMgr::GAME_CONTROL));
+        static MClassRecord paintedRecord("RaTestPaintedFrame", &RaCFrameCommon::s_Class, nullptr, 0x2098200,
+                                          MClassRecord::REGISTER_LATER);
+        auto *painted = new PaintedFrame(&paintedRecord, library->GetDevice());
+        MIBase2D *node = static_cast<MIBase2D *>(painted);
+        const RECT rect = {0, 0, 10, 8};
+        const POINT position = {20, 12};
+        node->SetRect(&rect);
+        node->SetPosition(&position);
+        MPOSITION inserted = nullptr;
+        static_cast<MIBase2D *>(control.GetFrameRoot())->InsertChild(&inserted, control.GetFrameRoot()->End(), node);
+        node->Release();
+        node->Show(true);
+        ASSERT_NE(0u, library->CreateObject(36, &control));
+        auto frame = [&](int x, int y) {
+            EXPECT_EQ(1, library->FrameMove());
+            EXPECT_EQ(1, library->Render());
+            const DWORD pixel = BackBufferPixel(x, y, height) & 0xFFFFFF;
+            EXPECT_EQ(1, library->PostRender());
+            return pixel;
+        };
+        EXPECT_EQ(0x00FF00u, frame(20, 12));
+        EXPECT_EQ(0x00FF00u, frame(29, 19));
+        EXPECT_EQ(0u, frame(30, 19));
+        EXPECT_EQ(3, painted->m_nUpdates) << "its per-frame step once a frame";
+        node->Show(false);
+        EXPECT_EQ(0u, frame(20, 12));
+        control.Finish();
+    }
+    library->Release();
+    DestroyWindow(window);
+    UnregisterClassA("RaHolderTest", nullptr);
+    PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS);
+}
+} // namespace
