@@ -19,6 +19,17 @@ class RaCGameCallbacks : public VaIGameCallbacks
     int GetDragMousePos(QxIObject *dragMgr, int &x, int &y) override;
     // Posted with the object's own id as sender and receiver.
     void PostObjectMsg(QxIObject *object, int msg, int param) override;
+    // The transform of a scene object (RaCObject); 0 and nothing for another object.
+    int GetWorldXform(QxIObject *object, VaMatrix4 &xform) override;
+    void SetWorldXform(QxIObject *object, const VaMatrix4 &xform) override;
+    // Characters, through the table of calls; an object that is not a character answers 0.
+    int GetCharacterKey(QxIObject *character, int &classType, int &sort) override;
+    int TakeMotion(QxIObject *character, int slot, VACHARMOTION &motion) override;
+    void ExecuteMotion(QxIObject *character, int slot) override;
+    void ChangeMotionState(QxIObject *character, int command) override;
+    int InitSwordTrace(QxIObject *character, unsigned long a, unsigned long b) override;
+    void FinishSwordTrace(QxIObject *character) override;
+    int GetSpaceScope(QxIObject *character) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;
