@@ -3,6 +3,7 @@
 #include "RaGameCalls.h"
 
 #include "RaCCameraMgr.h"
+#include "RaCCharacter.h"
 #include "RaCControl.h"
 #include "RaCEnvDB.h"
 #include "RaCEventMgr.h"
@@ -21,6 +22,7 @@
 #include "KoLogger3.h"
 #include "MIIme.h"
 #include "MPage.h"
+#include "VaIGameCallbacks.h"
 
 namespace
 {
@@ -344,9 +346,109 @@ int UnloadConsoleSkills()
     return 1;
 }
 
+// ---- characters ----
+RaCCharacter *Character(QxIObject *object)
+{
+    return dynamic_cast<RaCCharacter *>(object);
+}
+
+int IsCharacter(QxIObject *object)
+{
+    return Character(object) ? 1 : 0;
+}
+
+const char *CharacterName(QxIObject *object)
+{
+    RaCCharacter *character = Character(object);
+    return character ? character->GetName() : nullptr;
+}
+
+int CharacterState(QxIObject *object)
+{
+    RaCCharacter *character = Character(object);
+    return character ? character->GetCurState() : 0;
+}
+
+unsigned long CharacterAbnormalState(QxIObject *object)
+{
+    RaCCharacter *character = Character(object);
+    return character ? character->GetAbnormalState() : 0;
+}
+
+// The twin takes the executable motions of the queue's snapshot, brought up to date first.
+int TakeCharacterMotion(QxIObject *object, int slot, VACHARMOTION &motion)
+{
+    RaCCharacter *character = Character(object);
+    if (!character || slot < 0 || slot > 1)
+        return 0;
+    RaCMotionStateMgr *manager = character->GetMotionStateMgr();
+    manager->Update();
+    const RaMOTIONSTATEDATA *entry = manager->GetMotionStateData(slot);
+    if (!entry || !entry->data)
+        return 0;
+    motion = {};
+    motion.nKind = entry->kind;
+    if (entry->kind == RAMOTIONSTATE_MSG)
+    {
+        const auto *msg = static_cast<const RaMOTIONSTATEMSG *>(entry->data);
+        motion.nMotion = msg->motion;
+        motion.nParam = msg->param;
+    }
+    else
+    {
+        const auto *id = static_cast<const RaMOTIONSTATEID *>(entry->data);
+        motion.nMotion = id->type;
+        motion.nID = id->id;
+    }
+    return 1;
+}
+
+void ExecuteCharacterMotion(QxIObject *object, int slot)
+{
+    RaCCharacter *character = Character(object);
+    if (!character || slot < 0 || slot > 1)
+        return;
+    if (RaMOTIONSTATEDATA *entry = character->GetMotionStateMgr()->GetMotionStateData(slot))
+        character->ExecuteMotionState(entry, 1);
+}
+
+void ChangeCharacterMotion(QxIObject *object, int command)
+{
+    if (RaCCharacter *character = Character(object))
+        character->ChangeMotionState(command, 0);
+}
+
+int CharacterInitSwordTrace(QxIObject *object, unsigned long a, unsigned long b)
+{
+    RaCCharacter *character = Character(object);
+    return character ? character->InitSwordTrace(a, b) : 0;
+}
+
+void CharacterFinishSwordTrace(QxIObject *object)
+{
+    if (RaCCharacter *character = Character(object))
+        character->FinishSwordTrace();
+}
+
+int CharacterSpaceScope(QxIObject *object)
+{
+    RaCCharacter *character = Character(object);
+    return character ? character->GetSpaceScope() : 0;
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
+    calls.pfnIsCharacter = &IsCharacter;
+    calls.pfnGetCharacterName = &CharacterName;
+    calls.pfnGetCurState = &CharacterState;
+    calls.pfnGetAbnormalState = &CharacterAbnormalState;
+    calls.pfnTakeCharacterMotion = &TakeCharacterMotion;
+    calls.pfnExecuteCharacterMotion = &ExecuteCharacterMotion;
+    calls.pfnChangeCharacterMotion = &ChangeCharacterMotion;
+    calls.pfnInitSwordTrace = &CharacterInitSwordTrace;
+    calls.pfnFinishSwordTrace = &CharacterFinishSwordTrace;
+    calls.pfnGetSpaceScope = &CharacterSpaceScope;
     calls.pfnGetCurFieldID = &GetCurFieldID;
     calls.pfnSetCurFieldID = &SetCurFieldID;
     calls.pfnFindField = &FindField;

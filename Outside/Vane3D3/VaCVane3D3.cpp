@@ -10,7 +10,10 @@
 #include "VaCAnimatedGIFFrames.h"
 #include "VaImageFile.h"
 #include "VaPicking.h"
+#include "VaBoundingVol.h"
+#include "Platform/Base/WinBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,8 +31,162 @@ enum
     MSG_MAP_LOADED = 78,
     TWIN_CONTROL = 36,
     TWIN_ITEM_DRAG = 40,
-    RDR_VIEW_CHANGED = 71
+    RDR_VIEW_CHANGED = 71,
+    TWIN_FIRST_CHARACTER = 25,
+    TWIN_LAST_CHARACTER = 29,
+    RDR_BOUNDS = 4,
+    RDR_PICK = 6,
+    RDR_CHARACTER_LOAD = 14,
+    RDR_CHARACTER_RELEASE = 16,
+    RDR_PLACE = 30,
+    RDR_FACE = 31,
+    RDR_TURN = 32,
+    RDR_BONE = 49,
+    BONE_HANDS = 2,
+    COMMAND_MOTION_END = 126
 };
+
+// The engine's parameter node of a vector, as render message 32 carries it: the kind (3), then
+// three pointer-sized slots whose first four bytes hold x, y and z.
+struct VaPARAMVECTOR
+{
+    int32_t nType;
+    union {
+        uintptr_t a;
+        float x;
+    };
+    union {
+        uintptr_t b;
+        float y;
+    };
+    union {
+        uintptr_t c;
+        float z;
+    };
+};
+
+struct VaBOXVERTEX
+{
+    float x, y, z;
+    D3DCOLOR colour;
+};
+
+float Dot3(const VaVector3 &a, const VaVector3 &b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// A point of the object's space (x along U, y along V, z along N, from the transform's origin) in
+// the world, and back.
+VaVector3 ToWorld(const VaMatrix4 &xform, float x, float y, float z)
+{
+    return VaVector3(x * xform.m[0][0] + y * xform.m[1][0] + z * xform.m[2][0] + xform.m[3][0],
+                     x * xform.m[0][1] + y * xform.m[1][1] + z * xform.m[2][1] + xform.m[3][1],
+                     x * xform.m[0][2] + y * xform.m[1][2] + z * xform.m[2][2] + xform.m[3][2]);
+}
+
+VaVector3 Axis(const VaMatrix4 &xform, int row)
+{
+    return VaVector3(xform.m[row][0], xform.m[row][1], xform.m[row][2]);
+}
+
+// A direction in the object's space: its parts along the axes, each axis' own length taken out.
+VaVector3 ToLocal(const VaMatrix4 &xform, const VaVector3 &direction)
+{
+    float out[3];
+    for (int row = 0; row < 3; ++row)
+    {
+        const VaVector3 axis = Axis(xform, row);
+        const float length = Dot3(axis, axis);
+        out[row] = length > 0.0f ? Dot3(direction, axis) / length : 0.0f;
+    }
+    return VaVector3(out[0], out[1], out[2]);
+}
+
+// The ray's first entry into the box [-w/2, w/2] x [0, h] x [-d/2, d/2]; 0 when it misses or the
+// box lies behind the origin.
+float RayBox(const VaVector3 &origin, const VaVector3 &direction, const VaCHARSHAPE &shape)
+{
+    const float low[3] = {-shape.fWidth * 0.5f, 0.0f, -shape.fDepth * 0.5f};
+    const float high[3] = {shape.fWidth * 0.5f, shape.fHeight, shape.fDepth * 0.5f};
+    const float o[3] = {origin.x, origin.y, origin.z};
+    const float d[3] = {direction.x, direction.y, direction.z};
+    float enter = -1e30f, leave = 1e30f;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (std::fabs(d[axis]) < 1e-12f)
+        {
+            if (o[axis] < low[axis] || o[axis] > high[axis])
+                return 0.0f;
+            continue;
+        }
+        float t0 = (low[axis] - o[axis]) / d[axis], t1 = (high[axis] - o[axis]) / d[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+    }
+    if (enter > leave || leave <= 0.0f)
+        return 0.0f;
+    return enter > 0.0f ? enter : 0.0f;
+}
+
+// The state a motion plays, by the name the shape list times it with; null for the motions that
+// do not end (idle, seated).
+const char *MotionName(const VACHARMOTION &motion)
+{
+    if (motion.nKind == 1)
+    {
+        switch (motion.nMotion)
+        {
+        case 3:
+        case 4:
+        case 5:
+            return "attack";
+        case 6:
+            return "die";
+        case 8:
+            return nullptr;
+        default:
+            return "skill";
+        }
+    }
+    switch (motion.nMotion)
+    {
+    case 104:
+    case 113:
+    case 114:
+        return nullptr;
+    case 106:
+        return "die";
+    case 108:
+        return "item";
+    case 109:
+    case 110:
+        return "turn";
+    case 111:
+        return "talk";
+    case 112:
+        return "revive";
+    case 115:
+        return "stand";
+    case 122:
+        return "take";
+    case 123:
+        return "put";
+    case 124:
+    case 125:
+        return "push";
+    default:
+        return "motion";
+    }
+}
+
+// The archive of a character twin's shape list: avatars 0, monsters 2, NPCs 3.
+int ShapeArchive(int type)
+{
+    return type == 28 ? 2 : type == 29 ? 3 : 0;
+}
 
 // The view matrix of a camera: world to the eye's axes (rows U, V, N read as columns), left-handed.
 void ViewMatrix(const VACAMERAVIEW &view, float m[4][4])
@@ -73,7 +230,8 @@ VaVector3 Vector(const float v[3])
 VaCVane3D3::VaCVane3D3(crICore *core)
     : m_pD3D(nullptr), m_pDevice(nullptr), m_pSystemMgr(nullptr), m_bActive(1), m_nObjects(OBJECTS_NONE), m_nFrames(0),
       m_dwInfoColor(0xFFFFFFFF), m_nNextTwin(1), m_nFlag(0), m_nUpdates(0), m_nLastError(0), m_nRefCount(1),
-      m_pCore(core), m_pGameCallbacks(nullptr), m_bHasCamera(0), m_WindowDesc(), m_bHasWindow(0)
+      m_pCore(core), m_pGameCallbacks(nullptr), m_bHasCamera(0), m_WindowDesc(), m_bHasWindow(0), m_dwCharacterTick(0),
+      m_bCharacterClock(false)
 {
     if (m_pCore)
         m_pCore->AddRef();
@@ -290,6 +448,7 @@ int VaCVane3D3::Render()
         return 0;
     const HRESULT hr =
         m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, m_Display.GetBackgroundColor(), 1.0f, 0);
+    DrawCharacters();
     DrawControls();
     DrawDragIcons();
     m_pDevice->EndScene();
@@ -328,7 +487,7 @@ void VaCVane3D3::SetSetting(int index, DWORD value)
     m_Settings[index] = value;
 }
 
-DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR value1, DWORD_PTR)
+DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
 {
     auto it = m_Twins.find(twin);
     if (it == m_Twins.end())
@@ -336,6 +495,8 @@ DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR
     if (msg == RDR_VIEW_CHANGED && it->second.type == TWIN_CAMERA_MANAGER)
         TakeCameraView(it->second.object);
     it->second.messages.emplace_back(msg, param);
+    if (it->second.type >= TWIN_FIRST_CHARACTER && it->second.type <= TWIN_LAST_CHARACTER)
+        return CharacterMsg(it->second, msg, param, value1, value2);
     if (it->second.type == TWIN_MAP)
     {
         // The map's files hold no visual side this library draws: it is loaded at the next update.
@@ -368,7 +529,10 @@ DWORD_PTR VaCVane3D3::CreateObject(int type, QxIObject *object)
     if (type <= 0 || !object)
         return 0;
     const DWORD_PTR handle = m_nNextTwin++;
-    m_Twins[handle] = TWIN{type, object, 0, {}};
+    TWIN &twin = m_Twins[handle];
+    twin.type = type;
+    twin.object = object;
+    twin.updates = 0;
     return handle;
 }
 
@@ -388,6 +552,12 @@ void VaCVane3D3::UpdateEffects()
 void VaCVane3D3::BeginFrameUpdate()
 {
     ++m_nUpdates;
+    // The characters' motions run on the tick count, from the first update on.
+    const DWORD now = GetTickCount();
+    const float seconds = m_bCharacterClock ? static_cast<float>(now - m_dwCharacterTick) * 0.001f : 0.0f;
+    m_dwCharacterTick = now;
+    m_bCharacterClock = true;
+    DriveCharacters(seconds);
     // No movie has frames here: each ends at the first update after it started.
     for (auto &entry : m_Twins)
     {
@@ -627,4 +797,210 @@ void VaCVane3D3::DrawDragIcons()
         if (icon && m_pGameCallbacks->GetDragMousePos(entry.second.object, x, y))
             m_pSprite->DrawAt(icon, nullptr, x, y);
     }
+}
+
+// ---- characters ----------------------------------------------------------------------------------
+
+const std::vector<VaCHARSHAPE> &VaCVane3D3::GetShapes(int archive)
+{
+    auto it = m_Shapes.find(archive);
+    if (it != m_Shapes.end())
+        return it->second;
+    std::vector<VaCHARSHAPE> &rows = m_Shapes[archive];
+    std::string bytes;
+    KoCIRD *ird = m_pGameCallbacks ? m_pGameCallbacks->GetArchive(archive) : nullptr;
+    if (ird && vaReadArchiveFile(ird, "Shapes.txt", bytes))
+        vaParseCharacterShapes(bytes.data(), bytes.size(), "Shapes.txt", rows);
+    return rows;
+}
+
+DWORD_PTR VaCVane3D3::CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
+{
+    VaMatrix4 xform(_vaMat4Identity);
+    const bool placed = m_pGameCallbacks && m_pGameCallbacks->GetWorldXform(twin.object, xform);
+    switch (msg)
+    {
+    case RDR_CHARACTER_LOAD: {
+        int classType = 0, sort = 0;
+        if (m_pGameCallbacks && m_pGameCallbacks->GetCharacterKey(twin.object, classType, sort))
+            twin.shape = vaFindCharacterShape(GetShapes(ShapeArchive(twin.type)), classType, sort);
+        else
+            twin.shape = VaCHARSHAPE();
+        twin.charLoaded = true;
+        break;
+    }
+    case RDR_CHARACTER_RELEASE:
+        twin.charLoaded = false;
+        break;
+    case RDR_BOUNDS: {
+        auto *bounds = reinterpret_cast<VaBoundingVol *>(value1);
+        if (!bounds)
+            break;
+        const VaCHARSHAPE &shape = twin.shape;
+        const float w = shape.fWidth * 0.5f, d = shape.fDepth * 0.5f;
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            const VaVector3 p =
+                ToWorld(xform, corner & 1 ? w : -w, corner & 2 ? shape.fHeight : 0.0f, corner & 4 ? d : -d);
+            if (corner == 0)
+                bounds->vMin = bounds->vMax = p;
+            bounds->vMin =
+                VaVector3(std::min(bounds->vMin.x, p.x), std::min(bounds->vMin.y, p.y), std::min(bounds->vMin.z, p.z));
+            bounds->vMax =
+                VaVector3(std::max(bounds->vMax.x, p.x), std::max(bounds->vMax.y, p.y), std::max(bounds->vMax.z, p.z));
+        }
+        bounds->fRadius =
+            0.5f * std::sqrt(shape.fWidth * shape.fWidth + shape.fHeight * shape.fHeight + shape.fDepth * shape.fDepth);
+        break;
+    }
+    case RDR_PICK: {
+        auto *t = reinterpret_cast<float *>(value1);
+        const auto *ray = reinterpret_cast<const VaVector3 *>(value2);
+        if (!t || !ray)
+            break;
+        const VaVector3 w = xform.GetW();
+        const VaVector3 origin = ToLocal(xform, VaVector3(ray[0].x - w.x, ray[0].y - w.y, ray[0].z - w.z));
+        *t = RayBox(origin, ToLocal(xform, ray[1]), twin.shape);
+        break;
+    }
+    case RDR_BONE: {
+        auto *matrix = reinterpret_cast<VaMatrix4 *>(value1);
+        if (!matrix)
+            break;
+        *matrix = xform;
+        if (param == BONE_HANDS)
+            matrix->SetW(ToWorld(xform, 0.0f, twin.shape.fHeight * 0.5f, twin.shape.fDepth * 0.5f));
+        break;
+    }
+    case RDR_PLACE:
+        if (const auto *position = reinterpret_cast<const VaVector3 *>(value1); position && placed)
+        {
+            xform.SetW(*position);
+            m_pGameCallbacks->SetWorldXform(twin.object, xform);
+        }
+        break;
+    case RDR_FACE:
+    case RDR_TURN: {
+        VaVector3 n(0.0f, 0.0f, 0.0f);
+        if (msg == RDR_FACE && value1)
+            n = *reinterpret_cast<const VaVector3 *>(value1);
+        else if (const auto *node = reinterpret_cast<const VaPARAMVECTOR *>(value1);
+                 msg == RDR_TURN && node && node->nType == 3)
+            n = VaVector3(node->x, 0.0f, node->z);
+        n.y = 0.0f;
+        const float length = std::sqrt(Dot3(n, n));
+        if (!placed || !(length > 1e-6f) || !std::isfinite(length))
+            break;
+        // The object turns about the vertical axis to face the direction.
+        n = VaVector3(n.x / length, 0.0f, n.z / length);
+        const VaVector3 u(n.z, 0.0f, -n.x);
+        const VaVector3 position = xform.GetW();
+        xform.SetIdentity();
+        for (int column = 0; column < 3; ++column)
+        {
+            xform.m[0][column] = (&u.x)[column];
+            xform.m[2][column] = (&n.x)[column];
+        }
+        xform.SetW(position);
+        m_pGameCallbacks->SetWorldXform(twin.object, xform);
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+void VaCVane3D3::DriveCharacters(float seconds)
+{
+    if (!m_pGameCallbacks)
+        return;
+    // A motion's end may destroy objects of the game, never twins: the twin map stays as it is.
+    for (auto &entry : m_Twins)
+    {
+        TWIN &twin = entry.second;
+        if (twin.type < TWIN_FIRST_CHARACTER || twin.type > TWIN_LAST_CHARACTER)
+            continue;
+        if (twin.motionPlaying)
+        {
+            twin.motionLeft -= seconds;
+            if (twin.motionLeft > 0.0f)
+                continue;
+            twin.motionPlaying = false;
+            if (twin.swordTrace)
+                m_pGameCallbacks->FinishSwordTrace(twin.object);
+            twin.swordTrace = false;
+            m_pGameCallbacks->ChangeMotionState(twin.object, COMMAND_MOTION_END);
+        }
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            VACHARMOTION motion = {};
+            if (!m_pGameCallbacks->TakeMotion(twin.object, slot, motion))
+                break;
+            // Walks wait in the queue for the walking controller.
+            if (motion.nKind == 0 && (motion.nMotion == 101 || motion.nMotion == 102))
+                continue;
+            m_pGameCallbacks->ExecuteMotion(twin.object, slot);
+            const char *name = MotionName(motion);
+            if (name)
+            {
+                twin.motionPlaying = true;
+                twin.motionLeft = twin.shape.GetSeconds(name);
+                if (motion.nKind == 1 && motion.nMotion >= 3 && motion.nMotion <= 5)
+                    twin.swordTrace = m_pGameCallbacks->InitSwordTrace(twin.object, 0, 0) != 0;
+            }
+            break;
+        }
+    }
+}
+
+void VaCVane3D3::DrawCharacters()
+{
+    if (!m_pGameCallbacks)
+        return;
+    IDirect3DVertexBuffer9 *buffer = nullptr;
+    for (auto &entry : m_Twins)
+    {
+        TWIN &twin = entry.second;
+        VaMatrix4 xform(_vaMat4Identity);
+        if (twin.type < TWIN_FIRST_CHARACTER || twin.type > TWIN_LAST_CHARACTER || !twin.charLoaded ||
+            m_pGameCallbacks->GetSpaceScope(twin.object) != 1 || !m_pGameCallbacks->GetWorldXform(twin.object, xform))
+            continue;
+        if (!buffer &&
+            FAILED(m_pDevice->CreateVertexBuffer(36 * sizeof(VaBOXVERTEX), D3DUSAGE_WRITEONLY,
+                                                 D3DFVF_XYZ | D3DFVF_DIFFUSE, D3DPOOL_MANAGED, &buffer, nullptr)))
+            return;
+        const VaCHARSHAPE &shape = twin.shape;
+        const float w = shape.fWidth * 0.5f, d = shape.fDepth * 0.5f, h = shape.fHeight;
+        // Six faces of two triangles each, corner bits: 1 x, 2 y, 4 z.
+        static const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 2, 6, 4},
+                                        {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}};
+        VaBOXVERTEX vertices[36];
+        int n = 0;
+        for (const auto &face : faces)
+            for (int corner : {face[0], face[1], face[2], face[0], face[2], face[3]})
+                vertices[n++] = {corner & 1 ? w : -w, corner & 2 ? h : 0.0f, corner & 4 ? d : -d, shape.dwColour};
+        void *data = nullptr;
+        if (FAILED(buffer->Lock(0, 0, &data, 0)))
+            break;
+        std::memcpy(data, vertices, sizeof vertices);
+        buffer->Unlock();
+        D3DMATRIX world;
+        std::memcpy(&world.m[0][0], &xform.m[0][0], sizeof(float) * 16);
+        m_pDevice->SetTransform(D3DTS_WORLD, &world);
+        m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+        m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        m_pDevice->SetTexture(0, nullptr);
+        m_pDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+        m_pDevice->SetStreamSource(0, buffer, 0, sizeof(VaBOXVERTEX));
+        m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 12);
+    }
+    if (!buffer)
+        return;
+    buffer->Release();
+    D3DMATRIX identity = {};
+    identity.m[0][0] = identity.m[1][1] = identity.m[2][2] = identity.m[3][3] = 1.0f;
+    m_pDevice->SetTransform(D3DTS_WORLD, &identity);
+    m_pDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
 }

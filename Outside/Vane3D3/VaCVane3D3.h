@@ -16,6 +16,7 @@
 #include "VaCIconTextureDB.h"
 #include "VaCSpriteD3DX.h"
 #include "VaCUITextureDB.h"
+#include "VaCharacterShapes.h"
 #include "VaIGameCallbacks.h"
 #include "VaIMovieEnd.h"
 #include "VaIVane3D3.h"
@@ -120,6 +121,13 @@ class VaCVane3D3 : public VaIVane3D3
         bool mapPending = false; // a map's twin: render 14 came, 78 goes at the next update
         unsigned mapStart = 0;   // the frame update during which render 14 came
         bool mapLoaded = false;  // until render 16
+        // A character's twin (types 25 to 29): its shape while loaded (render 14 to 16) and the
+        // motion it plays, which reports its end (126) when its time is up.
+        bool charLoaded = false;
+        VaCHARSHAPE shape;
+        bool motionPlaying = false;
+        float motionLeft = 0.0f; // seconds
+        bool swordTrace = false; // the playing attack started a sword tail
     };
     // Null for a handle that names no twin.
     const TWIN *FindTwin(DWORD_PTR handle) const;
@@ -135,6 +143,9 @@ class VaCVane3D3 : public VaIVane3D3
     {
         return m_nFrames;
     }
+
+    // The shape list of the archive (0 Avatar, 2 Monster, 3 NPC), read at the first load.
+    const std::vector<VaCHARSHAPE> &GetShapes(int archive);
 
   private:
     // Where the device's resources stand: made and usable, made but invalid until a restore
@@ -154,6 +165,11 @@ class VaCVane3D3 : public VaIVane3D3
     // The item drag manager's twins (type 40), after everything else of the frame: the icon the
     // game says is held, at the pointer.
     void DrawDragIcons();
+    // Characters' twins: their render messages, the motions they play each frame update and
+    // their boxes, drawn where the game's transform puts them while loaded and in view.
+    DWORD_PTR CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR value1, DWORD_PTR value2);
+    void DriveCharacters(float seconds);
+    void DrawCharacters();
     // What the UI draws with, made with the device and released before it.
     void ReleaseUIObjects();
 
@@ -183,4 +199,7 @@ class VaCVane3D3 : public VaIVane3D3
     std::set<VaCAnimatedGIF *> m_GIFs; // owned
     std::unique_ptr<VaCIconTextureDB> m_pIconDB;
     std::unique_ptr<VaCUITextureDB> m_pUIDB;
+    std::map<int, std::vector<VaCHARSHAPE>> m_Shapes; // by archive, read once
+    DWORD m_dwCharacterTick;                          // the tick count of the last frame update
+    bool m_bCharacterClock;
 };

@@ -2,6 +2,10 @@
 // The game owns the object and keeps it for the library's life.
 #pragma once
 
+#include "VaMathFwd.h"
+
+#include <cstdint>
+
 class KoCIRD;
 class QxIObject;
 class VaCSprite;
@@ -18,6 +22,16 @@ struct VACAMERAVIEW
     float fFov;
     float fNear;
     float fFar;
+};
+
+// A motion of a character's queue as its twin takes it: a motion command (kind 0: the engine
+// message number and its parameter) or a typed motion (kind 1: its type in nMotion and its id).
+struct VACHARMOTION
+{
+    int32_t nKind;
+    int32_t nMotion;
+    int32_t nParam;
+    int32_t nID;
 };
 
 class VaIGameCallbacks
@@ -38,6 +52,25 @@ class VaIGameCallbacks
     // A screen holder whose twin (type 36) draws: the holder draws its screen with the library's
     // sprite, once a frame after the scene.
     virtual void RenderControl(QxIObject *control, VaCSprite *sprite);
+
+    // Scene objects: the world transform (0 for an object without one) and its change by the
+    // twin that places and turns the object.
+    virtual int GetWorldXform(QxIObject *object, VaMatrix4 &xform);
+    virtual void SetWorldXform(QxIObject *object, const VaMatrix4 &xform);
+    // Characters (twins of types 25 to 29), each call given the engine object the twin was made
+    // for. Its class type and sort value (gender or shell id); 0 for an object that is not one.
+    virtual int GetCharacterKey(QxIObject *character, int &classType, int &sort);
+    // The executable motion in slot 0 or 1 of its motion state manager: 1 and the motion, 0 when
+    // the slot holds none. ExecuteMotion reports the motion of the slot carried out.
+    virtual int TakeMotion(QxIObject *character, int slot, VACHARMOTION &motion);
+    virtual void ExecuteMotion(QxIObject *character, int slot);
+    // A command to its motion state machine: 103 a walk ended, 126 a motion ended.
+    virtual void ChangeMotionState(QxIObject *character, int command);
+    // The sword tail of an attack; InitSwordTrace answers 1 when it was started.
+    virtual int InitSwordTrace(QxIObject *character, unsigned long a, unsigned long b);
+    virtual void FinishSwordTrace(QxIObject *character);
+    // 1 inside the view, 2 outside, 0 not known (or not a character).
+    virtual int GetSpaceScope(QxIObject *character);
 
   protected:
     ~VaIGameCallbacks() = default;
@@ -61,4 +94,37 @@ inline void VaIGameCallbacks::PostObjectMsg(QxIObject *, int, int)
 }
 inline void VaIGameCallbacks::RenderControl(QxIObject *, VaCSprite *)
 {
+}
+// A game without characters: no object has a transform, a motion or a view.
+inline int VaIGameCallbacks::GetWorldXform(QxIObject *, VaMatrix4 &)
+{
+    return 0;
+}
+inline void VaIGameCallbacks::SetWorldXform(QxIObject *, const VaMatrix4 &)
+{
+}
+inline int VaIGameCallbacks::GetCharacterKey(QxIObject *, int &, int &)
+{
+    return 0;
+}
+inline int VaIGameCallbacks::TakeMotion(QxIObject *, int, VACHARMOTION &)
+{
+    return 0;
+}
+inline void VaIGameCallbacks::ExecuteMotion(QxIObject *, int)
+{
+}
+inline void VaIGameCallbacks::ChangeMotionState(QxIObject *, int)
+{
+}
+inline int VaIGameCallbacks::InitSwordTrace(QxIObject *, unsigned long, unsigned long)
+{
+    return 0;
+}
+inline void VaIGameCallbacks::FinishSwordTrace(QxIObject *)
+{
+}
+inline int VaIGameCallbacks::GetSpaceScope(QxIObject *)
+{
+    return 0;
 }

@@ -2,6 +2,7 @@
 // through the bridge. The loading half is RaCSkillMgrLoading.cpp.
 #include "RaCSkillMgr.h"
 
+#include "RaCCharacter.h"
 #include "RaCGameEngine.h"
 #include "RaCSkillBridgeImp.h"
 #include "RaGameAPI.h"
@@ -481,7 +482,8 @@ int32_t RaCSkillMgr::GetCharacterID(int32_t skillID, int8_t slot, uint16_t &role
     return -1;
 }
 
-VaMatrix4 RaCSkillMgr::GetCharacterMatrix(bool &ok, int32_t skillID, int8_t slot, uint16_t role, int32_t, int32_t index)
+VaMatrix4 RaCSkillMgr::GetCharacterMatrix(bool &ok, int32_t skillID, int8_t slot, uint16_t role, int32_t bone,
+                                          int32_t index)
 {
     ok = true;
     for (auto [it, end] = m_ActiveSkills.equal_range(skillID); it != end; ++it)
@@ -509,8 +511,11 @@ VaMatrix4 RaCSkillMgr::GetCharacterMatrix(bool &ok, int32_t skillID, int8_t slot
             return target->mMatrix;
         if (target->IsObject())
         {
-            // A character answers its bone's matrix; until the character base is part of the game
-            // no object is one, and the lookup goes on with the next entry.
+            // A character answers its bone's matrix; an object that is gone, or is no character,
+            // leaves the lookup to the next entry.
+            QxCPtr<QxCObject> object = GetObject(target->nObjectID);
+            if (auto *character = dynamic_cast<RaCCharacter *>(object.Get()))
+                return character->GetBoneMatrix(bone);
             continue;
         }
         if (target->IsObjectPosition())
@@ -589,7 +594,7 @@ void RaCSkillMgr::NotifyEndAnimation(int32_t skillID, int8_t slot)
     }
 }
 
-void RaCSkillMgr::SetCharacterGeneralMaterial(int32_t skillID, int8_t slot, uint16_t role, VaCMaterial *)
+void RaCSkillMgr::SetCharacterGeneralMaterial(int32_t skillID, int8_t slot, uint16_t role, VaCMaterial *material)
 {
     if (m_bFinished)
         return;
@@ -610,10 +615,9 @@ void RaCSkillMgr::SetCharacterGeneralMaterial(int32_t skillID, int8_t slot, uint
         {
             if (!target->IsObject())
                 continue;
-            // A character takes the material; until the character base is part of the game the
-            // object found is none.
             QxCPtr<QxCObject> object = GetObject(target->nObjectID);
-            (void)object;
+            if (auto *character = dynamic_cast<RaCCharacter *>(object.Get()))
+                character->SetGeneralMaterial(material);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "RaGameCalls.h"
 
 #include "QxIObject.h"
+#include "RaCObject.h"
 
 RaCGameCallbacks g_GameCallbacks;
 
@@ -37,4 +38,73 @@ void RaCGameCallbacks::RenderControl(QxIObject *control, VaCSprite *sprite)
 {
     if (g_RaGameCalls.pfnRenderControl)
         g_RaGameCalls.pfnRenderControl(control, sprite);
+}
+
+int RaCGameCallbacks::GetWorldXform(QxIObject *object, VaMatrix4 &xform)
+{
+    auto *scene = dynamic_cast<RaCObject *>(object);
+    if (!scene)
+        return 0;
+    xform = scene->GetXformMat();
+    return 1;
+}
+
+void RaCGameCallbacks::SetWorldXform(QxIObject *object, const VaMatrix4 &xform)
+{
+    if (auto *scene = dynamic_cast<RaCObject *>(object))
+        scene->SetXformMat(xform);
+}
+
+namespace
+{
+bool IsCharacter(QxIObject *object)
+{
+    return object && g_RaGameCalls.pfnIsCharacter && g_RaGameCalls.pfnIsCharacter(object);
+}
+} // namespace
+
+int RaCGameCallbacks::GetCharacterKey(QxIObject *character, int &classType, int &sort)
+{
+    auto *scene = dynamic_cast<RaCObject *>(character);
+    if (!scene || !IsCharacter(character))
+        return 0;
+    classType = scene->GetClassType();
+    sort = scene->GetSort();
+    return 1;
+}
+
+int RaCGameCallbacks::TakeMotion(QxIObject *character, int slot, VACHARMOTION &motion)
+{
+    return IsCharacter(character) && g_RaGameCalls.pfnTakeCharacterMotion
+               ? g_RaGameCalls.pfnTakeCharacterMotion(character, slot, motion)
+               : 0;
+}
+
+void RaCGameCallbacks::ExecuteMotion(QxIObject *character, int slot)
+{
+    if (IsCharacter(character) && g_RaGameCalls.pfnExecuteCharacterMotion)
+        g_RaGameCalls.pfnExecuteCharacterMotion(character, slot);
+}
+
+void RaCGameCallbacks::ChangeMotionState(QxIObject *character, int command)
+{
+    if (IsCharacter(character) && g_RaGameCalls.pfnChangeCharacterMotion)
+        g_RaGameCalls.pfnChangeCharacterMotion(character, command);
+}
+
+int RaCGameCallbacks::InitSwordTrace(QxIObject *character, unsigned long a, unsigned long b)
+{
+    return IsCharacter(character) && g_RaGameCalls.pfnInitSwordTrace ? g_RaGameCalls.pfnInitSwordTrace(character, a, b)
+                                                                     : 0;
+}
+
+void RaCGameCallbacks::FinishSwordTrace(QxIObject *character)
+{
+    if (IsCharacter(character) && g_RaGameCalls.pfnFinishSwordTrace)
+        g_RaGameCalls.pfnFinishSwordTrace(character);
+}
+
+int RaCGameCallbacks::GetSpaceScope(QxIObject *character)
+{
+    return IsCharacter(character) && g_RaGameCalls.pfnGetSpaceScope ? g_RaGameCalls.pfnGetSpaceScope(character) : 0;
 }

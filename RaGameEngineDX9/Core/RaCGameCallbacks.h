@@ -21,6 +21,17 @@ class RaCGameCallbacks : public VaIGameCallbacks
     void PostObjectMsg(QxIObject *object, int msg, int param) override;
     // The screen holder draws its screen, through the table of calls.
     void RenderControl(QxIObject *control, VaCSprite *sprite) override;
+    // The transform of a scene object (RaCObject); 0 and nothing for another object.
+    int GetWorldXform(QxIObject *object, VaMatrix4 &xform) override;
+    void SetWorldXform(QxIObject *object, const VaMatrix4 &xform) override;
+    // Characters, through the table of calls; an object that is not a character answers 0.
+    int GetCharacterKey(QxIObject *character, int &classType, int &sort) override;
+    int TakeMotion(QxIObject *character, int slot, VACHARMOTION &motion) override;
+    void ExecuteMotion(QxIObject *character, int slot) override;
+    void ChangeMotionState(QxIObject *character, int command) override;
+    int InitSwordTrace(QxIObject *character, unsigned long a, unsigned long b) override;
+    void FinishSwordTrace(QxIObject *character) override;
+    int GetSpaceScope(QxIObject *character) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

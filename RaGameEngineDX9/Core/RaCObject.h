@@ -36,6 +36,11 @@ class RaCObject : public QxCObject
     {
         return m_bActive;
     }
+    // The 3D library's twin places and turns the object.
+    void SetXformMat(const VaMatrix4 &xform)
+    {
+        m_matXform = xform;
+    }
     float GetAccTime() const
     {
         return m_fAccTime;

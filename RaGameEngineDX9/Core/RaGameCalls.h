@@ -24,6 +24,7 @@ class VaCTexture;
 struct RaITEMINFO;
 struct RaPOS;
 struct VACAMERAVIEW;
+struct VACHARMOTION;
 
 struct RaGAMECALLS
 {
@@ -34,6 +35,15 @@ struct RaGAMECALLS
     int (*pfnGetCurState)(QxIObject *character);
     unsigned long (*pfnGetAbnormalState)(QxIObject *character);
     int (*pfnGetBossValue)(QxIObject *monster);
+    // What the 3D library's twin of a character asks of it: the motion in slot 0 or 1 of its
+    // queue and that motion carried out, a command to its state machine, its sword tail and its
+    // space scope.
+    int (*pfnTakeCharacterMotion)(QxIObject *character, int slot, VACHARMOTION &motion);
+    void (*pfnExecuteCharacterMotion)(QxIObject *character, int slot);
+    void (*pfnChangeCharacterMotion)(QxIObject *character, int command);
+    int (*pfnInitSwordTrace)(QxIObject *character, unsigned long a, unsigned long b);
+    void (*pfnFinishSwordTrace)(QxIObject *character);
+    int (*pfnGetSpaceScope)(QxIObject *character);
     // My avatar.
     int (*pfnGetPotion)(RaCObject *avatar);
     void (*pfnGetHPInfo)(RaCObject *avatar, int &hp, int &maxHP);

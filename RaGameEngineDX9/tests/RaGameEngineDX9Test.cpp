@@ -4,6 +4,8 @@
 #include "RaCGameEngine.h"
 #include "RaCAvatarInfoMgr.h"
 #include "RaCCameraMgr.h"
+#include "RaCCharacter.h"
+#include "RaCharacterStates.h"
 #include "RaCCamera.h"
 #include "RaCGameCallbacks.h"
 #include "RaCEnvDB.h"
@@ -819,4 +821,89 @@ TEST(RaGameEngineDX9Test, TheSkillManagerIsKindFourteenAtMinusTenAndStartsThePla
     EXPECT_EQ(nullptr, g_Bridge.GetBridgeImp()) << "the bridge goes with its manager";
     g_GlobalConstant.SetVane3D3(nullptr);
     EXPECT_EQ(0, engine->Release());
+}
+
+namespace
+{
+// A monster-like character made by hand, as no factory kind makes the base.
+class PlainCharacter : public RaCCharacter
+{
+  public:
+    PlainCharacter()
+    {
+        AddStates(g_MonsterStateRows, g_MonsterStateRowCount);
+        m_nSort = 1201;
+    }
+    int GetClassType() override
+    {
+        return 33;
+    }
+};
+} // namespace
+
+// The global API's character questions and the 3D library's twin reach characters through the
+// library's table of calls and the game's callbacks; other objects are no characters.
+TEST(RaGameEngineDX9Test, CharactersAnswerTheAPIAndTheTwinsCallbacks)
+{
+    auto *engine = new RaCGameEngine(nullptr);
+    auto *character = new PlainCharacter;
+    auto *other = new RaCObject;
+    int id = 0, otherID = 0;
+    for (auto [object, out] : {std::pair<QxIObject *, int *>{character, &id}, {other, &otherID}})
+    {
+        *out = 100 + static_cast<int>(engine->GetObjectMap().size());
+        object->SetID(*out);
+        object->SetGameEngine(engine);
+        engine->GetObjectMap()[*out] = object;
+    }
+    character->Init();
+    character->SetName(u"Orc", 3);
+    character->StartAbnormalState(3, 0, 0, 0, 1.0f);
+
+    EXPECT_STREQ("Orc", GetCharacterName(id));
+    EXPECT_EQ(nullptr, GetCharacterName(otherID));
+    int state = -1;
+    EXPECT_EQ(1, GetObjectState(id, 28, &state));
+    EXPECT_EQ(1, state);
+    EXPECT_EQ(0, GetObjectState(id, 29, &state)) << "a monster is no avatar";
+    EXPECT_EQ(8ul, GetAbnormalState(id));
+    EXPECT_EQ(0ul, GetAbnormalState(otherID));
+    std::vector<QxIObject *> characters;
+    CollectCharacters(characters);
+    EXPECT_EQ(std::vector<QxIObject *>{character}, characters);
+
+    // The twin's calls: the key, the transform, a motion taken and carried out, its end.
+    int classType = 0, sort = 0;
+    EXPECT_EQ(1, g_GameCallbacks.GetCharacterKey(character, classType, sort));
+    EXPECT_EQ(33, classType);
+    EXPECT_EQ(1201, sort);
+    EXPECT_EQ(0, g_GameCallbacks.GetCharacterKey(other, classType, sort));
+    VaMatrix4 xform(_vaMat4Identity);
+    xform.SetW(VaVector3(4.0f, 5.0f, 6.0f));
+    g_GameCallbacks.SetWorldXform(character, xform);
+    VaMatrix4 read(_vaMat4Identity);
+    EXPECT_EQ(1, g_GameCallbacks.GetWorldXform(character, read));
+    EXPECT_EQ(5.0f, read.GetW().y);
+    EXPECT_EQ(0, g_GameCallbacks.GetSpaceScope(character)) << "not placed yet";
+    character->MessageProc(-13, 94, 0, 0, 0);
+    EXPECT_EQ(1, g_GameCallbacks.GetSpaceScope(character));
+
+    character->MessageProc(-4, 106, 0, 0, 0);
+    VACHARMOTION motion = {};
+    ASSERT_EQ(1, g_GameCallbacks.TakeMotion(character, 0, motion));
+    EXPECT_EQ(0, motion.nKind);
+    EXPECT_EQ(106, motion.nMotion);
+    EXPECT_EQ(0, g_GameCallbacks.TakeMotion(character, 1, motion));
+    EXPECT_EQ(0, g_GameCallbacks.TakeMotion(other, 0, motion));
+    g_GameCallbacks.ExecuteMotion(character, 0);
+    EXPECT_EQ(4, character->GetCurState());
+    EXPECT_EQ(0, g_GameCallbacks.TakeMotion(character, 0, motion)) << "carried out and gone";
+    g_GameCallbacks.ChangeMotionState(character, 126);
+    EXPECT_EQ(5, character->GetCurState());
+    EXPECT_EQ(0, g_GameCallbacks.InitSwordTrace(other, 1, 2));
+
+    engine->GetObjectMap().clear();
+    delete character;
+    delete other;
+    engine->Release();
 }

@@ -1,6 +1,8 @@
 // Random bytes as a picture file of the game's archives, read by the 3D library's JPEG and GIF
-// readers: a decoded picture holds exactly its pixels, within the size limit. With SB_FUZZ_SEEDS
-// set, writes a JPEG and GIFs of one and of several frames.
+// readers: a decoded picture holds exactly its pixels, within the size limit; and as the
+// characters' shape list, whose rows keep their sizes and times in range. With SB_FUZZ_SEEDS
+// set, writes a JPEG, GIFs of one and of several frames and a shape list.
+#include "VaCharacterShapes.h"
 #include "VaImageFile.h"
 
 #include "TestSupport/FuzzScratch.h"
@@ -8,7 +10,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +43,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
             {"jpeg", TestJpeg(9, 7, [](int x, int y) { return uint32_t(x * 0x1C0000 + y * 0x2400 + 0x40); })},
             {"gif1", TestGif(4, 3, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}, {first})},
             {"gif2", TestGif(4, 3, {0x000000, 0xFF0000, 0x00FF00, 0x0000FF}, {first, second})},
+            {"shapes", "# class sort w h d colour\n29 1 0.6 1.8 0.6 3060C0 die=2.0 attack=0.8\r\n33 7 2 3 2 FF0000\n"},
         };
         for (const auto &[name, bytes] : seeds)
         {
@@ -64,6 +69,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         for (const VaGIFFRAME &frame : frames)
             Check(frame.image);
+    }
+    std::vector<VaCHARSHAPE> rows;
+    const int refused = vaParseCharacterShapes(reinterpret_cast<const char *>(data), size, "fuzz", rows);
+    if (refused < 0 || rows.size() > size)
+        std::abort();
+    for (const VaCHARSHAPE &row : rows)
+    {
+        if (!(row.fWidth > 0.0f && row.fHeight > 0.0f && row.fDepth > 0.0f) || row.nTimed < 0 ||
+            row.nTimed > VaCHARSHAPE::MAX_NAMES)
+            std::abort();
+        for (int i = 0; i < row.nTimed; ++i)
+            if (std::strlen(row.timed[i].szName) >= VaCHARSHAPE::NAME_SIZE || !std::isfinite(row.timed[i].fSeconds) ||
+                row.GetSeconds(row.timed[i].szName) < 0.0f)
+                std::abort();
     }
     return 0;
 }

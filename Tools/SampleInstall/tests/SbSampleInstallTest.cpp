@@ -8,6 +8,9 @@
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
+#include "VaCharacterShapes.h"
+#include "VaImageFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -192,4 +195,24 @@ TEST_F(SbSampleInstallTest, TheFontArchiveHoldsFontIniAndItsFace)
     ASSERT_TRUE(face->GetFileInfo(&info));
     EXPECT_EQ(fs::file_size("/usr/share/fonts/truetype/nanum/NanumGothic.ttf"), info.dwLength);
     fonts.CloseFile(face);
+}
+
+// The avatars' shapes of the 3D library stand-in: a row for each gender, none refused.
+TEST_F(SbSampleInstallTest, TheAvatarArchiveHoldsTheShapesOfBothGenders)
+{
+    std::string error;
+    ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
+    KoCIRD avatars;
+    ASSERT_TRUE(avatars.OpenIRD((Install() + "/Models/Avatar/Avatar.IRD").c_str(), 1));
+    std::string bytes;
+    ASSERT_TRUE(vaReadArchiveFile(&avatars, "Shapes.txt", bytes));
+    std::vector<VaCHARSHAPE> rows;
+    EXPECT_EQ(0, vaParseCharacterShapes(bytes.data(), bytes.size(), "Shapes.txt", rows));
+    for (int gender : {1, 2})
+    {
+        const VaCHARSHAPE shape = vaFindCharacterShape(rows, 30, gender);
+        EXPECT_EQ(gender, shape.nSort);
+        EXPECT_NE(0xFF808080u, shape.dwColour) << "not the default box";
+        EXPECT_EQ(2.0f, shape.GetSeconds("die"));
+    }
 }

@@ -1,0 +1,384 @@
+// The characters' twins: the shape list, the answers to the character's render messages, the
+// motions played from a game's queue on the fake clock, and the boxes drawn on the offscreen
+// window from a camera manager's view.
+#include "VaBoundingVol.h"
+#include "VaCVane3D3.h"
+#include "VaCharacterShapes.h"
+
+#include "KoCIRD.h"
+#include "Platform/Base/WinBaseTesting.h"
+#include "Platform/Window/WinUser.h"
+#include "Platform/Window/WinUserTesting.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/OffscreenGL.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <map>
+
+namespace
+{
+const int WIDTH = 48;
+const int HEIGHT = 32;
+
+// ---- the shape list ------------------------------------------------------------------------------
+
+TEST(VaCharacterShapesTest, RowsParseAndBadLinesAreLoggedAndSkipped)
+{
+    const std::string text = "# class sort w h d colour\r\n"
+                             "29 1 0.6 1.8 0.6 3060C0 die=2.5 attack=0.5\r\n"
+                             "\n"
+                             "33 1201 2 3 2 FF0000 motion=0.7 # a monster\n"
+                             "29 2 0.6\n"                      // too few fields
+                             "29 3 0.6 1.8 0.6 GG0000\n"       // not a colour
+                             "29 4 -1 1.8 0.6 000000\n"        // no size
+                             "29 5 0.6 nan 0.6 000000\n"       // not a number
+                             "29 6 0.6 1.8 0.6 000000 Die=1\n" // names are lower case
+                             "29 7 0.6 1.8 0.6 000000 die=-1\n"
+                             "29 8 0.6 1.8 0.6 000000 die=1 x\n"
+                             "29 99999999999 1 1 1 000000\n"
+                             "34 9 1 1 1 00FF00";
+    std::vector<VaCHARSHAPE> rows;
+    DebugCapture log;
+    EXPECT_EQ(8, vaParseCharacterShapes(text.data(), text.size(), "Shapes.txt", rows));
+    EXPECT_NE(std::string::npos, log.Text().find("line 5 of the shape list Shapes.txt does not parse"));
+    ASSERT_EQ(3u, rows.size());
+    EXPECT_EQ(29, rows[0].nClassType);
+    EXPECT_EQ(0xFF3060C0u, rows[0].dwColour);
+    EXPECT_EQ(1.8f, rows[0].fHeight);
+    EXPECT_EQ(2.5f, rows[0].GetSeconds("die"));
+    EXPECT_EQ(1.0f, rows[0].GetSeconds("talk")) << "no row and no motion: one second";
+    EXPECT_EQ(0.7f, rows[1].GetSeconds("die")) << "the row's motion time";
+    EXPECT_EQ(34, rows[2].nClassType);
+
+    // Seventeen timed names are too many.
+    std::string many = "29 1 1 1 1 000000";
+    for (int i = 0; i < 17; ++i)
+        many += " a" + std::string(1, char('a' + i)) + "=1";
+    std::vector<VaCHARSHAPE> none;
+    EXPECT_EQ(1, vaParseCharacterShapes(many.data(), many.size(), "x", none));
+    EXPECT_TRUE(none.empty());
+
+    // An avatar class takes the row of class 29 of its gender; others take the default box.
+    EXPECT_EQ(0xFF3060C0u, vaFindCharacterShape(rows, 31, 1).dwColour);
+    EXPECT_EQ(0xFFFF0000u, vaFindCharacterShape(rows, 33, 1201).dwColour);
+    const VaCHARSHAPE other = vaFindCharacterShape(rows, 33, 1);
+    EXPECT_EQ(0xFF808080u, other.dwColour);
+    EXPECT_EQ(0.6f, other.fWidth);
+}
+
+// ---- the game as the twins see it ----------------------------------------------------------------
+
+struct Character
+{
+    VaMatrix4 xform{_vaMat4Identity};
+    int classType = 29;
+    int sort = 1;
+    int scope = 1;
+    int state = 1; // a machine of the avatar's: 106 -> 4, 126 from 4 -> 5, attacks -> 11 -> 1
+    std::deque<VACHARMOTION> queue;
+    std::vector<std::string> calls;
+};
+
+class Game : public VaIGameCallbacks
+{
+  public:
+    int GetCameraView(QxIObject *, VACAMERAVIEW &view) override
+    {
+        const float eye[3] = {0.0f, 1.0f, -5.0f}, u[3] = {1.0f, 0.0f, 0.0f}, v[3] = {0.0f, 1.0f, 0.0f},
+                    n[3] = {0.0f, 0.0f, 1.0f};
+        std::memcpy(view.vEye, eye, sizeof eye);
+        std::memcpy(view.vU, u, sizeof u);
+        std::memcpy(view.vV, v, sizeof v);
+        std::memcpy(view.vN, n, sizeof n);
+        view.fFov = 60.0f;
+        view.fNear = 0.5f;
+        view.fFar = 100.0f;
+        return 1;
+    }
+    KoCIRD *GetArchive(int index) override
+    {
+        return index == 0 ? archive : nullptr;
+    }
+    int GetWorldXform(QxIObject *object, VaMatrix4 &xform) override
+    {
+        xform = Of(object).xform;
+        return 1;
+    }
+    void SetWorldXform(QxIObject *object, const VaMatrix4 &xform) override
+    {
+        Of(object).xform = xform;
+    }
+    int GetCharacterKey(QxIObject *object, int &classType, int &sort) override
+    {
+        classType = Of(object).classType;
+        sort = Of(object).sort;
+        return 1;
+    }
+    int TakeMotion(QxIObject *object, int slot, VACHARMOTION &motion) override
+    {
+        Character &c = Of(object);
+        if (slot >= static_cast<int>(std::min<size_t>(2, c.queue.size())))
+            return 0;
+        motion = c.queue[static_cast<size_t>(slot)];
+        return 1;
+    }
+    void ExecuteMotion(QxIObject *object, int slot) override
+    {
+        Character &c = Of(object);
+        const VACHARMOTION motion = c.queue[static_cast<size_t>(slot)];
+        c.queue.erase(c.queue.begin() + slot);
+        c.calls.push_back("execute " + std::to_string(motion.nMotion));
+        if (motion.nKind == 0 && motion.nMotion == 106)
+            c.state = 4;
+        if (motion.nKind == 1 && motion.nMotion >= 3 && motion.nMotion <= 5)
+            c.state = 11;
+    }
+    void ChangeMotionState(QxIObject *object, int command) override
+    {
+        Character &c = Of(object);
+        c.calls.push_back("change " + std::to_string(command));
+        if (command == 126)
+            c.state = c.state == 4 ? 5 : c.state == 11 ? 1 : c.state;
+    }
+    int InitSwordTrace(QxIObject *object, unsigned long, unsigned long) override
+    {
+        Of(object).calls.push_back("sword");
+        return 1;
+    }
+    void FinishSwordTrace(QxIObject *object) override
+    {
+        Of(object).calls.push_back("sword end");
+    }
+    int GetSpaceScope(QxIObject *object) override
+    {
+        return Of(object).scope;
+    }
+
+    static Character &Of(QxIObject *object)
+    {
+        return *reinterpret_cast<Character *>(object);
+    }
+
+    KoCIRD *archive = nullptr;
+};
+
+QxIObject *Object(Character &character)
+{
+    return reinterpret_cast<QxIObject *>(&character);
+}
+
+class VaCharacterTwinTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        UseOffscreenVideo();
+        ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_SDL));
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &DefWindowProcA;
+        wc.lpszClassName = "VaCharacterTwinTest";
+        ASSERT_NE(0, RegisterClassA(&wc));
+        m_hWnd = CreateWindowExA(0, "VaCharacterTwinTest", "", WS_OVERLAPPED, 0, 0, WIDTH, HEIGHT, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_NE(nullptr, m_hWnd);
+
+        const std::string src = m_Dir.File("avatar");
+        std::filesystem::create_directories(src);
+        WriteWholeFile(src + "/Shapes.txt", "29 1 0.6 1.8 0.6 FF0000 die=2.0 attack=0.5\n"
+                                            "29 2 1.0 1.0 1.0 00FF00\n"
+                                            "29 3 broken\n");
+        const char *names[] = {"Shapes.txt"};
+        const std::string base = m_Dir.File("Avatar");
+        ASSERT_EQ(1, m_Archive.MakeIRD(base.c_str(), src.c_str(), names, 1));
+        ASSERT_EQ(1, m_Archive.OpenIRD(base.c_str(), 1));
+        m_Game.archive = &m_Archive;
+
+        PlatformUseFakeClock(true);
+        VaINITINFO info = {m_hWnd, WIDTH, HEIGHT, 32, 0, 0, 0, 1, &m_Game};
+        ASSERT_EQ(1, m_pLib->Init(&info));
+        ASSERT_EQ(1, m_pLib->InitDeviceObjects());
+        const DWORD_PTR camera = m_pLib->CreateObject(30, reinterpret_cast<QxIObject *>(&m_Game));
+        m_pLib->SendMsgToRdr(camera, 71, 0, 0, 0);
+    }
+    void TearDown() override
+    {
+        PlatformUseFakeClock(false);
+        m_pLib->Release();
+        DestroyWindow(m_hWnd);
+        UnregisterClassA("VaCharacterTwinTest", nullptr);
+        PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS);
+    }
+    DWORD Pixel(int x, int y)
+    {
+        EXPECT_EQ(1, m_pLib->FrameMove());
+        EXPECT_EQ(1, m_pLib->Render());
+        const DWORD pixel = BackBufferPixel(x, y, HEIGHT) & 0x00FFFFFF;
+        EXPECT_EQ(1, m_pLib->PostRender());
+        return pixel;
+    }
+    // One frame update after the seconds have passed.
+    void Update(float seconds)
+    {
+        PlatformAdvanceFakeClock(static_cast<uint64_t>(seconds * 1e9));
+        m_pLib->BeginFrameUpdate();
+    }
+
+    ScratchDir m_Dir;
+    KoCIRD m_Archive;
+    Game m_Game;
+    HWND m_hWnd = nullptr;
+    VaCVane3D3 *m_pLib = new VaCVane3D3(nullptr);
+};
+} // namespace
+
+TEST_F(VaCharacterTwinTest, ACharacterInViewShowsItsColourUntilReleased)
+{
+    const DWORD background = Pixel(WIDTH / 2, HEIGHT / 2);
+    Character red;
+    const DWORD_PTR twin = m_pLib->CreateObject(25, Object(red));
+    EXPECT_EQ(background, Pixel(WIDTH / 2, HEIGHT / 2)) << "no model before render 14";
+    DebugCapture log;
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+    EXPECT_NE(std::string::npos, log.Text().find("line 3 of the shape list"));
+    EXPECT_EQ(0xFF0000u, Pixel(WIDTH / 2, HEIGHT / 2));
+    // Placed aside, it leaves the centre; the pixel of its new place shows it.
+    VaVector3 aside(2.0f, 0.0f, 0.0f);
+    m_pLib->SendMsgToRdr(twin, 30, 0, reinterpret_cast<DWORD_PTR>(&aside), 0);
+    EXPECT_EQ(2.0f, red.xform.GetW().x);
+    EXPECT_EQ(background, Pixel(WIDTH / 2, HEIGHT / 2));
+    // (2, 1, 0) seen from (0, 1, -5): x' = 2 / 5 / tan 30° / 1.5 of the half width.
+    const int x = static_cast<int>(WIDTH * 0.5f * (1.0f + 0.4f / std::tan(3.14159265f / 6.0f) / 1.5f));
+    EXPECT_EQ(0xFF0000u, Pixel(x, HEIGHT / 2));
+    red.scope = 2;
+    EXPECT_EQ(background, Pixel(x, HEIGHT / 2)) << "out of view it is not drawn";
+    red.scope = 1;
+    m_pLib->SendMsgToRdr(twin, 16, 0, 0, 0);
+    EXPECT_EQ(background, Pixel(x, HEIGHT / 2)) << "released";
+}
+
+TEST_F(VaCharacterTwinTest, BoxesAreDepthTested)
+{
+    Character nearer, farther;
+    nearer.sort = 2; // a green cube
+    farther.xform.SetW(VaVector3(0.0f, 0.0f, 2.0f));
+    // The farther one is drawn last: the depth test keeps the nearer one in front.
+    const DWORD_PTR first = m_pLib->CreateObject(25, Object(nearer));
+    const DWORD_PTR second = m_pLib->CreateObject(25, Object(farther));
+    m_pLib->SendMsgToRdr(first, 14, 0, 0, 0);
+    m_pLib->SendMsgToRdr(second, 14, 0, 0, 0);
+    EXPECT_EQ(0x00FF00u, Pixel(WIDTH / 2, HEIGHT / 2 + 2));
+    EXPECT_EQ(0xFF0000u, Pixel(WIDTH / 2, HEIGHT / 2 - 2)) << "over the cube the taller box shows";
+}
+
+TEST_F(VaCharacterTwinTest, TheTwinAnswersBoundsPicksBonesAndTurns)
+{
+    Character c;
+    c.xform.SetW(VaVector3(1.0f, 0.0f, 2.0f));
+    const DWORD_PTR twin = m_pLib->CreateObject(27, Object(c));
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+    VaBoundingVol bounds{};
+    m_pLib->SendMsgToRdr(twin, 4, 0, reinterpret_cast<DWORD_PTR>(&bounds), 0);
+    EXPECT_FLOAT_EQ(0.7f, bounds.vMin.x);
+    EXPECT_FLOAT_EQ(1.3f, bounds.vMax.x);
+    EXPECT_FLOAT_EQ(0.0f, bounds.vMin.y);
+    EXPECT_FLOAT_EQ(1.8f, bounds.vMax.y);
+    EXPECT_FLOAT_EQ(1.7f, bounds.vMin.z);
+    EXPECT_NEAR(0.5f * std::sqrt(0.36f + 3.24f + 0.36f), bounds.fRadius, 1e-5f);
+
+    struct
+    {
+        VaVector3 origin, direction;
+        float t;
+    } rays[] = {
+        {VaVector3(1.0f, 1.0f, -3.0f), VaVector3(0.0f, 0.0f, 1.0f), 4.7f},  // into the front face
+        {VaVector3(1.0f, 1.0f, -3.0f), VaVector3(0.0f, 0.0f, 2.0f), 2.35f}, // a longer direction
+        {VaVector3(1.0f, 2.0f, -3.0f), VaVector3(0.0f, 0.0f, 1.0f), 0.0f},  // over it
+        {VaVector3(1.0f, 1.0f, 5.0f), VaVector3(0.0f, 0.0f, 1.0f), 0.0f},   // it lies behind
+    };
+    for (const auto &r : rays)
+    {
+        float t = -1.0f;
+        const VaVector3 ray[2] = {r.origin, r.direction};
+        m_pLib->SendMsgToRdr(twin, 6, 0, reinterpret_cast<DWORD_PTR>(&t), reinterpret_cast<DWORD_PTR>(ray));
+        EXPECT_NEAR(r.t, t, 1e-5f) << r.origin.y << " " << r.origin.z << " " << r.direction.z;
+    }
+
+    VaMatrix4 hands(_vaMat4Identity), other(_vaMat4Identity);
+    m_pLib->SendMsgToRdr(twin, 49, 2, reinterpret_cast<DWORD_PTR>(&hands), 0);
+    m_pLib->SendMsgToRdr(twin, 49, 7, reinterpret_cast<DWORD_PTR>(&other), 0);
+    EXPECT_FLOAT_EQ(0.9f, hands.GetW().y) << "the hands at half the height";
+    EXPECT_FLOAT_EQ(2.3f, hands.GetW().z) << "in front of the box";
+    EXPECT_EQ(2.0f, other.GetW().z);
+
+    // Turned toward -x: N becomes (-1, 0, 0), the place stays; the hands follow.
+    const VaVector3 west(-3.0f, 0.0f, 0.0f);
+    m_pLib->SendMsgToRdr(twin, 31, 0, reinterpret_cast<DWORD_PTR>(&west), 0);
+    EXPECT_FLOAT_EQ(-1.0f, c.xform.m[2][0]);
+    EXPECT_EQ(1.0f, c.xform.GetW().x);
+    m_pLib->SendMsgToRdr(twin, 49, 2, reinterpret_cast<DWORD_PTR>(&hands), 0);
+    EXPECT_FLOAT_EQ(0.7f, hands.GetW().x);
+    // 32 carries the engine's vector node: kind 3, x and z in pointer-sized slots.
+    struct
+    {
+        int32_t type;
+        union {
+            uintptr_t a;
+            float x;
+        };
+        union {
+            uintptr_t b;
+            float y;
+        };
+        union {
+            uintptr_t c;
+            float z;
+        };
+    } node = {3, {0}, {0}, {0}};
+    node.z = 5.0f;
+    m_pLib->SendMsgToRdr(twin, 32, 0, reinterpret_cast<DWORD_PTR>(&node), 0);
+    EXPECT_FLOAT_EQ(1.0f, c.xform.m[2][2]);
+    node.type = 0;
+    node.x = 1.0f;
+    m_pLib->SendMsgToRdr(twin, 32, 0, reinterpret_cast<DWORD_PTR>(&node), 0);
+    EXPECT_FLOAT_EQ(1.0f, c.xform.m[2][2]) << "not a vector node: no turn";
+}
+
+TEST_F(VaCharacterTwinTest, QueuedMotionsPlayForTheirTimeAndReportTheirEnd)
+{
+    Character c;
+    const DWORD_PTR twin = m_pLib->CreateObject(26, Object(c));
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+    // A walk stays queued; the die behind it runs.
+    c.queue = {{0, 102, 0, 0}, {0, 106, 0, 0}};
+    Update(0.0f);
+    EXPECT_EQ(4, c.state);
+    ASSERT_EQ(1u, c.queue.size());
+    EXPECT_EQ(102, c.queue[0].nMotion);
+    Update(1.9f);
+    EXPECT_EQ(4, c.state) << "the die lasts 2 seconds";
+    Update(0.2f);
+    EXPECT_EQ(5, c.state);
+    EXPECT_EQ((std::vector<std::string>{"execute 106", "change 126"}), c.calls);
+
+    // A typed attack makes a sword tail and ends it at its end; idle motions do not end.
+    c.calls.clear();
+    c.state = 1;
+    c.queue = {{1, 3, 0, 4001}, {0, 104, 0, 0}};
+    Update(0.0f);
+    EXPECT_EQ(11, c.state);
+    Update(0.3f);
+    EXPECT_EQ((std::vector<std::string>{"execute 3", "sword"}), c.calls) << "the attack plays on";
+    Update(0.3f);
+    EXPECT_EQ((std::vector<std::string>{"execute 3", "sword", "sword end", "change 126", "execute 104"}), c.calls);
+    EXPECT_EQ(1, c.state);
+    c.queue = {{0, 129, 0, 0}};
+    Update(0.0f);
+    EXPECT_EQ("execute 129", c.calls.back()) << "the idle motion left the twin free";
+}
