@@ -74,6 +74,42 @@ VaVector2 GetMapSize(RaCObject *terrain)
     return map ? map->GetSize() : VaVector2();
 }
 
+float GetTerrainHeight(RaCObject *terrain, const VaVector3 &point, int &found, int &attribute, int &value)
+{
+    RaCTrHMapNvMesh *map = Map(terrain);
+    return map ? map->GetHeight(point.x, point.z, found, attribute, value) : 0.0f;
+}
+
+int IsMovableTerrain(RaCObject *terrain, int x, int y)
+{
+    RaCTrHMapNvMesh *map = Map(terrain);
+    return map ? map->IsMovableTerrain(x, y) : 0;
+}
+
+void SetLogicalObjectPos(RaCObject *terrain, int index, const VaVector3 &position)
+{
+    if (RaCTrHMapNvMesh *map = Map(terrain))
+        map->SetLogicalObjectPos(index, position);
+}
+
+void GetLogicalObjectPos(RaCObject *terrain, int index, VaVector3 &position)
+{
+    if (RaCTrHMapNvMesh *map = Map(terrain))
+        map->GetLogicalObjectPos(index, position);
+}
+
+void SetLogicalObjectPickable(RaCObject *terrain, int index, int pickable)
+{
+    if (RaCTrHMapNvMesh *map = Map(terrain))
+        map->SetLogicalObjectPickable(index, pickable);
+}
+
+void GetLogicalObjectPickable(RaCObject *terrain, int index, int *pickable)
+{
+    if (RaCTrHMapNvMesh *map = Map(terrain))
+        map->GetLogicalObjectPickable(index, *pickable);
+}
+
 void *GetTerrainShadow(RaCObject *terrain)
 {
     RaCTrHMapNvMesh *map = Map(terrain);
@@ -348,6 +384,12 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnUnregisterPick = &UnregisterPick;
     calls.pfnGetCameraView = &GetCameraView;
     calls.pfnGetMapSize = &GetMapSize;
+    calls.pfnGetTerrainHeight = &GetTerrainHeight;
+    calls.pfnIsMovableTerrain = &IsMovableTerrain;
+    calls.pfnSetLogicalObjectPos = &SetLogicalObjectPos;
+    calls.pfnGetLogicalObjectPos = &GetLogicalObjectPos;
+    calls.pfnSetLogicalObjectPickable = &SetLogicalObjectPickable;
+    calls.pfnGetLogicalObjectPickable = &GetLogicalObjectPickable;
     calls.pfnGetTerrainShadow = &GetTerrainShadow;
     calls.pfnSetTerrainCameraInWater = &SetTerrainCameraInWater;
     calls.pfnRestoreTerrainFog = &RestoreTerrainFog;

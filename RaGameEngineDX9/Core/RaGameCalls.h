@@ -33,6 +33,9 @@ struct RaGAMECALLS
     int (*pfnGetCurState)(QxIObject *character);
     unsigned long (*pfnGetAbnormalState)(QxIObject *character);
     int (*pfnGetBossValue)(QxIObject *monster);
+    // A character lets go of the object it carries when it is the one of that id; an empty entry
+    // does nothing.
+    void (*pfnResetTakeObjectID)(QxIObject *character, int objectID);
     // My avatar.
     int (*pfnGetPotion)(RaCObject *avatar);
     void (*pfnGetHPInfo)(RaCObject *avatar, int &hp, int &maxHP);
