@@ -128,6 +128,16 @@ void RestoreTerrainFog(RaCObject *terrain)
         map->RestoreTerrainFog();
 }
 
+int GetMapObjectXform(QxIObject *object, int objectID, VaMatrix4 &xform)
+{
+    RaCTrHMapNvMesh *map = Map(object);
+    const RaCTrLogicalObject *placed = map ? map->GetLogicalTerrainObject(objectID) : nullptr;
+    if (!placed)
+        return 0;
+    xform = placed->GetXform();
+    return 1;
+}
+
 void UpdateVisibility(QxIObject *object)
 {
     if (RaCTrHMapNvMesh *map = Map(object))
@@ -394,6 +404,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnSetTerrainCameraInWater = &SetTerrainCameraInWater;
     calls.pfnRestoreTerrainFog = &RestoreTerrainFog;
     calls.pfnUpdateVisibility = &UpdateVisibility;
+    calls.pfnGetMapObjectXform = &GetMapObjectXform;
     calls.pfnFindMonFieldInfo = &FindMonFieldInfo;
     calls.pfnIMEWndProc = &IMEWndProc;
     calls.pfnInGamePageKey = &InGamePageKey;

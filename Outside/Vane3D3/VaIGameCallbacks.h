@@ -2,6 +2,8 @@
 // The game owns the object and keeps it for the library's life.
 #pragma once
 
+#include "VaMatrix4.h"
+
 class KoCIRD;
 class QxIObject;
 class VaCTexture;
@@ -34,6 +36,9 @@ class VaIGameCallbacks
     // An engine message (no values) posted to the object of a twin, as the map's twin tells its
     // map that the visual side has loaded (78).
     virtual void PostObjectMsg(QxIObject *object, int msg, int param);
+    // For the map's twin: the world matrix of an object placed on the map, by its object id; 0
+    // (matrix untouched) when the map has no such object.
+    virtual int GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 &xform);
 
   protected:
     ~VaIGameCallbacks() = default;
@@ -54,4 +59,8 @@ inline int VaIGameCallbacks::GetDragMousePos(QxIObject *, int &, int &)
 }
 inline void VaIGameCallbacks::PostObjectMsg(QxIObject *, int, int)
 {
+}
+inline int VaIGameCallbacks::GetMapObjectXform(QxIObject *, int, VaMatrix4 &)
+{
+    return 0;
 }

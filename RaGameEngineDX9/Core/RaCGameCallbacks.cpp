@@ -32,3 +32,8 @@ void RaCGameCallbacks::PostObjectMsg(QxIObject *object, int msg, int param)
     if (object)
         object->PostMsg(object->GetID(), msg, param, DWORD_PTR(0), DWORD_PTR(0));
 }
+
+int RaCGameCallbacks::GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 &xform)
+{
+    return g_RaGameCalls.pfnGetMapObjectXform ? g_RaGameCalls.pfnGetMapObjectXform(map, objectID, xform) : 0;
+}

@@ -19,6 +19,8 @@ class RaCGameCallbacks : public VaIGameCallbacks
     int GetDragMousePos(QxIObject *dragMgr, int &x, int &y) override;
     // Posted with the object's own id as sender and receiver.
     void PostObjectMsg(QxIObject *object, int msg, int param) override;
+    // The map's placed object through the table of calls; 0 while the map's class does not exist.
+    int GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 &xform) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

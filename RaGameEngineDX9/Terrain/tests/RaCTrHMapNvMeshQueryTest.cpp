@@ -9,7 +9,13 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaGameText.h"
+#include "RaCGameCallbacks.h"
+#include "TestSupport/OffscreenGL.h"
 #include "TestSupport/RaTestGameEngine.h"
+#include "VaCVane3D3.h"
+
+#include "Platform/Window/WinUser.h"
+#include "Platform/Window/WinUserTesting.h"
 
 #include "VaPlane.h"
 
@@ -47,6 +53,8 @@ class QueryEngine : public RaTestGameEngine
   public:
     DWORD_PTR SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR v1, DWORD_PTR v2) const override
     {
+        if (m_pVane3D3 && twin != AVATAR_TWIN) // the real stand-in
+            return RaTestGameEngine::SendMsgToRdr(twin, msg, param, v1, v2);
         if (twin == MAP_TWIN && msg == RaCTrHMapNvMesh::RDR_MODEL_BOUNDS)
         {
             s_BoundsAsks.push_back(param);
@@ -68,6 +76,11 @@ class QueryEngine : public RaTestGameEngine
         m_apIRD[5] = archive;
         m_ppIRD = m_apIRD;
         m_nIRDCount = 26;
+    }
+
+    void UseLibrary(VaIVane3D3 *library)
+    {
+        m_pVane3D3 = library;
     }
 
   private:
@@ -110,6 +123,17 @@ int IsCharacter(QxIObject *)
 void ResetTake(QxIObject *character, int id)
 {
     s_LetGo.emplace_back(character, id);
+}
+
+// The plug-in's answer to the twin: the world matrix of a placed object of the map.
+int MapObjectXform(QxIObject *object, int id, VaMatrix4 &xform)
+{
+    auto *map = dynamic_cast<RaCTrHMapNvMesh *>(object);
+    const RaCTrLogicalObject *placed = map ? map->GetLogicalTerrainObject(id) : nullptr;
+    if (!placed)
+        return 0;
+    xform = placed->GetXform();
+    return 1;
 }
 
 // A picture of 10 x 10 samples, 8 bits of 130 each (height 3.0) or 16 bits of 0.
@@ -714,5 +738,60 @@ TEST_F(MapQueryTest, PickingTheGround)
     info = {};
     map->Pick(PICKING_PRECISION_BOUNDS, VaVector3(0.5f, 8.0f, 7.5f), VaVector3(1, -1, 0), info);
     EXPECT_EQ(0, info.bPicked);
+}
+// With the 3D library's stand-in as the render side: an added object stands as the stand-in's
+// box under the object's own matrix, and its precise pick meets that box.
+TEST_F(MapQueryTest, APreciseObjectPickMeetsTheStandInsBox)
+{
+    UseOffscreenVideo();
+    ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_SDL));
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.lpszClassName = "RaMapPickTest";
+    ASSERT_NE(0, RegisterClassA(&wc));
+    HWND window =
+        CreateWindowExA(0, "RaMapPickTest", "", WS_OVERLAPPED, 0, 0, 32, 32, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    VaINITINFO info = {window, 32, 32, 32, 0, 0, 0, 1, &g_GameCallbacks};
+    VaCVane3D3 *library = new VaCVane3D3(nullptr);
+    ASSERT_EQ(1, library->Init(&info));
+    engine.UseLibrary(library);
+    map->SetRenderer(library->CreateObject(31, map));
+    g_RaGameCalls.pfnGetMapObjectXform = &MapObjectXform;
+    SetGameDetail(3, map->GetID());
+    Load(MapFiles(), false);
+    map->MessageProc(0, RaCTrHMapNvMesh::MSG_LOADED, 0, 0, 0);
+
+    RaCTrLogicalObject *object = map->AddLogicalTerrainObject(80, 1, 4.5f, 6.5f, 1, 4, RaOBJ_SERVER, 2, 0, 0, 0, 0, 0,
+                                                              0, static_cast<RaOBJUSE_TYPE>(0));
+    ASSERT_NE(nullptr, object);
+    EXPECT_EQ(-1, object->GetAnimation()); // the stand-in's flag 0
+    const VaVector3 base = object->GetXform().GetPos();
+    const struct
+    {
+        const char *what;
+        float dx, dz;
+        int hit;
+    } cases[] = {{"on the box", 0.0f, 0.0f, 1}, {"inside its edge", 0.3f, 0.0f, 1}, {"beside it", 0.8f, 0.0f, 0}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PICKING_INFO pick = {};
+        const VaVector3 start(base.x + c.dx, base.y + 10.0f, base.z + c.dz), down(0.0f, -1.0f, 0.0f);
+        EXPECT_EQ(c.hit, object->Pick(PICKING_PRECISION_EXACT, start, down, pick));
+        if (c.hit)
+        {
+            EXPECT_NEAR(9.0f, pick.fDistance, 1e-4f); // the box's top, 1.0 over its base
+            EXPECT_NEAR(base.y + 1.0f, pick.vHit[1], 1e-4f);
+        }
+    }
+
+    map->Unload();
+    engine.UseLibrary(nullptr);
+    library->Release();
+    SetGameDetail(3, 0);
+    DestroyWindow(window);
+    UnregisterClassA("RaMapPickTest", nullptr);
+    PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS);
 }
 } // namespace
