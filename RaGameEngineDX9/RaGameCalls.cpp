@@ -77,6 +77,42 @@ VaVector2 GetMapSize(RaCObject *terrain)
     return map ? map->GetSize() : VaVector2();
 }
 
+float GetTerrainHeight(RaCObject *terrain, const VaVector3 &point, int &found, int &attribute, int &value)
+{
+    RaCTrHMapNvMesh *map = Map(terrain);
+    return map ? map->GetHeight(point.x, point.z, found, attribute, value) : 0.0f;
+}
+
+int IsMovableTerrain(RaCObject *terrain, int x, int y)
+{
+    RaCTrHMapNvMesh *map = Map(terrain);
+    return map ? map->IsMovableTerrain(x, y) : 0;
+}
+
+void SetLogicalObjectPos(RaCObject *terrain, int index, const VaVector3 &position)
+{
+    if (RaCTrHMapNvMesh *map = Map(terrain))
+        map->SetLogicalObjectPos(index, position);
+}
+
+void GetLogicalObjectPos(RaCObject *terrain, int index, VaVector3 &position)
+{
+    if (RaCTrHMapNvMesh *map = Map(terrain))
+        map->GetLogicalObjectPos(index, position);
+}
+
+void SetLogicalObjectPickable(RaCObject *terrain, int index, int pickable)
+{
+    if (RaCTrHMapNvMesh *map = Map(terrain))
+        map->SetLogicalObjectPickable(index, pickable);
+}
+
+void GetLogicalObjectPickable(RaCObject *terrain, int index, int *pickable)
+{
+    if (RaCTrHMapNvMesh *map = Map(terrain))
+        map->GetLogicalObjectPickable(index, *pickable);
+}
+
 void *GetTerrainShadow(RaCObject *terrain)
 {
     RaCTrHMapNvMesh *map = Map(terrain);
@@ -93,6 +129,16 @@ void RestoreTerrainFog(RaCObject *terrain)
 {
     if (RaCTrHMapNvMesh *map = Map(terrain))
         map->RestoreTerrainFog();
+}
+
+int GetMapObjectXform(QxIObject *object, int objectID, VaMatrix4 &xform)
+{
+    RaCTrHMapNvMesh *map = Map(object);
+    const RaCTrLogicalObject *placed = map ? map->GetLogicalTerrainObject(objectID) : nullptr;
+    if (!placed)
+        return 0;
+    xform = placed->GetXform();
+    return 1;
 }
 
 void UpdateVisibility(QxIObject *object)
@@ -459,10 +505,17 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnGetCameraView = &GetCameraView;
     calls.pfnRenderControl = &RenderControl;
     calls.pfnGetMapSize = &GetMapSize;
+    calls.pfnGetTerrainHeight = &GetTerrainHeight;
+    calls.pfnIsMovableTerrain = &IsMovableTerrain;
+    calls.pfnSetLogicalObjectPos = &SetLogicalObjectPos;
+    calls.pfnGetLogicalObjectPos = &GetLogicalObjectPos;
+    calls.pfnSetLogicalObjectPickable = &SetLogicalObjectPickable;
+    calls.pfnGetLogicalObjectPickable = &GetLogicalObjectPickable;
     calls.pfnGetTerrainShadow = &GetTerrainShadow;
     calls.pfnSetTerrainCameraInWater = &SetTerrainCameraInWater;
     calls.pfnRestoreTerrainFog = &RestoreTerrainFog;
     calls.pfnUpdateVisibility = &UpdateVisibility;
+    calls.pfnGetMapObjectXform = &GetMapObjectXform;
     calls.pfnFindMonFieldInfo = &FindMonFieldInfo;
     calls.pfnIMEWndProc = &IMEWndProc;
     calls.pfnInGamePageKey = &InGamePageKey;

@@ -9,6 +9,7 @@
 #include "Platform/Window/WinUser.h"
 #include "VaCAnimatedGIFFrames.h"
 #include "VaImageFile.h"
+#include "VaBoundingVol.h"
 #include "VaPicking.h"
 #include "VaBoundingVol.h"
 #include "Platform/Base/WinBase.h"
@@ -25,6 +26,8 @@ enum
 {
     TWIN_CAMERA_MANAGER = 30,
     TWIN_MAP = 31,
+    RDR_MAP_PICK = 7,
+    RDR_MAP_MODEL_BOUNDS = 8,
     RDR_MAP_LOAD = 14,
     RDR_MAP_FORGET = 16,
     RDR_MAP_CANCEL = 17,
@@ -214,6 +217,44 @@ void ProjectionMatrix(float fovDegrees, float aspect, float nearPlane, float far
     m[2][2] = farPlane / (farPlane - nearPlane);
     m[2][3] = 1.0f;
     m[3][2] = -nearPlane * farPlane / (farPlane - nearPlane);
+}
+
+// Every model of a map stands as one box on the ground: its files are not read here.
+const VaBoundingVol MODEL_BOX = {VaVector3(-0.5f, 0.0f, -0.5f), VaVector3(0.5f, 1.0f, 0.5f), 0.8660254f};
+
+// Where a ray (start s, direction r) first meets the model box under a world matrix: t of the
+// point s + t r, -1 when it misses. The ray is taken into the box's space, where t is the same.
+float PickModelBox(const VaMatrix4 &world, const VaVector3 &s, const VaVector3 &r)
+{
+    const VaMatrix4 inverse = world.GetInverse();
+    const auto &m = inverse.m;
+    const float start[3] = {s.x * m[0][0] + s.y * m[1][0] + s.z * m[2][0] + m[3][0],
+                            s.x * m[0][1] + s.y * m[1][1] + s.z * m[2][1] + m[3][1],
+                            s.x * m[0][2] + s.y * m[1][2] + s.z * m[2][2] + m[3][2]};
+    const float dir[3] = {r.x * m[0][0] + r.y * m[1][0] + r.z * m[2][0], r.x * m[0][1] + r.y * m[1][1] + r.z * m[2][1],
+                          r.x * m[0][2] + r.y * m[1][2] + r.z * m[2][2]};
+    const float low[3] = {MODEL_BOX.vMin.x, MODEL_BOX.vMin.y, MODEL_BOX.vMin.z};
+    const float high[3] = {MODEL_BOX.vMax.x, MODEL_BOX.vMax.y, MODEL_BOX.vMax.z};
+    float nearT = 0.0f, farT = 3.4e38f;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (!std::isfinite(start[axis]) || !std::isfinite(dir[axis]))
+            return -1.0f; // a matrix without an inverse
+        if (dir[axis] == 0.0f)
+        {
+            if (start[axis] < low[axis] || start[axis] > high[axis])
+                return -1.0f;
+            continue;
+        }
+        float t0 = (low[axis] - start[axis]) / dir[axis], t1 = (high[axis] - start[axis]) / dir[axis];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        nearT = std::max(nearT, t0);
+        farT = std::min(farT, t1);
+        if (nearT > farT)
+            return -1.0f;
+    }
+    return nearT;
 }
 
 bool Finite(const float v[3])
@@ -501,7 +542,22 @@ DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR
     {
         // The map's files hold no visual side this library draws: it is loaded at the next update.
         TWIN &map = it->second;
-        if (msg == RDR_MAP_LOAD)
+        if (msg == RDR_MAP_MODEL_BOUNDS && value1 && value2)
+        {
+            *reinterpret_cast<VaBoundingVol *>(value1) = MODEL_BOX;
+            *reinterpret_cast<int32_t *>(value2) = 0;
+        }
+        else if (msg == RDR_MAP_PICK && value1 && value2)
+        {
+            // The precise pick of a placed object: its box under the world matrix the game gives.
+            const auto *ray = reinterpret_cast<const VaVector3 *const *>(value2);
+            VaMatrix4 world(_vaMat4Identity);
+            float t = -1.0f;
+            if (m_pGameCallbacks && m_pGameCallbacks->GetMapObjectXform(map.object, param, world))
+                t = PickModelBox(world, *ray[0], *ray[1]);
+            *reinterpret_cast<float *>(value1) = t;
+        }
+        else if (msg == RDR_MAP_LOAD)
         {
             map.mapPending = true;
             map.mapLoaded = false;

@@ -7,7 +7,8 @@
 // manager's twin (type 30) takes the game's active view on render message 71: the device's view,
 // projection and viewport, the math library's picking matrices and the current camera follow it. It holds no
 // movies: a movie started on a twin (render messages 14, 80, 81 and 83) plays as an empty scene
-// and is reported ended to the twin's VaIMovieEnd at the next frame update.
+// and is reported ended to the twin's VaIMovieEnd at the next frame update. The map's twin (type 31)
+// stands every model as one box on the ground and picks placed objects against it.
 #pragma once
 
 #include "VaCCamera.h"

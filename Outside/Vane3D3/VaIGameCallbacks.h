@@ -3,6 +3,7 @@
 #pragma once
 
 #include "VaMathFwd.h"
+#include "VaMatrix4.h"
 
 #include <cstdint>
 
@@ -71,6 +72,9 @@ class VaIGameCallbacks
     virtual void FinishSwordTrace(QxIObject *character);
     // 1 inside the view, 2 outside, 0 not known (or not a character).
     virtual int GetSpaceScope(QxIObject *character);
+    // For the map's twin: the world matrix of an object placed on the map, by its object id; 0
+    // (matrix untouched) when the map has no such object.
+    virtual int GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 &xform);
 
   protected:
     ~VaIGameCallbacks() = default;
@@ -125,6 +129,10 @@ inline void VaIGameCallbacks::FinishSwordTrace(QxIObject *)
 {
 }
 inline int VaIGameCallbacks::GetSpaceScope(QxIObject *)
+{
+    return 0;
+}
+inline int VaIGameCallbacks::GetMapObjectXform(QxIObject *, int, VaMatrix4 &)
 {
     return 0;
 }

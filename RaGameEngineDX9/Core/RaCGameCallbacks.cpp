@@ -108,3 +108,8 @@ int RaCGameCallbacks::GetSpaceScope(QxIObject *character)
 {
     return IsCharacter(character) && g_RaGameCalls.pfnGetSpaceScope ? g_RaGameCalls.pfnGetSpaceScope(character) : 0;
 }
+
+int RaCGameCallbacks::GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 &xform)
+{
+    return g_RaGameCalls.pfnGetMapObjectXform ? g_RaGameCalls.pfnGetMapObjectXform(map, objectID, xform) : 0;
+}

@@ -32,6 +32,8 @@ class RaCGameCallbacks : public VaIGameCallbacks
     int InitSwordTrace(QxIObject *character, unsigned long a, unsigned long b) override;
     void FinishSwordTrace(QxIObject *character) override;
     int GetSpaceScope(QxIObject *character) override;
+    // The map's placed object through the table of calls; 0 while the map's class does not exist.
+    int GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 &xform) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

@@ -44,6 +44,9 @@ struct RaGAMECALLS
     int (*pfnInitSwordTrace)(QxIObject *character, unsigned long a, unsigned long b);
     void (*pfnFinishSwordTrace)(QxIObject *character);
     int (*pfnGetSpaceScope)(QxIObject *character);
+    // A character lets go of the object it carries when it is the one of that id; an empty entry
+    // does nothing.
+    void (*pfnResetTakeObjectID)(QxIObject *character, int objectID);
     // My avatar.
     int (*pfnGetPotion)(RaCObject *avatar);
     void (*pfnGetHPInfo)(RaCObject *avatar, int &hp, int &maxHP);
@@ -141,6 +144,8 @@ struct RaGAMECALLS
     int (*pfnGetDragMousePos)(QxIObject *dragMgr, int &x, int &y);
     // The map object (RaCTrHMapNvMesh) has its twin recompute what is visible after a view change.
     void (*pfnUpdateVisibility)(QxIObject *map);
+    // The world matrix of an object placed on the map, for the map's twin; 0 without the object.
+    int (*pfnGetMapObjectXform)(QxIObject *map, int objectID, VaMatrix4 &xform);
     // The camera manager's active camera's eye, axes and frustum for the 3D library's twin of that
     // manager (0 when no camera is active); null entry while the camera manager's class does not
     // exist.

@@ -72,3 +72,8 @@ size_t RaCSvrIdMap::GetCount() const
 {
     return m_Map.size();
 }
+
+const std::map<int32_t, int32_t> &RaCSvrIdMap::GetMap() const
+{
+    return m_Map;
+}

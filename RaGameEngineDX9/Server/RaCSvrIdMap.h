@@ -21,6 +21,8 @@ class RaCSvrIdMap
     void Clear();
     void ResetCache();
     size_t GetCount() const;
+    // Every pair, by server id.
+    const std::map<int32_t, int32_t> &GetMap() const;
 
   private:
     int32_t m_idCachedServer; // -1 with m_idCachedLocal -1: empty

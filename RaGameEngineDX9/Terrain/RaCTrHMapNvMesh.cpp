@@ -1,6 +1,7 @@
 #include "RaCTrHMapNvMesh.h"
 
 #include "RaCGameEngine.h"
+#include "RaCTrLogicalObject.h"
 #include "RaCMapSource.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
@@ -84,7 +85,7 @@ RaCTrHMapNvMesh::RaCTrHMapNvMesh()
       m_fTransparencyEnableTime(1.0f), m_fTransparencyDisableTime(1.0f), m_nSkyObject(0), m_bDaylight(1),
       m_fLODNear(50.0f), m_fLODFar(55.0f), m_dwFogColor(0xFFFFFFFFu), m_fFogStart(1.0f), m_fFogEnd(100.0f),
       m_bFogEnable(0), m_fFarDistance(18.0f), m_nCurKey(-1), m_fChangeTime(0.0f), m_bWaterFog(0), m_bLoading(0),
-      m_nLoadEventID(0), m_nEnvMode(0)
+      m_nLoadEventID(0), m_nEnvMode(0), m_anPickRect()
 {
 }
 
@@ -236,6 +237,7 @@ int RaCTrHMapNvMesh::Load(const char *path)
     m_fMapWidth = float(m_LevelInfo.nWidth);
     m_fMapHeight = float(m_LevelInfo.nHeight);
     SetSize(m_fMapWidth - 1.0f, m_fMapHeight - 1.0f, m_LevelInfo.fTileSize);
+    SetPickingRect(0, 0, m_LevelInfo.nWidth - 1, m_LevelInfo.nHeight - 1);
 
     // Height map, named relative to the map's folder.
     {
@@ -318,19 +320,15 @@ void RaCTrHMapNvMesh::UnloadMap()
     m_pPropertyCells.reset();
     m_fMapWidth = m_fMapHeight = 0.0f;
     ClearPath();
+    m_Warps.clear();
     m_MonsterList.clear();
+    m_SvrIdMap.Clear();
+    SetPickingRect(0, 0, 0, 0);
 }
 
 VaVector2 RaCTrHMapNvMesh::GetSize()
 {
     return VaVector2(m_fMapWidth, m_fMapHeight);
-}
-
-float RaCTrHMapNvMesh::GetHeight(float x, float z)
-{
-    float height = 0.0f;
-    TrCTerrain::GetHeight(x, z, height);
-    return height;
 }
 
 float RaCTrHMapNvMesh::GetPointHeight(int column, int row)

@@ -7,6 +7,7 @@
 // everything read from the files; the height map through its height-field base.
 #pragma once
 
+#include "RaCSvrIdMap.h"
 #include "RaCTerrain.h"
 #include "RaCTrLogical.h"
 #include "RaCTrNavMesh.h"
@@ -61,6 +62,17 @@ class RaCTrHMapNvMesh : public RaCTerrain, public TrCTerrain, public RaCTrNavMes
         RDR_VISIBILITY = 33,
         RDR_SHADOW_LEVEL = 75,
         RDR_DAYLIGHT = 76,
+        RDR_MODEL_BOUNDS = 8, // a model's bounding volume and flag, for a placed object
+        SUB_INDEX_GROUND = 0,
+    };
+
+    // A warp of the map: its model is a logical object; -1 destination when none.
+    struct WARP
+    {
+        int32_t nWarpID;
+        int32_t nObjectID;
+        int32_t nValue;
+        int32_t nDestMapID;
     };
 
     RaCTrHMapNvMesh();
@@ -79,8 +91,68 @@ class RaCTrHMapNvMesh : public RaCTerrain, public TrCTerrain, public RaCTrNavMes
     void Unload() override;
     void UnloadMap();
     VaVector2 GetSize() override;
-    float GetHeight(float x, float z);
+    // The ground height: a walk-on object lifts the navigation mesh or the height map by 1.0. On
+    // object 1 over a walk-on object or a mesh; flags and destroyed those of the cell's trigger
+    // objects (-1 and 1 when none counts). 0 without a map.
+    float GetHeight(float x, float z, int &onObject, int &flags, int &destroyed);
+    virtual float GetHeight(float x, float z);
     float GetPointHeight(int column, int row);
+    int IsMovableTerrain(int column, int row);
+    // 1 when the straight line between the cells crosses a wall cell (property 1), the end cell
+    // excepted; cells off the property grid are not tested.
+    int IsCrossWall(int column1, int row1, int column2, int row2);
+    // Writes the value into the rectangle's cells, edges included, those on the grid only.
+    void ActChangeObjPropMap(int left, int top, int right, int bottom, int value);
+    void UpdateLogicalObjectVisibility(float minX, float maxX, float minZ, float maxZ);
+
+    // Logical terrain objects, by object id.
+    RaCTrLogicalObject *GetLogicalTerrainObject(int id);
+    // Null when refused: a negative id or model, a model past the map's model list, or a point off
+    // the map.
+    RaCTrLogicalObject *AddLogicalTerrainObject(int id, int model, float x, float z, int direction, int layer,
+                                                RaOBJ_TYPE type, int paramType, int flags, int active, int destroyed,
+                                                int value, int hp, int maxHP, RaOBJUSE_TYPE useType);
+    int RemoveLogicalTerrainObject(int id, int force);
+    void SetLogicalObjectPos(int id, const VaVector3 &position);
+    void GetLogicalObjectPos(int id, VaVector3 &position);
+    void SetLogicalObjectPickable(int id, int pickable);
+    void GetLogicalObjectPickable(int id, int &pickable);
+    // Trigger objects only: kind 1 the use type, 2 the hit points, 3 destroyed.
+    void ChangeLogicalTerrainObjectStatus(int id, int kind, int value);
+    void DestroyLogicalTerrainObject(int id, int flag);
+
+    // Warps, in the order added; a warp id already listed keeps its first record.
+    void AddWarp(int warpID, int objectID, int value, int destMapID);
+    void RemoveWarp(int warpID);
+    int GetWarpModelUniqueID(int warpID);
+    int GetWarpID(int objectID);
+    int GetWarpDestMapID(int objectID);
+    // 1 with the centre of the first warp of the id whose object exists.
+    int GetWarpPos(int warpID, VaVector3 &position);
+    const std::vector<WARP> &GetWarps() const;
+
+    // Objects the server places, mapped from its ids to logical object ids.
+    int AddObject(int serverID, int kind, int unused, int objectID, int model, float x, float z, int direction,
+                  int unusedByte, int open);
+    int DestroyObject(int serverID);
+    void SetVisibleObject(int serverID, int visible);
+    void ChangeObjectState(int serverID, int state);
+    int GetObjectSvrID(int objectID);
+    RaCTrLogicalObject *GetObjectA(int serverID);
+    void CleanAllObject();
+    size_t GetServerObjectCount() const;
+
+    // Picking: the navigation meshes first, then the height-map tiles under the ray inside the
+    // picking rectangle (the map's columns and rows while loaded).
+    using RaCTerrain::Pick;
+    int Pick(PICKING_PRECISION precision, const VaVector3 &start, const VaVector3 &direction,
+             PICKING_INFO &info) override;
+    // 1 with the entry and exit of the ray's x-z projection across the picking rectangle, in ray
+    // order.
+    int FindPickingLine(const VaVector3 &start, const VaVector3 &direction, VaVector2 &entry, VaVector2 &exit);
+    void PickTile(int column, int row, PICKING_PRECISION precision, const VaVector3 &start, const VaVector3 &direction,
+                  PICKING_INFO &info);
+    void SetPickingRect(int minColumn, int minRow, int maxColumn, int maxRow);
     void UseWaterFog(int inUse);
     void UpdateVisibility();
     // The twin's shadow texture; null when it gives none.
@@ -156,4 +228,7 @@ class RaCTrHMapNvMesh : public RaCTerrain, public TrCTerrain, public RaCTrNavMes
     std::vector<int32_t> m_VisibleTiles; // held for the render side; nothing fills it
     std::unique_ptr<RaSMapPropertyCells> m_pPropertyCells;
     std::vector<int32_t> m_MonsterList;
+    std::vector<WARP> m_Warps;
+    RaCSvrIdMap m_SvrIdMap;
+    int32_t m_anPickRect[4]; // minimum column, minimum row, maximum column, maximum row
 };

@@ -1,3 +1,4 @@
+#include "VaBoundingVol.h"
 #include "VaCCamera.h"
 #include "VaCObject.h"
 #include "VaCVane3D3.h"
@@ -546,5 +547,78 @@ TEST_F(VaCVane3D3DeathTest, TerminateWithErrorShowsTheTextAndEndsTheProcess)
     ASSERT_EQ(1, m_pLib->Init(&m_Info));
     EXPECT_EXIT(m_pLib->TerminateWithError("The pages are damaged"), ::testing::ExitedWithCode(1),
                 "\\[ERROR\\]\nThe pages are damaged");
+}
+} // namespace
+
+namespace
+{
+// The game as the map's twin reads it: object 5 stands turned by 45 degrees about y at (10, 2, 5).
+class PlacedObjects : public VaIGameCallbacks
+{
+  public:
+    int GetCameraView(QxIObject *, VACAMERAVIEW &) override
+    {
+        return 0;
+    }
+    int GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 &xform) override
+    {
+        asked.push_back(objectID);
+        if (map != m_pMap || objectID != 5)
+            return 0;
+        const float c = std::sqrt(0.5f), s = std::sqrt(0.5f);
+        xform = VaMatrix4(_vaMat4Identity);
+        xform.SetU(VaVector3(c, 0.0f, -s));
+        xform.SetN(VaVector3(s, 0.0f, c));
+        xform.SetPos(10.0f, 2.0f, 5.0f);
+        return 1;
+    }
+    QxIObject *m_pMap = nullptr;
+    std::vector<int> asked;
+};
+
+// Every model is one box on the ground (render message 8, flag 0); the precise pick (render
+// message 7) meets that box under the object's world matrix.
+TEST_F(VaCVane3D3Test, TheMapsTwinStandsEveryModelAsABoxAndPicksIt)
+{
+    PlacedObjects game;
+    m_Info.pGameCallbacks = &game;
+    ASSERT_EQ(1, m_pLib->Init(&m_Info));
+    game.m_pMap = reinterpret_cast<QxIObject *>(0x2000); // only handed back, never called
+    const DWORD_PTR twin = m_pLib->CreateObject(31, game.m_pMap);
+
+    VaBoundingVol volume = {};
+    int32_t flag = 7;
+    m_pLib->SendMsgToRdr(twin, 8, 3, reinterpret_cast<DWORD_PTR>(&volume), reinterpret_cast<DWORD_PTR>(&flag));
+    EXPECT_EQ(0, flag);
+    const float box[6] = {volume.vMin.x, volume.vMin.y, volume.vMin.z, volume.vMax.x, volume.vMax.y, volume.vMax.z};
+    const float want[6] = {-0.5f, 0.0f, -0.5f, 0.5f, 1.0f, 0.5f};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(want[i], box[i]) << i;
+    EXPECT_NEAR(std::sqrt(3.0f) * 0.5f, volume.fRadius, 1e-5f);
+
+    const struct
+    {
+        const char *what;
+        int id;
+        VaVector3 start, direction;
+        float t;
+    } cases[] = {
+        {"down onto the top", 5, {10.0f, 10.0f, 5.0f}, {0.0f, -1.0f, 0.0f}, 7.0f},
+        {"down inside the turned corner", 5, {10.6f, 10.0f, 5.0f}, {0.0f, -2.0f, 0.0f}, 3.5f},
+        {"down beside the turned box", 5, {10.8f, 10.0f, 5.0f}, {0.0f, -1.0f, 0.0f}, -1.0f},
+        {"along x onto the corner's edge", 5, {0.0f, 2.5f, 5.0f}, {1.0f, 0.0f, 0.0f}, 10.0f - std::sqrt(0.5f)},
+        {"away from the box", 5, {0.0f, 2.5f, 5.0f}, {-1.0f, 0.0f, 0.0f}, -1.0f},
+        {"above the box", 5, {0.0f, 3.5f, 5.0f}, {1.0f, 0.0f, 0.0f}, -1.0f},
+        {"an object the map does not have", 6, {10.0f, 10.0f, 5.0f}, {0.0f, -1.0f, 0.0f}, -1.0f},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        float t = 99.0f;
+        const VaVector3 *ray[2] = {&c.start, &c.direction};
+        m_pLib->SendMsgToRdr(twin, 7, c.id, reinterpret_cast<DWORD_PTR>(&t), reinterpret_cast<DWORD_PTR>(ray));
+        EXPECT_NEAR(c.t, t, 1e-4f);
+    }
+    EXPECT_EQ(6, game.asked.back());
 }
 } // namespace
