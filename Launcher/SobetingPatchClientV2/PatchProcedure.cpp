@@ -281,7 +281,17 @@ int RunPatchProcedure()
         return 0;
     }
     if (!EndsInSeparator(w.installPath))
-        std::strcat(w.installPath, "\\");
+    {
+        const size_t length = std::strlen(w.installPath);
+        if (length + 1 >= sizeof(w.installPath))
+        {
+            g_Log.Print("RunPatchProcedure: the install folder does not fit a path\n");
+            PostPatchCode(kPatchCodeNoInstallFolder);
+            return 0;
+        }
+        w.installPath[length] = '\\';
+        w.installPath[length + 1] = 0;
+    }
 
     const uint32_t latest = version.latestVersion;
     uint32_t installed = ReadInstalledVersion((std::string(w.installPath) + "verinfo.pkg").c_str());

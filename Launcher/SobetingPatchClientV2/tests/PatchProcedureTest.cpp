@@ -22,11 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <ostream>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Found by the assertions through the pair's own (global) namespace.
@@ -450,6 +452,51 @@ TEST_F(PatchProcedure, AStopDuringARawTransferEndsTheWorkerAtOnce)
 
     StopPatchThread(); // without a worker: nothing
     EXPECT_EQ(nullptr, g_PatchWorker.thread);
+}
+
+// A fetch that does not heed the stop: it waits until the test lets it go.
+std::atomic<bool> g_blocked{false};
+std::atomic<bool> g_release{false};
+int DeafFetchToFile(const char *, const char *)
+{
+    g_blocked = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!g_release && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return 0;
+}
+
+TEST_F(PatchProcedure, AWorkerThatDoesNotEndIsLeftRunningAndNoOtherStarts)
+{
+    DebugCapture debug;
+    m_server.ScriptBody("/version.ini", VersionIni(1));
+    WriteWholeFile(m_install + "verinfo.pkg", "1");
+    SetPatchFetchCalls(&DeafFetchToFile, nullptr);
+    ASSERT_NE(nullptr, StartPatchThread(m_window, kProgressMessage, kCodeMessage, m_server.Url("/version.ini").c_str(),
+                                        m_install.c_str(), kOwnVersion));
+    while (!g_blocked)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    StopPatchThread();
+    EXPECT_EQ(nullptr, g_PatchWorker.thread);
+    EXPECT_NE(std::string::npos, debug.Text().find("has not ended within 5000 ms"));
+    EXPECT_EQ(nullptr, StartPatchThread(m_window, kProgressMessage, kCodeMessage, m_server.Url("/version.ini").c_str(),
+                                        m_install.c_str(), kOwnVersion))
+        << "the record is still the old worker's";
+
+    SetPatchFetchCalls(nullptr, nullptr);
+    g_release = true;
+    HANDLE thread = nullptr;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!thread && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        thread = StartPatchThread(m_window, kProgressMessage, kCodeMessage, m_server.Url("/version.ini").c_str(),
+                                  m_install.c_str(), kOwnVersion);
+    }
+    ASSERT_NE(nullptr, thread) << "once it has ended, a new worker starts";
+    ASSERT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(thread, 30000));
+    EXPECT_EQ(static_cast<uint32_t>(kPatchPhaseDone), LockStatusSnapshot()->phase);
+    UnlockStatusSnapshot();
 }
 
 // Fetches that let the window's stop arrive right after the fetch of the file named.
