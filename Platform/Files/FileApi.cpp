@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -476,5 +477,135 @@ BOOL FlushFileBuffers(HANDLE file)
         return FALSE;
     if (fsync(fd) != 0)
         return FailErrno();
+    return TRUE;
+}
+
+// ---- file times and calendar times ---------------------------------------------------------------
+
+namespace
+{
+const int64_t TICKS_PER_SECOND = 10'000'000;
+const int64_t SECONDS_PER_DAY = 86'400;
+// Days from 1601-01-01 to 1970-01-01.
+const int64_t DAYS_1601_TO_1970 = 134'774;
+
+bool IsLeapYear(int64_t year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int64_t year, int month)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (the civil-from-days inverse).
+int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d)
+{
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(int64_t z, int64_t &y, int &m, int &d)
+{
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = yoe + era * 400 + (m <= 2);
+}
+
+uint64_t Ticks(const FILETIME &time)
+{
+    return static_cast<uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+}
+
+void SetTicks(FILETIME &time, uint64_t ticks)
+{
+    time.dwLowDateTime = static_cast<DWORD>(ticks);
+    time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+}
+} // namespace
+
+BOOL SystemTimeToFileTime(const SYSTEMTIME *systemTime, LPFILETIME fileTime)
+{
+    if (!systemTime || !fileTime)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const SYSTEMTIME &t = *systemTime;
+    if (t.wYear < 1601 || t.wYear > 30827 || t.wMonth < 1 || t.wMonth > 12 || t.wDay < 1 ||
+        t.wDay > DaysInMonth(t.wYear, t.wMonth) || t.wHour > 23 || t.wMinute > 59 || t.wSecond > 59 ||
+        t.wMilliseconds > 999)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const int64_t days = DaysFromCivil(t.wYear, t.wMonth, t.wDay) + DAYS_1601_TO_1970;
+    const int64_t seconds = days * SECONDS_PER_DAY + t.wHour * 3600 + t.wMinute * 60 + t.wSecond;
+    SetTicks(*fileTime, static_cast<uint64_t>(seconds * TICKS_PER_SECOND + int64_t(t.wMilliseconds) * 10'000));
+    return TRUE;
+}
+
+BOOL FileTimeToSystemTime(const FILETIME *fileTime, LPSYSTEMTIME systemTime)
+{
+    if (!fileTime || !systemTime || Ticks(*fileTime) >> 63)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const uint64_t ticks = Ticks(*fileTime);
+    const int64_t seconds = static_cast<int64_t>(ticks / TICKS_PER_SECOND);
+    const int64_t days = seconds / SECONDS_PER_DAY;
+    const int64_t rest = seconds % SECONDS_PER_DAY;
+    int64_t year = 0;
+    int month = 0, day = 0;
+    CivilFromDays(days - DAYS_1601_TO_1970, year, month, day);
+    SYSTEMTIME &t = *systemTime;
+    t.wYear = static_cast<WORD>(year);
+    t.wMonth = static_cast<WORD>(month);
+    t.wDay = static_cast<WORD>(day);
+    t.wDayOfWeek = static_cast<WORD>((days + 1) % 7); // 1601-01-01 was a Monday
+    t.wHour = static_cast<WORD>(rest / 3600);
+    t.wMinute = static_cast<WORD>(rest / 60 % 60);
+    t.wSecond = static_cast<WORD>(rest % 60);
+    t.wMilliseconds = static_cast<WORD>(ticks % TICKS_PER_SECOND / 10'000);
+    return TRUE;
+}
+
+BOOL FileTimeToLocalFileTime(const FILETIME *fileTime, LPFILETIME localFileTime)
+{
+    if (!fileTime || !localFileTime)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const uint64_t ticks = Ticks(*fileTime);
+    const int64_t unixSeconds = static_cast<int64_t>(ticks / TICKS_PER_SECOND) - DAYS_1601_TO_1970 * SECONDS_PER_DAY;
+    tzset(); // the zone of TZ as it is now
+    const time_t when = static_cast<time_t>(unixSeconds);
+    tm local{};
+    if (!localtime_r(&when, &local))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const int64_t moved = static_cast<int64_t>(ticks) + static_cast<int64_t>(local.tm_gmtoff) * TICKS_PER_SECOND;
+    if (moved < 0)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    SetTicks(*localFileTime, static_cast<uint64_t>(moved));
     return TRUE;
 }

@@ -5,6 +5,7 @@
 
 #include "Platform/Files/FilePath.h"
 #include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinNls.h"
 
 #include <cstdio>
 
@@ -130,3 +131,14 @@ BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER *newPos
 BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER *size);
 // Writes the file's data through to the disk.
 BOOL FlushFileBuffers(HANDLE file);
+
+// ---- file times and calendar times ---------------------------------------------------------------
+
+// A calendar time (years 1601 to 30827; the day of the week is not read) as a file time; FALSE
+// for a field out of its range.
+BOOL SystemTimeToFileTime(const SYSTEMTIME *systemTime, LPFILETIME fileTime);
+// The calendar time of a file time below 2^63, with its day of the week.
+BOOL FileTimeToSystemTime(const FILETIME *fileTime, LPSYSTEMTIME systemTime);
+// The UTC file time moved into the local zone of the C library (TZ), with that zone's offset at
+// that moment as localtime gives it.
+BOOL FileTimeToLocalFileTime(const FILETIME *fileTime, LPFILETIME localFileTime);

@@ -22,6 +22,7 @@ class VaCSprite;
 class VaCTexture;
 
 struct RaITEMINFO;
+struct RASTATEFFECTINFO;
 struct RaPOS;
 struct VACAMERAVIEW;
 struct VACHARMOTION;
@@ -153,6 +154,11 @@ struct RaGAMECALLS
     // The screen holder (RaCControl) whose twin draws: its screen with the 3D library's sprite,
     // once a frame; nothing for an object that is no holder.
     void (*pfnRenderControl)(QxIObject *control, VaCSprite *sprite);
+    // The player's avatar's active and passive stat effects and its SP reward type, for the stat
+    // breakdown; null entries while the avatar's classes do not exist (the effects then count 0).
+    const std::vector<RASTATEFFECTINFO> *(*pfnGetStatEffectInfo)(QxIObject *avatar);
+    const std::vector<RASTATEFFECTINFO> *(*pfnGetPassiveStatEffectInfo)(QxIObject *avatar);
+    int (*pfnGetSpRewardType)(QxIObject *avatar);
     // The skill manager's terrain effects of a map: a skill's loading, an effect started and
     // stopped by owner and skill at a world transform (a kind-1 request whose actor and target
     // stand there, speed 1.0), and the unloading of every terrain skill. Null entries while the

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -269,3 +270,89 @@ TEST_F(FileApiTest, StreamsFlushAndTellTheirFileSize)
     EXPECT_FALSE(PlatformFlushFile(nullptr));
     EXPECT_FALSE(PlatformGetFileSize(nullptr, &size));
 }
+
+namespace
+{
+SYSTEMTIME Calendar(int year, int month, int day, int hour, int minute, int second, int ms)
+{
+    SYSTEMTIME t = {};
+    t.wYear = WORD(year);
+    t.wMonth = WORD(month);
+    t.wDay = WORD(day);
+    t.wHour = WORD(hour);
+    t.wMinute = WORD(minute);
+    t.wSecond = WORD(second);
+    t.wMilliseconds = WORD(ms);
+    return t;
+}
+
+uint64_t TicksOf(const FILETIME &t)
+{
+    return static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime;
+}
+
+// Calendar times and file times, both ways, and the local zone of TZ.
+TEST(FileTimeTest, CalendarTimesAndFileTimesConvertBothWays)
+{
+    const struct
+    {
+        SYSTEMTIME time;
+        uint64_t ticks;
+        int dayOfWeek;
+    } cases[] = {
+        {Calendar(1601, 1, 1, 0, 0, 0, 0), 0, 1},
+        {Calendar(1970, 1, 1, 0, 0, 10, 0), 116444736000000000ull + 100000000ull, 4},
+        {Calendar(2000, 2, 29, 23, 59, 59, 999), 125963423999990000ull, 2},
+        {Calendar(2026, 12, 17, 9, 30, 0, 0), 116444736000000000ull + 1797499800ull * 10000000ull, 4},
+    };
+    for (const auto &c : cases)
+    {
+        FILETIME file = {};
+        ASSERT_TRUE(SystemTimeToFileTime(&c.time, &file)) << c.time.wYear;
+        EXPECT_EQ(c.ticks, TicksOf(file)) << c.time.wYear;
+        SYSTEMTIME back = {};
+        ASSERT_TRUE(FileTimeToSystemTime(&file, &back));
+        EXPECT_EQ(c.time.wYear, back.wYear);
+        EXPECT_EQ(c.time.wMonth, back.wMonth);
+        EXPECT_EQ(c.time.wDay, back.wDay);
+        EXPECT_EQ(c.time.wHour, back.wHour);
+        EXPECT_EQ(c.time.wSecond, back.wSecond);
+        EXPECT_EQ(c.time.wMilliseconds, back.wMilliseconds);
+        EXPECT_EQ(c.dayOfWeek, back.wDayOfWeek) << c.time.wYear;
+    }
+    FILETIME file = {};
+    for (const SYSTEMTIME &bad :
+         {Calendar(2023, 2, 29, 0, 0, 0, 0), Calendar(1600, 12, 31, 0, 0, 0, 0), Calendar(2024, 13, 1, 0, 0, 0, 0),
+          Calendar(2024, 1, 1, 24, 0, 0, 0), Calendar(2024, 1, 0, 0, 0, 0, 0), Calendar(2024, 1, 1, 0, 0, 0, 1000)})
+        EXPECT_FALSE(SystemTimeToFileTime(&bad, &file)) << bad.wYear << "-" << bad.wMonth << "-" << bad.wDay;
+    const FILETIME huge = {0, 0x80000000u};
+    SYSTEMTIME out = {};
+    EXPECT_FALSE(FileTimeToSystemTime(&huge, &out));
+}
+
+TEST(FileTimeTest, LocalFileTimesFollowTheZoneOfTZ)
+{
+    const char *old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    const SYSTEMTIME noon = Calendar(2026, 6, 1, 12, 0, 0, 0);
+    FILETIME utc = {}, local = {};
+    ASSERT_TRUE(SystemTimeToFileTime(&noon, &utc));
+    const struct
+    {
+        const char *zone;
+        int64_t hours;
+    } zones[] = {{"UTC-9", 9}, {"UTC+5", -5}, {"UTC", 0}, {"CET-1CEST,M3.5.0,M10.5.0/3", 2}};
+    for (const auto &z : zones)
+    {
+        setenv("TZ", z.zone, 1);
+        ASSERT_TRUE(FileTimeToLocalFileTime(&utc, &local));
+        EXPECT_EQ(static_cast<int64_t>(TicksOf(utc)) + z.hours * 36000000000ll, static_cast<int64_t>(TicksOf(local)))
+            << z.zone;
+    }
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+} // namespace

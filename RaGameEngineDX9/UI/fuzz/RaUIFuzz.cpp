@@ -1,10 +1,13 @@
 // Random bytes read as the UI manager reads its install files: as "font.ini" (the count and the
 // names within their line buffer) and as the word list of the word filter library, with which the
-// same bytes are then censored. A read may refuse the bytes but must never crash or overrun, and a
-// censored text never grows beyond the text.
+// same bytes are then censored; and as a number the player typed, read by the number formatter. A
+// read may refuse the bytes but must never crash or overrun, a censored text never grows beyond the
+// text, and a number read and grouped again reads back as the same number.
 #include "KoWordFinder.h"
+#include "MString.h"
 #include "RaCControl.h"
 #include "RaCObjectFactory.h"
+#include "RaCUIMarker.h"
 #include "RaCUIMgr.h"
 #include "RaGameCalls.h"
 #include "RaUICalls.h"
@@ -53,6 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::unique_ptr<KoWordFinder> finder = RaCUIMgr::ParseWordList(text.c_str());
     const std::string censored = RaCUIMgr::Censor(*finder, text.c_str(), '*');
     if (censored.size() > std::strlen(text.c_str()))
+        std::abort();
+
+    RaCUIMarker marker;
+    const int64_t number = marker.ParseGroupedNumber(MString(text.c_str()));
+    MString grouped;
+    marker.FormatGroupedNumber(&grouped, number, false);
+    if (marker.ParseGroupedNumber(grouped) != number)
         std::abort();
     return 0;
 }
