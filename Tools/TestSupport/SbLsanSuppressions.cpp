@@ -1,6 +1,6 @@
 // Linked, in a sanitized build, into every test program and into the programs tests run.
 //
-// Mesa's OpenGL drivers, SDL's EGL set-up, fontconfig's configuration and GTK with the libraries
+// Mesa's OpenGL drivers, SDL's EGL set-up and D-Bus connection, fontconfig's configuration and GTK with the libraries
 // under it (its type system, themes, fonts and the X connection) keep allocations they never free. The leak checker is
 // told to leave stacks through those libraries alone; for it to name their frames, the graphics libraries stay loaded
 // to the end of the process: the program's dlclose keeps them.
@@ -26,6 +26,8 @@ extern "C" const char *__lsan_default_suppressions()
            "leak:libpango-1.0.so\n"
            "leak:libpangoft2-1.0.so\n"
            "leak:libX11.so\n"
+           // The D-Bus connection SDL's video opens on a desktop (screen saver, input methods).
+           "leak:libdbus-1.so\n"
            // The dynamic loader's own lists, reachable only through thread-local roots (which a
            // program may leave unscanned).
            "leak:add_to_global_resize\n"
