@@ -101,6 +101,9 @@ MODULES = {
                             'Library/Vane3DMath', 'RaGameEngineDX9/Protocol', 'Library/KO', 'Platform'], []),
     # The launcher tools: the patch client builds on the patch client's copy of the utility library.
     'Launcher/SobetingPatchClientV2': ([], ['Library/KO', 'Platform']),
+    # The launcher tools' message catalogues: the logger's header only, each tool links its own copy.
+    'Launcher/Common': (['Library/KO', 'Platform'], []),
+    'Launcher/SobetingConfig': ([], ['Launcher/Common', 'Library/KO', 'Platform']),
     'RaGameEngineDX9': ([], ['RaGameEngineDX9/Core', 'RaGameEngineDX9/Terrain', 'RaGameEngineDX9/Server',
                              'RaGameEngineDX9/UIKit', 'RaGameEngineDX9/Item', 'RaGameEngineDX9/Data',
                              'RaGameEngineDX9/Protocol', 'RaGameEngineDX9/Event/EventFactory',

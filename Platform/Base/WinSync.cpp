@@ -3,21 +3,42 @@
 #include "Platform/Base/KernelHandle.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 struct SyncObject
 {
+    SyncObject() = default;
+    SyncObject(const SyncObject &) = delete;
+    SyncObject &operator=(const SyncObject &) = delete;
+    ~SyncObject()
+    {
+        if (lockFile >= 0)
+            close(lockFile);
+    }
+
     bool isThread = false;
+    bool isMutex = false;
     bool manualReset = false;
-    bool signalled = false; // an event set, or a thread that has ended
+    bool signalled = false; // an event set, a thread that has ended, a mutex nobody owns
     DWORD exitCode = STILL_ACTIVE;
+    DWORD owner = 0;     // a mutex's owning thread
+    DWORD ownership = 0; // how often the owner has taken it
+    int lockFile = -1;   // a named mutex's shared lock on its name's file
 };
 
 // One lock and one condition for every event and thread: waits are few and short here, and one
@@ -46,6 +67,16 @@ std::shared_ptr<SyncObject> FindLocked(HANDLE handle)
 // Takes the object's signal when it has one; an auto-reset event is reset by the taking.
 bool TakeLocked(SyncObject &object)
 {
+    if (object.isMutex)
+    {
+        const DWORD self = GetCurrentThreadId();
+        if (object.owner && object.owner != self)
+            return false;
+        object.owner = self;
+        ++object.ownership;
+        object.signalled = false;
+        return true;
+    }
     if (!object.signalled)
         return false;
     if (!object.isThread && !object.manualReset)
@@ -96,7 +127,7 @@ DWORD WaitFor(const HANDLE *handles, DWORD count, DWORD milliseconds, bool withQ
             if (generation != g_queueGeneration)
                 return true;
             for (DWORD i = 0; i < count; ++i)
-                if (objects[i]->signalled)
+                if (objects[i]->signalled || (objects[i]->isMutex && objects[i]->owner == self))
                     return true;
             return false;
         };
@@ -117,7 +148,110 @@ DWORD WaitFor(const HANDLE *handles, DWORD count, DWORD milliseconds, bool withQ
             return WAIT_TIMEOUT;
     }
 }
+// The folder of the user's lock files: $XDG_RUNTIME_DIR, else a folder of the user's own in /tmp.
+std::string MutexFolder()
+{
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/')
+        return runtime;
+    const std::string folder = "/tmp/Sorbeting-" + std::to_string(getuid());
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat info
+    {
+    };
+    // Someone else's folder of that name is not ours to lock in.
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
+        return {};
+    return folder;
+}
+
+// The lock file of a name: every byte but letters, digits, '-', '_' and '.' as %XX, so that no
+// name reaches outside the folder.
+std::string MutexFile(const std::string &folder, const char *name)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string file = folder + "/Sorbeting-mutex-";
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(name); *p; ++p)
+    {
+        const unsigned char c = *p;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.')
+            file += static_cast<char>(c);
+        else
+            file += {'%', digits[c >> 4], digits[c & 15]};
+    }
+    return file + ".lock";
+}
 } // namespace
+
+HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name)
+{
+    auto object = std::make_shared<SyncObject>();
+    object->isMutex = true;
+    bool exists = false;
+    if (name && *name)
+    {
+        const std::string folder = MutexFolder();
+        if (folder.empty())
+        {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return nullptr;
+        }
+        const std::string file = MutexFile(folder, name);
+        object->lockFile = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (object->lockFile < 0)
+        {
+            SetLastError(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
+            return nullptr;
+        }
+        // Every handle of the name, in any process of the user, holds a shared lock on the file:
+        // the exclusive lock is free only when no other handle exists.
+        if (flock(object->lockFile, LOCK_EX | LOCK_NB) != 0)
+        {
+            if (errno != EWOULDBLOCK)
+            {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return nullptr;
+            }
+            exists = true;
+        }
+        while (flock(object->lockFile, LOCK_SH) != 0)
+            if (errno != EINTR)
+            {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return nullptr;
+            }
+    }
+    // An existing mutex is opened without taking it, as Windows does.
+    if (initialOwner && !exists)
+    {
+        object->owner = GetCurrentThreadId();
+        object->ownership = 1;
+    }
+    object->signalled = object->owner == 0;
+    std::lock_guard<std::mutex> guard(g_lock);
+    HANDLE handle = AddLocked(std::move(object));
+    SetLastError(exists ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return handle;
+}
+
+BOOL ReleaseMutex(HANDLE mutex)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    std::shared_ptr<SyncObject> object = FindLocked(mutex);
+    if (!object || !object->isMutex)
+        return Fail(ERROR_INVALID_HANDLE);
+    if (object->owner != GetCurrentThreadId() || object->ownership == 0)
+        return Fail(ERROR_NOT_OWNER);
+    if (--object->ownership == 0)
+    {
+        object->owner = 0;
+        object->signalled = true;
+        g_wake.notify_all();
+    }
+    return TRUE;
+}
 
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCSTR name)
 {
@@ -137,7 +271,7 @@ BOOL SetEvent(HANDLE event)
 {
     std::lock_guard<std::mutex> guard(g_lock);
     std::shared_ptr<SyncObject> object = FindLocked(event);
-    if (!object || object->isThread)
+    if (!object || object->isThread || object->isMutex)
         return Fail(ERROR_INVALID_HANDLE);
     object->signalled = true;
     g_wake.notify_all();
@@ -148,7 +282,7 @@ BOOL ResetEvent(HANDLE event)
 {
     std::lock_guard<std::mutex> guard(g_lock);
     std::shared_ptr<SyncObject> object = FindLocked(event);
-    if (!object || object->isThread)
+    if (!object || object->isThread || object->isMutex)
         return Fail(ERROR_INVALID_HANDLE);
     object->signalled = false;
     return TRUE;

@@ -1,4 +1,4 @@
-// Events and threads as kernel objects, with the waits on them.
+// Events, mutexes and threads as kernel objects, with the waits on them.
 //
 // Handles of events and threads are numbers in one process-wide table; an object lives while a
 // handle names it (a thread also while it runs). Waits take real time (never the test clock).
@@ -7,10 +7,12 @@
 #pragma once
 
 #include "Platform/Base/WinBase.h"
+#include "Platform/Base/WinError.h"
 
 typedef DWORD (*LPTHREAD_START_ROUTINE)(LPVOID parameter);
 
 #define WAIT_ABANDONED 0x00000080L
+#define ERROR_NOT_OWNER 288L
 #define MAXIMUM_WAIT_OBJECTS 64
 #define CREATE_SUSPENDED 0x00000004
 #define QS_KEY 0x0001
@@ -33,6 +35,16 @@ typedef DWORD (*LPTHREAD_START_ROUTINE)(LPVOID parameter);
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCSTR name);
 BOOL SetEvent(HANDLE event);
 BOOL ResetEvent(HANDLE event);
+// A mutex. A named one is one object for every process of the user: each handle holds a shared
+// lock (flock) on the name's lock file in the user's runtime folder ($XDG_RUNTIME_DIR, else
+// /tmp/Sorbeting-<uid>), and the last error is ERROR_ALREADY_EXISTS when another handle of the name
+// was open, in this process or another (the handle is still returned, not owned). Ownership is
+// kept within the process: an owned mutex is taken by waits of its owner only, until it releases
+// it as often as it took it; it is never abandoned. Null, with the last error set, when the lock
+// file cannot be made or locked.
+HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCSTR name);
+// FALSE with ERROR_NOT_OWNER when the calling thread does not own the mutex.
+BOOL ReleaseMutex(HANDLE mutex);
 // Runs start(parameter) on a new thread at once (CREATE_SUSPENDED is refused); the stack size and
 // security are ignored. The thread's id is the one GetCurrentThreadId reports on it.
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,

@@ -44,6 +44,10 @@ typedef enum _D3DFORMAT
     D3DFMT_VERTEXDATA = 100,
     D3DFMT_INDEX16 = 101,
     D3DFMT_INDEX32 = 102,
+    // The block-compressed texture formats, named by their four characters.
+    D3DFMT_DXT1 = 0x31545844,
+    D3DFMT_DXT3 = 0x33545844,
+    D3DFMT_DXT5 = 0x35545844,
 } D3DFORMAT;
 
 typedef enum _D3DMULTISAMPLE_TYPE
@@ -677,6 +681,12 @@ class IDirect3D9 : public IUnknown
 {
   public:
     virtual UINT GetAdapterCount() = 0;
+    // Answers for textures of the block-compressed formats (DXT1, DXT3, DXT5) on the display
+    // format X8R8G8B8: D3D_OK when OpenGL offers S3TC compression (asked once of a hidden
+    // context), D3DERR_NOTAVAILABLE without it, for any other format, resource or display format.
+    // D3DERR_INVALIDCALL for an adapter other than the default.
+    virtual HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat, DWORD usage,
+                                      D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) = 0;
     // The device draws into the device window's OpenGL context (hDeviceWindow of the parameters,
     // else the focus window). Only the default adapter and the hardware device type exist.
     virtual HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,

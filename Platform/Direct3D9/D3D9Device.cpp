@@ -1594,3 +1594,32 @@ bool PlatformD3D9GetCursorImage(IDirect3DDevice9 *device, std::vector<uint32_t> 
     D3D9Device *ours = dynamic_cast<D3D9Device *>(device);
     return ours && ours->GetCursorImage(pixels, width, height, hotSpotX, hotSpotY);
 }
+
+bool PlatformD3D9HasTextureCompression()
+{
+    static const bool answer = [] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            Report("no video for the texture compression check", true);
+            return false;
+        }
+        bool offered = false;
+        SDL_Window *window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | PlatformD3D9PrepareWindow());
+        if (window)
+        {
+            SDL_GLContext previous = SDL_GL_GetCurrentContext();
+            SDL_Window *previousWindow = SDL_GL_GetCurrentWindow();
+            if (SDL_GLContext context = SDL_GL_CreateContext(window))
+            {
+                offered = SDL_GL_ExtensionSupported("GL_EXT_texture_compression_s3tc") == SDL_TRUE;
+                SDL_GL_DeleteContext(context);
+            }
+            if (previous)
+                SDL_GL_MakeCurrent(previousWindow, previous);
+            SDL_DestroyWindow(window);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return offered;
+    }();
+    return answer;
+}

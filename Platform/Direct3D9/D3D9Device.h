@@ -16,6 +16,9 @@ uint32_t PlatformD3D9PrepareWindow();
 // Makes an OpenGL 2.1 context on the window (which must have been created for OpenGL) and a
 // device drawing into it. The parameters' zero sizes and unknown format are filled in, as
 // CreateDevice does. The context stays current on the calling thread.
+// Whether OpenGL offers S3TC texture compression, asked once of a hidden window's context (false
+// when no context can be made).
+bool PlatformD3D9HasTextureCompression();
 HRESULT PlatformD3D9CreateDevice(SDL_Window *window, D3DPRESENT_PARAMETERS *parameters, IDirect3DDevice9 **device);
 
 // The device's back buffer as a bottom-up 32-bit bitmap (blue, green, red, unused), as a BMP

@@ -24,6 +24,18 @@ class Direct3D9 final : public ComObject<IDirect3D9>
         return 1;
     }
 
+    HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat, DWORD,
+                              D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) override
+    {
+        if (adapter != D3DADAPTER_DEFAULT)
+            return D3DERR_INVALIDCALL;
+        if (deviceType != D3DDEVTYPE_HAL || adapterFormat != D3DFMT_X8R8G8B8 || resourceType != D3DRTYPE_TEXTURE)
+            return D3DERR_NOTAVAILABLE;
+        if (checkFormat != D3DFMT_DXT1 && checkFormat != D3DFMT_DXT3 && checkFormat != D3DFMT_DXT5)
+            return D3DERR_NOTAVAILABLE;
+        return PlatformD3D9HasTextureCompression() ? D3D_OK : D3DERR_NOTAVAILABLE;
+    }
+
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
                          D3DPRESENT_PARAMETERS *parameters, IDirect3DDevice9 **device) override
     {

@@ -1,9 +1,9 @@
 // Linked, in a sanitized build, into every test program and into the programs tests run.
 //
-// Mesa's OpenGL drivers, SDL's EGL set-up, fontconfig's configuration, GTK and WebKit with the
-// libraries under them (its type system, themes, fonts and the X connection) keep allocations they never free. The leak
-// checker is told to leave stacks through those libraries alone; for it to name their frames, the graphics libraries
-// stay loaded to the end of the process: the program's dlclose keeps them.
+// Mesa's OpenGL drivers, SDL's EGL set-up and D-Bus connection, fontconfig's configuration, GTK and WebKit with the
+// libraries under them (its type system, themes, fonts and the X connection) keep allocations they never free. The
+// leak checker is told to leave stacks through those libraries alone; for it to name their frames, the graphics
+// libraries stay loaded to the end of the process: the program's dlclose keeps them.
 #include <dlfcn.h>
 #include <link.h>
 
@@ -26,7 +26,8 @@ extern "C" const char *__lsan_default_suppressions()
            "leak:libpango-1.0.so\n"
            "leak:libpangoft2-1.0.so\n"
            "leak:libX11.so\n"
-           // WebKit's browser (Platform/Web) and what it draws and talks through.
+           // WebKit's browser (Platform/Web) and what it draws and talks through, and the D-Bus connection
+           // SDL's video opens on a desktop (screen saver, input methods).
            "leak:libwebkit2gtk-4.1.so\n"
            "leak:libjavascriptcoregtk-4.1.so\n"
            "leak:libdbus-1.so\n"

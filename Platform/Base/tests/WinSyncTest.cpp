@@ -1,9 +1,18 @@
 #include "Platform/Base/WinSync.h"
 #include "Platform/Base/WinError.h"
 
+#include "TestSupport/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -114,3 +123,107 @@ TEST(WinSyncTest, BadWaitsFail)
     CloseHandle(event);
 }
 } // namespace
+
+namespace
+{
+// The user's runtime folder is a scratch folder while it lives.
+class RuntimeFolder
+{
+  public:
+    RuntimeFolder()
+    {
+        const char *old = std::getenv("XDG_RUNTIME_DIR");
+        m_had = old != nullptr;
+        m_old = old ? old : "";
+        setenv("XDG_RUNTIME_DIR", m_folder.Path().c_str(), 1);
+    }
+    ~RuntimeFolder()
+    {
+        if (m_had)
+            setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+    }
+    ScratchDir m_folder;
+
+  private:
+    bool m_had;
+    std::string m_old;
+};
+
+// CreateMutexA's last error in a child process, or -1 when the child failed otherwise.
+int LastErrorInChild(const char *name)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
+        _exit(mutex ? (GetLastError() == ERROR_ALREADY_EXISTS ? 1 : 0) : 2);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status) == 1 ? static_cast<int>(ERROR_ALREADY_EXISTS) : WEXITSTATUS(status) == 0 ? 0 : -1;
+}
+} // namespace
+
+TEST(WinSyncTest, NamedMutexIsSeenByEveryHandleOfTheUserUntilTheLastCloses)
+{
+    RuntimeFolder runtime;
+    EXPECT_EQ(0, LastErrorInChild("SorbetingConfig"));
+
+    HANDLE first = CreateMutexA(nullptr, FALSE, "SorbetingConfig");
+    ASSERT_NE(nullptr, first);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), GetLastError());
+    HANDLE second = CreateMutexA(nullptr, TRUE, "SorbetingConfig");
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ALREADY_EXISTS), GetLastError());
+    // Opened, not taken: the existing mutex is free for a wait.
+    EXPECT_FALSE(ReleaseMutex(second));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_NOT_OWNER), GetLastError());
+    // Another process of the user sees it; another name is another mutex.
+    EXPECT_EQ(static_cast<int>(ERROR_ALREADY_EXISTS), LastErrorInChild("SorbetingConfig"));
+    EXPECT_EQ(0, LastErrorInChild("Sorbeting"));
+
+    EXPECT_TRUE(CloseHandle(first));
+    EXPECT_EQ(static_cast<int>(ERROR_ALREADY_EXISTS), LastErrorInChild("SorbetingConfig"));
+    EXPECT_TRUE(CloseHandle(second));
+    EXPECT_EQ(0, LastErrorInChild("SorbetingConfig"));
+    EXPECT_FALSE(CloseHandle(second));
+    EXPECT_FALSE(ReleaseMutex(second));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
+}
+
+TEST(WinSyncTest, OwnedMutexIsTakenByItsOwnerOnlyUntilReleasedAsOftenAsTaken)
+{
+    HANDLE mutex = CreateMutexA(nullptr, TRUE, nullptr);
+    ASSERT_NE(nullptr, mutex);
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(mutex, 0));
+    DWORD other = 0;
+    auto waitElsewhere = [&] {
+        std::thread([&] { other = WaitForSingleObject(mutex, 0); }).join();
+        return other;
+    };
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), waitElsewhere());
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), waitElsewhere());
+    EXPECT_TRUE(ReleaseMutex(mutex));
+    EXPECT_FALSE(ReleaseMutex(mutex));
+    // Free now: another thread takes it (and ends owning it).
+    EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), waitElsewhere());
+    EXPECT_FALSE(ReleaseMutex(mutex));
+    EXPECT_FALSE(SetEvent(mutex));
+    EXPECT_TRUE(CloseHandle(mutex));
+}
+
+TEST(WinSyncTest, MutexNamesStayInTheRuntimeFolder)
+{
+    RuntimeFolder runtime;
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, "Global\\../../escape");
+    ASSERT_NE(nullptr, mutex);
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(runtime.m_folder.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(std::vector<std::string>{"Sorbeting-mutex-Global%5C..%2F..%2Fescape.lock"}, names);
+    EXPECT_TRUE(CloseHandle(mutex));
+}

@@ -421,3 +421,37 @@ TEST(DxErr, NamesTheResultCodes)
         EXPECT_STREQ(c.name, DXGetErrorString9A(c.code));
 }
 } // namespace
+
+TEST_F(D3D9DeviceTest, CompressedTextureFormatsAreOfferedAsOpenGLOffersS3tc)
+{
+    // What this machine's OpenGL answers, asked the same way on the fixture's window.
+    SDL_GLContext context = SDL_GL_CreateContext(m_pWindow);
+    ASSERT_NE(nullptr, context) << SDL_GetError();
+    const bool s3tc = SDL_GL_ExtensionSupported("GL_EXT_texture_compression_s3tc") == SDL_TRUE;
+    SDL_GL_DeleteContext(context);
+    const HRESULT offered = s3tc ? D3D_OK : D3DERR_NOTAVAILABLE;
+
+    IDirect3D9 *d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(nullptr, d3d);
+    struct Case
+    {
+        UINT adapter;
+        D3DDEVTYPE type;
+        D3DFORMAT display;
+        D3DRESOURCETYPE resource;
+        D3DFORMAT format;
+        HRESULT answer;
+    } cases[] = {
+        {D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DRTYPE_TEXTURE, D3DFMT_DXT1, offered},
+        {D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DRTYPE_TEXTURE, D3DFMT_DXT5, offered},
+        {D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DRTYPE_TEXTURE, D3DFMT_DXT3, offered},
+        {D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, D3DFMT_X8R8G8B8, D3DRTYPE_TEXTURE, D3DFMT_DXT1, D3DERR_NOTAVAILABLE},
+        {D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_R5G6B5, D3DRTYPE_TEXTURE, D3DFMT_DXT1, D3DERR_NOTAVAILABLE},
+        {D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DRTYPE_TEXTURE, D3DFMT_L8, D3DERR_NOTAVAILABLE},
+        {1, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DRTYPE_TEXTURE, D3DFMT_DXT1, D3DERR_INVALIDCALL},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.answer, d3d->CheckDeviceFormat(c.adapter, c.type, c.display, 0, c.resource, c.format))
+            << c.adapter << " " << c.type << " " << c.display << " " << c.format;
+    d3d->Release();
+}
