@@ -19,8 +19,12 @@ class RaCGameCallbacks : public VaIGameCallbacks
     int GetDragMousePos(QxIObject *dragMgr, int &x, int &y) override;
     // Posted with the object's own id as sender and receiver.
     void PostObjectMsg(QxIObject *object, int msg, int param) override;
-    // The map's placed object through the table of calls; 0 while the map's class does not exist.
+    // The size through the API's GetMapSize (the current terrain's); the tile size and the placed
+    // objects through the table of calls, 0 while the map's class does not exist.
+    int GetMapSize(QxIObject *map, float &width, float &height) override;
+    int GetMapTileSize(QxIObject *map, float &tileSize) override;
     int GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 &xform) override;
+    int GetMapObjectModel(QxIObject *map, int objectID, int &model) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

@@ -1,6 +1,7 @@
 // The sample install's first field: its description is checked line by line, and the built field
 // loads through the game's map object from the map archive, with the 3D library's stand-in telling
-// the map that its side is done: flat, walkable ground without walls that a ray can pick.
+// the map that its side is done: flat, walkable ground without walls that a ray can pick, with the
+// stand-in's ground marker over it.
 #include "SbMapWriter.h"
 #include "SbSampleInstall.h"
 
@@ -149,6 +150,32 @@ int FindField(int id, const char **folder, const char16_t **name)
     return 1;
 }
 
+// The plug-in's entries the map's twin reads through the game's callbacks: the current map's size
+// and tile size, and the camera manager's view, here a test view 10 above cell (65, 115) looking
+// straight down.
+RaCTrHMapNvMesh *s_pMap = nullptr;
+VaVector2 MapSize(RaCObject *)
+{
+    return s_pMap->GetSize();
+}
+int TileSize(QxIObject *, float &tileSize)
+{
+    tileSize = s_pMap->GetLevelInfo().fTileSize;
+    return 1;
+}
+int TestView(QxIObject *, VACAMERAVIEW &view)
+{
+    view = {{65.5f, 10.0f, 115.5f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, -1.0f, 0.0f}, 60.0f, 0.5f, 100.0f};
+    return 1;
+}
+
+// Whether the pixel of the back buffer (32 x 32) shows the ground marker's colour.
+bool Marked(int x, int y)
+{
+    const uint32_t pixel = BackBufferPixel(x, y, 32);
+    return ((pixel >> 16) & 0xFF) > 128 && ((pixel >> 8) & 0xFF) > 100 && (pixel & 0xFF) < 64;
+}
+
 class Avatar : public RaCObject
 {
   public:
@@ -192,6 +219,11 @@ TEST(SbSampleInstallField, TheFirstFieldLoadsFlatWalkableAndPickable)
         g_RaGameCalls.pfnFindField = &FindField;
         auto *map = new RaCTrHMapNvMesh;
         engine.Add(map);
+        s_pMap = map;
+        SetGameDetail(3, map->GetID());
+        g_RaGameCalls.pfnGetMapSize = &MapSize;
+        g_RaGameCalls.pfnGetMapTileSize = &TileSize;
+        g_RaGameCalls.pfnGetCameraView = &TestView;
         map->SetRenderer(library->CreateObject(31, map));
         auto *avatar = new Avatar;
         SetGameDetail(0, engine.Add(avatar));
@@ -232,9 +264,26 @@ TEST(SbSampleInstallField, TheFirstFieldLoadsFlatWalkableAndPickable)
         EXPECT_NEAR(0.0f, pick.vHit[1], 1e-4f);
         EXPECT_EQ(115, int(std::floor(pick.vHit[2])));
 
+        // Under the test view the frame shows the ground marker by that cell: the line x = 64 that
+        // bounds its block of 8 cells on the left (about column 12), the cell itself bare.
+        ASSERT_EQ(1, library->InitDeviceObjects());
+        library->SendMsgToRdr(library->CreateObject(30, avatar), 71, 0, 0, 0);
+        ASSERT_EQ(1, library->Render());
+        int line = 0, cell = 0;
+        for (int y = 6; y <= 24; ++y)
+            for (int x = 11; x <= 13; ++x)
+                line += Marked(x, y) ? 1 : 0;
+        for (int y = 15; y <= 17; ++y)
+            for (int x = 15; x <= 17; ++x)
+                cell += Marked(x, y) ? 1 : 0;
+        EXPECT_GE(line, 15);
+        EXPECT_EQ(0, cell);
+        ASSERT_EQ(1, library->PostRender());
+
         map->Finish();
         engine.Use(nullptr, nullptr, 0);
         SetGameDetail(0, 0);
+        SetGameDetail(3, 0);
         g_RaGameCalls = {};
     }
     library->Release();
