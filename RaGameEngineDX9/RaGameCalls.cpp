@@ -141,6 +141,25 @@ int GetMapObjectXform(QxIObject *object, int objectID, VaMatrix4 &xform)
     return 1;
 }
 
+int GetMapTileSize(QxIObject *object, float &tileSize)
+{
+    RaCTrHMapNvMesh *map = Map(object);
+    if (!map || map->GetSize().x <= 0.0f)
+        return 0;
+    tileSize = map->GetLevelInfo().fTileSize;
+    return 1;
+}
+
+int GetMapObjectModel(QxIObject *object, int objectID, int &model)
+{
+    RaCTrHMapNvMesh *map = Map(object);
+    const RaCTrLogicalObject *placed = map ? map->GetLogicalTerrainObject(objectID) : nullptr;
+    if (!placed)
+        return 0;
+    model = placed->GetHFile();
+    return 1;
+}
+
 void UpdateVisibility(QxIObject *object)
 {
     if (RaCTrHMapNvMesh *map = Map(object))
@@ -516,6 +535,8 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnRestoreTerrainFog = &RestoreTerrainFog;
     calls.pfnUpdateVisibility = &UpdateVisibility;
     calls.pfnGetMapObjectXform = &GetMapObjectXform;
+    calls.pfnGetMapTileSize = &GetMapTileSize;
+    calls.pfnGetMapObjectModel = &GetMapObjectModel;
     calls.pfnFindMonFieldInfo = &FindMonFieldInfo;
     calls.pfnIMEWndProc = &IMEWndProc;
     calls.pfnInGamePageKey = &InGamePageKey;

@@ -46,8 +46,12 @@ enum
     RDR_TURN = 32,
     RDR_BONE = 49,
     BONE_HANDS = 2,
-    COMMAND_MOTION_END = 126
+    COMMAND_MOTION_END = 126,
+    MARKER_STEP = 8,          // cells between two lines of the ground marker
+    MARKER_MAX_CELLS = 65536, // a map no larger along a side is marked
 };
+const D3DCOLOR MARKER_COLOUR = D3DCOLOR_XRGB(255, 220, 0);
+const DWORD MARKER_FVF = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 
 // The engine's parameter node of a vector, as render message 32 carries it: the kind (3), then
 // three pointer-sized slots whose first four bytes hold x, y and z.
@@ -489,6 +493,7 @@ int VaCVane3D3::Render()
         return 0;
     const HRESULT hr =
         m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, m_Display.GetBackgroundColor(), 1.0f, 0);
+    DrawMapMarkers();
     DrawCharacters();
     DrawControls();
     DrawDragIcons();
@@ -838,6 +843,72 @@ void VaCVane3D3::DrawControls()
     for (const auto &entry : m_Twins)
         if (entry.second.type == TWIN_CONTROL)
             m_pGameCallbacks->RenderControl(entry.second.object, m_pSprite.get());
+}
+
+void VaCVane3D3::DrawMapMarkers()
+{
+    if (!m_pGameCallbacks || !m_pDevice)
+        return;
+    struct LineVertex
+    {
+        float x, y, z;
+        D3DCOLOR colour;
+    };
+    for (const auto &entry : m_Twins)
+    {
+        const TWIN &twin = entry.second;
+        if (twin.type != TWIN_MAP || !twin.mapLoaded)
+            continue;
+        float width = 0.0f, height = 0.0f, tile = 1.0f;
+        if (!m_pGameCallbacks->GetMapSize(twin.object, width, height))
+            continue;
+        m_pGameCallbacks->GetMapTileSize(twin.object, tile);
+        // The cells between the samples; a size no map has draws nothing.
+        const float columns = width - 1.0f, rows = height - 1.0f;
+        if (!(columns >= 1.0f && columns <= float(MARKER_MAX_CELLS)) ||
+            !(rows >= 1.0f && rows <= float(MARKER_MAX_CELLS)) || !(tile > 0.0f && tile < 1.0e6f))
+            continue;
+        const float extentX = columns * tile, extentZ = rows * tile;
+        std::vector<LineVertex> lines;
+        auto add = [&lines](float x0, float z0, float x1, float z1) {
+            lines.push_back({x0, 0.0f, z0, MARKER_COLOUR});
+            lines.push_back({x1, 0.0f, z1, MARKER_COLOUR});
+        };
+        for (int column = 0; float(column) < columns; column += MARKER_STEP)
+            add(float(column) * tile, 0.0f, float(column) * tile, extentZ);
+        add(extentX, 0.0f, extentX, extentZ);
+        for (int row = 0; float(row) < rows; row += MARKER_STEP)
+            add(0.0f, float(row) * tile, extentX, float(row) * tile);
+        add(0.0f, extentZ, extentX, extentZ);
+
+        const UINT bytes = UINT(lines.size() * sizeof(LineVertex));
+        IDirect3DVertexBuffer9 *buffer = nullptr;
+        void *data = nullptr;
+        if (FAILED(m_pDevice->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, MARKER_FVF, D3DPOOL_MANAGED, &buffer,
+                                                 nullptr)))
+            continue;
+        if (SUCCEEDED(buffer->Lock(0, 0, &data, 0)))
+        {
+            std::memcpy(data, lines.data(), bytes);
+            buffer->Unlock();
+            DWORD lighting = TRUE, depth = D3DZB_FALSE;
+            m_pDevice->GetRenderState(D3DRS_LIGHTING, &lighting);
+            m_pDevice->GetRenderState(D3DRS_ZENABLE, &depth);
+            m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+            m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+            D3DMATRIX world = {};
+            world.m[0][0] = world.m[1][1] = world.m[2][2] = world.m[3][3] = 1.0f;
+            m_pDevice->SetTransform(D3DTS_WORLD, &world);
+            m_pDevice->SetTexture(0, nullptr);
+            m_pDevice->SetFVF(MARKER_FVF);
+            m_pDevice->SetStreamSource(0, buffer, 0, sizeof(LineVertex));
+            m_pDevice->DrawPrimitive(D3DPT_LINELIST, 0, UINT(lines.size() / 2));
+            m_pDevice->SetStreamSource(0, nullptr, 0, 0);
+            m_pDevice->SetRenderState(D3DRS_LIGHTING, lighting);
+            m_pDevice->SetRenderState(D3DRS_ZENABLE, depth);
+        }
+        buffer->Release();
+    }
 }
 
 void VaCVane3D3::DrawDragIcons()

@@ -8,7 +8,8 @@
 // projection and viewport, the math library's picking matrices and the current camera follow it. It holds no
 // movies: a movie started on a twin (render messages 14, 80, 81 and 83) plays as an empty scene
 // and is reported ended to the twin's VaIMovieEnd at the next frame update. The map's twin (type 31)
-// stands every model as one box on the ground and picks placed objects against it.
+// stands every model as one box on the ground, picks placed objects against it and, while loaded,
+// draws the ground marker: a grid over the map's extent.
 #pragma once
 
 #include "VaCCamera.h"
@@ -163,6 +164,9 @@ class VaCVane3D3 : public VaIVane3D3
     void TakeCameraView(QxIObject *cameraManager);
     // The screen holders' twins (type 36), after the scene: each holder draws its screen.
     void DrawControls();
+    // The map's twins (type 31) while loaded: the ground marker, a grid at height 0 over the map's
+    // extent with a line every 8 cells and the extent's edges, depth-tested.
+    void DrawMapMarkers();
     // The item drag manager's twins (type 40), after everything else of the frame: the icon the
     // game says is held, at the pointer.
     void DrawDragIcons();

@@ -72,9 +72,13 @@ class VaIGameCallbacks
     virtual void FinishSwordTrace(QxIObject *character);
     // 1 inside the view, 2 outside, 0 not known (or not a character).
     virtual int GetSpaceScope(QxIObject *character);
-    // For the map's twin: the world matrix of an object placed on the map, by its object id; 0
-    // (matrix untouched) when the map has no such object.
+    // For the map's twin: the loaded map's size in height samples (0 while there is none), its
+    // tile size, and an object placed on it by object id: its world matrix and its model id; 0
+    // (values untouched) when the map has no such object.
+    virtual int GetMapSize(QxIObject *map, float &width, float &height);
+    virtual int GetMapTileSize(QxIObject *map, float &tileSize);
     virtual int GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 &xform);
+    virtual int GetMapObjectModel(QxIObject *map, int objectID, int &model);
 
   protected:
     ~VaIGameCallbacks() = default;
@@ -132,7 +136,19 @@ inline int VaIGameCallbacks::GetSpaceScope(QxIObject *)
 {
     return 0;
 }
+inline int VaIGameCallbacks::GetMapSize(QxIObject *, float &, float &)
+{
+    return 0;
+}
+inline int VaIGameCallbacks::GetMapTileSize(QxIObject *, float &)
+{
+    return 0;
+}
 inline int VaIGameCallbacks::GetMapObjectXform(QxIObject *, int, VaMatrix4 &)
+{
+    return 0;
+}
+inline int VaIGameCallbacks::GetMapObjectModel(QxIObject *, int, int &)
 {
     return 0;
 }

@@ -109,6 +109,26 @@ int RaCGameCallbacks::GetSpaceScope(QxIObject *character)
     return IsCharacter(character) && g_RaGameCalls.pfnGetSpaceScope ? g_RaGameCalls.pfnGetSpaceScope(character) : 0;
 }
 
+int RaCGameCallbacks::GetMapSize(QxIObject *, float &width, float &height)
+{
+    const VaVector2 size = ::GetMapSize();
+    if (size.x <= 0.0f || size.y <= 0.0f)
+        return 0;
+    width = size.x;
+    height = size.y;
+    return 1;
+}
+
+int RaCGameCallbacks::GetMapTileSize(QxIObject *map, float &tileSize)
+{
+    return g_RaGameCalls.pfnGetMapTileSize ? g_RaGameCalls.pfnGetMapTileSize(map, tileSize) : 0;
+}
+
+int RaCGameCallbacks::GetMapObjectModel(QxIObject *map, int objectID, int &model)
+{
+    return g_RaGameCalls.pfnGetMapObjectModel ? g_RaGameCalls.pfnGetMapObjectModel(map, objectID, model) : 0;
+}
+
 int RaCGameCallbacks::GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 &xform)
 {
     return g_RaGameCalls.pfnGetMapObjectXform ? g_RaGameCalls.pfnGetMapObjectXform(map, objectID, xform) : 0;

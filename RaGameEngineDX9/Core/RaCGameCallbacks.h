@@ -32,8 +32,12 @@ class RaCGameCallbacks : public VaIGameCallbacks
     int InitSwordTrace(QxIObject *character, unsigned long a, unsigned long b) override;
     void FinishSwordTrace(QxIObject *character) override;
     int GetSpaceScope(QxIObject *character) override;
-    // The map's placed object through the table of calls; 0 while the map's class does not exist.
+    // The size through the API's GetMapSize (the current terrain's); the tile size and the placed
+    // objects through the table of calls, 0 while the map's class does not exist.
+    int GetMapSize(QxIObject *map, float &width, float &height) override;
+    int GetMapTileSize(QxIObject *map, float &tileSize) override;
     int GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 &xform) override;
+    int GetMapObjectModel(QxIObject *map, int objectID, int &model) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

@@ -145,8 +145,11 @@ struct RaGAMECALLS
     int (*pfnGetDragMousePos)(QxIObject *dragMgr, int &x, int &y);
     // The map object (RaCTrHMapNvMesh) has its twin recompute what is visible after a view change.
     void (*pfnUpdateVisibility)(QxIObject *map);
-    // The world matrix of an object placed on the map, for the map's twin; 0 without the object.
+    // For the map's twin: the map's tile size (0 without a map), and the world matrix and model id
+    // of an object placed on the map (0 without the object).
+    int (*pfnGetMapTileSize)(QxIObject *map, float &tileSize);
     int (*pfnGetMapObjectXform)(QxIObject *map, int objectID, VaMatrix4 &xform);
+    int (*pfnGetMapObjectModel)(QxIObject *map, int objectID, int &model);
     // The camera manager's active camera's eye, axes and frustum for the 3D library's twin of that
     // manager (0 when no camera is active); null entry while the camera manager's class does not
     // exist.

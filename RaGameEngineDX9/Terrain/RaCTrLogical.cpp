@@ -108,11 +108,15 @@ int RaCTrLogical::Load(KoCIRD *archive, const char *name)
         g_Log.Print("[RaCTrLogical::Load] Failed to load %s quadtrees.\n", qqqName.c_str());
         return 0;
     }
-    ocg.OpenIRD(archive, ocgName.c_str());
-    return LoadFrom(qqq, ocg);
+    return LoadRecords(qqq, ocg, archive, ocgName.c_str());
 }
 
 int RaCTrLogical::LoadFrom(RaCMapSource &qqq, RaCMapSource &ocg)
+{
+    return LoadRecords(qqq, ocg, nullptr, nullptr);
+}
+
+int RaCTrLogical::LoadRecords(RaCMapSource &qqq, RaCMapSource &ocg, KoCIRD *archive, const char *ocgName)
 {
     Unload();
     if (!LoadQQQFrom(qqq))
@@ -126,6 +130,9 @@ int RaCTrLogical::LoadFrom(RaCMapSource &qqq, RaCMapSource &ocg)
     // Invalid sections hold no records and count as empty.
     if (records.statics.size() + records.section1.size() + records.placements.size() + records.triggers.size() == 0)
         return 1;
+    // The model list is opened only for a map that places objects: a map without is not missing it.
+    if (archive && ocgName)
+        ocg.OpenIRD(archive, ocgName);
     if (ocg.IsOpen())
         RaMapReadOCG(ocg, m_ObjectFiles);
     m_nNumObjectFile = static_cast<int32_t>(m_ObjectFiles.size());

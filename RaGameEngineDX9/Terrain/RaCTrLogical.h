@@ -82,6 +82,8 @@ class RaCTrLogical : public QuadTree
     const std::vector<int32_t> &GetRemoveObjectIDVector() const;
 
   private:
+    // LoadFrom; with an archive the model list is opened there by name when it is needed.
+    int LoadRecords(RaCMapSource &qqq, RaCMapSource &ocg, KoCIRD *archive, const char *ocgName);
     RaCTrLogicalObject *MakeLoadedObject(const RaSQqqStaticObject &record, RaOBJ_TYPE type);
     const RaSQqqPlacement *FindPlacement(int id) const;
 

@@ -1,5 +1,6 @@
 #include "SbSampleInstall.h"
 
+#include "SbMapWriter.h"
 #include "SbTableWriter.h"
 
 #include "KoCIRD.h"
@@ -91,6 +92,14 @@ bool StageFile(const fs::path &source, const fs::path &folder, std::string &name
     {
         name = source.stem().string() + ".clt";
         return SbTableWriter::ConvertFile(source.string(), (folder / name).string(), error);
+    }
+    if (source.extension() == ".map")
+    {
+        // A field: its files in a folder of its name, "<name>\<name>.ifo" and the others.
+        name = source.stem().string();
+        std::error_code ec;
+        fs::remove_all(folder / name, ec);
+        return SbMapWriter::WriteField(source.string(), (folder / name).string(), name, error);
     }
     fs::path from = source;
     if (source.extension() == ".copy")

@@ -622,3 +622,106 @@ TEST_F(VaCVane3D3Test, TheMapsTwinStandsEveryModelAsABoxAndPicksIt)
     EXPECT_EQ(6, game.asked.back());
 }
 } // namespace
+
+namespace
+{
+// The game as the map's twin draws it: a map of 17 x 17 samples (16 cells a side) of tile size
+// 1.0, seen from 20 above its centre, straight down (U along x, V along z).
+class MapView : public VaIGameCallbacks
+{
+  public:
+    int GetCameraView(QxIObject *, VACAMERAVIEW &view) override
+    {
+        view = {{8.0f, 20.0f, 8.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, -1.0f, 0.0f}, 60.0f, 0.5f, 100.0f};
+        return 1;
+    }
+    int GetMapSize(QxIObject *, float &width, float &height) override
+    {
+        width = height = m_fSamples;
+        return m_fSamples > 0.0f;
+    }
+    int GetMapTileSize(QxIObject *, float &tileSize) override
+    {
+        tileSize = 1.0f;
+        return 1;
+    }
+    float m_fSamples = 17.0f;
+};
+
+// The marker's pixels of a frame, by row and column.
+std::vector<std::vector<bool>> MarkerPixels()
+{
+    std::vector<std::vector<bool>> marked(HEIGHT, std::vector<bool>(WIDTH, false));
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+        {
+            const DWORD pixel = BackBufferPixel(x, y, HEIGHT);
+            const int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+            marked[size_t(y)][size_t(x)] = r > 128 && g > 100 && b < 64;
+        }
+    return marked;
+}
+
+int Count(const std::vector<std::vector<bool>> &marked, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            n += marked[size_t(y)][size_t(x)] ? 1 : 0;
+    return n;
+}
+
+// While its map is loaded the map's twin draws a grid at height 0 over the map's extent, a line
+// every 8 cells and the edges: here x and z = 0, 8 and 16, which the view puts on columns about
+// 13, 24 and 35 and rows about 27, 16 and 5. Nothing is drawn outside the extent, before the twin
+// is loaded or after render 16.
+TEST_F(VaCVane3D3Test, TheMapsTwinDrawsTheGroundMarkerOverTheMapWhileLoaded)
+{
+    MapView game;
+    m_Info.pGameCallbacks = &game;
+    ASSERT_EQ(1, m_pLib->Init(&m_Info));
+    ASSERT_EQ(1, m_pLib->InitDeviceObjects());
+    QxIObject *object = reinterpret_cast<QxIObject *>(&game); // only handed back, never called
+    m_pLib->SendMsgToRdr(m_pLib->CreateObject(30, object), 71, 0, 0, 0);
+    const DWORD_PTR map = m_pLib->CreateObject(31, object);
+    auto frame = [&]() {
+        EXPECT_EQ(1, m_pLib->FrameMove());
+        EXPECT_EQ(1, m_pLib->Render());
+        const auto marked = MarkerPixels();
+        EXPECT_EQ(1, m_pLib->PostRender());
+        return marked;
+    };
+
+    m_pLib->SendMsgToRdr(map, 14, 0, 0, 0);
+    EXPECT_EQ(0, Count(frame(), 0, 0, WIDTH - 1, HEIGHT - 1)) << "still loading";
+    m_pLib->BeginFrameUpdate();
+    auto marked = frame();
+    // The middle lines cross the screen's centre within the extent.
+    EXPECT_GE(Count(marked, 23, 8, 25, 24), 12);
+    EXPECT_GE(Count(marked, 15, 15, 33, 17), 12);
+    // The edges.
+    EXPECT_GE(Count(marked, 12, 8, 14, 24), 12);
+    EXPECT_GE(Count(marked, 34, 8, 36, 24), 12);
+    EXPECT_GE(Count(marked, 15, 26, 33, 28), 12);
+    // Between the lines and outside the extent: nothing.
+    EXPECT_EQ(0, Count(marked, 17, 19, 21, 23));
+    EXPECT_EQ(0, Count(marked, 0, 0, 10, HEIGHT - 1));
+    EXPECT_EQ(0, Count(marked, 38, 0, WIDTH - 1, HEIGHT - 1));
+    EXPECT_EQ(0, Count(marked, 0, 0, WIDTH - 1, 2));
+    EXPECT_EQ(0, Count(marked, 0, 30, WIDTH - 1, HEIGHT - 1));
+
+    // A map of 9 samples: only x and z = 0 and 8.
+    game.m_fSamples = 9.0f;
+    marked = frame();
+    EXPECT_GE(Count(marked, 23, 16, 25, 26), 8);
+    EXPECT_EQ(0, Count(marked, 26, 0, WIDTH - 1, 14));
+
+    m_pLib->SendMsgToRdr(map, 16, 0, 0, 0);
+    EXPECT_EQ(0, Count(frame(), 0, 0, WIDTH - 1, HEIGHT - 1)) << "forgotten";
+    // A game without a map draws nothing either.
+    m_pLib->SendMsgToRdr(map, 14, 0, 0, 0);
+    m_pLib->BeginFrameUpdate();
+    game.m_fSamples = 0.0f;
+    EXPECT_EQ(0, Count(frame(), 0, 0, WIDTH - 1, HEIGHT - 1));
+}
+} // namespace

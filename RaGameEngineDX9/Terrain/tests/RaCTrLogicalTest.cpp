@@ -4,6 +4,7 @@
 #include "RaCTrLogical.h"
 #include "RaTerrainTestUtil.h"
 
+#include "KoLogger3.h"
 #include "RaCGridProxyEntry.h"
 #include "RaCObject.h"
 #include "RaCSceneGrid.h"
@@ -165,6 +166,8 @@ class RaCTrLogicalTest : public ::testing::Test
         s_Unregistered.clear();
         SetGameDetail(3, engine.Add(new RaTestMap));
         SetZone(1, 0);
+        // The log's banner comes with its first line: before any test looks at the lines.
+        g_Log.Print("RaCTrLogicalTest\n");
     }
     void TearDown() override
     {

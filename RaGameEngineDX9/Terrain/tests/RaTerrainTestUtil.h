@@ -1,10 +1,11 @@
-// Helpers of the terrain tests: log capture, a writer of every map file from the
-// same records the readers give, and archives made from such files with the archive writer.
+// Helpers of the terrain tests: log capture, the map file writer (Tools/MapWriter) under a short
+// name, and archives made from such files with the archive writer.
 #pragma once
 
 #include "KoCIRD.h"
 #include "RaCMapSource.h"
 #include "RaMapFile.h"
+#include "SbMapWriter.h"
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/ScratchDir.h"
@@ -54,82 +55,7 @@ inline uint32_t FileColor(uint8_t r, uint8_t g, uint8_t b)
 }
 
 // The map file writer: each file from the records its reader gives.
-namespace MapWriter
-{
-inline Bytes IFO(const RaSMapLevelInfo &info)
-{
-    return LE(info);
-}
-
-// Colours are given in the file's form.
-inline Bytes ENV(const RaSMapEnv &env)
-{
-    Bytes out = LE(env.dwVersion);
-    out.append(reinterpret_cast<const char *>(env.abyCamera), env.dwVersion >= RA_ENV_VERSION_CAMERA ? 40 : 12);
-    out += LE(env.fog);
-    if (env.dwVersion >= RA_ENV_VERSION_SKY)
-        for (int i = 0; i < (env.dwVersion >= RA_ENV_VERSION_SKY4 ? 4 : 3); ++i)
-            out.append(env.aszSkyName[i], 64);
-    if (env.dwVersion >= RA_ENV_VERSION_KEYS)
-        for (const auto &keys : env.keys)
-            out += LE(int32_t(keys.size())) + Records(keys);
-    if (env.dwVersion >= RA_ENV_VERSION_MODE)
-        out += LE(env.nMode);
-    return out;
-}
-
-inline Bytes NNN(const RaSMapNavFile &file)
-{
-    Bytes out = LE(int32_t(file.meshes.size()));
-    for (const RaSMapNavMesh &mesh : file.meshes)
-        out += LE(mesh.wPrefix) + LE(int32_t(mesh.cells.size())) + Records(mesh.cells);
-    if (file.bHasGrid)
-    {
-        out += LE(int32_t(file.grid.size()));
-        for (const RaSMapNavGridEntry &entry : file.grid)
-        {
-            RaSNavGridHeader head = {entry.wX, entry.wZ, uint16_t(entry.pairs.size())};
-            out += LE(head) + Records(entry.pairs);
-        }
-    }
-    return out;
-}
-
-inline Bytes TFX(const std::vector<RaSTfxRecord> &records)
-{
-    return LE(int32_t(records.size())) + Records(records);
-}
-
-// Sections laid out one after another behind the table, in order 0 to 5.
-inline Bytes QQQ(const RaSMapQQQ &qqq)
-{
-    const Bytes sections[RA_QQQ_SECTIONS] = {Records(qqq.statics), Records(qqq.section1), Records(qqq.placements),
-                                             Records(qqq.shape),   Records(qqq.entries),  Records(qqq.triggers)};
-    RaSQqqHeader header = {};
-    std::memcpy(header.abyReserved, "QQQHEAD", 8);
-    int32_t offset = sizeof(header);
-    for (int i = 0; i < RA_QQQ_SECTIONS; ++i)
-    {
-        header.aSection[i].nOffset = offset;
-        header.aSection[i].nLength = int32_t(sections[i].size());
-        offset += int32_t(sections[i].size());
-    }
-    Bytes out = LE(header);
-    for (const Bytes &s : sections)
-        out += s;
-    return out;
-}
-
-inline Bytes OCG(const std::vector<RaSTrObjectFileStruct> &models)
-{
-    return LE(int32_t(7)) + LE(uint16_t(models.size())) + Records(models);
-}
-
-inline Bytes MLT(const std::vector<int32_t> &ids)
-{
-    return LE(int32_t(ids.size())) + Records(ids);
-}
-} // namespace MapWriter
+typedef SbMapWriter MapWriter;
 
 // An archive made with the archive writer from files given by name (folders with '/'), opened
 // read-only.
