@@ -33,6 +33,24 @@ struct VACHARMOTION
     int32_t nID;
 };
 
+// A character's speech balloon as its twin draws it: the state (0 hidden, 1 waiting, 2 shown,
+// 3 fading), its transparency and scale, the point over the head and the lines in use, oldest
+// first (text of the system code page, each ended by a zero).
+struct VASPEECHBALLOON
+{
+    enum
+    {
+        LINE_COUNT = 5,
+        LINE_SIZE = 32
+    };
+    int32_t nState;
+    float fAlpha;
+    float fScale;
+    float vPosition[3];
+    int32_t nLineCount;
+    char szLines[LINE_COUNT][LINE_SIZE];
+};
+
 class VaIGameCallbacks
 {
   public:
@@ -67,6 +85,8 @@ class VaIGameCallbacks
     virtual void FinishSwordTrace(QxIObject *character);
     // 1 inside the view, 2 outside, 0 not known (or not a character).
     virtual int GetSpaceScope(QxIObject *character);
+    // Its speech balloon; 0 for an object that is not a character.
+    virtual int GetSpeechBalloon(QxIObject *character, VASPEECHBALLOON &balloon);
 
   protected:
     ~VaIGameCallbacks() = default;
@@ -118,6 +138,10 @@ inline void VaIGameCallbacks::FinishSwordTrace(QxIObject *)
 {
 }
 inline int VaIGameCallbacks::GetSpaceScope(QxIObject *)
+{
+    return 0;
+}
+inline int VaIGameCallbacks::GetSpeechBalloon(QxIObject *, VASPEECHBALLOON &)
 {
     return 0;
 }

@@ -102,3 +102,10 @@ int RaCGameCallbacks::GetSpaceScope(QxIObject *character)
 {
     return IsCharacter(character) && g_RaGameCalls.pfnGetSpaceScope ? g_RaGameCalls.pfnGetSpaceScope(character) : 0;
 }
+
+int RaCGameCallbacks::GetSpeechBalloon(QxIObject *character, VASPEECHBALLOON &balloon)
+{
+    return IsCharacter(character) && g_RaGameCalls.pfnGetSpeechBalloon
+               ? g_RaGameCalls.pfnGetSpeechBalloon(character, balloon)
+               : 0;
+}

@@ -30,6 +30,7 @@ class RaCGameCallbacks : public VaIGameCallbacks
     int InitSwordTrace(QxIObject *character, unsigned long a, unsigned long b) override;
     void FinishSwordTrace(QxIObject *character) override;
     int GetSpaceScope(QxIObject *character) override;
+    int GetSpeechBalloon(QxIObject *character, VASPEECHBALLOON &balloon) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

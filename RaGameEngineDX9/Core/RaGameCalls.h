@@ -24,6 +24,7 @@ struct RaITEMINFO;
 struct RaPOS;
 struct VACAMERAVIEW;
 struct VACHARMOTION;
+struct VASPEECHBALLOON;
 
 struct RaGAMECALLS
 {
@@ -36,13 +37,14 @@ struct RaGAMECALLS
     int (*pfnGetBossValue)(QxIObject *monster);
     // What the 3D library's twin of a character asks of it: the motion in slot 0 or 1 of its
     // queue and that motion carried out, a command to its state machine, its sword tail and its
-    // space scope.
+    // space scope, its speech balloon.
     int (*pfnTakeCharacterMotion)(QxIObject *character, int slot, VACHARMOTION &motion);
     void (*pfnExecuteCharacterMotion)(QxIObject *character, int slot);
     void (*pfnChangeCharacterMotion)(QxIObject *character, int command);
     int (*pfnInitSwordTrace)(QxIObject *character, unsigned long a, unsigned long b);
     void (*pfnFinishSwordTrace)(QxIObject *character);
     int (*pfnGetSpaceScope)(QxIObject *character);
+    int (*pfnGetSpeechBalloon)(QxIObject *character, VASPEECHBALLOON &balloon);
     // My avatar.
     int (*pfnGetPotion)(RaCObject *avatar);
     void (*pfnGetHPInfo)(RaCObject *avatar, int &hp, int &maxHP);
