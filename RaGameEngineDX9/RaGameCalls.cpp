@@ -24,6 +24,9 @@
 #include "MPage.h"
 #include "VaIGameCallbacks.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 int GetCurFieldID()
@@ -501,6 +504,35 @@ int CharacterSpaceScope(QxIObject *object)
     return character ? character->GetSpaceScope() : 0;
 }
 
+// The balloon's ring of lines, oldest first, as the twin draws it.
+int CharacterSpeechBalloon(QxIObject *object, VASPEECHBALLOON &out)
+{
+    RaCCharacter *character = Character(object);
+    if (!character)
+        return 0;
+    static_assert(int(VASPEECHBALLOON::LINE_COUNT) == int(RaSSpeechBalloon::LINE_COUNT) &&
+                      int(VASPEECHBALLOON::LINE_SIZE) == int(RaSSpeechBalloon::LINE_SIZE),
+                  "the twin's record holds the balloon's lines");
+    const RaSSpeechBalloon &balloon = character->GetSpeechBalloon();
+    out = {};
+    out.nState = balloon.m_nState;
+    out.fAlpha = balloon.m_fAlpha;
+    out.fScale = balloon.m_fScale;
+    out.vPosition[0] = balloon.m_vPosition.x;
+    out.vPosition[1] = balloon.m_vPosition.y;
+    out.vPosition[2] = balloon.m_vPosition.z;
+    const int count = std::clamp(balloon.m_nLineCount, 0, int(RaSSpeechBalloon::LINE_COUNT));
+    const int first = std::clamp(balloon.m_nFirstLine, 0, int(RaSSpeechBalloon::LINE_COUNT) - 1);
+    out.nLineCount = count;
+    for (int i = 0; i < count; ++i)
+    {
+        const char *line = balloon.m_szLines[(first + i) % RaSSpeechBalloon::LINE_COUNT];
+        std::memcpy(out.szLines[i], line, RaSSpeechBalloon::LINE_SIZE);
+        out.szLines[i][RaSSpeechBalloon::LINE_SIZE - 1] = '\0';
+    }
+    return 1;
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -514,6 +546,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnInitSwordTrace = &CharacterInitSwordTrace;
     calls.pfnFinishSwordTrace = &CharacterFinishSwordTrace;
     calls.pfnGetSpaceScope = &CharacterSpaceScope;
+    calls.pfnGetSpeechBalloon = &CharacterSpeechBalloon;
     calls.pfnGetCurFieldID = &GetCurFieldID;
     calls.pfnSetCurFieldID = &SetCurFieldID;
     calls.pfnFindField = &FindField;

@@ -2,7 +2,8 @@
 // follows SetActive, runs the device-object phases and draws each frame cleared to the display's
 // background colour. It keeps the render-side twins of engine objects with their type and the
 // messages they got, and the settings by index; of the twins it draws the screen holders' (type
-// 36: the game draws the holder's screen with the sprite) and the item drag manager's (type 40):
+// 36: the game draws the holder's screen with the sprite), the characters' (types 25 to 29, boxes
+// of their shapes that play the characters' queued motions) and the item drag manager's (type 40):
 // the dragged icon at the pointer, last in the frame. The camera
 // manager's twin (type 30) takes the game's active view on render message 71: the device's view,
 // projection and viewport, the math library's picking matrices and the current camera follow it. It holds no
@@ -18,7 +19,7 @@
 #include "VaCIconTextureDB.h"
 #include "VaCSpriteD3DX.h"
 #include "VaCUITextureDB.h"
-#include "VaCharacterShapes.h"
+#include "VaCHARSHAPE.h"
 #include "VaIGameCallbacks.h"
 #include "VaIMovieEnd.h"
 #include "VaIVane3D3.h"

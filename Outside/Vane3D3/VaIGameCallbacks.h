@@ -35,6 +35,24 @@ struct VACHARMOTION
     int32_t nID;
 };
 
+// A character's speech balloon as its twin draws it: the state (0 hidden, 1 waiting, 2 shown,
+// 3 fading), its transparency and scale, the point over the head and the lines in use, oldest
+// first (text of the system code page, each ended by a zero).
+struct VASPEECHBALLOON
+{
+    enum
+    {
+        LINE_COUNT = 5,
+        LINE_SIZE = 32
+    };
+    int32_t nState;
+    float fAlpha;
+    float fScale;
+    float vPosition[3];
+    int32_t nLineCount;
+    char szLines[LINE_COUNT][LINE_SIZE];
+};
+
 class VaIGameCallbacks
 {
   public:
@@ -79,6 +97,8 @@ class VaIGameCallbacks
     virtual int GetMapTileSize(QxIObject *map, float &tileSize);
     virtual int GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 &xform);
     virtual int GetMapObjectModel(QxIObject *map, int objectID, int &model);
+    // Its speech balloon; 0 for an object that is not a character.
+    virtual int GetSpeechBalloon(QxIObject *character, VASPEECHBALLOON &balloon);
 
   protected:
     ~VaIGameCallbacks() = default;
@@ -149,6 +169,10 @@ inline int VaIGameCallbacks::GetMapObjectXform(QxIObject *, int, VaMatrix4 &)
     return 0;
 }
 inline int VaIGameCallbacks::GetMapObjectModel(QxIObject *, int, int &)
+{
+    return 0;
+}
+inline int VaIGameCallbacks::GetSpeechBalloon(QxIObject *, VASPEECHBALLOON &)
 {
     return 0;
 }

@@ -133,3 +133,10 @@ int RaCGameCallbacks::GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 
 {
     return g_RaGameCalls.pfnGetMapObjectXform ? g_RaGameCalls.pfnGetMapObjectXform(map, objectID, xform) : 0;
 }
+
+int RaCGameCallbacks::GetSpeechBalloon(QxIObject *character, VASPEECHBALLOON &balloon)
+{
+    return IsCharacter(character) && g_RaGameCalls.pfnGetSpeechBalloon
+               ? g_RaGameCalls.pfnGetSpeechBalloon(character, balloon)
+               : 0;
+}

@@ -38,6 +38,7 @@ class RaCGameCallbacks : public VaIGameCallbacks
     int GetMapTileSize(QxIObject *map, float &tileSize) override;
     int GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 &xform) override;
     int GetMapObjectModel(QxIObject *map, int objectID, int &model) override;
+    int GetSpeechBalloon(QxIObject *character, VASPEECHBALLOON &balloon) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

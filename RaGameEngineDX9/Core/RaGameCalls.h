@@ -26,6 +26,7 @@ struct RASTATEFFECTINFO;
 struct RaPOS;
 struct VACAMERAVIEW;
 struct VACHARMOTION;
+struct VASPEECHBALLOON;
 
 struct RaGAMECALLS
 {
@@ -38,7 +39,7 @@ struct RaGAMECALLS
     int (*pfnGetBossValue)(QxIObject *monster);
     // What the 3D library's twin of a character asks of it: the motion in slot 0 or 1 of its
     // queue and that motion carried out, a command to its state machine, its sword tail and its
-    // space scope.
+    // space scope, its speech balloon.
     int (*pfnTakeCharacterMotion)(QxIObject *character, int slot, VACHARMOTION &motion);
     void (*pfnExecuteCharacterMotion)(QxIObject *character, int slot);
     void (*pfnChangeCharacterMotion)(QxIObject *character, int command);
@@ -48,6 +49,7 @@ struct RaGAMECALLS
     // A character lets go of the object it carries when it is the one of that id; an empty entry
     // does nothing.
     void (*pfnResetTakeObjectID)(QxIObject *character, int objectID);
+    int (*pfnGetSpeechBalloon)(QxIObject *character, VASPEECHBALLOON &balloon);
     // My avatar.
     int (*pfnGetPotion)(RaCObject *avatar);
     void (*pfnGetHPInfo)(RaCObject *avatar, int &hp, int &maxHP);

@@ -902,6 +902,20 @@ TEST(RaGameEngineDX9Test, CharactersAnswerTheAPIAndTheTwinsCallbacks)
     EXPECT_EQ(5, character->GetCurState());
     EXPECT_EQ(0, g_GameCallbacks.InitSwordTrace(other, 1, 2));
 
+    // The balloon's lines, oldest first, after the ring has turned.
+    for (const char *text : {"one", "two", "three", "four", "five", "six"})
+        character->MessageProc(-4, 143, 0, reinterpret_cast<DWORD_PTR>(text), 0);
+    character->Action(0.1f);
+    VASPEECHBALLOON balloon = {};
+    ASSERT_EQ(1, g_GameCallbacks.GetSpeechBalloon(character, balloon));
+    EXPECT_EQ(0, g_GameCallbacks.GetSpeechBalloon(other, balloon));
+    ASSERT_EQ(5, balloon.nLineCount);
+    EXPECT_STREQ("two", balloon.szLines[0]);
+    EXPECT_STREQ("six", balloon.szLines[4]);
+    EXPECT_EQ(2, balloon.nState);
+    EXPECT_EQ(4.0f, balloon.vPosition[0]) << "over the transform's place";
+    EXPECT_EQ(6.0f, balloon.vPosition[2]);
+
     engine->GetObjectMap().clear();
     delete character;
     delete other;

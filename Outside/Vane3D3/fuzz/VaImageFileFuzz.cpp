@@ -2,7 +2,7 @@
 // readers: a decoded picture holds exactly its pixels, within the size limit; and as the
 // characters' shape list, whose rows keep their sizes and times in range. With SB_FUZZ_SEEDS
 // set, writes a JPEG, GIFs of one and of several frames and a shape list.
-#include "VaCharacterShapes.h"
+#include "VaCHARSHAPE.h"
 #include "VaImageFile.h"
 
 #include "TestSupport/FuzzScratch.h"

@@ -3,7 +3,7 @@
 // window from a camera manager's view.
 #include "VaBoundingVol.h"
 #include "VaCVane3D3.h"
-#include "VaCharacterShapes.h"
+#include "VaCHARSHAPE.h"
 
 #include "KoCIRD.h"
 #include "Platform/Base/WinBaseTesting.h"

@@ -8,7 +8,7 @@
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
-#include "VaCharacterShapes.h"
+#include "VaCHARSHAPE.h"
 #include "VaImageFile.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "VaCharacterShapes.h"
+#include "VaCHARSHAPE.h"
 
 #include "KoLogger3.h"
 
