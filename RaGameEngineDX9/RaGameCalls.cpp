@@ -15,6 +15,7 @@
 #include "RaCSkillMgr.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCTrHMapNvMesh.h"
+#include "RaCTrWater.h"
 #include "RaCUIMgr.h"
 
 #include "KoLogger3.h"
@@ -90,6 +91,30 @@ void RestoreTerrainFog(RaCObject *terrain)
 {
     if (RaCTrHMapNvMesh *map = Map(terrain))
         map->RestoreTerrainFog();
+}
+
+// The water object of game detail 4, as the API hands it over; null for any other object.
+RaCTrWater *Water(RaCObject *object)
+{
+    return dynamic_cast<RaCTrWater *>(object);
+}
+
+int GetWaterHeight(RaCObject *water, int column, int row, float &height)
+{
+    RaCTrWater *object = Water(water);
+    return object ? object->GetWaterHeight(column, row, height) : 0;
+}
+
+void SetWaterCameraInWater(RaCObject *water, int inWater)
+{
+    if (RaCTrWater *object = Water(water))
+        object->SetCameraInWater(inWater);
+}
+
+void RenderWater(RaCObject *water)
+{
+    if (RaCTrWater *object = Water(water))
+        object->RenderWater();
 }
 
 void UpdateVisibility(QxIObject *object)
@@ -351,6 +376,9 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnGetTerrainShadow = &GetTerrainShadow;
     calls.pfnSetTerrainCameraInWater = &SetTerrainCameraInWater;
     calls.pfnRestoreTerrainFog = &RestoreTerrainFog;
+    calls.pfnGetWaterHeight = &GetWaterHeight;
+    calls.pfnSetWaterCameraInWater = &SetWaterCameraInWater;
+    calls.pfnRenderWater = &RenderWater;
     calls.pfnUpdateVisibility = &UpdateVisibility;
     calls.pfnFindMonFieldInfo = &FindMonFieldInfo;
     calls.pfnIMEWndProc = &IMEWndProc;

@@ -332,6 +332,7 @@ DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR
     if (msg == RDR_VIEW_CHANGED && it->second.type == TWIN_CAMERA_MANAGER)
         TakeCameraView(it->second.object);
     it->second.messages.emplace_back(msg, param);
+    it->second.values.push_back(value1);
     if (it->second.type == TWIN_MAP)
     {
         // The map's files hold no visual side this library draws: it is loaded at the next update.
@@ -364,7 +365,7 @@ DWORD_PTR VaCVane3D3::CreateObject(int type, QxIObject *object)
     if (type <= 0 || !object)
         return 0;
     const DWORD_PTR handle = m_nNextTwin++;
-    m_Twins[handle] = TWIN{type, object, 0, {}};
+    m_Twins[handle] = TWIN{type, object, 0, {}, {}};
     return handle;
 }
 
