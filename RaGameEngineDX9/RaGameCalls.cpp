@@ -17,6 +17,7 @@
 #include "RaCSkillMgr.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCTrHMapNvMesh.h"
+#include "RaCTrWater.h"
 #include "RaCUIMgr.h"
 
 #include "KoLogger3.h"
@@ -161,6 +162,30 @@ int GetMapObjectModel(QxIObject *object, int objectID, int &model)
         return 0;
     model = placed->GetHFile();
     return 1;
+}
+
+// The water object of game detail 4, as the API hands it over; null for any other object.
+RaCTrWater *Water(RaCObject *object)
+{
+    return dynamic_cast<RaCTrWater *>(object);
+}
+
+int GetWaterHeight(RaCObject *water, int column, int row, float &height)
+{
+    RaCTrWater *object = Water(water);
+    return object ? object->GetWaterHeight(column, row, height) : 0;
+}
+
+void SetWaterCameraInWater(RaCObject *water, int inWater)
+{
+    if (RaCTrWater *object = Water(water))
+        object->SetCameraInWater(inWater);
+}
+
+void RenderWater(RaCObject *water)
+{
+    if (RaCTrWater *object = Water(water))
+        object->RenderWater();
 }
 
 void UpdateVisibility(QxIObject *object)
@@ -566,6 +591,9 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnGetTerrainShadow = &GetTerrainShadow;
     calls.pfnSetTerrainCameraInWater = &SetTerrainCameraInWater;
     calls.pfnRestoreTerrainFog = &RestoreTerrainFog;
+    calls.pfnGetWaterHeight = &GetWaterHeight;
+    calls.pfnSetWaterCameraInWater = &SetWaterCameraInWater;
+    calls.pfnRenderWater = &RenderWater;
     calls.pfnUpdateVisibility = &UpdateVisibility;
     calls.pfnGetMapObjectXform = &GetMapObjectXform;
     calls.pfnGetMapTileSize = &GetMapTileSize;

@@ -48,6 +48,7 @@
 #include "RaCTMDLoadMgr.h"
 #include "RaCTitle.h"
 #include "RaCTrHMapNvMesh.h"
+#include "RaCTrWater.h"
 #include "RaCTransparent.h"
 #include "RaCUIMgr.h"
 #include "RaCUIMovie.h"
@@ -86,6 +87,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {59, &RaNewObject<RaCBackbufferFxEnd>},
     {22, &RaNewObject<RaCTMDLoadMgr>},
     {36, &RaNewObject<RaCTrHMapNvMesh>}, // the loaded map; its twin is of type 31
+    {55, &RaNewObject<RaCTrWater>}, // the field's water; its twin is of type 52
     {37, &RaNewObject<RaCMoveArrow>},
     {38, &RaNewObject<RaCSkydome>},
     {39, &RaNewObject<RaCSwordTail>},
@@ -122,4 +124,13 @@ const struct RaEventClassesSetUp
         RaSetEventClasses(g_EventClasses);
     }
 } g_SetUp;
+
+// The water classes are known to the object archive library from the library's load on.
+const struct RaArchiveClassesSetUp
+{
+    RaArchiveClassesSetUp()
+    {
+        ZkCWaterInfo::RegisterClasses();
+    }
+} g_ArchiveClasses;
 } // namespace

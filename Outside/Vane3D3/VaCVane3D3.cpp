@@ -541,6 +541,7 @@ DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR
     if (msg == RDR_VIEW_CHANGED && it->second.type == TWIN_CAMERA_MANAGER)
         TakeCameraView(it->second.object);
     it->second.messages.emplace_back(msg, param);
+    it->second.values.push_back(value1);
     if (it->second.type >= TWIN_FIRST_CHARACTER && it->second.type <= TWIN_LAST_CHARACTER)
         return CharacterMsg(it->second, msg, param, value1, value2);
     if (it->second.type == TWIN_MAP)

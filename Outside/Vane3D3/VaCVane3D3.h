@@ -118,6 +118,7 @@ class VaCVane3D3 : public VaIVane3D3
         QxIObject *object;
         unsigned updates;
         std::vector<std::pair<int, int>> messages;
+        std::vector<DWORD_PTR> values;   // the first value of each message, beside messages
         VaIMovieEnd *movieEnd = nullptr; // the movie object to tell of the end; not owned
         bool moviePlaying = false;
         unsigned movieStart = 0; // the frame update during which it started

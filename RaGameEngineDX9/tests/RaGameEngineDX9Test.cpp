@@ -25,6 +25,7 @@
 #include "RaCSkillMgr.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCTrHMapNvMesh.h"
+#include "RaCTrWater.h"
 #include "RaCUIMgr.h"
 #include "KoCIRD.h"
 #include "KoStr.h"
@@ -39,6 +40,7 @@
 #include "RsCBridge.h"
 #include "RsCDiskPlayer.h"
 #include "RsCGlobalConstant.h"
+#include "ArCObject.h"
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/FixedLocalTime.h"
@@ -576,6 +578,41 @@ TEST(RaGameEngineDX9Test, TheFactoryMakesTheLoadedMapAndTheAPIReachesIt)
     g_RaGameCalls.pfnActivateTerrainSkill(1, 100, VaMatrix4(_vaMat4Identity));
     g_RaGameCalls.pfnStopTerrainSkill(1, 100, VaMatrix4(_vaMat4Identity));
     g_RaGameCalls.pfnUnloadAllTerrainSkill();
+}
+
+// The field's water: factory kind 55, reached by the API's water entries; its archive classes are
+// registered from the library's load on.
+TEST(RaGameEngineDX9Test, TheFactoryMakesTheWaterAndTheAPIReachesIt)
+{
+    EXPECT_NE(nullptr, ArCRuntimeClass::FromName("ZkCWaterInfo"));
+    EXPECT_NE(nullptr, ArCRuntimeClass::FromName("ZkCWaterObject"));
+    RaCObjectFactory factory;
+    std::unique_ptr<QxIObject> object(factory.NewObject(55));
+    ASSERT_NE(nullptr, object);
+    EXPECT_STREQ("RaCTrWater", object->GetRTClass()->m_lpszClassName);
+    EXPECT_EQ(55, object->GetClassType());
+    auto *water = dynamic_cast<RaCTrWater *>(object.get());
+    ASSERT_NE(nullptr, water);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetWaterHeight);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSetWaterCameraInWater);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnRenderWater);
+    water->GetInfo().m_Heights = {-10.0f, 2.5f};
+    water->GetInfo().m_nGridWidth = 2;
+    water->GetInfo().m_nGridHeight = 1;
+    float height = 0.0f;
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetWaterHeight(water, 0, 0, height));
+    EXPECT_EQ(1, g_RaGameCalls.pfnGetWaterHeight(water, 1, 0, height));
+    EXPECT_EQ(2.5f, height);
+    g_RaGameCalls.pfnSetWaterCameraInWater(water, 1);
+    EXPECT_EQ(1, water->GetCameraInWater());
+    g_RaGameCalls.pfnSetWaterCameraInWater(water, 0);
+    EXPECT_EQ(0, water->GetCameraInWater());
+    g_RaGameCalls.pfnRenderWater(water); // no engine: nothing to tell
+    // Another object is no water.
+    RaCObject other;
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetWaterHeight(&other, 1, 0, height));
+    g_RaGameCalls.pfnSetWaterCameraInWater(&other, 1);
+    g_RaGameCalls.pfnRenderWater(&other);
 }
 
 TEST(RaGameEngineDX9Test, TheLibrarysFactoryRefusesKindsWithoutAClass)

@@ -724,4 +724,28 @@ TEST_F(VaCVane3D3Test, TheMapsTwinDrawsTheGroundMarkerOverTheMapWhileLoaded)
     game.m_fSamples = 0.0f;
     EXPECT_EQ(0, Count(frame(), 0, 0, WIDTH - 1, HEIGHT - 1));
 }
+
+// The water's twin (type 52): its messages are kept with their first values; loading tells the
+// water nothing (it loads whole on the game side) and starts no movie.
+TEST_F(VaCVane3D3Test, TheWatersTwinKeepsItsMessagesWithTheirValues)
+{
+    PostRecorder game;
+    m_Info.pGameCallbacks = &game;
+    ASSERT_EQ(1, m_pLib->Init(&m_Info));
+    QxIObject *water = reinterpret_cast<QxIObject *>(0x1000); // only kept, never called
+    const DWORD_PTR twin = m_pLib->CreateObject(52, water);
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+    m_pLib->SendMsgToRdr(twin, 77, 0, 123456, 0);
+    m_pLib->SendMsgToRdr(twin, 85, 0, 0, 0);
+    m_pLib->SendMsgToRdr(twin, 16, 0, 0, 0);
+    m_pLib->BeginFrameUpdate();
+    m_pLib->BeginFrameUpdate();
+    EXPECT_TRUE(game.m_Posts.empty());
+    const VaCVane3D3::TWIN *kept = m_pLib->FindTwin(twin);
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{14, 0}, {77, 0}, {85, 0}, {16, 0}}), kept->messages);
+    EXPECT_EQ((std::vector<DWORD_PTR>{0, 123456, 0, 0}), kept->values);
+    EXPECT_FALSE(kept->mapLoaded);
+    EXPECT_FALSE(kept->moviePlaying);
+}
 } // namespace
