@@ -20,6 +20,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -468,9 +469,80 @@ void BeginMove(void *data)
     gtk_window_begin_move_drag(GTK_WINDOW(part->toplevel), 1, x, y, GDK_CURRENT_TIME);
 }
 
+// The rows of a bitmap of the icon, top first, as 0x00RRGGBB (colour) or 0 / 0x00FFFFFF (mask).
+bool IconRows(HDC dc, HBITMAP bitmap, int width, int height, std::vector<uint32_t> &rows)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    rows.assign(size_t(width) * size_t(height), 0);
+    return GetDIBits(dc, bitmap, 0, UINT(height), rows.data(), &info, DIB_RGB_COLORS) == height;
+}
+
+// The icon as the window manager shows it: its colour bitmap, transparent where the mask is set
+// (or by its own alpha when it has one). Null for an icon that is none or cannot be read.
+GdkPixbuf *IconPixbuf(HICON icon)
+{
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info))
+        return nullptr;
+    GdkPixbuf *pixbuf = nullptr;
+    BITMAP colour{};
+    HDC dc = CreateCompatibleDC(nullptr);
+    std::vector<uint32_t> pixels, mask;
+    if (dc && info.hbmColor && GetObjectA(info.hbmColor, sizeof(colour), &colour) == int(sizeof(colour)) &&
+        colour.bmWidth > 0 && colour.bmHeight > 0 && colour.bmWidth <= 1024 && colour.bmHeight <= 1024 &&
+        IconRows(dc, info.hbmColor, colour.bmWidth, colour.bmHeight, pixels))
+    {
+        const bool masked = info.hbmMask && IconRows(dc, info.hbmMask, colour.bmWidth, colour.bmHeight, mask);
+        bool ownAlpha = false;
+        for (uint32_t pixel : pixels)
+            ownAlpha = ownAlpha || (pixel >> 24) != 0;
+        pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, colour.bmWidth, colour.bmHeight);
+        if (pixbuf)
+        {
+            guchar *out = gdk_pixbuf_get_pixels(pixbuf);
+            const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+            for (int y = 0; y < colour.bmHeight; ++y)
+                for (int x = 0; x < colour.bmWidth; ++x)
+                {
+                    const size_t at = size_t(y) * size_t(colour.bmWidth) + size_t(x);
+                    const uint32_t pixel = pixels[at];
+                    guchar *cell = out + size_t(y) * size_t(stride) + size_t(x) * 4;
+                    cell[0] = guchar(pixel >> 16);
+                    cell[1] = guchar(pixel >> 8);
+                    cell[2] = guchar(pixel);
+                    cell[3] = ownAlpha ? guchar(pixel >> 24) : (masked && mask[at] != 0 ? 0 : 255);
+                }
+        }
+    }
+    if (dc)
+        DeleteDC(dc);
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    if (info.hbmMask)
+        DeleteObject(info.hbmMask);
+    return pixbuf;
+}
+
+void SetIcon(void *data, HICON icon)
+{
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    if (!part->toplevel)
+        return;
+    GdkPixbuf *pixbuf = IconPixbuf(icon);
+    gtk_window_set_icon(GTK_WINDOW(part->toplevel), pixbuf);
+    if (pixbuf)
+        g_object_unref(pixbuf);
+}
+
 const WinUserDesktopHooks g_hooks = {
-    Claims, Create,        Destroy, Show, Move,    Focus,  SetTitle,   Menu,     DesktopBackend::DestroyMenuHandle,
-    Pump,   IsEventThread, Wait,    Wake, Pending, Enable, Invalidate, BeginMove};
+    Claims, Create,        Destroy, Show, Move,    Focus,  SetTitle,   Menu,      DesktopBackend::DestroyMenuHandle,
+    Pump,   IsEventThread, Wait,    Wake, Pending, Enable, Invalidate, BeginMove, SetIcon};
 
 __attribute__((constructor)) void InstallDesktop()
 {
@@ -582,6 +654,24 @@ bool PlatformDesktopScreenPixel(HWND window, int x, int y, DWORD *colour)
     const guchar *cell = gdk_pixbuf_get_pixels(pixels);
     *colour = static_cast<DWORD>(cell[0]) | (static_cast<DWORD>(cell[1]) << 8) | (static_cast<DWORD>(cell[2]) << 16);
     g_object_unref(pixels);
+    return true;
+}
+
+bool PlatformDesktopWindowIcon(HWND window, int *width, int *height, DWORD *pixel, int x, int y)
+{
+    DesktopBackend::Part *part = DesktopBackend::PartOf(window);
+    if (!part || !part->toplevel || !DesktopBackend::OnGtkThread())
+        return false;
+    GdkPixbuf *icon = gtk_window_get_icon(GTK_WINDOW(part->toplevel));
+    if (!icon)
+        return false;
+    *width = gdk_pixbuf_get_width(icon);
+    *height = gdk_pixbuf_get_height(icon);
+    if (x < 0 || y < 0 || x >= *width || y >= *height || gdk_pixbuf_get_n_channels(icon) != 4)
+        return false;
+    const guchar *cell =
+        gdk_pixbuf_get_pixels(icon) + size_t(y) * size_t(gdk_pixbuf_get_rowstride(icon)) + size_t(x) * 4;
+    *pixel = DWORD(cell[0]) | DWORD(cell[1]) << 8 | DWORD(cell[2]) << 16 | DWORD(cell[3]) << 24;
     return true;
 }
 

@@ -66,6 +66,7 @@ struct WindowRecord
     LONG_PTR id = 0;
     RECT rect{}; // in the parent's client area (children) or on the screen
     std::string title;
+    HICON icons[2] = {};     // ICON_SMALL, ICON_BIG (WM_SETICON); not owned
     void *desktop = nullptr; // the desktop layer's part
     bool disabled = false;
     bool invalid = false; // waits for WM_PAINT
@@ -1232,6 +1233,42 @@ BOOL SetTitle(HWND window, LPCSTR title)
         g_desktop.load()->SetTitle(part, title ? title : "");
     return TRUE;
 }
+
+// WM_SETICON: keeps the icon of that kind and answers the one it replaces; the desktop shows the
+// big icon, else the small one.
+HICON SetIcon(HWND window, WPARAM kind, HICON icon)
+{
+    if (kind != ICON_SMALL && kind != ICON_BIG)
+        return nullptr;
+    void *part = nullptr;
+    HICON previous = nullptr, shown = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        WindowRecord *record = FindLocked(window);
+        if (!record)
+            return nullptr;
+        previous = record->icons[kind];
+        record->icons[kind] = icon;
+        shown = record->icons[ICON_BIG] ? record->icons[ICON_BIG] : record->icons[ICON_SMALL];
+        part = record->desktop;
+    }
+    const WinUserDesktopHooks *hooks = g_desktop.load();
+    if (part && hooks && hooks->SetIcon)
+        hooks->SetIcon(part, shown);
+    return previous;
+}
+
+// WM_GETICON: the icon of that kind; ICON_SMALL2 is the small one, else the big one.
+HICON GetIcon(HWND window, WPARAM kind)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    if (!record)
+        return nullptr;
+    if (kind == ICON_SMALL2)
+        return record->icons[ICON_SMALL] ? record->icons[ICON_SMALL] : record->icons[ICON_BIG];
+    return kind == ICON_SMALL || kind == ICON_BIG ? record->icons[kind] : nullptr;
+}
 } // namespace
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -1279,6 +1316,10 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SETTEXT:
         return SetTitle(window, reinterpret_cast<LPCSTR>(lParam));
+    case WM_SETICON:
+        return reinterpret_cast<LRESULT>(SetIcon(window, wParam, reinterpret_cast<HICON>(lParam)));
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(GetIcon(window, wParam));
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH: {
         std::string title;

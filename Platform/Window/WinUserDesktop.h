@@ -38,6 +38,9 @@ struct WinUserDesktopHooks
     // A press on the caption (WM_NCLBUTTONDOWN with HTCAPTION): the desktop moves the window with
     // the pointer.
     void (*BeginMove)(void *desktop);
+    // The window's icon changed (WM_SETICON): the desktop shows this one (the big icon, else the
+    // small one; null: none).
+    void (*SetIcon)(void *desktop, HICON icon);
 };
 
 // Installs the calls (null removes them).

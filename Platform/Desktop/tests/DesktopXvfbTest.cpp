@@ -4,6 +4,7 @@
 #include "Platform/Desktop/RichEdit.h"
 #include "Platform/Desktop/WinMenu.h"
 #include "Platform/Window/MessageBox.h"
+#include "Platform/Window/WinGdi.h"
 #include "Platform/Window/WinUserTesting.h"
 
 #include <gtest/gtest.h>
@@ -143,4 +144,79 @@ TEST(DesktopXvfb, FramesControlsMenusAndBoxesOnGtk)
     EXPECT_FALSE(IsWindow(edit));
     EXPECT_TRUE(UnregisterClassA("DesktopXvfbFrame", nullptr));
     EXPECT_TRUE(FreeLibrary(module));
+}
+
+namespace
+{
+// An 8 x 8 icon: red on the left half, blue on the right, its top row masked out.
+HICON MakeIcon(uint32_t left, uint32_t right)
+{
+    uint32_t colour[64];
+    for (int i = 0; i < 64; ++i)
+        colour[i] = (i % 8) < 4 ? left : right;
+    uint8_t mask[16] = {0xFF}; // rows of 2 bytes; bit set: transparent
+    HBITMAP colourBitmap = CreateBitmap(8, 8, 1, 32, colour);
+    HBITMAP maskBitmap = CreateBitmap(8, 8, 1, 1, mask);
+    ICONINFO info{TRUE, 4, 4, maskBitmap, colourBitmap};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(colourBitmap);
+    DeleteObject(maskBitmap);
+    return icon;
+}
+} // namespace
+
+// WM_SETICON keeps the icon of each kind and answers the one replaced; the desktop shows the big
+// icon, else the small one, transparent where the mask is set.
+TEST(DesktopXvfb, TheWindowsIconIsShownByTheDesktop)
+{
+    ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_SDL));
+    ASSERT_NE(nullptr, LoadLibraryA("RICHED32.DLL")) << "GTK starts on the virtual display";
+    ASSERT_TRUE(PlatformDesktopRunning());
+    WNDCLASSA frameClass{};
+    frameClass.lpfnWndProc = DefWindowProcA;
+    frameClass.lpszClassName = "DesktopXvfbIconFrame";
+    ASSERT_NE(0, RegisterClassA(&frameClass));
+    HWND frame = CreateWindowExA(0, "DesktopXvfbIconFrame", "Icon test", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, frame);
+    ShowWindow(frame, SW_SHOW);
+    PlatformDesktopSettle(100);
+    int width = 0, height = 0;
+    DWORD pixel = 0;
+    EXPECT_FALSE(PlatformDesktopWindowIcon(frame, &width, &height, &pixel, 0, 0)) << "no icon yet";
+
+    HICON small = MakeIcon(0x00FF0000, 0x000000FF);
+    HICON big = MakeIcon(0x0000FF00, 0x00FFFF00);
+    EXPECT_EQ(0, SendMessageA(frame, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small)));
+    ASSERT_TRUE(PlatformDesktopWindowIcon(frame, &width, &height, &pixel, 1, 5));
+    EXPECT_EQ(8, width);
+    EXPECT_EQ(8, height);
+    EXPECT_EQ(0xFF0000FFu, pixel) << "red, opaque";
+    ASSERT_TRUE(PlatformDesktopWindowIcon(frame, &width, &height, &pixel, 6, 5));
+    EXPECT_EQ(0xFFFF0000u, pixel) << "blue, opaque";
+    ASSERT_TRUE(PlatformDesktopWindowIcon(frame, &width, &height, &pixel, 1, 0));
+    EXPECT_EQ(0u, pixel >> 24) << "the masked row is transparent";
+
+    // The big icon is the one shown; setting it again answers the one it replaces.
+    EXPECT_EQ(0, SendMessageA(frame, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(small)));
+    EXPECT_EQ(reinterpret_cast<LRESULT>(small),
+              SendMessageA(frame, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)));
+    ASSERT_TRUE(PlatformDesktopWindowIcon(frame, &width, &height, &pixel, 1, 5));
+    EXPECT_EQ(0xFF00FF00u, pixel) << "green, from the big icon";
+    EXPECT_EQ(reinterpret_cast<LRESULT>(big), SendMessageA(frame, WM_GETICON, ICON_BIG, 0));
+    EXPECT_EQ(reinterpret_cast<LRESULT>(small), SendMessageA(frame, WM_GETICON, ICON_SMALL, 0));
+    EXPECT_EQ(reinterpret_cast<LRESULT>(small), SendMessageA(frame, WM_GETICON, ICON_SMALL2, 0));
+    EXPECT_EQ(0, SendMessageA(frame, WM_SETICON, 7, reinterpret_cast<LPARAM>(big))) << "no such kind";
+
+    // Without the big icon the small one shows again; without either, none.
+    SendMessageA(frame, WM_SETICON, ICON_BIG, 0);
+    ASSERT_TRUE(PlatformDesktopWindowIcon(frame, &width, &height, &pixel, 1, 5));
+    EXPECT_EQ(0xFF0000FFu, pixel);
+    SendMessageA(frame, WM_SETICON, ICON_SMALL, 0);
+    EXPECT_FALSE(PlatformDesktopWindowIcon(frame, &width, &height, &pixel, 1, 5));
+    EXPECT_EQ(0, SendMessageA(frame, WM_GETICON, ICON_SMALL2, 0));
+
+    DestroyWindow(frame);
+    DestroyIcon(small);
+    DestroyIcon(big);
 }

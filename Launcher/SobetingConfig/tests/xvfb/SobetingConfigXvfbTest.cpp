@@ -1,10 +1,11 @@
 // The settings dialog on a virtual display (run under xvfb-run), started in a copy of the sample
-// install: it shows its controls (a screenshot is left beside the test program) and OK writes the
-// options file.
+// install: it shows its controls and its icon (a screenshot is left beside the test program) and OK
+// writes the options file.
 #include "CSobetingConfigDlg.h"
 
 #include "LauncherMessages.h"
 
+#include "Platform/Desktop/DesktopTesting.h"
 #include "Platform/Window/MessageBoxTesting.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
@@ -26,6 +27,7 @@ class ShownDialog : public CSobetingConfigDlg
     bool m_looked = false;
     bool m_controlsShown = true;
     size_t m_colours = 0;
+    int m_iconWidth = 0; // of the icon the desktop shows for the dialog
 
     BOOL OnInitDialog() override
     {
@@ -50,6 +52,10 @@ class ShownDialog : public CSobetingConfigDlg
     void Look()
     {
         m_looked = true;
+        int height = 0;
+        DWORD pixel = 0;
+        if (!PlatformDesktopWindowIcon(GetSafeHwnd(), &m_iconWidth, &height, &pixel, 0, 0))
+            m_iconWidth = 0;
         for (const LauncherControlText &control : kSbSetupControlTexts)
             if (!IsWindowVisible(GetDlgItemHandle(control.control)))
                 m_controlsShown = false;
@@ -101,6 +107,7 @@ TEST(SobetingConfigXvfb, DialogInACopyOfTheSampleInstallShowsItsControlsAndOkWri
     EXPECT_TRUE(dialog.m_looked);
     EXPECT_TRUE(dialog.m_controlsShown);
     EXPECT_GT(dialog.m_colours, 8u);
+    EXPECT_GT(dialog.m_iconWidth, 0) << "the desktop shows the dialog's icon";
     EXPECT_TRUE(std::filesystem::exists(dialog.m_screenshot));
     EXPECT_TRUE(boxes.Boxes().empty());
     // OK wrote the file with the outline (index 8) switched.
