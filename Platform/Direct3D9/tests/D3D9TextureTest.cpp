@@ -310,7 +310,9 @@ TEST_F(D3D9TextureTest, SpritesInARowDrawAsEachOnItsOwn)
     auto scene = [&](bool eachOnItsOwn, std::vector<uint8_t> &pixels) {
         auto settle = [&] {
             if (eachOnItsOwn)
+            {
                 ASSERT_EQ(D3D_OK, m_pDevice->TestCooperativeLevel());
+            }
         };
         D3DLOCKED_RECT locked = {};
         ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, 0));
