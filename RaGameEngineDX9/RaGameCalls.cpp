@@ -18,6 +18,7 @@
 #include "RaCSvrRequestSender.h"
 #include "RaCTrHMapNvMesh.h"
 #include "RaCTrWater.h"
+#include "RaCTriggerMgr.h"
 #include "RaCUIMgr.h"
 
 #include "KoLogger3.h"
@@ -558,6 +559,25 @@ int CharacterSpeechBalloon(QxIObject *object, VASPEECHBALLOON &out)
     return 1;
 }
 
+// The console's movie commands reach the trigger manager while it exists.
+int PlayTriggerMovie(int kind, int number)
+{
+    RaCTriggerMgr *triggers = RaCTriggerMgr::GetSingletonPtr();
+    if (!triggers)
+        return 0;
+    triggers->ActPlayMovie(static_cast<RAMOVIE_TYPE>(kind), number);
+    return 1;
+}
+
+int StopTriggerMovie()
+{
+    RaCTriggerMgr *triggers = RaCTriggerMgr::GetSingletonPtr();
+    if (!triggers)
+        return 0;
+    triggers->ActStopMovie();
+    return 1;
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -626,6 +646,8 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnStopTerrainSkill = &StopTerrainSkill;
     calls.pfnUnloadAllTerrainSkill = &UnloadAllTerrainSkill;
     calls.pfnUnloadConsoleSkills = &UnloadConsoleSkills;
+    calls.pfnPlayTriggerMovie = &PlayTriggerMovie;
+    calls.pfnStopTriggerMovie = &StopTriggerMovie;
     return calls;
 }
 } // namespace

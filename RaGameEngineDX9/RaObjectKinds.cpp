@@ -49,6 +49,7 @@
 #include "RaCTitle.h"
 #include "RaCTrHMapNvMesh.h"
 #include "RaCTrWater.h"
+#include "RaCTriggerMgr.h"
 #include "RaCTransparent.h"
 #include "RaCUIMgr.h"
 #include "RaCUIMovie.h"
@@ -74,6 +75,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {25, &RaNewObject<RaCBattleEffectMgr>},
     {26, &RaNewGameBalanceMgr},
     {57, &RaNewObject<RaCEpisodeInfoMgr>},
+    {17, &RaNewObject<RaCTriggerMgr>}, // the field's triggers
     {67, &RaNewObject<RaCGamePlayMgr>},
     {68, &RaNewObject<RaCEventCouponMgr>},
     {18, &RaNewObject<RaCBackbufferFxMgr>},

@@ -77,7 +77,7 @@ MODULES = {
     'RaGameEngineDX9/Protocol/Runtime': (['Platform'], []),
     'RaGameEngineDX9/Protocol': (['RaGameEngineDX9/Protocol/Runtime', 'Library/KO'], []),
     'RaGameEngineDX9/UIKit': (['Library/KO'], []),
-    'RaGameEngineDX9/Terrain': (['RaGameEngineDX9/Server', 'RaGameEngineDX9/Core', 'GameEngine/QxGameEngineDX9',
+    'RaGameEngineDX9/Terrain': (['RaGameEngineDX9/Server', 'RaGameEngineDX9/Data', 'RaGameEngineDX9/Core', 'GameEngine/QxGameEngineDX9',
                                  'Library/Vane3DMath', 'Library/KO', 'Platform', 'Outside/Archive'], []),
     'RaGameEngineDX9/Core': (['GameEngine/QxGameEngineDX9', 'Library/Vane3DMath', 'RaGameEngineDX9/Protocol',
                               'Library/KO'], []),

@@ -174,6 +174,15 @@ struct RaGAMECALLS
     void (*pfnUnloadAllTerrainSkill)();
     // The monster table's hunted monsters of a field, in table order; 0 when the field has no row.
     int (*pfnFindMonFieldInfo)(int fieldID, const std::vector<int32_t> **monsters);
+    // The console's "playmovie" and "stopmovie" through the trigger manager: its real-time movie
+    // plays the kind and number, or stops; 0 while there is no trigger manager.
+    int (*pfnPlayTriggerMovie)(int kind, int number);
+    int (*pfnStopTriggerMovie)();
+    // The alarm-message manager: a message of the type with title and text, kept in its list when
+    // keep is set, shown for the milliseconds; and all of them hidden. Null entries while it does
+    // not exist; the trigger actions then skip them.
+    void (*pfnShowAlarmMessage)(int type, const char *title, const char *text, int keep, int milliseconds);
+    void (*pfnHideAllAlarmMessage)();
 };
 
 extern RaGAMECALLS g_RaGameCalls;

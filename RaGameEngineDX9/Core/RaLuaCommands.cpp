@@ -268,12 +268,18 @@ int UnloadSkill(lua_State *state)
         return 0;
     return Missing(state, "unloadskill", "skill manager", 0);
 }
+// The trigger manager's real-time movie plays the number (kind 1), or stops.
 int PlayMovie(lua_State *state)
 {
-    return Missing(state, "playmovie", "trigger manager", 1);
+    if (!g_RaGameCalls.pfnPlayTriggerMovie || !AtLeast(state, 1) ||
+        !g_RaGameCalls.pfnPlayTriggerMovie(1, ToInt(state, 1)))
+        return Missing(state, "playmovie", "trigger manager", 1);
+    return 0;
 }
 int StopMovie(lua_State *state)
 {
+    if (g_RaGameCalls.pfnStopTriggerMovie && g_RaGameCalls.pfnStopTriggerMovie())
+        return 0;
     return Missing(state, "stopmovie", "trigger manager", 0);
 }
 // The UI manager plays its UI movie of the index with no number of its own (-1).

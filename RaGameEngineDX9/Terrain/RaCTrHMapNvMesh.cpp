@@ -1,8 +1,9 @@
 #include "RaCTrHMapNvMesh.h"
 
 #include "RaCGameEngine.h"
-#include "RaCTrLogicalObject.h"
 #include "RaCMapSource.h"
+#include "RaCTrLogicalObject.h"
+#include "RaCTriggerMgr.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaGameText.h"
@@ -269,7 +270,7 @@ int RaCTrHMapNvMesh::Load(const char *path)
     LoadNNN(archive, (base + ".nnn").c_str());
     LoadTfx((base + ".tfx").c_str());
     m_Logical.Load(archive, base.c_str());
-    // The map's triggers (".ctg") are read by the trigger manager, which this map does not have.
+    LoadTrigger((base + ".ctg").c_str());
     LoadMonsterList((base + ".mlt").c_str());
 
     if (int(GetZoneType()) == 2)
@@ -324,6 +325,9 @@ void RaCTrHMapNvMesh::UnloadMap()
     m_MonsterList.clear();
     m_SvrIdMap.Clear();
     SetPickingRect(0, 0, 0, 0);
+    // The buttons belong to this map: left behind, they would report foreign ids in the next one.
+    if (RaCTriggerMgr *triggers = RaCTriggerMgr::GetSingletonPtr())
+        triggers->RemoveAllTriggers();
 }
 
 VaVector2 RaCTrHMapNvMesh::GetSize()
@@ -415,6 +419,43 @@ void RaCTrHMapNvMesh::UnloadTfx()
     m_Tfx.clear();
     if (g_RaGameCalls.pfnUnloadAllTerrainSkill)
         g_RaGameCalls.pfnUnloadAllTerrainSkill();
+}
+
+RaETrgConOperator RaCTrHMapNvMesh::StatusOperator(int kind)
+{
+    static const RaETrgConOperator OPERATORS[6] = {RaTRGCON_TRUE,          RaTRGCON_GREATER,    RaTRGCON_LESS,
+                                                   RaTRGCON_GREATER_EQUAL, RaTRGCON_LESS_EQUAL, RaTRGCON_EQUAL};
+    return kind >= 1 && kind <= 5 ? OPERATORS[kind] : RaTRGCON_TRUE;
+}
+
+int RaCTrHMapNvMesh::LoadTrigger(const char *name)
+{
+    RaCMapSource source;
+    if (!name || !source.OpenIRD(GetIRD(ARCHIVE_MAP), name))
+        return 0;
+    return LoadTriggerFrom(source);
+}
+
+int RaCTrHMapNvMesh::LoadTriggerFrom(RaCMapSource &source)
+{
+    std::vector<RaSTriggerRecord> records;
+    RaMapReadCTG(source, records); // a cut file keeps its whole records, logged by the reader
+    RaCTriggerMgr *triggers = RaCTriggerMgr::GetSingletonPtr();
+    if (!triggers)
+        return 1;
+    for (const RaSTriggerRecord &record : records)
+    {
+        if (record.nType == TRIGGER_STATUS)
+        {
+            const float value = float(record.nValue);
+            triggers->AddTriggerPCStatus(record.nTriggerId, record.nParam, StatusOperator(record.nKind), value);
+        }
+        else if (record.nType == TRIGGER_BUTTON)
+        {
+            triggers->AddTriggerButton(record.nButtonId, record.fMinX, record.fMaxZ, record.fMaxX, record.fMinZ);
+        }
+    }
+    return 1;
 }
 
 int RaCTrHMapNvMesh::LoadMonsterList(const char *name)

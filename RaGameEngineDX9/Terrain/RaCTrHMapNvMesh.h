@@ -1,7 +1,7 @@
 // RaCTrHMapNvMesh: the loaded map, the field the player stands in. One engine object (class type
 // 36) that lives from engine start to engine end: on message 76 it reads the current field's map
 // files from the map archive (level info, height map, object property cells, environment,
-// navigation mesh, terrain effects, logical terrain, monster list), has its render-side twin load
+// navigation mesh, terrain effects, logical terrain, triggers, monster list), has its render-side twin load
 // the visual side (render message 14) and finishes when the twin answers with message 78, telling
 // the field-loading event. While loaded it runs the environment's light keys and fog. It owns
 // everything read from the files; the height map through its height-field base.
@@ -11,6 +11,7 @@
 #include "RaCTerrain.h"
 #include "RaCTrLogical.h"
 #include "RaCTrNavMesh.h"
+#include "RaCTrigger.h"
 #include "RaMapFile.h"
 #include "TrCTerrain.h"
 
@@ -64,6 +65,9 @@ class RaCTrHMapNvMesh : public RaCTerrain, public TrCTerrain, public RaCTrNavMes
         RDR_DAYLIGHT = 76,
         RDR_MODEL_BOUNDS = 8, // a model's bounding volume and flag, for a placed object
         SUB_INDEX_GROUND = 0,
+        // ".ctg" record types.
+        TRIGGER_STATUS = 2,
+        TRIGGER_BUTTON = 4,
     };
 
     // A warp of the map: its model is a logical object; -1 destination when none.
@@ -168,6 +172,12 @@ class RaCTrHMapNvMesh : public RaCTerrain, public TrCTerrain, public RaCTrNavMes
     int LoadTfxFrom(RaCMapSource &source);
     void UnloadTfx();
     int LoadMonsterList(const char *name);
+    // The map's triggers (".ctg") to the trigger manager: status records (type 2) and buttons
+    // (type 4). 0 when the file is missing; 1 once read, whole records only.
+    int LoadTrigger(const char *name);
+    int LoadTriggerFrom(RaCMapSource &source);
+    // A status record's comparison kind as an operator: 1 >, 2 <, 3 >=, 4 <=, 5 ==, else true.
+    static RaETrgConOperator StatusOperator(int kind);
 
     // The environment: fog and light keys.
     void LoadEnv(const char *name);

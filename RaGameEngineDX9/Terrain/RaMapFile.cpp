@@ -309,3 +309,26 @@ int RaMapReadMLT(RaCMapSource &source, std::vector<int32_t> &out)
     }
     return 1;
 }
+
+int RaMapReadCTG(RaCMapSource &source, std::vector<RaSTriggerRecord> &out)
+{
+    out.clear();
+    uint16_t count = 0;
+    if (!ReadValue(source, count))
+    {
+        RA_MAP_ERROR("[RaCTrHMapNvMesh::LoadTrigger] %s has no count.\n", source.GetName());
+        return 0;
+    }
+    // A patched file may be cut: the whole records it holds are kept.
+    const uint32_t whole = source.GetLeft() / sizeof(RaSTriggerRecord);
+    const uint32_t read = count < whole ? count : whole;
+    if (read)
+        ReadRecords(source, read, out);
+    if (read < count)
+    {
+        RA_MAP_ERROR("[RaCTrHMapNvMesh::LoadTrigger] %s: %u triggers announced, %u in the file.\n", source.GetName(),
+                     unsigned(count), unsigned(read));
+        return 0;
+    }
+    return 1;
+}

@@ -151,6 +151,22 @@ struct RaSQqqTriggerObject // section 5
     int32_t nUseType;
 };
 
+// ".ctg": one trigger of the map. A status record (type 2) compares a trigger parameter with a
+// value; a button record (type 4) is an area of the ground, bounds included.
+struct RaSTriggerRecord
+{
+    int32_t nTriggerId; // status records
+    int32_t nType;      // 2 status, 4 button; other types are skipped
+    int32_t nButtonId;  // button records
+    float fMinX;
+    float fMaxZ;
+    float fMaxX;
+    float fMinZ;
+    int32_t nParam; // status records
+    int32_t nKind;  // status comparison kind 1 to 5
+    int32_t nValue; // compared as a float
+};
+
 // ".ocg": one model of the map's object-file list.
 struct RaSTrObjectFileStruct
 {
@@ -218,6 +234,12 @@ static_assert(offsetof(RaSQqqTriggerObject, nActive) == 92);
 static_assert(offsetof(RaSQqqTriggerObject, nHitPointsA) == 96);
 static_assert(offsetof(RaSQqqTriggerObject, nHitPointsB) == 100);
 static_assert(offsetof(RaSQqqTriggerObject, nUseType) == 104);
+static_assert(sizeof(RaSTriggerRecord) == 40);
+static_assert(offsetof(RaSTriggerRecord, nType) == 4 && offsetof(RaSTriggerRecord, nButtonId) == 8);
+static_assert(offsetof(RaSTriggerRecord, fMinX) == 12 && offsetof(RaSTriggerRecord, fMaxZ) == 16);
+static_assert(offsetof(RaSTriggerRecord, fMaxX) == 20 && offsetof(RaSTriggerRecord, fMinZ) == 24);
+static_assert(offsetof(RaSTriggerRecord, nParam) == 28 && offsetof(RaSTriggerRecord, nKind) == 32);
+static_assert(offsetof(RaSTriggerRecord, nValue) == 36);
 static_assert(sizeof(RaSTrObjectFileStruct) == 260);
 static_assert(offsetof(RaSTrObjectFileStruct, szFileName) == 4);
 
@@ -303,3 +325,6 @@ int32_t RaMapQqqSectionCount(const RaSQqqSection &section, uint32_t recordSize, 
                              const char *name);
 int RaMapReadOCG(RaCMapSource &source, std::vector<RaSTrObjectFileStruct> &out);
 int RaMapReadMLT(RaCMapSource &source, std::vector<int32_t> &out);
+// ".ctg": a 16-bit count, then the records. Only whole records the file holds are read: a count
+// beyond them is logged, the records before it are kept and the answer is 0.
+int RaMapReadCTG(RaCMapSource &source, std::vector<RaSTriggerRecord> &out);

@@ -26,6 +26,7 @@
 #include "RaCSvrRequestSender.h"
 #include "RaCTrHMapNvMesh.h"
 #include "RaCTrWater.h"
+#include "RaCTriggerMgr.h"
 #include "RaCUIMgr.h"
 #include "KoCIRD.h"
 #include "KoStr.h"
@@ -613,6 +614,28 @@ TEST(RaGameEngineDX9Test, TheFactoryMakesTheWaterAndTheAPIReachesIt)
     EXPECT_EQ(0, g_RaGameCalls.pfnGetWaterHeight(&other, 1, 0, height));
     g_RaGameCalls.pfnSetWaterCameraInWater(&other, 1);
     g_RaGameCalls.pfnRenderWater(&other);
+}
+
+// The trigger manager: factory kind 17, the singleton while it lives; the console's movie commands
+// reach it through the table of calls, which answers 0 without it.
+TEST(RaGameEngineDX9Test, TheFactoryMakesTheTriggerManagerAndTheMovieCommandsReachIt)
+{
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnPlayTriggerMovie);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnStopTriggerMovie);
+    EXPECT_EQ(0, g_RaGameCalls.pfnPlayTriggerMovie(1, 7));
+    EXPECT_EQ(0, g_RaGameCalls.pfnStopTriggerMovie());
+    RaCObjectFactory factory;
+    {
+        std::unique_ptr<QxIObject> object(factory.NewObject(17));
+        ASSERT_NE(nullptr, object);
+        EXPECT_STREQ("RaCTriggerMgr", object->GetRTClass()->m_lpszClassName);
+        EXPECT_EQ(17, object->GetClassType());
+        EXPECT_EQ(object.get(), static_cast<QxIObject *>(RaCTriggerMgr::GetSingletonPtr()));
+        EXPECT_EQ(1, g_RaGameCalls.pfnPlayTriggerMovie(1, 7)); // no engine: nothing to tell
+        EXPECT_EQ(1, g_RaGameCalls.pfnStopTriggerMovie());
+    }
+    EXPECT_EQ(nullptr, RaCTriggerMgr::GetSingletonPtr());
+    EXPECT_EQ(0, g_RaGameCalls.pfnPlayTriggerMovie(1, 7));
 }
 
 TEST(RaGameEngineDX9Test, TheLibrarysFactoryRefusesKindsWithoutAClass)

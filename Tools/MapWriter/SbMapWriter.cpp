@@ -144,6 +144,16 @@ SbMapWriter::Bytes SbMapWriter::MLT(const std::vector<int32_t> &ids)
     return LE(int32_t(ids.size())) + Records(ids);
 }
 
+SbMapWriter::Bytes SbMapWriter::CTG(const std::vector<RaSTriggerRecord> &records)
+{
+    return CTG(uint16_t(records.size()), records);
+}
+
+SbMapWriter::Bytes SbMapWriter::CTG(uint16_t count, const std::vector<RaSTriggerRecord> &records)
+{
+    return LE(count) + Records(records);
+}
+
 SbMapWriter::Bytes SbMapWriter::Picture(int width, int height, int bits, uint32_t value)
 {
     const int bytesPerPixel = bits / 8;

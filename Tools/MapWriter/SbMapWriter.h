@@ -38,6 +38,9 @@ class SbMapWriter
     static Bytes QQQ(const RaSMapQQQ &qqq);
     static Bytes OCG(const std::vector<RaSTrObjectFileStruct> &models);
     static Bytes MLT(const std::vector<int32_t> &ids);
+    // The 16-bit count of the records given, or the count given (which may announce more).
+    static Bytes CTG(const std::vector<RaSTriggerRecord> &records);
+    static Bytes CTG(uint16_t count, const std::vector<RaSTriggerRecord> &records);
     // A bottom-up BMP of 8 bits (grey palette) or 16 bits with every pixel the value.
     static Bytes Picture(int width, int height, int bits, uint32_t value);
 

@@ -429,6 +429,39 @@ TEST_F(RaConsoleCommandsTest, SkillCommandsReachTheSkillManager)
     g_RaGameCalls.pfnUnloadConsoleSkills = nullptr;
 }
 
+std::vector<std::string> g_MovieCalls;
+
+// With a trigger manager, "playmovie" plays the number as kind 1 and "stopmovie" stops; a call
+// without its number does nothing, and an entry that finds no manager logs as an empty one.
+TEST_F(RaConsoleCommandsTest, MovieCommandsReachTheTriggerManager)
+{
+    g_MovieCalls.clear();
+    g_RaGameCalls.pfnPlayTriggerMovie = [](int kind, int number) {
+        g_MovieCalls.push_back("play " + std::to_string(kind) + " " + std::to_string(number));
+        return 1;
+    };
+    g_RaGameCalls.pfnStopTriggerMovie = [] {
+        g_MovieCalls.push_back("stop");
+        return 1;
+    };
+    {
+        DebugCapture log;
+        Posted("playmovie(7) stopmovie() playmovie()");
+        EXPECT_EQ(std::string::npos, log.Text().find("there is no trigger manager")) << log.Text();
+    }
+    EXPECT_EQ((std::vector<std::string>{"play 1 7", "stop"}), g_MovieCalls);
+    g_RaGameCalls.pfnPlayTriggerMovie = [](int, int) { return 0; };
+    g_RaGameCalls.pfnStopTriggerMovie = [] { return 0; };
+    {
+        DebugCapture log;
+        Posted("playmovie(2) stopmovie()");
+        EXPECT_NE(std::string::npos, log.Text().find("playmovie: there is no trigger manager")) << log.Text();
+        EXPECT_NE(std::string::npos, log.Text().find("stopmovie: there is no trigger manager")) << log.Text();
+    }
+    g_RaGameCalls.pfnPlayTriggerMovie = nullptr;
+    g_RaGameCalls.pfnStopTriggerMovie = nullptr;
+}
+
 TEST_F(RaCLuaEngineTest, WithoutAnEngineTheCommandsPostNothing)
 {
     Lua().Finish();

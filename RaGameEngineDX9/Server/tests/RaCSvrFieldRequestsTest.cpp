@@ -3,7 +3,7 @@
 // an SCS through the session's batch.
 #include "RaCServer.h"
 #include "RaCSvrRequestSender.h"
-#include "RecordingServerObject.h"
+#include "ServerTestRecorder.h"
 #include "WQGateFixture.h"
 
 #include "CStorageList.h"
@@ -123,7 +123,7 @@ class RaCSvrFieldRequestsTest : public ::testing::Test
     }
 
     RaServerTestEngine m_Engine;
-    RecordingServerObject m_Object;
+    ServerTestRecorder m_Object;
     RaCSvrRequestSender m_Sender;
 };
 

@@ -2,7 +2,7 @@
 // the login's credential encodings, the shared state, and a login and a game join end to end.
 #include "RaCServer.h"
 #include "RaCSvrRequestSender.h"
-#include "RecordingServerObject.h"
+#include "ServerTestRecorder.h"
 #include "RaServerTestEngine.h"
 #include "WQGateFixture.h"
 
@@ -56,7 +56,7 @@ class RaCSvrRequestSenderTest : public ::testing::Test
     }
 
     RaServerTestEngine m_Engine;
-    RecordingServerObject m_Object;
+    ServerTestRecorder m_Object;
     RaCSvrRequestSender m_Sender;
 };
 

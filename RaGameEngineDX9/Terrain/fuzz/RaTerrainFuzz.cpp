@@ -1,7 +1,8 @@
 // Random bytes through the BMP reader (and the height grid built from what it reads), through
 // every map file reader, through the navigation mesh and quad tree loaders, and, cut in two, as a
 // ".qqq" and an ".ocg" through the logical terrain's load, from memory, and as an environment and
-// terrain effects through the loaded map, whose light keys then run. A read may fail but must
+// terrain effects through the loaded map, whose light keys then run, and as a trigger file whose
+// buttons then see a walk. A read may fail but must
 // never crash, overrun or allocate beyond what the input can hold. With SB_FUZZ_SEEDS set, writes
 // height pictures of 8 and 24 bits and a map of placed objects.
 #include "BMPImage.h"
@@ -12,6 +13,7 @@
 #include "RaCTrLogical.h"
 #include "RaGameCalls.h"
 #include "RaCTrNavMesh.h"
+#include "RaCTriggerMgr.h"
 #include "RaCMapSource.h"
 #include "RaMapFile.h"
 #include "TrCHeightMap.h"
@@ -153,6 +155,21 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
             {"heights24", TestBmp(5, 3, 24, [](int x, int y) { return std::string(3, char(Height(x, y))); })},
             {"logical", PlacedObjects()},
         };
+        // Two buttons and a status record of a trigger file.
+        {
+            std::string ctg(2, '\0');
+            ctg[0] = 3;
+            const RaSTriggerRecord records[] = {{0, 4, 7, -10.0f, 10.0f, 10.0f, -10.0f, 0, 0, 0},
+                                                {1, 2, 0, 0.0f, 0.0f, 0.0f, 0.0f, 1, 3, 5},
+                                                {0, 4, 8, 0.0f, 60.0f, 60.0f, 0.0f, 0, 0, 0}};
+            ctg.append(reinterpret_cast<const char *>(records), sizeof(records));
+            RaCMapSource source;
+            source.OpenMemory(reinterpret_cast<const uint8_t *>(ctg.data()), ctg.size(), "triggers.ctg");
+            std::vector<RaSTriggerRecord> read;
+            if (!RaMapReadCTG(source, read) || read.size() != 3)
+                std::abort();
+            SbFuzz::WriteSeed(folder, "triggers", ctg);
+        }
         for (const auto &[name, bytes] : seeds)
         {
             if (std::string(name) == "logical")
@@ -220,6 +237,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Through<RaSMapQQQ>(RaMapReadQQQ, data, size);
     Through<std::vector<RaSTrObjectFileStruct>>(RaMapReadOCG, data, size);
     Through<std::vector<int32_t>>(RaMapReadMLT, data, size);
+    Through<std::vector<RaSTriggerRecord>>(RaMapReadCTG, data, size);
 
     RaCMapSource nnn;
     nnn.OpenMemory(data, size, "fuzz.nnn");
@@ -256,6 +274,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (size_t i = 0; i < 8 && i < size; ++i)
             s_pMap->ChangeDLightColor(float(data[i]) * 0.5f);
     }
+    // The map's triggers to the trigger manager, then a walk over their areas.
+    static RaCTriggerMgr *s_pTriggers = new RaCTriggerMgr;
+    s_pTriggers->Init(); // no tables without an engine, but the parameters are there
+    RaCMapSource ctg;
+    ctg.OpenMemory(data, size, "fuzz.ctg");
+    s_pMap->LoadTriggerFrom(ctg);
+    for (size_t i = 0; i + 1 < 16 && i + 1 < size; i += 2)
+    {
+        s_pTriggers->UpdateTriggerParam(RaTRGPARAM_PC_X, float(int8_t(data[i])));
+        s_pTriggers->UpdateTriggerParam(RaTRGPARAM_PC_Z, float(int8_t(data[i + 1])));
+    }
+    s_pTriggers->RemoveAllTriggers();
+
     RaCMapSource tfx;
     tfx.OpenMemory(data, size, "fuzz.tfx");
     s_pMap->UnloadTfx();

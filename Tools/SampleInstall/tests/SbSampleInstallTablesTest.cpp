@@ -14,6 +14,7 @@
 #include "RaCMonsterDB.h"
 #include "RaCNpcDB.h"
 #include "RaCQuestDB.h"
+#include "RaCTriggerMgr.h"
 
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
@@ -86,6 +87,8 @@ class SbSampleInstallTablesTest : public ::testing::Test
              [this](int t, DecryptManager &d, const char *n) { return m_AvatarInfo.LoadRows(t, d, n); }},
             {"RaCBaseAttackInfo", 1, [](int) { return RaCBaseAttackInfo::FILE_NAME; },
              [this](int, DecryptManager &d, const char *) { return m_BaseAttackInfo.ReadSkillIDInfo(d); }},
+            {"RaCTriggerMgr", 2, &RaCTriggerMgr::GetFileName,
+             [this](int t, DecryptManager &d, const char *) { return m_Triggers.LoadRows(t, d); }},
         };
     }
     ~SbSampleInstallTablesTest() override
@@ -101,6 +104,7 @@ class SbSampleInstallTablesTest : public ::testing::Test
     SbTablesTestEngine m_Engine;
     RaCAvatarInfoMgr m_AvatarInfo;
     RaCBaseAttackInfo m_BaseAttackInfo;
+    RaCTriggerMgr m_Triggers;
     std::vector<Reader> m_Readers;
 };
 
@@ -200,6 +204,10 @@ TEST_F(SbSampleInstallTablesTest, TheStartUpTablesLoadFromTheBuiltInstall)
     EXPECT_EQ(0, m_AvatarInfo.GetTitleNum());
     EXPECT_EQ(1, m_BaseAttackInfo.LoadSkillIDInfo());
     EXPECT_EQ(0, m_BaseAttackInfo.GetRowCount());
+    RaCTriggerMgr triggers;
+    EXPECT_EQ(1, triggers.Init());
+    EXPECT_EQ(nullptr, triggers.FindSoundName(1, 0));
+    triggers.Finish();
 
     // Without one of them a reader fails: the test above reads the install's own tables.
     const std::string sources = m_Dir.File("sources");

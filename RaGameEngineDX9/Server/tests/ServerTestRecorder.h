@@ -1,12 +1,13 @@
-// RecordingServerObject: the request tests' object at -8, which writes each request it is given
-// with its class's Write, as the server object would send it, and keeps the bytes; beside it the
-// byte builders of the bodies the tests expect. Header only, for the tests of this folder.
+// The request tests' object at -8 (the test support's RecordingServerObject, registered with the
+// test engine of this folder) and the byte builders of the bodies the tests expect. Header only,
+// for the tests of this folder.
 #pragma once
 
 #include "RaCSvrEventBase.h"
 #include "RaServerTestEngine.h"
 #include "WQByteQueue.h"
 
+#include "TestSupport/RecordingServerObject.h"
 #include "TestSupport/TestBytes.h"
 
 #include <gtest/gtest.h>
@@ -75,41 +76,13 @@ inline std::string Hex(const Bytes &bytes)
 
 // ---- the recording object at -8 ------------------------------------------------------------------
 
-struct Request
-{
-    int sender;
-    unsigned short id;
-    Bytes body;
-};
+typedef RecordedRequest Request;
 
-class RecordingServerObject : public QxCObject
+// The server object of the tests of this folder, at -8 of the test engine.
+class ServerTestRecorder : public RecordingServerObject
 {
   public:
-    RecordingServerObject()
+    ServerTestRecorder() : RecordingServerObject(g_ServerTestReceivers[8])
     {
-        g_ServerTestReceivers[8] = this;
     }
-    ~RecordingServerObject() override
-    {
-        g_ServerTestReceivers[8] = nullptr;
-    }
-    DWORD_PTR MessageProc(int sender, int msg, int, DWORD_PTR value1, DWORD_PTR) override
-    {
-        m_Order.push_back("msg " + std::to_string(msg));
-        if (msg == 212)
-        {
-            auto *pMsg = reinterpret_cast<RaCSvrEventBase *>(value1);
-            WQByteQueue queue;
-            EXPECT_EQ(1, pMsg->Write(&queue));
-            m_Requests.push_back({sender, pMsg->GetID(), queue.GetBytes()});
-        }
-        else
-        {
-            m_Others.push_back(msg);
-        }
-        return 1;
-    }
-    std::vector<Request> m_Requests;
-    std::vector<int> m_Others;
-    std::vector<std::string> m_Order;
 };
