@@ -27,6 +27,8 @@ struct RaPOS;
 struct VACAMERAVIEW;
 struct VACHARMOTION;
 struct VASPEECHBALLOON;
+struct VAGROUNDRIPPLE;
+struct VAGROUNDTRACK;
 
 struct RaGAMECALLS
 {
@@ -174,6 +176,10 @@ struct RaGAMECALLS
     void (*pfnUnloadAllTerrainSkill)();
     // The monster table's hunted monsters of a field, in table order; 0 when the field has no row.
     int (*pfnFindMonFieldInfo)(int fieldID, const std::vector<int32_t> **monsters);
+    // The footstep manager's live ripples and footprints for its twin (0 and empty lists for an
+    // object that is not that manager); null entry while its class does not exist.
+    int (*pfnGetGroundEffects)(QxIObject *movingMgr, std::vector<VAGROUNDRIPPLE> &ripples,
+                               std::vector<VAGROUNDTRACK> &tracks);
 };
 
 extern RaGAMECALLS g_RaGameCalls;
