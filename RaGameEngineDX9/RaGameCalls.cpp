@@ -4,6 +4,7 @@
 
 #include "RaCCameraMgr.h"
 #include "RaCCharacter.h"
+#include "RaCCharacterMovingMgr.h"
 #include "RaCControl.h"
 #include "RaCEnvDB.h"
 #include "RaCEventMgr.h"
@@ -578,6 +579,35 @@ int StopTriggerMovie()
     return 1;
 }
 
+// The footstep manager's lists in the twin's records, field by field.
+int GetGroundEffects(QxIObject *object, std::vector<VAGROUNDRIPPLE> &ripples, std::vector<VAGROUNDTRACK> &tracks)
+{
+    ripples.clear();
+    tracks.clear();
+    auto *manager = dynamic_cast<RaCCharacterMovingMgr *>(object);
+    if (!manager)
+        return 0;
+    for (const RaSChMovRipple &ripple : manager->GetRipples())
+        ripples.push_back(
+            {{ripple.vPosition.x, ripple.vPosition.y, ripple.vPosition.z}, ripple.fAge, ripple.fOpacity, ripple.fSize});
+    for (const RaSChMovTracking &track : manager->GetTrackings())
+    {
+        VAGROUNDTRACK out = {};
+        for (int i = 0; i < 4; ++i)
+        {
+            out.vCorners[i][0] = track.vCorners[i].x;
+            out.vCorners[i][1] = track.vCorners[i].y;
+            out.vCorners[i][2] = track.vCorners[i].z;
+        }
+        out.nValue = track.nValue;
+        out.fAge = track.fAge;
+        out.nOpacity = track.nOpacity;
+        out.nTexture = track.nTexture;
+        tracks.push_back(out);
+    }
+    return 1;
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -648,6 +678,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnUnloadConsoleSkills = &UnloadConsoleSkills;
     calls.pfnPlayTriggerMovie = &PlayTriggerMovie;
     calls.pfnStopTriggerMovie = &StopTriggerMovie;
+    calls.pfnGetGroundEffects = &GetGroundEffects;
     return calls;
 }
 } // namespace

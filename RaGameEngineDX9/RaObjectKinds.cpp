@@ -9,6 +9,7 @@
 #include "RaCBackbufferFxMgr.h"
 #include "RaCBattleEffectMgr.h"
 #include "RaCCameraMgr.h"
+#include "RaCCharacterMovingMgr.h"
 #include "RaCConsole.h"
 #include "RaCControl.h"
 #include "RaCContinueMovie.h"
@@ -79,6 +80,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {67, &RaNewObject<RaCGamePlayMgr>},
     {68, &RaNewObject<RaCEventCouponMgr>},
     {18, &RaNewObject<RaCBackbufferFxMgr>},
+    {20, &RaNewObject<RaCCharacterMovingMgr>}, // the footstep manager, the receiver of -15; its twin is of type 57
     {49, &RaNewObject<RaCRealTimeMovie>},
     {50, &RaNewObject<RaCCreateAvatarMovie>},
     {51, &RaNewObject<RaCMyContinueMovie>},

@@ -3,6 +3,7 @@
 #include "RaCBackbufferFxMgr.h"
 #include "RaCBattleEffectMgr.h"
 #include "RaCCameraMgr.h"
+#include "RaCCharacterMovingMgr.h"
 #include "RaCD3DXSpriteMgr.h"
 #include "RaCEventMgr.h"
 #include "RaCGameConfigMgr.h"
@@ -84,6 +85,11 @@ QxIObject *SkillMgr()
     return RaCSkillMgr::GetSingletonPtr();
 }
 
+QxIObject *CharacterMovingMgr()
+{
+    return RaCCharacterMovingMgr::GetSingletonPtr();
+}
+
 QxIObject *HotKeyMgr()
 {
     return RaCHotKeyMgr::GetSingletonPtr();
@@ -106,6 +112,7 @@ const RaRECEIVER g_Receivers[] = {
     {-20, &BattleEffectMgr, nullptr},
     {-14, &BackbufferFxMgr, nullptr},
     {-12, &HotKeyMgr, nullptr},
+    {-15, &CharacterMovingMgr, nullptr},
     {0, nullptr, nullptr},
 };
 // clang-format on

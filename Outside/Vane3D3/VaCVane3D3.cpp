@@ -34,6 +34,7 @@ enum
     MSG_MAP_LOADED = 78,
     TWIN_CONTROL = 36,
     TWIN_ITEM_DRAG = 40,
+    TWIN_CHARACTER_MOVING = 57,
     RDR_VIEW_CHANGED = 71,
     TWIN_FIRST_CHARACTER = 25,
     TWIN_LAST_CHARACTER = 29,
@@ -52,6 +53,10 @@ enum
 };
 const D3DCOLOR MARKER_COLOUR = D3DCOLOR_XRGB(255, 220, 0);
 const DWORD MARKER_FVF = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+// The ground effects' fixed colours, drawn with each entry's opacity: the library's ripple model
+// and footprint textures are not loaded.
+const D3DCOLOR RIPPLE_COLOUR = D3DCOLOR_XRGB(150, 210, 255);
+const D3DCOLOR TRACK_COLOUR = D3DCOLOR_XRGB(110, 70, 40);
 
 // The engine's parameter node of a vector, as render message 32 carries it: the kind (3), then
 // three pointer-sized slots whose first four bytes hold x, y and z.
@@ -494,6 +499,7 @@ int VaCVane3D3::Render()
     const HRESULT hr =
         m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, m_Display.GetBackgroundColor(), 1.0f, 0);
     DrawMapMarkers();
+    DrawGroundEffects();
     DrawCharacters();
     DrawControls();
     DrawDragIcons();
@@ -1131,4 +1137,82 @@ void VaCVane3D3::DrawCharacters()
     identity.m[0][0] = identity.m[1][1] = identity.m[2][2] = identity.m[3][3] = 1.0f;
     m_pDevice->SetTransform(D3DTS_WORLD, &identity);
     m_pDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
+}
+
+void VaCVane3D3::DrawGroundEffects()
+{
+    if (!m_pGameCallbacks || !m_pDevice)
+        return;
+    std::vector<VAGROUNDRIPPLE> ripples;
+    std::vector<VAGROUNDTRACK> tracks;
+    std::vector<VaBOXVERTEX> vertices;
+    auto alphaOf = [](float opacity) {
+        // Written so that an opacity that is not a number draws nothing.
+        return opacity > 0.0f ? DWORD(std::min(opacity, 1.0f) * 255.0f + 0.5f) : DWORD(0);
+    };
+    // Corners in a footprint's order (back-left, front-left, back-right, front-right): the
+    // triangles (0, 1, 3) and (0, 3, 2) cover the quad.
+    auto quad = [&vertices](const float(*corner)[3], D3DCOLOR colour) {
+        for (int i : {0, 1, 3, 0, 3, 2})
+            vertices.push_back({corner[i][0], corner[i][1], corner[i][2], colour});
+    };
+    for (const auto &entry : m_Twins)
+    {
+        if (entry.second.type != TWIN_CHARACTER_MOVING ||
+            !m_pGameCallbacks->GetGroundEffects(entry.second.object, ripples, tracks))
+            continue;
+        for (const VAGROUNDRIPPLE &ripple : ripples)
+        {
+            const float h = ripple.fSize * 0.5f, x = ripple.vPosition[0], y = ripple.vPosition[1],
+                        z = ripple.vPosition[2];
+            if (!(h > 0.0f) || !std::isfinite(h))
+                continue;
+            const float corners[4][3] = {{x - h, y, z - h}, {x - h, y, z + h}, {x + h, y, z - h}, {x + h, y, z + h}};
+            quad(corners, (alphaOf(ripple.fOpacity) << 24) | (RIPPLE_COLOUR & 0xFFFFFF));
+        }
+        for (const VAGROUNDTRACK &track : tracks)
+            quad(track.vCorners,
+                 (alphaOf(float(std::clamp(track.nOpacity, 0, 255)) / 255.0f) << 24) | (TRACK_COLOUR & 0xFFFFFF));
+    }
+    if (vertices.empty())
+        return;
+    const UINT bytes = UINT(vertices.size() * sizeof(VaBOXVERTEX));
+    IDirect3DVertexBuffer9 *buffer = nullptr;
+    void *data = nullptr;
+    if (FAILED(m_pDevice->CreateVertexBuffer(bytes, D3DUSAGE_WRITEONLY, MARKER_FVF, D3DPOOL_MANAGED, &buffer, nullptr)))
+        return;
+    if (SUCCEEDED(buffer->Lock(0, 0, &data, 0)))
+    {
+        std::memcpy(data, vertices.data(), bytes);
+        buffer->Unlock();
+        DWORD lighting = TRUE, depth = D3DZB_FALSE, blend = FALSE, source = D3DBLEND_ONE, dest = D3DBLEND_ZERO,
+              cull = D3DCULL_CCW;
+        m_pDevice->GetRenderState(D3DRS_LIGHTING, &lighting);
+        m_pDevice->GetRenderState(D3DRS_ZENABLE, &depth);
+        m_pDevice->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
+        m_pDevice->GetRenderState(D3DRS_SRCBLEND, &source);
+        m_pDevice->GetRenderState(D3DRS_DESTBLEND, &dest);
+        m_pDevice->GetRenderState(D3DRS_CULLMODE, &cull);
+        m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+        m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        m_pDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        D3DMATRIX world = {};
+        world.m[0][0] = world.m[1][1] = world.m[2][2] = world.m[3][3] = 1.0f;
+        m_pDevice->SetTransform(D3DTS_WORLD, &world);
+        m_pDevice->SetTexture(0, nullptr);
+        m_pDevice->SetFVF(MARKER_FVF);
+        m_pDevice->SetStreamSource(0, buffer, 0, sizeof(VaBOXVERTEX));
+        m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, UINT(vertices.size() / 3));
+        m_pDevice->SetStreamSource(0, nullptr, 0, 0);
+        m_pDevice->SetRenderState(D3DRS_LIGHTING, lighting);
+        m_pDevice->SetRenderState(D3DRS_ZENABLE, depth);
+        m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);
+        m_pDevice->SetRenderState(D3DRS_SRCBLEND, source);
+        m_pDevice->SetRenderState(D3DRS_DESTBLEND, dest);
+        m_pDevice->SetRenderState(D3DRS_CULLMODE, cull);
+    }
+    buffer->Release();
 }

@@ -10,7 +10,8 @@
 // movies: a movie started on a twin (render messages 14, 80, 81 and 83) plays as an empty scene
 // and is reported ended to the twin's VaIMovieEnd at the next frame update. The map's twin (type 31)
 // stands every model as one box on the ground, picks placed objects against it and, while loaded,
-// draws the ground marker: a grid over the map's extent.
+// draws the ground marker: a grid over the map's extent. The footstep manager's twin (type 57)
+// draws the game's live ripples and footprints as flat quads.
 #pragma once
 
 #include "VaCCamera.h"
@@ -169,6 +170,9 @@ class VaCVane3D3 : public VaIVane3D3
     // The map's twins (type 31) while loaded: the ground marker, a grid at height 0 over the map's
     // extent with a line every 8 cells and the extent's edges, depth-tested.
     void DrawMapMarkers();
+    // The footstep manager's twins (type 57): each live ripple as a square of its size and each
+    // footprint by its four corners, flat in a fixed colour with the entry's opacity.
+    void DrawGroundEffects();
     // The item drag manager's twins (type 40), after everything else of the frame: the icon the
     // game says is held, at the pointer.
     void DrawDragIcons();

@@ -6,6 +6,7 @@
 #include "VaMatrix4.h"
 
 #include <cstdint>
+#include <vector>
 
 class KoCIRD;
 class QxIObject;
@@ -51,6 +52,27 @@ struct VASPEECHBALLOON
     float vPosition[3];
     int32_t nLineCount;
     char szLines[LINE_COUNT][LINE_SIZE];
+};
+
+// The ground's answers to footsteps as the footstep manager's twin (type 57) draws them: a ripple
+// on water (its centre, age in seconds, opacity 0 to 1 and size) and a footprint (its four corners
+// on the ground, the footstep's value, age, opacity 0 to 255 and the index of its track texture).
+// The fields keep the order of the game's records.
+struct VAGROUNDRIPPLE
+{
+    float vPosition[3];
+    float fAge;
+    float fOpacity;
+    float fSize;
+};
+
+struct VAGROUNDTRACK
+{
+    float vCorners[4][3];
+    int32_t nValue;
+    float fAge;
+    int32_t nOpacity;
+    int32_t nTexture;
 };
 
 class VaIGameCallbacks
@@ -99,6 +121,10 @@ class VaIGameCallbacks
     virtual int GetMapObjectModel(QxIObject *map, int objectID, int &model);
     // Its speech balloon; 0 for an object that is not a character.
     virtual int GetSpeechBalloon(QxIObject *character, VASPEECHBALLOON &balloon);
+    // For the footstep manager's twin (type 57): its live ripples and footprints, oldest first,
+    // replacing what the lists held; 0 (lists emptied) for an object that is not that manager.
+    virtual int GetGroundEffects(QxIObject *movingMgr, std::vector<VAGROUNDRIPPLE> &ripples,
+                                 std::vector<VAGROUNDTRACK> &tracks);
 
   protected:
     ~VaIGameCallbacks() = default;
@@ -174,5 +200,12 @@ inline int VaIGameCallbacks::GetMapObjectModel(QxIObject *, int, int &)
 }
 inline int VaIGameCallbacks::GetSpeechBalloon(QxIObject *, VASPEECHBALLOON &)
 {
+    return 0;
+}
+inline int VaIGameCallbacks::GetGroundEffects(QxIObject *, std::vector<VAGROUNDRIPPLE> &ripples,
+                                              std::vector<VAGROUNDTRACK> &tracks)
+{
+    ripples.clear();
+    tracks.clear();
     return 0;
 }

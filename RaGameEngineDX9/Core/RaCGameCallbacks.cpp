@@ -140,3 +140,13 @@ int RaCGameCallbacks::GetSpeechBalloon(QxIObject *character, VASPEECHBALLOON &ba
                ? g_RaGameCalls.pfnGetSpeechBalloon(character, balloon)
                : 0;
 }
+
+int RaCGameCallbacks::GetGroundEffects(QxIObject *movingMgr, std::vector<VAGROUNDRIPPLE> &ripples,
+                                       std::vector<VAGROUNDTRACK> &tracks)
+{
+    if (g_RaGameCalls.pfnGetGroundEffects)
+        return g_RaGameCalls.pfnGetGroundEffects(movingMgr, ripples, tracks);
+    ripples.clear();
+    tracks.clear();
+    return 0;
+}

@@ -27,6 +27,8 @@ struct RaPOS;
 struct VACAMERAVIEW;
 struct VACHARMOTION;
 struct VASPEECHBALLOON;
+struct VAGROUNDRIPPLE;
+struct VAGROUNDTRACK;
 
 struct RaGAMECALLS
 {
@@ -183,6 +185,10 @@ struct RaGAMECALLS
     // not exist; the trigger actions then skip them.
     void (*pfnShowAlarmMessage)(int type, const char *title, const char *text, int keep, int milliseconds);
     void (*pfnHideAllAlarmMessage)();
+    // The footstep manager's live ripples and footprints for its twin (0 and empty lists for an
+    // object that is not that manager); null entry while its class does not exist.
+    int (*pfnGetGroundEffects)(QxIObject *movingMgr, std::vector<VAGROUNDRIPPLE> &ripples,
+                               std::vector<VAGROUNDTRACK> &tracks);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

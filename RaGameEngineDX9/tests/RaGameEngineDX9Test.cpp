@@ -5,6 +5,7 @@
 #include "RaCAvatarInfoMgr.h"
 #include "RaCCameraMgr.h"
 #include "RaCCharacter.h"
+#include "RaCCharacterMovingMgr.h"
 #include "RaCharacterStates.h"
 #include "RaCCamera.h"
 #include "RaCGameCallbacks.h"
@@ -42,9 +43,11 @@
 #include "RsCDiskPlayer.h"
 #include "RsCGlobalConstant.h"
 #include "ArCObject.h"
+#include "BMPImage.h"
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/FixedLocalTime.h"
+#include "TestSupport/KoIRDTestArchive.h"
 #include "TestSupport/SbNullVane3D3.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
@@ -636,6 +639,151 @@ TEST(RaGameEngineDX9Test, TheFactoryMakesTheTriggerManagerAndTheMovieCommandsRea
     }
     EXPECT_EQ(nullptr, RaCTriggerMgr::GetSingletonPtr());
     EXPECT_EQ(0, g_RaGameCalls.pfnPlayTriggerMovie(1, 7));
+}
+
+namespace
+{
+// A 3D library that records the twins the engine makes and the render messages they get.
+class RaTwinRecorder : public SbNullVane3D3
+{
+  public:
+    DWORD_PTR CreateObject(int type, QxIObject *) override
+    {
+        m_Types.push_back(type);
+        return DWORD_PTR(m_Types.size());
+    }
+    DWORD_PTR SendMsgToRdr(DWORD_PTR twin, int msg, int, DWORD_PTR, DWORD_PTR) override
+    {
+        m_Msgs.emplace_back(int(twin), msg);
+        return 0;
+    }
+    std::vector<int> m_Types;
+    std::vector<std::pair<int, int>> m_Msgs; // (twin, message)
+};
+
+class RaKindEngine : public RaCGameEngine
+{
+  public:
+    RaKindEngine(VaIVane3D3 *library, KoCIRD **archives) : RaCGameEngine(nullptr)
+    {
+        m_pVane3D3 = library;
+        m_ppIRD = archives;
+        m_nIRDCount = RAIRD_MAX;
+    }
+    ~RaKindEngine() override
+    {
+        m_pVane3D3 = nullptr;
+        m_ppIRD = nullptr;
+        m_nIRDCount = 0;
+    }
+    using RaCGameEngine::CreateObject;
+    using RaCGameEngine::CreateObjectFactory;
+    using RaCGameEngine::DestroyAllObject;
+};
+} // namespace
+
+// The footstep manager: factory kind 20 with a twin of type 57, found at -15 while it lives. The
+// twin reads its ripples and footprints through the game's callbacks, field by field.
+TEST(RaGameEngineDX9Test, TheFootstepManagerIsKindTwentyAtMinusFifteenAndItsTwinReadsItsLists)
+{
+    const RaRECEIVER *receiver = nullptr;
+    for (const RaRECEIVER *row = g_pRaReceivers; row->nID != 0; ++row)
+        if (row->nID == -15)
+            receiver = row;
+    ASSERT_NE(nullptr, receiver);
+    ASSERT_NE(nullptr, receiver->pfnFind);
+    EXPECT_EQ(nullptr, receiver->pfnFind());
+    std::vector<VAGROUNDRIPPLE> ripples(1);
+    std::vector<VAGROUNDTRACK> tracks(1);
+    EXPECT_EQ(0, g_GameCallbacks.GetGroundEffects(nullptr, ripples, tracks));
+    EXPECT_TRUE(ripples.empty() && tracks.empty());
+
+    // A tile archive with one land type (ripples, footprints "t.dds") and a map archive with a
+    // land map of two cells of that type; water in the second cell at 2.5.
+    ScratchDir dir;
+    std::string ltp(302 + 520, '\0');
+    const float values[] = {0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 3.0f};
+    std::memcpy(&ltp[0], values, sizeof(values));
+    const float track[] = {3.0f, 1.0f, 0.5f};
+    std::memcpy(&ltp[288], track, sizeof(track));
+    ltp[300] = 1;
+    ltp[302] = 1;
+    std::memcpy(&ltp[302 + 264], "t.dds", 5);
+    KoIRDTestArchive tileArchive;
+    tileArchive.AddFile(KOIRD_ROOT, "LandType.ltp", ltp);
+    tileArchive.Write(dir.File("Tile"));
+    BMPImage image;
+    int bytesPerPixel = 0;
+    ASSERT_TRUE(NewBMP(bytesPerPixel, 2, 1, 8, image));
+    image.pData[0] = image.pData[1] = 0;
+    ASSERT_TRUE(WriteBMP(dir.File("land.bmp").c_str(), image));
+    FreeBMP(image);
+    KoIRDTestArchive mapArchive;
+    mapArchive.AddFile(mapArchive.AddFolder(KOIRD_ROOT, "Fld"), "Fld.lnt", ReadWholeFile(dir.File("land.bmp")));
+    mapArchive.Write(dir.File("Map"));
+    KoCIRD tile, map;
+    ASSERT_EQ(1, tile.OpenIRD(dir.File("Tile").c_str(), 1));
+    ASSERT_EQ(1, map.OpenIRD(dir.File("Map").c_str(), 1));
+    KoCIRD *archives[RAIRD_MAX] = {};
+    archives[RAIRD_TILE] = &tile;
+    archives[RAIRD_MAP] = &map;
+
+    RaTwinRecorder library;
+    auto *engine = new RaKindEngine(&library, archives);
+    engine->CreateObjectFactory();
+    const int id = engine->CreateObject(20);
+    ASSERT_NE(0, id);
+    EXPECT_EQ(std::vector<int>{57}, library.m_Types);
+    auto *manager = RaCCharacterMovingMgr::GetSingletonPtr();
+    ASSERT_NE(nullptr, manager);
+    EXPECT_EQ(manager, receiver->pfnFind());
+    EXPECT_EQ(id, manager->GetID());
+    EXPECT_EQ(20, manager->GetClassType());
+    EXPECT_STREQ("RaCCharacterMovingMgr", manager->GetRTClass()->m_lpszClassName);
+    EXPECT_EQ(20, manager->GetRTClass()->m_nClassType);
+    EXPECT_EQ(0, manager->MessageProc(0, 281, 0, 0, 0));
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 14}}), library.m_Msgs);
+    ASSERT_EQ(1u, manager->GetLandTypes().size());
+    ASSERT_EQ(1, manager->Load("Fld\\Fld"));
+
+    const int waterID = engine->CreateObject(55);
+    auto *water = dynamic_cast<RaCTrWater *>(engine->GetObjectInstance(waterID));
+    ASSERT_NE(nullptr, water);
+    SetGameDetail(4, waterID);
+    water->GetInfo().m_Heights = {-10.0f, 2.5f};
+    water->GetInfo().m_nGridWidth = 2;
+    water->GetInfo().m_nGridHeight = 1;
+
+    manager->Add(VaVector3(1.5f, 0.0f, 0.5f), VaVector3(0.0f, 0.0f, 1.0f), 7, 1);
+    manager->Action(0.5f);
+    EXPECT_EQ(1, g_GameCallbacks.GetGroundEffects(manager, ripples, tracks));
+    ASSERT_EQ(1u, ripples.size());
+    EXPECT_FLOAT_EQ(1.5f, ripples[0].vPosition[0]);
+    EXPECT_FLOAT_EQ(2.52f, ripples[0].vPosition[1]);
+    EXPECT_FLOAT_EQ(0.5f, ripples[0].vPosition[2]);
+    EXPECT_FLOAT_EQ(0.5f, ripples[0].fAge);
+    EXPECT_FLOAT_EQ(0.5f, ripples[0].fOpacity);
+    EXPECT_FLOAT_EQ(0.5f, ripples[0].fSize);
+    ASSERT_EQ(1u, tracks.size());
+    const RaSChMovTracking &kept = manager->GetTrackings()[0];
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(kept.vCorners[i].x, tracks[0].vCorners[i][0]) << i;
+        EXPECT_EQ(kept.vCorners[i].y, tracks[0].vCorners[i][1]) << i;
+        EXPECT_EQ(kept.vCorners[i].z, tracks[0].vCorners[i][2]) << i;
+    }
+    EXPECT_EQ(7, tracks[0].nValue);
+    EXPECT_FLOAT_EQ(0.5f, tracks[0].fAge);
+    EXPECT_EQ(255, tracks[0].nOpacity);
+    EXPECT_EQ(0, tracks[0].nTexture);
+    // Another object: no lists.
+    EXPECT_EQ(0, g_GameCallbacks.GetGroundEffects(water, ripples, tracks));
+    EXPECT_TRUE(ripples.empty() && tracks.empty());
+
+    SetGameDetail(4, 0);
+    engine->DestroyAllObject();
+    EXPECT_EQ(nullptr, receiver->pfnFind());
+    EXPECT_EQ(0, engine->Release());
 }
 
 TEST(RaGameEngineDX9Test, TheLibrarysFactoryRefusesKindsWithoutAClass)

@@ -84,10 +84,61 @@ bool SubFolder(const std::string &folder, fs::path &out)
     return !out.empty();
 }
 
+// A land type file ("LandType.ltp") from its source: a line for each land type, "ripple<TAB>
+// effect<TAB>sound<TAB>track" (the flag and the skill id as numbers, the names empty or up to 255
+// bytes; empty names at the end may be left off). The header's tuning values are all 0: the
+// install has no ripple model to tune.
+bool WriteLandTypes(const fs::path &source, const fs::path &target, std::string &error)
+{
+    const int HEADER = 300, NAME = 256, RECORD = 520, MAX_TYPES = 65535;
+    std::vector<std::pair<int, std::string>> lines;
+    if (!ReadLines(source.string(), lines, error))
+        return false;
+    if (lines.size() > size_t(MAX_TYPES))
+    {
+        error = source.string() + ": more than 65535 land types";
+        return false;
+    }
+    std::string bytes(HEADER, '\0');
+    bytes.push_back(static_cast<char>(lines.size() & 0xFF));
+    bytes.push_back(static_cast<char>(lines.size() >> 8));
+    for (const auto &[number, line] : lines)
+    {
+        std::vector<std::string> cells = SbTableWriter::SplitTabs(line);
+        cells.resize(std::max<size_t>(cells.size(), 4));
+        uint32_t ripple = 0, effect = 0;
+        if (cells.size() != 4 || !ParseNumber(cells[0], ripple) || !ParseNumber(cells[1], effect) ||
+            cells[2].size() >= size_t(NAME) || cells[3].size() >= size_t(NAME))
+        {
+            error = Where(source.string(), number) + "not \"ripple<TAB>effect<TAB>sound<TAB>track\": " + line;
+            return false;
+        }
+        std::string record(RECORD, '\0');
+        for (int shift = 0; shift < 32; shift += 8)
+        {
+            record[size_t(shift / 8)] = static_cast<char>((ripple >> shift) & 0xFF);
+            record[size_t(4 + shift / 8)] = static_cast<char>((effect >> shift) & 0xFF);
+        }
+        record.replace(8, cells[2].size(), cells[2]);
+        record.replace(8 + NAME, cells[3].size(), cells[3]);
+        bytes += record;
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        error = "cannot write " + target.string();
+    return bool(out);
+}
+
 // The file's bytes in the folder under its install name: a table source converted to its table.
 bool StageFile(const fs::path &source, const fs::path &folder, std::string &name, std::string &error)
 {
     name = source.filename().string();
+    if (source.extension() == ".landtypes")
+    {
+        name = source.stem().string() + ".ltp";
+        return WriteLandTypes(source, folder / name, error);
+    }
     if (source.extension() == ".tsv")
     {
         name = source.stem().string() + ".clt";

@@ -725,6 +725,111 @@ TEST_F(VaCVane3D3Test, TheMapsTwinDrawsTheGroundMarkerOverTheMapWhileLoaded)
     EXPECT_EQ(0, Count(frame(), 0, 0, WIDTH - 1, HEIGHT - 1));
 }
 
+// The game as the footstep manager's twin draws it: the map view from above its centre and the
+// manager's lists, answered only for the manager's own object.
+class GroundView : public MapView
+{
+  public:
+    int GetGroundEffects(QxIObject *object, std::vector<VAGROUNDRIPPLE> &ripples,
+                         std::vector<VAGROUNDTRACK> &tracks) override
+    {
+        ripples.clear();
+        tracks.clear();
+        if (object != m_pManager)
+            return 0;
+        ripples = m_Ripples;
+        tracks = m_Tracks;
+        return 1;
+    }
+    QxIObject *m_pManager = nullptr;
+    std::vector<VAGROUNDRIPPLE> m_Ripples;
+    std::vector<VAGROUNDTRACK> m_Tracks;
+};
+
+int Red(DWORD pixel)
+{
+    return int((pixel >> 16) & 0xFF);
+}
+int Green(DWORD pixel)
+{
+    return int((pixel >> 8) & 0xFF);
+}
+int Blue(DWORD pixel)
+{
+    return int(pixel & 0xFF);
+}
+
+// The footstep manager's twin (type 57) draws each ripple as a square of its size around its
+// centre and each footprint over its four corners, with the entry's opacity over the black
+// background; its render message 14 is kept. The view puts x and z = 8 on column 24 and row 16,
+// about 1.4 pixels a unit.
+TEST_F(VaCVane3D3Test, TheFootstepManagersTwinDrawsRipplesAndFootprintsWhereTheyLie)
+{
+    GroundView game;
+    m_Info.pGameCallbacks = &game;
+    ASSERT_EQ(1, m_pLib->Init(&m_Info));
+    ASSERT_EQ(1, m_pLib->InitDeviceObjects());
+    QxIObject *camera = reinterpret_cast<QxIObject *>(&game); // only handed back, never called
+    m_pLib->SendMsgToRdr(m_pLib->CreateObject(30, camera), 71, 0, 0, 0);
+    game.m_pManager = reinterpret_cast<QxIObject *>(0x2000);
+    const DWORD_PTR twin = m_pLib->CreateObject(57, game.m_pManager);
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+    const VaCVane3D3::TWIN *kept = m_pLib->FindTwin(twin);
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{14, 0}}), kept->messages);
+    EXPECT_FALSE(kept->moviePlaying);
+
+    auto frame = [&](int x, int y) {
+        EXPECT_EQ(1, m_pLib->FrameMove());
+        EXPECT_EQ(1, m_pLib->Render());
+        std::vector<DWORD> pixels;
+        for (int dy = -1; dy <= 1; ++dy)
+            pixels.push_back(BackBufferPixel(x, y + dy, HEIGHT));
+        pixels.push_back(BackBufferPixel(24, 16, HEIGHT));
+        pixels.push_back(BackBufferPixel(24 + 7, 16, HEIGHT));
+        pixels.push_back(BackBufferPixel(24, 16 - 7, HEIGHT));
+        EXPECT_EQ(1, m_pLib->PostRender());
+        return pixels;
+    };
+    EXPECT_EQ(0u, Red(frame(24, 16)[3])) << "nothing yet";
+
+    // A ripple at (8, 1, 8) of size 6: its square covers the screen's centre and reaches about 4
+    // pixels from it, not 7.
+    game.m_Ripples = {{{8.0f, 1.0f, 8.0f}, 0.5f, 1.0f, 6.0f}};
+    auto pixels = frame(24, 16);
+    EXPECT_GT(Blue(pixels[3]), 230);
+    EXPECT_GT(Green(pixels[3]), 180);
+    EXPECT_LT(Red(pixels[3]), 180);
+    EXPECT_EQ(0, Blue(pixels[4]));
+    EXPECT_EQ(0, Blue(pixels[5]));
+    // At half its opacity it is half as bright; at none it is not seen.
+    game.m_Ripples[0].fOpacity = 0.5f;
+    pixels = frame(24, 16);
+    EXPECT_NEAR(128, Blue(pixels[3]), 12);
+    game.m_Ripples[0].fOpacity = 0.0f;
+    EXPECT_EQ(0, Blue(frame(24, 16)[3]));
+
+    // A footprint over (1..5, 0, 1..5) in a footprint's corner order: columns 14 to 20 and rows 20
+    // to 25.
+    game.m_Ripples.clear();
+    game.m_Tracks = {
+        {{{1.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 5.0f}, {5.0f, 0.0f, 1.0f}, {5.0f, 0.0f, 5.0f}}, 0, 0.0f, 255, 0}};
+    pixels = frame(17, 23);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_GT(Red(pixels[size_t(i)]), 90) << i;
+        EXPECT_GT(Red(pixels[size_t(i)]), Green(pixels[size_t(i)])) << i;
+        EXPECT_GT(Green(pixels[size_t(i)]), Blue(pixels[size_t(i)])) << i;
+    }
+    EXPECT_EQ(0, Red(pixels[3])) << "the centre stays clear";
+
+    // A twin of the type for an object the game does not answer for draws nothing, nor does the
+    // manager's after it is gone.
+    m_pLib->CreateObject(57, reinterpret_cast<QxIObject *>(0x3000));
+    m_pLib->DestroyObject(twin);
+    EXPECT_EQ(0, Red(frame(17, 23)[1]));
+}
+
 // The water's twin (type 52): its messages are kept with their first values; loading tells the
 // water nothing (it loads whole on the game side) and starts no movie.
 TEST_F(VaCVane3D3Test, TheWatersTwinKeepsItsMessagesWithTheirValues)

@@ -1,7 +1,8 @@
 // Random deciphered bytes through the basic-attack table's reader, then its lookups and a motion
 // state manager's chain over every row it kept; the same bytes as chat text through a speech
-// balloon.
+// balloon and as a "LandType.ltp" through the footstep manager's reader.
 #include "RaCBaseAttackInfo.h"
+#include "RaCCharacterMovingMgr.h"
 #include "RaCMotionStateMgr.h"
 #include "RaSSpeechBalloon.h"
 
@@ -57,6 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             mgr.DeleteAllMotionState();
         }
         mgr.SetBaseAttackInfo(nullptr);
+    }
+    {
+        RaLANDTYPEFILE file;
+        if (RaCCharacterMovingMgr::ParseLandTypeFile(data, size, file))
+        {
+            // Every record it kept lies within the bytes, and every name within its field.
+            if (size < 302 || (size - 302) / 520 < file.types.size() || file.rippleModel.size() > 256)
+                std::abort();
+            for (const RaLANDTYPEREC &type : file.types)
+                if (type.sound.size() > 256 || type.track.size() > 256)
+                    std::abort();
+        }
+        else if (!file.types.empty())
+            std::abort();
     }
     {
         RaSSpeechBalloon balloon;

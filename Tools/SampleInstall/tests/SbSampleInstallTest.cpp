@@ -1,10 +1,13 @@
 #include "SbSampleInstall.h"
+#include "RaCCharacterMovingMgr.h"
 #include "RaTuneValue.h"
 
 #include "DecryptManager.h"
 #include "KoCIRD.h"
 #include "Platform/Files/WinReg.h"
 
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/RaTestGameEngine.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
@@ -214,5 +217,76 @@ TEST_F(SbSampleInstallTest, TheAvatarArchiveHoldsTheShapesOfBothGenders)
         EXPECT_EQ(gender, shape.nSort);
         EXPECT_NE(0xFF808080u, shape.dwColour) << "not the default box";
         EXPECT_EQ(2.0f, shape.GetSeconds("die"));
+    }
+}
+
+namespace
+{
+// An engine whose tile archive is the install's.
+class TileEngine : public RaTestGameEngine
+{
+  public:
+    explicit TileEngine(KoCIRD *tile)
+    {
+        m_apIRD[RAIRD_TILE] = tile;
+        m_ppIRD = m_apIRD;
+        m_nIRDCount = RAIRD_MAX;
+    }
+    ~TileEngine() override
+    {
+        m_ppIRD = nullptr;
+        m_nIRDCount = 0;
+    }
+
+  private:
+    KoCIRD *m_apIRD[RAIRD_MAX] = {};
+};
+} // namespace
+
+// The tile archive's "LandType.ltp": a header of zeros and no land types, which the footstep
+// manager loads without a word. A source's rows become the file's records (empty names may be
+// left off the end of a line); a line of more than four cells, a flag or an id that is no number,
+// or a name that does not fit its field stops the build.
+TEST_F(SbSampleInstallTest, TheTileArchiveHoldsTheLandTypesWithoutAny)
+{
+    std::string error;
+    ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
+    KoCIRD tile;
+    ASSERT_TRUE(tile.OpenIRD((Install() + "/Models/Terrain/Tile/Tile.IRD").c_str(), 1));
+    std::string bytes;
+    ASSERT_TRUE(vaReadArchiveFile(&tile, "LandType.ltp", bytes));
+    EXPECT_EQ(std::string(302, '\0'), bytes);
+    {
+        TileEngine engine(&tile);
+        auto *moving = new RaCCharacterMovingMgr;
+        engine.Add(moving);
+        DebugCapture log;
+        EXPECT_EQ(1, moving->LoadInitFile());
+        EXPECT_EQ("", log.Text());
+        EXPECT_TRUE(moving->GetLandTypes().empty());
+    }
+
+    const std::string source = Sources() + "/archives/Terrain/Tile/LandType.landtypes";
+    WriteWholeFile(source, "# two types\n1\t4100\tstep.wav\t\n0\t0\t\tprint.dds\n");
+    ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
+    KoCIRD rows;
+    ASSERT_TRUE(rows.OpenIRD((Install() + "/Models/Terrain/Tile/Tile.IRD").c_str(), 1));
+    ASSERT_TRUE(vaReadArchiveFile(&rows, "LandType.ltp", bytes));
+    RaLANDTYPEFILE file;
+    ASSERT_EQ(1, RaCCharacterMovingMgr::ParseLandTypeFile(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(),
+                                                          file));
+    EXPECT_EQ(302u + 2 * 520, bytes.size());
+    ASSERT_EQ(2u, file.types.size());
+    EXPECT_EQ(1, file.types[0].bRipple);
+    EXPECT_EQ(4100, file.types[0].nEffectID);
+    EXPECT_EQ("step.wav", file.types[0].sound);
+    EXPECT_EQ("", file.types[0].track);
+    EXPECT_EQ("print.dds", file.types[1].track);
+    for (const std::string &bad :
+         {std::string("1\t2\ta\tb\tc\n"), std::string("x\t2\ta\tb\n"), "1\t2\t" + std::string(256, 'n') + "\tb\n"})
+    {
+        WriteWholeFile(source, bad);
+        EXPECT_FALSE(SbSampleInstall::Build(Sources(), Install(), error)) << bad;
+        EXPECT_NE(std::string::npos, error.find("LandType.landtypes:1: ")) << error;
     }
 }
