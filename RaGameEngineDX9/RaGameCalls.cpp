@@ -15,6 +15,7 @@
 #include "RaCMyContinueMovie.h"
 #include "RaCPickingMgr.h"
 #include "RaCServer.h"
+#include "RaCScreenFadeFrame.h"
 #include "RaCSkillMgr.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCTrHMapNvMesh.h"
@@ -308,6 +309,19 @@ void RenderControl(QxIObject *control, VaCSprite *sprite)
 {
     if (auto *holder = dynamic_cast<RaCControl *>(control))
         holder->Render(sprite);
+}
+
+// The movies hold the screen fade while they start; nothing while there is no fade.
+void PauseFadeTimer()
+{
+    if (RaCScreenFadeFrame *fade = RaCScreenFadeFrame::GetInstance())
+        fade->SetPause(1);
+}
+
+void ResumeFadeTimer()
+{
+    if (RaCScreenFadeFrame *fade = RaCScreenFadeFrame::GetInstance())
+        fade->SetPause(0);
 }
 
 // The 3D library's twin of the camera manager asks for the view it draws from.
@@ -631,6 +645,8 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnUnregisterPick = &UnregisterPick;
     calls.pfnGetCameraView = &GetCameraView;
     calls.pfnRenderControl = &RenderControl;
+    calls.pfnPauseFadeTimer = &PauseFadeTimer;
+    calls.pfnResumeFadeTimer = &ResumeFadeTimer;
     calls.pfnGetMapSize = &GetMapSize;
     calls.pfnGetTerrainHeight = &GetTerrainHeight;
     calls.pfnIsMovableTerrain = &IsMovableTerrain;

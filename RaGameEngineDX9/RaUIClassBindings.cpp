@@ -4,7 +4,18 @@
 #include "RaCControl.h"
 #include "RaCCustomFrame.h"
 #include "RaCFrameRoot.h"
+#include "RaCLoadingFrame.h"
+#include "RaCLoginBackFrame.h"
+#include "RaCScreenFadeFrame.h"
 #include "RaUIClassRegistry.h"
+
+namespace
+{
+template <class T> RaCResizeFrame *RaNewElement()
+{
+    return new T;
+}
+} // namespace
 
 // clang-format off
 extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
@@ -17,6 +28,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
 
 // clang-format off
 extern const RaRESIZEFRAMEKIND g_RaResizeFrameKinds[] = {
+    {RaCLoadingFrame::ID, &RaNewElement<RaCLoadingFrame>},
+    {RaCLoginBackFrame::ID, &RaNewElement<RaCLoginBackFrame>},
+    {RaCScreenFadeFrame::ID, &RaNewElement<RaCScreenFadeFrame>},
     {-1, nullptr},
 };
 // clang-format on

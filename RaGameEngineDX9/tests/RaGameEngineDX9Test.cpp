@@ -18,9 +18,12 @@
 #include "RaCControl.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemUseStatus.h"
+#include "RaCLoadingFrame.h"
+#include "RaCLoginBackFrame.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCObjectFactory.h"
 #include "RaCPickingMgr.h"
+#include "RaCScreenFadeFrame.h"
 #include "RaCServer.h"
 #include "RaCSkillBridgeImp.h"
 #include "RaCSkillMgr.h"
@@ -45,6 +48,7 @@
 #include "ArCObject.h"
 #include "BMPImage.h"
 
+#include "Platform/Base/WinBaseTesting.h"
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/FixedLocalTime.h"
 #include "TestSupport/KoIRDTestArchive.h"
@@ -394,6 +398,60 @@ TEST(RaGameEngineDX9Test, TheScreenHolderIsKindFortyOneAndDrawsThroughTheCallbac
     EXPECT_FLOAT_EQ(0.5f, holder->GetTimeSinceRender());
     g_GameCallbacks.RenderControl(object.get(), nullptr);
     EXPECT_FLOAT_EQ(0.0f, holder->GetTimeSinceRender()) << "drawn";
+}
+
+// The screen holder's elements of this build, in the order it makes them: the loading screen (5),
+// the login background (6) and the screen fade (7), each of its own class, id and layer.
+TEST(RaGameEngineDX9Test, TheScreenHolderMakesTheLoadingScreenTheLoginBackgroundAndTheFade)
+{
+    const struct
+    {
+        int32_t id;
+        int layer;
+        const std::type_info &type;
+    } want[] = {
+        {5, 10000, typeid(RaCLoadingFrame)}, {6, 1, typeid(RaCLoginBackFrame)}, {7, 10001, typeid(RaCScreenFadeFrame)}};
+    size_t rows = 0;
+    while (g_RaResizeFrameKinds[rows].nID != -1)
+        ++rows;
+    ASSERT_EQ(std::size(want), rows);
+    for (size_t i = 0; i < rows; ++i)
+    {
+        EXPECT_EQ(want[i].id, g_RaResizeFrameKinds[i].nID);
+        std::unique_ptr<RaCResizeFrame> element(g_RaResizeFrameKinds[i].pfnCreate());
+        ASSERT_NE(nullptr, element);
+        EXPECT_EQ(want[i].type, typeid(*element));
+        EXPECT_EQ(want[i].id, element->GetID());
+        EXPECT_EQ(want[i].layer, element->GetLayer());
+    }
+}
+
+// The movies hold the screen fade's timer through the table of calls, which does nothing while
+// there is no fade.
+TEST(RaGameEngineDX9Test, TheMoviesPauseTheScreenFadeThroughTheTable)
+{
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnPauseFadeTimer);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnResumeFadeTimer);
+    ASSERT_EQ(nullptr, RaCScreenFadeFrame::GetInstance());
+    g_RaGameCalls.pfnPauseFadeTimer();
+    g_RaGameCalls.pfnResumeFadeTimer();
+    PlatformUseFakeClock(true);
+    {
+        RaCScreenFadeFrame fade;
+        fade.PlayFade(nullptr, 0.7f, 0.7f, 0xFF000000);
+        g_RaGameCalls.pfnPauseFadeTimer();
+        EXPECT_EQ(1, fade.IsPaused());
+        PlatformAdvanceFakeClock(5'000'000'000ull);
+        fade.Draw(nullptr); // the phases move on at a drawing, with or without a sprite
+        EXPECT_EQ(RaCScreenFadeFrame::PHASE_IN, fade.GetPhase()) << "held";
+        g_RaGameCalls.pfnResumeFadeTimer();
+        EXPECT_EQ(0, fade.IsPaused());
+        PlatformAdvanceFakeClock(1'000'000'000ull);
+        fade.Draw(nullptr);
+        EXPECT_EQ(RaCScreenFadeFrame::PHASE_OUT, fade.GetPhase());
+        fade.Finish();
+    }
+    PlatformUseFakeClock(false);
 }
 
 // The picking manager: factory kind 10, found at -6 while it lives; the global API's registration

@@ -130,6 +130,62 @@ bool WriteLandTypes(const fs::path &source, const fs::path &target, std::string 
     return bool(out);
 }
 
+// A plain picture: the ".solid" source's one line "width height RRGGBB" (sides 1 to 256, the colour
+// in hexadecimal) as a bottom-up 24-bit BMP.
+bool WriteSolidBmp(const fs::path &source, const fs::path &target, std::string &error)
+{
+    std::vector<std::pair<int, std::string>> lines;
+    if (!ReadLines(source.string(), lines, error))
+        return false;
+    std::istringstream in(lines.size() == 1 ? lines[0].second : std::string());
+    long width = 0, height = 0;
+    std::string colour, rest;
+    char *end = nullptr;
+    const bool read = bool(in >> width >> height >> colour) && !(in >> rest);
+    const unsigned long rgb = read && colour.size() == 6 ? std::strtoul(colour.c_str(), &end, 16) : 0;
+    if (!read || width < 1 || width > 256 || height < 1 || height > 256 || !end || *end != '\0')
+    {
+        error = Where(source.string(), lines.empty() ? 1 : lines[0].first) + "not \"width height RRGGBB\"";
+        return false;
+    }
+    const uint32_t stride = (uint32_t(width) * 3 + 3) & ~3u, size = stride * uint32_t(height);
+    std::string bytes = "BM";
+    const auto put = [&bytes](uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes.push_back(char(value >> (8 * i)));
+    };
+    put(54 + size, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(uint32_t(width), 4);
+    put(uint32_t(height), 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(size, 4);
+    put(0, 4);
+    put(0, 4);
+    put(0, 4);
+    put(0, 4);
+    std::string row;
+    for (long x = 0; x < width; ++x)
+    {
+        // Blue, green, red.
+        row.push_back(char(rgb));
+        row.push_back(char(rgb >> 8));
+        row.push_back(char(rgb >> 16));
+    }
+    row.resize(stride, '\0');
+    for (long y = 0; y < height; ++y)
+        bytes += row;
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out)
+        error = "cannot write " + target.string();
+    return bool(out);
+}
+
 // The file's bytes in the folder under its install name: a table source converted to its table.
 bool StageFile(const fs::path &source, const fs::path &folder, std::string &name, std::string &error)
 {
@@ -151,6 +207,11 @@ bool StageFile(const fs::path &source, const fs::path &folder, std::string &name
         std::error_code ec;
         fs::remove_all(folder / name, ec);
         return SbMapWriter::WriteField(source.string(), (folder / name).string(), name, error);
+    }
+    if (source.extension() == ".solid")
+    {
+        name = source.stem().string() + ".bmp";
+        return WriteSolidBmp(source, folder / name, error);
     }
     fs::path from = source;
     if (source.extension() == ".copy")

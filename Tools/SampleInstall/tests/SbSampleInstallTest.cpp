@@ -166,6 +166,12 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"tuning.txt", "NumCameras\t1\n", ":1: not \"name<TAB>int|float|text<TAB>value\""},
         {"archives/Font/NanumGothic.ttf.copy", "fonts/NanumGothic.ttf\n",
          ": not an absolute path: fonts/NanumGothic.ttf"},
+        {"archives/UI/White.solid", "2 2\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/White.solid", "0 2 FFFFFF\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/White.solid", "2 257 FFFFFF\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/White.solid", "2 2 FFFFFG\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/White.solid", "2 2 FFFFFF 1\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/White.solid", "2 2 FFFFFF\n1 1 000000\n", ":1: not \"width height RRGGBB\""},
     };
     for (const auto &c : cases)
     {
@@ -198,6 +204,34 @@ TEST_F(SbSampleInstallTest, TheFontArchiveHoldsFontIniAndItsFace)
     ASSERT_TRUE(face->GetFileInfo(&info));
     EXPECT_EQ(fs::file_size("/usr/share/fonts/truetype/nanum/NanumGothic.ttf"), info.dwLength);
     fonts.CloseFile(face);
+}
+
+// The UI archive holds the screen fade's plain white picture, made from its ".solid" source.
+TEST_F(SbSampleInstallTest, TheUIArchiveHoldsTheFadesWhitePicture)
+{
+    WriteWholeFile(Sources() + "/archives/UI/Odd.solid", "3 2 123456 # three wide: rows padded\n");
+    std::string error;
+    ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
+    KoCIRD ui;
+    ASSERT_TRUE(ui.OpenIRD((Install() + "/Models/UI/UI.IRD").c_str(), 1));
+    const struct
+    {
+        const char *name;
+        int width, height;
+        uint32_t colour;
+    } cases[] = {{"White.bmp", 2, 2, 0xFFFFFFFF}, {"Odd.bmp", 3, 2, 0xFF123456}};
+    for (const auto &c : cases)
+    {
+        std::string bytes;
+        ASSERT_TRUE(vaReadArchiveFile(&ui, c.name, bytes)) << c.name;
+        VaIMAGE image;
+        ASSERT_TRUE(vaDecodeImage(bytes.data(), bytes.size(), image)) << c.name;
+        EXPECT_EQ(c.width, image.width) << c.name;
+        EXPECT_EQ(c.height, image.height) << c.name;
+        ASSERT_EQ(size_t(c.width * c.height), image.argb.size()) << c.name;
+        for (uint32_t pixel : image.argb)
+            EXPECT_EQ(c.colour, pixel) << c.name;
+    }
 }
 
 // The avatars' shapes of the 3D library stand-in: a row for each gender, none refused.
