@@ -39,6 +39,10 @@ class RaCGameCallbacks : public VaIGameCallbacks
     int GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 &xform) override;
     int GetMapObjectModel(QxIObject *map, int objectID, int &model) override;
     int GetSpeechBalloon(QxIObject *character, VASPEECHBALLOON &balloon) override;
+    // Avatars, through the table of calls; another object lists nothing and draws nothing.
+    int ListItemModels(QxIObject *avatar, const void *block, VAITEMMODEL *models, int max) override;
+    void LoadedItem(QxIObject *avatar, int loaded, const VAITEMMODEL &model) override;
+    void RenderItemEffect(QxIObject *avatar, IDirect3DDevice9 *device, VaMatrix4 &camera, VaMatrix4 &restore) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

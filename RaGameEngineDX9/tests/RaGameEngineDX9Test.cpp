@@ -2,6 +2,7 @@
 // loads libRaGameEngineDX9.so and creates the engine from its class table. The library's
 // load-time state is checked before anything in this program writes to it.
 #include "RaCGameEngine.h"
+#include "RaCAvatar.h"
 #include "RaCAvatarInfoMgr.h"
 #include "RaCCameraMgr.h"
 #include "RaCCharacter.h"
@@ -613,6 +614,45 @@ TEST(RaGameEngineDX9Test, TheFactoryMakesTheWaterAndTheAPIReachesIt)
     EXPECT_EQ(0, g_RaGameCalls.pfnGetWaterHeight(&other, 1, 0, height));
     g_RaGameCalls.pfnSetWaterCameraInWater(&other, 1);
     g_RaGameCalls.pfnRenderWater(&other);
+}
+
+// A player's avatar: factory kind 29; its twin reaches it through the game's callbacks.
+TEST(RaGameEngineDX9Test, TheFactoryMakesAnAvatarAndItsTwinReachesIt)
+{
+    RaCObjectFactory factory;
+    std::unique_ptr<QxIObject> object(factory.NewObject(29));
+    ASSERT_NE(nullptr, object);
+    EXPECT_STREQ("RaCAvatar", object->GetRTClass()->m_lpszClassName);
+    EXPECT_EQ(29, object->GetClassType());
+    auto *avatar = dynamic_cast<RaCAvatar *>(object.get());
+    ASSERT_NE(nullptr, avatar);
+    EXPECT_EQ(4, avatar->GetCategory());
+    EXPECT_EQ(1, avatar->IsEnableAction());
+    // A detach block lists the models of its slots, at most as many as asked for.
+    RaITEMINFO hat, sword;
+    hat.itemType = 100;
+    sword.itemType = 110;
+    KoArray<RaEQUIPITEMINFO> slots;
+    slots.Add({&hat, 0});
+    slots.Add({&sword, 1});
+    RaSItemPartInfo block{7, 0x5, &slots};
+    VAITEMMODEL models[2] = {};
+    EXPECT_EQ(2, g_GameCallbacks.ListItemModels(object.get(), &block, models, 2));
+    EXPECT_EQ(100, models[0].nItemType);
+    EXPECT_EQ(1, models[1].bGlint);
+    EXPECT_EQ(110, models[1].nItemType);
+    EXPECT_EQ(0, models[1].nStoneEffect);
+    EXPECT_EQ(1, g_GameCallbacks.ListItemModels(object.get(), &block, models, 1));
+    RaCObject other;
+    EXPECT_EQ(0, g_GameCallbacks.ListItemModels(&other, &block, models, 2));
+    // The reward type for the stat breakdown; without a skill manager nothing is drawn.
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetSpRewardType);
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetSpRewardType(object.get()));
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetSpRewardType(&other));
+    VaMatrix4 camera(_vaMat4Identity), restore(_vaMat4Identity);
+    g_GameCallbacks.RenderItemEffect(object.get(), nullptr, camera, restore);
+    g_GameCallbacks.LoadedItem(object.get(), 1, models[0]);
+    EXPECT_TRUE(avatar->GetDecorateEffects().empty()) << "the empty item tables give no decoration";
 }
 
 TEST(RaGameEngineDX9Test, TheLibrarysFactoryRefusesKindsWithoutAClass)
