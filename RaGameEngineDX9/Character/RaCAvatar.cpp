@@ -1023,6 +1023,11 @@ int RaCAvatar::GetTeamID() const
     return m_nTeamID;
 }
 
+int RaCAvatar::GetEpisodeTeam()
+{
+    return m_nTeamID;
+}
+
 char *RaCAvatar::GetTitle()
 {
     return m_AvatarInfo.szTitle;

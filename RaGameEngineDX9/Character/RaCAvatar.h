@@ -148,6 +148,8 @@ class RaCAvatar : public RaCCharacter
     void LoadAllModels(int gender, const int *itemTypes, const int *premiumFlags, int value1, int value2);
     void ClearEventHandle(int value);
     void SetSpRewardType(_QUEST_REWARD_TYPE type);
+    // The episode team, for the grid entry's enemy marker.
+    int GetEpisodeTeam() override;
 
     RaCItemInventory m_Inventory;
     std::vector<int32_t> m_DecorateEffects;
