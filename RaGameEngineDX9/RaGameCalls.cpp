@@ -2,6 +2,7 @@
 // its entries as its classes come; an empty entry gives the API's answer for an absent object.
 #include "RaGameCalls.h"
 
+#include "RaCAvatar.h"
 #include "RaCCameraMgr.h"
 #include "RaCCharacter.h"
 #include "RaCCharacterMovingMgr.h"
@@ -29,6 +30,7 @@
 #include "VaIGameCallbacks.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace
@@ -622,6 +624,52 @@ int GetGroundEffects(QxIObject *object, std::vector<VAGROUNDRIPPLE> &ripples, st
     return 1;
 }
 
+// ---- avatars ----
+RaCAvatar *Avatar(QxIObject *object)
+{
+    return dynamic_cast<RaCAvatar *>(object);
+}
+
+static_assert(sizeof(VAITEMMODEL) == sizeof(RaSItemModelInfo) &&
+                  offsetof(VAITEMMODEL, nItemType) == offsetof(RaSItemModelInfo, nItemType) &&
+                  offsetof(VAITEMMODEL, nStoneEffect) == offsetof(RaSItemModelInfo, nStoneEffect),
+              "the twin reads the avatar's item model descriptors as they are");
+
+// The detach block of render message 43: the models of the listed slots' items.
+int ListItemModels(QxIObject *object, const void *block, VAITEMMODEL *models, int max)
+{
+    const auto *parts = static_cast<const RaSItemPartInfo *>(block);
+    if (!Avatar(object) || !parts || !parts->pItems || !models)
+        return 0;
+    int count = 0;
+    for (int i = 0; i <= parts->pItems->m_nLast && count < max; ++i)
+    {
+        const RaEQUIPITEMINFO *slot = parts->pItems->GetAt(i);
+        if (!slot || !slot->pItemInfo)
+            continue;
+        models[count++] = {slot->bGlint, slot->pItemInfo->itemType, GetHighRSEffect(slot->pItemInfo->stoneSlot)};
+    }
+    return count;
+}
+
+void AvatarLoadedItem(QxIObject *object, int loaded, const VAITEMMODEL &model)
+{
+    if (RaCAvatar *avatar = Avatar(object))
+        avatar->LoadedItem(loaded, model.nItemType, model.nStoneEffect, model.bGlint);
+}
+
+void AvatarRenderItemEffect(QxIObject *object, IDirect3DDevice9 *device, VaMatrix4 &camera, VaMatrix4 &restore)
+{
+    if (RaCAvatar *avatar = Avatar(object))
+        avatar->RenderItemEffect(device, camera, restore);
+}
+
+int AvatarSpRewardType(QxIObject *object)
+{
+    RaCAvatar *avatar = Avatar(object);
+    return avatar ? avatar->GetSpRewardType() : 0;
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -695,6 +743,10 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnPlayTriggerMovie = &PlayTriggerMovie;
     calls.pfnStopTriggerMovie = &StopTriggerMovie;
     calls.pfnGetGroundEffects = &GetGroundEffects;
+    calls.pfnListItemModels = &ListItemModels;
+    calls.pfnLoadedItem = &AvatarLoadedItem;
+    calls.pfnRenderItemEffect = &AvatarRenderItemEffect;
+    calls.pfnGetSpRewardType = &AvatarSpRewardType;
     return calls;
 }
 } // namespace

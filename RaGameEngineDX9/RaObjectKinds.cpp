@@ -3,6 +3,7 @@
 // Beside them, the table of event classes: the event families add their classes' rows (pool
 // creator, create and free functions) as they come; a registered class without a row makes no
 // event.
+#include "RaCAvatar.h"
 #include "RaCAvatarInfoMgr.h"
 #include "RaCBackbufferFxBegin.h"
 #include "RaCBackbufferFxEnd.h"
@@ -108,6 +109,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {66, &RaNewObject<RaCDanceMachine>},
     {46, &RaNewObject<RaCHotKeyMgr>},
     {41, &RaNewObject<RaCControl>}, // a screen holder, drawn by its twin (type 36) after the scene
+    {29, &RaNewObject<RaCAvatar>}, // a player's avatar; its twin is of type 25
     {-1, nullptr},
 };
 // clang-format on

@@ -38,6 +38,9 @@ enum
     RDR_VIEW_CHANGED = 71,
     TWIN_FIRST_CHARACTER = 25,
     TWIN_LAST_CHARACTER = 29,
+    TWIN_LAST_AVATAR = 27,
+    RDR_ITEM = 43,
+    ITEM_BLOCK_MAX = 9, // an avatar wears at most nine items
     RDR_BOUNDS = 4,
     RDR_PICK = 6,
     RDR_CHARACTER_LOAD = 14,
@@ -280,8 +283,8 @@ VaVector3 Vector(const float v[3])
 VaCVane3D3::VaCVane3D3(crICore *core)
     : m_pD3D(nullptr), m_pDevice(nullptr), m_pSystemMgr(nullptr), m_bActive(1), m_nObjects(OBJECTS_NONE), m_nFrames(0),
       m_dwInfoColor(0xFFFFFFFF), m_nNextTwin(1), m_nFlag(0), m_nUpdates(0), m_nLastError(0), m_nRefCount(1),
-      m_pCore(core), m_pGameCallbacks(nullptr), m_bHasCamera(0), m_WindowDesc(), m_bHasWindow(0), m_dwCharacterTick(0),
-      m_bCharacterClock(false)
+      m_pCore(core), m_pGameCallbacks(nullptr), m_CameraMatrix(_vaMat4Identity), m_bHasCamera(0), m_WindowDesc(),
+      m_bHasWindow(0), m_dwCharacterTick(0), m_bCharacterClock(false)
 {
     if (m_pCore)
         m_pCore->AddRef();
@@ -625,6 +628,7 @@ void VaCVane3D3::BeginFrameUpdate()
     const float seconds = m_bCharacterClock ? static_cast<float>(now - m_dwCharacterTick) * 0.001f : 0.0f;
     m_dwCharacterTick = now;
     m_bCharacterClock = true;
+    ReportItems();
     DriveCharacters(seconds);
     // No movie has frames here: each ends at the first update after it started.
     for (auto &entry : m_Twins)
@@ -736,6 +740,7 @@ void VaCVane3D3::TakeCameraView(QxIObject *cameraManager)
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     float viewM[4][4], projection[4][4];
     ViewMatrix(view, viewM);
+    std::memcpy(&m_CameraMatrix.m[0][0], viewM, sizeof viewM);
     ProjectionMatrix(view.fFov, aspect, view.fNear, view.fFar, projection);
 
     if (m_pDevice)
@@ -964,7 +969,14 @@ DWORD_PTR VaCVane3D3::CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR val
         break;
     }
     case RDR_CHARACTER_RELEASE:
+        // The models go with the body; the game forgets their decorations itself.
         twin.charLoaded = false;
+        twin.items.clear();
+        twin.itemReports.clear();
+        break;
+    case RDR_ITEM:
+        if (twin.type <= TWIN_LAST_AVATAR)
+            ItemMsg(twin, param, value1, value2);
         break;
     case RDR_BOUNDS: {
         auto *bounds = reinterpret_cast<VaBoundingVol *>(value1);
@@ -1088,11 +1100,63 @@ void VaCVane3D3::DriveCharacters(float seconds)
     }
 }
 
+void VaCVane3D3::ItemMsg(TWIN &twin, int param, DWORD_PTR value1, DWORD_PTR value2)
+{
+    if (!twin.charLoaded || !value2)
+        return;
+    auto detach = [&twin](const VAITEMMODEL &model) {
+        for (auto it = twin.items.begin(); it != twin.items.end(); ++it)
+            if (it->bGlint == model.bGlint && it->nItemType == model.nItemType)
+            {
+                twin.itemReports.emplace_back(0, *it);
+                twin.items.erase(it);
+                return;
+            }
+    };
+    if (value1 == 1)
+    {
+        // A block of the game's own: the game lists the models it takes off.
+        VAITEMMODEL models[ITEM_BLOCK_MAX] = {};
+        const int count = m_pGameCallbacks
+                              ? m_pGameCallbacks->ListItemModels(twin.object, reinterpret_cast<const void *>(value2),
+                                                                 models, ITEM_BLOCK_MAX)
+                              : 0;
+        for (int i = 0; i < std::min(count, static_cast<int>(ITEM_BLOCK_MAX)); ++i)
+            detach(models[i]);
+        return;
+    }
+    const VAITEMMODEL model = *reinterpret_cast<const VAITEMMODEL *>(value2);
+    if (param & 1)
+    {
+        twin.items.push_back(model);
+        twin.itemReports.emplace_back(1, model);
+    }
+    else
+        detach(model);
+}
+
+void VaCVane3D3::ReportItems()
+{
+    if (!m_pGameCallbacks)
+        return;
+    // Taken out first: what the game does on a report may send the twins further messages.
+    std::vector<std::pair<QxIObject *, std::pair<int, VAITEMMODEL>>> reports;
+    for (auto &entry : m_Twins)
+    {
+        for (const auto &report : entry.second.itemReports)
+            reports.emplace_back(entry.second.object, report);
+        entry.second.itemReports.clear();
+    }
+    for (const auto &[object, report] : reports)
+        m_pGameCallbacks->LoadedItem(object, report.first, report.second);
+}
+
 void VaCVane3D3::DrawCharacters()
 {
     if (!m_pGameCallbacks)
         return;
     IDirect3DVertexBuffer9 *buffer = nullptr;
+    std::vector<QxIObject *> avatars; // drawn in view: their items' decorations follow
     for (auto &entry : m_Twins)
     {
         TWIN &twin = entry.second;
@@ -1129,6 +1193,8 @@ void VaCVane3D3::DrawCharacters()
         m_pDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
         m_pDevice->SetStreamSource(0, buffer, 0, sizeof(VaBOXVERTEX));
         m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 12);
+        if (twin.type <= TWIN_LAST_AVATAR)
+            avatars.push_back(twin.object);
     }
     if (!buffer)
         return;
@@ -1137,6 +1203,12 @@ void VaCVane3D3::DrawCharacters()
     identity.m[0][0] = identity.m[1][1] = identity.m[2][2] = identity.m[3][3] = 1.0f;
     m_pDevice->SetTransform(D3DTS_WORLD, &identity);
     m_pDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
+    // One camera here: the decorations are drawn with it and it stays.
+    for (QxIObject *avatar : avatars)
+    {
+        VaMatrix4 camera = m_CameraMatrix, restore = m_CameraMatrix;
+        m_pGameCallbacks->RenderItemEffect(avatar, m_pDevice, camera, restore);
+    }
 }
 
 void VaCVane3D3::DrawGroundEffects()

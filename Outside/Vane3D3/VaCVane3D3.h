@@ -133,6 +133,10 @@ class VaCVane3D3 : public VaIVane3D3
         bool motionPlaying = false;
         float motionLeft = 0.0f; // seconds
         bool swordTrace = false; // the playing attack started a sword tail
+        // An avatar's twin (types 25 to 27): the item models attached while loaded, and the
+        // attachments (1) and detachments (0) to report at the next frame update.
+        std::vector<VAITEMMODEL> items;
+        std::vector<std::pair<int, VAITEMMODEL>> itemReports;
     };
     // Null for a handle that names no twin.
     const TWIN *FindTwin(DWORD_PTR handle) const;
@@ -181,6 +185,8 @@ class VaCVane3D3 : public VaIVane3D3
     DWORD_PTR CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR value1, DWORD_PTR value2);
     void DriveCharacters(float seconds);
     void DrawCharacters();
+    void ItemMsg(TWIN &twin, int param, DWORD_PTR value1, DWORD_PTR value2);
+    void ReportItems();
     // What the UI draws with, made with the device and released before it.
     void ReleaseUIObjects();
 
@@ -202,6 +208,7 @@ class VaCVane3D3 : public VaIVane3D3
     crICore *m_pCore;
     VaIGameCallbacks *m_pGameCallbacks; // the game's; not owned
     VaCCamera m_Camera;
+    VaMatrix4 m_CameraMatrix; // the view matrix of the last camera view taken
     int m_bHasCamera;
     VaWINDOWDESC m_WindowDesc;
     int m_bHasWindow; // Init was given a window

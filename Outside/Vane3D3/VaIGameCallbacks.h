@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+class IDirect3DDevice9;
 class KoCIRD;
 class QxIObject;
 class VaCSprite;
@@ -75,6 +76,15 @@ struct VAGROUNDTRACK
     int32_t nTexture;
 };
 
+// An item model of an avatar as render message 43 gives it (value 2 with value 1 0): a premium item
+// (1) or a belonging (0), its item type and the reinforce-stone effect it shows (0 none).
+struct VAITEMMODEL
+{
+    int32_t bGlint;
+    int32_t nItemType;
+    int32_t nStoneEffect;
+};
+
 class VaIGameCallbacks
 {
   public:
@@ -125,6 +135,14 @@ class VaIGameCallbacks
     // replacing what the lists held; 0 (lists emptied) for an object that is not that manager.
     virtual int GetGroundEffects(QxIObject *movingMgr, std::vector<VAGROUNDRIPPLE> &ripples,
                                  std::vector<VAGROUNDTRACK> &tracks);
+    // Avatars (twins of types 25 to 27). The models a detach block of render message 43 (value 1
+    // is 1, the block in value 2) takes off: at most max descriptors into models, how many.
+    virtual int ListItemModels(QxIObject *avatar, const void *block, VAITEMMODEL *models, int max);
+    // An item model attached to the twin (1) or detached from it (0).
+    virtual void LoadedItem(QxIObject *avatar, int loaded, const VAITEMMODEL &model);
+    // Each frame the twin draws the avatar in view: the avatar draws its items' decoration effects
+    // with the device, the camera matrix to draw them with and the one to restore afterwards.
+    virtual void RenderItemEffect(QxIObject *avatar, IDirect3DDevice9 *device, VaMatrix4 &camera, VaMatrix4 &restore);
 
   protected:
     ~VaIGameCallbacks() = default;
@@ -208,4 +226,15 @@ inline int VaIGameCallbacks::GetGroundEffects(QxIObject *, std::vector<VAGROUNDR
     ripples.clear();
     tracks.clear();
     return 0;
+}
+// A game without avatars: no block lists a model, no model is reported, nothing is drawn.
+inline int VaIGameCallbacks::ListItemModels(QxIObject *, const void *, VAITEMMODEL *, int)
+{
+    return 0;
+}
+inline void VaIGameCallbacks::LoadedItem(QxIObject *, int, const VAITEMMODEL &)
+{
+}
+inline void VaIGameCallbacks::RenderItemEffect(QxIObject *, IDirect3DDevice9 *, VaMatrix4 &, VaMatrix4 &)
+{
 }

@@ -150,3 +150,23 @@ int RaCGameCallbacks::GetGroundEffects(QxIObject *movingMgr, std::vector<VAGROUN
     tracks.clear();
     return 0;
 }
+
+int RaCGameCallbacks::ListItemModels(QxIObject *avatar, const void *block, VAITEMMODEL *models, int max)
+{
+    return IsCharacter(avatar) && g_RaGameCalls.pfnListItemModels
+               ? g_RaGameCalls.pfnListItemModels(avatar, block, models, max)
+               : 0;
+}
+
+void RaCGameCallbacks::LoadedItem(QxIObject *avatar, int loaded, const VAITEMMODEL &model)
+{
+    if (IsCharacter(avatar) && g_RaGameCalls.pfnLoadedItem)
+        g_RaGameCalls.pfnLoadedItem(avatar, loaded, model);
+}
+
+void RaCGameCallbacks::RenderItemEffect(QxIObject *avatar, IDirect3DDevice9 *device, VaMatrix4 &camera,
+                                        VaMatrix4 &restore)
+{
+    if (IsCharacter(avatar) && g_RaGameCalls.pfnRenderItemEffect)
+        g_RaGameCalls.pfnRenderItemEffect(avatar, device, camera, restore);
+}

@@ -43,6 +43,10 @@ class RaCGameCallbacks : public VaIGameCallbacks
     // while its class does not exist.
     int GetGroundEffects(QxIObject *movingMgr, std::vector<VAGROUNDRIPPLE> &ripples,
                          std::vector<VAGROUNDTRACK> &tracks) override;
+    // Avatars, through the table of calls; another object lists nothing and draws nothing.
+    int ListItemModels(QxIObject *avatar, const void *block, VAITEMMODEL *models, int max) override;
+    void LoadedItem(QxIObject *avatar, int loaded, const VAITEMMODEL &model) override;
+    void RenderItemEffect(QxIObject *avatar, IDirect3DDevice9 *device, VaMatrix4 &camera, VaMatrix4 &restore) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

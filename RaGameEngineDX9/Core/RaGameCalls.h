@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+class IDirect3DDevice9;
 class QxIObject;
 class RaCItemInventory;
 class RaCObject;
@@ -26,6 +27,7 @@ struct RASTATEFFECTINFO;
 struct RaPOS;
 struct VACAMERAVIEW;
 struct VACHARMOTION;
+struct VAITEMMODEL;
 struct VASPEECHBALLOON;
 struct VAGROUNDRIPPLE;
 struct VAGROUNDTRACK;
@@ -189,6 +191,12 @@ struct RaGAMECALLS
     // object that is not that manager); null entry while its class does not exist.
     int (*pfnGetGroundEffects)(QxIObject *movingMgr, std::vector<VAGROUNDRIPPLE> &ripples,
                                std::vector<VAGROUNDTRACK> &tracks);
+    // What the 3D library's twin of an avatar asks of it: the item models a detach block of render
+    // message 43 lists (at most max; how many), an item model attached (1) or detached (0), and the
+    // drawing of its items' decoration effects.
+    int (*pfnListItemModels)(QxIObject *avatar, const void *block, VAITEMMODEL *models, int max);
+    void (*pfnLoadedItem)(QxIObject *avatar, int loaded, const VAITEMMODEL &model);
+    void (*pfnRenderItemEffect)(QxIObject *avatar, IDirect3DDevice9 *device, VaMatrix4 &camera, VaMatrix4 &restore);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -2,6 +2,7 @@
 // loads libRaGameEngineDX9.so and creates the engine from its class table. The library's
 // load-time state is checked before anything in this program writes to it.
 #include "RaCGameEngine.h"
+#include "RaCAvatar.h"
 #include "RaCAvatarInfoMgr.h"
 #include "RaCCameraMgr.h"
 #include "RaCCharacter.h"
@@ -49,6 +50,13 @@
 #include "BMPImage.h"
 
 #include "Platform/Base/WinBaseTesting.h"
+#include "DecryptManager.h"
+#include "Platform/Window/WinUser.h"
+#include "Platform/Window/WinUserTesting.h"
+#include "RaCItemDB.h"
+#include "SbTableWriter.h"
+#include "VaCVane3D3.h"
+
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/FixedLocalTime.h"
 #include "TestSupport/KoIRDTestArchive.h"
@@ -59,6 +67,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <typeinfo>
@@ -844,6 +853,45 @@ TEST(RaGameEngineDX9Test, TheFootstepManagerIsKindTwentyAtMinusFifteenAndItsTwin
     EXPECT_EQ(0, engine->Release());
 }
 
+// A player's avatar: factory kind 29; its twin reaches it through the game's callbacks.
+TEST(RaGameEngineDX9Test, TheFactoryMakesAnAvatarAndItsTwinReachesIt)
+{
+    RaCObjectFactory factory;
+    std::unique_ptr<QxIObject> object(factory.NewObject(29));
+    ASSERT_NE(nullptr, object);
+    EXPECT_STREQ("RaCAvatar", object->GetRTClass()->m_lpszClassName);
+    EXPECT_EQ(29, object->GetClassType());
+    auto *avatar = dynamic_cast<RaCAvatar *>(object.get());
+    ASSERT_NE(nullptr, avatar);
+    EXPECT_EQ(4, avatar->GetCategory());
+    EXPECT_EQ(1, avatar->IsEnableAction());
+    // A detach block lists the models of its slots, at most as many as asked for.
+    RaITEMINFO hat, sword;
+    hat.itemType = 100;
+    sword.itemType = 110;
+    KoArray<RaEQUIPITEMINFO> slots;
+    slots.Add({&hat, 0});
+    slots.Add({&sword, 1});
+    RaSItemPartInfo block{7, 0x5, &slots};
+    VAITEMMODEL models[2] = {};
+    EXPECT_EQ(2, g_GameCallbacks.ListItemModels(object.get(), &block, models, 2));
+    EXPECT_EQ(100, models[0].nItemType);
+    EXPECT_EQ(1, models[1].bGlint);
+    EXPECT_EQ(110, models[1].nItemType);
+    EXPECT_EQ(0, models[1].nStoneEffect);
+    EXPECT_EQ(1, g_GameCallbacks.ListItemModels(object.get(), &block, models, 1));
+    RaCObject other;
+    EXPECT_EQ(0, g_GameCallbacks.ListItemModels(&other, &block, models, 2));
+    // The reward type for the stat breakdown; without a skill manager nothing is drawn.
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetSpRewardType);
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetSpRewardType(object.get()));
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetSpRewardType(&other));
+    VaMatrix4 camera(_vaMat4Identity), restore(_vaMat4Identity);
+    g_GameCallbacks.RenderItemEffect(object.get(), nullptr, camera, restore);
+    g_GameCallbacks.LoadedItem(object.get(), 1, models[0]);
+    EXPECT_TRUE(avatar->GetDecorateEffects().empty()) << "the empty item tables give no decoration";
+}
+
 TEST(RaGameEngineDX9Test, TheLibrarysFactoryRefusesKindsWithoutAClass)
 {
     RaCObjectFactory factory;
@@ -1186,4 +1234,112 @@ TEST(RaGameEngineDX9Test, CharactersAnswerTheAPIAndTheTwinsCallbacks)
     delete character;
     delete other;
     engine->Release();
+}
+
+namespace
+{
+// An engine whose renderer is the 3D library's stand-in, drawing on an offscreen window.
+class RaTwinEngine : public RaCGameEngine
+{
+  public:
+    explicit RaTwinEngine(VaIVane3D3 *library) : RaCGameEngine(nullptr)
+    {
+        m_pVane3D3 = library;
+    }
+    ~RaTwinEngine() override
+    {
+        m_pVane3D3 = nullptr;
+    }
+};
+
+void LoadItemRows(int table, SbTableWriter &writer)
+{
+    const std::string plain = writer.GetPlain();
+    DecryptManager bytes;
+    ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+    ASSERT_EQ(1, g_RaCItemDB.LoadRows(table, bytes, RaCItemDB::GetFileName(table)));
+}
+} // namespace
+
+// An avatar coming into view with two worn items: its twin gets both models, reports them at the
+// next frame update and the avatar starts their decorations (parked with the skill manager until
+// their skills are loaded); each frame the twin draws the avatar, the avatar draws them.
+TEST(RaGameEngineDX9Test, AnAvatarComingIntoViewIsDressedOnItsTwin)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_SDL));
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.lpszClassName = "RaAvatarTwinTest";
+    ASSERT_NE(0, RegisterClassA(&wc));
+    HWND window =
+        CreateWindowExA(0, "RaAvatarTwinTest", "", WS_OVERLAPPED, 0, 0, 48, 32, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    // A hat (100) and a sword (110, weapon effect 900) with stones of effect 5 (skills 902, 903).
+    SbTableWriter belongings, weapons, stones;
+    for (int type : {100, 110})
+    {
+        belongings.AddInt(type).AddCharString(type == 100 ? "hat" : "sword").AddWordString(u"b").AddWordString(u"");
+        for (int value : {0, 0, type == 100 ? 0x1 : 0x4, 0, type == 100 ? 0 : 2, 0, 0, 0, 21, 0, 0, 5, 0})
+            belongings.AddInt(value);
+        belongings.EndRow();
+    }
+    weapons.AddCharString("sword").AddInt(900).EndRow();
+    stones.AddInt(5).AddInt(1).AddInt(902).AddInt(903).EndRow();
+    g_RaCItemDB.Reload();
+    LoadItemRows(RaCItemDB::TABLE_BELONGINGS, belongings);
+    LoadItemRows(RaCItemDB::TABLE_WEAPON_EFFECT, weapons);
+    LoadItemRows(RaCItemDB::TABLE_RS_EFFECT, stones);
+    {
+        auto *library = new VaCVane3D3(nullptr);
+        VaINITINFO info = {window, 48, 32, 32, 0, 0, 0, 1, &g_GameCallbacks};
+        ASSERT_EQ(1, library->Init(&info));
+        ASSERT_EQ(1, library->InitDeviceObjects());
+        auto *engine = new RaTwinEngine(library);
+        RaCObjectFactory factory;
+        std::unique_ptr<QxIObject> skills(factory.NewObject(14));
+        std::unique_ptr<QxIObject> object(factory.NewObject(29));
+        auto *avatar = dynamic_cast<RaCAvatar *>(object.get());
+        ASSERT_NE(nullptr, avatar);
+        avatar->SetID(77);
+        avatar->SetGameEngine(engine);
+        const DWORD_PTR twin = library->CreateObject(25, avatar);
+        avatar->SetRenderer(twin);
+        avatar->Init();
+        avatar->MessageProc(-1, 80, 1, 0, 0); // gender 1: the body is loaded
+        avatar->MessageProc(-1, 94, 1, 0, 0);
+        avatar->UnloadModel(0); // long enough out of view
+        const int slots[5] = {3, 0, 0, 0, 0};
+        ASSERT_EQ(1, avatar->GetInventory().AppendBelonging(100, 1, 0, nullptr));
+        ASSERT_EQ(1, avatar->GetInventory().AppendBelonging(110, 2, 0, slots));
+        avatar->GetInventory().EquipItem2(0, 100, nullptr);
+        avatar->GetInventory().EquipItem2(0, 110, nullptr);
+        const size_t before = library->FindTwin(twin)->messages.size();
+
+        avatar->MessageProc(-1, 94, 0, 0, 0);
+        int attached = 0;
+        const auto &messages = library->FindTwin(twin)->messages;
+        for (size_t i = before; i < messages.size(); ++i)
+            attached += messages[i].first == 43 && messages[i].second == 1;
+        EXPECT_EQ(2, attached);
+        EXPECT_TRUE(avatar->GetDecorateEffects().empty()) << "the models report at the next update";
+        library->BeginFrameUpdate();
+        EXPECT_EQ((std::vector<int32_t>{900}), avatar->GetDecorateEffects()) << "the stones have no record: 0";
+        auto *manager = dynamic_cast<RaCSkillMgr *>(skills.get());
+        ASSERT_NE(nullptr, manager);
+        EXPECT_EQ((std::deque<int32_t>{900}), manager->GetLoadingQueue());
+        EXPECT_EQ(1u, manager->GetWaitingCount());
+        EXPECT_EQ(1, library->FrameMove());
+        EXPECT_EQ(1, library->Render());
+        EXPECT_EQ(1, library->PostRender());
+        avatar->SetGameEngine(nullptr);
+        object.reset();
+        skills.reset();
+        library->Release();
+        EXPECT_EQ(0, engine->Release());
+    }
+    g_RaCItemDB.Reload();
+    DestroyWindow(window);
+    UnregisterClassA("RaAvatarTwinTest", nullptr);
+    PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS);
 }

@@ -84,6 +84,10 @@ struct Character
     int state = 1; // a machine of the avatar's: 106 -> 4, 126 from 4 -> 5, attacks -> 11 -> 1
     std::deque<VACHARMOTION> queue;
     std::vector<std::string> calls;
+    std::vector<VAITEMMODEL> block; // what a detach block lists
+    std::vector<std::string> items; // the item reports
+    int effectDraws = 0;
+    VaMatrix4 camera{_vaMat4Identity};
 };
 
 class Game : public VaIGameCallbacks
@@ -159,6 +163,29 @@ class Game : public VaIGameCallbacks
     int GetSpaceScope(QxIObject *object) override
     {
         return Of(object).scope;
+    }
+    int ListItemModels(QxIObject *object, const void *block, VAITEMMODEL *models, int max) override
+    {
+        Character &c = Of(object);
+        EXPECT_EQ(static_cast<const void *>(&c.block), block);
+        int n = 0;
+        for (const VAITEMMODEL &model : c.block)
+            if (n < max)
+                models[n++] = model;
+        return n;
+    }
+    void LoadedItem(QxIObject *object, int loaded, const VAITEMMODEL &model) override
+    {
+        Of(object).items.push_back(std::to_string(loaded) + " " + std::to_string(model.bGlint) + " " +
+                                   std::to_string(model.nItemType) + " " + std::to_string(model.nStoneEffect));
+    }
+    void RenderItemEffect(QxIObject *object, IDirect3DDevice9 *device, VaMatrix4 &camera, VaMatrix4 &restore) override
+    {
+        EXPECT_NE(nullptr, device);
+        Character &c = Of(object);
+        ++c.effectDraws;
+        c.camera = camera;
+        EXPECT_EQ(0, std::memcmp(&camera, &restore, sizeof camera));
     }
 
     static Character &Of(QxIObject *object)
@@ -381,4 +408,58 @@ TEST_F(VaCharacterTwinTest, QueuedMotionsPlayForTheirTimeAndReportTheirEnd)
     c.queue = {{0, 129, 0, 0}};
     Update(0.0f);
     EXPECT_EQ("execute 129", c.calls.back()) << "the idle motion left the twin free";
+}
+
+// An avatar's item models: attached and detached by render 43, reported at the next frame update,
+// forgotten with the body; each frame the avatar is drawn in view it draws its decorations.
+TEST_F(VaCharacterTwinTest, AvatarItemModelsAreReportedAndTheirDecorationsDrawn)
+{
+    Character avatar, monster;
+    monster.classType = 33;
+    const DWORD_PTR twin = m_pLib->CreateObject(25, Object(avatar));
+    const DWORD_PTR other = m_pLib->CreateObject(28, Object(monster));
+    VAITEMMODEL hat{0, 100, 0}, sword{1, 110, 5};
+    m_pLib->SendMsgToRdr(twin, 43, 1, 0, reinterpret_cast<DWORD_PTR>(&hat));
+    Update(0.0f);
+    EXPECT_TRUE(avatar.items.empty()) << "no body loaded yet";
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+    m_pLib->SendMsgToRdr(other, 14, 0, 0, 0);
+    m_pLib->SendMsgToRdr(twin, 18, 1, 0, 0);
+    m_pLib->SendMsgToRdr(twin, 43, 1, 0, reinterpret_cast<DWORD_PTR>(&hat));
+    m_pLib->SendMsgToRdr(twin, 43, 1, 0, reinterpret_cast<DWORD_PTR>(&sword));
+    m_pLib->SendMsgToRdr(twin, 18, 0, 0, 0);
+    m_pLib->SendMsgToRdr(other, 43, 1, 0, reinterpret_cast<DWORD_PTR>(&hat));
+    EXPECT_TRUE(avatar.items.empty()) << "reported at the next update";
+    Update(0.0f);
+    EXPECT_EQ((std::vector<std::string>{"1 0 100 0", "1 1 110 5"}), avatar.items);
+    EXPECT_TRUE(monster.items.empty());
+    // The same item again (16 off, 17 on), then a detach block that lists the sword and a model
+    // that is not attached.
+    avatar.items.clear();
+    m_pLib->SendMsgToRdr(twin, 43, 16, 0, reinterpret_cast<DWORD_PTR>(&hat));
+    m_pLib->SendMsgToRdr(twin, 43, 17, 0, reinterpret_cast<DWORD_PTR>(&hat));
+    avatar.block = {sword, VAITEMMODEL{0, 999, 0}};
+    m_pLib->SendMsgToRdr(twin, 43, 0, 1, reinterpret_cast<DWORD_PTR>(&avatar.block));
+    Update(0.0f);
+    EXPECT_EQ((std::vector<std::string>{"0 0 100 0", "1 0 100 0", "0 1 110 5"}), avatar.items);
+    // Each frame drawn in view draws the decorations once, with the camera's view.
+    Pixel(WIDTH / 2, HEIGHT / 2);
+    Pixel(WIDTH / 2, HEIGHT / 2);
+    EXPECT_EQ(2, avatar.effectDraws);
+    EXPECT_EQ(0, monster.effectDraws);
+    EXPECT_EQ(5.0f, avatar.camera.m[3][2]) << "the eye 5 in front of the origin";
+    avatar.scope = 2;
+    Pixel(WIDTH / 2, HEIGHT / 2);
+    EXPECT_EQ(2, avatar.effectDraws);
+    // Released, the models go unreported; a new body starts bare.
+    avatar.items.clear();
+    m_pLib->SendMsgToRdr(twin, 43, 0, 0, reinterpret_cast<DWORD_PTR>(&hat));
+    m_pLib->SendMsgToRdr(twin, 16, 0, 0, 0);
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+    m_pLib->SendMsgToRdr(twin, 43, 0, 0, reinterpret_cast<DWORD_PTR>(&hat));
+    Update(0.0f);
+    EXPECT_TRUE(avatar.items.empty());
+    const VaCVane3D3::TWIN *kept = m_pLib->FindTwin(twin);
+    ASSERT_NE(nullptr, kept);
+    EXPECT_EQ(43, kept->messages.back().first) << "every message is kept";
 }

@@ -1,15 +1,19 @@
 // Random deciphered bytes through the basic-attack table's reader, then its lookups and a motion
 // state manager's chain over every row it kept; the same bytes as chat text through a speech
-// balloon and as a "LandType.ltp" through the footstep manager's reader.
+// balloon, as a "LandType.ltp" through the footstep manager's reader, and as the bodies of the
+// server messages and the trigger array an avatar applies.
+#include "RaCAvatar.h"
 #include "RaCBaseAttackInfo.h"
 #include "RaCCharacterMovingMgr.h"
 #include "RaCMotionStateMgr.h"
 #include "RaSSpeechBalloon.h"
 
 #include "DecryptManager.h"
+#include "RaSvrEventClasses.h"
 
 #include "Platform/Base/WinBaseTesting.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +25,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     PlatformSetDebugSink([](const char *, void *) {}, nullptr);
     return 0;
+}
+
+// The input's first bytes as a server message's body, handed to an avatar.
+template <class T> void FeedAvatar(RaCAvatar &avatar, int msg, const uint8_t *data, size_t size)
+{
+    T message;
+    auto &body = static_cast<typename T::Traits::Body &>(message);
+    std::memcpy(&body, data, std::min(size, sizeof body));
+    avatar.MessageProc(-4, msg, 1, reinterpret_cast<DWORD_PTR>(&message), 0);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -82,6 +95,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 std::abort();
         if (balloon.m_nLineCount < 0 || balloon.m_nLineCount > RaSSpeechBalloon::LINE_COUNT)
             std::abort();
+    }
+    {
+        RaCAvatar avatar;
+        avatar.Init();
+        FeedAvatar<RaCSvrEvent_MSG_GAME_GUILD_CHANGE_NAME_NTF>(avatar, 203, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_PICKET_CONTENTS_CHANGE_ANS>(avatar, 331, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_IDTAG_EQUIP_NTF>(avatar, 331, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_GLINT_ITEM_EFFECT_STOP_NTF>(avatar, 331, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_USE_COITEM_ANS>(avatar, 160, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_EQUIP_TITLE_ANS>(avatar, 192, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_ATK_MOV_CHANGE_NTF>(avatar, 186, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_QUEST_SPECIAL_REWARD_START_NTF>(avatar, 181, data, size);
+        int32_t trigger[6] = {};
+        std::memcpy(trigger, data, std::min(size, sizeof trigger));
+        avatar.MessageProc(-4, 214, 0, reinterpret_cast<DWORD_PTR>(trigger), 0);
+        const RaAVATARINFO &info = avatar.GetAvatarDispInfo();
+        if (std::memchr(info.szTitle, 0, sizeof info.szTitle) == nullptr ||
+            std::memchr(info.szGuildName, 0, sizeof info.szGuildName) == nullptr ||
+            std::memchr(avatar.GetGlintItemEffectInfo().szPicket, 0, RAGLINTITEMEFFECTINFO::PICKET_SIZE) == nullptr)
+            std::abort();
+        avatar.Finish();
+    }
+    {
+        RaCAvatar avatar;
+        avatar.Init();
+        FeedAvatar<RaCSvrEvent_MSG_GAME_GUILD_CHANGE_NAME_NTF>(avatar, 203, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_PICKET_CONTENTS_CHANGE_ANS>(avatar, 331, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_IDTAG_EQUIP_NTF>(avatar, 331, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_GLINT_ITEM_EFFECT_STOP_NTF>(avatar, 331, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_USE_COITEM_ANS>(avatar, 160, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_EQUIP_TITLE_ANS>(avatar, 192, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_ATK_MOV_CHANGE_NTF>(avatar, 186, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_QUEST_SPECIAL_REWARD_START_NTF>(avatar, 181, data, size);
+        int32_t trigger[6] = {};
+        std::memcpy(trigger, data, std::min(size, sizeof trigger));
+        avatar.MessageProc(-4, 214, 0, reinterpret_cast<DWORD_PTR>(trigger), 0);
+        const RaAVATARINFO &info = avatar.GetAvatarDispInfo();
+        if (std::memchr(info.szTitle, 0, sizeof info.szTitle) == nullptr ||
+            std::memchr(info.szGuildName, 0, sizeof info.szGuildName) == nullptr ||
+            std::memchr(avatar.GetGlintItemEffectInfo().szPicket, 0, RAGLINTITEMEFFECTINFO::PICKET_SIZE) == nullptr)
+            std::abort();
+        avatar.Finish();
     }
     return 0;
 }
