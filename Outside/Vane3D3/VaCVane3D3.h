@@ -130,8 +130,11 @@ class VaCVane3D3 : public VaIVane3D3
         bool charLoaded = false;
         VaCHARSHAPE shape;
         bool motionPlaying = false;
-        float motionLeft = 0.0f; // seconds
-        bool swordTrace = false; // the playing attack started a sword tail
+        float motionLeft = 0.0f;   // seconds
+        float motionLength = 0.0f; // seconds the playing motion lasts
+        int motion = 0;            // the playing motion command (0 for a typed motion)
+        int keyFramesDone = 0;     // of a take motion: the key frames reported
+        bool swordTrace = false;   // the playing attack started a sword tail
     };
     // Null for a handle that names no twin.
     const TWIN *FindTwin(DWORD_PTR handle) const;

@@ -99,6 +99,9 @@ class VaIGameCallbacks
     virtual int GetMapObjectModel(QxIObject *map, int objectID, int &model);
     // Its speech balloon; 0 for an object that is not a character.
     virtual int GetSpeechBalloon(QxIObject *character, VASPEECHBALLOON &balloon);
+    // A take motion (122 to 124) reached one of its key frames: the carried or pushed object's
+    // step moves on.
+    virtual void GoNextTakeObjectState(QxIObject *character);
 
   protected:
     ~VaIGameCallbacks() = default;
@@ -175,4 +178,7 @@ inline int VaIGameCallbacks::GetMapObjectModel(QxIObject *, int, int &)
 inline int VaIGameCallbacks::GetSpeechBalloon(QxIObject *, VASPEECHBALLOON &)
 {
     return 0;
+}
+inline void VaIGameCallbacks::GoNextTakeObjectState(QxIObject *)
+{
 }
