@@ -4,6 +4,7 @@
 
 #include "RaCCameraMgr.h"
 #include "RaCCharacter.h"
+#include "RaCMonster.h"
 #include "RaCControl.h"
 #include "RaCEnvDB.h"
 #include "RaCEventMgr.h"
@@ -558,6 +559,24 @@ int CharacterSpeechBalloon(QxIObject *object, VASPEECHBALLOON &out)
     return 1;
 }
 
+int BossValue(QxIObject *object)
+{
+    const auto *monster = dynamic_cast<RaCMonster *>(object);
+    return monster ? monster->IsBoss() : 0;
+}
+
+void CharacterResetTakeObjectID(QxIObject *object, int objectID)
+{
+    if (RaCCharacter *character = Character(object))
+        character->ResetTakeObjectID(objectID);
+}
+
+void CharacterGoNextTakeObjectState(QxIObject *object)
+{
+    if (RaCCharacter *character = Character(object))
+        character->GoNextTakeObjectState();
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -626,6 +645,9 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnStopTerrainSkill = &StopTerrainSkill;
     calls.pfnUnloadAllTerrainSkill = &UnloadAllTerrainSkill;
     calls.pfnUnloadConsoleSkills = &UnloadConsoleSkills;
+    calls.pfnGetBossValue = &BossValue;
+    calls.pfnResetTakeObjectID = &CharacterResetTakeObjectID;
+    calls.pfnGoNextTakeObjectState = &CharacterGoNextTakeObjectState;
     return calls;
 }
 } // namespace

@@ -140,3 +140,9 @@ int RaCGameCallbacks::GetSpeechBalloon(QxIObject *character, VASPEECHBALLOON &ba
                ? g_RaGameCalls.pfnGetSpeechBalloon(character, balloon)
                : 0;
 }
+
+void RaCGameCallbacks::GoNextTakeObjectState(QxIObject *character)
+{
+    if (IsCharacter(character) && g_RaGameCalls.pfnGoNextTakeObjectState)
+        g_RaGameCalls.pfnGoNextTakeObjectState(character);
+}

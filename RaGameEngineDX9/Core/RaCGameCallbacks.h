@@ -39,6 +39,7 @@ class RaCGameCallbacks : public VaIGameCallbacks
     int GetMapObjectXform(QxIObject *map, int objectID, VaMatrix4 &xform) override;
     int GetMapObjectModel(QxIObject *map, int objectID, int &model) override;
     int GetSpeechBalloon(QxIObject *character, VASPEECHBALLOON &balloon) override;
+    void GoNextTakeObjectState(QxIObject *character) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

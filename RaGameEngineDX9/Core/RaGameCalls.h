@@ -174,6 +174,9 @@ struct RaGAMECALLS
     void (*pfnUnloadAllTerrainSkill)();
     // The monster table's hunted monsters of a field, in table order; 0 when the field has no row.
     int (*pfnFindMonFieldInfo)(int fieldID, const std::vector<int32_t> **monsters);
+    // A character's take step moved on by its twin's key frame; null while the character's class
+    // does not exist.
+    void (*pfnGoNextTakeObjectState)(QxIObject *character);
 };
 
 extern RaGAMECALLS g_RaGameCalls;
