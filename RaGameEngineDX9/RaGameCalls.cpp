@@ -6,6 +6,7 @@
 #include "RaCCameraMgr.h"
 #include "RaCCharacter.h"
 #include "RaCCharacterMovingMgr.h"
+#include "RaCMonster.h"
 #include "RaCControl.h"
 #include "RaCEnvDB.h"
 #include "RaCEventMgr.h"
@@ -670,6 +671,24 @@ int AvatarSpRewardType(QxIObject *object)
     return avatar ? avatar->GetSpRewardType() : 0;
 }
 
+int BossValue(QxIObject *object)
+{
+    const auto *monster = dynamic_cast<RaCMonster *>(object);
+    return monster ? monster->IsBoss() : 0;
+}
+
+void CharacterResetTakeObjectID(QxIObject *object, int objectID)
+{
+    if (RaCCharacter *character = Character(object))
+        character->ResetTakeObjectID(objectID);
+}
+
+void CharacterGoNextTakeObjectState(QxIObject *object)
+{
+    if (RaCCharacter *character = Character(object))
+        character->GoNextTakeObjectState();
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -747,6 +766,9 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnLoadedItem = &AvatarLoadedItem;
     calls.pfnRenderItemEffect = &AvatarRenderItemEffect;
     calls.pfnGetSpRewardType = &AvatarSpRewardType;
+    calls.pfnGetBossValue = &BossValue;
+    calls.pfnResetTakeObjectID = &CharacterResetTakeObjectID;
+    calls.pfnGoNextTakeObjectState = &CharacterGoNextTakeObjectState;
     return calls;
 }
 } // namespace

@@ -33,6 +33,8 @@
 #include "RaCLightMgr.h"
 #include "RaCLogo.h"
 #include "RaCMist.h"
+#include "RaCMonster.h"
+#include "RaCNPC.h"
 #include "RaCMouseMgr.h"
 #include "RaCMoveArrow.h"
 #include "RaCMyContinueMovie.h"
@@ -110,6 +112,8 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {46, &RaNewObject<RaCHotKeyMgr>},
     {41, &RaNewObject<RaCControl>}, // a screen holder, drawn by its twin (type 36) after the scene
     {29, &RaNewObject<RaCAvatar>}, // a player's avatar; its twin is of type 25
+    {33, &RaNewObject<RaCMonster>}, // a monster, made from the server's announcement
+    {34, &RaNewObject<RaCNPC>}, // an NPC, made from the server's announcement
     {-1, nullptr},
 };
 // clang-format on

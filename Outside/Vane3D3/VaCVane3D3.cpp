@@ -190,11 +190,34 @@ const char *MotionName(const VACHARMOTION &motion)
     case 123:
         return "put";
     case 124:
-    case 125:
         return "push";
+    case 125: // stopping a push plays nothing
+        return nullptr;
     default:
         return "motion";
     }
+}
+
+// The key frames of a take motion, as fractions of its time: taking up and pushing move the step on
+// twice, putting down once; none for other motions.
+int TakeKeyFrames(const VACHARMOTION &motion, const float *&fractions)
+{
+    static const float twice[2] = {1.0f / 3.0f, 2.0f / 3.0f};
+    static const float once[1] = {0.5f};
+    fractions = nullptr;
+    if (motion.nKind != 0)
+        return 0;
+    if (motion.nMotion == 122 || motion.nMotion == 124)
+    {
+        fractions = twice;
+        return 2;
+    }
+    if (motion.nMotion == 123)
+    {
+        fractions = once;
+        return 1;
+    }
+    return 0;
 }
 
 // The archive of a character twin's shape list: avatars 0, monsters 2, NPCs 3.
@@ -1015,7 +1038,16 @@ DWORD_PTR VaCVane3D3::CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR val
             break;
         *matrix = xform;
         if (param == BONE_HANDS)
-            matrix->SetW(ToWorld(xform, 0.0f, twin.shape.fHeight * 0.5f, twin.shape.fDepth * 0.5f));
+        {
+            // The hands go down to the ground and up again while an object is taken up or put down.
+            float lift = 1.0f;
+            if (twin.motionPlaying && twin.motionLength > 0.0f && (twin.motion == 122 || twin.motion == 123))
+            {
+                const float done = std::clamp(1.0f - twin.motionLeft / twin.motionLength, 0.0f, 1.0f);
+                lift = twin.motion == 122 ? done : 1.0f - done;
+            }
+            matrix->SetW(ToWorld(xform, 0.0f, twin.shape.fHeight * 0.5f * lift, twin.shape.fDepth * 0.5f));
+        }
         break;
     }
     case RDR_PLACE:
@@ -1029,7 +1061,11 @@ DWORD_PTR VaCVane3D3::CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR val
     case RDR_TURN: {
         VaVector3 n(0.0f, 0.0f, 0.0f);
         if (msg == RDR_FACE && value1)
-            n = *reinterpret_cast<const VaVector3 *>(value1);
+        {
+            // An angle about the vertical axis: 0 faces +z, a quarter turn +x.
+            const float angle = *reinterpret_cast<const float *>(value1);
+            n = VaVector3(std::sin(angle), 0.0f, std::cos(angle));
+        }
         else if (const auto *node = reinterpret_cast<const VaPARAMVECTOR *>(value1);
                  msg == RDR_TURN && node && node->nType == 3)
             n = VaVector3(node->x, 0.0f, node->z);
@@ -1070,9 +1106,20 @@ void VaCVane3D3::DriveCharacters(float seconds)
         if (twin.motionPlaying)
         {
             twin.motionLeft -= seconds;
+            // The key frames passed by now, in order, before the motion's end.
+            const float *fractions = nullptr;
+            VACHARMOTION playing = {0, twin.motion, 0, 0};
+            const int keyFrames = TakeKeyFrames(playing, fractions);
+            const float done = twin.motionLength > 0.0f ? 1.0f - twin.motionLeft / twin.motionLength : 1.0f;
+            while (twin.keyFramesDone < keyFrames && done >= fractions[twin.keyFramesDone])
+            {
+                ++twin.keyFramesDone;
+                m_pGameCallbacks->GoNextTakeObjectState(twin.object);
+            }
             if (twin.motionLeft > 0.0f)
                 continue;
             twin.motionPlaying = false;
+            twin.motion = 0;
             if (twin.swordTrace)
                 m_pGameCallbacks->FinishSwordTrace(twin.object);
             twin.swordTrace = false;
@@ -1091,7 +1138,9 @@ void VaCVane3D3::DriveCharacters(float seconds)
             if (name)
             {
                 twin.motionPlaying = true;
-                twin.motionLeft = twin.shape.GetSeconds(name);
+                twin.motionLeft = twin.motionLength = twin.shape.GetSeconds(name);
+                twin.motion = motion.nKind == 0 ? motion.nMotion : 0;
+                twin.keyFramesDone = 0;
                 if (motion.nKind == 1 && motion.nMotion >= 3 && motion.nMotion <= 5)
                     twin.swordTrace = m_pGameCallbacks->InitSwordTrace(twin.object, 0, 0) != 0;
             }

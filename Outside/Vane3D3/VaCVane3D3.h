@@ -131,8 +131,11 @@ class VaCVane3D3 : public VaIVane3D3
         bool charLoaded = false;
         VaCHARSHAPE shape;
         bool motionPlaying = false;
-        float motionLeft = 0.0f; // seconds
-        bool swordTrace = false; // the playing attack started a sword tail
+        float motionLeft = 0.0f;   // seconds
+        float motionLength = 0.0f; // seconds the playing motion lasts
+        int motion = 0;            // the playing motion command (0 for a typed motion)
+        int keyFramesDone = 0;     // of a take motion: the key frames reported
+        bool swordTrace = false;   // the playing attack started a sword tail
         // An avatar's twin (types 25 to 27): the item models attached while loaded, and the
         // attachments (1) and detachments (0) to report at the next frame update.
         std::vector<VAITEMMODEL> items;

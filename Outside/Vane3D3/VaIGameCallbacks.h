@@ -143,6 +143,9 @@ class VaIGameCallbacks
     // Each frame the twin draws the avatar in view: the avatar draws its items' decoration effects
     // with the device, the camera matrix to draw them with and the one to restore afterwards.
     virtual void RenderItemEffect(QxIObject *avatar, IDirect3DDevice9 *device, VaMatrix4 &camera, VaMatrix4 &restore);
+    // A take motion (122 to 124) reached one of its key frames: the carried or pushed object's
+    // step moves on.
+    virtual void GoNextTakeObjectState(QxIObject *character);
 
   protected:
     ~VaIGameCallbacks() = default;
@@ -236,5 +239,8 @@ inline void VaIGameCallbacks::LoadedItem(QxIObject *, int, const VAITEMMODEL &)
 {
 }
 inline void VaIGameCallbacks::RenderItemEffect(QxIObject *, IDirect3DDevice9 *, VaMatrix4 &, VaMatrix4 &)
+{
+}
+inline void VaIGameCallbacks::GoNextTakeObjectState(QxIObject *)
 {
 }

@@ -106,7 +106,7 @@ RaCCharacter::RaCCharacter()
       m_pSubEntries(nullptr), m_nSubEntryCount(0), m_szName(), m_nSize(0), m_nSpaceScope(RASPACESCOPE_NONE),
       m_bModelLoaded(0), m_bEffectLoaded(0), m_fOutOfViewTime(0.0f), m_bFinishing(0), m_nHighlight(0),
       m_bJustSelected(0), m_dwStatus(0), m_fAttackVelocity(1.0f), m_nCharacterEffect(0), m_AbnormalEffects(),
-      m_EpisodeEffects(), m_nSwordTail(0), m_bTakeStarted(0), m_nTakeObjectState(RATAKEOBJ_NONE), m_nTakeObjectID(0)
+      m_EpisodeEffects(), m_nSwordTail(0), m_bTakeStarted(0), m_nTakeObjectState(RATAKEOBJ_NONE), m_nTakeObjectID(-1)
 {
 }
 
@@ -607,49 +607,6 @@ void RaCCharacter::Lock(int locked, int refuseAll)
 int RaCCharacter::IsLock() const
 {
     return m_MotionStateMgr.IsLocked();
-}
-
-// ---- the take-object step (carried and pushed objects) -------------------------------------------
-
-void RaCCharacter::ClearTakeObjectInfo()
-{
-    m_bTakeStarted = 0;
-    m_nTakeObjectState = RATAKEOBJ_NONE;
-    m_nTakeObjectID = 0;
-}
-
-void RaCCharacter::StartTakeObject(int)
-{
-}
-
-void RaCCharacter::EndTakeObject(int)
-{
-    m_bTakeStarted = 0;
-}
-
-void RaCCharacter::TakeUpObject(int)
-{
-}
-
-void RaCCharacter::TakeDownObject(int, int, int)
-{
-}
-
-void RaCCharacter::PushObject(int, int, int)
-{
-}
-
-void RaCCharacter::StopPushObject(int)
-{
-}
-
-void RaCCharacter::ActionObject(float)
-{
-}
-
-void RaCCharacter::SetTakeObjectState(int state)
-{
-    m_nTakeObjectState = state;
 }
 
 int RaCCharacter::GetEpisodeTeam()

@@ -23,6 +23,7 @@
 #include "VaVector3.h"
 
 #include <cstdint>
+#include <deque>
 
 class KoFSMachine;
 class VaCMaterial;
@@ -52,6 +53,16 @@ enum RaTAKEOBJ_TYPE : int32_t
     RATAKEOBJ_PUSHING = 5,
     RATAKEOBJ_PUSHED = 6,
     RATAKEOBJ_CARRYING = 7
+};
+
+// One request of the take list: what to do (1 take up, 3 put down, 4 push, 0 stop pushing; the
+// other avatars' records also use 7 and 6), with which logical object, and where it is to stand
+// (zero for take up and stop).
+struct RaTAKEOBJINFO
+{
+    RaTAKEOBJ_TYPE type;
+    int32_t nObjectID;
+    VaVector3 vPosition;
 };
 
 class RaCCharacter : public RaCObject, public RaIPick
@@ -145,21 +156,31 @@ class RaCCharacter : public RaCObject, public RaIPick
     void FinishSwordTrace();
     void SetTakeObjectState(int state);
 
+    // Carried and pushed objects (logical objects of the map by object index; x and z are cells):
+    // each request joins the take list and queues its motion (122 to 125). The twin reports the
+    // key frames of the playing step; the terrain forgets an object index it gives out again.
+    virtual void TakeUpObject(int objectID);
+    virtual void TakeDownObject(int objectID, int x, int z);
+    virtual void PushObject(int objectID, int x, int z);
+    virtual void StopPushObject(int objectID);
+    void GoNextTakeObjectState();
+    void ResetTakeObjectID(int objectID);
+    const std::deque<RaTAKEOBJINFO> &GetTakeObjectList() const;
+    int IsTakeStarted() const;
+
   protected:
     // Adds the states of a table (rows of state, input, output; a state's rows together).
     void AddStates(const RaCharacterStateRow *rows, int count);
     void UpdateSpcObjects(const VaVector3 &first, int registerEntries);
     void UpdateSpcObjects();
-    // The take-object step (carried and pushed objects) is the derived classes'; here it only
-    // forgets or ends the step.
+    // The take step: the list's front request is carried out; started when its motion runs, ended
+    // when its animation has finished; every frame the object follows the hands.
     virtual void ClearTakeObjectInfo();
     virtual void StartTakeObject(int motion);
     virtual void EndTakeObject(int motion);
-    virtual void TakeUpObject(int objectID);
-    virtual void TakeDownObject(int objectID, int x, int z);
-    virtual void PushObject(int objectID, int x, int z);
-    virtual void StopPushObject(int objectID);
     virtual void ActionObject(float seconds);
+    void SetCurTakeObjectInfo(RaTAKEOBJ_TYPE state);
+    void RemoveCurTakeObjectInfo(RaTAKEOBJ_TYPE state);
     // The avatar's team for the enemy marker of the grid entry; -1 for a character without one.
     virtual int GetEpisodeTeam();
 
@@ -194,7 +215,8 @@ class RaCCharacter : public RaCObject, public RaIPick
     int32_t m_nSwordTail;
     int32_t m_bTakeStarted;
     int32_t m_nTakeObjectState;
-    int32_t m_nTakeObjectID;
+    int32_t m_nTakeObjectID; // -1 none
+    std::deque<RaTAKEOBJINFO> m_TakeObjectList;
 
     static RARENDER_MODE s_RenderMode;
 

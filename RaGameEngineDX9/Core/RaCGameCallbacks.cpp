@@ -170,3 +170,9 @@ void RaCGameCallbacks::RenderItemEffect(QxIObject *avatar, IDirect3DDevice9 *dev
     if (IsCharacter(avatar) && g_RaGameCalls.pfnRenderItemEffect)
         g_RaGameCalls.pfnRenderItemEffect(avatar, device, camera, restore);
 }
+
+void RaCGameCallbacks::GoNextTakeObjectState(QxIObject *character)
+{
+    if (IsCharacter(character) && g_RaGameCalls.pfnGoNextTakeObjectState)
+        g_RaGameCalls.pfnGoNextTakeObjectState(character);
+}

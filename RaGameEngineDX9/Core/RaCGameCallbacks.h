@@ -47,6 +47,7 @@ class RaCGameCallbacks : public VaIGameCallbacks
     int ListItemModels(QxIObject *avatar, const void *block, VAITEMMODEL *models, int max) override;
     void LoadedItem(QxIObject *avatar, int loaded, const VAITEMMODEL &model) override;
     void RenderItemEffect(QxIObject *avatar, IDirect3DDevice9 *device, VaMatrix4 &camera, VaMatrix4 &restore) override;
+    void GoNextTakeObjectState(QxIObject *character) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

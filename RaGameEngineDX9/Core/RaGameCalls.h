@@ -197,6 +197,9 @@ struct RaGAMECALLS
     int (*pfnListItemModels)(QxIObject *avatar, const void *block, VAITEMMODEL *models, int max);
     void (*pfnLoadedItem)(QxIObject *avatar, int loaded, const VAITEMMODEL &model);
     void (*pfnRenderItemEffect)(QxIObject *avatar, IDirect3DDevice9 *device, VaMatrix4 &camera, VaMatrix4 &restore);
+    // A character's take step moved on by its twin's key frame; null while the character's class
+    // does not exist.
+    void (*pfnGoNextTakeObjectState)(QxIObject *character);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -21,7 +21,9 @@
 #include "RaCItemUseStatus.h"
 #include "RaCLoadingFrame.h"
 #include "RaCLoginBackFrame.h"
+#include "RaCMonster.h"
 #include "RaCMyContinueMovie.h"
+#include "RaCNPC.h"
 #include "RaCObjectFactory.h"
 #include "RaCPickingMgr.h"
 #include "RaCScreenFadeFrame.h"
@@ -1342,4 +1344,80 @@ TEST(RaGameEngineDX9Test, AnAvatarComingIntoViewIsDressedOnItsTwin)
     DestroyWindow(window);
     UnregisterClassA("RaAvatarTwinTest", nullptr);
     PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS);
+}
+
+// A monster whose boss value and carried object the test sets.
+class BossMonster : public RaCMonster
+{
+  public:
+    explicit BossMonster(unsigned char boss)
+    {
+        m_byBoss = boss;
+    }
+    void Carry(int objectID)
+    {
+        m_nTakeObjectID = objectID;
+        m_nTakeObjectState = RATAKEOBJ_LIFT_START;
+    }
+};
+} // namespace
+
+// Monsters and NPCs: factory kinds 33 and 34. The API finds a boss of a kind in the object map's
+// order through the table's boss value; the twin's key frames and the terrain's reset of an
+// object id reach characters through the table of calls.
+TEST(RaGameEngineDX9Test, MonstersAndNPCsAreKindsThirtyThreeAndThirtyFour)
+{
+    RaCObjectFactory factory;
+    const struct
+    {
+        int kind;
+        const char *name;
+        int category;
+    } kinds[] = {{33, "RaCMonster", 2}, {34, "RaCNPC", 3}};
+    for (const auto &k : kinds)
+    {
+        std::unique_ptr<QxIObject> object(factory.NewObject(k.kind));
+        ASSERT_NE(nullptr, object) << k.name;
+        EXPECT_STREQ(k.name, object->GetRTClass()->m_lpszClassName);
+        EXPECT_EQ(k.kind, object->GetClassType());
+        EXPECT_EQ(k.kind, object->GetRTClass()->m_nClassType);
+        auto *character = dynamic_cast<RaCCharacter *>(object.get());
+        ASSERT_NE(nullptr, character) << k.name;
+        EXPECT_EQ(k.category, character->GetCategory());
+    }
+    EXPECT_NE(nullptr, dynamic_cast<RaCNPC *>(std::unique_ptr<QxIObject>(factory.NewObject(34)).get()));
+
+    auto *engine = new RaCGameEngine(nullptr);
+    EXPECT_EQ(-1, FindBossID1()) << "no monster at all";
+    std::vector<QxIObject *> objects = {new BossMonster(0), new RaCObject, new BossMonster(2), new BossMonster(1),
+                                        new BossMonster(1)};
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        const int id = 100 + static_cast<int>(i);
+        objects[i]->SetID(id);
+        objects[i]->SetGameEngine(engine);
+        engine->GetObjectMap()[id] = objects[i];
+    }
+    EXPECT_EQ(103, FindBossID1()) << "the first of kind 1 in the map's order";
+    EXPECT_EQ(102, FindBossID2());
+    EXPECT_EQ(-1, FindBossID(3));
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetBossValue);
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetBossValue(objects[1])) << "no monster";
+
+    auto *carrier = static_cast<BossMonster *>(objects[0]);
+    carrier->Carry(7);
+    g_GameCallbacks.GoNextTakeObjectState(carrier);
+    EXPECT_EQ(RATAKEOBJ_LIFTING, carrier->GetTakeObjectState());
+    g_GameCallbacks.GoNextTakeObjectState(objects[1]); // no character: nothing
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnResetTakeObjectID);
+    g_RaGameCalls.pfnResetTakeObjectID(carrier, 8);
+    EXPECT_EQ(7, carrier->GetTakeObjectID());
+    g_RaGameCalls.pfnResetTakeObjectID(carrier, 7);
+    EXPECT_EQ(-1, carrier->GetTakeObjectID());
+    g_RaGameCalls.pfnResetTakeObjectID(objects[1], 7);
+
+    engine->GetObjectMap().clear();
+    for (QxIObject *object : objects)
+        delete object;
+    engine->Release();
 }

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -187,6 +188,10 @@ class Game : public VaIGameCallbacks
         c.camera = camera;
         EXPECT_EQ(0, std::memcmp(&camera, &restore, sizeof camera));
     }
+    void GoNextTakeObjectState(QxIObject *object) override
+    {
+        Of(object).calls.push_back("key frame");
+    }
 
     static Character &Of(QxIObject *object)
     {
@@ -344,9 +349,14 @@ TEST_F(VaCharacterTwinTest, TheTwinAnswersBoundsPicksBonesAndTurns)
     EXPECT_FLOAT_EQ(2.3f, hands.GetW().z) << "in front of the box";
     EXPECT_EQ(2.0f, other.GetW().z);
 
-    // Turned toward -x: N becomes (-1, 0, 0), the place stays; the hands follow.
-    const VaVector3 west(-3.0f, 0.0f, 0.0f);
-    m_pLib->SendMsgToRdr(twin, 31, 0, reinterpret_cast<DWORD_PTR>(&west), 0);
+    // Turned to three quarters of a turn (-x): N becomes (-1, 0, 0), the place stays; the hands
+    // follow. A quarter turn faces +x.
+    float angle = 0.5f * 3.1415927f;
+    m_pLib->SendMsgToRdr(twin, 31, 0, reinterpret_cast<DWORD_PTR>(&angle), 0);
+    EXPECT_FLOAT_EQ(1.0f, c.xform.m[2][0]);
+    EXPECT_NEAR(0.0f, c.xform.m[2][2], 1e-6f);
+    angle = 1.5f * 3.1415927f;
+    m_pLib->SendMsgToRdr(twin, 31, 0, reinterpret_cast<DWORD_PTR>(&angle), 0);
     EXPECT_FLOAT_EQ(-1.0f, c.xform.m[2][0]);
     EXPECT_EQ(1.0f, c.xform.GetW().x);
     m_pLib->SendMsgToRdr(twin, 49, 2, reinterpret_cast<DWORD_PTR>(&hands), 0);
@@ -462,4 +472,65 @@ TEST_F(VaCharacterTwinTest, AvatarItemModelsAreReportedAndTheirDecorationsDrawn)
     const VaCVane3D3::TWIN *kept = m_pLib->FindTwin(twin);
     ASSERT_NE(nullptr, kept);
     EXPECT_EQ(43, kept->messages.back().first) << "every message is kept";
+}
+
+TEST_F(VaCharacterTwinTest, TakeMotionsReportTheirKeyFramesAndMoveTheHands)
+{
+    Character c;
+    const DWORD_PTR twin = m_pLib->CreateObject(26, Object(c));
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0); // the default box: 1.8 high, every motion a second
+    VaMatrix4 hands(_vaMat4Identity);
+    auto handsY = [&] {
+        m_pLib->SendMsgToRdr(twin, 49, 2, reinterpret_cast<DWORD_PTR>(&hands), 0);
+        return hands.GetW().y;
+    };
+    // Per motion: the times of the frame updates after its start and the key frames reported by
+    // then; the hands' height at the last.
+    struct
+    {
+        int motion;
+        std::vector<float> steps;
+        std::vector<int> keyFrames;
+        float handsAtLast;
+    } cases[] = {
+        {122, {0.2f, 0.15f, 0.35f, 0.2f}, {0, 1, 2, 2}, 0.9f * 0.9f},
+        {124, {0.4f, 0.7f}, {1, 2}, 0.9f},
+        {123, {0.25f, 0.3f}, {0, 1}, 0.9f * 0.45f},
+        {123, {1.0f}, {1}, 0.9f},
+    };
+    for (const auto &t : cases)
+    {
+        c.calls.clear();
+        c.queue = {{0, t.motion, 0, 0}};
+        Update(0.0f);
+        ASSERT_EQ(std::vector<std::string>{"execute " + std::to_string(t.motion)}, c.calls);
+        for (size_t i = 0; i < t.steps.size(); ++i)
+        {
+            Update(t.steps[i]);
+            EXPECT_EQ(t.keyFrames[i], std::count(c.calls.begin(), c.calls.end(), "key frame"))
+                << t.motion << " step " << i;
+        }
+        EXPECT_NEAR(t.handsAtLast, handsY(), 0.005f) << t.motion << " (the clock counts milliseconds)";
+        float total = 0.0f;
+        for (float step : t.steps)
+            total += step;
+        if (total >= 1.0f)
+            EXPECT_EQ("change 126", c.calls.back()) << t.motion << ": the key frames come before the end";
+        else
+            EXPECT_NE("change 126", c.calls.back()) << t.motion;
+        Update(1.0f);
+        ASSERT_EQ("change 126", c.calls.back()) << t.motion;
+    }
+    // Taking up, the hands start at the ground.
+    c.queue = {{0, 122, 0, 0}};
+    Update(0.0f);
+    EXPECT_NEAR(0.0f, handsY(), 1e-4f);
+    Update(1.0f);
+    // Stopping a push plays nothing: no end is reported and the next motion follows at once.
+    c.calls.clear();
+    c.queue = {{0, 125, 0, 0}};
+    Update(0.0f);
+    c.queue = {{0, 129, 0, 0}};
+    Update(0.0f);
+    EXPECT_EQ((std::vector<std::string>{"execute 125", "execute 129"}), c.calls);
 }

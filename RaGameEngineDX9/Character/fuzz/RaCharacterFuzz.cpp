@@ -1,12 +1,19 @@
 // Random deciphered bytes through the basic-attack table's reader, then its lookups and a motion
 // state manager's chain over every row it kept; the same bytes as chat text through a speech
-// balloon, as a "LandType.ltp" through the footstep manager's reader, and as the bodies of the
-// server messages and the trigger array an avatar applies.
+// balloon, as a "LandType.ltp" through the footstep manager's reader, as the bodies of the server
+// messages and the trigger array an avatar applies, and as the bodies of the server's monster and
+// NPC announcements (and a trigger's parameter array) that make a monster and an NPC on a small
+// scene grid.
 #include "RaCAvatar.h"
 #include "RaCBaseAttackInfo.h"
 #include "RaCCharacterMovingMgr.h"
+#include "RaCMonster.h"
 #include "RaCMotionStateMgr.h"
+#include "RaCNPC.h"
 #include "RaSSpeechBalloon.h"
+#include "RaSvrEventClasses.h"
+
+#include "TestSupport/RaTestGameEngine.h"
 
 #include "DecryptManager.h"
 #include "RaSvrEventClasses.h"
@@ -137,6 +144,92 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::memchr(avatar.GetGlintItemEffectInfo().szPicket, 0, RAGLINTITEMEFFECTINFO::PICKET_SIZE) == nullptr)
             std::abort();
         avatar.Finish();
+    }
+    {
+        // Bodies of fixed size: the input's first bytes, zeros beyond them.
+        RaCSvrEvent_MSG_GAME_MON_INFO_NTF info;
+        RaCSvrEvent_MSG_GAME_MON_SPAWN_NTF spawn;
+        RaCSvrEvent_MSG_GAME_NPC_CREATE_NTF npc;
+        int32_t values[6] = {};
+        auto fill = [&](void *body, size_t bodySize) {
+            std::memset(body, 0, bodySize);
+            std::memcpy(body, data, std::min(size, bodySize));
+        };
+        fill(static_cast<SBMSG::MSG_GAME_MON_INFO_NTF *>(&info), sizeof(SBMSG::MSG_GAME_MON_INFO_NTF));
+        fill(static_cast<SBMSG::MSG_GAME_MON_SPAWN_NTF *>(&spawn), sizeof(SBMSG::MSG_GAME_MON_SPAWN_NTF));
+        fill(static_cast<SBMSG::MSG_GAME_NPC_CREATE_NTF *>(&npc), sizeof(SBMSG::MSG_GAME_NPC_CREATE_NTF));
+        fill(values, sizeof values);
+        RaTestGameEngine engine;
+        RaCSceneGrid &grid = engine.GetSceneGrid();
+        grid.SetViewRadius(3);
+        grid.SetCharacterRange(4);
+        grid.SetEnable(1);
+        grid.SetupGrid(10, 10, 40, 40);
+        for (WQMsg *message : {static_cast<WQMsg *>(&info), static_cast<WQMsg *>(&spawn)})
+        {
+            auto *monster = new RaCMonster;
+            engine.Add(monster);
+            monster->Init();
+            monster->Init(message);
+            monster->StartAbnormalState(1 + (values[0] & 1), values[2], 0, 0, static_cast<float>(values[3] & 0xFF));
+            monster->MessageProc(-4, 214, 0, reinterpret_cast<DWORD_PTR>(values), 0);
+            monster->Action(0.5f);
+            int current = 0, maximum = 0;
+            monster->GetHPInfo(current, maximum);
+            if (current < 0 || (maximum >= 0 && current > maximum))
+                std::abort();
+            monster->Finish();
+        }
+        auto *character = new RaCNPC;
+        engine.Add(character);
+        character->Init();
+        character->Init(static_cast<WQMsg *>(&npc));
+        character->MessageProc(-4, 111, values[1], 0, 0);
+        character->Action(61.0f);
+        character->Finish();
+    }
+    {
+        // Bodies of fixed size: the input's first bytes, zeros beyond them.
+        RaCSvrEvent_MSG_GAME_MON_INFO_NTF info;
+        RaCSvrEvent_MSG_GAME_MON_SPAWN_NTF spawn;
+        RaCSvrEvent_MSG_GAME_NPC_CREATE_NTF npc;
+        int32_t values[6] = {};
+        auto fill = [&](void *body, size_t bodySize) {
+            std::memset(body, 0, bodySize);
+            std::memcpy(body, data, std::min(size, bodySize));
+        };
+        fill(static_cast<SBMSG::MSG_GAME_MON_INFO_NTF *>(&info), sizeof(SBMSG::MSG_GAME_MON_INFO_NTF));
+        fill(static_cast<SBMSG::MSG_GAME_MON_SPAWN_NTF *>(&spawn), sizeof(SBMSG::MSG_GAME_MON_SPAWN_NTF));
+        fill(static_cast<SBMSG::MSG_GAME_NPC_CREATE_NTF *>(&npc), sizeof(SBMSG::MSG_GAME_NPC_CREATE_NTF));
+        fill(values, sizeof values);
+        RaTestGameEngine engine;
+        RaCSceneGrid &grid = engine.GetSceneGrid();
+        grid.SetViewRadius(3);
+        grid.SetCharacterRange(4);
+        grid.SetEnable(1);
+        grid.SetupGrid(10, 10, 40, 40);
+        for (WQMsg *message : {static_cast<WQMsg *>(&info), static_cast<WQMsg *>(&spawn)})
+        {
+            auto *monster = new RaCMonster;
+            engine.Add(monster);
+            monster->Init();
+            monster->Init(message);
+            monster->StartAbnormalState(1 + (values[0] & 1), values[2], 0, 0, static_cast<float>(values[3] & 0xFF));
+            monster->MessageProc(-4, 214, 0, reinterpret_cast<DWORD_PTR>(values), 0);
+            monster->Action(0.5f);
+            int current = 0, maximum = 0;
+            monster->GetHPInfo(current, maximum);
+            if (current < 0 || (maximum >= 0 && current > maximum))
+                std::abort();
+            monster->Finish();
+        }
+        auto *character = new RaCNPC;
+        engine.Add(character);
+        character->Init();
+        character->Init(static_cast<WQMsg *>(&npc));
+        character->MessageProc(-4, 111, values[1], 0, 0);
+        character->Action(61.0f);
+        character->Finish();
     }
     return 0;
 }
