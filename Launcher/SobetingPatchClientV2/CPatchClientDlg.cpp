@@ -22,7 +22,7 @@
 #include <vector>
 
 #ifndef SB_NOTICE_PAGE_URL
-#define SB_NOTICE_PAGE_URL "about:blank"
+#define SB_NOTICE_PAGE_URL ""
 #endif
 #ifndef SB_VERSION_URL
 #define SB_VERSION_URL "http://127.0.0.1/sg/version.ini"
@@ -44,6 +44,8 @@ namespace
 const char kPatcherCaption[] = "SorbetingPatcher";
 const char kInstallKey[] = "Software\\Quarnetz\\Sorbeting";
 const char kPatcherKey[] = "Software\\Quarnetz\\Sorbeting\\Patcher";
+// Shows the notice page after the window's start.
+const UINT WM_SHOW_NOTICE = WM_USER + 1;
 const COLORREF kFileBarColour = RGB(255, 184, 74);
 const COLORREF kTotalBarColour = RGB(202, 45, 255);
 
@@ -153,6 +155,11 @@ std::string CPatchClientDlg::GetProgramPath() const
 
 void CPatchClientDlg::ShowNoticePage(const RECT &place)
 {
+    if (!*SB_NOTICE_PAGE_URL)
+    {
+        g_Log.Print("CPatchClientDlg: this build names no notice page\n");
+        return;
+    }
     m_notice.Show(m_hWnd, place, SB_NOTICE_PAGE_URL);
 }
 
@@ -193,7 +200,8 @@ BOOL CPatchClientDlg::OnInitDialog()
     m_fileBar.SetBarColor(kFileBarColour);
     m_totalBar.SetBarColor(kTotalBarColour);
 
-    ShowNoticePage(CRect(332, 86, 332 + 332, 86 + 220));
+    // The page is placed once the window shows.
+    PostMessage(WM_SHOW_NOTICE);
 
     // The labels over the background picture.
     struct Place
@@ -629,6 +637,9 @@ LRESULT CPatchClientDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_QUERYDRAGICON:
         return reinterpret_cast<LRESULT>(m_hIcon);
+    case WM_SHOW_NOTICE:
+        ShowNoticePage(CRect(332, 86, 332 + 332, 86 + 220));
+        return 0;
     case WM_LBUTTONDOWN:
         // A press on the background drags the window as its caption would.
         PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, lParam);

@@ -2,7 +2,7 @@
 // the copy from version 1 to 3 from the sample patch server on 127.0.0.1, START runs the game
 // launcher stand-in of the install, and the launcher runs the install's host (here the recording
 // program) with the login tokens.
-#include "PatchClientWindowFixture.h"
+#include "PatchClientWindow.h"
 
 #include "SbPatchServer.h"
 

@@ -2,7 +2,7 @@
 // progress and codes on screen, the keys and presses it keeps away, closing, starting the game
 // through the recording program as the launcher, and the hand-offs to the updater and the settings
 // program.
-#include "PatchClientWindowFixture.h"
+#include "PatchClientWindow.h"
 
 #include "PatchLaunch.h"
 
