@@ -69,6 +69,8 @@ MODULES = {
     'Outside/Skill': (['Outside/Archive', 'Library/Vane3DMath', 'Library/KO'], []),
     'Outside/wordsieve': ([], []),
     'Outside/TRL': (['Library/KO'], []),
+    # The game launcher's stand-in: starts the host program of its folder.
+    'Outside/GameLauncher': ([], ['Platform']),
     # The UI kit's plug-ins: each carries the kit's core (compiled in), none builds on another.
     'PanePlugIns/PaneRenderDX9': ([], ['Library/KO', 'Platform', 'RaGameEngineDX9/UIKit']),
     'PanePlugIns/PaneSoundDX9': ([], ['Library/KO', 'Platform', 'RaGameEngineDX9/UIKit']),
@@ -100,7 +102,7 @@ MODULES = {
     'RaGameEngineDX9/UI': (['RaGameEngineDX9/Item', 'RaGameEngineDX9/Server', 'RaGameEngineDX9/Data', 'RaGameEngineDX9/Core', 'RaGameEngineDX9/UIKit', 'GameEngine/QxGameEngineDX9',
                             'Library/Vane3DMath', 'RaGameEngineDX9/Protocol', 'Library/KO', 'Platform'], []),
     # The launcher tools: the patch client builds on the patch client's copy of the utility library.
-    'Launcher/SobetingPatchClientV2': ([], ['Library/KO', 'Platform']),
+    'Launcher/SobetingPatchClientV2': ([], ['Launcher/Common', 'Library/KO', 'Platform']),
     # The launcher tools' message catalogues: the logger's header only, each tool links its own copy.
     'Launcher/Common': (['Library/KO', 'Platform'], []),
     'Launcher/SobetingConfig': ([], ['Launcher/Common', 'Library/KO', 'Platform']),

@@ -46,6 +46,8 @@ struct SyncObject
 std::mutex g_lock;
 std::condition_variable g_wake;
 std::map<uintptr_t, std::shared_ptr<SyncObject>> g_objects;
+// Named events of this process: the name leads to the event while a handle names it.
+std::map<std::string, std::weak_ptr<SyncObject>> g_namedEvents;
 uintptr_t g_lastNumber = 0;
 uint64_t g_queueGeneration = 0; // moves whenever a message is queued anywhere
 std::atomic<PlatformMessageQueueProbe> g_probe{nullptr};
@@ -255,15 +257,28 @@ BOOL ReleaseMutex(HANDLE mutex)
 
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCSTR name)
 {
+    std::lock_guard<std::mutex> guard(g_lock);
     if (name && *name)
     {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
+        auto named = g_namedEvents.find(name);
+        if (named != g_namedEvents.end())
+        {
+            if (std::shared_ptr<SyncObject> existing = named->second.lock())
+            {
+                // Another handle of the same event; its state and kind stay as they were.
+                HANDLE handle = AddLocked(std::move(existing));
+                SetLastError(ERROR_ALREADY_EXISTS);
+                return handle;
+            }
+            g_namedEvents.erase(named);
+        }
     }
     auto object = std::make_shared<SyncObject>();
     object->manualReset = manualReset != FALSE;
     object->signalled = initialState != FALSE;
-    std::lock_guard<std::mutex> guard(g_lock);
+    if (name && *name)
+        g_namedEvents[name] = object;
+    SetLastError(ERROR_SUCCESS);
     return AddLocked(std::move(object));
 }
 

@@ -30,8 +30,9 @@ typedef DWORD (*LPTHREAD_START_ROUTINE)(LPVOID parameter);
 #define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY)
 #define QS_ALLINPUT (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY | QS_SENDMESSAGE)
 
-// An event, auto-reset unless manualReset; unnamed only (a name gives null with
-// ERROR_INVALID_PARAMETER: nothing here shares events between processes).
+// An event, auto-reset unless manualReset. A named event is one object for this process while a
+// handle names it: creating the name again gives another handle of it (its state and kind kept)
+// with the last error ERROR_ALREADY_EXISTS. Names are not shared with other processes.
 HANDLE CreateEventA(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCSTR name);
 BOOL SetEvent(HANDLE event);
 BOOL ResetEvent(HANDLE event);

@@ -19,8 +19,9 @@
 
 struct HKEY__
 {
-    std::string path; // below HKEY_CURRENT_USER, parts joined by '\'; empty for the root
+    std::string path; // below the root, parts joined by '\'; empty for the root
     REGSAM access;
+    bool classes; // below HKEY_CLASSES_ROOT, else HKEY_CURRENT_USER
 };
 
 namespace
@@ -211,9 +212,20 @@ std::string Folder()
     return s_folder.empty() ? PlatformUserConfigDir() : s_folder;
 }
 
-std::string StorePath()
+// HKEY_CURRENT_USER's keys in "registry.txt", HKEY_CLASSES_ROOT's in "classes.txt".
+std::string StorePath(bool classes)
 {
-    return Folder() + "/registry.txt";
+    return Folder() + (classes ? "/classes.txt" : "/registry.txt");
+}
+
+bool IsRoot(HKEY key)
+{
+    return key == HKEY_CURRENT_USER || key == HKEY_CLASSES_ROOT;
+}
+
+bool InClasses(HKEY key)
+{
+    return key == HKEY_CLASSES_ROOT || (key != HKEY_CURRENT_USER && key->classes);
 }
 
 std::vector<Key> Parse(const std::string &bytes, const std::string &file)
@@ -286,9 +298,9 @@ std::vector<Key> Parse(const std::string &bytes, const std::string &file)
     return keys;
 }
 
-std::vector<Key> Load()
+std::vector<Key> Load(bool classes)
 {
-    const std::string file = StorePath();
+    const std::string file = StorePath(classes);
     std::string bytes;
     if (FILE *fp = std::fopen(file.c_str(), "rb"))
     {
@@ -301,9 +313,10 @@ std::vector<Key> Load()
     return Parse(bytes, file);
 }
 
-std::string Format(const std::vector<Key> &keys)
+std::string Format(const std::vector<Key> &keys, bool classes)
 {
-    std::string out = "; Sorbeting registry (HKEY_CURRENT_USER); each write replaces this file whole.\n";
+    std::string out = classes ? "; Sorbeting registry (HKEY_CLASSES_ROOT); each write replaces this file whole.\n"
+                              : "; Sorbeting registry (HKEY_CURRENT_USER); each write replaces this file whole.\n";
     for (const Key &k : keys)
     {
         out += "[" + k.path + "]\n";
@@ -354,7 +367,7 @@ bool WriteAll(int fd, const std::string &bytes)
 
 // Reads, changes and writes the store under the lock file, so that another program's write
 // between our read and our rename is never lost. Called with s_lock held.
-template <class Change> LSTATUS Update(Change change)
+template <class Change> LSTATUS Update(bool classes, Change change)
 {
     const std::string folder = Folder();
     if (!MakeFolders(folder))
@@ -366,20 +379,20 @@ template <class Change> LSTATUS Update(Change change)
     while (flock(lockFd, LOCK_EX) != 0 && errno == EINTR)
     {
     }
-    std::vector<Key> keys = Load();
+    std::vector<Key> keys = Load(classes);
     LSTATUS result = ERROR_SUCCESS;
     bool changed = change(keys, result);
     if (changed && result == ERROR_SUCCESS)
     {
-        std::string temp = folder + "/registry.txt.XXXXXX";
+        std::string temp = StorePath(classes) + ".XXXXXX";
         int fd = mkstemp(temp.data());
         if (fd < 0)
             result = ERROR_CANTWRITE;
         else
         {
-            bool ok = WriteAll(fd, Format(keys)) && fsync(fd) == 0;
+            bool ok = WriteAll(fd, Format(keys, classes)) && fsync(fd) == 0;
             ok = close(fd) == 0 && ok;
-            if (!ok || rename(temp.c_str(), StorePath().c_str()) != 0)
+            if (!ok || rename(temp.c_str(), StorePath(classes).c_str()) != 0)
             {
                 unlink(temp.c_str());
                 result = ERROR_CANTWRITE;
@@ -412,7 +425,7 @@ Key *FindKey(std::vector<Key> &keys, const std::string &path)
 // The full path of an open key's subkey; false for a handle that is not open.
 LSTATUS Resolve(HKEY key, LPCSTR subKey, std::string &path)
 {
-    if (key == HKEY_CURRENT_USER)
+    if (IsRoot(key))
         path.clear();
     else if (s_handles.count(key))
         path = key->path;
@@ -428,23 +441,23 @@ LSTATUS Resolve(HKEY key, LPCSTR subKey, std::string &path)
     return ERROR_SUCCESS;
 }
 
-HKEY NewHandle(const std::string &path, REGSAM access)
+HKEY NewHandle(const std::string &path, REGSAM access, bool classes)
 {
-    HKEY handle = new HKEY__{path, access};
+    HKEY handle = new HKEY__{path, access, classes};
     s_handles.insert(handle);
     return handle;
 }
 
 REGSAM Access(HKEY key)
 {
-    return key == HKEY_CURRENT_USER ? KEY_ALL_ACCESS : key->access;
+    return IsRoot(key) ? KEY_ALL_ACCESS : key->access;
 }
 } // namespace
 
 std::string PlatformRegistryPath()
 {
     std::lock_guard<std::mutex> guard(s_lock);
-    return StorePath();
+    return StorePath(false);
 }
 
 void PlatformSetRegistryFolder(const char *folder)
@@ -463,9 +476,10 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM desired, PHKEY resu
     LSTATUS status = Resolve(key, subKey, path);
     if (status != ERROR_SUCCESS)
         return status;
-    if (!KeyExists(Load(), path))
+    const bool classes = InClasses(key);
+    if (!KeyExists(Load(classes), path))
         return ERROR_FILE_NOT_FOUND;
-    *result = NewHandle(path, desired);
+    *result = NewHandle(path, desired, classes);
     return ERROR_SUCCESS;
 }
 
@@ -481,7 +495,8 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM des
     if (status != ERROR_SUCCESS)
         return status;
     bool created = false;
-    status = Update([&](std::vector<Key> &keys, LSTATUS &) {
+    const bool classes = InClasses(key);
+    status = Update(classes, [&](std::vector<Key> &keys, LSTATUS &) {
         if (KeyExists(keys, path))
             return false;
         keys.push_back({path, {}});
@@ -492,22 +507,22 @@ LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM des
         return status;
     if (disposition)
         *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    *result = NewHandle(path, desired);
+    *result = NewHandle(path, desired, classes);
     return ERROR_SUCCESS;
 }
 
 LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size)
 {
     std::lock_guard<std::mutex> guard(s_lock);
-    if (key != HKEY_CURRENT_USER && !s_handles.count(key))
+    if (!IsRoot(key) && !s_handles.count(key))
         return ERROR_INVALID_HANDLE;
     if (data && !size)
         return ERROR_INVALID_PARAMETER;
     if (!(Access(key) & KEY_QUERY_VALUE))
         return ERROR_ACCESS_DENIED;
-    const std::string path = key == HKEY_CURRENT_USER ? std::string() : key->path;
+    const std::string path = IsRoot(key) ? std::string() : key->path;
     const std::string name = valueName ? valueName : "";
-    std::vector<Key> keys = Load();
+    std::vector<Key> keys = Load(InClasses(key));
     Key *k = FindKey(keys, path);
     if (!k && !KeyExists(keys, path))
         return ERROR_FILE_NOT_FOUND; // the key went since it was opened
@@ -544,7 +559,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD, LPDWORD type, LPBY
 LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE *data, DWORD size)
 {
     std::lock_guard<std::mutex> guard(s_lock);
-    if (key != HKEY_CURRENT_USER && !s_handles.count(key))
+    if (!IsRoot(key) && !s_handles.count(key))
         return ERROR_INVALID_HANDLE;
     if (!(Access(key) & KEY_SET_VALUE))
         return ERROR_ACCESS_DENIED;
@@ -564,10 +579,10 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
     }
     else
         return ERROR_NOT_SUPPORTED;
-    const std::string path = key == HKEY_CURRENT_USER ? std::string() : key->path;
+    const std::string path = IsRoot(key) ? std::string() : key->path;
     if (path.empty())
         return ERROR_ACCESS_DENIED; // the store keeps values of keys below the root only
-    return Update([&](std::vector<Key> &keys, LSTATUS &) {
+    return Update(InClasses(key), [&](std::vector<Key> &keys, LSTATUS &) {
         Key *k = FindKey(keys, path);
         if (!k)
         {
@@ -589,7 +604,7 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE
 
 LSTATUS RegCloseKey(HKEY key)
 {
-    if (key == HKEY_CURRENT_USER)
+    if (IsRoot(key))
         return ERROR_SUCCESS;
     std::lock_guard<std::mutex> guard(s_lock);
     if (!s_handles.erase(key))

@@ -1,11 +1,12 @@
 // The registry calls the system makes, on a store file of our own: HKEY_CURRENT_USER's keys as
 // sections of the text file "registry.txt" in the user's config folder ($XDG_CONFIG_HOME/Sorbeting,
-// or ~/.config/Sorbeting). Values are REG_SZ (bytes of the system code page, as given) and
-// REG_DWORD; key and value names are matched without regard to case (ASCII letters). Every call
-// reads the file afresh, so what another program wrote is seen at once; a write replaces the file
-// whole (a temporary file renamed over it) under a lock file, so readers never meet half a file
-// and two writers never lose each other's values. A line of the file that cannot be read is
-// skipped and named on the debugger output. Handles are owned by the caller until RegCloseKey.
+// or ~/.config/Sorbeting), and HKEY_CLASSES_ROOT's (the class registrations of outside components,
+// empty unless written) in "classes.txt" beside it, in the same form. Values are REG_SZ (bytes of the system code page,
+// as given) and REG_DWORD; key and value names are matched without regard to case (ASCII letters). Every call reads the
+// file afresh, so what another program wrote is seen at once; a write replaces the file whole (a temporary file renamed
+// over it) under a lock file, so readers never meet half a file and two writers never lose each other's values. A line
+// of the file that cannot be read is skipped and named on the debugger output. Handles are owned by the caller until
+// RegCloseKey.
 //
 // The file, one section per key, the path below HKEY_CURRENT_USER:
 //     [Software\Quarnetz\Sorbeting]
@@ -26,6 +27,7 @@ typedef HKEY *PHKEY;
 typedef DWORD REGSAM;
 typedef LONG LSTATUS;
 
+#define HKEY_CLASSES_ROOT ((HKEY)(ULONG_PTR)((LONG)0x80000000))
 #define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)((LONG)0x80000001))
 
 #define KEY_QUERY_VALUE 0x0001

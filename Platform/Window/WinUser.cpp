@@ -60,6 +60,7 @@ struct WindowRecord
     DWORD thread;
     LONG_PTR userData;
     bool visible;
+    bool minimized; // as ShowWindow left it
     bool destroying;
     void *sdl;
     HWND parent = nullptr;
@@ -523,6 +524,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         record.thread = GetCurrentThreadId();
         record.userData = 0;
         record.visible = false;
+        record.minimized = false;
         record.destroying = false;
         record.sdl = nullptr;
         record.parent = child ? parent : nullptr;
@@ -699,6 +701,10 @@ BOOL ShowWindow(HWND window, int command)
         }
         wasVisible = record->visible ? TRUE : FALSE;
         record->visible = command != SW_HIDE;
+        if (command == SW_MINIMIZE)
+            record->minimized = true;
+        else if (command != SW_HIDE)
+            record->minimized = false;
         sdl = record->sdl;
         part = record->desktop;
     }
@@ -714,6 +720,13 @@ BOOL IsWindowVisible(HWND window)
     std::lock_guard<std::mutex> guard(g_lock);
     WindowRecord *record = FindLocked(window);
     return record && record->visible ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND window)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(window);
+    return record && record->minimized ? TRUE : FALSE;
 }
 
 BOOL UpdateWindow(HWND window)

@@ -324,6 +324,9 @@ BOOL IsWindow(HWND window);
 // Returns whether the window was visible before.
 BOOL ShowWindow(HWND window, int command);
 BOOL IsWindowVisible(HWND window);
+// Whether the program minimised the window (SW_MINIMIZE) and has not shown it otherwise since; a
+// restore by the player on the desktop is not seen here.
+BOOL IsIconic(HWND window);
 // Sends WM_PAINT at once when the window waits to be painted (InvalidateRect).
 BOOL UpdateWindow(HWND window);
 

@@ -42,10 +42,34 @@ TEST(WinSyncTest, ManualResetEventStaysSetUntilReset)
     EXPECT_TRUE(CloseHandle(event));
 }
 
-TEST(WinSyncTest, NamedEventsAreRefused)
+TEST(WinSyncTest, NamedEventIsOneObjectWhileAHandleNamesIt)
 {
-    EXPECT_EQ(CreateEventA(nullptr, FALSE, FALSE, "shared"), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    HANDLE first = CreateEventA(nullptr, TRUE, FALSE, "C:_Games_Play__L.exe");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    // The second creation keeps the first one's kind (manual reset), not its own arguments.
+    HANDLE second = CreateEventA(nullptr, FALSE, TRUE, "C:_Games_Play__L.exe");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(WaitForSingleObject(second, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_TRUE(SetEvent(first));
+    EXPECT_EQ(WaitForSingleObject(second, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(WaitForSingleObject(second, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    // Names differ by case; another name is another event.
+    HANDLE other = CreateEventA(nullptr, FALSE, FALSE, "c:_games_play__l.exe");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_TRUE(CloseHandle(other));
+    EXPECT_TRUE(CloseHandle(first));
+    HANDLE third = CreateEventA(nullptr, FALSE, FALSE, "C:_Games_Play__L.exe");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "the second handle still names it";
+    EXPECT_TRUE(CloseHandle(third));
+    EXPECT_TRUE(CloseHandle(second));
+    // Gone with its last handle: the name makes a new event.
+    HANDLE fresh = CreateEventA(nullptr, FALSE, FALSE, "C:_Games_Play__L.exe");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(WaitForSingleObject(fresh, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_TRUE(CloseHandle(fresh));
 }
 
 struct Handshake

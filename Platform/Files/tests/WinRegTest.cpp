@@ -238,3 +238,37 @@ TEST_F(WinRegTest, BadHandlesAndArguments)
     EXPECT_EQ("", ReadWholeFile(m_dir.File("registry.txt")));
 }
 } // namespace
+
+TEST_F(WinRegTest, ClassesRootIsAStoreOfItsOwn)
+{
+    const char *const clsid = "CLSID\\{6B1C2A3D-0E4F-4A5B-9C8D-7E6F5A4B3C2D}";
+    HKEY key = nullptr;
+    // Empty unless written, and a user key of the same path is not a class key.
+    Store("[CLSID\\{6B1C2A3D-0E4F-4A5B-9C8D-7E6F5A4B3C2D}]\n@=\"user\"\n");
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExA(HKEY_CLASSES_ROOT, clsid, 0, KEY_READ, &key));
+    EXPECT_EQ(nullptr, key);
+
+    DWORD disposition = 0;
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegCreateKeyExA(HKEY_CLASSES_ROOT, clsid, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition));
+    EXPECT_EQ(static_cast<DWORD>(REG_CREATED_NEW_KEY), disposition);
+    const char text[] = "component";
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE *>(text), sizeof text));
+    ASSERT_EQ(ERROR_SUCCESS, RegCloseKey(key));
+    EXPECT_NE(std::string::npos, ReadWholeFile(m_dir.File("classes.txt")).find("@=\"component\""));
+
+    // Opened by a subkey of CLSID, with full access, and read back.
+    HKEY parent = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CLASSES_ROOT, "clsid", 0, KEY_READ, &parent));
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(parent, "{6b1c2a3d-0e4f-4a5b-9c8d-7e6f5a4b3c2d}", 0, KEY_ALL_ACCESS, &key));
+    EXPECT_EQ("component", Query(key, nullptr));
+    EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key));
+    EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(parent));
+    EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(HKEY_CLASSES_ROOT));
+
+    // The user's key kept its own value.
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, clsid, 0, KEY_READ, &key));
+    EXPECT_EQ("user", Query(key, nullptr));
+    EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key));
+}

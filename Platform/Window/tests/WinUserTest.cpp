@@ -82,6 +82,16 @@ TEST_F(WinUserHeadless, CreationSendsItsMessagesAndKeepsUserData)
     EXPECT_FALSE(IsWindowVisible(m_window));
     EXPECT_FALSE(ShowWindow(m_window, SW_SHOW));
     EXPECT_TRUE(IsWindowVisible(m_window));
+    // Minimised until shown otherwise; hiding keeps it minimised.
+    EXPECT_FALSE(IsIconic(m_window));
+    EXPECT_TRUE(ShowWindow(m_window, SW_MINIMIZE));
+    EXPECT_TRUE(IsIconic(m_window));
+    EXPECT_TRUE(IsWindowVisible(m_window));
+    ShowWindow(m_window, SW_HIDE);
+    EXPECT_TRUE(IsIconic(m_window));
+    ShowWindow(m_window, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(m_window));
+    EXPECT_FALSE(IsIconic(nullptr));
 
     EXPECT_EQ(0, SetWindowLongPtrA(m_window, GWLP_USERDATA, 1234));
     EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), GetLastError());

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Tools/patch-demo.sh [FOLDER]: the patch client bringing a copy of the sample install up to date
+# from a local HTTP server. It builds what it needs (the sample install with the patch client as
+# "Sorbeting.exe", the game launcher stand-in "_L.exe" and the host beside it, the patch server's
+# maker and the screenshot tool), copies the sample install (version 1) into FOLDER/install (a new
+# folder under /tmp without FOLDER), makes the patch server's folder at version 3 in FOLDER/server,
+# serves it with Python's HTTP server on 127.0.0.1 at a free port, writes "verurl.ini" beside the
+# copy's patch client and starts it in the copy, with the copy's own registry store (its
+# "InstallPath" naming the copy).
+#
+# On a display the window stays until it is closed: START runs "_L.exe", which runs the host on
+# the patched install. Without a display it runs under xvfb-run; once "verinfo.pkg" reads 3 it
+# takes a screenshot of the window (FOLDER/patch-client.png) and ends the patch client. Either way
+# the script ends by showing the installed version and the patched entries.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="${BUILD_DIR:-$top/build}"
+export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=1
+if [ ! -f "$build/build.ninja" ]; then
+    SB_BUILD_ONLY=1 bash "$top/Tools/test-all.sh"
+fi
+cmake --build "$build" -j4 --target sample-install SobetingPatchClientV2SampleInstall SbGameLauncherSampleInstall \
+    SobetingConfigSampleInstall LauncherCatalogues patchserver sbscreenshot
+
+work="${1:-$(mktemp -d /tmp/sorbeting-patch-demo.XXXXXX)}"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+copy="$work/install"
+served="$work/server"
+rm -rf "$copy" "$served"
+# -a keeps the host as the link to the built one, whose libraries load from its own folder.
+cp -a "$build/sample-install" "$copy"
+registry="$copy/config/Sorbeting/registry.txt"
+sed -i "s|^\"InstallPath\"=.*|\"InstallPath\"=\"$copy/\"|" "$registry"
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+"$build/bin/patchserver" "$top/Tools/PatchServer/sources" "$served" "http://127.0.0.1:$port/"
+python3 -m http.server --bind 127.0.0.1 --directory "$served" "$port" >"$work/http.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/version.ini')" 2>/dev/null && break
+    sleep 0.1
+done
+printf '[URL]\r\nversionurl=http://127.0.0.1:%s/version.ini\r\n' "$port" >"$copy/verurl.ini"
+echo "patch-demo: serving $served at http://127.0.0.1:$port/, patching $copy (version $(cat "$copy/verinfo.pkg"))"
+
+export XDG_CONFIG_HOME="$copy/config" XDG_DATA_HOME="$work/data" GDK_BACKEND=x11 NO_AT_BRIDGE=1
+cd "$copy"
+if [ -n "${DISPLAY:-}" ]; then
+    ./Sorbeting.exe || true
+else
+    # The patch client on a virtual display; the screenshot once the install reads version 3.
+    SB_DEMO_SHOT="$work/patch-client.png" SB_DEMO_TOOL="$build/bin/sbscreenshot" \
+        xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
+            ./Sorbeting.exe &
+            client=$!
+            for _ in $(seq 600); do
+                [ "$(head -c 1 verinfo.pkg 2>/dev/null)" = 3 ] && break
+                kill -0 "$client" 2>/dev/null || break
+                sleep 0.1
+            done
+            sleep "${SB_DEMO_SETTLE:-2}"
+            "$SB_DEMO_TOOL" "$SB_DEMO_SHOT" && echo "patch-demo: screenshot $SB_DEMO_SHOT"
+            kill "$client" 2>/dev/null || true
+            wait "$client" 2>/dev/null || true'
+fi
+echo "patch-demo: the copy's verinfo.pkg reads $(cat "$copy/verinfo.pkg")"
+echo "patch-demo: patched entries: data/patched.txt, Models/Terrain/Map/Map.IRD (Patched\\note.txt), Models/Extra/Extra.IRD (extra.txt)"
+ls -l "$copy/data/patched.txt" "$copy/Models/Terrain/Map/Map.IRD" "$copy/Models/Extra/Extra.IRD"
