@@ -54,6 +54,8 @@ MODULES = {
     # The log window: the utility library's window sink on the desktop layer.
     'Library/KOLogWin': (['Library/KO', 'Platform'], []),
     'Library/Vane3DMath': ([], []),
+    # The web browser control: the game's child window holding the platform's browser.
+    'Library/SbWebControl': (['Platform'], []),
     'Library/DirectInput8': (['Library/KO', 'Platform'], []),
     # The plug-in core (Core/ and CFRFile/): one library, crCore, compiled into each engine library.
     'Tierwork/Common': (['Library/KO'], []),
