@@ -110,7 +110,7 @@ MODULES = {
                              'RaGameEngineDX9/UIKit', 'RaGameEngineDX9/Item', 'RaGameEngineDX9/Data',
                              'RaGameEngineDX9/Protocol', 'RaGameEngineDX9/Event/EventFactory',
                              'RaGameEngineDX9/Character', 'RaGameEngineDX9/Picking', 'RaGameEngineDX9/Camera', 'RaGameEngineDX9/UI',
-                             'Outside/Skill', 'Outside/Archive', 'Outside/TRL',
+                             'Outside/Skill', 'Outside/Archive', 'Outside/TRL', 'Library/SbWebControl',
                              'Tierwork/Common']),
 }
 # The outside headers a module includes itself, with what it links for them: the libraries the
