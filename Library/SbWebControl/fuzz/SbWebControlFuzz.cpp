@@ -142,6 +142,12 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         // A Korean title ("상점") and an address with a Korean path and an odd byte.
         SbFuzz::WriteSeed(folder, "title", std::string("\x00\xC1\xC0\x10\xC8", 5));
         SbFuzz::WriteSeed(folder, "address", std::string("\x01http://127.0.0.1/\xBB\xF3\xC1\xA1/\x80", 24));
+        // A title longer than the window text ("한" 600 times) and an address one unit too long.
+        std::string longTitle(1, '\0');
+        for (int i = 0; i < 600; ++i)
+            longTitle += "\x5C\xD5";
+        SbFuzz::WriteSeed(folder, "long-title", longTitle);
+        SbFuzz::WriteSeed(folder, "long-address", "\x01http://127.0.0.1/" + std::string(4096 - 17, 'a'));
         std::exit(0);
     }
     SbFuzz::Scratch(); // quiet logging
