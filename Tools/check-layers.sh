@@ -54,6 +54,8 @@ MODULES = {
     # The log window: the utility library's window sink on the desktop layer.
     'Library/KOLogWin': (['Library/KO', 'Platform'], []),
     'Library/Vane3DMath': ([], []),
+    # The web browser control: the game's child window holding the platform's browser.
+    'Library/SbWebControl': (['Platform'], []),
     'Library/DirectInput8': (['Library/KO', 'Platform'], []),
     # The plug-in core (Core/ and CFRFile/): one library, crCore, compiled into each engine library.
     'Tierwork/Common': (['Library/KO'], []),
@@ -110,7 +112,7 @@ MODULES = {
                              'RaGameEngineDX9/UIKit', 'RaGameEngineDX9/Item', 'RaGameEngineDX9/Data',
                              'RaGameEngineDX9/Protocol', 'RaGameEngineDX9/Event/EventFactory',
                              'RaGameEngineDX9/Character', 'RaGameEngineDX9/Picking', 'RaGameEngineDX9/Camera', 'RaGameEngineDX9/UI',
-                             'Outside/Skill', 'Outside/Archive', 'Outside/TRL',
+                             'Outside/Skill', 'Outside/Archive', 'Outside/TRL', 'Library/SbWebControl',
                              'Tierwork/Common']),
 }
 # The outside headers a module includes itself, with what it links for them: the libraries the

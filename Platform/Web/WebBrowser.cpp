@@ -1147,6 +1147,17 @@ CWebBrowser *BrowserOf(IUnknown *object)
 }
 } // namespace
 
+IUnknown *PlatformWebBrowserOfWindow(HWND window)
+{
+    for (CWebBrowser *browser : g_browsers)
+    {
+        HWND own = nullptr;
+        if (window && SUCCEEDED(browser->GetWindow(&own)) && own == window)
+            return static_cast<IOleObject *>(browser);
+    }
+    return nullptr;
+}
+
 bool PlatformWebViewGeometry(IUnknown *browser, PlatformWebViewPlace *place)
 {
     CWebBrowser *found = BrowserOf(browser);

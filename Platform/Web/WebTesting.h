@@ -14,6 +14,9 @@ struct PlatformWebViewPlace
     bool mapped = false;
 };
 bool PlatformWebViewGeometry(IUnknown *browser, PlatformWebViewPlace *place);
+// The browser whose window this is (the window its active object's GetWindow gives), with no
+// reference taken; null for any other window.
+IUnknown *PlatformWebBrowserOfWindow(HWND window);
 // Whether the browser still has its page's view (a page that closed itself has none).
 bool PlatformWebViewExists(IUnknown *browser);
 // Clicks the page's view at a point of it with a mouse button (press and release), as the user does.

@@ -850,6 +850,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL)
         height = 0;
     void *part = nullptr;
     bool resized = false;
+    bool moved = false;
     {
         std::lock_guard<std::mutex> guard(g_lock);
         WindowRecord *record = FindLocked(window);
@@ -859,11 +860,23 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL)
             return FALSE;
         }
         resized = record->rect.right - record->rect.left != width || record->rect.bottom - record->rect.top != height;
+        moved = record->rect.left != x || record->rect.top != y;
         record->rect = {x, y, x + width, y + height};
         part = record->desktop;
     }
     if (part)
         g_desktop.load()->Move(part, x, y, width, height);
+    if (moved || resized)
+    {
+        WINDOWPOS place{window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE};
+        if (!moved)
+            place.flags |= SWP_NOMOVE;
+        if (!resized)
+            place.flags |= SWP_NOSIZE;
+        SendMessageA(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&place));
+    }
+    if (moved)
+        SendMessageA(window, WM_MOVE, 0, MAKELPARAM(x, y));
     if (resized)
         SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
     return TRUE;

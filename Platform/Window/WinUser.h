@@ -27,6 +27,7 @@
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
+#define WM_MOVE 0x0003
 #define WM_SIZE 0x0005
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
@@ -37,6 +38,7 @@
 #define WM_QUIT 0x0012
 #define WM_ACTIVATEAPP 0x001C
 #define WM_GETMINMAXINFO 0x0024
+#define WM_WINDOWPOSCHANGED 0x0047
 #define WM_QUERYDRAGICON 0x0037
 #define WM_GETICON 0x007F
 #define WM_SETICON 0x0080
@@ -338,8 +340,24 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT message, WPARAM wParam, 
 HWND GetParent(HWND window);
 // The id of the thread that created the window (0 for no window); the process id is this one's.
 DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId);
-// Places the window (a child in its parent's client area) and sends it WM_SIZE with its new client
-// size when the size changed; repaint is accepted and not needed.
+// WM_WINDOWPOSCHANGED: lParam points to the window's new place; flags hold SWP_NOMOVE or SWP_NOSIZE
+// for what stayed.
+typedef struct tagWINDOWPOS
+{
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT flags;
+} WINDOWPOS, *LPWINDOWPOS;
+
+// Places the window (a child in its parent's client area). When its place or size changed it is
+// sent WM_WINDOWPOSCHANGED, then WM_MOVE (the new client origin in its parent) when it moved and
+// WM_SIZE (the new client size) when it was sized: the move sends them itself, so a procedure that
+// keeps WM_WINDOWPOSCHANGED from DefWindowProcA still gets the other two. Repaint is accepted and
+// not needed.
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 // The client area: 0,0 to the window's size.
 BOOL GetClientRect(HWND window, LPRECT rect);

@@ -461,6 +461,8 @@ TEST_F(WebBrowserXvfb, ShownInPlaceInADesktopFrameAtTheSitesRectangle)
     ASSERT_EQ(active->GetWindow(&own), S_OK);
     active->Release();
     EXPECT_EQ(GetParent(own), m_host);
+    EXPECT_EQ(static_cast<IUnknown *>(m_object), PlatformWebBrowserOfWindow(own));
+    EXPECT_EQ(nullptr, PlatformWebBrowserOfWindow(m_host));
     ASSERT_TRUE(PumpUntil([&] { return Place().mapped; }));
     const PlatformWebViewPlace place = Place();
     EXPECT_EQ(place.parentX, PlatformWebDesktopClientX11(m_frame));

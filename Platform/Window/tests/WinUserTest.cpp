@@ -24,12 +24,15 @@ std::vector<Seen> g_seen;
 LPVOID g_createParam = nullptr;
 LRESULT g_createResult = 0;
 MINMAXINFO g_limits{};
+std::vector<WINDOWPOS> g_places;
 
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     g_seen.push_back({window, message, wParam, lParam});
     if (message == WM_GETMINMAXINFO)
         g_limits = *reinterpret_cast<MINMAXINFO *>(lParam);
+    if (message == WM_WINDOWPOSCHANGED)
+        g_places.push_back(*reinterpret_cast<WINDOWPOS *>(lParam));
     if (message == WM_CREATE)
     {
         g_createParam = reinterpret_cast<CREATESTRUCTA *>(lParam)->lpCreateParams;
@@ -126,6 +129,60 @@ TEST_F(WinUserHeadless, WindowStandInsOfTheGameWindow)
     DestroyWindow(m_window);
     EXPECT_FALSE(UpdateWindow(m_window));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE), GetLastError());
+}
+
+TEST_F(WinUserHeadless, MovingAWindowTellsItWhatChanged)
+{
+    HWND child = CreateWindowExA(0, "Recording", "", WS_CHILD, 10, 20, 30, 40, m_window, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, child);
+    struct Case
+    {
+        int x, y, width, height;
+        std::vector<UINT> messages;
+        UINT kept;   // SWP_NOMOVE and SWP_NOSIZE in the place's flags
+        LPARAM move; // WM_MOVE's lParam when sent
+    };
+    const Case cases[] = {
+        {15, 25, 30, 40, {WM_WINDOWPOSCHANGED, WM_MOVE}, SWP_NOSIZE, MAKELPARAM(15, 25)},
+        {15, 25, 50, 60, {WM_WINDOWPOSCHANGED, WM_SIZE}, SWP_NOMOVE, 0},
+        {-5, 7, 10, 11, {WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}, 0, MAKELPARAM(-5, 7)},
+        {-5, 7, 10, 11, {}, 0, 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.x * 1000 + c.width);
+        g_seen.clear();
+        g_places.clear();
+        EXPECT_TRUE(MoveWindow(child, c.x, c.y, c.width, c.height, TRUE));
+        EXPECT_EQ(c.messages, Messages());
+        if (c.messages.empty())
+            continue;
+        ASSERT_EQ(1u, g_places.size());
+        const WINDOWPOS &place = g_places[0];
+        EXPECT_EQ(child, place.hwnd);
+        EXPECT_EQ(c.x, place.x);
+        EXPECT_EQ(c.y, place.y);
+        EXPECT_EQ(c.width, place.cx);
+        EXPECT_EQ(c.height, place.cy);
+        EXPECT_EQ(c.kept, place.flags & (SWP_NOMOVE | SWP_NOSIZE));
+        for (const Seen &seen : g_seen)
+        {
+            EXPECT_EQ(child, seen.window);
+            if (seen.message == WM_MOVE)
+                EXPECT_EQ(c.move, seen.lParam);
+            if (seen.message == WM_SIZE)
+                EXPECT_EQ(MAKELPARAM(c.width, c.height), seen.lParam);
+        }
+    }
+    // SetWindowPos moves through the same path: only the place changes here.
+    g_seen.clear();
+    EXPECT_TRUE(SetWindowPos(child, HWND_TOP, 1, 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+    EXPECT_EQ((std::vector<UINT>{WM_WINDOWPOSCHANGED, WM_MOVE}), Messages());
+    RECT rect{};
+    EXPECT_TRUE(GetClientRect(child, &rect));
+    EXPECT_EQ(10, rect.right);
+    EXPECT_EQ(11, rect.bottom);
+    DestroyWindow(child);
 }
 
 TEST_F(WinUserHeadless, ClassAndCreationErrors)
