@@ -13,7 +13,7 @@
 #include "MResource.h"
 #include "MScrollBar.h"
 #include "MTestRect.h"
-#include "MTestResourceContext.h"
+#include "TestSupport/MTestResourceContext.h"
 
 #include <gtest/gtest.h>
 
