@@ -2,7 +2,11 @@
 // control class adds its record's row as it comes. Beside them, the screen holder's elements: each
 // element class adds its row (id, factory) in the order the holder makes them.
 #include "RaCControl.h"
+#include "RaCCustomEditBox.h"
 #include "RaCCustomFrame.h"
+#include "RaCCustomListBox.h"
+#include "RaCCustomTRLView.h"
+#include "RaCCustomTexImage.h"
 #include "RaCFrameRoot.h"
 #include "RaCLoadingFrame.h"
 #include "RaCLoginBackFrame.h"
@@ -22,6 +26,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCFrameRoot", &RaCFrameRoot::s_Class},
     {"RaCGameFrameRoot", &RaCGameFrameRoot::s_Class},
     {"RaCCustomFrame", &RaCCustomFrame::s_Class},
+    {"RaCCustomEditBox", &RaCCustomEditBox::s_Class},
+    {"RaCCustomListBox", &RaCCustomListBox::s_Class},
+    {"RaCCustomTRLView", &RaCCustomTRLView::s_Class},
+    {"RaCCustomTexImage", &RaCCustomTexImage::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -462,9 +462,15 @@ void TrCLayout::Clear()
 }
 
 void TrCLayout::Parse(const char *text, size_t length, const TrStyle &defaults, int align, int vertAlign,
-                      const RECT &rect, TrIFontSource &fonts)
+                      const RECT &area, TrIFontSource &fonts)
 {
     Clear();
+    // A control placed by page data may lie anywhere in 32 bits; its rectangle is kept within
+    // +-2^24, where the text's own extent (at most 64 KiB of 128-pixel characters) adds up without
+    // overflow. Text placed that far off the screen shows nothing either way.
+    static constexpr LONG REACH = LONG(1) << 24;
+    const auto within = [](LONG value) { return std::clamp(value, -REACH, REACH); };
+    const RECT rect = {within(area.left), within(area.top), within(area.right), within(area.bottom)};
     if (!text)
         return;
     bool tooLong = false;

@@ -55,7 +55,8 @@ struct TrRun
 class TrCLayout
 {
   public:
-    // Lays out at most length bytes of text (up to a zero byte, and at most TR_MAX_TEXT).
+    // Lays out at most length bytes of text (up to a zero byte, and at most TR_MAX_TEXT) in rect, whose
+    // sides are taken within +-2^24.
     void Parse(const char *text, size_t length, const TrStyle &defaults, int align, int vertAlign, const RECT &rect,
                TrIFontSource &fonts);
     void Clear();

@@ -107,3 +107,9 @@ BOOL GlobalMemoryStatusEx(LPMEMORYSTATUSEX status)
     status->ullAvailExtendedVirtual = 0;
     return TRUE;
 }
+
+DWORD GetVersion()
+{
+    constexpr DWORD major = 5, minor = 1, build = 2600;
+    return major | (minor << 8) | (build << 16);
+}

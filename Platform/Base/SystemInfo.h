@@ -33,3 +33,8 @@ typedef struct _MEMORYSTATUSEX
 // swap space; the virtual figures are those of a 64-bit address space. FALSE with
 // ERROR_INVALID_PARAMETER when dwLength is not the record's size.
 BOOL GlobalMemoryStatusEx(LPMEMORYSTATUSEX status);
+
+// The system's version word: the major version in the low byte, the minor in the next, the build
+// number in the high word. Only the NT family exists here, so the top bit (set for the Windows 9x
+// family) is always clear: this system answers version 5.1, build 2600.
+DWORD GetVersion();

@@ -232,6 +232,34 @@ int32_t MEditBox::GetTotalRows()
     return total;
 }
 
+int32_t MEditBox::GetLineCount()
+{
+    return GetTotalRows();
+}
+
+int32_t MEditBox::GetVisibleLineCount()
+{
+    return BoxHeight() / LineHeight();
+}
+
+void MEditBox::DeleteLastChar()
+{
+    if (!Font() || m_Text.empty() || m_Paragraphs.empty() || m_nCompositionStart >= 0)
+        return;
+    const int32_t keep = m_nCaret;
+    m_nCaret = static_cast<int32_t>(m_Text.size());
+    m_nCaretParagraph = static_cast<int32_t>(m_Paragraphs.size()) - 1;
+    Backspace();
+    if (keep < m_nCaret)
+    {
+        int32_t begin = 0;
+        m_nCaret = keep;
+        m_nCaretParagraph = ParagraphAt(keep, &begin);
+        UpdateCaretRow();
+    }
+    RebuildRuns();
+}
+
 int32_t MEditBox::VisibleRows()
 {
     return std::min(GetTotalRows(), BoxHeight() / LineHeight());

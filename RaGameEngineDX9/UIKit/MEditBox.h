@@ -94,6 +94,13 @@ class MEditBox : public MControl, public MIEdit, public MITextListener
     int32_t GetCaretRow() const;
     int32_t GetHorizontalScroll() const;
     int32_t GetTotalRows();
+    // The rows of the text (1 unless multi-line) and the rows the box's height holds.
+    int32_t GetLineCount();
+    int32_t GetVisibleLineCount();
+    // Removes the text's last character (a CR LF pair or a double-byte character as one), keeping
+    // the caret where it was when that was before it. Nothing while a composition is open: its
+    // characters are the text's end until they are committed.
+    void DeleteLastChar();
     const std::vector<Paragraph> &GetParagraphs() const;
     const std::vector<Run> &GetRuns() const;
     RECT GetCaretRect();

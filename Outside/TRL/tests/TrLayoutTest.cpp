@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -132,6 +133,32 @@ TEST(TrLayout, AlignmentsPlaceLinesInTheRectangle)
     EXPECT_EQ(45, tags.Runs()[1].x);
     EXPECT_EQ(0, tags.Runs()[2].x);
     EXPECT_EQ(90, tags.Runs()[3].x);
+}
+
+TEST(TrLayout, ARectangleAtTheEndsOf32BitsIsKeptWithinReach)
+{
+    TrFixedCellFonts fonts;
+    const int32_t reach = 1 << 24;
+    struct Case
+    {
+        RECT rect;
+        int align, vertAlign;
+        int x, y; // of the first run
+    } cases[] = {
+        {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, TRALIGN_LEFT, TRVALIGN_TOP, -reach, -reach},
+        {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, TRALIGN_RIGHT, TRVALIGN_BOTTOM, reach - 20, reach - 10},
+        {{INT32_MIN, 0, INT32_MAX, 10}, TRALIGN_CENTER, TRVALIGN_CENTER, -10, 0},
+        {{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}, TRALIGN_RIGHT, TRVALIGN_BOTTOM, reach, reach},
+        {{10, 20, 120, 120}, TRALIGN_RIGHT, TRVALIGN_BOTTOM, 100, 110}, // as it was
+    };
+    for (const Case &c : cases)
+    {
+        TrCLayout layout; // 20 x 10 text
+        layout.Parse("abcd", 5, Default(), c.align, c.vertAlign, c.rect, fonts);
+        ASSERT_EQ(1u, layout.Runs().size());
+        EXPECT_EQ(c.x, layout.Runs()[0].x) << c.rect.left << "," << c.align;
+        EXPECT_EQ(c.y, layout.Runs()[0].y) << c.rect.top << "," << c.vertAlign;
+    }
 }
 
 TEST(TrLayout, TagsAndStyles)

@@ -57,3 +57,12 @@ TEST(SystemInfo, ModuleFileNames)
     EXPECT_EQ(0u, GetModuleFileNameA(reinterpret_cast<HMODULE>(module.base + 16), path, sizeof(path)));
     EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_HANDLE), GetLastError());
 }
+
+TEST(SystemInfo, VersionIsOfTheNTFamily)
+{
+    const DWORD version = GetVersion();
+    EXPECT_EQ(0u, version & 0x80000000u) << "the top bit marks the Windows 9x family";
+    EXPECT_EQ(5u, version & 0xFFu);
+    EXPECT_EQ(1u, (version >> 8) & 0xFFu);
+    EXPECT_EQ(2600u, version >> 16);
+}

@@ -1,11 +1,26 @@
 // Random bytes read as the UI manager reads its install files: as "font.ini" (the count and the
 // names within their line buffer) and as the word list of the word filter library, with which the
 // same bytes are then censored; and as a number the player typed, read by the number formatter. A
-// read may refuse the bytes but must never crash or overrun, a censored text never grows beyond the
-// text, and a number read and grouped again reads back as the same number.
+// read may refuse the bytes but must never crash, overrun, loop or nest without bound, a censored
+// text never grows beyond the text, and a number read and grouped again reads back as the same
+// number. The same bytes are also read as a page whose controls may be the game's list box, edit
+// box, rich-text view and texture image (their records registered as the UI manager registers
+// them), which is then given input, has text typed into its edit boxes under a length limit and
+// rows attached to its lists, and is drawn through the recording renderer. With SB_FUZZ_SEEDS set,
+// writes a page holding one of each of those controls.
 #include "KoWordFinder.h"
+#include "MBufferedStream.h"
+#include "MFileDescriptorStream.h"
+#include "MFrame.h"
+#include "MMemoryReadStream.h"
+#include "MPage.h"
 #include "MString.h"
 #include "RaCControl.h"
+#include "RaCCustomEditBox.h"
+#include "RaCCustomListBox.h"
+#include "RaCCustomTRLView.h"
+#include "RaCCustomTexImage.h"
+#include "RaCListRowModel.h"
 #include "RaCObjectFactory.h"
 #include "RaCUIMarker.h"
 #include "RaCUIMgr.h"
@@ -13,8 +28,12 @@
 #include "RaUICalls.h"
 #include "RaUIClassRegistry.h"
 #include "Platform/Base/WinBaseTesting.h"
+#include "TestSupport/FuzzScratch.h"
+#include "TestSupport/MRecordingRenderer.h"
+#include "TestSupport/WholeFile.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,6 +45,10 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {-1, nullptr},
 };
 extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
+    {"RaCCustomEditBox", &RaCCustomEditBox::s_Class},
+    {"RaCCustomListBox", &RaCCustomListBox::s_Class},
+    {"RaCCustomTRLView", &RaCCustomTRLView::s_Class},
+    {"RaCCustomTexImage", &RaCCustomTexImage::s_Class},
     {nullptr, nullptr},
 };
 extern const RaRESIZEFRAMEKIND g_RaResizeFrameKinds[] = {
@@ -33,10 +56,142 @@ extern const RaRESIZEFRAMEKIND g_RaResizeFrameKinds[] = {
 };
 RaUICALLS g_RaUICalls = {};
 
+namespace
+{
+MRecordingRenderer *g_pRenderer = nullptr;
+
+// Gives the game's controls among node and its children what their frames give them, then works them.
+void UseControls(MIBase2D *node, RaCListRowModel &model, int depth)
+{
+    if (depth > 64)
+        return;
+    if (MIObject *found = MDynamicCast(node, &RaCCustomEditBox::s_Class))
+    {
+        auto *edit = static_cast<RaCCustomEditBox *>(static_cast<MObject *>(found));
+        edit->m_MaxLength = 3;
+        for (const char *typed : {"a", "\xB0", "\xA1", "\r", "bc", "\n", "d"})
+            edit->OnText(nullptr, 0, typed, static_cast<int32_t>(std::strlen(typed)));
+        edit->KeyInput(9, 1);
+        edit->KeyInput(RaCCustomEditBox::KEY_END, 1);
+        if (edit->GetWideLength() > 260)
+            std::abort();
+    }
+    if (MIObject *found = MDynamicCast(node, &RaCCustomListBox::s_Class))
+    {
+        auto *list = static_cast<RaCCustomListBox *>(static_cast<MObject *>(found));
+        list->SetRowSource(&model);
+        list->SetCurSel(1);
+        list->GetSelectedRowData();
+        list->ClearHoverRow();
+    }
+    if (MIObject *found = MDynamicCast(node, &RaCCustomTexImage::s_Class))
+    {
+        auto *image = static_cast<RaCCustomTexImage *>(static_cast<MObject *>(found));
+        image->AddNumberImage(-2147483647 - 1);
+        image->AddImage(1, 2, 0, 0);
+        image->AddCellImage(nullptr, 3, 0, 5, 0);
+        image->AddCellImage(nullptr, 1, 1, 2147483647, 0);
+    }
+    if (MIObject *found = MDynamicCast(node, &RaCCustomTRLView::s_Class))
+        static_cast<RaCCustomTRLView *>(static_cast<MObject *>(found))->SetText("<b>a</b><br>b");
+    for (MPOSITION at = node->Begin(); at && at != node->End(); node->Next(at))
+    {
+        MIBase2D *child = nullptr;
+        if (node->Get(at, &MIID_BASE2D, reinterpret_cast<void **>(&child)))
+        {
+            UseControls(child, model, depth + 1);
+            child->Release();
+        }
+    }
+}
+
+void ReadPage(const uint8_t *data, size_t size)
+{
+    MMemoryReadStream source(data, static_cast<int32_t>(size));
+    MBufferedStream stream(&source, size % 2 ? 64 : 0);
+    auto *page = new MPage;
+    if (page->LoadFromStream(&stream, nullptr))
+    {
+        // The model outlives the page's controls: they go with the collections, below.
+        RaCListRowModel model(2);
+        model.AddListRows(5, 3);
+        if (MIBase2D *node = page->GetFirstChild())
+            UseControls(node, model, 0);
+        const POINT pt = {static_cast<int32_t>(size % 640), static_cast<int32_t>(size % 480)};
+        auto *input = static_cast<MIInput *>(page);
+        input->MouseMove(&pt, 0);
+        input->LButtonDown(&pt);
+        input->LButtonUp(&pt);
+        input->RButtonDown(&pt);
+        input->KeyInput(13, 0);
+        g_pRenderer->m_Faults.clear();
+        page->Draw(static_cast<MRenderer *>(g_pRenderer));
+        if (!g_pRenderer->m_Faults.empty())
+        {
+            std::fprintf(stderr, "drawn off the screen: %s\n", g_pRenderer->m_Faults.front().c_str());
+            std::abort();
+        }
+        page->ReleaseCollections();
+    }
+    else
+        page->ReleaseCollections();
+    static_cast<MIObject *>(page)->Release();
+}
+
+// A page holding a frame with one of each of the game's controls.
+void MakeSeeds(const char *folder)
+{
+    auto *page = new MPage;
+    auto *frame = new MFrame;
+    MIBase2D *base = frame;
+    const RECT frameRect = {0, 0, 300, 200};
+    base->SetRect(&frameRect);
+    struct
+    {
+        MIBase2D *control;
+        RECT rect;
+        POINT at;
+    } controls[] = {{new RaCCustomListBox, {0, 0, 100, 60}, {5, 5}},
+                    {new RaCCustomEditBox, {0, 0, 100, 20}, {5, 70}},
+                    {new RaCCustomTRLView, {0, 0, 100, 40}, {5, 100}},
+                    {new RaCCustomTexImage, {0, 0, 32, 32}, {150, 5}}};
+    for (auto &c : controls)
+    {
+        c.control->SetRect(&c.rect);
+        c.control->SetPosition(&c.at);
+        MPOSITION position = nullptr;
+        base->InsertChild(&position, base->End(), c.control);
+        c.control->Release();
+    }
+    page->AddNode(base);
+    base->Release();
+    const std::string path = SbFuzz::ScratchFile("written");
+    {
+        MFileDescriptorStream file;
+        if (!file.Open(path.c_str(), MFileDescriptorStream::OPEN_UPDATE | MFileDescriptorStream::OPEN_CREATE) ||
+            static_cast<MIObject *>(page)->Write(&file, 0) <= 0)
+            std::abort();
+    }
+    SbFuzz::WriteSeed(folder, "controls-page", ReadWholeFile(path));
+    page->ReleaseCollections();
+    static_cast<MIObject *>(page)->Release();
+}
+} // namespace
+
 // The readers log every refused line; the fuzzer's output stays readable without those lines.
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    RaRegisterUIClasses();
+    if (const char *folder = SbFuzz::SeedFolder())
+    {
+        MakeSeeds(folder);
+        std::exit(0);
+    }
     PlatformSetDebugSink([](const char *, void *) {}, nullptr);
+    static MRecordingRenderer renderer;
+    renderer.m_bLog = false;
+    renderer.m_Screen = {0, 0, 64, 48};
+    g_pRenderer = &renderer;
     return 0;
 }
 
@@ -64,5 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     marker.FormatGroupedNumber(&grouped, number, false);
     if (marker.ParseGroupedNumber(grouped) != number)
         std::abort();
+
+    ReadPage(data, size);
     return 0;
 }

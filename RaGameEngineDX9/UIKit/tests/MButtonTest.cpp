@@ -12,8 +12,8 @@
 #include "TestSupport/MRecordingRenderer.h"
 #include "MStatic.h"
 #include "MTestRect.h"
-#include "MTestResource2D.h"
-#include "MTestResourceContext.h"
+#include "TestSupport/MTestResource2D.h"
+#include "TestSupport/MTestResourceContext.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "MComboBox.h"
 #include "MKitControlClasses.h"
 #include "MTestRect.h"
-#include "MTestResourceContext.h"
+#include "TestSupport/MTestResourceContext.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "MPage.h"
 #include "TestSupport/MRecordingRenderer.h"
 #include "MStatic.h"
-#include "MTestResource2D.h"
+#include "TestSupport/MTestResource2D.h"
 #include "MTestRect.h"
-#include "MTestResourceContext.h"
+#include "TestSupport/MTestResourceContext.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "MResource.h"
 #include "MScrollBar.h"
 #include "MTestRect.h"
-#include "MTestResourceContext.h"
+#include "TestSupport/MTestResourceContext.h"
 
 #include <gtest/gtest.h>
 
@@ -435,6 +435,41 @@ TEST_F(MEditBoxes, ParagraphsAndNewLines)
     EXPECT_EQ(3, box->GetCaret());
     Type(box, "\b");
     EXPECT_EQ("a", Text(box));
+}
+
+TEST_F(MEditBoxes, TheLastCharacterComesOffWhereverTheCaretIs)
+{
+    MEditBox *box = Box(300, 100); // five rows of 20
+    box->SetText((std::string("ab") + GA + "\r\ncd\r\n").c_str());
+    EXPECT_EQ(3, box->GetLineCount());
+    EXPECT_EQ(5, box->GetVisibleLineCount());
+    Key(box, MEditBox::KEY_RIGHT); // the caret after "a"
+    box->DeleteLastChar();         // the pair
+    EXPECT_EQ(std::string("ab") + GA + "\r\ncd", Text(box));
+    EXPECT_EQ(2, box->GetLineCount());
+    box->DeleteLastChar();
+    box->DeleteLastChar();
+    EXPECT_EQ(std::string("ab") + GA + "\r\n", Text(box));
+    box->DeleteLastChar(); // the pair again, joining the paragraphs
+    EXPECT_EQ(std::string("ab") + GA, Text(box));
+    EXPECT_EQ(1u, box->GetParagraphs().size());
+    EXPECT_EQ(1, box->GetCaret()) << "a caret before the end stays";
+    box->DeleteLastChar(); // the two bytes of one character
+    EXPECT_EQ("ab", Text(box));
+    Key(box, MEditBox::KEY_END);
+    box->DeleteLastChar(); // the caret at the end moves back with it
+    EXPECT_EQ("a", Text(box));
+    EXPECT_EQ(1, box->GetCaret());
+    Type(box, "z");
+    EXPECT_EQ("az", Text(box));
+    box->DeleteLastChar();
+    box->DeleteLastChar();
+    box->DeleteLastChar();
+    EXPECT_EQ("", Text(box));
+    EXPECT_EQ(0, box->GetCaret());
+    MEditBox *single = Box(300, 20, 0, MEditBox::STYLE_MULTI_LINE);
+    EXPECT_EQ(1, single->GetLineCount());
+    EXPECT_EQ(1, single->GetVisibleLineCount());
 }
 
 TEST_F(MEditBoxes, WrappingAndMovement)

@@ -9,8 +9,8 @@
 #include "MMemoryReadStream.h"
 #include "TestSupport/MRecordingRenderer.h"
 #include "MTestRect.h"
-#include "MTestResource2D.h"
-#include "MTestResourceContext.h"
+#include "TestSupport/MTestResource2D.h"
+#include "TestSupport/MTestResourceContext.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 #include "MScrollBar.h"
 #include "MStatic.h"
 #include "MTestRect.h"
-#include "MTestResource2D.h"
-#include "MTestResourceContext.h"
+#include "TestSupport/MTestResource2D.h"
+#include "TestSupport/MTestResourceContext.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "MRectObject.h"
 #include "MResourceCollection.h"
 #include "MSoundInfo.h"
-#include "MTestResource2D.h"
-#include "MTestResourceContext.h"
+#include "TestSupport/MTestResource2D.h"
+#include "TestSupport/MTestResourceContext.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "TestSupport/MRecordingRenderer.h"
 #include "MScrollBar.h"
 #include "MTestRect.h"
-#include "MTestResourceContext.h"
+#include "TestSupport/MTestResourceContext.h"
 
 #include <gtest/gtest.h>
 

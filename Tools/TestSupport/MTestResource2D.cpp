@@ -1,4 +1,4 @@
-#include "MTestResource2D.h"
+#include "TestSupport/MTestResource2D.h"
 
 #include "MClassRecord.h"
 

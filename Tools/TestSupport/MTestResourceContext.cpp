@@ -1,4 +1,4 @@
-#include "MTestResourceContext.h"
+#include "TestSupport/MTestResourceContext.h"
 
 #include "MResourceCollection.h"
 

@@ -1,0 +1,43 @@
+// RaCTextureImage: the kit image object the game draws its own textures through. The game fills
+// its texture, width and height before each draw and hands it to the renderer's image drawing,
+// which takes its image interface. It holds no reference on the texture. One object may serve all
+// the draws of a control.
+#pragma once
+
+#include "MIImageTexture.h"
+#include "MUnknown.h"
+
+class VaCTexture;
+
+class RaCTextureImage : public MUnknown, public MIImageTexture
+{
+  public:
+    RaCTextureImage();
+
+    // The texture (borrowed) and its size in pixels; null clears it.
+    void Set(const VaCTexture *texture);
+
+    int32_t AddRef() override;
+    int32_t Release() override;
+    bool QueryInterface(const MInterfaceID *id, void **out) override;
+
+    bool Attach(MIUnknown *services, int32_t flag) override;
+    void Detach() override;
+    void OnLostDevice() override;
+    void OnResetDevice() override;
+    void GetName(MString *out) override;
+    void SetName(const char *name) override;
+    // The game's textures come from the 3D library, never from a kit bitmap.
+    bool CreateFromBitmap(MIUnknown *renderer, MIDib *dib) override;
+    int32_t GetWidth() override;
+    int32_t GetHeight() override;
+    int32_t GetDibFormat() override;
+    // Not lockable: the texture belongs to the 3D library.
+    bool Lock(const RECT *rect, void **bits, int32_t *pitch) override;
+    void Unlock() override;
+    IDirect3DTexture9 *GetTexture() override;
+
+    IDirect3DTexture9 *m_pTexture;
+    int32_t m_nWidth;
+    int32_t m_nHeight;
+};
