@@ -1346,6 +1346,8 @@ TEST(RaGameEngineDX9Test, AnAvatarComingIntoViewIsDressedOnItsTwin)
     PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS);
 }
 
+namespace
+{
 // A monster whose boss value and carried object the test sets.
 class BossMonster : public RaCMonster
 {
