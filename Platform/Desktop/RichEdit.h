@@ -15,6 +15,7 @@
 // module fails (ERROR_DLL_INIT_FAILED) when GTK cannot start (no display).
 #pragma once
 
+#include "Platform/Base/WinColor.h"
 #include "Platform/Window/WinUser.h"
 
 #define RICHEDIT_CLASSA "RichEdit"
@@ -55,12 +56,6 @@
 #define CFM_BOLD 0x00000001
 #define CFM_COLOR 0x40000000
 #define CFE_AUTOCOLOR 0x40000000
-
-typedef DWORD COLORREF;
-#define RGB(r, g, b) ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
-#define GetRValue(c) ((BYTE)(c))
-#define GetGValue(c) ((BYTE)(((WORD)(c)) >> 8))
-#define GetBValue(c) ((BYTE)((c) >> 16))
 
 #define LF_FACESIZE 32
 

@@ -8,15 +8,11 @@
 
 #include "Platform/Direct3D9/WinGdiFont.h"
 #include "Platform/Window/WinGdi.h"
+#include "Platform/Base/WinColor.h"
 #include "Platform/Window/WinUser.h"
 
-typedef DWORD COLORREF;
 typedef struct HPEN__ *HPEN;
 
-#define RGB(r, g, b) ((COLORREF)(((BYTE)(r)) | ((WORD)((BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
-#define GetRValue(c) ((BYTE)(c))
-#define GetGValue(c) ((BYTE)(((WORD)(c)) >> 8))
-#define GetBValue(c) ((BYTE)((c) >> 16))
 #define CLR_INVALID 0xFFFFFFFF
 
 #define COLOR_HIGHLIGHT 13

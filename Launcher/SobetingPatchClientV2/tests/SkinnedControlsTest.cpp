@@ -249,9 +249,13 @@ TEST_F(SkinnedControlsTest, LabelDrawsWhiteTextOverThePictureUnderIt)
             EXPECT_GE(lastTextColumn, w - 4) << c.what;
         }
         else
+        {
             EXPECT_LE(firstTextColumn, 3) << c.what;
+        }
         if (c.style == SS_LEFT && c.text[1] == 'e')
+        {
             EXPECT_LT(lastTextColumn, w / 2) << c.what;
+        }
         // One line at the top: the lower half is the picture alone.
         EXPECT_LT(lowestTextRow, h / 2) << c.what;
         // Its draw-item notification draws nothing.

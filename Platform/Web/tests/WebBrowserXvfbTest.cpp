@@ -546,7 +546,9 @@ TEST_F(WebBrowserXvfb, PageActionsReachTheSinkAsEvents)
     for (const Event &event : m_container.events)
     {
         if (event.id == DISPID_NEWWINDOW2 || event.id == DISPID_WINDOWCLOSING || event.id == DISPID_BEFORENAVIGATE2)
+        {
             EXPECT_TRUE(event.cancelByRef) << event.id;
+        }
     }
 
     // A close nobody cancels takes the page away.

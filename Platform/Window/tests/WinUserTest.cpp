@@ -169,9 +169,13 @@ TEST_F(WinUserHeadless, MovingAWindowTellsItWhatChanged)
         {
             EXPECT_EQ(child, seen.window);
             if (seen.message == WM_MOVE)
+            {
                 EXPECT_EQ(c.move, seen.lParam);
+            }
             if (seen.message == WM_SIZE)
+            {
                 EXPECT_EQ(MAKELPARAM(c.width, c.height), seen.lParam);
+            }
         }
     }
     // SetWindowPos moves through the same path: only the place changes here.
