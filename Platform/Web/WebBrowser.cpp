@@ -166,10 +166,10 @@ class CHtmlDocument : public ComObject<IHTMLDocument2>
 // The browser object: the OLE object its container places, the browser interface, the keyboard
 // entry and the connection point of DWebBrowserEvents2, all on the thread GTK runs on.
 class CWebBrowser final : public IOleObject,
-                    public IOleInPlaceActiveObject,
-                    public IWebBrowser2,
-                    public IConnectionPointContainer,
-                    public IConnectionPoint
+                          public IOleInPlaceActiveObject,
+                          public IWebBrowser2,
+                          public IConnectionPointContainer,
+                          public IConnectionPoint
 {
   public:
     CWebBrowser();
