@@ -22,6 +22,7 @@
 #include "RaCLoadingFrame.h"
 #include "RaCLoginBackFrame.h"
 #include "RaCMonster.h"
+#include "RaCMonsterInfoMgr.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCNPC.h"
 #include "RaCObjectFactory.h"
@@ -850,6 +851,60 @@ TEST(RaGameEngineDX9Test, TheFootstepManagerIsKindTwentyAtMinusFifteenAndItsTwin
     EXPECT_TRUE(ripples.empty() && tracks.empty());
 
     SetGameDetail(4, 0);
+    engine->DestroyAllObject();
+    EXPECT_EQ(nullptr, receiver->pfnFind());
+    EXPECT_EQ(0, engine->Release());
+}
+
+// The monster-info manager: factory kind 24 with a twin of type 64, found at -19 while it lives;
+// the twin has it project and reads its entries through the game's callbacks.
+TEST(RaGameEngineDX9Test, TheMonsterInfoManagerIsKindTwentyFourAtMinusNineteenAndItsTwinReadsItsEntries)
+{
+    const RaRECEIVER *receiver = nullptr;
+    for (const RaRECEIVER *row = g_pRaReceivers; row->nID != 0; ++row)
+        if (row->nID == -19)
+            receiver = row;
+    ASSERT_NE(nullptr, receiver);
+    ASSERT_NE(nullptr, receiver->pfnFind);
+    EXPECT_EQ(nullptr, receiver->pfnFind());
+    std::vector<VAMONSTERINFO> infos(2);
+    EXPECT_EQ(0, g_GameCallbacks.GetMonsterInfos(nullptr, infos));
+    EXPECT_TRUE(infos.empty());
+
+    RaTwinRecorder library;
+    KoCIRD *archives[RAIRD_MAX] = {};
+    auto *engine = new RaKindEngine(&library, archives);
+    engine->CreateObjectFactory();
+    const int id = engine->CreateObject(24);
+    ASSERT_NE(0, id);
+    EXPECT_EQ(std::vector<int>{64}, library.m_Types);
+    auto *manager = RaCMonsterInfoMgr::GetSingletonPtr();
+    ASSERT_NE(nullptr, manager);
+    EXPECT_EQ(manager, receiver->pfnFind());
+    EXPECT_EQ(id, manager->GetID());
+    EXPECT_EQ(24, manager->GetClassType());
+    EXPECT_STREQ("RaCMonsterInfoMgr", manager->GetRTClass()->m_lpszClassName);
+
+    // Messages to -19 reach it; the twin's callbacks give the target and the object under the
+    // pointer (no hit entries yet), and projecting without a device or camera changes nothing.
+    engine->SendMsg(0, -19, 357, 19, 0, 0);
+    EXPECT_EQ(19, manager->GetCombo(1)->nValue);
+    g_GameCallbacks.GenerateMonsterInfos(manager);
+    EXPECT_EQ(1, g_GameCallbacks.GetMonsterInfos(manager, infos));
+    ASSERT_EQ(2u, infos.size());
+    for (const VAMONSTERINFO &info : infos)
+    {
+        EXPECT_EQ(-1, info.nClassType);
+        EXPECT_EQ(-1, info.nID);
+        EXPECT_EQ(0, info.bShowHP);
+        EXPECT_EQ(0, info.bShowName);
+    }
+    // Another object (the battle-effect manager): no entries.
+    const int other = engine->CreateObject(25);
+    ASSERT_NE(0, other);
+    EXPECT_EQ(0, g_GameCallbacks.GetMonsterInfos(engine->GetObjectInstance(other), infos));
+    EXPECT_TRUE(infos.empty());
+
     engine->DestroyAllObject();
     EXPECT_EQ(nullptr, receiver->pfnFind());
     EXPECT_EQ(0, engine->Release());
