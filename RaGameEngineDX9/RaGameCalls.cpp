@@ -641,7 +641,7 @@ int GetMonsterInfos(QxIObject *object, std::vector<VAMONSTERINFO> &infos)
         return 0;
     static_assert(sizeof(VAMONSTERINFO::szName) == sizeof(RaCMonsterInfoMgr::MONSTERINFO::szName));
     auto add = [&infos](const RaCMonsterInfoMgr::MONSTERINFO &info) {
-        VAMONSTERINFO out = {info.nClassType, info.nID,    info.fTime, info.fHeight, info.bShowHP, info.bShowName,
+        VAMONSTERINFO out = {info.nClassType, info.nID,    info.fTime, info.fHeight, info.bShowHP,  info.bShowName,
                              info.nHP,        info.nMaxHP, {},         info.dwColor, info.nScreenX, info.nScreenY};
         std::memcpy(out.szName, info.szName, sizeof(out.szName));
         out.szName[sizeof(out.szName) - 1] = '\0';
