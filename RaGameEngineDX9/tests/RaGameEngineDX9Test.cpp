@@ -887,7 +887,7 @@ TEST(RaGameEngineDX9Test, TheMonsterInfoManagerIsKindTwentyFourAtMinusNineteenAn
 
     // Messages to -19 reach it; the twin's callbacks give the target and the object under the
     // pointer (no hit entries yet), and projecting without a device or camera changes nothing.
-    engine->SendMsg(0, -19, 357, 19, 0, 0);
+    engine->SendMsg(0, -19, 357, 19, DWORD_PTR(0), DWORD_PTR(0));
     EXPECT_EQ(19, manager->GetCombo(1)->nValue);
     g_GameCallbacks.GenerateMonsterInfos(manager);
     EXPECT_EQ(1, g_GameCallbacks.GetMonsterInfos(manager, infos));
