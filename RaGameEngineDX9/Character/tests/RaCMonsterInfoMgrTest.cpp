@@ -22,6 +22,7 @@
 
 #include "Platform/Direct3D9/D3DX9.h"
 #include "TestSupport/RaTestGameEngine.h"
+#include "TestSupport/SbNullD3DDevice.h"
 #include "TestSupport/SbNullVane3D3.h"
 
 #include <gtest/gtest.h>
@@ -45,56 +46,9 @@ struct Posted
 };
 
 // The device of the renderer: the fixed view, projection and viewport GenerateInfos reads.
-class TransformDevice : public IDirect3DDevice9
+class TransformDevice : public SbNullD3DDevice
 {
   public:
-    HRESULT QueryInterface(REFIID, void **) override
-    {
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override
-    {
-        return 1;
-    }
-    ULONG Release() override
-    {
-        return 1;
-    }
-    HRESULT TestCooperativeLevel() override
-    {
-        return D3D_OK;
-    }
-    HRESULT GetDeviceCaps(D3DCAPS9 *) override
-    {
-        return D3D_OK;
-    }
-    void SetCursorPosition(int, int, DWORD) override
-    {
-    }
-    BOOL ShowCursor(BOOL) override
-    {
-        return TRUE;
-    }
-    HRESULT Reset(D3DPRESENT_PARAMETERS *) override
-    {
-        return D3D_OK;
-    }
-    HRESULT Present(const RECT *, const RECT *, HWND, const RGNDATA *) override
-    {
-        return D3D_OK;
-    }
-    HRESULT BeginScene() override
-    {
-        return D3D_OK;
-    }
-    HRESULT EndScene() override
-    {
-        return D3D_OK;
-    }
-    HRESULT Clear(DWORD, const D3DRECT *, DWORD, D3DCOLOR, float, DWORD) override
-    {
-        return D3D_OK;
-    }
     HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX *matrix) override
     {
         *matrix = state == D3DTS_VIEW ? m_View : m_Projection;
