@@ -5,6 +5,7 @@
 #include "RaCMonsterInfoMgr.h"
 
 #include "RaCAvatar.h"
+#include "RaCGameConfigMgr.h"
 #include "RaCHotKeyMgr.h"
 #include "RaCItemDB.h"
 #include "RaCMonster.h"
@@ -157,10 +158,6 @@ class TestInfoMgr : public RaCMonsterInfoMgr
     MONSTERINFO &ObjectInfo()
     {
         return m_ObjectInfo;
-    }
-    void SetHideOtherName(int hide)
-    {
-        m_bHideOtherName = hide;
     }
     using RaCMonsterInfoMgr::SetName;
 };
@@ -803,11 +800,18 @@ TEST_F(MonsterInfoTest, OtherAvatarsAreNamedByTitleAndName)
     m_pOther->Set("", "Kim");
     m_pManager->GenerateInfos();
     EXPECT_STREQ("Kim", target.szName);
-    // Option 17: no name plate for other avatars.
-    m_pManager->SetHideOtherName(1);
-    m_pManager->GenerateInfos();
-    EXPECT_EQ(0, target.bShowName);
-    m_pManager->SetHideOtherName(0);
+    // Option 17, read by Init: no name plate for other avatars.
+    {
+        RaCGameConfigMgr options;
+        options.SetGameConfig(17, 1);
+        ASSERT_EQ(1, m_pManager->Init());
+        m_pManager->GenerateInfos();
+        EXPECT_EQ(0, target.bShowName);
+        options.SetGameConfig(17, 0);
+        ASSERT_EQ(1, m_pManager->Init());
+        m_pManager->GenerateInfos();
+        EXPECT_EQ(1, target.bShowName);
+    }
     // Not an avatar: nothing.
     target.nID = m_pSlime->GetID();
     m_pManager->GenerateInfos();
