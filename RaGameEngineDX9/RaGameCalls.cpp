@@ -6,6 +6,7 @@
 #include "RaCCameraMgr.h"
 #include "RaCCharacter.h"
 #include "RaCCharacterMovingMgr.h"
+#include "RaCMonsterInfoMgr.h"
 #include "RaCMonster.h"
 #include "RaCControl.h"
 #include "RaCEnvDB.h"
@@ -625,6 +626,34 @@ int GetGroundEffects(QxIObject *object, std::vector<VAGROUNDRIPPLE> &ripples, st
     return 1;
 }
 
+void GenerateMonsterInfos(QxIObject *object)
+{
+    if (auto *manager = dynamic_cast<RaCMonsterInfoMgr *>(object))
+        manager->GenerateInfos();
+}
+
+// The monster-info manager's entries in the twin's records, field by field.
+int GetMonsterInfos(QxIObject *object, std::vector<VAMONSTERINFO> &infos)
+{
+    infos.clear();
+    auto *manager = dynamic_cast<RaCMonsterInfoMgr *>(object);
+    if (!manager)
+        return 0;
+    static_assert(sizeof(VAMONSTERINFO::szName) == sizeof(RaCMonsterInfoMgr::MONSTERINFO::szName));
+    auto add = [&infos](const RaCMonsterInfoMgr::MONSTERINFO &info) {
+        VAMONSTERINFO out = {info.nClassType, info.nID,    info.fTime, info.fHeight, info.bShowHP,  info.bShowName,
+                             info.nHP,        info.nMaxHP, {},         info.dwColor, info.nScreenX, info.nScreenY};
+        std::memcpy(out.szName, info.szName, sizeof(out.szName));
+        out.szName[sizeof(out.szName) - 1] = '\0';
+        infos.push_back(out);
+    };
+    for (const RaCMonsterInfoMgr::MONSTERINFO &hit : manager->GetHitList())
+        add(hit);
+    add(manager->GetTarget());
+    add(manager->GetObjectInfo());
+    return 1;
+}
+
 // ---- avatars ----
 RaCAvatar *Avatar(QxIObject *object)
 {
@@ -769,6 +798,8 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnGetBossValue = &BossValue;
     calls.pfnResetTakeObjectID = &CharacterResetTakeObjectID;
     calls.pfnGoNextTakeObjectState = &CharacterGoNextTakeObjectState;
+    calls.pfnGenerateMonsterInfos = &GenerateMonsterInfos;
+    calls.pfnGetMonsterInfos = &GetMonsterInfos;
     return calls;
 }
 } // namespace

@@ -34,6 +34,7 @@
 #include "RaCLogo.h"
 #include "RaCMist.h"
 #include "RaCMonster.h"
+#include "RaCMonsterInfoMgr.h"
 #include "RaCNPC.h"
 #include "RaCMouseMgr.h"
 #include "RaCMoveArrow.h"
@@ -114,6 +115,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {29, &RaNewObject<RaCAvatar>}, // a player's avatar; its twin is of type 25
     {33, &RaNewObject<RaCMonster>}, // a monster, made from the server's announcement
     {34, &RaNewObject<RaCNPC>}, // an NPC, made from the server's announcement
+    {24, &RaNewObject<RaCMonsterInfoMgr>}, // the monster-info manager, the receiver of -19; its twin is of type 64
     {-1, nullptr},
 };
 // clang-format on

@@ -10,6 +10,7 @@
 #include "RaCGameHelpMgr.h"
 #include "RaCHotKeyMgr.h"
 #include "RaCLightMgr.h"
+#include "RaCMonsterInfoMgr.h"
 #include "RaCMouseMgr.h"
 #include "RaCPickingMgr.h"
 #include "RaCSceneGrid.h"
@@ -95,6 +96,11 @@ QxIObject *HotKeyMgr()
     return RaCHotKeyMgr::GetSingletonPtr();
 }
 
+QxIObject *MonsterInfoMgr()
+{
+    return RaCMonsterInfoMgr::GetSingletonPtr();
+}
+
 // clang-format off
 const RaRECEIVER g_Receivers[] = {
     {-4, nullptr, &RaCEventMgr::ReceiveWholeMsg},
@@ -113,6 +119,7 @@ const RaRECEIVER g_Receivers[] = {
     {-14, &BackbufferFxMgr, nullptr},
     {-12, &HotKeyMgr, nullptr},
     {-15, &CharacterMovingMgr, nullptr},
+    {-19, &MonsterInfoMgr, nullptr},
     {0, nullptr, nullptr},
 };
 // clang-format on

@@ -35,6 +35,11 @@ enum
     TWIN_CONTROL = 36,
     TWIN_ITEM_DRAG = 40,
     TWIN_CHARACTER_MOVING = 57,
+    TWIN_MONSTER_INFO = 64,
+    INFO_BAR_WIDTH = 60, // pixels
+    INFO_BAR_HEIGHT = 6,
+    INFO_NAME_HEIGHT = 14,
+    INFO_NAME_WIDTH = 240,
     RDR_VIEW_CHANGED = 71,
     TWIN_FIRST_CHARACTER = 25,
     TWIN_LAST_CHARACTER = 29,
@@ -60,6 +65,9 @@ const DWORD MARKER_FVF = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 // and footprint textures are not loaded.
 const D3DCOLOR RIPPLE_COLOUR = D3DCOLOR_XRGB(150, 210, 255);
 const D3DCOLOR TRACK_COLOUR = D3DCOLOR_XRGB(110, 70, 40);
+// The monster-info bars: the whole bar and the part of the hit points left.
+const D3DCOLOR INFO_BAR_COLOUR = D3DCOLOR_XRGB(40, 40, 40);
+const D3DCOLOR INFO_HP_COLOUR = D3DCOLOR_XRGB(220, 30, 30);
 
 // The engine's parameter node of a vector, as render message 32 carries it: the kind (3), then
 // three pointer-sized slots whose first four bytes hold x, y and z.
@@ -417,6 +425,8 @@ void VaCVane3D3::ReleaseUIObjects()
     for (VaCFontD3DX *font : m_Fonts)
         delete font;
     m_Fonts.clear();
+    m_pInfoFont = nullptr;
+    m_bInfoFontTried = false;
     m_pSprite.reset();
 }
 
@@ -527,6 +537,7 @@ int VaCVane3D3::Render()
     DrawMapMarkers();
     DrawGroundEffects();
     DrawCharacters();
+    DrawMonsterInfos();
     DrawControls();
     DrawDragIcons();
     m_pDevice->EndScene();
@@ -943,6 +954,60 @@ void VaCVane3D3::DrawMapMarkers()
             m_pDevice->SetRenderState(D3DRS_ZENABLE, depth);
         }
         buffer->Release();
+    }
+}
+
+void VaCVane3D3::DrawMonsterInfos()
+{
+    if (!m_pGameCallbacks || !m_pDevice)
+        return;
+    std::vector<VAMONSTERINFO> infos;
+    for (const auto &entry : m_Twins)
+    {
+        if (entry.second.type != TWIN_MONSTER_INFO)
+            continue;
+        m_pGameCallbacks->GenerateMonsterInfos(entry.second.object);
+        if (!m_pGameCallbacks->GetMonsterInfos(entry.second.object, infos))
+            continue;
+        for (const VAMONSTERINFO &info : infos)
+        {
+            // Wide arithmetic: a position far off the screen is only clipped.
+            const int64_t x = info.nScreenX, y = info.nScreenY;
+            if (info.bShowHP)
+            {
+                const int64_t left = x - INFO_BAR_WIDTH / 2, top = y - INFO_BAR_HEIGHT / 2;
+                const int64_t filled = info.nMaxHP > 0 ? int64_t(INFO_BAR_WIDTH) *
+                                                             std::clamp<int64_t>(info.nHP, 0, info.nMaxHP) / info.nMaxHP
+                                                       : 0;
+                auto clear = [this](int64_t l, int64_t t, int64_t r, int64_t b, D3DCOLOR colour) {
+                    const int64_t limit = 1 << 20;
+                    const D3DRECT rect = {LONG(std::clamp(l, -limit, limit)), LONG(std::clamp(t, -limit, limit)),
+                                          LONG(std::clamp(r, -limit, limit)), LONG(std::clamp(b, -limit, limit))};
+                    if (rect.x2 > rect.x1 && rect.y2 > rect.y1)
+                        m_pDevice->Clear(1, &rect, D3DCLEAR_TARGET, colour, 1.0f, 0);
+                };
+                clear(left, top, left + INFO_BAR_WIDTH, top + INFO_BAR_HEIGHT, INFO_BAR_COLOUR);
+                clear(left, top, left + filled, top + INFO_BAR_HEIGHT, INFO_HP_COLOUR);
+            }
+            if (info.bShowName)
+            {
+                if (!m_pInfoFont && !m_bInfoFontTried)
+                {
+                    m_bInfoFontTried = true;
+                    m_pInfoFont = CreateFont(0, INFO_NAME_HEIGHT, "Arial", 400, 0, 0, 129);
+                }
+                const int64_t bottom = y - INFO_BAR_HEIGHT / 2 - 1;
+                if (m_pInfoFont && x > -(1 << 20) && x < (1 << 20) && bottom > -(1 << 20) && bottom < (1 << 20))
+                {
+                    char name[VAMONSTERINFO::NAME_SIZE];
+                    std::memcpy(name, info.szName, sizeof(name));
+                    name[sizeof(name) - 1] = '\0';
+                    RECT rect = {LONG(x - INFO_NAME_WIDTH / 2), LONG(bottom - INFO_NAME_HEIGHT - 2),
+                                 LONG(x + INFO_NAME_WIDTH / 2), LONG(bottom)};
+                    m_pInfoFont->PutText(name, -1, &rect, VAFONT_CENTER | VAFONT_VCENTER, info.dwColor);
+                }
+            }
+        }
     }
 }
 

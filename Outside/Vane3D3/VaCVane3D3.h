@@ -11,7 +11,8 @@
 // and is reported ended to the twin's VaIMovieEnd at the next frame update. The map's twin (type 31)
 // stands every model as one box on the ground, picks placed objects against it and, while loaded,
 // draws the ground marker: a grid over the map's extent. The footstep manager's twin (type 57)
-// draws the game's live ripples and footprints as flat quads.
+// draws the game's live ripples and footprints as flat quads. The monster-info manager's twin
+// (type 64) draws the game's hit-point bars and names over the scene.
 #pragma once
 
 #include "VaCCamera.h"
@@ -180,6 +181,11 @@ class VaCVane3D3 : public VaIVane3D3
     // The footstep manager's twins (type 57): each live ripple as a square of its size and each
     // footprint by its four corners, flat in a fixed colour with the entry's opacity.
     void DrawGroundEffects();
+    // The monster-info manager's twins (type 64), over the scene: the game projects its entries,
+    // then each entry with its hit-point flag is a bar of two rectangles (the whole and the filled
+    // part) centred on its screen position and each with its name flag its name above it, in the
+    // library's own font and the entry's colour.
+    void DrawMonsterInfos();
     // The item drag manager's twins (type 40), after everything else of the frame: the icon the
     // game says is held, at the pointer.
     void DrawDragIcons();
@@ -217,6 +223,8 @@ class VaCVane3D3 : public VaIVane3D3
     int m_bHasWindow; // Init was given a window
     std::unique_ptr<VaCSpriteD3DX> m_pSprite;
     std::set<VaCFontD3DX *> m_Fonts;   // owned
+    VaCFont *m_pInfoFont = nullptr;    // of m_Fonts: the monster-info names, made at first use
+    bool m_bInfoFontTried = false;     // one try (and one logged failure) per device
     std::set<VaCAnimatedGIF *> m_GIFs; // owned
     std::unique_ptr<VaCIconTextureDB> m_pIconDB;
     std::unique_ptr<VaCUITextureDB> m_pUIDB;

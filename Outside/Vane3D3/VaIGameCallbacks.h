@@ -85,6 +85,30 @@ struct VAITEMMODEL
     int32_t nStoneEffect;
 };
 
+// An overlay entry of the monster-info manager as its twin (type 64) draws it, in the order of the
+// game's record: what it shows (class type, -1 nothing) and of what id, its time and height, the
+// flags the projection set for a hit-point bar and a name, the hit points, the name (system code
+// page, zero-terminated), the name's ARGB colour and the projected screen position.
+struct VAMONSTERINFO
+{
+    enum
+    {
+        NAME_SIZE = 88
+    };
+    int32_t nClassType;
+    int32_t nID;
+    float fTime;
+    float fHeight;
+    int32_t bShowHP;
+    int32_t bShowName;
+    int32_t nHP;
+    int32_t nMaxHP;
+    char szName[NAME_SIZE];
+    uint32_t dwColor;
+    int32_t nScreenX;
+    int32_t nScreenY;
+};
+
 class VaIGameCallbacks
 {
   public:
@@ -146,6 +170,12 @@ class VaIGameCallbacks
     // A take motion (122 to 124) reached one of its key frames: the carried or pushed object's
     // step moves on.
     virtual void GoNextTakeObjectState(QxIObject *character);
+    // For the monster-info manager's twin (type 64), once a frame before it draws: the manager
+    // projects its entries for this frame, then gives the hit entries, the target and the object
+    // under the pointer, in that order, replacing what the list held (0 and an empty list for an
+    // object that is not that manager).
+    virtual void GenerateMonsterInfos(QxIObject *monsterInfoMgr);
+    virtual int GetMonsterInfos(QxIObject *monsterInfoMgr, std::vector<VAMONSTERINFO> &infos);
 
   protected:
     ~VaIGameCallbacks() = default;
@@ -243,4 +273,13 @@ inline void VaIGameCallbacks::RenderItemEffect(QxIObject *, IDirect3DDevice9 *, 
 }
 inline void VaIGameCallbacks::GoNextTakeObjectState(QxIObject *)
 {
+}
+// A game without the monster-info manager: nothing to project or draw.
+inline void VaIGameCallbacks::GenerateMonsterInfos(QxIObject *)
+{
+}
+inline int VaIGameCallbacks::GetMonsterInfos(QxIObject *, std::vector<VAMONSTERINFO> &infos)
+{
+    infos.clear();
+    return 0;
 }

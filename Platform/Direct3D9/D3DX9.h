@@ -201,3 +201,9 @@ D3DXVECTOR3 *D3DXVec3Normalize(D3DXVECTOR3 *out, const D3DXVECTOR3 *v);
 D3DXMATRIX *D3DXMatrixPerspectiveFovRH(D3DXMATRIX *out, FLOAT fovY, FLOAT aspect, FLOAT zNear, FLOAT zFar);
 // The rotation of a unit quaternion.
 D3DXMATRIX *D3DXMatrixRotationQuaternion(D3DXMATRIX *out, const D3DXQUATERNION *rotation);
+// A point of object space on the screen: through world, view and projection (row vectors, a null
+// matrix counts as the identity), divided by w, then into the viewport: x from its left edge over
+// its width (-1 left, 1 right), y from its top over its height (1 top, -1 bottom), z into its
+// depth range. Without a viewport the divided point is the result.
+D3DXVECTOR3 *D3DXVec3Project(D3DXVECTOR3 *out, const D3DXVECTOR3 *v, const D3DVIEWPORT9 *viewport,
+                             const D3DXMATRIX *projection, const D3DXMATRIX *view, const D3DXMATRIX *world);

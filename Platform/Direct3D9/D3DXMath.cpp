@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 D3DXMATRIX *D3DXMatrixIdentity(D3DXMATRIX *out)
 {
@@ -69,5 +70,29 @@ D3DXVECTOR3 *D3DXVec3Normalize(D3DXVECTOR3 *out, const D3DXVECTOR3 *v)
     // A zero vector stays zero rather than becoming not-a-number.
     const FLOAT scale = length > 0.0f ? 1.0f / length : 0.0f;
     *out = {v->x * scale, v->y * scale, v->z * scale};
+    return out;
+}
+
+D3DXVECTOR3 *D3DXVec3Project(D3DXVECTOR3 *out, const D3DXVECTOR3 *v, const D3DVIEWPORT9 *viewport,
+                             const D3DXMATRIX *projection, const D3DXMATRIX *view, const D3DXMATRIX *world)
+{
+    FLOAT p[4] = {v->x, v->y, v->z, 1.0f};
+    for (const D3DXMATRIX *m : {world, view, projection})
+    {
+        if (!m)
+            continue;
+        FLOAT r[4];
+        for (int c = 0; c < 4; ++c)
+            r[c] = p[0] * m->m[0][c] + p[1] * m->m[1][c] + p[2] * m->m[2][c] + p[3] * m->m[3][c];
+        std::memcpy(p, r, sizeof(p));
+    }
+    D3DXVECTOR3 result = {p[0] / p[3], p[1] / p[3], p[2] / p[3]};
+    if (viewport)
+    {
+        result.x = FLOAT(viewport->X) + (1.0f + result.x) * FLOAT(viewport->Width) * 0.5f;
+        result.y = FLOAT(viewport->Y) + (1.0f - result.y) * FLOAT(viewport->Height) * 0.5f;
+        result.z = viewport->MinZ + result.z * (viewport->MaxZ - viewport->MinZ);
+    }
+    *out = result;
     return out;
 }

@@ -176,3 +176,17 @@ void RaCGameCallbacks::GoNextTakeObjectState(QxIObject *character)
     if (IsCharacter(character) && g_RaGameCalls.pfnGoNextTakeObjectState)
         g_RaGameCalls.pfnGoNextTakeObjectState(character);
 }
+
+void RaCGameCallbacks::GenerateMonsterInfos(QxIObject *monsterInfoMgr)
+{
+    if (g_RaGameCalls.pfnGenerateMonsterInfos)
+        g_RaGameCalls.pfnGenerateMonsterInfos(monsterInfoMgr);
+}
+
+int RaCGameCallbacks::GetMonsterInfos(QxIObject *monsterInfoMgr, std::vector<VAMONSTERINFO> &infos)
+{
+    if (g_RaGameCalls.pfnGetMonsterInfos)
+        return g_RaGameCalls.pfnGetMonsterInfos(monsterInfoMgr, infos);
+    infos.clear();
+    return 0;
+}

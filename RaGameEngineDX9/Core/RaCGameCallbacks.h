@@ -48,6 +48,10 @@ class RaCGameCallbacks : public VaIGameCallbacks
     void LoadedItem(QxIObject *avatar, int loaded, const VAITEMMODEL &model) override;
     void RenderItemEffect(QxIObject *avatar, IDirect3DDevice9 *device, VaMatrix4 &camera, VaMatrix4 &restore) override;
     void GoNextTakeObjectState(QxIObject *character) override;
+    // The monster-info manager's projection and entries, through the table of calls; nothing and
+    // an empty list while its class does not exist.
+    void GenerateMonsterInfos(QxIObject *monsterInfoMgr) override;
+    int GetMonsterInfos(QxIObject *monsterInfoMgr, std::vector<VAMONSTERINFO> &infos) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

@@ -31,6 +31,7 @@ struct VAITEMMODEL;
 struct VASPEECHBALLOON;
 struct VAGROUNDRIPPLE;
 struct VAGROUNDTRACK;
+struct VAMONSTERINFO;
 
 struct RaGAMECALLS
 {
@@ -200,6 +201,11 @@ struct RaGAMECALLS
     // A character's take step moved on by its twin's key frame; null while the character's class
     // does not exist.
     void (*pfnGoNextTakeObjectState)(QxIObject *character);
+    // The monster-info manager for its twin: its projection of the frame, then its hit entries,
+    // target and object under the pointer (0 and an empty list for an object that is not that
+    // manager); null entries while its class does not exist.
+    void (*pfnGenerateMonsterInfos)(QxIObject *monsterInfoMgr);
+    int (*pfnGetMonsterInfos)(QxIObject *monsterInfoMgr, std::vector<VAMONSTERINFO> &infos);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

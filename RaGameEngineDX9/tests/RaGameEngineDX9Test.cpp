@@ -22,6 +22,7 @@
 #include "RaCLoadingFrame.h"
 #include "RaCLoginBackFrame.h"
 #include "RaCMonster.h"
+#include "RaCMonsterInfoMgr.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCNPC.h"
 #include "RaCObjectFactory.h"
@@ -62,6 +63,7 @@
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/FixedLocalTime.h"
 #include "TestSupport/KoIRDTestArchive.h"
+#include "TestSupport/OffscreenGL.h"
 #include "TestSupport/SbNullVane3D3.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
@@ -855,6 +857,60 @@ TEST(RaGameEngineDX9Test, TheFootstepManagerIsKindTwentyAtMinusFifteenAndItsTwin
     EXPECT_EQ(0, engine->Release());
 }
 
+// The monster-info manager: factory kind 24 with a twin of type 64, found at -19 while it lives;
+// the twin has it project and reads its entries through the game's callbacks.
+TEST(RaGameEngineDX9Test, TheMonsterInfoManagerIsKindTwentyFourAtMinusNineteenAndItsTwinReadsItsEntries)
+{
+    const RaRECEIVER *receiver = nullptr;
+    for (const RaRECEIVER *row = g_pRaReceivers; row->nID != 0; ++row)
+        if (row->nID == -19)
+            receiver = row;
+    ASSERT_NE(nullptr, receiver);
+    ASSERT_NE(nullptr, receiver->pfnFind);
+    EXPECT_EQ(nullptr, receiver->pfnFind());
+    std::vector<VAMONSTERINFO> infos(2);
+    EXPECT_EQ(0, g_GameCallbacks.GetMonsterInfos(nullptr, infos));
+    EXPECT_TRUE(infos.empty());
+
+    RaTwinRecorder library;
+    KoCIRD *archives[RAIRD_MAX] = {};
+    auto *engine = new RaKindEngine(&library, archives);
+    engine->CreateObjectFactory();
+    const int id = engine->CreateObject(24);
+    ASSERT_NE(0, id);
+    EXPECT_EQ(std::vector<int>{64}, library.m_Types);
+    auto *manager = RaCMonsterInfoMgr::GetSingletonPtr();
+    ASSERT_NE(nullptr, manager);
+    EXPECT_EQ(manager, receiver->pfnFind());
+    EXPECT_EQ(id, manager->GetID());
+    EXPECT_EQ(24, manager->GetClassType());
+    EXPECT_STREQ("RaCMonsterInfoMgr", manager->GetRTClass()->m_lpszClassName);
+
+    // Messages to -19 reach it; the twin's callbacks give the target and the object under the
+    // pointer (no hit entries yet), and projecting without a device or camera changes nothing.
+    engine->SendMsg(0, -19, 357, 19, DWORD_PTR(0), DWORD_PTR(0));
+    EXPECT_EQ(19, manager->GetCombo(1)->nValue);
+    g_GameCallbacks.GenerateMonsterInfos(manager);
+    EXPECT_EQ(1, g_GameCallbacks.GetMonsterInfos(manager, infos));
+    ASSERT_EQ(2u, infos.size());
+    for (const VAMONSTERINFO &info : infos)
+    {
+        EXPECT_EQ(-1, info.nClassType);
+        EXPECT_EQ(-1, info.nID);
+        EXPECT_EQ(0, info.bShowHP);
+        EXPECT_EQ(0, info.bShowName);
+    }
+    // Another object (the battle-effect manager): no entries.
+    const int other = engine->CreateObject(25);
+    ASSERT_NE(0, other);
+    EXPECT_EQ(0, g_GameCallbacks.GetMonsterInfos(engine->GetObjectInstance(other), infos));
+    EXPECT_TRUE(infos.empty());
+
+    engine->DestroyAllObject();
+    EXPECT_EQ(nullptr, receiver->pfnFind());
+    EXPECT_EQ(0, engine->Release());
+}
+
 // A player's avatar: factory kind 29; its twin reaches it through the game's callbacks.
 TEST(RaGameEngineDX9Test, TheFactoryMakesAnAvatarAndItsTwinReachesIt)
 {
@@ -1343,6 +1399,94 @@ TEST(RaGameEngineDX9Test, AnAvatarComingIntoViewIsDressedOnItsTwin)
     g_RaCItemDB.Reload();
     DestroyWindow(window);
     UnregisterClassA("RaAvatarTwinTest", nullptr);
+    PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS);
+}
+
+namespace
+{
+// The camera manager's active view as the 3D library asks for it: the eye at the origin looking
+// along +z, 60 degrees, near 1, far 100.
+int FixedCameraView(QxIObject *, VACAMERAVIEW &view)
+{
+    view = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 60.0f, 1.0f, 100.0f};
+    return 1;
+}
+
+// UI object slot 6: the player's character record.
+const void *PlayerRecord(int slot)
+{
+    static const RaAVATARINFO record = {};
+    return slot == 6 ? &record : nullptr;
+}
+} // namespace
+
+// The whole road of the monster-info overlay on the 3D library's stand-in: a monster made the
+// target, its twin's box, the camera's view, and each frame the manager's twin has it project and
+// draws the target's bar (60 x 6, red for the 60 of 100 hit points left) where it stands.
+TEST(RaGameEngineDX9Test, TheMonsterInfoTwinDrawsTheTargetsBarWhereTheTargetStands)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_SDL));
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &DefWindowProcA;
+    wc.lpszClassName = "RaMonsterInfoTwinTest";
+    ASSERT_NE(0, RegisterClassA(&wc));
+    HWND window = CreateWindowExA(0, "RaMonsterInfoTwinTest", "", WS_OVERLAPPED, 0, 0, 48, 32, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    const RaGAMECALLS saved = g_RaGameCalls;
+    g_RaGameCalls.pfnGetCameraView = &FixedCameraView;
+    g_RaGameCalls.pfnGetUIObjectSlotValue = &PlayerRecord;
+    {
+        auto *library = new VaCVane3D3(nullptr);
+        VaINITINFO info = {window, 48, 32, 32, 0, 0, 0, 1, &g_GameCallbacks};
+        ASSERT_EQ(1, library->Init(&info));
+        ASSERT_EQ(1, library->InitDeviceObjects());
+        KoCIRD *archives[RAIRD_MAX] = {};
+        auto *engine = new RaKindEngine(library, archives);
+        engine->CreateObjectFactory();
+        const int managerID = engine->CreateObject(24);
+        const int monsterID = engine->CreateObject(33);
+        auto *manager = RaCMonsterInfoMgr::GetSingletonPtr();
+        auto *monster = dynamic_cast<RaCMonster *>(engine->GetObjectInstance(monsterID));
+        ASSERT_NE(nullptr, manager);
+        ASSERT_NE(nullptr, monster);
+        ASSERT_NE(0u, monster->GetRenderer());
+        EXPECT_EQ(manager, engine->GetObjectInstance(managerID));
+        // The default box (1.8 high) standing at (0, -1, 10): the anchor (0, 0.8, 10) lies at
+        // column 24 and row 16 * (1 - 0.08 * tan(60 degrees)) = 13.78.
+        VaMatrix4 xform(_vaMat4Identity);
+        xform.m[3][1] = -1.0f;
+        xform.m[3][2] = 10.0f;
+        monster->SetXformMat(xform);
+        monster->SetHPInfo(60, 100);
+        monster->MessageProc(-1, 80, 0, 0, 0); // render 14: the twin takes its shape
+        library->SendMsgToRdr(library->CreateObject(30, manager), 71, 0, 0, 0);
+        engine->SendMsg(0, -19, 268, monsterID, DWORD_PTR(0), DWORD_PTR(0));
+        ASSERT_EQ(monsterID, manager->GetTarget().nID);
+        EXPECT_NEAR(1.8f, manager->GetTarget().fHeight, 1e-4f);
+
+        EXPECT_EQ(1, library->FrameMove());
+        EXPECT_EQ(1, library->Render());
+        const DWORD filled = BackBufferPixel(20, 13, 32) & 0xFFFFFF;
+        const DWORD rest = BackBufferPixel(40, 13, 32) & 0xFFFFFF;
+        const DWORD above = BackBufferPixel(40, 9, 32) & 0xFFFFFF;
+        EXPECT_EQ(1, library->PostRender());
+        EXPECT_EQ(1, manager->GetTarget().bShowHP);
+        EXPECT_EQ(24, manager->GetTarget().nScreenX);
+        EXPECT_EQ(13, manager->GetTarget().nScreenY);
+        EXPECT_EQ(0xDC1E1Eu, filled);
+        EXPECT_EQ(0x282828u, rest);
+        EXPECT_NE(0xDC1E1Eu, above);
+        EXPECT_NE(0x282828u, above);
+
+        engine->DestroyAllObject();
+        library->Release();
+        EXPECT_EQ(0, engine->Release());
+    }
+    g_RaGameCalls = saved;
+    DestroyWindow(window);
+    UnregisterClassA("RaMonsterInfoTwinTest", nullptr);
     PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS);
 }
 

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace
@@ -852,5 +854,119 @@ TEST_F(VaCVane3D3Test, TheWatersTwinKeepsItsMessagesWithTheirValues)
     EXPECT_EQ((std::vector<DWORD_PTR>{0, 123456, 0, 0}), kept->values);
     EXPECT_FALSE(kept->mapLoaded);
     EXPECT_FALSE(kept->moviePlaying);
+}
+} // namespace
+
+namespace
+{
+// The game as the monster-info manager's twin sees it: the entries it gives after its projection,
+// for the manager's own object only; the calls in order.
+class InfoView : public VaIGameCallbacks
+{
+  public:
+    int GetCameraView(QxIObject *, VACAMERAVIEW &) override
+    {
+        return 0;
+    }
+    void GenerateMonsterInfos(QxIObject *object) override
+    {
+        m_Calls.push_back(object == m_pManager ? "generate" : "generate other");
+    }
+    int GetMonsterInfos(QxIObject *object, std::vector<VAMONSTERINFO> &infos) override
+    {
+        m_Calls.push_back("get");
+        infos.clear();
+        if (object != m_pManager)
+            return 0;
+        infos = m_Infos;
+        return 1;
+    }
+    QxIObject *m_pManager = nullptr;
+    std::vector<VAMONSTERINFO> m_Infos;
+    std::vector<std::string> m_Calls;
+};
+
+VAMONSTERINFO Entry(int x, int y, int hp, int maxHP, int showHP, int showName, const char *name)
+{
+    VAMONSTERINFO info = {};
+    info.nClassType = 33;
+    info.nID = 7;
+    info.bShowHP = showHP;
+    info.bShowName = showName;
+    info.nHP = hp;
+    info.nMaxHP = maxHP;
+    std::snprintf(info.szName, sizeof(info.szName), "%s", name);
+    info.dwColor = 0xFFFFFFFF;
+    info.nScreenX = x;
+    info.nScreenY = y;
+    return info;
+}
+
+// The monster-info manager's twin (type 64) has the game project its entries each frame, then
+// draws a hit-point bar (60 x 6, dark, filled red by the hit points left) centred on each entry
+// that asks for one and its name above it; the 48 x 32 frame clips the bar.
+TEST_F(VaCVane3D3Test, TheMonsterInfoManagersTwinDrawsBarsAndNamesAtTheProjectedPositions)
+{
+    InfoView game;
+    m_Info.pGameCallbacks = &game;
+    ASSERT_EQ(1, m_pLib->Init(&m_Info));
+    ASSERT_EQ(1, m_pLib->InitDeviceObjects());
+    game.m_pManager = reinterpret_cast<QxIObject *>(0x2400);
+    const DWORD_PTR twin = m_pLib->CreateObject(64, game.m_pManager);
+
+    auto frame = [&](const std::vector<std::pair<int, int>> &points) {
+        EXPECT_EQ(1, m_pLib->FrameMove());
+        EXPECT_EQ(1, m_pLib->Render());
+        std::vector<DWORD> pixels;
+        for (const auto &[x, y] : points)
+            pixels.push_back(BackBufferPixel(x, y, HEIGHT) & 0xFFFFFF);
+        EXPECT_EQ(1, m_pLib->PostRender());
+        return pixels;
+    };
+    EXPECT_EQ((std::vector<DWORD>{0}), frame({{24, 8}})) << "nothing yet";
+    EXPECT_EQ((std::vector<std::string>{"generate", "get"}), game.m_Calls);
+
+    // Half the hit points at (24, 8): the bar spans columns -6 to 53 and rows 5 to 10, red up to
+    // column 23.
+    game.m_Infos = {Entry(24, 8, 50, 100, 1, 0, "")};
+    auto pixels = frame({{10, 8}, {22, 5}, {30, 10}, {10, 4}, {10, 11}, {24, 20}});
+    EXPECT_EQ(0xDC1E1Eu, pixels[0]) << "filled";
+    EXPECT_EQ(0xDC1E1Eu, pixels[1]) << "filled";
+    EXPECT_EQ(0x282828u, pixels[2]) << "the rest of the bar";
+    EXPECT_EQ(0u, pixels[3]) << "above";
+    EXPECT_EQ(0u, pixels[4]) << "below";
+    EXPECT_EQ(0u, pixels[5]);
+    // No hit points left: the whole bar is dark; more than the maximum fills it; no maximum, none.
+    game.m_Infos[0].nHP = 0;
+    EXPECT_EQ(0x282828u, frame({{10, 8}})[0]);
+    game.m_Infos[0].nHP = 500;
+    EXPECT_EQ(0xDC1E1Eu, frame({{40, 8}})[0]);
+    game.m_Infos[0].nMaxHP = 0;
+    EXPECT_EQ(0x282828u, frame({{10, 8}})[0]);
+    // Without its flag no bar; at a position far off the screen nothing shows.
+    game.m_Infos[0].bShowHP = 0;
+    EXPECT_EQ(0u, frame({{10, 8}})[0]);
+    game.m_Infos = {Entry(2000000000, -2000000000, 50, 100, 1, 1, "Slime")};
+    EXPECT_EQ((std::vector<DWORD>{0, 0}), frame({{10, 8}, {24, 16}}));
+
+    // A name above a bar at the foot of the frame: lit pixels in the rows above the bar only.
+    game.m_Infos = {Entry(24, 29, 100, 100, 1, 1, "WWWWWW")};
+    EXPECT_EQ(1, m_pLib->FrameMove());
+    EXPECT_EQ(1, m_pLib->Render());
+    int lit = 0;
+    for (int y = 0; y < 26; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+            lit += (BackBufferPixel(x, y, HEIGHT) & 0xFFFFFF) != 0;
+    const DWORD bar = BackBufferPixel(24, 29, HEIGHT) & 0xFFFFFF;
+    EXPECT_EQ(1, m_pLib->PostRender());
+    EXPECT_GT(lit, 10);
+    EXPECT_EQ(0xDC1E1Eu, bar);
+
+    // Gone with its twin; a twin for another object draws nothing.
+    m_pLib->DestroyObject(twin);
+    m_pLib->CreateObject(64, reinterpret_cast<QxIObject *>(0x3000));
+    game.m_Calls.clear();
+    EXPECT_EQ(0u, frame({{24, 29}})[0]);
+    EXPECT_EQ((std::vector<std::string>{"generate other", "get"}), game.m_Calls);
 }
 } // namespace

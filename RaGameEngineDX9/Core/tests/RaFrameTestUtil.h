@@ -9,6 +9,7 @@
 #include "VaCDisplay.h"
 #include "VaCObject.h"
 
+#include "TestSupport/SbNullD3DDevice.h"
 #include "TestSupport/SbNullSoundMgr.h"
 
 #include "Platform/Base/WinBaseTesting.h"
@@ -56,56 +57,9 @@ class RaFailingObject : public RaKindObject<70>
     }
 };
 
-class RaStateDevice : public IDirect3DDevice9
+class RaStateDevice : public SbNullD3DDevice
 {
   public:
-    HRESULT QueryInterface(REFIID, void **) override
-    {
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override
-    {
-        return 1;
-    }
-    ULONG Release() override
-    {
-        return 1;
-    }
-    HRESULT TestCooperativeLevel() override
-    {
-        return D3D_OK;
-    }
-    HRESULT GetDeviceCaps(D3DCAPS9 *) override
-    {
-        return D3D_OK;
-    }
-    void SetCursorPosition(int, int, DWORD) override
-    {
-    }
-    BOOL ShowCursor(BOOL) override
-    {
-        return TRUE;
-    }
-    HRESULT Reset(D3DPRESENT_PARAMETERS *) override
-    {
-        return D3D_OK;
-    }
-    HRESULT Present(const RECT *, const RECT *, HWND, const RGNDATA *) override
-    {
-        return D3D_OK;
-    }
-    HRESULT BeginScene() override
-    {
-        return D3D_OK;
-    }
-    HRESULT EndScene() override
-    {
-        return D3D_OK;
-    }
-    HRESULT Clear(DWORD, const D3DRECT *, DWORD, D3DCOLOR, float, DWORD) override
-    {
-        return D3D_OK;
-    }
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override
     {
         m_States[state] = value;
