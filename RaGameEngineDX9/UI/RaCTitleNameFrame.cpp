@@ -1,7 +1,10 @@
 #include "RaCTitleNameFrame.h"
 
 #include "RaCControl.h"
+#include "RaCFrameRoot.h"
 #include "RaCGameConfigMgr.h"
+#include "RaCUIMgr.h"
+#include "RaCUIModeSwitcher.h"
 #include "RaGameAPI.h"
 
 #include "MClassRecord.h"
@@ -51,4 +54,20 @@ void RaCTitleNameFrame::SetTitleState(int state)
         if (MIPlayer *picture = title ? title->GetImage() : nullptr)
             picture->SetFrame(state);
     }
+}
+
+void RaCTitleNameFrame::SetScreenTitleState(int state)
+{
+    RaCFrameRoot *roots[3] = {g_pUIModeSwitcher ? g_pUIModeSwitcher->GetFrameRoot() : nullptr, nullptr, nullptr};
+    if (RaCUIMgr *manager = RaCUIMgr::GetSingletonPtr())
+        for (int index : {1, 0})
+            if (RaCControl *control = manager->GetControl(index))
+                roots[2 - index] = control->GetFrameRoot();
+    for (RaCFrameRoot *root : roots)
+        if (MIBase2D *frame = root ? root->FindFrameById(s_Class.classId) : nullptr)
+            if (MIObject *found = RaCControl::MDynamicCast(frame, &s_Class))
+            {
+                dynamic_cast<RaCTitleNameFrame *>(static_cast<MObject *>(found))->SetTitleState(state);
+                return;
+            }
 }

@@ -21,4 +21,7 @@ class RaCTitleNameFrame : public RaCFrameCommon
     void InitFrame() override;
     // Every direct child static that has a picture shows the picture's state (frame) of the value.
     void SetTitleState(int state);
+    // The same on the title name frame of the screens: the one in the UI modes' root, else in the
+    // in-game screen's, else in the login screen's; nothing when none is loaded.
+    static void SetScreenTitleState(int state);
 };

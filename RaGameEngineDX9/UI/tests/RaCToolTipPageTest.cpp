@@ -385,9 +385,21 @@ TEST_F(RaCToolTipPageTest, ATooltipHidesAtTheFirstDrawingAfterItsTime)
     Advance(5000);
     Draw();
     EXPECT_TRUE(tip->IsVisible());
+    // A tooltip shown while the manager holds takes the hold flag too.
+    RaSToolTipRequest request;
+    request.bShow = true;
+    request.pToolTip = Member(0x2080915);
+    request.strText = "held";
+    GetToolTipMgr()->ShowToolTip(request);
+    EXPECT_EQ(1u, Member(0x2080915)->m_Hold);
     GetToolTipMgr()->ToolTipSetDisabled(false);
+    EXPECT_EQ(0u, Member(0x2080915)->m_Hold);
     Draw();
-    EXPECT_FALSE(tip->IsVisible());
+    EXPECT_TRUE(Member(0x2080915)->IsVisible());
+    Advance(1501);
+    Draw();
+    EXPECT_FALSE(Member(0x2080915)->IsVisible());
+    EXPECT_FALSE(tip->IsVisible()) << "replaced";
 }
 
 TEST_F(RaCToolTipPageTest, TheHideTimeHoldsAcrossTheClocksWrap)
