@@ -50,8 +50,8 @@ void RaCDefaultToolTip::InitFrame()
 {
     RaCCustomToolTip::InitFrame();
     MIBase2D *child = FindControl(&RaCCustomTRLView::s_Class, "trl_text");
-    m_TextView = child ? static_cast<RaCCustomTRLView *>(static_cast<MObject *>(
-                             RaCControl::MDynamicCast(child, &RaCCustomTRLView::s_Class)))
+    m_TextView = child ? static_cast<RaCCustomTRLView *>(
+                             static_cast<MObject *>(RaCControl::MDynamicCast(child, &RaCCustomTRLView::s_Class)))
                        : nullptr;
     if (!m_TextView)
         return;

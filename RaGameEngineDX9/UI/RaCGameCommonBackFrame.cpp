@@ -10,8 +10,8 @@ MObject *CreateCommonBackFrame()
 }
 } // namespace
 
-MClassRecord RaCGameCommonBackFrame::s_Class("RaCGameCommonBackFrame", &RaCFrameCommon::s_Class,
-                                             CreateCommonBackFrame, 0x02087108, MClassRecord::REGISTER_LATER);
+MClassRecord RaCGameCommonBackFrame::s_Class("RaCGameCommonBackFrame", &RaCFrameCommon::s_Class, CreateCommonBackFrame,
+                                             0x02087108, MClassRecord::REGISTER_LATER);
 
 const MClassRecord *RaCGameCommonBackFrame::GetRuntimeClass() const
 {
@@ -42,8 +42,7 @@ bool RaCGameCommonBackFrame::Activate(bool on)
     MIBase2D *parent = GetParent();
     int index = 0;
     if (parent)
-        for (MPOSITION p = parent->Begin(); p != parent->End() && p->item != static_cast<void *>(Self());
-             p = p->next)
+        for (MPOSITION p = parent->Begin(); p != parent->End() && p->item != static_cast<void *>(Self()); p = p->next)
             ++index;
     const bool done = RaCFrameCommon::Activate(on);
     if (!parent || !on)

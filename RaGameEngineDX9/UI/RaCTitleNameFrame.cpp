@@ -22,8 +22,8 @@ MObject *CreateTitleNameFrame()
 }
 } // namespace
 
-MClassRecord RaCTitleNameFrame::s_Class("RaCTitleNameFrame", &RaCFrameCommon::s_Class, CreateTitleNameFrame,
-                                        0x02087072, MClassRecord::REGISTER_LATER);
+MClassRecord RaCTitleNameFrame::s_Class("RaCTitleNameFrame", &RaCFrameCommon::s_Class, CreateTitleNameFrame, 0x02087072,
+                                        MClassRecord::REGISTER_LATER);
 
 const MClassRecord *RaCTitleNameFrame::GetRuntimeClass() const
 {

@@ -215,9 +215,8 @@ void MakeFramesSeed(const char *folder)
         child->Release();
         return child;
     };
-    RaCDefaultToolTip *members[] = {new RaCDefaultToolTip_10x1, new RaCDefaultToolTip_12x1,
-                                    new RaCDefaultToolTip_10x2, new RaCDefaultToolTip_12x2,
-                                    new RaCDefaultToolTip_14x1, new RaCDefaultToolTip_14x2};
+    RaCDefaultToolTip *members[] = {new RaCDefaultToolTip_10x1, new RaCDefaultToolTip_12x1, new RaCDefaultToolTip_10x2,
+                                    new RaCDefaultToolTip_12x2, new RaCDefaultToolTip_14x1, new RaCDefaultToolTip_14x2};
     for (RaCDefaultToolTip *member : members)
     {
         MIBase2D *tip = add(base, member, {0, 0, 120, 40}, {0, 0}, "tip");

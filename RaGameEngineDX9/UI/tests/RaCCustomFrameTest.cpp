@@ -76,12 +76,11 @@ TEST_F(RaCCustomFrameTest, AReleaseInsideAnEnabledFrameClicksItThenItsParent)
         bool enabled;
         bool click;
     } cases[] = {
-        {{0, 0}, true, true},    // the top left is inside
-        {{49, 29}, true, true},  //
-        {{50, 10}, true, false}, // the right edge is outside
-        {{10, 30}, true, false}, // the bottom edge too
-        {{-1, 10}, true, false},
-        {{25, 15}, false, false}, // disabled
+        {{0, 0}, true, true},                              // the top left is inside
+        {{49, 29}, true, true},                            //
+        {{50, 10}, true, false},                           // the right edge is outside
+        {{10, 30}, true, false},                           // the bottom edge too
+        {{-1, 10}, true, false}, {{25, 15}, false, false}, // disabled
     };
     for (const auto &c : cases)
     {
@@ -134,8 +133,8 @@ TEST_F(RaCCustomFrameTest, ImageListAndPointerNotificationsAlsoReachTheParent)
         uint32_t code;
         bool passed;
     } cases[] = {
-        {Node(image), 0x10000, true},  {Node(image), 0x10001, true},  {Node(list), 0x10048, true},
-        {Node(list), 7, true},         {Node(button), 0x87300, true}, {Node(button), 0x87301, true},
+        {Node(image), 0x10000, true},   {Node(image), 0x10001, true},   {Node(list), 0x10048, true},
+        {Node(list), 7, true},          {Node(button), 0x87300, true},  {Node(button), 0x87301, true},
         {Node(button), 0x10000, false}, {Node(button), 0x87330, false},
     };
     for (const auto &c : cases)

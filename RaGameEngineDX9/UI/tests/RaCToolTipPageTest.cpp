@@ -52,11 +52,11 @@ TEST(RaCDefaultToolTipTest, CountVisibleBytesLeavesTagsOut)
         {"", 0},
         {"abc", 3},
         {"<font color=FF0000>abc</font>", 3},
-        {"a>b", 3},                   // a stray ">" outside a tag counts
-        {"<b>x</b>>", 2},             // and after a closed tag
-        {"ab<br>cd", 4},              // a line break is a tag
-        {"\xB0\xA1\xB3\xAA", 4},      // two double-byte characters (ga na)
-        {"<font color=00FF00", 0},    // a tag left open hides the rest
+        {"a>b", 3},                // a stray ">" outside a tag counts
+        {"<b>x</b>>", 2},          // and after a closed tag
+        {"ab<br>cd", 4},           // a line break is a tag
+        {"\xB0\xA1\xB3\xAA", 4},   // "가나", two double-byte characters
+        {"<font color=00FF00", 0}, // a tag left open hides the rest
         {"x<", 1},
     };
     for (const auto &c : cases)
@@ -246,17 +246,17 @@ TEST_F(RaCToolTipPageTest, TextsGoToTheMemberThatFitsThem)
         std::string text;
         uint32_t keeperId;
     } cases[] = {
-        {0x2080910, twenty, 0x2080910},                                      // 20 visible bytes stay
-        {0x2080910, twenty + "a", 0x2080911},                                // 21 go to 12x1
-        {0x2080910, std::string(30, 'c'), 0x2080915},                        // 10x1, 12x1, 14x1, 14x2
-        {0x2080910, "<font color=FF0000>abc</font>", 0x2080910},             // three bytes in a colour
-        {0x2080910, "ab<br>cd", 0x2080912},                                  // a break: the taller one
-        {0x2080910, std::string(12, '\xB0'), 0x2080910},                     // six double-byte characters
+        {0x2080910, twenty, 0x2080910},                                        // 20 visible bytes stay
+        {0x2080910, twenty + "a", 0x2080911},                                  // 21 go to 12x1
+        {0x2080910, std::string(30, 'c'), 0x2080915},                          // 10x1, 12x1, 14x1, 14x2
+        {0x2080910, "<font color=FF0000>abc</font>", 0x2080910},               // three bytes in a colour
+        {0x2080910, "ab<br>cd", 0x2080912},                                    // a break: the taller one
+        {0x2080910, std::string(12, '\xB0'), 0x2080910},                       // twelve lead bytes: 12 visible bytes
         {0x2080912, "no break at all, but long enough to be wide", 0x2080912}, // 10x2 keeps one line
         {0x2080912, twenty + "<br>" + twenty, 0x2080912},
-        {0x2080912, tagged + "<br>x", 0x2080913},  // 20 visible bytes, but the raw first line is 23
+        {0x2080912, tagged + "<br>x", 0x2080913}, // 20 visible bytes, but the raw first line is 23
         {0x2080912, "<font color=FF0000>" + twenty + "</font><br>x", 0x2080915}, // 46 raw: past 12x2 too
-        {0x2080912, "x<br>" + twenty + "a", 0x2080913}, // the rest counts by its visible bytes
+        {0x2080912, "x<br>" + twenty + "a", 0x2080913},                          // the rest counts by its visible bytes
         {0x2080912, "x<br>" + twenty + "<br>", 0x2080912},
         {0x2080913, std::string(25, 'd') + "<br>x", 0x2080915},
         {0x2080911, std::string(24, 'e'), 0x2080911},
@@ -519,8 +519,8 @@ TEST_F(RaCToolTipPageTest, ThePlacementFramesPlaceThemselves)
     Load();
     auto *title = dynamic_cast<RaCTitleNameFrame *>(
         static_cast<MObject *>(MDynamicCast(m_pRoot->FindFrameById(0x02087072), &RaCTitleNameFrame::s_Class)));
-    auto *back = dynamic_cast<RaCGameCommonBackFrame *>(static_cast<MObject *>(
-        MDynamicCast(m_pRoot->FindFrameById(0x02087108), &RaCGameCommonBackFrame::s_Class)));
+    auto *back = dynamic_cast<RaCGameCommonBackFrame *>(
+        static_cast<MObject *>(MDynamicCast(m_pRoot->FindFrameById(0x02087108), &RaCGameCommonBackFrame::s_Class)));
     ASSERT_NE(nullptr, title);
     ASSERT_NE(nullptr, back);
     EXPECT_EQ(312, PositionOf(title).x);
