@@ -17,11 +17,6 @@
 
 namespace
 {
-MIBase2D *Node(MObject *object)
-{
-    return dynamic_cast<MIBase2D *>(object);
-}
-
 TEST(RaCTitleNameFrameTest, SetTitleStateReachesOnlyStaticsHoldingAPicture)
 {
     MRegisterKitControlClasses();
@@ -41,15 +36,15 @@ TEST(RaCTitleNameFrameTest, SetTitleStateReachesOnlyStaticsHoldingAPicture)
     for (MObject *child : {static_cast<MObject *>(titles[0]), static_cast<MObject *>(plain),
                            static_cast<MObject *>(button), static_cast<MObject *>(titles[1])})
     {
-        Node(frame)->InsertChild(&at, Node(frame)->End(), Node(child));
-        Node(child)->Release();
+        RaTestNode(frame)->InsertChild(&at, RaTestNode(frame)->End(), RaTestNode(child));
+        RaTestNode(child)->Release();
     }
-    Node(plain)->InsertChild(&at, Node(plain)->End(), Node(inner));
-    Node(inner)->Release();
+    RaTestNode(plain)->InsertChild(&at, RaTestNode(plain)->End(), RaTestNode(inner));
+    RaTestNode(inner)->Release();
     titles[0]->SetImageInfo(&image);
     titles[1]->SetImageInfo(&image);
     inner->SetImageInfo(&image);
-    Node(frame)->Bind(host.m_pContext->GetResources());
+    RaTestNode(frame)->Bind(host.m_pContext->GetResources());
     ASSERT_NE(nullptr, titles[0]->GetImage());
     ASSERT_NE(nullptr, inner->GetImage());
     ASSERT_EQ(nullptr, plain->GetImage());
@@ -71,12 +66,12 @@ TEST(RaCTitleNameFrameTest, TheUIModesSetTheTitleStateThroughTheScreenCall)
     {
         RaTestFramePage page;
         auto *title = page.Add(new RaCTitleNameFrame, 0, 0, 400, 40);
-        auto *picture = page.Add(new MStatic, 0, 0, 400, 40, Node(title));
+        auto *picture = page.Add(new MStatic, 0, 0, 400, 40, RaTestNode(title));
         MResource2DInfo image;
         image.m_nClassID = 0x01010200;
         image.m_Name = "Title";
         picture->SetImageInfo(&image);
-        Node(title)->Bind(resources->GetResources());
+        RaTestNode(title)->Bind(resources->GetResources());
         ASSERT_NE(nullptr, picture->GetImage());
         picture->GetImage()->SetFrame(3);
 

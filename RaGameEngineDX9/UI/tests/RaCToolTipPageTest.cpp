@@ -30,18 +30,6 @@
 
 namespace
 {
-MIBase2D *Node(MObject *object)
-{
-    return dynamic_cast<MIBase2D *>(object);
-}
-
-POINT PositionOf(MObject *object)
-{
-    POINT position = {};
-    Node(object)->GetPosition(&position);
-    return position;
-}
-
 TEST(RaCDefaultToolTipTest, CountVisibleBytesLeavesTagsOut)
 {
     const struct
@@ -115,17 +103,17 @@ class RaCToolTipPageTest : public ::testing::Test
             {
                 if (m.member->GetRuntimeClass()->classId == leftOut)
                 {
-                    Node(m.member)->Release();
+                    RaTestNode(m.member)->Release();
                     continue;
                 }
-                MIBase2D *tip = Node(written.Add(m.member, 0, 0, m.w, m.h));
+                MIBase2D *tip = RaTestNode(written.Add(m.member, 0, 0, m.w, m.h));
                 if (m.member->GetRuntimeClass()->classId != withoutText)
                     written.Add(new RaCCustomTRLView, 2, 2, m.w - 4, m.h - 4, tip)->SetName("trl_text");
             }
             RaTestFrame *owner = written.AddFrame("owner", 100, 200, 200, 60, ownerRecord);
-            written.Add(new MButton, 5, 5, 20, 20, Node(owner))->SetName("first");
-            written.Add(new MButton, 40, 5, 20, 20, Node(owner))->SetName("second");
-            written.Add(new RaCCustomFrame, 70, 5, 50, 30, Node(owner))->SetName("inner");
+            written.Add(new MButton, 5, 5, 20, 20, RaTestNode(owner))->SetName("first");
+            written.Add(new MButton, 40, 5, 20, 20, RaTestNode(owner))->SetName("second");
+            written.Add(new RaCCustomFrame, 70, 5, 50, 30, RaTestNode(owner))->SetName("inner");
             written.Add(new RaCGameCommonBackFrame, 40, 40, 1024, 768)->SetName("back");
             written.Add(new RaCTitleNameFrame, 0, 0, 400, 40)->SetName("title");
             MFileDescriptorStream file;
@@ -228,8 +216,8 @@ TEST_F(RaCToolTipPageTest, TheMembersLoadByTheirClassIdsWithTheirTextViews)
         EXPECT_EQ(RaCFrameCommon::HIT_WHOLE, member->GetHitMode());
         EXPECT_EQ(170, member->GetOrder());
     }
-    EXPECT_NE(nullptr, MDynamicCast(Node(Member(0x2080912)), &RaCDefaultToolTip::s_Class));
-    EXPECT_NE(nullptr, MDynamicCast(Node(Member(0x2080912)), &RaCCustomFrame::s_Class));
+    EXPECT_NE(nullptr, MDynamicCast(RaTestNode(Member(0x2080912)), &RaCDefaultToolTip::s_Class));
+    EXPECT_NE(nullptr, MDynamicCast(RaTestNode(Member(0x2080912)), &RaCCustomFrame::s_Class));
     // The nested custom frame came back as one.
     MIBase2D *inner = m_pOwner->FindChildByName("inner");
     ASSERT_NE(nullptr, inner);
@@ -346,17 +334,17 @@ TEST_F(RaCToolTipPageTest, AControlsTextIsPlacedByTheFramesPlacement)
     };
     for (const auto &c : cases)
     {
-        m_pOwner->SetToolTipPlacement(c.placement, Node(m_pOwner), offset);
+        m_pOwner->SetToolTipPlacement(c.placement, RaTestNode(m_pOwner), offset);
         m_pOwner->OnNotify(m_pFirst, RaCFrameCommon::NOTIFY_MOUSE_ENTER);
         EXPECT_EQ(tip, GetToolTipMgr()->GetCurrent());
-        EXPECT_EQ(c.at.x, PositionOf(tip).x) << std::hex << c.placement;
-        EXPECT_EQ(c.at.y, PositionOf(tip).y) << std::hex << c.placement;
+        EXPECT_EQ(c.at.x, RaTestPositionOf(tip).x) << std::hex << c.placement;
+        EXPECT_EQ(c.at.y, RaTestPositionOf(tip).y) << std::hex << c.placement;
     }
     // The default set-up: the frame's bottom left.
     m_pOwner->InitFrame();
     m_pOwner->OnNotify(m_pFirst, RaCFrameCommon::NOTIFY_MOUSE_ENTER);
-    EXPECT_EQ(100, PositionOf(tip).x);
-    EXPECT_EQ(260, PositionOf(tip).y);
+    EXPECT_EQ(100, RaTestPositionOf(tip).x);
+    EXPECT_EQ(260, RaTestPositionOf(tip).y);
     EXPECT_EQ("hello", TextOf(tip));
 }
 
@@ -444,23 +432,23 @@ TEST_F(RaCToolTipPageTest, AnUntimedTooltipStaysUntilThePointerMovesOnOrAnotherR
     {
         const RECT rect = {0, 0, 100, 100};
         const POINT at = {500, 100};
-        Node(frame)->SetRect(&rect);
-        Node(frame)->SetPosition(&at);
+        RaTestNode(frame)->SetRect(&rect);
+        RaTestNode(frame)->SetPosition(&at);
         MPOSITION inserted = nullptr;
-        m_pRoot->InsertChild(&inserted, m_pRoot->End(), Node(frame));
-        Node(frame)->Release();
+        m_pRoot->InsertChild(&inserted, m_pRoot->End(), RaTestNode(frame));
+        RaTestNode(frame)->Release();
     }
     GetToolTipMgr()->SetRoot(m_pRoot);
     frame->InitFrame();
     MButton *button = new MButton;
     {
         MPOSITION inserted = nullptr;
-        Node(frame)->InsertChild(&inserted, Node(frame)->End(), Node(button));
-        Node(button)->Release();
+        RaTestNode(frame)->InsertChild(&inserted, RaTestNode(frame)->End(), RaTestNode(button));
+        RaTestNode(button)->Release();
     }
-    frame->SetString(Node(button), "stays");
+    frame->SetString(RaTestNode(button), "stays");
     RaCDefaultToolTip *tip = Member(0x2080910);
-    frame->OnNotify(Node(button), RaCFrameCommon::NOTIFY_MOUSE_ENTER);
+    frame->OnNotify(RaTestNode(button), RaCFrameCommon::NOTIFY_MOUSE_ENTER);
     ASSERT_EQ(tip, GetToolTipMgr()->GetCurrent());
     EXPECT_EQ(0u, tip->m_HideTime);
     Advance(600000);
@@ -478,7 +466,7 @@ TEST_F(RaCToolTipPageTest, AnUntimedTooltipStaysUntilThePointerMovesOnOrAnotherR
     EXPECT_FALSE(tip->IsVisible());
 
     // Another tooltip replaces it.
-    frame->OnNotify(Node(button), RaCFrameCommon::NOTIFY_MOUSE_ENTER);
+    frame->OnNotify(RaTestNode(button), RaCFrameCommon::NOTIFY_MOUSE_ENTER);
     ASSERT_TRUE(tip->IsVisible());
     m_pOwner->SetString(m_pSecond, std::string(30, 'w').c_str());
     m_pOwner->OnNotify(m_pSecond, RaCFrameCommon::NOTIFY_MOUSE_ENTER);
@@ -495,11 +483,11 @@ TEST_F(RaCToolTipPageTest, ATooltipComesToTheFrontAndHidingOneRestartsTheDelay)
     RaCDefaultToolTip *other = Member(0x2080911);
     m_pOwner->SetString(m_pFirst, "hello");
     m_pOwner->OnNotify(m_pFirst, RaCFrameCommon::NOTIFY_MOUSE_ENTER);
-    EXPECT_EQ(static_cast<void *>(Node(tip)), m_pRoot->End()->prev->item) << "in front of every frame";
+    EXPECT_EQ(static_cast<void *>(RaTestNode(tip)), m_pRoot->End()->prev->item) << "in front of every frame";
 
     // The owner comes to the front; the tooltip's order keeps it above.
     m_pOwner->BringToFront();
-    EXPECT_EQ(static_cast<void *>(Node(tip)), m_pRoot->End()->prev->item);
+    EXPECT_EQ(static_cast<void *>(RaTestNode(tip)), m_pRoot->End()->prev->item);
 
     // Hiding another tooltip frame: the current one shows 100 ms more.
     tip->m_HideTime = 0;
@@ -508,7 +496,7 @@ TEST_F(RaCToolTipPageTest, ATooltipComesToTheFrontAndHidingOneRestartsTheDelay)
     EXPECT_EQ(timeGetTime() + 100, tip->m_HideTime);
 
     // A tooltip that goes is forgotten.
-    Node(tip)->Destroy();
+    RaTestNode(tip)->Destroy();
     EXPECT_EQ(nullptr, GetToolTipMgr()->GetCurrent());
 }
 
@@ -523,11 +511,11 @@ TEST_F(RaCToolTipPageTest, ThePlacementFramesPlaceThemselves)
         static_cast<MObject *>(MDynamicCast(m_pRoot->FindFrameById(0x02087108), &RaCGameCommonBackFrame::s_Class)));
     ASSERT_NE(nullptr, title);
     ASSERT_NE(nullptr, back);
-    EXPECT_EQ(312, PositionOf(title).x);
-    EXPECT_EQ(28, PositionOf(title).y);
+    EXPECT_EQ(312, RaTestPositionOf(title).x);
+    EXPECT_EQ(28, RaTestPositionOf(title).y);
     EXPECT_EQ(110, title->GetOrder());
-    EXPECT_EQ(0, PositionOf(back).x);
-    EXPECT_EQ(0, PositionOf(back).y);
+    EXPECT_EQ(0, RaTestPositionOf(back).x);
+    EXPECT_EQ(0, RaTestPositionOf(back).y);
     EXPECT_EQ(50, back->GetOrder());
     EXPECT_EQ(RaCFrameCommon::HIT_NEVER, back->GetHitMode());
 
@@ -545,21 +533,21 @@ TEST_F(RaCToolTipPageTest, ThePlacementFramesPlaceThemselves)
             ++index;
         return index;
     };
-    const int backAt = indexOf(Node(back));
-    ASSERT_LT(backAt, indexOf(Node(m_pOwner)));
+    const int backAt = indexOf(RaTestNode(back));
+    ASSERT_LT(backAt, indexOf(RaTestNode(m_pOwner)));
     const POINT inside = {5, 5};
     back->OnLButtonDown(&inside);
     back->OnLButtonUp(&inside);
-    EXPECT_EQ(backAt, indexOf(Node(back)));
+    EXPECT_EQ(backAt, indexOf(RaTestNode(back)));
     back->BringToFront();
-    EXPECT_EQ(backAt, indexOf(Node(back)));
+    EXPECT_EQ(backAt, indexOf(RaTestNode(back)));
     ASSERT_TRUE(back->Activate(true));
     EXPECT_TRUE(back->IsActive());
-    EXPECT_EQ(backAt, indexOf(Node(back)));
+    EXPECT_EQ(backAt, indexOf(RaTestNode(back)));
     back->Activate(false);
     // Other moves still work.
     back->SetZOrder(0);
-    EXPECT_EQ(0, indexOf(Node(back)));
+    EXPECT_EQ(0, indexOf(RaTestNode(back)));
 }
 
 TEST_F(RaCToolTipPageTest, ATitleWiderThanTheScreenOverhangsBothEdges)
@@ -570,10 +558,10 @@ TEST_F(RaCToolTipPageTest, ATitleWiderThanTheScreenOverhangsBothEdges)
     auto *title = dynamic_cast<RaCTitleNameFrame *>(
         static_cast<MObject *>(MDynamicCast(m_pRoot->FindFrameById(0x02087072), &RaCTitleNameFrame::s_Class)));
     ASSERT_NE(nullptr, title);
-    EXPECT_EQ(-50, PositionOf(title).x);
-    EXPECT_EQ(28, PositionOf(title).y);
+    EXPECT_EQ(-50, RaTestPositionOf(title).x);
+    EXPECT_EQ(28, RaTestPositionOf(title).y);
     options.SetGameConfig(RAGAMECFG_WIDTH, 401);
     title->InitFrame();
-    EXPECT_EQ(0, PositionOf(title).x) << "halved towards zero";
+    EXPECT_EQ(0, RaTestPositionOf(title).x) << "halved towards zero";
 }
 } // namespace
