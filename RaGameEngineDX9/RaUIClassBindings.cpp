@@ -7,6 +7,9 @@
 #include "RaCCustomListBox.h"
 #include "RaCCustomTRLView.h"
 #include "RaCCustomTexImage.h"
+#include "RaCDefaultToolTip.h"
+#include "RaCGameCommonBackFrame.h"
+#include "RaCTitleNameFrame.h"
 #include "RaCFrameRoot.h"
 #include "RaCLoadingFrame.h"
 #include "RaCLoginBackFrame.h"
@@ -30,6 +33,16 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCCustomListBox", &RaCCustomListBox::s_Class},
     {"RaCCustomTRLView", &RaCCustomTRLView::s_Class},
     {"RaCCustomTexImage", &RaCCustomTexImage::s_Class},
+    {"RaCCustomToolTip", &RaCCustomToolTip::s_Class},
+    {"RaCDefaultToolTip", &RaCDefaultToolTip::s_Class},
+    {"RaCDefaultToolTip_10x1", &RaCDefaultToolTip_10x1::s_Class},
+    {"RaCDefaultToolTip_10x2", &RaCDefaultToolTip_10x2::s_Class},
+    {"RaCDefaultToolTip_12x1", &RaCDefaultToolTip_12x1::s_Class},
+    {"RaCDefaultToolTip_12x2", &RaCDefaultToolTip_12x2::s_Class},
+    {"RaCDefaultToolTip_14x1", &RaCDefaultToolTip_14x1::s_Class},
+    {"RaCDefaultToolTip_14x2", &RaCDefaultToolTip_14x2::s_Class},
+    {"RaCGameCommonBackFrame", &RaCGameCommonBackFrame::s_Class},
+    {"RaCTitleNameFrame", &RaCTitleNameFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -30,6 +30,7 @@ void RaCToolTipMgr::ShowToolTip(const RaSToolTipRequest &request)
         m_pCurrent = shown;
     }
     shown->m_HideTime = request.nDelayMs ? timeGetTime() + static_cast<uint32_t>(request.nDelayMs) : 0;
+    shown->m_Hold = m_bDisabled;
     if (request.pAnchor)
     {
         RECT anchor = {}, tip = {};

@@ -6,8 +6,11 @@
 // number. The same bytes are also read as a page whose controls may be the game's list box, edit
 // box, rich-text view and texture image (their records registered as the UI manager registers
 // them), which is then given input, has text typed into its edit boxes under a length limit and
-// rows attached to its lists, and is drawn through the recording renderer. With SB_FUZZ_SEEDS set,
-// writes a page holding one of each of those controls.
+// rows attached to its lists, and is drawn through the recording renderer. Such a page may also
+// hold a game frame root with the default tooltips, custom frames and the back and title frames:
+// the tooltips are set up and given the bytes as their text (handed on among the members the page
+// holds), and the frames are clicked and drawn past their hide time. With SB_FUZZ_SEEDS set, writes
+// a page holding one of each of those controls, and one holding each of those frames.
 #include "KoWordFinder.h"
 #include "MBufferedStream.h"
 #include "MFileDescriptorStream.h"
@@ -20,7 +23,12 @@
 #include "RaCCustomListBox.h"
 #include "RaCCustomTRLView.h"
 #include "RaCCustomTexImage.h"
+#include "RaCDefaultToolTip.h"
+#include "RaCFrameRoot.h"
+#include "RaCGameCommonBackFrame.h"
 #include "RaCListRowModel.h"
+#include "RaCTitleNameFrame.h"
+#include "RaCToolTipMgr.h"
 #include "RaCObjectFactory.h"
 #include "RaCUIMarker.h"
 #include "RaCUIMgr.h"
@@ -49,6 +57,16 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCCustomListBox", &RaCCustomListBox::s_Class},
     {"RaCCustomTRLView", &RaCCustomTRLView::s_Class},
     {"RaCCustomTexImage", &RaCCustomTexImage::s_Class},
+    {"RaCGameFrameRoot", &RaCGameFrameRoot::s_Class},
+    {"RaCCustomFrame", &RaCCustomFrame::s_Class},
+    {"RaCDefaultToolTip_10x1", &RaCDefaultToolTip_10x1::s_Class},
+    {"RaCDefaultToolTip_10x2", &RaCDefaultToolTip_10x2::s_Class},
+    {"RaCDefaultToolTip_12x1", &RaCDefaultToolTip_12x1::s_Class},
+    {"RaCDefaultToolTip_12x2", &RaCDefaultToolTip_12x2::s_Class},
+    {"RaCDefaultToolTip_14x1", &RaCDefaultToolTip_14x1::s_Class},
+    {"RaCDefaultToolTip_14x2", &RaCDefaultToolTip_14x2::s_Class},
+    {"RaCGameCommonBackFrame", &RaCGameCommonBackFrame::s_Class},
+    {"RaCTitleNameFrame", &RaCTitleNameFrame::s_Class},
     {nullptr, nullptr},
 };
 extern const RaRESIZEFRAMEKIND g_RaResizeFrameKinds[] = {
@@ -59,6 +77,41 @@ RaUICALLS g_RaUICalls = {};
 namespace
 {
 MRecordingRenderer *g_pRenderer = nullptr;
+const char *g_pText = ""; // the input as a zero-ended text
+
+// The frames of a game frame root: set up; the tooltips take the text, the others a click.
+void UseFrames(MIBase2D *node, int depth)
+{
+    if (depth > 64)
+        return;
+    if (RaCFrameCommon *frame = RaCFrameCommon::AsFrame(node))
+    {
+        frame->InitFrame();
+        frame->SetInitialized(true);
+        const POINT inside = {1, 1};
+        frame->OnLButtonDown(&inside);
+        frame->OnLButtonUp(&inside);
+    }
+    if (MIObject *found = MDynamicCast(node, &RaCCustomToolTip::s_Class))
+    {
+        auto *tip = static_cast<RaCCustomToolTip *>(static_cast<MObject *>(found));
+        RaCCustomToolTip *shown = tip->SetToolTipText(g_pText);
+        if (!shown)
+            std::abort();
+        shown->m_HideTime = 1;
+    }
+    if (MIObject *found = MDynamicCast(node, &RaCTitleNameFrame::s_Class))
+        static_cast<RaCTitleNameFrame *>(static_cast<MObject *>(found))->SetTitleState(7);
+    for (MPOSITION at = node->Begin(); at && at != node->End(); node->Next(at))
+    {
+        MIBase2D *child = nullptr;
+        if (node->Get(at, &MIID_BASE2D, reinterpret_cast<void **>(&child)))
+        {
+            UseFrames(child, depth + 1);
+            child->Release();
+        }
+    }
+}
 
 // Gives the game's controls among node and its children what their frames give them, then works them.
 void UseControls(MIBase2D *node, RaCListRowModel &model, int depth)
@@ -117,6 +170,11 @@ void ReadPage(const uint8_t *data, size_t size)
         model.AddListRows(5, 3);
         if (MIBase2D *node = page->GetFirstChild())
             UseControls(node, model, 0);
+        if (RaCFrameRoot *root = RaCFrameRoot::AsRoot(page->GetFirstChild()))
+        {
+            GetToolTipMgr()->SetRoot(root);
+            UseFrames(root, 0);
+        }
         const POINT pt = {static_cast<int32_t>(size % 640), static_cast<int32_t>(size % 480)};
         auto *input = static_cast<MIInput *>(page);
         input->MouseMove(&pt, 0);
@@ -131,10 +189,54 @@ void ReadPage(const uint8_t *data, size_t size)
             std::fprintf(stderr, "drawn off the screen: %s\n", g_pRenderer->m_Faults.front().c_str());
             std::abort();
         }
+        GetToolTipMgr()->SetRoot(nullptr);
         page->ReleaseCollections();
+        if (GetToolTipMgr()->GetCurrent())
+            std::abort();
     }
     else
         page->ReleaseCollections();
+    static_cast<MIObject *>(page)->Release();
+}
+
+// A page holding a game frame root with the six default tooltips (each with its text view), a
+// custom frame nested in a frame, and the back and title frames.
+void MakeFramesSeed(const char *folder)
+{
+    auto *page = new MPage;
+    auto *root = new RaCGameFrameRoot;
+    MIBase2D *base = root;
+    const auto add = [](MIBase2D *parent, MIBase2D *child, RECT rect, POINT at, const char *name) {
+        child->SetRect(&rect);
+        child->SetPosition(&at);
+        child->SetName(name);
+        MPOSITION position = nullptr;
+        parent->InsertChild(&position, parent->End(), child);
+        child->Release();
+        return child;
+    };
+    RaCDefaultToolTip *members[] = {new RaCDefaultToolTip_10x1, new RaCDefaultToolTip_12x1, new RaCDefaultToolTip_10x2,
+                                    new RaCDefaultToolTip_12x2, new RaCDefaultToolTip_14x1, new RaCDefaultToolTip_14x2};
+    for (RaCDefaultToolTip *member : members)
+    {
+        MIBase2D *tip = add(base, member, {0, 0, 120, 40}, {0, 0}, "tip");
+        add(tip, new RaCCustomTRLView, {0, 0, 116, 36}, {2, 2}, "trl_text");
+    }
+    MIBase2D *outer = add(base, new RaCCustomFrame, {0, 0, 200, 100}, {10, 10}, "outer");
+    add(outer, new RaCCustomFrame, {0, 0, 50, 30}, {5, 5}, "inner");
+    add(base, new RaCGameCommonBackFrame, {0, 0, 64, 48}, {3, 3}, "back");
+    add(base, new RaCTitleNameFrame, {0, 0, 2000, 20}, {0, 0}, "title");
+    page->AddNode(base);
+    base->Release();
+    const std::string path = SbFuzz::ScratchFile("frames");
+    {
+        MFileDescriptorStream file;
+        if (!file.Open(path.c_str(), MFileDescriptorStream::OPEN_UPDATE | MFileDescriptorStream::OPEN_CREATE) ||
+            static_cast<MIObject *>(page)->Write(&file, 0) <= 0)
+            std::abort();
+    }
+    SbFuzz::WriteSeed(folder, "frames-page", ReadWholeFile(path));
+    page->ReleaseCollections();
     static_cast<MIObject *>(page)->Release();
 }
 
@@ -175,6 +277,7 @@ void MakeSeeds(const char *folder)
     SbFuzz::WriteSeed(folder, "controls-page", ReadWholeFile(path));
     page->ReleaseCollections();
     static_cast<MIObject *>(page)->Release();
+    MakeFramesSeed(folder);
 }
 } // namespace
 
@@ -220,6 +323,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (marker.ParseGroupedNumber(grouped) != number)
         std::abort();
 
+    if (RaCDefaultToolTip::CountVisibleBytes(text.c_str()) > static_cast<int32_t>(std::strlen(text.c_str())))
+        std::abort();
+    g_pText = text.c_str();
     ReadPage(data, size);
+    g_pText = "";
     return 0;
 }

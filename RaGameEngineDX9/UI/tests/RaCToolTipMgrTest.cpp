@@ -12,18 +12,6 @@
 
 namespace
 {
-MIBase2D *Node(MObject *object)
-{
-    return dynamic_cast<MIBase2D *>(object);
-}
-
-POINT PositionOf(MObject *object)
-{
-    POINT position = {};
-    Node(object)->GetPosition(&position);
-    return position;
-}
-
 TEST(RaCToolTipMgrTest, PlaceToolTipRectByFlags)
 {
     const RECT anchor = {100, 200, 300, 260}; // 200 x 60
@@ -101,7 +89,7 @@ TEST_F(RaCToolTipMgrShowTest, ShowTimesPlacementAndOneTooltipAtATime)
     RaCToolTipMgr *manager = GetToolTipMgr();
     EXPECT_EQ(1500, RaSToolTipRequest().nDelayMs);
     RaSToolTipRequest request = Request(m_pFirst);
-    request.pAnchor = Node(m_pAnchor);
+    request.pAnchor = RaTestNode(m_pAnchor);
     request.nPlacement = 0x60;
     request.ptOffset = {0, 2};
     const DWORD now = timeGetTime();
@@ -110,8 +98,8 @@ TEST_F(RaCToolTipMgrShowTest, ShowTimesPlacementAndOneTooltipAtATime)
     EXPECT_TRUE(m_pFirst->IsVisible());
     EXPECT_EQ("text", m_pFirst->m_Text);
     EXPECT_EQ(now + 1500, m_pFirst->m_HideTime);
-    EXPECT_EQ(100, PositionOf(m_pFirst).x);
-    EXPECT_EQ(262, PositionOf(m_pFirst).y);
+    EXPECT_EQ(100, RaTestPositionOf(m_pFirst).x);
+    EXPECT_EQ(262, RaTestPositionOf(m_pFirst).y);
 
     // Delay 0: time 0. Another frame hides the previous one.
     manager->ShowToolTip(Request(m_pSecond, 0));
@@ -119,7 +107,7 @@ TEST_F(RaCToolTipMgrShowTest, ShowTimesPlacementAndOneTooltipAtATime)
     EXPECT_EQ(m_pSecond, manager->GetCurrent());
     EXPECT_FALSE(m_pFirst->IsVisible());
     EXPECT_TRUE(m_pSecond->IsVisible());
-    EXPECT_EQ(0, PositionOf(m_pSecond).x); // no anchor: not moved
+    EXPECT_EQ(0, RaTestPositionOf(m_pSecond).x); // no anchor: not moved
 
     // A tooltip that hands the text on: the frame that answers is shown.
     m_pFirst->m_pHandOff = m_pSecond;
@@ -162,7 +150,7 @@ TEST_F(RaCToolTipMgrShowTest, RestartDelayHoldAndForget)
     EXPECT_EQ(nullptr, manager->GetCurrent());
     // A tooltip frame that goes is forgotten.
     manager->ShowToolTip(Request(m_pSecond));
-    Node(m_pSecond)->Destroy();
+    RaTestNode(m_pSecond)->Destroy();
     EXPECT_EQ(nullptr, manager->GetCurrent());
 }
 
@@ -184,33 +172,33 @@ TEST_F(RaCToolTipMgrShowTest, AControlShowsItsTextThroughTheDefaultTooltip)
     frame->InitFrame();
     MButton *withText = m_Page.Add(new MButton, 5, 5, 10, 10, frame);
     MButton *without = m_Page.Add(new MButton, 20, 5, 10, 10, frame);
-    frame->SetString(Node(withText), "hello");
+    frame->SetString(RaTestNode(withText), "hello");
 
     // No text: nothing, unless the frame marks the request.
-    frame->OnNotify(Node(without), RaCFrameCommon::NOTIFY_MOUSE_ENTER);
+    frame->OnNotify(RaTestNode(without), RaCFrameCommon::NOTIFY_MOUSE_ENTER);
     EXPECT_EQ(nullptr, manager->GetCurrent());
     frame->m_bPrepareMarks = true;
-    frame->OnNotify(Node(without), RaCFrameCommon::NOTIFY_MOUSE_ENTER);
+    frame->OnNotify(RaTestNode(without), RaCFrameCommon::NOTIFY_MOUSE_ENTER);
     EXPECT_EQ(m_pFirst, manager->GetCurrent());
     EXPECT_EQ("prepared", m_pFirst->m_Text);
     frame->m_bPrepareMarks = false;
 
     // With a text: the default tooltip, below the frame (the default anchor), left edges aligned.
     manager->ForgetToolTip(m_pFirst);
-    frame->OnNotify(Node(withText), RaCFrameCommon::NOTIFY_MOUSE_ENTER);
+    frame->OnNotify(RaTestNode(withText), RaCFrameCommon::NOTIFY_MOUSE_ENTER);
     EXPECT_EQ("hello", frame->m_PreparedText);
     EXPECT_EQ(m_pFirst, manager->GetCurrent());
     EXPECT_EQ("hello", m_pFirst->m_Text);
-    EXPECT_EQ(10, PositionOf(m_pFirst).x);
-    EXPECT_EQ(110, PositionOf(m_pFirst).y);
+    EXPECT_EQ(10, RaTestPositionOf(m_pFirst).x);
+    EXPECT_EQ(110, RaTestPositionOf(m_pFirst).y);
 
     // The frame's own tooltip frame; none at all while the manager is disabled.
     frame->SetToolTip(m_pSecond);
     manager->ToolTipSetDisabled(true);
-    frame->OnNotify(Node(withText), RaCFrameCommon::NOTIFY_MOUSE_ENTER);
+    frame->OnNotify(RaTestNode(withText), RaCFrameCommon::NOTIFY_MOUSE_ENTER);
     EXPECT_EQ(m_pFirst, manager->GetCurrent());
     manager->ToolTipSetDisabled(false);
-    frame->OnNotify(Node(withText), RaCFrameCommon::NOTIFY_MOUSE_ENTER);
+    frame->OnNotify(RaTestNode(withText), RaCFrameCommon::NOTIFY_MOUSE_ENTER);
     EXPECT_EQ(m_pSecond, manager->GetCurrent());
 }
 } // namespace

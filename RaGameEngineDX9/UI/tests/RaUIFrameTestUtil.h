@@ -81,6 +81,18 @@ class RaTestToolTip : public RaCCustomToolTip
     std::string m_Text;
 };
 
+// The object as a 2D node, and its position in its parent.
+inline MIBase2D *RaTestNode(MObject *object)
+{
+    return dynamic_cast<MIBase2D *>(object);
+}
+inline POINT RaTestPositionOf(MObject *object)
+{
+    POINT position = {};
+    RaTestNode(object)->GetPosition(&position);
+    return position;
+}
+
 // A record under the frame base with the id and name given; made once per name, kept for the run.
 const MClassRecord *RaTestFrameRecord(const char *name, uint32_t id = 0);
 // The record of the tooltip class of the tests: under RaCCustomToolTip, id 0x2080910.
