@@ -3,11 +3,24 @@
 // A frame is found by its class id and skipped when absent.
 #include "RaUICalls.h"
 
+#include "RaCGradeUpEventProcess.h"
+#include "RaCQuestEventProcess.h"
+#include "RaCTitleEventProcess.h"
+
 namespace
 {
+template <class T> RaCUIEventProcess *CreateProcess()
+{
+    return new T;
+}
+
 RaUICALLS MakeUICalls()
 {
     RaUICALLS calls = {};
+    // The UI event processes this build has.
+    calls.pfnRaCQuestEventProcessCreate = &CreateProcess<RaCQuestEventProcess>;
+    calls.pfnRaCGradeUpEventProcessCreate = &CreateProcess<RaCGradeUpEventProcess>;
+    calls.pfnRaCTitleEventProcessCreate = &CreateProcess<RaCTitleEventProcess>;
     return calls;
 }
 } // namespace
