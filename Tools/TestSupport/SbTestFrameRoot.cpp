@@ -4,7 +4,6 @@
 #include "TestSupport/SbUICallRecorder.h"
 
 #include "MClassRecord.h"
-#include "MPage.h"
 
 #include <deque>
 #include <memory>
@@ -64,15 +63,11 @@ void SbTestFrame::ShowChildren(bool show)
     RaCFrameCommon::ShowChildren(show);
 }
 
-SbTestFrameRoot::SbTestFrameRoot() : m_pPage(nullptr), m_pRoot(nullptr), m_pControl(new Control)
+SbTestFrameRoot::SbTestFrameRoot() : m_pRoot(new RaCGameFrameRoot), m_pControl(new Control)
 {
-    // Nothing is registered: the page is built by hand, and the order in which the class list
-    // first sees the records is the UI manager's to set.
-    m_pPage = new MPage;
-    m_pRoot = new RaCGameFrameRoot;
-    m_pPage->EnsureCollections();
-    m_pPage->AddNode(static_cast<MIBase2D *>(m_pRoot));
-    static_cast<MIBase2D *>(m_pRoot)->Release();
+    // A root of its own, without a page: the processes only walk its frames, and nothing needs the
+    // kit's classes registered (the order in which the class list first sees them is the UI
+    // manager's to set).
     m_pControl->SetRoot(m_pRoot);
 }
 
@@ -80,8 +75,8 @@ SbTestFrameRoot::~SbTestFrameRoot()
 {
     m_pControl->SetRoot(nullptr);
     delete m_pControl;
-    m_pPage->ReleaseCollections();
-    static_cast<MIObject *>(m_pPage)->Release();
+    m_pRoot->Destroy(); // takes the frames apart, as a page's end does
+    static_cast<MIBase2D *>(m_pRoot)->Release();
 }
 
 SbTestFrame *SbTestFrameRoot::AddFrame(const char *className, uint32_t classId, RaCFrameCommon *parent)

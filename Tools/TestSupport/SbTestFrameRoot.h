@@ -1,5 +1,5 @@
-// SbTestFrameRoot: a page holding a game frame root with test frames of chosen classes, and an
-// in-game screen holder (RaCControl) whose frame root it is, for the tests of the UI event
+// SbTestFrameRoot: a game frame root (held by the object, without a page) with test frames of
+// chosen classes, and an in-game screen holder (RaCControl) whose frame root it is, for the tests of the UI event
 // processes and the screens. A test frame stands for a window of the game's class table: it
 // answers that class's name and id (or an id of the test's choosing), and notes its generic
 // operations (BringToFront, Hide, ShowChildren) as "Class::Operation(arguments)" lines in the
@@ -11,7 +11,6 @@
 
 #include <cstdint>
 
-class MPage;
 class RaCGameFrameRoot;
 class MClassRecord;
 
@@ -54,7 +53,6 @@ class SbTestFrameRoot
         }
     };
 
-    MPage *m_pPage;
     RaCGameFrameRoot *m_pRoot;
     Control *m_pControl;
 };

@@ -4,8 +4,8 @@
 #include "RaUISounds.h"
 
 #include "MClassRecord.h"
-#include "QxISound.h"
 
+#include "TestSupport/SbNullSound.h"
 #include "TestSupport/SbNullSoundMgr.h"
 
 #include <cstdio>
@@ -22,39 +22,16 @@ void RecordChatLine(const char *text, DWORD color)
 }
 
 // A UI sound that notes its index when it plays.
-class RecordingSound : public QxISound
+class RecordingSound : public SbNullSound
 {
   public:
     explicit RecordingSound(int index) : m_nIndex(index)
-    {
-    }
-    int Stop() override
-    {
-        return 1;
-    }
-    int Pause() override
-    {
-        return 1;
-    }
-    int Resume() override
-    {
-        return 1;
-    }
-    int IsPlaying() override
-    {
-        return 0;
-    }
-    void SetVolume(int) override
     {
     }
     int Play(int) override
     {
         SbUICallNote("PlayUISound(" + std::to_string(m_nIndex) + ")");
         return 1;
-    }
-    const char *GetName() override
-    {
-        return "";
     }
 
   private:
