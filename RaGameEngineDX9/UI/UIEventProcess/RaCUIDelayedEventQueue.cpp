@@ -52,15 +52,29 @@ void RaCUIDelayedEventQueue::PushAt(RaCUIDelayedEvent *entry, DWORD dueTime)
 void RaCUIDelayedEventQueue::Update(RaCControl *)
 {
     const DWORD now = timeGetTime();
+    // What a Run pushes waits for the next update, so an entry that pushes itself again cannot
+    // hold the frame.
+    const uint64_t pushedBefore = m_nPushes;
+    std::vector<Slot> later;
     while (!m_Heap.empty())
     {
-        RaCUIDelayedEvent *entry = m_Heap.front().entry;
-        if (TimeDiff(now, entry->GetDueTime()) < 0)
+        const Slot front = m_Heap.front();
+        if (TimeDiff(now, front.entry->GetDueTime()) < 0)
             break;
         std::pop_heap(m_Heap.begin(), m_Heap.end(), &RunsAfter);
         m_Heap.pop_back();
-        entry->Run();
-        ReleaseUIObject(entry);
+        if (front.order >= pushedBefore)
+        {
+            later.push_back(front);
+            continue;
+        }
+        front.entry->Run();
+        ReleaseUIObject(front.entry);
+    }
+    for (const Slot &slot : later)
+    {
+        m_Heap.push_back(slot);
+        std::push_heap(m_Heap.begin(), m_Heap.end(), &RunsAfter);
     }
 }
 

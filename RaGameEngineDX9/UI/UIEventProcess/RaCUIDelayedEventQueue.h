@@ -29,8 +29,8 @@ class RaCUIDelayedEventQueue
     void PushAfter(RaCUIDelayedEvent *entry, DWORD delay);
     // Due at the absolute time.
     void PushAt(RaCUIDelayedEvent *entry, DWORD dueTime);
-    // Runs and releases, earliest first, every entry due now; an entry pushed by a Run joins the
-    // queue and runs in this call when it is due already.
+    // Runs and releases, earliest first, every entry due now; an entry pushed by a Run waits for
+    // the next call.
     void Update(RaCControl *control);
 
     size_t GetCount() const;

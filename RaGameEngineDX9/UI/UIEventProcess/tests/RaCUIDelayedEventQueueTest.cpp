@@ -139,30 +139,39 @@ TEST_F(RaCUIDelayedEventQueueTest, AnEntryHeldElsewhereOutlivesItsRun)
     EXPECT_EQ((std::vector<std::string>{"run held", "destroy held"}), g_Journal);
 }
 
-TEST_F(RaCUIDelayedEventQueueTest, AnEntryPushedByARunJoinsTheQueue)
+TEST_F(RaCUIDelayedEventQueueTest, AnEntryPushedByARunWaitsForTheNextUpdate)
 {
-    class Pusher : public RaCUIDelayedEvent
+    // Pushes itself again with no delay while it has turns left.
+    class Repeater : public RaCUIDelayedEvent
     {
       public:
-        explicit Pusher(RaCUIDelayedEventQueue &queue) : m_Queue(queue)
+        Repeater(RaCUIDelayedEventQueue &queue, int turns) : m_Queue(queue), m_nTurns(turns)
         {
         }
         void Run() override
         {
-            g_Journal.push_back("run pusher");
-            m_Queue.PushAfter(new NotingEvent("pushed"), 100);
+            g_Journal.push_back("run " + std::to_string(m_nTurns));
+            if (m_nTurns > 1)
+                m_Queue.PushAfter(new Repeater(m_Queue, m_nTurns - 1), 0);
         }
 
       private:
         RaCUIDelayedEventQueue &m_Queue;
+        int m_nTurns;
     };
     RaCUIDelayedEventQueue queue;
-    queue.PushAfter(new Pusher(queue), 0);
+    queue.PushAfter(new Repeater(queue, 3), 0);
+    queue.PushAfter(new NotingEvent("late"), 50);
     queue.Update(nullptr);
-    EXPECT_EQ(1u, queue.GetCount());
-    Advance(100);
+    EXPECT_EQ((std::vector<std::string>{"run 3"}), g_Journal);
+    EXPECT_EQ(2u, queue.GetCount());
+    Advance(50);
+    queue.Update(nullptr); // the repeat and the older entry due now both run
+    EXPECT_EQ((std::vector<std::string>{"run 3", "run 2", "run late", "destroy late"}), g_Journal);
     queue.Update(nullptr);
-    EXPECT_EQ((std::vector<std::string>{"run pusher", "run pushed", "destroy pushed"}), g_Journal);
+    queue.Update(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"run 3", "run 2", "run late", "destroy late", "run 1"}), g_Journal);
+    EXPECT_EQ(0u, queue.GetCount());
 }
 
 TEST_F(RaCUIDelayedEventQueueTest, TheInstanceIsOneQueue)
