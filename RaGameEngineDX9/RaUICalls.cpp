@@ -1,15 +1,28 @@
 // The UI core's calls into the screens (the table generated from UI/RaUICalls.txt). Each screen's
 // class fills its entries as it comes; an empty entry stands for a screen this build does not have.
 // A frame is found by its class id and skipped when absent.
-#include "RaCTitleNameFrame.h"
 #include "RaUICalls.h"
+
+#include "RaCGradeUpEventProcess.h"
+#include "RaCQuestEventProcess.h"
+#include "RaCTitleEventProcess.h"
+#include "RaCTitleNameFrame.h"
 
 namespace
 {
+template <class T> RaCUIEventProcess *CreateProcess()
+{
+    return new T;
+}
+
 RaUICALLS MakeUICalls()
 {
     RaUICALLS calls = {};
     calls.pfnRaCTitleNameFrameSetTitleState = &RaCTitleNameFrame::SetScreenTitleState;
+    // The UI event processes this build has.
+    calls.pfnRaCQuestEventProcessCreate = &CreateProcess<RaCQuestEventProcess>;
+    calls.pfnRaCGradeUpEventProcessCreate = &CreateProcess<RaCGradeUpEventProcess>;
+    calls.pfnRaCTitleEventProcessCreate = &CreateProcess<RaCTitleEventProcess>;
     return calls;
 }
 } // namespace

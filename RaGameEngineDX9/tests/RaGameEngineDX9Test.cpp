@@ -36,6 +36,10 @@
 #include "RaCTrWater.h"
 #include "RaCTriggerMgr.h"
 #include "RaCUIMgr.h"
+#include "RaCGradeUpEventProcess.h"
+#include "RaCQuestEventProcess.h"
+#include "RaCTitleEventProcess.h"
+#include "RaUICalls.h"
 #include "KoCIRD.h"
 #include "KoStr.h"
 #include "RaGameAPI.h"
@@ -1566,4 +1570,36 @@ TEST(RaGameEngineDX9Test, MonstersAndNPCsAreKindsThirtyThreeAndThirtyFour)
     for (QxIObject *object : objects)
         delete object;
     engine->Release();
+}
+
+// The creation entries of the UI event processes: this build fills the quest, grade-up and title
+// ones; the others stay empty, and the in-game control then goes without that process.
+TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
+{
+    const struct
+    {
+        RaCUIEventProcess *(*create)();
+        bool (*isKind)(RaCUIEventProcess *);
+    } made[] = {
+        {g_RaUICalls.pfnRaCQuestEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCQuestEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCGradeUpEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCGradeUpEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCTitleEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCTitleEventProcess *>(p) != nullptr; }},
+    };
+    for (const auto &entry : made)
+    {
+        ASSERT_NE(nullptr, entry.create);
+        RaCUIEventProcess *process = entry.create();
+        ASSERT_NE(nullptr, process);
+        EXPECT_TRUE(entry.isKind(process));
+        EXPECT_EQ(nullptr, process->GetFrameRoot());
+        delete process;
+    }
+    EXPECT_EQ(nullptr, g_RaUICalls.pfnRaCLoginEventProcessCreate);
+    EXPECT_EQ(nullptr, g_RaUICalls.pfnRaCLockerEventProcessCreate);
+    DebugCapture log;
+    EXPECT_EQ(nullptr, UICallRaCClubEventProcessCreate());
+    EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCClubEventProcessCreate has no entry\n"));
 }

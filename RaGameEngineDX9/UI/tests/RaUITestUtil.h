@@ -6,7 +6,7 @@
 #include "RaCObject.h"
 #include "TestSupport/RaTestGameEngine.h"
 
-#include "QxISound.h"
+#include "TestSupport/SbNullSound.h"
 #include "TestSupport/SbNullSoundMgr.h"
 #include "TestSupport/SbNullVane3D3.h"
 
@@ -38,7 +38,7 @@ extern QxIObject *g_pUITestServer;
 extern std::vector<RaIPick *> g_UIPicks;
 
 // A sound that notes Stop and Play in its manager's journal.
-class RaUITestSound : public QxISound
+class RaUITestSound : public SbNullSound
 {
   public:
     RaUITestSound(std::vector<std::string> &journal, const char *name) : m_Journal(journal), m_Name(name)
@@ -48,21 +48,6 @@ class RaUITestSound : public QxISound
     {
         m_Journal.push_back("Stop " + m_Name);
         return 1;
-    }
-    int Pause() override
-    {
-        return 1;
-    }
-    int Resume() override
-    {
-        return 1;
-    }
-    int IsPlaying() override
-    {
-        return 0;
-    }
-    void SetVolume(int) override
-    {
     }
     int Play(int loop) override
     {

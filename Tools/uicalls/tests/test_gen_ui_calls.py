@@ -42,6 +42,23 @@ class GenUICallsTest(unittest.TestCase):
         self.assertIn("    g_RaUICalls.pfnRaCAlarmShow(a0, a1);", text)
         self.assertIn('"UI call pfnRaCFrameBarCount has no entry\\n"', text)
 
+    def test_recorder_notes_every_row_and_answers_results(self):
+        text = gen_ui_calls.generate_recorder(gen_ui_calls.parse(LIST))
+        self.assertIn('#include "RaUICalls.h"', text)
+        self.assertIn("int RecordRaCChatFrameAddMsg(const char * a0, DWORD a1)", text)
+        self.assertIn('SbUICallRecord("RaCChatFrame::AddMsg", SbUICallArgs(a0, a1));', text)
+        self.assertIn('return SbUICallAnswer<int>("RaCChatFrame::AddMsg");', text)
+        self.assertIn('SbUICallRecord("RaCFrameBar::Count", SbUICallArgs());', text)
+        # A void row answers nothing.
+        show = text[text.find("void RecordRaCAlarmShow"):text.find("unsigned long RecordRaCFrameBarCount")]
+        self.assertNotIn("return", show)
+        fills = ["calls.pfnRaCChatFrameAddMsg = &RecordRaCChatFrameAddMsg;",
+                 "calls.pfnRaCAlarmShow = &RecordRaCAlarmShow;",
+                 "calls.pfnRaCFrameBarCount = &RecordRaCFrameBarCount;"]
+        positions = [text.find(f) for f in fills]
+        self.assertNotIn(-1, positions, text)
+        self.assertEqual(sorted(positions), positions)
+
     def test_names_of_table_global_and_helpers(self):
         text = gen_ui_calls.generate(gen_ui_calls.parse(LIST), "T", "g_T", "Call")
         self.assertIn("struct T\n{", text)

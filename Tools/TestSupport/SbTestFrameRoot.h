@@ -1,0 +1,58 @@
+// SbTestFrameRoot: a game frame root (held by the object, without a page) with test frames of
+// chosen classes, and an in-game screen holder (RaCControl) whose frame root it is, for the tests of the UI event
+// processes and the screens. A test frame stands for a window of the game's class table: it
+// answers that class's name and id (or an id of the test's choosing), and notes its generic
+// operations (BringToFront, Hide, ShowChildren) as "Class::Operation(arguments)" lines in the
+// living SbUICallRecorder. Library for test programs that link the UI core (SbTestSupportUI).
+#pragma once
+
+#include "RaCControl.h"
+#include "RaCFrameCommon.h"
+
+#include <cstdint>
+
+class RaCGameFrameRoot;
+class MClassRecord;
+
+class SbTestFrame : public RaCFrameCommon
+{
+  public:
+    explicit SbTestFrame(const MClassRecord *record);
+    const MClassRecord *GetRuntimeClass() const override;
+    void BringToFront() override;
+    void Hide() override;
+    void ShowChildren(bool show) override;
+
+  private:
+    const MClassRecord *m_pRecord;
+};
+
+class SbTestFrameRoot
+{
+  public:
+    SbTestFrameRoot();
+    ~SbTestFrameRoot();
+    SbTestFrameRoot(const SbTestFrameRoot &) = delete;
+    SbTestFrameRoot &operator=(const SbTestFrameRoot &) = delete;
+
+    // A frame of the class the game's class table names, under its class id (or classId when not
+    // 0), as a child of parent (the root when null); the parent holds it.
+    SbTestFrame *AddFrame(const char *className, uint32_t classId = 0, RaCFrameCommon *parent = nullptr);
+
+    RaCFrameRoot *GetRoot() const;
+    // The screen holder whose frame root the page's root is.
+    RaCControl *GetControl();
+
+  private:
+    class Control : public RaCControl
+    {
+      public:
+        void SetRoot(RaCFrameRoot *root)
+        {
+            m_pFrameRoot = root;
+        }
+    };
+
+    RaCGameFrameRoot *m_pRoot;
+    Control *m_pControl;
+};
