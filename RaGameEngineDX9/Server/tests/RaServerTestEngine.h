@@ -1,7 +1,8 @@
 // The network client's test bench in the game: a headless game engine whose posted messages a
-// test delivers with Deliver, managers at the receiver ids -4 and -7 that record what reaches them
-// (the event manager answers with a settable result and frees the received messages it keeps),
-// and a recording server-event handler with settable results.
+// test delivers with Deliver and which holds the objects a test adds, managers at the receiver
+// ids -4 and -7 that record what reaches them (the event manager answers with a settable result
+// and frees the received messages it keeps), and a recording server-event handler with settable
+// results.
 #pragma once
 
 #include "RaCGameEngine.h"
@@ -40,6 +41,19 @@ class RaServerTestEngine : public RaCGameEngine
     void Deliver()
     {
         MsgProcess();
+    }
+    // An object of the test's own at a new id, until Remove.
+    int Add(QxIObject *object)
+    {
+        const int id = MakeNewID();
+        object->SetID(id);
+        object->SetGameEngine(this);
+        m_ObjectMap[id] = object;
+        return id;
+    }
+    void Remove(int id)
+    {
+        m_ObjectMap.erase(id);
     }
 };
 
