@@ -697,10 +697,10 @@ int RaCServer::AnswerOfflineDress(RaCSvrEventBase *pMsg)
     const int64_t idBeItem = bEquip ? Body<RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_REQ>(pMsg).idBeItem
                                     : Body<RaCSvrEvent_MSG_GAME_STRIP_BEITEM_REQ>(pMsg).idBeItem;
     const uint64_t serial = static_cast<uint64_t>(idBeItem);
-    const RaITEMINFO *pItem =
-        m_pOwnInventory ? m_pOwnInventory->FindItem(2, static_cast<int>(static_cast<uint32_t>(serial)),
-                                                    static_cast<int>(static_cast<uint32_t>(serial >> 32)))
-                        : nullptr;
+    const RaITEMINFO *pItem = m_pOwnInventory
+                                  ? m_pOwnInventory->FindItem(2, static_cast<int>(static_cast<uint32_t>(serial)),
+                                                              static_cast<int>(static_cast<uint32_t>(serial >> 32)))
+                                  : nullptr;
     if (!pItem)
         return 0;
     RaCSvrEventBase *pAns = nullptr;

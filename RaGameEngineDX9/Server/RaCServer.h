@@ -78,8 +78,8 @@ class RaCServer : public RaCBaseMgr<RaCServer>
 
   private:
     void OnObjectMade(int32_t idLocal, RaCSvrEventBase *pMsg); // engine message 18 with w 30
-    void PostOfflineCharacter();                        // the made-up own character (155)
-    void PostOfflineFieldEntry(RaCSvrEventBase *pInfo); // the made-up field entry (156)
+    void PostOfflineCharacter();                               // the made-up own character (155)
+    void PostOfflineFieldEntry(RaCSvrEventBase *pInfo);        // the made-up field entry (156)
     int AnswerOfflineAttack(RaCSvrEventBase *pMsg);
     int AnswerOfflineSkill(RaCSvrEventBase *pMsg);
     int AnswerOfflineDress(RaCSvrEventBase *pMsg);

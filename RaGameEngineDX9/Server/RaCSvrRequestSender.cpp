@@ -607,10 +607,10 @@ enum
     SLOT_CHARACTER_VALUES = 6,
     SLOT_ABILITY_VALUES = 7,
     SLOT_BUSY_BLOCK = 14,
-    VALUE_SCHOOL = 3,            // character values, counted from 0
+    VALUE_SCHOOL = 3, // character values, counted from 0
     VALUE_GRADE = 4,
     VALUE_LEVEL = 5,
-    VALUE_FIRST_DEX_EXP = 32,    // ability values: the four weapon dexterities, three apart
+    VALUE_FIRST_DEX_EXP = 32, // ability values: the four weapon dexterities, three apart
     TEXT_NO_ITEM_USE = 953,
     TEXT_NO_USE = 951,
     TEXT_NO_POTION_NOW = 952,

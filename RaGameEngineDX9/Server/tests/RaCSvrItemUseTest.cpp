@@ -59,10 +59,10 @@ struct World
     int32_t reserveKind = 0;
     int32_t busyBlock[1] = {0};
     bool bBusyBlock = false;
-    int gender = 1;                          // UI object slot 3
+    int gender = 1;                                // UI object slot 3
     int32_t values[6] = {11, 901, 1000, 1, 6, 10}; // slot 6: face, hair, skin, school, grade, level
     bool bValues = true;
-    int32_t abilities[48] = {};              // slot 7, read by index
+    int32_t abilities[48] = {}; // slot 7, read by index
     bool bAbilities = true;
     int potionAllowed = 1;
     bool bDragging = false;
@@ -244,8 +244,7 @@ TEST_F(RaCSvrItemUseTest, TheItemChecksAsATableOfCases)
          0, 991, 0, 0},
         {"busy block clear", plain, 1, [](auto &, World &w) { w.bBusyBlock = true; }, 1, 0, 31044, -7},
         {"state 0x10", plain, 1, [](auto &, World &w) { w.state = 0x10; }, 0, 953, 0, 0},
-        {"state 0x80 on a consumable", Item(3, CO_DANCE), 1, [](auto &, World &w) { w.state = 0x80; }, 0, 953, 0,
-         0},
+        {"state 0x80 on a consumable", Item(3, CO_DANCE), 1, [](auto &, World &w) { w.state = 0x80; }, 0, 953, 0, 0},
         {"another state", Item(3, CO_DANCE), 1, [](auto &, World &w) { w.state = 0x20; }, 1, 0, 31016, -7},
         {"restriction A", Item(2, BE_GENDER_2, 5), 1, none, 0, 991, 0, 0},
         {"restriction A met", Item(2, BE_GENDER_2, 5), 1, [](auto &, World &w) { w.gender = 2; }, 1, 0, 31044, -7},
@@ -255,8 +254,8 @@ TEST_F(RaCSvrItemUseTest, TheItemChecksAsATableOfCases)
         {"not wearable", Item(2, BE_NOT_WEARABLE, 5), 1, none, 0, 991, 0, 0},
         {"no belonging record", Item(2, 1999, 5), 1, none, 0, 991, 0, 0},
         {"taking off needs no record", Item(2, 1999, 5, 1), 0, none, 1, 0, 31046, -7},
-        {"stones met", Item(2, BE_PLAIN, 5, 0, {0, STONE_MET}), 1,
-         [](auto &, World &w) { w.abilities[35] = 5; }, 1, 0, 31044, -7},
+        {"stones met", Item(2, BE_PLAIN, 5, 0, {0, STONE_MET}), 1, [](auto &, World &w) { w.abilities[35] = 5; }, 1, 0,
+         31044, -7},
         {"stone's dexterity in value 35", Item(2, BE_PLAIN, 5, 0, {STONE_MET}), 1,
          [](auto &, World &w) { w.abilities[35] = 4; }, 0, 991, 0, 0},
         {"stone's dexterity in value 41", Item(2, BE_PLAIN, 5, 0, {STONE_DEX_9}), 1,
@@ -273,17 +272,17 @@ TEST_F(RaCSvrItemUseTest, TheItemChecksAsATableOfCases)
         {"no ability values needed without stones", plain, 1, [](auto &, World &w) { w.bAbilities = false; }, 1, 0,
          31044, -7},
         {"consumable use kind 0", Item(3, CO_NO_USE), 1, none, 0, 951, 0, 0},
-        {"general potion not now", Item(3, CO_GENERAL_POTION), 1, [](auto &, World &w) { w.potionAllowed = 0; }, 0,
-         952, 0, 0},
+        {"general potion not now", Item(3, CO_GENERAL_POTION), 1, [](auto &, World &w) { w.potionAllowed = 0; }, 0, 952,
+         0, 0},
         {"general potion", Item(3, CO_GENERAL_POTION), 1, none, 1, 0, 31016, -7},
-        {"free potion whenever", Item(3, CO_FREE_POTION), 1, [](auto &, World &w) { w.potionAllowed = 0; }, 1, 0,
-         31016, -7},
+        {"free potion whenever", Item(3, CO_FREE_POTION), 1, [](auto &, World &w) { w.potionAllowed = 0; }, 1, 0, 31016,
+         -7},
         {"potion in an episode without its allowance", Item(3, CO_FREE_POTION), 1,
          [](auto &, World &) { SetZoneType(2); }, 0, 954, 0, 0},
-        {"use kind 2 in a battle zone", Item(3, CO_NOT_IN_BATTLE), 1, [](auto &, World &) { SetZoneType(4); }, 0,
-         957, 0, 0},
-        {"use kind 2 in a town", Item(3, CO_NOT_IN_BATTLE), 1, [](auto &, World &) { SetZoneType(1); }, 1, 0,
-         31016, -7},
+        {"use kind 2 in a battle zone", Item(3, CO_NOT_IN_BATTLE), 1, [](auto &, World &) { SetZoneType(4); }, 0, 957,
+         0, 0},
+        {"use kind 2 in a town", Item(3, CO_NOT_IN_BATTLE), 1, [](auto &, World &) { SetZoneType(1); }, 1, 0, 31016,
+         -7},
         {"use kind 2 while dragging", Item(3, CO_NOT_IN_BATTLE), 1, drag, 1, 0, 31016, -7},
         {"use kind 3 while dragging", Item(3, CO_DANCE), 1, drag, 0, 953, 0, 0},
         {"consumable while dead", Item(3, CO_DANCE), 1, dead, 0, 953, 0, 0},
@@ -300,8 +299,8 @@ TEST_F(RaCSvrItemUseTest, TheItemChecksAsATableOfCases)
         {"premium restriction B", Item(105, GL_SCHOOL_2, 8), 1, none, 0, 2717, 0, 0},
         {"premium minimum C", Item(105, GL_GRADE_9, 8), 1, none, 0, 2717, 0, 0},
         {"premium restriction A", Item(105, GL_GENDER_2, 8), 1, none, 0, 2716, 0, 0},
-        {"premium without character values", Item(105, GL_USABLE, 8), 1,
-         [](auto &, World &w) { w.bValues = false; }, 0, 0, 0, 0},
+        {"premium without character values", Item(105, GL_USABLE, 8), 1, [](auto &, World &w) { w.bValues = false; }, 0,
+         0, 0, 0},
         {"a quest item", Item(4, 7000), 1, none, 0, 0, 0, 0},
     };
     for (const UseCase &c : cases)
@@ -497,7 +496,9 @@ TEST_F(RaCSvrItemUseTest, ThePlainEnhancementAndDumpRequests)
     const Bytes beitem = Concat({ref(2, BE_PLAIN, 0x0000000100000002ll), I32(5001), I32(0), I32(0), I32(0), I32(5005)});
     const std::vector<std::pair<std::function<void()>, Request>> rows = {
         {[&] { m_Sender.SendExtractGlintBeItemReq(belonging); }, {-7, 31221, I64(0x0000000100000002ll)}},
-        {[&] { m_Sender.SendEnchantCrystalLevelReq(2, {book, crystal}); },
+        {[&] {
+             m_Sender.SendEnchantCrystalLevelReq(2, {book, crystal});
+         },
          {-4, 31144, Concat({I32(2), U16(2), ref(3, 2101, 4), ref(3, 2201, 3)})}},
         {[&] { m_Sender.SendEnchantCrystalLevelReq(1, {}); }, {-4, 31144, Concat({I32(1), U16(0)})}},
         {[&] { m_Sender.SendEnchantCrystallizeReq(3, 4, {stone}); },
