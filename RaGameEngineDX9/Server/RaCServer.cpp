@@ -692,10 +692,17 @@ int RaCServer::AnswerOfflineSkill(RaCSvrEventBase *pMsg)
 
 int RaCServer::AnswerOfflineDress(RaCSvrEventBase *pMsg)
 {
-    // The equip and strip requests and answers share their fields' names.
-    const bool bEquip = pMsg->GetID() == RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_REQ::MSG_ID;
-    const int64_t idBeItem = bEquip ? Body<RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_REQ>(pMsg).idBeItem
-                                    : Body<RaCSvrEvent_MSG_GAME_STRIP_BEITEM_REQ>(pMsg).idBeItem;
+    if (pMsg->GetID() == RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_REQ::MSG_ID)
+        return AnswerOfflineDressAs<RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_ANS>(
+            Body<RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_REQ>(pMsg).idBeItem);
+    return AnswerOfflineDressAs<RaCSvrEvent_MSG_GAME_STRIP_BEITEM_ANS>(
+        Body<RaCSvrEvent_MSG_GAME_STRIP_BEITEM_REQ>(pMsg).idBeItem);
+}
+
+// Only for a belonging that the own inventory holds; the equip and strip answers share their
+// fields.
+template <class T> int RaCServer::AnswerOfflineDressAs(int64_t idBeItem)
+{
     const uint64_t serial = static_cast<uint64_t>(idBeItem);
     const RaITEMINFO *pItem = m_pOwnInventory
                                   ? m_pOwnInventory->FindItem(2, static_cast<int>(static_cast<uint32_t>(serial)),
@@ -703,33 +710,13 @@ int RaCServer::AnswerOfflineDress(RaCSvrEventBase *pMsg)
                                   : nullptr;
     if (!pItem)
         return 0;
-    RaCSvrEventBase *pAns = nullptr;
-    if (bEquip)
-    {
-        auto *pEquip = AllocateAnswer<RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_ANS>();
-        if (pEquip)
-        {
-            pEquip->result = static_cast<decltype(pEquip->result)>(1);
-            pEquip->idChar = m_idOwnServer;
-            pEquip->idBeItem = idBeItem;
-            pEquip->typeBeItem = pItem->itemType;
-        }
-        pAns = pEquip;
-    }
-    else
-    {
-        auto *pStrip = AllocateAnswer<RaCSvrEvent_MSG_GAME_STRIP_BEITEM_ANS>();
-        if (pStrip)
-        {
-            pStrip->result = static_cast<decltype(pStrip->result)>(1);
-            pStrip->idChar = m_idOwnServer;
-            pStrip->idBeItem = idBeItem;
-            pStrip->typeBeItem = pItem->itemType;
-        }
-        pAns = pStrip;
-    }
+    T *pAns = AllocateAnswer<T>();
     if (!pAns)
         return 0;
+    pAns->result = static_cast<decltype(pAns->result)>(1);
+    pAns->idChar = m_idOwnServer;
+    pAns->idBeItem = idBeItem;
+    pAns->typeBeItem = pItem->itemType;
     PostToEvents(CODE_DRESS, pAns);
     return 1;
 }

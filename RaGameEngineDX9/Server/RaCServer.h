@@ -83,6 +83,7 @@ class RaCServer : public RaCBaseMgr<RaCServer>
     int AnswerOfflineAttack(RaCSvrEventBase *pMsg);
     int AnswerOfflineSkill(RaCSvrEventBase *pMsg);
     int AnswerOfflineDress(RaCSvrEventBase *pMsg);
+    template <class T> int AnswerOfflineDressAs(int64_t idBeItem);
     int AnswerOfflineWarp();
 
     RaCSvrEventSocket *m_pSocket; // owned; only online, between Init and Finish

@@ -650,6 +650,14 @@ bool MeetsRestrictionA(int32_t restriction)
 }
 } // namespace
 
+template <class T> void RaCSvrRequestSender::PostBeItem(int sender, const RaITEMINFO &item)
+{
+    T msg;
+    ZeroBody(msg);
+    msg.idBeItem = static_cast<int64_t>(item.itemSN);
+    Post(sender, &msg);
+}
+
 void RaCSvrRequestSender::ShowItemUseRefusal(int text)
 {
     const std::string line = GetLocaleStringEx(text, nullptr, 0, 0);
@@ -737,20 +745,14 @@ int RaCSvrRequestSender::RequestUseBeItem(RaITEMINFO *pItem, int wear)
     {
         if (!CanEquipBeItem(pItem))
             return 0;
-        RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_REQ msg;
-        ZeroBody(msg);
-        msg.idBeItem = static_cast<int64_t>(pItem->itemSN);
-        Post(UI_MGR_ID, &msg);
+        PostBeItem<RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_REQ>(UI_MGR_ID, *pItem);
         return 1;
     }
     // A missing record counts as no weapon.
     const RaBelonging *pRecord = g_RaCItemDB.FindBelongingsItem(pItem->itemType);
     if (pRecord && pRecord->nWeaponType != 0 && !NoteStripWeapon(avatar.Get(), 0, pItem->itemType))
         return 0;
-    RaCSvrEvent_MSG_GAME_STRIP_BEITEM_REQ msg;
-    ZeroBody(msg);
-    msg.idBeItem = static_cast<int64_t>(pItem->itemSN);
-    Post(UI_MGR_ID, &msg);
+    PostBeItem<RaCSvrEvent_MSG_GAME_STRIP_BEITEM_REQ>(UI_MGR_ID, *pItem);
     return 1;
 }
 
@@ -923,16 +925,10 @@ int RaCSvrRequestSender::RequestUseGlintItem(RaITEMINFO *pItem, int *pText)
             *pOut = dressText;
             return 0;
         }
-        RaCSvrEvent_MSG_GAME_STRIP_GLINT_BEITEM_REQ msg;
-        ZeroBody(msg);
-        msg.idBeItem = static_cast<int64_t>(pItem->itemSN);
-        Post(EVENT_MGR_ID, &msg);
+        PostBeItem<RaCSvrEvent_MSG_GAME_STRIP_GLINT_BEITEM_REQ>(EVENT_MGR_ID, *pItem);
         return 1;
     }
-    RaCSvrEvent_MSG_GAME_EQUIP_GLINT_BEITEM_REQ msg;
-    ZeroBody(msg);
-    msg.idBeItem = static_cast<int64_t>(pItem->itemSN);
-    Post(EVENT_MGR_ID, &msg);
+    PostBeItem<RaCSvrEvent_MSG_GAME_EQUIP_GLINT_BEITEM_REQ>(EVENT_MGR_ID, *pItem);
     return 1;
 }
 

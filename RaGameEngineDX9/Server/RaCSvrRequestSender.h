@@ -124,6 +124,8 @@ class RaCSvrRequestSender : public VaCSingleton<RaCSvrRequestSender>, public RaC
     // refusal's text (0 when a value is missing).
     int MeetsGlintRestrictions(const RaGlintItem &record, int *pText);
     static void ShowItemUseRefusal(int text);
+    // A request of the item's serial in its idBeItem.
+    template <class T> static void PostBeItem(int sender, const RaITEMINFO &item);
 
     char m_szLoginAccountId[ACCOUNT_ID_SIZE];
     int32_t m_LastStop[2];      // x, z of the last move destination or stop reported

@@ -53,8 +53,8 @@ class RaCServerOfflineTest : public ::testing::Test
         g_Log.Print("RaCServerOfflineTest\n");
         g_GameConfig.SetGameConfig(RACONFIG_USESERVER, 0);
         SetZoneType(0);
-        m_Avatar = std::make_unique<RaCObject>();
-        m_idAvatar = m_Engine.Add(m_Avatar.get());
+        m_pAvatar = new RaCObject();
+        m_idAvatar = m_Engine.Add(m_pAvatar);
         SetGameDetail(0, m_idAvatar);
         g_pInventory = &m_Inventory;
         g_RaGameCalls.pfnGetOwnInventory = [](QxIObject *) { return g_pInventory; };
@@ -80,7 +80,6 @@ class RaCServerOfflineTest : public ::testing::Test
         DestroyStorageList();
         g_RaGameCalls = {};
         g_pInventory = nullptr;
-        m_Engine.Remove(m_idAvatar);
         SetGameDetail(0, 0);
         SetGameDetail(1, 0);
         SetZoneType(0);
@@ -123,7 +122,7 @@ class RaCServerOfflineTest : public ::testing::Test
     RaServerTestMgr m_UIMgr{-7};
     RaServerTestItems m_Items;
     RaCItemInventory m_Inventory;
-    std::unique_ptr<RaCObject> m_Avatar;
+    RaCObject *m_pAvatar = nullptr; // the engine's
     int m_idAvatar = 0;
     std::unique_ptr<RaCServer> m_pServer;
 };
@@ -373,10 +372,10 @@ TEST_F(RaCServerOfflineTest, ASkillIsAnsweredToTheWaitingSkillEvent)
 TEST_F(RaCServerOfflineTest, AWarpIsAnsweredWithTheFieldAndTheOwnPosition)
 {
     Start();
-    VaMatrix4 xform = m_Avatar->GetXformMat();
+    VaMatrix4 xform = m_pAvatar->GetXformMat();
     xform.m[3][0] = 30.7f;
     xform.m[3][2] = 40.2f;
-    m_Avatar->SetXformMat(xform);
+    m_pAvatar->SetXformMat(xform);
     for (int zone : {1, 2})
     {
         SCOPED_TRACE(zone);

@@ -107,8 +107,8 @@ class RaCSvrItemUseTest : public ::testing::Test
     {
         g_Log.Print("RaCSvrItemUseTest\n");
         g_pWorld = &m_World;
-        m_Avatar = std::make_unique<RaCObject>();
-        m_idAvatar = m_Engine.Add(m_Avatar.get());
+        m_pAvatar = new RaCObject();
+        m_idAvatar = m_Engine.Add(m_pAvatar);
         SetGameDetail(0, m_idAvatar);
         SetGameDetail(7, 0);
         SetGameDetail(8, 0);
@@ -119,7 +119,6 @@ class RaCSvrItemUseTest : public ::testing::Test
     void TearDown() override
     {
         g_RaGameCalls = {};
-        m_Engine.Remove(m_idAvatar);
         SetGameDetail(0, 0);
         SetGameDetail(7, 0);
         SetGameDetail(8, 0);
@@ -198,7 +197,7 @@ class RaCSvrItemUseTest : public ::testing::Test
     ItemServer m_Object;
     RaCSvrRequestSender m_Sender;
     World m_World;
-    std::unique_ptr<RaCObject> m_Avatar;
+    RaCObject *m_pAvatar = nullptr; // the engine's
     int m_idAvatar = 0;
     RaServerTestItems m_Items;
     RaCLocaleString m_Texts;

@@ -1,5 +1,5 @@
 // The network client's test bench in the game: a headless game engine whose posted messages a
-// test delivers with Deliver and which holds the objects a test adds, managers at the receiver
+// test delivers with Deliver and which owns the objects a test adds, managers at the receiver
 // ids -4 and -7 that record what reaches them (the event manager answers with a settable result
 // and frees the received messages it keeps), and a recording server-event handler with settable
 // results.
@@ -12,6 +12,8 @@
 #include "RaSvrEventTable.h"
 
 #include "QxCObject.h"
+
+#include "TestSupport/RaTestGameEngine.h"
 
 #include <cstring>
 #include <functional>
@@ -30,30 +32,14 @@ struct RaServerTestMsg
     bool operator==(const RaServerTestMsg &) const = default;
 };
 
-class RaServerTestEngine : public RaCGameEngine
+// Objects added with Add belong to the engine.
+class RaServerTestEngine : public RaTestGameEngine
 {
   public:
-    RaServerTestEngine() : RaCGameEngine(nullptr)
-    {
-        QxCGameEngine::Init(); // the message pools
-    }
     // Everything posted so far reaches its receiver.
     void Deliver()
     {
         MsgProcess();
-    }
-    // An object of the test's own at a new id, until Remove.
-    int Add(QxIObject *object)
-    {
-        const int id = MakeNewID();
-        object->SetID(id);
-        object->SetGameEngine(this);
-        m_ObjectMap[id] = object;
-        return id;
-    }
-    void Remove(int id)
-    {
-        m_ObjectMap.erase(id);
     }
 };
 
