@@ -395,6 +395,13 @@ int SendSkillHotKeySetNtf(int index, int page, int skillId)
     return 1;
 }
 
+// The hot keys' and the in-game control's use of an item, through the request sender's checks.
+int RequestUseItem(RaITEMINFO *item, int flag)
+{
+    RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr();
+    return sender ? sender->RequestUseItem(item, flag) : 0;
+}
+
 // The inventory's weapon skill makes its weapon category's skill page current.
 void SetWeaponBlowSkill(int weaponType, int skill)
 {
@@ -780,6 +787,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnSetMyContinueMovieRequested = &SetMyContinueMovieRequested;
     calls.pfnSendHotKeySetNtf = &SendHotKeySetNtf;
     calls.pfnSendSkillHotKeySetNtf = &SendSkillHotKeySetNtf;
+    calls.pfnRequestUseItem = &RequestUseItem;
     calls.pfnSetWeaponBlowSkill = &SetWeaponBlowSkill;
     calls.pfnLoadBattleSkill = &LoadBattleSkill;
     calls.pfnLoadConsoleSkills = &LoadConsoleSkills;

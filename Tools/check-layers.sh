@@ -98,7 +98,7 @@ MODULES = {
                                  'Library/KO'], []),
     'RaGameEngineDX9/Camera': (['RaGameEngineDX9/Core', 'GameEngine/QxGameEngineDX9', 'Library/Vane3DMath',
                                 'Library/KO'], []),
-    'RaGameEngineDX9/Server': (['RaGameEngineDX9/Core', 'RaGameEngineDX9/Data', 'GameEngine/QxGameEngineDX9',
+    'RaGameEngineDX9/Server': (['RaGameEngineDX9/Item', 'RaGameEngineDX9/Core', 'RaGameEngineDX9/Data', 'GameEngine/QxGameEngineDX9',
                                 'Library/Vane3DMath', 'RaGameEngineDX9/Protocol', 'Library/KO', 'Platform'], []),
     # The UI core: the top folder, which calls the lower ones directly.
     'RaGameEngineDX9/UI': (['RaGameEngineDX9/Item', 'RaGameEngineDX9/Server', 'RaGameEngineDX9/Data', 'RaGameEngineDX9/Core', 'RaGameEngineDX9/UIKit', 'GameEngine/QxGameEngineDX9',

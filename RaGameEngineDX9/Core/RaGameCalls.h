@@ -206,6 +206,15 @@ struct RaGAMECALLS
     // manager); null entries while its class does not exist.
     void (*pfnGenerateMonsterInfos)(QxIObject *monsterInfoMgr);
     int (*pfnGetMonsterInfos)(QxIObject *monsterInfoMgr, std::vector<VAMONSTERINFO> &infos);
+    // What the item-use requests and the offline answers ask of the own avatar; null entries while
+    // its classes do not exist, and the requests are then refused. 1 when a general potion may be
+    // used now; the base attack skill of an attack index (1 with the skill); the kind of its current
+    // skill reservation (1 with the kind, 0 for none; kinds 1 and 2 are pending); the note that a
+    // weapon (a premium one with flag 1) of the item type is being taken off.
+    int (*pfnIsEnableUseGeneralPotion)(QxIObject *avatar);
+    int (*pfnGetBaseAttackSkillID)(QxIObject *avatar, int index, int32_t *skill);
+    int (*pfnGetCurReserveKind)(QxIObject *avatar, int32_t *kind);
+    void (*pfnSetSendStripWeaponReq)(QxIObject *avatar, int premium, int itemType);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

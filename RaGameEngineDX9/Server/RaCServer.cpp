@@ -1,5 +1,6 @@
 #include "RaCServer.h"
 
+#include "RaCItemInventory.h"
 #include "RaCSvrEventHandler.h"
 #include "RaCSvrEventSocket.h"
 #include "RaCSvrRequestSender.h"
@@ -13,12 +14,15 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 
+#include "Platform/Base/CrtRandom.h"
 #include "Platform/Files/ProfileApi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 const KoCRTClass RaCServer::rtClass = {"RaCServer", 8, static_cast<int32_t>(sizeof(RaCServer)), nullptr};
+int32_t RaCServer::ms_nOfflineCombo = 0;
 
 namespace
 {
@@ -37,7 +41,15 @@ enum
     MSG_JOIN_CMS = 210,
     MSG_SEND = 212,
     OBJECT_MADE_AVATAR = 30,
-    ECHO_SECONDS = 30
+    ECHO_SECONDS = 30,
+    // The event codes of the made-up answers, as the handler would make them of received ones.
+    CODE_CHAR_INFO = 155,
+    CODE_FIELD_LOADING_START = 156,
+    CODE_DRESS = 160,
+    CODE_WARP_RESULT = 166,
+    CODE_FIELD_INFO_DONE = 169,
+    MSG_DELIVER = 256, // to the running event of the serial in w
+    EVENT_MSG = 152    // what that event's message operation receives
 };
 
 const char LOGIN_SERVER_KEY[] = "LoginServer";
@@ -126,7 +138,7 @@ int RaCServer::Init()
     m_bOnline = online ? 1 : 0;
     if (!m_bOnline)
     {
-        LogOfflineNotBuilt("the made-up own character");
+        PostOfflineCharacter();
     }
     else
     {
@@ -169,10 +181,7 @@ int RaCServer::SendEvent(RaCSvrEventBase *pMsg)
     if (!pMsg)
         return 0;
     if (!m_bOnline)
-    {
-        LogOfflineNotBuilt("the answer to a request");
-        return 0;
-    }
+        return AnswerOffline(pMsg);
     if (!m_pSocket)
         return 0;
     PrepareRequest(pMsg);
@@ -512,7 +521,7 @@ void RaCServer::OnObjectMade(int32_t idLocal, RaCSvrEventBase *pMsg)
     case RaCSvrEvent_MSG_GAME_CHAR_INFO_NTF::MSG_ID: {
         SetOwnCharacter(Body<RaCSvrEvent_MSG_GAME_CHAR_INFO_NTF>(pMsg).playinfo.idChar, idLocal);
         if (!m_bOnline)
-            LogOfflineNotBuilt("the made-up field entry");
+            PostOfflineFieldEntry(pMsg);
         QxCPtr<QxCObject> avatar = GetObject(idLocal);
         m_pOwnInventory =
             avatar && g_RaGameCalls.pfnGetOwnInventory ? g_RaGameCalls.pfnGetOwnInventory(avatar.Get()) : nullptr;
@@ -528,8 +537,208 @@ void RaCServer::OnObjectMade(int32_t idLocal, RaCSvrEventBase *pMsg)
     }
 }
 
-void RaCServer::LogOfflineNotBuilt(const char *pszWhat)
+// ---- offline answers ------------------------------------------------------------------------------
+
+namespace
 {
-    g_Log.PrintErrTag(__FILE__, __LINE__);
-    g_Log.Print("RaCServer: the offline mode is not built; %s is left out\n", pszWhat);
+// A made-up answer from its class's pool, its body cleared first: a pooled body of plain fields
+// holds what an earlier message left there.
+template <class T> T *AllocateAnswer()
+{
+    auto *pMsg = static_cast<T *>(T::Allocate());
+    if (!pMsg)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("RaCServer: no %s for the offline answer\n", T::Traits::GetName());
+        return nullptr;
+    }
+    RaCSvrRequestSender::ZeroBody(*pMsg);
+    return pMsg;
+}
+
+void PostToEvents(int code, RaCSvrEventBase *pMsg)
+{
+    ::PostMsg(SERVER_ID, EVENT_MGR_ID, code, 0, reinterpret_cast<DWORD_PTR>(pMsg), DWORD_PTR(0));
+}
+
+// A cell coordinate of the ground plane; 0 for what no cell can be.
+uint16_t ToCellCoordinate(float value)
+{
+    return std::isfinite(value) && value >= 0.0f && value < 65536.0f ? static_cast<uint16_t>(value) : 0;
+}
+
+// The answer's targets: the request's first cntTarget records, never more than its list holds;
+// each hit for 1.
+template <class TReq, class TAns> size_t CopyTargets(const TReq &req, TAns &ans)
+{
+    ans.targetMain = req.targetMain;
+    const size_t n = std::min<size_t>(req.cntTarget, req.targets.size());
+    ans.cntTarget = static_cast<uint8_t>(n);
+    auto it = req.targets.begin();
+    for (size_t i = 0; i < n; ++i, ++it)
+    {
+        ans.targets.push_back(*it);
+        ans.damages.push_back(1);
+    }
+    return n;
+}
+} // namespace
+
+void RaCServer::PostOfflineCharacter()
+{
+    auto *pInfo = AllocateAnswer<RaCSvrEvent_MSG_GAME_CHAR_INFO_NTF>();
+    if (!pInfo)
+        return;
+    SBMSG::CHAR_PLAY_INFO &play = pInfo->playinfo;
+    play.gender = 1;
+    play.idSchool = 1;
+    play.typeFace = 11;
+    play.typeHair = 901;
+    play.typeSkin = 1000 * play.gender;
+    play.grade = 6;
+    play.hpCur = 100;
+    play.hpMax = 100;
+    play.idField = 2;
+    play.posCurX = 65;
+    play.posCurY = 115;
+    play.chargePoint = 3;
+    play.exp = 3;
+    play.expMax = 10;
+    PostToEvents(CODE_CHAR_INFO, pInfo);
+}
+
+void RaCServer::PostOfflineFieldEntry(RaCSvrEventBase *pInfo)
+{
+    const SBMSG::CHAR_PLAY_INFO &play = Body<RaCSvrEvent_MSG_GAME_CHAR_INFO_NTF>(pInfo).playinfo;
+    auto *pEntry = AllocateAnswer<RaCSvrEvent_MSG_GAME_FIELD_LOADING_START_NTF>();
+    if (!pEntry)
+        return;
+    pEntry->fieldType = 1;
+    pEntry->idField = play.idField;
+    pEntry->posX = play.posCurX;
+    pEntry->posY = play.posCurY;
+    pEntry->bHuntField = 1;
+    PostToEvents(CODE_FIELD_LOADING_START, pEntry);
+}
+
+int RaCServer::AnswerOffline(RaCSvrEventBase *pMsg)
+{
+    if (!pMsg)
+        return 0;
+    switch (pMsg->GetID())
+    {
+    case RaCSvrEvent_MSG_GAME_ATTACK_REQ::MSG_ID:
+        return AnswerOfflineAttack(pMsg);
+    case RaCSvrEvent_MSG_GAME_SKILL_ACTIVE_REQ::MSG_ID:
+        return AnswerOfflineSkill(pMsg);
+    case RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_REQ::MSG_ID:
+    case RaCSvrEvent_MSG_GAME_STRIP_BEITEM_REQ::MSG_ID:
+        return AnswerOfflineDress(pMsg);
+    case RaCSvrEvent_MSG_GAME_WARP_DONE_NTF::MSG_ID:
+        return AnswerOfflineWarp();
+    default:
+        return 0;
+    }
+}
+
+int RaCServer::AnswerOfflineAttack(RaCSvrEventBase *pMsg)
+{
+    const auto &req = Body<RaCSvrEvent_MSG_GAME_ATTACK_REQ>(pMsg);
+    const int32_t idOwn = GetGameDetail(0);
+    QxCPtr<QxCObject> avatar = GetObject(idOwn);
+    int32_t idSkill = 0;
+    if (!avatar || !g_RaGameCalls.pfnGetBaseAttackSkillID ||
+        !g_RaGameCalls.pfnGetBaseAttackSkillID(avatar.Get(), req.idxAtkSkill, &idSkill))
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("RaCServer: no base attack skill %d of the own avatar %d to answer with\n",
+                    static_cast<int>(req.idxAtkSkill), static_cast<int>(idOwn));
+        return 0;
+    }
+    // Only a skill event that waits for the answer can take it.
+    const int32_t serial = m_Registry.Find(idOwn, idSkill);
+    if (serial == 0)
+        return 0;
+    auto *pAns = AllocateAnswer<RaCSvrEvent_MSG_GAME_ATTACK_ANS>();
+    if (!pAns)
+        return 0;
+    pAns->idChar = idOwn;
+    pAns->result = static_cast<decltype(pAns->result)>(1);
+    pAns->numCombo = ++ms_nOfflineCombo;
+    const size_t n = CopyTargets(req, *pAns);
+    for (size_t i = 0; i < n; ++i)
+        pAns->typeHits.push_back(static_cast<uint8_t>(CrtRand() % 2));
+    pAns->idSkill = idSkill;
+    ::PostMsg(SERVER_ID, EVENT_MGR_ID, MSG_DELIVER, serial, DWORD_PTR(EVENT_MSG), reinterpret_cast<DWORD_PTR>(pAns));
+    return 1;
+}
+
+int RaCServer::AnswerOfflineSkill(RaCSvrEventBase *pMsg)
+{
+    const auto &req = Body<RaCSvrEvent_MSG_GAME_SKILL_ACTIVE_REQ>(pMsg);
+    const int32_t idOwn = GetGameDetail(0);
+    const int32_t serial = m_Registry.Find(idOwn, req.idSkill);
+    if (serial == 0)
+        return 0;
+    auto *pAns = AllocateAnswer<RaCSvrEvent_MSG_GAME_SKILL_ACTIVE_ANS>();
+    if (!pAns)
+        return 0;
+    pAns->idChar = idOwn;
+    pAns->idSkill = req.idSkill;
+    CopyTargets(req, *pAns);
+    ::PostMsg(SERVER_ID, EVENT_MGR_ID, MSG_DELIVER, serial, DWORD_PTR(EVENT_MSG), reinterpret_cast<DWORD_PTR>(pAns));
+    return 1;
+}
+
+int RaCServer::AnswerOfflineDress(RaCSvrEventBase *pMsg)
+{
+    if (pMsg->GetID() == RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_REQ::MSG_ID)
+        return AnswerOfflineDressAs<RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_ANS>(
+            Body<RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_REQ>(pMsg).idBeItem);
+    return AnswerOfflineDressAs<RaCSvrEvent_MSG_GAME_STRIP_BEITEM_ANS>(
+        Body<RaCSvrEvent_MSG_GAME_STRIP_BEITEM_REQ>(pMsg).idBeItem);
+}
+
+// Only for a belonging that the own inventory holds; the equip and strip answers share their
+// fields.
+template <class T> int RaCServer::AnswerOfflineDressAs(int64_t idBeItem)
+{
+    const uint64_t serial = static_cast<uint64_t>(idBeItem);
+    const RaITEMINFO *pItem = m_pOwnInventory
+                                  ? m_pOwnInventory->FindItem(2, static_cast<int>(static_cast<uint32_t>(serial)),
+                                                              static_cast<int>(static_cast<uint32_t>(serial >> 32)))
+                                  : nullptr;
+    if (!pItem)
+        return 0;
+    T *pAns = AllocateAnswer<T>();
+    if (!pAns)
+        return 0;
+    pAns->result = static_cast<decltype(pAns->result)>(1);
+    pAns->idChar = m_idOwnServer;
+    pAns->idBeItem = idBeItem;
+    pAns->typeBeItem = pItem->itemType;
+    PostToEvents(CODE_DRESS, pAns);
+    return 1;
+}
+
+int RaCServer::AnswerOfflineWarp()
+{
+    auto *pResult = AllocateAnswer<RaCSvrEvent_MSG_GAME_WARP_RESULT_NTF>();
+    if (!pResult)
+        return 0;
+    const int32_t idField = GetCurrentFieldID();
+    const VaVector3 position = GetMyAvatarPosition();
+    pResult->idField = idField;
+    pResult->posX = ToCellCoordinate(position.x);
+    pResult->posY = ToCellCoordinate(position.z);
+    PostToEvents(CODE_WARP_RESULT, pResult);
+    if (GetZoneType() == 2)
+    {
+        if (auto *pDone = AllocateAnswer<RaCSvrEvent_MSG_GAME_FIELD_INFO_DONE_NTF>())
+        {
+            pDone->idField = idField;
+            PostToEvents(CODE_FIELD_INFO_DONE, pDone);
+        }
+    }
+    return 1;
 }

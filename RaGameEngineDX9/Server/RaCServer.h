@@ -68,13 +68,23 @@ class RaCServer : public RaCBaseMgr<RaCServer>
 
     void PrepareRequest(RaCSvrEventBase *pMsg); // the own ids, the link time and the server ids
     void AfterSend(RaCSvrEventBase *pMsg);
+    // Offline, the server object stands in for the server: it answers attacks, skills, equipping,
+    // stripping and warps with made-up received messages from their pools, posted to the event
+    // manager; every other request is dropped. 1 when an answer was posted.
+    int AnswerOffline(RaCSvrEventBase *pMsg);
 
     // The login server when the command line names none: "LoginServer" of the client's ini file.
     static std::string GetLoginServerSetting();
 
   private:
     void OnObjectMade(int32_t idLocal, RaCSvrEventBase *pMsg); // engine message 18 with w 30
-    static void LogOfflineNotBuilt(const char *pszWhat);
+    void PostOfflineCharacter();                               // the made-up own character (155)
+    void PostOfflineFieldEntry(RaCSvrEventBase *pInfo);        // the made-up field entry (156)
+    int AnswerOfflineAttack(RaCSvrEventBase *pMsg);
+    int AnswerOfflineSkill(RaCSvrEventBase *pMsg);
+    int AnswerOfflineDress(RaCSvrEventBase *pMsg);
+    template <class T> int AnswerOfflineDressAs(int64_t idBeItem);
+    int AnswerOfflineWarp();
 
     RaCSvrEventSocket *m_pSocket; // owned; only online, between Init and Finish
     RaCSvrIdMap m_IdMaps[MAP_COUNT];
@@ -84,5 +94,6 @@ class RaCServer : public RaCBaseMgr<RaCServer>
     RaCSvrIdRegistry m_Registry;
     RaCSvrRequestSender *m_pRequestSender; // owned, for the object's life
     float m_fEchoTimer;                    // seconds since the last echo
+    static int32_t ms_nOfflineCombo;       // the made-up attack answers of the process
     RaCSvrEventHandler *m_pHandler;        // owned, between Init and Finish
 };

@@ -1,11 +1,13 @@
 #include "RaCSvrRequestSender.h"
 
+#include "RaCItemDB.h"
 #include "RaCItemUseStatus.h"
 #include "RaItemRef.h"
 #include "RaSvrEventClasses.h"
 
 #include "KoLogger3.h"
 #include "KoMD5.h"
+#include "RaCEpisodeInfoMgr.h"
 #include "RaCLocaleString.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
@@ -64,6 +66,20 @@ void CopyToken(char *pField, size_t nField, const char *pszText)
     std::memcpy(pField, pszText, n);
 }
 
+// Item uses and item moves stay at least 0.2 seconds apart; without the status object nothing
+// holds them apart.
+bool IsItemUseBusy()
+{
+    RaCItemUseStatus *pStatus = RaCItemUseStatus::GetSingletonPtr();
+    return pStatus && pStatus->m_bUsing;
+}
+
+void SetItemUseBusy()
+{
+    if (RaCItemUseStatus *pStatus = RaCItemUseStatus::GetSingletonPtr())
+        pStatus->SetUseStatus(1, 0);
+}
+
 const char BASE64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 } // namespace
 
@@ -113,9 +129,9 @@ void RaCSvrRequestSender::GetLastStopPosition(int *pX, int *pZ) const
         *pZ = m_LastStop[1];
 }
 
-void RaCSvrRequestSender::RequestConnectCms()
+int RaCSvrRequestSender::RequestConnectCms()
 {
-    SendMsg(EVENT_MGR_ID, SERVER_ID, MSG_JOIN_CMS, 0, DWORD_PTR(0), DWORD_PTR(0));
+    return static_cast<int>(SendMsg(EVENT_MGR_ID, SERVER_ID, MSG_JOIN_CMS, 0, DWORD_PTR(0), DWORD_PTR(0)));
 }
 
 void RaCSvrRequestSender::Post(int sender, RaCSvrEventBase *pMsg)
@@ -533,12 +549,9 @@ void RaCSvrRequestSender::SendGuildNewNameAns(int valid, const char *pszName)
 
 void RaCSvrRequestSender::SendLockerMoveItemNtf(int lockerID, int direction, const RaITEMINFO &item)
 {
-    // Item moves and item uses stay at least 0.2 seconds apart.
-    RaCItemUseStatus *pStatus = RaCItemUseStatus::GetSingletonPtr();
-    if (pStatus && pStatus->m_bUsing)
+    if (IsItemUseBusy())
         return;
-    if (pStatus)
-        pStatus->SetUseStatus(1, 0);
+    SetItemUseBusy();
     RaCSvrEvent_MSG_LOCKER_MOVE_ITEM_NTF msg;
     ZeroBody(msg);
     msg.lockerID = lockerID;
@@ -574,4 +587,371 @@ void RaCSvrRequestSender::SendAuctionRegistProductReq(const RaITEMINFO &item, in
     msg.instantSellPrice = Join64(instantLow, instantHigh);
     msg.period = period;
     Post(EVENT_MGR_ID, &msg);
+}
+
+// ---- item use, equipment and enhancement ------------------------------------------------------------
+
+namespace
+{
+enum
+{
+    ITEM_BELONGING = 2,
+    ITEM_CONSUMABLE = 3,
+    ITEM_GLINT = 105,
+    STATE_NO_ITEM_USE = 0x10 | 0x80, // own avatar states that refuse every item use
+    GLINT_NOT_USABLE = 2400,
+    GLINT_WEARABLE = 10001,
+    DETAIL_INTERACTION_MODE = 7,
+    DETAIL_INTERACTION_LOCK = 8,
+    SLOT_GENDER = 3,
+    SLOT_CHARACTER_VALUES = 6,
+    SLOT_ABILITY_VALUES = 7,
+    SLOT_BUSY_BLOCK = 14,
+    VALUE_SCHOOL = 3, // character values, counted from 0
+    VALUE_GRADE = 4,
+    VALUE_LEVEL = 5,
+    VALUE_FIRST_DEX_EXP = 32, // ability values: the four weapon dexterities, three apart
+    TEXT_NO_ITEM_USE = 953,
+    TEXT_NO_USE = 951,
+    TEXT_NO_POTION_NOW = 952,
+    TEXT_NO_EPISODE_POTION = 954,
+    TEXT_NOT_IN_BATTLE_ZONE = 957,
+    TEXT_CANNOT_WEAR = 991,
+    TEXT_CANNOT_TAKE_OFF = 992,
+    TEXT_RESTRICTION_A = 2716,
+    TEXT_RESTRICTION_B = 2717
+};
+const DWORD REFUSAL_COLOR = 0xFF0000;
+
+bool IsDraggingItem()
+{
+    return g_RaGameCalls.pfnGetDragItem && g_RaGameCalls.pfnGetDragItem();
+}
+
+bool IsInteractionLocked()
+{
+    return GetGameDetail(DETAIL_INTERACTION_LOCK) == 1;
+}
+
+// The int32 values a UI object slot points to, read by index; null when the slot is empty.
+const int32_t *SlotValues(int slot)
+{
+    return g_RaGameCalls.pfnGetUIObjectSlotValue
+               ? static_cast<const int32_t *>(g_RaGameCalls.pfnGetUIObjectSlotValue(slot))
+               : nullptr;
+}
+
+// Restriction A: 0 or the value of UI object slot 3; a slot that cannot be read fails it.
+bool MeetsRestrictionA(int32_t restriction)
+{
+    if (restriction == 0)
+        return true;
+    return g_RaGameCalls.pfnGetUIObjectSlot && g_RaGameCalls.pfnGetUIObjectSlot(SLOT_GENDER) == restriction;
+}
+} // namespace
+
+template <class T> void RaCSvrRequestSender::PostBeItem(int sender, const RaITEMINFO &item)
+{
+    T msg;
+    ZeroBody(msg);
+    msg.idBeItem = static_cast<int64_t>(item.itemSN);
+    Post(sender, &msg);
+}
+
+void RaCSvrRequestSender::ShowItemUseRefusal(int text)
+{
+    const std::string line = GetLocaleStringEx(text, nullptr, 0, 0);
+    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
+        g_RaGameCalls.pfnAddChatMsgToAllLogs(line.c_str(), REFUSAL_COLOR);
+    else
+        g_Log.Print("RaCSvrRequestSender: item use refused (%d): %s\n", text, line.c_str());
+}
+
+QxCPtr<QxCObject> RaCSvrRequestSender::GetOwnAvatar()
+{
+    return GetObject(GetGameDetail(0));
+}
+
+int RaCSvrRequestSender::IsOwnAvatarFreeToDress(QxIObject *pAvatar)
+{
+    int32_t kind = 0;
+    if (!pAvatar || !g_RaGameCalls.pfnGetCurReserveKind || !g_RaGameCalls.pfnGetCurReserveKind(pAvatar, &kind))
+        return 0;
+    if (kind == 1 || kind == 2)
+        return 0;
+    if (!g_RaGameCalls.pfnGetUIObjectSlotValue)
+        return 0;
+    const int32_t *pBusy = SlotValues(SLOT_BUSY_BLOCK);
+    return pBusy && pBusy[0] != 0 ? 0 : 1;
+}
+
+int RaCSvrRequestSender::NoteStripWeapon(QxIObject *pAvatar, int premium, int itemType)
+{
+    if (!pAvatar || !g_RaGameCalls.pfnSetSendStripWeaponReq)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("RaCSvrRequestSender: the own avatar cannot note the weapon %d taken off\n", itemType);
+        return 0;
+    }
+    g_RaGameCalls.pfnSetSendStripWeaponReq(pAvatar, premium, itemType);
+    return 1;
+}
+
+int RaCSvrRequestSender::RequestUseItem(RaITEMINFO *pItem, int wear)
+{
+    if (!pItem || IsItemUseBusy())
+        return 0;
+    // Without the own avatar, or without a way to read its state, nothing is used.
+    QxCPtr<QxCObject> avatar = GetOwnAvatar();
+    int32_t state = 0;
+    if (!avatar || !g_RaGameCalls.pfnGetOwnAvatarState || !g_RaGameCalls.pfnGetOwnAvatarState(avatar.Get(), &state))
+        return 0;
+    int text = state & STATE_NO_ITEM_USE ? TEXT_NO_ITEM_USE : 0;
+    if (text == 0)
+    {
+        switch (pItem->itemCate)
+        {
+        case ITEM_BELONGING:
+            if (RequestUseBeItem(pItem, wear))
+                return 1;
+            text = wear ? TEXT_CANNOT_WEAR : TEXT_CANNOT_TAKE_OFF;
+            break;
+        case ITEM_CONSUMABLE:
+            if (RequestUseCoItem(pItem, &text))
+                return 1;
+            break;
+        case ITEM_GLINT:
+            if (RequestUseGlintItem(pItem, &text))
+                return 1;
+            break;
+        default:
+            break;
+        }
+    }
+    if (text > 0)
+        ShowItemUseRefusal(text);
+    return 0;
+}
+
+int RaCSvrRequestSender::RequestUseBeItem(RaITEMINFO *pItem, int wear)
+{
+    if (!pItem || m_bTriggerHold || m_bMyAvatarDead || IsInteractionLocked() || IsDraggingItem())
+        return 0;
+    QxCPtr<QxCObject> avatar = GetOwnAvatar();
+    if (!avatar || !IsOwnAvatarFreeToDress(avatar.Get()))
+        return 0;
+    SetItemUseBusy();
+    if (wear)
+    {
+        if (!CanEquipBeItem(pItem))
+            return 0;
+        PostBeItem<RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_REQ>(UI_MGR_ID, *pItem);
+        return 1;
+    }
+    // A missing record counts as no weapon.
+    const RaBelonging *pRecord = g_RaCItemDB.FindBelongingsItem(pItem->itemType);
+    if (pRecord && pRecord->nWeaponType != 0 && !NoteStripWeapon(avatar.Get(), 0, pItem->itemType))
+        return 0;
+    PostBeItem<RaCSvrEvent_MSG_GAME_STRIP_BEITEM_REQ>(UI_MGR_ID, *pItem);
+    return 1;
+}
+
+int RaCSvrRequestSender::CanEquipBeItem(const RaITEMINFO *pItem)
+{
+    const int32_t *pValues = SlotValues(SLOT_CHARACTER_VALUES);
+    if (!pItem || !pValues)
+        return 0;
+    const RaBelonging *pRecord = g_RaCItemDB.FindBelongingsItem(pItem->itemType);
+    if (!pRecord || pRecord->nPartMask == 0)
+        return 0;
+    if (!MeetsRestrictionA(pRecord->nGender))
+        return 0;
+    if (pRecord->nSchool != 0 && pRecord->nSchool != pValues[VALUE_SCHOOL])
+        return 0;
+    if (pValues[VALUE_GRADE] < pRecord->nMinGrade)
+        return 0;
+    for (int32_t idStone : pItem->stoneSlot)
+    {
+        if (idStone == 0)
+            continue;
+        const RaReinforceStoneInfo *pStone = g_RaCItemDB.FindReinforceStone(idStone);
+        if (!pStone)
+            return 0;
+        if (pValues[VALUE_GRADE] < pStone->nMinGrade || pValues[VALUE_LEVEL] < pStone->nMinLevel)
+            return 0;
+        const int32_t *pAbilities = SlotValues(SLOT_ABILITY_VALUES);
+        if (!pAbilities)
+            return 0;
+        for (int i = 0; i < 4; ++i)
+            if (pAbilities[VALUE_FIRST_DEX_EXP + 3 * i] < pStone->nMinDex[i])
+                return 0;
+    }
+    return 1;
+}
+
+int RaCSvrRequestSender::RequestUseCoItem(RaITEMINFO *pItem, int *pText)
+{
+    int text = 0;
+    int *pOut = pText ? pText : &text;
+    const RaConsumable *pRecord = pItem ? g_RaCItemDB.FindConsumablesItem(pItem->itemType) : nullptr;
+    if (!pRecord)
+        return 0;
+    // No own avatar, no request.
+    QxCPtr<QxCObject> avatar = GetOwnAvatar();
+    if (!avatar)
+        return 0;
+    const int32_t useKind = pRecord->nUseKind;
+    if (m_bMyAvatarDead || IsInteractionLocked() || (IsDraggingItem() && useKind != 2))
+    {
+        *pOut = TEXT_NO_ITEM_USE;
+        return 0;
+    }
+    switch (useKind)
+    {
+    case 0:
+        *pOut = TEXT_NO_USE;
+        return 0;
+    case 1:
+        // Potion class 0 is a general potion, which the own avatar allows only now and then.
+        if (pRecord->nPotionClass == 0)
+        {
+            if (!g_RaGameCalls.pfnIsEnableUseGeneralPotion)
+                return 0;
+            if (!g_RaGameCalls.pfnIsEnableUseGeneralPotion(avatar.Get()))
+            {
+                *pOut = TEXT_NO_POTION_NOW;
+                return 0;
+            }
+        }
+        if (GetZoneType() == 2)
+        {
+            RaCEpisodeInfoMgr *pEpisode = RaCEpisodeInfoMgr::GetSingletonPtr();
+            if (!pEpisode || !pEpisode->CanUseMilk())
+            {
+                *pOut = TEXT_NO_EPISODE_POTION;
+                return 0;
+            }
+        }
+        break;
+    case 2:
+        if (IsBattleZoneType())
+        {
+            *pOut = TEXT_NOT_IN_BATTLE_ZONE;
+            return 0;
+        }
+        break;
+    case 4:
+        // The interaction lock holds further item uses until the game answers this one.
+        SetGameDetail(DETAIL_INTERACTION_MODE, 3);
+        SetGameDetail(DETAIL_INTERACTION_LOCK, 1);
+        break;
+    default:
+        break;
+    }
+    SetItemUseBusy();
+    RaCSvrEvent_MSG_GAME_USE_COITEM_REQ msg;
+    ZeroBody(msg);
+    msg.typeCoItem = pItem->itemType;
+    Post(UI_MGR_ID, &msg);
+    return 1;
+}
+
+int RaCSvrRequestSender::MeetsGlintRestrictions(const RaGlintItem &record, int *pText)
+{
+    *pText = 0;
+    const int32_t *pValues = SlotValues(SLOT_CHARACTER_VALUES);
+    if (!pValues)
+        return 0;
+    if (pValues[VALUE_GRADE] < record.nMinGrade || (record.nSchool != 0 && record.nSchool != pValues[VALUE_SCHOOL]))
+    {
+        *pText = TEXT_RESTRICTION_B;
+        return 0;
+    }
+    if (record.nGender != 0)
+    {
+        if (!g_RaGameCalls.pfnGetUIObjectSlot)
+            return 0;
+        if (g_RaGameCalls.pfnGetUIObjectSlot(SLOT_GENDER) != record.nGender)
+        {
+            *pText = TEXT_RESTRICTION_A;
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int RaCSvrRequestSender::RequestUseGlintItem(RaITEMINFO *pItem, int *pText)
+{
+    int text = 0;
+    int *pOut = pText ? pText : &text;
+    if (!pItem)
+        return 0;
+    if (m_bMyAvatarDead || IsInteractionLocked() || IsDraggingItem())
+    {
+        *pOut = TEXT_NO_ITEM_USE;
+        return 0;
+    }
+    const RaGlintItem *pRecord = g_RaCItemDB.FindGlintItem(pItem->itemType);
+    if (!pRecord || pRecord->nGlintEffect == GLINT_NOT_USABLE)
+        return 0;
+    int refusal = 0;
+    if (!MeetsGlintRestrictions(*pRecord, &refusal))
+    {
+        if (refusal)
+            *pOut = refusal;
+        return 0;
+    }
+    SetItemUseBusy();
+    if (pRecord->nGlintEffect != GLINT_WEARABLE)
+    {
+        RaCSvrEvent_MSG_GAME_GLINT_ITEM_USE_REQ msg;
+        ZeroBody(msg);
+        msg.glintItemSN = static_cast<int64_t>(pItem->itemSN);
+        Post(EVENT_MGR_ID, &msg);
+        return 1;
+    }
+    const int dressText = pItem->bEquip ? TEXT_CANNOT_TAKE_OFF : TEXT_CANNOT_WEAR;
+    QxCPtr<QxCObject> avatar = GetOwnAvatar();
+    if (m_bTriggerHold || !avatar || !IsOwnAvatarFreeToDress(avatar.Get()))
+    {
+        *pOut = dressText;
+        return 0;
+    }
+    if (pItem->bEquip)
+    {
+        const RaGlintParamBeItem *pParam = g_RaCItemDB.FindGlintParamBeItemByGlintItemType(pItem->itemType);
+        if (pParam && pParam->nWeaponType != 0 && !NoteStripWeapon(avatar.Get(), 1, pItem->itemType))
+        {
+            *pOut = dressText;
+            return 0;
+        }
+        PostBeItem<RaCSvrEvent_MSG_GAME_STRIP_GLINT_BEITEM_REQ>(EVENT_MGR_ID, *pItem);
+        return 1;
+    }
+    PostBeItem<RaCSvrEvent_MSG_GAME_EQUIP_GLINT_BEITEM_REQ>(EVENT_MGR_ID, *pItem);
+    return 1;
+}
+
+void RaCSvrRequestSender::SendRenewGlintBeItemReq(const RaITEMINFO &target, const RaITEMINFO &renewal)
+{
+    if (m_bMyAvatarDead || IsInteractionLocked() || IsDraggingItem())
+    {
+        ShowItemUseRefusal(TEXT_NO_ITEM_USE);
+        return;
+    }
+    const RaGlintItem *pRecord = g_RaCItemDB.FindGlintItem(target.itemType);
+    if (!pRecord || pRecord->nGlintEffect == GLINT_NOT_USABLE)
+        return;
+    int refusal = 0;
+    if (!MeetsGlintRestrictions(*pRecord, &refusal))
+    {
+        if (refusal)
+            ShowItemUseRefusal(refusal);
+        return;
+    }
+    RaCSvrEvent_MSG_GAME_RENEW_GLINT_BEITEM_REQ msg;
+    ZeroBody(msg);
+    msg.idBeItemRenew = static_cast<int64_t>(target.itemSN);
+    msg.idBeItemUse = static_cast<int64_t>(renewal.itemSN);
+    Post(UI_MGR_ID, &msg);
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class RaCSvrEventBase;
+struct RaGlintItem;
 
 class RaCSvrRequestSender : public VaCSingleton<RaCSvrRequestSender>, public RaCAccessGameDetails
 {
@@ -45,7 +46,20 @@ class RaCSvrRequestSender : public VaCSingleton<RaCSvrRequestSender>, public RaC
     int IsTriggerHold() const;
     void SetLastStopPosition(int x, int z);
     void GetLastStopPosition(int *pX, int *pZ) const;
-    void RequestConnectCms(); // engine message 210 to the server object; nothing on the wire
+    // Engine message 210 to the server object, which joins the community server: its answer (the
+    // join's result, 0 offline or without a session); nothing on the wire.
+    int RequestConnectCms();
+
+    // The player's use of an item (inventory, hot keys, in-game control, confirmation box): the
+    // game state is checked first, a refusal names a text that goes in red to every chat log, and
+    // a request that passes its first checks marks the item-use status busy (for 0.2 seconds).
+    // 1 when a request was sent. wear: nonzero to use or wear, 0 to take off.
+    int RequestUseItem(RaITEMINFO *pItem, int wear);
+    int RequestUseBeItem(RaITEMINFO *pItem, int wear);
+    int CanEquipBeItem(const RaITEMINFO *pItem); // the belonging's and its stones' requirements
+    int RequestUseCoItem(RaITEMINFO *pItem, int *pText);
+    int RequestUseGlintItem(RaITEMINFO *pItem, int *pText);
+    void SendRenewGlintBeItemReq(const RaITEMINFO &target, const RaITEMINFO &renewal);
 
     // 0 when the request cannot be sent (a password too long for the rotated form, logged).
     int SendLoginAuthReq(const char *pszAccount, const char *pszPassword, int authType);
@@ -78,6 +92,10 @@ class RaCSvrRequestSender : public VaCSingleton<RaCSvrRequestSender>, public RaC
                                      int32_t priceHigh, int32_t instantLow, int32_t instantHigh, int period);
     RA_SVR_REQUEST_METHODS
 
+    // A body read in place starts all zero, padding included; a body of fields starts from their
+    // defaults. Also for the made-up answers that come out of a pool.
+    template <class T> static void ZeroBody(T &msg);
+
     // 32 lower-case hexadecimal digits of the MD5 digest and a zero.
     static void MakePasswordMd5Hex(char szOut[33], const char *pszPassword);
     // Standard Base64 with "=" padding, followed by one zero character.
@@ -96,7 +114,18 @@ class RaCSvrRequestSender : public VaCSingleton<RaCSvrRequestSender>, public RaC
     static int ToCell(const VaVector3 &position, int32_t *pX, int32_t *pZ, const char *pszRequest);
     template <class T> int SendNpcItems(int idNpc, const std::vector<RaITEMINFO> &items, bool bEmptyToo);
     template <class T> void SendGuildName(int valid, const char *pszName);
-    template <class T> static void ZeroBody(T &msg);
+    // The own avatar's object; empty when there is none.
+    QxCPtr<QxCObject> GetOwnAvatar();
+    // The wearing guards: no pending skill reservation and no busy block (UI object slot 14).
+    int IsOwnAvatarFreeToDress(QxIObject *pAvatar);
+    // The own avatar notes that a weapon is being taken off; 0 when it cannot be told.
+    int NoteStripWeapon(QxIObject *pAvatar, int premium, int itemType);
+    // The restrictions of a premium item against the character values: 1 when met, else 0 with the
+    // refusal's text (0 when a value is missing).
+    int MeetsGlintRestrictions(const RaGlintItem &record, int *pText);
+    static void ShowItemUseRefusal(int text);
+    // A request of the item's serial in its idBeItem.
+    template <class T> static void PostBeItem(int sender, const RaITEMINFO &item);
 
     char m_szLoginAccountId[ACCOUNT_ID_SIZE];
     int32_t m_LastStop[2];      // x, z of the last move destination or stop reported
@@ -106,8 +135,6 @@ class RaCSvrRequestSender : public VaCSingleton<RaCSvrRequestSender>, public RaC
     int32_t m_bMyAvatarDead;
 };
 
-// A body read in place starts all zero, padding included; a body of fields starts from their
-// defaults.
 template <class T> void RaCSvrRequestSender::ZeroBody(T &msg)
 {
     typedef typename T::Traits::Body Body;

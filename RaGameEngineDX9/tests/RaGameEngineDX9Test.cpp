@@ -14,6 +14,7 @@
 #include "RaCEventMgr.h"
 #include "RaCFrameProcess.h"
 #include "RaCGameBalanceNull.h"
+#include "RaCGameConfig.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCHotKeyMgr.h"
 #include "RaCControl.h"
@@ -576,14 +577,18 @@ TEST(RaGameEngineDX9Test, TheContinueMoviesRevivalRequestsReachTheSender)
     EXPECT_EQ(nullptr, RaCSvrRequestSender::GetSingletonPtr());
 }
 
-// The inventory's weapon skill reaches the hot keys, and their notices the server object's request
-// sender, through the table of calls while each exists; the use of a belonging has no entry yet.
+// The inventory's weapon skill reaches the hot keys, and their notices and item uses the server
+// object's request sender, through the table of calls while each exists.
 TEST(RaGameEngineDX9Test, TheHotKeysAreReachedAndReachTheSenderThroughTheTableOfCalls)
 {
     ASSERT_NE(nullptr, g_RaGameCalls.pfnSetWeaponBlowSkill);
     ASSERT_NE(nullptr, g_RaGameCalls.pfnSendHotKeySetNtf);
     ASSERT_NE(nullptr, g_RaGameCalls.pfnSendSkillHotKeySetNtf);
-    EXPECT_EQ(nullptr, g_RaGameCalls.pfnRequestUseItem);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnRequestUseItem);
+    RaITEMINFO belonging;
+    belonging.itemCate = 2;
+    belonging.itemType = 1001;
+    EXPECT_EQ(0, g_RaGameCalls.pfnRequestUseItem(&belonging, 1)); // no server object
     {
         DebugCapture log;
         g_RaGameCalls.pfnSetWeaponBlowSkill(2, 700); // no manager: logged
@@ -608,6 +613,25 @@ TEST(RaGameEngineDX9Test, TheHotKeysAreReachedAndReachTheSenderThroughTheTableOf
     ASSERT_NE(nullptr, RaCSvrRequestSender::GetSingletonPtr());
     EXPECT_EQ(1, g_RaGameCalls.pfnSendHotKeySetNtf(1, 3, &potion));
     EXPECT_EQ(1, g_RaGameCalls.pfnSendSkillHotKeySetNtf(0, 2, 1001));
+    EXPECT_EQ(0, g_RaGameCalls.pfnRequestUseItem(&belonging, 1)); // no own avatar
+}
+
+// Started with "-noser", the factory's server object opens no connection and stands in for the
+// server; joining the community server answers 0.
+TEST(RaGameEngineDX9Test, TheFactorysServerObjectRunsWithoutAServer)
+{
+    g_GameConfig.SetGameConfig(RACONFIG_USESERVER, 0);
+    RaCObjectFactory factory;
+    std::unique_ptr<QxIObject> object(factory.NewObject(8));
+    auto *server = dynamic_cast<RaCServer *>(object.get());
+    ASSERT_NE(nullptr, server);
+    EXPECT_EQ(8, object->GetClassType());
+    EXPECT_EQ(1, object->Init());
+    EXPECT_EQ(0, server->IsOnline());
+    EXPECT_EQ(nullptr, server->GetConnection());
+    EXPECT_EQ(0, server->GetRequestSender().RequestConnectCms());
+    object->Finish();
+    g_GameConfig.SetGameConfig(RACONFIG_USESERVER, 1);
 }
 
 // The global API's field functions reach the environment table.

@@ -38,6 +38,18 @@ def _position(a):
             f"    msg.{fy} = static_cast<decltype(msg.{fy})>({a['name']}Z);")
 
 
+def _itemref(a, count):
+    f = f"msg.{a['field']}"
+    # Through a local record: the field may lie unaligned in the packed body.
+    return (f"{{\n        SBMSG::ITEM_REF ref = {{}};\n        ItemInfoToItemRef({a['name']}, ref, {count});\n"
+            f"        std::memcpy(&{f}, &ref, sizeof(ref));\n    }}")
+
+
+def _itemlist(a):
+    return (f"for (const RaITEMINFO &item : {a['name']})\n    {{\n        SBMSG::ITEM_REF ref = {{}};\n"
+            f"        ItemInfoToItemRef(item, ref, -1);\n        msg.{a['field']}.push_back(ref);\n    }}")
+
+
 # How an argument fills its field: the parameters it takes, and the statement that fills it.
 HOWS = {
     "int": lambda a: ([f"int32_t {a['name']}"], _set(a, a["name"])),
@@ -50,6 +62,11 @@ HOWS = {
     "position": lambda a: ([f"const VaVector3 &{a['name']}"], _position(a)),
     "itemex": lambda a: ([f"const RaITEMINFO &{a['name']}"], f"ItemInfoToItemRefEx({a['name']}, msg.{a['field']}, -1);"),
     "itemserial": lambda a: ([f"const RaITEMINFO &{a['name']}"], _set(a, f"{a['name']}.itemSN")),
+    "itemref": lambda a: ([f"const RaITEMINFO &{a['name']}"], _itemref(a, "-1")),
+    "itemref1": lambda a: ([f"const RaITEMINFO &{a['name']}"], _itemref(a, "1")),
+    "itemrefcount": lambda a: ([f"const RaITEMINFO &{a['name']}", f"int32_t {a['name']}Count"],
+                               _itemref(a, f"{a['name']}Count")),
+    "itemlist": lambda a: ([f"const std::vector<RaITEMINFO> &{a['name']}"], _itemlist(a)),
 }
 
 
@@ -94,7 +111,8 @@ def gen_header(requests):
 
 
 def gen_source(requests):
-    out = [BANNER, '#include "RaCSvrRequestSender.h"\n#include "RaItemRef.h"\n#include "RaSvrEventClasses.h"\n\n']
+    out = [BANNER, '#include "RaCSvrRequestSender.h"\n#include "RaItemRef.h"\n#include "RaSvrEventClasses.h"\n\n',
+           '#include <cstring>\n\n']
     for r in requests:
         out.append(f"void RaCSvrRequestSender::{signature(r)}\n{{\n")
         out.append(f"    RaCSvrEvent_{r['message']} msg;\n    ZeroBody(msg);\n")

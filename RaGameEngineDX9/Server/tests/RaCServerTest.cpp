@@ -162,11 +162,12 @@ TEST_F(RaCServerTest, FinishEndsTheConnectionBeforeTheHandler)
 TEST_F(RaCServerTest, OfflineNothingIsConnectedAndRequestsAreDropped)
 {
     g_GameConfig.SetGameConfig(RACONFIG_USESERVER, 0);
-    DebugCapture log;
+    m_EventMgr.m_Result = 1; // takes the made-up own character
     Init();
     EXPECT_EQ(0, m_pServer->IsOnline());
     EXPECT_EQ(nullptr, m_pServer->GetConnection());
-    EXPECT_NE(std::string::npos, log.Text().find("offline mode is not built"));
+    m_Engine.Deliver();
+    EXPECT_EQ(1, m_EventMgr.Count(155));
     RaCSvrEvent_MSG_COMM_ECHO_NTF echo;
     EXPECT_EQ(0u, Msg(212, 0, reinterpret_cast<DWORD_PTR>(&echo)));
     EXPECT_EQ(0u, Msg(206, 0, reinterpret_cast<DWORD_PTR>(At(m_login).c_str())));

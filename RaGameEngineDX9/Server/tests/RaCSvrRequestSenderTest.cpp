@@ -320,7 +320,8 @@ TEST_F(RaCSvrRequestSenderTest, TheTrustRequestCopiesBothTokensWithTheirZero)
 
 TEST_F(RaCSvrRequestSenderTest, RequestConnectCmsAsksTheServerObjectAndSendsNothing)
 {
-    m_Sender.RequestConnectCms();
+    // The server object's answer comes back: the recorder answers 1.
+    EXPECT_EQ(1, m_Sender.RequestConnectCms());
     EXPECT_EQ(std::vector<int>{210}, m_Object.m_Others);
     EXPECT_TRUE(m_Object.m_Requests.empty());
 }

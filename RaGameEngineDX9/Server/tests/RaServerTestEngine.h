@@ -1,7 +1,8 @@
 // The network client's test bench in the game: a headless game engine whose posted messages a
-// test delivers with Deliver, managers at the receiver ids -4 and -7 that record what reaches them
-// (the event manager answers with a settable result and frees the received messages it keeps),
-// and a recording server-event handler with settable results.
+// test delivers with Deliver and which owns the objects a test adds, managers at the receiver
+// ids -4 and -7 that record what reaches them (the event manager answers with a settable result
+// and frees the received messages it keeps), and a recording server-event handler with settable
+// results.
 #pragma once
 
 #include "RaCGameEngine.h"
@@ -11,6 +12,8 @@
 #include "RaSvrEventTable.h"
 
 #include "QxCObject.h"
+
+#include "TestSupport/RaTestGameEngine.h"
 
 #include <cstring>
 #include <functional>
@@ -29,13 +32,10 @@ struct RaServerTestMsg
     bool operator==(const RaServerTestMsg &) const = default;
 };
 
-class RaServerTestEngine : public RaCGameEngine
+// Objects added with Add belong to the engine.
+class RaServerTestEngine : public RaTestGameEngine
 {
   public:
-    RaServerTestEngine() : RaCGameEngine(nullptr)
-    {
-        QxCGameEngine::Init(); // the message pools
-    }
     // Everything posted so far reaches its receiver.
     void Deliver()
     {
