@@ -7,6 +7,7 @@
 #include "RaCCharacter.h"
 #include "RaCCharacterMovingMgr.h"
 #include "RaCMonster.h"
+#include "RaCMyAvatar.h"
 #include "RaCControl.h"
 #include "RaCEnvDB.h"
 #include "RaCEventMgr.h"
@@ -689,6 +690,52 @@ void CharacterGoNextTakeObjectState(QxIObject *object)
         character->GoNextTakeObjectState();
 }
 
+// ---- my avatar: the API, the continue movies, the server object and the request sender ask it ----
+RaCMyAvatar *MyAvatar(QxIObject *object)
+{
+    return dynamic_cast<RaCMyAvatar *>(object);
+}
+
+int MyAvatarPotion(RaCObject *object)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? avatar->GetPotion() : 0;
+}
+
+void MyAvatarHPInfo(RaCObject *object, int &hp, int &maxHP)
+{
+    if (RaCMyAvatar *avatar = MyAvatar(object))
+        avatar->GetHPInfo(hp, maxHP);
+}
+
+void MyAvatarStartGeneralEffect(RaCObject *object)
+{
+    if (RaCMyAvatar *avatar = MyAvatar(object))
+        avatar->StartGeneralEffect();
+}
+
+int MyAvatarFaceType(RaCObject *object)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? avatar->GetAvatarDispInfo().nFaceType : 0;
+}
+
+RaCItemInventory *MyAvatarInventory(QxIObject *object)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? &avatar->GetInventory() : nullptr;
+}
+
+// The state word is the abnormal-state bits.
+int MyAvatarState(QxIObject *object, int32_t *state)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    if (!avatar || !state)
+        return 0;
+    *state = static_cast<int32_t>(avatar->GetAbnormalState());
+    return 1;
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -769,6 +816,12 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnGetBossValue = &BossValue;
     calls.pfnResetTakeObjectID = &CharacterResetTakeObjectID;
     calls.pfnGoNextTakeObjectState = &CharacterGoNextTakeObjectState;
+    calls.pfnGetPotion = &MyAvatarPotion;
+    calls.pfnGetHPInfo = &MyAvatarHPInfo;
+    calls.pfnStartGeneralEffect = &MyAvatarStartGeneralEffect;
+    calls.pfnGetFaceType = &MyAvatarFaceType;
+    calls.pfnGetOwnInventory = &MyAvatarInventory;
+    calls.pfnGetOwnAvatarState = &MyAvatarState;
     return calls;
 }
 } // namespace

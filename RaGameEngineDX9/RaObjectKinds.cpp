@@ -36,6 +36,7 @@
 #include "RaCMonster.h"
 #include "RaCNPC.h"
 #include "RaCMouseMgr.h"
+#include "RaCMyAvatar.h"
 #include "RaCMoveArrow.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCObjectFactory.h"
@@ -114,6 +115,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {29, &RaNewObject<RaCAvatar>}, // a player's avatar; its twin is of type 25
     {33, &RaNewObject<RaCMonster>}, // a monster, made from the server's announcement
     {34, &RaNewObject<RaCNPC>}, // an NPC, made from the server's announcement
+    {30, &RaNewObject<RaCMyAvatar>}, // the player's own avatar; its twin is of type 26
     {-1, nullptr},
 };
 // clang-format on

@@ -200,6 +200,13 @@ struct RaGAMECALLS
     // A character's take step moved on by its twin's key frame; null while the character's class
     // does not exist.
     void (*pfnGoNextTakeObjectState)(QxIObject *character);
+    // The promotion tracker checks its stat conditions again after the player's avatar changed its
+    // stat record; the premium shop manager takes the seven flags of the character information (a
+    // present of premium currency, a present of products, and no history of premium currency, of
+    // the present box, of received and of sent presents and of teases). Null entries while their
+    // classes do not exist.
+    void (*pfnCheckStatConditions)();
+    void (*pfnSetGlintShopFlags)(const int32_t flags[7]);
 };
 
 extern RaGAMECALLS g_RaGameCalls;
