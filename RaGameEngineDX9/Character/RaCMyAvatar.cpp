@@ -105,7 +105,8 @@ _ID_64 Serial(int64_t serial)
 
 bool IsLoginAnswer(int id)
 {
-    return id == RaCSvrEvent_MSG_LOGIN_AUTHENTICATION_ANS::MSG_ID || id == RaCSvrEvent_MSG_LOGIN_AUTHBYTRUST_ANS::MSG_ID;
+    return id == RaCSvrEvent_MSG_LOGIN_AUTHENTICATION_ANS::MSG_ID ||
+           id == RaCSvrEvent_MSG_LOGIN_AUTHBYTRUST_ANS::MSG_ID;
 }
 
 // The character of the login answers (both carry it at the same place).
@@ -126,8 +127,8 @@ template <size_t N> void WorldNameOf(const char16_t (&wire)[N], char *out)
 
 RaCMyAvatar::RaCMyAvatar()
     : m_CurReserve(), m_NextReserve(), m_TitleInfo(), m_AutoAttackMode(0), m_WorldName(), m_MoveStartCellX(0),
-      m_MoveStartCellZ(0), m_CanAttack(1), m_CanMove(1), m_SitPending(0), m_StripWeaponPremium(0),
-      m_StripWeaponType(0), m_TitleEffect5(1)
+      m_MoveStartCellZ(0), m_CanAttack(1), m_CanMove(1), m_SitPending(0), m_StripWeaponPremium(0), m_StripWeaponType(0),
+      m_TitleEffect5(1)
 {
     m_EquippedSerials.m_Lock.CreateCS();
     m_UsingGlintEffects.m_Lock.CreateCS();
@@ -246,8 +247,8 @@ void RaCMyAvatar::Init(void *createParam)
             std::memcpy(&type, effect.effectType, sizeof(type));
             m_UsingGlintEffects.Add({type, static_cast<float>(effect.remainTimeInSecond)});
         }
-        const int32_t flags[7] = {info->bGlintPresent,           info->bProductPresent,    !info->bHistoryGlint,
-                                  !info->bPresentBox,            !info->bHistoryPresentRcv, !info->bHistoryPresentSnd,
+        const int32_t flags[7] = {info->bGlintPresent, info->bProductPresent,     !info->bHistoryGlint,
+                                  !info->bPresentBox,  !info->bHistoryPresentRcv, !info->bHistoryPresentSnd,
                                   !info->bHistoryTease};
         if (g_RaGameCalls.pfnSetGlintShopFlags)
             g_RaGameCalls.pfnSetGlintShopFlags(flags);
@@ -358,9 +359,9 @@ void RaCMyAvatar::PostInit(const RaCSvrEventBase *message)
 void RaCMyAvatar::Finish()
 {
     // The slots point into this avatar: none may outlive it, the locker's included.
-    for (int slot : {SLOT_XFORM, SLOT_INVENTORY, SLOT_LOCKER, SLOT_GENDER, SLOT_NAME, SLOT_HP, SLOT_DISP_INFO,
-                     SLOT_MY_INFO, SLOT_TITLES, SLOT_TITLE_EFFECT5, SLOT_SP_REWARD_TYPE, SLOT_SP_REWARD,
-                     SLOT_INTERACTION})
+    for (int slot :
+         {SLOT_XFORM, SLOT_INVENTORY, SLOT_LOCKER, SLOT_GENDER, SLOT_NAME, SLOT_HP, SLOT_DISP_INFO, SLOT_MY_INFO,
+          SLOT_TITLES, SLOT_TITLE_EFFECT5, SLOT_SP_REWARD_TYPE, SLOT_SP_REWARD, SLOT_INTERACTION})
         Unpublish(slot);
     DropAllQuests();
     if (RaCHotKeyMgr *hotKeys = RaCHotKeyMgr::GetSingletonPtr())
@@ -422,8 +423,8 @@ void RaCMyAvatar::Action(float elapsedSeconds)
     if (RaCGameEngine::m_pThis)
     {
         const VaVector3 position = m_matXform.GetW();
-        RaCGameEngine::m_pThis->GetSceneGrid().RecenterView(static_cast<int>(position.x),
-                                                            static_cast<int>(position.z), &m_GridEntry);
+        RaCGameEngine::m_pThis->GetSceneGrid().RecenterView(static_cast<int>(position.x), static_cast<int>(position.z),
+                                                            &m_GridEntry);
     }
     RaCAvatar::Action(elapsedSeconds);
 }

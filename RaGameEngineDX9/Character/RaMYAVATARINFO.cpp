@@ -339,7 +339,7 @@ RaITEMINFO *FindLearnedSkill(RaMYAVATARINFO &info, int skillId)
     if (category == 0)
         return nullptr;
     std::vector<RaITEMINFO> &list = info.skillLists[category - 1];
-    auto found =
-        std::find_if(list.begin(), list.end(), [skillId](const RaITEMINFO &skill) { return skill.itemType == skillId; });
+    auto found = std::find_if(list.begin(), list.end(),
+                              [skillId](const RaITEMINFO &skill) { return skill.itemType == skillId; });
     return found == list.end() ? nullptr : &*found;
 }

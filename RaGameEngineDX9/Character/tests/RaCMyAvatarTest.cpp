@@ -213,10 +213,15 @@ class RaCMyAvatarTest : public ::testing::Test
                                      RaCAvatarInfoMgr::GetFileName(RaCAvatarInfoMgr::TABLE_TITLE)));
 
         SbTableWriter texts;
-        for (auto [id, first, second] :
-             {std::tuple{7134, u"", u"learned"}, {7135, u"", u"no points"}, {7136, u"", u"no grade"},
-              {7137, u"", u"no money"}, {7139, u"", u"failed"}, {7140, u"", u"Blade"}, {7141, u"", u"Glorb"},
-              {7144, u"$1 dexterity $2", u""}, {7201, u"$1 reached $2", u""}})
+        for (auto [id, first, second] : {std::tuple{7134, u"", u"learned"},
+                                         {7135, u"", u"no points"},
+                                         {7136, u"", u"no grade"},
+                                         {7137, u"", u"no money"},
+                                         {7139, u"", u"failed"},
+                                         {7140, u"", u"Blade"},
+                                         {7141, u"", u"Glorb"},
+                                         {7144, u"$1 dexterity $2", u""},
+                                         {7201, u"$1 reached $2", u""}})
             texts.AddInt(id).AddWordString(u"").AddWordString(first).AddWordString(second).EndRow();
         const std::string textPlain = texts.GetPlain();
         DecryptManager textBytes;
@@ -637,11 +642,11 @@ TEST_F(RaCMyAvatarTest, StatsAndRewardsAddByType)
         int type;
         int32_t RaMYAVATARINFO::*field;
     } rows[] = {
-        {4, &RaMYAVATARINFO::atk},        {132, &RaMYAVATARINFO::atk},      {5, &RaMYAVATARINFO::def},
-        {133, &RaMYAVATARINFO::def},      {6, &RaMYAVATARINFO::evasion},    {134, &RaMYAVATARINFO::evasion},
-        {7, &RaMYAVATARINFO::atk_spd},    {135, &RaMYAVATARINFO::atk_spd},  {8, &RaMYAVATARINFO::mov_spd},
-        {136, &RaMYAVATARINFO::mov_spd},  {9, &RaMYAVATARINFO::cool_time},  {137, &RaMYAVATARINFO::cool_time},
-        {10, &RaMYAVATARINFO::hit},       {138, &RaMYAVATARINFO::hit},      {11, &RaMYAVATARINFO::crit},
+        {4, &RaMYAVATARINFO::atk},       {132, &RaMYAVATARINFO::atk},     {5, &RaMYAVATARINFO::def},
+        {133, &RaMYAVATARINFO::def},     {6, &RaMYAVATARINFO::evasion},   {134, &RaMYAVATARINFO::evasion},
+        {7, &RaMYAVATARINFO::atk_spd},   {135, &RaMYAVATARINFO::atk_spd}, {8, &RaMYAVATARINFO::mov_spd},
+        {136, &RaMYAVATARINFO::mov_spd}, {9, &RaMYAVATARINFO::cool_time}, {137, &RaMYAVATARINFO::cool_time},
+        {10, &RaMYAVATARINFO::hit},      {138, &RaMYAVATARINFO::hit},     {11, &RaMYAVATARINFO::crit},
         {139, &RaMYAVATARINFO::crit},
     };
     for (const auto &row : rows)
@@ -771,9 +776,10 @@ TEST_F(RaCMyAvatarTest, StateValuesFromTriggers)
     EXPECT_EQ(17, m_Calls.statChecks);
     const std::string text = log.Text();
     EXPECT_NE(std::string::npos, text.find("Avatar TYPE : 7, VALUE : 5\n")) << text;
-    EXPECT_NE(std::string::npos,
-              text.find("\xC4\xB3\xB8\xAF\xC5\xCD\xBF\xA1\xB0\xD4 \xC7\xCA\xBF\xE4\xBE\xF8\xB4\xC2 "
-                        "\xBC\xD3\xBC\xBA\xC0\xBB \xBC\xB3\xC1\xA4\xC7\xCF\xB7\xC1\xB0\xED \xC7\xD5\xB4\xCF\xB4\xD9.\n"));
+    EXPECT_NE(
+        std::string::npos,
+        text.find("\xC4\xB3\xB8\xAF\xC5\xCD\xBF\xA1\xB0\xD4 \xC7\xCA\xBF\xE4\xBE\xF8\xB4\xC2 "
+                  "\xBC\xD3\xBC\xBA\xC0\xBB \xBC\xB3\xC1\xA4\xC7\xCF\xB7\xC1\xB0\xED \xC7\xD5\xB4\xCF\xB4\xD9.\n"));
     EXPECT_EQ('\n', text.back());
 
     // A trigger without its array changes nothing.
