@@ -35,14 +35,17 @@ struct Rdr
 {
     int msg;
     int param;
+    int itemType; // render 43: the item model's type
 };
 
 class MyAvatarEngine : public RaSkillTestEngine
 {
   public:
-    DWORD_PTR SendMsgToRdr(DWORD_PTR, int msg, int param, DWORD_PTR, DWORD_PTR) const override
+    DWORD_PTR SendMsgToRdr(DWORD_PTR, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) const override
     {
-        m_Rdr.push_back({msg, param});
+        const int itemType =
+            msg == 43 && value1 == 0 && value2 ? reinterpret_cast<const RaSItemModelInfo *>(value2)->nItemType : 0;
+        m_Rdr.push_back({msg, param, itemType});
         return 0;
     }
     std::vector<std::string> Trace(std::vector<int> only) const
@@ -121,6 +124,12 @@ class TestMyAvatar : public RaCMyAvatar
     }
 };
 
+// A received message's body starts out as the wire's zeros.
+template <class T> void Zero(T &message)
+{
+    static_cast<typename T::Traits::Body &>(message) = typename T::Traits::Body{};
+}
+
 // The recorders in the table of calls into later classes.
 struct Calls
 {
@@ -144,8 +153,8 @@ void LoadTable(int table, SbTableWriter &w)
 }
 
 // Skills 501 (level 2) and 502 (level 3) of weapon category 2, 601 of category 4, 700 without a
-// description; belongings 100 (a hat) and 110 (a sword of category 2); special reward 6 (attack +3);
-// titles 7 (active while equipped) and 9; texts of the red lines.
+// description; belongings 100 (a hat), 110 (a sword of category 2) and 160 (a costume of slot 6); special reward 6
+// (attack +3); titles 7 (active while equipped) and 9; texts of the red lines.
 class RaCMyAvatarTest : public ::testing::Test
 {
   protected:
@@ -176,7 +185,7 @@ class RaCMyAvatarTest : public ::testing::Test
                 params.AddInt(value);
             params.AddFloat(1.0f).AddWordString(u"").AddInt(1).EndRow();
         }
-        for (auto [id, mask, category, type] : {std::tuple{100, 0x1, 0, 0}, {110, 0x4, 2, 21}})
+        for (auto [id, mask, category, type] : {std::tuple{100, 0x1, 0, 0}, {110, 0x4, 2, 21}, {160, 0x40, 0, 0}})
         {
             belongings.AddInt(id).AddCharString("item").AddWordString(u"item").AddWordString(u"");
             for (int value : {0, 0, mask, 7, category, 0, 0, 0, type, 0, 0, 5, 0})
@@ -332,12 +341,15 @@ class RaCMyAvatarTest : public ::testing::Test
 TEST_F(RaCMyAvatarTest, ALoginAnswerKeepsOnlyThePhoneAndNoHP)
 {
     RaCSvrEvent_MSG_LOGIN_AUTHENTICATION_ANS login;
+    Zero(login);
     login.infoChar.idChar = 31;
     login.infoChar.phone = 5551234;
     login.infoChar.gender = 1;
     login.infoChar.moneyHand = 900;
     login.infoChar.level = 12;
     login.infoChar.equipTypeInfo.curEquipPartType[2] = 110; // not a costume slot: not worn
+    login.infoChar.equipTypeInfo.curEquipPartType[6] = 160;
+    m_Engine.m_Rdr.clear();
     std::memcpy(login.infoChar.name, u"Ari", sizeof(u"Ari"));
     std::memcpy(login.worldName, u"Sun  ", sizeof(u"Sun  "));
     ASSERT_EQ(0, Server(21, login));
@@ -356,7 +368,12 @@ TEST_F(RaCMyAvatarTest, ALoginAnswerKeepsOnlyThePhoneAndNoHP)
     EXPECT_EQ(12, m_pAvatar->GetAvatarDispInfo().nLevel);
     EXPECT_EQ(900, m_pAvatar->GetInventory().GetMoney());
     EXPECT_EQ(1, m_pAvatar->NoCentre());
-    EXPECT_EQ(nullptr, m_pAvatar->GetInventory().GetEquipSlotList()[2].pItemInfo);
+    // Only the costume is dressed on the model.
+    std::vector<int> models;
+    for (const Rdr &r : m_Engine.m_Rdr)
+        if (r.msg == 43 && r.param == 1)
+            models.push_back(r.itemType);
+    EXPECT_EQ(std::vector<int>{160}, models);
 }
 
 // The world name has 21 bytes: a long name is cut at 20, never inside a double-byte character.
@@ -368,6 +385,8 @@ TEST_F(RaCMyAvatarTest, TheWorldNameKeepsWithinItsBuffer)
     EXPECT_STREQ("abcdefghijklmnopqrs", m_pAvatar->GetWorldName());
 
     RaCSvrEvent_MSG_LOGIN_AUTHBYTRUST_ANS trust;
+
+    Zero(trust);
     trust.infoChar.gender = 2;
     for (char16_t &c : trust.worldName)
         c = u'\uAC00'; // eleven characters of two bytes, no terminator
@@ -378,6 +397,7 @@ TEST_F(RaCMyAvatarTest, TheWorldNameKeepsWithinItsBuffer)
 TEST_F(RaCMyAvatarTest, TheCharacterInformationBuildsTheWholeCharacter)
 {
     RaCSvrEvent_MSG_GAME_CHAR_INFO_NTF info;
+    Zero(info);
     FillCharacter(info);
     Server(21, info);
 
@@ -443,6 +463,7 @@ TEST_F(RaCMyAvatarTest, TheCharacterInformationBuildsTheWholeCharacter)
 
     // Without a coupon limit the coupon countdown starts again with the waiting time.
     RaCSvrEvent_MSG_GAME_CHAR_INFO_NTF again;
+    Zero(again);
     FillCharacter(again);
     again.limitInvalidCouponInput = 0;
     again.remainCouponInputSecond = 45;
@@ -462,6 +483,8 @@ TEST_F(RaCMyAvatarTest, TheSlotsArePublishedAtTheSetUpAndAllClearedAtFinish)
     EXPECT_EQ(&m_pAvatar->GetAvatarInfo().spRewardId, m_Calls.slots[13]);
 
     RaCSvrEvent_MSG_GAME_CHAR_INFO_NTF info;
+
+    Zero(info);
     FillCharacter(info);
     Server(21, info);
     published.clear();
@@ -508,6 +531,7 @@ TEST_F(RaCMyAvatarTest, StatMessagesUpdateTheRecords)
 {
     m_pAvatar->SetHPInfo(50, 60);
     RaCSvrEvent_MSG_GAME_SET_STATE_NTF state;
+    Zero(state);
     state.grade = 4;
     state.level = 20;
     state.hpMax = 300;
@@ -531,6 +555,7 @@ TEST_F(RaCMyAvatarTest, StatMessagesUpdateTheRecords)
 
     // One level-up changes level and skill points, the other only the experience.
     RaCSvrEvent_MSG_GAME_CHAR_LV_UP_NTF lv;
+    Zero(lv);
     lv.level = 99;
     lv.exp = 10;
     lv.expMax = 200;
@@ -541,6 +566,7 @@ TEST_F(RaCMyAvatarTest, StatMessagesUpdateTheRecords)
     EXPECT_EQ(20, m_pAvatar->GetAvatarDispInfo().nLevel);
     EXPECT_EQ(0, a.skillPoint);
     RaCSvrEvent_MSG_GAME_HUNT_CHAR_LV_UP_NTF hunt;
+    Zero(hunt);
     hunt.level = 21;
     hunt.exp = 11;
     hunt.expMax = 300;
@@ -570,6 +596,7 @@ TEST_F(RaCMyAvatarTest, WeaponDexterityGrowsWithinItsMaximum)
         RaAVATARINFO disp{};
         info.dexInfo[1] = {3, 980, 1000};
         RaCSvrEvent_MSG_GAME_ATTACK_ANS attack;
+        Zero(attack);
         attack.cateWeapon = c.category;
         attack.addDexExp = c.gain;
         ApplyAvatarInfoMessage(&attack, info, disp);
@@ -579,6 +606,7 @@ TEST_F(RaCMyAvatarTest, WeaponDexterityGrowsWithinItsMaximum)
 
     // The dexterity level-up through the avatar: the record and a red line naming the weapon.
     RaCSvrEvent_MSG_GAME_CHAR_DEX_LV_UP_NTF up;
+    Zero(up);
     up.cateWeapon = 2;
     up.dexInfo = {4, 0, 2000};
     Server(186, up);
@@ -593,6 +621,7 @@ TEST_F(RaCMyAvatarTest, SkillsAreLearnedAndLevelledUp)
 {
     m_pAvatar->GetInventory().SetMoney(1000);
     RaCSvrEvent_MSG_GAME_SKILL_ACQUIRE_ANS acquire;
+    Zero(acquire);
     acquire.result = SBMSG::RC_SUCCEED;
     acquire.vecIdAtk.assign({501, 700});
     acquire.totalPrice = 300;
@@ -622,6 +651,7 @@ TEST_F(RaCMyAvatarTest, SkillsAreLearnedAndLevelledUp)
     {
         m_Calls.chat.clear();
         RaCSvrEvent_MSG_GAME_SKILL_LEVELUP_ANS up;
+        Zero(up);
         up.result = static_cast<SBMSG::_TypeResultCode>(c.result);
         up.idPrevAtk = c.prev;
         up.idAtk = c.next;
@@ -791,17 +821,22 @@ TEST_F(RaCMyAvatarTest, RegenerationAndPotionsRunOnTheClock)
     PlatformUseFakeClock(true);
     m_pAvatar->SetHPInfo(70, 100);
     RaCSvrEvent_MSG_GAME_START_REGAIN_NTF start;
+    Zero(start);
     start.basicRegain = 0.0f;
     Server(159, start);
     EXPECT_EQ(1, m_pAvatar->IsEnableUseGeneralPotion());
 
     RaCSvrEvent_MSG_GAME_GENERAL_POTION_NTF zero;
+
+    Zero(zero);
     zero.potionRegain = 100;
     zero.potionRegainSpd = 0.0f; // no duration: no potion
     Server(159, zero);
     EXPECT_EQ(1, m_pAvatar->IsEnableUseGeneralPotion());
 
     RaCSvrEvent_MSG_GAME_GENERAL_POTION_NTF potion;
+
+    Zero(potion);
     potion.potionRegain = 100;
     potion.potionRegainSpd = 50.0f;
     Server(159, potion);
@@ -819,6 +854,8 @@ TEST_F(RaCMyAvatarTest, RegenerationAndPotionsRunOnTheClock)
     EXPECT_EQ(1, m_pAvatar->IsEnableUseGeneralPotion());
 
     RaCSvrEvent_MSG_GAME_SET_HP_NTF set;
+
+    Zero(set);
     set.hp = 40;
     Server(159, set);
     m_pAvatar->GetHPInfo(hp, maxHP);
@@ -855,6 +892,7 @@ TEST_F(RaCMyAvatarTest, TheRevivalAnswerSetsHPAndMoney)
 {
     m_pAvatar->SetHPInfo(0, 100);
     RaCSvrEvent_MSG_GAME_REVIVAL_CHAR_119_ANS revival;
+    Zero(revival);
     revival.result = static_cast<SBMSG::_TypeResultCode>(2);
     revival.hpCur = 60;
     revival.moneyCur = 1234;
