@@ -15,6 +15,7 @@
 #include "KoLogger3.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace
@@ -27,6 +28,19 @@ enum
     HELP_FIRST_CP = 521,
     DETAIL_CP = 6
 };
+
+// The record's floats as whole HP: what is no number counts as 0, and the 32-bit range holds (a
+// maximum near the top of it reads back as 2^31).
+int WholeHP(float hp)
+{
+    if (std::isnan(hp))
+        return 0;
+    if (hp <= -2147483648.0f)
+        return INT32_MIN;
+    if (hp >= 2147483648.0f)
+        return INT32_MAX;
+    return static_cast<int>(hp);
+}
 } // namespace
 
 void RaCMyAvatar::SetHPInfo(int current, int maximum)
@@ -48,7 +62,7 @@ void RaCMyAvatar::ChangeHPInfo(int delta)
     else
         // The lowest delta has no positive counterpart: it takes everything anyway.
         m_HPRecovery.SubHP(delta == INT32_MIN ? INT32_MAX : -delta);
-    SetHPInfoNoRec(static_cast<int>(m_HPRecovery.GetHP()), m_nMaxHP);
+    SetHPInfoNoRec(WholeHP(m_HPRecovery.GetHP()), m_nMaxHP);
     if (delta < 0)
         if (RaIGameBalanceMgr *balance = GetGameBalanceMgr())
             balance->AddDamage(delta == INT32_MIN ? INT32_MAX : -delta);
@@ -57,12 +71,12 @@ void RaCMyAvatar::ChangeHPInfo(int delta)
 void RaCMyAvatar::CalcRec(float)
 {
     const float hp = m_HPRecovery.GetHP();
-    SetHPInfoNoRec(static_cast<int>(hp), static_cast<int>(m_HPRecovery.GetMaxHP()));
+    SetHPInfoNoRec(WholeHP(hp), WholeHP(m_HPRecovery.GetMaxHP()));
 }
 
 int RaCMyAvatar::GetPotion()
 {
-    return static_cast<int>(m_HPRecovery.GetPotion());
+    return WholeHP(m_HPRecovery.GetPotion());
 }
 
 void RaCMyAvatar::ClearHPRecInfo()
@@ -198,6 +212,13 @@ void RaCMyAvatar::HandleGauge(const RaCSvrEventBase *message)
 {
     if (const auto *start = BodyOf<RaCSvrEvent_MSG_GAME_START_REGAIN_NTF>(message))
     {
+        // A rate that is no finite number would make the HP no number.
+        if (!std::isfinite(start->basicRegain))
+        {
+            g_Log.PrintErrTag(__FILE__, __LINE__);
+            g_Log.Print("RaCMyAvatar: regeneration rate %f refused\n", static_cast<double>(start->basicRegain));
+            return;
+        }
         m_HPRecovery.SetRegenRate(start->basicRegain);
         m_HPRecovery.EnableRegen(1);
     }

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -822,6 +823,9 @@ TEST_F(RaCMyAvatarTest, RegenerationAndPotionsRunOnTheClock)
     m_pAvatar->SetHPInfo(70, 100);
     RaCSvrEvent_MSG_GAME_START_REGAIN_NTF start;
     Zero(start);
+    start.basicRegain = std::numeric_limits<float>::quiet_NaN(); // refused: the HP would be no number
+    Server(159, start);
+    EXPECT_EQ(0, m_pAvatar->m_HPRecovery.m_bRegenOn);
     start.basicRegain = 0.0f;
     Server(159, start);
     EXPECT_EQ(1, m_pAvatar->IsEnableUseGeneralPotion());
@@ -862,6 +866,13 @@ TEST_F(RaCMyAvatarTest, RegenerationAndPotionsRunOnTheClock)
     EXPECT_EQ(40, hp);
     Server(159, RaCSvrEvent_MSG_GAME_STOP_REGAIN_NTF());
     EXPECT_EQ(0, m_pAvatar->m_HPRecovery.m_bRegenOn);
+
+    // The largest HP read back from the record's floats stay within 32 bits.
+    m_pAvatar->SetHPInfo(INT32_MAX, INT32_MAX);
+    m_pAvatar->CalcRec(0.1f);
+    m_pAvatar->GetHPInfo(hp, maxHP);
+    EXPECT_EQ(INT32_MAX, hp);
+    EXPECT_EQ(INT32_MAX, maxHP);
 }
 
 TEST_F(RaCMyAvatarTest, TheSpecialRewardRunsDownInBattleZonesOnly)
