@@ -377,8 +377,9 @@ TEST_F(RaCMyAvatarTest, ALoginAnswerKeepsOnlyThePhoneAndNoHP)
     EXPECT_EQ(std::vector<int>{160}, models);
 }
 
-// The world name has 21 bytes: a long name is cut at 20, never inside a double-byte character.
-TEST_F(RaCMyAvatarTest, TheWorldNameKeepsWithinItsBuffer)
+// The world name has 21 bytes: a long name is cut at 20, never inside a double-byte character; the
+// other wire texts keep to their buffers too.
+TEST_F(RaCMyAvatarTest, WireTextsKeepWithinTheirBuffers)
 {
     m_pAvatar->SetWorldName("abcdefghijklmnopqrstuvwxyz");
     EXPECT_STREQ("abcdefghijklmnopqrst", m_pAvatar->GetWorldName());
@@ -393,6 +394,24 @@ TEST_F(RaCMyAvatarTest, TheWorldNameKeepsWithinItsBuffer)
         c = u'\uAC00'; // eleven characters of two bytes, no terminator
     Server(21, trust);
     EXPECT_EQ(20u, std::strlen(m_pAvatar->GetWorldName()));
+
+    // The guild name (13 units) and the picket (38 units) of the character information, with no
+    // terminator: 24 and 72 bytes at most.
+    RaCSvrEvent_MSG_GAME_CHAR_INFO_NTF info;
+    Zero(info);
+    info.playinfo.gender = 1;
+    for (char16_t &c : info.playinfo.guildName)
+        c = u'\uAC00';
+    for (size_t i = 0; i + 1 < sizeof(info.infoGlintItemEffect.contents); i += 2)
+    {
+        info.infoGlintItemEffect.contents[i] = 0x00;
+        info.infoGlintItemEffect.contents[i + 1] = 0xAC;
+    }
+    info.infoGlintItemEffect.bShowPicket = 1;
+    Server(21, info);
+    EXPECT_EQ(24u, std::strlen(m_pAvatar->GetAvatarDispInfo().szGuildName));
+    EXPECT_EQ(72u, std::strlen(m_pAvatar->GetGlintItemEffectInfo().szPicket));
+    EXPECT_EQ(1, m_pAvatar->GetGlintItemEffectInfo().bPicketShow);
 }
 
 TEST_F(RaCMyAvatarTest, TheCharacterInformationBuildsTheWholeCharacter)
