@@ -744,7 +744,7 @@ TEST_F(RaCMyAvatarTest, TheSpecialGaugeAndTheChargePoints)
     const auto helps = [this] {
         int count = 0;
         for (const RaSkillSent &sent : m_Engine.Take())
-            count += sent.msg == 19 || sent.param == 521 ? (sent.param == 521 ? 1 : 0) : 0;
+            count += sent.receiver == -17 && sent.msg == 284 && sent.param == 521 ? 1 : 0; // the help manager
         return count;
     };
     m_pAvatar->SetCP(0);
