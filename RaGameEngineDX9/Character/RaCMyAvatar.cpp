@@ -27,7 +27,6 @@ namespace
 {
 enum
 {
-    UI_MGR = -7,
     MSG_KEY_UP = 14,
     MSG_REVIVAL = 112,
     MSG_GAUGE = 159,
@@ -37,8 +36,6 @@ enum
     MSG_CHANGE_STATE = 214,
     MSG_HUNTING = 364,
     MSG_PRE_INIT = 365,
-    MSG_UI_SP_REWARD_ON = 325,
-    MSG_UI_SP_REWARD_OFF = 326,
     MOTION_STAND = 's',
     RDR_BATCH = 18,
     RDR_MOTION = 21,
@@ -50,8 +47,6 @@ enum
     RDR_EXPRESSION = 51,
     UI_KIND_INT = 1,
     UI_KIND_RECORD = 5,
-    HELP_FIRST_CP = 521,
-    DETAIL_CP = 6,
     KIND_MASK = 0x00FFFFFF, // the item type under the kind byte
     RED = 0xFF0000,
     TEXT_HUNT_LEVEL_UP = 7201,
