@@ -8,6 +8,7 @@
 #include "RaCCharacterMovingMgr.h"
 #include "RaCMonsterInfoMgr.h"
 #include "RaCMonster.h"
+#include "RaCMyAvatar.h"
 #include "RaCControl.h"
 #include "RaCEnvDB.h"
 #include "RaCEventMgr.h"
@@ -725,6 +726,59 @@ void CharacterGoNextTakeObjectState(QxIObject *object)
         character->GoNextTakeObjectState();
 }
 
+// ---- my avatar: the API, the continue movies, the server object and the request sender ask it ----
+RaCMyAvatar *MyAvatar(QxIObject *object)
+{
+    return dynamic_cast<RaCMyAvatar *>(object);
+}
+
+int MyAvatarPotion(RaCObject *object)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? avatar->GetPotion() : 0;
+}
+
+void MyAvatarHPInfo(RaCObject *object, int &hp, int &maxHP)
+{
+    if (RaCMyAvatar *avatar = MyAvatar(object))
+        avatar->GetHPInfo(hp, maxHP);
+}
+
+void MyAvatarStartGeneralEffect(RaCObject *object)
+{
+    if (RaCMyAvatar *avatar = MyAvatar(object))
+        avatar->StartGeneralEffect();
+}
+
+int MyAvatarFaceType(RaCObject *object)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? avatar->GetAvatarDispInfo().nFaceType : 0;
+}
+
+RaCItemInventory *MyAvatarInventory(QxIObject *object)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? &avatar->GetInventory() : nullptr;
+}
+
+// The state word is the abnormal-state bits.
+int MyAvatarState(QxIObject *object, int32_t *state)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    if (!avatar || !state)
+        return 0;
+    *state = static_cast<int32_t>(avatar->GetAbnormalState());
+    return 1;
+}
+
+// The item-use requests ask whether a general potion may be used now.
+int MyAvatarIsEnableUseGeneralPotion(QxIObject *object)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? avatar->IsEnableUseGeneralPotion() : 0;
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -808,6 +862,13 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnGoNextTakeObjectState = &CharacterGoNextTakeObjectState;
     calls.pfnGenerateMonsterInfos = &GenerateMonsterInfos;
     calls.pfnGetMonsterInfos = &GetMonsterInfos;
+    calls.pfnGetPotion = &MyAvatarPotion;
+    calls.pfnGetHPInfo = &MyAvatarHPInfo;
+    calls.pfnStartGeneralEffect = &MyAvatarStartGeneralEffect;
+    calls.pfnGetFaceType = &MyAvatarFaceType;
+    calls.pfnGetOwnInventory = &MyAvatarInventory;
+    calls.pfnGetOwnAvatarState = &MyAvatarState;
+    calls.pfnIsEnableUseGeneralPotion = &MyAvatarIsEnableUseGeneralPotion;
     return calls;
 }
 } // namespace

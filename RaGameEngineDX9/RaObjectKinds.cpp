@@ -37,6 +37,7 @@
 #include "RaCMonsterInfoMgr.h"
 #include "RaCNPC.h"
 #include "RaCMouseMgr.h"
+#include "RaCMyAvatar.h"
 #include "RaCMoveArrow.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCObjectFactory.h"
@@ -116,6 +117,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {33, &RaNewObject<RaCMonster>}, // a monster, made from the server's announcement
     {34, &RaNewObject<RaCNPC>}, // an NPC, made from the server's announcement
     {24, &RaNewObject<RaCMonsterInfoMgr>}, // the monster-info manager, the receiver of -19; its twin is of type 64
+    {30, &RaNewObject<RaCMyAvatar>}, // the player's own avatar; its twin is of type 26
     {-1, nullptr},
 };
 // clang-format on

@@ -7,6 +7,7 @@
 #include "RaCharacterStates.h"
 #include "RaEventClasses.h"
 #include "RaGameText.h"
+#include "RaSvrEventBodyOf.h"
 #include "RaSvrEventClasses.h"
 
 #include "KoFSMachine.h"
@@ -146,21 +147,6 @@ int IsDyingOrDead(int state)
     return state == 4 || state == 5;
 }
 
-// A text of the wire (count UTF-16 units, not always terminated) into a narrow buffer.
-template <size_t N> void WireTextToMulti(const char16_t (&text)[N], char *out, int size)
-{
-    char16_t copy[N + 1];
-    std::memcpy(copy, text, sizeof(text));
-    copy[N] = u'\0';
-    WideToMulti(copy, out, size);
-}
-
-template <class T> const typename T::Traits::Body *BodyOf(const RaCSvrEventBase *message)
-{
-    if (!message || message->GetID() != T::MSG_ID)
-        return nullptr;
-    return static_cast<const typename T::Traits::Body *>(static_cast<const T *>(message));
-}
 } // namespace
 
 RaCAvatar::RaCAvatar()

@@ -215,6 +215,13 @@ struct RaGAMECALLS
     int (*pfnGetBaseAttackSkillID)(QxIObject *avatar, int index, int32_t *skill);
     int (*pfnGetCurReserveKind)(QxIObject *avatar, int32_t *kind);
     void (*pfnSetSendStripWeaponReq)(QxIObject *avatar, int premium, int itemType);
+    // The promotion tracker checks its stat conditions again after the player's avatar changed its
+    // stat record; the premium shop manager takes the seven flags of the character information (a
+    // present of premium currency, a present of products, and no history of premium currency, of
+    // the present box, of received and of sent presents and of teases). Null entries while their
+    // classes do not exist.
+    void (*pfnCheckStatConditions)();
+    void (*pfnSetGlintShopFlags)(const int32_t flags[7]);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -24,6 +24,7 @@
 #include "RaCLoginBackFrame.h"
 #include "RaCMonster.h"
 #include "RaCMonsterInfoMgr.h"
+#include "RaCMyAvatar.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCNPC.h"
 #include "RaCObjectFactory.h"
@@ -1535,6 +1536,67 @@ class BossMonster : public RaCMonster
     }
 };
 } // namespace
+
+// The player's own avatar: factory kind 30, named by game detail 0; the global API, the continue
+// movies, the server object and the request sender reach it through the table of calls, and answer
+// as for no avatar once it is gone.
+TEST(RaGameEngineDX9Test, TheFactoryMakesTheOwnAvatarAndTheAPIReachesIt)
+{
+    SbTableWriter rewards;
+    rewards.AddInt(6).AddInt(4).AddInt(3).AddInt(10).AddWordString(u"r").EndRow();
+    LoadItemRows(RaCItemDB::TABLE_SPECIAL_REWARDS, rewards);
+    auto *engine = new RaCGameEngine(nullptr);
+    RaCObjectFactory factory;
+    QxIObject *object = factory.NewObject(30);
+    ASSERT_NE(nullptr, object);
+    EXPECT_STREQ("RaCMyAvatar", object->GetRTClass()->m_lpszClassName);
+    EXPECT_EQ(30, object->GetClassType());
+    auto *avatar = dynamic_cast<RaCMyAvatar *>(object);
+    ASSERT_NE(nullptr, avatar);
+    const int id = 500;
+    avatar->SetID(id);
+    avatar->SetGameEngine(engine);
+    engine->GetObjectMap()[id] = avatar;
+    SetGameDetail(0, id);
+    avatar->Init();
+
+    avatar->SetHPInfo(40, 90);
+    avatar->SetSpRewardInfo(6, 60.0f, 3);
+    avatar->MessageProc(-4, 132, 3, 0, 0); // face 3
+    avatar->StartAbnormalState(2, 0, 0, 0, 1.0f);
+
+    int hp = 0, maxHP = 0;
+    GetMyAvatarHPInfo(hp, maxHP);
+    EXPECT_EQ(40, hp);
+    EXPECT_EQ(90, maxHP);
+    EXPECT_EQ(0, GetMyAvatarPotion());
+    StartMyAvatarGeneralEffect();
+    EXPECT_EQ(4, avatar->GetSpRewardType());
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetFaceType);
+    EXPECT_EQ(3, g_RaGameCalls.pfnGetFaceType(avatar));
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetOwnInventory);
+    EXPECT_EQ(&avatar->GetInventory(), g_RaGameCalls.pfnGetOwnInventory(avatar));
+    int32_t state = -1;
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetOwnAvatarState);
+    EXPECT_EQ(1, g_RaGameCalls.pfnGetOwnAvatarState(avatar, &state));
+    EXPECT_EQ(4, state);
+    RaCObject other;
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetOwnInventory(&other));
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetOwnAvatarState(&other, &state));
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetFaceType(&other));
+
+    avatar->Finish();
+    engine->GetObjectMap().clear();
+    delete avatar;
+    hp = maxHP = -1;
+    GetMyAvatarHPInfo(hp, maxHP);
+    EXPECT_EQ(-1, hp) << "no avatar: nothing is written";
+    EXPECT_EQ(0, GetMyAvatarPotion());
+    StartMyAvatarGeneralEffect();
+    SetGameDetail(0, 0);
+    engine->Release();
+    g_RaCItemDB.Reload();
+}
 
 // Monsters and NPCs: factory kinds 33 and 34. The API finds a boss of a kind in the object map's
 // order through the table's boss value; the twin's key frames and the terrain's reset of an

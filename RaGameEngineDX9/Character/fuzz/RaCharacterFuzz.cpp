@@ -3,12 +3,14 @@
 // balloon, as a "LandType.ltp" through the footstep manager's reader, as the bodies of the server
 // messages and the trigger array an avatar applies, and as the bodies of the server's monster and
 // NPC announcements (and a trigger's parameter array) that make a monster and an NPC on a small
-// scene grid.
+// scene grid, and as the login answers and the stat, HP, potion and revival messages that build
+// and change the player's own avatar.
 #include "RaCAvatar.h"
 #include "RaCBaseAttackInfo.h"
 #include "RaCCharacterMovingMgr.h"
 #include "RaCMonster.h"
 #include "RaCMotionStateMgr.h"
+#include "RaCMyAvatar.h"
 #include "RaCNPC.h"
 #include "RaSSpeechBalloon.h"
 #include "RaSvrEventClasses.h"
@@ -123,6 +125,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::memchr(avatar.GetGlintItemEffectInfo().szPicket, 0, RAGLINTITEMEFFECTINFO::PICKET_SIZE) == nullptr)
             std::abort();
         avatar.Finish();
+    }
+    {
+        // The own avatar made from a login answer of the input's bytes, then changed by them.
+        RaTestGameEngine engine;
+        auto *mine = new RaCMyAvatar;
+        engine.Add(mine);
+        mine->Init();
+        FeedAvatar<RaCSvrEvent_MSG_LOGIN_AUTHENTICATION_ANS>(*mine, 21, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_LOGIN_AUTHBYTRUST_ANS>(*mine, 21, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_SET_STATE_NTF>(*mine, 186, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_CHAR_DEX_LV_UP_NTF>(*mine, 186, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_SKILL_LEVELUP_ANS>(*mine, 186, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_ATK_MOV_CHANGE_NTF>(*mine, 186, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_CHAR_LV_UP_NTF>(*mine, 172, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_GRADE_UP_NTF>(*mine, 182, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_HUNT_CHAR_LV_UP_NTF>(*mine, 364, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_START_REGAIN_NTF>(*mine, 159, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_SET_HP_NTF>(*mine, 159, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_GENERAL_POTION_NTF>(*mine, 159, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_REVIVAL_CHAR_119_ANS>(*mine, 112, data, size);
+        int32_t trigger[6] = {};
+        int64_t money = 0;
+        std::memcpy(trigger, data, std::min(size, sizeof trigger));
+        if (size > sizeof trigger)
+            std::memcpy(&money, data + sizeof trigger, std::min(size - sizeof trigger, sizeof money));
+        mine->MessageProc(-4, 214, 0, reinterpret_cast<DWORD_PTR>(trigger), reinterpret_cast<DWORD_PTR>(&money));
+        mine->ChangeHPInfo(trigger[2]);
+        mine->Action(0.5f);
+        int current = 0, maximum = 0;
+        mine->GetHPInfo(current, maximum);
+        if (current < 0 || (maximum >= 0 && current > maximum) || mine->GetPotion() < 0)
+            std::abort();
+        if (std::memchr(mine->GetWorldName(), 0, RaCMyAvatar::WORLD_NAME_SIZE) == nullptr ||
+            std::memchr(mine->GetAvatarDispInfo().szGuildName, 0, RaAVATARINFO::GUILD_SIZE) == nullptr)
+            std::abort();
+        mine->Finish();
     }
     {
         // Bodies of fixed size: the input's first bytes, zeros beyond them.

@@ -1,0 +1,155 @@
+// RaCMyAvatar: the engine object of the local player's character (class type and factory kind 30).
+// Exactly one exists while a character is shown; the running events make it and keep its id as
+// game detail 0. On top of the avatar it keeps what only the own character has - the locker, the
+// reservations, the stat, title and interaction records the user interface reads through the UI
+// object slots, the HP between server updates, the charge points and the special gauge, the special
+// reward, the premium timers and the stat effects - and applies the server's answers that concern
+// the own character. Built from the login answer or the character information (Init with the
+// received message, engine message 21).
+//
+// The avatar owns its locker, its records and its lists; the UI object slots only point at them
+// while the avatar lives (Finish clears them). Main thread only.
+#pragma once
+
+#include "RaCAccessGameDetails.h"
+#include "RaCAvatar.h"
+#include "RaCBaseAttackInfo.h"
+#include "RaCItemIcons.h"
+#include "RaCItemLocker.h"
+#include "RaMYAVATARINFO.h"
+#include "RaSHPRecovery.h"
+#include "RASTATEFFECTINFO.h"
+
+#include "KoArray.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A reservation: 0 none, 1 basic attack, 2 skill.
+enum RARESERVE_TYPE : int32_t
+{
+    RARESERVE_NONE = 0,
+    RARESERVE_BASE_ATTACK = 1,
+    RARESERVE_SKILL = 2
+};
+
+struct RARESERVEINFO
+{
+    int32_t type; // RARESERVE_TYPE
+    int32_t value;
+    int32_t targetKind;
+    int32_t target1;
+    int32_t target2;
+    int32_t flag;
+};
+
+// The automatic attack: 0 off, 1 and 2 on.
+typedef int32_t RAAUTOATK_TYPE;
+
+class RaCMyAvatar : public RaCAvatar, public RaCAccessGameDetails
+{
+  public:
+    static const KoCRTClass rtClass;
+    enum
+    {
+        WORLD_NAME_SIZE = 21,
+        QUEST_ICON_KIND = 8,
+        STAT_EFFECT_ICON_KIND = 12,
+        FULL_CP = 5 // the special gauge is frozen at these charge points
+    };
+
+    RaCMyAvatar();
+    ~RaCMyAvatar() override;
+    RaCMyAvatar(const RaCMyAvatar &) = delete;
+    RaCMyAvatar &operator=(const RaCMyAvatar &) = delete;
+
+    const KoCRTClass *GetRTClass() const override;
+    int GetClassType() override;
+    int Init() override;
+    void Finish() override;
+    DWORD_PTR MessageProc(int sender, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override;
+    void Action(float elapsedSeconds) override;
+    void Init(void *createParam) override;
+    void SetHPInfo(int current, int maximum) override;
+    void ChangeHPInfo(int delta) override;
+    void ClearInfo() override;
+    // The own avatar is never picked.
+    int Pick(PICKING_PRECISION precision, const VaVector3 &origin, const VaVector3 &direction,
+             PICKING_INFO &info) override;
+    virtual void KeyUpProc(int key, unsigned long flags);
+
+    void PreInit();
+    void PostInit(const RaCSvrEventBase *message);
+
+    const RaMYAVATARINFO &GetAvatarInfo() const;
+    const RaMYTITLEINFO &GetTitleInfo() const;
+    const RaMYINTERACTION &GetInteraction() const;
+    RaCItemLocker &GetLocker();
+    const char *GetWorldName() const;
+    void SetWorldName(const char *name); // at most 20 bytes are kept
+    int GetEventCouponStats() const;
+    void SetEventCouponStats(int stats);
+
+    // Reservations: the automatic attack off and the running skill event ended with the flag.
+    void ClearReserveInfo(int endFlag);
+
+    // HP, charge points, the special gauge and the special reward.
+    void SetHPInfoNoRec(int current, int maximum);
+    void CalcRec(float elapsedSeconds);
+    int GetPotion();
+    void ClearHPRecInfo();
+    int IsEnableUseGeneralPotion();
+    void UpdateCP(int cp);
+    void GetUguu(int &current, int &maximum) const;
+    void SetUguu(int current, int maximum);
+    void ChangeState(int type, int value, int64_t value64);
+    void CalcSpReward(float elapsedSeconds);
+    void SetSpRewardInfo(int id, float seconds, int value);
+    void StartGeneralEffect();
+
+    // Items and quests.
+    void EquipAllItems(const _ID_64 *serials, const int *premium);
+    void AppendQuest(int slot, int id);
+    void DropQuest(int slot, int id);
+
+  protected:
+    RaCItemLocker m_Locker;
+    RARESERVEINFO m_CurReserve;
+    RARESERVEINFO m_NextReserve;
+    RaMYAVATARINFO m_AvatarInfo;
+    RaMYTITLEINFO m_TitleInfo;
+    RAAUTOATK_TYPE m_AutoAttackMode;
+    RaCBaseAttackInfo m_BaseAttackInfo;
+    KoArray<_ID_64> m_EquippedSerials;
+    char m_WorldName[WORLD_NAME_SIZE];
+    RaSHPRecovery m_HPRecovery;
+    int32_t m_MoveStartCellX;
+    int32_t m_MoveStartCellZ;
+    int32_t m_CanAttack;
+    int32_t m_CanMove;
+    int32_t m_SitPending;
+    int32_t m_StripWeaponPremium;
+    int32_t m_StripWeaponType;
+    int32_t m_TitleEffect5;
+    KoArray<RAUSINGBIEFFECTINFO> m_UsingGlintEffects;
+    KoArray<RAUSINGBIPARTINFO> m_UsingGlintParts;
+    std::vector<RASTATEFFECTINFO> m_PassiveStatEffects;
+    std::vector<RASTATEFFECTINFO> m_StatEffects;
+    RaMYINTERACTION m_Interaction;
+
+  private:
+    // The display record of the avatar base, beside this class's stat record.
+    RaAVATARINFO &DispInfo();
+    void PublishInit();
+    void PublishCharacter();
+    void DropAllQuests();
+    void ReleaseStatEffectIcons();
+    // Messages 172, 182, 186 and 364; 1 when the message ends here (the sender gets 0).
+    int HandleStatMessage(int msg, int param, DWORD_PTR value1, DWORD_PTR value2);
+    void HandleGauge(const RaCSvrEventBase *message);
+    void HandleRevival(const RaCSvrEventBase *message);
+    void AddRedChatLine(const std::string &text);
+
+    RaCItemIcons m_Icons; // the quests' and the stat effects' icons
+};

@@ -1,0 +1,174 @@
+// The records of the player's own avatar that the user interface reads directly through the UI
+// object slots: the stat record RaMYAVATARINFO (slot 7; its 32-bit fields by position, ahead of the
+// learned skills), the title record RaMYTITLEINFO (slot 8), the interaction record RaMYINTERACTION
+// (slot 14) with its travel route, and the transient base record the builders fill for the avatar's
+// set-up. The free functions build the records from the server's character records and apply the
+// server's stat, level, dexterity and skill messages to them; none of them keeps state.
+#pragma once
+
+#include "RaCEnvDB.h"
+#include "RaITEMINFO.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class RaCSvrEventBase;
+struct RaAVATARINFO;
+struct RAGLINTITEMEFFECTINFO;
+namespace SBMSG
+{
+struct CHAR_PLAY_INFO;
+struct CHAR_DISP_INFO;
+struct _CHAR_GLINTITEM_EFFECT_INFO;
+} // namespace SBMSG
+
+// A 64-bit item serial as the wire's two halves.
+struct _ID_64
+{
+    int32_t low;
+    int32_t high;
+    bool operator==(const _ID_64 &other) const = default;
+};
+
+// One weapon category's dexterity.
+struct RaDEXINFO
+{
+    int32_t dexLevel;
+    int32_t dexExp;
+    int32_t dexExpMax;
+};
+
+struct RaMYAVATARINFO
+{
+    enum
+    {
+        QUESTS = 5,
+        CATEGORIES = 4 // weapon categories 1 to 4, at index category - 1
+    };
+
+    int32_t pow = 0;
+    int32_t spd = 0;
+    int32_t skl = 0;
+    int32_t luck = 0;
+    int32_t atk = 0;
+    int32_t atk_spd = 0;
+    int32_t hit = 0;
+    int32_t def = 0;
+    int32_t mov_spd = 0;
+    int32_t evasion = 0;
+    int32_t crit = 0;
+    int32_t cool_time = 0;
+    int32_t phone = 0;
+    int32_t uguuMax = 0;
+    int32_t uguuCurrent = 0;
+    int32_t expMax = 0;
+    int32_t exp = 0;
+    int32_t chargePoint = 0;
+    int32_t idQuests[QUESTS] = {}; // packed from slot 0; 0 empty
+    int32_t groove = 0;
+    float fCurCalorie = 0.0f;
+    float fPcConsumeRate = 0.0f;
+    int32_t spRewardId = 0;
+    float spRewardRemain = 0.0f; // seconds
+    int32_t spRewardValue = 0;
+    int32_t glintHand = 0;
+    int32_t skillPoint = 0;
+    RaDEXINFO dexInfo[CATEGORIES] = {};
+    std::vector<RaITEMINFO> skillLists[CATEGORIES]; // learned skills (kind 7)
+};
+// The item checks read the stat record by position.
+static_assert(offsetof(RaMYAVATARINFO, atk) == 16);
+static_assert(offsetof(RaMYAVATARINFO, cool_time) == 44);
+static_assert(offsetof(RaMYAVATARINFO, phone) == 48);
+static_assert(offsetof(RaMYAVATARINFO, chargePoint) == 68);
+static_assert(offsetof(RaMYAVATARINFO, idQuests) == 72);
+static_assert(offsetof(RaMYAVATARINFO, groove) == 92);
+static_assert(offsetof(RaMYAVATARINFO, spRewardId) == 104);
+static_assert(offsetof(RaMYAVATARINFO, glintHand) == 116);
+static_assert(offsetof(RaMYAVATARINFO, skillPoint) == 120);
+static_assert(offsetof(RaMYAVATARINFO, dexInfo) == 124);
+static_assert(offsetof(RaMYAVATARINFO, skillLists) == 176);
+
+// The base record the builders hand to the avatar's set-up.
+struct RaAVATARBASEINFO
+{
+    enum
+    {
+        NAME_SIZE = 16
+    };
+    int32_t gender;
+    int32_t hpCur;
+    int32_t hpMax;
+    int64_t moneyHand;
+    char16_t name[NAME_SIZE];
+};
+
+// Owned and active titles (title n is bit n % 32 of word n / 32), the equipped title and whether it
+// counts as active while equipped.
+struct RaMYTITLEINFO
+{
+    enum
+    {
+        WORDS = 8
+    };
+    uint32_t owned[WORDS];
+    uint32_t active[WORDS];
+    int32_t equipped; // 0 none
+    int32_t activated;
+};
+static_assert(offsetof(RaMYTITLEINFO, active) == 32);
+static_assert(offsetof(RaMYTITLEINFO, equipped) == 64);
+
+// One premium effect in use and one premium part item in use, with the time they have left.
+struct RAUSINGBIEFFECTINFO
+{
+    int32_t effectType;
+    float remainTime; // seconds
+};
+
+struct RAUSINGBIPARTINFO
+{
+    _ID_64 serial;
+    float remainTime; // seconds
+};
+
+// The automatic travel route, written and read by the movement and warp events, picking and the
+// user interface; the avatar only resets it.
+struct RaSAutoRoute
+{
+    void Reset();
+
+    int32_t goActive = 0; // 0 no route
+    int32_t goId = -1;
+    int32_t goStep = -1;
+    std::vector<RaGoField> goFields;
+    int32_t goAlarmId = -1;
+    int32_t *goDetails = nullptr;
+};
+
+struct RaMYINTERACTION
+{
+    RaSAutoRoute route;
+    int32_t m_FinishBlow = 0;
+    int32_t m_FinishGaugeTime = 0;
+    int32_t m_EventCoupon = 0;
+    float m_SkillCoolTime = 0.0f; // seconds
+};
+
+// Sets (on 1) or clears (on 0) a title's bit; ids outside the 256 bits change nothing.
+void SetTitleBit(uint32_t (&bits)[RaMYTITLEINFO::WORDS], int titleId, int on);
+int IsTitleBitSet(const uint32_t (&bits)[RaMYTITLEINFO::WORDS], int titleId);
+
+void BuildMyAvatarInfo(const SBMSG::CHAR_PLAY_INFO &play, RaMYAVATARINFO &info, RaAVATARBASEINFO &base,
+                       RaAVATARINFO &disp, RaMYTITLEINFO &titles);
+void BuildMyAvatarInfoFromDisp(const SBMSG::CHAR_DISP_INFO &character, RaMYAVATARINFO &info, RaAVATARBASEINFO &base,
+                               RaAVATARINFO &disp);
+void BuildAvatarInfo(const SBMSG::CHAR_DISP_INFO &character, RaAVATARINFO &disp);
+// One server message applied to the records; other ids change nothing.
+void ApplyAvatarInfoMessage(const RaCSvrEventBase *message, RaMYAVATARINFO &info, RaAVATARINFO &disp);
+void ApplySpecialRewardStat(int rewardType, int value, int add, RaMYAVATARINFO &info);
+void ApplyStat(int statusType, int value, int add, RaMYAVATARINFO &info);
+void CopyGlintItemEffectInfo(const SBMSG::_CHAR_GLINTITEM_EFFECT_INFO &wire, RAGLINTITEMEFFECTINFO &glint);
+void AddLearnedSkills(RaMYAVATARINFO &info, const std::vector<int32_t> &skillIds);
+RaITEMINFO *FindLearnedSkill(RaMYAVATARINFO &info, int skillId);
