@@ -10,6 +10,16 @@
 #include "RaCFrameRoot.h"
 #include "RaCLoadingFrame.h"
 #include "RaCLoginBackFrame.h"
+#include "RaCRenderButton.h"
+#include "RaCRenderDanceMachine.h"
+#include "RaCRenderEnvIcon.h"
+#include "RaCRenderEpisodeClearAvatar.h"
+#include "RaCRenderGlintProductIcon.h"
+#include "RaCRenderInvenAvatar.h"
+#include "RaCRenderItemDesc.h"
+#include "RaCRenderMinimap.h"
+#include "RaCRenderSchoolEmblem.h"
+#include "RaCRenderStatic.h"
 #include "RaCScreenFadeFrame.h"
 #include "RaUIClassRegistry.h"
 
@@ -30,6 +40,16 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCCustomListBox", &RaCCustomListBox::s_Class},
     {"RaCCustomTRLView", &RaCCustomTRLView::s_Class},
     {"RaCCustomTexImage", &RaCCustomTexImage::s_Class},
+    {"RaCRenderButton", &RaCRenderButton::s_Class},
+    {"RaCRenderGlintProductIcon", &RaCRenderGlintProductIcon::s_Class},
+    {"RaCRenderDanceMachine", &RaCRenderDanceMachine::s_Class},
+    {"RaCRenderEnvIcon", &RaCRenderEnvIcon::s_Class},
+    {"RaCRenderEpisodeClearAvatar", &RaCRenderEpisodeClearAvatar::s_Class},
+    {"RaCRenderInvenAvatar", &RaCRenderInvenAvatar::s_Class},
+    {"RaCRenderItemDesc", &RaCRenderItemDesc::s_Class},
+    {"RaCRenderMinimap", &RaCRenderMinimap::s_Class},
+    {"RaCRenderSchoolEmblem", &RaCRenderSchoolEmblem::s_Class},
+    {"RaCRenderStatic", &RaCRenderStatic::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
