@@ -61,8 +61,8 @@ void RaCIconHolder::ReleaseIconHolder()
     m_pIcon = nullptr;
 }
 
-void RaCIconHolder::UpdateIconHolder(int32_t kind, int32_t index, int64_t amount, int32_t overlayFlag,
-                                     int32_t greyFlag, int32_t kind2CountFlag)
+void RaCIconHolder::UpdateIconHolder(int32_t kind, int32_t index, int64_t amount, int32_t overlayFlag, int32_t greyFlag,
+                                     int32_t kind2CountFlag)
 {
     const bool same = m_bHeld && kind == m_nKind && index == m_nIndex && m_nVariant == 0 && !m_bAnimated;
     if (!same)

@@ -19,8 +19,7 @@ MObject *CreateRenderEnvIcon()
 MClassRecord RaCRenderEnvIcon::s_Class("RaCRenderEnvIcon", &MStatic::s_Class, CreateRenderEnvIcon, 0x2083203,
                                        MClassRecord::REGISTER_LATER);
 
-RaCRenderEnvIcon::RaCRenderEnvIcon()
-    : m_nOffsetX(0), m_nOffsetY(0), m_nKind(0), m_nIndex(0), m_nWidth(0), m_nHeight(0)
+RaCRenderEnvIcon::RaCRenderEnvIcon() : m_nOffsetX(0), m_nOffsetY(0), m_nKind(0), m_nIndex(0), m_nWidth(0), m_nHeight(0)
 {
 }
 

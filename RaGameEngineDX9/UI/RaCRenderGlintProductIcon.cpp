@@ -21,8 +21,7 @@ constexpr int32_t MARK_SIZE = 64;
 } // namespace
 
 MClassRecord RaCRenderGlintProductIcon::s_Class("RaCRenderGlintProductIcon", &MStatic::s_Class,
-                                                CreateRenderGlintProductIcon, 0x2083204,
-                                                MClassRecord::REGISTER_LATER);
+                                                CreateRenderGlintProductIcon, 0x2083204, MClassRecord::REGISTER_LATER);
 
 RaCRenderGlintProductIcon::RaCRenderGlintProductIcon() : m_nKind(0), m_nIndex(0), m_nWidth(0), m_nHeight(0), m_nMark(0)
 {
@@ -33,8 +32,7 @@ const MClassRecord *RaCRenderGlintProductIcon::GetRuntimeClass() const
     return &s_Class;
 }
 
-void RaCRenderGlintProductIcon::SetProductIcon(int32_t kind, int32_t index, int32_t mark, int32_t width,
-                                               int32_t height)
+void RaCRenderGlintProductIcon::SetProductIcon(int32_t kind, int32_t index, int32_t mark, int32_t width, int32_t height)
 {
     m_nKind = kind;
     m_nIndex = index;

@@ -41,6 +41,6 @@ void RaCRenderInvenAvatar::Draw(MRenderer *renderer, const POINT *offset)
     const POINT at = RaDrawOrigin(this, offset);
     const bool inset = GetControlID() == INSET_CONTROL_ID;
     RaCTextureImage image;
-    image.Draw(renderer, view, MCoordAdd(at.x, inset ? 3 : -10), MCoordAdd(at.y, inset ? 5 : -10), VIEW_SIZE,
-               VIEW_SIZE, 0xFFFFFFFF);
+    image.Draw(renderer, view, MCoordAdd(at.x, inset ? 3 : -10), MCoordAdd(at.y, inset ? 5 : -10), VIEW_SIZE, VIEW_SIZE,
+               0xFFFFFFFF);
 }

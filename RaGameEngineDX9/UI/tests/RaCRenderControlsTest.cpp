@@ -309,11 +309,16 @@ TEST_F(RaCRenderControlsTest, APageOfEveryClassGivesItsIconsBackWhenItGoes)
         MClassRecord *record;
         uint32_t id;
     } classes[] = {
-        {&RaCRenderButton::s_Class, 0x2023621},           {&RaCRenderGlintProductIcon::s_Class, 0x2083204},
-        {&RaCRenderDanceMachine::s_Class, 0x2013205},     {&RaCRenderEnvIcon::s_Class, 0x2083203},
-        {&RaCRenderEpisodeClearAvatar::s_Class, 0x2013201}, {&RaCRenderInvenAvatar::s_Class, 0x2013200},
-        {&RaCRenderItemDesc::s_Class, 0x2083622},         {&RaCRenderMinimap::s_Class, 0x2083401},
-        {&RaCRenderSchoolEmblem::s_Class, 0x2013202},     {&RaCRenderStatic::s_Class, 0x2083620},
+        {&RaCRenderButton::s_Class, 0x2023621},
+        {&RaCRenderGlintProductIcon::s_Class, 0x2083204},
+        {&RaCRenderDanceMachine::s_Class, 0x2013205},
+        {&RaCRenderEnvIcon::s_Class, 0x2083203},
+        {&RaCRenderEpisodeClearAvatar::s_Class, 0x2013201},
+        {&RaCRenderInvenAvatar::s_Class, 0x2013200},
+        {&RaCRenderItemDesc::s_Class, 0x2083622},
+        {&RaCRenderMinimap::s_Class, 0x2083401},
+        {&RaCRenderSchoolEmblem::s_Class, 0x2013202},
+        {&RaCRenderStatic::s_Class, 0x2083620},
     };
     for (const auto &c : classes)
     {
@@ -363,7 +368,8 @@ TEST_F(RaCRenderControlsTest, APageOfEveryClassGivesItsIconsBackWhenItGoes)
         ASSERT_NE(nullptr, control) << static_cast<const char *>(classes[i].record->name);
         EXPECT_EQ(classes[i].id, static_cast<MIObject *>(control)->GetClassID());
     }
-    static_cast<RaCRenderButton *>(child(&RaCRenderButton::s_Class, 1))->m_IconHolder.UpdateIconHolder(7, 1, 1, 0, 0, 0);
+    static_cast<RaCRenderButton *>(child(&RaCRenderButton::s_Class, 1))
+        ->m_IconHolder.UpdateIconHolder(7, 1, 1, 0, 0, 0);
     static_cast<RaCRenderItemDesc *>(child(&RaCRenderItemDesc::s_Class, 7))->SetItemIcon(3, 2, 4);
     static_cast<RaCRenderMinimap *>(child(&RaCRenderMinimap::s_Class, 8))->m_IconHolder.SetIconHolder(5, 5, 0, 0, 0);
     static_cast<RaCRenderSchoolEmblem *>(child(&RaCRenderSchoolEmblem::s_Class, 9))

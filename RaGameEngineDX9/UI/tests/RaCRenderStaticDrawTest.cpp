@@ -37,8 +37,8 @@ TEST(RaCRenderStaticDrawTest, AQuickSlotShowsItsIconCountAndKeyLabel)
     ASSERT_TRUE(library.Ready());
 
     ScratchDir modules;
-    std::filesystem::copy_file(RAUI_REAL_RENDERER,
-                               std::filesystem::path(modules.Path()) / std::filesystem::path(RAUI_REAL_RENDERER).filename());
+    std::filesystem::copy_file(RAUI_REAL_RENDERER, std::filesystem::path(modules.Path()) /
+                                                       std::filesystem::path(RAUI_REAL_RENDERER).filename());
     PlatformSetModuleFolder(modules.Path().c_str());
     MRegisterKitClasses();
     MModuleManager manager;

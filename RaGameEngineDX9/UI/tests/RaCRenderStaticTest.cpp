@@ -55,7 +55,9 @@ TEST_F(RaCRenderStaticTest, EachHolderStateDrawsItsPictures)
         Images drawn;
     } cases[] = {
         {"empty", [](RaCRenderStatic &) {}, {}},
-        {"count 0", [](RaCRenderStatic &s) { s.m_IconHolder.UpdateIconHolder(7, 3, 0, 0, 0, 0); }, {icon7 + "FFFFFFFF"}},
+        {"count 0",
+         [](RaCRenderStatic &s) { s.m_IconHolder.UpdateIconHolder(7, 3, 0, 0, 0, 0); },
+         {icon7 + "FFFFFFFF"}},
         {"count 12",
          [](RaCRenderStatic &s) { s.m_IconHolder.UpdateIconHolder(7, 3, 12, 0, 0, 0); },
          {icon7 + "FFFFFFFF", "digit 1 (123,78) 16x16 FFFFFFFF", "digit 2 (130,78) 16x16 FFFFFFFF"}},
@@ -101,8 +103,7 @@ TEST_F(RaCRenderStaticTest, EachHolderStateDrawsItsPictures)
              s.m_IconHolder.UpdateIconHolder(7, 3, 2, 1, 0, 0);
              s.SetIconSize(24, 20);
          },
-         {"held 7,3,0 (105,55) 24x20 FFFFFFFF", "digit 2 (130,78) 16x16 FFFFFFFF",
-          "overlay (105,55) 24x20 FFFFFFFF"}},
+         {"held 7,3,0 (105,55) 24x20 FFFFFFFF", "digit 2 (130,78) 16x16 FFFFFFFF", "overlay (105,55) 24x20 FFFFFFFF"}},
         {"icon size from 16 bits",
          [](RaCRenderStatic &s) {
              s.m_IconHolder.UpdateIconHolder(1, 3, 0, 0, 0, 0);

@@ -101,8 +101,7 @@ VaCTexture *RaCountingIconDB::CreateIconTexture(int kind, int index, int variant
     if (missing.count({kind, index}))
         return nullptr;
     ++refs[std::make_tuple(kind, index, variant, reserved)];
-    return Named("held " + std::to_string(kind) + "," + std::to_string(index) + "," + std::to_string(variant), 32,
-                 32);
+    return Named("held " + std::to_string(kind) + "," + std::to_string(index) + "," + std::to_string(variant), 32, 32);
 }
 
 void RaCountingIconDB::ReleaseIconTexture(int kind, int index, int variant, int reserved)
