@@ -15,7 +15,6 @@
 #include "RaIMinimapFrame.h"
 #include "RaRenderControlTestUtil.h"
 #include "RaUIControlTestUtil.h"
-#include "RaUIElementTestUtil.h"
 #include "RaUIFrameTestUtil.h"
 
 #include "MClassRecord.h"
@@ -32,43 +31,13 @@ namespace
 {
 using Images = std::vector<std::string>;
 
-// The kit's own part of a static without a picture: its filled rectangle and its frame.
-int KitShapes(const MRecordingRenderer &renderer)
-{
-    return int(std::count_if(renderer.m_Calls.begin(), renderer.m_Calls.end(),
-                             [](const std::string &call) { return call.rfind("DrawShape(", 0) == 0; }));
-}
-
-class RaCRenderControlsTest : public ::testing::Test
+class RaCRenderControlsTest : public RaRenderControlTest
 {
   protected:
-    RaCRenderControlsTest() : m_Engine(&m_UITable)
-    {
-        m_Engine.SetIIconTexDB(&m_Icons);
-    }
-    ~RaCRenderControlsTest() override
-    {
-        m_Engine.SetIIconTexDB(nullptr);
-    }
-    // Draws the control with the origin (5, 5); the images drawn, and the kit's shapes in shapes.
-    Images Draw(MIBase2D *control, int *shapes = nullptr)
-    {
-        MRecordingRenderer renderer;
-        const POINT origin = {5, 5};
-        control->Draw(&renderer, &origin);
-        EXPECT_TRUE(renderer.m_Faults.empty());
-        if (shapes)
-            *shapes = KitShapes(renderer);
-        return RaDrawnImages(renderer);
-    }
     template <typename T> MIBase2D *Base(T *control)
     {
         return static_cast<MIBase2D *>(control);
     }
-
-    RaCountingIconDB m_Icons;
-    RaLedgerUITextureDB m_UITable;
-    RaElementTestEngine m_Engine;
 };
 
 TEST_F(RaCRenderControlsTest, AProductIconAndItsMark)
@@ -276,7 +245,7 @@ TEST_F(RaCRenderControlsTest, TheMinimapDrawsTheRegisteredFrameWhileItLives)
     Base(other)->Draw(&renderer, nullptr);
     EXPECT_EQ(2, frame->drawn) << "one frame for every minimap control";
     EXPECT_EQ(static_cast<MRenderer *>(&renderer), frame->last);
-    EXPECT_EQ(4, KitShapes(renderer));
+    EXPECT_EQ(4, RaKitShapes(renderer));
 
     // Another frame that goes leaves the registered one.
     {

@@ -3,7 +3,6 @@
 #include "RaCRenderStatic.h"
 #include "RaRenderControlTestUtil.h"
 #include "RaUIControlTestUtil.h"
-#include "RaUIElementTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +12,10 @@ namespace
 {
 using Images = std::vector<std::string>;
 
-class RaCRenderStaticTest : public ::testing::Test
+class RaCRenderStaticTest : public RaRenderControlTest
 {
   protected:
-    RaCRenderStaticTest() : m_Engine(&m_UITable)
-    {
-        m_Engine.SetIIconTexDB(&m_Icons);
-    }
-    ~RaCRenderStaticTest() override
-    {
-        m_Engine.SetIIconTexDB(nullptr);
-    }
-    // A fitted 32 x 32 slot at (100, 50) drawn with the origin (5, 5): left 105, top 55.
+    // A fitted 32 x 32 slot at (100, 50), drawn with the origin (5, 5): left 105, top 55.
     RaCRenderStatic *Slot(RaTestControlHost &host)
     {
         auto *slot = host.Add(new RaCRenderStatic, 100, 50, 32, 32);
@@ -33,16 +24,8 @@ class RaCRenderStaticTest : public ::testing::Test
     }
     Images Draw(RaCRenderStatic *slot)
     {
-        MRecordingRenderer renderer;
-        const POINT origin = {5, 5};
-        slot->Draw(&renderer, &origin);
-        EXPECT_TRUE(renderer.m_Faults.empty());
-        return RaDrawnImages(renderer);
+        return RaRenderControlTest::Draw(static_cast<MIBase2D *>(slot));
     }
-
-    RaCountingIconDB m_Icons;
-    RaLedgerUITextureDB m_UITable;
-    RaElementTestEngine m_Engine;
 };
 
 TEST_F(RaCRenderStaticTest, EachHolderStateDrawsItsPictures)

@@ -1,5 +1,8 @@
 #include "RaRenderControlTestUtil.h"
 
+#include "MIBase2D.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -162,4 +165,31 @@ std::vector<std::string> RaDrawnImages(const MRecordingRenderer &renderer)
         drawn.push_back(RaNamedTexture::NameOf(image.texture) + line);
     }
     return drawn;
+}
+
+int RaKitShapes(const MRecordingRenderer &renderer)
+{
+    return int(std::count_if(renderer.m_Calls.begin(), renderer.m_Calls.end(),
+                             [](const std::string &call) { return call.rfind("DrawShape(", 0) == 0; }));
+}
+
+RaRenderControlTest::RaRenderControlTest() : m_Engine(&m_UITable)
+{
+    m_Engine.SetIIconTexDB(&m_Icons);
+}
+
+RaRenderControlTest::~RaRenderControlTest()
+{
+    m_Engine.SetIIconTexDB(nullptr);
+}
+
+std::vector<std::string> RaRenderControlTest::Draw(MIBase2D *control, int *shapes)
+{
+    MRecordingRenderer renderer;
+    const POINT origin = {5, 5};
+    control->Draw(&renderer, &origin);
+    EXPECT_TRUE(renderer.m_Faults.empty());
+    if (shapes)
+        *shapes = RaKitShapes(renderer);
+    return RaDrawnImages(renderer);
 }

@@ -3,10 +3,14 @@
 // of known sizes, keys without a picture), and the images a recording renderer was given, by name.
 #pragma once
 
+#include "RaUIElementTestUtil.h"
+
 #include "RaIIconTextureDB.h"
 #include "VaCTexture.h"
 
 #include "TestSupport/MRecordingRenderer.h"
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
@@ -15,6 +19,8 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+class MIBase2D;
 
 // A picture of the tests with a name: its Direct3D texture draws nothing; the recording renderer
 // sees that texture, by which the name is found again.
@@ -66,3 +72,21 @@ class RaCountingIconDB : public RaIIconTextureDB
 
 // The images the renderer drew, each "name (x,y) WxH AARRGGBB".
 std::vector<std::string> RaDrawnImages(const MRecordingRenderer &renderer);
+// The kit's own part of a static without a picture: its filled rectangle and its frame.
+int RaKitShapes(const MRecordingRenderer &renderer);
+
+// The controls' tests: the counting icon table and the ledger UI texture table, handed out by an
+// engine of the tests while the fixture lives.
+class RaRenderControlTest : public ::testing::Test
+{
+  protected:
+    RaRenderControlTest();
+    ~RaRenderControlTest() override;
+    // Draws the control with the origin (5, 5) through a recording renderer (no drawing off the
+    // screen): the images drawn, and the kit's shapes in *shapes.
+    std::vector<std::string> Draw(MIBase2D *control, int *shapes = nullptr);
+
+    RaCountingIconDB m_Icons;
+    RaLedgerUITextureDB m_UITable;
+    RaElementTestEngine m_Engine;
+};
