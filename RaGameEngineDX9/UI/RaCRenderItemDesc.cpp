@@ -87,7 +87,7 @@ void RaCRenderItemDesc::Draw(MRenderer *renderer, const POINT *offset)
     const int32_t x = MCoordAdd(at.x, m_nOffsetX), y = MCoordAdd(at.y, m_nOffsetY);
     RaCTextureImage &image = RaClassImage<RaCRenderItemDesc>();
     image.Draw(renderer, icon, x, y, ICON_SIZE, ICON_SIZE, 0xFFFFFFFF);
-    // The stored mark is looked up also when it is 0: the table may have a picture for it.
+    // The stored mark is looked up even when it is 0.
     image.Draw(renderer, icons->GetIconTexture(MARK_KIND, m_nMark, 0, 0), MCoordAdd(x, ICON_SIZE / 2),
                MCoordAdd(y, ICON_SIZE / 2), MARK_SIZE, MARK_SIZE, 0xFFFFFFFF);
 }
