@@ -13,6 +13,16 @@
 #include "RaCFrameRoot.h"
 #include "RaCLoadingFrame.h"
 #include "RaCLoginBackFrame.h"
+#include "RaCRenderButton.h"
+#include "RaCRenderDanceMachine.h"
+#include "RaCRenderEnvIcon.h"
+#include "RaCRenderEpisodeClearAvatar.h"
+#include "RaCRenderGlintProductIcon.h"
+#include "RaCRenderInvenAvatar.h"
+#include "RaCRenderItemDesc.h"
+#include "RaCRenderMinimap.h"
+#include "RaCRenderSchoolEmblem.h"
+#include "RaCRenderStatic.h"
 #include "RaCScreenFadeFrame.h"
 #include "RaUIClassRegistry.h"
 
@@ -43,6 +53,16 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCDefaultToolTip_14x2", &RaCDefaultToolTip_14x2::s_Class},
     {"RaCGameCommonBackFrame", &RaCGameCommonBackFrame::s_Class},
     {"RaCTitleNameFrame", &RaCTitleNameFrame::s_Class},
+    {"RaCRenderButton", &RaCRenderButton::s_Class},
+    {"RaCRenderGlintProductIcon", &RaCRenderGlintProductIcon::s_Class},
+    {"RaCRenderDanceMachine", &RaCRenderDanceMachine::s_Class},
+    {"RaCRenderEnvIcon", &RaCRenderEnvIcon::s_Class},
+    {"RaCRenderEpisodeClearAvatar", &RaCRenderEpisodeClearAvatar::s_Class},
+    {"RaCRenderInvenAvatar", &RaCRenderInvenAvatar::s_Class},
+    {"RaCRenderItemDesc", &RaCRenderItemDesc::s_Class},
+    {"RaCRenderMinimap", &RaCRenderMinimap::s_Class},
+    {"RaCRenderSchoolEmblem", &RaCRenderSchoolEmblem::s_Class},
+    {"RaCRenderStatic", &RaCRenderStatic::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

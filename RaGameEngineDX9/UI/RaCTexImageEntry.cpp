@@ -11,17 +11,6 @@
 
 #include <cstdio>
 
-namespace
-{
-// The one image object every texture draw fills; it never goes, since the renderer gives back
-// each reference it takes.
-RaCTextureImage &SharedImage()
-{
-    static RaCTextureImage image;
-    return image;
-}
-} // namespace
-
 RaCTexImageEntry::RaCTexImageEntry()
     : m_nID(0), m_nHAlign(ALIGN_CENTRE), m_nVAlign(ALIGN_CENTRE), m_dwTint(0xFFFFFFFF), m_nOffsetX(0), m_nOffsetY(0),
       m_nWidth(0), m_nHeight(0), m_bVisible(true), m_bLayoutPending(true), m_pSource(nullptr), m_nX(0), m_nY(0)
@@ -51,15 +40,7 @@ void RaCTexImageEntry::Draw(MRenderer *renderer)
 void RaCTexImageEntry::DrawTexture(MRenderer *renderer, VaCTexture *texture, int x, int y, const RECT *source,
                                    int width, int height)
 {
-    if (!renderer || !texture)
-        return;
-    RaCTextureImage &image = SharedImage();
-    image.Set(texture);
-    image.m_nWidth = width;
-    image.m_nHeight = height;
-    const POINT at = {x, y};
-    renderer->DrawImage(static_cast<MIImageTexture *>(&image), &at, nullptr, source, m_dwTint);
-    image.Set(nullptr);
+    RaClassImage<RaCTexImageEntry>().Draw(renderer, texture, x, y, width, height, m_dwTint, source);
 }
 
 void RaCTexImageEntry::Place(int x, int y, int w, int h)

@@ -2,6 +2,9 @@
 
 #include "VaCTexture.h"
 
+#include "MHelpers.h"
+#include "MIBase2D.h"
+#include "MRenderer.h"
 #include "MString.h"
 
 RaCTextureImage::RaCTextureImage() : m_pTexture(nullptr), m_nWidth(0), m_nHeight(0)
@@ -13,6 +16,19 @@ void RaCTextureImage::Set(const VaCTexture *texture)
     m_pTexture = texture ? texture->GetD3DTexture() : nullptr;
     m_nWidth = texture ? texture->GetWidth() : 0;
     m_nHeight = texture ? texture->GetHeight() : 0;
+}
+
+void RaCTextureImage::Draw(MRenderer *renderer, const VaCTexture *texture, int32_t x, int32_t y, int32_t width,
+                           int32_t height, uint32_t colour, const RECT *source)
+{
+    if (!renderer || !texture)
+        return;
+    Set(texture);
+    m_nWidth = width;
+    m_nHeight = height;
+    const POINT at = {x, y};
+    renderer->DrawImage(static_cast<MIImageTexture *>(this), &at, nullptr, source, colour);
+    Set(nullptr);
 }
 
 int32_t RaCTextureImage::AddRef()
@@ -91,4 +107,12 @@ void RaCTextureImage::Unlock()
 IDirect3DTexture9 *RaCTextureImage::GetTexture()
 {
     return m_pTexture;
+}
+
+POINT RaDrawOrigin(MIBase2D *control, const POINT *offset)
+{
+    POINT position = {0, 0};
+    if (control)
+        control->GetPosition(&position);
+    return {MCoordAdd(position.x, offset ? offset->x : 0), MCoordAdd(position.y, offset ? offset->y : 0)};
 }

@@ -7,6 +7,8 @@
 #include "MIImageTexture.h"
 #include "MUnknown.h"
 
+class MIBase2D;
+class MRenderer;
 class VaCTexture;
 
 class RaCTextureImage : public MUnknown, public MIImageTexture
@@ -16,6 +18,11 @@ class RaCTextureImage : public MUnknown, public MIImageTexture
 
     // The texture (borrowed) and its size in pixels; null clears it.
     void Set(const VaCTexture *texture);
+    // Fills the object with the texture at the size, hands it to the renderer at (x, y) with the
+    // source rectangle (null: the whole size) and colour, then clears it. Nothing without a
+    // renderer or a texture.
+    void Draw(MRenderer *renderer, const VaCTexture *texture, int32_t x, int32_t y, int32_t width, int32_t height,
+              uint32_t colour, const RECT *source = nullptr);
 
     int32_t AddRef() override;
     int32_t Release() override;
@@ -41,3 +48,15 @@ class RaCTextureImage : public MUnknown, public MIImageTexture
     int32_t m_nWidth;
     int32_t m_nHeight;
 };
+
+// The one image object of a class's draws, made on first use and gone with the module; the
+// renderer gives back each reference it takes, so it never goes earlier.
+template <class Owner> RaCTextureImage &RaClassImage()
+{
+    static RaCTextureImage image;
+    return image;
+}
+
+// Where a control draws: its kit position plus the origin the kit passes to Draw (none: 0, 0),
+// wrapping as the kit's coordinates do.
+POINT RaDrawOrigin(MIBase2D *control, const POINT *offset);

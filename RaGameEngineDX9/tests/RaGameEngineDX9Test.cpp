@@ -51,6 +51,8 @@
 #include "RaMapCells.h"
 #include "RaReceivers.h"
 #include "RaStartUpCalls.h"
+#include "RaUIClassRecords.h"
+#include "RaUIClassRegistry.h"
 #include "RaUISoundNames.h"
 #include "RsCBridge.h"
 #include "RsCDiskPlayer.h"
@@ -66,6 +68,7 @@
 #include "SbTableWriter.h"
 #include "VaCVane3D3.h"
 
+#include "MClassRecord.h"
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/FixedLocalTime.h"
 #include "TestSupport/KoIRDTestArchive.h"
@@ -1688,4 +1691,22 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
     DebugCapture log;
     EXPECT_EQ(nullptr, UICallRaCClubEventProcessCreate());
     EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCClubEventProcessCreate has no entry\n"));
+}
+
+TEST(RaGameEngineDX9Test, TheGameDrawnControlsAreBoundToTheirRecords)
+{
+    int bound = 0;
+    for (const RaUICLASSRECORD &listed : g_RaUIClassRecords)
+    {
+        if (std::strncmp(listed.pszClassName, "RaCRender", 9) != 0)
+            continue;
+        const MClassRecord *record = nullptr;
+        for (const RaUICLASSBINDING *row = g_RaUIClassBindings; row->szClassName; ++row)
+            if (std::strcmp(row->szClassName, listed.pszClassName) == 0)
+                record = row->pRecord;
+        ASSERT_NE(nullptr, record) << listed.pszClassName;
+        EXPECT_EQ(listed.dwClassID, record->classId) << listed.pszClassName;
+        ++bound;
+    }
+    EXPECT_EQ(10, bound);
 }

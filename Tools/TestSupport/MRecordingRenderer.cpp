@@ -1,5 +1,7 @@
 #include "TestSupport/MRecordingRenderer.h"
 
+#include "MIImageTexture.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -157,6 +159,16 @@ int32_t MRecordingRenderer::GetSpriteTransform(int32_t kind, D3DXMATRIX *)
 int32_t MRecordingRenderer::DrawImage(MIUnknown *image, const POINT *position, const POINT *centre, const RECT *source,
                                       uint32_t colour)
 {
+    IMAGEDRAW drawn = {nullptr, position ? *position : POINT{0, 0}, 0, 0, colour};
+    MIImageTexture *texture = nullptr;
+    if (image && image->QueryInterface(&MIID_IMAGE_TEXTURE, reinterpret_cast<void **>(&texture)))
+    {
+        drawn.texture = texture->GetTexture();
+        drawn.width = texture->GetWidth();
+        drawn.height = texture->GetHeight();
+        texture->Release();
+    }
+    m_ImageDraws.push_back(drawn);
     char extra[128] = "";
     if (centre)
         snprintf(extra, sizeof(extra), ",centre(%d,%d)", centre->x, centre->y);

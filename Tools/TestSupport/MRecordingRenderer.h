@@ -3,7 +3,8 @@
 // factories make nothing and device operations succeed without a device. Every rectangle, line
 // and image position it is given is checked against the screen: the kit draws only what meets
 // the screen and keeps every corner within SLACK pixels of it, so a call that does not is written
-// to m_Faults. Used by the programs that link the kit (RaUIKitRecording).
+// to m_Faults. Each image drawn is also kept as a record (m_ImageDraws). Used by the programs that
+// link the kit (RaUIKitRecording).
 #pragma once
 
 #include "MRenderer.h"
@@ -11,6 +12,8 @@
 
 #include <string>
 #include <vector>
+
+class IDirect3DTexture9;
 
 class MRecordingRenderer : public MUnknown, public MRenderer
 {
@@ -82,6 +85,17 @@ class MRecordingRenderer : public MUnknown, public MRenderer
     bool m_bLog = true;
     // DrawImage and DrawShape calls.
     int64_t m_nDraws = 0;
+    // An image as it reached DrawImage: its texture, point, size and colour (kept also with m_bLog
+    // false; an image without the image-texture interface has a null texture and size 0 x 0).
+    struct IMAGEDRAW
+    {
+        IDirect3DTexture9 *texture;
+        POINT at;
+        int32_t width;
+        int32_t height;
+        uint32_t colour;
+    };
+    std::vector<IMAGEDRAW> m_ImageDraws;
     // The drawing calls that broke the rule above, each as logged.
     std::vector<std::string> m_Faults;
     POINT m_Cursor = {0, 0};

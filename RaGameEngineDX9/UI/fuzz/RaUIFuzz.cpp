@@ -4,13 +4,14 @@
 // read may refuse the bytes but must never crash, overrun, loop or nest without bound, a censored
 // text never grows beyond the text, and a number read and grouped again reads back as the same
 // number. The same bytes are also read as a page whose controls may be the game's list box, edit
-// box, rich-text view and texture image (their records registered as the UI manager registers
-// them), which is then given input, has text typed into its edit boxes under a length limit and
-// rows attached to its lists, and is drawn through the recording renderer. Such a page may also
-// hold a game frame root with the default tooltips, custom frames and the back and title frames:
-// the tooltips are set up and given the bytes as their text (handed on among the members the page
-// holds), and the frames are clicked and drawn past their hide time. With SB_FUZZ_SEEDS set, writes
-// a page holding one of each of those controls, and one holding each of those frames.
+// box, rich-text view and texture image, and its game-drawn controls (their records registered as
+// the UI manager registers them), which is then given input, has text typed into its edit boxes
+// under a length limit, rows attached to its lists and icon slots filled, and is drawn through the
+// recording renderer. Such a page may also hold a game frame root with the default tooltips, custom
+// frames and the back and title frames: the tooltips are set up and given the bytes as their text
+// (handed on among the members the page holds), and the frames are clicked and drawn past their
+// hide time. With SB_FUZZ_SEEDS set, writes a page holding one of each of those controls, and one
+// holding each of those frames.
 #include "KoWordFinder.h"
 #include "MBufferedStream.h"
 #include "MFileDescriptorStream.h"
@@ -30,6 +31,16 @@
 #include "RaCTitleNameFrame.h"
 #include "RaCToolTipMgr.h"
 #include "RaCObjectFactory.h"
+#include "RaCRenderButton.h"
+#include "RaCRenderDanceMachine.h"
+#include "RaCRenderEnvIcon.h"
+#include "RaCRenderEpisodeClearAvatar.h"
+#include "RaCRenderGlintProductIcon.h"
+#include "RaCRenderInvenAvatar.h"
+#include "RaCRenderItemDesc.h"
+#include "RaCRenderMinimap.h"
+#include "RaCRenderSchoolEmblem.h"
+#include "RaCRenderStatic.h"
 #include "RaCUIMarker.h"
 #include "RaCUIMgr.h"
 #include "RaGameCalls.h"
@@ -67,6 +78,16 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCDefaultToolTip_14x2", &RaCDefaultToolTip_14x2::s_Class},
     {"RaCGameCommonBackFrame", &RaCGameCommonBackFrame::s_Class},
     {"RaCTitleNameFrame", &RaCTitleNameFrame::s_Class},
+    {"RaCRenderButton", &RaCRenderButton::s_Class},
+    {"RaCRenderGlintProductIcon", &RaCRenderGlintProductIcon::s_Class},
+    {"RaCRenderDanceMachine", &RaCRenderDanceMachine::s_Class},
+    {"RaCRenderEnvIcon", &RaCRenderEnvIcon::s_Class},
+    {"RaCRenderEpisodeClearAvatar", &RaCRenderEpisodeClearAvatar::s_Class},
+    {"RaCRenderInvenAvatar", &RaCRenderInvenAvatar::s_Class},
+    {"RaCRenderItemDesc", &RaCRenderItemDesc::s_Class},
+    {"RaCRenderMinimap", &RaCRenderMinimap::s_Class},
+    {"RaCRenderSchoolEmblem", &RaCRenderSchoolEmblem::s_Class},
+    {"RaCRenderStatic", &RaCRenderStatic::s_Class},
     {nullptr, nullptr},
 };
 extern const RaRESIZEFRAMEKIND g_RaResizeFrameKinds[] = {
@@ -145,6 +166,18 @@ void UseControls(MIBase2D *node, RaCListRowModel &model, int depth)
         image->AddCellImage(nullptr, 3, 0, 5, 0);
         image->AddCellImage(nullptr, 1, 1, 2147483647, 0);
     }
+    if (MIObject *found = MDynamicCast(node, &RaCRenderStatic::s_Class))
+    {
+        auto *slot = static_cast<RaCRenderStatic *>(static_cast<MObject *>(found));
+        slot->m_IconHolder.FitToOwner();
+        slot->m_IconHolder.UpdateIconHolder(7, 1, int64_t(-1), 1, 1, 1);
+        slot->m_IconHolder.SetHotKey(121);
+        slot->SetHighlight(1);
+    }
+    if (MIObject *found = MDynamicCast(node, &RaCRenderItemDesc::s_Class))
+        static_cast<RaCRenderItemDesc *>(static_cast<MObject *>(found))->SetItemIcon(3, 1, 2);
+    if (MIObject *found = MDynamicCast(node, &RaCRenderEpisodeClearAvatar::s_Class))
+        static_cast<RaCRenderEpisodeClearAvatar *>(static_cast<MObject *>(found))->m_bDraw = 1;
     if (MIObject *found = MDynamicCast(node, &RaCCustomTRLView::s_Class))
         static_cast<RaCCustomTRLView *>(static_cast<MObject *>(found))->SetText("<b>a</b><br>b");
     for (MPOSITION at = node->Begin(); at && at != node->End(); node->Next(at))
@@ -256,7 +289,17 @@ void MakeSeeds(const char *folder)
     } controls[] = {{new RaCCustomListBox, {0, 0, 100, 60}, {5, 5}},
                     {new RaCCustomEditBox, {0, 0, 100, 20}, {5, 70}},
                     {new RaCCustomTRLView, {0, 0, 100, 40}, {5, 100}},
-                    {new RaCCustomTexImage, {0, 0, 32, 32}, {150, 5}}};
+                    {new RaCCustomTexImage, {0, 0, 32, 32}, {150, 5}},
+                    {new RaCRenderButton, {0, 0, 32, 32}, {190, 5}},
+                    {new RaCRenderGlintProductIcon, {0, 0, 64, 64}, {230, 5}},
+                    {new RaCRenderDanceMachine, {0, 0, 64, 64}, {150, 45}},
+                    {new RaCRenderEnvIcon, {0, 0, 32, 32}, {220, 75}},
+                    {new RaCRenderEpisodeClearAvatar, {0, 0, 64, 64}, {150, 115}},
+                    {new RaCRenderInvenAvatar, {0, 0, 64, 64}, {220, 115}},
+                    {new RaCRenderItemDesc, {0, 0, 64, 64}, {5, 130}},
+                    {new RaCRenderMinimap, {0, 0, 64, 64}, {75, 130}},
+                    {new RaCRenderSchoolEmblem, {0, 0, 32, 32}, {260, 75}},
+                    {new RaCRenderStatic, {0, 0, 32, 32}, {260, 160}}};
     for (auto &c : controls)
     {
         c.control->SetRect(&c.rect);

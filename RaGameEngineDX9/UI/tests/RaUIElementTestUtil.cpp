@@ -121,29 +121,32 @@ void RaLedgerUITextureDB::ReleaseEpisodeTextures()
 
 VaCTexture *RaLedgerUITextureDB::GetDanceMachineTexture()
 {
-    return nullptr;
+    return danceMachine;
 }
 
 void RaLedgerUITextureDB::PrepareDanceMachineTexture()
 {
+    ++danceMachinePrepared;
 }
 
 VaCTexture *RaLedgerUITextureDB::GetInvenAvatarTexture()
 {
-    return nullptr;
+    return invenAvatar;
 }
 
 void RaLedgerUITextureDB::PrepareInvenAvatarTexture()
 {
+    ++invenAvatarPrepared;
 }
 
 VaCTexture *RaLedgerUITextureDB::GetEpisodeClearAvatarTexture()
 {
-    return nullptr;
+    return episodeClearAvatar;
 }
 
 void RaLedgerUITextureDB::PrepareEpisodeClearAvatarTexture()
 {
+    ++episodeClearAvatarPrepared;
 }
 
 std::multiset<std::string> RaLedgerUITextureDB::Held() const
@@ -241,6 +244,7 @@ RaOffscreenLibrary::RaOffscreenLibrary(int width, int height, KoCIRD *uiArchive)
         return;
     m_pEngine = new RaCGameEngine(nullptr);
     m_pEngine->SetUITexDB(Table());
+    m_pEngine->SetIIconTexDB(Icons());
     m_bReady = true;
 }
 
@@ -249,6 +253,7 @@ RaOffscreenLibrary::~RaOffscreenLibrary()
     if (m_pEngine)
     {
         m_pEngine->SetUITexDB(nullptr);
+        m_pEngine->SetIIconTexDB(nullptr);
         m_pEngine->Release();
     }
     if (m_pLibrary)
@@ -282,4 +287,19 @@ void RaOffscreenLibrary::Clear(DWORD colour)
 uint32_t RaOffscreenLibrary::Pixel(int x, int y) const
 {
     return BackBufferPixel(x, y, m_nHeight) & 0xFFFFFF;
+}
+
+IDirect3DDevice9 *RaOffscreenLibrary::Device()
+{
+    return m_pLibrary ? m_pLibrary->GetDevice() : nullptr;
+}
+
+HWND RaOffscreenLibrary::Window() const
+{
+    return m_hWnd;
+}
+
+RaIIconTextureDB *RaOffscreenLibrary::Icons()
+{
+    return m_pLibrary ? static_cast<RaIIconTextureDB *>(m_pLibrary->GetIconTextureDB()) : nullptr;
 }

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+class IDirect3DDevice9;
+class RaIIconTextureDB;
 class VaCVane3D3;
 
 // Found by argument-dependent lookup (RECT is global).
@@ -85,6 +87,14 @@ class RaLedgerUITextureDB : public RaIUITextureDB
     bool pictureParts[4] = {true, true, true, true}; // which parts a loaded picture has
     VaCTexture parts[4] = {{nullptr, 512, 512}, {nullptr, 512, 512}, {nullptr, 512, 256}, {nullptr, 512, 256}};
     int unloads = 0;
+    // The render textures the table answers (null until a test sets them) and the preparations
+    // asked for.
+    VaCTexture *danceMachine = nullptr;
+    VaCTexture *invenAvatar = nullptr;
+    VaCTexture *episodeClearAvatar = nullptr;
+    int danceMachinePrepared = 0;
+    int invenAvatarPrepared = 0;
+    int episodeClearAvatarPrepared = 0;
 };
 
 // An engine with its pools that answers the ledger table and the archives a test puts in.
@@ -123,6 +133,10 @@ class RaOffscreenLibrary
     void Clear(DWORD colour);
     // The back buffer's pixel as 0xRRGGBB.
     uint32_t Pixel(int x, int y) const;
+    // The library's device and window, and its icon table (which the engine hands out too).
+    IDirect3DDevice9 *Device();
+    HWND Window() const;
+    RaIIconTextureDB *Icons();
 
   private:
     class Callbacks;
