@@ -39,6 +39,7 @@
 #endif
 
 CPatchClientDlg *g_pPatchClientDlg = nullptr;
+uint32_t g_patchClientVersion = 12;
 
 namespace
 {
@@ -166,7 +167,7 @@ void CPatchClientDlg::ShowNoticePage(const RECT &place)
 
 HANDLE CPatchClientDlg::StartWorker(const char *versionUrl, const char *installPath)
 {
-    return StartPatchThread(m_hWnd, WM_PATCH_PROGRESS, WM_PATCH_CODE, versionUrl, installPath, kPatchClientVersion);
+    return StartPatchThread(m_hWnd, WM_PATCH_PROGRESS, WM_PATCH_CODE, versionUrl, installPath, g_patchClientVersion);
 }
 
 void CPatchClientDlg::PlaceControl(int id, int x, int y, int width, int height)
@@ -219,7 +220,7 @@ BOOL CPatchClientDlg::OnInitDialog()
         place.label->SetText("");
         place.label->MoveWindow(place.x, place.y, place.width, place.height);
     }
-    m_versionText.SetText(Format("Ver %.2f", 1.12).c_str());
+    m_versionText.SetText(Format("Ver %.2f", 1.0 + g_patchClientVersion / 100.0).c_str());
     m_versionText.MoveWindow(13, 525, 200, 16);
     SetDlgItemTextA(m_hWnd, IDC_UNUSEDTEXT, "");
     PlaceControl(IDC_UNUSEDTEXT, 0, 0, 0, 0);

@@ -46,8 +46,9 @@ enum
 // The window's messages from the patch worker.
 const UINT WM_PATCH_PROGRESS = 1124;
 const UINT WM_PATCH_CODE = 1125;
-// The patch client's own version: shown as 1.12, given to the worker as 12.
-const uint32_t kPatchClientVersion = 12;
+// The patch client's own version: 12 is shown as 1.12 and given to the worker as 12. A program built
+// as a later patch client (the demo's self-update) sets its own before the window starts.
+extern uint32_t g_patchClientVersion;
 
 class CPatchClientDlg : public CDialog
 {

@@ -304,6 +304,11 @@ TEST_F(DZUpdater, BadCabinetsFailWithTheirMessagesAndChangeNothing)
     const std::string longName = std::string(240, 'n') + ".exe";
     MakeCabinet({{longName, "x"}});
     const std::string tooLong = ReadWholeFile(m_folder + "/Sorbeting.cab");
+    std::string noise;
+    for (int i = 0; i < 20000; ++i)
+        noise += static_cast<char>((i * 7919) >> 3);
+    MakeCabinet({{"Sorbeting.exe", noise}});
+    const std::string whole = ReadWholeFile(m_folder + "/Sorbeting.cab");
     const struct
     {
         const char *what;
@@ -314,7 +319,7 @@ TEST_F(DZUpdater, BadCabinetsFailWithTheirMessagesAndChangeNothing)
         {"no cabinet", std::string(200, 'z'), "FDIIsCabinet()"},
         {"a name leaving the folder", parent, "File Extract Error"},
         {"a path past 256 characters", tooLong, "File Extract Error"},
-        {"cut data", tooLong.substr(0, tooLong.size() - 10), "File Extract Error"},
+        {"cut data", whole.substr(0, whole.size() - 100), "File Extract Error"},
     };
     for (const auto &c : cases)
     {

@@ -152,6 +152,23 @@ TEST_F(ArchiveCheck, NoModelsFolderIsAllFilesOkAndCheckBeforeThePatchIsDoneDoesN
     EXPECT_EQ("", Label(window.m_statusText));
 }
 
+TEST_F(ArchiveCheck, TheSampleInstallsArchivesAreAllSound)
+{
+    std::filesystem::copy(std::string(SB_SAMPLE_INSTALL) + "/Models", m_models,
+                          std::filesystem::copy_options::recursive);
+    int archives = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(m_models))
+        archives += entry.path().extension() == ".IRD";
+    ASSERT_EQ(26, archives);
+    PlatformScriptedMessageBoxes boxes;
+    CheckWindow window;
+    Check(window, true);
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ("all files ok\n", boxes.Boxes()[0].text);
+    ASSERT_EQ(26u, window.m_counters.size());
+    EXPECT_EQ("26  / 26 ", window.m_counters.back());
+}
+
 TEST_F(ArchiveCheck, TheFileBarFollowsTheArchivesProgressInThousandths)
 {
     const struct
