@@ -90,8 +90,8 @@ void CDZUpdaterDlg::RunUpdate()
     {
         // The cabinet lies in this folder: a name that leads elsewhere is not opened or deleted.
         g_Log.Print("CDZUpdaterDlg: refused the cabinet name \"%s\"\n", words.cabinet.c_str());
-        const std::string text =
-            FillTextArgument(Text(DZUPDATER_CABINET_NOT_OPENED, DZUPDATER_CABINET_NOT_OPENED_TEXT), words.cabinet.c_str());
+        const std::string text = FillTextArgument(Text(DZUPDATER_CABINET_NOT_OPENED, DZUPDATER_CABINET_NOT_OPENED_TEXT),
+                                                  words.cabinet.c_str());
         MessageBoxA(nullptr, text.c_str(), "FileOpen Fail", MB_OK);
     }
     else

@@ -98,8 +98,8 @@ class CPatchClientDlg : public CDialog
     const char *Text(int32_t id, const char *defaultText) const;
 
     uint32_t m_bPatchComplete = 0;
-    std::string m_checkReport; // the check's damaged archives, one line each
-    int32_t m_checkTotal = 0;  // archives found before the check
+    std::string m_checkReport;  // the check's damaged archives, one line each
+    int32_t m_checkTotal = 0;   // archives found before the check
     int32_t m_checkCurrent = 0; // archives reached so far
     std::string m_installPath;
     std::string m_versionUrl;

@@ -364,9 +364,8 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIB
     std::string real = PlatformPath(path);
     // Windows runs any file named as a program: such a file is made runnable by its owner.
     const size_t nameLength = real.size();
-    const bool program = nameLength > 4 && real[nameLength - 4] == '.' &&
-                         (real[nameLength - 3] | 0x20) == 'e' && (real[nameLength - 2] | 0x20) == 'x' &&
-                         (real[nameLength - 1] | 0x20) == 'e';
+    const bool program = nameLength > 4 && real[nameLength - 4] == '.' && (real[nameLength - 3] | 0x20) == 'e' &&
+                         (real[nameLength - 2] | 0x20) == 'x' && (real[nameLength - 1] | 0x20) == 'e';
     const mode_t mode = program ? S_IRWXU : (S_IRUSR | S_IWUSR);
     // Whether the file was there before decides the last error of CREATE_ALWAYS and OPEN_ALWAYS.
     struct stat before;

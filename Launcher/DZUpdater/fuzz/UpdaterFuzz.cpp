@@ -36,9 +36,8 @@ void MakeSeeds(const char *folder)
 {
     const std::string stage = SbFuzz::ScratchFile("seeds");
     std::filesystem::create_directories(stage);
-    const std::vector<GcabFile> files = {{"Sorbeting.exe", std::string(5000, 'n')},
-                                         {"Sorbeting.exe.res/DIALOG/#102", "dialog"},
-                                         {"Sorbeting.clt", ""}};
+    const std::vector<GcabFile> files = {
+        {"Sorbeting.exe", std::string(5000, 'n')}, {"Sorbeting.exe.res/DIALOG/#102", "dialog"}, {"Sorbeting.clt", ""}};
     for (bool compress : {false, true})
     {
         const std::string cab = MakeGcabCabinet(stage, "seed.cab", files, compress);

@@ -392,8 +392,8 @@ TEST_F(DZUpdater, APatchClientWindowOfTheUpdatersProcessIsToldToGoAndNothingIsEx
     RegisterClassA(&patcherClass);
     std::vector<UINT> messages;
     g_patcherMessages = &messages;
-    HWND patcher = CreateWindowExA(0, "SorbetingPatcher", "Sorbeting", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                   nullptr, nullptr);
+    HWND patcher =
+        CreateWindowExA(0, "SorbetingPatcher", "Sorbeting", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, patcher);
     WriteWholeFile(m_folder + "/Sorbeting.exe", m_newProgram); // a program, so the restart shows
     PlatformScriptedMessageBoxes boxes;

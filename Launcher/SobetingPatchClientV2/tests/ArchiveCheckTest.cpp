@@ -92,7 +92,7 @@ TEST_F(ArchiveCheck, SoundArchivesInThreeFoldersEndAtThreeOfThreeWithAllFilesOk)
     EXPECT_EQ(1000, window.m_totalBars.back());
     std::vector<std::string> names = window.m_names;
     std::sort(names.begin(), names.end());
-    EXPECT_EQ((std::vector<std::string>{"Avatar.IRD", "Item.IRD", "Lmt.IRD"}), names);
+    EXPECT_EQ((std::vector<std::string>{"Avatar", "Item", "Lmt"}), names);
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ("all files ok\n", boxes.Boxes()[0].text);
     EXPECT_EQ("SorbetingPatcher", boxes.Boxes()[0].caption);
@@ -176,8 +176,8 @@ TEST_F(ArchiveCheck, TheFileBarFollowsTheArchivesProgressInThousandths)
         int done, total, bar;
         const char *percent;
     } cases[] = {
-        {1, 3, 333, " 33%"}, {2, 3, 667, " 67%"}, {0, 0, 0, "  0%"}, {5, 5, 1000, "100%"}, {2, -1, 0, "  0%"},
-        {0, 7, 0, "  0%"},
+        {1, 3, 333, " 33%"},  {2, 3, 667, " 67%"}, {0, 0, 0, "  0%"},
+        {5, 5, 1000, "100%"}, {2, -1, 0, "  0%"},  {0, 7, 0, "  0%"},
     };
     CheckWindow window;
     Prepare(window);

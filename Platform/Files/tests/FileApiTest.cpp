@@ -215,8 +215,8 @@ TEST_F(FileApiTest, AnOpenWithoutSharingFailsWhileAnotherHandleHoldsTheFile)
     for (DWORD disposition : {OPEN_EXISTING, CREATE_ALWAYS, TRUNCATE_EXISTING})
     {
         SetLastError(0);
-        EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr))
+        EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
+                                                    FILE_ATTRIBUTE_NORMAL, nullptr))
             << disposition;
         EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), GetLastError()) << disposition;
     }
