@@ -395,7 +395,8 @@ TEST_F(DZUpdater, APatchClientWindowOfTheUpdatersProcessIsToldToGoAndNothingIsEx
     HWND patcher =
         CreateWindowExA(0, "SorbetingPatcher", "Sorbeting", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, patcher);
-    WriteWholeFile(m_folder + "/Sorbeting.exe", m_newProgram); // a program, so the restart shows
+    // The old patch client is a program here, so its restart shows.
+    fs::copy_file(SB_RECORDING_PROGRAM, m_folder + "/Sorbeting.exe", fs::copy_options::overwrite_existing);
     PlatformScriptedMessageBoxes boxes;
     TestApp app;
     Run(Line(), app);
@@ -405,6 +406,7 @@ TEST_F(DZUpdater, APatchClientWindowOfTheUpdatersProcessIsToldToGoAndNothingIsEx
 
     EXPECT_NE(messages.end(), std::find(messages.begin(), messages.end(), static_cast<UINT>(WM_DESTROY)));
     EXPECT_TRUE(fs::exists(m_folder + "/Sorbeting.cab")) << "the cabinet stays";
+    EXPECT_FALSE(fs::exists(m_folder + "/DZUpdater.new")) << "nothing was extracted";
     EXPECT_TRUE(boxes.Boxes().empty());
     RecordedRun run;
     ASSERT_TRUE(Restarted(run));

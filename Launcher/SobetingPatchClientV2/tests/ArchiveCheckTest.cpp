@@ -18,6 +18,9 @@ class CheckWindow : public TestWindow
     std::vector<std::string> m_counters;
     std::vector<std::string> m_names;
     std::vector<int> m_totalBars;
+    // Both bars once the check has ended, while the window still stands.
+    int m_fileBarAtEnd = -1;
+    int m_totalBarAtEnd = -1;
 
     void ShowCheckedArchive(const char *name) override
     {
@@ -62,9 +65,11 @@ class ArchiveCheck : public PatchClientWindow
     void Check(CheckWindow &window, bool complete)
     {
         Prepare(window);
-        window.m_onStart = [complete](TestWindow &w) {
+        window.m_onStart = [complete, &window](TestWindow &w) {
             w.m_bPatchComplete = complete;
             w.OnCheck();
+            window.m_fileBarAtEnd = w.m_fileBar.GetPos();
+            window.m_totalBarAtEnd = w.m_totalBar.GetPos();
             w.EndDialog(IDOK);
         };
         Run(window);
@@ -101,8 +106,8 @@ TEST_F(ArchiveCheck, SoundArchivesInThreeFoldersEndAtThreeOfThreeWithAllFilesOk)
     EXPECT_EQ("", Label(window.m_counter));
     EXPECT_EQ("", Label(window.m_totalPercent));
     EXPECT_EQ("checking files completed", Label(window.m_statusText));
-    EXPECT_EQ(1000, window.m_totalBar.GetPos());
-    EXPECT_EQ(1000, window.m_fileBar.GetPos()) << "the last archive's last progress call";
+    EXPECT_EQ(1000, window.m_totalBarAtEnd);
+    EXPECT_EQ(1000, window.m_fileBarAtEnd) << "the last archive's last progress call";
 }
 
 TEST_F(ArchiveCheck, EveryDamagedArchiveIsReportedAndTheWalkGoesOn)
