@@ -84,6 +84,11 @@ class DZUpdater : public ::testing::Test
         fs::current_path(m_folder);
         m_record = m_dir.Path() + "/run.rec";
         setenv("SB_RECORD_FILE", m_record.c_str(), 1);
+        // The mutex of this test alone, whatever else runs beside it.
+        const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+        m_hadRuntime = runtime != nullptr;
+        m_oldRuntime = runtime ? runtime : "";
+        setenv("XDG_RUNTIME_DIR", m_dir.Path().c_str(), 1);
         unsetenv("SB_RECORD_WAIT");
         WriteWholeFile(m_folder + "/Sorbeting.exe", "old patch client");
         m_newProgram = ReadWholeFile(SB_RECORDING_PROGRAM);
@@ -92,6 +97,10 @@ class DZUpdater : public ::testing::Test
     {
         unsetenv("SB_RECORD_FILE");
         unsetenv("SB_RECORD_WAIT");
+        if (m_hadRuntime)
+            setenv("XDG_RUNTIME_DIR", m_oldRuntime.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
         fs::current_path(m_oldFolder);
         PlatformSetCommandLineText(nullptr);
         MSG msg;
@@ -129,6 +138,8 @@ class DZUpdater : public ::testing::Test
     std::string m_record;
     std::string m_newProgram;
     fs::path m_oldFolder;
+    std::string m_oldRuntime;
+    bool m_hadRuntime = false;
 };
 
 TEST(UpdaterWordsTest, WordsAfterTheProgramAndTheStartToken)
