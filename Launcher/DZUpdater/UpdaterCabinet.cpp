@@ -10,6 +10,7 @@
 #include "Platform/Files/FilePath.h"
 #include "Platform/Window/MessageBox.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace
@@ -21,6 +22,21 @@ bool Exists(const std::string &path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
     return GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) != 0;
+}
+
+// Whether a relative name lies in the staging folder "DZUpdater.new" (any case).
+bool IsInStaging(const std::string &name)
+{
+    static const char kStaging[] = "dzupdater.new";
+    const size_t length = sizeof kStaging - 1;
+    if (name.size() < length || (name.size() > length && name[length] != '\\'))
+        return false;
+    for (size_t i = 0; i < length; ++i)
+    {
+        if (std::tolower(static_cast<unsigned char>(name[i])) != kStaging[i])
+            return false;
+    }
+    return true;
 }
 
 // Removes the folders of a relative name under base, innermost first, as far as they are empty.
@@ -120,9 +136,10 @@ INT_PTR CopyNotification(FDINOTIFICATIONTYPE fdint, PFDINOTIFICATION pfdin)
         for (char &c : name)
             c = c == '/' ? '\\' : c;
         const std::string &staging = state->self->StagingFolder();
-        // A name that leaves the folder, or whose path would not fit, fails the whole extraction.
+        // A name that leaves the folder, lies in the staging folder, or whose path would not fit,
+        // fails the whole extraction.
         if (name.size() > kTargetPathMax || staging.size() + name.size() > kTargetPathMax ||
-            !IsAcceptableCabinetName(name.c_str(), staging.size()))
+            !IsAcceptableCabinetName(name.c_str(), staging.size()) || IsInStaging(name))
         {
             g_Log.Print("UpdaterCabinet: refused the name \"%s\"\n", name.c_str());
             return -1;

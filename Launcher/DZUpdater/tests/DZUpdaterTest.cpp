@@ -320,6 +320,8 @@ TEST_F(DZUpdater, BadCabinetsFailWithTheirMessagesAndChangeNothing)
         noise += static_cast<char>((i * 7919) >> 3);
     MakeCabinet({{"Sorbeting.exe", noise}});
     const std::string whole = ReadWholeFile(m_folder + "/Sorbeting.cab");
+    MakeCabinet({{"Sorbeting.exe", "new"}, {"dzupdater.NEW/Sorbeting.exe", "x"}});
+    const std::string staging = ReadWholeFile(m_folder + "/Sorbeting.cab");
     const struct
     {
         const char *what;
@@ -331,6 +333,7 @@ TEST_F(DZUpdater, BadCabinetsFailWithTheirMessagesAndChangeNothing)
         {"a name leaving the folder", parent, "File Extract Error"},
         {"a path past 256 characters", tooLong, "File Extract Error"},
         {"cut data", whole.substr(0, whole.size() - 100), "File Extract Error"},
+        {"a name in the staging folder", staging, "File Extract Error"},
     };
     for (const auto &c : cases)
     {
