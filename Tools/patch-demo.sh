@@ -23,7 +23,7 @@ export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=1
 if [ ! -f "$build/build.ninja" ]; then
     SB_BUILD_ONLY=1 bash "$top/Tools/test-all.sh"
 fi
-cmake --build "$build" -j4 --target sample-install SobetingPatchClientV2SampleInstall SbGameLauncherSampleInstall \
+cmake --build "$build" -j3 --target sample-install SobetingPatchClientV2SampleInstall SbGameLauncherSampleInstall \
     SobetingConfigSampleInstall DZUpdaterSampleInstall LauncherCatalogues patchserver sbscreenshot \
     SobetingPatchClientV2Next
 
