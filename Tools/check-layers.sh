@@ -108,6 +108,7 @@ MODULES = {
     # The launcher tools' message catalogues: the logger's header only, each tool links its own copy.
     'Launcher/Common': (['Library/KO', 'Platform'], []),
     'Launcher/SobetingConfig': ([], ['Launcher/Common', 'Library/KO', 'Platform']),
+    'Launcher/DZUpdater': ([], ['Launcher/Common', 'Library/KO', 'Platform']),
     'RaGameEngineDX9': ([], ['RaGameEngineDX9/Core', 'RaGameEngineDX9/Terrain', 'RaGameEngineDX9/Server',
                              'RaGameEngineDX9/UIKit', 'RaGameEngineDX9/Item', 'RaGameEngineDX9/Data',
                              'RaGameEngineDX9/Protocol', 'RaGameEngineDX9/Event/EventFactory',

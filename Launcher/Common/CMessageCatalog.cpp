@@ -178,3 +178,26 @@ std::string CConfigMessageCatalog::Lookup(int32_t id, const char *defaultText) c
     std::string text;
     return Lookup(id, text) ? text : std::string(defaultText ? defaultText : "");
 }
+
+std::string FillTextArgument(const char *text, const char *argument)
+{
+    std::string filled;
+    bool used = false;
+    for (const char *c = text ? text : ""; *c; ++c)
+    {
+        if (c[0] == '%' && c[1] == '%')
+        {
+            filled += '%';
+            ++c;
+        }
+        else if (c[0] == '%' && c[1] == 's' && !used)
+        {
+            filled += argument ? argument : "";
+            used = true;
+            ++c;
+        }
+        else
+            filled += *c;
+    }
+    return filled;
+}

@@ -46,6 +46,11 @@ void WideToAnsiTrimmed(const char16_t *text, char *out);
 // there with one logged line: the records before it are kept. False when the file cannot be opened.
 bool ReadMessageCatalog(const char *fileName, const std::function<void(const MESSAGE_RECORD &)> &store);
 
+// A catalogue text that takes one argument, filled in: its first "%s" becomes the argument and
+// "%%" one "%"; everything else stays as typed. The texts come from files beside the tools, so they
+// are never handed to printf as a format.
+std::string FillTextArgument(const char *text, const char *argument);
+
 class CMessageCatalog
 {
   public:

@@ -6,6 +6,7 @@
 #include "PatchProcedure.h"
 #include "PatchWorkerState.h"
 
+#include "KoCIRD.h"
 #include "KoLogger3.h"
 
 #include "Platform/Base/CodePage.h"
@@ -38,6 +39,7 @@
 #endif
 
 CPatchClientDlg *g_pPatchClientDlg = nullptr;
+uint32_t g_patchClientVersion = 12;
 
 namespace
 {
@@ -165,7 +167,7 @@ void CPatchClientDlg::ShowNoticePage(const RECT &place)
 
 HANDLE CPatchClientDlg::StartWorker(const char *versionUrl, const char *installPath)
 {
-    return StartPatchThread(m_hWnd, WM_PATCH_PROGRESS, WM_PATCH_CODE, versionUrl, installPath, kPatchClientVersion);
+    return StartPatchThread(m_hWnd, WM_PATCH_PROGRESS, WM_PATCH_CODE, versionUrl, installPath, g_patchClientVersion);
 }
 
 void CPatchClientDlg::PlaceControl(int id, int x, int y, int width, int height)
@@ -218,7 +220,7 @@ BOOL CPatchClientDlg::OnInitDialog()
         place.label->SetText("");
         place.label->MoveWindow(place.x, place.y, place.width, place.height);
     }
-    m_versionText.SetText(Format("Ver %.2f", 1.12).c_str());
+    m_versionText.SetText(Format("Ver %.2f", 1.0 + g_patchClientVersion / 100.0).c_str());
     m_versionText.MoveWindow(13, 525, 200, 16);
     SetDlgItemTextA(m_hWnd, IDC_UNUSEDTEXT, "");
     PlaceControl(IDC_UNUSEDTEXT, 0, 0, 0, 0);
@@ -285,9 +287,9 @@ BOOL CPatchClientDlg::CheckPatcherRegistry()
     return FALSE;
 }
 
-BOOL CPatchClientDlg::CheckInstallPath()
+std::string CPatchClientDlg::ReadInstallPath()
 {
-    m_installPath.clear();
+    std::string installPath;
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kInstallKey, 0, KEY_READ, &key) == ERROR_SUCCESS)
     {
@@ -297,9 +299,15 @@ BOOL CPatchClientDlg::CheckInstallPath()
         if (RegQueryValueExA(key, "InstallPath", nullptr, &type, reinterpret_cast<BYTE *>(path), &size) ==
                 ERROR_SUCCESS &&
             type == REG_SZ)
-            m_installPath.assign(path, strnlen(path, sizeof path - 1));
+            installPath.assign(path, strnlen(path, sizeof path - 1));
         RegCloseKey(key);
     }
+    return installPath;
+}
+
+BOOL CPatchClientDlg::CheckInstallPath()
+{
+    m_installPath = ReadInstallPath();
     if (m_installPath.empty())
         return TRUE;
     if (PathKey(GetProgramPath()).find(PathKey(m_installPath)) != std::string::npos)
@@ -581,10 +589,150 @@ void CPatchClientDlg::OnConfig()
 
 void CPatchClientDlg::OnCheck()
 {
-    static bool s_logged = false;
-    if (!s_logged)
-        g_Log.Print("CPatchClientDlg: the archive check is not available in this build\n");
-    s_logged = true;
+    if (!m_bPatchComplete)
+        return;
+    HWND button = GetDlgItemHandle(IDC_CHECK);
+    ::EnableWindow(button, FALSE);
+    ::UpdateWindow(button);
+    CheckInstalledArchives();
+    ::EnableWindow(button, TRUE);
+    ::UpdateWindow(button);
+}
+
+int CPatchClientDlg::CheckInstalledArchives()
+{
+    m_checkReport.clear();
+    const std::string folder = ReadInstallPath() + "\\Models";
+    m_checkTotal = CountInstalledArchives();
+    m_checkCurrent = 0;
+    SetLabel(m_statusText, Text(SORBETING_CHECKING_FILES, SORBETING_CHECKING_FILES_TEXT), false);
+    ShowCheckedArchive(nullptr);
+    CheckArchiveFolder(folder.c_str());
+    ShowCheckedArchive(nullptr);
+    SetLabel(m_statusText, Text(SORBETING_CHECKING_DONE, SORBETING_CHECKING_DONE_TEXT), false);
+    if (!m_checkReport.empty())
+        m_checkReport += Text(SORBETING_FILE_CORRUPTED, SORBETING_FILE_CORRUPTED_TEXT);
+    else
+        m_checkReport = Text(SORBETING_ALL_FILES_OK, SORBETING_ALL_FILES_OK_TEXT);
+    MessageBoxA(nullptr, m_checkReport.c_str(), kPatcherCaption, MB_OK);
+    return 1;
+}
+
+namespace
+{
+// An archive's data file: the extension "IRD" in any case.
+bool IsArchiveName(const char *name)
+{
+    const char *dot = std::strrchr(name, '.');
+    return dot && std::toupper(static_cast<unsigned char>(dot[1])) == 'I' &&
+           std::toupper(static_cast<unsigned char>(dot[2])) == 'R' &&
+           std::toupper(static_cast<unsigned char>(dot[3])) == 'D' && dot[4] == '\0';
+}
+
+// Calls visit (path, is folder) for every entry of the folder not beginning with ".", in the order
+// the system lists them. Paths that do not fit 259 characters are logged and passed over.
+template <typename Visit> void WalkFolder(const std::string &folder, Visit visit)
+{
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do
+    {
+        const size_t length = strnlen(data.cFileName, sizeof data.cFileName);
+        if (length == 0 || data.cFileName[0] == '.')
+            continue;
+        const std::string path = folder + "\\" + std::string(data.cFileName, length);
+        if (path.size() > 259)
+        {
+            g_Log.Print("CPatchClientDlg: passed over a path of %zu characters in \"%s\"\n", path.size(),
+                        folder.c_str());
+            continue;
+        }
+        visit(path, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+}
+} // namespace
+
+int CPatchClientDlg::CheckArchiveFolder(const char *folder)
+{
+    int sound = 1;
+    WalkFolder(folder, [&](const std::string &path, bool isFolder) {
+        if (isFolder)
+        {
+            sound &= CheckArchiveFolder(path.c_str());
+            return;
+        }
+        if (!IsArchiveName(path.c_str()))
+            return;
+        ++m_checkCurrent;
+        KoCIRD archive;
+        bool good = false;
+        if (archive.OpenIRD(path.c_str(), 1))
+        {
+            ShowCheckedArchive(archive.GetIRDFileName());
+            archive.SetMakeIRDHandler(&CPatchClientDlg::OnCheckProgress, 0);
+            good = archive.CheckListIntegrity() && archive.CheckFileIntegrity();
+            archive.SetMakeIRDHandler(nullptr, 0);
+            archive.CloseIRD();
+        }
+        if (!good)
+        {
+            // A damaged archive is a line of the report; the walk goes on to the next one.
+            g_Log.Print("CPatchClientDlg: the archive \"%s\" is damaged\n", path.c_str());
+            m_checkReport +=
+                FillTextArgument(Text(SORBETING_ARCHIVE_CORRUPTED, SORBETING_ARCHIVE_CORRUPTED_TEXT), path.c_str());
+            sound = 0;
+        }
+    });
+    return sound;
+}
+
+int CPatchClientDlg::CountArchives(const char *folder)
+{
+    int count = 0;
+    WalkFolder(folder, [&](const std::string &path, bool isFolder) {
+        if (isFolder)
+            count += CountArchives(path.c_str());
+        else if (IsArchiveName(path.c_str()))
+            ++count;
+    });
+    return count;
+}
+
+int CPatchClientDlg::CountInstalledArchives()
+{
+    return CountArchives((ReadInstallPath() + "\\Models").c_str());
+}
+
+void CPatchClientDlg::ShowCheckedArchive(const char *name)
+{
+    if (!name)
+    {
+        for (CTransparentLabel *label : {&m_itemName, &m_counter, &m_totalPercent})
+            SetLabel(*label, "", false);
+        m_totalBar.SetPos(1000);
+        return;
+    }
+    SetLabel(m_itemName, name, false);
+    SetLabel(m_counter, Format("%d  / %d ", m_checkCurrent, m_checkTotal).c_str(), false);
+    const int total = m_checkTotal > 0 && m_checkCurrent >= 0
+                          ? Thousandths(static_cast<uint32_t>(m_checkCurrent), static_cast<uint32_t>(m_checkTotal))
+                          : 0;
+    m_totalBar.SetPos(total);
+    SetLabel(m_totalPercent, Format("%3.0f%%", total * 0.1).c_str(), false);
+}
+
+void CPatchClientDlg::OnCheckProgress(const char *, int done, int total, uintptr_t)
+{
+    CPatchClientDlg *window = g_pPatchClientDlg;
+    if (!window)
+        return;
+    const int file =
+        total > 0 && done >= 0 ? Thousandths(static_cast<uint32_t>(done), static_cast<uint32_t>(total)) : 0;
+    window->m_fileBar.SetPos(file);
+    window->SetLabel(window->m_filePercent, Format("%3.0f%%", file * 0.1).c_str(), false);
 }
 
 void CPatchClientDlg::OnOK()

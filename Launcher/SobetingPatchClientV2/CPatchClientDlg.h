@@ -46,8 +46,9 @@ enum
 // The window's messages from the patch worker.
 const UINT WM_PATCH_PROGRESS = 1124;
 const UINT WM_PATCH_CODE = 1125;
-// The patch client's own version: shown as 1.12, given to the worker as 12.
-const uint32_t kPatchClientVersion = 12;
+// The patch client's own version: 12 is shown as 1.12 and given to the worker as 12. A program built
+// as a later patch client (the demo's self-update) sets its own before the window starts.
+extern uint32_t g_patchClientVersion;
 
 class CPatchClientDlg : public CDialog
 {
@@ -64,7 +65,24 @@ class CPatchClientDlg : public CDialog
     void OnEnterKey();
     void OnStart();
     void OnConfig();
+    // CHECK: once the patch is complete, every archive under "Models" checked with its progress on
+    // the bars and one report.
     void OnCheck();
+    // The whole check and its report; 1.
+    int CheckInstalledArchives();
+    // Checks every archive of the folder's tree, the walk going on past damaged ones (each a line of
+    // the report); 1 when all were sound.
+    int CheckArchiveFolder(const char *folder);
+    // The archives ("*.IRD" in any case) of the folder's tree.
+    int CountArchives(const char *folder);
+    int CountInstalledArchives();
+    // With a name: the archive reached, the counter and the total bar; null: the labels emptied and
+    // the total bar full.
+    virtual void ShowCheckedArchive(const char *name);
+    // The archive's progress callback: the file bar in thousandths of done / total.
+    static void OnCheckProgress(const char *text, int done, int total, uintptr_t user);
+    // "InstallPath" of the registry, empty when missing.
+    static std::string ReadInstallPath();
     // Hands over to the updater and ends the patch client; 1.
     int StartSelfUpdate();
     // FALSE (after message 5044 and the quit message) when the patcher's key is damaged.
@@ -80,6 +98,9 @@ class CPatchClientDlg : public CDialog
     const char *Text(int32_t id, const char *defaultText) const;
 
     uint32_t m_bPatchComplete = 0;
+    std::string m_checkReport;  // the check's damaged archives, one line each
+    int32_t m_checkTotal = 0;   // archives found before the check
+    int32_t m_checkCurrent = 0; // archives reached so far
     std::string m_installPath;
     std::string m_versionUrl;
     PatchArchiveTarget m_archiveTarget; // the remembered archive of the apply hook

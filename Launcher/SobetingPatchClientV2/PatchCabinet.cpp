@@ -1,5 +1,6 @@
 #include "PatchCabinet.h"
 
+#include "CabinetFiles.h"
 #include "PatchFile.h"
 #include "PatchWorkerState.h"
 
@@ -17,48 +18,18 @@ namespace
 char s_temporaryPath[260];
 char s_targetPath[260];
 
-void *CabinetAlloc(ULONG cb)
+// The cabinet's handles are remembered for the progress: the headers' first, then the data's.
+INT_PTR CabinetOpen(char *name, int oflag, int pmode)
 {
-    return std::malloc(cb);
-}
-
-void CabinetFree(void *pv)
-{
-    std::free(pv);
-}
-
-INT_PTR CabinetOpen(char *name, int, int)
-{
-    HANDLE file = FileOpenRead(name);
-    if (file == INVALID_HANDLE_VALUE)
+    const INT_PTR file = CabinetOpenRead(name, oflag, pmode);
+    if (file == -1)
         return -1;
     PatchWorkerState &w = g_PatchWorker;
     if (!w.firstCabinetHandle)
-        w.firstCabinetHandle = file;
+        w.firstCabinetHandle = reinterpret_cast<HANDLE>(file);
     else
-        w.secondCabinetHandle = file;
-    return reinterpret_cast<INT_PTR>(file);
-}
-
-UINT CabinetRead(INT_PTR hf, void *pv, UINT cb)
-{
-    return FileRead(reinterpret_cast<HANDLE>(hf), pv, cb);
-}
-
-UINT CabinetWrite(INT_PTR hf, void *pv, UINT cb)
-{
-    return FileWrite(reinterpret_cast<HANDLE>(hf), pv, cb);
-}
-
-int CabinetClose(INT_PTR hf)
-{
-    FileClose(reinterpret_cast<HANDLE>(hf));
-    return 0;
-}
-
-LONG CabinetSeek(INT_PTR hf, LONG dist, int seektype)
-{
-    return static_cast<LONG>(FileSeek(reinterpret_cast<HANDLE>(hf), dist, static_cast<DWORD>(seektype)));
+        w.secondCabinetHandle = reinterpret_cast<HANDLE>(file);
+    return file;
 }
 
 INT_PTR CopyFileNotification(PFDINOTIFICATION pfdin)
@@ -127,26 +98,6 @@ INT_PTR CabinetNotify(FDINOTIFICATIONTYPE fdint, PFDINOTIFICATION pfdin)
     }
 }
 } // namespace
-
-bool IsAcceptableCabinetName(const char *name, size_t installFolderLength)
-{
-    const size_t length = std::strlen(name);
-    if (length == 0 || name[0] == '\\' || name[length - 1] == '\\' || std::strchr(name, ':'))
-        return false;
-    if (installFolderLength + length > 259)
-        return false;
-    for (const char *part = name; *part;)
-    {
-        const char *end = std::strchr(part, '\\');
-        const size_t size = end ? static_cast<size_t>(end - part) : std::strlen(part);
-        if (size == 2 && part[0] == '.' && part[1] == '.')
-            return false;
-        part += size;
-        if (*part)
-            part++;
-    }
-    return true;
-}
 
 int ReplaceFile(const char *temporaryPath, const char *targetPath)
 {

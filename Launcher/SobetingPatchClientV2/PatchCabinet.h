@@ -5,7 +5,7 @@
 // 5: it is no cabinet, is damaged, or a file of it could not be written or put in place).
 #pragma once
 
-#include <cstddef>
+#include "PatchFile.h"
 
 // True when no code was posted during the extraction. Files put in place before a failure stay.
 bool ExtractCabinet(const char *cabinetPath);
@@ -13,8 +13,3 @@ bool ExtractCabinet(const char *cabinetPath);
 // The default apply hook: makes the target's folders and renames the temporary file onto the
 // target in one step. 1 when done; 0 (the installed file unchanged) when the rename fails.
 int ReplaceFile(const char *temporaryPath, const char *targetPath);
-
-// Whether a file name stored in a cabinet (with "/" already turned into "\") may be written under
-// the install folder: not empty, no leading "\", no drive or ":", no ".." component, not ending in
-// "\", and installFolderLength + its length within a 259-character path.
-bool IsAcceptableCabinetName(const char *name, size_t installFolderLength);

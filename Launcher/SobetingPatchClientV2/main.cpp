@@ -1,6 +1,7 @@
 // The patch client: started from the install folder (the sample install holds it as
 // "Sorbeting.exe"), it brings the install up to date and starts the game.
 #include "CPatchClientApp.h"
+#include "CPatchClientDlg.h"
 
 #include "KoLogger3.h"
 
@@ -13,6 +14,9 @@
 int main(int argc, char **argv)
 {
     PlatformSetCommandLine(argc, argv);
+#ifdef SB_PATCH_CLIENT_VERSION
+    g_patchClientVersion = SB_PATCH_CLIENT_VERSION;
+#endif
     // The login tokens stay in the command line the program took; the process list no longer
     // shows them.
     for (int i = 1; i < argc; ++i)

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -209,6 +210,21 @@ BOOL CreateDirectoryA(LPCSTR path, LPVOID)
     return TRUE;
 }
 
+BOOL RemoveDirectoryA(LPCSTR path)
+{
+    if (!path)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (rmdir(PlatformPath(path).c_str()) != 0)
+    {
+        SetLastError(errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY : PlatformErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL DeleteFileA(LPCSTR path)
 {
     if (!path)
@@ -314,8 +330,8 @@ int DescriptorOf(HANDLE file)
 }
 } // namespace
 
-HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition, DWORD flagsAndAttributes,
-                   HANDLE)
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD disposition,
+                   DWORD flagsAndAttributes, HANDLE)
 {
     if (!path || !path[0])
         return FailHandle(ERROR_PATH_NOT_FOUND);
@@ -346,18 +362,45 @@ HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
         return FailHandle(ERROR_INVALID_PARAMETER);
     }
     std::string real = PlatformPath(path);
+    // Windows runs any file named as a program: such a file is made runnable by its owner.
+    const size_t nameLength = real.size();
+    const bool program = nameLength > 4 && real[nameLength - 4] == '.' && (real[nameLength - 3] | 0x20) == 'e' &&
+                         (real[nameLength - 2] | 0x20) == 'x' && (real[nameLength - 1] | 0x20) == 'e';
+    const mode_t mode = program ? S_IRWXU : (S_IRUSR | S_IWUSR);
     // Whether the file was there before decides the last error of CREATE_ALWAYS and OPEN_ALWAYS.
     struct stat before;
     const bool existed = (flags & O_CREAT) && lstat(real.c_str(), &before) == 0;
+    // Every handle holds a shared lock on its file; an open without sharing first makes sure that it
+    // is the only one, so the file is emptied only after that.
+    const bool exclusive = shareMode == 0;
+    const bool truncate = flags & O_TRUNC;
+    if (exclusive)
+        flags &= ~O_TRUNC;
     int fd;
     do
-        fd = open(real.c_str(), flags, S_IRUSR | S_IWUSR);
+        fd = open(real.c_str(), flags, mode);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return FailHandle(errno == EEXIST ? ERROR_FILE_EXISTS : PlatformErrorFromErrno(errno));
+    if (exclusive)
+    {
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+        {
+            const int error = errno;
+            close(fd);
+            return FailHandle(error == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : PlatformErrorFromErrno(error));
+        }
+        if (truncate && ftruncate(fd, 0) != 0)
+        {
+            const int error = errno;
+            close(fd);
+            return FailHandle(PlatformErrorFromErrno(error));
+        }
+    }
+    flock(fd, LOCK_SH | LOCK_NB);
     // A replaced file keeps the mode it had: make it the user's alone like a new one.
     if (disposition == CREATE_ALWAYS && existed)
-        fchmod(fd, S_IRUSR | S_IWUSR);
+        fchmod(fd, mode);
     SetLastError((disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) && existed ? ERROR_ALREADY_EXISTS
                                                                                          : ERROR_SUCCESS);
     return PlatformHandle::Make(PlatformHandle::kFile, fd);

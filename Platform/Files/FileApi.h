@@ -80,6 +80,8 @@ BOOL FindClose(HANDLE find);
 
 // The security argument is ignored. Fails with ERROR_ALREADY_EXISTS when the folder exists.
 BOOL CreateDirectoryA(LPCSTR path, LPVOID security);
+// Removes an empty folder; fails (ERROR_DIR_NOT_EMPTY) while it holds anything.
+BOOL RemoveDirectoryA(LPCSTR path);
 BOOL DeleteFileA(LPCSTR path);
 // Renames within one file system; with MOVEFILE_REPLACE_EXISTING an existing target is replaced
 // in one step.
@@ -113,11 +115,15 @@ BOOL PlatformGetFileSize(FILE *file, ULONGLONG *size);
 // Opens or creates a file by a system path. GENERIC_READ and GENERIC_WRITE give the access;
 // FILE_APPEND_DATA without GENERIC_WRITE writes only at the end. A file it creates (or, with
 // CREATE_ALWAYS, replaces) is the user's alone, as files made under a Windows user profile
-// inherit its owner-only access. FILE_FLAG_OPEN_REPARSE_POINT opens no symbolic link. The handle
-// is never inherited by other programs. Share modes, security and templates are ignored (POSIX
-// has no mandatory sharing). CREATE_ALWAYS and OPEN_ALWAYS on an existing file succeed with the
-// last error ERROR_ALREADY_EXISTS, as on Windows. INVALID_HANDLE_VALUE with the last error on
-// failure. CloseHandle closes it.
+// inherit its owner-only access; one named "*.exe" (any case) may also be run by the user, as
+// Windows runs a program file by its name. FILE_FLAG_OPEN_REPARSE_POINT opens no symbolic link. The handle
+// is never inherited by other programs. Of the share modes only "no sharing" (0) is kept, and only
+// towards handles already open: such an open fails with ERROR_SHARING_VIOLATION, leaving the file
+// as it was, while another handle of this call (of any program of the user) has the file open;
+// later opens are not refused (POSIX has no mandatory sharing). Security and templates are
+// ignored. CREATE_ALWAYS and OPEN_ALWAYS on an existing file succeed with the last error
+// ERROR_ALREADY_EXISTS, as on Windows. INVALID_HANDLE_VALUE with the last error on failure.
+// CloseHandle closes it.
 HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security, DWORD disposition,
                    DWORD flagsAndAttributes, HANDLE templateFile);
 // A file with no name, in memory, for data that must never reach a disk; read and written like

@@ -282,3 +282,24 @@ TEST(LauncherCataloguesTest, EnglishCataloguesOfTheBuildHoldEveryDefault)
     EXPECT_EQ(1, controls.front());
     EXPECT_EQ(1041, controls.back());
 }
+
+TEST(FillTextArgumentTest, OnlyTheFirstPercentSTakesTheArgument)
+{
+    const struct
+    {
+        const char *text;
+        const char *argument;
+        const char *filled;
+    } cases[] = {
+        {"file(%s) in using", "C:\\Sorbeting.exe", "file(C:\\Sorbeting.exe) in using"},
+        {"%s file is corrupted\n", "a%sb%n", "a%sb%n file is corrupted\n"},
+        {"%s and %s, %d%n", "x", "x and %s, %d%n"},
+        {"100%% of %s%", "it", "100% of it%"},
+        {"no argument", "x", "no argument"},
+        {"", "x", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.filled, FillTextArgument(c.text, c.argument)) << c.text;
+    EXPECT_EQ("()", FillTextArgument("(%s)", nullptr));
+    EXPECT_EQ("", FillTextArgument(nullptr, "x"));
+}

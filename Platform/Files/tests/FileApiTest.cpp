@@ -92,6 +92,10 @@ TEST_F(FileApiTest, FoldersAndReplacingFiles)
     EXPECT_TRUE(DeleteFileA((m_dir + "\\sub\\B.TXT").c_str()));
     EXPECT_FALSE(DeleteFileA((m_dir + "\\sub\\b.txt").c_str()));
     EXPECT_EQ(nullptr, PlatformFOpen((m_dir + "\\none\\x").c_str(), "rb"));
+    EXPECT_FALSE(RemoveDirectoryA((m_dir + "\\sub").c_str()));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_DIR_NOT_EMPTY), GetLastError());
+    EXPECT_TRUE(RemoveDirectoryA((m_dir + "\\NEW").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/New"));
 }
 
 namespace
@@ -188,6 +192,47 @@ TEST_F(FileApiTest, CreatedAndReplacedFilesAreTheUsersAlone)
     ASSERT_NE(INVALID_HANDLE_VALUE, file);
     CloseHandle(file);
     EXPECT_EQ(0600u, ModeOf(open));
+
+    // Program files may be run by the user.
+    for (const char *name : {"/new.exe", "/Old.EXE"})
+    {
+        const std::string program = m_dir + name;
+        std::ofstream(program) << "x";
+        std::filesystem::permissions(program, std::filesystem::perms(0644));
+        file = CreateFileA(program.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        CloseHandle(file);
+        EXPECT_EQ(0700u, ModeOf(program)) << name;
+    }
+}
+
+TEST_F(FileApiTest, AnOpenWithoutSharingFailsWhileAnotherHandleHoldsTheFile)
+{
+    const std::string path = m_dir + "/Sub/Data.BIN";
+    HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    // Neither opening nor replacing gets through, and the held file keeps its bytes.
+    for (DWORD disposition : {OPEN_EXISTING, CREATE_ALWAYS, TRUNCATE_EXISTING})
+    {
+        SetLastError(0);
+        EXPECT_EQ(INVALID_HANDLE_VALUE, CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
+                                                    FILE_ATTRIBUTE_NORMAL, nullptr))
+            << disposition;
+        EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), GetLastError()) << disposition;
+    }
+    EXPECT_EQ("12345", ReadWhole(path));
+    // Shared opens still go through; once every other handle is closed the exclusive one does.
+    HANDLE shared = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, shared);
+    CloseHandle(shared);
+    CloseHandle(held);
+    HANDLE alone = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, alone);
+    EXPECT_EQ("", ReadWhole(path));
+    // A handle without sharing counts as a holder for the next one.
+    EXPECT_EQ(INVALID_HANDLE_VALUE,
+              CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    CloseHandle(alone);
 }
 
 TEST_F(FileApiTest, AppendingReparsePointsAndBadHandles)

@@ -1,9 +1,12 @@
-// The launcher tools' file calls: a file created with every missing folder of its path, and thin
-// wrappers over the file API that answer 0xFFFFFFFF on failure.
+// The launcher tools' file calls: a file created with every missing folder of its path, thin
+// wrappers over the file API that answer 0xFFFFFFFF on failure, and the test of a name stored in a
+// cabinet before anything of it is written.
 #pragma once
 
 #include "Platform/Base/WinTypes.h"
 #include "Platform/Files/FileApi.h"
+
+#include <cstddef>
 
 // Creates every folder of the path from the outermost in (a folder that exists, or cannot be made,
 // is passed over), then the file for reading and writing, shared for reading, replacing an existing
@@ -24,3 +27,8 @@ DWORD FileSeek(HANDLE file, LONG offset, DWORD origin);
 // The size in bytes, or 0xFFFFFFFF on failure (a file of 4 GiB or more too).
 DWORD FileSize(HANDLE file);
 void FileClose(HANDLE file);
+
+// Whether a file name stored in a cabinet (with "/" already turned into "\") may be written under
+// a folder: not empty, no leading "\", no drive or ":", no ".." component, not ending in "\",
+// and folderLength + its length within a 259-character path.
+bool IsAcceptableCabinetName(const char *name, size_t folderLength);

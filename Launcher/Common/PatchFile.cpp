@@ -3,6 +3,7 @@
 #include "Platform/Base/WinBase.h"
 #include "Platform/Files/FileApi.h"
 
+#include <cstring>
 #include <string>
 
 void CreatePathFolders(const char *path)
@@ -66,4 +67,24 @@ void FileClose(HANDLE file)
 {
     if (file != INVALID_HANDLE_VALUE && file != nullptr)
         CloseHandle(file);
+}
+
+bool IsAcceptableCabinetName(const char *name, size_t folderLength)
+{
+    const size_t length = std::strlen(name);
+    if (length == 0 || name[0] == '\\' || name[length - 1] == '\\' || std::strchr(name, ':'))
+        return false;
+    if (folderLength + length > 259)
+        return false;
+    for (const char *part = name; *part;)
+    {
+        const char *end = std::strchr(part, '\\');
+        const size_t size = end ? static_cast<size_t>(end - part) : std::strlen(part);
+        if (size == 2 && part[0] == '.' && part[1] == '.')
+            return false;
+        part += size;
+        if (*part)
+            part++;
+    }
+    return true;
 }
