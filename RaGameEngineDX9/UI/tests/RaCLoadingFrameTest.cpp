@@ -217,8 +217,11 @@ TEST_F(RaCLoadingFrameTest, AProgressFromAnotherThreadIsDrawnWhole)
     LONG last = 0;
     int frames = 0;
     bool whole = true;
-    while (whole && (!done || frames < 2))
+    // The last frame is drawn after the loader was seen done, so it must show the full bar.
+    bool finished = false;
+    while (whole && !finished)
     {
+        finished = done;
         Draw();
         ++frames;
         const size_t count = m_Sprite.drawn.size();
