@@ -59,9 +59,15 @@ int PlatformD3DXCountObjects(IDirect3DDevice9 *device)
 bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool textured)
 {
     UINT width = 0, height = 0;
-    if (!PlatformD3D9MakeCurrent(device) || !PlatformD3D9GetTargetSize(device, width, height))
+    D3DVIEWPORT9 viewport = {};
+    if (!PlatformD3D9MakeCurrent(device) || !PlatformD3D9GetTargetSize(device, width, height) ||
+        FAILED(device->GetViewport(&viewport)))
         return false;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // Pixels of the whole target, clipped to the viewport, as Direct3D's sprite keeps screen
+    // coordinates whatever the viewport.
+    glViewport(0, 0, GLsizei(width), GLsizei(height));
+    glDepthRange(0.0, 1.0);
     // Stage 0's coordinates are the quad's own, as Direct3D's sprite sets its coordinate states
     // itself: no texture transform and no generated coordinates (a stage may have left
     // camera-space normals on).
@@ -85,7 +91,14 @@ bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool text
     glDisable(GL_FOG);
     glDisable(GL_CULL_FACE);
     glDisable(GL_ALPHA_TEST);
-    glDisable(GL_SCISSOR_TEST);
+    if (viewport.X == 0 && viewport.Y == 0 && viewport.Width == width && viewport.Height == height)
+        glDisable(GL_SCISSOR_TEST);
+    else
+    {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(viewport.X), GLint(height) - GLint(viewport.Y + viewport.Height), GLsizei(viewport.Width),
+                  GLsizei(viewport.Height));
+    }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     GLint units = 1;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);

@@ -62,7 +62,8 @@ template <class Interface> class D3DXDeviceObject : public ComObject<Interface>,
 };
 
 // Screen drawing of the sprite and the line: saves OpenGL's state and matrices, then draws in
-// pixels of the current target from its top-left corner, without depth, light, fog or culling,
+// pixels of the current target from its top-left corner, clipped to the device's viewport, without
+// depth, light, fog or culling,
 // texturing on the first unit only when asked, blending source alpha when asked. The device's own
 // states are untouched, so End finds them as they were. False for a device of another layer.
 bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool textured);
