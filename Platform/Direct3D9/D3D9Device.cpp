@@ -152,8 +152,7 @@ DWORD DefaultStageState(DWORD stage, DWORD type)
 }
 
 // The components a vertex of this layer may hold, and their sizes in that order.
-const DWORD KNOWN_FVF =
-    D3DFVF_XYZ | D3DFVF_XYZRHW | D3DFVF_NORMAL | D3DFVF_PSIZE | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+const DWORD KNOWN_FVF = D3DFVF_XYZ | D3DFVF_XYZRHW | D3DFVF_NORMAL | D3DFVF_PSIZE | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 // The bytes of the position: x, y, z, and the reciprocal of w for a transformed one.
 UINT PositionSize(DWORD fvf)

@@ -12,8 +12,8 @@
 #include <cstring>
 
 RaCTextScrollFrame::RaCTextScrollFrame(const RaSCROLLTEXTINFO &info)
-    : m_Info(info), m_pFont(nullptr), m_fScrollY(0.0f), m_bRunning(0), m_nTextHeight(0),
-      m_rcText{info.nLeft, START_Y, info.nRight, START_Y}, m_pProcessOwner(nullptr)
+    : m_Info(info), m_pFont(nullptr), m_fScrollY(0.0f), m_bRunning(0),
+      m_nTextHeight(0), m_rcText{info.nLeft, START_Y, info.nRight, START_Y}, m_pProcessOwner(nullptr)
 {
     m_nLayer = LAYER;
 }
@@ -159,8 +159,8 @@ void RaCTextScrollFrame::Draw(VaCSprite *sprite)
     DrawBackground(sprite);
     IDirect3DDevice9 *device = GetOwnerDevice();
     D3DVIEWPORT9 saved = {};
-    const D3DVIEWPORT9 band = {DWORD(m_Info.nClipX), DWORD(m_Info.nClipY), DWORD(m_Info.nClipWidth),
-                               DWORD(m_Info.nClipHeight), 0.0f, 1.0f};
+    const D3DVIEWPORT9 band = {
+        DWORD(m_Info.nClipX), DWORD(m_Info.nClipY), DWORD(m_Info.nClipWidth), DWORD(m_Info.nClipHeight), 0.0f, 1.0f};
     const bool clipped = device && SUCCEEDED(device->GetViewport(&saved)) && SUCCEEDED(device->SetViewport(&band));
     // Kept within a range an int holds, however long a text without an owner runs.
     m_rcText.top = static_cast<LONG>(std::clamp(m_fScrollY, -1.0e9f, 1.0e9f));

@@ -24,8 +24,8 @@ struct RaSCROLLTEXTINFO
     int32_t nFontHeight; // pixels
     int32_t nLeft;       // the text rectangle's sides
     int32_t nRight;
-    float fSpeed;        // pixels a second
-    int32_t nClipX;      // the band the text is clipped to
+    float fSpeed;   // pixels a second
+    int32_t nClipX; // the band the text is clipped to
     int32_t nClipY;
     int32_t nClipWidth;
     int32_t nClipHeight;

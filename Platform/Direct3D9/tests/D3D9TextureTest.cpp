@@ -619,9 +619,9 @@ TEST_F(D3D9TextureTest, TheAlphaTestKeepsOnlyTexelsAboveTheReference)
         int lastDrawn;
     } cases[] = {
         {D3DCMP_ALWAYS, 0, 0, 31},
-        {D3DCMP_GREATER, 63, 8, 31},   // 64 > 63
-        {D3DCMP_GREATER, 64, 9, 31},   // 64 is not above 64
-        {D3DCMP_LESS, 16, 0, 1},       // 0 and 8
+        {D3DCMP_GREATER, 63, 8, 31}, // 64 > 63
+        {D3DCMP_GREATER, 64, 9, 31}, // 64 is not above 64
+        {D3DCMP_LESS, 16, 0, 1},     // 0 and 8
         {D3DCMP_GREATEREQUAL, 248, 31, 31},
         {D3DCMP_NEVER, 0, 32, 31},
     };

@@ -67,7 +67,10 @@ TEST_F(RaCSkillCoolTimeFrameTest, TheReferenceAndTheSecondsFollowTheTimeGone)
         float elapsed;
         int reference;
         int remaining;
-    } cases[] = {{10.0f, 2.5f, 63, 8}, {10.0f, 0.0f, 0, 11}, {10.0f, 10.0f, 255, 1}, {4.0f, 3.99f, 254, 1},
+    } cases[] = {{10.0f, 2.5f, 63, 8},
+                 {10.0f, 0.0f, 0, 11},
+                 {10.0f, 10.0f, 255, 1},
+                 {4.0f, 3.99f, 254, 1},
                  {0.5f, 0.25f, 127, 1}};
     for (const auto &c : cases)
     {
@@ -120,10 +123,9 @@ TEST_F(RaCSkillCoolTimeFrameTest, EachSlotGetsTheMaskAndTheSecondsLeft)
     Draw();
     const RaRecordingDevice &device = m_Library.device;
     const std::vector<RaRecordingDevice::STATE> states = {
-        {D3DRS_ALPHATESTENABLE, TRUE},         {D3DRS_ALPHAFUNC, D3DCMP_GREATER},
-        {D3DRS_ALPHAREF, 63},                  {D3DRS_ALPHABLENDENABLE, TRUE},
-        {D3DRS_SRCBLEND, D3DBLEND_SRCCOLOR},   {D3DRS_DESTBLEND, D3DBLEND_INVSRCCOLOR},
-        {D3DRS_ALPHATESTENABLE, FALSE},        {D3DRS_ALPHABLENDENABLE, FALSE}};
+        {D3DRS_ALPHATESTENABLE, TRUE},  {D3DRS_ALPHAFUNC, D3DCMP_GREATER},   {D3DRS_ALPHAREF, 63},
+        {D3DRS_ALPHABLENDENABLE, TRUE}, {D3DRS_SRCBLEND, D3DBLEND_SRCCOLOR}, {D3DRS_DESTBLEND, D3DBLEND_INVSRCCOLOR},
+        {D3DRS_ALPHATESTENABLE, FALSE}, {D3DRS_ALPHABLENDENABLE, FALSE}};
     ASSERT_EQ(states.size(), device.states.size());
     for (size_t i = 0; i < states.size(); ++i)
     {
@@ -146,8 +148,8 @@ TEST_F(RaCSkillCoolTimeFrameTest, EachSlotGetsTheMaskAndTheSecondsLeft)
         Vertex v[4];
         std::memcpy(v, draw.bytes.data(), sizeof(v));
         const float x = xs[slot], y = 700.0f;
-        const Vertex want[4] = {{x, y, 0, 1, 0, 0}, {x + 32, y, 0, 1, 1, 0}, {x, y + 32, 0, 1, 0, 1},
-                                {x + 32, y + 32, 0, 1, 1, 1}};
+        const Vertex want[4] = {
+            {x, y, 0, 1, 0, 0}, {x + 32, y, 0, 1, 1, 0}, {x, y + 32, 0, 1, 0, 1}, {x + 32, y + 32, 0, 1, 1, 1}};
         for (int i = 0; i < 4; ++i)
         {
             EXPECT_EQ(want[i].x, v[i].x) << slot << " " << i;

@@ -303,7 +303,8 @@ HRESULT RaRecordingDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitive
     if (!vertexData || !primitiveCount || !stride)
         return D3DERR_INVALIDCALL;
     const uint8_t *bytes = static_cast<const uint8_t *>(vertexData);
-    draws.push_back({type, primitiveCount, stride, fvf, std::vector<uint8_t>(bytes, bytes + size_t(vertices) * stride)});
+    draws.push_back(
+        {type, primitiveCount, stride, fvf, std::vector<uint8_t>(bytes, bytes + size_t(vertices) * stride)});
     return D3D_OK;
 }
 
@@ -344,12 +345,12 @@ IDirect3DDevice9 *RaRecordingVane3D3::GetDevice()
     return hasDevice ? &device : nullptr;
 }
 
-VaCFont *RaRecordingVane3D3::CreateFont(int width, int height, const char *face, int weight, int italic,
-                                        int underline, int charSet)
+VaCFont *RaRecordingVane3D3::CreateFont(int width, int height, const char *face, int weight, int italic, int underline,
+                                        int charSet)
 {
     fontsAsked.push_back(std::to_string(width) + " " + std::to_string(height) + " " + (face ? face : "(null)") + " " +
-                         std::to_string(weight) + " " + std::to_string(italic) + " " + std::to_string(underline) +
-                         " " + std::to_string(charSet));
+                         std::to_string(weight) + " " + std::to_string(italic) + " " + std::to_string(underline) + " " +
+                         std::to_string(charSet));
     if (refuseFonts)
         return nullptr;
     fonts.push_back(std::make_unique<RaRecordingFont>());
