@@ -997,6 +997,12 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         return D3D_OK;
     }
 
+    void BlendStates(DWORD &source, DWORD &dest) const
+    {
+        source = m_RenderStates.at(D3DRS_SRCBLEND);
+        dest = m_RenderStates.at(D3DRS_DESTBLEND);
+    }
+
     void TargetSize(UINT &width, UINT &height) const
     {
         width = m_nTargetWidth;
@@ -1712,6 +1718,21 @@ bool PlatformD3D9GetTargetSize(IDirect3DDevice9 *device, UINT &width, UINT &heig
         return false;
     ours->TargetSize(width, height);
     return true;
+}
+
+bool PlatformD3D9GetBlendStates(IDirect3DDevice9 *device, DWORD &source, DWORD &dest)
+{
+    D3D9Device *ours = dynamic_cast<D3D9Device *>(device);
+    if (!ours)
+        return false;
+    ours->BlendStates(source, dest);
+    return true;
+}
+
+uint32_t PlatformD3D9BlendFactor(DWORD blend)
+{
+    const GLenum factor = BlendFactor(blend);
+    return factor == GL_INVALID_ENUM ? GL_SRC_ALPHA : factor;
 }
 
 bool PlatformD3D9GetCursorImage(IDirect3DDevice9 *device, std::vector<uint32_t> &pixels, UINT &width, UINT &height,

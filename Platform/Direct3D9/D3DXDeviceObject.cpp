@@ -19,6 +19,8 @@ struct OpenSpriteDrawing
 {
     IDirect3DDevice9 *device = nullptr;
     bool alphaBlend = false;
+    uint32_t sourceFactor = 0;
+    uint32_t destFactor = 0;
 };
 thread_local OpenSpriteDrawing t_sprite;
 } // namespace
@@ -56,7 +58,8 @@ int PlatformD3DXCountObjects(IDirect3DDevice9 *device)
                                           [device](const D3DXLostState *state) { return state->Device() == device; }));
 }
 
-bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool textured)
+bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool textured, uint32_t sourceFactor,
+                            uint32_t destFactor)
 {
     UINT width = 0, height = 0;
     D3DVIEWPORT9 viewport = {};
@@ -115,7 +118,7 @@ bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool text
     if (alphaBlend)
     {
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendFunc(GLenum(sourceFactor), GLenum(destFactor));
     }
     else
         glDisable(GL_BLEND);
@@ -134,15 +137,18 @@ void D3DXEndScreenDrawing()
     glPopAttrib();
 }
 
-bool D3DXOpenSpriteDrawing(IDirect3DDevice9 *device, bool alphaBlend)
+bool D3DXOpenSpriteDrawing(IDirect3DDevice9 *device, bool alphaBlend, uint32_t sourceFactor, uint32_t destFactor)
 {
-    if (t_sprite.device == device && t_sprite.alphaBlend == alphaBlend && PlatformD3D9IsCurrent(device))
+    if (t_sprite.device == device && t_sprite.alphaBlend == alphaBlend && t_sprite.sourceFactor == sourceFactor &&
+        t_sprite.destFactor == destFactor && PlatformD3D9IsCurrent(device))
         return true;
     D3DXCloseSpriteDrawing();
-    if (!D3DXBeginScreenDrawing(device, alphaBlend, true))
+    if (!D3DXBeginScreenDrawing(device, alphaBlend, true, sourceFactor, destFactor))
         return false;
     t_sprite.device = device;
     t_sprite.alphaBlend = alphaBlend;
+    t_sprite.sourceFactor = sourceFactor;
+    t_sprite.destFactor = destFactor;
     return true;
 }
 

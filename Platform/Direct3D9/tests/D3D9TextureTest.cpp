@@ -652,4 +652,42 @@ TEST_F(D3D9TextureTest, TheAlphaTestKeepsOnlyTexelsAboveTheReference)
     ramp->Release();
 }
 
+// A blend state the caller changes between the sprite's begin and a draw counts for that draw (an
+// added glow), as Direct3D's sprite draws with the device's states of the moment; one set before
+// the begin does not, and the device's states stay as the caller set them.
+TEST_F(D3D9TextureTest, TheSpriteTakesABlendStateChangedAfterItsBegin)
+{
+    IDirect3DTexture9 *white = MakeTexture(4, 4, [](UINT, UINT) { return 0xFFFFFFFFu; });
+    ID3DXSprite *sprite = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateSprite(m_pDevice, &sprite));
+    const D3DXVECTOR3 at = {10, 5, 0}, next = {20, 5, 0};
+    ClearTo(D3DCOLOR_XRGB(0, 0, 200));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE));
+    ASSERT_EQ(D3D_OK, sprite->Begin(D3DXSPRITE_ALPHABLEND));
+    ASSERT_EQ(D3D_OK, sprite->Draw(white, nullptr, nullptr, &at, 0x80FFFFFF));
+    ASSERT_EQ(D3D_OK, sprite->End());
+    const uint32_t blended = Pixel(11, 6);
+    EXPECT_NEAR(128, int(blended >> 16), 1) << "set before the begin: blended";
+    EXPECT_NEAR(228, int(blended & 0xFF), 1);
+
+    ClearTo(D3DCOLOR_XRGB(0, 0, 200));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA));
+    ASSERT_EQ(D3D_OK, sprite->Begin(D3DXSPRITE_ALPHABLEND));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE));
+    ASSERT_EQ(D3D_OK, sprite->Draw(white, nullptr, nullptr, &at, 0x80FFFFFF));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA));
+    ASSERT_EQ(D3D_OK, sprite->Draw(white, nullptr, nullptr, &next, 0x80FFFFFF));
+    ASSERT_EQ(D3D_OK, sprite->End());
+    const uint32_t added = Pixel(11, 6), after = Pixel(21, 6);
+    EXPECT_NEAR(128, int(added >> 16), 1) << "added onto the blue";
+    EXPECT_EQ(255, int(added & 0xFF));
+    EXPECT_NEAR(128, int(after >> 16), 1) << "blended again";
+    EXPECT_NEAR(228, int(after & 0xFF), 1);
+    DWORD value = 0;
+    ASSERT_EQ(D3D_OK, m_pDevice->GetRenderState(D3DRS_DESTBLEND, &value));
+    EXPECT_EQ(DWORD(D3DBLEND_INVSRCALPHA), value);
+    sprite->Release();
+    white->Release();
+}
+
 } // namespace

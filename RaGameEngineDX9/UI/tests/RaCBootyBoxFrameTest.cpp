@@ -199,16 +199,19 @@ TEST_F(RaCBootyBoxFrameTest, HidingAndFinishingGiveTheTexturesAndTheSoundBack)
     silent.Finish();
 }
 
-TEST(RaCBootyBoxFrameDrawTest, TheRestingBoxIsDrawnThroughTheRealSprite)
+// Through the real sprite: the resting box, then an opening's first frame with its glow added onto
+// the box (green and red make yellow) and onto the black around it.
+TEST(RaCBootyBoxFrameDrawTest, TheBoxAndItsAddedGlowThroughTheRealSprite)
 {
     const int width = 1024, height = 768;
-    // The cells of the sheet by colour: the resting frame 8 (row 2, column 0) is green.
-    const std::string sheet = TestBmp(512, 512, 24, [](int x, int y) {
-        return x < 128 && y >= 256 && y < 384 ? std::string("\x00\xFF\x00", 3) : std::string("\xFF\x00\x00", 3);
-    });
+    const std::string green("\x00\xFF\x00", 3), red("\x00\x00\xFF", 3), blue("\xFF\x00\x00", 3);
+    // The cells by colour: frames 8 (row 2) and 4 (row 1) of the first column green, glow cell 0 red.
+    const std::string sheet =
+        TestBmp(512, 512, 24, [&](int x, int y) { return x < 128 && y >= 128 && y < 384 ? green : blue; });
+    const std::string glow = TestBmp(512, 512, 24, [&](int x, int y) { return x < 145 && y < 174 ? red : blue; });
     ScratchDir dir;
     KoCIRD archive;
-    ASSERT_TRUE(RaMakeUIArchive(dir.Path(), {{"bootybox.tga", sheet}}, archive));
+    ASSERT_TRUE(RaMakeUIArchive(dir.Path(), {{"bootybox.tga", sheet}, {"boxsfx.tga", glow}}, archive));
     RaOffscreenLibrary library(width, height, &archive);
     ASSERT_TRUE(library.Ready());
     RaCGameConfigMgr options;
@@ -224,6 +227,16 @@ TEST(RaCBootyBoxFrameDrawTest, TheRestingBoxIsDrawnThroughTheRealSprite)
     EXPECT_EQ(0x00FF00u, library.Pixel(1023, 277));
     EXPECT_EQ(0u, library.Pixel(895, 150));
     EXPECT_EQ(0u, library.Pixel(900, 278));
+
+    box.Open(0);
+    library.Clear(0xFF000000);
+    box.Draw(library.Sprite());
+    EXPECT_EQ(0xFFFF00u, library.Pixel(900, 160)) << "the glow added onto the box";
+    EXPECT_EQ(0xFF0000u, library.Pixel(880, 125)) << "and onto the black";
+    EXPECT_EQ(0u, library.Pixel(878, 125));
+    DWORD dest = 0;
+    ASSERT_EQ(D3D_OK, library.Library()->GetDevice()->GetRenderState(D3DRS_DESTBLEND, &dest));
+    EXPECT_EQ(DWORD(D3DBLEND_INVSRCALPHA), dest);
     box.Finish();
 }
 } // namespace
