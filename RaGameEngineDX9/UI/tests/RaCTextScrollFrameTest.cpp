@@ -404,6 +404,9 @@ TEST(RaCTextScrollFrameDrawTest, TheTextIsDrawnInsideTheBandOnly)
     ASSERT_TRUE(RaMakeUIArchive(dir.Path(), {{"Intro.txt", lines}, {"Credits.txt", lines}}, archive));
     RaOffscreenLibrary library(width, height, &archive);
     ASSERT_TRUE(library.Ready());
+    // The game engine of the elements: the stand-in's table, and the archive with the texts.
+    RaElementTestEngine engine(library.Table());
+    engine.SetArchive(RAIRD_UI, &archive);
     RaCControl control;
     control.SetVane3D3(library.Library());
     IDirect3DDevice9 *device = library.Library()->GetDevice();

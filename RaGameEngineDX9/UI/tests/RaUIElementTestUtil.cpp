@@ -400,29 +400,6 @@ bool RaMakeUIArchive(const std::string &folder, const std::vector<RaTestUIFile> 
            archive.OpenIRD(path.c_str(), 1) == 1;
 }
 
-// The game engine beside the stand-in: the stand-in's table, and the UI archive at its index, as the
-// elements read their files through the engine.
-class RaOffscreenLibrary::Engine : public RaCGameEngine
-{
-  public:
-    Engine(RaIUITextureDB *table, KoCIRD *uiArchive) : RaCGameEngine(nullptr), m_Archives(RAIRD_UI + 1, nullptr)
-    {
-        SetUITexDB(table);
-        m_Archives[RAIRD_UI] = uiArchive;
-        m_ppIRD = m_Archives.data();
-        m_nIRDCount = static_cast<int>(m_Archives.size());
-    }
-    ~Engine() override
-    {
-        SetUITexDB(nullptr);
-        m_ppIRD = nullptr;
-        m_nIRDCount = 0;
-    }
-
-  private:
-    std::vector<KoCIRD *> m_Archives;
-};
-
 class RaOffscreenLibrary::Callbacks : public VaIGameCallbacks
 {
   public:
@@ -456,14 +433,18 @@ RaOffscreenLibrary::RaOffscreenLibrary(int width, int height, KoCIRD *uiArchive)
     m_pLibrary = new VaCVane3D3(nullptr);
     if (m_pLibrary->Init(&info) != 1 || m_pLibrary->InitDeviceObjects() != 1)
         return;
-    m_pEngine = new Engine(Table(), uiArchive);
+    m_pEngine = new RaCGameEngine(nullptr);
+    m_pEngine->SetUITexDB(Table());
     m_bReady = true;
 }
 
 RaOffscreenLibrary::~RaOffscreenLibrary()
 {
     if (m_pEngine)
+    {
+        m_pEngine->SetUITexDB(nullptr);
         m_pEngine->Release();
+    }
     if (m_pLibrary)
         m_pLibrary->Release();
     if (m_hWnd)

@@ -217,8 +217,7 @@ struct RaTestUIFile
 bool RaMakeUIArchive(const std::string &folder, const std::vector<RaTestUIFile> &files, KoCIRD &archive);
 
 // The 3D library stand-in on an offscreen window of the size, drawing with its own sprite and UI
-// texture table over the UI archive of the tests; the game engine hands out the table and the
-// archive.
+// texture table over the UI archive of the tests; the game engine hands the table out.
 class RaOffscreenLibrary
 {
   public:
@@ -235,11 +234,10 @@ class RaOffscreenLibrary
 
   private:
     class Callbacks;
-    class Engine;
     std::unique_ptr<Callbacks> m_pCallbacks;
     HWND m_hWnd = nullptr;
     VaCVane3D3 *m_pLibrary = nullptr;
-    Engine *m_pEngine = nullptr;
+    RaCGameEngine *m_pEngine = nullptr;
     int m_nHeight;
     bool m_bReady = false;
 };
