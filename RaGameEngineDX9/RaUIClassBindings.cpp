@@ -1,7 +1,9 @@
 // The game's UI classes this build has, by the names of the core's class list: each window and
 // control class adds its record's row as it comes. Beside them, the screen holder's elements: each
 // element class adds its row (id, factory) in the order the holder makes them.
+#include "RaCBootyBoxFrame.h"
 #include "RaCControl.h"
+#include "RaCCreditsFrame.h"
 #include "RaCCustomEditBox.h"
 #include "RaCCustomFrame.h"
 #include "RaCCustomListBox.h"
@@ -11,6 +13,7 @@
 #include "RaCGameCommonBackFrame.h"
 #include "RaCTitleNameFrame.h"
 #include "RaCFrameRoot.h"
+#include "RaCIntroTextFrame.h"
 #include "RaCLoadingFrame.h"
 #include "RaCLoginBackFrame.h"
 #include "RaCRenderButton.h"
@@ -24,6 +27,7 @@
 #include "RaCRenderSchoolEmblem.h"
 #include "RaCRenderStatic.h"
 #include "RaCScreenFadeFrame.h"
+#include "RaCSkillCoolTimeFrame.h"
 #include "RaUIClassRegistry.h"
 
 namespace
@@ -69,9 +73,13 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
 
 // clang-format off
 extern const RaRESIZEFRAMEKIND g_RaResizeFrameKinds[] = {
+    {RaCBootyBoxFrame::ID, &RaNewElement<RaCBootyBoxFrame>},
     {RaCLoadingFrame::ID, &RaNewElement<RaCLoadingFrame>},
     {RaCLoginBackFrame::ID, &RaNewElement<RaCLoginBackFrame>},
     {RaCScreenFadeFrame::ID, &RaNewElement<RaCScreenFadeFrame>},
+    {RaCIntroTextFrame::ID, &RaNewElement<RaCIntroTextFrame>},
+    {RaCCreditsFrame::ID, &RaNewElement<RaCCreditsFrame>},
+    {RaCSkillCoolTimeFrame::ID, &RaNewElement<RaCSkillCoolTimeFrame>},
     {-1, nullptr},
 };
 // clang-format on

@@ -151,6 +151,8 @@ typedef enum _D3DRENDERSTATETYPE
     D3DRS_LIGHTING = 137,
     D3DRS_CULLMODE = 22,
     D3DRS_ALPHATESTENABLE = 15,
+    D3DRS_ALPHAREF = 24,  // 0 to 255
+    D3DRS_ALPHAFUNC = 25, // a D3DCMPFUNC; a texel's alpha compared with the reference
     D3DRS_AMBIENT = 139,
     D3DRS_POINTSPRITEENABLE = 156,
     D3DRS_POINTSCALEENABLE = 157,
@@ -163,6 +165,19 @@ typedef enum _D3DCULL
     D3DCULL_CW = 2,
     D3DCULL_CCW = 3,
 } D3DCULL;
+
+// The comparisons of the alpha test.
+typedef enum _D3DCMPFUNC
+{
+    D3DCMP_NEVER = 1,
+    D3DCMP_LESS = 2,
+    D3DCMP_EQUAL = 3,
+    D3DCMP_LESSEQUAL = 4,
+    D3DCMP_GREATER = 5,
+    D3DCMP_NOTEQUAL = 6,
+    D3DCMP_GREATEREQUAL = 7,
+    D3DCMP_ALWAYS = 8,
+} D3DCMPFUNC;
 
 typedef enum _D3DBLEND
 {
@@ -271,8 +286,11 @@ typedef enum _D3DRESOURCETYPE
     D3DRTYPE_INDEXBUFFER = 7,
 } D3DRESOURCETYPE;
 
-// Flexible vertex format: the components a vertex holds, in this order.
+// Flexible vertex format: the components a vertex holds, in this order. A vertex has one position:
+// XYZ (through the transforms) or XYZRHW (already transformed: screen pixels of the render target,
+// depth 0 to 1 and the reciprocal of w; no normal).
 #define D3DFVF_XYZ 0x002
+#define D3DFVF_XYZRHW 0x004
 #define D3DFVF_NORMAL 0x010
 #define D3DFVF_PSIZE 0x020
 #define D3DFVF_DIFFUSE 0x040
@@ -505,6 +523,8 @@ class IDirect3DDevice9 : public IUnknown
     virtual HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX *matrix);
     // The rectangle of the render target drawn into (from its top left) and its depth range; the
     // whole target again after SetRenderTarget or Reset. A rectangle outside the target is refused.
+    // Vertices through the transforms fill the rectangle; transformed vertices (XYZRHW) and the D3DX
+    // sprite, font and line keep their screen pixels and are clipped to it.
     virtual HRESULT SetViewport(const D3DVIEWPORT9 *viewport);
     virtual HRESULT GetViewport(D3DVIEWPORT9 *viewport);
     virtual HRESULT SetMaterial(const D3DMATERIAL9 *material);
@@ -526,6 +546,10 @@ class IDirect3DDevice9 : public IUnknown
     virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount);
     virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT minIndex, UINT vertexCount,
                                          UINT startIndex, UINT primitiveCount);
+    // From the caller's memory: the primitives' vertices, stride bytes apart, in the vertex format
+    // set (the caller vouches for their number, as Direct3D has no length to check). Stream 0 is
+    // unset afterwards, as in Direct3D.
+    virtual HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void *vertexData, UINT stride);
     virtual HRESULT SetFVF(DWORD fvf);
     virtual HRESULT GetFVF(DWORD *fvf);
     // Stream 0 only; the device holds a reference to the buffer.
@@ -583,6 +607,11 @@ inline HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE, UINT, UINT)
 }
 
 inline HRESULT IDirect3DDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE, INT, UINT, UINT, UINT, UINT)
+{
+    return D3DERR_INVALIDCALL;
+}
+
+inline HRESULT IDirect3DDevice9::DrawPrimitiveUP(D3DPRIMITIVETYPE, UINT, const void *, UINT)
 {
     return D3DERR_INVALIDCALL;
 }

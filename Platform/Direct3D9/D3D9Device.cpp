@@ -152,12 +152,43 @@ DWORD DefaultStageState(DWORD stage, DWORD type)
 }
 
 // The components a vertex of this layer may hold, and their sizes in that order.
-const DWORD KNOWN_FVF = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_PSIZE | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+const DWORD KNOWN_FVF = D3DFVF_XYZ | D3DFVF_XYZRHW | D3DFVF_NORMAL | D3DFVF_PSIZE | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+// The bytes of the position: x, y, z, and the reciprocal of w for a transformed one.
+UINT PositionSize(DWORD fvf)
+{
+    return (fvf & D3DFVF_XYZRHW) ? 16 : (fvf & D3DFVF_XYZ) ? 12 : 0;
+}
 
 UINT VertexSize(DWORD fvf)
 {
-    return ((fvf & D3DFVF_XYZ) ? 12 : 0) + ((fvf & D3DFVF_NORMAL) ? 12 : 0) + ((fvf & D3DFVF_PSIZE) ? 4 : 0) +
+    return PositionSize(fvf) + ((fvf & D3DFVF_NORMAL) ? 12 : 0) + ((fvf & D3DFVF_PSIZE) ? 4 : 0) +
            ((fvf & D3DFVF_DIFFUSE) ? 4 : 0) + ((fvf & D3DFVF_TEX1) ? 8 : 0);
+}
+
+GLenum CompareFunction(DWORD function)
+{
+    switch (function)
+    {
+    case D3DCMP_NEVER:
+        return GL_NEVER;
+    case D3DCMP_LESS:
+        return GL_LESS;
+    case D3DCMP_EQUAL:
+        return GL_EQUAL;
+    case D3DCMP_LESSEQUAL:
+        return GL_LEQUAL;
+    case D3DCMP_GREATER:
+        return GL_GREATER;
+    case D3DCMP_NOTEQUAL:
+        return GL_NOTEQUAL;
+    case D3DCMP_GREATEREQUAL:
+        return GL_GEQUAL;
+    case D3DCMP_ALWAYS:
+        return GL_ALWAYS;
+    default:
+        return GL_INVALID_ENUM;
+    }
 }
 
 // The vertices a draw of that many primitives reads, 0 for an unknown primitive type, no
@@ -506,6 +537,17 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             else
                 glDisable(GL_ALPHA_TEST);
             break;
+        case D3DRS_ALPHAREF:
+        case D3DRS_ALPHAFUNC: {
+            if ((state == D3DRS_ALPHAREF && value > 0xFF) ||
+                (state == D3DRS_ALPHAFUNC && CompareFunction(value) == GL_INVALID_ENUM))
+                return D3DERR_INVALIDCALL;
+            // Both states make one OpenGL call; the reference is a fraction of 255 there.
+            const DWORD reference = state == D3DRS_ALPHAREF ? value : m_RenderStates[D3DRS_ALPHAREF];
+            const DWORD function = state == D3DRS_ALPHAFUNC ? value : m_RenderStates[D3DRS_ALPHAFUNC];
+            glAlphaFunc(CompareFunction(function), GLclampf(reference) / 255.0f);
+            break;
+        }
         case D3DRS_AMBIENT: {
             GLfloat colour[4];
             ColourToFloats(value, colour);
@@ -761,7 +803,8 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     HRESULT SetFVF(DWORD fvf) override
     {
         D3DXCloseSpriteDrawing();
-        if (fvf & ~KNOWN_FVF)
+        // One position; a transformed one is not lit, so it carries no normal.
+        if ((fvf & ~KNOWN_FVF) || ((fvf & D3DFVF_XYZRHW) && (fvf & (D3DFVF_XYZ | D3DFVF_NORMAL))))
             return D3DERR_INVALIDCALL;
         m_dwFVF = fvf;
         return D3D_OK;
@@ -817,7 +860,27 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         std::vector<UINT> vertices(count);
         for (UINT i = 0; i < count; ++i)
             vertices[i] = startVertex + i;
-        return DrawVertices(type, vertices);
+        return DrawVertices(type, vertices, StreamSource());
+    }
+
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void *vertexData, UINT stride) override
+    {
+        D3DXCloseSpriteDrawing();
+        const UINT count = VerticesOf(type, primitiveCount);
+        const UINT size = VertexSize(m_dwFVF);
+        if (!count || !vertexData || !size || stride < size)
+            return D3DERR_INVALIDCALL;
+        const uint64_t length = uint64_t(count - 1) * stride + size;
+        if (length > UINT32_MAX)
+            return D3DERR_INVALIDCALL;
+        std::vector<UINT> vertices(count);
+        for (UINT i = 0; i < count; ++i)
+            vertices[i] = i;
+        const HRESULT hr =
+            DrawVertices(type, vertices, {static_cast<const uint8_t *>(vertexData), UINT(length), 0, stride});
+        // Direct3D leaves stream 0 unset after drawing from the caller's memory.
+        SetStreamSource(0, nullptr, 0, 0);
+        return hr;
     }
 
     HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVertex, UINT, UINT, UINT startIndex,
@@ -848,7 +911,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
                 return D3DERR_INVALIDCALL;
             vertices[i] = UINT(vertex);
         }
-        return DrawVertices(type, vertices);
+        return DrawVertices(type, vertices, StreamSource());
     }
 
     HRESULT SetCursorProperties(UINT hotSpotX, UINT hotSpotY, IDirect3DSurface9 *image) override
@@ -932,6 +995,12 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         m_Viewport = {0, 0, width, height, 0.0f, 1.0f};
         ApplyViewport();
         return D3D_OK;
+    }
+
+    void BlendStates(DWORD &source, DWORD &dest) const
+    {
+        source = m_RenderStates.at(D3DRS_SRCBLEND);
+        dest = m_RenderStates.at(D3DRS_DESTBLEND);
     }
 
     void TargetSize(UINT &width, UINT &height) const
@@ -1334,37 +1403,60 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         return stride && uint64_t(m_nStreamOffset) + vertices * stride <= length;
     }
 
-    // Draws the stream's vertices of those numbers, one by one, after checking every one lies in
-    // the stream's buffer.
-    HRESULT DrawVertices(D3DPRIMITIVETYPE type, const std::vector<UINT> &vertices)
+    // Where a draw reads its vertices: a buffer's bytes, the first vertex's offset in them and the
+    // distance between vertices (0: the vertex format's size).
+    struct VertexSource
     {
         const uint8_t *data;
-        UINT length, indexSize;
-        if (!m_pStream || !(m_dwFVF & D3DFVF_XYZ) || !D3D9GetBufferBytes(m_pStream, data, length, indexSize))
+        UINT length;
+        UINT offset;
+        UINT stride;
+    };
+
+    // Stream 0 as a source; no bytes without a stream.
+    VertexSource StreamSource() const
+    {
+        const uint8_t *data = nullptr;
+        UINT length = 0, indexSize;
+        if (!m_pStream || !D3D9GetBufferBytes(m_pStream, data, length, indexSize))
+            return {nullptr, 0, 0, 0};
+        return {data, length, m_nStreamOffset, m_nStreamStride};
+    }
+
+    // Draws the source's vertices of those numbers, one by one, after checking every one lies in
+    // the source's bytes.
+    HRESULT DrawVertices(D3DPRIMITIVETYPE type, const std::vector<UINT> &vertices, const VertexSource &source)
+    {
+        const uint8_t *data = source.data;
+        const UINT length = source.length;
+        if (!data || !PositionSize(m_dwFVF))
             return D3DERR_INVALIDCALL;
         const UINT size = VertexSize(m_dwFVF);
-        const UINT stride = m_nStreamStride ? m_nStreamStride : size;
+        const UINT stride = source.stride ? source.stride : size;
         if (stride < size)
             return D3DERR_INVALIDCALL;
         for (UINT vertex : vertices)
-            if (uint64_t(m_nStreamOffset) + uint64_t(vertex) * stride + size > length)
+            if (uint64_t(source.offset) + uint64_t(vertex) * stride + size > length)
                 return D3DERR_INVALIDCALL;
         MakeCurrent();
+        const bool transformed = (m_dwFVF & D3DFVF_XYZRHW) != 0;
         // Vertices are lit here rather than by OpenGL, whose lights have no range and one spot
-        // cone: each vertex gets the colour Direct3D would give it.
-        const bool lit = m_RenderStates[D3DRS_LIGHTING] != 0;
+        // cone: each vertex gets the colour Direct3D would give it. Transformed ones are not lit.
+        const bool lit = m_RenderStates[D3DRS_LIGHTING] != 0 && !transformed;
         if (lit)
             PrepareLighting();
         glDisable(GL_LIGHTING);
         ApplyPointScale();
-        const UINT normalAt = (m_dwFVF & D3DFVF_XYZ) ? 12 : 0;
+        if (transformed)
+            BeginTransformedDrawing();
+        const UINT normalAt = PositionSize(m_dwFVF);
         const UINT sizeAt = normalAt + ((m_dwFVF & D3DFVF_NORMAL) ? 12 : 0);
         const UINT diffuseAt = sizeAt + ((m_dwFVF & D3DFVF_PSIZE) ? 4 : 0);
         const UINT texAt = diffuseAt + ((m_dwFVF & D3DFVF_DIFFUSE) ? 4 : 0);
         auto emit = [&](UINT vertex) {
-            const uint8_t *v = data + m_nStreamOffset + size_t(vertex) * stride;
-            float f[3], position[3], normal[3] = {0.0f, 0.0f, 0.0f};
-            std::memcpy(position, v, 12);
+            const uint8_t *v = data + source.offset + size_t(vertex) * stride;
+            float f[3], position[4], normal[3] = {0.0f, 0.0f, 0.0f};
+            std::memcpy(position, v, transformed ? 16 : 12);
             if (m_dwFVF & D3DFVF_NORMAL)
                 std::memcpy(normal, v + normalAt, 12);
             // The normal still feeds coordinates generated from normals.
@@ -1386,7 +1478,14 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
                 std::memcpy(f, v + texAt, 8);
             for (int unit = 0; unit < m_nTextureUnits && unit < D3D9_TEXTURE_STAGES; ++unit)
                 glMultiTexCoord2f(GL_TEXTURE0 + unit, f[0], f[1]);
-            glVertex3f(position[0], position[1], position[2]);
+            if (!transformed)
+                glVertex3f(position[0], position[1], position[2]);
+            else if (const float rhw = position[3]; rhw > 0.0f && std::isfinite(rhw))
+                // w = 1 / rhw, so that OpenGL's division gives the pixel back and its interpolation
+                // is as perspective-correct as Direct3D's.
+                glVertex4f(position[0] / rhw, position[1] / rhw, position[2] / rhw, 1.0f / rhw);
+            else
+                glVertex4f(position[0], position[1], position[2], 1.0f);
         };
         if (type == D3DPT_POINTLIST && (m_dwFVF & D3DFVF_PSIZE))
         {
@@ -1394,7 +1493,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             for (UINT vertex : vertices)
             {
                 float pointSize;
-                std::memcpy(&pointSize, data + m_nStreamOffset + size_t(vertex) * stride + sizeAt, 4);
+                std::memcpy(&pointSize, data + source.offset + size_t(vertex) * stride + sizeAt, 4);
                 glPointSize(pointSize > 0.0f ? pointSize : 1.0f);
                 glBegin(GL_POINTS);
                 emit(vertex);
@@ -1409,9 +1508,40 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
                 emit(vertex);
             glEnd();
         }
+        if (transformed)
+            EndTransformedDrawing();
         if (lit)
             glEnable(GL_LIGHTING);
         return D3D_OK;
+    }
+
+    // Transformed vertices are pixels of the target (rows from the top) with their depth, drawn
+    // over the whole target and clipped to the viewport, as Direct3D clips them.
+    void BeginTransformedDrawing()
+    {
+        glPushAttrib(GL_VIEWPORT_BIT | GL_SCISSOR_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        // x and y in pixels from the top left; z of 0 to 1 becomes OpenGL's -1 to 1.
+        glOrtho(0.0, double(m_nTargetWidth), double(m_nTargetHeight), 0.0, 0.0, -1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glViewport(0, 0, GLsizei(m_nTargetWidth), GLsizei(m_nTargetHeight));
+        glDepthRange(0.0, 1.0);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(m_Viewport.X), GLint(m_nTargetHeight - m_Viewport.Y - m_Viewport.Height),
+                  GLsizei(m_Viewport.Width), GLsizei(m_Viewport.Height));
+    }
+
+    void EndTransformedDrawing()
+    {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
     }
 
     // Direct3D scales a point by the viewport's height over its camera distance's root term
@@ -1469,6 +1599,8 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
                                              {D3DRS_FOGEND, 0x3F800000},
                                              {D3DRS_CULLMODE, D3DCULL_CCW},
                                              {D3DRS_ALPHATESTENABLE, FALSE},
+                                             {D3DRS_ALPHAREF, 0},
+                                             {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS},
                                              {D3DRS_AMBIENT, 0},
                                              {D3DRS_POINTSPRITEENABLE, FALSE},
                                              {D3DRS_POINTSCALEENABLE, FALSE}};
@@ -1586,6 +1718,21 @@ bool PlatformD3D9GetTargetSize(IDirect3DDevice9 *device, UINT &width, UINT &heig
         return false;
     ours->TargetSize(width, height);
     return true;
+}
+
+bool PlatformD3D9GetBlendStates(IDirect3DDevice9 *device, DWORD &source, DWORD &dest)
+{
+    D3D9Device *ours = dynamic_cast<D3D9Device *>(device);
+    if (!ours)
+        return false;
+    ours->BlendStates(source, dest);
+    return true;
+}
+
+uint32_t PlatformD3D9BlendFactor(DWORD blend)
+{
+    const GLenum factor = BlendFactor(blend);
+    return factor == GL_INVALID_ENUM ? GL_SRC_ALPHA : factor;
 }
 
 bool PlatformD3D9GetCursorImage(IDirect3DDevice9 *device, std::vector<uint32_t> &pixels, UINT &width, UINT &height,

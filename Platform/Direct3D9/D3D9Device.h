@@ -36,6 +36,11 @@ bool PlatformD3D9IsCurrent(IDirect3DDevice9 *device);
 HRESULT PlatformD3D9SetRenderTarget(IDirect3DDevice9 *device, IDirect3DSurface9 *surface);
 // The size of what the device draws into now, whose rows Direct3D counts from the top.
 bool PlatformD3D9GetTargetSize(IDirect3DDevice9 *device, UINT &width, UINT &height);
+// The source and destination blend states (D3DBLEND) as the device holds them, read without
+// closing an open sprite drawing; false for a device this layer did not make.
+bool PlatformD3D9GetBlendStates(IDirect3DDevice9 *device, DWORD &source, DWORD &dest);
+// OpenGL's blend factor for a D3DBLEND; GL_SRC_ALPHA's value for one OpenGL has not.
+uint32_t PlatformD3D9BlendFactor(DWORD blend);
 // The last cursor image given to SetCursorProperties: ARGB pixels, rows from the top.
 bool PlatformD3D9GetCursorImage(IDirect3DDevice9 *device, std::vector<uint32_t> &pixels, UINT &width, UINT &height,
                                 UINT &hotSpotX, UINT &hotSpotY);

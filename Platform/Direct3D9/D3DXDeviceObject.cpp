@@ -19,6 +19,8 @@ struct OpenSpriteDrawing
 {
     IDirect3DDevice9 *device = nullptr;
     bool alphaBlend = false;
+    uint32_t sourceFactor = 0;
+    uint32_t destFactor = 0;
 };
 thread_local OpenSpriteDrawing t_sprite;
 } // namespace
@@ -56,12 +58,19 @@ int PlatformD3DXCountObjects(IDirect3DDevice9 *device)
                                           [device](const D3DXLostState *state) { return state->Device() == device; }));
 }
 
-bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool textured)
+bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool textured, uint32_t sourceFactor,
+                            uint32_t destFactor)
 {
     UINT width = 0, height = 0;
-    if (!PlatformD3D9MakeCurrent(device) || !PlatformD3D9GetTargetSize(device, width, height))
+    D3DVIEWPORT9 viewport = {};
+    if (!PlatformD3D9MakeCurrent(device) || !PlatformD3D9GetTargetSize(device, width, height) ||
+        FAILED(device->GetViewport(&viewport)))
         return false;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // Pixels of the whole target, clipped to the viewport, as Direct3D's sprite keeps screen
+    // coordinates whatever the viewport.
+    glViewport(0, 0, GLsizei(width), GLsizei(height));
+    glDepthRange(0.0, 1.0);
     // Stage 0's coordinates are the quad's own, as Direct3D's sprite sets its coordinate states
     // itself: no texture transform and no generated coordinates (a stage may have left
     // camera-space normals on).
@@ -85,7 +94,14 @@ bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool text
     glDisable(GL_FOG);
     glDisable(GL_CULL_FACE);
     glDisable(GL_ALPHA_TEST);
-    glDisable(GL_SCISSOR_TEST);
+    if (viewport.X == 0 && viewport.Y == 0 && viewport.Width == width && viewport.Height == height)
+        glDisable(GL_SCISSOR_TEST);
+    else
+    {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(viewport.X), GLint(height) - GLint(viewport.Y + viewport.Height), GLsizei(viewport.Width),
+                  GLsizei(viewport.Height));
+    }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     GLint units = 1;
     glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
@@ -102,7 +118,7 @@ bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool text
     if (alphaBlend)
     {
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBlendFunc(GLenum(sourceFactor), GLenum(destFactor));
     }
     else
         glDisable(GL_BLEND);
@@ -121,15 +137,18 @@ void D3DXEndScreenDrawing()
     glPopAttrib();
 }
 
-bool D3DXOpenSpriteDrawing(IDirect3DDevice9 *device, bool alphaBlend)
+bool D3DXOpenSpriteDrawing(IDirect3DDevice9 *device, bool alphaBlend, uint32_t sourceFactor, uint32_t destFactor)
 {
-    if (t_sprite.device == device && t_sprite.alphaBlend == alphaBlend && PlatformD3D9IsCurrent(device))
+    if (t_sprite.device == device && t_sprite.alphaBlend == alphaBlend && t_sprite.sourceFactor == sourceFactor &&
+        t_sprite.destFactor == destFactor && PlatformD3D9IsCurrent(device))
         return true;
     D3DXCloseSpriteDrawing();
-    if (!D3DXBeginScreenDrawing(device, alphaBlend, true))
+    if (!D3DXBeginScreenDrawing(device, alphaBlend, true, sourceFactor, destFactor))
         return false;
     t_sprite.device = device;
     t_sprite.alphaBlend = alphaBlend;
+    t_sprite.sourceFactor = sourceFactor;
+    t_sprite.destFactor = destFactor;
     return true;
 }
 

@@ -5,6 +5,13 @@
 #include "Platform/Base/ComObject.h"
 #include "Platform/Direct3D9/D3DX9.h"
 
+#include <cstdint>
+
+// OpenGL's factors of the usual blending (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), named here so
+// that this header stays free of OpenGL's.
+const uint32_t D3DX_GL_SRC_ALPHA = 0x0302;
+const uint32_t D3DX_GL_INV_SRC_ALPHA = 0x0303;
+
 // Every D3DX object of the layer is listed while it lives, so tests can ask a device's objects.
 class D3DXLostState
 {
@@ -62,10 +69,12 @@ template <class Interface> class D3DXDeviceObject : public ComObject<Interface>,
 };
 
 // Screen drawing of the sprite and the line: saves OpenGL's state and matrices, then draws in
-// pixels of the current target from its top-left corner, without depth, light, fog or culling,
-// texturing on the first unit only when asked, blending source alpha when asked. The device's own
-// states are untouched, so End finds them as they were. False for a device of another layer.
-bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool textured);
+// pixels of the current target from its top-left corner, clipped to the device's viewport, without
+// depth, light, fog or culling, texturing on the first unit only when asked, blending when asked
+// with the OpenGL factors given (source alpha over the rest unless told). The device's own states
+// are untouched, so End finds them as they were. False for a device of another layer.
+bool D3DXBeginScreenDrawing(IDirect3DDevice9 *device, bool alphaBlend, bool textured,
+                            uint32_t sourceFactor = D3DX_GL_SRC_ALPHA, uint32_t destFactor = D3DX_GL_INV_SRC_ALPHA);
 void D3DXEndScreenDrawing();
 
 // The sprite's screen drawing, textured: saving and restoring OpenGL's state around every sprite
@@ -74,5 +83,6 @@ void D3DXEndScreenDrawing();
 // so of its textures and the other D3DX objects, which make its context current) first closes it,
 // restoring OpenGL's state as the sprite found it, so nothing else ever sees the sprite's state.
 // One open drawing per thread, as an OpenGL context is current on one thread.
-bool D3DXOpenSpriteDrawing(IDirect3DDevice9 *device, bool alphaBlend);
+bool D3DXOpenSpriteDrawing(IDirect3DDevice9 *device, bool alphaBlend, uint32_t sourceFactor = D3DX_GL_SRC_ALPHA,
+                           uint32_t destFactor = D3DX_GL_INV_SRC_ALPHA);
 void D3DXCloseSpriteDrawing();

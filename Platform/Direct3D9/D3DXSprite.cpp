@@ -1,4 +1,5 @@
 // The D3DX sprite: 2D images drawn in screen coordinates through the device's OpenGL context.
+#include "Platform/Direct3D9/D3D9Device.h"
 #include "Platform/Direct3D9/D3D9Texture.h"
 #include "Platform/Direct3D9/D3DX9.h"
 #include "Platform/Direct3D9/D3DX9Testing.h"
@@ -57,6 +58,10 @@ class D3DXSprite final : public D3DXDeviceObject<ID3DXSprite>
             return D3DERR_INVALIDCALL;
         m_bAlphaBlend = alphaBlend;
         m_bBegun = true;
+        // The blend states as the begin finds them: one the caller changes before a draw counts
+        // for that draw, as Direct3D's sprite draws with the device's states of the moment.
+        if (!PlatformD3D9GetBlendStates(m_pDevice, m_dwBegunSource, m_dwBegunDest))
+            m_dwBegunSource = m_dwBegunDest = 0;
         return D3D_OK;
     }
     HRESULT Draw(IDirect3DTexture9 *texture, const RECT *source, const D3DXVECTOR3 *centre, const D3DXVECTOR3 *position,
@@ -66,7 +71,16 @@ class D3DXSprite final : public D3DXDeviceObject<ID3DXSprite>
         if (!m_bBegun || !texture || !D3D9GetTextureInfo(texture, info))
             return D3DERR_INVALIDCALL;
         // A device call since the begin closed the drawing; the sprite draws in its own state.
-        if (!D3DXOpenSpriteDrawing(m_pDevice, m_bAlphaBlend))
+        uint32_t sourceFactor = D3DX_GL_SRC_ALPHA, destFactor = D3DX_GL_INV_SRC_ALPHA;
+        DWORD sourceBlend = 0, destBlend = 0;
+        if (m_bAlphaBlend && PlatformD3D9GetBlendStates(m_pDevice, sourceBlend, destBlend))
+        {
+            if (sourceBlend != m_dwBegunSource)
+                sourceFactor = PlatformD3D9BlendFactor(sourceBlend);
+            if (destBlend != m_dwBegunDest)
+                destFactor = PlatformD3D9BlendFactor(destBlend);
+        }
+        if (!D3DXOpenSpriteDrawing(m_pDevice, m_bAlphaBlend, sourceFactor, destFactor))
             return D3DERR_INVALIDCALL;
         const RECT whole = {0, 0, LONG(info.width), LONG(info.height)};
         const RECT &r = source ? *source : whole;
@@ -125,6 +139,8 @@ class D3DXSprite final : public D3DXDeviceObject<ID3DXSprite>
     D3DXMATRIX m_View;
     bool m_bBegun = false;
     bool m_bAlphaBlend = false;
+    DWORD m_dwBegunSource = 0; // the device's blend states at the begin
+    DWORD m_dwBegunDest = 0;
 };
 } // namespace
 

@@ -1,8 +1,10 @@
 #include "RaCResizeFrame.h"
 
+#include "RaCControl.h"
 #include "RaGameAPI.h"
 #include "RaIUITextureDB.h"
 #include "VaCSprite.h"
+#include "VaIVane3D3.h"
 
 #include <algorithm>
 
@@ -209,4 +211,33 @@ const RaRESIZEPART *RaCResizeFrame::FindPart(int32_t id) const
 {
     auto it = m_Parts.find(id);
     return it == m_Parts.end() ? nullptr : &it->second;
+}
+
+VaIVane3D3 *RaCResizeFrame::GetOwnerVane3D3() const
+{
+    return m_pOwner ? m_pOwner->GetVane3D3() : nullptr;
+}
+
+IDirect3DDevice9 *RaCResizeFrame::GetOwnerDevice() const
+{
+    VaIVane3D3 *vane3D3 = GetOwnerVane3D3();
+    return vane3D3 ? vane3D3->GetDevice() : nullptr;
+}
+
+VaCFont *RaCResizeFrame::CreateElementFont(int fontType, int height) const
+{
+    VaIVane3D3 *vane3D3 = GetOwnerVane3D3();
+    const char *face = GetFontName(static_cast<RaFONT_TYPE>(fontType));
+    if (!vane3D3 || !face)
+        return nullptr;
+    return vane3D3->CreateFont(0, height, face, 400, 0, 0, 1);
+}
+
+void RaCResizeFrame::ReleaseElementFont(VaCFont *&font) const
+{
+    if (!font)
+        return;
+    if (VaIVane3D3 *vane3D3 = GetOwnerVane3D3())
+        vane3D3->ReleaseFont(font);
+    font = nullptr;
 }

@@ -13,8 +13,11 @@
 #include <unordered_map>
 #include <vector>
 
+class IDirect3DDevice9;
 class RaCControl;
+class VaCFont;
 class VaCSprite;
+class VaIVane3D3;
 
 // A picture of the element's texture group: its source rectangle in the group's texture.
 struct RaRESIZETEXTURE
@@ -107,6 +110,14 @@ class RaCResizeFrame
   protected:
     // One move or resize step to the point in the current drag mode.
     void DragTo(int x, int y);
+    // The holder's 3D library and its Direct3D 9 device; null without a holder, library or device.
+    VaIVane3D3 *GetOwnerVane3D3() const;
+    IDirect3DDevice9 *GetOwnerDevice() const;
+    // A font of the holder's 3D library as the elements make them (width 0, the height, the face of
+    // the font type, weight 400, character set 1); null without a library, face or device.
+    VaCFont *CreateElementFont(int fontType, int height) const;
+    // Gives the font back to the holder's 3D library and forgets it.
+    void ReleaseElementFont(VaCFont *&font) const;
 
     std::unordered_map<int32_t, RaRESIZETEXTURE> m_Textures;
     std::map<int32_t, RaRESIZEPART> m_Parts; // part order: by id

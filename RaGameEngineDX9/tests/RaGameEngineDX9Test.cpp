@@ -4,6 +4,7 @@
 #include "RaCGameEngine.h"
 #include "RaCAvatar.h"
 #include "RaCAvatarInfoMgr.h"
+#include "RaCBootyBoxFrame.h"
 #include "RaCCameraMgr.h"
 #include "RaCCharacter.h"
 #include "RaCCharacterMovingMgr.h"
@@ -18,6 +19,8 @@
 #include "RaCGameConfigMgr.h"
 #include "RaCHotKeyMgr.h"
 #include "RaCControl.h"
+#include "RaCCreditsFrame.h"
+#include "RaCIntroTextFrame.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemUseStatus.h"
 #include "RaCLoadingFrame.h"
@@ -32,6 +35,7 @@
 #include "RaCScreenFadeFrame.h"
 #include "RaCServer.h"
 #include "RaCSkillBridgeImp.h"
+#include "RaCSkillCoolTimeFrame.h"
 #include "RaCSkillMgr.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCTrHMapNvMesh.h"
@@ -413,7 +417,7 @@ TEST(RaGameEngineDX9Test, TheScreenHolderIsKindFortyOneAndDrawsThroughTheCallbac
     EXPECT_EQ(41, object->GetClassType());
     auto *holder = dynamic_cast<RaCControl *>(object.get());
     ASSERT_NE(nullptr, holder);
-    EXPECT_EQ(nullptr, holder->FindResizeFrame(2)) << "no element class exists yet";
+    EXPECT_EQ(nullptr, holder->FindResizeFrame(2)) << "no element before a page loads";
     holder->AddTimeSinceRender(0.5f);
     std::unique_ptr<QxIObject> other(factory.NewObject(9));
     g_GameCallbacks.RenderControl(other.get(), nullptr);
@@ -422,17 +426,20 @@ TEST(RaGameEngineDX9Test, TheScreenHolderIsKindFortyOneAndDrawsThroughTheCallbac
     EXPECT_FLOAT_EQ(0.0f, holder->GetTimeSinceRender()) << "drawn";
 }
 
-// The screen holder's elements of this build, in the order it makes them: the loading screen (5),
-// the login background (6) and the screen fade (7), each of its own class, id and layer.
-TEST(RaGameEngineDX9Test, TheScreenHolderMakesTheLoadingScreenTheLoginBackgroundAndTheFade)
+// The screen holder's elements of this build, in the order it makes them: the booty box (2), the
+// loading screen (5), the login background (6), the screen fade (7), the intro text (11), the
+// credits (12) and the skill cool-time overlay (13), each of its own class, id and layer.
+TEST(RaGameEngineDX9Test, TheScreenHolderMakesItsScreenElementsInOrder)
 {
     const struct
     {
         int32_t id;
         int layer;
         const std::type_info &type;
-    } want[] = {
-        {5, 10000, typeid(RaCLoadingFrame)}, {6, 1, typeid(RaCLoginBackFrame)}, {7, 10001, typeid(RaCScreenFadeFrame)}};
+    } want[] = {{2, 30, typeid(RaCBootyBoxFrame)},       {5, 10000, typeid(RaCLoadingFrame)},
+                {6, 1, typeid(RaCLoginBackFrame)},       {7, 10001, typeid(RaCScreenFadeFrame)},
+                {11, 100, typeid(RaCIntroTextFrame)},    {12, 100, typeid(RaCCreditsFrame)},
+                {13, 100, typeid(RaCSkillCoolTimeFrame)}};
     size_t rows = 0;
     while (g_RaResizeFrameKinds[rows].nID != -1)
         ++rows;

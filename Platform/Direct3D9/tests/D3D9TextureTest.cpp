@@ -518,4 +518,176 @@ TEST(D3DXMath, PerspectiveAndQuaternionRotation)
         for (int c = 0; c < 4; ++c)
             EXPECT_NEAR(expected[r][c], m.m[r][c], 1e-6f) << r << "," << c;
 }
+// A vertex already transformed, with one texture coordinate (24 bytes).
+struct ScreenVertex
+{
+    float x, y, z, rhw;
+    float u, v;
+};
+const DWORD SCREEN_FVF = D3DFVF_XYZRHW | D3DFVF_TEX1;
+
+// The quad (left, top) to (right, bottom) in pixels as a two-triangle strip over the whole texture.
+std::vector<ScreenVertex> ScreenQuad(float left, float top, float right, float bottom)
+{
+    return {{left, top, 0, 1, 0, 0}, {right, top, 0, 1, 1, 0}, {left, bottom, 0, 1, 0, 1}, {right, bottom, 0, 1, 1, 1}};
+}
+
+// Transformed vertices and the sprite keep their screen pixels under a smaller viewport, which only
+// clips them; vertices through the transforms still fill it. The draw from the caller's memory
+// leaves stream 0 unset.
+TEST_F(D3D9TextureTest, TransformedVerticesAndTheSpriteKeepScreenPixelsClippedToTheViewport)
+{
+    IDirect3DTexture9 *white = MakeTexture(4, 4, [](UINT, UINT) { return 0xFFFFFFFFu; });
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE));
+    const D3DVIEWPORT9 band = {8, 10, 40, 20, 0.0f, 1.0f};
+    ASSERT_EQ(D3D_OK, m_pDevice->SetViewport(&band));
+    ClearTo(D3DCOLOR_XRGB(0, 0, 0));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetFVF(SCREEN_FVF));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTexture(0, white));
+    const std::vector<ScreenVertex> quad = ScreenQuad(4, 4, 20, 40);
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(ScreenVertex)));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTexture(0, nullptr));
+    // The quad's pixels 4 to 19 across, 4 to 39 down, cut to the band's 8 to 47 and 10 to 29.
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+        {
+            const bool inside = x >= 8 && x < 20 && y >= 10 && y < 30;
+            ASSERT_EQ(inside ? 0xFFFFFFu : 0u, Pixel(x, y)) << x << "," << y;
+        }
+
+    ClearTo(D3DCOLOR_XRGB(0, 0, 0));
+    ID3DXSprite *sprite = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateSprite(m_pDevice, &sprite));
+    ASSERT_EQ(D3D_OK, sprite->Begin(D3DXSPRITE_ALPHABLEND));
+    const D3DXVECTOR3 at = {6, 8, 0}, inside = {30, 20, 0};
+    ASSERT_EQ(D3D_OK, sprite->Draw(white, nullptr, nullptr, &at, 0xFFFFFFFF));
+    ASSERT_EQ(D3D_OK, sprite->Draw(white, nullptr, nullptr, &inside, 0xFFFFFFFF));
+    ASSERT_EQ(D3D_OK, sprite->End());
+    EXPECT_EQ(0u, Pixel(6, 8)) << "outside the band";
+    EXPECT_EQ(0u, Pixel(9, 9));
+    EXPECT_EQ(0xFFFFFFu, Pixel(9, 10)) << "the band's part of the first picture";
+    EXPECT_EQ(0u, Pixel(10, 10));
+    EXPECT_EQ(0xFFFFFFu, Pixel(30, 20)) << "unscaled at its screen pixel";
+    EXPECT_EQ(0xFFFFFFu, Pixel(33, 23));
+    EXPECT_EQ(0u, Pixel(34, 20));
+    sprite->Release();
+
+    // Stream 0 is unset afterwards: the next draw from a stream has none.
+    IDirect3DVertexBuffer9 *buffer = nullptr;
+    ASSERT_EQ(D3D_OK, m_pDevice->CreateVertexBuffer(UINT(quad.size() * sizeof(ScreenVertex)), 0, SCREEN_FVF,
+                                                    D3DPOOL_MANAGED, &buffer, nullptr));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetStreamSource(0, buffer, 0, sizeof(ScreenVertex)));
+    buffer->Release();
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2));
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(ScreenVertex)));
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2));
+
+    // What the format and the call cannot hold is refused.
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, nullptr, sizeof(ScreenVertex)));
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), 20));
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 0, quad.data(), 24));
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->SetFVF(D3DFVF_XYZ | D3DFVF_XYZRHW));
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->SetFVF(D3DFVF_XYZRHW | D3DFVF_NORMAL));
+    DWORD fvf = 0;
+    ASSERT_EQ(D3D_OK, m_pDevice->GetFVF(&fvf));
+    EXPECT_EQ(0x104u, fvf);
+    white->Release();
+}
+
+// The alpha test: texels whose alpha passes the comparison with the reference are drawn, the
+// others leave the target as it was. Direct3D's defaults pass everything.
+TEST_F(D3D9TextureTest, TheAlphaTestKeepsOnlyTexelsAboveTheReference)
+{
+    DWORD value = 0;
+    ASSERT_EQ(D3D_OK, m_pDevice->GetRenderState(D3DRS_ALPHAFUNC, &value));
+    EXPECT_EQ(DWORD(D3DCMP_ALWAYS), value);
+    ASSERT_EQ(D3D_OK, m_pDevice->GetRenderState(D3DRS_ALPHAREF, &value));
+    EXPECT_EQ(0u, value);
+    // A ramp across: texel x has alpha 8 x.
+    IDirect3DTexture9 *ramp = MakeTexture(32, 1, [](UINT x, UINT) { return (x * 8u) << 24 | 0xFFFFFFu; });
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetFVF(SCREEN_FVF));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTexture(0, ramp));
+    const std::vector<ScreenVertex> quad = ScreenQuad(0, 0, 32, 8);
+    const struct
+    {
+        DWORD function;
+        DWORD reference;
+        int firstDrawn; // texels from here on pass
+        int lastDrawn;
+    } cases[] = {
+        {D3DCMP_ALWAYS, 0, 0, 31},
+        {D3DCMP_GREATER, 63, 8, 31}, // 64 > 63
+        {D3DCMP_GREATER, 64, 9, 31}, // 64 is not above 64
+        {D3DCMP_LESS, 16, 0, 1},     // 0 and 8
+        {D3DCMP_GREATEREQUAL, 248, 31, 31},
+        {D3DCMP_NEVER, 0, 32, 31},
+    };
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE));
+    for (const auto &c : cases)
+    {
+        ClearTo(D3DCOLOR_XRGB(0, 0, 255));
+        ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_ALPHAFUNC, c.function));
+        ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_ALPHAREF, c.reference));
+        ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(ScreenVertex)));
+        for (int x = 0; x < 32; ++x)
+        {
+            const bool drawn = x >= c.firstDrawn && x <= c.lastDrawn;
+            ASSERT_EQ(drawn ? 0xFFFFFFu : 0x0000FFu, Pixel(x, 4)) << c.function << " " << c.reference << " at " << x;
+        }
+    }
+    // Off, every texel is drawn whatever the comparison.
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE));
+    ClearTo(D3DCOLOR_XRGB(0, 0, 255));
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(ScreenVertex)));
+    EXPECT_EQ(0xFFFFFFu, Pixel(0, 4));
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->SetRenderState(D3DRS_ALPHAREF, 256));
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->SetRenderState(D3DRS_ALPHAFUNC, 0));
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->SetRenderState(D3DRS_ALPHAFUNC, 9));
+    ASSERT_EQ(D3D_OK, m_pDevice->GetRenderState(D3DRS_ALPHAFUNC, &value));
+    EXPECT_EQ(DWORD(D3DCMP_NEVER), value) << "a refused value leaves the state";
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTexture(0, nullptr));
+    ramp->Release();
+}
+
+// A blend state the caller changes between the sprite's begin and a draw counts for that draw (an
+// added glow), as Direct3D's sprite draws with the device's states of the moment; one set before
+// the begin does not, and the device's states stay as the caller set them.
+TEST_F(D3D9TextureTest, TheSpriteTakesABlendStateChangedAfterItsBegin)
+{
+    IDirect3DTexture9 *white = MakeTexture(4, 4, [](UINT, UINT) { return 0xFFFFFFFFu; });
+    ID3DXSprite *sprite = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateSprite(m_pDevice, &sprite));
+    const D3DXVECTOR3 at = {10, 5, 0}, next = {20, 5, 0};
+    ClearTo(D3DCOLOR_XRGB(0, 0, 200));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE));
+    ASSERT_EQ(D3D_OK, sprite->Begin(D3DXSPRITE_ALPHABLEND));
+    ASSERT_EQ(D3D_OK, sprite->Draw(white, nullptr, nullptr, &at, 0x80FFFFFF));
+    ASSERT_EQ(D3D_OK, sprite->End());
+    const uint32_t blended = Pixel(11, 6);
+    EXPECT_NEAR(128, int(blended >> 16), 1) << "set before the begin: blended";
+    EXPECT_NEAR(228, int(blended & 0xFF), 1);
+
+    ClearTo(D3DCOLOR_XRGB(0, 0, 200));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA));
+    ASSERT_EQ(D3D_OK, sprite->Begin(D3DXSPRITE_ALPHABLEND));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE));
+    ASSERT_EQ(D3D_OK, sprite->Draw(white, nullptr, nullptr, &at, 0x80FFFFFF));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA));
+    ASSERT_EQ(D3D_OK, sprite->Draw(white, nullptr, nullptr, &next, 0x80FFFFFF));
+    ASSERT_EQ(D3D_OK, sprite->End());
+    const uint32_t added = Pixel(11, 6), after = Pixel(21, 6);
+    EXPECT_NEAR(128, int(added >> 16), 1) << "added onto the blue";
+    EXPECT_EQ(255, int(added & 0xFF));
+    EXPECT_NEAR(128, int(after >> 16), 1) << "blended again";
+    EXPECT_NEAR(228, int(after & 0xFF), 1);
+    DWORD value = 0;
+    ASSERT_EQ(D3D_OK, m_pDevice->GetRenderState(D3DRS_DESTBLEND, &value));
+    EXPECT_EQ(DWORD(D3DBLEND_INVSRCALPHA), value);
+    sprite->Release();
+    white->Release();
+}
+
 } // namespace

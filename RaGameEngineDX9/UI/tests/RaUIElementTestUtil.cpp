@@ -2,6 +2,8 @@
 
 #include "VaCVane3D3.h"
 
+#include "QxMESSAGE.h"
+
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserTesting.h"
 #include "TestSupport/OffscreenGL.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 bool operator==(const RECT &a, const RECT &b)
@@ -164,6 +167,7 @@ RaElementTestEngine::RaElementTestEngine(RaIUITextureDB *table)
 
 RaElementTestEngine::~RaElementTestEngine()
 {
+    m_pSoundMgr = nullptr; // the test's
     SetUITexDB(nullptr);
     m_ppIRD = nullptr;
     m_nIRDCount = 0;
@@ -176,6 +180,196 @@ void RaElementTestEngine::SetArchive(int index, KoCIRD *archive)
     m_Archives[size_t(index)] = archive;
     m_ppIRD = m_Archives.data();
     m_nIRDCount = static_cast<int>(m_Archives.size());
+}
+
+void RaElementTestEngine::SetSoundMgr(QxISoundMgr *soundMgr)
+{
+    m_pSoundMgr = soundMgr;
+}
+
+std::vector<RaElementTestEngine::POSTED> RaElementTestEngine::Posted() const
+{
+    std::vector<POSTED> posted;
+    for (const QxMESSAGE *msg = m_MsgQueue.m_pHead; msg; msg = msg->GetNext())
+        posted.push_back({msg->nSender, msg->nReceiver, msg->nType, msg->nParam, msg->dwValue1, msg->dwValue2});
+    return posted;
+}
+
+HRESULT RaRecordingDevice::QueryInterface(REFIID, void **)
+{
+    return E_NOINTERFACE;
+}
+
+ULONG RaRecordingDevice::AddRef()
+{
+    return 1;
+}
+
+ULONG RaRecordingDevice::Release()
+{
+    return 1;
+}
+
+HRESULT RaRecordingDevice::TestCooperativeLevel()
+{
+    return D3D_OK;
+}
+
+HRESULT RaRecordingDevice::GetDeviceCaps(D3DCAPS9 *)
+{
+    return D3D_OK;
+}
+
+void RaRecordingDevice::SetCursorPosition(int, int, DWORD)
+{
+}
+
+BOOL RaRecordingDevice::ShowCursor(BOOL)
+{
+    return TRUE;
+}
+
+HRESULT RaRecordingDevice::Reset(D3DPRESENT_PARAMETERS *)
+{
+    return D3D_OK;
+}
+
+HRESULT RaRecordingDevice::Present(const RECT *, const RECT *, HWND, const RGNDATA *)
+{
+    return D3D_OK;
+}
+
+HRESULT RaRecordingDevice::BeginScene()
+{
+    return D3D_OK;
+}
+
+HRESULT RaRecordingDevice::EndScene()
+{
+    return D3D_OK;
+}
+
+HRESULT RaRecordingDevice::Clear(DWORD, const D3DRECT *, DWORD, D3DCOLOR, float, DWORD)
+{
+    return D3D_OK;
+}
+
+HRESULT RaRecordingDevice::SetViewport(const D3DVIEWPORT9 *set)
+{
+    if (!set)
+        return D3DERR_INVALIDCALL;
+    viewport = *set;
+    viewports.push_back(*set);
+    return D3D_OK;
+}
+
+HRESULT RaRecordingDevice::GetViewport(D3DVIEWPORT9 *out)
+{
+    if (!out)
+        return D3DERR_INVALIDCALL;
+    *out = viewport;
+    return D3D_OK;
+}
+
+HRESULT RaRecordingDevice::SetRenderState(D3DRENDERSTATETYPE state, DWORD value)
+{
+    states.push_back({state, value});
+    return D3D_OK;
+}
+
+HRESULT RaRecordingDevice::GetRenderState(D3DRENDERSTATETYPE state, DWORD *value)
+{
+    if (!value)
+        return D3DERR_INVALIDCALL;
+    *value = State(state);
+    return D3D_OK;
+}
+
+HRESULT RaRecordingDevice::SetTexture(DWORD stage, IDirect3DBaseTexture9 *texture)
+{
+    EXPECT_EQ(0u, stage);
+    textures.push_back(texture);
+    return D3D_OK;
+}
+
+HRESULT RaRecordingDevice::SetFVF(DWORD set)
+{
+    fvf = set;
+    return D3D_OK;
+}
+
+HRESULT RaRecordingDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void *vertexData,
+                                           UINT stride)
+{
+    // Only strips and lists of triangles are drawn here.
+    const UINT vertices = type == D3DPT_TRIANGLESTRIP ? primitiveCount + 2 : primitiveCount * 3;
+    if (!vertexData || !primitiveCount || !stride)
+        return D3DERR_INVALIDCALL;
+    const uint8_t *bytes = static_cast<const uint8_t *>(vertexData);
+    draws.push_back(
+        {type, primitiveCount, stride, fvf, std::vector<uint8_t>(bytes, bytes + size_t(vertices) * stride)});
+    return D3D_OK;
+}
+
+DWORD RaRecordingDevice::State(D3DRENDERSTATETYPE state, DWORD otherwise) const
+{
+    for (auto it = states.rbegin(); it != states.rend(); ++it)
+        if (it->state == state)
+            return it->value;
+    return otherwise;
+}
+
+void RaRecordingDevice::Forget()
+{
+    viewports.clear();
+    states.clear();
+    textures.clear();
+    draws.clear();
+}
+
+int RaRecordingFont::PutText(const char *text, int count, RECT *rect, DWORD format, DWORD colour)
+{
+    EXPECT_EQ(-1, count);
+    if (!text || !rect)
+        return 0;
+    if (format & VAFONT_CALCRECT)
+    {
+        ++measures;
+        rect->right = rect->left + 100;
+        rect->bottom = rect->top + height;
+        return height;
+    }
+    puts.push_back({text, *rect, format, colour});
+    return height;
+}
+
+IDirect3DDevice9 *RaRecordingVane3D3::GetDevice()
+{
+    return hasDevice ? &device : nullptr;
+}
+
+VaCFont *RaRecordingVane3D3::CreateFont(int width, int height, const char *face, int weight, int italic, int underline,
+                                        int charSet)
+{
+    fontsAsked.push_back(std::to_string(width) + " " + std::to_string(height) + " " + (face ? face : "(null)") + " " +
+                         std::to_string(weight) + " " + std::to_string(italic) + " " + std::to_string(underline) + " " +
+                         std::to_string(charSet));
+    if (refuseFonts)
+        return nullptr;
+    fonts.push_back(std::make_unique<RaRecordingFont>());
+    fonts.back()->height = fontHeight;
+    return fonts.back().get();
+}
+
+void RaRecordingVane3D3::ReleaseFont(VaCFont *font)
+{
+    EXPECT_NE(nullptr, font);
+    ++released;
+}
+
+RaRecordingFont *RaRecordingVane3D3::LastFont() const
+{
+    return fonts.empty() ? nullptr : fonts.back().get();
 }
 
 bool RaMakeUIArchive(const std::string &folder, const std::vector<RaTestUIFile> &files, KoCIRD &archive)
@@ -272,6 +466,11 @@ bool RaOffscreenLibrary::Ready() const
 VaCSprite *RaOffscreenLibrary::Sprite()
 {
     return m_pLibrary->GetSprite();
+}
+
+VaIVane3D3 *RaOffscreenLibrary::Library()
+{
+    return m_pLibrary;
 }
 
 RaIUITextureDB *RaOffscreenLibrary::Table()

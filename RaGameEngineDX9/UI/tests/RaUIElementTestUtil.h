@@ -1,17 +1,21 @@
 // Helpers of the screen elements' tests: a sprite that records what is drawn, a UI texture table
 // that keeps a ledger of the ids it handed out and the pictures asked for, an engine that serves
-// the table and the tests' archives, and the 3D library stand-in on an offscreen window with the UI
-// archive a test writes.
+// the table, the tests' archives and a sound manager and shows what was posted, a device and a font
+// that record what the elements ask of them behind a 3D library of the tests, and the 3D library
+// stand-in on an offscreen window with the UI archive a test writes.
 #pragma once
 
 #include "RaCGameEngine.h"
 #include "RaIUITextureDB.h"
+#include "VaCFont.h"
 #include "VaCSprite.h"
 #include "VaIGameCallbacks.h"
 
 #include "KoCIRD.h"
 #include "Platform/Base/WinDef.h"
+#include "Platform/Direct3D9/D3D9.h"
 #include "TestSupport/RaTestGameEngine.h"
+#include "TestSupport/SbNullVane3D3.h"
 
 #include <map>
 #include <memory>
@@ -97,17 +101,120 @@ class RaLedgerUITextureDB : public RaIUITextureDB
     int episodeClearAvatarPrepared = 0;
 };
 
-// An engine with its pools that answers the ledger table and the archives a test puts in.
+// An engine with its pools that answers the ledger table, the archives and the sound manager a
+// test puts in.
 class RaElementTestEngine : public RaTestGameEngine
 {
   public:
+    // A message waiting in the queue.
+    struct POSTED
+    {
+        int sender;
+        int receiver;
+        int msg;
+        int param;
+        DWORD_PTR value1;
+        DWORD_PTR value2;
+    };
     explicit RaElementTestEngine(RaIUITextureDB *table);
     ~RaElementTestEngine() override;
     // The archive at the index (the others none); null takes it away.
     void SetArchive(int index, KoCIRD *archive);
+    // Borrowed from the test.
+    void SetSoundMgr(QxISoundMgr *soundMgr);
+    // The messages posted and not yet delivered, in order.
+    std::vector<POSTED> Posted() const;
 
   private:
     std::vector<KoCIRD *> m_Archives;
+};
+
+// A device that records what the elements set and draw: render states in order, the viewports
+// set (GetViewport answers the last), the vertex format, the textures of stage 0 and every
+// DrawPrimitiveUP's vertices. Its count of references is its own business (it lives in the test).
+class RaRecordingDevice : public IDirect3DDevice9
+{
+  public:
+    struct STATE
+    {
+        D3DRENDERSTATETYPE state;
+        DWORD value;
+    };
+    struct DRAWUP
+    {
+        D3DPRIMITIVETYPE type;
+        UINT primitives;
+        UINT stride;
+        DWORD fvf;
+        std::vector<uint8_t> bytes; // the vertices the primitives read
+    };
+    HRESULT QueryInterface(REFIID, void **) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT TestCooperativeLevel() override;
+    HRESULT GetDeviceCaps(D3DCAPS9 *) override;
+    void SetCursorPosition(int, int, DWORD) override;
+    BOOL ShowCursor(BOOL) override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS *) override;
+    HRESULT Present(const RECT *, const RECT *, HWND, const RGNDATA *) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(DWORD, const D3DRECT *, DWORD, D3DCOLOR, float, DWORD) override;
+    HRESULT SetViewport(const D3DVIEWPORT9 *viewport) override;
+    HRESULT GetViewport(D3DVIEWPORT9 *viewport) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override;
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD *value) override;
+    HRESULT SetTexture(DWORD stage, IDirect3DBaseTexture9 *texture) override;
+    HRESULT SetFVF(DWORD fvf) override;
+    HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void *vertexData, UINT stride) override;
+    // The value the state was set to last; otherwise when never set.
+    DWORD State(D3DRENDERSTATETYPE state, DWORD otherwise = 0) const;
+    void Forget();
+
+    D3DVIEWPORT9 viewport = {0, 0, 1024, 768, 0.0f, 1.0f};
+    std::vector<D3DVIEWPORT9> viewports; // set, in order
+    std::vector<STATE> states;
+    std::vector<IDirect3DBaseTexture9 *> textures; // set on stage 0, in order
+    DWORD fvf = 0;
+    std::vector<DRAWUP> draws;
+};
+
+// A font that records what it draws and measures every text as the test's height.
+class RaRecordingFont : public VaCFont
+{
+  public:
+    struct PUT
+    {
+        std::string text;
+        RECT rect;
+        DWORD format;
+        DWORD colour;
+    };
+    int PutText(const char *text, int count, RECT *rect, DWORD format, DWORD colour = 0xFFFFFFFF) override;
+
+    int height = 24;       // the extent a measure answers
+    int measures = 0;      // the PutText calls with VAFONT_CALCRECT
+    std::vector<PUT> puts; // the others
+};
+
+// A 3D library of the tests with the recording device and recording fonts (refused while
+// refuseFonts is set); it notes the fonts asked for and given back.
+class RaRecordingVane3D3 : public SbNullVane3D3
+{
+  public:
+    IDirect3DDevice9 *GetDevice() override;
+    VaCFont *CreateFont(int width, int height, const char *face, int weight, int italic, int underline,
+                        int charSet) override;
+    void ReleaseFont(VaCFont *font) override;
+    RaRecordingFont *LastFont() const;
+
+    RaRecordingDevice device;
+    bool hasDevice = true;
+    bool refuseFonts = false;
+    int fontHeight = 24;                 // what the fonts made from now on measure
+    std::vector<std::string> fontsAsked; // "width height face weight italic underline set"
+    std::vector<std::unique_ptr<RaRecordingFont>> fonts;
+    int released = 0;
 };
 
 // A folder of files packed as an archive; names use '\' for sub-folders.
@@ -129,6 +236,7 @@ class RaOffscreenLibrary
     bool Ready() const;
     VaCSprite *Sprite();
     RaIUITextureDB *Table();
+    VaIVane3D3 *Library();
     // Clears the back buffer to the colour.
     void Clear(DWORD colour);
     // The back buffer's pixel as 0xRRGGBB.
