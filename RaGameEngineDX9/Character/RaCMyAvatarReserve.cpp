@@ -127,7 +127,8 @@ int RaCMyAvatar::RequestAction(int param, const REQUEST &request, DWORD_PTR repe
     if (param == REQUEST_ATTACK)
     {
         const bool sameTarget = m_CurReserve.type == RARESERVE_BASE_ATTACK &&
-                                m_CurReserve.targetKind == request.targetKind && m_CurReserve.target1 == request.target1;
+                                m_CurReserve.targetKind == request.targetKind &&
+                                m_CurReserve.target1 == request.target1;
         if (repeat == 0 && !sameTarget)
         {
             m_Interaction.m_FinishBlow = 0;
@@ -268,8 +269,8 @@ int RaCMyAvatar::CheckReserve(int type, int value, int targetKind, int target1, 
         }
         if (index == 0)
             m_Interaction.m_FinishBlow = 0;
-        const REQUEST request = {m_MotionStateMgr.GetBaseAttackSkillID(index), index, targetKind, target1, target2,
-                                 flag};
+        const REQUEST request = {
+            m_MotionStateMgr.GetBaseAttackSkillID(index), index, targetKind, target1, target2, flag};
         SendRequest(EVENT_MGR, REQUEST_ATTACK, request, 0, nullptr);
         return 1;
     }

@@ -18,15 +18,13 @@ class RaCMyAvatarReserveTest : public RaMyAvatarWorld
     // An attack on the target that the event manager has started as event serial.
     void RunningAttack(int serial, int index, int kind, int target1, int target2 = 0)
     {
-        SkillEvent(serial, RaCMyAvatar::REQUEST_ATTACK,
-                   {m_Row.ids[index], index, kind, target1, target2, 0});
+        SkillEvent(serial, RaCMyAvatar::REQUEST_ATTACK, {m_Row.ids[index], index, kind, target1, target2, 0});
         m_Engine.Take();
     }
     // The basic-attack motion as the skill process queues it; the manager steps its chain.
     void AttackMotion()
     {
-        m_pAvatar->SaveMotionState(
-            m_pAvatar->GetMotionStateMgr()->NewData(RAMOTION_BASEATTACK, 1001, 1.0f, 0.0f));
+        m_pAvatar->SaveMotionState(m_pAvatar->GetMotionStateMgr()->NewData(RAMOTION_BASEATTACK, 1001, 1.0f, 0.0f));
     }
     void Ready()
     {
@@ -46,8 +44,8 @@ class RaCMyAvatarReserveTest : public RaMyAvatarWorld
 void ExpectSlot(const RARESERVEINFO *slot, std::vector<int32_t> expected)
 {
     ASSERT_NE(nullptr, slot);
-    EXPECT_EQ(expected, (std::vector<int32_t>{slot->type, slot->value, slot->targetKind, slot->target1,
-                                              slot->target2, slot->flag}));
+    EXPECT_EQ(expected, (std::vector<int32_t>{slot->type, slot->value, slot->targetKind, slot->target1, slot->target2,
+                                              slot->flag}));
 }
 
 TEST_F(RaCMyAvatarReserveTest, TheCoolTimeStatShortensTheCoolTimeToNoLessThanThreeTenths)
@@ -109,10 +107,9 @@ TEST_F(RaCMyAvatarReserveTest, RequestsAreRefusedWhileTheAvatarCannotAttack)
             row.set(*m_pAvatar);
             EXPECT_EQ(row.result, Request(param, {900, 0, 33, 77, 0, 5}));
             EXPECT_EQ(row.result ? 2 : 0, m_pAvatar->GetAutoAttackMode());
-            const Strings expected =
-                !row.result ? Strings{}
-                : param == 16 ? Strings{"-4:134/16 {1001,0,33,77,0,5} r0"}
-                              : Strings{"-4:134/32 {900,0,33,77,0,5} r0"};
+            const Strings expected = !row.result   ? Strings{}
+                                     : param == 16 ? Strings{"-4:134/16 {1001,0,33,77,0,5} r0"}
+                                                   : Strings{"-4:134/32 {900,0,33,77,0,5} r0"};
             EXPECT_EQ(expected, Trace());
         }
     }
@@ -131,12 +128,12 @@ TEST_F(RaCMyAvatarReserveTest, AnAttackOnWhatIsAttackedAlreadySendsNothing)
         bool sendsNothing;
     };
     const Row rows[] = {
-        {33, 77, 0, 33, 77, 5, true},   // the same monster
-        {36, 4, 9, 36, 4, 9, true},     // the same ground cell
-        {36, 4, 9, 36, 4, 10, false},   // another cell of the same column
-        {33, 77, 0, 33, 78, 0, false},  // another monster
-        {31, 77, 0, 31, 77, 0, false},  // an avatar is attacked again
-        {33, 77, 0, 47, 77, 0, false},  // a map object of the same number
+        {33, 77, 0, 33, 77, 5, true},  // the same monster
+        {36, 4, 9, 36, 4, 9, true},    // the same ground cell
+        {36, 4, 9, 36, 4, 10, false},  // another cell of the same column
+        {33, 77, 0, 33, 78, 0, false}, // another monster
+        {31, 77, 0, 31, 77, 0, false}, // an avatar is attacked again
+        {33, 77, 0, 47, 77, 0, false}, // a map object of the same number
     };
     for (const Row &row : rows)
     {
@@ -251,13 +248,13 @@ TEST_F(RaCMyAvatarReserveTest, AGroundSkillAimsAtTheCellOfItsTargetObject)
         std::vector<int> expected;
     };
     const Row rows[] = {
-        {0x0, 33, id, 0, {0, id, 0}},        // no targeting at all
-        {0x21, 33, id, 0, {36, 12, -3}},     // a monster's cell
-        {0x21, 47, id, 5, {36, 12, -3}},     // a map object's cell
-        {0x21, 30, id, 0, {36, 12, -3}},     // the own avatar's cell
-        {0x21, 36, 4, 9, {36, 4, 9}},        // a ground position already
-        {0x21, 35, id, 0, {35, id, 0}},      // not a kind of object target
-        {0x1, 33, id, 0, {33, id, 0}},       // an object skill keeps its target
+        {0x0, 33, id, 0, {0, id, 0}},    // no targeting at all
+        {0x21, 33, id, 0, {36, 12, -3}}, // a monster's cell
+        {0x21, 47, id, 5, {36, 12, -3}}, // a map object's cell
+        {0x21, 30, id, 0, {36, 12, -3}}, // the own avatar's cell
+        {0x21, 36, 4, 9, {36, 4, 9}},    // a ground position already
+        {0x21, 35, id, 0, {35, id, 0}},  // not a kind of object target
+        {0x1, 33, id, 0, {33, id, 0}},   // an object skill keeps its target
     };
     for (const Row &row : rows)
     {
@@ -288,16 +285,21 @@ TEST_F(RaCMyAvatarReserveTest, ARunningSkillIsReplacedOnlyByAnotherSkillOrTarget
     };
     const Row rows[] = {
         {"same skill, same kind", {32, 900, 33, 77, 0}, {900, 33, 78, 0}, {}},
-        {"same skill, another kind", {32, 900, 33, 77, 0}, {900, 31, 77, 0},
+        {"same skill, another kind",
+         {32, 900, 33, 77, 0},
+         {900, 31, 77, 0},
          {"-4:256/5 257,1", "-4:134/32 {900,0,31,77,0,0} r0"}},
         {"untargeted skill", {32, 902, 33, 77, 0}, {902, 31, 5, 0}, {}},
         {"ground skill, same cell", {32, 901, 36, 12, -3}, {901, 33, id, 0}, {}},
-        {"ground skill, another cell", {32, 901, 36, 12, 7}, {901, 33, id, 0},
+        {"ground skill, another cell",
+         {32, 901, 36, 12, 7},
+         {901, 33, id, 0},
          {"-4:256/5 257,1", "-4:134/32 {901,0,36,12,-3,0} r0"}},
         {"same skill without attack record", {32, 904, 33, 77, 0}, {904, 31, 1, 0}, {}},
-        {"another skill", {32, 900, 33, 77, 0}, {902, 33, 77, 0},
-         {"-4:256/5 257,1", "-4:134/32 {902,0,33,77,0,0} r0"}},
-        {"a basic attack runs", {16, 1001, 33, 77, 0}, {900, 33, 77, 0},
+        {"another skill", {32, 900, 33, 77, 0}, {902, 33, 77, 0}, {"-4:256/5 257,1", "-4:134/32 {902,0,33,77,0,0} r0"}},
+        {"a basic attack runs",
+         {16, 1001, 33, 77, 0},
+         {900, 33, 77, 0},
          {"-4:256/5 257,1", "-4:134/32 {900,0,33,77,0,0} r0"}},
     };
     for (const Row &row : rows)
@@ -386,8 +388,11 @@ TEST_F(RaCMyAvatarReserveTest, TheFinishingGaugeStartsOnTheSecondAttackMotion)
         bool gauge;
         float seconds;
     };
-    for (const Row row : {Row{1.0f, 1, true, 1.0f}, {0.5f, 1, true, 2.0f}, {0.0f, 1, true, 0.0f},
-                          {1.0f, 0, false, 0.0f}, {1.0f, 2, false, 0.0f}})
+    for (const Row row : {Row{1.0f, 1, true, 1.0f},
+                          {0.5f, 1, true, 2.0f},
+                          {0.0f, 1, true, 0.0f},
+                          {1.0f, 0, false, 0.0f},
+                          {1.0f, 2, false, 0.0f}})
     {
         SCOPED_TRACE(std::to_string(row.speed) + " " + std::to_string(row.index));
         Ready();

@@ -82,14 +82,14 @@ TEST_F(RaCMyAvatarStatEffectTest, AStatusEffectReplacesTheRunningOneOfItsType)
     EXPECT_EQ(1, m_Icons.Refs(12, 4));
 
     // Each stat of the table, with the server's high-bit forms.
-    for (auto [type, field] : std::initializer_list<std::pair<int, int32_t RaMYAVATARINFO::*>>{
-             {5, &RaMYAVATARINFO::def},
-             {134, &RaMYAVATARINFO::evasion},
-             {7, &RaMYAVATARINFO::atk_spd},
-             {136, &RaMYAVATARINFO::mov_spd},
-             {9, &RaMYAVATARINFO::cool_time},
-             {10, &RaMYAVATARINFO::hit},
-             {139, &RaMYAVATARINFO::crit}})
+    for (auto [type, field] :
+         std::initializer_list<std::pair<int, int32_t RaMYAVATARINFO::*>>{{5, &RaMYAVATARINFO::def},
+                                                                          {134, &RaMYAVATARINFO::evasion},
+                                                                          {7, &RaMYAVATARINFO::atk_spd},
+                                                                          {136, &RaMYAVATARINFO::mov_spd},
+                                                                          {9, &RaMYAVATARINFO::cool_time},
+                                                                          {10, &RaMYAVATARINFO::hit},
+                                                                          {139, &RaMYAVATARINFO::crit}})
     {
         SCOPED_TRACE(type);
         const int32_t before = m_pAvatar->Info().*field;
@@ -132,8 +132,8 @@ TEST_F(RaCMyAvatarStatEffectTest, HealingTurnsToDamageUnderKindTen)
         int hp;
         intptr_t popup;
     };
-    for (const Row row : {Row{true, 1500, 65, 15}, {false, 1500, 95, 15 * -1}, {true, -1500, 65, 15},
-                          {false, -1500, 65, 15}})
+    for (const Row row :
+         {Row{true, 1500, 65, 15}, {false, 1500, 95, 15 * -1}, {true, -1500, 65, 15}, {false, -1500, 65, 15}})
     {
         SCOPED_TRACE(std::to_string(row.kindTen) + " " + std::to_string(row.value));
         m_pAvatar->StopAbnormalState(0xFFFF);
@@ -245,12 +245,12 @@ TEST_F(RaCMyAvatarStatEffectTest, EachAbnormalKindDropsItsOwnWaitingRequests)
         bool regenSuppressed;
     };
     const Row rows[] = {
-        {0, {false, true, true}, false, false},  {1, {false, false, false}, false, true},
-        {2, {false, false, false}, false, true}, {3, {true, false, true}, true, true},
-        {4, {true, true, true}, true, false},    {5, {true, true, true}, true, false},
+        {0, {false, true, true}, false, false},   {1, {false, false, false}, false, true},
+        {2, {false, false, false}, false, true},  {3, {true, false, true}, true, true},
+        {4, {true, true, true}, true, false},     {5, {true, true, true}, true, false},
         {6, {false, false, false}, false, false}, {7, {true, true, true}, true, false},
         {8, {false, false, false}, false, false}, {9, {false, false, false}, false, false},
-        {10, {false, false, true}, false, true}, {11, {false, false, true}, false, false},
+        {10, {false, false, true}, false, true},  {11, {false, false, true}, false, false},
     };
     for (const Row &row : rows)
     {

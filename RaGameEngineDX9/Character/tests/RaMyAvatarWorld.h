@@ -235,7 +235,8 @@ class RaMyAvatarWorld : public ::testing::Test
         copy.nParam = param;
         copy.dwValue1 = reinterpret_cast<DWORD_PTR>(&node);
         copy.bParamNode = 1;
-        Msg(258, serial, static_cast<DWORD_PTR>(RaEventTypeID("RaCMySkillProcess")), reinterpret_cast<DWORD_PTR>(&copy));
+        Msg(258, serial, static_cast<DWORD_PTR>(RaEventTypeID("RaCMySkillProcess")),
+            reinterpret_cast<DWORD_PTR>(&copy));
     }
     // What the managers got, as "receiver:msg/param" with a request's six values or a value.
     std::vector<std::string> Trace()
