@@ -26,6 +26,17 @@ class RaCMyAvatarReserveTest : public RaMyAvatarWorld
     {
         m_pAvatar->SaveMotionState(m_pAvatar->GetMotionStateMgr()->NewData(RAMOTION_BASEATTACK, 1001, 1.0f, 0.0f));
     }
+    // A scene object standing at the position; its id.
+    int Rock(const VaVector3 &position)
+    {
+        auto *rock = new RaCObject;
+        const int id = m_Engine.Add(rock);
+        VaMatrix4 place;
+        place.SetIdentity();
+        place.SetW(position);
+        rock->SetXformMat(place);
+        return id;
+    }
     void Ready()
     {
         m_pAvatar->m_bEnableAction = 1;
@@ -235,12 +246,7 @@ TEST_F(RaCMyAvatarReserveTest, TheAutomaticAttackRepeatsOnTheSameTarget)
 
 TEST_F(RaCMyAvatarReserveTest, AGroundSkillAimsAtTheCellOfItsTargetObject)
 {
-    auto *rock = new RaCObject;
-    const int id = m_Engine.Add(rock);
-    VaMatrix4 place;
-    place.SetIdentity();
-    place.SetW(VaVector3(12.7f, 3.0f, -3.2f));
-    rock->SetXformMat(place);
+    const int id = Rock(VaVector3(12.7f, 3.0f, -3.2f));
 
     struct Row
     {
@@ -269,12 +275,7 @@ TEST_F(RaCMyAvatarReserveTest, AGroundSkillAimsAtTheCellOfItsTargetObject)
 
 TEST_F(RaCMyAvatarReserveTest, ARunningSkillIsReplacedOnlyByAnotherSkillOrTarget)
 {
-    auto *rock = new RaCObject;
-    const int id = m_Engine.Add(rock);
-    VaMatrix4 place;
-    place.SetIdentity();
-    place.SetW(VaVector3(12.0f, 0.0f, -3.0f));
-    rock->SetXformMat(place);
+    const int id = Rock(VaVector3(12.0f, 0.0f, -3.0f));
 
     struct Row
     {
