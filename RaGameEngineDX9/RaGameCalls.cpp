@@ -779,6 +779,45 @@ int MyAvatarIsEnableUseGeneralPotion(QxIObject *object)
     return avatar ? avatar->IsEnableUseGeneralPotion() : 0;
 }
 
+// The request sender asks for the kind of the current reservation (0 none), the offline mode for
+// the skill of an attack-chain index; the user interface for the finishing blow and the effects.
+int MyAvatarCurReserveKind(QxIObject *object, int32_t *kind)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    if (!avatar || !kind)
+        return 0;
+    const RARESERVEINFO *current = avatar->GetCurReserveInfo();
+    *kind = current ? current->type : 0;
+    return 1;
+}
+
+int MyAvatarBaseAttackSkillID(QxIObject *object, int index, int32_t *skill)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    if (!avatar || !skill)
+        return 0;
+    *skill = avatar->GetMotionStateMgr()->GetBaseAttackSkillID(index);
+    return *skill != 0 ? 1 : 0;
+}
+
+void MyAvatarTryFinishBlow(QxIObject *object)
+{
+    if (RaCMyAvatar *avatar = MyAvatar(object))
+        avatar->TryFinishBlow();
+}
+
+const std::vector<RASTATEFFECTINFO> *MyAvatarStatEffects(QxIObject *object)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? avatar->GetStatEffectInfo() : nullptr;
+}
+
+const std::vector<RASTATEFFECTINFO> *MyAvatarPassiveStatEffects(QxIObject *object)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? avatar->GetPassiveStatEffectInfo() : nullptr;
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -869,6 +908,11 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnGetOwnInventory = &MyAvatarInventory;
     calls.pfnGetOwnAvatarState = &MyAvatarState;
     calls.pfnIsEnableUseGeneralPotion = &MyAvatarIsEnableUseGeneralPotion;
+    calls.pfnGetCurReserveKind = &MyAvatarCurReserveKind;
+    calls.pfnGetBaseAttackSkillID = &MyAvatarBaseAttackSkillID;
+    calls.pfnTryFinishBlow = &MyAvatarTryFinishBlow;
+    calls.pfnGetStatEffectInfo = &MyAvatarStatEffects;
+    calls.pfnGetPassiveStatEffectInfo = &MyAvatarPassiveStatEffects;
     return calls;
 }
 } // namespace

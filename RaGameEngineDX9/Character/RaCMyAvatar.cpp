@@ -413,6 +413,7 @@ void RaCMyAvatar::Action(float elapsedSeconds)
     CalcRec(elapsedSeconds);
     CalcSpReward(elapsedSeconds);
     // The premium timers and the stat effects count down here, before the skill cool time.
+    CalcStatEffect(elapsedSeconds);
     if (m_Interaction.m_SkillCoolTime > 0.0f)
         m_Interaction.m_SkillCoolTime = std::max(0.0f, m_Interaction.m_SkillCoolTime - elapsedSeconds);
     if (RaCGameEngine::m_pThis)
@@ -604,6 +605,9 @@ int RaCMyAvatar::HandleStatMessage(int msg, int param, DWORD_PTR value1, DWORD_P
 
 DWORD_PTR RaCMyAvatar::MessageProc(int sender, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
 {
+    DWORD_PTR result = 0;
+    if (HandleReserveMessage(msg, param, value1, value2, result))
+        return result;
     switch (msg)
     {
     case MSG_KEY_UP:

@@ -26,6 +26,9 @@
 #include <string>
 #include <vector>
 
+struct QxMESSAGE;
+struct RaATK;
+
 // A reservation: 0 none, 1 basic attack, 2 skill.
 enum RARESERVE_TYPE : int32_t
 {
@@ -152,4 +155,85 @@ class RaCMyAvatar : public RaCAvatar, public RaCAccessGameDetails
     void AddRedChatLine(const std::string &text);
 
     RaCItemIcons m_Icons; // the quests' and the stat effects' icons
+
+    // ---- reservations, automatic attack, finishing blow and skill cool time ----------------------
+    // An attack or skill request becomes a skill event of the event manager (message 134 to -4);
+    // one runs (m_CurReserve, written when the event reports its start with 258) and at most one
+    // waits (m_NextReserve) while the avatar is locked; the end of the running one starts it.
+  public:
+    enum
+    {
+        REQUEST_ATTACK = 16, // message 134's parameter for a basic attack
+        REQUEST_SKILL = 32,  // and for a skill
+        FINISH_BLOW_INDEX = 3
+    };
+    // The request that message 134 carries in a buffer node: skill id, attack-chain index (0 for
+    // skills), target kind, target1, target2, flag.
+    struct REQUEST
+    {
+        int32_t skillID;
+        int32_t index;
+        int32_t targetKind;
+        int32_t target1;
+        int32_t target2;
+        int32_t flag;
+    };
+
+    void SaveMotionState(RaMOTIONSTATEDATA *entry) override;
+    void Reserve(int type, int value, int targetKind, int target1, int target2, int flag, int next);
+    void Cancel(int type, int next);
+    void CancelAll();
+    const RARESERVEINFO *GetCurReserveInfo() const;
+    const RARESERVEINFO *GetLastReserveInfo() const;
+    int CheckReserve(int type, int value, int targetKind, int target1, int target2, int flag);
+    int CheckCancel(int type, int value, int targetKind, int target1, int target2, int flag);
+    void CurrentSkillStoped(int type);
+    // A ground-aimed skill (targeting bit 0x20) on an object aims at the object's cell (kind 36).
+    void UpdateSkillMainTargetInfo(const RaATK *atk, int &targetKind, int &target1, int &target2);
+    void SetAutoAttackMode(RAAUTOATK_TYPE mode);
+    RAAUTOATK_TYPE GetAutoAttackMode() const;
+    void TryFinishBlow();
+    void StartSkillCoolTime(float seconds);
+    int IsEndSkillCoolTime() const;
+
+  private:
+    // Messages 106, 134, 191, 258 and 366; 1 when the message ends here with result.
+    int HandleReserveMessage(int msg, int param, DWORD_PTR value1, DWORD_PTR value2, DWORD_PTR &result);
+    int RequestAction(int param, const REQUEST &request, DWORD_PTR repeat);
+    void SkillEventChanged(int serial, const QxMESSAGE *request);
+    // The running event ends at once; the automatic attack is off meanwhile, so that its end does
+    // not ask for the next attack.
+    void EndRunningEvent();
+    void SendRequest(int target, int param, const REQUEST &request, DWORD_PTR value2, DWORD_PTR *result);
+    void StopFinishGauge();
+
+    // ---- stat effects and abnormal states --------------------------------------------------------
+    // Timed status effects and one entry per abnormal state (type 256 + kind) in m_StatEffects,
+    // each with its icon (kind 12) while listed; the passive effects in m_PassiveStatEffects.
+  public:
+    enum
+    {
+        ABNORMAL_TYPE_BASE = 256,
+        HELP_ABNORMAL_STATE = 513,
+        REGEN_SUPPRESSING_STATES = 0x40E, // kinds 1, 2, 3 and 10
+        HEAL_REVERSING_STATE = 0x400      // kind 10
+    };
+
+    void StartAbnormalState(int type, int hpRecovery, unsigned char moveSpeed, unsigned char attackSpeed,
+                            float seconds) override;
+    void StopAbnormalState(unsigned short bits) override;
+    void ChangeWeaponType() override;
+    // 1 when the message was a passive or status effect notice and was applied.
+    int CharacterEffectEvent(const RaCSvrEventBase *message);
+    void StopStatEffect(int type);
+    void CalcStatEffect(float seconds);
+    void ClearAllPassivestatEffect();
+    const std::vector<RASTATEFFECTINFO> *GetStatEffectInfo() const;
+    const std::vector<RASTATEFFECTINFO> *GetPassiveStatEffectInfo() const;
+
+  private:
+    void StartStatusEffect(int type, uint32_t milliseconds, int value);
+    void ChangeHPByEffect(int change);
+    void AddStatEffect(int type, int value, float seconds);
+    void RemoveStatEffect(std::vector<RASTATEFFECTINFO>::iterator entry);
 };

@@ -222,6 +222,12 @@ struct RaGAMECALLS
     // classes do not exist.
     void (*pfnCheckStatConditions)();
     void (*pfnSetGlintShopFlags)(const int32_t flags[7]);
+    // The in-game input asks the own avatar for the finishing blow (nothing for another object).
+    // The own avatar tells the user interface of an item notice (2: its passive effects changed
+    // with the weapon); null entry while the effect events' class does not exist, and the notice
+    // is then skipped.
+    void (*pfnTryFinishBlow)(QxIObject *avatar);
+    void (*pfnNotifyItemNotice)(int notice);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -1594,6 +1594,35 @@ TEST(RaGameEngineDX9Test, TheFactoryMakesTheOwnAvatarAndTheAPIReachesIt)
     EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetOwnInventory(&other));
     EXPECT_EQ(0, g_RaGameCalls.pfnGetOwnAvatarState(&other, &state));
     EXPECT_EQ(0, g_RaGameCalls.pfnGetFaceType(&other));
+    // The reservation, the attack chain's skills, the finishing blow and the effects.
+    int32_t kind = -1;
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetCurReserveKind);
+    EXPECT_EQ(1, g_RaGameCalls.pfnGetCurReserveKind(avatar, &kind));
+    EXPECT_EQ(0, kind);
+    avatar->Reserve(2, 900, 33, 7, 0, 0, 0);
+    EXPECT_EQ(1, g_RaGameCalls.pfnGetCurReserveKind(avatar, &kind));
+    EXPECT_EQ(2, kind);
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetCurReserveKind(&other, &kind));
+    int32_t skill = -1;
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetBaseAttackSkillID);
+    const RaBasicSkillIDInfo row = {21, 3, {1001, 1002, 1003, 0, 0, 0}};
+    avatar->GetMotionStateMgr()->SetBaseAttackInfo(&row);
+    EXPECT_EQ(1, g_RaGameCalls.pfnGetBaseAttackSkillID(avatar, 1, &skill));
+    EXPECT_EQ(1002, skill);
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetBaseAttackSkillID(avatar, 3, &skill));
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetBaseAttackSkillID(&other, 0, &skill));
+    avatar->GetMotionStateMgr()->SetBaseAttackInfo(nullptr);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnTryFinishBlow);
+    g_RaGameCalls.pfnTryFinishBlow(&other);
+    g_RaGameCalls.pfnTryFinishBlow(avatar); // no gauge shown: nothing
+    EXPECT_EQ(0, avatar->GetInteraction().m_FinishBlow);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetStatEffectInfo);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetPassiveStatEffectInfo);
+    EXPECT_EQ(avatar->GetStatEffectInfo(), g_RaGameCalls.pfnGetStatEffectInfo(avatar));
+    EXPECT_EQ(1u, g_RaGameCalls.pfnGetStatEffectInfo(avatar)->size()); // abnormal state 2
+    EXPECT_EQ(avatar->GetPassiveStatEffectInfo(), g_RaGameCalls.pfnGetPassiveStatEffectInfo(avatar));
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetStatEffectInfo(&other));
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetPassiveStatEffectInfo(&other));
 
     avatar->Finish();
     engine->GetObjectMap().clear();

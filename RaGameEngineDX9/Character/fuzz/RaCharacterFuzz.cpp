@@ -4,7 +4,8 @@
 // messages and the trigger array an avatar applies, and as the bodies of the server's monster and
 // NPC announcements (and a trigger's parameter array) that make a monster and an NPC on a small
 // scene grid, and as the login answers and the stat, HP, potion and revival messages that build
-// and change the player's own avatar.
+// and change the player's own avatar, and the wire bodies of the abnormal-state and status-effect
+// notices, the requests, skill events and weapon frames that reach its reservations and effects.
 #include "RaCAvatar.h"
 #include "RaCBaseAttackInfo.h"
 #include "RaCCharacterMovingMgr.h"
@@ -12,10 +13,15 @@
 #include "RaCMotionStateMgr.h"
 #include "RaCMyAvatar.h"
 #include "RaCNPC.h"
+#include "RaEventClasses.h"
+#include "RaGameAPI.h"
 #include "RaSSpeechBalloon.h"
 #include "RaSvrEventClasses.h"
 
 #include "TestSupport/RaTestGameEngine.h"
+
+#include "QxMESSAGE.h"
+#include "WQBodyStream.h"
 
 #include "DecryptManager.h"
 #include "RaSvrEventClasses.h"
@@ -42,6 +48,15 @@ template <class T> void FeedAvatar(RaCAvatar &avatar, int msg, const uint8_t *da
     T message;
     auto &body = static_cast<typename T::Traits::Body &>(message);
     std::memcpy(&body, data, std::min(size, sizeof body));
+    avatar.MessageProc(-4, msg, 1, reinterpret_cast<DWORD_PTR>(&message), 0);
+}
+
+// The input as a marshalled server message's wire body, read by its class, handed to an avatar.
+template <class T> void FeedWire(RaCAvatar &avatar, int msg, const uint8_t *data, size_t size)
+{
+    WQBodyStream body(data, static_cast<unsigned int>(size));
+    T message;
+    message.Read(&body);
     avatar.MessageProc(-4, msg, 1, reinterpret_cast<DWORD_PTR>(&message), 0);
 }
 
@@ -152,7 +167,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::memcpy(&money, data + sizeof trigger, std::min(size - sizeof trigger, sizeof money));
         mine->MessageProc(-4, 214, 0, reinterpret_cast<DWORD_PTR>(trigger), reinterpret_cast<DWORD_PTR>(&money));
         mine->ChangeHPInfo(trigger[2]);
+        // Abnormal states and status effects, then requests, skill events and weapon frames.
+        FeedWire<RaCSvrEvent_MSG_GAME_SKILL_EFFECT_START_NTF>(*mine, 191, data, size);
+        FeedWire<RaCSvrEvent_MSG_GAME_PASSIVE_EFFECT_START_NTF>(*mine, 191, data, size);
+        FeedWire<RaCSvrEvent_MSG_GAME_STATUS_CHANGE_EFFECT_START_NTF>(*mine, 191, data, size);
+        FeedWire<RaCSvrEvent_MSG_GAME_STATUS_CHANGE_EFFECT_STOP_NTF>(*mine, 191, data, size);
+        mine->StartAbnormalState(trigger[0], trigger[1], 100, 100, static_cast<float>(trigger[4] & 0xFFFF));
+        QxCParamNode *node = NewParam();
+        if (node)
+        {
+            node->Clear();
+            node->nType = QxCParamNode::TYPE_BUFFER;
+            node->dwValue2 = std::min<size_t>(size, 24);
+            node->pBuffer = new char[node->dwValue2 + 1];
+            std::memcpy(node->pBuffer, data, node->dwValue2);
+            for (int param : {16, 32, trigger[3]})
+                mine->MessageProc(-4, 134, param, reinterpret_cast<DWORD_PTR>(node), trigger[5] & 1);
+            QxMESSAGE copy{};
+            copy.nParam = trigger[3] & 1 ? 16 : 32;
+            copy.dwValue1 = reinterpret_cast<DWORD_PTR>(node);
+            copy.bParamNode = 1;
+            const DWORD_PTR kind = static_cast<DWORD_PTR>(RaEventTypeID("RaCMySkillProcess"));
+            mine->MessageProc(-4, 258, trigger[2] | 1, kind, reinterpret_cast<DWORD_PTR>(&copy));
+            mine->TryFinishBlow();
+            mine->MessageProc(-4, 258, 0, kind, reinterpret_cast<DWORD_PTR>(&copy));
+            DeleteParam(node);
+        }
+        int32_t frames[14] = {};
+        std::memcpy(frames, data, std::min(size, sizeof frames));
+        mine->MessageProc(-4, 366, 0, reinterpret_cast<DWORD_PTR>(frames), 0);
+        mine->StartSkillCoolTime(static_cast<float>(trigger[1]));
+        mine->StopAbnormalState(static_cast<unsigned short>(trigger[0]));
         mine->Action(0.5f);
+        for (const RASTATEFFECTINFO &effect : *mine->GetStatEffectInfo())
+            if (effect.nType > 255 + 12)
+                std::abort();
         int current = 0, maximum = 0;
         mine->GetHPInfo(current, maximum);
         if (current < 0 || (maximum >= 0 && current > maximum) || mine->GetPotion() < 0)
