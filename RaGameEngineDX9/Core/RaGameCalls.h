@@ -222,6 +222,12 @@ struct RaGAMECALLS
     // classes do not exist.
     void (*pfnCheckStatConditions)();
     void (*pfnSetGlintShopFlags)(const int32_t flags[7]);
+    // The login screens' background music through the trigger manager: a named piece plays, or the
+    // music stops; and the render mode all characters share (RARENDER_MODE). Null entries while
+    // the trigger manager's or the characters' classes do not exist; the screens then skip them.
+    void (*pfnActChangeBGM)(const char *name);
+    void (*pfnActStopBGM)();
+    void (*pfnSetCharRenderMode)(int mode);
 };
 
 extern RaGAMECALLS g_RaGameCalls;
