@@ -15,6 +15,8 @@
 
 #include "KoLogger3.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -336,10 +338,13 @@ int RaCLoginEventProcess::ProcessMessage(RaCSvrEventBase *msg)
         ShowError(1, BodyOf<RaCSvrEvent_MSG_LOGIN_WAIT_NTF>(msg)->waitTime);
         m_bHideErrorNext = 1;
         break;
-    case RaCSvrEvent_MSG_LOGIN_WAITCOUNT_NTF::MSG_ID:
-        m_nWaitCount -= BodyOf<RaCSvrEvent_MSG_LOGIN_WAITCOUNT_NTF>(msg)->delta;
+    case RaCSvrEvent_MSG_LOGIN_WAITCOUNT_NTF::MSG_ID: {
+        // A server's delta must not overflow the count: it stays within the 32-bit range.
+        const int64_t count = int64_t(m_nWaitCount) - BodyOf<RaCSvrEvent_MSG_LOGIN_WAITCOUNT_NTF>(msg)->delta;
+        m_nWaitCount = static_cast<int32_t>(std::clamp<int64_t>(count, INT32_MIN, INT32_MAX));
         ShowError(3, m_nWaitCount);
         break;
+    }
     case RaCSvrEvent_MSG_LOGIN_RESUME_NTF::MSG_ID:
         if (RaCFrameCommon *menu = FindFrame("RaCGameAvatarMakeMenuFrame"))
             UICallRaCGameAvatarMakeMenuFrameSetWaiting(menu, 0);

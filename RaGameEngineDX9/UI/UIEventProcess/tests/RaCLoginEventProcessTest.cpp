@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -385,6 +386,13 @@ TEST_F(RaCLoginEventProcessTest, WaitingQueue)
               "RaCGameError1Frame::ShowError(RaCGameError1Frame, 3)\n",
               Take());
     EXPECT_EQ(2, m_Process.GetWaitCount());
+    // Deltas past the 32-bit range hold the count at its ends.
+    Deliver<RaCSvrEvent_MSG_LOGIN_WAITCOUNT_NTF>([](auto &m) { m.delta = INT32_MIN; });
+    EXPECT_EQ(INT32_MAX, m_Process.GetWaitCount());
+    Deliver<RaCSvrEvent_MSG_LOGIN_MARSHALING_NTF>([](auto &m) { m.waitCount = -5; });
+    Deliver<RaCSvrEvent_MSG_LOGIN_WAITCOUNT_NTF>([](auto &m) { m.delta = INT32_MAX; });
+    EXPECT_EQ(INT32_MIN, m_Process.GetWaitCount());
+    Take();
     // The wait notice: the next message, whatever it is, first hides the error box.
     Deliver<RaCSvrEvent_MSG_LOGIN_WAIT_NTF>([](auto &m) { m.waitTime = 40; });
     EXPECT_EQ("RaCGameError1Frame::SetValue(RaCGameError1Frame, 40)\n"
