@@ -144,10 +144,12 @@ RaCLoginEventProcess::~RaCLoginEventProcess()
     // The elements must not call a process that is gone.
     if (m_pGameControl)
     {
-        if (RaCTextScrollFrame *intro = static_cast<RaCTextScrollFrame *>(m_pGameControl->FindResizeFrame(RaCIntroTextFrame::ID));
+        if (RaCTextScrollFrame *intro =
+                static_cast<RaCTextScrollFrame *>(m_pGameControl->FindResizeFrame(RaCIntroTextFrame::ID));
             intro && intro->GetProcessOwner() == this)
             intro->SetProcessOwner(nullptr);
-        if (RaCTextScrollFrame *credits = static_cast<RaCTextScrollFrame *>(m_pGameControl->FindResizeFrame(RaCCreditsFrame::ID));
+        if (RaCTextScrollFrame *credits =
+                static_cast<RaCTextScrollFrame *>(m_pGameControl->FindResizeFrame(RaCCreditsFrame::ID));
             credits && credits->GetProcessOwner() == this)
             credits->SetProcessOwner(nullptr);
     }
@@ -676,7 +678,7 @@ void RaCLoginEventProcess::OnFadeCovered()
         if (RaCFrameCommon *worlds = FindFrame("RaCGameAvatarMakeSelectWorldFrame"))
         {
             UICallRaCGameAvatarMakeSelectWorldFrameSetWorldList(worlds, m_WorldList.data(),
-                                                               static_cast<int>(m_WorldList.size()));
+                                                                static_cast<int>(m_WorldList.size()));
             if (m_pFrameRoot)
                 m_pFrameRoot->SetActiveFrame(static_cast<MIBase2D *>(worlds));
         }
@@ -722,8 +724,8 @@ void RaCLoginEventProcess::OnFadeCovered()
                 ShowFrame("RaCGameAnnaWarning");
         }
         if (!m_nContinueObject)
-            m_nContinueObject = static_cast<int32_t>(
-                SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_CONTINUE, DWORD_PTR(0), DWORD_PTR(0)));
+            m_nContinueObject = static_cast<int32_t>(SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_CREATE_OBJECT,
+                                                             KIND_CONTINUE, DWORD_PTR(0), DWORD_PTR(0)));
         break;
     case FADE_JOIN_GAME:
         HideAllFrames();

@@ -153,10 +153,10 @@ class RaCLoginEventProcess : public RaCUIEventProcess, public RaIFadeListener, p
     int32_t m_nPreviewObject;  // engine id of the creation preview object (factory kind 50); 0: none
     int32_t m_nContinueObject; // engine id of the continue screen's object (factory kind 52); 0: none
     std::vector<RaLOGINWORLDENTRY> m_WorldList;
-    int32_t m_bProcessing;     // 0 after a kick-out notice, until ResetLogin
-    int32_t m_bHideErrorNext;  // the wait notice: the next message first hides the error box
-    int32_t m_nCreationStage;  // 0 none, 1 name accepted, 2 birthday done, 3 phone accepted
-    int32_t m_nNameEntryOpen;  // 1 while the name step is open, 2 after the final check screen
-    int32_t m_nWaitCount;      // places ahead in the login queue
-    int32_t m_bTrustLogin;     // 1 while the launcher-supplied login runs
+    int32_t m_bProcessing;    // 0 after a kick-out notice, until ResetLogin
+    int32_t m_bHideErrorNext; // the wait notice: the next message first hides the error box
+    int32_t m_nCreationStage; // 0 none, 1 name accepted, 2 birthday done, 3 phone accepted
+    int32_t m_nNameEntryOpen; // 1 while the name step is open, 2 after the final check screen
+    int32_t m_nWaitCount;     // places ahead in the login queue
+    int32_t m_bTrustLogin;    // 1 while the launcher-supplied login runs
 };

@@ -62,7 +62,9 @@ class RaCLoginEventProcessTest : public ::testing::Test
   protected:
     RaCLoginEventProcessTest()
     {
-        g_RaGameCalls.pfnActChangeBGM = [](const char *name) { SbUICallNote(std::string("ActChangeBGM(") + name + ")"); };
+        g_RaGameCalls.pfnActChangeBGM = [](const char *name) {
+            SbUICallNote(std::string("ActChangeBGM(") + name + ")");
+        };
         g_RaGameCalls.pfnActStopBGM = [] { SbUICallNote("ActStopBGM()"); };
         g_RaGameCalls.pfnSetCharRenderMode = [](int mode) {
             SbUICallNote("SetRenderMode(" + std::to_string(mode) + ")");
@@ -163,8 +165,8 @@ TEST_F(RaCLoginEventProcessTest, EveryAuthenticationResultToItsWarning)
             Auth(row.result, 7);
             EXPECT_EQ(std::string("RaCGameLoginAnna::GetLoginFrame(RaCGameLoginAnna)\n"
                                   "RaCGameLoginFrame::ResetInput(RaCGameLoginFrame)\n") +
-                          (trust ? "Post(-7, -7, 184, 0, 0)\n" : "") + "RaCGameLoginWarning::ShowMessage(RaCGameLoginWarning, " +
-                          std::to_string(row.kind) + ")\n",
+                          (trust ? "Post(-7, -7, 184, 0, 0)\n" : "") +
+                          "RaCGameLoginWarning::ShowMessage(RaCGameLoginWarning, " + std::to_string(row.kind) + ")\n",
                       Take());
             EXPECT_EQ(-1, m_Process.GetFadeKind());
             EXPECT_EQ(0, m_Fade.IsVisible());
@@ -215,7 +217,8 @@ TEST_F(RaCLoginEventProcessTest, WithoutFramesAnswersAreSkippedQuietly)
 
 TEST_F(RaCLoginEventProcessTest, CreateCharAnswers)
 {
-    const std::string reshow = "RaCGameAvatarMakeReconFrame::ShowChildren(true)\nRaCGameAvatarMakeAllOK::BringToFront()\n";
+    const std::string reshow =
+        "RaCGameAvatarMakeReconFrame::ShowChildren(true)\nRaCGameAvatarMakeAllOK::BringToFront()\n";
     const auto error = [](int kind) {
         return "RaCGameLoginError1Frame::ShowError(RaCGameLoginError1Frame, " + std::to_string(kind) + ")\n";
     };
@@ -224,7 +227,8 @@ TEST_F(RaCLoginEventProcessTest, CreateCharAnswers)
         int result;
         std::string lines;
     } rows[] = {
-        {0, reshow + "RaCGameAvatarMakeMenuFrame::BringToFront()\nRaCGameAvatarMakeNameFrame::BringToFront()\n" + error(0)},
+        {0, reshow + "RaCGameAvatarMakeMenuFrame::BringToFront()\nRaCGameAvatarMakeNameFrame::BringToFront()\n" +
+                error(0)},
         {1, "RaCGameAvatarMakeReconFrame::SetEditable(RaCGameAvatarMakeReconFrame, 0)\nPost(-7, -7, 317, 0, 0)\n"
             "Post(-7, -7, 317, 0, 2)\n"},
         {10007, reshow + error(2)},
@@ -352,8 +356,9 @@ TEST_F(RaCLoginEventProcessTest, AKickOutNoticeStopsEverythingUntilTheLoginScree
     AddLoginFrames();
     Add("RaCGameError1Frame");
     Deliver<RaCSvrEvent_MSG_LOGIN_KICKOUT_NTF>([](auto &m) { m.reason = 0; });
-    EXPECT_EQ("RaCGameError1Frame::SetValue(RaCGameError1Frame, 1)\nRaCGameError1Frame::ShowError(RaCGameError1Frame, 0)\n",
-              Take());
+    EXPECT_EQ(
+        "RaCGameError1Frame::SetValue(RaCGameError1Frame, 1)\nRaCGameError1Frame::ShowError(RaCGameError1Frame, 0)\n",
+        Take());
     EXPECT_EQ(0, m_Process.IsProcessing());
     Auth(1, 1);
     Auth(10003);
@@ -368,8 +373,9 @@ TEST_F(RaCLoginEventProcessTest, AKickOutNoticeStopsEverythingUntilTheLoginScree
     EXPECT_NE(std::string::npos, Take().find("ShowMessage(RaCGameLoginWarning, 2)"));
 
     Deliver<RaCSvrEvent_MSG_LOGIN_KICKOUT_NTF>([](auto &m) { m.reason = 3; });
-    EXPECT_EQ("RaCGameError1Frame::SetValue(RaCGameError1Frame, 0)\nRaCGameError1Frame::ShowError(RaCGameError1Frame, 0)\n",
-              Take());
+    EXPECT_EQ(
+        "RaCGameError1Frame::SetValue(RaCGameError1Frame, 0)\nRaCGameError1Frame::ShowError(RaCGameError1Frame, 0)\n",
+        Take());
 }
 
 TEST_F(RaCLoginEventProcessTest, WaitingQueue)
@@ -406,8 +412,9 @@ TEST_F(RaCLoginEventProcessTest, WaitingQueue)
     EXPECT_EQ("RaCGameAvatarMakeMenuFrame::SetWaiting(RaCGameAvatarMakeMenuFrame, 0)\nRaCGameError1Frame::Hide()\n",
               Take());
     Deliver<RaCSvrEvent_MSG_LOGIN_TIMEOUT_NTF>([](auto &) {});
-    EXPECT_EQ("RaCGameError1Frame::ShowError(RaCGameError1Frame, 5)\nPost(-7, -8, 207, 0, 0)\nPost(-7, -4, 184, 0, 0)\n",
-              Take());
+    EXPECT_EQ(
+        "RaCGameError1Frame::ShowError(RaCGameError1Frame, 5)\nPost(-7, -8, 207, 0, 0)\nPost(-7, -4, 184, 0, 0)\n",
+        Take());
     Deliver<RaCSvrEvent_MSG_LOGIN_DELETE_CHAR_ANS>([](auto &m) { m.result = SBMSG::RC_FAIL; });
     EXPECT_EQ("RaCGameError1Frame::ShowError(RaCGameError1Frame, 4)\n", Take());
     Deliver<RaCSvrEvent_MSG_LOGIN_DELETE_CHAR_ANS>([](auto &m) { m.result = SBMSG::RC_SUCCEED; });
@@ -422,8 +429,9 @@ TEST_F(RaCLoginEventProcessTest, AuthTypeOnlyOutsideTheTrustedLogin)
     EXPECT_EQ("", Take());
     m_Process.SetTrustLogin(0);
     Deliver<RaCSvrEvent_MSG_AUTH_TYPE_NTF>([](auto &m) { m.authType = 2; });
-    EXPECT_EQ("RaCGameLoginAnna::GetLoginFrame(RaCGameLoginAnna)\nRaCGameLoginFrame::SetAuthType(RaCGameLoginFrame, 2)\n",
-              Take());
+    EXPECT_EQ(
+        "RaCGameLoginAnna::GetLoginFrame(RaCGameLoginAnna)\nRaCGameLoginFrame::SetAuthType(RaCGameLoginFrame, 2)\n",
+        Take());
 }
 
 void FillWorld(SBMSG::LOGIN_WORLD_INFO &info, const char16_t *name, int id, int value)
@@ -503,8 +511,8 @@ TEST_F(RaCLoginEventProcessTest, CountsAboveWhatTheBodyHoldsAreLogged)
     for (size_t at = 0; (at = lines.find("::AddSchool(", at)) != std::string::npos; ++at)
         ++adds;
     EXPECT_EQ(10u, adds);
-    EXPECT_NE(std::string::npos, lines.find("AddSchool(RaCGameAvatarMakeSelectSchoolFrame, 10, \"" +
-                                            std::string(33, 'j') + "\")"));
+    EXPECT_NE(std::string::npos,
+              lines.find("AddSchool(RaCGameAvatarMakeSelectSchoolFrame, 10, \"" + std::string(33, 'j') + "\")"));
     EXPECT_NE(std::string::npos, log.Text().find("The school list counts 11 schools and holds 10"));
 }
 
@@ -554,12 +562,18 @@ TEST_F(RaCLoginEventProcessTest, JoinGameAnswers)
 // Every fade kind's switch: its lines, and the fade paused during it and resumed after (but for 8).
 TEST_F(RaCLoginEventProcessTest, EveryFadeKindsSwitch)
 {
-    const char *frames[] = {"RaCGameAvatarMakeMenuFrame",         "RaCGameLoginAnna",
-                            "RaCGameAvatarMakeSelectWorldFrame",  "RaCGameAvatarMakeSelectSchoolFrame",
-                            "RaCGameAvatarMakeReconFrame",        "RaCGameAvatarMakeRightButton",
-                            "RaCGameAvatarMakeLeftButton",        "RaCGameAvatarMakeAllOK",
-                            "RaCGameContinueFrame",               "RaCGameAvatarInfo",
-                            "RaCGameAnnaWarning",                 "RaCGameIntro"};
+    const char *frames[] = {"RaCGameAvatarMakeMenuFrame",
+                            "RaCGameLoginAnna",
+                            "RaCGameAvatarMakeSelectWorldFrame",
+                            "RaCGameAvatarMakeSelectSchoolFrame",
+                            "RaCGameAvatarMakeReconFrame",
+                            "RaCGameAvatarMakeRightButton",
+                            "RaCGameAvatarMakeLeftButton",
+                            "RaCGameAvatarMakeAllOK",
+                            "RaCGameContinueFrame",
+                            "RaCGameAvatarInfo",
+                            "RaCGameAnnaWarning",
+                            "RaCGameIntro"};
     std::vector<RaCFrameCommon *> added;
     for (const char *name : frames)
         added.push_back(Add(name));
@@ -578,7 +592,8 @@ TEST_F(RaCLoginEventProcessTest, EveryFadeKindsSwitch)
         {2, "RaCGameLoginAnna::Hide()\n"},
         {3, "RaCGameAvatarMakeMenuFrame::SetMenuMode(RaCGameAvatarMakeMenuFrame, 2)\n"
             "RaCGameAvatarMakeMenuFrame::BringToFront()\nRaCChatMgr::ResetLogs()\nRaCAlmMsgMgr::Clear()\n"},
-        {4, "Send(-7, -1, 17, 500)\nRaCGameAvatarMakeSelectWorldFrame::SetWorldList(RaCGameAvatarMakeSelectWorldFrame, null, 0)\n"
+        {4, "Send(-7, -1, 17, 500)\nRaCGameAvatarMakeSelectWorldFrame::SetWorldList(RaCGameAvatarMakeSelectWorldFrame, "
+            "null, 0)\n"
             "RaCGameAvatarMakeMenuFrame::Hide()\nRaCGameAvatarMakeSelectWorldFrame::BringToFront()\n"},
         {5, "RaCGameAvatarMakeSelectWorldFrame::Hide()\nRaCGameAvatarMakeSelectSchoolFrame::BringToFront()\n"
             "Post(-7, -7, 317, 1, 1)\nPost(-7, -7, 317, 1, 4)\n"},
@@ -839,10 +854,10 @@ TEST_F(RaCLoginEventProcessTest, EndToEndWithACharacter)
 TEST_F(RaCLoginEventProcessTest, EndToEndWithoutACharacter)
 {
     AddLoginFrames();
-    for (const char *name : {"RaCGameAvatarMakeMenuFrame", "RaCGameAvatarMakeSelectWorldFrame",
-                             "RaCGameAvatarMakeSelectSchoolFrame", "RaCGameAvatarMakeNameFrame",
-                             "RaCGameAvatarMakeBDAndBTFrame", "RaCGameAvatarMakePhoneNumFrame",
-                             "RaCGameAvatarMakePartsFrame", "RaCGameAvatarMakeReconFrame", "RaCGameIntro"})
+    for (const char *name :
+         {"RaCGameAvatarMakeMenuFrame", "RaCGameAvatarMakeSelectWorldFrame", "RaCGameAvatarMakeSelectSchoolFrame",
+          "RaCGameAvatarMakeNameFrame", "RaCGameAvatarMakeBDAndBTFrame", "RaCGameAvatarMakePhoneNumFrame",
+          "RaCGameAvatarMakePartsFrame", "RaCGameAvatarMakeReconFrame", "RaCGameIntro"})
         Add(name);
     Auth(10012);
     Advance(701);
