@@ -605,6 +605,24 @@ int StopTriggerMovie()
     return 1;
 }
 
+// The login screens' music; nothing while there is no trigger manager.
+void ActChangeBGM(const char *name)
+{
+    if (RaCTriggerMgr *triggers = RaCTriggerMgr::GetSingletonPtr())
+        triggers->ActChangeBGM(name);
+}
+
+void ActStopBGM()
+{
+    if (RaCTriggerMgr *triggers = RaCTriggerMgr::GetSingletonPtr())
+        triggers->ActStopBGM();
+}
+
+void SetCharRenderMode(int mode)
+{
+    RaCCharacter::SetRenderMode(static_cast<RARENDER_MODE>(mode));
+}
+
 // The footstep manager's lists in the twin's records, field by field.
 int GetGroundEffects(QxIObject *object, std::vector<VAGROUNDRIPPLE> &ripples, std::vector<VAGROUNDTRACK> &tracks)
 {
@@ -913,6 +931,9 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnTryFinishBlow = &MyAvatarTryFinishBlow;
     calls.pfnGetStatEffectInfo = &MyAvatarStatEffects;
     calls.pfnGetPassiveStatEffectInfo = &MyAvatarPassiveStatEffects;
+    calls.pfnActChangeBGM = &ActChangeBGM;
+    calls.pfnActStopBGM = &ActStopBGM;
+    calls.pfnSetCharRenderMode = &SetCharRenderMode;
     return calls;
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "RaUICalls.h"
 
 #include "RaCGradeUpEventProcess.h"
+#include "RaCLoginEventProcess.h"
 #include "RaCQuestEventProcess.h"
 #include "RaCTitleEventProcess.h"
 #include "RaCTitleNameFrame.h"
@@ -23,6 +24,7 @@ RaUICALLS MakeUICalls()
     calls.pfnRaCQuestEventProcessCreate = &CreateProcess<RaCQuestEventProcess>;
     calls.pfnRaCGradeUpEventProcessCreate = &CreateProcess<RaCGradeUpEventProcess>;
     calls.pfnRaCTitleEventProcessCreate = &CreateProcess<RaCTitleEventProcess>;
+    calls.pfnRaCLoginEventProcessCreate = &CreateProcess<RaCLoginEventProcess>;
     return calls;
 }
 } // namespace

@@ -228,6 +228,12 @@ struct RaGAMECALLS
     // is then skipped.
     void (*pfnTryFinishBlow)(QxIObject *avatar);
     void (*pfnNotifyItemNotice)(int notice);
+    // The login screens' background music through the trigger manager: a named piece plays, or the
+    // music stops; and the render mode all characters share (RARENDER_MODE). Null entries while
+    // the trigger manager's or the characters' classes do not exist; the screens then skip them.
+    void (*pfnActChangeBGM)(const char *name);
+    void (*pfnActStopBGM)();
+    void (*pfnSetCharRenderMode)(int mode);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

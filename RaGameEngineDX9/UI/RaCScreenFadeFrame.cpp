@@ -48,6 +48,21 @@ void RaCScreenFadeFrame::PlayFade(RaIFadeListener *listener, float fadeIn, float
     m_bPause = 0;
 }
 
+DWORD RaCScreenFadeFrame::GetColour() const
+{
+    return m_dwColour;
+}
+
+float RaCScreenFadeFrame::GetFadeIn() const
+{
+    return m_fFadeIn;
+}
+
+float RaCScreenFadeFrame::GetFadeOut() const
+{
+    return m_fFadeOut;
+}
+
 void RaCScreenFadeFrame::StopFade()
 {
     m_nPhase = PHASE_END;

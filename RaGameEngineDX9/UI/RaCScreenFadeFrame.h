@@ -42,6 +42,10 @@ class RaCScreenFadeFrame : public RaCResizeFrame
     void SetPause(int pause);
     int IsPaused() const;
     int GetPhase() const;
+    // The fade started last: its colour (ARGB) and its times in seconds.
+    DWORD GetColour() const;
+    float GetFadeIn() const;
+    float GetFadeOut() const;
 
     void Finish() override;
     int GetID() override;

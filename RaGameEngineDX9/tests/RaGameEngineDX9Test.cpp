@@ -45,6 +45,7 @@
 #include "RaCGradeUpEventProcess.h"
 #include "RaCQuestEventProcess.h"
 #include "RaCTitleEventProcess.h"
+#include "RaCLoginEventProcess.h"
 #include "RaUICalls.h"
 #include "KoCIRD.h"
 #include "KoStr.h"
@@ -1697,8 +1698,8 @@ TEST(RaGameEngineDX9Test, MonstersAndNPCsAreKindsThirtyThreeAndThirtyFour)
     engine->Release();
 }
 
-// The creation entries of the UI event processes: this build fills the quest, grade-up and title
-// ones; the others stay empty, and the in-game control then goes without that process.
+// The creation entries of the UI event processes: this build fills the quest, grade-up, title and
+// login ones; the others stay empty, and the in-game control then goes without that process.
 TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
 {
     const struct
@@ -1712,6 +1713,8 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
          [](RaCUIEventProcess *p) { return dynamic_cast<RaCGradeUpEventProcess *>(p) != nullptr; }},
         {g_RaUICalls.pfnRaCTitleEventProcessCreate,
          [](RaCUIEventProcess *p) { return dynamic_cast<RaCTitleEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCLoginEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCLoginEventProcess *>(p) != nullptr; }},
     };
     for (const auto &entry : made)
     {
@@ -1722,8 +1725,16 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
         EXPECT_EQ(nullptr, process->GetFrameRoot());
         delete process;
     }
-    EXPECT_EQ(nullptr, g_RaUICalls.pfnRaCLoginEventProcessCreate);
     EXPECT_EQ(nullptr, g_RaUICalls.pfnRaCLockerEventProcessCreate);
+    // The login screens' music and the characters' render mode reach their classes.
+    EXPECT_NE(nullptr, g_RaGameCalls.pfnActChangeBGM);
+    EXPECT_NE(nullptr, g_RaGameCalls.pfnActStopBGM);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSetCharRenderMode);
+    const RARENDER_MODE before = RaCCharacter::GetRenderMode();
+    g_RaGameCalls.pfnSetCharRenderMode(2);
+    EXPECT_EQ(2, RaCCharacter::GetRenderMode());
+    g_RaGameCalls.pfnSetCharRenderMode(before);
+    g_RaGameCalls.pfnActStopBGM(); // no trigger manager: nothing
     DebugCapture log;
     EXPECT_EQ(nullptr, UICallRaCClubEventProcessCreate());
     EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCClubEventProcessCreate has no entry\n"));

@@ -1,6 +1,7 @@
 #include "TestSupport/SbTestFrameRoot.h"
 
 #include "RaCFrameRoot.h"
+#include "RaCResizeFrame.h"
 #include "TestSupport/SbUICallRecorder.h"
 
 #include "MClassRecord.h"
@@ -69,6 +70,11 @@ SbTestFrameRoot::SbTestFrameRoot() : m_pRoot(new RaCGameFrameRoot), m_pControl(n
     // kit's classes registered (the order in which the class list first sees them is the UI
     // manager's to set).
     m_pControl->SetRoot(m_pRoot);
+}
+
+void SbTestFrameRoot::AddElement(RaCResizeFrame *element)
+{
+    m_pControl->AddElement(element->GetID(), element);
 }
 
 SbTestFrameRoot::~SbTestFrameRoot()

@@ -39,6 +39,9 @@ class SbTestFrameRoot
     // 0), as a child of parent (the root when null); the parent holds it.
     SbTestFrame *AddFrame(const char *className, uint32_t classId = 0, RaCFrameCommon *parent = nullptr);
 
+    // A screen element the holder finds by its id (FindResizeFrame); borrowed, the test keeps it.
+    void AddElement(class RaCResizeFrame *element);
+
     RaCFrameRoot *GetRoot() const;
     // The screen holder whose frame root the page's root is.
     RaCControl *GetControl();
@@ -50,6 +53,10 @@ class SbTestFrameRoot
         void SetRoot(RaCFrameRoot *root)
         {
             m_pFrameRoot = root;
+        }
+        void AddElement(int32_t id, RaCResizeFrame *element)
+        {
+            m_ResizeFrames[id] = element;
         }
     };
 

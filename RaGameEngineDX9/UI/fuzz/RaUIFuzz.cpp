@@ -28,6 +28,7 @@
 #include "RaCFrameRoot.h"
 #include "RaCGameCommonBackFrame.h"
 #include "RaCListRowModel.h"
+#include "RaCLoginEventProcess.h"
 #include "RaCTitleNameFrame.h"
 #include "RaCToolTipMgr.h"
 #include "RaCObjectFactory.h"
@@ -46,11 +47,13 @@
 #include "RaGameCalls.h"
 #include "RaUICalls.h"
 #include "RaUIClassRegistry.h"
+#include "RaSvrEventClasses.h"
 #include "Platform/Base/WinBaseTesting.h"
 #include "TestSupport/FuzzScratch.h"
 #include "TestSupport/MRecordingRenderer.h"
 #include "TestSupport/WholeFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -341,8 +344,43 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+namespace
+{
+// The bytes as the body of a received login message (the rest zero), handed to the process.
+template <class T> void DeliverLogin(RaCLoginEventProcess &process, const uint8_t *data, size_t size)
+{
+    T msg;
+    typedef typename T::Traits::Body Body;
+    auto *body = static_cast<Body *>(&msg);
+    std::memset(static_cast<void *>(body), 0, sizeof(Body));
+    std::memcpy(static_cast<void *>(body), data, std::min(size, sizeof(Body)));
+    process.ProcessMessage(&msg);
+}
+
+// The login process walks the world list within what the body holds, whatever its count says, and
+// converts each name within its field.
+void FeedLoginProcess(const uint8_t *data, size_t size)
+{
+    RaCLoginEventProcess process;
+    process.SetTrustLogin(0);
+    DeliverLogin<RaCSvrEvent_MSG_LOGIN_WORLD_LIST_NTF>(process, data, size);
+    if (process.GetWorldList().size() > 100)
+        std::abort();
+    for (const RaLOGINWORLDENTRY &world : process.GetWorldList())
+        if (world.strName.size() >= RaCLoginEventProcess::NAME_BUFFER)
+            std::abort();
+    DeliverLogin<RaCSvrEvent_MSG_LOGIN_SCHOOL_LIST_NTF>(process, data, size);
+    DeliverLogin<RaCSvrEvent_MSG_LOGIN_AUTHENTICATION_ANS>(process, data, size);
+    DeliverLogin<RaCSvrEvent_MSG_LOGIN_CREATE_CHAR_ANS>(process, data, size);
+    DeliverLogin<RaCSvrEvent_MSG_LOGIN_CHECK_CHARNAME_ANS>(process, data, size);
+    DeliverLogin<RaCSvrEvent_MSG_LOGIN_MARSHALING_NTF>(process, data, size);
+    DeliverLogin<RaCSvrEvent_MSG_LOGIN_WAITCOUNT_NTF>(process, data, size);
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    FeedLoginProcess(data, size);
     const char *bytes = reinterpret_cast<const char *>(data);
     std::string error;
     const std::vector<std::string> names = RaCUIMgr::ParseFontList(bytes, size, error);
