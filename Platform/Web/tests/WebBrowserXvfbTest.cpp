@@ -745,8 +745,8 @@ TEST_F(WebBrowserXvfb, TheDesktopFrameStillDrawsItsControlsBesideThePage)
     g_labelBrush = red;
     ASSERT_NO_FATAL_FAILURE(Make(true));
     // The host sits at (20, 30), 400 by 300; the label beside it, the frame's own picture below.
-    HWND label = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 440, 30, 150, 60, m_frame, nullptr, nullptr,
-                                 nullptr);
+    HWND label =
+        CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 440, 30, 150, 60, m_frame, nullptr, nullptr, nullptr);
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(shows(460, 50, RGB(200, 0, 0)));
     EXPECT_TRUE(shows(300, 400, RGB(90, 90, 90)));
