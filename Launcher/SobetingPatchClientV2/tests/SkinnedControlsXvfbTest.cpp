@@ -6,6 +6,7 @@
 
 #include "Platform/Base/ObjBase.h"
 #include "Platform/Desktop/DesktopTesting.h"
+#include "Platform/Web/WebTesting.h"
 #include "Tools/TestSupport/ScriptedHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,7 @@ TEST(SkinnedControlsXvfb, TheBarIsStillDrawnBesideTheNoticePage)
     CNoticePage notice;
     const RECT place{200, 40, 460, 300};
     ASSERT_TRUE(notice.Show(window, place, server.Url("/notice").c_str()));
+    ASSERT_NE(0u, PlatformWebDesktopFrameX11(window)); // the X window the page's view goes into
     EXPECT_TRUE(ScreenShows(window, 80, 16, GetSysColor(COLOR_BTNFACE)));
     EXPECT_TRUE(ScreenShows(window, 330, 170, RGB(0, 200, 0)));
     // The bar filled to the end reaches the screen beside the page, and the page stays.
