@@ -596,6 +596,19 @@ void CWebBrowser::WindowGone()
     m_shown = false;
 }
 
+// Puts the view's pop-up window into another X window at (x, y), at the X level only: GDK keeps
+// taking it for a top-level window, with its own frame clock and drawing. Handing GDK the new
+// parent instead makes the view a child in GDK's own tree whenever GDK knows that window (a
+// desktop frame's): GDK then drops the pop-up's top-level state and the page is not drawn. False
+// when the X server refused (the parent is gone).
+bool ReparentX(GdkWindow *own, unsigned long parentX, int x, int y)
+{
+    GdkDisplay *display = gdk_window_get_display(own);
+    gdk_x11_display_error_trap_push(display);
+    XReparentWindow(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(own), parentX, x, y);
+    return gdk_x11_display_error_trap_pop(display) == 0;
+}
+
 // Takes the view out of its parent's X window, at once: the parent's owner (SDL, or GTK for a
 // frame) may destroy that window right after, with the view inside.
 void CWebBrowser::Unparent()
@@ -603,13 +616,9 @@ void CWebBrowser::Unparent()
     if (!m_popup || !m_parentX)
         return;
     GdkWindow *own = gtk_widget_get_window(m_popup);
-    GdkDisplay *display = gtk_widget_get_display(m_popup);
     gtk_widget_hide(m_popup);
-    gdk_x11_display_error_trap_push(display);
     if (own)
-        gdk_window_reparent(own, gdk_screen_get_root_window(gtk_widget_get_screen(m_popup)), -10000, -10000);
-    gdk_display_sync(display);
-    gdk_x11_display_error_trap_pop_ignored(display);
+        ReparentX(own, GDK_WINDOW_XID(gdk_screen_get_root_window(gtk_widget_get_screen(m_popup))), -10000, -10000);
     m_parentX = 0;
 }
 
@@ -638,16 +647,32 @@ bool Showing(HWND window)
     return window != nullptr;
 }
 
-unsigned long ParentX(HWND top)
+// The X window the views of the top-level window's children sit in, and where the window's client
+// area (where its children's places count from) lies in it. A desktop frame gives its own X
+// window: its client area is a GtkLayout whose surface GDK draws inside the frame's, and asking
+// GDK for that surface's X window would make it a native window of its own, which the frame's
+// drawing then no longer reaches on the screen.
+unsigned long ParentX(HWND top, int *originX, int *originY)
 {
+    *originX = *originY = 0;
     if (DesktopBackend::Part *part = DesktopBackend::PartOf(top))
     {
-        if (!part->client)
+        if (!part->client || !part->toplevel)
             return 0;
         GtkWidget *client = GTK_WIDGET(part->client);
         gtk_widget_realize(client);
+        GdkWindow *frame = gtk_widget_get_window(GTK_WIDGET(part->toplevel));
         GdkWindow *surface = gtk_layout_get_bin_window(GTK_LAYOUT(client));
-        return surface && GDK_IS_X11_WINDOW(surface) ? gdk_x11_window_get_xid(surface) : 0;
+        if (!frame || !surface || !GDK_IS_X11_WINDOW(frame))
+            return 0;
+        for (GdkWindow *w = surface; w && w != frame; w = gdk_window_get_parent(w))
+        {
+            int x = 0, y = 0;
+            gdk_window_get_position(w, &x, &y);
+            *originX += x;
+            *originY += y;
+        }
+        return GDK_WINDOW_XID(frame);
     }
     return PlatformSdlWindowX11(top);
 }
@@ -659,12 +684,12 @@ void CWebBrowser::Place()
     HWND top = m_window;
     while (HWND up = GetParent(top))
         top = up;
-    const unsigned long parentX = ParentX(top);
+    int x = 0, y = 0;
+    const unsigned long parentX = ParentX(top, &x, &y);
     GdkWindow *own = gtk_widget_get_window(m_popup);
     if (!parentX || !own)
         return;
     // The window's place in its top-level window: the sum of each child's place in its parent.
-    int x = 0, y = 0;
     for (HWND w = m_window; w != top; w = GetParent(w))
     {
         RECT place{};
@@ -681,15 +706,7 @@ void CWebBrowser::Place()
     const bool visible = Showing(m_window) && width > 0 && height > 0;
     if (parentX != m_parentX)
     {
-        GdkDisplay *display = gdk_window_get_display(own);
-        gdk_x11_display_error_trap_push(display);
-        GdkWindow *foreign = gdk_x11_window_foreign_new_for_display(display, parentX);
-        if (foreign)
-        {
-            gdk_window_reparent(own, foreign, x, y);
-            g_object_unref(foreign);
-        }
-        if (gdk_x11_display_error_trap_pop(display) || !foreign)
+        if (!ReparentX(own, parentX, x, y))
         {
             Log("the parent's X window is gone; the page is not shown");
             return;
@@ -1170,9 +1187,10 @@ bool PlatformWebViewExists(IUnknown *browser)
     return found && found->Ready();
 }
 
-unsigned long PlatformWebDesktopClientX11(HWND frame)
+unsigned long PlatformWebDesktopFrameX11(HWND frame)
 {
-    return ParentX(frame);
+    int x = 0, y = 0;
+    return ParentX(frame, &x, &y);
 }
 
 bool PlatformWebClick(IUnknown *browser, int x, int y, int button)

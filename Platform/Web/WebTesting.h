@@ -23,5 +23,5 @@ bool PlatformWebViewExists(IUnknown *browser);
 bool PlatformWebClick(IUnknown *browser, int x, int y, int button);
 // How many context menus the browser let WebKit open.
 int PlatformWebContextMenusShown(IUnknown *browser);
-// The X window of a desktop frame's client area, where the views of its children sit.
-unsigned long PlatformWebDesktopClientX11(HWND frame);
+// The X window where the views of a desktop frame's children sit: the frame's own.
+unsigned long PlatformWebDesktopFrameX11(HWND frame);

@@ -3,6 +3,8 @@
 #include "Platform/Base/ObjBase.h"
 #include "Platform/Base/WinBase.h"
 #include "Platform/Desktop/DesktopTesting.h"
+#include "Platform/Desktop/WinDialog.h"
+#include "Platform/Desktop/WinGdiDraw.h"
 #include "Platform/Web/ExDisp.h"
 #include "Platform/Web/MsHtmHst.h"
 #include "Platform/Web/MsHtml.h"
@@ -345,8 +347,25 @@ class TestContainer : public IOleClientSite,
     }
 };
 
+// The colour the frame gives its static controls' background, and the one it paints its own
+// client area with (none: the standard ones).
+HBRUSH g_labelBrush = nullptr;
+HBRUSH g_frameBrush = nullptr;
+
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_CTLCOLORSTATIC && g_labelBrush)
+        return reinterpret_cast<LRESULT>(g_labelBrush);
+    if (message == WM_PAINT && g_frameBrush && !GetParent(window))
+    {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        RECT client{};
+        GetClientRect(window, &client);
+        FillRect(dc, &client, g_frameBrush);
+        EndPaint(window, &paint);
+        return 0;
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -465,7 +484,7 @@ TEST_F(WebBrowserXvfb, ShownInPlaceInADesktopFrameAtTheSitesRectangle)
     EXPECT_EQ(nullptr, PlatformWebBrowserOfWindow(m_host));
     ASSERT_TRUE(PumpUntil([&] { return Place().mapped; }));
     const PlatformWebViewPlace place = Place();
-    EXPECT_EQ(place.parentX, PlatformWebDesktopClientX11(m_frame));
+    EXPECT_EQ(place.parentX, PlatformWebDesktopFrameX11(m_frame));
     EXPECT_EQ(place.x, 20);
     EXPECT_EQ(place.y, 30);
     EXPECT_EQ(place.width, 400);
@@ -701,4 +720,59 @@ TEST_F(WebBrowserXvfb, TheHostDecidesWhetherThePageHasAContextMenu)
         m_frame = nullptr;
         SetUp();
     }
+}
+
+TEST_F(WebBrowserXvfb, TheDesktopFrameStillDrawsItsControlsBesideThePage)
+{
+    // A colour as the screen shows it (0x00BBGGRR) at a point of the frame's client area, read back
+    // from the X server.
+    const auto screen = [&](int x, int y) {
+        DWORD colour = 0xFFFFFFFF;
+        PlatformDesktopScreenPixel(m_frame, x, y, &colour);
+        return colour;
+    };
+    const auto shows = [&](int x, int y, COLORREF colour) {
+        const bool shown = PumpUntil([&] { return screen(x, y) == colour; });
+        if (!shown)
+            ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << screen(x, y) << " instead of " << colour;
+        return shown;
+    };
+    HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 200));
+    HBRUSH grey = CreateSolidBrush(RGB(90, 90, 90));
+    HBRUSH yellow = CreateSolidBrush(RGB(220, 220, 0));
+    g_frameBrush = grey;
+    g_labelBrush = red;
+    ASSERT_NO_FATAL_FAILURE(Make(true));
+    // The host sits at (20, 30), 400 by 300; the label beside it, the frame's own picture below.
+    HWND label =
+        CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 440, 30, 150, 60, m_frame, nullptr, nullptr, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(shows(460, 50, RGB(200, 0, 0)));
+    EXPECT_TRUE(shows(300, 400, RGB(90, 90, 90)));
+    m_server.ScriptBody("/green", "<html><head><title>green</title></head>"
+                                  "<body style='margin:0;background:rgb(0,200,0)'></body></html>");
+    ASSERT_EQ(Navigate(m_server.Url("/green")), S_OK);
+    ASSERT_TRUE(WaitForTitle("green"));
+    ASSERT_TRUE(PumpUntil([&] { return Place().mapped; }));
+    // The page shows where it is placed.
+    EXPECT_TRUE(shows(220, 180, RGB(0, 200, 0)));
+    EXPECT_TRUE(shows(25, 35, RGB(0, 200, 0)));
+    // The control's new colour, then its new text, and the frame's new picture reach the screen
+    // beside the page, which stays.
+    g_labelBrush = blue;
+    InvalidateRect(label, nullptr, TRUE);
+    EXPECT_TRUE(shows(460, 50, RGB(0, 0, 200)));
+    g_labelBrush = red;
+    SendMessageA(label, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("changed"));
+    EXPECT_TRUE(shows(585, 85, RGB(200, 0, 0)));
+    g_frameBrush = yellow;
+    InvalidateRect(m_frame, nullptr, TRUE);
+    EXPECT_TRUE(shows(300, 400, RGB(220, 220, 0)));
+    EXPECT_TRUE(shows(220, 180, RGB(0, 200, 0)));
+    g_labelBrush = nullptr;
+    g_frameBrush = nullptr;
+    DestroyWindow(label);
+    for (HBRUSH brush : {red, blue, grey, yellow})
+        DeleteObject(brush);
 }
