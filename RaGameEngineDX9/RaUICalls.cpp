@@ -3,7 +3,10 @@
 // A frame is found by its class id and skipped when absent.
 #include "RaUICalls.h"
 
+#include "RaCAuctionEventProcess.h"
+#include "RaCGlintItemShopEventProcess.h"
 #include "RaCGradeUpEventProcess.h"
+#include "RaCLockerEventProcess.h"
 #include "RaCQuestEventProcess.h"
 #include "RaCTitleEventProcess.h"
 #include "RaCTitleNameFrame.h"
@@ -23,6 +26,9 @@ RaUICALLS MakeUICalls()
     calls.pfnRaCQuestEventProcessCreate = &CreateProcess<RaCQuestEventProcess>;
     calls.pfnRaCGradeUpEventProcessCreate = &CreateProcess<RaCGradeUpEventProcess>;
     calls.pfnRaCTitleEventProcessCreate = &CreateProcess<RaCTitleEventProcess>;
+    calls.pfnRaCGlintItemShopEventProcessCreate = &CreateProcess<RaCGlintItemShopEventProcess>;
+    calls.pfnRaCAuctionEventProcessCreate = &CreateProcess<RaCAuctionEventProcess>;
+    calls.pfnRaCLockerEventProcessCreate = &CreateProcess<RaCLockerEventProcess>;
     return calls;
 }
 } // namespace

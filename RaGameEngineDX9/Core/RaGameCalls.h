@@ -222,6 +222,9 @@ struct RaGAMECALLS
     // classes do not exist.
     void (*pfnCheckStatConditions)();
     void (*pfnSetGlintShopFlags)(const int32_t flags[7]);
+    // The game events' note that the player's items changed: the item windows (inventory 1, locker
+    // 1) are refreshed. Null entry while the game events' class does not exist.
+    void (*pfnNotifyItemsChanged)(int inventory, int locker);
 };
 
 extern RaGAMECALLS g_RaGameCalls;
