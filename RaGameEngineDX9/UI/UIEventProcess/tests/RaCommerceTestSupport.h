@@ -1,0 +1,44 @@
+// What the commerce processes' tests share: the harness with the engine messages written out as
+// lines after the screen calls, and recorders for the screen-call rows that take wire records or
+// lists, which name the record by its first field and a list by its length.
+#pragma once
+
+#include "TestSupport/SbReceived.h"
+#include "TestSupport/SbUIProcessHarness.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+typedef std::vector<std::string> Lines;
+
+class RaCommerceHarness : public SbUIProcessHarness
+{
+  public:
+    // The screen calls since the last Take, then the engine messages as "Post(...)" and "Send(...)";
+    // a value that is the message delivered reads "msg".
+    Lines TakeAll(const void *delivered = nullptr)
+    {
+        Lines lines = Take();
+        for (const RaMsgCall &m : m_Engine.m_Messages)
+        {
+            const std::string value1 = m.value1 && m.value1 == reinterpret_cast<DWORD_PTR>(delivered)
+                                           ? std::string("msg")
+                                           : std::to_string(m.value1);
+            lines.push_back(std::string(m.how == 'P' ? "Post(" : "Send(") + std::to_string(m.sender) + ", " +
+                            std::to_string(m.receiver) + ", " + std::to_string(m.msg) + ", " +
+                            std::to_string(m.param) + ", " + value1 + ", " + std::to_string(m.value2) + ")");
+        }
+        m_Engine.m_Messages.clear();
+        return lines;
+    }
+};
+
+// The first 32-bit field of a wire record (its id or date).
+inline int32_t FirstField(const void *record)
+{
+    int32_t value = 0;
+    std::memcpy(&value, record, sizeof(value));
+    return value;
+}
