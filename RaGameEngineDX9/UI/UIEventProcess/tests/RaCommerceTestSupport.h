@@ -21,7 +21,7 @@ class RaCommerceHarness : public SbUIProcessHarness
     Lines TakeAll(const void *delivered = nullptr)
     {
         Lines lines = Take();
-        for (const RaMsgCall &m : m_Engine.m_Messages)
+        for (const RaMsgCall &m : m_pEngine->m_Messages)
         {
             const std::string value1 = m.value1 && m.value1 == reinterpret_cast<DWORD_PTR>(delivered)
                                            ? std::string("msg")
@@ -30,9 +30,11 @@ class RaCommerceHarness : public SbUIProcessHarness
                             std::to_string(m.receiver) + ", " + std::to_string(m.msg) + ", " +
                             std::to_string(m.param) + ", " + value1 + ", " + std::to_string(m.value2) + ")");
         }
-        m_Engine.m_Messages.clear();
+        m_pEngine->m_Messages.clear();
         return lines;
     }
+
+    RaTestEngine *m_pEngine = &m_Engine; // the engine the messages went through
 };
 
 // The first 32-bit field of a wire record (its id or date).
