@@ -38,7 +38,10 @@
 #include "RaCTrWater.h"
 #include "RaCTriggerMgr.h"
 #include "RaCUIMgr.h"
+#include "RaCAuctionEventProcess.h"
+#include "RaCGlintItemShopEventProcess.h"
 #include "RaCGradeUpEventProcess.h"
+#include "RaCLockerEventProcess.h"
 #include "RaCQuestEventProcess.h"
 #include "RaCTitleEventProcess.h"
 #include "RaUICalls.h"
@@ -1661,8 +1664,8 @@ TEST(RaGameEngineDX9Test, MonstersAndNPCsAreKindsThirtyThreeAndThirtyFour)
     engine->Release();
 }
 
-// The creation entries of the UI event processes: this build fills the quest, grade-up and title
-// ones; the others stay empty, and the in-game control then goes without that process.
+// The creation entries of the UI event processes: this build fills the quest, grade-up, title,
+// premium shop, auction and locker ones; the others stay empty, and the in-game control then goes without that process.
 TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
 {
     const struct
@@ -1676,6 +1679,12 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
          [](RaCUIEventProcess *p) { return dynamic_cast<RaCGradeUpEventProcess *>(p) != nullptr; }},
         {g_RaUICalls.pfnRaCTitleEventProcessCreate,
          [](RaCUIEventProcess *p) { return dynamic_cast<RaCTitleEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCGlintItemShopEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCGlintItemShopEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCAuctionEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCAuctionEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCLockerEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCLockerEventProcess *>(p) != nullptr; }},
     };
     for (const auto &entry : made)
     {
@@ -1687,7 +1696,6 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
         delete process;
     }
     EXPECT_EQ(nullptr, g_RaUICalls.pfnRaCLoginEventProcessCreate);
-    EXPECT_EQ(nullptr, g_RaUICalls.pfnRaCLockerEventProcessCreate);
     DebugCapture log;
     EXPECT_EQ(nullptr, UICallRaCClubEventProcessCreate());
     EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCClubEventProcessCreate has no entry\n"));

@@ -295,8 +295,8 @@ int RaCGlintItemShopEventProcess::ProcessMessage(RaCSvrEventBase *msg)
             RaTextArgList args;
             AddTextArgInt(args, body->glintPresent);
             AddTextArg(args, Name(body->nameDestChar));
-            UICallRaCGlintItemShopSetupSmallSetMessage(
-                small, GetLocaleStringEx(TEXT_GLINT_PRESENT_DONE, &args, 1, 1).c_str());
+            UICallRaCGlintItemShopSetupSmallSetMessage(small,
+                                                       GetLocaleStringEx(TEXT_GLINT_PRESENT_DONE, &args, 1, 1).c_str());
             UICallRaCGlintItemShopSetupSmallSetCurrency(small, 0, 1);
             UICallRaCGlintItemShopSetupSmallSetBalanceChange(
                 small, static_cast<int64_t>(body->glintRemain) + body->glintPresent, body->glintRemain);
@@ -328,8 +328,7 @@ int RaCGlintItemShopEventProcess::ProcessMessage(RaCSvrEventBase *msg)
         }
         // The frame steps need the small dialog; the balance, the game side's forwarding and the
         // lists are brought up to date without it too.
-        const RaGlintProductEntry *product =
-            UICallRaCGlintItemShopMgrFindProduct(static_cast<int>(body->productID));
+        const RaGlintProductEntry *product = UICallRaCGlintItemShopMgrFindProduct(static_cast<int>(body->productID));
         if (RaCFrameCommon *small = FindFrame(SMALL))
         {
             ShowFrame(SMALL);
@@ -390,8 +389,7 @@ int RaCGlintItemShopEventProcess::ProcessMessage(RaCSvrEventBase *msg)
             RaTextArgList args;
             AddTextArg(args, EntryName(product));
             AddTextArg(args, Name(body->nameDestChar));
-            UICallRaCGlintItemShopSetupSmallSetMessage(small,
-                                                       GetLocaleStringEx(TEXT_TEASE_DONE, &args, 1, 1).c_str());
+            UICallRaCGlintItemShopSetupSmallSetMessage(small, GetLocaleStringEx(TEXT_TEASE_DONE, &args, 1, 1).c_str());
             if (product)
             {
                 UICallRaCGlintItemShopSetupSmallSetCurrency(small, product->priceType, 2);

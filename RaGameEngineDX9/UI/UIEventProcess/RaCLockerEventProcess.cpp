@@ -225,7 +225,8 @@ int RaCLockerEventProcess::ProcessMessage(RaCSvrEventBase *msg)
         break;
     case RaCSvrEvent_MSG_LOCKER_CURRENT_INFO_ANS::MSG_ID:
         if (RaCFrameCommon *window = FindFrame(SELECT_WINDOW))
-            UICallRaCGameLockerSelectFrameSetLockerList(window, &static_cast<RaCSvrEvent_MSG_LOCKER_CURRENT_INFO_ANS *>(msg)->vecLocker);
+            UICallRaCGameLockerSelectFrameSetLockerList(
+                window, &static_cast<RaCSvrEvent_MSG_LOCKER_CURRENT_INFO_ANS *>(msg)->vecLocker);
         break;
     case RaCSvrEvent_MSG_GAME_GLINT_LOCKER_ITEM_USE_ANS::MSG_ID:
         HideFrame(SELECT_WINDOW);

@@ -1,7 +1,7 @@
 // The auction's answers: the lists to the data holder with the wait ended, the refreshes after a
 // change, the leave, the receive answer's notices and every row of the result table.
 #include "RaCAuctionEventProcess.h"
-#include "RaCommerceTestSupport.h"
+#include "RaCommerceHarness.h"
 
 #include "RaCUIMarker.h"
 #include "TestSupport/SbNamedTexts.h"
@@ -42,9 +42,9 @@ class RaCAuctionEventProcessTest : public ::testing::Test
 {
   public:
     RaCAuctionEventProcessTest()
-        : m_Texts({{5006, 0}, {5009, 0}, {5010, 0}, {5011, 0}, {5012, 0}, {5020, 0}, {5021, 0}, {5022, 0},
-                   {5023, 0}, {5024, 0}, {5032, 2}, {5033, 0}, {5034, 2}, {5035, 0}, {5036, 1}, {5037, 0},
-                   {5038, 1}, {5039, 0}, {5040, 0}, {5041, 0}, {5042, 0}})
+        : m_Texts({{5006, 0}, {5009, 0}, {5010, 0}, {5011, 0}, {5012, 0}, {5020, 0}, {5021, 0},
+                   {5022, 0}, {5023, 0}, {5024, 0}, {5032, 2}, {5033, 0}, {5034, 2}, {5035, 0},
+                   {5036, 1}, {5037, 0}, {5038, 1}, {5039, 0}, {5040, 0}, {5041, 0}, {5042, 0}})
     {
         AuctionState::selected = nullptr;
         AuctionState::amount = 0;
@@ -143,7 +143,8 @@ TEST_F(RaCAuctionEventProcessTest, ListsSearchesAndChanges)
         {"list of another type", list(1, 0), {"RaCAuctionMgr::SetProductList(3)", "RaCAuctionMgr::EndWait()"}},
         {"list failed", list(FAIL, 2), {Notice(5009), "RaCAuctionMgr::EndWait()"}},
         {"list failed without a notice", list(10300, 1), {"RaCAuctionMgr::EndWait()"}},
-        {"search", search(1),
+        {"search",
+         search(1),
          {"RaCAuctionMgr::SetPage(6)", "RaCAuctionMgr::SetProductList(5)", "RaCAuctionMgr::EndWait()"}},
         {"search failed", search(FAIL), {"RaCAuctionMgr::EndWait()"}},
         {"search failed, fail", search(0), {"RaCAuctionMgr::EndWait()"}},
@@ -158,7 +159,8 @@ TEST_F(RaCAuctionEventProcessTest, ListsSearchesAndChanges)
         {"left", change(40019, 1), {"Post(-7, -7, 338, 0, 0, 0)"}},
         {"leave failed", change(40019, SBMSG::RC_AUCTION_ALREADY_PROCESSING), {Notice(5042)}},
         {"another group's message under the process",
-         [](T &t) { return t.Deliver<RaCSvrEvent_MSG_GAME_GRADE_UP_NTF>([](auto &) {}); }, {}},
+         [](T &t) { return t.Deliver<RaCSvrEvent_MSG_GAME_GRADE_UP_NTF>([](auto &) {}); },
+         {}},
     };
     for (const Row &row : rows)
     {
@@ -182,8 +184,7 @@ TEST_F(RaCAuctionEventProcessTest, ReceiveAnswers)
     EXPECT_EQ((Lines{enable}), receive(SBMSG::RC_AUCTION_ALREADY_RECEIVED, 7, 0));
     AuctionState::amount = 1000;
     EXPECT_EQ((Lines{enable, Notice(5036, "500"), PAGE}), receive(SBMSG::RC_AUCTION_SUCC_SUCC_MONEY, 1, 1500));
-    EXPECT_EQ((Lines{enable, Notice(5038, "1,234,000"), PAGE}),
-              receive(SBMSG::RC_AUCTION_SUCC_FAIL_MONEY, 1, 1235000));
+    EXPECT_EQ((Lines{enable, Notice(5038, "1,234,000"), PAGE}), receive(SBMSG::RC_AUCTION_SUCC_FAIL_MONEY, 1, 1235000));
     EXPECT_EQ((Lines{enable, Notice(5039)}), receive(SBMSG::RC_AUCTION_FAIL_FAIL_MONEY, 1, 1500));
 }
 

@@ -3,7 +3,7 @@
 // their fields and the product present answer that brings the game side and the lists up to date
 // without the small dialog.
 #include "RaCGlintItemShopEventProcess.h"
-#include "RaCommerceTestSupport.h"
+#include "RaCommerceHarness.h"
 
 #include "RaCGlintProductDB.h"
 #include "RaGameDetails.h"
@@ -63,8 +63,17 @@ class RaCGlintItemShopEventProcessTest : public ::testing::Test
 {
   public:
     RaCGlintItemShopEventProcessTest()
-        : m_Texts({{2720, 0}, {2748, 0}, {2751, 0}, {2752, 0}, {2757, 0}, {2736, 2}, {2737, 2}, {2738, 2}, {2739, 2},
-                   {2740, 2}, {2741, 2}})
+        : m_Texts({{2720, 0},
+                   {2748, 0},
+                   {2751, 0},
+                   {2752, 0},
+                   {2757, 0},
+                   {2736, 2},
+                   {2737, 2},
+                   {2738, 2},
+                   {2739, 2},
+                   {2740, 2},
+                   {2741, 2}})
     {
         ShopState::loaded = 0;
         ShopState::main = nullptr;
@@ -175,8 +184,7 @@ TEST_F(RaCGlintItemShopEventProcessTest, EveryErrorCodeToItsReaction)
         Lines expected;
     };
     const std::vector<Row> rows = {
-        {{10001},
-         {"RaCGlintItemShopMgr::SetShopOpen(0)", Notice(2720), "Send(-7, -7, 246, 0, 0, 0)"}},
+        {{10001}, {"RaCGlintItemShopMgr::SetShopOpen(0)", Notice(2720), "Send(-7, -7, 246, 0, 0, 0)"}},
         {{10002}, {Notice(2748)}},
         {{10013}, {Notice(2752)}},
         {{10019}, {Notice(2751)}},
@@ -245,7 +253,8 @@ TEST_F(RaCGlintItemShopEventProcessTest, EveryRowWithItsWindows)
         Lines expected;
     };
     const std::vector<Row> rows = {
-        {"begin", [](T &t) { return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_SHOP_BEGIN_ANS>([](auto &) {}); },
+        {"begin",
+         [](T &t) { return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_SHOP_BEGIN_ANS>([](auto &) {}); },
          {"RaCGlintItemShopMgr::SetShopOpen(1)", "RaCGlintItemShopMgr::SetRequestPending(0)",
           "Post(-7, -7, 245, 0, 0, 0)", "Send(-4, 77, 298, 0, 0, 0)"}},
         {"begin refused",
@@ -259,7 +268,8 @@ TEST_F(RaCGlintItemShopEventProcessTest, EveryRowWithItsWindows)
                  [](auto &m) { m.err = static_cast<SBMSG::_TypeErrorCode>(10053); });
          },
          {Box(38), "RaCGameMainMenuFrame::OnGlintShopClosed()", "RaCGlintItemShopMgr::SetRequestPending(0)"}},
-        {"end", [](T &t) { return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_SHOP_END_ANS>([](auto &) {}); },
+        {"end",
+         [](T &t) { return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_SHOP_END_ANS>([](auto &) {}); },
          {"RaCGlintItemShopMgr::SetShopOpen(0)", "RaCGlintItemShopMainFrame::Hide()",
           "RaCGlintItemShopMgr::SetRequestPending(0)", "Send(-7, -7, 246, 0, 0, 0)"}},
         {"end failed",
@@ -270,12 +280,15 @@ TEST_F(RaCGlintItemShopEventProcessTest, EveryRowWithItsWindows)
          {Box(32), "RaCGlintItemShopMgr::SetRequestPending(0)"}},
         {"charge, balance reached",
          [](T &t) { return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_CHARGE_ANS>([](auto &m) { m.glint = 70; }); },
-         {"RaCGlintItemShopInfoBody::ShowChargeResult(RaCGlintItemShopInfoBody, 70)", "RaCGlintItemShopInfoBody::Hide()",
-          "RaCGlintItemShopMainFrame::ShowGlintBalance(RaCGlintItemShopMainFrame, 70)", "Send(-4, -4, 185, 0, msg, 0)"}},
+         {"RaCGlintItemShopInfoBody::ShowChargeResult(RaCGlintItemShopInfoBody, 70)",
+          "RaCGlintItemShopInfoBody::Hide()",
+          "RaCGlintItemShopMainFrame::ShowGlintBalance(RaCGlintItemShopMainFrame, 70)",
+          "Send(-4, -4, 185, 0, msg, 0)"}},
         {"charge, balance not yet",
          [](T &t) { return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_CHARGE_ANS>([](auto &m) { m.glint = 90; }); },
          {"RaCGlintItemShopInfoBody::ShowChargeResult(RaCGlintItemShopInfoBody, 90)",
-          "RaCGlintItemShopMainFrame::ShowGlintBalance(RaCGlintItemShopMainFrame, 90)", "Send(-4, -4, 185, 0, msg, 0)"}},
+          "RaCGlintItemShopMainFrame::ShowGlintBalance(RaCGlintItemShopMainFrame, 90)",
+          "Send(-4, -4, 185, 0, msg, 0)"}},
         {"charge failed",
          [](T &t) {
              return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_CHARGE_ANS>(
@@ -305,13 +318,13 @@ TEST_F(RaCGlintItemShopEventProcessTest, EveryRowWithItsWindows)
              });
          },
          {"RaCGlintItemShopMainFrame::ShowMoneyBalance(RaCGlintItemShopMainFrame, 9000)",
-          "RaCGlintItemShopSetupSmall::SetPage(RaCGlintItemShopSetupSmall, 7)", "RaCGlintItemShopMgr::AddGlintHistory(31)"}},
+          "RaCGlintItemShopSetupSmall::SetPage(RaCGlintItemShopSetupSmall, 7)",
+          "RaCGlintItemShopMgr::AddGlintHistory(31)"}},
         {"bought with premium currency",
-         [](T &t) {
-             return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_BUY_ANS>([](auto &m) { m.glint = 55; });
-         },
+         [](T &t) { return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_BUY_ANS>([](auto &m) { m.glint = 55; }); },
          {"RaCGlintItemShopMainFrame::ShowGlintBalance(RaCGlintItemShopMainFrame, 55)",
-          "RaCGlintItemShopSetupSmall::SetPage(RaCGlintItemShopSetupSmall, 7)", "RaCGlintItemShopMgr::AddGlintHistory(0)"}},
+          "RaCGlintItemShopSetupSmall::SetPage(RaCGlintItemShopSetupSmall, 7)",
+          "RaCGlintItemShopMgr::AddGlintHistory(0)"}},
         {"buy failed",
          [](T &t) {
              return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_BUY_ANS>(
@@ -457,7 +470,8 @@ TEST_F(RaCGlintItemShopEventProcessTest, EveryRowWithItsWindows)
              return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_RECEIVED_PRODUCT_PRESENT_NEW_ANS>(
                  [](auto &m) { m.vecGlintProductPresentBox.resize(2); });
          },
-         {"RaCGlintItemShopMgr::SetPresentBox(2)", "RaCGlintItemShopMainFrame::ShowListTab(RaCGlintItemShopMainFrame, 5)"}},
+         {"RaCGlintItemShopMgr::SetPresentBox(2)",
+          "RaCGlintItemShopMainFrame::ShowListTab(RaCGlintItemShopMainFrame, 5)"}},
         {"received presents",
          [](T &t) {
              return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_RECEIVED_PRODUCT_PRESENT_HISTORY_ANS>(
@@ -477,12 +491,15 @@ TEST_F(RaCGlintItemShopEventProcessTest, EveryRowWithItsWindows)
              return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_RECEIVED_PRODUCT_TEASE_HISTORY_ANS>(
                  [](auto &m) { m.vecGlintProductHistory.resize(20); });
          },
-         {"RaCGlintItemShopMgr::SetTeaseHistory(20)", "RaCGlintItemShopMainFrame::ShowListTab(RaCGlintItemShopMainFrame, 8)"}},
+         {"RaCGlintItemShopMgr::SetTeaseHistory(20)",
+          "RaCGlintItemShopMainFrame::ShowListTab(RaCGlintItemShopMainFrame, 8)"}},
         {"currency history",
          [](T &t) {
-             return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_GLINT_HISTORY_ANS>([](auto &m) { m.vecGlintHistory.resize(0); });
+             return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_GLINT_HISTORY_ANS>(
+                 [](auto &m) { m.vecGlintHistory.resize(0); });
          },
-         {"RaCGlintItemShopMgr::SetGlintHistory(0)", "RaCGlintItemShopMainFrame::ShowListTab(RaCGlintItemShopMainFrame, 4)"}},
+         {"RaCGlintItemShopMgr::SetGlintHistory(0)",
+          "RaCGlintItemShopMainFrame::ShowListTab(RaCGlintItemShopMainFrame, 4)"}},
         {"currency history failed",
          [](T &t) {
              return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_GLINT_HISTORY_ANS>([](auto &m) {
@@ -491,7 +508,8 @@ TEST_F(RaCGlintItemShopEventProcessTest, EveryRowWithItsWindows)
              });
          },
          {}},
-        {"unlisted id", [](T &t) { return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_ITEM_EFFECT_STOP_NTF>([](auto &) {}); },
+        {"unlisted id",
+         [](T &t) { return t.Deliver<RaCSvrEvent_MSG_GAME_GLINT_ITEM_EFFECT_STOP_NTF>([](auto &) {}); },
          {}},
     };
     for (const Row &row : rows)
@@ -533,9 +551,10 @@ TEST_F(RaCGlintItemShopEventProcessTest, AProductPresentWithoutTheSmallDialogSti
     };
     EXPECT_EQ((Lines{"RaCGlintItemShopMgr::RemoveTease(9)", "Send(-4, -4, 185, 0, msg, 0)"}),
               Deliver<RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_PRESENT_ANS>(present(9)));
-    EXPECT_EQ(Lines{"Send(-4, -4, 185, 0, msg, 0)"}, Deliver<RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_PRESENT_ANS>(present(0)));
-    ShopState::loaded = 1 << RaCGlintItemShopEventProcess::LIST_GIVEN_PRESENTS |
-                        1 << RaCGlintItemShopEventProcess::LIST_GLINT_HISTORY;
+    EXPECT_EQ(Lines{"Send(-4, -4, 185, 0, msg, 0)"},
+              Deliver<RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_PRESENT_ANS>(present(0)));
+    ShopState::loaded =
+        1 << RaCGlintItemShopEventProcess::LIST_GIVEN_PRESENTS | 1 << RaCGlintItemShopEventProcess::LIST_GLINT_HISTORY;
     AddFrames({MAIN});
     EXPECT_EQ((Lines{"RaCGlintItemShopMainFrame::ShowGlintBalance(RaCGlintItemShopMainFrame, 40)",
                      "RaCGlintItemShopMgr::AddPresentHistory(34, 1)", "RaCGlintItemShopMgr::AddGlintHistory(35)",
@@ -590,12 +609,12 @@ TEST_F(RaCGlintItemShopEventProcessTest, NoticesForListsNeverFetchedAreNotStored
 {
     AddProducts({{501, u"Cap"}});
     AddFrames({MAIN});
-    EXPECT_EQ((Lines{Alarm("T2737/1:Joon,15"),
-                     "RaCGlintItemShopMainFrame::ShowGlintBalance(RaCGlintItemShopMainFrame, 70)"}),
-              Deliver<RaCSvrEvent_MSG_GAME_GLINT_GLINT_PRESENT_NTF>([](auto &m) {
-                  SetName(m.nameChar, u"Joon");
-                  m.glintPresent = 15;
-              }));
+    EXPECT_EQ(
+        (Lines{Alarm("T2737/1:Joon,15"), "RaCGlintItemShopMainFrame::ShowGlintBalance(RaCGlintItemShopMainFrame, 70)"}),
+        Deliver<RaCSvrEvent_MSG_GAME_GLINT_GLINT_PRESENT_NTF>([](auto &m) {
+            SetName(m.nameChar, u"Joon");
+            m.glintPresent = 15;
+        }));
     EXPECT_EQ(Lines{Alarm("T2739/1:Joon,Cap")}, Deliver<RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_PRESENT_NTF>([](auto &m) {
                   SetName(m.nameChar, u"Joon");
                   m.productID = 501;
@@ -618,10 +637,21 @@ TEST_F(RaCGlintItemShopEventProcessTest, DeletedHistoryItemsByType)
         Lines expected;
     } rows[] = {
         {5, false, {"RaCGlintItemShopMgr::RemoveTease(8)"}}, // before the body is loaded
-        {1, true, {"RaCGlintItemShopMgr::RemovePresentBox(8)", "RaCGlintItemShopInfoBody::RefreshList(RaCGlintItemShopInfoBody, 3)"}},
-        {3, true, {"RaCGlintItemShopMgr::RemovePresentHistory(0, 8)", "RaCGlintItemShopInfoBody::RefreshList(RaCGlintItemShopInfoBody, 4)"}},
-        {4, true, {"RaCGlintItemShopMgr::RemovePresentHistory(1, 8)", "RaCGlintItemShopInfoBody::RefreshList(RaCGlintItemShopInfoBody, 5)"}},
-        {5, true, {"RaCGlintItemShopMgr::RemoveTease(8)", "RaCGlintItemShopInfoBody::RefreshList(RaCGlintItemShopInfoBody, 2)"}},
+        {1,
+         true,
+         {"RaCGlintItemShopMgr::RemovePresentBox(8)",
+          "RaCGlintItemShopInfoBody::RefreshList(RaCGlintItemShopInfoBody, 3)"}},
+        {3,
+         true,
+         {"RaCGlintItemShopMgr::RemovePresentHistory(0, 8)",
+          "RaCGlintItemShopInfoBody::RefreshList(RaCGlintItemShopInfoBody, 4)"}},
+        {4,
+         true,
+         {"RaCGlintItemShopMgr::RemovePresentHistory(1, 8)",
+          "RaCGlintItemShopInfoBody::RefreshList(RaCGlintItemShopInfoBody, 5)"}},
+        {5,
+         true,
+         {"RaCGlintItemShopMgr::RemoveTease(8)", "RaCGlintItemShopInfoBody::RefreshList(RaCGlintItemShopInfoBody, 2)"}},
         {2, true, {}},
         {0, true, {}},
         {6, true, {}},

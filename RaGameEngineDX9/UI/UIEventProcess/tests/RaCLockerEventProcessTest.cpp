@@ -2,7 +2,7 @@
 // the moves the server confirms (with the open locker and another one), every move result, the
 // select window, and nothing at all while the player has no avatar.
 #include "RaCLockerEventProcess.h"
-#include "RaCommerceTestSupport.h"
+#include "RaCommerceHarness.h"
 
 #include "RaCItemDB.h"
 #include "RaCItemInventory.h"
@@ -174,7 +174,8 @@ TEST_F(RaCLockerEventProcessTest, TheVisitLoadsTheTradePageAndAsksForTheFirstLoc
     {
         DebugCapture log;
         // Without the locker window: no list, no request.
-        EXPECT_EQ((Lines{Line(1001), CHAT_SHOWN, CHAT_LOCKED, NPC_POST}), Deliver<RaCSvrEvent_MSG_LOCKER_ENTER_NTF>(enter));
+        EXPECT_EQ((Lines{Line(1001), CHAT_SHOWN, CHAT_LOCKED, NPC_POST}),
+                  Deliver<RaCSvrEvent_MSG_LOCKER_ENTER_NTF>(enter));
         EXPECT_NE(std::string::npos, log.Text().find("No page to merge Trade.mpd")) << "the trade page was asked for";
     }
     EXPECT_EQ(3, GetGameDetail(7));
@@ -287,12 +288,8 @@ TEST_F(RaCLockerEventProcessTest, EveryMoveResult)
 {
     const SBMSG::ITEM_REF_EX potion = Ref(3, 2002, 2);
     const std::pair<int, Lines> rows[] = {
-        {10193, {Notice(1452)}},
-        {10194, {Line(1101), NPC_POST}},
-        {10195, {Line(1102), NPC_POST}},
-        {10196, {Line(1202), NPC_POST}},
-        {0, {Line(1203), NPC_POST}},
-        {10197, {Line(1203), NPC_POST}},
+        {10193, {Notice(1452)}},         {10194, {Line(1101), NPC_POST}}, {10195, {Line(1102), NPC_POST}},
+        {10196, {Line(1202), NPC_POST}}, {0, {Line(1203), NPC_POST}},     {10197, {Line(1203), NPC_POST}},
     };
     for (const auto &row : rows)
         EXPECT_EQ(row.second, Move(row.first, 0, 1, potion)) << row.first;

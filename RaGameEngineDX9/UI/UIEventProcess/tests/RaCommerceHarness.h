@@ -27,8 +27,8 @@ class RaCommerceHarness : public SbUIProcessHarness
                                            ? std::string("msg")
                                            : std::to_string(m.value1);
             lines.push_back(std::string(m.how == 'P' ? "Post(" : "Send(") + std::to_string(m.sender) + ", " +
-                            std::to_string(m.receiver) + ", " + std::to_string(m.msg) + ", " +
-                            std::to_string(m.param) + ", " + value1 + ", " + std::to_string(m.value2) + ")");
+                            std::to_string(m.receiver) + ", " + std::to_string(m.msg) + ", " + std::to_string(m.param) +
+                            ", " + value1 + ", " + std::to_string(m.value2) + ")");
         }
         m_pEngine->m_Messages.clear();
         return lines;
