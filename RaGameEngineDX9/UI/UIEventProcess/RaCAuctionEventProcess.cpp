@@ -5,6 +5,7 @@
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaSvrEventClasses.h"
+#include "RaTextArgs.h"
 #include "RaUICalls.h"
 
 #include "KoStr.h"
@@ -56,12 +57,6 @@ std::string Grouped(int64_t value)
 }
 } // namespace
 
-void RaCAuctionEventProcess::Notice(int text, const RaTextArgList *args)
-{
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(text, args, 1, 1).c_str(), NOTICE_COLOR);
-}
-
 void RaCAuctionEventProcess::RequestKeptPage()
 {
     int32_t first = 0;
@@ -87,7 +82,7 @@ void RaCAuctionEventProcess::ShowItemNotice(int text)
     RaTextArgList args;
     AddTextArg(args, name);
     AddTextArgInt64(args, amount);
-    Notice(text, &args);
+    ChatLine(GetLocaleStringEx(text, &args, 1, 1), NOTICE_COLOR);
     RequestKeptPage();
 }
 
@@ -95,7 +90,7 @@ void RaCAuctionEventProcess::ShowShortfallNotice(int text, int64_t money)
 {
     RaTextArgList args;
     AddTextArg(args, Grouped(money - UICallRaCAuctionMgrGetSelectedAmount()));
-    Notice(text, &args);
+    ChatLine(GetLocaleStringEx(text, &args, 1, 1), NOTICE_COLOR);
     RequestKeptPage();
 }
 
@@ -117,9 +112,9 @@ void RaCAuctionEventProcess::ShowAuctionResult(int result, int actionType, int64
         return;
     case SBMSG::RC_AUCTION_ALREADY_RECEIVED:
         if (actionType == 0 || actionType == 3)
-            Notice(TEXT_ALREADY_RECEIVED_SOLD, nullptr);
+            ChatNotice(TEXT_ALREADY_RECEIVED_SOLD, NOTICE_COLOR);
         else if (actionType == 1 || actionType == 2)
-            Notice(TEXT_ALREADY_RECEIVED_BOUGHT, nullptr);
+            ChatNotice(TEXT_ALREADY_RECEIVED_BOUGHT, NOTICE_COLOR);
         return;
     default:
         break;
@@ -127,7 +122,7 @@ void RaCAuctionEventProcess::ShowAuctionResult(int result, int actionType, int64
     for (const ResultText &entry : RESULT_TEXTS)
         if (entry.result == result)
         {
-            Notice(entry.text, nullptr);
+            ChatNotice(entry.text, NOTICE_COLOR);
             return;
         }
 }

@@ -6,7 +6,6 @@
 
 #include "RaCAccessGameDetails.h"
 #include "RaCUIEventProcess.h"
-#include "RaTextArgs.h"
 
 #include <cstdint>
 
@@ -35,6 +34,5 @@ class RaCAuctionEventProcess : public RaCAccessGameDetails, public RaCUIEventPro
     void ShowShortfallNotice(int text, int64_t money);
 
   private:
-    static void Notice(int text, const RaTextArgList *args);
     static void RequestKeptPage();
 };

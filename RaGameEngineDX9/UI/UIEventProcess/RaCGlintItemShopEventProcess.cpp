@@ -76,8 +76,7 @@ template <size_t N> std::string Name(const char16_t (&field)[N])
 
 void RaCGlintItemShopEventProcess::Notice(int text)
 {
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(text, nullptr, 1, 1).c_str(), NOTICE_COLOR);
+    ChatNotice(text, NOTICE_COLOR);
 }
 
 void RaCGlintItemShopEventProcess::ShortAlarm(const std::string &text)

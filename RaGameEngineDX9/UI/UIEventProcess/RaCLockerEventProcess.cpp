@@ -36,13 +36,6 @@ enum
     DIRECT_TO_LOCKER = 2
 };
 
-void Notice(int text)
-{
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(text, nullptr, 1, 1).c_str(),
-                                             RaCLockerEventProcess::NOTICE_COLOR);
-}
-
 const void *SlotRecord(int slot)
 {
     RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
@@ -110,7 +103,7 @@ void RaCLockerEventProcess::OnOpenAnswer(RaCSvrEventBase *msg)
             locker->SetID(body->lockerID);
         return;
     }
-    Notice(TEXT_OPEN_FAILED);
+    ChatNotice(TEXT_OPEN_FAILED, NOTICE_COLOR);
     if (RaCFrameCommon *window = FindFrame(LOCKER_WINDOW))
         UICallRaCGameLockerFrameOnOpenFailed(window);
 }
@@ -148,7 +141,7 @@ void RaCLockerEventProcess::OnMoveComplete(RaCSvrEventBase *msg)
     case SBMSG::RC_SUCCEED:
         break;
     case SBMSG::RC_LOCKER_NOT_ACTIVE:
-        Notice(TEXT_NOT_ACTIVE);
+        ChatNotice(TEXT_NOT_ACTIVE, NOTICE_COLOR);
         return;
     case SBMSG::RC_LOCKER_NOT_ENOUGH_SPACE_IN_LOCKER:
         NPCLine(LINE_LOCKER_FULL);

@@ -3,6 +3,8 @@
 #include "RaCControl.h"
 #include "RaCFrameCommon.h"
 #include "RaCFrameRoot.h"
+#include "RaCLocaleString.h"
+#include "RaGameCalls.h"
 #include "RaGameText.h"
 
 #include <vector>
@@ -59,4 +61,15 @@ std::string RaCUIEventProcess::WireName(const char16_t *field, size_t units, int
     std::vector<char> narrow(static_cast<size_t>(bytes), '\0');
     WideToMulti(wide.data(), narrow.data(), bytes);
     return std::string(narrow.data());
+}
+
+void RaCUIEventProcess::ChatLine(const std::string &line, uint32_t color)
+{
+    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
+        g_RaGameCalls.pfnAddChatMsgToAllLogs(line.c_str(), color);
+}
+
+void RaCUIEventProcess::ChatNotice(int text, uint32_t color)
+{
+    ChatLine(GetLocaleStringEx(text, nullptr, 1, 1), color);
 }

@@ -39,6 +39,10 @@ class RaCUIEventProcess
     static std::string WireName(const char16_t *field, size_t units, int bytes);
 
   protected:
+    // A line in every chat log, in the colour (0xRRGGBB; the chat forces the alpha); a notice is the
+    // game text's line (column 1, line breaks converted).
+    static void ChatLine(const std::string &line, uint32_t color);
+    static void ChatNotice(int text, uint32_t color);
     // The loaded frame of the class the game's class table names; null without a root, without a
     // class id or when the page does not hold it.
     RaCFrameCommon *FindFrame(const char *className) const;

@@ -70,12 +70,7 @@ class RaCAuctionEventProcessTest : public ::testing::Test
 
     template <class T> Lines Deliver(const std::function<void(T &)> &fill)
     {
-        m_Harness.Take();
-        m_Harness.m_Engine.m_Messages.clear();
-        SbReceived<T> msg;
-        fill(*msg.operator->());
-        EXPECT_EQ(0, m_Process.ProcessMessage(msg.Get()));
-        return m_Harness.TakeAll(msg.Get());
+        return m_Harness.Deliver<T>(m_Process, fill);
     }
     Lines Result(int result, int actionType, int64_t money)
     {

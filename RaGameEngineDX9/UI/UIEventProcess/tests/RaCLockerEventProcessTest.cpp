@@ -137,12 +137,7 @@ class RaCLockerEventProcessTest : public ::testing::Test
 
     template <class T> Lines Deliver(const std::function<void(T &)> &fill)
     {
-        m_Harness.Take();
-        m_Engine.m_Messages.clear();
-        SbReceived<T> msg;
-        fill(*msg.operator->());
-        EXPECT_EQ(0, m_Process.ProcessMessage(msg.Get()));
-        return m_Harness.TakeAll(msg.Get());
+        return m_Harness.Deliver<T>(m_Process, fill);
     }
     Lines Move(int rc, int lockerID, int direct, const SBMSG::ITEM_REF_EX &item)
     {

@@ -1,13 +1,17 @@
-// What the commerce processes' tests share: the harness with the engine messages written out as
-// lines after the screen calls, and recorders for the screen-call rows that take wire records or
-// lists, which name the record by its first field and a list by its length.
+// What the commerce processes' tests share: the harness that hands a process a received message
+// filled by the test and gives the screen calls with the engine messages written out after them,
+// and the first field by which the tests' recorders name a wire record.
 #pragma once
 
+#include "RaCUIEventProcess.h"
 #include "TestSupport/SbReceived.h"
 #include "TestSupport/SbUIProcessHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,16 @@ typedef std::vector<std::string> Lines;
 class RaCommerceHarness : public SbUIProcessHarness
 {
   public:
+    // A message of the class, its body zeroed and then filled, handed to the process: what it did.
+    template <class T> Lines Deliver(RaCUIEventProcess &process, const std::function<void(T &)> &fill)
+    {
+        Take();
+        m_pEngine->m_Messages.clear();
+        SbReceived<T> msg;
+        fill(*msg.operator->());
+        EXPECT_EQ(0, process.ProcessMessage(msg.Get()));
+        return TakeAll(msg.Get());
+    }
     // The screen calls since the last Take, then the engine messages as "Post(...)" and "Send(...)";
     // a value that is the message delivered reads "msg".
     Lines TakeAll(const void *delivered = nullptr)
