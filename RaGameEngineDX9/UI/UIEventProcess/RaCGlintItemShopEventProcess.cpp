@@ -187,6 +187,20 @@ void RaCGlintItemShopEventProcess::ShowShopError(int code)
     }
 }
 
+template <class T, class Store>
+void RaCGlintItemShopEventProcess::ListAnswer(RaCSvrEventBase *msg, int tab, Store store)
+{
+    const auto *body = static_cast<T *>(msg);
+    if (body->err != 0)
+    {
+        ShowShopError(body->err);
+        return;
+    }
+    store(*body);
+    if (RaCFrameCommon *main = GetMainFrame())
+        UICallRaCGlintItemShopMainFrameShowListTab(main, tab);
+}
+
 int RaCGlintItemShopEventProcess::ProcessMessage(RaCSvrEventBase *msg)
 {
     switch (msg->GetID())
@@ -427,66 +441,31 @@ int RaCGlintItemShopEventProcess::ProcessMessage(RaCSvrEventBase *msg)
             ShowShopError(body->err);
         break;
     }
-    case RaCSvrEvent_MSG_GAME_GLINT_RECEIVED_PRODUCT_PRESENT_NEW_ANS::MSG_ID: {
-        const auto *body = static_cast<RaCSvrEvent_MSG_GAME_GLINT_RECEIVED_PRODUCT_PRESENT_NEW_ANS *>(msg);
-        if (body->err != 0)
-        {
-            ShowShopError(body->err);
-            break;
-        }
-        UICallRaCGlintItemShopMgrSetPresentBox(&body->vecGlintProductPresentBox);
-        if (RaCFrameCommon *main = GetMainFrame())
-            UICallRaCGlintItemShopMainFrameShowListTab(main, TAB_PRESENT_BOX);
+    case RaCSvrEvent_MSG_GAME_GLINT_RECEIVED_PRODUCT_PRESENT_NEW_ANS::MSG_ID:
+        ListAnswer<RaCSvrEvent_MSG_GAME_GLINT_RECEIVED_PRODUCT_PRESENT_NEW_ANS>(
+            msg, TAB_PRESENT_BOX,
+            [](const auto &body) { UICallRaCGlintItemShopMgrSetPresentBox(&body.vecGlintProductPresentBox); });
         break;
-    }
-    case RaCSvrEvent_MSG_GAME_GLINT_RECEIVED_PRODUCT_PRESENT_HISTORY_ANS::MSG_ID: {
-        const auto *body = static_cast<RaCSvrEvent_MSG_GAME_GLINT_RECEIVED_PRODUCT_PRESENT_HISTORY_ANS *>(msg);
-        if (body->err != 0)
-        {
-            ShowShopError(body->err);
-            break;
-        }
-        UICallRaCGlintItemShopMgrSetPresentHistory(&body->vecGlintProductHistory, 0);
-        if (RaCFrameCommon *main = GetMainFrame())
-            UICallRaCGlintItemShopMainFrameShowListTab(main, TAB_RECEIVED);
+    case RaCSvrEvent_MSG_GAME_GLINT_RECEIVED_PRODUCT_PRESENT_HISTORY_ANS::MSG_ID:
+        ListAnswer<RaCSvrEvent_MSG_GAME_GLINT_RECEIVED_PRODUCT_PRESENT_HISTORY_ANS>(
+            msg, TAB_RECEIVED,
+            [](const auto &body) { UICallRaCGlintItemShopMgrSetPresentHistory(&body.vecGlintProductHistory, 0); });
         break;
-    }
-    case RaCSvrEvent_MSG_GAME_GLINT_GIVEN_PRODUCT_PRESENT_HISTORY_ANS::MSG_ID: {
-        const auto *body = static_cast<RaCSvrEvent_MSG_GAME_GLINT_GIVEN_PRODUCT_PRESENT_HISTORY_ANS *>(msg);
-        if (body->err != 0)
-        {
-            ShowShopError(body->err);
-            break;
-        }
-        UICallRaCGlintItemShopMgrSetPresentHistory(&body->vecGlintProductHistory, 1);
-        if (RaCFrameCommon *main = GetMainFrame())
-            UICallRaCGlintItemShopMainFrameShowListTab(main, TAB_GIVEN);
+    case RaCSvrEvent_MSG_GAME_GLINT_GIVEN_PRODUCT_PRESENT_HISTORY_ANS::MSG_ID:
+        ListAnswer<RaCSvrEvent_MSG_GAME_GLINT_GIVEN_PRODUCT_PRESENT_HISTORY_ANS>(msg, TAB_GIVEN, [](const auto &body) {
+            UICallRaCGlintItemShopMgrSetPresentHistory(&body.vecGlintProductHistory, 1);
+        });
         break;
-    }
-    case RaCSvrEvent_MSG_GAME_GLINT_RECEIVED_PRODUCT_TEASE_HISTORY_ANS::MSG_ID: {
-        const auto *body = static_cast<RaCSvrEvent_MSG_GAME_GLINT_RECEIVED_PRODUCT_TEASE_HISTORY_ANS *>(msg);
-        if (body->err != 0)
-        {
-            ShowShopError(body->err);
-            break;
-        }
-        UICallRaCGlintItemShopMgrSetTeaseHistory(&body->vecGlintProductHistory);
-        if (RaCFrameCommon *main = GetMainFrame())
-            UICallRaCGlintItemShopMainFrameShowListTab(main, TAB_TEASES);
+    case RaCSvrEvent_MSG_GAME_GLINT_RECEIVED_PRODUCT_TEASE_HISTORY_ANS::MSG_ID:
+        ListAnswer<RaCSvrEvent_MSG_GAME_GLINT_RECEIVED_PRODUCT_TEASE_HISTORY_ANS>(
+            msg, TAB_TEASES,
+            [](const auto &body) { UICallRaCGlintItemShopMgrSetTeaseHistory(&body.vecGlintProductHistory); });
         break;
-    }
-    case RaCSvrEvent_MSG_GAME_GLINT_GLINT_HISTORY_ANS::MSG_ID: {
-        const auto *body = static_cast<RaCSvrEvent_MSG_GAME_GLINT_GLINT_HISTORY_ANS *>(msg);
-        if (body->err != 0)
-        {
-            ShowShopError(body->err);
-            break;
-        }
-        UICallRaCGlintItemShopMgrSetGlintHistory(&body->vecGlintHistory);
-        if (RaCFrameCommon *main = GetMainFrame())
-            UICallRaCGlintItemShopMainFrameShowListTab(main, TAB_GLINT_HISTORY);
+    case RaCSvrEvent_MSG_GAME_GLINT_GLINT_HISTORY_ANS::MSG_ID:
+        ListAnswer<RaCSvrEvent_MSG_GAME_GLINT_GLINT_HISTORY_ANS>(msg, TAB_GLINT_HISTORY, [](const auto &body) {
+            UICallRaCGlintItemShopMgrSetGlintHistory(&body.vecGlintHistory);
+        });
         break;
-    }
     case RaCSvrEvent_MSG_GAME_GLINT_DEL_HISTORY_ITEM_ANS::MSG_ID: {
         const auto *body = static_cast<RaCSvrEvent_MSG_GAME_GLINT_DEL_HISTORY_ITEM_ANS *>(msg);
         if (body->err != 0)

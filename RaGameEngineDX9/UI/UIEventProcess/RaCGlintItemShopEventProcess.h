@@ -58,6 +58,8 @@ class RaCGlintItemShopEventProcess : public RaCAccessGameDetails, public RaCUIEv
     static int GetErrorKind(int code);
 
   private:
+    // A list answer: the list to the shop manager, then the main frame's tab of it; or the error.
+    template <class T, class Store> void ListAnswer(RaCSvrEventBase *msg, int tab, Store store);
     static void Notice(int text);
     static void ShortAlarm(const std::string &text);
     // A product's name in the premium product table, empty when the table does not hold it.
