@@ -3,8 +3,11 @@
 // A frame is found by its class id and skipped when absent.
 #include "RaUICalls.h"
 
+#include "RaCAuctionEventProcess.h"
+#include "RaCGlintItemShopEventProcess.h"
 #include "RaCGradeUpEventProcess.h"
 #include "RaCLoginEventProcess.h"
+#include "RaCLockerEventProcess.h"
 #include "RaCQuestEventProcess.h"
 #include "RaCTitleEventProcess.h"
 #include "RaCTitleNameFrame.h"
@@ -25,6 +28,9 @@ RaUICALLS MakeUICalls()
     calls.pfnRaCGradeUpEventProcessCreate = &CreateProcess<RaCGradeUpEventProcess>;
     calls.pfnRaCTitleEventProcessCreate = &CreateProcess<RaCTitleEventProcess>;
     calls.pfnRaCLoginEventProcessCreate = &CreateProcess<RaCLoginEventProcess>;
+    calls.pfnRaCGlintItemShopEventProcessCreate = &CreateProcess<RaCGlintItemShopEventProcess>;
+    calls.pfnRaCAuctionEventProcessCreate = &CreateProcess<RaCAuctionEventProcess>;
+    calls.pfnRaCLockerEventProcessCreate = &CreateProcess<RaCLockerEventProcess>;
     return calls;
 }
 } // namespace

@@ -234,6 +234,9 @@ struct RaGAMECALLS
     void (*pfnActChangeBGM)(const char *name);
     void (*pfnActStopBGM)();
     void (*pfnSetCharRenderMode)(int mode);
+    // The game events' note that the player's items changed: the item windows (inventory 1, locker
+    // 1) are refreshed. Null entry while the game events' class does not exist.
+    void (*pfnNotifyItemsChanged)(int inventory, int locker);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -42,7 +42,10 @@
 #include "RaCTrWater.h"
 #include "RaCTriggerMgr.h"
 #include "RaCUIMgr.h"
+#include "RaCAuctionEventProcess.h"
+#include "RaCGlintItemShopEventProcess.h"
 #include "RaCGradeUpEventProcess.h"
+#include "RaCLockerEventProcess.h"
 #include "RaCQuestEventProcess.h"
 #include "RaCTitleEventProcess.h"
 #include "RaCLoginEventProcess.h"
@@ -1698,8 +1701,9 @@ TEST(RaGameEngineDX9Test, MonstersAndNPCsAreKindsThirtyThreeAndThirtyFour)
     engine->Release();
 }
 
-// The creation entries of the UI event processes: this build fills the quest, grade-up, title and
-// login ones; the others stay empty, and the in-game control then goes without that process.
+// The creation entries of the UI event processes: this build fills the quest, grade-up, title,
+// login, premium shop, auction and locker ones; the others stay empty, and the in-game control then
+// goes without that process.
 TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
 {
     const struct
@@ -1715,6 +1719,12 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
          [](RaCUIEventProcess *p) { return dynamic_cast<RaCTitleEventProcess *>(p) != nullptr; }},
         {g_RaUICalls.pfnRaCLoginEventProcessCreate,
          [](RaCUIEventProcess *p) { return dynamic_cast<RaCLoginEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCGlintItemShopEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCGlintItemShopEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCAuctionEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCAuctionEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCLockerEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCLockerEventProcess *>(p) != nullptr; }},
     };
     for (const auto &entry : made)
     {
@@ -1725,7 +1735,6 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
         EXPECT_EQ(nullptr, process->GetFrameRoot());
         delete process;
     }
-    EXPECT_EQ(nullptr, g_RaUICalls.pfnRaCLockerEventProcessCreate);
     // The login screens' music and the characters' render mode reach their classes.
     EXPECT_NE(nullptr, g_RaGameCalls.pfnActChangeBGM);
     EXPECT_NE(nullptr, g_RaGameCalls.pfnActStopBGM);

@@ -14,7 +14,8 @@ template <class T> class SbReceived
     SbReceived()
     {
         typedef typename T::Traits::Body Body;
-        if constexpr (std::is_trivially_copyable_v<Body>)
+        // An empty body takes no bytes of its own: it may share the message's address.
+        if constexpr (std::is_trivially_copyable_v<Body> && !std::is_empty_v<Body>)
             std::memset(static_cast<void *>(static_cast<Body *>(&m_Msg)), 0, sizeof(Body));
     }
     T *operator->()

@@ -6,7 +6,9 @@
 // skips the step when the page does not hold it. The received message stays its sender's.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 class MIBase2D;
 class RaCControl;
@@ -32,11 +34,21 @@ class RaCUIEventProcess
 
     RaCControl *GetGameControl() const;
     RaCFrameRoot *GetFrameRoot() const;
+    // A fixed UTF-16 name field of a received message (units long, its end need not be inside it) as
+    // narrow text of at most bytes - 1 bytes, never half a character, trailing blanks dropped.
+    static std::string WireName(const char16_t *field, size_t units, int bytes);
 
   protected:
+    // A line in every chat log, in the colour (0xRRGGBB; the chat forces the alpha); a notice is the
+    // game text's line (column 1, line breaks converted).
+    static void ChatLine(const std::string &line, uint32_t color);
+    static void ChatNotice(int text, uint32_t color);
     // The loaded frame of the class the game's class table names; null without a root, without a
     // class id or when the page does not hold it.
     RaCFrameCommon *FindFrame(const char *className) const;
+    // The root hides or shows the loaded frame of the class; nothing without a root or a class id.
+    void HideFrame(const char *className) const;
+    void ShowFrame(const char *className) const;
 
     RaCControl *m_pGameControl = nullptr; // not owned
     RaCFrameRoot *m_pFrameRoot = nullptr; // not owned

@@ -1,0 +1,60 @@
+// What the commerce processes' tests share: the harness that hands a process a received message
+// filled by the test and gives the screen calls with the engine messages written out after them,
+// and the first field by which the tests' recorders name a wire record.
+#pragma once
+
+#include "RaCUIEventProcess.h"
+#include "TestSupport/SbReceived.h"
+#include "TestSupport/SbUIProcessHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+typedef std::vector<std::string> Lines;
+
+class RaCommerceHarness : public SbUIProcessHarness
+{
+  public:
+    // A message of the class, its body zeroed and then filled, handed to the process: what it did.
+    template <class T> Lines Deliver(RaCUIEventProcess &process, const std::function<void(T &)> &fill)
+    {
+        Take();
+        m_pEngine->m_Messages.clear();
+        SbReceived<T> msg;
+        fill(*msg.operator->());
+        EXPECT_EQ(0, process.ProcessMessage(msg.Get()));
+        return TakeAll(msg.Get());
+    }
+    // The screen calls since the last Take, then the engine messages as "Post(...)" and "Send(...)";
+    // a value that is the message delivered reads "msg".
+    Lines TakeAll(const void *delivered = nullptr)
+    {
+        Lines lines = Take();
+        for (const RaMsgCall &m : m_pEngine->m_Messages)
+        {
+            const std::string value1 = m.value1 && m.value1 == reinterpret_cast<DWORD_PTR>(delivered)
+                                           ? std::string("msg")
+                                           : std::to_string(m.value1);
+            lines.push_back(std::string(m.how == 'P' ? "Post(" : "Send(") + std::to_string(m.sender) + ", " +
+                            std::to_string(m.receiver) + ", " + std::to_string(m.msg) + ", " + std::to_string(m.param) +
+                            ", " + value1 + ", " + std::to_string(m.value2) + ")");
+        }
+        m_pEngine->m_Messages.clear();
+        return lines;
+    }
+
+    RaTestEngine *m_pEngine = &m_Engine; // the engine the messages went through
+};
+
+// The first 32-bit field of a wire record (its id or date).
+inline int32_t FirstField(const void *record)
+{
+    int32_t value = 0;
+    std::memcpy(&value, record, sizeof(value));
+    return value;
+}
