@@ -55,8 +55,8 @@ int ValidMode(int mode)
 RaCNotifyMsgFrame::RaCNotifyMsgFrame()
     : m_Layouts{s_Layouts[0], s_Layouts[1]}, m_nScrollPixels(0), m_nPasses(0), m_nTextWidth(0),
       m_nKind(KIND_ANNOUNCEMENT), m_pFont(nullptr), m_nBarTexture(0), m_nBottomTexture(0), m_bBusy(0), m_nAlpha(0),
-      m_fScrollPos(0.0f), m_fIdleTime(0.0f), m_nLayoutMode(MODE_TOP), m_bDisabled(0), m_bNarrowed(0), m_rcClip{},
-      m_rcText{}, m_rcBar{}
+      m_fScrollPos(0.0f), m_fIdleTime(0.0f), m_nLayoutMode(MODE_TOP), m_bDisabled(0),
+      m_bNarrowed(0), m_rcClip{}, m_rcText{}, m_rcBar{}
 {
     m_nLayer = LAYER;
     UseLayout(MODE_TOP);

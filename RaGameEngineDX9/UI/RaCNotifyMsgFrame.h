@@ -142,10 +142,10 @@ class RaCNotifyMsgFrame : public RaCResizeFrame
     int32_t m_nTextWidth;
     int32_t m_nKind;
     std::deque<QUEUED> m_Queue;
-    VaCFont *m_pFont;          // the holder's 3D library's; null without one
-    int32_t m_nBarTexture;     // "notify.tga"
-    int32_t m_nBottomTexture;  // "notifyBottom.tga"
-    int32_t m_bBusy;           // an announcement or a system message is on
+    VaCFont *m_pFont;         // the holder's 3D library's; null without one
+    int32_t m_nBarTexture;    // "notify.tga"
+    int32_t m_nBottomTexture; // "notifyBottom.tga"
+    int32_t m_bBusy;          // an announcement or a system message is on
     int32_t m_nAlpha;
     float m_fScrollPos;
     float m_fIdleTime;

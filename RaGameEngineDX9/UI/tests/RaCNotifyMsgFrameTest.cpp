@@ -106,8 +106,8 @@ class RaCNotifyMsgFrameTest : public ::testing::Test
     {
         std::vector<uint8_t> container;
         ASSERT_TRUE(KoCltCipher::Encipher(plain.data(), plain.size(), container));
-        ASSERT_TRUE(
-            RaMakeUIArchive(m_Dir.Path(), {{"NOTIFY_MSG.clt", std::string(container.begin(), container.end())}}, m_Archive));
+        ASSERT_TRUE(RaMakeUIArchive(m_Dir.Path(), {{"NOTIFY_MSG.clt", std::string(container.begin(), container.end())}},
+                                    m_Archive));
         m_Engine.SetArchive(RAIRD_CLT, &m_Archive);
     }
     // The band made, given its holder, restored and shown; the generator seeded after it was made.
