@@ -16,6 +16,7 @@
 #include "RaCIntroTextFrame.h"
 #include "RaCLoadingFrame.h"
 #include "RaCLoginBackFrame.h"
+#include "RaCNotifyMsgFrame.h"
 #include "RaCRenderButton.h"
 #include "RaCRenderDanceMachine.h"
 #include "RaCRenderEnvIcon.h"
@@ -77,6 +78,7 @@ extern const RaRESIZEFRAMEKIND g_RaResizeFrameKinds[] = {
     {RaCLoadingFrame::ID, &RaNewElement<RaCLoadingFrame>},
     {RaCLoginBackFrame::ID, &RaNewElement<RaCLoginBackFrame>},
     {RaCScreenFadeFrame::ID, &RaNewElement<RaCScreenFadeFrame>},
+    {RaCNotifyMsgFrame::ID, &RaNewElement<RaCNotifyMsgFrame>},
     {RaCIntroTextFrame::ID, &RaNewElement<RaCIntroTextFrame>},
     {RaCCreditsFrame::ID, &RaNewElement<RaCCreditsFrame>},
     {RaCSkillCoolTimeFrame::ID, &RaNewElement<RaCSkillCoolTimeFrame>},

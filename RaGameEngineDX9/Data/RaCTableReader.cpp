@@ -13,17 +13,22 @@ RaCTableReader::RaCTableReader(DecryptManager &data, const char *name)
 {
 }
 
-int RaCTableReader::ReadFile(KoCIRD *archive, const char *name, const RowProc &row)
+int RaCTableReader::Decipher(KoCIRD *archive, const char *name, DecryptManager &data)
 {
     KoCIRDFile *entry = archive && name ? archive->OpenFile(name) : nullptr;
     if (!entry)
         return 0;
-    DecryptManager data;
     KoIRDFILEINFO info;
     FILE *fp = entry->GetFilePointer();
     const int read = entry->GetFileInfo(&info) && data.ReadCltFile(fp, &info);
     archive->CloseFile(entry);
-    if (!read)
+    return read;
+}
+
+int RaCTableReader::ReadFile(KoCIRD *archive, const char *name, const RowProc &row)
+{
+    DecryptManager data;
+    if (!Decipher(archive, name, data))
         return 0;
     RaCTableReader table(data, name);
     return table.ReadRows(row);

@@ -25,6 +25,9 @@ class RaCTableReader
     // Opens the entry, deciphers it and reads its rows; 1, or 0 for a missing entry, one that
     // cannot be deciphered or one that ends before its rows.
     static int ReadFile(KoCIRD *archive, const char *name, const RowProc &row);
+    // Opens the entry and deciphers it into data; 1, or 0 for a missing entry or one that cannot be
+    // deciphered. For the tables whose rows are not read as counted rows of this reader.
+    static int Decipher(KoCIRD *archive, const char *name, DecryptManager &data);
     // The rows of deciphered bytes; a count of 0 or less is an empty table.
     int ReadRows(const RowProc &row);
 

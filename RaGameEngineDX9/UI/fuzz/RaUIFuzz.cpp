@@ -10,8 +10,12 @@
 // recording renderer. Such a page may also hold a game frame root with the default tooltips, custom
 // frames and the back and title frames: the tooltips are set up and given the bytes as their text
 // (handed on among the members the page holds), and the frames are clicked and drawn past their
-// hide time. With SB_FUZZ_SEEDS set, writes a page holding one of each of those controls, and one
-// holding each of those frames.
+// hide time. The bytes are also read as the deciphered notice table "NOTIFY_MSG.clt" (never more
+// rows than the bytes can hold, no rows at all when it is refused, each text converted within 255
+// characters) and scrolled through a notice band as a server's announcement and a system message,
+// and handed to the login event process as the bodies of its answers. With SB_FUZZ_SEEDS set, writes a page holding one
+// of each of those controls, one holding each of those frames, and a notice table.
+#include "DecryptManager.h"
 #include "KoWordFinder.h"
 #include "MBufferedStream.h"
 #include "MFileDescriptorStream.h"
@@ -29,6 +33,7 @@
 #include "RaCGameCommonBackFrame.h"
 #include "RaCListRowModel.h"
 #include "RaCLoginEventProcess.h"
+#include "RaCNotifyMsgFrame.h"
 #include "RaCTitleNameFrame.h"
 #include "RaCToolTipMgr.h"
 #include "RaCObjectFactory.h"
@@ -60,6 +65,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The game library's tables, empty: the readers reach none of them.
 RaGAMECALLS g_RaGameCalls = {};
@@ -324,6 +330,45 @@ void MakeSeeds(const char *folder)
     page->ReleaseCollections();
     static_cast<MIObject *>(page)->Release();
     MakeFramesSeed(folder);
+    // A notice table of two rows, as deciphered: the count, then a number and a UTF-16 text each.
+    std::string table;
+    const auto put = [&table](int32_t value) { table.append(reinterpret_cast<const char *>(&value), 4); };
+    put(2);
+    int32_t number = 1;
+    for (const std::u16string &text : {std::u16string(u"tip"), std::u16string(u"\uAC00\uAC01")})
+    {
+        put(number++);
+        put(static_cast<int32_t>(text.size()));
+        table.append(reinterpret_cast<const char *>(text.data()), text.size() * 2);
+    }
+    SbFuzz::WriteSeed(folder, "notice-table", table);
+}
+
+// The bytes as the deciphered notice table, and as texts that cross a notice band.
+void ReadNotices(const uint8_t *data, size_t size, const char *text)
+{
+    DecryptManager plain;
+    if (!plain.ReadPlainData(data, static_cast<uint32_t>(size)))
+        return;
+    std::vector<RaNOTICE> notices;
+    const int read = RaCNotifyMsgFrame::ReadNoticeTable(plain, notices);
+    if ((!read && !notices.empty()) || notices.size() > size / 8)
+        std::abort();
+    for (const RaNOTICE &notice : notices)
+        if (RaCNotifyMsgFrame::NoticeToAnsi(notice.text).size() > 2 * RaCNotifyMsgFrame::MAX_NOTICE_CHARS)
+            std::abort();
+    RaCNotifyMsgFrame band;
+    band.ShowAnnouncement(text, 0);
+    band.ShowAnnouncement(text, 1);
+    band.NarrowBand(static_cast<int>(size % 2));
+    band.ShowSystemMessage(text, 1);
+    for (int i = 0; i < 4; ++i)
+    {
+        band.Update(0.05f);
+        band.Draw(nullptr);
+    }
+    if (band.GetQueueLength() > RaCNotifyMsgFrame::MAX_QUEUED || band.GetAlpha() < 0 || band.GetAlpha() > 255)
+        std::abort();
 }
 } // namespace
 
@@ -406,6 +451,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (RaCDefaultToolTip::CountVisibleBytes(text.c_str()) > static_cast<int32_t>(std::strlen(text.c_str())))
         std::abort();
+    ReadNotices(data, size, text.c_str());
     g_pText = text.c_str();
     ReadPage(data, size);
     g_pText = "";

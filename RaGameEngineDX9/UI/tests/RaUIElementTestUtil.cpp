@@ -335,7 +335,7 @@ int RaRecordingFont::PutText(const char *text, int count, RECT *rect, DWORD form
     if (format & VAFONT_CALCRECT)
     {
         ++measures;
-        rect->right = rect->left + 100;
+        rect->right = rect->left + (widthPerByte ? LONG(std::strlen(text)) * widthPerByte : 100);
         rect->bottom = rect->top + height;
         return height;
     }
@@ -358,6 +358,7 @@ VaCFont *RaRecordingVane3D3::CreateFont(int width, int height, const char *face,
         return nullptr;
     fonts.push_back(std::make_unique<RaRecordingFont>());
     fonts.back()->height = fontHeight;
+    fonts.back()->widthPerByte = fontWidthPerByte;
     return fonts.back().get();
 }
 

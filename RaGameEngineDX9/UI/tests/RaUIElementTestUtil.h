@@ -179,7 +179,8 @@ class RaRecordingDevice : public IDirect3DDevice9
     std::vector<DRAWUP> draws;
 };
 
-// A font that records what it draws and measures every text as the test's height.
+// A font that records what it draws and measures every text as the test's height, 100 wide or a
+// fixed width per byte.
 class RaRecordingFont : public VaCFont
 {
   public:
@@ -193,6 +194,7 @@ class RaRecordingFont : public VaCFont
     int PutText(const char *text, int count, RECT *rect, DWORD format, DWORD colour = 0xFFFFFFFF) override;
 
     int height = 24;       // the extent a measure answers
+    int widthPerByte = 0;  // a measure's width per byte of the text; 0: every text 100 wide
     int measures = 0;      // the PutText calls with VAFONT_CALCRECT
     std::vector<PUT> puts; // the others
 };
@@ -212,6 +214,7 @@ class RaRecordingVane3D3 : public SbNullVane3D3
     bool hasDevice = true;
     bool refuseFonts = false;
     int fontHeight = 24;                 // what the fonts made from now on measure
+    int fontWidthPerByte = 0;            // and their width per byte (0: 100 for any text)
     std::vector<std::string> fontsAsked; // "width height face weight italic underline set"
     std::vector<std::unique_ptr<RaRecordingFont>> fonts;
     int released = 0;
