@@ -779,6 +779,20 @@ int MyAvatarIsEnableUseGeneralPotion(QxIObject *object)
     return avatar ? avatar->IsEnableUseGeneralPotion() : 0;
 }
 
+// The global API's LoadMyAvatarBattleSkill.
+void MyAvatarLoadCurrentWeaponBlow(RaCObject *object)
+{
+    if (RaCMyAvatar *avatar = MyAvatar(object))
+        avatar->LoadCurrentWeaponBlow();
+}
+
+// The request sender notes a weapon strip it has sent.
+void MyAvatarSetSendStripWeaponReq(QxIObject *object, int premium, int itemType)
+{
+    if (RaCMyAvatar *avatar = MyAvatar(object))
+        avatar->SetSendStripWeaponReq(premium, itemType);
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -869,6 +883,8 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnGetOwnInventory = &MyAvatarInventory;
     calls.pfnGetOwnAvatarState = &MyAvatarState;
     calls.pfnIsEnableUseGeneralPotion = &MyAvatarIsEnableUseGeneralPotion;
+    calls.pfnLoadCurrentWeaponBlow = &MyAvatarLoadCurrentWeaponBlow;
+    calls.pfnSetSendStripWeaponReq = &MyAvatarSetSendStripWeaponReq;
     return calls;
 }
 } // namespace

@@ -222,6 +222,9 @@ struct RaGAMECALLS
     // classes do not exist.
     void (*pfnCheckStatConditions)();
     void (*pfnSetGlintShopFlags)(const int32_t flags[7]);
+    // The item the auction window holds as pending, which a received product brings into the
+    // player's inventory; null while there is none or the commerce screens do not exist.
+    const RaITEMINFO *(*pfnGetAuctionPendingItem)();
 };
 
 extern RaGAMECALLS g_RaGameCalls;
