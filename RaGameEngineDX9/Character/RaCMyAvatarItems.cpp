@@ -43,10 +43,10 @@ enum
     RED = 0xFF0000
 };
 
-// A general potion: the battle item whose uses the episode and the balance log count.
+// A potion: the battle item whose uses the episode limits and the balance log counts.
 bool IsCountedBattleItem(const RaConsumable *record)
 {
-    return record && record->nUseKind == 1 && record->nPotionClass == 0;
+    return record && record->nUseKind == 1;
 }
 
 // The item type under a reference's kind byte, and the count in the low word of its value.

@@ -156,7 +156,7 @@ void LoadItemTable(int table, SbTableWriter &w)
     ASSERT_EQ(1, g_RaCItemDB.LoadRows(table, bytes, RaCItemDB::GetFileName(table)));
 }
 
-// Belongings 100 (a hat) and 110 (a sword of attack set 21); consumables 300 (a general potion)
+// Belongings 100 (a hat) and 110 (a sword of attack set 21); consumables 300 (a potion)
 // and 301 (not a battle item); quest item 400; enchant items 500 and 501; premium items 1050 (runs
 // for a time) and 1060 (no period); special reward 6 (attack +3 for 10 minutes); titles 7 and 11
 // (active while equipped, 7 with an episode rate of 150 % and effect 5 of 4) and 9; the basic
