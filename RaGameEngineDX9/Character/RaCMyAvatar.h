@@ -21,11 +21,17 @@
 #include "RASTATEFFECTINFO.h"
 
 #include "KoArray.h"
-#include "SbMsgRecords.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace SBMSG
+{
+struct ITEM_REF;
+struct ITEM_REF_EX;
+struct _GLINT_ITEM;
+} // namespace SBMSG
 
 // A reservation: 0 none, 1 basic attack, 2 skill.
 enum RARESERVE_TYPE : int32_t

@@ -289,6 +289,20 @@ int RaCMyAvatar::HandleUseItemAnswer(const RaCSvrEventBase *message)
 void RaCMyAvatar::HandleEnchantAnswer(const RaCSvrEventBase *message)
 {
     const int succeeded = SBMSG::RC_SUCCEED;
+    auto belonging = [this](const SBMSG::ITEM_REF_EX &item) {
+        const _ID_64 serial = SerialOf(item.value);
+        m_Inventory.AppendBelonging(item.head & KIND_MASK, serial.low, serial.high, item.reinforceslot);
+    };
+    // The used-up items go whatever the result; the stones change only on success.
+    auto reinforce = [this, succeeded](const auto &answer) {
+        DropItems(answer.vecGoneItems);
+        if (answer.result != succeeded)
+            return false;
+        const _ID_64 serial = SerialOf(answer.beitem.value);
+        m_Inventory.ChangeReinforceInfo(static_cast<int8_t>(answer.beitem.head >> 24), serial.low, serial.high,
+                                        answer.beitem.reinforceslot);
+        return true;
+    };
     if (const auto *crystal = BodyOf<RaCSvrEvent_MSG_GAME_ENCHANT_CRYSTALLIZE_ANS>(message))
     {
         if (crystal->result != succeeded)
@@ -307,11 +321,7 @@ void RaCMyAvatar::HandleEnchantAnswer(const RaCSvrEventBase *message)
     {
         DropItems(beitem->vecGoneItems);
         if (beitem->result == succeeded)
-        {
-            const _ID_64 serial = SerialOf(beitem->beitem.value);
-            m_Inventory.AppendBelonging(beitem->beitem.head & KIND_MASK, serial.low, serial.high,
-                                        beitem->beitem.reinforceslot);
-        }
+            belonging(beitem->beitem);
     }
     else if (const auto *glint = BodyOf<RaCSvrEvent_MSG_GAME_GLINT_ENCHANT_BEITEM_UPGRADE_ANS>(message))
     {
@@ -319,42 +329,16 @@ void RaCMyAvatar::HandleEnchantAnswer(const RaCSvrEventBase *message)
         const _ID_64 used = SerialOf(glint->glintItemSN);
         m_Inventory.DropGlintItem(used.low, used.high, 1);
         if (glint->result == succeeded || glint->result == 10093 || glint->result == 10094)
-        {
-            const _ID_64 serial = SerialOf(glint->beitem.value);
-            m_Inventory.AppendBelonging(glint->beitem.head & KIND_MASK, serial.low, serial.high,
-                                        glint->beitem.reinforceslot);
-        }
+            belonging(glint->beitem);
     }
     else if (const auto *attach = BodyOf<RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_ATTACH_STONE_ANS>(message))
-    {
-        DropItems(attach->vecGoneItems);
-        if (attach->result == succeeded)
-        {
-            const _ID_64 serial = SerialOf(attach->beitem.value);
-            m_Inventory.ChangeReinforceInfo(static_cast<int8_t>(attach->beitem.head >> 24), serial.low, serial.high,
-                                            attach->beitem.reinforceslot);
-        }
-    }
+        reinforce(*attach);
     else if (const auto *broken = BodyOf<RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_BREAK_STONE_ANS>(message))
-    {
-        DropItems(broken->vecGoneItems);
-        if (broken->result == succeeded)
-        {
-            const _ID_64 serial = SerialOf(broken->beitem.value);
-            m_Inventory.ChangeReinforceInfo(static_cast<int8_t>(broken->beitem.head >> 24), serial.low, serial.high,
-                                            broken->beitem.reinforceslot);
-        }
-    }
+        reinforce(*broken);
     else if (const auto *detach = BodyOf<RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_DETACH_STONE_ANS>(message))
     {
-        DropItems(detach->vecGoneItems);
-        if (detach->result == succeeded)
-        {
-            const _ID_64 serial = SerialOf(detach->beitem.value);
-            m_Inventory.ChangeReinforceInfo(static_cast<int8_t>(detach->beitem.head >> 24), serial.low, serial.high,
-                                            detach->beitem.reinforceslot);
+        if (reinforce(*detach))
             m_Inventory.AppendConsumable(TypeOf(detach->stone), CountOf(detach->stone));
-        }
     }
     else if (const auto *extract = BodyOf<RaCSvrEvent_MSG_GAME_EXTRACT_GLINT_BEITEM_ANS>(message))
     {

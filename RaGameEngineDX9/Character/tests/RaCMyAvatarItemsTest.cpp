@@ -707,6 +707,27 @@ TEST_F(RaCMyAvatarItemsTest, ItemAnswersChangeTheInventoryAsTheServerSays)
              return m;
          },
          0, "money 1000 b100#1 c300x5 c301x1 e500x2 quests 4 8 0 0 0"},
+        {"stone attach failed still uses up", 198, 0,
+         [] {
+             auto m = Make<RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_ATTACH_STONE_ANS>();
+             m->result = Rc(2);
+             m->vecGoneItems.assign({Ref(3, 300, 1)});
+             m->beitem = RefEx(2, 100, 1);
+             return m;
+         },
+         0, "money 1000 b100#1 c300x4 e500x2 quests 4 8 0 0 0"},
+        {"premium upgrade with a kept item", 198, 0,
+         [] {
+             auto m = Make<RaCSvrEvent_MSG_GAME_GLINT_ENCHANT_BEITEM_UPGRADE_ANS>();
+             m->result = Rc(10093);
+             m->vecGoneItems.assign({Ref(5, 500, 1)});
+             m->beitem = RefEx(2, 110, 9);
+             m->glintItemSN = 77; // not held: nothing to drop
+             return m;
+         },
+         0, "money 1000 b100#1 b110#9 c300x5 e500x1 quests 4 8 0 0 0"},
+        {"character deleted", 180, 0, [] { return Make<RaCSvrEvent_MSG_LOGIN_DELETE_CHAR_ANS>(); }, 0,
+         "money 0 quests 0 0 0 0 0"},
         {"bid", 339, 0,
          [] {
              auto m = Make<RaCSvrEvent_MSG_AUCTION_BID_ANS>();
