@@ -1587,6 +1587,13 @@ TEST(RaGameEngineDX9Test, TheFactoryMakesTheOwnAvatarAndTheAPIReachesIt)
     EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetOwnInventory(&other));
     EXPECT_EQ(0, g_RaGameCalls.pfnGetOwnAvatarState(&other, &state));
     EXPECT_EQ(0, g_RaGameCalls.pfnGetFaceType(&other));
+    // The request sender's weapon-strip note and the API's weapon blow reach the own avatar.
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSetSendStripWeaponReq);
+    g_RaGameCalls.pfnSetSendStripWeaponReq(avatar, 1, 110);
+    g_RaGameCalls.pfnSetSendStripWeaponReq(&other, 0, 120);
+    EXPECT_EQ(110, avatar->GetStripWeaponType());
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnLoadCurrentWeaponBlow);
+    LoadMyAvatarBattleSkill();
 
     avatar->Finish();
     engine->GetObjectMap().clear();
