@@ -9,6 +9,7 @@
 #include "RaGameCalls.h"
 #include "RaGameText.h"
 #include "RaIGameBalanceMgr.h"
+#include "RaItemMath.h"
 #include "RaItemRef.h"
 #include "RaSvrEventBodyOf.h"
 #include "RaSvrEventClasses.h"
@@ -463,7 +464,7 @@ int RaCMyAvatar::HandleItemMessage(int msg, int param, DWORD_PTR value1)
             if (money->money > 0)
                 m_Inventory.AppendMoney(money->money);
             else
-                m_Inventory.DropMoney(-money->money);
+                m_Inventory.DropMoney(RaSubSaturated<int64_t>(0, money->money));
         }
         return 0;
     case MSG_NPC_TRADE:
@@ -493,7 +494,7 @@ int RaCMyAvatar::HandleItemMessage(int msg, int param, DWORD_PTR value1)
         {
             DropItems(trade->itemOut, TRADE_SLOTS);
             AppendItems(trade->itemIn, TRADE_SLOTS);
-            m_Inventory.AppendMoney(trade->moneyIn - trade->moneyOut);
+            m_Inventory.AppendMoney(RaSubSaturated<int64_t>(trade->moneyIn, trade->moneyOut));
         }
         return 0;
     case MSG_LOGIN:

@@ -24,6 +24,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -645,6 +646,20 @@ TEST_F(RaCMyAvatarItemsTest, ItemAnswersChangeTheInventoryAsTheServerSays)
              return m;
          },
          0, "money 1200 b100#1 c300x5 e500x2 quests 4 8 0 0 0"},
+        {"money lost beyond any purse", 185, 0,
+         [] {
+             auto m = Make<RaCSvrEvent_MSG_GAME_UPDATE_HAND_MONEY_NTF>();
+             m->money = std::numeric_limits<int64_t>::min();
+             return m;
+         },
+         0, "money 0 b100#1 c300x5 e500x2 quests 4 8 0 0 0"},
+        {"trade of money beyond the wire's range", 179, 0,
+         [] {
+             auto m = Make<RaCSvrEvent_MSG_GAME_TRADE_COMPLETE_NTF>();
+             m->moneyOut = std::numeric_limits<int64_t>::min();
+             return m;
+         },
+         0, "money 9223372036854775807 b100#1 c300x5 e500x2 quests 4 8 0 0 0"},
         {"money unchanged", 185, 0, [] { return Make<RaCSvrEvent_MSG_GAME_UPDATE_HAND_MONEY_NTF>(); }, 0, nullptr},
         {"money paid by parameter", 195, 300, [] { return std::shared_ptr<RaCSvrEventBase>(); }, 0,
          "money 700 b100#1 c300x5 e500x2 quests 4 8 0 0 0"},
