@@ -274,15 +274,16 @@ class RaCMyAvatarItemsTest : public ::testing::Test
         m_pAvatar->AppendQuest(0, 4);
         m_pAvatar->AppendQuest(1, 8);
     }
-    // The inventory and the quest slots in one line.
+    // The inventory (a worn belonging marked *) and the quest slots in one line.
     std::string Snapshot()
     {
         std::string out = "money " + std::to_string(Inv().GetMoney());
         for (auto [kind, tag] : {std::pair{2, " b"}, {3, " c"}, {4, " q"}, {5, " e"}, {105, " g"}})
             for (int i = 0; const RaITEMINFO *item = Inv().GetItemInfo(kind, i); ++i)
-                out +=
-                    tag + std::to_string(item->itemType) +
-                    (kind == 2 || kind == 105 ? "#" + std::to_string(item->itemSN) : "x" + std::to_string(item->count));
+                out += tag + std::to_string(item->itemType) +
+                       (kind == 2 || kind == 105 ? "#" + std::to_string(item->itemSN)
+                                                 : "x" + std::to_string(item->count)) +
+                       (kind == 2 && item->bEquip ? "*" : "");
         out += " quests";
         for (int slot = 0; slot < RaMYAVATARINFO::QUESTS; ++slot)
             out += " " + std::to_string(m_pAvatar->Quests()[slot]);
@@ -380,20 +381,27 @@ TEST_F(RaCMyAvatarItemsTest, EquipAllItemsWearsASerialOnceAndSelectsItsBasicAtta
 
 TEST_F(RaCMyAvatarItemsTest, QuestSlotsCloseUpAndARefusedSlotChangesNothing)
 {
-    for (int slot = 0; int id : {4, 8, 15, 16, 23})
-        m_pAvatar->AppendQuest(slot++, id);
     auto quests = [&] { return std::vector<int32_t>(m_pAvatar->Quests(), m_pAvatar->Quests() + 5); };
+    auto fill = [&] {
+        m_pAvatar->ClearInfo(); // drops every quest
+        for (int slot = 0; int id : {4, 8, 15, 16, 23})
+            m_pAvatar->AppendQuest(slot++, id);
+    };
+    fill();
     EXPECT_EQ(0, m_pAvatar->FindQuestIndex(4));
     EXPECT_EQ(-1, m_pAvatar->FindQuestIndex(0));
     m_pAvatar->DropQuest(1, 8);
     EXPECT_EQ((std::vector<int32_t>{4, 15, 16, 23, 0}), quests());
     EXPECT_EQ(4, m_pAvatar->FindQuestIndex(0));
-    m_pAvatar->AppendQuest(4, 8);
-    m_pAvatar->DropQuest(3, 23);
-    EXPECT_EQ((std::vector<int32_t>{4, 15, 16, 8, 0}), quests());
-    m_pAvatar->AppendQuest(4, 23);
+    EXPECT_EQ(0, m_Icons.Refs(8, 8));
+    fill();
     m_pAvatar->DropQuest(4, 23);
-    EXPECT_EQ((std::vector<int32_t>{4, 15, 16, 8, 0}), quests());
+    EXPECT_EQ((std::vector<int32_t>{4, 8, 15, 16, 0}), quests());
+    EXPECT_EQ(0, m_Icons.Refs(8, 23));
+    fill();
+    m_pAvatar->DropQuest(3, 16); // stops at the emptied slot behind it
+    m_pAvatar->DropQuest(0, 4);
+    EXPECT_EQ((std::vector<int32_t>{8, 15, 23, 0, 0}), quests());
 
     // A give-up of a quest no slot holds: the report is answered with Ignore.
     PlatformScriptedMessageBoxes boxes{IDIGNORE};
@@ -402,16 +410,17 @@ TEST_F(RaCMyAvatarItemsTest, QuestSlotsCloseUpAndARefusedSlotChangesNothing)
     giveUp->result = Rc(1);
     giveUp->idQuest = 99;
     EXPECT_EQ(1, Items(181, *giveUp));
-    EXPECT_EQ((std::vector<int32_t>{4, 15, 16, 8, 0}), quests());
+    EXPECT_EQ((std::vector<int32_t>{8, 15, 23, 0, 0}), quests());
     EXPECT_NE(std::string::npos, log.Text().find("DropQuest: no slot -1 for quest 99")) << log.Text();
 #ifndef NDEBUG
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_NE(std::string::npos, boxes.Boxes()[0].text.find("iIndex >= 0")) << boxes.Boxes()[0].text;
 #endif
     m_pAvatar->DropQuest(5, 1);
-    EXPECT_EQ((std::vector<int32_t>{4, 15, 16, 8, 0}), quests());
+    EXPECT_EQ((std::vector<int32_t>{8, 15, 23, 0, 0}), quests());
 
-    EXPECT_EQ(1, m_Icons.Refs(8, 4));
+    EXPECT_EQ(1, m_Icons.Refs(8, 8));
+    EXPECT_EQ(0, m_Icons.Refs(8, 4));
     m_pAvatar->ClearInfo();
     for (const auto &[key, refs] : m_Icons.m_Refs)
     {
@@ -435,6 +444,39 @@ TEST_F(RaCMyAvatarItemsTest, AQuestGainedWithFiveSlotsTakenStillMovesItsItems)
     EXPECT_EQ(0u, Server(181, *get));
     EXPECT_EQ("money 1000 b100#1 c300x3 q400x1 e500x2 quests 4 8 15 16 23", Snapshot());
     EXPECT_EQ(0, m_Icons.Refs(8, 42));
+}
+
+// Special reward 6: attack +3 for 10 minutes.
+TEST_F(RaCMyAvatarItemsTest, AQuestsSpecialRewardStartsWithItsResultAndStopsOnNotice)
+{
+    m_pAvatar->AppendQuest(0, 4);
+    const RaMYAVATARINFO &info = m_pAvatar->GetAvatarInfo();
+    const int attack = info.atk;
+    auto done = Make<RaCSvrEvent_MSG_GAME_QUEST_RESULT_NTF>();
+    done->idQuest = 4;
+    done->spReward_sn = 5; // no such reward: the quest still ends
+    EXPECT_EQ(1, Items(181, *done));
+    EXPECT_EQ(-1, m_pAvatar->FindQuestIndex(4));
+    EXPECT_EQ(0, info.spRewardId);
+    EXPECT_EQ(attack, info.atk);
+
+    m_pAvatar->AppendQuest(0, 4);
+    done->spReward_sn = 6;
+    EXPECT_EQ(1, Items(181, *done));
+    EXPECT_EQ(6, info.spRewardId);
+    EXPECT_FLOAT_EQ(600.0f, info.spRewardRemain);
+    EXPECT_EQ(3, info.spRewardValue);
+    EXPECT_EQ(attack + 3, info.atk);
+    EXPECT_EQ(2, m_pAvatar->GetSpRewardType());
+
+    auto stop = Make<RaCSvrEvent_MSG_GAME_QUEST_SPECIAL_REWARD_STOP_NTF>();
+    EXPECT_EQ(1, Items(181, *stop));
+    EXPECT_EQ(0, info.spRewardId);
+    EXPECT_EQ(attack, info.atk);
+    EXPECT_EQ(0, m_pAvatar->GetSpRewardType());
+    // A second stop finds no reward and takes nothing away again.
+    EXPECT_EQ(1, Items(181, *stop));
+    EXPECT_EQ(attack, info.atk);
 }
 
 TEST_F(RaCMyAvatarItemsTest, AUsedConsumableFollowsTheServersCountAndCountsInBattle)
@@ -531,7 +573,24 @@ TEST_F(RaCMyAvatarItemsTest, ItemAnswersChangeTheInventoryAsTheServerSays)
              m->typeBeItem = 100;
              return m;
          },
-         0, nullptr},
+         0, "money 1000 b100#1* c300x5 e500x2 quests 4 8 0 0 0"},
+        {"a trigger puts the hat on", 160, 0,
+         [] {
+             auto m = Make<RaCSvrEvent_MSG_GAME_TRIGGER_ACTION_NTF>();
+             m->param[1] = 1;
+             m->param[2] = 100;
+             m->param[4] = 1;
+             return m;
+         },
+         0, "money 1000 b100#1* c300x5 e500x2 quests 4 8 0 0 0"},
+        {"present box refused", 160, 0,
+         [] {
+             auto m = Make<RaCSvrEvent_MSG_GAME_PRESENTBOX_RESULT_NTF>();
+             m->result = Rc(2);
+             m->vecItems.assign({Ref(3, 300, 1)});
+             return m;
+         },
+         1, nullptr},
         {"buy from NPC", 161, 0,
          [] {
              auto m = Make<RaCSvrEvent_MSG_GAME_BUY_FROM_NPC_ANS>();
@@ -731,6 +790,33 @@ TEST_F(RaCMyAvatarItemsTest, ItemAnswersChangeTheInventoryAsTheServerSays)
              return m;
          },
          0, "money 1000 b100#1 c300x4 e500x2 quests 4 8 0 0 0"},
+        {"stone broken", 198, 0,
+         [] {
+             auto m = Make<RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_BREAK_STONE_ANS>();
+             m->result = Rc(1);
+             m->vecGoneItems.assign({Ref(3, 300, 1)});
+             m->beitem = RefEx(2, 100, 1);
+             return m;
+         },
+         0, "money 1000 b100#1 c300x4 e500x2 quests 4 8 0 0 0"},
+        {"stones extracted", 198, 0,
+         [] {
+             auto m = Make<RaCSvrEvent_MSG_GAME_EXTRACT_GLINT_BEITEM_ANS>();
+             m->result = Rc(1);
+             m->idBeItem = 77; // not held: nothing to drop
+             m->vecStoneItem.assign({Ref(3, 301, 2)});
+             return m;
+         },
+         0, "money 1000 b100#1 c300x5 c301x2 e500x2 quests 4 8 0 0 0"},
+        {"premium upgrade failed still uses up", 198, 0,
+         [] {
+             auto m = Make<RaCSvrEvent_MSG_GAME_GLINT_ENCHANT_BEITEM_UPGRADE_ANS>();
+             m->result = Rc(2);
+             m->vecGoneItems.assign({Ref(5, 500, 1)});
+             m->beitem = RefEx(2, 110, 9);
+             return m;
+         },
+         0, "money 1000 b100#1 c300x5 e500x1 quests 4 8 0 0 0"},
         {"premium upgrade with a kept item", 198, 0,
          [] {
              auto m = Make<RaCSvrEvent_MSG_GAME_GLINT_ENCHANT_BEITEM_UPGRADE_ANS>();
@@ -756,6 +842,31 @@ TEST_F(RaCMyAvatarItemsTest, ItemAnswersChangeTheInventoryAsTheServerSays)
              auto m = Make<RaCSvrEvent_MSG_AUCTION_BID_ANS>();
              m->result = Rc(2);
              m->resultMoney = 77;
+             return m;
+         },
+         0, nullptr},
+        {"instant buy", 339, 0,
+         [] {
+             auto m = Make<RaCSvrEvent_MSG_AUCTION_INSTANT_BUY_ANS>();
+             m->result = Rc(1);
+             m->resultMoney = 60;
+             return m;
+         },
+         0, "money 60 b100#1 c300x5 e500x2 quests 4 8 0 0 0"},
+        {"instant buy refused", 339, 0,
+         [] {
+             auto m = Make<RaCSvrEvent_MSG_AUCTION_INSTANT_BUY_ANS>();
+             m->result = Rc(2);
+             m->resultMoney = 60;
+             return m;
+         },
+         0, nullptr},
+        {"registration refused", 339, 0,
+         [] {
+             auto m = Make<RaCSvrEvent_MSG_AUCTION_REGIST_PRODUCT_ANS>();
+             m->result = Rc(2);
+             m->resultMoney = 900;
+             m->product = RefEx(2, 100, 1);
              return m;
          },
          0, nullptr},
