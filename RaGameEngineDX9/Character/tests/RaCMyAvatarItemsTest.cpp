@@ -157,7 +157,7 @@ void LoadItemTable(int table, SbTableWriter &w)
     ASSERT_EQ(1, g_RaCItemDB.LoadRows(table, bytes, RaCItemDB::GetFileName(table)));
 }
 
-// Belongings 100 (a hat) and 110 (a sword of attack set 21); consumables 300 (a potion)
+// Belongings 100 (a hat) and 110 (a sword of attack set 21 with weapon blow 601); consumables 300 (a potion)
 // and 301 (not a battle item); quest item 400; enchant items 500 and 501; premium items 1050 (runs
 // for a time) and 1060 (no period); special reward 6 (attack +3 for 10 minutes); titles 7 and 11
 // (active while equipped, 7 with an episode rate of 150 % and effect 5 of 4) and 9; the basic
@@ -175,10 +175,10 @@ class RaCMyAvatarItemsTest : public ::testing::Test
 
         g_RaCItemDB.Reload();
         SbTableWriter belongings, consumables, quests, enchants, glints, rewards;
-        for (auto [id, mask, category, set] : {std::tuple{100, 0x1, 0, 0}, {110, 0x4, 2, 21}})
+        for (auto [id, mask, category, set, blow] : {std::tuple{100, 0x1, 0, 0, 0}, {110, 0x4, 2, 21, 601}})
         {
             belongings.AddInt(id).AddCharString("item").AddWordString(u"item").AddWordString(u"");
-            for (int value : {0, 0, mask, 7, category, 0, 0, 0, set, 0, 0, 5, 0})
+            for (int value : {0, 0, mask, 7, category, 0, 0, 0, set, blow, 0, 5, 0})
                 belongings.AddInt(value);
             belongings.EndRow();
         }
@@ -377,6 +377,17 @@ TEST_F(RaCMyAvatarItemsTest, EquipAllItemsWearsASerialOnceAndSelectsItsBasicAtta
     for (int i = 0; const RaITEMINFO *item = Inv().GetItemInfo(2, i); ++i)
         worn += item->bEquip;
     EXPECT_EQ(2, worn);
+
+    // The worn sword's blow is loaded for battle on request, in a battle zone only.
+    static std::vector<int> loaded;
+    loaded.clear();
+    const auto loadBattleSkill = g_RaGameCalls.pfnLoadBattleSkill;
+    g_RaGameCalls.pfnLoadBattleSkill = [](int skill) { loaded.push_back(skill); };
+    m_pAvatar->LoadCurrentWeaponBlow();
+    SetZone(4, 1);
+    m_pAvatar->LoadCurrentWeaponBlow();
+    g_RaGameCalls.pfnLoadBattleSkill = loadBattleSkill;
+    EXPECT_EQ(std::vector<int>{601}, loaded);
 }
 
 TEST_F(RaCMyAvatarItemsTest, QuestSlotsCloseUpAndARefusedSlotChangesNothing)
