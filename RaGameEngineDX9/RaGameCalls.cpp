@@ -836,6 +836,20 @@ const std::vector<RASTATEFFECTINFO> *MyAvatarPassiveStatEffects(QxIObject *objec
     return avatar ? avatar->GetPassiveStatEffectInfo() : nullptr;
 }
 
+// The global API's LoadMyAvatarBattleSkill.
+void MyAvatarLoadCurrentWeaponBlow(RaCObject *object)
+{
+    if (RaCMyAvatar *avatar = MyAvatar(object))
+        avatar->LoadCurrentWeaponBlow();
+}
+
+// The request sender notes a weapon strip it has sent.
+void MyAvatarSetSendStripWeaponReq(QxIObject *object, int premium, int itemType)
+{
+    if (RaCMyAvatar *avatar = MyAvatar(object))
+        avatar->SetSendStripWeaponReq(premium, itemType);
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -934,6 +948,8 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnActChangeBGM = &ActChangeBGM;
     calls.pfnActStopBGM = &ActStopBGM;
     calls.pfnSetCharRenderMode = &SetCharRenderMode;
+    calls.pfnLoadCurrentWeaponBlow = &MyAvatarLoadCurrentWeaponBlow;
+    calls.pfnSetSendStripWeaponReq = &MyAvatarSetSendStripWeaponReq;
     return calls;
 }
 } // namespace

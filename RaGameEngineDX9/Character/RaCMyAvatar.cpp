@@ -92,12 +92,6 @@ void Stones(const uint8_t (&wire)[20], int (&stones)[5])
     std::memcpy(stones, wire, sizeof(stones));
 }
 
-_ID_64 Serial(int64_t serial)
-{
-    const uint64_t bits = static_cast<uint64_t>(serial);
-    return {static_cast<int32_t>(static_cast<uint32_t>(bits & 0xFFFFFFFFu)), static_cast<int32_t>(bits >> 32)};
-}
-
 bool IsLoginAnswer(int id)
 {
     return id == RaCSvrEvent_MSG_LOGIN_AUTHENTICATION_ANS::MSG_ID ||
@@ -283,7 +277,7 @@ void RaCMyAvatar::PostInit(const RaCSvrEventBase *message)
     int stones[5];
     for (const SBMSG::_CHAR_BEITEM_LIST &item : info->vecBeItem)
     {
-        const _ID_64 serial = Serial(item.idBeItem);
+        const _ID_64 serial = SerialOf(item.idBeItem);
         Stones(item.reinforceslot, stones);
         m_Inventory.AppendBelonging(item.typeBeItem, serial.low, serial.high, stones);
     }
@@ -295,7 +289,7 @@ void RaCMyAvatar::PostInit(const RaCSvrEventBase *message)
         m_Inventory.AppendEnchantItem(item.typeEnItem, item.countEnItem);
     for (const SBMSG::_CHAR_GLINTITEM_LIST2 &item : info->vecGlintItem2)
     {
-        const _ID_64 serial = Serial(item.idGlintItem);
+        const _ID_64 serial = SerialOf(item.idGlintItem);
         Stones(item.reinforceslot, stones);
         m_Inventory.AppendGlintItem(item.typeGlintItem & KIND_MASK, serial.low, serial.high, item.countGlintItem,
                                     item.bUse, stones);
@@ -312,7 +306,7 @@ void RaCMyAvatar::PostInit(const RaCSvrEventBase *message)
     int premium[RA_EQUIP_SLOT_COUNT];
     for (int i = 0; i < RA_EQUIP_SLOT_COUNT; ++i)
     {
-        serials[i] = Serial(play.equipInfo.curEquipPart[i]);
+        serials[i] = SerialOf(play.equipInfo.curEquipPart[i]);
         premium[i] = play.equipInfo.bGlintPart[i];
     }
     EquipAllItems(serials, premium);
@@ -413,6 +407,7 @@ void RaCMyAvatar::Action(float elapsedSeconds)
     CalcRec(elapsedSeconds);
     CalcSpReward(elapsedSeconds);
     // The premium timers and the stat effects count down here, before the skill cool time.
+    CalcGlintItemEffect(elapsedSeconds);
     CalcStatEffect(elapsedSeconds);
     if (m_Interaction.m_SkillCoolTime > 0.0f)
         m_Interaction.m_SkillCoolTime = std::max(0.0f, m_Interaction.m_SkillCoolTime - elapsedSeconds);
@@ -608,6 +603,8 @@ DWORD_PTR RaCMyAvatar::MessageProc(int sender, int msg, int param, DWORD_PTR val
     DWORD_PTR result = 0;
     if (HandleReserveMessage(msg, param, value1, value2, result))
         return result;
+    if (HandleItemMessage(msg, param, value1) || HandlePremiumMessage(msg, param, value1))
+        return 0;
     switch (msg)
     {
     case MSG_KEY_UP:

@@ -28,6 +28,12 @@
 
 struct QxMESSAGE;
 struct RaATK;
+namespace SBMSG
+{
+struct ITEM_REF;
+struct ITEM_REF_EX;
+struct _GLINT_ITEM;
+} // namespace SBMSG
 
 // A reservation: 0 none, 1 basic attack, 2 skill.
 enum RARESERVE_TYPE : int32_t
@@ -236,4 +242,60 @@ class RaCMyAvatar : public RaCAvatar, public RaCAccessGameDetails
     void ChangeHPByEffect(int change);
     void AddStatEffect(int type, int value, float seconds);
     void RemoveStatEffect(std::vector<RASTATEFFECTINFO>::iterator entry);
+
+    // ---- items, money, equipment and quests (RaCMyAvatarItems.cpp) ----------------------------
+  public:
+    // The array forms stop at the first reference that does not convert (an empty slot ends the
+    // array); the list forms and every drop skip it.
+    void AppendItems(const SBMSG::ITEM_REF *items, int count);
+    void AppendItems(const SBMSG::ITEM_REF_EX *items, int count);
+    void AppendItems(const std::vector<SBMSG::ITEM_REF> &items);
+    void DropItems(const SBMSG::ITEM_REF *items, int count);
+    void DropItems(const SBMSG::ITEM_REF_EX *items, int count);
+    void DropItems(const std::vector<SBMSG::ITEM_REF> &items);
+    // The first slot holding the quest, -1 for none; 0 gives the first free slot.
+    int FindQuestIndex(int id) const;
+    void LoadCurrentWeaponBlow();
+    // The request sender has asked the server to take off a weapon: attacks and skills wait for
+    // the answer.
+    void SetSendStripWeaponReq(int premium, int itemType);
+    int GetStripWeaponType() const;
+
+  protected:
+    // Engine messages 160, 161, 179, 180, 181, 185, 195, 198, 339, 355 and 364: 1 when the message
+    // ends here (MessageProc then answers 0 without the base).
+    int HandleItemMessage(int msg, int param, DWORD_PTR value1);
+
+  private:
+    int HandleEquipAnswer(const RaCSvrEventBase *message);
+    int HandleUseItemAnswer(const RaCSvrEventBase *message);
+    void HandleEnchantAnswer(const RaCSvrEventBase *message);
+    // 1 for the quest answers; the special reward's start goes on to the base.
+    int HandleQuestAnswer(const RaCSvrEventBase *message);
+    void HandleAuctionAnswer(const RaCSvrEventBase *message);
+    // A reported weapon type selects its row of the basic-attack table.
+    void SelectBaseAttack(int weaponType);
+
+    // ---- titles and premium item timers (RaCMyAvatarGlint.cpp) -------------------------------
+  public:
+    void EquipTitle(int titleId, int showEffect) override;
+    void StripTitle() override;
+    void CalcGlintItemEffect(float elapsedSeconds);
+    KoArray<RAUSINGBIEFFECTINFO> *GetUsingGlintEffectList();
+    // The remaining seconds of the first part entry of the serial, 0 for none.
+    float GetUsingGlintPartRemainTime(int serialLow, int serialHigh);
+
+  protected:
+    // Engine messages 160 (premium items), 192, 327, 330 and 331: 1 when the message ends here.
+    int HandlePremiumMessage(int msg, int param, DWORD_PTR value1);
+
+  private:
+    int FindGlintEffect(int effectType) const;
+    int FindGlintPart(const _ID_64 &serial) const;
+    void AddGlintEffectTime(int effectType, float seconds);
+    void RemoveGlintEntry(int effect, int index);
+    // The premium item of the serial when it runs on a timer (use kinds 2 and 3).
+    const RaITEMINFO *FindTimedGlintItem(const _ID_64 &serial);
+    void AppendGlintItems(const std::vector<SBMSG::_GLINT_ITEM> &items);
+    void NotifyPicketEffect(int on);
 };

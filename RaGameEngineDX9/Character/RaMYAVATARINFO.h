@@ -31,6 +31,13 @@ struct _ID_64
     bool operator==(const _ID_64 &other) const = default;
 };
 
+// The wire's 64-bit serial as its two halves.
+inline _ID_64 SerialOf(int64_t serial)
+{
+    const uint64_t bits = static_cast<uint64_t>(serial);
+    return {static_cast<int32_t>(static_cast<uint32_t>(bits & 0xFFFFFFFFu)), static_cast<int32_t>(bits >> 32)};
+}
+
 // One weapon category's dexterity.
 struct RaDEXINFO
 {

@@ -237,6 +237,9 @@ struct RaGAMECALLS
     // The game events' note that the player's items changed: the item windows (inventory 1, locker
     // 1) are refreshed. Null entry while the game events' class does not exist.
     void (*pfnNotifyItemsChanged)(int inventory, int locker);
+    // The item the auction window holds as pending, which a received product brings into the
+    // player's inventory; null while there is none or the commerce screens do not exist.
+    const RaITEMINFO *(*pfnGetAuctionPendingItem)();
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -1628,6 +1628,13 @@ TEST(RaGameEngineDX9Test, TheFactoryMakesTheOwnAvatarAndTheAPIReachesIt)
     EXPECT_EQ(avatar->GetPassiveStatEffectInfo(), g_RaGameCalls.pfnGetPassiveStatEffectInfo(avatar));
     EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetStatEffectInfo(&other));
     EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetPassiveStatEffectInfo(&other));
+    // The request sender's weapon-strip note and the API's weapon blow reach the own avatar.
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSetSendStripWeaponReq);
+    g_RaGameCalls.pfnSetSendStripWeaponReq(avatar, 1, 110);
+    g_RaGameCalls.pfnSetSendStripWeaponReq(&other, 0, 120);
+    EXPECT_EQ(110, avatar->GetStripWeaponType());
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnLoadCurrentWeaponBlow);
+    LoadMyAvatarBattleSkill();
 
     avatar->Finish();
     engine->GetObjectMap().clear();

@@ -474,9 +474,11 @@ TEST_F(RaCMyAvatarTest, TheCharacterInformationBuildsTheWholeCharacter)
     }
     EXPECT_EQ(1, m_pAvatar->GetEventCouponStats());
 
-    // The remembered title is worn after the set-up; title 7 counts as active only then.
+    // The remembered title is worn after the set-up; title 7 counts as active only then, and is.
     EXPECT_STREQ("Hero", m_pAvatar->GetTitle());
-    EXPECT_EQ(0, IsTitleBitSet(m_pAvatar->GetTitleInfo().active, 7));
+    EXPECT_EQ(7, m_pAvatar->GetTitleInfo().equipped);
+    EXPECT_EQ(1, m_pAvatar->GetTitleInfo().activated);
+    EXPECT_EQ(1, IsTitleBitSet(m_pAvatar->GetTitleInfo().active, 7));
     EXPECT_EQ(1, IsTitleBitSet(m_pAvatar->GetTitleInfo().active, 9));
     EXPECT_EQ(1, IsTitleBitSet(m_pAvatar->GetTitleInfo().owned, 7));
     EXPECT_EQ((std::vector<int32_t>{1, 0, 0, 1, 1, 1, 1}), m_Calls.shopFlags);
