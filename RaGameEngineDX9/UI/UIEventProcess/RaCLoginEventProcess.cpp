@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -48,18 +49,6 @@ const char MUSIC_CHARACTER_MAKING[] = "Sorbeting_Character_making.mp3";
 template <class T> const typename T::Traits::Body *BodyOf(RaCSvrEventBase *msg)
 {
     return static_cast<const typename T::Traits::Body *>(static_cast<const T *>(msg));
-}
-
-// A wire name of N UTF-16 units, which need not end, into narrow text through the 256-byte buffer:
-// a name that fills its field whole keeps all its characters.
-template <size_t N> std::string WireName(const char16_t (&name)[N])
-{
-    char16_t copy[N + 1];
-    std::memcpy(copy, name, sizeof(name));
-    copy[N] = u'\0';
-    char buffer[RaCLoginEventProcess::NAME_BUFFER];
-    WideToMulti(copy, buffer, sizeof(buffer));
-    return buffer;
 }
 
 // The login warning kind of an authentication result that does not take the player on.
@@ -401,7 +390,7 @@ void RaCLoginEventProcess::OnWorldList(RaCSvrEventBase *msg)
     for (int i = 0; i < count; ++i)
     {
         const SBMSG::LOGIN_WORLD_INFO &info = body->infoWorld[i];
-        m_WorldList.push_back({WireName(info.name), info.value1, info.value2});
+        m_WorldList.push_back({WireName(info.name, std::size(info.name), NAME_BUFFER), info.value1, info.value2});
     }
     if (!body->bLast)
         return;
@@ -429,7 +418,8 @@ void RaCLoginEventProcess::OnSchoolList(RaCSvrEventBase *msg)
     for (int i = 0; i < count; ++i)
     {
         const SBMSG::LOGIN_SCHOOL_INFO &info = body->infoSchool[i];
-        UICallRaCGameAvatarMakeSelectSchoolFrameAddSchool(schools, info.idSchool, WireName(info.name).c_str());
+        UICallRaCGameAvatarMakeSelectSchoolFrameAddSchool(
+            schools, info.idSchool, WireName(info.name, std::size(info.name), NAME_BUFFER).c_str());
     }
     if (body->bLast)
     {
