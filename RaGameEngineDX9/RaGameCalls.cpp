@@ -806,6 +806,18 @@ void MyAvatarTryFinishBlow(QxIObject *object)
         avatar->TryFinishBlow();
 }
 
+void MyAvatarTrySit(QxIObject *object, int chair)
+{
+    if (RaCMyAvatar *avatar = MyAvatar(object))
+        avatar->TrySit(chair);
+}
+
+int MyAvatarIsMotionCommandEnable(QxIObject *object)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? avatar->IsMotionCommandEnable() : 0;
+}
+
 const std::vector<RASTATEFFECTINFO> *MyAvatarStatEffects(QxIObject *object)
 {
     RaCMyAvatar *avatar = MyAvatar(object);
@@ -913,6 +925,8 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnTryFinishBlow = &MyAvatarTryFinishBlow;
     calls.pfnGetStatEffectInfo = &MyAvatarStatEffects;
     calls.pfnGetPassiveStatEffectInfo = &MyAvatarPassiveStatEffects;
+    calls.pfnTrySit = &MyAvatarTrySit;
+    calls.pfnIsMotionCommandEnable = &MyAvatarIsMotionCommandEnable;
     return calls;
 }
 } // namespace

@@ -608,6 +608,8 @@ DWORD_PTR RaCMyAvatar::MessageProc(int sender, int msg, int param, DWORD_PTR val
     DWORD_PTR result = 0;
     if (HandleReserveMessage(msg, param, value1, value2, result))
         return result;
+    if (HandleMoveMessage(sender, msg, param, value1, value2, result))
+        return result;
     switch (msg)
     {
     case MSG_KEY_UP:

@@ -228,6 +228,14 @@ struct RaGAMECALLS
     // is then skipped.
     void (*pfnTryFinishBlow)(QxIObject *avatar);
     void (*pfnNotifyItemNotice)(int notice);
+    // The picking event: its object action ended after the own avatar was put back, and its pending
+    // target reset; null entries while its class does not exist.
+    void (*pfnEndPickingAction)();
+    void (*pfnResetPickingState)();
+    // The in-game input asks the own avatar to sit down (on a chair with chair 1) or stand up, and
+    // whether a chat motion may start now (0 for another object).
+    void (*pfnTrySit)(QxIObject *avatar, int chair);
+    int (*pfnIsMotionCommandEnable)(QxIObject *avatar);
 };
 
 extern RaGAMECALLS g_RaGameCalls;
