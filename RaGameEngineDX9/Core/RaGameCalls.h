@@ -11,6 +11,7 @@
 #include "VaVector2.h"
 #include "VaVector3.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -236,6 +237,9 @@ struct RaGAMECALLS
     // whether a chat motion may start now (0 for another object).
     void (*pfnTrySit)(QxIObject *avatar, int chair);
     int (*pfnIsMotionCommandEnable)(QxIObject *avatar);
+    // The move information (44 bytes) of the walk (102) in a slot of a character's queue for its
+    // twin; 0 for another entry or a size that is not the information's.
+    int (*pfnGetCharacterMoveInfo)(QxIObject *character, int slot, void *info, size_t size);
 };
 
 extern RaGAMECALLS g_RaGameCalls;
