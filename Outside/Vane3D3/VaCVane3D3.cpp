@@ -1136,6 +1136,7 @@ DWORD_PTR VaCVane3D3::CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR val
         if (!result || !target || !m_pGameCallbacks)
             return 0;
         *result = vaFindCellPath(*m_pGameCallbacks, xform.GetW(), *target, twin.foundPath);
+        twin.foundPending = *result != 0;
         return 0;
     }
     case RDR_CAN_SIT: {
@@ -1168,13 +1169,27 @@ DWORD_PTR VaCVane3D3::CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR val
         return 0;
     }
     case RDR_POINT: {
+        // Walking: the point aimed at. A path just found and not walked yet already names its
+        // first point, so that the move's first step can be checked before the walk starts.
         auto *out = reinterpret_cast<VaVector3 *>(value1);
-        if (!out || !twin.walking || twin.pathIndex >= twin.path.size())
+        auto *index = reinterpret_cast<int32_t *>(value2);
+        if (!out)
             return 0;
-        *out = twin.path.back();
-        if (auto *index = reinterpret_cast<int32_t *>(value2))
-            *index = static_cast<int32_t>(twin.pathIndex);
-        return 1;
+        if (twin.walking && twin.pathIndex < twin.path.size())
+        {
+            *out = twin.path[twin.pathIndex];
+            if (index)
+                *index = static_cast<int32_t>(twin.pathIndex);
+            return 1;
+        }
+        if (!twin.walking && twin.foundPending && twin.foundPath.size() > 1)
+        {
+            *out = twin.foundPath[1];
+            if (index)
+                *index = 1;
+            return 1;
+        }
+        return 0;
     }
     case RDR_POINT_V: {
         auto *out = reinterpret_cast<VaVector3 *>(value1);
@@ -1193,6 +1208,7 @@ DWORD_PTR VaCVane3D3::CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR val
         break;
     case RDR_STOP:
         twin.walking = false;
+        twin.foundPending = false;
         break;
     case RDR_PLACE:
         if (const auto *position = reinterpret_cast<const VaVector3 *>(value1); position && placed)
@@ -1247,8 +1263,6 @@ void VaCVane3D3::DriveCharacters(float seconds)
         TWIN &twin = entry.second;
         if (twin.type < TWIN_FIRST_CHARACTER || twin.type > TWIN_LAST_CHARACTER)
             continue;
-        if (twin.walking)
-            Walk(twin, seconds);
         if (twin.motionPlaying)
         {
             twin.motionLeft -= seconds;
@@ -1263,7 +1277,11 @@ void VaCVane3D3::DriveCharacters(float seconds)
                 m_pGameCallbacks->GoNextTakeObjectState(twin.object);
             }
             if (twin.motionLeft > 0.0f)
+            {
+                if (twin.walking)
+                    Walk(twin, seconds);
                 continue;
+            }
             twin.motionPlaying = false;
             twin.motion = 0;
             if (twin.swordTrace)
@@ -1311,12 +1329,16 @@ void VaCVane3D3::DriveCharacters(float seconds)
             }
             break;
         }
+        // After the queue, so that a newer walk taken now is the one that moves on.
+        if (twin.walking)
+            Walk(twin, seconds);
     }
 }
 
 void VaCVane3D3::StartWalk(TWIN &twin, std::vector<VaVector3> path, float rate)
 {
     twin.path = std::move(path);
+    twin.foundPending = false;
     twin.pathIndex = 1;
     twin.walkRate = rate;
     twin.walking = twin.path.size() > 1;

@@ -145,6 +145,7 @@ class VaCVane3D3 : public VaIVane3D3
         // point aimed at, the speed factor of render 46 and the walk's rate, the cell last
         // entered and the foot that stepped.
         std::vector<VaVector3> foundPath;
+        bool foundPending = false; // found and not walked yet: its first point is the target
         std::vector<VaVector3> path;
         size_t pathIndex = 0;
         bool walking = false;

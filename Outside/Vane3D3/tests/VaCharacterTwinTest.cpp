@@ -618,17 +618,25 @@ TEST_F(VaCharacterTwinTest, TwinsFindPathsAndWalkThem)
     target = VaVector3(4.2f, 0.0f, 0.7f);
     m_pLib->SendMsgToRdr(twin, 26, 0, reinterpret_cast<DWORD_PTR>(&result), reinterpret_cast<DWORD_PTR>(&target));
     ASSERT_EQ(1, result);
+    VaVector3 first;
+    EXPECT_EQ(1u, m_pLib->SendMsgToRdr(twin, 37, 0, reinterpret_cast<DWORD_PTR>(&first), reinterpret_cast<DWORD_PTR>(&index)))
+        << "the path found names its first point before the walk";
+    EXPECT_EQ(1, index);
     c.queue.push_back({0, 101, 1, 0});
     Update(0.0f);
     EXPECT_EQ("execute 101", c.calls.at(0));
-    ASSERT_EQ(1u, m_pLib->SendMsgToRdr(twin, 37, 0, reinterpret_cast<DWORD_PTR>(&out), reinterpret_cast<DWORD_PTR>(&index)));
-    EXPECT_FLOAT_EQ(4.5f, out.x);
-    EXPECT_FLOAT_EQ(0.5f, out.z);
+    VaVector3 aimed;
+    ASSERT_EQ(1u, m_pLib->SendMsgToRdr(twin, 37, 0, reinterpret_cast<DWORD_PTR>(&aimed), reinterpret_cast<DWORD_PTR>(&index)));
     EXPECT_EQ(1, index);
     std::vector<VaVector3> path;
     for (int i = 0; PathPoint(m_pLib, twin, &out, i); ++i)
         path.push_back(out);
     ASSERT_GE(path.size(), 3u);
+    EXPECT_FLOAT_EQ(path[1].x, aimed.x) << "the point aimed at";
+    EXPECT_FLOAT_EQ(path[1].x, first.x);
+    EXPECT_FLOAT_EQ(path[1].z, aimed.z);
+    EXPECT_FLOAT_EQ(4.5f, path.back().x);
+    EXPECT_FLOAT_EQ(0.5f, path.back().z);
     EXPECT_FLOAT_EQ(0.5f, path.front().x);
     for (size_t i = 1; i < path.size(); ++i)
     {
@@ -681,10 +689,7 @@ TEST_F(VaCharacterTwinTest, TwinsFindPathsAndWalkThem)
     EXPECT_FLOAT_EQ(1.5f, c.xform.GetW().z);
     c.move.vDest[2] = 0.5f;
     c.queue.push_back({0, 102, 0, 0});
-    Update(0.25f); // on to 2.5, then the new walk
-    Update(0.25f);
-    EXPECT_FLOAT_EQ(1.5f, c.xform.GetW().z);
-    Update(0.25f);
+    Update(0.25f); // the new walk takes over at once
     EXPECT_FLOAT_EQ(0.5f, c.xform.GetW().z);
     EXPECT_EQ("140/103 0", c.msgs.back());
 }

@@ -2,6 +2,15 @@
 
 #include "RaCLocaleString.h"
 #include "RaMapCells.h"
+#include "RaCGameCallbacks.h"
+#include "VaCVane3D3.h"
+
+#include "Platform/Base/WinBaseTesting.h"
+#include "Platform/Window/WinUser.h"
+#include "Platform/Window/WinUserTesting.h"
+#include "TestSupport/OffscreenGL.h"
+
+#include <cmath>
 
 #include <algorithm>
 
@@ -338,4 +347,145 @@ TEST_F(MyAvatarMoveTest, SetPositionMessageAndReports)
     EXPECT_EQ(0, Count(110));
 }
 
+} // namespace
+
+// ---- the walk end to end on the 3D library's stand-in ---------------------------------------------
+
+namespace
+{
+RaCCharacter *AsCharacter(QxIObject *object)
+{
+    return dynamic_cast<RaCCharacter *>(static_cast<QxCObject *>(object));
+}
+
+// The character entries of the table of calls, as the game library fills them, for the twin.
+void UseCharacterCalls()
+{
+    g_RaGameCalls.pfnIsCharacter = [](QxIObject *object) { return AsCharacter(object) ? 1 : 0; };
+    g_RaGameCalls.pfnGetSpaceScope = [](QxIObject *object) { return AsCharacter(object)->GetSpaceScope(); };
+    g_RaGameCalls.pfnTakeCharacterMotion = [](QxIObject *object, int slot, VACHARMOTION &motion) {
+        RaCMotionStateMgr *manager = AsCharacter(object)->GetMotionStateMgr();
+        manager->Update();
+        const RaMOTIONSTATEDATA *entry = manager->GetMotionStateData(slot);
+        if (!entry || entry->kind != RAMOTIONSTATE_MSG)
+            return 0;
+        const auto *msg = static_cast<const RaMOTIONSTATEMSG *>(entry->data);
+        motion = {0, msg->motion, msg->param, 0};
+        return 1;
+    };
+    g_RaGameCalls.pfnExecuteCharacterMotion = [](QxIObject *object, int slot) {
+        RaCCharacter *character = AsCharacter(object);
+        character->ExecuteMotionState(character->GetMotionStateMgr()->GetMotionStateData(slot), 1);
+    };
+    g_RaGameCalls.pfnChangeCharacterMotion = [](QxIObject *object, int command) {
+        AsCharacter(object)->ChangeMotionState(command, 0);
+    };
+    g_RaGameCalls.pfnGetCharacterMoveInfo = [](QxIObject *object, int slot, void *info, size_t size) {
+        const RaMOTIONSTATEDATA *entry = AsCharacter(object)->GetMotionStateMgr()->GetMotionStateData(slot);
+        const auto *msg = entry ? static_cast<const RaMOTIONSTATEMSG *>(entry->data) : nullptr;
+        const auto *node = msg ? reinterpret_cast<const QxCParamNode *>(msg->value1) : nullptr;
+        if (!node || msg->motion != 102 || size != sizeof(RaSMoveInfo))
+            return 0;
+        std::memcpy(info, node->pBuffer, size);
+        return 1;
+    };
+}
+
+class MyAvatarWalkTest : public MyAvatarMoveTest
+{
+  protected:
+    void SetUp() override
+    {
+        MyAvatarMoveTest::SetUp();
+        UseCharacterCalls();
+        UseOffscreenVideo();
+        ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_SDL));
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &DefWindowProcA;
+        wc.lpszClassName = "RaMyAvatarWalkTest";
+        ASSERT_NE(0, RegisterClassA(&wc));
+        m_hWnd = CreateWindowExA(0, "RaMyAvatarWalkTest", "", WS_OVERLAPPED, 0, 0, 32, 32, nullptr, nullptr, nullptr,
+                                 nullptr);
+        ASSERT_NE(nullptr, m_hWnd);
+        PlatformUseFakeClock(true);
+        VaINITINFO info = {m_hWnd, 32, 32, 32, 0, 0, 0, 1, &g_GameCallbacks};
+        ASSERT_EQ(1, m_pLibrary->Init(&info));
+        m_Engine.UseLibrary(m_pLibrary);
+        m_pAvatar->SetRenderer(m_pLibrary->CreateObject(25, m_pAvatar));
+        m_Terrain.blocked = {{2, 0}, {2, -1}};
+        SetZoneType(0);
+        m_Engine.Take();
+    }
+    void TearDown() override
+    {
+        m_Engine.UseLibrary(nullptr);
+        m_pLibrary->Release();
+        PlatformUseFakeClock(false);
+        DestroyWindow(m_hWnd);
+        UnregisterClassA("RaMyAvatarWalkTest", nullptr);
+        PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS);
+        MyAvatarMoveTest::TearDown();
+    }
+    // A frame: the twins move on, then the frame processes run (the controller).
+    void Frame(float seconds)
+    {
+        PlatformAdvanceFakeClock(static_cast<uint64_t>(seconds * 1e9));
+        m_pLibrary->BeginFrameUpdate();
+        m_pAvatar->ProcessTrigger();
+    }
+    std::vector<std::string> WalkUntilStood(std::vector<VaVector3> &positions)
+    {
+        std::vector<std::string> trace;
+        for (int frame = 0; frame < 100; ++frame)
+        {
+            Frame(0.05f);
+            positions.push_back(m_pAvatar->GetXformMat().GetW());
+            for (const std::string &line : m_Engine.Take())
+                trace.push_back(line);
+            if (!trace.empty() && trace.back() == "-4:103/0 *")
+                break;
+        }
+        return trace;
+    }
+
+    HWND m_hWnd = nullptr;
+    VaCVane3D3 *m_pLibrary = new VaCVane3D3(nullptr);
+};
+
+TEST_F(MyAvatarWalkTest, MoveToWalksAroundABlockedCellAndStands)
+{
+    EXPECT_EQ(1, m_pController->MoveTo(VaVector3(5.5f, 0, 0.5f), 1, 0, 1));
+    EXPECT_EQ((std::vector<std::string>{"-5:297/1 post 0"}), m_Engine.Take());
+    EXPECT_EQ(1, Count(101));
+    std::vector<VaVector3> positions;
+    const std::vector<std::string> trace = WalkUntilStood(positions);
+    EXPECT_EQ((std::vector<std::string>{"move 0,0>5,0 p1", "-4:103/0 *"}), trace);
+    ASSERT_GE(positions.size(), 5u);
+    float lastX = 0.5f;
+    for (const VaVector3 &at : positions)
+    {
+        EXPECT_FALSE(m_Terrain.blocked.count({int(std::floor(at.x)), int(std::floor(at.z))})) << at.x << "," << at.z;
+        EXPECT_GE(at.x, lastX - 1e-4f) << "never back";
+        lastX = at.x;
+    }
+    EXPECT_FLOAT_EQ(5.5f, positions.back().x);
+    EXPECT_FLOAT_EQ(0.5f, positions.back().z);
+    EXPECT_EQ(1, m_pAvatar->GetCurState());
+    EXPECT_EQ(5, int(m_pTriggers->GetParameter(0))) << "the controller followed the cells";
+}
+
+TEST_F(MyAvatarWalkTest, InABattleZoneAMonsterStopsTheWalkBeforeItsCell)
+{
+    SetZoneType(2);
+    AddMonster(4, 0, 0);
+    ASSERT_EQ(1, m_pController->MoveTo(VaVector3(7.5f, 0, 0.5f), 1, 0, 1));
+    m_Engine.Take();
+    std::vector<VaVector3> positions;
+    const std::vector<std::string> trace = WalkUntilStood(positions);
+    ASSERT_FALSE(positions.empty());
+    for (const VaVector3 &at : positions)
+        EXPECT_LT(at.x, 4.0f) << "never into the monster's cell";
+    EXPECT_EQ("-4:103/0 *", trace.back());
+    EXPECT_EQ(3, int(std::floor(positions.back().x))) << "stopped in the cell before it";
+}
 } // namespace

@@ -78,9 +78,11 @@ class RaMoveEngine : public RaTestGameEngine
         m_Trace.push_back(Line(receiver, msg, param, "post " + Node(node)) + " " + std::to_string(value2));
         DeleteParam(node);
     }
-    DWORD_PTR SendMsgToRdr(DWORD_PTR, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) const override
+    DWORD_PTR SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) const override
     {
         m_Render.push_back(msg);
+        if (m_pVane3D3)
+            return RaTestGameEngine::SendMsgToRdr(twin, msg, param, value1, value2);
         switch (msg)
         {
         case 26:
@@ -122,6 +124,11 @@ class RaMoveEngine : public RaTestGameEngine
         default:
             return 0;
         }
+    }
+    // The 3D library's stand-in answers the twins instead (null: the engine answers).
+    void UseLibrary(VaIVane3D3 *library)
+    {
+        m_pVane3D3 = library;
     }
     std::vector<std::string> Take()
     {
