@@ -10,8 +10,8 @@
 
 enum
 {
-    VA_PATH_RADIUS = 64,    // cells from the start on either axis
-    VA_PATH_STEPS = 16384   // cells taken off the open list at most
+    VA_PATH_RADIUS = 64,  // cells from the start on either axis
+    VA_PATH_STEPS = 16384 // cells taken off the open list at most
 };
 
 // The path from the point to the target's cell: the start point, the centres of the cells after

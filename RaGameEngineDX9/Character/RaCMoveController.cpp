@@ -457,13 +457,12 @@ int RaCMoveController::CheckCellObjects(int x, int z)
     if (avatar && avatar->GetAutoAttackMode())
     {
         const RARESERVEINFO *reserve = avatar->GetCurReserveInfo();
-        const bool reserved =
-            reserve && (reserve->type == RARESERVE_BASE_ATTACK || reserve->type == RARESERVE_SKILL);
+        const bool reserved = reserve && (reserve->type == RARESERVE_BASE_ATTACK || reserve->type == RARESERVE_SKILL);
         // The automatic attack goes on only against the monster that stands in the way.
-        const bool ownTarget = reserved && std::any_of(found.begin(), found.end(), [reserve](RaCGridEntry *entry) {
-                                   return entry->GetKind() == reserve->targetKind &&
-                                          entry->GetOwnerID() == reserve->target1;
-                               });
+        const bool ownTarget =
+            reserved && std::any_of(found.begin(), found.end(), [reserve](RaCGridEntry *entry) {
+                return entry->GetKind() == reserve->targetKind && entry->GetOwnerID() == reserve->target1;
+            });
         if (!ownTarget)
             avatar->SetAutoAttackMode(0);
     }

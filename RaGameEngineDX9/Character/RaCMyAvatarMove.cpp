@@ -60,7 +60,7 @@ enum
     MSG_MOTION_CHANGE = 335,
     MSG_ENABLE_ACTION = 336,
     MSG_CAMERA_PLACED = 66,
-    COMMAND_ARRIVED = 103, // 'g'
+    COMMAND_ARRIVED = 103,    // 'g'
     COMMAND_MOTION_END = 126, // '~'
     RDR_STOP = 24,
     RDR_FIND_PATH = 26,
@@ -505,7 +505,8 @@ int RaCMyAvatar::HandleMoveMessage(int sender, int msg, int param, DWORD_PTR val
             return 1;
         if (IsMotionCommandEnable())
         {
-            SaveMotionState(m_MotionStateMgr.NewData(static_cast<RAMOTION_TYPE>(0), static_cast<int>(value2), 0.0f, 1.0f));
+            SaveMotionState(
+                m_MotionStateMgr.NewData(static_cast<RAMOTION_TYPE>(0), static_cast<int>(value2), 0.0f, 1.0f));
             result = 1;
         }
         else

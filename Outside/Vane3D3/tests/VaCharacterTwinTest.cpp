@@ -611,7 +611,8 @@ TEST_F(VaCharacterTwinTest, TwinsFindPathsAndWalkThem)
     // Not walking: no target and no path point.
     VaVector3 out;
     int32_t index = -1;
-    EXPECT_EQ(0u, m_pLib->SendMsgToRdr(twin, 37, 0, reinterpret_cast<DWORD_PTR>(&out), reinterpret_cast<DWORD_PTR>(&index)));
+    EXPECT_EQ(
+        0u, m_pLib->SendMsgToRdr(twin, 37, 0, reinterpret_cast<DWORD_PTR>(&out), reinterpret_cast<DWORD_PTR>(&index)));
     EXPECT_EQ(0, PathPoint(m_pLib, twin, &out, 0));
 
     // Around the blocked cell (2, 0): never into it, never diagonally past its corners.
@@ -619,14 +620,16 @@ TEST_F(VaCharacterTwinTest, TwinsFindPathsAndWalkThem)
     m_pLib->SendMsgToRdr(twin, 26, 0, reinterpret_cast<DWORD_PTR>(&result), reinterpret_cast<DWORD_PTR>(&target));
     ASSERT_EQ(1, result);
     VaVector3 first;
-    EXPECT_EQ(1u, m_pLib->SendMsgToRdr(twin, 37, 0, reinterpret_cast<DWORD_PTR>(&first), reinterpret_cast<DWORD_PTR>(&index)))
+    EXPECT_EQ(
+        1u, m_pLib->SendMsgToRdr(twin, 37, 0, reinterpret_cast<DWORD_PTR>(&first), reinterpret_cast<DWORD_PTR>(&index)))
         << "the path found names its first point before the walk";
     EXPECT_EQ(1, index);
     c.queue.push_back({0, 101, 1, 0});
     Update(0.0f);
     EXPECT_EQ("execute 101", c.calls.at(0));
     VaVector3 aimed;
-    ASSERT_EQ(1u, m_pLib->SendMsgToRdr(twin, 37, 0, reinterpret_cast<DWORD_PTR>(&aimed), reinterpret_cast<DWORD_PTR>(&index)));
+    ASSERT_EQ(1u, m_pLib->SendMsgToRdr(twin, 37, 0, reinterpret_cast<DWORD_PTR>(&aimed),
+                                       reinterpret_cast<DWORD_PTR>(&index)));
     EXPECT_EQ(1, index);
     std::vector<VaVector3> path;
     for (int i = 0; PathPoint(m_pLib, twin, &out, i); ++i)

@@ -103,7 +103,7 @@ TEST_F(MoveControllerTest, NextCellChoiceTable)
     {
         VaVector3 pos, target;
         int result;
-        float x, z;         // the crossing point
+        float x, z; // the crossing point
         float entryX, entryZ;
     } rows[] = {
         {{0.5f, 0, 0.5f}, {0.7f, 0, 0.9f}, 0, 0.7f, 0.9f, 0, 0}, // same cell
@@ -311,9 +311,9 @@ TEST_F(MoveControllerTest, MoveToRefusedAcceptedAndStopped)
     m_Engine.m_Answer100 = 1;
     m_Engine.m_Target = VaVector3(5.5f, 0, 0.5f);
     EXPECT_EQ(1, m_pController->MoveTo(VaVector3(5.5f, 0, 0.5f), 1, 0, 0));
-    EXPECT_EQ((std::vector<std::string>{avatar + ":100/1 (5.5,0,0.5) 0", avatar + ":101/1 (5.5,0,0.5) 0",
-                                        "-5:297/1 post 0"}),
-              m_Engine.Take());
+    EXPECT_EQ(
+        (std::vector<std::string>{avatar + ":100/1 (5.5,0,0.5) 0", avatar + ":101/1 (5.5,0,0.5) 0", "-5:297/1 post 0"}),
+        m_Engine.Take());
     // The first step blocked by a monster: stopped where it stands.
     AddMonster(1, 0, 0);
     EXPECT_EQ(0, m_pController->MoveTo(VaVector3(5.5f, 0, 0.5f), 1, 0, 0));

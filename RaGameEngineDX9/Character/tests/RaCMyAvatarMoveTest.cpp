@@ -210,8 +210,8 @@ TEST_F(MyAvatarMoveTest, WalkQueuedReportedAndStood)
     const std::vector<std::string> trace = m_Engine.Take();
     int x = 6, z = 0;
     ASSERT_EQ(1, FindRingCell(5, 0, &x, &z, 1, 0));
-    EXPECT_EQ((std::vector<std::string>{"-4:103/0 *", "-4:98/1 post (" + std::to_string(x) + ",0," +
-                                                          std::to_string(z) + ") 1"}),
+    EXPECT_EQ((std::vector<std::string>{"-4:103/0 *",
+                                        "-4:98/1 post (" + std::to_string(x) + ",0," + std::to_string(z) + ") 1"}),
               trace);
 }
 
@@ -241,11 +241,8 @@ TEST_F(MyAvatarMoveTest, StandStepsAlongTheLargerForwardComponent)
         VaVector3 forward;
         int x, z; // the first cell the ring search starts from, free here
     } rows[] = {
-        {VaVector3(0.7f, 0, 0.7f), 5, 6},
-        {VaVector3(0.8f, 0, 0.1f), 6, 5},
-        {VaVector3(-0.8f, 0, 0.1f), 4, 5},
-        {VaVector3(0.1f, 0, -0.8f), 5, 4},
-        {VaVector3(0.0f, 0, 0.0f), 5, 4},
+        {VaVector3(0.7f, 0, 0.7f), 5, 6},  {VaVector3(0.8f, 0, 0.1f), 6, 5}, {VaVector3(-0.8f, 0, 0.1f), 4, 5},
+        {VaVector3(0.1f, 0, -0.8f), 5, 4}, {VaVector3(0.0f, 0, 0.0f), 5, 4},
     };
     AddMonster(5, 5, 0);
     m_Engine.GetSceneGrid().MoveGridObject(&m_pAvatar->Entry(), VaVector3(5.5f, 0, 5.5f));

@@ -171,8 +171,8 @@ class RaMoveEngine : public RaTestGameEngine
         {
             RaSMoveInfo info;
             std::memcpy(&info, node->pBuffer, sizeof(info));
-            return "move" + std::to_string(info.pathFind) + std::to_string(info.hasStart) + "(" + F(info.dest[0]) + "," +
-                   F(info.dest[2]) + ")";
+            return "move" + std::to_string(info.pathFind) + std::to_string(info.hasStart) + "(" + F(info.dest[0]) +
+                   "," + F(info.dest[2]) + ")";
         }
         return "node" + std::to_string(node->nType);
     }
