@@ -49,19 +49,6 @@ VaVector3 AvatarPosition()
     return avatar ? avatar->GetXformMat().GetW() : VaVector3(0.0f, 0.0f, 0.0f);
 }
 
-QxCParamNode *PointNode(const VaVector3 &point)
-{
-    QxCParamNode *node = NewParam();
-    if (!node)
-        return nullptr;
-    node->Clear();
-    node->nType = QxCParamNode::TYPE_VECTOR;
-    node->fX = point.x;
-    node->fY = point.y;
-    node->fZ = point.z;
-    return node;
-}
-
 int Sign(float v)
 {
     return v > 0.0f ? 1 : v < 0.0f ? -1 : 0;
@@ -144,7 +131,7 @@ void RaCMoveController::StopAt(const VaVector3 &pos)
 
 void RaCMoveController::ResetTo(const VaVector3 &pos)
 {
-    if (QxCParamNode *node = PointNode(pos))
+    if (QxCParamNode *node = RaCCharacter::NewVectorNode(pos))
         SendMsg(SENDER, GetGameDetail(0), MSG_SET_POSITION, 0, node, 0);
     SetCell(pos);
     if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
@@ -167,7 +154,7 @@ int RaCMoveController::MoveTo(const VaVector3 &dest, int param, int /*extra*/, i
     VaVector3 point = dest;
     if (!CheckPointByMyAvatar(point))
         return 0;
-    QxCParamNode *node = PointNode(dest);
+    QxCParamNode *node = RaCCharacter::NewVectorNode(dest);
     if (!node || !SendMsg(SENDER, GetGameDetail(0), MSG_MOVE_REQUEST, param, node, static_cast<DWORD_PTR>(flags)))
         return 0;
     pathProgress = 0;
@@ -178,7 +165,7 @@ int RaCMoveController::MoveTo(const VaVector3 &dest, int param, int /*extra*/, i
         moving = 0;
         return 0;
     }
-    if (QxCParamNode *walk = PointNode(dest))
+    if (QxCParamNode *walk = RaCCharacter::NewVectorNode(dest))
         SendMsg(SENDER, GetGameDetail(0), MSG_MOVE, param, walk, 0);
     PostMsg(SENDER, CAMERA_MANAGER, MSG_CAMERA_FOLLOW, 1, DWORD_PTR(0), DWORD_PTR(0));
     return 1;

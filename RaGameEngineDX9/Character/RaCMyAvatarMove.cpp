@@ -100,19 +100,6 @@ int IsBusy()
     return GetGameDetail(DETAIL_BUSY_A) != 0 || GetGameDetail(DETAIL_BUSY_B) != 0;
 }
 
-QxCParamNode *PointNode(const VaVector3 &point)
-{
-    QxCParamNode *node = NewParam();
-    if (!node)
-        return nullptr;
-    node->Clear();
-    node->nType = QxCParamNode::TYPE_VECTOR;
-    node->fX = point.x;
-    node->fY = point.y;
-    node->fZ = point.z;
-    return node;
-}
-
 QxCParamNode *VectorNode(DWORD_PTR value)
 {
     auto *node = reinterpret_cast<QxCParamNode *>(value);
@@ -196,7 +183,7 @@ void RaCMyAvatar::Stand()
         z += forward.z > 0.0f ? 1 : -1;
     if (!FindRingCell(cellX, cellZ, &x, &z, 1, 0))
         return;
-    if (QxCParamNode *node = PointNode(VaVector3(static_cast<float>(x), 0.0f, static_cast<float>(z))))
+    if (QxCParamNode *node = RaCCharacter::NewVectorNode(VaVector3(static_cast<float>(x), 0.0f, static_cast<float>(z))))
         PostMsg(EVENT_MANAGER, MSG_MOVE_EVENT, 1, node, 1);
 }
 
