@@ -3,6 +3,7 @@
 #include "RaCLocaleString.h"
 #include "RaMapCells.h"
 #include "RaCGameCallbacks.h"
+#include "RaCharacterTwinCalls.h"
 #include "VaCVane3D3.h"
 
 #include "Platform/Base/WinBaseTesting.h"
@@ -350,51 +351,13 @@ TEST_F(MyAvatarMoveTest, SetPositionMessageAndReports)
 
 namespace
 {
-RaCCharacter *AsCharacter(QxIObject *object)
-{
-    return dynamic_cast<RaCCharacter *>(static_cast<QxCObject *>(object));
-}
-
-// The character entries of the table of calls, as the game library fills them, for the twin.
-void UseCharacterCalls()
-{
-    g_RaGameCalls.pfnIsCharacter = [](QxIObject *object) { return AsCharacter(object) ? 1 : 0; };
-    g_RaGameCalls.pfnGetSpaceScope = [](QxIObject *object) { return AsCharacter(object)->GetSpaceScope(); };
-    g_RaGameCalls.pfnTakeCharacterMotion = [](QxIObject *object, int slot, VACHARMOTION &motion) {
-        RaCMotionStateMgr *manager = AsCharacter(object)->GetMotionStateMgr();
-        manager->Update();
-        const RaMOTIONSTATEDATA *entry = manager->GetMotionStateData(slot);
-        if (!entry || entry->kind != RAMOTIONSTATE_MSG)
-            return 0;
-        const auto *msg = static_cast<const RaMOTIONSTATEMSG *>(entry->data);
-        motion = {0, msg->motion, msg->param, 0};
-        return 1;
-    };
-    g_RaGameCalls.pfnExecuteCharacterMotion = [](QxIObject *object, int slot) {
-        RaCCharacter *character = AsCharacter(object);
-        character->ExecuteMotionState(character->GetMotionStateMgr()->GetMotionStateData(slot), 1);
-    };
-    g_RaGameCalls.pfnChangeCharacterMotion = [](QxIObject *object, int command) {
-        AsCharacter(object)->ChangeMotionState(command, 0);
-    };
-    g_RaGameCalls.pfnGetCharacterMoveInfo = [](QxIObject *object, int slot, void *info, size_t size) {
-        const RaMOTIONSTATEDATA *entry = AsCharacter(object)->GetMotionStateMgr()->GetMotionStateData(slot);
-        const auto *msg = entry ? static_cast<const RaMOTIONSTATEMSG *>(entry->data) : nullptr;
-        const auto *node = msg ? reinterpret_cast<const QxCParamNode *>(msg->value1) : nullptr;
-        if (!node || msg->motion != 102 || size != sizeof(RaSMoveInfo))
-            return 0;
-        std::memcpy(info, node->pBuffer, size);
-        return 1;
-    };
-}
-
 class MyAvatarWalkTest : public MyAvatarMoveTest
 {
   protected:
     void SetUp() override
     {
         MyAvatarMoveTest::SetUp();
-        UseCharacterCalls();
+        RaUseCharacterTwinCalls();
         UseOffscreenVideo();
         ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_SDL));
         WNDCLASSA wc{};
