@@ -32,11 +32,6 @@ enum
     RAISED_OBJECT = 0x100
 };
 
-int Cell(float v)
-{
-    return RaTruncate(v);
-}
-
 RaCMyAvatar *MyAvatar()
 {
     RaCGameEngine *engine = RaCGameEngine::m_pThis;
@@ -202,12 +197,12 @@ int RaCMoveController::CheckMove(VaVector3 *pos, int checkPath)
         return 0;
     if (diagonalBlocked || !CheckHeight(*pos, target))
         return 1;
-    return CheckCellObjects(Cell(target.x), Cell(target.z)) ? 1 : 0;
+    return CheckCellObjects(RaTruncate(target.x), RaTruncate(target.z)) ? 1 : 0;
 }
 
 int RaCMoveController::CheckPath(VaVector3 from, VaVector3 *pos, int pathIndex)
 {
-    const int skipX = Cell(from.x), skipZ = Cell(from.z);
+    const int skipX = RaTruncate(from.x), skipZ = RaTruncate(from.z);
     if (pos->x == static_cast<float>(skipX) && pos->z == static_cast<float>(skipZ))
         return 1;
     for (int i = pathProgress + 1; i < pathIndex; ++i)
@@ -255,16 +250,16 @@ const std::vector<RaSCellStep> &RaCMoveController::GetLineCells(const VaVector3 
 {
     m_Cells.clear();
     VaVector3 a = from, b = to;
-    if (Cell(a.x) == Cell(b.x) && Cell(a.z) == Cell(b.z))
+    if (RaTruncate(a.x) == RaTruncate(b.x) && RaTruncate(a.z) == RaTruncate(b.z))
     {
-        m_Cells.push_back({Cell(a.x), Cell(a.z), 0, 0});
+        m_Cells.push_back({RaTruncate(a.x), RaTruncate(a.z), 0, 0});
         return m_Cells;
     }
     const bool swapped = a.x > b.x || (a.x == b.x && a.z > b.z);
     if (swapped)
         std::swap(a, b);
-    const int endX = Cell(b.x), endZ = Cell(b.z);
-    int cx = Cell(a.x), cz = Cell(a.z);
+    const int endX = RaTruncate(b.x), endZ = RaTruncate(b.z);
+    int cx = RaTruncate(a.x), cz = RaTruncate(a.z);
     m_Cells.push_back({cx, cz, 0, 0});
     const float dx = b.x - a.x, dz = b.z - a.z;
     if (dx == 0.0f)
@@ -322,7 +317,7 @@ const std::vector<RaSCellStep> &RaCMoveController::GetLineCells(const VaVector3 
 
 float RaCMoveController::Snap(float v, int negative)
 {
-    const float b = static_cast<float>(Cell(v));
+    const float b = static_cast<float>(RaTruncate(v));
     if (std::fabs(b - v) <= 0.001f)
         return negative ? b - 1.0f : b;
     if (std::fabs(b + 1.0f - v) <= 0.001f)
@@ -333,8 +328,8 @@ float RaCMoveController::Snap(float v, int negative)
 int RaCMoveController::GetNextCell(const VaVector3 &pos, int pathIndex, VaVector3 *target)
 {
     pending = 0;
-    const int px = Cell(pos.x), pz = Cell(pos.z);
-    const int tx = Cell(target->x), tz = Cell(target->z);
+    const int px = RaTruncate(pos.x), pz = RaTruncate(pos.z);
+    const int tx = RaTruncate(target->x), tz = RaTruncate(target->z);
     if (px == tx && pz == tz)
         return 0;
     if (!cellChanged && moving && tx == nextCellX && tz == nextCellZ)
@@ -378,7 +373,7 @@ int RaCMoveController::GetNextCell(const VaVector3 &pos, int pathIndex, VaVector
     if (hasX && hasZ)
     {
         const auto distance = [px, pz](float x, float z) {
-            const int64_t ddx = int64_t(Cell(x)) - px, ddz = int64_t(Cell(z)) - pz;
+            const int64_t ddx = int64_t(RaTruncate(x)) - px, ddz = int64_t(RaTruncate(z)) - pz;
             return ddx * ddx + ddz * ddz;
         };
         takeX = distance(xcX, xcZ) <= distance(zcX, zcZ);
@@ -388,8 +383,8 @@ int RaCMoveController::GetNextCell(const VaVector3 &pos, int pathIndex, VaVector
     pending = 1;
     nextCellX = tx;
     nextCellZ = tz;
-    entryX = static_cast<float>(Cell(chosenX)) + 0.5f;
-    entryZ = static_cast<float>(Cell(chosenZ)) + 0.5f;
+    entryX = static_cast<float>(RaTruncate(chosenX)) + 0.5f;
+    entryZ = static_cast<float>(RaTruncate(chosenZ)) + 0.5f;
     crossingPathIndex = pathIndex;
     diagonalBlocked = 0;
     if (std::fabs(std::fabs(dirX) - std::fabs(dirZ)) <= 0.0001f)
@@ -458,8 +453,8 @@ int RaCMoveController::CheckCellObjects(int x, int z)
 
 int RaCMoveController::UpdateCell(const VaVector3 &pos, int notify)
 {
-    const int oldX = Cell(cellPosX), oldZ = Cell(cellPosZ);
-    const int newX = Cell(pos.x), newZ = Cell(pos.z);
+    const int oldX = RaTruncate(cellPosX), oldZ = RaTruncate(cellPosZ);
+    const int newX = RaTruncate(pos.x), newZ = RaTruncate(pos.z);
     RaCTriggerMgr *triggers = RaCTriggerMgr::GetSingletonPtr();
     int blockChanged = 0;
     if (oldX != newX)

@@ -85,11 +85,6 @@ enum
     RED = 0xFF0000
 };
 
-int Cell(float v)
-{
-    return RaTruncate(v);
-}
-
 bool IsWalking(int state)
 {
     return state == STATE_WALKING || state == STATE_WALKING_2;
@@ -168,7 +163,7 @@ void RaCMyAvatar::Stand()
         ClearActionInfo(1, 0);
         return;
     }
-    const int cellX = Cell(position.x), cellZ = Cell(position.z);
+    const int cellX = RaTruncate(position.x), cellZ = RaTruncate(position.z);
     if (m_nEventHandle != 0 || (cellX == m_MoveStartCellX && cellZ == m_MoveStartCellZ))
         return;
     RaCGameEngine *engine = RaCGameEngine::m_pThis;
@@ -254,7 +249,7 @@ int RaCMyAvatar::SetPosition(VaVector3 position)
 {
     RaCCharacter::SetPosition(position, 1);
     if (RaCGameEngine *engine = RaCGameEngine::m_pThis)
-        engine->GetSceneGrid().RecenterView(Cell(position.x), Cell(position.z), &m_GridEntry);
+        engine->GetSceneGrid().RecenterView(RaTruncate(position.x), RaTruncate(position.z), &m_GridEntry);
     if (RaCTriggerMgr *triggers = RaCTriggerMgr::GetSingletonPtr())
     {
         triggers->SetTriggerParam(RaTRGPARAM_PC_X, position.x);
@@ -288,8 +283,8 @@ void RaCMyAvatar::ExecuteMotionState(RaMOTIONSTATEDATA *entry, int ok)
                 const VaVector3 from = CurrentPosition();
                 if (RaCSvrRequestSender *sender = Sender())
                     sender->SendMoveNtf(from, VaVector3(node->fX, node->fY, node->fZ), motion->param, 0);
-                m_MoveStartCellX = Cell(from.x);
-                m_MoveStartCellZ = Cell(from.z);
+                m_MoveStartCellX = RaTruncate(from.x);
+                m_MoveStartCellZ = RaTruncate(from.z);
                 m_pStateMachine->StateTransition(MSG_WALK);
             }
             else
@@ -305,8 +300,8 @@ void RaCMyAvatar::ExecuteMotionState(RaMOTIONSTATEDATA *entry, int ok)
                 if (RaCSvrRequestSender *sender = Sender())
                     sender->SendMoveNtf(from, VaVector3(info->dest[0], info->dest[1], info->dest[2]), info->pathFind,
                                         motion->param);
-                m_MoveStartCellX = Cell(from.x);
-                m_MoveStartCellZ = Cell(from.z);
+                m_MoveStartCellX = RaTruncate(from.x);
+                m_MoveStartCellZ = RaTruncate(from.z);
             }
             else if (!ok)
                 Stand();
@@ -365,7 +360,7 @@ int RaCMyAvatar::StartMove(const QxCParamNode *node, DWORD_PTR flags)
     }
     if (!node)
         return 0;
-    const int x = Cell(node->fX), z = Cell(node->fZ);
+    const int x = RaTruncate(node->fX), z = RaTruncate(node->fZ);
     if (!CheckMoveCell(x, z))
         return 0;
     VaVector3 target(static_cast<float>(x) + 0.5f, node->fY, static_cast<float>(z) + 0.5f);
@@ -416,8 +411,8 @@ int RaCMyAvatar::HandleMoveMessage(int sender, int msg, int param, DWORD_PTR val
     case MSG_MOVE:
         if (QxCParamNode *node = VectorNode(value1))
         {
-            node->fX = static_cast<float>(Cell(node->fX)) + 0.5f;
-            node->fZ = static_cast<float>(Cell(node->fZ)) + 0.5f;
+            node->fX = static_cast<float>(RaTruncate(node->fX)) + 0.5f;
+            node->fZ = static_cast<float>(RaTruncate(node->fZ)) + 0.5f;
             SaveMotionState(m_MotionStateMgr.NewData(1, MSG_MOVE, param, value1, value2));
         }
         return 1;
@@ -425,7 +420,7 @@ int RaCMyAvatar::HandleMoveMessage(int sender, int msg, int param, DWORD_PTR val
         const RaSMoveInfo *info = MoveInfoOf(value1);
         if (!info)
             return 0; // the character base logs the missing move information
-        return IsEnableMoving() && CheckMoveCell(Cell(info->dest[0]), Cell(info->dest[2])) ? 0 : 1;
+        return IsEnableMoving() && CheckMoveCell(RaTruncate(info->dest[0]), RaTruncate(info->dest[2])) ? 0 : 1;
     }
     case MSG_TURN: {
         QxCParamNode *node = VectorNode(value1);
@@ -436,8 +431,8 @@ int RaCMyAvatar::HandleMoveMessage(int sender, int msg, int param, DWORD_PTR val
         m_MotionStateMgr.DeleteMotion(RAMOTIONSTATE_MSG, MSG_WALK);
         m_MotionStateMgr.DeleteMotion(RAMOTIONSTATE_MSG, MSG_MOVE);
         const VaVector3 position = CurrentPosition();
-        node->fX = static_cast<float>(Cell(node->fX) - Cell(position.x));
-        node->fZ = static_cast<float>(Cell(node->fZ) - Cell(position.z));
+        node->fX = static_cast<float>(RaTruncate(node->fX) - RaTruncate(position.x));
+        node->fZ = static_cast<float>(RaTruncate(node->fZ) - RaTruncate(position.z));
         SaveMotionState(m_MotionStateMgr.NewData(1, MSG_TURN, 0, value1, 0));
         return 1;
     }
