@@ -25,11 +25,13 @@
 #include "RaCTrHMapNvMesh.h"
 #include "RaCTrWater.h"
 #include "RaCTriggerMgr.h"
+#include "RaSMoveInfo.h"
 #include "RaCUIMgr.h"
 
 #include "KoLogger3.h"
 #include "MIIme.h"
 #include "MPage.h"
+#include "QxCParamNode.h"
 #include "VaIGameCallbacks.h"
 
 #include <algorithm>
@@ -533,6 +535,23 @@ void ExecuteCharacterMotion(QxIObject *object, int slot)
         character->ExecuteMotionState(entry, 1);
 }
 
+int CharacterMoveInfo(QxIObject *object, int slot, void *info, size_t size)
+{
+    RaCCharacter *character = Character(object);
+    if (!character || !info || size != sizeof(RaSMoveInfo) || slot < 0 || slot > 1)
+        return 0;
+    const RaMOTIONSTATEDATA *entry = character->GetMotionStateMgr()->GetMotionStateData(slot);
+    if (!entry || entry->kind != RAMOTIONSTATE_MSG || !entry->data)
+        return 0;
+    const auto *msg = static_cast<const RaMOTIONSTATEMSG *>(entry->data);
+    const auto *node = reinterpret_cast<const QxCParamNode *>(msg->value1);
+    if (msg->motion != 102 || !node || node->nType != QxCParamNode::TYPE_BUFFER || !node->pBuffer ||
+        node->dwValue2 < sizeof(RaSMoveInfo))
+        return 0;
+    std::memcpy(info, node->pBuffer, sizeof(RaSMoveInfo));
+    return 1;
+}
+
 void ChangeCharacterMotion(QxIObject *object, int command)
 {
     if (RaCCharacter *character = Character(object))
@@ -824,6 +843,18 @@ void MyAvatarTryFinishBlow(QxIObject *object)
         avatar->TryFinishBlow();
 }
 
+void MyAvatarTrySit(QxIObject *object, int chair)
+{
+    if (RaCMyAvatar *avatar = MyAvatar(object))
+        avatar->TrySit(chair);
+}
+
+int MyAvatarIsMotionCommandEnable(QxIObject *object)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? avatar->IsMotionCommandEnable() : 0;
+}
+
 const std::vector<RASTATEFFECTINFO> *MyAvatarStatEffects(QxIObject *object)
 {
     RaCMyAvatar *avatar = MyAvatar(object);
@@ -860,6 +891,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnTakeCharacterMotion = &TakeCharacterMotion;
     calls.pfnExecuteCharacterMotion = &ExecuteCharacterMotion;
     calls.pfnChangeCharacterMotion = &ChangeCharacterMotion;
+    calls.pfnGetCharacterMoveInfo = &CharacterMoveInfo;
     calls.pfnInitSwordTrace = &CharacterInitSwordTrace;
     calls.pfnFinishSwordTrace = &CharacterFinishSwordTrace;
     calls.pfnGetSpaceScope = &CharacterSpaceScope;
@@ -950,6 +982,8 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnSetCharRenderMode = &SetCharRenderMode;
     calls.pfnLoadCurrentWeaponBlow = &MyAvatarLoadCurrentWeaponBlow;
     calls.pfnSetSendStripWeaponReq = &MyAvatarSetSendStripWeaponReq;
+    calls.pfnTrySit = &MyAvatarTrySit;
+    calls.pfnIsMotionCommandEnable = &MyAvatarIsMotionCommandEnable;
     return calls;
 }
 } // namespace

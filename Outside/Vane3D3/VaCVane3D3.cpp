@@ -12,7 +12,10 @@
 #include "VaBoundingVol.h"
 #include "VaPicking.h"
 #include "VaBoundingVol.h"
+#include "VaCharacterWalk.h"
 #include "Platform/Base/WinBase.h"
+
+#include <cstdarg>
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +57,18 @@ enum
     RDR_FACE = 31,
     RDR_TURN = 32,
     RDR_BONE = 49,
+    RDR_STOP = 24,
+    RDR_FIND_PATH = 26,
+    RDR_CAN_SIT = 34,
+    RDR_CHECK_POINT = 35,
+    RDR_CHECK_POINT_EX = 36,
+    RDR_POINT = 37,
+    RDR_POINT_V = 38,
+    RDR_MOVE_SPEED = 46,
+    SIT_FLOOR = 8,
+    MSG_FOOTSTEP = 96,
+    MSG_CHANGE_MOTION = 140,
+    COMMAND_ARRIVED = 103,
     BONE_HANDS = 2,
     COMMAND_MOTION_END = 126,
     MARKER_STEP = 8,          // cells between two lines of the ground marker
@@ -1115,6 +1130,86 @@ DWORD_PTR VaCVane3D3::CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR val
         }
         break;
     }
+    case RDR_FIND_PATH: {
+        auto *result = reinterpret_cast<int32_t *>(value1);
+        const auto *target = reinterpret_cast<const VaVector3 *>(value2);
+        if (!result || !target || !m_pGameCallbacks)
+            return 0;
+        *result = vaFindCellPath(*m_pGameCallbacks, xform.GetW(), *target, twin.foundPath);
+        twin.foundPending = *result != 0;
+        return 0;
+    }
+    case RDR_CAN_SIT: {
+        // No chairs here: the floor of a walkable cell.
+        auto *result = reinterpret_cast<int32_t *>(value1);
+        const auto *point = reinterpret_cast<const VaVector3 *>(value2);
+        if (!result)
+            return 0;
+        const VaVector3 at = point ? *point : xform.GetW();
+        *result = param == SIT_FLOOR && m_pGameCallbacks && std::isfinite(at.x) && std::isfinite(at.z) &&
+                          std::fabs(at.x) < 2.0e9f && std::fabs(at.z) < 2.0e9f &&
+                          m_pGameCallbacks->IsMovableCell(static_cast<int>(std::floor(at.x)),
+                                                          static_cast<int>(std::floor(at.z)))
+                      ? 1
+                      : 0;
+        return 0;
+    }
+    case RDR_CHECK_POINT:
+    case RDR_CHECK_POINT_EX: {
+        const auto *point = reinterpret_cast<const VaVector3 *>(value1);
+        auto *result = reinterpret_cast<int32_t *>(value2);
+        if (!point || !result)
+            return 0;
+        *result = m_pGameCallbacks && std::isfinite(point->x) && std::isfinite(point->z) &&
+                          std::fabs(point->x) < 2.0e9f && std::fabs(point->z) < 2.0e9f &&
+                          m_pGameCallbacks->IsMovableCell(static_cast<int>(std::floor(point->x)),
+                                                          static_cast<int>(std::floor(point->z)))
+                      ? 1
+                      : 0;
+        return 0;
+    }
+    case RDR_POINT: {
+        // Walking: the point aimed at. A path just found and not walked yet already names its
+        // first point, so that the move's first step can be checked before the walk starts.
+        auto *out = reinterpret_cast<VaVector3 *>(value1);
+        auto *index = reinterpret_cast<int32_t *>(value2);
+        if (!out)
+            return 0;
+        if (twin.walking && twin.pathIndex < twin.path.size())
+        {
+            *out = twin.path[twin.pathIndex];
+            if (index)
+                *index = static_cast<int32_t>(twin.pathIndex);
+            return 1;
+        }
+        if (!twin.walking && twin.foundPending && twin.foundPath.size() > 1)
+        {
+            *out = twin.foundPath[1];
+            if (index)
+                *index = 1;
+            return 1;
+        }
+        return 0;
+    }
+    case RDR_POINT_V: {
+        auto *out = reinterpret_cast<VaVector3 *>(value1);
+        auto *more = reinterpret_cast<va_list *>(value2);
+        if (!out || !more)
+            return 0;
+        const int index = va_arg(*more, int);
+        if (index < 0 || static_cast<size_t>(index) >= twin.path.size())
+            return 0;
+        *out = twin.path[static_cast<size_t>(index)];
+        return 1;
+    }
+    case RDR_MOVE_SPEED:
+        if (const auto *factor = reinterpret_cast<const float *>(value2); factor && std::isfinite(*factor))
+            twin.speedFactor = std::max(0.0f, *factor);
+        break;
+    case RDR_STOP:
+        twin.walking = false;
+        twin.foundPending = false;
+        break;
     case RDR_PLACE:
         if (const auto *position = reinterpret_cast<const VaVector3 *>(value1); position && placed)
         {
@@ -1182,7 +1277,11 @@ void VaCVane3D3::DriveCharacters(float seconds)
                 m_pGameCallbacks->GoNextTakeObjectState(twin.object);
             }
             if (twin.motionLeft > 0.0f)
+            {
+                if (twin.walking)
+                    Walk(twin, seconds);
                 continue;
+            }
             twin.motionPlaying = false;
             twin.motion = 0;
             if (twin.swordTrace)
@@ -1195,9 +1294,28 @@ void VaCVane3D3::DriveCharacters(float seconds)
             VACHARMOTION motion = {};
             if (!m_pGameCallbacks->TakeMotion(twin.object, slot, motion))
                 break;
-            // Walks wait in the queue for the walking controller.
             if (motion.nKind == 0 && (motion.nMotion == 101 || motion.nMotion == 102))
-                continue;
+            {
+                // A walk replaces the one under way: 101 along the path of the last search, 102
+                // to its destination, by a path of its own or straight on.
+                VAMOVEINFO info{};
+                const int hasInfo = motion.nMotion == 102 && m_pGameCallbacks->GetMoveInfo(twin.object, slot, info);
+                VaMatrix4 xform(_vaMat4Identity);
+                m_pGameCallbacks->GetWorldXform(twin.object, xform);
+                std::vector<VaVector3> path = twin.foundPath;
+                float rate = 1.0f;
+                if (hasInfo)
+                {
+                    const VaVector3 dest(info.vDest[0], info.vDest[1], info.vDest[2]);
+                    if (!info.nPathFind || !vaFindCellPath(*m_pGameCallbacks, xform.GetW(), dest, path))
+                        path = {xform.GetW(), dest};
+                    if (info.bHasSpeed && std::isfinite(info.fSpeedRate) && info.fSpeedRate > 0.0f)
+                        rate = info.fSpeedRate;
+                }
+                m_pGameCallbacks->ExecuteMotion(twin.object, slot);
+                StartWalk(twin, std::move(path), rate);
+                break;
+            }
             m_pGameCallbacks->ExecuteMotion(twin.object, slot);
             const char *name = MotionName(motion);
             if (name)
@@ -1211,6 +1329,82 @@ void VaCVane3D3::DriveCharacters(float seconds)
             }
             break;
         }
+        // After the queue, so that a newer walk taken now is the one that moves on.
+        if (twin.walking)
+            Walk(twin, seconds);
+    }
+}
+
+void VaCVane3D3::StartWalk(TWIN &twin, std::vector<VaVector3> path, float rate)
+{
+    twin.path = std::move(path);
+    twin.foundPending = false;
+    twin.pathIndex = 1;
+    twin.walkRate = rate;
+    twin.walking = twin.path.size() > 1;
+    if (!twin.path.empty())
+    {
+        twin.cellX = static_cast<int>(std::floor(twin.path[0].x));
+        twin.cellZ = static_cast<int>(std::floor(twin.path[0].z));
+    }
+}
+
+void VaCVane3D3::Walk(TWIN &twin, float seconds)
+{
+    VaMatrix4 xform(_vaMat4Identity);
+    if (!m_pGameCallbacks->GetWorldXform(twin.object, xform))
+    {
+        twin.walking = false;
+        return;
+    }
+    VaVector3 position = xform.GetW();
+    float left = WALK_SPEED * twin.speedFactor * twin.walkRate * seconds;
+    VaVector3 heading = xform.GetN();
+    while (twin.pathIndex < twin.path.size())
+    {
+        const VaVector3 &to = twin.path[twin.pathIndex];
+        const float dx = to.x - position.x, dz = to.z - position.z;
+        const float length = std::sqrt(dx * dx + dz * dz);
+        if (length > 1e-6f)
+            heading = VaVector3(dx / length, 0.0f, dz / length);
+        if (length <= left || length <= 1e-6f)
+        {
+            position = VaVector3(to.x, position.y, to.z);
+            left -= length;
+            ++twin.pathIndex;
+            continue;
+        }
+        if (left > 0.0f)
+            position = VaVector3(position.x + dx / length * left, position.y, position.z + dz / length * left);
+        break;
+    }
+    position.y = m_pGameCallbacks->GetGroundHeight(position.x, position.z);
+    // Turned along the way, about the vertical axis.
+    const VaVector3 u(heading.z, 0.0f, -heading.x);
+    xform.SetIdentity();
+    for (int column = 0; column < 3; ++column)
+    {
+        xform.m[0][column] = (&u.x)[column];
+        xform.m[2][column] = (&heading.x)[column];
+    }
+    xform.SetW(position);
+    m_pGameCallbacks->SetWorldXform(twin.object, xform);
+    const int cellX = static_cast<int>(std::floor(position.x)), cellZ = static_cast<int>(std::floor(position.z));
+    if (cellX != twin.cellX || cellZ != twin.cellZ)
+    {
+        twin.cellX = cellX;
+        twin.cellZ = cellZ;
+        // The feet take turns: the step's matrix sits a little to the side it falls on.
+        VaMatrix4 foot = xform;
+        const float side = twin.foot ? 0.15f : -0.15f;
+        foot.SetW(VaVector3(position.x + u.x * side, position.y, position.z + u.z * side));
+        twin.foot ^= 1;
+        m_pGameCallbacks->SendCharacterMsg(twin.object, MSG_FOOTSTEP, 0, 0, reinterpret_cast<uintptr_t>(&foot));
+    }
+    if (twin.pathIndex >= twin.path.size())
+    {
+        twin.walking = false;
+        m_pGameCallbacks->SendCharacterMsg(twin.object, MSG_CHANGE_MOTION, COMMAND_ARRIVED, 0, 0);
     }
 }
 

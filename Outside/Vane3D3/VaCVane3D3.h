@@ -141,7 +141,22 @@ class VaCVane3D3 : public VaIVane3D3
         // attachments (1) and detachments (0) to report at the next frame update.
         std::vector<VAITEMMODEL> items;
         std::vector<std::pair<int, VAITEMMODEL>> itemReports;
+        // Walking: the path of the last render 26, the path being walked and the index of the
+        // point aimed at, the speed factor of render 46 and the walk's rate, the cell last
+        // entered and the foot that stepped.
+        std::vector<VaVector3> foundPath;
+        bool foundPending = false; // found and not walked yet: its first point is the target
+        std::vector<VaVector3> path;
+        size_t pathIndex = 0;
+        bool walking = false;
+        float speedFactor = 1.0f;
+        float walkRate = 1.0f;
+        int cellX = 0;
+        int cellZ = 0;
+        int foot = 0;
     };
+    // Metres a second a character walks at speed factor 1 and rate 1.
+    static constexpr float WALK_SPEED = 4.0f;
     // Null for a handle that names no twin.
     const TWIN *FindTwin(DWORD_PTR handle) const;
     size_t GetTwinCount() const;
@@ -193,6 +208,10 @@ class VaCVane3D3 : public VaIVane3D3
     // their boxes, drawn where the game's transform puts them while loaded and in view.
     DWORD_PTR CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR value1, DWORD_PTR value2);
     void DriveCharacters(float seconds);
+    // A walk starts along the path; each frame moves it on, one footstep per cell entered, and
+    // reports the arrival.
+    void StartWalk(TWIN &twin, std::vector<VaVector3> path, float rate);
+    void Walk(TWIN &twin, float seconds);
     void DrawCharacters();
     void ItemMsg(TWIN &twin, int param, DWORD_PTR value1, DWORD_PTR value2);
     void ReportItems();

@@ -29,6 +29,20 @@ struct VACAMERAVIEW
 
 // A motion of a character's queue as its twin takes it: a motion command (kind 0: the engine
 // message number and its parameter) or a typed motion (kind 1: its type in nMotion and its id).
+// The move information of a walk with its destination (motion 102), as the game keeps it: 44
+// bytes, fields in order.
+struct VAMOVEINFO
+{
+    int32_t nPathFind; // 1: find a path to the destination, else straight on
+    int32_t bHasStart;
+    float vStart[3];
+    float vDest[3];
+    int32_t nMotion;
+    int32_t bHasSpeed;
+    float fSpeedRate; // multiplier of the walking speed
+};
+static_assert(sizeof(VAMOVEINFO) == 44, "the move information is 44 bytes");
+
 struct VACHARMOTION
 {
     int32_t nKind;
@@ -176,6 +190,14 @@ class VaIGameCallbacks
     // object that is not that manager).
     virtual void GenerateMonsterInfos(QxIObject *monsterInfoMgr);
     virtual int GetMonsterInfos(QxIObject *monsterInfoMgr, std::vector<VAMONSTERINFO> &infos);
+    // Walking: may the map cell be walked, the ground height at a point, the move information of
+    // the walk (102) in a slot of the character's queue (0 without one), and an engine message
+    // handed to the character (the footsteps, 96, with the foot's matrix in value 2; the arrival,
+    // 140 with 103).
+    virtual int IsMovableCell(int x, int z);
+    virtual float GetGroundHeight(float x, float z);
+    virtual int GetMoveInfo(QxIObject *character, int slot, VAMOVEINFO &info);
+    virtual void SendCharacterMsg(QxIObject *character, int msg, int param, uintptr_t value1, uintptr_t value2);
 
   protected:
     ~VaIGameCallbacks() = default;
@@ -282,4 +304,21 @@ inline int VaIGameCallbacks::GetMonsterInfos(QxIObject *, std::vector<VAMONSTERI
 {
     infos.clear();
     return 0;
+}
+// A game without terrain: every cell may be walked, the ground is at 0, no walk has information
+// and no message reaches a character.
+inline int VaIGameCallbacks::IsMovableCell(int, int)
+{
+    return 1;
+}
+inline float VaIGameCallbacks::GetGroundHeight(float, float)
+{
+    return 0.0f;
+}
+inline int VaIGameCallbacks::GetMoveInfo(QxIObject *, int, VAMOVEINFO &)
+{
+    return 0;
+}
+inline void VaIGameCallbacks::SendCharacterMsg(QxIObject *, int, int, uintptr_t, uintptr_t)
+{
 }

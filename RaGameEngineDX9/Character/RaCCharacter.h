@@ -26,6 +26,7 @@
 #include <deque>
 
 class KoFSMachine;
+struct QxCParamNode;
 class VaCMaterial;
 struct RaCharacterStateRow;
 
@@ -147,6 +148,8 @@ class RaCCharacter : public RaCObject, public RaIPick
     VaMatrix4 GetBoneMatrix(int bone);
     void SetGeneralMaterial(VaCMaterial *material);
     void RemoveSpcObjects(int release);
+    // A point as a parameter node of the engine's pool (vector kind); null when the pool has none.
+    static QxCParamNode *NewVectorNode(const VaVector3 &v);
     static void SetRenderMode(RARENDER_MODE mode);
     static RARENDER_MODE GetRenderMode();
     void SetCharacterEffect(unsigned long skillId);

@@ -23,19 +23,6 @@ enum
     CLASS_MY_AVATAR = 30
 };
 
-QxCParamNode *VectorNode(const VaVector3 &v)
-{
-    QxCParamNode *node = NewParam();
-    if (!node)
-        return nullptr;
-    node->Clear();
-    node->nType = QxCParamNode::TYPE_VECTOR;
-    node->fX = v.x;
-    node->fY = v.y;
-    node->fZ = v.z;
-    return node;
-}
-
 // The centre of a cell on the ground.
 VaVector3 CellCentre(int x, int z)
 {
@@ -52,7 +39,8 @@ void RaCCharacter::TakeUpObject(int objectID)
         SetCurTakeObjectInfo(RATAKEOBJ_LIFT_START);
     VaVector3 position(0.0f, 0.0f, 0.0f);
     GetLogicalObjectPos(objectID, position);
-    SaveMotionState(m_MotionStateMgr.NewData(0, MSG_TAKE_UP, 0, reinterpret_cast<DWORD_PTR>(VectorNode(position)), 0));
+    SaveMotionState(
+        m_MotionStateMgr.NewData(0, MSG_TAKE_UP, 0, reinterpret_cast<DWORD_PTR>(NewVectorNode(position)), 0));
 }
 
 void RaCCharacter::TakeDownObject(int objectID, int x, int z)
@@ -61,7 +49,7 @@ void RaCCharacter::TakeDownObject(int objectID, int x, int z)
     m_TakeObjectList.push_back({RATAKEOBJ_PUT_DOWN, objectID, p});
     if (m_TakeObjectList.size() == 1)
         SetCurTakeObjectInfo(RATAKEOBJ_PUT_DOWN);
-    SaveMotionState(m_MotionStateMgr.NewData(0, MSG_PUT_DOWN, 0, reinterpret_cast<DWORD_PTR>(VectorNode(p)), 0));
+    SaveMotionState(m_MotionStateMgr.NewData(0, MSG_PUT_DOWN, 0, reinterpret_cast<DWORD_PTR>(NewVectorNode(p)), 0));
 }
 
 void RaCCharacter::PushObject(int objectID, int x, int z)
@@ -75,7 +63,7 @@ void RaCCharacter::PushObject(int objectID, int x, int z)
     const VaVector3 half((static_cast<float>(x) - fx) * 0.5f + fx + 0.5f, 0.0f,
                          (static_cast<float>(z) - fz) * 0.5f + fz + 0.5f);
     m_vPosition = half;
-    SaveMotionState(m_MotionStateMgr.NewData(0, MSG_PUSH, 0, reinterpret_cast<DWORD_PTR>(VectorNode(half)), 0));
+    SaveMotionState(m_MotionStateMgr.NewData(0, MSG_PUSH, 0, reinterpret_cast<DWORD_PTR>(NewVectorNode(half)), 0));
 }
 
 void RaCCharacter::StopPushObject(int objectID)
@@ -243,4 +231,17 @@ const std::deque<RaTAKEOBJINFO> &RaCCharacter::GetTakeObjectList() const
 int RaCCharacter::IsTakeStarted() const
 {
     return m_bTakeStarted;
+}
+
+QxCParamNode *RaCCharacter::NewVectorNode(const VaVector3 &v)
+{
+    QxCParamNode *node = NewParam();
+    if (!node)
+        return nullptr;
+    node->Clear();
+    node->nType = QxCParamNode::TYPE_VECTOR;
+    node->fX = v.x;
+    node->fY = v.y;
+    node->fZ = v.z;
+    return node;
 }

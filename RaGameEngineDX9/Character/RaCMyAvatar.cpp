@@ -605,6 +605,8 @@ DWORD_PTR RaCMyAvatar::MessageProc(int sender, int msg, int param, DWORD_PTR val
         return result;
     if (HandleItemMessage(msg, param, value1) || HandlePremiumMessage(msg, param, value1))
         return 0;
+    if (HandleMoveMessage(sender, msg, param, value1, value2, result))
+        return result;
     switch (msg)
     {
     case MSG_KEY_UP:

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+struct QxCParamNode;
 struct QxMESSAGE;
 struct RaATK;
 namespace SBMSG
@@ -298,4 +299,30 @@ class RaCMyAvatar : public RaCAvatar, public RaCAccessGameDetails
     const RaITEMINFO *FindTimedGlintItem(const _ID_64 &serial);
     void AppendGlintItems(const std::vector<SBMSG::_GLINT_ITEM> &items);
     void NotifyPicketEffect(int on);
+
+    // ---- movement, seating and motion input ------------------------------------------------------
+    // Moves are accepted or refused here, queued as motions 101 and 102, reported to the server when
+    // the twin starts them, and ended by Stand, which steps off a cell shared with another object.
+    // The movement controller watches the walk cell by cell.
+  public:
+    int IsEnableMoving();
+    int IsMotionCommandEnable();
+    int CheckMoveCell(int x, int z);
+    void Stand();
+    void ClearActionInfo(int movesOnly, int resetPick);
+    void TrySit(int chair);
+    void PreSetPosition(int endFlag);
+    // Placed on the point's cell, the view and the triggers follow; the controller's cell change.
+    virtual int SetPosition(VaVector3 position);
+    using RaCCharacter::SetPosition;
+    void ExecuteMotionState(RaMOTIONSTATEDATA *entry, int ok) override;
+    void ChangeMotionState(int motion, int stand) override;
+    void ProcessTrigger() override;
+
+  private:
+    // The messages of moving, seating and motion input; 1 when the message ends here with result.
+    int HandleMoveMessage(int sender, int msg, int param, DWORD_PTR value1, DWORD_PTR value2, DWORD_PTR &result);
+    int StartMove(const QxCParamNode *node, DWORD_PTR flags);
+    void QueueStandUp(int param);
+    VaVector3 CurrentPosition() const;
 };

@@ -159,7 +159,10 @@ void RaCMyAvatar::ChangeState(int type, int value, int64_t value64)
         break;
     case 28:
         if (value == 0)
+        {
             m_CanMove = 0;
+            ClearActionInfo(1, 0);
+        }
         else if (value > 0)
             m_CanMove = 1;
         break;

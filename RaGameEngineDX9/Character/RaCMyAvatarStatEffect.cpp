@@ -55,7 +55,7 @@ void RaCMyAvatar::StartAbnormalState(int type, int hpRecovery, unsigned char mov
         m_HPRecovery.SuppressRegen();
         break;
     case 3:
-        // The motion input's ClearActionInfo (1, 0) goes here.
+        ClearActionInfo(1, 0);
         m_AutoAttackMode = 0;
         if (next.type == RARESERVE_BASE_ATTACK || flaggedSkill)
             Cancel(next.type, 1);
@@ -64,7 +64,7 @@ void RaCMyAvatar::StartAbnormalState(int type, int hpRecovery, unsigned char mov
     case 4:
     case 5:
     case 7:
-        // The motion input's ClearActionInfo (1, 0) goes here.
+        ClearActionInfo(1, 0);
         m_AutoAttackMode = 0;
         Cancel(next.type, 1);
         break;

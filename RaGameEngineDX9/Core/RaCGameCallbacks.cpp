@@ -190,3 +190,26 @@ int RaCGameCallbacks::GetMonsterInfos(QxIObject *monsterInfoMgr, std::vector<VAM
     infos.clear();
     return 0;
 }
+
+int RaCGameCallbacks::IsMovableCell(int x, int z)
+{
+    return IsMovableTerrain(x, z);
+}
+
+float RaCGameCallbacks::GetGroundHeight(float x, float z)
+{
+    return GetTerrainHeight(VaVector3(x, 0.0f, z));
+}
+
+int RaCGameCallbacks::GetMoveInfo(QxIObject *character, int slot, VAMOVEINFO &info)
+{
+    return IsCharacter(character) && g_RaGameCalls.pfnGetCharacterMoveInfo
+               ? g_RaGameCalls.pfnGetCharacterMoveInfo(character, slot, &info, sizeof(info))
+               : 0;
+}
+
+void RaCGameCallbacks::SendCharacterMsg(QxIObject *character, int msg, int param, uintptr_t value1, uintptr_t value2)
+{
+    if (IsCharacter(character))
+        SendMsg(character->GetID(), character->GetID(), msg, param, value1, value2);
+}

@@ -52,6 +52,13 @@ class RaCGameCallbacks : public VaIGameCallbacks
     // an empty list while its class does not exist.
     void GenerateMonsterInfos(QxIObject *monsterInfoMgr) override;
     int GetMonsterInfos(QxIObject *monsterInfoMgr, std::vector<VAMONSTERINFO> &infos) override;
+    // Walking: the API's movable-terrain test and ground height, a walk's move information through
+    // the table of calls (0 while the character's class does not exist), and a message sent to the
+    // character with its own id as sender.
+    int IsMovableCell(int x, int z) override;
+    float GetGroundHeight(float x, float z) override;
+    int GetMoveInfo(QxIObject *character, int slot, VAMOVEINFO &info) override;
+    void SendCharacterMsg(QxIObject *character, int msg, int param, uintptr_t value1, uintptr_t value2) override;
 };
 
 extern RaCGameCallbacks g_GameCallbacks;

@@ -11,6 +11,7 @@
 #include "VaVector2.h"
 #include "VaVector3.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -240,6 +241,17 @@ struct RaGAMECALLS
     // The item the auction window holds as pending, which a received product brings into the
     // player's inventory; null while there is none or the commerce screens do not exist.
     const RaITEMINFO *(*pfnGetAuctionPendingItem)();
+    // The picking event: its object action ended after the own avatar was put back, and its pending
+    // target reset; null entries while its class does not exist.
+    void (*pfnEndPickingAction)();
+    void (*pfnResetPickingState)();
+    // The in-game input asks the own avatar to sit down (on a chair with chair 1) or stand up, and
+    // whether a chat motion may start now (0 for another object).
+    void (*pfnTrySit)(QxIObject *avatar, int chair);
+    int (*pfnIsMotionCommandEnable)(QxIObject *avatar);
+    // The move information (44 bytes) of the walk (102) in a slot of a character's queue for its
+    // twin; 0 for another entry or a size that is not the information's.
+    int (*pfnGetCharacterMoveInfo)(QxIObject *character, int slot, void *info, size_t size);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -14,6 +14,7 @@
 #include "RaCEnvDB.h"
 #include "RaCEventMgr.h"
 #include "RaCFrameProcess.h"
+#include "RaSMoveInfo.h"
 #include "RaCGameBalanceNull.h"
 #include "RaCGameConfig.h"
 #include "RaCGameConfigMgr.h"
@@ -1635,6 +1636,34 @@ TEST(RaGameEngineDX9Test, TheFactoryMakesTheOwnAvatarAndTheAPIReachesIt)
     EXPECT_EQ(110, avatar->GetStripWeaponType());
     ASSERT_NE(nullptr, g_RaGameCalls.pfnLoadCurrentWeaponBlow);
     LoadMyAvatarBattleSkill();
+    // Movement: a walk's move information for the twin, the in-game input's questions.
+    QxCParamNode source{};
+    RaSMoveInfo move{};
+    move.pathFind = 1;
+    move.dest[0] = 4.5f;
+    move.dest[2] = 6.5f;
+    source.nType = QxCParamNode::TYPE_BUFFER;
+    source.pBuffer = new char[sizeof(move)]; // the walk's entry gives its node back
+    std::memcpy(source.pBuffer, &move, sizeof(move));
+    source.dwValue2 = sizeof(move);
+    avatar->GetMotionStateMgr()->DeleteAllMotionState();
+    avatar->GetMotionStateMgr()->AppendMotionState(
+        avatar->GetMotionStateMgr()->NewData(0, 102, 0, reinterpret_cast<DWORD_PTR>(&source), 0), 1);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetCharacterMoveInfo);
+    RaSMoveInfo read{};
+    EXPECT_EQ(1, g_RaGameCalls.pfnGetCharacterMoveInfo(avatar, 0, &read, sizeof(read)));
+    EXPECT_EQ(6.5f, read.dest[2]);
+    EXPECT_EQ(1, read.pathFind);
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetCharacterMoveInfo(avatar, 0, &read, sizeof(read) - 4));
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetCharacterMoveInfo(avatar, 1, &read, sizeof(read)));
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetCharacterMoveInfo(&other, 0, &read, sizeof(read)));
+    avatar->GetMotionStateMgr()->DeleteAllMotionState();
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnIsMotionCommandEnable);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnTrySit);
+    EXPECT_EQ(0, g_RaGameCalls.pfnIsMotionCommandEnable(&other));
+    avatar->MessageProc(-4, 336, 0, 0, 0); // actions disabled
+    EXPECT_EQ(0, g_RaGameCalls.pfnIsMotionCommandEnable(avatar));
+    g_RaGameCalls.pfnTrySit(&other, 0);
 
     avatar->Finish();
     engine->GetObjectMap().clear();

@@ -22,6 +22,8 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <set>
+#include <cstdarg>
 
 namespace
 {
@@ -89,6 +91,9 @@ struct Character
     std::vector<std::string> items; // the item reports
     int effectDraws = 0;
     VaMatrix4 camera{_vaMat4Identity};
+    std::vector<std::string> msgs; // messages the twin handed the character
+    std::vector<VaVector3> steps;  // where the footsteps fell
+    VAMOVEINFO move{};             // the information of a queued walk (102)
 };
 
 class Game : public VaIGameCallbacks
@@ -192,6 +197,29 @@ class Game : public VaIGameCallbacks
     {
         Of(object).calls.push_back("key frame");
     }
+    int IsMovableCell(int x, int z) override
+    {
+        return blocked.count({x, z}) ? 0 : 1;
+    }
+    float GetGroundHeight(float x, float) override
+    {
+        return x * 0.25f;
+    }
+    int GetMoveInfo(QxIObject *object, int slot, VAMOVEINFO &info) override
+    {
+        Character &c = Of(object);
+        if (slot >= static_cast<int>(c.queue.size()) || c.queue[static_cast<size_t>(slot)].nMotion != 102)
+            return 0;
+        info = c.move;
+        return 1;
+    }
+    void SendCharacterMsg(QxIObject *object, int msg, int param, uintptr_t value1, uintptr_t value2) override
+    {
+        Character &c = Of(object);
+        c.msgs.push_back(std::to_string(msg) + "/" + std::to_string(param) + " " + std::to_string(value1));
+        if (msg == 96 && value2)
+            c.steps.push_back(reinterpret_cast<const VaMatrix4 *>(value2)->GetW());
+    }
 
     static Character &Of(QxIObject *object)
     {
@@ -199,6 +227,7 @@ class Game : public VaIGameCallbacks
     }
 
     KoCIRD *archive = nullptr;
+    std::set<std::pair<int, int>> blocked;
 };
 
 QxIObject *Object(Character &character)
@@ -392,17 +421,21 @@ TEST_F(VaCharacterTwinTest, QueuedMotionsPlayForTheirTimeAndReportTheirEnd)
     Character c;
     const DWORD_PTR twin = m_pLib->CreateObject(26, Object(c));
     m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
-    // A walk stays queued; the die behind it runs.
+    // A walk runs first (here to where it stands: it arrives at the next update); the die behind it
+    // runs then.
     c.queue = {{0, 102, 0, 0}, {0, 106, 0, 0}};
     Update(0.0f);
-    EXPECT_EQ(4, c.state);
     ASSERT_EQ(1u, c.queue.size());
-    EXPECT_EQ(102, c.queue[0].nMotion);
+    EXPECT_EQ(106, c.queue[0].nMotion);
+    Update(0.0f);
+    EXPECT_EQ(4, c.state);
+    EXPECT_TRUE(c.queue.empty());
+    EXPECT_EQ((std::vector<std::string>{"140/103 0"}), c.msgs);
     Update(1.9f);
     EXPECT_EQ(4, c.state) << "the die lasts 2 seconds";
     Update(0.2f);
     EXPECT_EQ(5, c.state);
-    EXPECT_EQ((std::vector<std::string>{"execute 106", "change 126"}), c.calls);
+    EXPECT_EQ((std::vector<std::string>{"execute 102", "execute 106", "change 126"}), c.calls);
 
     // A typed attack makes a sword tail and ends it at its end; idle motions do not end.
     c.calls.clear();
@@ -533,4 +566,133 @@ TEST_F(VaCharacterTwinTest, TakeMotionsReportTheirKeyFramesAndMoveTheHands)
     c.queue = {{0, 129, 0, 0}};
     Update(0.0f);
     EXPECT_EQ((std::vector<std::string>{"execute 125", "execute 129"}), c.calls);
+}
+
+namespace
+{
+// Render 38 as the game's API sends it: the index among the further arguments.
+int PathPoint(VaCVane3D3 *lib, DWORD_PTR twin, VaVector3 *out, ...)
+{
+    va_list more;
+    va_start(more, out);
+    const int result = static_cast<int>(
+        lib->SendMsgToRdr(twin, 38, 0, reinterpret_cast<DWORD_PTR>(out), reinterpret_cast<DWORD_PTR>(&more)));
+    va_end(more);
+    return result;
+}
+} // namespace
+
+TEST_F(VaCharacterTwinTest, TwinsFindPathsAndWalkThem)
+{
+    Character c;
+    c.xform.SetW(VaVector3(0.5f, 0.0f, 0.5f));
+    m_Game.blocked = {{2, 0}, {2, -1}, {9, 9}};
+    const DWORD_PTR twin = m_pLib->CreateObject(25, Object(c));
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+    // Queries: walkable points, the floor but no chair, no path to a blocked cell or too far.
+    VaVector3 point(2.5f, 0.0f, 0.5f);
+    int32_t result = 7;
+    m_pLib->SendMsgToRdr(twin, 35, 0, reinterpret_cast<DWORD_PTR>(&point), reinterpret_cast<DWORD_PTR>(&result));
+    EXPECT_EQ(0, result);
+    point = VaVector3(3.5f, 0.0f, 0.5f);
+    m_pLib->SendMsgToRdr(twin, 36, 0, reinterpret_cast<DWORD_PTR>(&point), reinterpret_cast<DWORD_PTR>(&result));
+    EXPECT_EQ(1, result);
+    m_pLib->SendMsgToRdr(twin, 34, 8, reinterpret_cast<DWORD_PTR>(&result), reinterpret_cast<DWORD_PTR>(&point));
+    EXPECT_EQ(1, result);
+    m_pLib->SendMsgToRdr(twin, 34, 7, reinterpret_cast<DWORD_PTR>(&result), reinterpret_cast<DWORD_PTR>(&point));
+    EXPECT_EQ(0, result);
+    VaVector3 target(9.5f, 0.0f, 9.5f);
+    m_pLib->SendMsgToRdr(twin, 26, 0, reinterpret_cast<DWORD_PTR>(&result), reinterpret_cast<DWORD_PTR>(&target));
+    EXPECT_EQ(0, result);
+    target = VaVector3(500.5f, 0.0f, 0.5f);
+    m_pLib->SendMsgToRdr(twin, 26, 0, reinterpret_cast<DWORD_PTR>(&result), reinterpret_cast<DWORD_PTR>(&target));
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(0u, m_pLib->SendMsgToRdr(twin, 26, 0, 0, reinterpret_cast<DWORD_PTR>(&target))) << "no result word";
+    // Not walking: no target and no path point.
+    VaVector3 out;
+    int32_t index = -1;
+    EXPECT_EQ(
+        0u, m_pLib->SendMsgToRdr(twin, 37, 0, reinterpret_cast<DWORD_PTR>(&out), reinterpret_cast<DWORD_PTR>(&index)));
+    EXPECT_EQ(0, PathPoint(m_pLib, twin, &out, 0));
+
+    // Around the blocked cell (2, 0): never into it, never diagonally past its corners.
+    target = VaVector3(4.2f, 0.0f, 0.7f);
+    m_pLib->SendMsgToRdr(twin, 26, 0, reinterpret_cast<DWORD_PTR>(&result), reinterpret_cast<DWORD_PTR>(&target));
+    ASSERT_EQ(1, result);
+    VaVector3 first;
+    EXPECT_EQ(
+        1u, m_pLib->SendMsgToRdr(twin, 37, 0, reinterpret_cast<DWORD_PTR>(&first), reinterpret_cast<DWORD_PTR>(&index)))
+        << "the path found names its first point before the walk";
+    EXPECT_EQ(1, index);
+    c.queue.push_back({0, 101, 1, 0});
+    Update(0.0f);
+    EXPECT_EQ("execute 101", c.calls.at(0));
+    VaVector3 aimed;
+    ASSERT_EQ(1u, m_pLib->SendMsgToRdr(twin, 37, 0, reinterpret_cast<DWORD_PTR>(&aimed),
+                                       reinterpret_cast<DWORD_PTR>(&index)));
+    EXPECT_EQ(1, index);
+    std::vector<VaVector3> path;
+    for (int i = 0; PathPoint(m_pLib, twin, &out, i); ++i)
+        path.push_back(out);
+    ASSERT_GE(path.size(), 3u);
+    EXPECT_FLOAT_EQ(path[1].x, aimed.x) << "the point aimed at";
+    EXPECT_FLOAT_EQ(path[1].x, first.x);
+    EXPECT_FLOAT_EQ(path[1].z, aimed.z);
+    EXPECT_FLOAT_EQ(4.5f, path.back().x);
+    EXPECT_FLOAT_EQ(0.5f, path.back().z);
+    EXPECT_FLOAT_EQ(0.5f, path.front().x);
+    for (size_t i = 1; i < path.size(); ++i)
+    {
+        const int x = static_cast<int>(std::floor(path[i].x)), z = static_cast<int>(std::floor(path[i].z));
+        EXPECT_FALSE(m_Game.blocked.count({x, z})) << x << "," << z;
+        const int px = static_cast<int>(std::floor(path[i - 1].x)), pz = static_cast<int>(std::floor(path[i - 1].z));
+        EXPECT_LE(std::abs(x - px), 1);
+        EXPECT_LE(std::abs(z - pz), 1);
+        if (x != px && z != pz)
+        {
+            EXPECT_TRUE(!m_Game.blocked.count({x, pz}) && !m_Game.blocked.count({px, z}));
+        }
+    }
+    EXPECT_EQ(5u, path.size()) << "the shortest way: four cells";
+    // Frame by frame at 4 m/s: on the ground, turned along the way, one footstep a cell.
+    for (int frame = 0; frame < 40 && c.msgs.end() == std::find(c.msgs.begin(), c.msgs.end(), "140/103 0"); ++frame)
+    {
+        Update(0.05f);
+        const VaVector3 at = c.xform.GetW();
+        EXPECT_FLOAT_EQ(at.x * 0.25f, at.y);
+        EXPECT_FALSE(m_Game.blocked.count({static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.z))}));
+    }
+    EXPECT_FLOAT_EQ(4.5f, c.xform.GetW().x);
+    EXPECT_FLOAT_EQ(0.5f, c.xform.GetW().z);
+    EXPECT_NEAR(0.70711f, c.xform.GetN().x, 1e-4f) << "facing the last step";
+    EXPECT_NEAR(-0.70711f, c.xform.GetN().z, 1e-4f);
+    const std::vector<std::string> walked(c.msgs.begin(), c.msgs.end());
+    ASSERT_FALSE(walked.empty());
+    EXPECT_EQ("140/103 0", walked.back());
+    EXPECT_EQ(walked.size() - 1, c.steps.size());
+    EXPECT_EQ(4u, c.steps.size()) << "four cells entered";
+    for (size_t i = 0; i + 1 < walked.size(); ++i)
+        EXPECT_EQ("96/0 0", walked[i]);
+    EXPECT_EQ(0u, m_pLib->SendMsgToRdr(twin, 37, 0, reinterpret_cast<DWORD_PTR>(&out), 0)) << "arrived";
+
+    // A walk with information, straight on without path finding, at twice the speed of render 46
+    // and half the rate: 4 m/s; a newer walk replaces it.
+    float factor = 2.0f;
+    m_pLib->SendMsgToRdr(twin, 46, 1, 2, reinterpret_cast<DWORD_PTR>(&factor));
+    c.msgs.clear();
+    c.move = {};
+    c.move.vDest[0] = 4.5f;
+    c.move.vDest[2] = 4.5f;
+    c.move.bHasSpeed = 1;
+    c.move.fSpeedRate = 0.5f;
+    c.queue.push_back({0, 102, 0, 0});
+    Update(0.0f);
+    Update(0.25f);
+    EXPECT_FLOAT_EQ(4.5f, c.xform.GetW().x);
+    EXPECT_FLOAT_EQ(1.5f, c.xform.GetW().z);
+    c.move.vDest[2] = 0.5f;
+    c.queue.push_back({0, 102, 0, 0});
+    Update(0.25f); // the new walk takes over at once
+    EXPECT_FLOAT_EQ(0.5f, c.xform.GetW().z);
+    EXPECT_EQ("140/103 0", c.msgs.back());
 }

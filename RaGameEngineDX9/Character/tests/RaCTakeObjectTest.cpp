@@ -5,6 +5,7 @@
 #include "RaCCharacter.h"
 #include "RaCGameCallbacks.h"
 #include "RaCharacterStates.h"
+#include "RaCharacterTwinCalls.h"
 
 #include "KoFSMachine.h"
 #include "QxCParamNode.h"
@@ -433,54 +434,9 @@ TEST_F(TakeObjectTest, TheStepsRunThroughMotionsKeyFramesAndEnds)
 
 // ---- with the 3D library's stand-in --------------------------------------------------------------
 
-namespace
-{
-RaCCharacter *AsCharacter(QxIObject *object)
-{
-    return dynamic_cast<RaCCharacter *>(object);
-}
-int IsCharacterCall(QxIObject *object)
-{
-    return AsCharacter(object) ? 1 : 0;
-}
-int TakeMotionCall(QxIObject *object, int slot, VACHARMOTION &motion)
-{
-    RaCMotionStateMgr *manager = AsCharacter(object)->GetMotionStateMgr();
-    manager->Update();
-    const RaMOTIONSTATEDATA *entry = manager->GetMotionStateData(slot);
-    if (!entry || entry->kind != RAMOTIONSTATE_MSG)
-        return 0;
-    const auto *msg = static_cast<const RaMOTIONSTATEMSG *>(entry->data);
-    motion = {0, msg->motion, msg->param, 0};
-    return 1;
-}
-void ExecuteMotionCall(QxIObject *object, int slot)
-{
-    RaCCharacter *character = AsCharacter(object);
-    character->ExecuteMotionState(character->GetMotionStateMgr()->GetMotionStateData(slot), 1);
-}
-void ChangeMotionCall(QxIObject *object, int command)
-{
-    AsCharacter(object)->ChangeMotionState(command, 0);
-}
-int SpaceScopeCall(QxIObject *object)
-{
-    return AsCharacter(object)->GetSpaceScope();
-}
-void GoNextCall(QxIObject *object)
-{
-    AsCharacter(object)->GoNextTakeObjectState();
-}
-} // namespace
-
 TEST_F(TakeObjectTest, ATakeUpPlayedByTheStandInLiftsTheObjectWithTheHands)
 {
-    g_RaGameCalls.pfnIsCharacter = &IsCharacterCall;
-    g_RaGameCalls.pfnTakeCharacterMotion = &TakeMotionCall;
-    g_RaGameCalls.pfnExecuteCharacterMotion = &ExecuteMotionCall;
-    g_RaGameCalls.pfnChangeCharacterMotion = &ChangeMotionCall;
-    g_RaGameCalls.pfnGetSpaceScope = &SpaceScopeCall;
-    g_RaGameCalls.pfnGoNextTakeObjectState = &GoNextCall;
+    RaUseCharacterTwinCalls();
 
     UseOffscreenVideo();
     ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_SDL));
