@@ -201,6 +201,9 @@ int RaCEpisodeResultEventProcess::ProcessMessage(RaCSvrEventBase *msg)
             UICallRaCEpisodeClearQuestItemSetItems(
                 frame, &static_cast<RaCSvrEvent_MSG_GAME_EPISODE_QUEST_ITEM_NTF *>(msg)->questItems);
         break;
+    case RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_NTF::MSG_ID:
+        OnRaceResult(msg);
+        break;
     default: // the bonus item notice changes nothing here
         break;
     }

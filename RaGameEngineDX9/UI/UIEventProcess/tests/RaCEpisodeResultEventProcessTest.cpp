@@ -4,6 +4,7 @@
 #include "RaCPlayRankingEventProcess.h"
 #include "RaCommerceHarness.h"
 
+#include "RaCEpisodeInfoMgr.h"
 #include "RaCResizeFrame.h"
 #include "RaCUIMgr.h"
 #include "RaGameCalls.h"
@@ -220,4 +221,144 @@ TEST_F(RaCPlayRankingTest, Messages)
     m_Harness.Take();
     m_Process.ResetRanking();
     EXPECT_EQ((Lines{CLEAR}), m_Harness.Take());
+}
+
+namespace
+{
+class RaCEpisodeResultTest : public ::testing::Test
+{
+  public:
+    RaCEpisodeResultTest() : m_Loading(5), m_Back(6)
+    {
+        g_RaGameCalls.pfnActChangeBGM = [](const char *name) { SbUICallRecord("ChangeBGM", SbUICallArgs(name)); };
+        g_RaGameCalls.pfnActStopBGM = [] { SbUICallRecord("StopBGM", ""); };
+        m_Process.SetGameControl(m_Harness.m_Page.GetControl());
+    }
+    ~RaCEpisodeResultTest() override
+    {
+        SetGameDetail(10, 0);
+    }
+    void AddFrames(std::initializer_list<const char *> names)
+    {
+        for (const char *name : names)
+            m_Harness.m_Page.AddFrame(name);
+    }
+    void MakeTeamEpisode()
+    {
+        SBMSG::MSG_GAME_EPISODE_INFO_NTF body;
+        body.mode = 2;
+        m_Episode.SetEpisodeInfo(body);
+        SetGameDetail(10, 2);
+    }
+
+    RaCommerceHarness m_Harness;
+    RaCUIMgr m_UI;
+    RaCEpisodeInfoMgr m_Episode;
+    TestElement m_Loading;
+    TestElement m_Back;
+    RaCEpisodeResultEventProcess m_Process;
+};
+
+std::string Shown(const char *name)
+{
+    return std::string(name) + "::BringToFront()";
+}
+const char FANFARE[] = "ChangeBGM(\"Sorbeting_Fanfare (edit).mp3\")";
+} // namespace
+
+TEST_F(RaCEpisodeResultTest, EpisodeResultScreen)
+{
+    m_Harness.m_Page.AddElement(&m_Loading);
+    m_Harness.m_Page.AddElement(&m_Back);
+    m_Loading.SetVisible(true);
+    m_Back.SetVisible(false);
+    AddFrames({"RaCEpisodeClearResult", "RaCEpisodeClearQuestItem", "RaCEpisodeClearMyStats", "RaCGameCommonBackFrame",
+               "RaCTitleNameFrame", "RaCEpisodeClearOkFrame", "RaCGameInvenFrame", "RaCGameNPCItemBuyFrame"});
+    const Lines lines = m_Harness.Deliver<RaCSvrEvent_MSG_GAME_EPISODE_RESULT_NTF>(m_Process, [](auto &m) {
+        m.countChar = 2;
+        m.points.resize(2);
+    });
+    EXPECT_TRUE(InOrder(lines, {"RaCGameNPCItemBuyFrame::Close(RaCGameNPCItemBuyFrame)",
+                                "RaCUITextureStore::FreeUnusedTextures()", "RaCEpisodeResultData::Clear()",
+                                "RaCEpisodeResultData::SetResult(ptr)", "RaCTitleNameFrame::SetTitleState(5)",
+                                "RaCEpisodeClearResult::Fill(RaCEpisodeClearResult)", Shown("RaCEpisodeClearResult"),
+                                Shown("RaCEpisodeClearQuestItem"), Shown("RaCEpisodeClearMyStats"),
+                                Shown("RaCGameCommonBackFrame"), Shown("RaCTitleNameFrame"),
+                                Shown("RaCEpisodeClearOkFrame"), Shown("RaCGameInvenFrame"),
+                                "RaCChatWindow::SelectFirstLog()", "RaCExitFrameMgr::SetExitFrameState(1)", FANFARE}));
+    EXPECT_FALSE(m_Loading.IsVisible());
+    EXPECT_TRUE(m_Back.IsVisible());
+}
+
+TEST_F(RaCEpisodeResultTest, RaceResultScreen)
+{
+    m_Harness.m_Page.AddElement(&m_Back);
+    AddFrames({"RaCGameCommonBackFrame", "RaCContestEpisodeEntryListFrame", "RaCContestEpisodeScoreFrame",
+               "RaCEpisodeTopRankFrame", "RaCTitleNameFrame", "RaCEpisodeClearMyAvatarFrame",
+               "RaCEpisodeClearOkFrame", "RaCGameMinimapFrame"});
+    const Lines lines =
+        m_Harness.Deliver<RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_NTF>(m_Process, [](auto &m) { m.teamResult.resize(1); });
+    EXPECT_TRUE(InOrder(lines, {"RaCGameMinimapFrame::Hide()", "RaCUITextureStore::FreeUnusedTextures()",
+                                "RaCRaceResultData::SetResult(ptr)", "RaCTitleNameFrame::SetTitleState(2)",
+                                "RaCContestEpisodeScoreFrame::Fill(RaCContestEpisodeScoreFrame)",
+                                "RaCEpisodeTopRankFrame::Fill(RaCEpisodeTopRankFrame)",
+                                "RaCContestEpisodeEntryListFrame::Fill(RaCContestEpisodeEntryListFrame)",
+                                Shown("RaCGameCommonBackFrame"), Shown("RaCContestEpisodeEntryListFrame"),
+                                Shown("RaCContestEpisodeScoreFrame"), Shown("RaCEpisodeTopRankFrame"),
+                                Shown("RaCTitleNameFrame"), Shown("RaCEpisodeClearMyAvatarFrame"),
+                                Shown("RaCEpisodeClearOkFrame"), "RaCChatWindow::SelectFirstLog()",
+                                "RaCExitFrameMgr::SetExitFrameState(1)", FANFARE}));
+    EXPECT_TRUE(m_Back.IsVisible());
+}
+
+TEST_F(RaCEpisodeResultTest, DoneAnswers)
+{
+    AddFrames({"RaCGameError1Frame", "RaCEpisodeClearOkFrame"});
+    const Lines closed = {"StopBGM()", "RaCChatWindow::SelectFirstLog()", "RaCExitFrameMgr::SetExitFrameState(0)",
+                          "RaCUITextureStore::ReleaseEpisodeTextures()"};
+    const Lines failed = {"RaCGameError1Frame::ShowError(RaCGameError1Frame, 15)",
+                          "RaCEpisodeClearOkFrame::Enable(RaCEpisodeClearOkFrame, 1)"};
+    const auto ok = [](auto &m) { m.result = SBMSG::RC_SUCCEED; };
+    const auto refused = [](auto &m) { m.result = static_cast<SBMSG::_TypeResultCode>(0); };
+    // Without element 6 the rest still happens.
+    EXPECT_EQ(closed, m_Harness.Deliver<RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_DONE_ANS>(m_Process, ok));
+    EXPECT_EQ(failed, m_Harness.Deliver<RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_DONE_ANS>(m_Process, refused));
+    m_Harness.m_Page.AddElement(&m_Back);
+    m_Back.SetVisible(true);
+    EXPECT_EQ(closed, m_Harness.Deliver<RaCSvrEvent_MSG_GAME_BOOTY_BOX_DONE_ANS>(m_Process, ok));
+    EXPECT_FALSE(m_Back.IsVisible());
+    m_Back.SetVisible(true);
+    EXPECT_EQ(failed, m_Harness.Deliver<RaCSvrEvent_MSG_GAME_BOOTY_BOX_DONE_ANS>(m_Process, refused));
+    EXPECT_TRUE(m_Back.IsVisible()) << "the result screen stays up";
+}
+
+TEST_F(RaCEpisodeResultTest, ExperienceAndLevelNotices)
+{
+    AddFrames({"RaCContestEpisodeScoreFrame"});
+    const auto exp = [](auto &m) { m.expUp = 70; };
+    const auto level = [](auto &m) {
+        m.level = 9;
+        m.exp = 15;
+        m.expMax = 900;
+    };
+    // Without the score record in slot 7 the experience notice changes nothing.
+    EXPECT_EQ(Lines{}, m_Harness.Deliver<RaCSvrEvent_MSG_GAME_CHAR_EXP_NTF>(m_Process, exp));
+    int32_t score[2] = {3, 4};
+    m_UI.SetUIObjectSlot(7, 5, score);
+    // Outside a team episode the result data keeps them.
+    EXPECT_EQ((Lines{"RaCEpisodeResultData::SetLastExp(70)"}),
+              m_Harness.Deliver<RaCSvrEvent_MSG_GAME_CHAR_EXP_NTF>(m_Process, exp));
+    EXPECT_EQ((Lines{"RaCEpisodeResultData::SetLevel(9, 15, 900)", "RaCEpisodeResultData::SetLastExp(15)"}),
+              m_Harness.Deliver<RaCSvrEvent_MSG_GAME_CHAR_LV_UP_NTF>(m_Process, level));
+    // In a team episode the score frame takes them.
+    MakeTeamEpisode();
+    EXPECT_EQ((Lines{"RaCContestEpisodeScoreFrame::SetExp(RaCContestEpisodeScoreFrame, 3, 4, 70)"}),
+              m_Harness.Deliver<RaCSvrEvent_MSG_GAME_CHAR_EXP_NTF>(m_Process, exp));
+    EXPECT_EQ((Lines{"RaCContestEpisodeScoreFrame::SetLevel(RaCContestEpisodeScoreFrame, 9, 15, 900)"}),
+              m_Harness.Deliver<RaCSvrEvent_MSG_GAME_CHAR_LV_UP_NTF>(m_Process, level));
+    EXPECT_EQ(Lines{}, m_Harness.Deliver<RaCSvrEvent_MSG_GAME_BONUS_ITEM_NTF>(m_Process, [](auto &) {}));
+
+    m_Harness.Take();
+    m_Process.OnControlFinish();
+    EXPECT_EQ((Lines{"RaCTriggerSound::StopMusic()", "RaCEpisodeResultData::ClearLevel()"}), m_Harness.Take());
 }

@@ -50,25 +50,6 @@ class RequestEngine : public RaTestEngine
     }
 };
 
-// The lines of want appear in got in that order (other lines may come between).
-::testing::AssertionResult InOrder(const Lines &got, const Lines &want)
-{
-    auto at = got.begin();
-    for (const std::string &line : want)
-    {
-        at = std::find(at, got.end(), line);
-        if (at == got.end())
-        {
-            std::string all;
-            for (const std::string &g : got)
-                all += "\n  " + g;
-            return ::testing::AssertionFailure() << "missing in order: " << line << "\ngot:" << all;
-        }
-        ++at;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 bool Has(const Lines &got, const std::string &line)
 {
     return std::find(got.begin(), got.end(), line) != got.end();

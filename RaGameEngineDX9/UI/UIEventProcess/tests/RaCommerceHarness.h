@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -57,4 +58,23 @@ inline int32_t FirstField(const void *record)
     int32_t value = 0;
     std::memcpy(&value, record, sizeof(value));
     return value;
+}
+
+// The lines of want appear in got in that order (other lines may come between).
+inline ::testing::AssertionResult InOrder(const Lines &got, const Lines &want)
+{
+    auto at = got.begin();
+    for (const std::string &line : want)
+    {
+        at = std::find(at, got.end(), line);
+        if (at == got.end())
+        {
+            std::string all;
+            for (const std::string &g : got)
+                all += "\n  " + g;
+            return ::testing::AssertionFailure() << "missing in order: " << line << "\ngot:" << all;
+        }
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
 }
