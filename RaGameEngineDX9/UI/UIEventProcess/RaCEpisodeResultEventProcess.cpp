@@ -48,13 +48,12 @@ void PlayMusic(const char *name)
         g_RaGameCalls.pfnActStopBGM();
 }
 
-const char *const EPISODE_RESULT_FRAMES[] = {"RaCEpisodeClearResult",  "RaCEpisodeClearQuestItem",
-                                             "RaCEpisodeClearMyStats", "RaCGameCommonBackFrame",
-                                             "RaCTitleNameFrame",      "RaCEpisodeClearOkFrame",
-                                             "RaCGameInvenFrame"};
-const char *const RACE_RESULT_FRAMES[] = {"RaCGameCommonBackFrame",       "RaCContestEpisodeEntryListFrame",
-                                          "RaCContestEpisodeScoreFrame",  "RaCEpisodeTopRankFrame",
-                                          "RaCTitleNameFrame",            "RaCEpisodeClearMyAvatarFrame",
+const char *const EPISODE_RESULT_FRAMES[] = {
+    "RaCEpisodeClearResult", "RaCEpisodeClearQuestItem", "RaCEpisodeClearMyStats", "RaCGameCommonBackFrame",
+    "RaCTitleNameFrame",     "RaCEpisodeClearOkFrame",   "RaCGameInvenFrame"};
+const char *const RACE_RESULT_FRAMES[] = {"RaCGameCommonBackFrame",      "RaCContestEpisodeEntryListFrame",
+                                          "RaCContestEpisodeScoreFrame", "RaCEpisodeTopRankFrame",
+                                          "RaCTitleNameFrame",           "RaCEpisodeClearMyAvatarFrame",
                                           "RaCEpisodeClearOkFrame"};
 } // namespace
 
@@ -144,7 +143,8 @@ void RaCEpisodeResultEventProcess::OnEpisodeResult(RaCSvrEventBase *msg)
     SetElementVisible(ELEMENT_LOGIN_BACK, true);
     UICallRaCUITextureStoreFreeUnusedTextures();
     UICallRaCEpisodeResultDataClear();
-    UICallRaCEpisodeResultDataSetResult(static_cast<const RaCSvrEvent_MSG_GAME_EPISODE_RESULT_NTF::Traits::Body *>(static_cast<RaCSvrEvent_MSG_GAME_EPISODE_RESULT_NTF *>(msg)));
+    UICallRaCEpisodeResultDataSetResult(static_cast<const RaCSvrEvent_MSG_GAME_EPISODE_RESULT_NTF::Traits::Body *>(
+        static_cast<RaCSvrEvent_MSG_GAME_EPISODE_RESULT_NTF *>(msg)));
     UICallRaCTitleNameFrameSetTitleState(TITLE_EPISODE_RESULT);
     if (RaCFrameCommon *result = FindFrame("RaCEpisodeClearResult"))
         UICallRaCEpisodeClearResultFill(result);

@@ -211,8 +211,8 @@ int RaCLobbyEventProcess::ProcessMessage(RaCSvrEventBase *msg)
     }
     case RaCSvrEvent_MSG_LOBBY_LEAVE_PC_NTF::MSG_ID:
         if (m_pUserListFrame)
-            UICallRaCGameEpisodeUserListFrameRemoveUser(
-                m_pUserListFrame, static_cast<RaCSvrEvent_MSG_LOBBY_LEAVE_PC_NTF *>(msg)->idChar);
+            UICallRaCGameEpisodeUserListFrameRemoveUser(m_pUserListFrame,
+                                                        static_cast<RaCSvrEvent_MSG_LOBBY_LEAVE_PC_NTF *>(msg)->idChar);
         break;
     case RaCSvrEvent_MSG_LOBBY_RESERVE_MAKE_ROOM_ANS::MSG_ID:
         OnReserveMakeRoom(msg);

@@ -294,10 +294,10 @@ TEST_F(RaCEpisodeResultTest, RaceResultScreen)
 {
     m_Harness.m_Page.AddElement(&m_Back);
     AddFrames({"RaCGameCommonBackFrame", "RaCContestEpisodeEntryListFrame", "RaCContestEpisodeScoreFrame",
-               "RaCEpisodeTopRankFrame", "RaCTitleNameFrame", "RaCEpisodeClearMyAvatarFrame",
-               "RaCEpisodeClearOkFrame", "RaCGameMinimapFrame"});
-    const Lines lines =
-        m_Harness.Deliver<RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_NTF>(m_Process, [](auto &m) { m.teamResult.resize(1); });
+               "RaCEpisodeTopRankFrame", "RaCTitleNameFrame", "RaCEpisodeClearMyAvatarFrame", "RaCEpisodeClearOkFrame",
+               "RaCGameMinimapFrame"});
+    const Lines lines = m_Harness.Deliver<RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_NTF>(
+        m_Process, [](auto &m) { m.teamResult.resize(1); });
     EXPECT_TRUE(InOrder(lines, {"RaCGameMinimapFrame::Hide()", "RaCUITextureStore::FreeUnusedTextures()",
                                 "RaCRaceResultData::SetResult(ptr)", "RaCTitleNameFrame::SetTitleState(2)",
                                 "RaCContestEpisodeScoreFrame::Fill(RaCContestEpisodeScoreFrame)",

@@ -72,8 +72,7 @@ void SetName(char16_t *field, size_t units, const char16_t *text)
 class RaCLobbyProcessTest : public ::testing::Test
 {
   public:
-    RaCLobbyProcessTest()
-        : m_Texts({{1528, 0}, {1157, 1}}), m_Switcher(m_Harness.m_Page.GetRoot())
+    RaCLobbyProcessTest() : m_Texts({{1528, 0}, {1157, 1}}), m_Switcher(m_Harness.m_Page.GetRoot())
     {
         m_Harness.m_pEngine = &m_Engine;
         g_pUIModeSwitcher = &m_Switcher;
@@ -219,7 +218,8 @@ TEST_F(RaCLobbyProcessTest, RankingAddsOnlyNewEntriesAndAlwaysShowsTheFrame)
     SbTestFrame *frame = m_Harness.m_Page.AddFrame("RaCGameEpisodeLobbyHighScoreFrame");
     frame->Show(false);
     m_Harness.m_Calls.Answer("RaCGameEpisodeLobbyHighScoreFrame::GetHeldCount", 10u);
-    const std::string held = "RaCGameEpisodeLobbyHighScoreFrame::GetHeldCount(RaCGameEpisodeLobbyHighScoreFrame, 0x3, 1)";
+    const std::string held =
+        "RaCGameEpisodeLobbyHighScoreFrame::GetHeldCount(RaCGameEpisodeLobbyHighScoreFrame, 0x3, 1)";
     struct Case
     {
         int32_t sn;
@@ -252,8 +252,9 @@ TEST_F(RaCLobbyProcessTest, RoomDispatch)
     const std::string rf = "(RaCGameEpisodeAnteRoomReadyBodyFrame";
 
     Lines lines = m_Harness.Deliver<RaCSvrEvent_MSG_WAIT_ROOM_ENTER_NTF>(m_Room, [](auto &) {});
-    EXPECT_TRUE(InOrder(lines, {"RaCLobbyRoomData::SetMaySend(1)", u + "Clear" + uf + ")", u + "SetView" + uf + ", 1, 3)",
-                                r + "Reset" + rf + ")", "RaCExitFrameMgr::SetExitFrameState(1)"}));
+    EXPECT_TRUE(
+        InOrder(lines, {"RaCLobbyRoomData::SetMaySend(1)", u + "Clear" + uf + ")", u + "SetView" + uf + ", 1, 3)",
+                        r + "Reset" + rf + ")", "RaCExitFrameMgr::SetExitFrameState(1)"}));
     m_Band.SetLayoutMode(0);
     lines = m_Harness.Deliver<RaCSvrEvent_MSG_WAIT_ROOM_LEAVE_NTF>(m_Room, [](auto &) {});
     EXPECT_TRUE(InOrder(lines, {"RaCGameAvailableEpisodeFrame::MoveTo(RaCGameAvailableEpisodeFrame, 28, 400)",
@@ -280,7 +281,8 @@ TEST_F(RaCLobbyProcessTest, RoomDispatch)
     // The room master always shows team 1 in the list; the ready body takes the team sent.
     m_Harness.m_Calls.Answer("RaCGameEpisodeUserListFrame::GetBoss", 12);
     for (int id : {12, 13})
-        EXPECT_EQ((Lines{u + "GetBoss" + uf + ")", u + "SetTeam" + uf + ", " + std::to_string(id) + (id == 12 ? ", 1)" : ", 3)"),
+        EXPECT_EQ((Lines{u + "GetBoss" + uf + ")",
+                         u + "SetTeam" + uf + ", " + std::to_string(id) + (id == 12 ? ", 1)" : ", 3)"),
                          r + "SetTeam" + rf + ", " + std::to_string(id) + ", 3)"}),
                   m_Harness.Deliver<RaCSvrEvent_MSG_WAIT_ROOM_SELECT_TEAM_NTF>(m_Room, [&](auto &m) {
                       m.idChar = id;
@@ -321,13 +323,15 @@ TEST_F(RaCLobbyProcessTest, RoomDispatch)
     }
 
     // The kick-out question names the user, when the list holds the user and the reply frame is loaded.
-    EXPECT_EQ((Lines{u + "FindUserName" + uf + ", 12)"}),
-              m_Harness.Deliver<RaCSvrEvent_MSG_WAIT_ROOM_KICKOUT_QUESTION_REQ>(m_Room, [](auto &m) { m.idChar = 12; }));
+    EXPECT_EQ(
+        (Lines{u + "FindUserName" + uf + ", 12)"}),
+        m_Harness.Deliver<RaCSvrEvent_MSG_WAIT_ROOM_KICKOUT_QUESTION_REQ>(m_Room, [](auto &m) { m.idChar = 12; }));
     m_Harness.m_Page.AddFrame("RaCGameAnteroomReplyFrame");
     m_Harness.m_Calls.Answer("RaCGameEpisodeUserListFrame::FindUserName", "Kim");
-    EXPECT_TRUE(InOrder(m_Harness.Deliver<RaCSvrEvent_MSG_WAIT_ROOM_KICKOUT_QUESTION_REQ>(m_Room, [](auto &m) { m.idChar = 12; }),
-                        {"RaCGameAnteroomReplyFrame::Reset(RaCGameAnteroomReplyFrame)",
-                         "RaCGameAnteroomReplyFrame::AskKickout(RaCGameAnteroomReplyFrame, \"Kim\")"}));
+    EXPECT_TRUE(InOrder(
+        m_Harness.Deliver<RaCSvrEvent_MSG_WAIT_ROOM_KICKOUT_QUESTION_REQ>(m_Room, [](auto &m) { m.idChar = 12; }),
+        {"RaCGameAnteroomReplyFrame::Reset(RaCGameAnteroomReplyFrame)",
+         "RaCGameAnteroomReplyFrame::AskKickout(RaCGameAnteroomReplyFrame, \"Kim\")"}));
 }
 
 TEST_F(RaCLobbyProcessTest, Invitation)
