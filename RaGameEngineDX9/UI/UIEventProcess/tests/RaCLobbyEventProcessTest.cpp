@@ -15,8 +15,6 @@
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/SbNamedTexts.h"
 
-#include "WQByteQueue.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,31 +23,6 @@
 
 namespace
 {
-// An engine that also writes out each request handed to the server object as "Request(id)".
-class RequestEngine : public RaTestEngine
-{
-  public:
-    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
-    {
-        if (receiver == -8 && msg == 212 && value1)
-        {
-            auto *request = reinterpret_cast<RaCSvrEventBase *>(value1);
-            WQByteQueue queue;
-            EXPECT_EQ(1, request->Write(&queue));
-            std::string line = "Request(" + std::to_string(request->GetID());
-            for (uint8_t byte : queue.GetBytes())
-            {
-                char hex[4];
-                snprintf(hex, sizeof(hex), " %02X", byte);
-                line += hex;
-            }
-            SbUICallNote(line + ")");
-            return 1;
-        }
-        return RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
-    }
-};
-
 bool Has(const Lines &got, const std::string &line)
 {
     return std::find(got.begin(), got.end(), line) != got.end();
@@ -60,8 +33,8 @@ const char USERS[] = "RaCGameEpisodeUserListFrame";
 const char ROOM[] = "RaCGameEpisodeRoomCommonFrame";
 const char AVAILABLE[] = "RaCGameAvailableEpisodeFrame";
 const char READY[] = "RaCGameEpisodeAnteRoomReadyBodyFrame";
-const char CANCEL_JOIN[] = "Request(30321)";
-const char REFUSAL[] = "Request(30343 01)";
+const char CANCEL_JOIN[] = "Request(30321,)";
+const char REFUSAL[] = "Request(30343, 01)";
 
 void SetName(char16_t *field, size_t units, const char16_t *text)
 {
@@ -88,8 +61,10 @@ class RaCLobbyProcessTest : public ::testing::Test
     }
     void AddLobbyFrames()
     {
-        for (const char *name : {LOBBY, USERS, ROOM, AVAILABLE})
+        for (const char *name : {LOBBY, USERS, AVAILABLE})
             m_Harness.m_Page.AddFrame(name);
+        m_RoomFrame = m_Harness.m_Page.AddFrame(ROOM);
+        m_RoomFrame->Show(false);
     }
     Lines Enter()
     {
@@ -101,7 +76,7 @@ class RaCLobbyProcessTest : public ::testing::Test
     }
 
     RaCommerceHarness m_Harness;
-    RequestEngine m_Engine;
+    RaRequestEngine m_Engine;
     SbNamedTexts m_Texts;
     RaCSvrRequestSender m_Sender;
     RaCUIMgr m_UI;
@@ -111,6 +86,7 @@ class RaCLobbyProcessTest : public ::testing::Test
     RaCLobbyEventProcess m_Lobby;
     RaCLobbyRankingEventProcess m_Ranking;
     RaCEpisodeRoomEventProcess m_Room;
+    SbTestFrame *m_RoomFrame = nullptr;
 };
 } // namespace
 
@@ -191,7 +167,7 @@ TEST_F(RaCLobbyProcessTest, ReserveJoinCancelsForAnUnknownRoomAndShowsAKnownOne)
                      "RaCGameEpisodeRoomCommonFrame::SetRoomMode(RaCGameEpisodeRoomCommonFrame, 1)",
                      "RaCGameEpisodeJoinerListFrame::ShowUsers(RaCGameEpisodeJoinerListFrame, ptr)"}),
               lines);
-    EXPECT_TRUE(m_Harness.m_Page.GetRoot() != nullptr);
+    EXPECT_TRUE(m_RoomFrame->IsVisible()) << "the room frame is shown";
     // Another result: the next request may go and the buttons come back.
     EXPECT_EQ((Lines{"RaCLobbyRoomData::SetMaySend(1)",
                      "RaCGameEpisodeRoomCommonFrame::EnableRoomButtons(RaCGameEpisodeRoomCommonFrame, 1)"}),
@@ -399,10 +375,19 @@ TEST_F(RaCLobbyProcessTest, EventScheduleAndFinish)
 {
     AddLobbyFrames();
     Enter();
-    RaCFrameCommon *room = m_Harness.m_Page.GetRoot() ? nullptr : nullptr;
-    (void)room;
     m_Harness.m_Calls.Answer("RaCGameEpisodeRoomCommonFrame::GetRoomMode", 0);
     m_Harness.Take();
+    // An own room shown: the episode's rate; a joined room keeps its rates.
+    m_RoomFrame->Show(true);
+    m_Lobby.StartLobbyEvent(3, 1.5f);
+    EXPECT_TRUE(InOrder(m_Harness.Take(),
+                        {"RaCGameEpisodeRoomCommonFrame::SetEventRate(RaCGameEpisodeRoomCommonFrame, 3, 1.5)"}));
+    m_Harness.m_Calls.Answer("RaCGameEpisodeRoomCommonFrame::GetRoomMode", 1);
+    m_Lobby.StartLobbyEvent(3, 1.5f);
+    EXPECT_EQ((Lines{"RaCGameEpisodeRoomCommonFrame::GetRoomMode(RaCGameEpisodeRoomCommonFrame)"}), m_Harness.Take());
+    m_RoomFrame->Show(false);
+    m_Lobby.StartLobbyEvent(3, 1.5f);
+    EXPECT_EQ(Lines{}, m_Harness.Take()) << "a hidden room frame keeps its rates";
     m_Lobby.StopLobbyEvent();
     EXPECT_EQ((Lines{"RaCGameEpisodeRoomCommonFrame::ResetEventRates(RaCGameEpisodeRoomCommonFrame)"}),
               m_Harness.Take());
