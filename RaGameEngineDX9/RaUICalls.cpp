@@ -11,6 +11,11 @@
 #include "RaCQuestEventProcess.h"
 #include "RaCTitleEventProcess.h"
 #include "RaCTitleNameFrame.h"
+#include "RaCLobbyEventProcess.h"
+#include "RaCLobbyRankingEventProcess.h"
+#include "RaCEpisodeRoomEventProcess.h"
+#include "RaCEpisodeResultEventProcess.h"
+#include "RaCPlayRankingEventProcess.h"
 
 namespace
 {
@@ -31,6 +36,11 @@ RaUICALLS MakeUICalls()
     calls.pfnRaCGlintItemShopEventProcessCreate = &CreateProcess<RaCGlintItemShopEventProcess>;
     calls.pfnRaCAuctionEventProcessCreate = &CreateProcess<RaCAuctionEventProcess>;
     calls.pfnRaCLockerEventProcessCreate = &CreateProcess<RaCLockerEventProcess>;
+    calls.pfnRaCLobbyEventProcessCreate = &CreateProcess<RaCLobbyEventProcess>;
+    calls.pfnRaCLobbyRankingEventProcessCreate = &CreateProcess<RaCLobbyRankingEventProcess>;
+    calls.pfnRaCEpisodeRoomEventProcessCreate = &CreateProcess<RaCEpisodeRoomEventProcess>;
+    calls.pfnRaCEpisodeResultEventProcessCreate = &CreateProcess<RaCEpisodeResultEventProcess>;
+    calls.pfnRaCPlayRankingEventProcessCreate = &CreateProcess<RaCPlayRankingEventProcess>;
     return calls;
 }
 } // namespace

@@ -48,6 +48,11 @@
 #include "RaCGlintItemShopEventProcess.h"
 #include "RaCGradeUpEventProcess.h"
 #include "RaCLockerEventProcess.h"
+#include "RaCLobbyEventProcess.h"
+#include "RaCLobbyRankingEventProcess.h"
+#include "RaCEpisodeRoomEventProcess.h"
+#include "RaCEpisodeResultEventProcess.h"
+#include "RaCPlayRankingEventProcess.h"
 #include "RaCQuestEventProcess.h"
 #include "RaCTitleEventProcess.h"
 #include "RaCLoginEventProcess.h"
@@ -1739,7 +1744,8 @@ TEST(RaGameEngineDX9Test, MonstersAndNPCsAreKindsThirtyThreeAndThirtyFour)
 }
 
 // The creation entries of the UI event processes: this build fills the quest, grade-up, title,
-// login, premium shop, auction and locker ones; the others stay empty, and the in-game control then
+// login, premium shop, auction, locker, lobby, lobby ranking, waiting-room, episode result and
+// in-play ranking ones; the others stay empty, and the in-game control then
 // goes without that process.
 TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
 {
@@ -1762,6 +1768,16 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
          [](RaCUIEventProcess *p) { return dynamic_cast<RaCAuctionEventProcess *>(p) != nullptr; }},
         {g_RaUICalls.pfnRaCLockerEventProcessCreate,
          [](RaCUIEventProcess *p) { return dynamic_cast<RaCLockerEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCLobbyEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCLobbyEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCLobbyRankingEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCLobbyRankingEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCEpisodeRoomEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCEpisodeRoomEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCEpisodeResultEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCEpisodeResultEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCPlayRankingEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCPlayRankingEventProcess *>(p) != nullptr; }},
     };
     for (const auto &entry : made)
     {

@@ -1,15 +1,19 @@
 // What the commerce processes' tests share: the harness that hands a process a received message
 // filled by the test and gives the screen calls with the engine messages written out after them,
-// and the first field by which the tests' recorders name a wire record.
+// the first field by which the tests' recorders name a wire record, the
+// engine that writes out the requests and the check of lines in order.
 #pragma once
 
 #include "RaCUIEventProcess.h"
+#include "WQByteQueue.h"
 #include "TestSupport/SbReceived.h"
 #include "TestSupport/SbUIProcessHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -58,3 +62,47 @@ inline int32_t FirstField(const void *record)
     std::memcpy(&value, record, sizeof(value));
     return value;
 }
+
+// The lines of want appear in got in that order (other lines may come between).
+inline ::testing::AssertionResult InOrder(const Lines &got, const Lines &want)
+{
+    auto at = got.begin();
+    for (const std::string &line : want)
+    {
+        at = std::find(at, got.end(), line);
+        if (at == got.end())
+        {
+            std::string all;
+            for (const std::string &g : got)
+                all += "\n  " + g;
+            return ::testing::AssertionFailure() << "missing in order: " << line << "\ngot:" << all;
+        }
+        ++at;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// An engine that also writes out each request handed to the server object, as the wire has it.
+class RaRequestEngine : public RaTestEngine
+{
+  public:
+    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
+    {
+        if (receiver == -8 && msg == 212 && value1)
+        {
+            auto *request = reinterpret_cast<RaCSvrEventBase *>(value1);
+            WQByteQueue queue;
+            EXPECT_EQ(1, request->Write(&queue));
+            std::string line = "Request(" + std::to_string(request->GetID()) + ",";
+            for (uint8_t byte : queue.GetBytes())
+            {
+                char hex[4];
+                snprintf(hex, sizeof(hex), " %02X", byte);
+                line += hex;
+            }
+            SbUICallNote(line + ")");
+            return 1;
+        }
+        return RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
+    }
+};

@@ -1,0 +1,34 @@
+// The records the lobby and waiting-room processes build from the server's messages and hand to the
+// user list and the lobby's room data, which copy them. Names and titles are narrow text of the
+// system code page, converted within their wire fields.
+#pragma once
+
+#include <cstdint>
+
+// A user of the lobby or the waiting room, from a wire PC_INFO.
+struct RaROOMUSER
+{
+    int32_t idChar;
+    char szName[65]; // at most 64 bytes
+    int32_t nTeam;
+    int32_t nWeapon;
+    int32_t nGrade;
+    int32_t bReady; // 0 until the user says ready
+    int32_t bShown; // 1 from the start
+};
+
+// The waiting room the player is in, from MSG_WAIT_ROOM_INFO_NTF. The password is the protocol's
+// own clear text: the holder keeps it only while the player is in the room and never logs it.
+struct RaROOMRECORD
+{
+    uint32_t snRoom;
+    char szTitle[41];    // at most 40 bytes
+    char szPassword[41]; // at most 40 bytes
+    int32_t idEpisodeType;
+    int32_t bSecret; // 1 when the password is not empty
+    int32_t cntTeam;
+    int32_t clearRate;
+};
+
+// Zeroes bytes that held a password; the stores are not optimised away.
+void RaWipeSecret(void *bytes, unsigned long size);
