@@ -11,6 +11,7 @@
 #include "RaCQuestEventProcess.h"
 #include "RaCTitleEventProcess.h"
 #include "RaCTitleNameFrame.h"
+#include "RaCClubEventProcess.h"
 
 namespace
 {
@@ -31,6 +32,7 @@ RaUICALLS MakeUICalls()
     calls.pfnRaCGlintItemShopEventProcessCreate = &CreateProcess<RaCGlintItemShopEventProcess>;
     calls.pfnRaCAuctionEventProcessCreate = &CreateProcess<RaCAuctionEventProcess>;
     calls.pfnRaCLockerEventProcessCreate = &CreateProcess<RaCLockerEventProcess>;
+    calls.pfnRaCClubEventProcessCreate = &CreateProcess<RaCClubEventProcess>;
     return calls;
 }
 } // namespace
