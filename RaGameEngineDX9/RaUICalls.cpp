@@ -12,6 +12,8 @@
 #include "RaCTitleEventProcess.h"
 #include "RaCTitleNameFrame.h"
 #include "RaCClubEventProcess.h"
+#include "RaCCrystalEventProcess.h"
+#include "RaCTradeEventProcess.h"
 
 namespace
 {
@@ -33,6 +35,8 @@ RaUICALLS MakeUICalls()
     calls.pfnRaCAuctionEventProcessCreate = &CreateProcess<RaCAuctionEventProcess>;
     calls.pfnRaCLockerEventProcessCreate = &CreateProcess<RaCLockerEventProcess>;
     calls.pfnRaCClubEventProcessCreate = &CreateProcess<RaCClubEventProcess>;
+    calls.pfnRaCTradeEventProcessCreate = &CreateProcess<RaCTradeEventProcess>;
+    calls.pfnRaCCrystalEventProcessCreate = &CreateProcess<RaCCrystalEventProcess>;
     return calls;
 }
 } // namespace

@@ -10,18 +10,11 @@
 #include "RaCAccessGameDetails.h"
 #include "RaCUIDelayedEvent.h"
 #include "RaCUIEventProcess.h"
+#include "RaSQuestionState.h"
 
 #include <memory>
 
 class KoStr;
-
-// What a question and its time-out share: whichever answers first marks it, so the server hears one
-// answer however the question ends (yes, no, time-out or the entry's deletion).
-struct RaSQuestionState
-{
-    int alarmId = 0;
-    bool answered = false;
-};
 
 class RaCClubInviteTimeoutEvent : public RaCUIDelayedEvent
 {
