@@ -50,6 +50,9 @@
 #include "RaCQuestEventProcess.h"
 #include "RaCTitleEventProcess.h"
 #include "RaCLoginEventProcess.h"
+#include "RaCClubEventProcess.h"
+#include "RaCCrystalEventProcess.h"
+#include "RaCTradeEventProcess.h"
 #include "RaUICalls.h"
 #include "KoCIRD.h"
 #include "KoStr.h"
@@ -1733,6 +1736,12 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
          [](RaCUIEventProcess *p) { return dynamic_cast<RaCAuctionEventProcess *>(p) != nullptr; }},
         {g_RaUICalls.pfnRaCLockerEventProcessCreate,
          [](RaCUIEventProcess *p) { return dynamic_cast<RaCLockerEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCClubEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCClubEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCTradeEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCTradeEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCCrystalEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCCrystalEventProcess *>(p) != nullptr; }},
     };
     for (const auto &entry : made)
     {
@@ -1753,8 +1762,8 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
     g_RaGameCalls.pfnSetCharRenderMode(before);
     g_RaGameCalls.pfnActStopBGM(); // no trigger manager: nothing
     DebugCapture log;
-    EXPECT_EQ(nullptr, UICallRaCClubEventProcessCreate());
-    EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCClubEventProcessCreate has no entry\n"));
+    EXPECT_EQ(nullptr, UICallRaCPlayRankingEventProcessCreate());
+    EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCPlayRankingEventProcessCreate has no entry\n"));
 }
 
 TEST(RaGameEngineDX9Test, TheGameDrawnControlsAreBoundToTheirRecords)

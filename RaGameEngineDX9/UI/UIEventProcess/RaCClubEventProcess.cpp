@@ -50,8 +50,7 @@ void RaCClubInviteTimeoutEvent::Run()
         m_pState->answered = true;
     RaCClubEventProcess::SendAnswer(RaCClubEventProcess::ANSWER_REJECT);
     const char *old = UICallRaCAlmMsgMgrGetAlmMsgListText(alarmId);
-    const std::string text =
-        std::string(old ? old : "") + Text(RaCClubEventProcess::TEXT_TIMED_OUT, nullptr, 1);
+    const std::string text = std::string(old ? old : "") + Text(RaCClubEventProcess::TEXT_TIMED_OUT, nullptr, 1);
     UICallRaCAlmMsgMgrMarkAlmMsgDone(alarmId, text.c_str());
 }
 
@@ -71,8 +70,9 @@ bool OnClubInviteAlarm(int code, KoStr *listText, void *userData)
         RaCClubEventProcess::SendAnswer(yes ? RaCClubEventProcess::ANSWER_YES : RaCClubEventProcess::ANSWER_REJECT);
         if (listText)
         {
-            const std::string text = std::string(listText->CStr()) +
-                                     Text(yes ? RaCClubEventProcess::TEXT_YES : RaCClubEventProcess::TEXT_NO, nullptr, 1);
+            const std::string text =
+                std::string(listText->CStr()) +
+                Text(yes ? RaCClubEventProcess::TEXT_YES : RaCClubEventProcess::TEXT_NO, nullptr, 1);
             *listText = text.c_str();
         }
         return false;
@@ -161,8 +161,8 @@ void RaCClubEventProcess::OnInvite(RaCSvrEventBase *msg)
     const std::string listText = Text(TEXT_QUESTION, &args, 0);
     auto state = std::make_shared<RaSQuestionState>();
     auto *holder = new QuestionHolder(state);
-    const int id = UICallRaCAlmMsgMgrAddAlmMsg(3, 5, "", "", listText.c_str(), QUESTION_SHOW_MS, 1, &OnClubInviteAlarm,
-                                               holder, 0);
+    const int id =
+        UICallRaCAlmMsgMgrAddAlmMsg(3, 5, "", "", listText.c_str(), QUESTION_SHOW_MS, 1, &OnClubInviteAlarm, holder, 0);
     if (!id)
     {
         // No list took the question: the player cannot answer it, so it is refused now.
@@ -268,7 +268,8 @@ int RaCClubEventProcess::ProcessMessage(RaCSvrEventBase *msg)
     }
     case RaCSvrEvent_MSG_COMM_GUILD_RESERVE_CLOSE_NTF::MSG_ID: {
         char date[16];
-        std::snprintf(date, sizeof(date), "%08d", static_cast<RaCSvrEvent_MSG_COMM_GUILD_RESERVE_CLOSE_NTF *>(msg)->cdate);
+        std::snprintf(date, sizeof(date), "%08d",
+                      static_cast<RaCSvrEvent_MSG_COMM_GUILD_RESERVE_CLOSE_NTF *>(msg)->cdate);
         UICallRaCClubDataSetCloseReserved(1);
         Notice(632, date);
         UICallRaCChatLogCloseSession(CLUB_LOG);
@@ -310,17 +311,19 @@ int RaCClubEventProcess::ProcessMessage(RaCSvrEventBase *msg)
         OnInfo(msg);
         break;
     case RaCSvrEvent_MSG_COMM_GUILD_MEMBER_CONNECT_NTF::MSG_ID:
-        UICallRaCClubDataSetMemberConnected(static_cast<RaCSvrEvent_MSG_COMM_GUILD_MEMBER_CONNECT_NTF *>(msg)->idChar, 1);
+        UICallRaCClubDataSetMemberConnected(static_cast<RaCSvrEvent_MSG_COMM_GUILD_MEMBER_CONNECT_NTF *>(msg)->idChar,
+                                            1);
         break;
     case RaCSvrEvent_MSG_COMM_GUILD_MEMBER_DISCONNECT_NTF::MSG_ID:
-        UICallRaCClubDataSetMemberConnected(static_cast<RaCSvrEvent_MSG_COMM_GUILD_MEMBER_DISCONNECT_NTF *>(msg)->idChar,
-                                            0);
+        UICallRaCClubDataSetMemberConnected(
+            static_cast<RaCSvrEvent_MSG_COMM_GUILD_MEMBER_DISCONNECT_NTF *>(msg)->idChar, 0);
         break;
     case RaCSvrEvent_MSG_COMM_GUILD_UPDATE_SCORE_NTF::MSG_ID:
         UICallRaCClubDataSetClubScore(static_cast<RaCSvrEvent_MSG_COMM_GUILD_UPDATE_SCORE_NTF *>(msg)->score);
         break;
     case RaCSvrEvent_MSG_COMM_GUILD_UPDATE_MEMO_COUNT_NTF::MSG_ID:
-        UICallRaCClubDataSetClubMemoCount(static_cast<RaCSvrEvent_MSG_COMM_GUILD_UPDATE_MEMO_COUNT_NTF *>(msg)->cntMemo);
+        UICallRaCClubDataSetClubMemoCount(
+            static_cast<RaCSvrEvent_MSG_COMM_GUILD_UPDATE_MEMO_COUNT_NTF *>(msg)->cntMemo);
         break;
     case RaCSvrEvent_MSG_GAME_GUILD_NAME_REQ::MSG_ID:
         if (RaCFrameCommon *create = FindFrame(CLUB_CREATE))

@@ -20,31 +20,6 @@
 
 namespace
 {
-// An engine that also writes out each request handed to the server object, as the wire has it.
-class RequestEngine : public RaTestEngine
-{
-  public:
-    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
-    {
-        if (receiver == -8 && msg == 212 && value1)
-        {
-            auto *request = reinterpret_cast<RaCSvrEventBase *>(value1);
-            WQByteQueue queue;
-            EXPECT_EQ(1, request->Write(&queue));
-            std::string line = "Request(" + std::to_string(request->GetID()) + ",";
-            for (uint8_t byte : queue.GetBytes())
-            {
-                char hex[4];
-                snprintf(hex, sizeof(hex), " %02X", byte);
-                line += hex;
-            }
-            SbUICallNote(line + ")");
-            return 1;
-        }
-        return RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
-    }
-};
-
 const char YES[] = "Request(30604, 01 00 00 00)";
 const char REJECT[] = "Request(30604, 9D 27 00 00)"; // 10141
 
@@ -106,7 +81,7 @@ class RaCClubEventProcessTest : public ::testing::Test
     }
 
     RaCommerceHarness m_Harness;
-    RequestEngine m_Engine; // made after the harness's: the one the game reaches
+    RaRequestEngine m_Engine; // made after the harness's: the one the game reaches
     SbNamedTexts m_Texts;
     RaCSvrRequestSender m_Sender;
     RaCClubEventProcess m_Process;
@@ -123,7 +98,8 @@ TEST_F(RaCClubEventProcessTest, InvitationAnswersGiveTheirNotices)
     for (const auto &row : rows)
         EXPECT_EQ(Lines{Notice(row.text)}, Deliver<RaCSvrEvent_MSG_COMM_GUILD_INVITE_ANS>([&](auto &m) {
                       m.result = static_cast<SBMSG::_TypeResultCode>(row.result);
-                  })) << row.result;
+                  }))
+            << row.result;
 }
 
 TEST_F(RaCClubEventProcessTest, MembersCaptainsAndTheClubRecord)
@@ -208,8 +184,8 @@ TEST_F(RaCClubEventProcessTest, JoiningLeavingAndClosing)
     EXPECT_EQ(0, Control()->GetClubState());
 
     // The close reservation: the date as eight digits at least.
-    for (const auto &[date, text] : {std::pair<int, const char *>{20250101, "20250101"}, {1231, "00001231"},
-                                     {123456789, "123456789"}})
+    for (const auto &[date, text] :
+         {std::pair<int, const char *>{20250101, "20250101"}, {1231, "00001231"}, {123456789, "123456789"}})
         EXPECT_EQ((Lines{"RaCClubData::SetCloseReserved(1)", Notice1(632, text), "RaCChatLog::CloseSession(1)"}),
                   Deliver<RaCSvrEvent_MSG_COMM_GUILD_RESERVE_CLOSE_NTF>([&](auto &m) { m.cdate = date; }));
 }
@@ -268,9 +244,9 @@ TEST_F(RaCClubEventProcessTest, TheQuestionIsAnsweredOnce)
     EXPECT_EQ("T652/1:CyT747/1", ListText(3));
     EXPECT_FALSE(m_Harness.m_Alarms.Ask(3, 1)) << "answered already";
     EXPECT_EQ(Lines{}, m_Harness.TakeAll());
-    EXPECT_EQ((Lines{"RaCAlmMsgMgr::IsAlmMsgActive(4)", REJECT,
-                     "RaCAlmMsgMgr::MarkAlmMsgDone(4, \"T652/1:DiT747/1\")"}),
-              Advance(5000));
+    EXPECT_EQ(
+        (Lines{"RaCAlmMsgMgr::IsAlmMsgActive(4)", REJECT, "RaCAlmMsgMgr::MarkAlmMsgDone(4, \"T652/1:DiT747/1\")"}),
+        Advance(5000));
     // Deleting answered questions sends nothing more.
     m_Harness.m_Alarms.Remove(3);
     m_Harness.m_Alarms.Remove(4);

@@ -29,31 +29,6 @@
 
 namespace
 {
-// An engine that also writes out each request handed to the server object, as the wire has it.
-class RequestEngine : public RaTestEngine
-{
-  public:
-    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
-    {
-        if (receiver == -8 && msg == 212 && value1)
-        {
-            auto *request = reinterpret_cast<RaCSvrEventBase *>(value1);
-            WQByteQueue queue;
-            EXPECT_EQ(1, request->Write(&queue));
-            std::string line = "Request(" + std::to_string(request->GetID()) + ",";
-            for (uint8_t byte : queue.GetBytes())
-            {
-                char hex[4];
-                snprintf(hex, sizeof(hex), " %02X", byte);
-                line += hex;
-            }
-            SbUICallNote(line + ")");
-            return 1;
-        }
-        return RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
-    }
-};
-
 std::string Line(int situation)
 {
     return "RaCNPCTradeMsg::Set(4, 6300, " + std::to_string(situation) + ")";
@@ -150,7 +125,7 @@ class RaCLockerEventProcessTest : public ::testing::Test
     }
 
     RaCommerceHarness m_Harness;
-    RequestEngine m_Engine; // made after the harness's: the one the game reaches
+    RaRequestEngine m_Engine; // made after the harness's: the one the game reaches
     SbNamedTexts m_Texts;
     RaCSvrRequestSender m_Sender;
     RaCUIMgr m_UI;

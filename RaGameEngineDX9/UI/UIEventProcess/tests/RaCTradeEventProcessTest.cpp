@@ -23,31 +23,6 @@
 
 namespace
 {
-// An engine that also writes out each request handed to the server object, as the wire has it.
-class RequestEngine : public RaTestEngine
-{
-  public:
-    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
-    {
-        if (receiver == -8 && msg == 212 && value1)
-        {
-            auto *request = reinterpret_cast<RaCSvrEventBase *>(value1);
-            WQByteQueue queue;
-            EXPECT_EQ(1, request->Write(&queue));
-            std::string line = "Request(" + std::to_string(request->GetID()) + ",";
-            for (uint8_t byte : queue.GetBytes())
-            {
-                char hex[4];
-                snprintf(hex, sizeof(hex), " %02X", byte);
-                line += hex;
-            }
-            SbUICallNote(line + ")");
-            return 1;
-        }
-        return RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
-    }
-};
-
 const char ACCEPT[] = "Request(31021, 01 00 00 00)";
 const char REFUSE[] = "Request(31021, 00 00 00 00)";
 const char UNLOAD[] = "Post(-7, -7, 238, 0, 0, 0)";
@@ -97,8 +72,7 @@ class RaCTradeEventProcessTest : public ::testing::Test
     }
     Lines Propose(const std::u16string &name)
     {
-        return Deliver<RaCSvrEvent_MSG_GAME_TRADE_RESPONSE_REQ>(
-            [&](auto &m) { name.copy(m.name, std::size(m.name)); });
+        return Deliver<RaCSvrEvent_MSG_GAME_TRADE_RESPONSE_REQ>([&](auto &m) { name.copy(m.name, std::size(m.name)); });
     }
     std::string ListText(int id)
     {
@@ -107,7 +81,7 @@ class RaCTradeEventProcessTest : public ::testing::Test
     }
 
     RaCommerceHarness m_Harness;
-    RequestEngine m_Engine;
+    RaRequestEngine m_Engine;
     SbNamedTexts m_Texts;
     RaCSvrRequestSender m_Sender;
     RaCUIMgr m_UI;
@@ -190,21 +164,27 @@ TEST_F(RaCTradeEventProcessTest, FailureNoticesCloseTheTrade)
     {
         int reason;
         Lines notices;
-    } rows[] = {{1, {Notice(1206)}}, {2, {Notice(1207)}}, {3, {Notice(1205)}}, {4, {Notice(1210)}},
-                {5, {Notice(1211)}}, {7, {}},             {0, {}}};
+    } rows[] = {{1, {Notice(1206)}},
+                {2, {Notice(1207)}},
+                {3, {Notice(1205)}},
+                {4, {Notice(1210)}},
+                {5, {Notice(1211)}},
+                {7, {}},
+                {0, {}}};
     for (const auto &row : rows)
     {
         Lines expected = row.notices;
         expected.push_back(UNLOAD);
-        EXPECT_EQ(expected, Deliver<RaCSvrEvent_MSG_GAME_TRADE_FAILED_NTF>([&](auto &m) {
-                      m.reason = static_cast<decltype(m.reason)>(row.reason);
-                  })) << row.reason;
+        EXPECT_EQ(expected, Deliver<RaCSvrEvent_MSG_GAME_TRADE_FAILED_NTF>(
+                                [&](auto &m) { m.reason = static_cast<decltype(m.reason)>(row.reason); }))
+            << row.reason;
     }
     // Reason 6 marks a still waiting proposal answered.
     Propose(u"Cy");
-    EXPECT_EQ((Lines{Notice(1209), "RaCAlmMsgMgr::IsAlmMsgActive(1)",
-                     "RaCAlmMsgMgr::MarkAlmMsgDone(1, \"T1208/1:T1212/1:Cy\")", UNLOAD}),
-              Deliver<RaCSvrEvent_MSG_GAME_TRADE_FAILED_NTF>([](auto &m) { m.reason = static_cast<decltype(m.reason)>(6); }));
+    EXPECT_EQ(
+        (Lines{Notice(1209), "RaCAlmMsgMgr::IsAlmMsgActive(1)",
+               "RaCAlmMsgMgr::MarkAlmMsgDone(1, \"T1208/1:T1212/1:Cy\")", UNLOAD}),
+        Deliver<RaCSvrEvent_MSG_GAME_TRADE_FAILED_NTF>([](auto &m) { m.reason = static_cast<decltype(m.reason)>(6); }));
 }
 
 TEST_F(RaCTradeEventProcessTest, TheWindowOpensOnlyWithBothAvatarsAndTheWindow)
@@ -223,10 +203,11 @@ TEST_F(RaCTradeEventProcessTest, TheWindowOpensOnlyWithBothAvatarsAndTheWindow)
     EXPECT_EQ(Lines{UNLOAD}, attend(other)) << "no window";
     m_Harness.m_Page.AddFrame("RaCGameAvatarItemTradeFrame");
     const std::string w = "RaCGameAvatarItemTradeFrame";
-    EXPECT_EQ((Lines{w + "::GetCountDialogFlag(" + w + ")", w + "::SetOtherCharId(" + w + ", " + std::to_string(other) + ")",
-                     w + "::SetOtherName(" + w + ", \"\")", w + "::SetMyName(" + w + ", \"\")",
-                     w + "::OnTradeOpened(" + w + ")"}),
-              attend(other));
+    EXPECT_EQ(
+        (Lines{w + "::GetCountDialogFlag(" + w + ")", w + "::SetOtherCharId(" + w + ", " + std::to_string(other) + ")",
+               w + "::SetOtherName(" + w + ", \"\")", w + "::SetMyName(" + w + ", \"\")",
+               w + "::OnTradeOpened(" + w + ")"}),
+        attend(other));
     EXPECT_EQ(1, GetGameDetail(8));
     // The count dialog open but not loaded: a failure.
     m_Harness.m_Calls.Answer("RaCGameAvatarItemTradeFrame::GetCountDialogFlag", 1);
@@ -297,14 +278,13 @@ TEST_F(RaCTradeEventProcessTest, CrystalAndReinforceAnswers)
     const struct
     {
         int result, situation, text;
-    } rows[] = {{10077, 101, 1401}, {10078, 101, 1402}, {10079, 101, 1403}, {10080, 101, 1404},
-                {10081, 101, 1405}, {10083, 101, 1406}, {10084, 113, 1424}, {10085, 111, 1423},
-                {10082, 101, 1409}, {5, 101, 1409}};
+    } rows[] = {{10077, 101, 1401}, {10078, 101, 1402}, {10079, 101, 1403}, {10080, 101, 1404}, {10081, 101, 1405},
+                {10083, 101, 1406}, {10084, 113, 1424}, {10085, 111, 1423}, {10082, 101, 1409}, {5, 101, 1409}};
     for (const auto &row : rows)
-        EXPECT_EQ((Lines{c + "::GetNPCKind(" + c + ")",
-                         "RaCNPCTradeMsg::Set(9, 8000, " + std::to_string(row.situation) + ")",
-                         Notice(row.text), "Post(-7, -7, 226, 0, 0, 0)"}),
-                  level(row.result))
+        EXPECT_EQ(
+            (Lines{c + "::GetNPCKind(" + c + ")", "RaCNPCTradeMsg::Set(9, 8000, " + std::to_string(row.situation) + ")",
+                   Notice(row.text), "Post(-7, -7, 226, 0, 0, 0)"}),
+            level(row.result))
             << row.result;
     m_Harness.m_Page.AddFrame("RaCGameTradeCartFrame");
     EXPECT_EQ((Lines{c + "::GetNPCKind(" + c + ")", "RaCNPCTradeMsg::Set(9, 8000, 101)", Notice(1409),

@@ -6,10 +6,12 @@
 #include "RaCUIEventProcess.h"
 #include "TestSupport/SbReceived.h"
 #include "TestSupport/SbUIProcessHarness.h"
+#include "WQByteQueue.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -58,3 +60,29 @@ inline int32_t FirstField(const void *record)
     std::memcpy(&value, record, sizeof(value));
     return value;
 }
+
+// An engine that also writes out each request handed to the server object, as the wire has it:
+// "Request(id, bytes)" among the screen calls.
+class RaRequestEngine : public RaTestEngine
+{
+  public:
+    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
+    {
+        if (receiver == -8 && msg == 212 && value1)
+        {
+            auto *request = reinterpret_cast<RaCSvrEventBase *>(value1);
+            WQByteQueue queue;
+            EXPECT_EQ(1, request->Write(&queue));
+            std::string line = "Request(" + std::to_string(request->GetID()) + ",";
+            for (uint8_t byte : queue.GetBytes())
+            {
+                char hex[4];
+                snprintf(hex, sizeof(hex), " %02X", byte);
+                line += hex;
+            }
+            SbUICallNote(line + ")");
+            return 1;
+        }
+        return RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
+    }
+};
