@@ -227,6 +227,7 @@ void RaCTradeEventProcess::OnProposal(RaCSvrEventBase *msg)
         return;
     }
     state->alarmId = id;
+    m_pProposalState = state;
     auto *timeout = new RaCTradeProposeTimeoutEvent(state);
     timeout->alarmId = id;
     proposalAlarmId = id;
@@ -257,6 +258,9 @@ void RaCTradeEventProcess::OnFailed(int reason)
         RedNotice(1209);
         if (UICallRaCAlmMsgMgrIsAlmMsgActive(proposalAlarmId))
         {
+            // The server has ended the proposal: its deletion later must not answer it again.
+            if (std::shared_ptr<RaSQuestionState> state = m_pProposalState.lock())
+                state->answered = true;
             const char *old = UICallRaCAlmMsgMgrGetAlmMsgListText(proposalAlarmId);
             UICallRaCAlmMsgMgrMarkAlmMsgDone(proposalAlarmId, Text(1208, old ? old : "", 1).c_str());
         }

@@ -73,6 +73,8 @@ class RaCTradeEventProcess : public RaCAccessGameDetails, public RaCUIEventProce
     int proposalAlarmId = 0;
 
   private:
+    std::weak_ptr<RaSQuestionState> m_pProposalState; // the last proposal's, while its alarm lives
+
     void OnProposal(RaCSvrEventBase *msg);
     void OnFailed(int reason);
     void OnOtherSideAttend(int idCharOther);

@@ -185,6 +185,10 @@ TEST_F(RaCTradeEventProcessTest, FailureNoticesCloseTheTrade)
         (Lines{Notice(1209), "RaCAlmMsgMgr::IsAlmMsgActive(1)",
                "RaCAlmMsgMgr::MarkAlmMsgDone(1, \"T1208/1:T1212/1:Cy\")", UNLOAD}),
         Deliver<RaCSvrEvent_MSG_GAME_TRADE_FAILED_NTF>([](auto &m) { m.reason = static_cast<decltype(m.reason)>(6); }));
+    // The proposal is over: its deletion and its time-out answer nothing more.
+    m_Harness.m_Alarms.Remove(1);
+    EXPECT_EQ(Lines{}, m_Harness.TakeAll());
+    EXPECT_EQ(Lines{"RaCAlmMsgMgr::IsAlmMsgActive(1)"}, Advance(10000));
 }
 
 TEST_F(RaCTradeEventProcessTest, TheWindowOpensOnlyWithBothAvatarsAndTheWindow)
