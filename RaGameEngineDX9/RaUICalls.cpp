@@ -16,6 +16,9 @@
 #include "RaCEpisodeRoomEventProcess.h"
 #include "RaCEpisodeResultEventProcess.h"
 #include "RaCPlayRankingEventProcess.h"
+#include "RaCClubEventProcess.h"
+#include "RaCCrystalEventProcess.h"
+#include "RaCTradeEventProcess.h"
 
 namespace
 {
@@ -41,6 +44,9 @@ RaUICALLS MakeUICalls()
     calls.pfnRaCEpisodeRoomEventProcessCreate = &CreateProcess<RaCEpisodeRoomEventProcess>;
     calls.pfnRaCEpisodeResultEventProcessCreate = &CreateProcess<RaCEpisodeResultEventProcess>;
     calls.pfnRaCPlayRankingEventProcessCreate = &CreateProcess<RaCPlayRankingEventProcess>;
+    calls.pfnRaCClubEventProcessCreate = &CreateProcess<RaCClubEventProcess>;
+    calls.pfnRaCTradeEventProcessCreate = &CreateProcess<RaCTradeEventProcess>;
+    calls.pfnRaCCrystalEventProcessCreate = &CreateProcess<RaCCrystalEventProcess>;
     return calls;
 }
 } // namespace

@@ -56,6 +56,9 @@
 #include "RaCQuestEventProcess.h"
 #include "RaCTitleEventProcess.h"
 #include "RaCLoginEventProcess.h"
+#include "RaCClubEventProcess.h"
+#include "RaCCrystalEventProcess.h"
+#include "RaCTradeEventProcess.h"
 #include "RaUICalls.h"
 #include "KoCIRD.h"
 #include "KoStr.h"
@@ -1778,6 +1781,12 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
          [](RaCUIEventProcess *p) { return dynamic_cast<RaCEpisodeResultEventProcess *>(p) != nullptr; }},
         {g_RaUICalls.pfnRaCPlayRankingEventProcessCreate,
          [](RaCUIEventProcess *p) { return dynamic_cast<RaCPlayRankingEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCClubEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCClubEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCTradeEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCTradeEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCCrystalEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCCrystalEventProcess *>(p) != nullptr; }},
     };
     for (const auto &entry : made)
     {
@@ -1798,8 +1807,8 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
     g_RaGameCalls.pfnSetCharRenderMode(before);
     g_RaGameCalls.pfnActStopBGM(); // no trigger manager: nothing
     DebugCapture log;
-    EXPECT_EQ(nullptr, UICallRaCClubEventProcessCreate());
-    EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCClubEventProcessCreate has no entry\n"));
+    EXPECT_EQ(nullptr, UICallRaCFriendEventProcessCreate());
+    EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCFriendEventProcessCreate has no entry\n"));
 }
 
 TEST(RaGameEngineDX9Test, TheGameDrawnControlsAreBoundToTheirRecords)

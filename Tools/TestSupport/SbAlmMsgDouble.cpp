@@ -11,13 +11,14 @@ SbAlmMsgDouble *s_pCurrent = nullptr;
 SbAlmMsgDouble::SbAlmMsgDouble()
     : m_nNextId(1), m_nDepth(0), m_pOuter(s_pCurrent), m_pOldAdd(g_RaUICalls.pfnRaCAlmMsgMgrAddAlmMsg),
       m_pOldActive(g_RaUICalls.pfnRaCAlmMsgMgrIsAlmMsgActive), m_pOldDone(g_RaUICalls.pfnRaCAlmMsgMgrMarkAlmMsgDone),
-      m_pOldRemove(g_RaUICalls.pfnRaCAlmMsgMgrRemoveAlmMsg)
+      m_pOldRemove(g_RaUICalls.pfnRaCAlmMsgMgrRemoveAlmMsg), m_pOldText(g_RaUICalls.pfnRaCAlmMsgMgrGetAlmMsgListText)
 {
     s_pCurrent = this;
     g_RaUICalls.pfnRaCAlmMsgMgrAddAlmMsg = &AddAlmMsg;
     g_RaUICalls.pfnRaCAlmMsgMgrIsAlmMsgActive = &IsAlmMsgActive;
     g_RaUICalls.pfnRaCAlmMsgMgrMarkAlmMsgDone = &MarkAlmMsgDone;
     g_RaUICalls.pfnRaCAlmMsgMgrRemoveAlmMsg = &RemoveAlmMsg;
+    g_RaUICalls.pfnRaCAlmMsgMgrGetAlmMsgListText = &GetAlmMsgListText;
 }
 
 SbAlmMsgDouble::~SbAlmMsgDouble()
@@ -29,6 +30,7 @@ SbAlmMsgDouble::~SbAlmMsgDouble()
     g_RaUICalls.pfnRaCAlmMsgMgrIsAlmMsgActive = m_pOldActive;
     g_RaUICalls.pfnRaCAlmMsgMgrMarkAlmMsgDone = m_pOldDone;
     g_RaUICalls.pfnRaCAlmMsgMgrRemoveAlmMsg = m_pOldRemove;
+    g_RaUICalls.pfnRaCAlmMsgMgrGetAlmMsgListText = m_pOldText;
     s_pCurrent = m_pOuter;
 }
 
@@ -116,6 +118,13 @@ int SbAlmMsgDouble::AddAlmMsg(int type, int icon, const char *title, const char 
     SbAlmMsgDouble *self = s_pCurrent;
     if (!self || !listText || !*listText)
         return 0;
+    // A full list (20 entries) keeps only its 19 newest before it takes the next one.
+    if (self->Ids().size() >= 20)
+    {
+        std::vector<int> ids = self->Ids();
+        for (size_t i = 19; i < ids.size(); ++i)
+            self->Remove(ids[i]);
+    }
     Entry entry{
         self->m_nNextId++, type,  icon, title ? title : "", text ? text : "", KoStr(listText), showTime, active, owner,
         userData,          extra, false};
@@ -151,4 +160,11 @@ void SbAlmMsgDouble::RemoveAlmMsg(int id)
     SbUICallRecord("RaCAlmMsgMgr::RemoveAlmMsg", SbUICallArgs(id));
     if (SbAlmMsgDouble *self = s_pCurrent)
         self->Remove(id);
+}
+
+const char *SbAlmMsgDouble::GetAlmMsgListText(int id)
+{
+    SbAlmMsgDouble *self = s_pCurrent;
+    const Entry *entry = self ? self->Find(id) : nullptr;
+    return entry ? entry->listText.CStr() : "";
 }

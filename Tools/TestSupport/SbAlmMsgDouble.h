@@ -1,10 +1,10 @@
 // SbAlmMsgDouble: an alarm-message manager for the tests of the UI event processes. It fills the
 // alarm entries of the screen-call table (AddAlmMsg, IsAlmMsgActive, MarkAlmMsgDone,
-// RemoveAlmMsg) while it lives, notes each call in the living SbUICallRecorder as the recorder
+// RemoveAlmMsg, GetAlmMsgListText) while it lives, notes each call in the living SbUICallRecorder as the recorder
 // does, and keeps the alarm list: an AddAlmMsg with a list text puts a new entry at its front
-// under the next id. The test plays the alarm list's side through Ask (the owner callback's codes:
-// 1 yes, 2 no, 7 activity query, 8 may it be answered now) and Remove (code 9). It keeps the owner
-// callback's contract: an entry stays valid while the list is inside one of its callbacks, and a
+// under the next id; a full list of 20 first deletes all but its 19 newest. The test plays the alarm list's side
+// through Ask (the owner callback's codes: 1 yes, 2 no, 7 activity query, 8 may it be answered now) and Remove (code
+// 9). It keeps the owner callback's contract: an entry stays valid while the list is inside one of its callbacks, and a
 // removal asked there takes effect after the callback returns. Make it after the recorder; it puts
 // the entries back as it found them. Library for test programs that link the UI core.
 #pragma once
@@ -58,6 +58,7 @@ class SbAlmMsgDouble
     static bool IsAlmMsgActive(int id);
     static void MarkAlmMsgDone(int id, const char *listText);
     static void RemoveAlmMsg(int id);
+    static const char *GetAlmMsgListText(int id);
     void Drop(std::list<Entry>::iterator it);
     void FlushRemovals();
 
@@ -69,4 +70,5 @@ class SbAlmMsgDouble
     bool (*m_pOldActive)(int);
     void (*m_pOldDone)(int, const char *);
     void (*m_pOldRemove)(int);
+    const char *(*m_pOldText)(int);
 };

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "RaCUIEventProcess.h"
-#include "WQByteQueue.h"
 #include "TestSupport/SbReceived.h"
 #include "TestSupport/SbUIProcessHarness.h"
+#include "WQByteQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,8 @@ inline ::testing::AssertionResult InOrder(const Lines &got, const Lines &want)
     return ::testing::AssertionSuccess();
 }
 
-// An engine that also writes out each request handed to the server object, as the wire has it.
+// An engine that also writes out each request handed to the server object, as the wire has it:
+// "Request(id, bytes)" among the screen calls.
 class RaRequestEngine : public RaTestEngine
 {
   public:
