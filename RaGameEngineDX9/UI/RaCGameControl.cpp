@@ -1,0 +1,335 @@
+#include "RaCGameControl.h"
+
+#include "RaCFrameRoot.h"
+#include "RaCGameConfig.h"
+#include "RaCLocaleString.h"
+#include "RaCResizeFrame.h"
+#include "RaCScreenFadeFrame.h"
+#include "RaCServerTime.h"
+#include "RaCStatBreakdown.h"
+#include "RaCUIDelayedEventQueue.h"
+#include "RaCUIEventProcess.h"
+#include "RaCUIMarker.h"
+#include "RaCUIModeSwitcher.h"
+#include "RaGameCalls.h"
+#include "RaUICalls.h"
+
+#include "KoLogger3.h"
+
+#include "Platform/Base/MMSystem.h"
+
+namespace
+{
+enum
+{
+    TARGET_ENGINE = -1,
+    TARGET_CAMERA = -5,
+    MSG_QUIT = 1,
+    MSG_CREATE_OBJECT = 16,
+    MSG_DESTROY_OBJECT = 17,
+    MSG_CAMERA_KEYDOWN = 295,
+    MSG_CAMERA_KEYUP = 296,
+    MSG_UI_READY = 341,
+    KIND_ITEM_TAIL = 40,
+    ELEMENT_LOADING = 5,
+    TEXT_MACRO_WAIT = 1916,
+    COLOR_RED = 0xff0000,
+    KEYFLAG_NUMPAD = 1 << 3
+};
+
+// What a shortcut row does.
+enum SHORTCUT_ACTION
+{
+    SC_CAMERA,
+    SC_MACRO_NUMLOCK, // the number pad's digits with Num Lock
+    SC_MACRO_NUMPAD   // the number pad's keys without Num Lock; the digit is the row's order
+};
+
+// The order in which the processes are given their owner: the auction process gets none.
+const int s_OwnerOrder[] = {
+    RaCGameControl::PROC_LOGIN,         RaCGameControl::PROC_TRADE,         RaCGameControl::PROC_EPISODEROOM,
+    RaCGameControl::PROC_EPISODERESULT, RaCGameControl::PROC_LOBBY,         RaCGameControl::PROC_QUEST,
+    RaCGameControl::PROC_GRADEUP,       RaCGameControl::PROC_PLAYRANKING,   RaCGameControl::PROC_LOBBYRANKING,
+    RaCGameControl::PROC_FRIEND,        RaCGameControl::PROC_CLUB,          RaCGameControl::PROC_TITLE,
+    RaCGameControl::PROC_CRYSTAL,       RaCGameControl::PROC_GLINTITEMSHOP, RaCGameControl::PROC_LOCKER};
+
+// The number pad's keys without Num Lock, by digit: Insert, End, Down, Page Down, Left, Clear, Right,
+// Home, Up, Page Up.
+const int s_NumPadKeys[10] = {45, 35, 40, 34, 37, 12, 39, 36, 38, 33};
+} // namespace
+
+const RaCGameControl::SHORTCUT RaCGameControl::s_Shortcuts[] = {{65, SC_CAMERA},
+                                                                {68, SC_CAMERA},
+                                                                {83, SC_CAMERA},
+                                                                {87, SC_CAMERA},
+                                                                {96, SC_MACRO_NUMLOCK},
+                                                                {97, SC_MACRO_NUMLOCK},
+                                                                {98, SC_MACRO_NUMLOCK},
+                                                                {99, SC_MACRO_NUMLOCK},
+                                                                {100, SC_MACRO_NUMLOCK},
+                                                                {101, SC_MACRO_NUMLOCK},
+                                                                {102, SC_MACRO_NUMLOCK},
+                                                                {103, SC_MACRO_NUMLOCK},
+                                                                {104, SC_MACRO_NUMLOCK},
+                                                                {105, SC_MACRO_NUMLOCK},
+                                                                {45, SC_MACRO_NUMPAD},
+                                                                {35, SC_MACRO_NUMPAD},
+                                                                {40, SC_MACRO_NUMPAD},
+                                                                {34, SC_MACRO_NUMPAD},
+                                                                {37, SC_MACRO_NUMPAD},
+                                                                {12, SC_MACRO_NUMPAD},
+                                                                {39, SC_MACRO_NUMPAD},
+                                                                {36, SC_MACRO_NUMPAD},
+                                                                {38, SC_MACRO_NUMPAD},
+                                                                {33, SC_MACRO_NUMPAD},
+                                                                {0, -1}};
+
+const KoCRTClass RaCGameControl::rtClass = {"RaCGameControl", CLASS_TYPE, static_cast<int32_t>(sizeof(RaCGameControl)),
+                                            &RaCControl::rtClass};
+
+RaCGameControl::RaCGameControl()
+    : m_MacroReadyTime(0), m_bMacroReady(0), m_nSavedMenu(0), m_bRecvMemoWasShown(0), m_bFieldReady(1), m_nMouseX(0),
+      m_nMouseY(0), m_bLeftDown(0), m_bRightDown(0), m_nItemTails(0), m_nNextItemTail(0), m_ItemTailIds{},
+      m_nNoticeMode(3), m_pProcesses{}, m_pServerTime(nullptr), m_pUIMarker(nullptr), m_pUIModeSwitcher(nullptr),
+      m_pStatBreakdown(nullptr), m_bMouseConsumed(0), m_pHoverControl(nullptr), m_nFadePurpose(FADE_NONE)
+{
+    SetHotkey(0);
+    RaCUIEventProcess *(*const create[PROC_COUNT])() = {
+        g_RaUICalls.pfnRaCLoginEventProcessCreate,        g_RaUICalls.pfnRaCTradeEventProcessCreate,
+        g_RaUICalls.pfnRaCEpisodeRoomEventProcessCreate,  g_RaUICalls.pfnRaCEpisodeResultEventProcessCreate,
+        g_RaUICalls.pfnRaCLobbyEventProcessCreate,        g_RaUICalls.pfnRaCQuestEventProcessCreate,
+        g_RaUICalls.pfnRaCGradeUpEventProcessCreate,      g_RaUICalls.pfnRaCPlayRankingEventProcessCreate,
+        g_RaUICalls.pfnRaCLobbyRankingEventProcessCreate, g_RaUICalls.pfnRaCTitleEventProcessCreate,
+        g_RaUICalls.pfnRaCFriendEventProcessCreate,       g_RaUICalls.pfnRaCClubEventProcessCreate,
+        g_RaUICalls.pfnRaCCrystalEventProcessCreate,      g_RaUICalls.pfnRaCGlintItemShopEventProcessCreate,
+        g_RaUICalls.pfnRaCAuctionEventProcessCreate,      g_RaUICalls.pfnRaCLockerEventProcessCreate};
+    for (int i = 0; i < PROC_COUNT; ++i)
+    {
+        if (create[i])
+            m_pProcesses[i] = create[i]();
+        else
+            g_Log.Print("RaCGameControl: UI event process %d is not in this build\n", i);
+    }
+}
+
+RaCGameControl::~RaCGameControl()
+{
+    for (int i = PROC_COUNT - 1; i >= 0; --i)
+        delete m_pProcesses[i];
+}
+
+const KoCRTClass *RaCGameControl::GetRTClass() const
+{
+    return &rtClass;
+}
+
+int RaCGameControl::GetClassType()
+{
+    return CLASS_TYPE;
+}
+
+int RaCGameControl::Init()
+{
+    RaCControl::Init();
+    KoStr path = g_GameConfig.GetObjectPath("Panecraft");
+    path += "common.mpd";
+    LoadPage(path.CStr(), 1);
+    LoadItemDesc();
+    LoadAlmMsg();
+    LoadPhone();
+    LoadClub();
+    LoadMacro();
+    LoadQuestInfo();
+
+    m_nItemTails = 0;
+    m_nNextItemTail = 0;
+    for (int i = 0; i < ITEM_TAIL_COUNT; ++i)
+        SendMsg(TARGET_ENGINE, MSG_CREATE_OBJECT, KIND_ITEM_TAIL, DWORD_PTR(0), DWORD_PTR(0));
+
+    for (int index : s_OwnerOrder)
+        if (m_pProcesses[index])
+            m_pProcesses[index]->SetGameControl(this);
+
+    m_pStatBreakdown = new RaCStatBreakdown();
+    m_pStatBreakdown->Init();
+    m_pUIModeSwitcher = new RaCUIModeSwitcher(m_pFrameRoot);
+    m_pServerTime = new RaCServerTime();
+    m_pUIMarker = new RaCUIMarker();
+
+    m_bMacroReady = 1;
+    PostMsg(TARGET_ENGINE, MSG_UI_READY, 0, DWORD_PTR(0), DWORD_PTR(0));
+    HideControlAll();
+    return 1;
+}
+
+void RaCGameControl::Finish()
+{
+    for (int i = 0; i < m_nItemTails; ++i)
+        PostMsg(TARGET_ENGINE, MSG_DESTROY_OBJECT, m_ItemTailIds[i], DWORD_PTR(0), DWORD_PTR(0));
+    m_nItemTails = 0;
+    m_nNextItemTail = 0;
+
+    UICallRaCChatMacroMgrSaveChatMacros();
+    for (RaCUIEventProcess *process : m_pProcesses)
+        if (process)
+            process->OnControlFinish();
+    UICallRaCChatMgrResetLogs();
+
+    UnloadLobby();
+    UnloadEpisodeClear(EPISODECLEAR_MPD_ALL);
+    UnloadMacro();
+    UnloadClub();
+    UnloadPhone();
+    UnloadAlmMsg();
+    UnloadGlintItemShop();
+    UnloadQuestInfo();
+    UnloadDanceItem();
+    UnloadAuction();
+    UnloadItemDesc();
+    UnloadTrade();
+
+    delete m_pServerTime;
+    m_pServerTime = nullptr;
+    delete m_pUIMarker;
+    m_pUIMarker = nullptr;
+    delete m_pUIModeSwitcher;
+    m_pUIModeSwitcher = nullptr;
+    delete m_pStatBreakdown;
+    m_pStatBreakdown = nullptr;
+
+    RaCControl::Finish();
+}
+
+DWORD_PTR RaCGameControl::MessageProc(int sender, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
+{
+    // The dispatcher's; until then the holder's own handling.
+    RaCControl::MessageProc(sender, msg, param, value1, value2);
+    return 0;
+}
+
+void RaCGameControl::Action(float elapsedSeconds)
+{
+    RaCObject::Action(elapsedSeconds);
+    for (auto &entry : m_ResizeFrames)
+        entry.second->Update(elapsedSeconds);
+    RaCUIDelayedEventQueue::GetInstance().Update(this);
+    AddTimeSinceRender(elapsedSeconds);
+    // Unsigned difference: the millisecond clock may wrap while the macro waits.
+    if (!m_bMacroReady && int32_t(timeGetTime() - m_MacroReadyTime) >= 0)
+        m_bMacroReady = 1;
+}
+
+void RaCGameControl::OnFadeCovered()
+{
+    RaCScreenFadeFrame *fade = RaCScreenFadeFrame::GetInstance();
+    if (fade)
+        fade->SetPause(1);
+    switch (m_nFadePurpose)
+    {
+    case FADE_ENTER_FIELD:
+        if (RaCResizeFrame *loading = FindResizeFrame(ELEMENT_LOADING))
+            loading->SetVisible(false);
+        break;
+    case FADE_QUIT:
+        SendMsg(TARGET_ENGINE, MSG_QUIT, 0, DWORD_PTR(0), DWORD_PTR(0));
+        break;
+    default:
+        break;
+    }
+    if (fade)
+        fade->SetPause(0);
+}
+
+void RaCGameControl::OnFadeDone()
+{
+}
+
+void RaCGameControl::OnKeyUp(int key, int flags)
+{
+    if (key == 65 || key == 68 || key == 83 || key == 87)
+        SendMsg(TARGET_CAMERA, MSG_CAMERA_KEYUP, key, DWORD_PTR(flags), DWORD_PTR(0));
+}
+
+void RaCGameControl::OnKeyDown(int key, int flags, int repeat)
+{
+    if (repeat)
+        return;
+    if (!IsHotkey())
+        return;
+    for (const SHORTCUT *row = s_Shortcuts; row->nAction >= 0; ++row)
+        if (row->nKey == key)
+        {
+            RunShortcut(row->nAction, key, flags);
+            return;
+        }
+}
+
+void RaCGameControl::RunShortcut(int action, int key, int flags)
+{
+    switch (action)
+    {
+    case SC_CAMERA:
+        SendMsg(TARGET_CAMERA, MSG_CAMERA_KEYDOWN, key, DWORD_PTR(flags), DWORD_PTR(0));
+        break;
+    case SC_MACRO_NUMLOCK:
+        SendChatMacro(key - 96);
+        break;
+    case SC_MACRO_NUMPAD:
+        if (flags & KEYFLAG_NUMPAD)
+        {
+            for (int digit = 0; digit < 10; ++digit)
+                if (s_NumPadKeys[digit] == key)
+                    SendChatMacro(digit);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void RaCGameControl::SendChatMacro(int index)
+{
+    if (index < 0 || index > 9)
+        return;
+    if (m_bMacroReady)
+    {
+        m_bMacroReady = 0;
+        m_MacroReadyTime = timeGetTime() + MACRO_DELAY_MS;
+        const char *text = UICallRaCChatMacroMgrGetChatMacro(index);
+        UICallRaCChatWindowSendChat(text ? text : "");
+        return;
+    }
+    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
+        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(TEXT_MACRO_WAIT, nullptr, 1, 1).c_str(), COLOR_RED);
+}
+
+void RaCGameControl::AddItemTail(int id)
+{
+    if (m_nItemTails >= ITEM_TAIL_COUNT)
+    {
+        g_Log.Print("RaCGameControl: item tail %d beyond the eight known\n", id);
+        return;
+    }
+    m_ItemTailIds[m_nItemTails++] = id;
+}
+
+RaCUIEventProcess *RaCGameControl::GetProcess(int index) const
+{
+    return index >= 0 && index < PROC_COUNT ? m_pProcesses[index] : nullptr;
+}
+void RaCGameControl::SetFadePurpose(int purpose)
+{
+    m_nFadePurpose = purpose;
+}
+int RaCGameControl::GetFadePurpose() const
+{
+    return m_nFadePurpose;
+}
+int RaCGameControl::IsMacroReady() const
+{
+    return m_bMacroReady;
+}
+int RaCGameControl::GetItemTailCount() const
+{
+    return m_nItemTails;
+}
