@@ -1,11 +1,18 @@
 #include "RaCGameControl.h"
 
+#include "RaCFrameCommon.h"
 #include "RaCFrameRoot.h"
+#include "RaCLoginEventProcess.h"
+#include "RaCSvrRequestSender.h"
+#include "RaGameAPI.h"
+#include "RaGameDetails.h"
+#include "RaGameText.h"
 #include "RaCGameConfig.h"
 #include "RaCLocaleString.h"
 #include "RaCResizeFrame.h"
 #include "RaCScreenFadeFrame.h"
 #include "RaCServerTime.h"
+#include "RaCSkillCoolTimeFrame.h"
 #include "RaCStatBreakdown.h"
 #include "RaCUIDelayedEventQueue.h"
 #include "RaCUIEventProcess.h"
@@ -24,6 +31,17 @@ enum
 {
     TARGET_ENGINE = -1,
     TARGET_CAMERA = -5,
+    TARGET_UI_MGR = -7,
+    TARGET_SERVER = -8,
+    TARGET_MONSTER_INFO = -19,
+    MSG_CONNECT_LOGIN = 206,
+    MSG_SHOP_CLOSED = 246,
+    MSG_MONSTER_INFO_RESET = 274,
+    MSG_FRAME_BAR = 317,
+    KIND_LOGIN_OBJECT = 37,
+    ELEMENT_BOOTY_BOX = 2,
+    DETAIL_DIALOG_KIND = 7,
+    ELEMENT_COOL_TIME = 13,
     MSG_QUIT = 1,
     MSG_CREATE_OBJECT = 16,
     MSG_DESTROY_OBJECT = 17,
@@ -332,4 +350,173 @@ int RaCGameControl::IsMacroReady() const
 int RaCGameControl::GetItemTailCount() const
 {
     return m_nItemTails;
+}
+
+RaCFrameCommon *RaCGameControl::FindFrame(const char *className) const
+{
+    const uint32_t id = m_pFrameRoot ? RaFindUIClassID(className) : 0;
+    return id ? RaCFrameCommon::AsFrame(m_pFrameRoot->FindFrameById(id)) : nullptr;
+}
+
+bool RaCGameControl::IsFrameShown(const char *className) const
+{
+    const uint32_t id = m_pFrameRoot ? RaFindUIClassID(className) : 0;
+    return id && m_pFrameRoot->IsFrameShownById(id);
+}
+
+void RaCGameControl::ShowFrame(const char *className) const
+{
+    const uint32_t id = m_pFrameRoot ? RaFindUIClassID(className) : 0;
+    if (id)
+        m_pFrameRoot->ShowFrameById(id);
+}
+
+void RaCGameControl::HideFrame(const char *className) const
+{
+    const uint32_t id = m_pFrameRoot ? RaFindUIClassID(className) : 0;
+    if (id)
+        m_pFrameRoot->HideFrameById(id);
+}
+
+void RaCGameControl::HideOthersKeepingAlarms(RaCFrameCommon *frame)
+{
+    static const char *const survivors[] = {"RaCAlmMsgT1Frame", "RaCAlmMsgT2Frame", "RaCGameAvatarDieFrame"};
+    bool shown[3] = {};
+    for (int i = 0; i < 3; ++i)
+        shown[i] = IsFrameShown(survivors[i]);
+    if (m_pFrameRoot)
+        m_pFrameRoot->HideOthers(frame);
+    for (int i = 0; i < 3; ++i)
+        if (shown[i])
+            ShowFrame(survivors[i]);
+}
+
+void RaCGameControl::EnterDialogMode(RaCFrameCommon *frame, int type)
+{
+    const bool memoShown = IsFrameShown("RaCGameRecvMemoFrame");
+    if (memoShown)
+        UICallRaCGameRecvMemoFrameSaveMemo(FindFrame("RaCGameRecvMemoFrame"));
+    HideOthersKeepingAlarms(frame);
+    if (UICallRaCExitFrameMgrGetState() == 4)
+        UICallRaCExitFrameMgrSetState(0);
+    UICallRaCGameMainMenuFrameSelectMenu(0, 0);
+    UICallRaCChatWindowSetVisible(false);
+    UICallRaCChatWindowLockChatWindowSize(1);
+    HideFrame("RaCPicketBtnFrame");
+    HideFrame("RaCGameHelpButton");
+    SetGameDetail(DETAIL_DIALOG_KIND, type);
+}
+
+void RaCGameControl::ExitDialogMode(RaCFrameCommon *frame)
+{
+    HideOthersKeepingAlarms(frame);
+    ShowFrame("RaCGameMainMenuFrame");
+    ShowFrame("RaCGameMinimapFrame");
+    const int zone = GetZoneType();
+    if (zone == 2 || zone == 4)
+    {
+        ShowFrame("RaCGameItemDropCateFrame");
+        if (zone == 2)
+            ShowFrame("RaCGameEpisodeUserList");
+        if (RaCResizeFrame *booty = FindResizeFrame(ELEMENT_BOOTY_BOX))
+            booty->SetVisible(true);
+    }
+    UICallRaCChatWindowSetVisible(true);
+    UICallRaCChatWindowLockChatWindowSize(0);
+    ShowFrame("RaCPicketBtnFrame");
+    ShowFrame("RaCGameHelpButton");
+    SetGameDetail(DETAIL_DIALOG_KIND, 0);
+}
+
+void RaCGameControl::SyncEpisodeGamePage()
+{
+    if (GetZoneType() == 2)
+    {
+        LoadEpisodeGame();
+        ShowFrame("RaCGameEpisodeUserList");
+    }
+    else
+        UnLoadEpisodeGame();
+}
+
+void RaCGameControl::ShowLoginScreen(int showError, int autoLogin)
+{
+    RaCLoginEventProcess::SetCharRenderMode(4);
+    PostMsg(TARGET_ENGINE, MSG_UI_READY, 0, DWORD_PTR(0), DWORD_PTR(0));
+    SendMsg(TARGET_MONSTER_INFO, MSG_MONSTER_INFO_RESET, 1, DWORD_PTR(0), DWORD_PTR(0));
+    LoadLogin();
+    auto *login = dynamic_cast<RaCLoginEventProcess *>(m_pProcesses[PROC_LOGIN]);
+    if (login)
+        login->ResetLogin();
+    HideControlAll();
+    ResetSessionUI();
+
+    RaCFrameCommon *anna = FindFrame("RaCGameLoginAnna");
+    RaCFrameCommon *loginFrame = anna ? UICallRaCGameLoginAnnaGetLoginFrame(anna) : nullptr;
+    // The launcher's tokens go to the login request and the id to the login window; never to a log.
+    const std::string id = autoLogin ? GetCommandLineValue("/id") : std::string();
+    const std::string stamp = autoLogin ? GetCommandLineValue("/timestamp") : std::string();
+    const std::string print = autoLogin ? GetCommandLineValue("/fingerprint") : std::string();
+    if (!id.empty() && !stamp.empty() && !print.empty())
+    {
+        HideControlAll();
+        SendMsg(TARGET_SERVER, MSG_CONNECT_LOGIN, 1, DWORD_PTR(0), DWORD_PTR(0));
+        if (login)
+            login->SetTrustLogin(1);
+        if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
+            sender->SendAuthByTrustReq(id.c_str(), stamp.c_str(), print.c_str());
+        if (loginFrame)
+            UICallRaCGameLoginFrameSetId(loginFrame, id.c_str());
+        return;
+    }
+
+    if (login)
+        login->SetTrustLogin(0);
+    if (loginFrame)
+        UICallRaCGameLoginFrameSaveState(loginFrame);
+    RaCLoginEventProcess::ChangeMusic("Sorbeting_Sys_Title.mp3");
+    if (loginFrame)
+    {
+        UICallRaCGameLoginFrameSetListener(loginFrame, login);
+        UICallRaCGameLoginFrameResetInput(loginFrame);
+    }
+    HideControlAll();
+    static const int frameBar[5][2] = {{1, 3}, {0, 0}, {0, 1}, {0, 2}, {0, 4}};
+    for (const auto &post : frameBar)
+        PostMsg(TARGET_UI_MGR, MSG_FRAME_BAR, post[0], DWORD_PTR(post[1]), DWORD_PTR(0));
+    ShowFrame("RaCGameLoginAnna");
+    HideFrame("RaCGameAnnaWarning");
+    if (RaCFrameCommon *warning = FindFrame("RaCGameLoginWarning"))
+        UICallRaCGameLoginWarningSetMode(warning, 14);
+    if (showError)
+    {
+        HideResizeFrameAll();
+        if (RaCFrameCommon *error = FindFrame("RaCGameError1Frame"))
+            UICallRaCGameError1FrameShowError(error, 5);
+    }
+    if (loginFrame)
+        UICallRaCGameLoginFrameSetFocusIndex(loginFrame, -1);
+    SendMsg(TARGET_ENGINE, MSG_CREATE_OBJECT, KIND_LOGIN_OBJECT, DWORD_PTR(0), DWORD_PTR(0));
+}
+
+void RaCGameControl::ResetSessionUI()
+{
+    UICallRaCRoomDataClear();
+    SetCMSState(0);
+    SetClubState(0);
+    UICallRaCGlintItemShopMgrReset();
+    if (UICallRaCGlintItemShopMgrIsShopOpen(0) || UICallRaCGlintItemShopMgrIsShopOpen(1))
+    {
+        SendMsg(TARGET_UI_MGR, MSG_SHOP_CLOSED, 0, DWORD_PTR(0), DWORD_PTR(0));
+        UICallRaCGlintItemShopMgrClearShopOpen();
+    }
+    UnloadEpisodeClear(EPISODECLEAR_MPD_ALL);
+    UnloadAuction();
+    UnloadTrade();
+    UnloadDanceItem();
+    UnloadAnnaAlarm();
+    UnloadHairShop();
+    UICallRaCGameMainMenuFrameSelectMenu(0, 0);
+    if (auto *coolTime = dynamic_cast<RaCSkillCoolTimeFrame *>(FindResizeFrame(ELEMENT_COOL_TIME)))
+        coolTime->StopCoolTime();
 }

@@ -81,6 +81,17 @@ class RaCGameControl : public RaCControl, public RaCAccessGameDetails, public Ra
     virtual void OnKeyUp(int key, int flags);
     virtual void OnKeyDown(int key, int flags, int repeat);
 
+    void EnterDialogMode(RaCFrameCommon *frame, int type) override;
+    void ExitDialogMode(RaCFrameCommon *frame) override;
+    // The episode page while in an episode zone, else unloaded.
+    virtual void SyncEpisodeGamePage();
+
+    // The login screen after a session (an error shown first when showError); a launcher's login
+    // tokens on the command line log in at once instead, when autoLogin.
+    void ShowLoginScreen(int showError, int autoLogin);
+    // What a session left in the windows and the shop state, cleared.
+    void ResetSessionUI();
+
     // A chat macro (0 to 9): sent at most once in 5000 ms; otherwise text 1916 in red.
     void SendChatMacro(int index);
     // The engine answered a create request of an item tail (message 18); ids beyond eight are
@@ -96,6 +107,14 @@ class RaCGameControl : public RaCControl, public RaCAccessGameDetails, public Ra
     static const SHORTCUT s_Shortcuts[];
 
   protected:
+    // The loaded window of the class the game's class table names, null when none; shown or hidden
+    // by name (nothing when absent).
+    RaCFrameCommon *FindFrame(const char *className) const;
+    bool IsFrameShown(const char *className) const;
+    void ShowFrame(const char *className) const;
+    void HideFrame(const char *className) const;
+    // The frames that survive a dialog mode, hidden with the others and shown again when they were.
+    void HideOthersKeepingAlarms(RaCFrameCommon *frame);
     // The action of a shortcut row; the guards are the caller's.
     void RunShortcut(int action, int key, int flags);
 

@@ -2,15 +2,23 @@
 // purposes and the item tails, against the recording engine and the screen calls' recorders.
 #include "RaCGameControl.h"
 #include "RaCScreenFadeFrame.h"
+#include "RaCSvrEventBase.h"
+#include "RaCSvrRequestSender.h"
+#include "RaGameDetails.h"
+#include "RaGameText.h"
+#include "WQByteQueue.h"
+#include "RaCFrameRoot.h"
 #include "RaUIFrameTestUtil.h"
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/SbUIProcessHarness.h"
 
+#include "Platform/Base/CommandLine.h"
 #include "Platform/Base/WinBaseTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +37,29 @@ class TestGameControl : public RaCGameControl
     {
         m_ResizeFrames.clear();
     }
+    void SetRoot(RaCFrameRoot *root)
+    {
+        m_pFrameRoot = root;
+    }
+};
+
+// The engine the game reaches: a request to the server object is noted as its id and body bytes.
+class RequestEngine : public RaTestEngine
+{
+  public:
+    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
+    {
+        if (receiver == -8 && msg == 212 && value1)
+        {
+            auto *request = reinterpret_cast<RaCSvrEventBase *>(value1);
+            WQByteQueue queue;
+            EXPECT_EQ(1, request->Write(&queue));
+            m_Requests.push_back({request->GetID(), queue.GetBytes()});
+            return 1;
+        }
+        return RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
+    }
+    std::vector<std::pair<unsigned, std::vector<uint8_t>>> m_Requests;
 };
 
 class RaCGameControlTest : public ::testing::Test
@@ -39,23 +70,28 @@ class RaCGameControlTest : public ::testing::Test
         DebugCapture quiet; // the processes this build lacks are logged
         m_pControl = new TestGameControl;
         m_pControl->SetID(900);
-        m_pControl->SetGameEngine(&m_UI.m_Engine);
+        m_pControl->SetGameEngine(&m_Engine);
         m_pControl->SetHotkey(1);
         m_Created = m_UI.Take();
     }
     void TearDown() override
     {
         m_pControl->DropElements();
+        m_pControl->SetRoot(nullptr);
         delete m_pControl;
+        SetZoneType(0);
+        SetGameDetail(7, 0);
     }
     std::vector<RaMsgCall> Messages()
     {
         std::vector<RaMsgCall> taken;
-        taken.swap(m_UI.m_Engine.m_Messages);
+        taken.swap(m_Engine.m_Messages);
         return taken;
     }
 
     SbUIProcessHarness m_UI;
+    RequestEngine m_Engine; // made after the harness's: the one the game reaches
+    RaCSvrRequestSender m_Sender;
     TestGameControl *m_pControl = nullptr;
     std::vector<std::string> m_Created; // the calls of the construction
 };
@@ -192,5 +228,122 @@ TEST_F(RaCGameControlTest, TheItemTailTableHoldsEightIds)
         expected.push_back({'P', 900, -1, 17, id, 0, 0});
     EXPECT_EQ(expected, Messages());
     EXPECT_EQ(0, m_pControl->GetItemTailCount());
+}
+
+// The command line of a launcher's start, put back afterwards.
+class ScopedCommandLine
+{
+  public:
+    explicit ScopedCommandLine(const char *line) : m_Old(GetCommandLineA())
+    {
+        PlatformSetCommandLineText(line);
+    }
+    ~ScopedCommandLine()
+    {
+        PlatformSetCommandLineText(m_Old.c_str());
+    }
+
+  private:
+    std::string m_Old;
+};
+
+bool Contains(const std::vector<std::string> &lines, const std::string &line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(RaCGameControlTest, ALaunchersTokensLogInByTrustWithoutTheLoginScreenAndStayOutOfTheLog)
+{
+    ScopedCommandLine line("game.exe /id secretid /timestamp 20261217 /fingerprint f1n63rpr1n7");
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    m_UI.m_Page.AddFrame("RaCGameLoginAnna");
+    m_UI.m_Calls.Answer("RaCGameLoginAnna::GetLoginFrame", m_UI.m_Page.AddFrame("RaCGameLoginFrame"));
+    DebugCapture log;
+    m_pControl->ShowLoginScreen(0, 1);
+
+    const auto messages = Messages();
+    const auto connect = std::find(messages.begin(), messages.end(), RaMsgCall{'S', 900, -8, 206, 1, 0, 0});
+    EXPECT_NE(messages.end(), connect) << "the login server is connected";
+    EXPECT_EQ(messages.end(),
+              std::find_if(messages.begin(), messages.end(),
+                           [](const RaMsgCall &m) { return m.msg == 317 || (m.msg == 16 && m.param == 37); }))
+        << "no login screen";
+    ASSERT_EQ(1u, m_Engine.m_Requests.size());
+    EXPECT_EQ(30104u /* MSG_LOGIN_AUTHBYTRUST_REQ */, m_Engine.m_Requests[0].first);
+    const std::string body(m_Engine.m_Requests[0].second.begin(), m_Engine.m_Requests[0].second.end());
+    EXPECT_EQ(0u, body.find(std::string("s\0e\0c\0r\0e\0t\0i\0d\0\0\0", 18))) << "the id in UTF-16";
+    for (const char *token : {"secretid", "20261217", "f1n63rpr1n7"})
+    {
+        if (token[0] != 's')
+            EXPECT_NE(std::string::npos, body.find(token)) << token;
+        EXPECT_EQ(std::string::npos, log.Text().find(token)) << token;
+    }
+    const auto calls = m_UI.Take();
+    EXPECT_TRUE(Contains(calls, "RaCGameLoginFrame::SetId(RaCGameLoginFrame, \"secretid\")"));
+    EXPECT_FALSE(Contains(calls, "RaCGameLoginFrame::SaveState(RaCGameLoginFrame)"));
+}
+
+TEST_F(RaCGameControlTest, AnEmptyFingerprintShowsTheLoginScreen)
+{
+    ScopedCommandLine line("game.exe /id secretid /timestamp 20261217 /fingerprint");
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    m_UI.m_Page.AddFrame("RaCGameLoginAnna");
+    m_UI.m_Calls.Answer("RaCGameLoginAnna::GetLoginFrame", m_UI.m_Page.AddFrame("RaCGameLoginFrame"));
+    DebugCapture log;
+    m_pControl->ShowLoginScreen(1, 1);
+
+    std::vector<RaMsgCall> frameBar;
+    bool loginObject = false;
+    for (const RaMsgCall &m : Messages())
+    {
+        EXPECT_FALSE(m.receiver == -8 && m.msg == 206) << "no connection";
+        if (m.msg == 317)
+            frameBar.push_back(m);
+        loginObject = loginObject || (m == RaMsgCall{'S', 900, -1, 16, 37, 0, 0});
+    }
+    EXPECT_EQ((std::vector<RaMsgCall>{{'P', 900, -7, 317, 1, 3, 0},
+                                      {'P', 900, -7, 317, 0, 0, 0},
+                                      {'P', 900, -7, 317, 0, 1, 0},
+                                      {'P', 900, -7, 317, 0, 2, 0},
+                                      {'P', 900, -7, 317, 0, 4, 0}}),
+              frameBar);
+    EXPECT_TRUE(loginObject);
+    EXPECT_TRUE(m_Engine.m_Requests.empty());
+    const auto calls = m_UI.Take();
+    EXPECT_TRUE(Contains(calls, "RaCGameLoginFrame::SaveState(RaCGameLoginFrame)"));
+    EXPECT_TRUE(Contains(calls, "RaCGameLoginFrame::SetFocusIndex(RaCGameLoginFrame, -1)"));
+    EXPECT_EQ(std::string::npos, log.Text().find("secretid"));
+}
+
+TEST_F(RaCGameControlTest, DialogModeKeepsTheAlarmsAndSetsTheDialogKind)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    SbTestFrame *dialog = m_UI.m_Page.AddFrame("RaCGameNPCDialogFrame");
+    for (const char *name : {"RaCAlmMsgT1Frame", "RaCAlmMsgT2Frame", "RaCGameAvatarDieFrame", "RaCGameMinimapFrame",
+                             "RaCGameEpisodeUserList"})
+        m_UI.m_Page.AddFrame(name);
+    m_pControl->EnterDialogMode(dialog, 3);
+    EXPECT_EQ(3, GetGameDetail(7));
+    for (const char *name : {"RaCAlmMsgT1Frame", "RaCAlmMsgT2Frame", "RaCGameAvatarDieFrame"})
+        EXPECT_TRUE(m_UI.m_Page.GetRoot()->IsFrameShownById(RaFindUIClassID(name))) << name;
+    EXPECT_FALSE(m_UI.m_Page.GetRoot()->IsFrameShownById(RaFindUIClassID("RaCGameMinimapFrame")));
+    auto calls = m_UI.Take();
+    EXPECT_TRUE(Contains(calls, "RaCChatWindow::SetVisible(false)"));
+    EXPECT_TRUE(Contains(calls, "RaCChatWindow::LockChatWindowSize(1)"));
+
+    const uint32_t userList = RaFindUIClassID("RaCGameEpisodeUserList");
+    SetZoneType(1);
+    m_pControl->ExitDialogMode(dialog);
+    EXPECT_EQ(0, GetGameDetail(7));
+    EXPECT_TRUE(m_UI.m_Page.GetRoot()->IsFrameShownById(RaFindUIClassID("RaCGameMinimapFrame")));
+    EXPECT_FALSE(m_UI.m_Page.GetRoot()->IsFrameShownById(userList));
+
+    RaTestElement booty(2);
+    m_pControl->AddElement(&booty);
+    SetZoneType(2);
+    m_pControl->EnterDialogMode(dialog, 3);
+    m_pControl->ExitDialogMode(dialog);
+    EXPECT_TRUE(m_UI.m_Page.GetRoot()->IsFrameShownById(userList));
+    EXPECT_TRUE(booty.IsVisible());
 }
 } // namespace
