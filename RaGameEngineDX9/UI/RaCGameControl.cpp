@@ -13,6 +13,9 @@
 #include "RaCScreenFadeFrame.h"
 #include "RaCServerTime.h"
 #include "RaCSkillCoolTimeFrame.h"
+#include "RaCTextScrollFrame.h"
+#include "RaCToolTipMgr.h"
+#include "MIBase2D.h"
 #include "RaCStatBreakdown.h"
 #include "RaCUIDelayedEventQueue.h"
 #include "RaCUIEventProcess.h"
@@ -24,6 +27,9 @@
 #include "KoLogger3.h"
 
 #include "Platform/Base/MMSystem.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -40,6 +46,25 @@ enum
     MSG_FRAME_BAR = 317,
     KIND_LOGIN_OBJECT = 37,
     ELEMENT_BOOTY_BOX = 2,
+    ELEMENT_CREDITS = 12,
+    MSG_CREDITS_END = 240,
+    MSG_INPUT_MOVE = 2,
+    MSG_INPUT_LDOWN = 4,
+    MSG_INPUT_LUP = 5,
+    MSG_INPUT_RDOWN = 7,
+    MSG_INPUT_KEYDOWN = 13,
+    MSG_INPUT_KEYUP = 14,
+    MSG_INPUT_BUTTON = 215,
+    BUTTON_LDOWN = 1,
+    BUTTON_LUP = 2,
+    BUTTON_RDOWN = 3,
+    BUTTON_RUP = 4,
+    BUTTON_LDBLCLK = 5,
+    BUTTON_RDBLCLK = 6,
+    POPUP_GROUP = 18,
+    NOTIFY_POINTER_ENTERED = 0x87300,
+    NOTIFY_POINTER_LEFT = 0x87301,
+    NOTIFY_POINTER_HOVER = 0x87330,
     DETAIL_DIALOG_KIND = 7,
     ELEMENT_COOL_TIME = 13,
     MSG_QUIT = 1,
@@ -220,7 +245,8 @@ void RaCGameControl::Finish()
 
 DWORD_PTR RaCGameControl::MessageProc(int sender, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
 {
-    // The dispatcher's; until then the holder's own handling.
+    // Input first; the rest of the dispatch is the holder's own handling for now.
+    HandleInputMessage(sender, msg, param, value1, value2);
     RaCControl::MessageProc(sender, msg, param, value1, value2);
     return 0;
 }
@@ -519,4 +545,240 @@ void RaCGameControl::ResetSessionUI()
     UICallRaCGameMainMenuFrameSelectMenu(0, 0);
     if (auto *coolTime = dynamic_cast<RaCSkillCoolTimeFrame *>(FindResizeFrame(ELEMENT_COOL_TIME)))
         coolTime->StopCoolTime();
+}
+
+void RaCGameControl::HandleInputMessage(int, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
+{
+    switch (msg)
+    {
+    case MSG_INPUT_MOVE: {
+        m_nMouseX = param;
+        m_nMouseY = static_cast<int>(value1);
+        const POINT pt = {m_nMouseX, m_nMouseY};
+        if (m_pFrameRoot)
+            m_pFrameRoot->MouseMove(&pt, (m_bLeftDown ? 1 : 0) | (m_bRightDown ? 2 : 0));
+        ResizeFramesMouseMove(m_nMouseX, m_nMouseY);
+        break;
+    }
+    case MSG_INPUT_LDOWN:
+    case MSG_INPUT_RDOWN:
+        ClosePopupGroup();
+        EndCredits();
+        break;
+    case MSG_INPUT_LUP:
+        if (m_bLeftDown)
+        {
+            const POINT pt = {param, static_cast<int>(value1)};
+            if (m_pFrameRoot)
+                m_pFrameRoot->LButtonUp(&pt);
+            ResizeFramesMouseUp(pt.x, pt.y);
+            m_bLeftDown = 0;
+        }
+        break;
+    case MSG_INPUT_KEYDOWN:
+        OnKeyDown(param, static_cast<int>(value1), value2 != 0);
+        EndCredits();
+        break;
+    case MSG_INPUT_KEYUP:
+        OnKeyUp(param, static_cast<int>(value1));
+        break;
+    case MSG_INPUT_BUTTON: {
+        m_nMouseX = static_cast<int>(value2 & 0xffff);
+        m_nMouseY = static_cast<int>((value2 >> 16) & 0xffff);
+        const POINT pt = {m_nMouseX, m_nMouseY};
+        switch (static_cast<int>(value1))
+        {
+        case BUTTON_LDOWN:
+            if (RaCToolTipMgr *tips = GetToolTipMgr())
+                tips->ToolTipRestartDelay();
+            ClosePopupGroup();
+            LeftPress(pt.x, pt.y, param);
+            break;
+        case BUTTON_LUP:
+            if (m_bLeftDown)
+            {
+                if (m_pFrameRoot)
+                    m_pFrameRoot->LButtonUp(&pt);
+                ResizeFramesMouseUp(pt.x, pt.y);
+                m_bLeftDown = 0;
+            }
+            break;
+        case BUTTON_RDOWN:
+            if (RaCToolTipMgr *tips = GetToolTipMgr())
+                tips->ToolTipRestartDelay();
+            ClosePopupGroup();
+            if (m_pFrameRoot)
+                m_pFrameRoot->RButtonDown(&pt);
+            m_bRightDown = 1;
+            break;
+        case BUTTON_RUP:
+            if (m_bRightDown)
+            {
+                if (m_pFrameRoot)
+                    m_pFrameRoot->RButtonUp(&pt);
+                m_bRightDown = 0;
+            }
+            break;
+        case BUTTON_LDBLCLK:
+            m_bMouseConsumed = 0;
+            if (m_pFrameRoot)
+                m_pFrameRoot->LButtonDblClk(&pt);
+            if (!m_bMouseConsumed)
+                LeftPress(pt.x, pt.y, param);
+            break;
+        case BUTTON_RDBLCLK:
+            // The kit has no right double click of its own: a second right press.
+            m_bMouseConsumed = 0;
+            if (!m_bMouseConsumed)
+            {
+                if (m_pFrameRoot)
+                    m_pFrameRoot->RButtonDown(&pt);
+                m_bRightDown = 1;
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void RaCGameControl::LeftPress(int x, int y, int element)
+{
+    if (!ResizeFrameMouseDown(x, y, element) && m_pFrameRoot)
+    {
+        const POINT pt = {x, y};
+        m_pFrameRoot->LButtonDown(&pt);
+    }
+    m_bLeftDown = 1;
+}
+
+void RaCGameControl::EndCredits()
+{
+    auto *credits = dynamic_cast<RaCTextScrollFrame *>(FindResizeFrame(ELEMENT_CREDITS));
+    if (!credits || !credits->IsRunning())
+        return;
+    RaCFrameCommon *menu = FindFrame("RaCGameAvatarMakeMenuFrame");
+    const int waiting = menu && UICallRaCGameAvatarMakeMenuFrameGetMenuMode(menu) == 2 ? 1 : 0;
+    PostMsg(TARGET_UI_MGR, MSG_CREDITS_END, waiting, DWORD_PTR(0), DWORD_PTR(0));
+    credits->Stop();
+}
+
+void RaCGameControl::ClearMouseButtonState()
+{
+    const POINT pt = {m_nMouseX, m_nMouseY};
+    if (m_pFrameRoot)
+        m_pFrameRoot->MouseMove(&pt, 0);
+    if (m_bLeftDown)
+    {
+        m_bLeftDown = 0;
+        if (m_pFrameRoot)
+            m_pFrameRoot->LButtonUp(&pt);
+        ResizeFramesMouseUp(-1000, -1000);
+    }
+    if (m_bRightDown)
+    {
+        m_bRightDown = 0;
+        if (m_pFrameRoot)
+            m_pFrameRoot->RButtonUp(&pt);
+    }
+}
+
+void RaCGameControl::OnDestroyFrame(RaCFrameCommon *)
+{
+    if (RaCToolTipMgr *tips = GetToolTipMgr())
+        tips->ToolTipRestartDelay();
+    m_pHoverControl = nullptr;
+}
+
+RaCFrameCommon *RaCGameControl::GetFrameInPt(const POINT &point)
+{
+    return m_pFrameRoot ? m_pFrameRoot->FindFrameAtPoint(point) : nullptr;
+}
+
+void RaCGameControl::ConsumeMouseEvent()
+{
+    m_bMouseConsumed = 1;
+}
+
+void RaCGameControl::ClosePopupGroup()
+{
+    for (MIBase2D *node = m_pHoverControl; node; node = node->GetParent())
+        if (RaCFrameCommon *frame = RaCFrameCommon::AsFrame(node))
+        {
+            if (frame->GetGroup() == POPUP_GROUP)
+                return;
+            break;
+        }
+    if (m_pFrameRoot)
+        m_pFrameRoot->HideFrameGroup(POPUP_GROUP);
+}
+
+int RaCGameControl::PickUp(const POINT &point)
+{
+    // The elements above the windows first, then those beneath, each by descending layer.
+    std::vector<RaCResizeFrame *> upper, lower;
+    for (auto &entry : m_ResizeFrames)
+        (entry.second->GetLayer() > LAYER_UNDER_WINDOWS ? upper : lower).push_back(entry.second);
+    const auto byLayer = [](RaCResizeFrame *a, RaCResizeFrame *b) { return a->GetLayer() > b->GetLayer(); };
+    std::sort(upper.begin(), upper.end(), byLayer);
+    std::sort(lower.begin(), lower.end(), byLayer);
+    for (const auto *list : {&upper, &lower})
+        for (RaCResizeFrame *element : *list)
+            if (element->IsVisible() && element->HitTest(point.x, point.y))
+                return 1;
+
+    RaCFrameCommon *frame = GetFrameInPt(point);
+    MIBase2D *control = nullptr;
+    if (frame)
+    {
+        control = static_cast<MIBase2D *>(frame);
+        // The deepest child under the point.
+        for (;;)
+        {
+            MPOSITION child = nullptr;
+            control->ChildFromPoint(&child, &point);
+            if (!child)
+                break;
+            control = static_cast<MIBase2D *>(child->item);
+        }
+    }
+    if (control != m_pHoverControl)
+    {
+        if (RaCToolTipMgr *tips = GetToolTipMgr())
+            tips->ToolTipRestartDelay();
+        for (MIBase2D *node = m_pHoverControl; node; node = node->GetParent())
+            node->SendNotify(node, NOTIFY_POINTER_LEFT);
+        for (MIBase2D *node = control; node; node = node->GetParent())
+        {
+            node->SendNotify(node, NOTIFY_POINTER_ENTERED);
+            node->SendNotify(node, NOTIFY_POINTER_HOVER);
+        }
+        m_pHoverControl = control;
+    }
+    return frame ? 1 : 0;
+}
+
+bool RaCGameControl::ResizeFrameMouseDown(int x, int y, int id)
+{
+    RaCResizeFrame *element = FindResizeFrame(id);
+    if (!element)
+        return false;
+    element->OnMouseDown(x, y);
+    return true;
+}
+
+void RaCGameControl::ResizeFramesMouseUp(int x, int y)
+{
+    for (auto &entry : m_ResizeFrames)
+        entry.second->OnMouseUp(x, y);
+}
+
+void RaCGameControl::ResizeFramesMouseMove(int x, int y)
+{
+    for (auto &entry : m_ResizeFrames)
+        entry.second->OnMouseMove(x, y);
 }

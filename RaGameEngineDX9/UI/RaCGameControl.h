@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class MIBase2D;
 class RaCServerTime;
 class RaCStatBreakdown;
 class RaCUIEventProcess;
@@ -78,6 +79,19 @@ class RaCGameControl : public RaCControl, public RaCAccessGameDetails, public Ra
     void OnFadeCovered() override;
     void OnFadeDone() override;
 
+    // The engine's input messages (pointer 2, 4, 5, 7, key 13, 14, the windows' button event 215);
+    // others change nothing.
+    void HandleInputMessage(int sender, int msg, int param, DWORD_PTR value1, DWORD_PTR value2);
+    void ClearMouseButtonState() override;
+    void OnDestroyFrame(RaCFrameCommon *frame) override;
+    RaCFrameCommon *GetFrameInPt(const POINT &point) override;
+    int PickUp(const POINT &point) override;
+    void ConsumeMouseEvent() override;
+    // The pop-ups of frame group 18 hidden, unless the pointer is over one of them.
+    virtual void ClosePopupGroup();
+    bool ResizeFrameMouseDown(int x, int y, int id);
+    void ResizeFramesMouseUp(int x, int y);
+    void ResizeFramesMouseMove(int x, int y);
     virtual void OnKeyUp(int key, int flags);
     virtual void OnKeyDown(int key, int flags, int repeat);
 
@@ -115,6 +129,10 @@ class RaCGameControl : public RaCControl, public RaCAccessGameDetails, public Ra
     void HideFrame(const char *className) const;
     // The frames that survive a dialog mode, hidden with the others and shown again when they were.
     void HideOthersKeepingAlarms(RaCFrameCommon *frame);
+    // A press or key ends running credits; the UI manager hears whether the creation menu waits.
+    void EndCredits();
+    // The left press at the point: a screen element's when one takes it, else the windows'.
+    void LeftPress(int x, int y, int element);
     // The action of a shortcut row; the guards are the caller's.
     void RunShortcut(int action, int key, int flags);
 
@@ -137,6 +155,6 @@ class RaCGameControl : public RaCControl, public RaCAccessGameDetails, public Ra
     RaCUIModeSwitcher *m_pUIModeSwitcher;
     RaCStatBreakdown *m_pStatBreakdown;
     int32_t m_bMouseConsumed;
-    void *m_pHoverControl; // the kit control under the pointer; not referenced
+    MIBase2D *m_pHoverControl; // the kit control under the pointer; not referenced
     int32_t m_nFadePurpose;
 };

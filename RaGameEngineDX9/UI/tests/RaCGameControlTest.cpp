@@ -275,7 +275,9 @@ TEST_F(RaCGameControlTest, ALaunchersTokensLogInByTrustWithoutTheLoginScreenAndS
     for (const char *token : {"secretid", "20261217", "f1n63rpr1n7"})
     {
         if (token[0] != 's')
+        {
             EXPECT_NE(std::string::npos, body.find(token)) << token;
+        }
         EXPECT_EQ(std::string::npos, log.Text().find(token)) << token;
     }
     const auto calls = m_UI.Take();
@@ -345,5 +347,61 @@ TEST_F(RaCGameControlTest, DialogModeKeepsTheAlarmsAndSetsTheDialogKind)
     m_pControl->ExitDialogMode(dialog);
     EXPECT_TRUE(m_UI.m_Page.GetRoot()->IsFrameShownById(userList));
     EXPECT_TRUE(booty.IsVisible());
+}
+
+// A screen element that notes the presses and releases it gets.
+class PressElement : public RaTestElement
+{
+  public:
+    explicit PressElement(int id) : RaTestElement(id)
+    {
+    }
+    void OnMouseDown(int x, int y) override
+    {
+        m_Events.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+    }
+    int OnMouseUp(int x, int y) override
+    {
+        m_Events.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+        return 0;
+    }
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> taken;
+        taken.swap(m_Events);
+        return taken;
+    }
+    std::vector<std::string> m_Events;
+};
+
+TEST_F(RaCGameControlTest, AReleaseCountsOnlyAfterAPressThatReachedTheWindows)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    PressElement element(11);
+    m_pControl->AddElement(&element);
+    const DWORD_PTR point = 30 | 40 << 16;
+
+    m_pControl->MessageProc(0, 5, 30, 40, 0); // no press came first
+    m_pControl->MessageProc(0, 215, 11, 2, point);
+    EXPECT_EQ(std::vector<std::string>{}, element.Take());
+
+    m_pControl->MessageProc(0, 215, 11, 1, point); // a left press on the element
+    EXPECT_EQ(std::vector<std::string>{"down 30,40"}, element.Take());
+    m_pControl->MessageProc(0, 5, 31, 41, 0);
+    EXPECT_EQ(std::vector<std::string>{"up 31,41"}, element.Take());
+    m_pControl->MessageProc(0, 5, 31, 41, 0);
+    EXPECT_EQ(std::vector<std::string>{}, element.Take()) << "released once";
+
+    // An unconsumed double click also presses; a dialog taking over ends the press off screen.
+    m_pControl->MessageProc(0, 215, 11, 5, point);
+    EXPECT_EQ(std::vector<std::string>{"down 30,40"}, element.Take());
+    m_pControl->ClearMouseButtonState();
+    EXPECT_EQ(std::vector<std::string>{"up -1000,-1000"}, element.Take());
+    m_pControl->ClearMouseButtonState();
+    EXPECT_EQ(std::vector<std::string>{}, element.Take());
+
+    // A press elsewhere goes to the windows, not to the element.
+    m_pControl->MessageProc(0, 215, 99, 1, point);
+    EXPECT_EQ(std::vector<std::string>{}, element.Take());
 }
 } // namespace
