@@ -240,6 +240,15 @@ struct RaGAMECALLS
     // The item the auction window holds as pending, which a received product brings into the
     // player's inventory; null while there is none or the commerce screens do not exist.
     const RaITEMINFO *(*pfnGetAuctionPendingItem)();
+    // The in-game control's calls into the own avatar (sit down; whether a motion command is taken
+    // now; the seconds left of the premium part in use for the part kind) and the game events' skill
+    // aiming (whether one is running; start it for a slot, -1 cancels). Null entries while their
+    // classes do not exist; the control then skips the step.
+    void (*pfnTrySit)(QxIObject *avatar, int mode);
+    int (*pfnIsMotionCommandEnable)(QxIObject *avatar);
+    int (*pfnGetUsingGlintPartRemainTime)(QxIObject *avatar, int part);
+    int (*pfnIsSkillAiming)();
+    void (*pfnStartSkillAiming)(int slot);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -2,6 +2,8 @@
 
 #include "RaCFrameCommon.h"
 #include "RaCFrameRoot.h"
+#include "RaCEnvDB.h"
+#include "RaCHotKeyMgr.h"
 #include "RaCLoginEventProcess.h"
 #include "RaCSvrRequestSender.h"
 #include "RaGameAPI.h"
@@ -66,6 +68,9 @@ enum
     NOTIFY_POINTER_LEFT = 0x87301,
     NOTIFY_POINTER_HOVER = 0x87330,
     DETAIL_DIALOG_KIND = 7,
+    DETAIL_MY_AVATAR = 0,
+    DETAIL_KEYS_TAKEN = 14,
+    KEY_INSERT = 45,
     ELEMENT_COOL_TIME = 13,
     MSG_QUIT = 1,
     MSG_CREATE_OBJECT = 16,
@@ -85,7 +90,23 @@ enum SHORTCUT_ACTION
 {
     SC_CAMERA,
     SC_MACRO_NUMLOCK, // the number pad's digits with Num Lock
-    SC_MACRO_NUMPAD   // the number pad's keys without Num Lock; the digit is the row's order
+    SC_MACRO_NUMPAD,  // the number pad's keys without Num Lock (Insert alone sits)
+    SC_SKILL_SLOT,    // F1 to F10
+    SC_MENU2,
+    SC_MENU3,
+    SC_MENU4,
+    SC_MENU5, // not in zone type 3
+    SC_MENU6, // not in zone type 3
+    SC_OPTIONS,
+    SC_SKILL_SLOTS_TOGGLE,
+    SC_ANSWER_YES,
+    SC_ANSWER_NO,
+    SC_CHAT_TOGGLE,
+    SC_MINIMAP_TOGGLE,
+    SC_MINIMAP_ZOOM_IN,
+    SC_MINIMAP_ZOOM_OUT,
+    SC_ITEM_SLOT,
+    SC_FINISH_BLOW
 };
 
 // The order in which the processes are given their owner: the auction process gets none.
@@ -101,31 +122,73 @@ const int s_OwnerOrder[] = {
 const int s_NumPadKeys[10] = {45, 35, 40, 34, 37, 12, 39, 36, 38, 33};
 } // namespace
 
-const RaCGameControl::SHORTCUT RaCGameControl::s_Shortcuts[] = {{65, SC_CAMERA},
-                                                                {68, SC_CAMERA},
-                                                                {83, SC_CAMERA},
-                                                                {87, SC_CAMERA},
-                                                                {96, SC_MACRO_NUMLOCK},
-                                                                {97, SC_MACRO_NUMLOCK},
-                                                                {98, SC_MACRO_NUMLOCK},
-                                                                {99, SC_MACRO_NUMLOCK},
-                                                                {100, SC_MACRO_NUMLOCK},
-                                                                {101, SC_MACRO_NUMLOCK},
-                                                                {102, SC_MACRO_NUMLOCK},
-                                                                {103, SC_MACRO_NUMLOCK},
-                                                                {104, SC_MACRO_NUMLOCK},
-                                                                {105, SC_MACRO_NUMLOCK},
-                                                                {45, SC_MACRO_NUMPAD},
-                                                                {35, SC_MACRO_NUMPAD},
-                                                                {40, SC_MACRO_NUMPAD},
-                                                                {34, SC_MACRO_NUMPAD},
-                                                                {37, SC_MACRO_NUMPAD},
-                                                                {12, SC_MACRO_NUMPAD},
-                                                                {39, SC_MACRO_NUMPAD},
-                                                                {36, SC_MACRO_NUMPAD},
-                                                                {38, SC_MACRO_NUMPAD},
-                                                                {33, SC_MACRO_NUMPAD},
-                                                                {0, -1}};
+// clang-format off
+const RaCGameControl::SHORTCUT RaCGameControl::s_Shortcuts[] = {
+    {65, SC_CAMERA},
+    {68, SC_CAMERA},
+    {83, SC_CAMERA},
+    {87, SC_CAMERA},
+    {96, SC_MACRO_NUMLOCK},
+    {97, SC_MACRO_NUMLOCK},
+    {98, SC_MACRO_NUMLOCK},
+    {99, SC_MACRO_NUMLOCK},
+    {100, SC_MACRO_NUMLOCK},
+    {101, SC_MACRO_NUMLOCK},
+    {102, SC_MACRO_NUMLOCK},
+    {103, SC_MACRO_NUMLOCK},
+    {104, SC_MACRO_NUMLOCK},
+    {105, SC_MACRO_NUMLOCK},
+    {45, SC_MACRO_NUMPAD},
+    {35, SC_MACRO_NUMPAD},
+    {40, SC_MACRO_NUMPAD},
+    {34, SC_MACRO_NUMPAD},
+    {37, SC_MACRO_NUMPAD},
+    {12, SC_MACRO_NUMPAD},
+    {39, SC_MACRO_NUMPAD},
+    {36, SC_MACRO_NUMPAD},
+    {38, SC_MACRO_NUMPAD},
+    {33, SC_MACRO_NUMPAD},
+    {112, SC_SKILL_SLOT},
+    {113, SC_SKILL_SLOT},
+    {114, SC_SKILL_SLOT},
+    {115, SC_SKILL_SLOT},
+    {116, SC_SKILL_SLOT},
+    {117, SC_SKILL_SLOT},
+    {118, SC_SKILL_SLOT},
+    {119, SC_SKILL_SLOT},
+    {120, SC_SKILL_SLOT},
+    {121, SC_SKILL_SLOT},
+    {90, SC_MENU2},
+    {74, SC_MENU3},
+    {88, SC_MENU3},
+    {67, SC_MENU4},
+    {73, SC_MENU4},
+    {86, SC_MENU5},
+    {66, SC_MENU6},
+    {80, SC_MENU6},
+    {79, SC_OPTIONS},
+    {81, SC_SKILL_SLOTS_TOGGLE},
+    {89, SC_ANSWER_YES},
+    {78, SC_ANSWER_NO},
+    {192, SC_CHAT_TOGGLE},
+    {69, SC_MINIMAP_TOGGLE},
+    {107, SC_MINIMAP_ZOOM_IN},
+    {187, SC_MINIMAP_ZOOM_IN},
+    {109, SC_MINIMAP_ZOOM_OUT},
+    {189, SC_MINIMAP_ZOOM_OUT},
+    {48, SC_ITEM_SLOT},
+    {49, SC_ITEM_SLOT},
+    {50, SC_ITEM_SLOT},
+    {51, SC_ITEM_SLOT},
+    {52, SC_ITEM_SLOT},
+    {53, SC_ITEM_SLOT},
+    {54, SC_ITEM_SLOT},
+    {55, SC_ITEM_SLOT},
+    {56, SC_ITEM_SLOT},
+    {57, SC_ITEM_SLOT},
+    {32, SC_FINISH_BLOW},
+    {0, -1}};
+// clang-format on
 
 const KoCRTClass RaCGameControl::rtClass = {"RaCGameControl", CLASS_TYPE, static_cast<int32_t>(sizeof(RaCGameControl)),
                                             &RaCControl::rtClass};
@@ -296,9 +359,18 @@ void RaCGameControl::OnKeyUp(int key, int flags)
 
 void RaCGameControl::OnKeyDown(int key, int flags, int repeat)
 {
-    if (repeat)
+    if (repeat && !UICallRaCChatWindowHasInputFocus())
         return;
-    if (!IsHotkey())
+    // Shortcuts only while no dialog, text input or shop has the keys.
+    const int dialog = GetGameDetail(DETAIL_DIALOG_KIND);
+    if (GetGameDetail(DETAIL_KEYS_TAKEN) != 0 || UICallRaCChatWindowHasInputFocus() || (dialog != 0 && dialog != 2) ||
+        !IsHotkey())
+        return;
+    for (const char *name :
+         {"RaCGameClubBBSListFrame", "RaCGameClubBBSReadFrame", "RaCGameClubBBSWriteFrame", "RaCChatMacroFrame"})
+        if (IsFrameShown(name))
+            return;
+    if (UICallRaCGlintItemShopMgrIsShopOpen(0) || UICallRaCGlintItemShopMgrIsShopOpen(1))
         return;
     for (const SHORTCUT *row = s_Shortcuts; row->nAction >= 0; ++row)
         if (row->nKey == key)
@@ -310,6 +382,7 @@ void RaCGameControl::OnKeyDown(int key, int flags, int repeat)
 
 void RaCGameControl::RunShortcut(int action, int key, int flags)
 {
+    const int zone = GetZoneType();
     switch (action)
     {
     case SC_CAMERA:
@@ -324,6 +397,67 @@ void RaCGameControl::RunShortcut(int action, int key, int flags)
             for (int digit = 0; digit < 10; ++digit)
                 if (s_NumPadKeys[digit] == key)
                     SendChatMacro(digit);
+        }
+        else if (key == KEY_INSERT && g_RaGameCalls.pfnTrySit)
+        {
+            if (QxCPtr<QxCObject> avatar = GetObject(GetGameDetail(DETAIL_MY_AVATAR)))
+                g_RaGameCalls.pfnTrySit(avatar.Get(), 0);
+        }
+        break;
+    case SC_SKILL_SLOT: {
+        RaCHotKeyMgr *hotKeys = RaCHotKeyMgr::GetSingletonPtr();
+        if (hotKeys && UICallRaCGameMainMenuFrameGetSkillPage() == hotKeys->GetCurPage())
+        {
+            hotKeys->SelectSkillSlot(key - 112);
+            if (g_RaGameCalls.pfnStartSkillAiming)
+                g_RaGameCalls.pfnStartSkillAiming(key - 112);
+        }
+        break;
+    }
+    case SC_MENU2:
+    case SC_MENU3:
+    case SC_MENU4:
+        UICallRaCGameMainMenuFrameSelectMenu(2 + action - SC_MENU2, 1);
+        break;
+    case SC_MENU5:
+    case SC_MENU6:
+        if (zone != 3)
+            UICallRaCGameMainMenuFrameSelectMenu(2 + action - SC_MENU2, 1);
+        break;
+    case SC_OPTIONS:
+        if (!g_RaCEnvDB.IsNoOptionField(GetCurrentFieldID()))
+            UICallRaCGameMainMenuFrameSelectMenu(7, 1);
+        break;
+    case SC_SKILL_SLOTS_TOGGLE:
+        UICallRaCGameMainMenuFrameToggleSkillSlots();
+        break;
+    case SC_ANSWER_YES:
+        UICallRaCAlmMsgMgrAnswerQuestion(1);
+        break;
+    case SC_ANSWER_NO:
+        UICallRaCAlmMsgMgrAnswerQuestion(2);
+        break;
+    case SC_CHAT_TOGGLE:
+        UICallRaCChatWindowToggle();
+        break;
+    case SC_MINIMAP_TOGGLE:
+        UICallRaCGameMinimapFrameToggleDisplay(0);
+        break;
+    case SC_MINIMAP_ZOOM_IN:
+        UICallRaCGameMinimapFrameZoomIn();
+        break;
+    case SC_MINIMAP_ZOOM_OUT:
+        UICallRaCGameMinimapFrameZoomOut();
+        break;
+    case SC_ITEM_SLOT:
+        if (RaCHotKeyMgr *hotKeys = RaCHotKeyMgr::GetSingletonPtr())
+            hotKeys->UseItemHotKey(key == 48 ? 9 : key - 49);
+        break;
+    case SC_FINISH_BLOW:
+        if (g_RaGameCalls.pfnTryFinishBlow)
+        {
+            if (QxCPtr<QxCObject> avatar = GetObject(GetGameDetail(DETAIL_MY_AVATAR)))
+                g_RaGameCalls.pfnTryFinishBlow(avatar.Get());
         }
         break;
     default:

@@ -1,6 +1,8 @@
 // The in-game screen holder without a page: the chat macros' pause, the shortcut table, the fade's
 // purposes and the item tails, against the recording engine and the screen calls' recorders.
 #include "RaCGameControl.h"
+#include "RaCHotKeyMgr.h"
+#include "RaGameCalls.h"
 #include "RaCScreenFadeFrame.h"
 #include "RaCSvrEventBase.h"
 #include "RaCSvrRequestSender.h"
@@ -174,7 +176,12 @@ TEST_F(RaCGameControlTest, TheShortcutTableRunsRowByRowUnderTheHotKeyFlag)
         m_pControl->Action(0.0f);
         m_pControl->SetHotkey(c.hotkey);
         m_pControl->OnKeyDown(c.key, c.flags, c.repeat);
-        auto lines = m_UI.Take();
+        // The guards' questions are the next test's.
+        std::vector<std::string> lines;
+        for (const std::string &line : m_UI.Take())
+            if (!StartsWith(line, "RaCChatWindow::HasInputFocus") &&
+                !StartsWith(line, "RaCGlintItemShopMgr::IsShopOpen"))
+                lines.push_back(line);
         EXPECT_EQ(c.calls, lines);
         EXPECT_EQ(c.messages, Messages());
     }
@@ -403,5 +410,66 @@ TEST_F(RaCGameControlTest, AReleaseCountsOnlyAfterAPressThatReachedTheWindows)
     // A press elsewhere goes to the windows, not to the element.
     m_pControl->MessageProc(0, 215, 99, 1, point);
     EXPECT_EQ(std::vector<std::string>{}, element.Take());
+}
+
+std::vector<std::string> g_Avatar; // what the own avatar and the skill aiming were asked
+
+TEST_F(RaCGameControlTest, TheShortcutsWaitForTheirGuardsAndTheAvatarsKeys)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    RaCHotKeyMgr hotKeys;
+    g_Avatar.clear();
+    g_RaGameCalls.pfnTrySit = [](QxIObject *, int mode) { g_Avatar.push_back("sit " + std::to_string(mode)); };
+    g_RaGameCalls.pfnTryFinishBlow = [](QxIObject *) { g_Avatar.push_back("blow"); };
+    g_RaGameCalls.pfnStartSkillAiming = [](int slot) { g_Avatar.push_back("aim " + std::to_string(slot)); };
+    auto *avatar = new QxCObject;
+    SetGameDetail(0, m_Engine.Add(avatar));
+
+    const auto press = [&](int key, int flags = 0) {
+        m_UI.Take();
+        g_Avatar.clear();
+        m_pControl->OnKeyDown(key, flags, 0);
+        std::vector<std::string> lines = m_UI.Take();
+        lines.insert(lines.end(), g_Avatar.begin(), g_Avatar.end());
+        return lines;
+    };
+    const std::vector<std::string> menu3 = {"RaCChatWindow::HasInputFocus()", "RaCGlintItemShopMgr::IsShopOpen(0)",
+                                            "RaCGlintItemShopMgr::IsShopOpen(1)",
+                                            "RaCGameMainMenuFrame::SelectMenu(3, 1)"};
+    EXPECT_EQ(menu3, press(74));
+    EXPECT_EQ((std::vector<std::string>{"RaCChatWindow::HasInputFocus()", "RaCGlintItemShopMgr::IsShopOpen(0)",
+                                        "RaCGlintItemShopMgr::IsShopOpen(1)", "sit 0"}),
+              press(45));
+    EXPECT_EQ((std::vector<std::string>{"RaCChatWindow::HasInputFocus()", "RaCGlintItemShopMgr::IsShopOpen(0)",
+                                        "RaCGlintItemShopMgr::IsShopOpen(1)", "blow"}),
+              press(32));
+    // F5 only while the menu shows the hot keys' page.
+    m_UI.m_Calls.Answer("RaCGameMainMenuFrame::GetSkillPage", 2);
+    EXPECT_EQ(std::string::npos, testing::PrintToString(press(116)).find("aim"));
+    m_UI.m_Calls.Answer("RaCGameMainMenuFrame::GetSkillPage", 0);
+    EXPECT_NE(std::string::npos, testing::PrintToString(press(116)).find("aim 4"));
+
+    // Each guard alone stops the shortcut.
+    SetGameDetail(14, 1);
+    EXPECT_EQ(std::vector<std::string>{}, press(74));
+    SetGameDetail(14, 0);
+    SetGameDetail(7, 3);
+    EXPECT_EQ(std::vector<std::string>{"RaCChatWindow::HasInputFocus()"}, press(74));
+    SetGameDetail(7, 2);
+    EXPECT_EQ(menu3, press(74));
+    SetGameDetail(7, 0);
+    m_pControl->SetHotkey(0);
+    EXPECT_EQ(std::vector<std::string>{"RaCChatWindow::HasInputFocus()"}, press(74));
+    m_pControl->SetHotkey(1);
+    m_UI.m_Calls.Answer("RaCChatWindow::HasInputFocus", 1);
+    EXPECT_EQ(std::vector<std::string>{"RaCChatWindow::HasInputFocus()"}, press(74));
+    m_UI.m_Calls.Answer("RaCChatWindow::HasInputFocus", 0);
+    m_UI.m_Calls.Answer("RaCGlintItemShopMgr::IsShopOpen", 1);
+    EXPECT_EQ((std::vector<std::string>{"RaCChatWindow::HasInputFocus()", "RaCGlintItemShopMgr::IsShopOpen(0)"}),
+              press(74));
+    m_UI.m_Calls.Answer("RaCGlintItemShopMgr::IsShopOpen", 0);
+    m_UI.m_Page.AddFrame("RaCChatMacroFrame");
+    EXPECT_EQ(std::vector<std::string>{"RaCChatWindow::HasInputFocus()"}, press(74));
+    SetGameDetail(0, 0);
 }
 } // namespace
