@@ -4,6 +4,9 @@
 #include "RaCFrameRoot.h"
 #include "RaCEnvDB.h"
 #include "RaCHotKeyMgr.h"
+#include "RaCItemDB.h"
+#include "RaCItemDragMgr.h"
+#include "RaITEMINFO.h"
 #include "RaCLoginEventProcess.h"
 #include "RaCSvrRequestSender.h"
 #include "RaGameAPI.h"
@@ -68,6 +71,15 @@ enum
     NOTIFY_POINTER_LEFT = 0x87301,
     NOTIFY_POINTER_HOVER = 0x87330,
     DETAIL_DIALOG_KIND = 7,
+    DETAIL_TRADING = 8,
+    ITEM_KIND_CONSUMABLE = 3,
+    ITEM_KIND_PREMIUM = 105,
+    GLINT_USE_LOCKER = 6200,
+    GLINT_USE_WORN = 10001,
+    TEXT_ITEM_BUSY = 953,
+    TEXT_NO_MOTION_NOW = 959,
+    TEXT_NOT_IN_BATTLE = 964,
+    ALARM_SHOW_MS = 2300,
     DETAIL_MY_AVATAR = 0,
     DETAIL_KEYS_TAKEN = 14,
     KEY_INSERT = 45,
@@ -477,8 +489,7 @@ void RaCGameControl::SendChatMacro(int index)
         UICallRaCChatWindowSendChat(text ? text : "");
         return;
     }
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(TEXT_MACRO_WAIT, nullptr, 1, 1).c_str(), COLOR_RED);
+    ChatText(TEXT_MACRO_WAIT);
 }
 
 void RaCGameControl::AddItemTail(int id)
@@ -915,4 +926,79 @@ void RaCGameControl::ResizeFramesMouseMove(int x, int y)
 {
     for (auto &entry : m_ResizeFrames)
         entry.second->OnMouseMove(x, y);
+}
+
+void RaCGameControl::UseItem(RaITEMINFO *item)
+{
+    if (!item)
+        return;
+    const RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr();
+    if (GetGameDetail(DETAIL_TRADING) == 1 || (drag && drag->GetDragItem()))
+    {
+        ChatText(TEXT_ITEM_BUSY);
+        return;
+    }
+    const auto request = [item] {
+        if (g_RaGameCalls.pfnRequestUseItem)
+            g_RaGameCalls.pfnRequestUseItem(item, 1);
+    };
+    const auto confirm = [this, item] {
+        if (RaCFrameCommon *error = FindFrame("RaCGameError2Frame"))
+            UICallRaCGameError2FrameAskUseItem(error, item);
+    };
+    QxCPtr<QxCObject> avatar = GetObject(GetGameDetail(DETAIL_MY_AVATAR));
+    if (item->itemCate == ITEM_KIND_PREMIUM)
+    {
+        const RaGlintItem *glint = g_RaCItemDB.FindGlintItem(item->itemType);
+        if (!glint)
+            return;
+        if (glint->nGlintEffect == GLINT_USE_LOCKER)
+        {
+            if (RaCFrameCommon *select = FindFrame("RaCGameLockerSelectFrame"))
+                UICallRaCGameLockerSelectFrameSetUseItem(select, item);
+        }
+        else if (glint->nGlintEffect == GLINT_USE_WORN && avatar && g_RaGameCalls.pfnGetUsingGlintPartRemainTime &&
+                 g_RaGameCalls.pfnGetUsingGlintPartRemainTime(avatar.Get(), glint->nParamBeItem) > 0)
+            confirm();
+        else
+            request();
+        return;
+    }
+    if (item->itemCate == ITEM_KIND_CONSUMABLE)
+    {
+        const RaConsumable *consumable = g_RaCItemDB.FindConsumablesItem(item->itemType);
+        if (!consumable)
+            return;
+        switch (consumable->nUseKind)
+        {
+        case 2:
+            confirm();
+            break;
+        case 4:
+            if (IsBattleZoneType())
+                UICallRaCAlmMsgMgrAddAlmMsg(1, 0, "", GetLocaleStringEx(TEXT_NOT_IN_BATTLE, nullptr, 1, 1).c_str(), "",
+                                            ALARM_SHOW_MS, 0, nullptr, nullptr, 0);
+            else
+                request();
+            break;
+        case 3:
+            if (!avatar || !g_RaGameCalls.pfnIsMotionCommandEnable ||
+                !g_RaGameCalls.pfnIsMotionCommandEnable(avatar.Get()))
+                ChatText(TEXT_NO_MOTION_NOW);
+            else
+                request();
+            break;
+        default:
+            request();
+            break;
+        }
+        return;
+    }
+    request();
+}
+
+void RaCGameControl::ChatText(int text)
+{
+    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
+        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(text, nullptr, 1, 1).c_str(), COLOR_RED);
 }

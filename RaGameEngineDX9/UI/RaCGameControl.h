@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class MIBase2D;
+struct RaITEMINFO;
 class RaCServerTime;
 class RaCStatBreakdown;
 class RaCUIEventProcess;
@@ -106,6 +107,10 @@ class RaCGameControl : public RaCControl, public RaCAccessGameDetails, public Ra
     // What a session left in the windows and the shop state, cleared.
     void ResetSessionUI();
 
+    // The player uses an item from a window: refused while trading or dragging, confirmed first for
+    // the kinds that ask, else requested.
+    void UseItem(RaITEMINFO *item);
+
     // A chat macro (0 to 9): sent at most once in 5000 ms; otherwise text 1916 in red.
     void SendChatMacro(int index);
     // The engine answered a create request of an item tail (message 18); ids beyond eight are
@@ -129,6 +134,8 @@ class RaCGameControl : public RaCControl, public RaCAccessGameDetails, public Ra
     void HideFrame(const char *className) const;
     // The frames that survive a dialog mode, hidden with the others and shown again when they were.
     void HideOthersKeepingAlarms(RaCFrameCommon *frame);
+    // A game text in red in every chat log.
+    static void ChatText(int text);
     // A press or key ends running credits; the UI manager hears whether the creation menu waits.
     void EndCredits();
     // The left press at the point: a screen element's when one takes it, else the windows'.

@@ -2,6 +2,8 @@
 // purposes and the item tails, against the recording engine and the screen calls' recorders.
 #include "RaCGameControl.h"
 #include "RaCHotKeyMgr.h"
+#include "RaCItemDB.h"
+#include "RaITEMINFO.h"
 #include "RaGameCalls.h"
 #include "RaCScreenFadeFrame.h"
 #include "RaCSvrEventBase.h"
@@ -13,6 +15,10 @@
 #include "RaUIFrameTestUtil.h"
 
 #include "TestSupport/DebugCapture.h"
+#include "TestSupport/SbNamedTexts.h"
+#include "SbTableWriter.h"
+#include "DecryptManager.h"
+#include "QxCObject.h"
 #include "TestSupport/SbUIProcessHarness.h"
 
 #include "Platform/Base/CommandLine.h"
@@ -21,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -470,6 +477,106 @@ TEST_F(RaCGameControlTest, TheShortcutsWaitForTheirGuardsAndTheAvatarsKeys)
     m_UI.m_Calls.Answer("RaCGlintItemShopMgr::IsShopOpen", 0);
     m_UI.m_Page.AddFrame("RaCChatMacroFrame");
     EXPECT_EQ(std::vector<std::string>{"RaCChatWindow::HasInputFocus()"}, press(74));
+    SetGameDetail(0, 0);
+}
+
+// The item rows the use cases look up: consumables 2002 to 2005 of use kinds 2, 3, 4 and 0; premium
+// items 9001 (a locker) and 9002 (worn, part 7).
+void LoadUseItems()
+{
+    g_RaCItemDB.Reload();
+    std::map<int, SbTableWriter> tables;
+    SbTableWriter &co = tables[RaCItemDB::TABLE_CONSUMABLES];
+    for (auto [type, useKind] : {std::pair{2002, 2}, {2003, 3}, {2004, 4}, {2005, 0}})
+        co.AddInt(type)
+            .AddCharString("co")
+            .AddWordString(u"c")
+            .AddWordString(u"")
+            .AddWordString(u"")
+            .AddInt(0)
+            .AddInt(0)
+            .AddInt(useKind)
+            .AddInt(0)
+            .EndRow();
+    SbTableWriter &gl = tables[RaCItemDB::TABLE_GLINT_ITEMS];
+    for (auto [type, effect] : {std::pair{9001, 6200}, {9002, 10001}})
+    {
+        gl.AddInt(type).AddCharString("gl").AddWordString(u"g").AddWordString(u"");
+        for (int value : {0, 0, 0, 0, 7, 0, 0, 0, effect, 0, 0})
+            gl.AddInt(value);
+        gl.EndRow();
+    }
+    for (auto &[table, writer] : tables)
+    {
+        const std::string plain = writer.GetPlain();
+        DecryptManager bytes;
+        ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+        ASSERT_EQ(1, g_RaCItemDB.LoadRows(table, bytes, RaCItemDB::GetFileName(table)));
+    }
+}
+
+std::vector<std::string> g_Used;
+
+struct UseCase
+{
+    int kind;
+    int type;
+    int zone;
+    int trading;
+    int motion;     // what the own avatar answers to a motion command now
+    int remain;     // seconds left of the worn premium part
+    const char *is; // what happens: a request, a chat text, a question, an alarm, the locker window
+};
+
+TEST_F(RaCGameControlTest, UsingAnItemRequestsItOrAsksOrExplainsWhyNot)
+{
+    LoadUseItems();
+    SbNamedTexts texts({{953, 0}, {959, 0}, {964, 0}});
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    m_UI.m_Page.AddFrame("RaCGameError2Frame");
+    m_UI.m_Page.AddFrame("RaCGameLockerSelectFrame");
+    SetGameDetail(0, m_Engine.Add(new QxCObject));
+    g_RaGameCalls.pfnRequestUseItem = [](RaITEMINFO *item, int flag) {
+        g_Used.push_back("request " + std::to_string(item->itemType) + " " + std::to_string(flag));
+        return 1;
+    };
+    static int s_Motion, s_Remain;
+    g_RaGameCalls.pfnIsMotionCommandEnable = [](QxIObject *) { return s_Motion; };
+    g_RaGameCalls.pfnGetUsingGlintPartRemainTime = [](QxIObject *, int part) { return part == 7 ? s_Remain : 0; };
+
+    const UseCase cases[] = {
+        {3, 2005, 1, 1, 1, 0, "RaCChatMgr::AddChatMsgToAllLogs(\"T953/1\", 0xFF0000)"}, // trading
+        {3, 2005, 1, 0, 1, 0, "request 2005 1"},
+        {3, 2002, 1, 0, 1, 0, "RaCGameError2Frame::AskUseItem(RaCGameError2Frame, ptr)"},
+        {3, 2003, 1, 0, 1, 0, "request 2003 1"},
+        {3, 2003, 1, 0, 0, 0, "RaCChatMgr::AddChatMsgToAllLogs(\"T959/1\", 0xFF0000)"},
+        {3, 2004, 1, 0, 1, 0, "request 2004 1"},
+        {3, 2004, 2, 0, 1, 0, "RaCAlmMsgMgr::AddAlmMsg(1, 0, \"\", \"T964/1\", \"\", 2300, 0, null, null, 0)"},
+        {3, 2999, 1, 0, 1, 0, ""}, // not in the table
+        {105, 9001, 1, 0, 1, 0, "RaCGameLockerSelectFrame::SetUseItem(RaCGameLockerSelectFrame, ptr)"},
+        {105, 9002, 1, 0, 1, 0, "request 9002 1"},
+        {105, 9002, 1, 0, 1, 30, "RaCGameError2Frame::AskUseItem(RaCGameError2Frame, ptr)"},
+        {105, 9999, 1, 0, 1, 0, ""},
+        {2, 1001, 2, 0, 1, 0, "request 1001 1"},
+    };
+    for (const UseCase &c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        SetZoneType(c.zone);
+        SetGameDetail(8, c.trading);
+        s_Motion = c.motion;
+        s_Remain = c.remain;
+        RaITEMINFO item;
+        item.itemCate = c.kind;
+        item.itemType = c.type;
+        m_UI.Take();
+        g_Used.clear();
+        m_pControl->UseItem(&item);
+        std::vector<std::string> lines = m_UI.Take();
+        lines.insert(lines.end(), g_Used.begin(), g_Used.end());
+        EXPECT_EQ(*c.is ? std::vector<std::string>{c.is} : std::vector<std::string>{}, lines);
+    }
+    SetGameDetail(8, 0);
     SetGameDetail(0, 0);
 }
 } // namespace
