@@ -16,6 +16,7 @@
 #include "RaCLocaleString.h"
 #include "RaCResizeFrame.h"
 #include "RaCScreenFadeFrame.h"
+#include "RaCNotifyMsgFrame.h"
 #include "RaCServerTime.h"
 #include "RaCSkillCoolTimeFrame.h"
 #include "RaCTextScrollFrame.h"
@@ -25,6 +26,7 @@
 #include "RaCUIDelayedEventQueue.h"
 #include "RaCUIEventProcess.h"
 #include "RaCUIMarker.h"
+#include "RaCUIMgr.h"
 #include "RaCUIModeSwitcher.h"
 #include "RaGameCalls.h"
 #include "RaUICalls.h"
@@ -52,6 +54,7 @@ enum
     KIND_LOGIN_OBJECT = 37,
     ELEMENT_BOOTY_BOX = 2,
     ELEMENT_CREDITS = 12,
+    ELEMENT_NOTICE = 10,
     MSG_CREDITS_END = 240,
     MSG_INPUT_MOVE = 2,
     MSG_INPUT_LDOWN = 4,
@@ -83,6 +86,11 @@ enum
     DETAIL_MY_AVATAR = 0,
     DETAIL_KEYS_TAKEN = 14,
     KEY_INSERT = 45,
+    KEY_ENTER = 13,
+    KEY_ESCAPE = 27,
+    MENU_KEPT_BY_ESC = 8,
+    UI_SLOT_NO_EXIT = 14,
+    NOTICE_MODE_CLOSED = 3,
     ELEMENT_COOL_TIME = 13,
     MSG_QUIT = 1,
     MSG_CREATE_OBJECT = 16,
@@ -373,6 +381,26 @@ void RaCGameControl::OnKeyDown(int key, int flags, int repeat)
 {
     if (repeat && !UICallRaCChatWindowHasInputFocus())
         return;
+    if (key == KEY_ENTER || key == KEY_ESCAPE)
+    {
+        const bool enterBlocked =
+            key == KEY_ENTER &&
+            (IsFrameShown("RaCGameClubBBSWriteFrame") || IsFrameShown("RaCGlintItemShopSetupLarge") ||
+             IsFrameShown("RaCGlintItemShopSetupSmall") || IsFrameShown("RaCChatMacroFrame"));
+        if (!enterBlocked)
+        {
+            ClearMouseButtonState();
+            if (!repeat)
+            {
+                if (key == KEY_ESCAPE)
+                    OnEscapeKey();
+                else if (flags & 1)
+                    UICallRaCChatWindowSetFocusFlag(!UICallRaCChatWindowGetFocusFlag());
+                else
+                    OnEnterKey();
+            }
+        }
+    }
     // Shortcuts only while no dialog, text input or shop has the keys.
     const int dialog = GetGameDetail(DETAIL_DIALOG_KIND);
     if (GetGameDetail(DETAIL_KEYS_TAKEN) != 0 || UICallRaCChatWindowHasInputFocus() || (dialog != 0 && dialog != 2) ||
@@ -1001,4 +1029,74 @@ void RaCGameControl::ChatText(int text)
 {
     if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
         g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(text, nullptr, 1, 1).c_str(), COLOR_RED);
+}
+
+void RaCGameControl::OnEscapeKey()
+{
+    if (UICallRaCChatWindowHasInputFocus())
+    {
+        UICallRaCChatWindowSetFocusFlag(0);
+        return;
+    }
+    if (g_RaGameCalls.pfnIsSkillAiming && g_RaGameCalls.pfnIsSkillAiming())
+    {
+        if (g_RaGameCalls.pfnStartSkillAiming)
+            g_RaGameCalls.pfnStartSkillAiming(-1);
+        return;
+    }
+    if (IsFrameShown("RaCGameError1Frame"))
+    {
+        UICallRaCGameError1FrameOnCancel(FindFrame("RaCGameError1Frame"));
+        return;
+    }
+    if (IsFrameShown("RaCGameError2Frame"))
+    {
+        UICallRaCGameError2FrameOnCancel(FindFrame("RaCGameError2Frame"));
+        return;
+    }
+    for (const char *name :
+         {"RaCGameSendMemoFrame", "RaCGameNewFriendFrame", "RaCGameAddDenyFrame", "RaCGameClubInviteFrame"})
+        if (IsFrameShown(name))
+        {
+            HideFrame(name);
+            return;
+        }
+    if (UICallRaCGlintItemShopMgrIsShopOpen(1))
+        return;
+    const int menu = UICallRaCGameMainMenuFrameGetOpenMenu();
+    if (menu != 0 && menu != MENU_KEPT_BY_ESC)
+    {
+        UICallRaCGameMainMenuFrameSelectMenu(0, 0);
+        return;
+    }
+    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
+    if (ui && ui->GetUIObjectSlotValue(UI_SLOT_NO_EXIT) && ui->GetUIObjectSlot(UI_SLOT_NO_EXIT) != 0)
+        return;
+    UICallRaCExitFrameMgrToggleExitFrame();
+    if (GetZoneType() == 2 && UICallRaCExitFrameMgrGetState() != 3)
+    {
+        if (auto *notice = dynamic_cast<RaCNotifyMsgFrame *>(FindResizeFrame(ELEMENT_NOTICE)))
+            notice->Clear();
+        m_nNoticeMode = NOTICE_MODE_CLOSED;
+    }
+}
+
+void RaCGameControl::OnEnterKey()
+{
+    if (UICallRaCChatWindowHasInputFocus())
+    {
+        UICallRaCChatWindowSetInputFocus(UICallRaCChatWindowGetFocusFlag());
+        return;
+    }
+    if (IsFrameShown("RaCGameError1Frame"))
+    {
+        UICallRaCGameError1FrameOnConfirm(FindFrame("RaCGameError1Frame"));
+        return;
+    }
+    if (IsFrameShown("RaCGameError2Frame"))
+    {
+        UICallRaCGameError2FrameOnConfirm(FindFrame("RaCGameError2Frame"));
+        return;
+    }
+    UICallRaCChatWindowSetInputFocus(1);
 }

@@ -94,6 +94,9 @@ class RaCGameControl : public RaCControl, public RaCAccessGameDetails, public Ra
     void ResizeFramesMouseUp(int x, int y);
     void ResizeFramesMouseMove(int x, int y);
     virtual void OnKeyUp(int key, int flags);
+    // Esc and Enter act on the first thing that takes them.
+    virtual void OnEscapeKey();
+    virtual void OnEnterKey();
     virtual void OnKeyDown(int key, int flags, int repeat);
 
     void EnterDialogMode(RaCFrameCommon *frame, int type) override;

@@ -579,4 +579,49 @@ TEST_F(RaCGameControlTest, UsingAnItemRequestsItOrAsksOrExplainsWhyNot)
     SetGameDetail(8, 0);
     SetGameDetail(0, 0);
 }
+
+// What Esc does, as the screen calls show it, from the state the case sets.
+struct EscCase
+{
+    const char *shownFrame; // a window open, or null
+    int chatFocus;
+    int openMenu;
+    const char *last; // the screen call of the one step that acted
+};
+
+TEST_F(RaCGameControlTest, EscStopsAtTheFirstStepThatTakesItAndOtherwiseTogglesTheExitFrame)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    SetZoneType(1);
+    const EscCase cases[] = {
+        {nullptr, 0, 0, "RaCExitFrameMgr::ToggleExitFrame()"},
+        {nullptr, 1, 0, "RaCChatWindow::SetFocusFlag(0)"},
+        {"RaCGameError1Frame", 0, 0, "RaCGameError1Frame::OnCancel(RaCGameError1Frame)"},
+        {"RaCGameSendMemoFrame", 0, 3, "RaCGameSendMemoFrame::Hide()"},
+        {nullptr, 0, 3, "RaCGameMainMenuFrame::SelectMenu(0, 0)"},
+        {nullptr, 0, 8, "RaCExitFrameMgr::ToggleExitFrame()"},
+    };
+    for (const EscCase &c : cases)
+    {
+        SCOPED_TRACE(c.last);
+        SbTestFrame *frame = c.shownFrame ? m_UI.m_Page.AddFrame(c.shownFrame) : nullptr;
+        m_UI.m_Calls.Answer("RaCChatWindow::HasInputFocus", c.chatFocus);
+        m_UI.m_Calls.Answer("RaCGameMainMenuFrame::GetOpenMenu", c.openMenu);
+        m_UI.Take();
+        m_pControl->OnKeyDown(27, 0, 0);
+        const auto lines = m_UI.Take();
+        EXPECT_TRUE(Contains(lines, c.last)) << testing::PrintToString(lines);
+        EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(),
+                                   [](const std::string &line) {
+                                       return line == "RaCExitFrameMgr::ToggleExitFrame()" ||
+                                              line == "RaCChatWindow::SetFocusFlag(0)" ||
+                                              line == "RaCGameMainMenuFrame::SelectMenu(0, 0)" ||
+                                              line.find("OnCancel") != std::string::npos ||
+                                              line.find("::Hide()") != std::string::npos;
+                                   }))
+            << testing::PrintToString(lines);
+        if (frame)
+            frame->Hide();
+    }
+}
 } // namespace
