@@ -13,6 +13,7 @@
 #include "RaCCharacterMovingMgr.h"
 #include "RaCConsole.h"
 #include "RaCControl.h"
+#include "RaCGameControl.h"
 #include "RaCContinueMovie.h"
 #include "RaCCreateAvatarMovie.h"
 #include "RaCD3DXSpriteMgr.h"
@@ -113,6 +114,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {66, &RaNewObject<RaCDanceMachine>},
     {46, &RaNewObject<RaCHotKeyMgr>},
     {41, &RaNewObject<RaCControl>}, // a screen holder, drawn by its twin (type 36) after the scene
+    {43, &RaNewObject<RaCGameControl>}, // the running game's screen holder
     {29, &RaNewObject<RaCAvatar>}, // a player's avatar; its twin is of type 25
     {33, &RaNewObject<RaCMonster>}, // a monster, made from the server's announcement
     {34, &RaNewObject<RaCNPC>}, // an NPC, made from the server's announcement

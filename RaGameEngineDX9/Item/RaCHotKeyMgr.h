@@ -61,6 +61,11 @@ class RaCHotKeyMgr : public RaCBaseMgr<RaCHotKeyMgr>
     void SetWeaponBlowSkill(RAWEAPON_TYPE weaponType, int skillId);
     void SelectSkillSlot(int slot);
     int GetSelectedSkillIndex() const;
+    // The skill page the F keys act on (m_nCurPage).
+    int GetCurPage() const
+    {
+        return m_nCurPage;
+    }
     const RaITEMINFO *GetSelectedSkillSlot() const;
     const RaITEMINFO *GetSkillHotKey(int page, int slot) const;
 

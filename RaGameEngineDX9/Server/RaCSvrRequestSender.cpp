@@ -266,7 +266,8 @@ void RaCSvrRequestSender::SendAuthByTrustReq(const char *pszAccount, const char 
     FillText(msg.userID, pszName, 24);
     CopyToken(msg.timeStamp, sizeof(msg.timeStamp), pszTimeStamp);
     CopyToken(msg.fingerPrint, sizeof(msg.fingerPrint), pszFingerPrint);
-    g_Log.Print("Trying 1 Pass Login : %s\n", pszName);
+    // The launcher's id, like its two tokens, stays out of the log.
+    g_Log.Print("Trying 1 Pass Login\n");
     Post(EVENT_MGR_ID, &msg);
 }
 

@@ -299,7 +299,8 @@ TEST_F(RaCSvrRequestSenderTest, TheAccountIsCutAndKeptAndOnlyItIsLogged)
     m_Sender.SendJoinGameReq();
     const std::string text = log.Text();
     EXPECT_NE(std::string::npos, text.find("Trying Login : " + account + "\n"));
-    EXPECT_NE(std::string::npos, text.find("Trying 1 Pass Login : " + korean + "\n"));
+    EXPECT_NE(std::string::npos, text.find("Trying 1 Pass Login\n"));
+    EXPECT_EQ(std::string::npos, text.find(std::string(26, 'a'))) << "the launcher's id is not logged";
     EXPECT_NE(std::string::npos, text.find("Trying Game Join\n"));
     for (const char *secret : {"Secret1", "stamp", "print"})
         EXPECT_EQ(std::string::npos, text.find(secret)) << secret;

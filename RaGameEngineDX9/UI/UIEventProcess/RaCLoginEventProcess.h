@@ -105,6 +105,10 @@ class RaCLoginEventProcess : public RaCUIEventProcess, public RaIFadeListener, p
     // The phone number accepted after the birthday step: the last frames go, the preview moves on.
     void FinishPhoneStep();
 
+    // The trigger manager's background music; null: stops it.
+    static void ChangeMusic(const char *name);
+    static void SetCharRenderMode(int mode);
+
     int GetFadeKind() const;
     int GetCreationStage() const;
     int GetNameEntryOpen() const;
@@ -116,9 +120,6 @@ class RaCLoginEventProcess : public RaCUIEventProcess, public RaIFadeListener, p
 
   private:
     void StartFade(int kind, DWORD colour, float fadeIn = FADE_TIME, float fadeOut = FADE_TIME);
-    // The trigger manager's background music; null: stops it.
-    static void ChangeMusic(const char *name);
-    static void SetCharRenderMode(int mode);
     // Engine message 317 to the UI manager's frame bar.
     static void PostFrameBar(int wparam, int value);
     // A message to the creation preview object, while there is one.

@@ -1,0 +1,1102 @@
+#include "RaCGameControl.h"
+
+#include "RaCFrameCommon.h"
+#include "RaCFrameRoot.h"
+#include "RaCEnvDB.h"
+#include "RaCHotKeyMgr.h"
+#include "RaCItemDB.h"
+#include "RaCItemDragMgr.h"
+#include "RaITEMINFO.h"
+#include "RaCLoginEventProcess.h"
+#include "RaCSvrRequestSender.h"
+#include "RaGameAPI.h"
+#include "RaGameDetails.h"
+#include "RaGameText.h"
+#include "RaCGameConfig.h"
+#include "RaCLocaleString.h"
+#include "RaCResizeFrame.h"
+#include "RaCScreenFadeFrame.h"
+#include "RaCNotifyMsgFrame.h"
+#include "RaCServerTime.h"
+#include "RaCSkillCoolTimeFrame.h"
+#include "RaCTextScrollFrame.h"
+#include "RaCToolTipMgr.h"
+#include "MIBase2D.h"
+#include "RaCStatBreakdown.h"
+#include "RaCUIDelayedEventQueue.h"
+#include "RaCUIEventProcess.h"
+#include "RaCUIMarker.h"
+#include "RaCUIMgr.h"
+#include "RaCUIModeSwitcher.h"
+#include "RaGameCalls.h"
+#include "RaUICalls.h"
+
+#include "KoLogger3.h"
+
+#include "Platform/Base/MMSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+enum
+{
+    TARGET_ENGINE = -1,
+    TARGET_CAMERA = -5,
+    TARGET_UI_MGR = -7,
+    TARGET_SERVER = -8,
+    TARGET_MONSTER_INFO = -19,
+    MSG_CONNECT_LOGIN = 206,
+    MSG_SHOP_CLOSED = 246,
+    MSG_MONSTER_INFO_RESET = 274,
+    MSG_FRAME_BAR = 317,
+    KIND_LOGIN_OBJECT = 37,
+    ELEMENT_BOOTY_BOX = 2,
+    ELEMENT_CREDITS = 12,
+    ELEMENT_NOTICE = 10,
+    MSG_CREDITS_END = 240,
+    MSG_INPUT_MOVE = 2,
+    MSG_INPUT_LDOWN = 4,
+    MSG_INPUT_LUP = 5,
+    MSG_INPUT_RDOWN = 7,
+    MSG_INPUT_KEYDOWN = 13,
+    MSG_INPUT_KEYUP = 14,
+    MSG_INPUT_BUTTON = 215,
+    BUTTON_LDOWN = 1,
+    BUTTON_LUP = 2,
+    BUTTON_RDOWN = 3,
+    BUTTON_RUP = 4,
+    BUTTON_LDBLCLK = 5,
+    BUTTON_RDBLCLK = 6,
+    POPUP_GROUP = 18,
+    NOTIFY_POINTER_ENTERED = 0x87300,
+    NOTIFY_POINTER_LEFT = 0x87301,
+    NOTIFY_POINTER_HOVER = 0x87330,
+    DETAIL_DIALOG_KIND = 7,
+    DETAIL_TRADING = 8,
+    ITEM_KIND_CONSUMABLE = 3,
+    ITEM_KIND_PREMIUM = 105,
+    GLINT_USE_LOCKER = 6200,
+    GLINT_USE_WORN = 10001,
+    TEXT_ITEM_BUSY = 953,
+    TEXT_NO_MOTION_NOW = 959,
+    TEXT_NOT_IN_BATTLE = 964,
+    ALARM_SHOW_MS = 2300,
+    DETAIL_MY_AVATAR = 0,
+    DETAIL_KEYS_TAKEN = 14,
+    KEY_INSERT = 45,
+    KEY_ENTER = 13,
+    KEY_ESCAPE = 27,
+    MENU_KEPT_BY_ESC = 8,
+    UI_SLOT_NO_EXIT = 14,
+    NOTICE_MODE_CLOSED = 3,
+    ELEMENT_COOL_TIME = 13,
+    MSG_QUIT = 1,
+    MSG_CREATE_OBJECT = 16,
+    MSG_DESTROY_OBJECT = 17,
+    MSG_CAMERA_KEYDOWN = 295,
+    MSG_CAMERA_KEYUP = 296,
+    MSG_UI_READY = 341,
+    KIND_ITEM_TAIL = 40,
+    ELEMENT_LOADING = 5,
+    TEXT_MACRO_WAIT = 1916,
+    COLOR_RED = 0xff0000,
+    KEYFLAG_NUMPAD = 1 << 3
+};
+
+// What a shortcut row does.
+enum SHORTCUT_ACTION
+{
+    SC_CAMERA,
+    SC_MACRO_NUMLOCK, // the number pad's digits with Num Lock
+    SC_MACRO_NUMPAD,  // the number pad's keys without Num Lock (Insert alone sits)
+    SC_SKILL_SLOT,    // F1 to F10
+    SC_MENU2,
+    SC_MENU3,
+    SC_MENU4,
+    SC_MENU5, // not in zone type 3
+    SC_MENU6, // not in zone type 3
+    SC_OPTIONS,
+    SC_SKILL_SLOTS_TOGGLE,
+    SC_ANSWER_YES,
+    SC_ANSWER_NO,
+    SC_CHAT_TOGGLE,
+    SC_MINIMAP_TOGGLE,
+    SC_MINIMAP_ZOOM_IN,
+    SC_MINIMAP_ZOOM_OUT,
+    SC_ITEM_SLOT,
+    SC_FINISH_BLOW
+};
+
+// The order in which the processes are given their owner: the auction process gets none.
+const int s_OwnerOrder[] = {
+    RaCGameControl::PROC_LOGIN,         RaCGameControl::PROC_TRADE,         RaCGameControl::PROC_EPISODEROOM,
+    RaCGameControl::PROC_EPISODERESULT, RaCGameControl::PROC_LOBBY,         RaCGameControl::PROC_QUEST,
+    RaCGameControl::PROC_GRADEUP,       RaCGameControl::PROC_PLAYRANKING,   RaCGameControl::PROC_LOBBYRANKING,
+    RaCGameControl::PROC_FRIEND,        RaCGameControl::PROC_CLUB,          RaCGameControl::PROC_TITLE,
+    RaCGameControl::PROC_CRYSTAL,       RaCGameControl::PROC_GLINTITEMSHOP, RaCGameControl::PROC_LOCKER};
+
+// The number pad's keys without Num Lock, by digit: Insert, End, Down, Page Down, Left, Clear, Right,
+// Home, Up, Page Up.
+const int s_NumPadKeys[10] = {45, 35, 40, 34, 37, 12, 39, 36, 38, 33};
+} // namespace
+
+// clang-format off
+const RaCGameControl::SHORTCUT RaCGameControl::s_Shortcuts[] = {
+    {65, SC_CAMERA},
+    {68, SC_CAMERA},
+    {83, SC_CAMERA},
+    {87, SC_CAMERA},
+    {96, SC_MACRO_NUMLOCK},
+    {97, SC_MACRO_NUMLOCK},
+    {98, SC_MACRO_NUMLOCK},
+    {99, SC_MACRO_NUMLOCK},
+    {100, SC_MACRO_NUMLOCK},
+    {101, SC_MACRO_NUMLOCK},
+    {102, SC_MACRO_NUMLOCK},
+    {103, SC_MACRO_NUMLOCK},
+    {104, SC_MACRO_NUMLOCK},
+    {105, SC_MACRO_NUMLOCK},
+    {45, SC_MACRO_NUMPAD},
+    {35, SC_MACRO_NUMPAD},
+    {40, SC_MACRO_NUMPAD},
+    {34, SC_MACRO_NUMPAD},
+    {37, SC_MACRO_NUMPAD},
+    {12, SC_MACRO_NUMPAD},
+    {39, SC_MACRO_NUMPAD},
+    {36, SC_MACRO_NUMPAD},
+    {38, SC_MACRO_NUMPAD},
+    {33, SC_MACRO_NUMPAD},
+    {112, SC_SKILL_SLOT},
+    {113, SC_SKILL_SLOT},
+    {114, SC_SKILL_SLOT},
+    {115, SC_SKILL_SLOT},
+    {116, SC_SKILL_SLOT},
+    {117, SC_SKILL_SLOT},
+    {118, SC_SKILL_SLOT},
+    {119, SC_SKILL_SLOT},
+    {120, SC_SKILL_SLOT},
+    {121, SC_SKILL_SLOT},
+    {90, SC_MENU2},
+    {74, SC_MENU3},
+    {88, SC_MENU3},
+    {67, SC_MENU4},
+    {73, SC_MENU4},
+    {86, SC_MENU5},
+    {66, SC_MENU6},
+    {80, SC_MENU6},
+    {79, SC_OPTIONS},
+    {81, SC_SKILL_SLOTS_TOGGLE},
+    {89, SC_ANSWER_YES},
+    {78, SC_ANSWER_NO},
+    {192, SC_CHAT_TOGGLE},
+    {69, SC_MINIMAP_TOGGLE},
+    {107, SC_MINIMAP_ZOOM_IN},
+    {187, SC_MINIMAP_ZOOM_IN},
+    {109, SC_MINIMAP_ZOOM_OUT},
+    {189, SC_MINIMAP_ZOOM_OUT},
+    {48, SC_ITEM_SLOT},
+    {49, SC_ITEM_SLOT},
+    {50, SC_ITEM_SLOT},
+    {51, SC_ITEM_SLOT},
+    {52, SC_ITEM_SLOT},
+    {53, SC_ITEM_SLOT},
+    {54, SC_ITEM_SLOT},
+    {55, SC_ITEM_SLOT},
+    {56, SC_ITEM_SLOT},
+    {57, SC_ITEM_SLOT},
+    {32, SC_FINISH_BLOW},
+    {0, -1}};
+// clang-format on
+
+const KoCRTClass RaCGameControl::rtClass = {"RaCGameControl", CLASS_TYPE, static_cast<int32_t>(sizeof(RaCGameControl)),
+                                            &RaCControl::rtClass};
+
+RaCGameControl::RaCGameControl()
+    : m_MacroReadyTime(0), m_bMacroReady(0), m_nSavedMenu(0), m_bRecvMemoWasShown(0), m_bFieldReady(1), m_nMouseX(0),
+      m_nMouseY(0), m_bLeftDown(0), m_bRightDown(0), m_nItemTails(0), m_nNextItemTail(0), m_ItemTailIds{},
+      m_nNoticeMode(3), m_pProcesses{}, m_pServerTime(nullptr), m_pUIMarker(nullptr), m_pUIModeSwitcher(nullptr),
+      m_pStatBreakdown(nullptr), m_bMouseConsumed(0), m_pHoverControl(nullptr), m_nFadePurpose(FADE_NONE)
+{
+    SetHotkey(0);
+    RaCUIEventProcess *(*const create[PROC_COUNT])() = {
+        g_RaUICalls.pfnRaCLoginEventProcessCreate,        g_RaUICalls.pfnRaCTradeEventProcessCreate,
+        g_RaUICalls.pfnRaCEpisodeRoomEventProcessCreate,  g_RaUICalls.pfnRaCEpisodeResultEventProcessCreate,
+        g_RaUICalls.pfnRaCLobbyEventProcessCreate,        g_RaUICalls.pfnRaCQuestEventProcessCreate,
+        g_RaUICalls.pfnRaCGradeUpEventProcessCreate,      g_RaUICalls.pfnRaCPlayRankingEventProcessCreate,
+        g_RaUICalls.pfnRaCLobbyRankingEventProcessCreate, g_RaUICalls.pfnRaCTitleEventProcessCreate,
+        g_RaUICalls.pfnRaCFriendEventProcessCreate,       g_RaUICalls.pfnRaCClubEventProcessCreate,
+        g_RaUICalls.pfnRaCCrystalEventProcessCreate,      g_RaUICalls.pfnRaCGlintItemShopEventProcessCreate,
+        g_RaUICalls.pfnRaCAuctionEventProcessCreate,      g_RaUICalls.pfnRaCLockerEventProcessCreate};
+    for (int i = 0; i < PROC_COUNT; ++i)
+    {
+        if (create[i])
+            m_pProcesses[i] = create[i]();
+        else
+            g_Log.Print("RaCGameControl: UI event process %d is not in this build\n", i);
+    }
+}
+
+RaCGameControl::~RaCGameControl()
+{
+    for (int i = PROC_COUNT - 1; i >= 0; --i)
+        delete m_pProcesses[i];
+}
+
+const KoCRTClass *RaCGameControl::GetRTClass() const
+{
+    return &rtClass;
+}
+
+int RaCGameControl::GetClassType()
+{
+    return CLASS_TYPE;
+}
+
+int RaCGameControl::Init()
+{
+    RaCControl::Init();
+    KoStr path = g_GameConfig.GetObjectPath("Panecraft");
+    path += "common.mpd";
+    LoadPage(path.CStr(), 1);
+    LoadItemDesc();
+    LoadAlmMsg();
+    LoadPhone();
+    LoadClub();
+    LoadMacro();
+    LoadQuestInfo();
+
+    m_nItemTails = 0;
+    m_nNextItemTail = 0;
+    for (int i = 0; i < ITEM_TAIL_COUNT; ++i)
+        SendMsg(TARGET_ENGINE, MSG_CREATE_OBJECT, KIND_ITEM_TAIL, DWORD_PTR(0), DWORD_PTR(0));
+
+    for (int index : s_OwnerOrder)
+        if (m_pProcesses[index])
+            m_pProcesses[index]->SetGameControl(this);
+
+    m_pStatBreakdown = new RaCStatBreakdown();
+    m_pStatBreakdown->Init();
+    m_pUIModeSwitcher = new RaCUIModeSwitcher(m_pFrameRoot);
+    m_pServerTime = new RaCServerTime();
+    m_pUIMarker = new RaCUIMarker();
+
+    m_bMacroReady = 1;
+    PostMsg(TARGET_ENGINE, MSG_UI_READY, 0, DWORD_PTR(0), DWORD_PTR(0));
+    HideControlAll();
+    return 1;
+}
+
+void RaCGameControl::Finish()
+{
+    for (int i = 0; i < m_nItemTails; ++i)
+        PostMsg(TARGET_ENGINE, MSG_DESTROY_OBJECT, m_ItemTailIds[i], DWORD_PTR(0), DWORD_PTR(0));
+    m_nItemTails = 0;
+    m_nNextItemTail = 0;
+
+    UICallRaCChatMacroMgrSaveChatMacros();
+    for (RaCUIEventProcess *process : m_pProcesses)
+        if (process)
+            process->OnControlFinish();
+    UICallRaCChatMgrResetLogs();
+
+    UnloadLobby();
+    UnloadEpisodeClear(EPISODECLEAR_MPD_ALL);
+    UnloadMacro();
+    UnloadClub();
+    UnloadPhone();
+    UnloadAlmMsg();
+    UnloadGlintItemShop();
+    UnloadQuestInfo();
+    UnloadDanceItem();
+    UnloadAuction();
+    UnloadItemDesc();
+    UnloadTrade();
+
+    delete m_pServerTime;
+    m_pServerTime = nullptr;
+    delete m_pUIMarker;
+    m_pUIMarker = nullptr;
+    delete m_pUIModeSwitcher;
+    m_pUIModeSwitcher = nullptr;
+    delete m_pStatBreakdown;
+    m_pStatBreakdown = nullptr;
+
+    RaCControl::Finish();
+}
+
+DWORD_PTR RaCGameControl::MessageProc(int sender, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
+{
+    // Input first; the rest of the dispatch is the holder's own handling for now.
+    HandleInputMessage(sender, msg, param, value1, value2);
+    RaCControl::MessageProc(sender, msg, param, value1, value2);
+    return 0;
+}
+
+void RaCGameControl::Action(float elapsedSeconds)
+{
+    RaCObject::Action(elapsedSeconds);
+    for (auto &entry : m_ResizeFrames)
+        entry.second->Update(elapsedSeconds);
+    RaCUIDelayedEventQueue::GetInstance().Update(this);
+    AddTimeSinceRender(elapsedSeconds);
+    // Unsigned difference: the millisecond clock may wrap while the macro waits.
+    if (!m_bMacroReady && int32_t(timeGetTime() - m_MacroReadyTime) >= 0)
+        m_bMacroReady = 1;
+}
+
+void RaCGameControl::OnFadeCovered()
+{
+    RaCScreenFadeFrame *fade = RaCScreenFadeFrame::GetInstance();
+    if (fade)
+        fade->SetPause(1);
+    switch (m_nFadePurpose)
+    {
+    case FADE_ENTER_FIELD:
+        if (RaCResizeFrame *loading = FindResizeFrame(ELEMENT_LOADING))
+            loading->SetVisible(false);
+        break;
+    case FADE_QUIT:
+        SendMsg(TARGET_ENGINE, MSG_QUIT, 0, DWORD_PTR(0), DWORD_PTR(0));
+        break;
+    default:
+        break;
+    }
+    if (fade)
+        fade->SetPause(0);
+}
+
+void RaCGameControl::OnFadeDone()
+{
+}
+
+void RaCGameControl::OnKeyUp(int key, int flags)
+{
+    if (key == 65 || key == 68 || key == 83 || key == 87)
+        SendMsg(TARGET_CAMERA, MSG_CAMERA_KEYUP, key, DWORD_PTR(flags), DWORD_PTR(0));
+}
+
+void RaCGameControl::OnKeyDown(int key, int flags, int repeat)
+{
+    if (repeat && !UICallRaCChatWindowHasInputFocus())
+        return;
+    if (key == KEY_ENTER || key == KEY_ESCAPE)
+    {
+        const bool enterBlocked =
+            key == KEY_ENTER &&
+            (IsFrameShown("RaCGameClubBBSWriteFrame") || IsFrameShown("RaCGlintItemShopSetupLarge") ||
+             IsFrameShown("RaCGlintItemShopSetupSmall") || IsFrameShown("RaCChatMacroFrame"));
+        if (!enterBlocked)
+        {
+            ClearMouseButtonState();
+            if (!repeat)
+            {
+                if (key == KEY_ESCAPE)
+                    OnEscapeKey();
+                else if (flags & 1)
+                    UICallRaCChatWindowSetFocusFlag(!UICallRaCChatWindowGetFocusFlag());
+                else
+                    OnEnterKey();
+            }
+        }
+    }
+    // Shortcuts only while no dialog, text input or shop has the keys.
+    const int dialog = GetGameDetail(DETAIL_DIALOG_KIND);
+    if (GetGameDetail(DETAIL_KEYS_TAKEN) != 0 || UICallRaCChatWindowHasInputFocus() || (dialog != 0 && dialog != 2) ||
+        !IsHotkey())
+        return;
+    for (const char *name :
+         {"RaCGameClubBBSListFrame", "RaCGameClubBBSReadFrame", "RaCGameClubBBSWriteFrame", "RaCChatMacroFrame"})
+        if (IsFrameShown(name))
+            return;
+    if (UICallRaCGlintItemShopMgrIsOpenMark(0) || UICallRaCGlintItemShopMgrIsOpenMark(1))
+        return;
+    for (const SHORTCUT *row = s_Shortcuts; row->nAction >= 0; ++row)
+        if (row->nKey == key)
+        {
+            RunShortcut(row->nAction, key, flags);
+            return;
+        }
+}
+
+void RaCGameControl::RunShortcut(int action, int key, int flags)
+{
+    const int zone = GetZoneType();
+    switch (action)
+    {
+    case SC_CAMERA:
+        SendMsg(TARGET_CAMERA, MSG_CAMERA_KEYDOWN, key, DWORD_PTR(flags), DWORD_PTR(0));
+        break;
+    case SC_MACRO_NUMLOCK:
+        SendChatMacro(key - 96);
+        break;
+    case SC_MACRO_NUMPAD:
+        if (flags & KEYFLAG_NUMPAD)
+        {
+            for (int digit = 0; digit < 10; ++digit)
+                if (s_NumPadKeys[digit] == key)
+                    SendChatMacro(digit);
+        }
+        else if (key == KEY_INSERT && g_RaGameCalls.pfnTrySit)
+        {
+            if (QxCPtr<QxCObject> avatar = GetObject(GetGameDetail(DETAIL_MY_AVATAR)))
+                g_RaGameCalls.pfnTrySit(avatar.Get(), 0);
+        }
+        break;
+    case SC_SKILL_SLOT: {
+        RaCHotKeyMgr *hotKeys = RaCHotKeyMgr::GetSingletonPtr();
+        if (hotKeys && UICallRaCGameMainMenuFrameGetSkillPage() == hotKeys->GetCurPage())
+        {
+            hotKeys->SelectSkillSlot(key - 112);
+            if (g_RaGameCalls.pfnStartSkillAiming)
+                g_RaGameCalls.pfnStartSkillAiming(key - 112);
+        }
+        break;
+    }
+    case SC_MENU2:
+    case SC_MENU3:
+    case SC_MENU4:
+        UICallRaCGameMainMenuFrameSelectMenu(2 + action - SC_MENU2, 1);
+        break;
+    case SC_MENU5:
+    case SC_MENU6:
+        if (zone != 3)
+            UICallRaCGameMainMenuFrameSelectMenu(2 + action - SC_MENU2, 1);
+        break;
+    case SC_OPTIONS:
+        if (!g_RaCEnvDB.IsNoOptionField(GetCurrentFieldID()))
+            UICallRaCGameMainMenuFrameSelectMenu(7, 1);
+        break;
+    case SC_SKILL_SLOTS_TOGGLE:
+        UICallRaCGameMainMenuFrameToggleSkillSlots();
+        break;
+    case SC_ANSWER_YES:
+        UICallRaCAlmMsgMgrAnswerQuestion(1);
+        break;
+    case SC_ANSWER_NO:
+        UICallRaCAlmMsgMgrAnswerQuestion(2);
+        break;
+    case SC_CHAT_TOGGLE:
+        UICallRaCChatWindowToggle();
+        break;
+    case SC_MINIMAP_TOGGLE:
+        UICallRaCGameMinimapFrameToggleDisplay(0);
+        break;
+    case SC_MINIMAP_ZOOM_IN:
+        UICallRaCGameMinimapFrameZoomIn();
+        break;
+    case SC_MINIMAP_ZOOM_OUT:
+        UICallRaCGameMinimapFrameZoomOut();
+        break;
+    case SC_ITEM_SLOT:
+        if (RaCHotKeyMgr *hotKeys = RaCHotKeyMgr::GetSingletonPtr())
+            hotKeys->UseItemHotKey(key == 48 ? 9 : key - 49);
+        break;
+    case SC_FINISH_BLOW:
+        if (g_RaGameCalls.pfnTryFinishBlow)
+        {
+            if (QxCPtr<QxCObject> avatar = GetObject(GetGameDetail(DETAIL_MY_AVATAR)))
+                g_RaGameCalls.pfnTryFinishBlow(avatar.Get());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void RaCGameControl::SendChatMacro(int index)
+{
+    if (index < 0 || index > 9)
+        return;
+    if (m_bMacroReady)
+    {
+        m_bMacroReady = 0;
+        m_MacroReadyTime = timeGetTime() + MACRO_DELAY_MS;
+        const char *text = UICallRaCChatMacroMgrGetChatMacro(index);
+        UICallRaCChatWindowSendChat(text ? text : "");
+        return;
+    }
+    ChatText(TEXT_MACRO_WAIT);
+}
+
+void RaCGameControl::AddItemTail(int id)
+{
+    if (m_nItemTails >= ITEM_TAIL_COUNT)
+    {
+        g_Log.Print("RaCGameControl: item tail %d beyond the eight known\n", id);
+        return;
+    }
+    m_ItemTailIds[m_nItemTails++] = id;
+}
+
+RaCUIEventProcess *RaCGameControl::GetProcess(int index) const
+{
+    return index >= 0 && index < PROC_COUNT ? m_pProcesses[index] : nullptr;
+}
+void RaCGameControl::SetFadePurpose(int purpose)
+{
+    m_nFadePurpose = purpose;
+}
+int RaCGameControl::GetFadePurpose() const
+{
+    return m_nFadePurpose;
+}
+int RaCGameControl::IsMacroReady() const
+{
+    return m_bMacroReady;
+}
+int RaCGameControl::GetItemTailCount() const
+{
+    return m_nItemTails;
+}
+
+RaCFrameCommon *RaCGameControl::FindFrame(const char *className) const
+{
+    const uint32_t id = m_pFrameRoot ? RaFindUIClassID(className) : 0;
+    return id ? RaCFrameCommon::AsFrame(m_pFrameRoot->FindFrameById(id)) : nullptr;
+}
+
+bool RaCGameControl::IsFrameShown(const char *className) const
+{
+    const uint32_t id = m_pFrameRoot ? RaFindUIClassID(className) : 0;
+    return id && m_pFrameRoot->IsFrameShownById(id);
+}
+
+void RaCGameControl::ShowFrame(const char *className) const
+{
+    const uint32_t id = m_pFrameRoot ? RaFindUIClassID(className) : 0;
+    if (id)
+        m_pFrameRoot->ShowFrameById(id);
+}
+
+void RaCGameControl::HideFrame(const char *className) const
+{
+    const uint32_t id = m_pFrameRoot ? RaFindUIClassID(className) : 0;
+    if (id)
+        m_pFrameRoot->HideFrameById(id);
+}
+
+void RaCGameControl::HideOthersKeepingAlarms(RaCFrameCommon *frame)
+{
+    static const char *const survivors[] = {"RaCAlmMsgT1Frame", "RaCAlmMsgT2Frame", "RaCGameAvatarDieFrame"};
+    bool shown[3] = {};
+    for (int i = 0; i < 3; ++i)
+        shown[i] = IsFrameShown(survivors[i]);
+    if (m_pFrameRoot)
+        m_pFrameRoot->HideOthers(frame);
+    for (int i = 0; i < 3; ++i)
+        if (shown[i])
+            ShowFrame(survivors[i]);
+}
+
+void RaCGameControl::EnterDialogMode(RaCFrameCommon *frame, int type)
+{
+    const bool memoShown = IsFrameShown("RaCGameRecvMemoFrame");
+    if (memoShown)
+        UICallRaCGameRecvMemoFrameSaveMemo(FindFrame("RaCGameRecvMemoFrame"));
+    HideOthersKeepingAlarms(frame);
+    if (UICallRaCExitFrameMgrGetState() == 4)
+        UICallRaCExitFrameMgrSetState(0);
+    UICallRaCGameMainMenuFrameSelectMenu(0, 0);
+    UICallRaCChatWindowSetVisible(false);
+    UICallRaCChatWindowLockChatWindowSize(1);
+    HideFrame("RaCPicketBtnFrame");
+    HideFrame("RaCGameHelpButton");
+    SetGameDetail(DETAIL_DIALOG_KIND, type);
+}
+
+void RaCGameControl::ExitDialogMode(RaCFrameCommon *frame)
+{
+    HideOthersKeepingAlarms(frame);
+    ShowFrame("RaCGameMainMenuFrame");
+    ShowFrame("RaCGameMinimapFrame");
+    const int zone = GetZoneType();
+    if (zone == 2 || zone == 4)
+    {
+        ShowFrame("RaCGameItemDropCateFrame");
+        if (zone == 2)
+            ShowFrame("RaCGameEpisodeUserList");
+        if (RaCResizeFrame *booty = FindResizeFrame(ELEMENT_BOOTY_BOX))
+            booty->SetVisible(true);
+    }
+    UICallRaCChatWindowSetVisible(true);
+    UICallRaCChatWindowLockChatWindowSize(0);
+    ShowFrame("RaCPicketBtnFrame");
+    ShowFrame("RaCGameHelpButton");
+    SetGameDetail(DETAIL_DIALOG_KIND, 0);
+}
+
+void RaCGameControl::SyncEpisodeGamePage()
+{
+    if (GetZoneType() == 2)
+    {
+        LoadEpisodeGame();
+        ShowFrame("RaCGameEpisodeUserList");
+    }
+    else
+        UnLoadEpisodeGame();
+}
+
+void RaCGameControl::ShowLoginScreen(int showError, int autoLogin)
+{
+    RaCLoginEventProcess::SetCharRenderMode(4);
+    PostMsg(TARGET_ENGINE, MSG_UI_READY, 0, DWORD_PTR(0), DWORD_PTR(0));
+    SendMsg(TARGET_MONSTER_INFO, MSG_MONSTER_INFO_RESET, 1, DWORD_PTR(0), DWORD_PTR(0));
+    LoadLogin();
+    auto *login = dynamic_cast<RaCLoginEventProcess *>(m_pProcesses[PROC_LOGIN]);
+    if (login)
+        login->ResetLogin();
+    HideControlAll();
+    ResetSessionUI();
+
+    RaCFrameCommon *anna = FindFrame("RaCGameLoginAnna");
+    RaCFrameCommon *loginFrame = anna ? UICallRaCGameLoginAnnaGetLoginFrame(anna) : nullptr;
+    // The launcher's tokens go to the login request and the id to the login window; never to a log.
+    const std::string id = autoLogin ? GetCommandLineValue("/id") : std::string();
+    const std::string stamp = autoLogin ? GetCommandLineValue("/timestamp") : std::string();
+    const std::string print = autoLogin ? GetCommandLineValue("/fingerprint") : std::string();
+    if (!id.empty() && !stamp.empty() && !print.empty())
+    {
+        HideControlAll();
+        SendMsg(TARGET_SERVER, MSG_CONNECT_LOGIN, 1, DWORD_PTR(0), DWORD_PTR(0));
+        if (login)
+            login->SetTrustLogin(1);
+        if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
+            sender->SendAuthByTrustReq(id.c_str(), stamp.c_str(), print.c_str());
+        if (loginFrame)
+            UICallRaCGameLoginFrameSetId(loginFrame, id.c_str());
+        return;
+    }
+
+    if (login)
+        login->SetTrustLogin(0);
+    if (loginFrame)
+        UICallRaCGameLoginFrameSaveState(loginFrame);
+    RaCLoginEventProcess::ChangeMusic("Sorbeting_Sys_Title.mp3");
+    if (loginFrame)
+    {
+        UICallRaCGameLoginFrameSetListener(loginFrame, login);
+        UICallRaCGameLoginFrameResetInput(loginFrame);
+    }
+    HideControlAll();
+    static const int frameBar[5][2] = {{1, 3}, {0, 0}, {0, 1}, {0, 2}, {0, 4}};
+    for (const auto &post : frameBar)
+        PostMsg(TARGET_UI_MGR, MSG_FRAME_BAR, post[0], DWORD_PTR(post[1]), DWORD_PTR(0));
+    ShowFrame("RaCGameLoginAnna");
+    HideFrame("RaCGameAnnaWarning");
+    if (RaCFrameCommon *warning = FindFrame("RaCGameLoginWarning"))
+        UICallRaCGameLoginWarningSetMode(warning, 14);
+    if (showError)
+    {
+        HideResizeFrameAll();
+        if (RaCFrameCommon *error = FindFrame("RaCGameError1Frame"))
+            UICallRaCGameError1FrameShowError(error, 5);
+    }
+    if (loginFrame)
+        UICallRaCGameLoginFrameSetFocusIndex(loginFrame, -1);
+    SendMsg(TARGET_ENGINE, MSG_CREATE_OBJECT, KIND_LOGIN_OBJECT, DWORD_PTR(0), DWORD_PTR(0));
+}
+
+void RaCGameControl::ResetSessionUI()
+{
+    UICallRaCRoomDataClear();
+    SetCMSState(0);
+    SetClubState(0);
+    UICallRaCGlintItemShopMgrReset();
+    if (UICallRaCGlintItemShopMgrIsOpenMark(0) || UICallRaCGlintItemShopMgrIsOpenMark(1))
+    {
+        SendMsg(TARGET_UI_MGR, MSG_SHOP_CLOSED, 0, DWORD_PTR(0), DWORD_PTR(0));
+        UICallRaCGlintItemShopMgrClearShopOpen();
+    }
+    UnloadEpisodeClear(EPISODECLEAR_MPD_ALL);
+    UnloadAuction();
+    UnloadTrade();
+    UnloadDanceItem();
+    UnloadAnnaAlarm();
+    UnloadHairShop();
+    UICallRaCGameMainMenuFrameSelectMenu(0, 0);
+    if (auto *coolTime = dynamic_cast<RaCSkillCoolTimeFrame *>(FindResizeFrame(ELEMENT_COOL_TIME)))
+        coolTime->StopCoolTime();
+}
+
+void RaCGameControl::HandleInputMessage(int, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
+{
+    switch (msg)
+    {
+    case MSG_INPUT_MOVE: {
+        m_nMouseX = param;
+        m_nMouseY = static_cast<int>(value1);
+        const POINT pt = {m_nMouseX, m_nMouseY};
+        if (m_pFrameRoot)
+            m_pFrameRoot->MouseMove(&pt, (m_bLeftDown ? 1 : 0) | (m_bRightDown ? 2 : 0));
+        ResizeFramesMouseMove(m_nMouseX, m_nMouseY);
+        break;
+    }
+    case MSG_INPUT_LDOWN:
+    case MSG_INPUT_RDOWN:
+        ClosePopupGroup();
+        EndCredits();
+        break;
+    case MSG_INPUT_LUP:
+        if (m_bLeftDown)
+        {
+            const POINT pt = {param, static_cast<int>(value1)};
+            if (m_pFrameRoot)
+                m_pFrameRoot->LButtonUp(&pt);
+            ResizeFramesMouseUp(pt.x, pt.y);
+            m_bLeftDown = 0;
+        }
+        break;
+    case MSG_INPUT_KEYDOWN:
+        OnKeyDown(param, static_cast<int>(value1), value2 != 0);
+        EndCredits();
+        break;
+    case MSG_INPUT_KEYUP:
+        OnKeyUp(param, static_cast<int>(value1));
+        break;
+    case MSG_INPUT_BUTTON: {
+        m_nMouseX = static_cast<int>(value2 & 0xffff);
+        m_nMouseY = static_cast<int>((value2 >> 16) & 0xffff);
+        const POINT pt = {m_nMouseX, m_nMouseY};
+        switch (static_cast<int>(value1))
+        {
+        case BUTTON_LDOWN:
+            if (RaCToolTipMgr *tips = GetToolTipMgr())
+                tips->ToolTipRestartDelay();
+            ClosePopupGroup();
+            LeftPress(pt.x, pt.y, param);
+            break;
+        case BUTTON_LUP:
+            if (m_bLeftDown)
+            {
+                if (m_pFrameRoot)
+                    m_pFrameRoot->LButtonUp(&pt);
+                ResizeFramesMouseUp(pt.x, pt.y);
+                m_bLeftDown = 0;
+            }
+            break;
+        case BUTTON_RDOWN:
+            if (RaCToolTipMgr *tips = GetToolTipMgr())
+                tips->ToolTipRestartDelay();
+            ClosePopupGroup();
+            if (m_pFrameRoot)
+                m_pFrameRoot->RButtonDown(&pt);
+            m_bRightDown = 1;
+            break;
+        case BUTTON_RUP:
+            if (m_bRightDown)
+            {
+                if (m_pFrameRoot)
+                    m_pFrameRoot->RButtonUp(&pt);
+                m_bRightDown = 0;
+            }
+            break;
+        case BUTTON_LDBLCLK:
+            m_bMouseConsumed = 0;
+            if (m_pFrameRoot)
+                m_pFrameRoot->LButtonDblClk(&pt);
+            if (!m_bMouseConsumed)
+                LeftPress(pt.x, pt.y, param);
+            break;
+        case BUTTON_RDBLCLK:
+            // The kit has no right double click of its own: a second right press.
+            m_bMouseConsumed = 0;
+            if (!m_bMouseConsumed)
+            {
+                if (m_pFrameRoot)
+                    m_pFrameRoot->RButtonDown(&pt);
+                m_bRightDown = 1;
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void RaCGameControl::LeftPress(int x, int y, int element)
+{
+    if (!ResizeFrameMouseDown(x, y, element) && m_pFrameRoot)
+    {
+        const POINT pt = {x, y};
+        m_pFrameRoot->LButtonDown(&pt);
+    }
+    m_bLeftDown = 1;
+}
+
+void RaCGameControl::EndCredits()
+{
+    auto *credits = dynamic_cast<RaCTextScrollFrame *>(FindResizeFrame(ELEMENT_CREDITS));
+    if (!credits || !credits->IsRunning())
+        return;
+    RaCFrameCommon *menu = FindFrame("RaCGameAvatarMakeMenuFrame");
+    const int waiting = menu && UICallRaCGameAvatarMakeMenuFrameGetMenuMode(menu) == 2 ? 1 : 0;
+    PostMsg(TARGET_UI_MGR, MSG_CREDITS_END, waiting, DWORD_PTR(0), DWORD_PTR(0));
+    credits->Stop();
+}
+
+void RaCGameControl::ClearMouseButtonState()
+{
+    const POINT pt = {m_nMouseX, m_nMouseY};
+    if (m_pFrameRoot)
+        m_pFrameRoot->MouseMove(&pt, 0);
+    if (m_bLeftDown)
+    {
+        m_bLeftDown = 0;
+        if (m_pFrameRoot)
+            m_pFrameRoot->LButtonUp(&pt);
+        ResizeFramesMouseUp(-1000, -1000);
+    }
+    if (m_bRightDown)
+    {
+        m_bRightDown = 0;
+        if (m_pFrameRoot)
+            m_pFrameRoot->RButtonUp(&pt);
+    }
+}
+
+void RaCGameControl::OnDestroyFrame(RaCFrameCommon *)
+{
+    if (RaCToolTipMgr *tips = GetToolTipMgr())
+        tips->ToolTipRestartDelay();
+    m_pHoverControl = nullptr;
+}
+
+RaCFrameCommon *RaCGameControl::GetFrameInPt(const POINT &point)
+{
+    return m_pFrameRoot ? m_pFrameRoot->FindFrameAtPoint(point) : nullptr;
+}
+
+void RaCGameControl::ConsumeMouseEvent()
+{
+    m_bMouseConsumed = 1;
+}
+
+void RaCGameControl::ClosePopupGroup()
+{
+    for (MIBase2D *node = m_pHoverControl; node; node = node->GetParent())
+        if (RaCFrameCommon *frame = RaCFrameCommon::AsFrame(node))
+        {
+            if (frame->GetGroup() == POPUP_GROUP)
+                return;
+            break;
+        }
+    if (m_pFrameRoot)
+        m_pFrameRoot->HideFrameGroup(POPUP_GROUP);
+}
+
+int RaCGameControl::PickUp(const POINT &point)
+{
+    // The elements above the windows first, then those beneath, each by descending layer.
+    std::vector<RaCResizeFrame *> upper, lower;
+    for (auto &entry : m_ResizeFrames)
+        (entry.second->GetLayer() > LAYER_UNDER_WINDOWS ? upper : lower).push_back(entry.second);
+    const auto byLayer = [](RaCResizeFrame *a, RaCResizeFrame *b) { return a->GetLayer() > b->GetLayer(); };
+    std::sort(upper.begin(), upper.end(), byLayer);
+    std::sort(lower.begin(), lower.end(), byLayer);
+    for (const auto *list : {&upper, &lower})
+        for (RaCResizeFrame *element : *list)
+            if (element->IsVisible() && element->HitTest(point.x, point.y))
+                return 1;
+
+    RaCFrameCommon *frame = GetFrameInPt(point);
+    MIBase2D *control = nullptr;
+    if (frame)
+    {
+        control = static_cast<MIBase2D *>(frame);
+        // The deepest child under the point.
+        for (;;)
+        {
+            MPOSITION child = nullptr;
+            control->ChildFromPoint(&child, &point);
+            if (!child)
+                break;
+            control = static_cast<MIBase2D *>(child->item);
+        }
+    }
+    if (control != m_pHoverControl)
+    {
+        if (RaCToolTipMgr *tips = GetToolTipMgr())
+            tips->ToolTipRestartDelay();
+        for (MIBase2D *node = m_pHoverControl; node; node = node->GetParent())
+            node->SendNotify(node, NOTIFY_POINTER_LEFT);
+        for (MIBase2D *node = control; node; node = node->GetParent())
+        {
+            node->SendNotify(node, NOTIFY_POINTER_ENTERED);
+            node->SendNotify(node, NOTIFY_POINTER_HOVER);
+        }
+        m_pHoverControl = control;
+    }
+    return frame ? 1 : 0;
+}
+
+bool RaCGameControl::ResizeFrameMouseDown(int x, int y, int id)
+{
+    RaCResizeFrame *element = FindResizeFrame(id);
+    if (!element)
+        return false;
+    element->OnMouseDown(x, y);
+    return true;
+}
+
+void RaCGameControl::ResizeFramesMouseUp(int x, int y)
+{
+    for (auto &entry : m_ResizeFrames)
+        entry.second->OnMouseUp(x, y);
+}
+
+void RaCGameControl::ResizeFramesMouseMove(int x, int y)
+{
+    for (auto &entry : m_ResizeFrames)
+        entry.second->OnMouseMove(x, y);
+}
+
+void RaCGameControl::UseItem(RaITEMINFO *item)
+{
+    if (!item)
+        return;
+    const RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr();
+    if (GetGameDetail(DETAIL_TRADING) == 1 || (drag && drag->GetDragItem()))
+    {
+        ChatText(TEXT_ITEM_BUSY);
+        return;
+    }
+    const auto request = [item] {
+        if (g_RaGameCalls.pfnRequestUseItem)
+            g_RaGameCalls.pfnRequestUseItem(item, 1);
+    };
+    const auto confirm = [this, item] {
+        if (RaCFrameCommon *error = FindFrame("RaCGameError2Frame"))
+            UICallRaCGameError2FrameAskUseItem(error, item);
+    };
+    QxCPtr<QxCObject> avatar = GetObject(GetGameDetail(DETAIL_MY_AVATAR));
+    if (item->itemCate == ITEM_KIND_PREMIUM)
+    {
+        const RaGlintItem *glint = g_RaCItemDB.FindGlintItem(item->itemType);
+        if (!glint)
+            return;
+        if (glint->nGlintEffect == GLINT_USE_LOCKER)
+        {
+            if (RaCFrameCommon *select = FindFrame("RaCGameLockerSelectFrame"))
+                UICallRaCGameLockerSelectFrameSetUseItem(select, item);
+        }
+        else if (glint->nGlintEffect == GLINT_USE_WORN && avatar && g_RaGameCalls.pfnGetUsingGlintPartRemainTime &&
+                 g_RaGameCalls.pfnGetUsingGlintPartRemainTime(avatar.Get(), glint->nParamBeItem) > 0)
+            confirm();
+        else
+            request();
+        return;
+    }
+    if (item->itemCate == ITEM_KIND_CONSUMABLE)
+    {
+        const RaConsumable *consumable = g_RaCItemDB.FindConsumablesItem(item->itemType);
+        if (!consumable)
+            return;
+        switch (consumable->nUseKind)
+        {
+        case 2:
+            confirm();
+            break;
+        case 4:
+            if (IsBattleZoneType())
+                UICallRaCAlmMsgMgrAddAlmMsg(1, 0, "", GetLocaleStringEx(TEXT_NOT_IN_BATTLE, nullptr, 1, 1).c_str(), "",
+                                            ALARM_SHOW_MS, 0, nullptr, nullptr, 0);
+            else
+                request();
+            break;
+        case 3:
+            if (!avatar || !g_RaGameCalls.pfnIsMotionCommandEnable ||
+                !g_RaGameCalls.pfnIsMotionCommandEnable(avatar.Get()))
+                ChatText(TEXT_NO_MOTION_NOW);
+            else
+                request();
+            break;
+        default:
+            request();
+            break;
+        }
+        return;
+    }
+    request();
+}
+
+void RaCGameControl::ChatText(int text)
+{
+    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
+        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(text, nullptr, 1, 1).c_str(), COLOR_RED);
+}
+
+void RaCGameControl::OnEscapeKey()
+{
+    if (UICallRaCChatWindowHasInputFocus())
+    {
+        UICallRaCChatWindowSetFocusFlag(0);
+        return;
+    }
+    if (g_RaGameCalls.pfnIsSkillAiming && g_RaGameCalls.pfnIsSkillAiming())
+    {
+        if (g_RaGameCalls.pfnStartSkillAiming)
+            g_RaGameCalls.pfnStartSkillAiming(-1);
+        return;
+    }
+    if (IsFrameShown("RaCGameError1Frame"))
+    {
+        UICallRaCGameError1FrameOnCancel(FindFrame("RaCGameError1Frame"));
+        return;
+    }
+    if (IsFrameShown("RaCGameError2Frame"))
+    {
+        UICallRaCGameError2FrameOnCancel(FindFrame("RaCGameError2Frame"));
+        return;
+    }
+    for (const char *name :
+         {"RaCGameSendMemoFrame", "RaCGameNewFriendFrame", "RaCGameAddDenyFrame", "RaCGameClubInviteFrame"})
+        if (IsFrameShown(name))
+        {
+            HideFrame(name);
+            return;
+        }
+    if (UICallRaCGlintItemShopMgrIsOpenMark(1))
+        return;
+    const int menu = UICallRaCGameMainMenuFrameGetOpenMenu();
+    if (menu != 0 && menu != MENU_KEPT_BY_ESC)
+    {
+        UICallRaCGameMainMenuFrameSelectMenu(0, 0);
+        return;
+    }
+    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
+    if (ui && ui->GetUIObjectSlotValue(UI_SLOT_NO_EXIT) && ui->GetUIObjectSlot(UI_SLOT_NO_EXIT) != 0)
+        return;
+    UICallRaCExitFrameMgrToggleExitFrame();
+    if (GetZoneType() == 2 && UICallRaCExitFrameMgrGetState() != 3)
+    {
+        if (auto *notice = dynamic_cast<RaCNotifyMsgFrame *>(FindResizeFrame(ELEMENT_NOTICE)))
+            notice->Clear();
+        m_nNoticeMode = NOTICE_MODE_CLOSED;
+    }
+}
+
+void RaCGameControl::OnEnterKey()
+{
+    if (UICallRaCChatWindowHasInputFocus())
+    {
+        UICallRaCChatWindowSetInputFocus(UICallRaCChatWindowGetFocusFlag());
+        return;
+    }
+    if (IsFrameShown("RaCGameError1Frame"))
+    {
+        UICallRaCGameError1FrameOnConfirm(FindFrame("RaCGameError1Frame"));
+        return;
+    }
+    if (IsFrameShown("RaCGameError2Frame"))
+    {
+        UICallRaCGameError2FrameOnConfirm(FindFrame("RaCGameError2Frame"));
+        return;
+    }
+    UICallRaCChatWindowSetInputFocus(1);
+}

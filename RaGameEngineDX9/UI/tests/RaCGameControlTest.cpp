@@ -1,0 +1,627 @@
+// The in-game screen holder without a page: the chat macros' pause, the shortcut table, the fade's
+// purposes and the item tails, against the recording engine and the screen calls' recorders.
+#include "RaCGameControl.h"
+#include "RaCHotKeyMgr.h"
+#include "RaCItemDB.h"
+#include "RaITEMINFO.h"
+#include "RaGameCalls.h"
+#include "RaCScreenFadeFrame.h"
+#include "RaCSvrEventBase.h"
+#include "RaCSvrRequestSender.h"
+#include "RaGameDetails.h"
+#include "RaGameText.h"
+#include "WQByteQueue.h"
+#include "RaCFrameRoot.h"
+#include "RaUIFrameTestUtil.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/SbNamedTexts.h"
+#include "SbTableWriter.h"
+#include "DecryptManager.h"
+#include "QxCObject.h"
+#include "TestSupport/SbUIProcessHarness.h"
+
+#include "Platform/Base/CommandLine.h"
+#include "Platform/Base/WinBaseTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The control with screen elements of the test's own, joined to the engine without its Init (which
+// loads the pages).
+class TestGameControl : public RaCGameControl
+{
+  public:
+    void AddElement(RaCResizeFrame *element)
+    {
+        m_ResizeFrames[element->GetID()] = element;
+    }
+    void DropElements()
+    {
+        m_ResizeFrames.clear();
+    }
+    void SetRoot(RaCFrameRoot *root)
+    {
+        m_pFrameRoot = root;
+    }
+};
+
+// The engine the game reaches: a request to the server object is noted as its id and body bytes.
+class RequestEngine : public RaTestEngine
+{
+  public:
+    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
+    {
+        if (receiver == -8 && msg == 212 && value1)
+        {
+            auto *request = reinterpret_cast<RaCSvrEventBase *>(value1);
+            WQByteQueue queue;
+            EXPECT_EQ(1, request->Write(&queue));
+            m_Requests.push_back({request->GetID(), queue.GetBytes()});
+            return 1;
+        }
+        return RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
+    }
+    std::vector<std::pair<unsigned, std::vector<uint8_t>>> m_Requests;
+};
+
+class RaCGameControlTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        DebugCapture quiet; // the processes this build lacks are logged
+        m_pControl = new TestGameControl;
+        m_pControl->SetID(900);
+        m_pControl->SetGameEngine(&m_Engine);
+        m_pControl->SetHotkey(1);
+        m_Created = m_UI.Take();
+    }
+    void TearDown() override
+    {
+        m_pControl->DropElements();
+        m_pControl->SetRoot(nullptr);
+        delete m_pControl;
+        SetZoneType(0);
+        SetGameDetail(7, 0);
+    }
+    std::vector<RaMsgCall> Messages()
+    {
+        std::vector<RaMsgCall> taken;
+        taken.swap(m_Engine.m_Messages);
+        return taken;
+    }
+
+    SbUIProcessHarness m_UI;
+    RequestEngine m_Engine; // made after the harness's: the one the game reaches
+    RaCSvrRequestSender m_Sender;
+    TestGameControl *m_pControl = nullptr;
+    std::vector<std::string> m_Created; // the calls of the construction
+};
+
+TEST_F(RaCGameControlTest, TheSixteenProcessesAreMadeThroughTheirEntriesInOrder)
+{
+    EXPECT_EQ(
+        (std::vector<std::string>{"RaCLoginEventProcess::Create()", "RaCTradeEventProcess::Create()",
+                                  "RaCEpisodeRoomEventProcess::Create()", "RaCEpisodeResultEventProcess::Create()",
+                                  "RaCLobbyEventProcess::Create()", "RaCQuestEventProcess::Create()",
+                                  "RaCGradeUpEventProcess::Create()", "RaCPlayRankingEventProcess::Create()",
+                                  "RaCLobbyRankingEventProcess::Create()", "RaCTitleEventProcess::Create()",
+                                  "RaCFriendEventProcess::Create()", "RaCClubEventProcess::Create()",
+                                  "RaCCrystalEventProcess::Create()", "RaCGlintItemShopEventProcess::Create()",
+                                  "RaCAuctionEventProcess::Create()", "RaCLockerEventProcess::Create()"}),
+        m_Created);
+    EXPECT_EQ(43, m_pControl->GetClassType());
+}
+
+const char *const MACRO_WAIT = "RaCChatMgr::AddChatMsgToAllLogs";
+
+bool StartsWith(const std::string &line, const std::string &prefix)
+{
+    return line.compare(0, prefix.size(), prefix) == 0;
+}
+
+TEST_F(RaCGameControlTest, ASecondMacroWithinFiveSecondsPrintsText1916AndSendsNothing)
+{
+    m_pControl->Action(0.0f); // the first frame makes the macros ready
+    ASSERT_EQ(1, m_pControl->IsMacroReady());
+    m_UI.m_Calls.Answer("RaCChatMacroMgr::GetChatMacro", "hello");
+    m_pControl->SendChatMacro(3);
+    EXPECT_EQ((std::vector<std::string>{"RaCChatMacroMgr::GetChatMacro(3)", "RaCChatWindow::SendChat(\"hello\")"}),
+              m_UI.Take());
+
+    PlatformAdvanceFakeClock(4999ull * 1000000);
+    m_pControl->Action(0.0f);
+    m_pControl->SendChatMacro(4);
+    auto lines = m_UI.Take();
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_TRUE(StartsWith(lines[0], MACRO_WAIT)) << lines[0];
+    EXPECT_NE(std::string::npos, lines[0].find("0xFF0000")) << lines[0];
+
+    PlatformAdvanceFakeClock(1ull * 1000000);
+    m_pControl->Action(0.0f);
+    m_pControl->SendChatMacro(4);
+    EXPECT_EQ((std::vector<std::string>{"RaCChatMacroMgr::GetChatMacro(4)", "RaCChatWindow::SendChat(\"hello\")"}),
+              m_UI.Take());
+}
+
+// Key, flags, then the screen calls and engine messages it gives.
+struct KeyCase
+{
+    int key;
+    int flags;
+    int repeat;
+    int hotkey;
+    std::vector<std::string> calls;
+    std::vector<RaMsgCall> messages;
+};
+
+TEST_F(RaCGameControlTest, TheShortcutTableRunsRowByRowUnderTheHotKeyFlag)
+{
+    const std::vector<std::string> macro5 = {"RaCChatMacroMgr::GetChatMacro(5)", "RaCChatWindow::SendChat(\"\")"};
+    const KeyCase cases[] = {
+        {101, 0, 0, 1, macro5, {}}, // number pad 5 with Num Lock
+        {12, 8, 0, 1, macro5, {}},  // Clear with bit 3: number pad 5 without Num Lock
+        {12, 0, 0, 1, {}, {}},      // Clear from the main keyboard
+        {33, 8, 0, 1, {"RaCChatMacroMgr::GetChatMacro(9)", "RaCChatWindow::SendChat(\"\")"}, {}},
+        {87, 1, 0, 1, {}, {{'S', 900, -5, 295, 87, 1, 0}}}, // W to the camera
+        {87, 1, 0, 0, {}, {}},                              // no shortcuts while the hot keys are off
+        {65, 0, 1, 1, {}, {}},                              // an auto-repeated key
+        {70, 0, 0, 1, {}, {}},                              // a key without a row
+    };
+    for (const KeyCase &c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        m_pControl->Action(0.0f);
+        PlatformAdvanceFakeClock(6000ull * 1000000);
+        m_pControl->Action(0.0f);
+        m_pControl->SetHotkey(c.hotkey);
+        m_pControl->OnKeyDown(c.key, c.flags, c.repeat);
+        // The guards' questions are the next test's.
+        std::vector<std::string> lines;
+        for (const std::string &line : m_UI.Take())
+            if (!StartsWith(line, "RaCChatWindow::HasInputFocus") &&
+                !StartsWith(line, "RaCGlintItemShopMgr::IsOpenMark"))
+                lines.push_back(line);
+        EXPECT_EQ(c.calls, lines);
+        EXPECT_EQ(c.messages, Messages());
+    }
+}
+
+TEST_F(RaCGameControlTest, KeyUpOfTheCameraKeysGoesToTheCamera)
+{
+    for (int key : {65, 68, 83, 87})
+        m_pControl->OnKeyUp(key, 2);
+    m_pControl->OnKeyUp(69, 2);
+    EXPECT_EQ((std::vector<RaMsgCall>{{'S', 900, -5, 296, 65, 2, 0},
+                                      {'S', 900, -5, 296, 68, 2, 0},
+                                      {'S', 900, -5, 296, 83, 2, 0},
+                                      {'S', 900, -5, 296, 87, 2, 0}}),
+              Messages());
+}
+
+TEST_F(RaCGameControlTest, TheFadePurposeDecidesWhatTheFullCoverDoes)
+{
+    RaCScreenFadeFrame fade;
+    RaTestElement loading(5);
+    loading.SetVisible(true);
+    m_pControl->AddElement(&loading);
+
+    EXPECT_EQ(-1, m_pControl->GetFadePurpose()); // nothing started
+    m_pControl->OnFadeCovered();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(0, fade.IsPaused());
+    EXPECT_TRUE(loading.IsVisible());
+
+    m_pControl->SetFadePurpose(2);
+    m_pControl->OnFadeCovered();
+    EXPECT_FALSE(loading.IsVisible());
+    EXPECT_EQ(0, fade.IsPaused());
+
+    m_pControl->SetFadePurpose(3);
+    m_pControl->OnFadeCovered();
+    EXPECT_EQ((std::vector<RaMsgCall>{{'S', 900, -1, 1, 0, 0, 0}}), Messages());
+    EXPECT_EQ(0, fade.IsPaused());
+}
+
+TEST_F(RaCGameControlTest, TheItemTailTableHoldsEightIds)
+{
+    DebugCapture log;
+    for (int id = 100; id < 110; ++id)
+        m_pControl->AddItemTail(id);
+    EXPECT_EQ(8, m_pControl->GetItemTailCount());
+    m_pControl->Finish();
+    std::vector<RaMsgCall> expected;
+    for (int id = 100; id < 108; ++id)
+        expected.push_back({'P', 900, -1, 17, id, 0, 0});
+    EXPECT_EQ(expected, Messages());
+    EXPECT_EQ(0, m_pControl->GetItemTailCount());
+}
+
+// The command line of a launcher's start, put back afterwards.
+class ScopedCommandLine
+{
+  public:
+    explicit ScopedCommandLine(const char *line) : m_Old(GetCommandLineA())
+    {
+        PlatformSetCommandLineText(line);
+    }
+    ~ScopedCommandLine()
+    {
+        PlatformSetCommandLineText(m_Old.c_str());
+    }
+
+  private:
+    std::string m_Old;
+};
+
+bool Contains(const std::vector<std::string> &lines, const std::string &line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(RaCGameControlTest, ALaunchersTokensLogInByTrustWithoutTheLoginScreenAndStayOutOfTheLog)
+{
+    ScopedCommandLine line("game.exe /id secretid /timestamp 20261217 /fingerprint f1n63rpr1n7");
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    m_UI.m_Page.AddFrame("RaCGameLoginAnna");
+    m_UI.m_Calls.Answer("RaCGameLoginAnna::GetLoginFrame", m_UI.m_Page.AddFrame("RaCGameLoginFrame"));
+    DebugCapture log;
+    m_pControl->ShowLoginScreen(0, 1);
+
+    const auto messages = Messages();
+    const auto connect = std::find(messages.begin(), messages.end(), RaMsgCall{'S', 900, -8, 206, 1, 0, 0});
+    EXPECT_NE(messages.end(), connect) << "the login server is connected";
+    EXPECT_EQ(messages.end(),
+              std::find_if(messages.begin(), messages.end(),
+                           [](const RaMsgCall &m) { return m.msg == 317 || (m.msg == 16 && m.param == 37); }))
+        << "no login screen";
+    ASSERT_EQ(1u, m_Engine.m_Requests.size());
+    EXPECT_EQ(30104u /* MSG_LOGIN_AUTHBYTRUST_REQ */, m_Engine.m_Requests[0].first);
+    const std::string body(m_Engine.m_Requests[0].second.begin(), m_Engine.m_Requests[0].second.end());
+    EXPECT_EQ(0u, body.find(std::string("s\0e\0c\0r\0e\0t\0i\0d\0\0\0", 18))) << "the id in UTF-16";
+    for (const char *token : {"secretid", "20261217", "f1n63rpr1n7"})
+    {
+        if (token[0] != 's')
+        {
+            EXPECT_NE(std::string::npos, body.find(token)) << token;
+        }
+        EXPECT_EQ(std::string::npos, log.Text().find(token)) << token;
+    }
+    const auto calls = m_UI.Take();
+    EXPECT_TRUE(Contains(calls, "RaCGameLoginFrame::SetId(RaCGameLoginFrame, \"secretid\")"));
+    EXPECT_FALSE(Contains(calls, "RaCGameLoginFrame::SaveState(RaCGameLoginFrame)"));
+}
+
+TEST_F(RaCGameControlTest, AnEmptyFingerprintShowsTheLoginScreen)
+{
+    ScopedCommandLine line("game.exe /id secretid /timestamp 20261217 /fingerprint");
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    m_UI.m_Page.AddFrame("RaCGameLoginAnna");
+    m_UI.m_Calls.Answer("RaCGameLoginAnna::GetLoginFrame", m_UI.m_Page.AddFrame("RaCGameLoginFrame"));
+    DebugCapture log;
+    m_pControl->ShowLoginScreen(1, 1);
+
+    std::vector<RaMsgCall> frameBar;
+    bool loginObject = false;
+    for (const RaMsgCall &m : Messages())
+    {
+        EXPECT_FALSE(m.receiver == -8 && m.msg == 206) << "no connection";
+        if (m.msg == 317)
+            frameBar.push_back(m);
+        loginObject = loginObject || (m == RaMsgCall{'S', 900, -1, 16, 37, 0, 0});
+    }
+    EXPECT_EQ((std::vector<RaMsgCall>{{'P', 900, -7, 317, 1, 3, 0},
+                                      {'P', 900, -7, 317, 0, 0, 0},
+                                      {'P', 900, -7, 317, 0, 1, 0},
+                                      {'P', 900, -7, 317, 0, 2, 0},
+                                      {'P', 900, -7, 317, 0, 4, 0}}),
+              frameBar);
+    EXPECT_TRUE(loginObject);
+    EXPECT_TRUE(m_Engine.m_Requests.empty());
+    const auto calls = m_UI.Take();
+    EXPECT_TRUE(Contains(calls, "RaCGameLoginFrame::SaveState(RaCGameLoginFrame)"));
+    EXPECT_TRUE(Contains(calls, "RaCGameLoginFrame::SetFocusIndex(RaCGameLoginFrame, -1)"));
+    EXPECT_EQ(std::string::npos, log.Text().find("secretid"));
+}
+
+TEST_F(RaCGameControlTest, DialogModeKeepsTheAlarmsAndSetsTheDialogKind)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    SbTestFrame *dialog = m_UI.m_Page.AddFrame("RaCGameNPCDialogFrame");
+    for (const char *name : {"RaCAlmMsgT1Frame", "RaCAlmMsgT2Frame", "RaCGameAvatarDieFrame", "RaCGameMinimapFrame",
+                             "RaCGameEpisodeUserList"})
+        m_UI.m_Page.AddFrame(name);
+    m_pControl->EnterDialogMode(dialog, 3);
+    EXPECT_EQ(3, GetGameDetail(7));
+    for (const char *name : {"RaCAlmMsgT1Frame", "RaCAlmMsgT2Frame", "RaCGameAvatarDieFrame"})
+        EXPECT_TRUE(m_UI.m_Page.GetRoot()->IsFrameShownById(RaFindUIClassID(name))) << name;
+    EXPECT_FALSE(m_UI.m_Page.GetRoot()->IsFrameShownById(RaFindUIClassID("RaCGameMinimapFrame")));
+    auto calls = m_UI.Take();
+    EXPECT_TRUE(Contains(calls, "RaCChatWindow::SetVisible(false)"));
+    EXPECT_TRUE(Contains(calls, "RaCChatWindow::LockChatWindowSize(1)"));
+
+    const uint32_t userList = RaFindUIClassID("RaCGameEpisodeUserList");
+    SetZoneType(1);
+    m_pControl->ExitDialogMode(dialog);
+    EXPECT_EQ(0, GetGameDetail(7));
+    EXPECT_TRUE(m_UI.m_Page.GetRoot()->IsFrameShownById(RaFindUIClassID("RaCGameMinimapFrame")));
+    EXPECT_FALSE(m_UI.m_Page.GetRoot()->IsFrameShownById(userList));
+
+    RaTestElement booty(2);
+    m_pControl->AddElement(&booty);
+    SetZoneType(2);
+    m_pControl->EnterDialogMode(dialog, 3);
+    m_pControl->ExitDialogMode(dialog);
+    EXPECT_TRUE(m_UI.m_Page.GetRoot()->IsFrameShownById(userList));
+    EXPECT_TRUE(booty.IsVisible());
+}
+
+// A screen element that notes the presses and releases it gets.
+class PressElement : public RaTestElement
+{
+  public:
+    explicit PressElement(int id) : RaTestElement(id)
+    {
+    }
+    void OnMouseDown(int x, int y) override
+    {
+        m_Events.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+    }
+    int OnMouseUp(int x, int y) override
+    {
+        m_Events.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+        return 0;
+    }
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> taken;
+        taken.swap(m_Events);
+        return taken;
+    }
+    std::vector<std::string> m_Events;
+};
+
+TEST_F(RaCGameControlTest, AReleaseCountsOnlyAfterAPressThatReachedTheWindows)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    PressElement element(11);
+    m_pControl->AddElement(&element);
+    const DWORD_PTR point = 30 | 40 << 16;
+
+    m_pControl->MessageProc(0, 5, 30, 40, 0); // no press came first
+    m_pControl->MessageProc(0, 215, 11, 2, point);
+    EXPECT_EQ(std::vector<std::string>{}, element.Take());
+
+    m_pControl->MessageProc(0, 215, 11, 1, point); // a left press on the element
+    EXPECT_EQ(std::vector<std::string>{"down 30,40"}, element.Take());
+    m_pControl->MessageProc(0, 5, 31, 41, 0);
+    EXPECT_EQ(std::vector<std::string>{"up 31,41"}, element.Take());
+    m_pControl->MessageProc(0, 5, 31, 41, 0);
+    EXPECT_EQ(std::vector<std::string>{}, element.Take()) << "released once";
+
+    // An unconsumed double click also presses; a dialog taking over ends the press off screen.
+    m_pControl->MessageProc(0, 215, 11, 5, point);
+    EXPECT_EQ(std::vector<std::string>{"down 30,40"}, element.Take());
+    m_pControl->ClearMouseButtonState();
+    EXPECT_EQ(std::vector<std::string>{"up -1000,-1000"}, element.Take());
+    m_pControl->ClearMouseButtonState();
+    EXPECT_EQ(std::vector<std::string>{}, element.Take());
+
+    // A press elsewhere goes to the windows, not to the element.
+    m_pControl->MessageProc(0, 215, 99, 1, point);
+    EXPECT_EQ(std::vector<std::string>{}, element.Take());
+}
+
+std::vector<std::string> g_Avatar; // what the own avatar and the skill aiming were asked
+
+TEST_F(RaCGameControlTest, TheShortcutsWaitForTheirGuardsAndTheAvatarsKeys)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    RaCHotKeyMgr hotKeys;
+    g_Avatar.clear();
+    g_RaGameCalls.pfnTrySit = [](QxIObject *, int mode) { g_Avatar.push_back("sit " + std::to_string(mode)); };
+    g_RaGameCalls.pfnTryFinishBlow = [](QxIObject *) { g_Avatar.push_back("blow"); };
+    g_RaGameCalls.pfnStartSkillAiming = [](int slot) { g_Avatar.push_back("aim " + std::to_string(slot)); };
+    auto *avatar = new QxCObject;
+    SetGameDetail(0, m_Engine.Add(avatar));
+
+    const auto press = [&](int key, int flags = 0) {
+        m_UI.Take();
+        g_Avatar.clear();
+        m_pControl->OnKeyDown(key, flags, 0);
+        std::vector<std::string> lines = m_UI.Take();
+        lines.insert(lines.end(), g_Avatar.begin(), g_Avatar.end());
+        return lines;
+    };
+    const std::vector<std::string> menu3 = {"RaCChatWindow::HasInputFocus()", "RaCGlintItemShopMgr::IsOpenMark(0)",
+                                            "RaCGlintItemShopMgr::IsOpenMark(1)",
+                                            "RaCGameMainMenuFrame::SelectMenu(3, 1)"};
+    EXPECT_EQ(menu3, press(74));
+    EXPECT_EQ((std::vector<std::string>{"RaCChatWindow::HasInputFocus()", "RaCGlintItemShopMgr::IsOpenMark(0)",
+                                        "RaCGlintItemShopMgr::IsOpenMark(1)", "sit 0"}),
+              press(45));
+    EXPECT_EQ((std::vector<std::string>{"RaCChatWindow::HasInputFocus()", "RaCGlintItemShopMgr::IsOpenMark(0)",
+                                        "RaCGlintItemShopMgr::IsOpenMark(1)", "blow"}),
+              press(32));
+    // F5 only while the menu shows the hot keys' page.
+    m_UI.m_Calls.Answer("RaCGameMainMenuFrame::GetSkillPage", 2);
+    EXPECT_EQ(std::string::npos, testing::PrintToString(press(116)).find("aim"));
+    m_UI.m_Calls.Answer("RaCGameMainMenuFrame::GetSkillPage", 0);
+    EXPECT_NE(std::string::npos, testing::PrintToString(press(116)).find("aim 4"));
+
+    // Each guard alone stops the shortcut.
+    SetGameDetail(14, 1);
+    EXPECT_EQ(std::vector<std::string>{}, press(74));
+    SetGameDetail(14, 0);
+    SetGameDetail(7, 3);
+    EXPECT_EQ(std::vector<std::string>{"RaCChatWindow::HasInputFocus()"}, press(74));
+    SetGameDetail(7, 2);
+    EXPECT_EQ(menu3, press(74));
+    SetGameDetail(7, 0);
+    m_pControl->SetHotkey(0);
+    EXPECT_EQ(std::vector<std::string>{"RaCChatWindow::HasInputFocus()"}, press(74));
+    m_pControl->SetHotkey(1);
+    m_UI.m_Calls.Answer("RaCChatWindow::HasInputFocus", 1);
+    EXPECT_EQ(std::vector<std::string>{"RaCChatWindow::HasInputFocus()"}, press(74));
+    m_UI.m_Calls.Answer("RaCChatWindow::HasInputFocus", 0);
+    m_UI.m_Calls.Answer("RaCGlintItemShopMgr::IsOpenMark", 1);
+    EXPECT_EQ((std::vector<std::string>{"RaCChatWindow::HasInputFocus()", "RaCGlintItemShopMgr::IsOpenMark(0)"}),
+              press(74));
+    m_UI.m_Calls.Answer("RaCGlintItemShopMgr::IsOpenMark", 0);
+    m_UI.m_Page.AddFrame("RaCChatMacroFrame");
+    EXPECT_EQ(std::vector<std::string>{"RaCChatWindow::HasInputFocus()"}, press(74));
+    SetGameDetail(0, 0);
+}
+
+// The item rows the use cases look up: consumables 2002 to 2005 of use kinds 2, 3, 4 and 0; premium
+// items 9001 (a locker) and 9002 (worn, part 7).
+void LoadUseItems()
+{
+    g_RaCItemDB.Reload();
+    std::map<int, SbTableWriter> tables;
+    SbTableWriter &co = tables[RaCItemDB::TABLE_CONSUMABLES];
+    for (auto [type, useKind] : {std::pair{2002, 2}, {2003, 3}, {2004, 4}, {2005, 0}})
+        co.AddInt(type)
+            .AddCharString("co")
+            .AddWordString(u"c")
+            .AddWordString(u"")
+            .AddWordString(u"")
+            .AddInt(0)
+            .AddInt(0)
+            .AddInt(useKind)
+            .AddInt(0)
+            .EndRow();
+    SbTableWriter &gl = tables[RaCItemDB::TABLE_GLINT_ITEMS];
+    for (auto [type, effect] : {std::pair{9001, 6200}, {9002, 10001}})
+    {
+        gl.AddInt(type).AddCharString("gl").AddWordString(u"g").AddWordString(u"");
+        for (int value : {0, 0, 0, 0, 7, 0, 0, 0, effect, 0, 0})
+            gl.AddInt(value);
+        gl.EndRow();
+    }
+    for (auto &[table, writer] : tables)
+    {
+        const std::string plain = writer.GetPlain();
+        DecryptManager bytes;
+        ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+        ASSERT_EQ(1, g_RaCItemDB.LoadRows(table, bytes, RaCItemDB::GetFileName(table)));
+    }
+}
+
+std::vector<std::string> g_Used;
+
+struct UseCase
+{
+    int kind;
+    int type;
+    int zone;
+    int trading;
+    int motion;     // what the own avatar answers to a motion command now
+    int remain;     // seconds left of the worn premium part
+    const char *is; // what happens: a request, a chat text, a question, an alarm, the locker window
+};
+
+TEST_F(RaCGameControlTest, UsingAnItemRequestsItOrAsksOrExplainsWhyNot)
+{
+    LoadUseItems();
+    SbNamedTexts texts({{953, 0}, {959, 0}, {964, 0}});
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    m_UI.m_Page.AddFrame("RaCGameError2Frame");
+    m_UI.m_Page.AddFrame("RaCGameLockerSelectFrame");
+    SetGameDetail(0, m_Engine.Add(new QxCObject));
+    g_RaGameCalls.pfnRequestUseItem = [](RaITEMINFO *item, int flag) {
+        g_Used.push_back("request " + std::to_string(item->itemType) + " " + std::to_string(flag));
+        return 1;
+    };
+    static int s_Motion, s_Remain;
+    g_RaGameCalls.pfnIsMotionCommandEnable = [](QxIObject *) { return s_Motion; };
+    g_RaGameCalls.pfnGetUsingGlintPartRemainTime = [](QxIObject *, int part) { return part == 7 ? s_Remain : 0; };
+
+    const UseCase cases[] = {
+        {3, 2005, 1, 1, 1, 0, "RaCChatMgr::AddChatMsgToAllLogs(\"T953/1\", 0xFF0000)"}, // trading
+        {3, 2005, 1, 0, 1, 0, "request 2005 1"},
+        {3, 2002, 1, 0, 1, 0, "RaCGameError2Frame::AskUseItem(RaCGameError2Frame, ptr)"},
+        {3, 2003, 1, 0, 1, 0, "request 2003 1"},
+        {3, 2003, 1, 0, 0, 0, "RaCChatMgr::AddChatMsgToAllLogs(\"T959/1\", 0xFF0000)"},
+        {3, 2004, 1, 0, 1, 0, "request 2004 1"},
+        {3, 2004, 2, 0, 1, 0, "RaCAlmMsgMgr::AddAlmMsg(1, 0, \"\", \"T964/1\", \"\", 2300, 0, null, null, 0)"},
+        {3, 2999, 1, 0, 1, 0, ""}, // not in the table
+        {105, 9001, 1, 0, 1, 0, "RaCGameLockerSelectFrame::SetUseItem(RaCGameLockerSelectFrame, ptr)"},
+        {105, 9002, 1, 0, 1, 0, "request 9002 1"},
+        {105, 9002, 1, 0, 1, 30, "RaCGameError2Frame::AskUseItem(RaCGameError2Frame, ptr)"},
+        {105, 9999, 1, 0, 1, 0, ""},
+        {2, 1001, 2, 0, 1, 0, "request 1001 1"},
+    };
+    for (const UseCase &c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        SetZoneType(c.zone);
+        SetGameDetail(8, c.trading);
+        s_Motion = c.motion;
+        s_Remain = c.remain;
+        RaITEMINFO item;
+        item.itemCate = c.kind;
+        item.itemType = c.type;
+        m_UI.Take();
+        g_Used.clear();
+        m_pControl->UseItem(&item);
+        std::vector<std::string> lines = m_UI.Take();
+        lines.insert(lines.end(), g_Used.begin(), g_Used.end());
+        EXPECT_EQ(*c.is ? std::vector<std::string>{c.is} : std::vector<std::string>{}, lines);
+    }
+    SetGameDetail(8, 0);
+    SetGameDetail(0, 0);
+}
+
+// What Esc does, as the screen calls show it, from the state the case sets.
+struct EscCase
+{
+    const char *shownFrame; // a window open, or null
+    int chatFocus;
+    int openMenu;
+    const char *last; // the screen call of the one step that acted
+};
+
+TEST_F(RaCGameControlTest, EscStopsAtTheFirstStepThatTakesItAndOtherwiseTogglesTheExitFrame)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    SetZoneType(1);
+    const EscCase cases[] = {
+        {nullptr, 0, 0, "RaCExitFrameMgr::ToggleExitFrame()"},
+        {nullptr, 1, 0, "RaCChatWindow::SetFocusFlag(0)"},
+        {"RaCGameError1Frame", 0, 0, "RaCGameError1Frame::OnCancel(RaCGameError1Frame)"},
+        {"RaCGameSendMemoFrame", 0, 3, "RaCGameSendMemoFrame::Hide()"},
+        {nullptr, 0, 3, "RaCGameMainMenuFrame::SelectMenu(0, 0)"},
+        {nullptr, 0, 8, "RaCExitFrameMgr::ToggleExitFrame()"},
+    };
+    for (const EscCase &c : cases)
+    {
+        SCOPED_TRACE(c.last);
+        SbTestFrame *frame = c.shownFrame ? m_UI.m_Page.AddFrame(c.shownFrame) : nullptr;
+        m_UI.m_Calls.Answer("RaCChatWindow::HasInputFocus", c.chatFocus);
+        m_UI.m_Calls.Answer("RaCGameMainMenuFrame::GetOpenMenu", c.openMenu);
+        m_UI.Take();
+        m_pControl->OnKeyDown(27, 0, 0);
+        const auto lines = m_UI.Take();
+        EXPECT_TRUE(Contains(lines, c.last)) << testing::PrintToString(lines);
+        EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(),
+                                   [](const std::string &line) {
+                                       return line == "RaCExitFrameMgr::ToggleExitFrame()" ||
+                                              line == "RaCChatWindow::SetFocusFlag(0)" ||
+                                              line == "RaCGameMainMenuFrame::SelectMenu(0, 0)" ||
+                                              line.find("OnCancel") != std::string::npos ||
+                                              line.find("::Hide()") != std::string::npos;
+                                   }))
+            << testing::PrintToString(lines);
+        if (frame)
+            frame->Hide();
+    }
+}
+} // namespace
