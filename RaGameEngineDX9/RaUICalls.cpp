@@ -19,6 +19,7 @@
 #include "RaCClubEventProcess.h"
 #include "RaCCrystalEventProcess.h"
 #include "RaCTradeEventProcess.h"
+#include "RaCFriendEventProcess.h"
 
 namespace
 {
@@ -47,6 +48,7 @@ RaUICALLS MakeUICalls()
     calls.pfnRaCClubEventProcessCreate = &CreateProcess<RaCClubEventProcess>;
     calls.pfnRaCTradeEventProcessCreate = &CreateProcess<RaCTradeEventProcess>;
     calls.pfnRaCCrystalEventProcessCreate = &CreateProcess<RaCCrystalEventProcess>;
+    calls.pfnRaCFriendEventProcessCreate = &CreateProcess<RaCFriendEventProcess>;
     return calls;
 }
 } // namespace

@@ -59,6 +59,7 @@
 #include "RaCClubEventProcess.h"
 #include "RaCCrystalEventProcess.h"
 #include "RaCTradeEventProcess.h"
+#include "RaCFriendEventProcess.h"
 #include "RaUICalls.h"
 #include "KoCIRD.h"
 #include "KoStr.h"
@@ -1746,10 +1747,8 @@ TEST(RaGameEngineDX9Test, MonstersAndNPCsAreKindsThirtyThreeAndThirtyFour)
     engine->Release();
 }
 
-// The creation entries of the UI event processes: this build fills the quest, grade-up, title,
-// login, premium shop, auction, locker, lobby, lobby ranking, waiting-room, episode result and
-// in-play ranking ones; the others stay empty, and the in-game control then
-// goes without that process.
+// The creation entries of the UI event processes: this build fills all sixteen. An empty entry of
+// the screen-call table answers zero, and the in-game control would go without that process.
 TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
 {
     const struct
@@ -1787,6 +1786,8 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
          [](RaCUIEventProcess *p) { return dynamic_cast<RaCTradeEventProcess *>(p) != nullptr; }},
         {g_RaUICalls.pfnRaCCrystalEventProcessCreate,
          [](RaCUIEventProcess *p) { return dynamic_cast<RaCCrystalEventProcess *>(p) != nullptr; }},
+        {g_RaUICalls.pfnRaCFriendEventProcessCreate,
+         [](RaCUIEventProcess *p) { return dynamic_cast<RaCFriendEventProcess *>(p) != nullptr; }},
     };
     for (const auto &entry : made)
     {
@@ -1807,8 +1808,9 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
     g_RaGameCalls.pfnSetCharRenderMode(before);
     g_RaGameCalls.pfnActStopBGM(); // no trigger manager: nothing
     DebugCapture log;
-    EXPECT_EQ(nullptr, UICallRaCFriendEventProcessCreate());
-    EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCFriendEventProcessCreate has no entry\n"));
+    // A screen this build does not have (the phone book) answers zero through its empty entry.
+    EXPECT_EQ(0, UICallRaCPhoneBookIsFriend(5));
+    EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCPhoneBookIsFriend has no entry\n"));
 }
 
 TEST(RaGameEngineDX9Test, TheGameDrawnControlsAreBoundToTheirRecords)
