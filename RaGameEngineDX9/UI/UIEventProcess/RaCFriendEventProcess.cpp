@@ -177,6 +177,14 @@ int AskQuestion(int icon, const std::string &listText, bool (*owner)(int, KoStr 
     return UICallRaCAlmMsgMgrAddAlmMsg(3, icon, "", "", listText.c_str(), RaCFriendEventProcess::QUESTION_SHOW_MS, 1,
                                        owner, userData, 0);
 }
+
+// The question's time-out, due in ten seconds, knows the entry the list gave it.
+template <class Event> void StartTimeout(RaSQuestionState &state, int alarmId, Event *timeout)
+{
+    state.alarmId = alarmId;
+    timeout->alarmId = alarmId;
+    RaCUIDelayedEventQueue::GetInstance().PushAfter(timeout, RaCFriendEventProcess::QUESTION_TIMEOUT_MS);
+}
 } // namespace
 
 // ---- time-outs -----------------------------------------------------------------------------------
@@ -497,10 +505,7 @@ void RaCFriendEventProcess::OnProposeQuestion(RaCSvrEventBase *msg)
         AnswerPropose(ANSWER_FRIEND_REJECT, body->requesterID);
         return;
     }
-    state->alarmId = id;
-    auto *timeout = new RaCFriendProposeTimeoutEvent(state, body->requesterID);
-    timeout->alarmId = id;
-    RaCUIDelayedEventQueue::GetInstance().PushAfter(timeout, QUESTION_TIMEOUT_MS);
+    StartTimeout(*state, id, new RaCFriendProposeTimeoutEvent(state, body->requesterID));
 }
 
 void RaCFriendEventProcess::OnRecallQuestion(RaCSvrEventBase *msg)
@@ -524,10 +529,7 @@ void RaCFriendEventProcess::OnRecallQuestion(RaCSvrEventBase *msg)
         AnswerRecall(recallId, ANSWER_RECALL_DENY);
         return;
     }
-    state->alarmId = id;
-    auto *timeout = new RaCFriendRecallTimeoutEvent(state, recallId);
-    timeout->alarmId = id;
-    RaCUIDelayedEventQueue::GetInstance().PushAfter(timeout, QUESTION_TIMEOUT_MS);
+    StartTimeout(*state, id, new RaCFriendRecallTimeoutEvent(state, recallId));
 }
 
 void RaCFriendEventProcess::OpenPhoneChat(const void *callRecord, int idPhoneSession) const
@@ -581,10 +583,7 @@ void RaCFriendEventProcess::OnCallQuestion(RaCSvrEventBase *msg)
         RefuseCall();
         return;
     }
-    state->alarmId = id;
-    auto *timeout = new RaCCallResponseTimeoutEvent(state);
-    timeout->alarmId = id;
-    RaCUIDelayedEventQueue::GetInstance().PushAfter(timeout, QUESTION_TIMEOUT_MS);
+    StartTimeout(*state, id, new RaCCallResponseTimeoutEvent(state));
 }
 
 void RaCFriendEventProcess::OnCallSuccess(RaCSvrEventBase *msg)
@@ -619,10 +618,7 @@ void RaCFriendEventProcess::OnMemoQuestion(RaCSvrEventBase *msg)
         SettleMemo(memo.idMemoInfo);
         return;
     }
-    state->alarmId = id;
-    auto *timeout = new RaCMemoArriveTimeoutEvent(state, memo.idMemoInfo);
-    timeout->alarmId = id;
-    RaCUIDelayedEventQueue::GetInstance().PushAfter(timeout, QUESTION_TIMEOUT_MS);
+    StartTimeout(*state, id, new RaCMemoArriveTimeoutEvent(state, memo.idMemoInfo));
 }
 
 void RaCFriendEventProcess::OnSpecialPhoneAnswer(RaCSvrEventBase *msg)
