@@ -791,4 +791,29 @@ TEST_F(RaCFriendEventProcessTest, TheSpecialPhoneAnswerNeedsAFlagOfOne)
         EXPECT_EQ(row.connects ? 1 : 0, GetGameDetail(14)) << row.number;
     }
 }
+
+TEST_F(RaCFriendEventProcessTest, AQuestionNoListTookIsRefusedAtOnce)
+{
+    g_RaUICalls.pfnRaCAlmMsgMgrAddAlmMsg = [](int, int, const char *, const char *, const char *, int, int,
+                                              bool (*)(int, KoStr *, void *), void *, int) { return 0; };
+    m_Harness.m_Calls.Answer("RaCPhoneBook::CanSaveMemo", 1);
+    const struct
+    {
+        const char *what;
+        std::function<Lines()> ask;
+        std::string refusal;
+    } rows[] = {
+        {"proposal", [&] { return Propose(5, 42); }, Request(30508, {10048, 5})},
+        {"recall", [&] { return Recall(4, u"Bo"); }, Request(30585, {4, 0, 10118})},
+        {"call", [&] { return Call(5, CALLER_PHONE); }, Request(30531, {10054})},
+        {"memo", [&] { return Memo(3, 8, 1234); }, Request(30520, {3, 0})},
+    };
+    for (const auto &row : rows)
+    {
+        const Lines lines = row.ask();
+        ASSERT_FALSE(lines.empty()) << row.what;
+        EXPECT_EQ(row.refusal, lines.back()) << row.what;
+        EXPECT_EQ(0u, RaCUIDelayedEventQueue::GetInstance().GetCount()) << row.what;
+    }
+}
 } // namespace
