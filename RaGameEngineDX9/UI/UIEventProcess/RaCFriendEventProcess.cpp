@@ -93,7 +93,8 @@ bool Claim(RaSQuestionState *state)
     return true;
 }
 
-// The question was answered already or the list no longer holds it as active.
+// True when the time-out is the question's answer: the list still holds it active and it has had
+// none (the activity query may end it first, as a call whose caller hung up).
 bool TimedOutUnanswered(int alarmId, const StatePtr &state)
 {
     if (!UICallRaCAlmMsgMgrIsAlmMsgActive(alarmId))
