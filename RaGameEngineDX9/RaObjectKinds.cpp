@@ -37,6 +37,7 @@
 #include "RaCMonster.h"
 #include "RaCMonsterInfoMgr.h"
 #include "RaCNPC.h"
+#include "RaCOtherAvatar.h"
 #include "RaCMouseMgr.h"
 #include "RaCMyAvatar.h"
 #include "RaCMoveArrow.h"
@@ -120,6 +121,7 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {34, &RaNewObject<RaCNPC>}, // an NPC, made from the server's announcement
     {24, &RaNewObject<RaCMonsterInfoMgr>}, // the monster-info manager, the receiver of -19; its twin is of type 64
     {30, &RaNewObject<RaCMyAvatar>}, // the player's own avatar; its twin is of type 26
+    {31, &RaNewObject<RaCOtherAvatar>}, // another player's avatar, made from the server's announcement; its twin is of type 25
     {-1, nullptr},
 };
 // clang-format on
