@@ -1838,7 +1838,7 @@ TEST(RaGameEngineDX9Test, TheFactoryMakesTheOtherAvatarClasses)
     {
         int kind;
         const char *name;
-    } rows[] = {{31, "RaCOtherAvatar"}};
+    } rows[] = {{31, "RaCOtherAvatar"}, {32, "RaCHairShopAvatar"}};
     RaCObjectFactory factory;
     for (const auto &row : rows)
     {
