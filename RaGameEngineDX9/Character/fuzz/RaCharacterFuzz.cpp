@@ -45,6 +45,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+// A scene grid of 40 x 40 cells around cell (10, 10), in view within 3 cells.
+void SetUpSmallGrid(RaCSceneGrid &grid)
+{
+    grid.SetViewRadius(3);
+    grid.SetCharacterRange(4);
+    grid.SetEnable(1);
+    grid.SetupGrid(10, 10, 40, 40);
+}
+
 // The input's first bytes as a server message's body, handed to an avatar.
 template <class T> void FeedAvatar(RaCAvatar &avatar, int msg, const uint8_t *data, size_t size)
 {
@@ -229,11 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fill(static_cast<SBMSG::MSG_GAME_NPC_CREATE_NTF *>(&npc), sizeof(SBMSG::MSG_GAME_NPC_CREATE_NTF));
         fill(values, sizeof values);
         RaTestGameEngine engine;
-        RaCSceneGrid &grid = engine.GetSceneGrid();
-        grid.SetViewRadius(3);
-        grid.SetCharacterRange(4);
-        grid.SetEnable(1);
-        grid.SetupGrid(10, 10, 40, 40);
+        SetUpSmallGrid(engine.GetSceneGrid());
         for (WQMsg *message : {static_cast<WQMsg *>(&info), static_cast<WQMsg *>(&spawn)})
         {
             auto *monster = new RaCMonster;
@@ -262,14 +267,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // answers, the trigger that dresses it and the status changes (wire body).
         RaCSvrEvent_MSG_GAME_OTHER_CHAR_INFO_NTF description;
         auto &body = static_cast<SBMSG::MSG_GAME_OTHER_CHAR_INFO_NTF &>(description);
-        std::memset(&body, 0, sizeof body);
-        std::memcpy(&body, data, std::min(size, sizeof body));
+        body = SBMSG::MSG_GAME_OTHER_CHAR_INFO_NTF{};
+        std::memcpy(static_cast<void *>(&body), data, std::min(size, sizeof body));
         RaTestGameEngine engine;
-        RaCSceneGrid &grid = engine.GetSceneGrid();
-        grid.SetViewRadius(3);
-        grid.SetCharacterRange(4);
-        grid.SetEnable(1);
-        grid.SetupGrid(10, 10, 40, 40);
+        SetUpSmallGrid(engine.GetSceneGrid());
         auto *other = new RaCOtherAvatar;
         engine.Add(other);
         other->Init();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "RaCAvatarInfoMgr.h"
+#include "RaCItemInventory.h"
 #include "RaCItemDB.h"
 
 #include "DecryptManager.h"
@@ -13,6 +14,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 // "BEITEM_TYPE.clt": the code name, the parts, the weapon category and the weapon type.
 inline void RaAddBelongingRow(std::map<int, SbTableWriter> &tables, int id, const char *code, int partMask,
@@ -62,4 +64,14 @@ inline void RaLoadInfoRows(RaCAvatarInfoMgr &info, int table, SbTableWriter &wri
     DecryptManager bytes;
     ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
     ASSERT_EQ(1, info.LoadRows(table, bytes, RaCAvatarInfoMgr::GetFileName(table)));
+}
+
+// The item types of the nine equipment slots (0 for an empty one).
+inline std::vector<int> RaWornTypes(RaCItemInventory &inventory)
+{
+    std::vector<int> types;
+    const RaEQUIPITEMINFO *slots = inventory.GetEquipSlotList();
+    for (int i = 0; i < RA_EQUIP_SLOT_COUNT; ++i)
+        types.push_back(slots[i].pItemInfo ? slots[i].pItemInfo->itemType : 0);
+    return types;
 }

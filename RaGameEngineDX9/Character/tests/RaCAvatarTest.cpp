@@ -278,11 +278,7 @@ class RaCAvatarTest : public ::testing::Test
     // The item types of the nine slots (0 for an empty one).
     std::vector<int> Slots()
     {
-        std::vector<int> types;
-        const RaEQUIPITEMINFO *slots = m_pAvatar->GetInventory().GetEquipSlotList();
-        for (int i = 0; i < RA_EQUIP_SLOT_COUNT; ++i)
-            types.push_back(slots[i].pItemInfo ? slots[i].pItemInfo->itemType : 0);
-        return types;
+        return RaWornTypes(m_pAvatar->GetInventory());
     }
     // The entry the motion state manager would hand the twin first; the queue is emptied after.
     std::string Queued()

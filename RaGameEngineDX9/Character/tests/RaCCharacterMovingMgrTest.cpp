@@ -240,6 +240,17 @@ void DefaultHeader(std::string &file)
     PutFloat(file, 296, 0.5f);
 }
 
+// A footprint's four corners, in order.
+void ExpectCorners(const VaVector3 (&expected)[4], const RaSChMovTracking &track)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(expected[i].x, track.vCorners[i].x) << i;
+        EXPECT_FLOAT_EQ(expected[i].y, track.vCorners[i].y) << i;
+        EXPECT_FLOAT_EQ(expected[i].z, track.vCorners[i].z) << i;
+    }
+}
+
 // The current field: id 7 in folder "Fld".
 int CurField()
 {
@@ -593,12 +604,7 @@ TEST_F(RaCCharacterMovingMgrTest, AFootstepMakesARippleAnEffectAndAFootprint)
     const RaSChMovTracking &track = m_Moving->GetTrackings()[0];
     // d = (0.5, 0, 0), s = (0, 1, 0) x d = (0, 0, -0.5); p = (1.5, 0.26, 0.5).
     const VaVector3 expected[4] = {{1.0f, 0.26f, 1.0f}, {2.0f, 0.26f, 1.0f}, {1.0f, 0.26f, 0.0f}, {2.0f, 0.26f, 0.0f}};
-    for (int i = 0; i < 4; ++i)
-    {
-        EXPECT_FLOAT_EQ(expected[i].x, track.vCorners[i].x) << i;
-        EXPECT_FLOAT_EQ(expected[i].y, track.vCorners[i].y) << i;
-        EXPECT_FLOAT_EQ(expected[i].z, track.vCorners[i].z) << i;
-    }
+    ExpectCorners(expected, track);
     EXPECT_EQ(42, track.nValue);
     EXPECT_EQ(255, track.nOpacity);
     EXPECT_EQ(0, track.nTexture);
@@ -741,12 +747,7 @@ TEST_F(RaCCharacterMovingMgrTest, AnotherPlayersFootstepLeavesAPrintAlongTheFoot
     const RaSChMovTracking &track = m_Moving->GetTrackings()[0];
     // As the direction (1, 5, 0) gives them: d = (0.5, 0, 0), s = (0, 0, -0.5), p = (1.5, 0.26, 0.5).
     const VaVector3 expected[4] = {{1.0f, 0.26f, 1.0f}, {2.0f, 0.26f, 1.0f}, {1.0f, 0.26f, 0.0f}, {2.0f, 0.26f, 0.0f}};
-    for (int i = 0; i < 4; ++i)
-    {
-        EXPECT_FLOAT_EQ(expected[i].x, track.vCorners[i].x) << i;
-        EXPECT_FLOAT_EQ(expected[i].y, track.vCorners[i].y) << i;
-        EXPECT_FLOAT_EQ(expected[i].z, track.vCorners[i].z) << i;
-    }
+    ExpectCorners(expected, track);
     EXPECT_EQ(42, track.nValue);
     EXPECT_EQ((std::vector<std::string>{"1 SetPos 1.5 0.25 0.5", "1 Play 1"}), m_pSounds->Take());
     // Without a matrix nothing is left.

@@ -156,11 +156,7 @@ class RaCHairShopAvatarTest : public ::testing::Test
     }
     std::vector<int> WornTypes()
     {
-        std::vector<int> types;
-        const RaEQUIPITEMINFO *slots = m_pPreview->GetInventory().GetEquipSlotList();
-        for (int i = 0; i < RA_EQUIP_SLOT_COUNT; ++i)
-            types.push_back(slots[i].pItemInfo ? slots[i].pItemInfo->itemType : 0);
-        return types;
+        return RaWornTypes(m_pPreview->GetInventory());
     }
 
     RaGAMECALLS m_Saved{};
