@@ -28,6 +28,7 @@
 #include "RaCGamePlayMgr.h"
 #include "RaCHotKeyMgr.h"
 #include "RaCGradeUpMovie.h"
+#include "RaCHairShopAvatar.h"
 #include "RaCItemTail.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemUseStatus.h"
@@ -37,6 +38,7 @@
 #include "RaCMonster.h"
 #include "RaCMonsterInfoMgr.h"
 #include "RaCNPC.h"
+#include "RaCOtherAvatar.h"
 #include "RaCMouseMgr.h"
 #include "RaCMyAvatar.h"
 #include "RaCMoveArrow.h"
@@ -120,6 +122,8 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {34, &RaNewObject<RaCNPC>}, // an NPC, made from the server's announcement
     {24, &RaNewObject<RaCMonsterInfoMgr>}, // the monster-info manager, the receiver of -19; its twin is of type 64
     {30, &RaNewObject<RaCMyAvatar>}, // the player's own avatar; its twin is of type 26
+    {31, &RaNewObject<RaCOtherAvatar>}, // another player's avatar, made from the server's announcement; its twin is of type 25
+    {32, &RaNewObject<RaCHairShopAvatar>}, // the hair shop's preview of the player; its twin is of type 27
     {-1, nullptr},
 };
 // clang-format on

@@ -86,12 +86,6 @@ void Unpublish(int slot)
 }
 
 // The five reinforce-stone slots of a wire item as the inventory keeps them.
-void Stones(const uint8_t (&wire)[20], int (&stones)[5])
-{
-    static_assert(sizeof(wire) == sizeof(stones));
-    std::memcpy(stones, wire, sizeof(stones));
-}
-
 bool IsLoginAnswer(int id)
 {
     return id == RaCSvrEvent_MSG_LOGIN_AUTHENTICATION_ANS::MSG_ID ||

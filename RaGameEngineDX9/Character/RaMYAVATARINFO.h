@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class RaCSvrEventBase;
@@ -36,6 +37,13 @@ inline _ID_64 SerialOf(int64_t serial)
 {
     const uint64_t bits = static_cast<uint64_t>(serial);
     return {static_cast<int32_t>(static_cast<uint32_t>(bits & 0xFFFFFFFFu)), static_cast<int32_t>(bits >> 32)};
+}
+
+// The five reinforce-stone slots of a wire record, which carries them as 20 bytes.
+inline void Stones(const uint8_t (&wire)[20], int (&stones)[5])
+{
+    static_assert(sizeof(wire) == sizeof(stones));
+    std::memcpy(stones, wire, sizeof(stones));
 }
 
 // One weapon category's dexterity.

@@ -32,6 +32,7 @@
 #include "RaCMyContinueMovie.h"
 #include "RaCNotifyMsgFrame.h"
 #include "RaCNPC.h"
+#include "RaCOtherAvatar.h"
 #include "RaCObjectFactory.h"
 #include "RaCPickingMgr.h"
 #include "RaCScreenFadeFrame.h"
@@ -1829,4 +1830,27 @@ TEST(RaGameEngineDX9Test, TheGameDrawnControlsAreBoundToTheirRecords)
         ++bound;
     }
     EXPECT_EQ(10, bound);
+}
+
+// The factory's rows of the avatars that are not the player's own: each kind makes its class, an
+// avatar picked in the avatars' category.
+TEST(RaGameEngineDX9Test, TheFactoryMakesTheOtherAvatarClasses)
+{
+    const struct
+    {
+        int kind;
+        const char *name;
+    } rows[] = {{31, "RaCOtherAvatar"}, {32, "RaCHairShopAvatar"}};
+    RaCObjectFactory factory;
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.kind);
+        std::unique_ptr<QxIObject> object(factory.NewObject(row.kind));
+        ASSERT_NE(nullptr, object);
+        EXPECT_STREQ(row.name, object->GetRTClass()->m_lpszClassName);
+        EXPECT_EQ(row.kind, object->GetClassType());
+        auto *avatar = dynamic_cast<RaCAvatar *>(object.get());
+        ASSERT_NE(nullptr, avatar);
+        EXPECT_EQ(4, avatar->GetCategory());
+    }
 }

@@ -5,7 +5,9 @@
 // NPC announcements (and a trigger's parameter array) that make a monster and an NPC on a small
 // scene grid, and as the login answers and the stat, HP, potion and revival messages that build
 // and change the player's own avatar, and the wire bodies of the abnormal-state and status-effect
-// notices, the requests, skill events and weapon frames that reach its reservations and effects.
+// notices, the requests, skill events and weapon frames that reach its reservations and effects;
+// and as the description of another player's avatar with the equipment answers, the dressing
+// trigger and the status changes it follows.
 #include "RaCAvatar.h"
 #include "RaCBaseAttackInfo.h"
 #include "RaCCharacterMovingMgr.h"
@@ -13,6 +15,7 @@
 #include "RaCMotionStateMgr.h"
 #include "RaCMyAvatar.h"
 #include "RaCNPC.h"
+#include "RaCOtherAvatar.h"
 #include "RaEventClasses.h"
 #include "RaGameAPI.h"
 #include "RaSSpeechBalloon.h"
@@ -40,6 +43,15 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     PlatformSetDebugSink([](const char *, void *) {}, nullptr);
     return 0;
+}
+
+// A scene grid of 40 x 40 cells around cell (10, 10), in view within 3 cells.
+void SetUpSmallGrid(RaCSceneGrid &grid)
+{
+    grid.SetViewRadius(3);
+    grid.SetCharacterRange(4);
+    grid.SetEnable(1);
+    grid.SetupGrid(10, 10, 40, 40);
 }
 
 // The input's first bytes as a server message's body, handed to an avatar.
@@ -226,11 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fill(static_cast<SBMSG::MSG_GAME_NPC_CREATE_NTF *>(&npc), sizeof(SBMSG::MSG_GAME_NPC_CREATE_NTF));
         fill(values, sizeof values);
         RaTestGameEngine engine;
-        RaCSceneGrid &grid = engine.GetSceneGrid();
-        grid.SetViewRadius(3);
-        grid.SetCharacterRange(4);
-        grid.SetEnable(1);
-        grid.SetupGrid(10, 10, 40, 40);
+        SetUpSmallGrid(engine.GetSceneGrid());
         for (WQMsg *message : {static_cast<WQMsg *>(&info), static_cast<WQMsg *>(&spawn)})
         {
             auto *monster = new RaCMonster;
@@ -253,6 +261,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         character->MessageProc(-4, 111, values[1], 0, 0);
         character->Action(61.0f);
         character->Finish();
+    }
+    {
+        // Another player's avatar described by the input, then handed the input as its equipment
+        // answers, the trigger that dresses it and the status changes (wire body).
+        RaCSvrEvent_MSG_GAME_OTHER_CHAR_INFO_NTF description;
+        auto &body = static_cast<SBMSG::MSG_GAME_OTHER_CHAR_INFO_NTF &>(description);
+        body = SBMSG::MSG_GAME_OTHER_CHAR_INFO_NTF{};
+        std::memcpy(static_cast<void *>(&body), data, std::min(size, sizeof body));
+        RaTestGameEngine engine;
+        SetUpSmallGrid(engine.GetSceneGrid());
+        auto *other = new RaCOtherAvatar;
+        engine.Add(other);
+        other->Init();
+        other->Init(static_cast<WQMsg *>(&description));
+        FeedAvatar<RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_ANS>(*other, 160, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_STRIP_BEITEM_ANS>(*other, 160, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_EQUIP_GLINT_BEITEM_ANS>(*other, 160, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_STRIP_GLINT_BEITEM_ANS>(*other, 160, data, size);
+        FeedAvatar<RaCSvrEvent_MSG_GAME_TRIGGER_ACTION_NTF>(*other, 160, data, size);
+        FeedWire<RaCSvrEvent_MSG_GAME_STATUS_CHANGE_EFFECT_START_NTF>(*other, 191, data, size);
+        other->Action(0.5f);
+        int current = 0, maximum = 0;
+        other->GetHPInfo(current, maximum);
+        if (current != 1 || maximum != 1 || other->GetTakeObjectList().size() > 1 ||
+            std::memchr(other->GetName(), 0, RaCCharacter::NAME_SIZE) == nullptr ||
+            std::memchr(other->GetAvatarDispInfo().szGuildName, 0, RaAVATARINFO::GUILD_SIZE) == nullptr ||
+            std::memchr(other->GetGlintItemEffectInfo().szPicket, 0, RAGLINTITEMEFFECTINFO::PICKET_SIZE) == nullptr)
+            std::abort();
+        other->Finish();
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 // dressing of the model (PutOnOff, EquipAllItems, LoadAllModels), the message table, the
 // decoration effects and the set-up.
 #include "RaCAvatar.h"
+#include "RaAvatarItemRows.h"
 #include "RaCAvatarInfoMgr.h"
 #include "RaCItemDB.h"
 #include "RaCSceneGrid.h"
@@ -187,14 +188,9 @@ class RaCAvatarTest : public ::testing::Test
             .AddInt(0)
             .EndRow();
         m_Tables[RaCItemDB::TABLE_DANCE_ITEMS].AddInt(301).AddInt(4000).EndRow();
-        g_RaCItemDB.Reload();
-        for (auto &[table, writer] : m_Tables)
-        {
-            const std::string plain = writer.GetPlain();
-            DecryptManager bytes;
-            ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
-            ASSERT_EQ(1, g_RaCItemDB.LoadRows(table, bytes, RaCItemDB::GetFileName(table)));
-        }
+        RaLoadItemRows(m_Tables);
+        if (HasFatalFailure())
+            return;
         // Titles: 7 "Hero" with a sit pose, a strike effect and a character effect; 8 unknown but
         // with a strike effect.
         SbTableWriter titles, effects;
@@ -203,14 +199,10 @@ class RaCAvatarTest : public ::testing::Test
         effects.AddInt(7).AddInt(2).AddInt(44).EndRow();
         effects.AddInt(7).AddInt(3).AddInt(910).EndRow();
         effects.AddInt(8).AddInt(2).AddInt(45).EndRow();
-        for (auto [table, writer] : {std::pair<int, SbTableWriter *>{RaCAvatarInfoMgr::TABLE_TITLE, &titles},
-                                     std::pair<int, SbTableWriter *>{RaCAvatarInfoMgr::TABLE_TITLE_EFFECT, &effects}})
-        {
-            const std::string plain = writer->GetPlain();
-            DecryptManager bytes;
-            ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
-            ASSERT_EQ(1, m_Info.LoadRows(table, bytes, RaCAvatarInfoMgr::GetFileName(table)));
-        }
+        RaLoadInfoRows(m_Info, RaCAvatarInfoMgr::TABLE_TITLE, titles);
+        RaLoadInfoRows(m_Info, RaCAvatarInfoMgr::TABLE_TITLE_EFFECT, effects);
+        if (HasFatalFailure())
+            return;
         RaCSceneGrid &grid = m_Engine.GetSceneGrid();
         grid.SetViewRadius(3);
         grid.SetCharacterRange(4);
@@ -234,29 +226,13 @@ class RaCAvatarTest : public ::testing::Test
         RaSetSkillLoadingSleep(nullptr);
         g_RaCItemDB.Reload(); // no archive: only empties
     }
-    // "BEITEM_TYPE.clt": the code name, the parts, the weapon category and the weapon type.
     void Belonging(int id, const char *code, int partMask, int category = 0, int weaponType = 0)
     {
-        SbTableWriter &w = m_Tables[RaCItemDB::TABLE_BELONGINGS];
-        w.AddInt(id).AddCharString(code).AddWordString(u"belonging").AddWordString(u"");
-        for (int value : {0, 0, partMask, 7, category, 0, 0, 0, weaponType, 0, 0, 5, 0})
-            w.AddInt(value);
-        w.EndRow();
+        RaAddBelongingRow(m_Tables, id, code, partMask, category, weaponType);
     }
-    // A premium item and its wearable parameter ("ITEM_GLINT_BETYPE.clt" gives the weapon type
-    // before the category).
     void Glint(int id, int param, const char *code, int partMask, int category = 0, int weaponType = 0)
     {
-        SbTableWriter &g = m_Tables[RaCItemDB::TABLE_GLINT_ITEMS];
-        g.AddInt(id).AddCharString(code).AddWordString(u"premium").AddWordString(u"");
-        for (int value : {0, 0, 0, 0, param, 0, 0, 0, 10001, 0, 0})
-            g.AddInt(value);
-        g.EndRow();
-        SbTableWriter &w = m_Tables[RaCItemDB::TABLE_GLINT_PARAM_BE_ITEM];
-        w.AddInt(param).AddCharString(code);
-        for (int value : {partMask, 7, weaponType, category, 0, 0, 0})
-            w.AddInt(value);
-        w.EndRow();
+        RaAddGlintRows(m_Tables, id, param, code, partMask, category, weaponType);
     }
     void LoadSkills(const std::vector<int32_t> &ids)
     {
@@ -302,11 +278,7 @@ class RaCAvatarTest : public ::testing::Test
     // The item types of the nine slots (0 for an empty one).
     std::vector<int> Slots()
     {
-        std::vector<int> types;
-        const RaEQUIPITEMINFO *slots = m_pAvatar->GetInventory().GetEquipSlotList();
-        for (int i = 0; i < RA_EQUIP_SLOT_COUNT; ++i)
-            types.push_back(slots[i].pItemInfo ? slots[i].pItemInfo->itemType : 0);
-        return types;
+        return RaWornTypes(m_pAvatar->GetInventory());
     }
     // The entry the motion state manager would hand the twin first; the queue is emptied after.
     std::string Queued()

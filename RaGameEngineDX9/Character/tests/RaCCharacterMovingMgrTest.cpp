@@ -3,6 +3,7 @@
 // (every call on its positional sounds recorded), the skill manager playing skill files of the
 // tests and the water heights from a double.
 #include "RaCCharacterMovingMgr.h"
+#include "RaCOtherAvatar.h"
 #include "RaCSkillMgr.h"
 #include "RaSkillTestUtil.h"
 
@@ -225,6 +226,29 @@ std::string LandTypeFile(const std::vector<LandTypeRow> &rows, const std::string
         std::memcpy(&bytes[at + 264], rows[r].track.data(), std::min<size_t>(rows[r].track.size(), 256));
     }
     return bytes;
+}
+
+// The header of "LandType.ltp" set to the defaults (the file's header is read, so a test that wants
+// them writes them).
+void DefaultHeader(std::string &file)
+{
+    const float defaults[8] = {0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 3.0f};
+    for (int i = 0; i < 8; ++i)
+        PutFloat(file, size_t(i) * 4, defaults[i]);
+    PutFloat(file, 288, 3.0f);
+    PutFloat(file, 292, 1.0f);
+    PutFloat(file, 296, 0.5f);
+}
+
+// A footprint's four corners, in order.
+void ExpectCorners(const VaVector3 (&expected)[4], const RaSChMovTracking &track)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(expected[i].x, track.vCorners[i].x) << i;
+        EXPECT_FLOAT_EQ(expected[i].y, track.vCorners[i].y) << i;
+        EXPECT_FLOAT_EQ(expected[i].z, track.vCorners[i].z) << i;
+    }
 }
 
 // The current field: id 7 in folder "Fld".
@@ -568,14 +592,8 @@ TEST_F(RaCCharacterMovingMgrTest, TheLandMapGivesTheTypesOfTheCells)
 TEST_F(RaCCharacterMovingMgrTest, AFootstepMakesARippleAnEffectAndAFootprint)
 {
     LoadSkill(EFFECT);
-    // Default values in use: the file's header is read, so set it back to the defaults.
     std::string file = LandTypeFile({{1, EFFECT, "", "print.dds"}, {0, 0, "", ""}});
-    const float defaults[8] = {0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 3.0f};
-    for (int i = 0; i < 8; ++i)
-        PutFloat(file, size_t(i) * 4, defaults[i]);
-    PutFloat(file, 288, 3.0f);
-    PutFloat(file, 292, 1.0f);
-    PutFloat(file, 296, 0.5f);
+    DefaultHeader(file);
     Tile(&file);
     ASSERT_EQ(1, m_Moving->LoadInitFile());
     StandardField();
@@ -586,12 +604,7 @@ TEST_F(RaCCharacterMovingMgrTest, AFootstepMakesARippleAnEffectAndAFootprint)
     const RaSChMovTracking &track = m_Moving->GetTrackings()[0];
     // d = (0.5, 0, 0), s = (0, 1, 0) x d = (0, 0, -0.5); p = (1.5, 0.26, 0.5).
     const VaVector3 expected[4] = {{1.0f, 0.26f, 1.0f}, {2.0f, 0.26f, 1.0f}, {1.0f, 0.26f, 0.0f}, {2.0f, 0.26f, 0.0f}};
-    for (int i = 0; i < 4; ++i)
-    {
-        EXPECT_FLOAT_EQ(expected[i].x, track.vCorners[i].x) << i;
-        EXPECT_FLOAT_EQ(expected[i].y, track.vCorners[i].y) << i;
-        EXPECT_FLOAT_EQ(expected[i].z, track.vCorners[i].z) << i;
-    }
+    ExpectCorners(expected, track);
     EXPECT_EQ(42, track.nValue);
     EXPECT_EQ(255, track.nOpacity);
     EXPECT_EQ(0, track.nTexture);
@@ -637,12 +650,7 @@ TEST_F(RaCCharacterMovingMgrTest, AFootstepMakesARippleAnEffectAndAFootprint)
 TEST_F(RaCCharacterMovingMgrTest, RipplesAndFootprintsAgeWithTheDefaults)
 {
     std::string file = LandTypeFile({{1, 0, "", "print.dds"}});
-    const float defaults[8] = {0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 3.0f};
-    for (int i = 0; i < 8; ++i)
-        PutFloat(file, size_t(i) * 4, defaults[i]);
-    PutFloat(file, 288, 3.0f);
-    PutFloat(file, 292, 1.0f);
-    PutFloat(file, 296, 0.5f);
+    DefaultHeader(file);
     Tile(&file);
     ASSERT_EQ(1, m_Moving->LoadInitFile());
     StandardField();
@@ -714,5 +722,36 @@ TEST_F(RaCCharacterMovingMgrTest, MyStepsRestartTheFirstSoundOthersTakeTheIdleOn
     m_pSounds->Sound(2)->Real()->Stop();
     m_Moving->Action(0.01f);
     EXPECT_EQ(2, m_Moving->GetLandTypes()[0].nFreeSounds);
+}
+// Another player's footstep (engine message 96 to its avatar, the foot's world matrix in value 2):
+// the footprint lies along the matrix's forward axis, not the negated right axis of the player's
+// own steps, and it takes an idle sound, as steps that are not the player's do.
+TEST_F(RaCCharacterMovingMgrTest, AnotherPlayersFootstepLeavesAPrintAlongTheFootsForwardAxis)
+{
+    Sounds();
+    std::string file = LandTypeFile({{0, 0, "step.wav", "print.dds"}});
+    DefaultHeader(file);
+    Tile(&file);
+    ASSERT_EQ(1, m_Moving->LoadInitFile());
+    StandardField();
+    m_pSounds->Take();
+    auto *avatar = new RaCOtherAvatar;
+    m_Engine.Add(avatar);
+    avatar->Init();
+    VaMatrix4 foot(_vaMat4Identity);
+    const float rows[4][4] = {{0, 0, 1, 0}, {0, 1, 0, 0}, {1, 5, 0, 0}, {1.5f, 0.25f, 0.5f, 1}};
+    std::memcpy(foot.m, rows, sizeof(rows));
+    avatar->MessageProc(-1, 96, 0, 42, reinterpret_cast<DWORD_PTR>(&foot));
+
+    ASSERT_EQ(1u, m_Moving->GetTrackings().size());
+    const RaSChMovTracking &track = m_Moving->GetTrackings()[0];
+    // As the direction (1, 5, 0) gives them: d = (0.5, 0, 0), s = (0, 0, -0.5), p = (1.5, 0.26, 0.5).
+    const VaVector3 expected[4] = {{1.0f, 0.26f, 1.0f}, {2.0f, 0.26f, 1.0f}, {1.0f, 0.26f, 0.0f}, {2.0f, 0.26f, 0.0f}};
+    ExpectCorners(expected, track);
+    EXPECT_EQ(42, track.nValue);
+    EXPECT_EQ((std::vector<std::string>{"1 SetPos 1.5 0.25 0.5", "1 Play 1"}), m_pSounds->Take());
+    // Without a matrix nothing is left.
+    avatar->MessageProc(-1, 96, 0, 42, 0);
+    EXPECT_EQ(1u, m_Moving->GetTrackings().size());
 }
 } // namespace
