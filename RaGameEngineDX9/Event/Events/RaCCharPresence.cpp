@@ -93,8 +93,7 @@ int RaIsShownOnMinimap(int serverId)
     {
     case MINIMAP_ALL:
         return 1;
-    case MINIMAP_TEAM:
-    {
+    case MINIMAP_TEAM: {
         const RaCEpisodeInfoMgr *episode = RaCEpisodeInfoMgr::GetSingletonPtr();
         if (!episode || !episode->IsTeamPlay())
             return 1;
@@ -180,7 +179,8 @@ void RaCCharAppear::Prepare()
 
 int RaCCharAppear::Update()
 {
-    if (m_nSkillState == SKILL_IDLE && static_cast<int>(GetZoneType()) == ZONE_EPISODE && RaIsShownOnMinimap(GetTargetID()))
+    if (m_nSkillState == SKILL_IDLE && static_cast<int>(GetZoneType()) == ZONE_EPISODE &&
+        RaIsShownOnMinimap(GetTargetID()))
     {
         m_bShowOnMinimap = 1;
         if (GetGameDetail(DETAIL_POSITION_BUSY) != 1)
@@ -201,7 +201,7 @@ void RaCCharAppear::Finish()
     if (m_bAppearEffect)
         Send(character, MSG_MOTION_COMMAND, APPEAR_MOTION, 0, 0);
     if (m_bShowOnMinimap)
-        RaEventTriggerCalls().pfnInsertMinimapObject(ICON_CHARACTER, character, m_nMinimapIcon, 0, 0.0f, 0.0f, 0);
+        RaEventTriggerCalls::Get().pfnInsertMinimapObject(ICON_CHARACTER, character, m_nMinimapIcon, 0, 0.0f, 0.0f, 0);
     RaCReceivedEffectEvent::Finish();
 }
 
@@ -255,7 +255,7 @@ void RaCCharDisappear::Finish()
         Post(ENGINE, MSG_DESTROY, character, 0, 0);
     }
     if (m_bShowOnMinimap)
-        RaEventTriggerCalls().pfnRemoveMinimapObject(ICON_CHARACTER, character);
+        RaEventTriggerCalls::Get().pfnRemoveMinimapObject(ICON_CHARACTER, character);
     RaCReceivedEffectEvent::Finish();
 }
 
@@ -327,8 +327,8 @@ void RaCSpawn::Prepare()
     if (bossKind == BOSS_HEAD_UP)
     {
         Post(MONSTER_INFO, MSG_BOSS_INFO, monster, 1, 0);
-        RaEventTriggerCalls().pfnActSetPrintBossState(1);
-        RaEventTriggerCalls().pfnInsertMinimapObject(ICON_BOSS, monster, DISPLAY_NORMAL, 0, 0.0f, 0.0f, 0);
+        RaEventTriggerCalls::Get().pfnActSetPrintBossState(1);
+        RaEventTriggerCalls::Get().pfnInsertMinimapObject(ICON_BOSS, monster, DISPLAY_NORMAL, 0, 0.0f, 0.0f, 0);
     }
     else if (bossKind == BOSS_SKILLS)
     {
@@ -386,8 +386,7 @@ int RaCUpdatePosition::Update()
     case 1:
     case 3:
         return EVENT_RUNNING;
-    case 2:
-    {
+    case 2: {
         const QxMESSAGE trigger = GetMessage(MSG_NUMBER);
         const auto *node = trigger.bParamNode ? reinterpret_cast<const QxCParamNode *>(trigger.dwValue1) : nullptr;
         SendMsg(SENDER, actor, MSG_SET_POSITION, 0, NewParam(node), 1);

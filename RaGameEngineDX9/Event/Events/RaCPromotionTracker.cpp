@@ -107,7 +107,7 @@ void RaCPromotionTracker::LoadPromoteInfo(const RaCSvrEventBase *msg)
     ResetConditions(0);
     std::copy(std::begin(info->nGradeLevel), std::end(info->nGradeLevel), m_nGradeLevel);
     const decltype(info->vecCond1) *lists[CONDITION_COUNT] = {&info->vecCond1, &info->vecCond2, &info->vecCond3,
-                                                               &info->vecCond4, &info->vecCond5};
+                                                              &info->vecCond4, &info->vecCond5};
     int n = 0;
     for (int slot = 0; slot < CONDITION_COUNT; ++slot)
     {

@@ -24,7 +24,7 @@ void ActSetPrintBossState(int state)
 }
 } // namespace
 
-RaEVENTTRIGGERCALLS &RaEventTriggerCalls()
+RaEVENTTRIGGERCALLS &RaEventTriggerCalls::Get()
 {
     static RaEVENTTRIGGERCALLS calls = {&InsertMinimapObject, &RemoveMinimapObject, &ActSetPrintBossState};
     return calls;

@@ -1,6 +1,6 @@
 // RaEventTriggerCalls: the trigger manager's operations that the game events use, as one table of
 // calls. The library's own table calls RaCTriggerMgr (nothing while it does not exist); tests put a
-// recorder in its place with RaEventTriggerCallsScope.
+// recorder in its place with an object of RaEventTriggerCalls.
 #pragma once
 
 struct RaEVENTTRIGGERCALLS
@@ -11,22 +11,22 @@ struct RaEVENTTRIGGERCALLS
     void (*pfnActSetPrintBossState)(int state);
 };
 
-// The calls in use: the trigger manager's unless a test replaced them.
-RaEVENTTRIGGERCALLS &RaEventTriggerCalls();
-
-// Replaces the calls for the lifetime of a test and gives the previous ones back.
-class RaEventTriggerCallsScope
+// The calls in use (Get): the trigger manager's unless a test replaced them. An object of the class
+// replaces them for its lifetime and gives the previous ones back.
+class RaEventTriggerCalls
 {
   public:
-    explicit RaEventTriggerCallsScope(const RaEVENTTRIGGERCALLS &calls) : m_Saved(RaEventTriggerCalls())
+    static RaEVENTTRIGGERCALLS &Get();
+
+    explicit RaEventTriggerCalls(const RaEVENTTRIGGERCALLS &calls) : m_Saved(Get())
     {
-        RaEventTriggerCalls() = calls;
+        Get() = calls;
     }
-    RaEventTriggerCallsScope(const RaEventTriggerCallsScope &) = delete;
-    RaEventTriggerCallsScope &operator=(const RaEventTriggerCallsScope &) = delete;
-    ~RaEventTriggerCallsScope()
+    RaEventTriggerCalls(const RaEventTriggerCalls &) = delete;
+    RaEventTriggerCalls &operator=(const RaEventTriggerCalls &) = delete;
+    ~RaEventTriggerCalls()
     {
-        RaEventTriggerCalls() = m_Saved;
+        Get() = m_Saved;
     }
 
   private:

@@ -570,7 +570,8 @@ TEST_F(PresenceTest, ItemChangesRefreshTheWindowsTheFlagsName)
         int menu, quest;
         std::vector<int> posted;
     };
-    for (const Case &c : {Case{0, 0, {216}}, Case{1, 0, {216, 225}}, Case{0, 1, {216, 219}}, Case{1, 1, {216, 225, 219}}})
+    for (const Case &c :
+         {Case{0, 0, {216}}, Case{1, 0, {216, 225}}, Case{0, 1, {216, 219}}, Case{1, 1, {216, 225, 219}}})
     {
         m_Engine.Take();
         NotifyItemsChanged(c.menu, c.quest);

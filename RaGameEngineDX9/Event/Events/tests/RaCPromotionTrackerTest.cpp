@@ -169,7 +169,10 @@ TEST_F(TrackerTest, TheConditionsArePackedFromTheUsedSlotsAndPublished)
 {
     EXPECT_EQ(m_pTracker->GetGrades().empty() ? &m_pTracker->GetGrades() : nullptr, g_Slots[10]);
     EXPECT_EQ(&C(0), g_Slots[9]);
-    Load({{11, 1, {{ZONE, 2, 0}}}, {0, 5, {{1, 1, 0}}}, {13, 2, {{ZONE, 50, 45}, {301, 50, 44}}}, {14, 0, {}},
+    Load({{11, 1, {{ZONE, 2, 0}}},
+          {0, 5, {{1, 1, 0}}},
+          {13, 2, {{ZONE, 50, 45}, {301, 50, 44}}},
+          {14, 0, {}},
           {15, 5, {{7, 1, 0}}}});
     EXPECT_EQ(1, m_pTracker->IsLoaded());
     EXPECT_EQ(11, C(0).typeSN);
@@ -196,9 +199,15 @@ TEST_F(TrackerTest, GradesFollowTheThresholdsAndNeverOverflow)
         int maxValue, value, grade;
     };
     const Case cases[] = {
-        {50, 45, 0},         {50, 44, 1},         {100, 0, 12},      {100, -1, 13}, {0, 10, 13},
-        {-5, 10, 13},        {100, 100, 0},       {1000, 15, 12},   // 1 percent: below every compared threshold
-        {2000000000, 1999999999, 0},                                // value x 100 needs 64 bits
+        {50, 45, 0},
+        {50, 44, 1},
+        {100, 0, 12},
+        {100, -1, 13},
+        {0, 10, 13},
+        {-5, 10, 13},
+        {100, 100, 0},
+        {1000, 15, 12},              // 1 percent: below every compared threshold
+        {2000000000, 1999999999, 0}, // value x 100 needs 64 bits
         {2147483647, 2147483647, 0},
     };
     PromoteInfo msg;
@@ -221,11 +230,11 @@ class TrackerSequence : public TrackerTest
     using TrackerTest::Episode;
     using TrackerTest::Frame;
     using TrackerTest::Load;
-    using TrackerTest::Quest;
-    using TrackerTest::Race;
     using TrackerTest::m_Avatar;
     using TrackerTest::m_Inventory;
     using TrackerTest::m_pTracker;
+    using TrackerTest::Quest;
+    using TrackerTest::Race;
     void TestBody() override
     {
     }
@@ -332,7 +341,9 @@ TEST(TrackerSequences, ProgressMessagesAsTheConditionsCountThem)
              s.m_Avatar.hit = 30;
              s.m_Avatar.evasion = 40;
              s.m_Avatar.luck = 50;
-             s.Load({{1, 3, {{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}}}, {2, 3, {{5, 51}}}, {3, 3, {{6, 0}}},
+             s.Load({{1, 3, {{1, 10, 0}, {2, 20, 0}, {3, 30, 0}, {4, 40, 0}, {5, 50, 0}}},
+                     {2, 3, {{5, 51, 0}}},
+                     {3, 3, {{6, 0, 0}}},
                      {4, 3, {}}});
              s.m_pTracker->CheckStatConditions();
          },
@@ -346,7 +357,7 @@ TEST(TrackerSequences, ProgressMessagesAsTheConditionsCountThem)
          [](TrackerSequence &s) {
              s.m_Inventory.AppendItem(4, 900, 3, 1, 0, nullptr);
              s.m_Inventory.AppendItem(4, 901, 1, 2, 0, nullptr);
-             s.Load({{1, 4, {{900, 3}}}, {2, 4, {{900, 3}, {901, 2}}}, {3, 4, {{902, 1}}}});
+             s.Load({{1, 4, {{900, 3, 0}}}, {2, 4, {{900, 3, 0}, {901, 2, 0}}}, {3, 4, {{902, 1, 0}}}});
              s.m_pTracker->CheckItemConditions();
          },
          [](TrackerSequence &s) {
@@ -432,7 +443,7 @@ TEST_F(TrackerTest, BeforeALoadTheChecksTouchNoPointer)
 
 TEST_F(TrackerTest, TheItemNoticeAndThePlayersStatChangeReachTheTracker)
 {
-    Load({{1, 4, {}}, {2, 3, {{1, 5}}}});
+    Load({{1, 4, {}}, {2, 3, {{1, 5, 0}}}});
     EXPECT_EQ(0, C(0).met);
     NotifyItemsChanged(0, 0);
     EXPECT_EQ(1, C(0).met) << "the item check ran";

@@ -132,13 +132,20 @@ class RaEffectEventsWorld
         : m_Triggers({[](int icon, int id, int display, int, float, float, int) {
                           g_TriggerCalls.push_back({"insert", icon, id, display});
                       },
-                      [](int icon, int id) { g_TriggerCalls.push_back({"remove", icon, id, 0}); },
-                      [](int state) { g_TriggerCalls.push_back({"boss", 0, 0, state}); }})
+                      [](int icon, int id) {
+                          g_TriggerCalls.push_back({"remove", icon, id, 0});
+                      },
+                      [](int state) {
+                          g_TriggerCalls.push_back({"boss", 0, 0, state});
+                      }})
     {
         DestroyStorageList();
         g_TriggerCalls.clear();
-        static const RaEVENTCLASS rows[] = {RaCSpawn::Row(), RaCUpdatePosition::Row(), RaCCharAppear::Row(),
-                                            RaCCharDisappear::Row(), {-1, nullptr, nullptr, nullptr}};
+        static const RaEVENTCLASS rows[] = {RaCSpawn::Row(),
+                                            RaCUpdatePosition::Row(),
+                                            RaCCharAppear::Row(),
+                                            RaCCharDisappear::Row(),
+                                            {-1, nullptr, nullptr, nullptr}};
         RaSetEventClasses(rows);
         m_Kinds.Set(31, [] { return static_cast<QxIObject *>(new RaTestCharacter); });
         m_Kinds.Set(33, [] { return static_cast<QxIObject *>(new RaTestMonster); });
@@ -203,7 +210,7 @@ class RaEffectEventsWorld
 
     RaEffectEventsEngine m_Engine;
     RaEventsTestKindScope m_Kinds;
-    RaEventTriggerCallsScope m_Triggers;
+    RaEventTriggerCalls m_Triggers;
     std::unique_ptr<RaCServer> m_pServer;
     std::unique_ptr<RaCEventMgr> m_pMgr;
 };
