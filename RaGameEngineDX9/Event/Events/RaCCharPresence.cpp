@@ -7,6 +7,7 @@
 #include "RaCServer.h"
 #include "RaCSkillMgr.h"
 #include "RaEventTriggerCalls.h"
+#include "RaEventMsgs.h"
 #include "RaGameAPI.h"
 #include "RaGameDetails.h"
 #include "RaGameText.h"
@@ -24,7 +25,6 @@ namespace
 {
 enum
 {
-    SENDER = -4,
     ENGINE = -1,
     MONSTER_INFO = -19,
     MSG_CREATE = 16,
@@ -51,17 +51,6 @@ enum
     BOSS_HEAD_UP = 1,
     BOSS_SKILLS = 2
 };
-
-// The events' messages, all from the event manager.
-DWORD_PTR Send(int target, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
-{
-    return SendMsg(SENDER, target, msg, param, value1, value2);
-}
-
-void Post(int target, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
-{
-    PostMsg(SENDER, target, msg, param, value1, value2);
-}
 
 int SkillOwner(RaCEvent &event)
 {
@@ -157,13 +146,13 @@ void RaCCharAppear::Prepare()
     int character = ToLocalId(RaCServer::MAP_CHARACTER, info->idChar);
     if (character == -1)
     {
-        Send(ENGINE, MSG_CREATE, KIND_OTHER_AVATAR, reinterpret_cast<DWORD_PTR>(received), 0);
+        RaEventSend(ENGINE, MSG_CREATE, KIND_OTHER_AVATAR, reinterpret_cast<DWORD_PTR>(received), 0);
         character = GetLastCreatedObjectID();
         if (Server())
             Server()->RegisterId(RaCServer::MAP_CHARACTER, info->idChar, character);
     }
     else
-        Send(character, MSG_INIT, 0, reinterpret_cast<DWORD_PTR>(received), 0);
+        RaEventSend(character, MSG_INIT, 0, reinterpret_cast<DWORD_PTR>(received), 0);
     if (info->status == APPEAR_STATUS_EFFECT)
     {
         SetCharacterRequest(m_Skill, SkillOwner(*this), SKILL_APPEAR, character);
@@ -199,7 +188,7 @@ void RaCCharAppear::Finish()
 {
     const int character = m_Skill.actor.nObjectID;
     if (m_bAppearEffect)
-        Send(character, MSG_MOTION_COMMAND, APPEAR_MOTION, 0, 0);
+        RaEventSend(character, MSG_MOTION_COMMAND, APPEAR_MOTION, 0, 0);
     if (m_bShowOnMinimap)
         RaEventTriggerCalls::Get().pfnInsertMinimapObject(ICON_CHARACTER, character, m_nMinimapIcon, 0, 0.0f, 0.0f, 0);
     RaCReceivedEffectEvent::Finish();
@@ -247,12 +236,12 @@ void RaCCharDisappear::Finish()
     const int character = m_Skill.actor.nObjectID;
     if (GetLinkedEventCount() > 0)
         // The waiting appearance of the same character takes the object over.
-        Send(character, MSG_CLEAR_INFO, 0, 0, 0);
+        RaEventSend(character, MSG_CLEAR_INFO, 0, 0, 0);
     else
     {
         if (Server())
             Server()->UnregisterLocalId(RaCServer::MAP_CHARACTER, character);
-        Post(ENGINE, MSG_DESTROY, character, 0, 0);
+        RaEventPost(ENGINE, MSG_DESTROY, character, 0, 0);
     }
     if (m_bShowOnMinimap)
         RaEventTriggerCalls::Get().pfnRemoveMinimapObject(ICON_CHARACTER, character);
@@ -318,15 +307,15 @@ void RaCSpawn::Prepare()
         m_nMotionLevel = 1;
     }
 
-    Send(ENGINE, MSG_CREATE, KIND_MONSTER, reinterpret_cast<DWORD_PTR>(received), 0);
+    RaEventSend(ENGINE, MSG_CREATE, KIND_MONSTER, reinterpret_cast<DWORD_PTR>(received), 0);
     const int monster = GetLastCreatedObjectID();
-    Send(monster, MSG_INIT, 0, reinterpret_cast<DWORD_PTR>(received), 0);
+    RaEventSend(monster, MSG_INIT, 0, reinterpret_cast<DWORD_PTR>(received), 0);
     if (Server())
         Server()->RegisterId(RaCServer::MAP_MONSTER, idMonster, monster);
 
     if (bossKind == BOSS_HEAD_UP)
     {
-        Post(MONSTER_INFO, MSG_BOSS_INFO, monster, 1, 0);
+        RaEventPost(MONSTER_INFO, MSG_BOSS_INFO, monster, 1, 0);
         RaEventTriggerCalls::Get().pfnActSetPrintBossState(1);
         RaEventTriggerCalls::Get().pfnInsertMinimapObject(ICON_BOSS, monster, DISPLAY_NORMAL, 0, 0.0f, 0.0f, 0);
     }
@@ -389,7 +378,7 @@ int RaCUpdatePosition::Update()
     case 2: {
         const QxMESSAGE trigger = GetMessage(MSG_NUMBER);
         const auto *node = trigger.bParamNode ? reinterpret_cast<const QxCParamNode *>(trigger.dwValue1) : nullptr;
-        SendMsg(SENDER, actor, MSG_SET_POSITION, 0, NewParam(node), 1);
+        SendMsg(RA_EVENT_SENDER, actor, MSG_SET_POSITION, 0, NewParam(node), 1);
         m_nSkillState = SKILL_IDLE;
         m_Skill.SetSkillID(SKILL_WARP_IN);
         RaCEffectEvent::Update();

@@ -5,6 +5,7 @@
 #include "RaCServer.h"
 #include "RaCSkillMgr.h"
 #include "RaEventClasses.h"
+#include "RaEventMsgs.h"
 #include "RaGameAPI.h"
 
 #include "QxCParamNode.h"
@@ -17,7 +18,6 @@ namespace
 {
 enum
 {
-    SENDER = -4,
     RECEIVER_UI = -7,
     MSG_MOTION = 138,
     MSG_MOTION_END = 139,
@@ -28,17 +28,6 @@ enum
     MSG_UI_MAIN_MENU = 225,
     DEFAULT_MOTION_TYPE = 5
 };
-
-// The events' messages, all from the event manager.
-DWORD_PTR Send(int target, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
-{
-    return SendMsg(SENDER, target, msg, param, value1, value2);
-}
-
-void Post(int target, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
-{
-    PostMsg(SENDER, target, msg, param, value1, value2);
-}
 
 // The motion record a skill manager's node carries, or null for a node too short to hold one.
 const RaSSkillMotionMsg *MotionRecordOf(intptr_t value)
@@ -136,16 +125,16 @@ void RaCEffectEvent::OnSkillMotion(const RaSSkillMotionMsg &rec, int motionType)
 {
     const auto role = static_cast<uint16_t>(rec.nRole);
     if (IsActor(role))
-        Send(rec.nCharacterID, MSG_MOTION, rec.nMotion, motionType ? motionType : DEFAULT_MOTION_TYPE, 0);
+        RaEventSend(rec.nCharacterID, MSG_MOTION, rec.nMotion, motionType ? motionType : DEFAULT_MOTION_TYPE, 0);
     else if (!IsActiveObject(role) && IsUnlockedCharacter(*this, rec.nCharacterID))
-        Send(rec.nCharacterID, MSG_MOTION, rec.nMotion, 0, 0);
+        RaEventSend(rec.nCharacterID, MSG_MOTION, rec.nMotion, 0, 0);
 }
 
 void RaCEffectEvent::OnSkillMotionEnd(const RaSSkillMotionMsg &rec)
 {
     const auto role = static_cast<uint16_t>(rec.nRole);
     if (IsActor(role) || (!IsActiveObject(role) && IsUnlockedCharacter(*this, rec.nCharacterID)))
-        Send(rec.nCharacterID, MSG_MOTION_END, 0, 0, 0);
+        RaEventSend(rec.nCharacterID, MSG_MOTION_END, 0, 0, 0);
 }
 
 void RaCEffectEvent::CancelSkillProcesses(int objectId, int value)
@@ -156,7 +145,7 @@ void RaCEffectEvent::CancelSkillProcesses(int objectId, int value)
     // Collected first: each ended event takes its pair out of the registry.
     const std::vector<int32_t> serials = server->GetRegistry().FindActorSerials(objectId);
     for (int32_t serial : serials)
-        Send(SENDER, MSG_EVENT_CODE, serial, RAEVENT_CODE_END, static_cast<DWORD_PTR>(value));
+        RaEventSend(RA_EVENT_SENDER, MSG_EVENT_CODE, serial, RAEVENT_CODE_END, static_cast<DWORD_PTR>(value));
 }
 
 int RaCEffectEvent::GetSkillState() const
@@ -181,16 +170,16 @@ void RelaySkillMotionEnd(const RaSSkillMotionMsg &rec)
 
 void NotifyItemsChanged(int menu, int quest)
 {
-    Post(RECEIVER_UI, MSG_UI_INVENTORY, 0, 0, 0);
+    RaEventPost(RECEIVER_UI, MSG_UI_INVENTORY, 0, 0, 0);
     if (menu)
-        Post(RECEIVER_UI, MSG_UI_MAIN_MENU, 0, 0, 0);
+        RaEventPost(RECEIVER_UI, MSG_UI_MAIN_MENU, 0, 0, 0);
     if (quest)
-        Post(RECEIVER_UI, MSG_UI_QUEST, 0, 0, 0);
+        RaEventPost(RECEIVER_UI, MSG_UI_QUEST, 0, 0, 0);
     if (RaCPromotionTracker *tracker = RaCPromotionTracker::GetInstance())
         tracker->CheckItemConditions();
 }
 
 void NotifyItemNotice(int value)
 {
-    Send(RECEIVER_UI, MSG_UI_ITEM_NOTICE, value, 0, 0);
+    RaEventSend(RECEIVER_UI, MSG_UI_ITEM_NOTICE, value, 0, 0);
 }

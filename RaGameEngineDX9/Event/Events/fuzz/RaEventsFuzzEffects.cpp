@@ -52,12 +52,20 @@ void Feed(const uint8_t *data, size_t size)
     const unsigned short id = g_Ids[input.Word16() % std::size(g_Ids)];
     const std::string body = input.Take(size);
 
-    RaEffectEventsWorld world;
-    world.AddCharacter(1, 1);
-    world.AddCharacter(2, 0);
+    // One game for the process: making the event manager and the server object for every input
+    // would leave the fuzzer a few inputs a second. Characters made by earlier inputs stay.
+    static RaEffectEventsWorld *s_pWorld = [] {
+        auto *made = new RaEffectEventsWorld;
+        made->AddCharacter(1, 1);
+        made->AddCharacter(2, 0);
+        return made;
+    }();
+    static RaCPromotionTracker *s_pTracker = new RaCPromotionTracker;
+    RaEffectEventsWorld &world = *s_pWorld;
+    RaCPromotionTracker &tracker = *s_pTracker;
+    world.m_Engine.Take();
     SetZoneType(body.empty() ? 0 : body[0] & 3);
     SetGameDetail(13, 1);
-    RaCPromotionTracker tracker;
 
     const RaSvrEventBinding *binding = FindSvrEventBinding(id);
     RaCSvrEventBase *msg = binding ? binding->pfnAllocate() : nullptr;
@@ -77,6 +85,7 @@ void Feed(const uint8_t *data, size_t size)
         world.Code(event, RaCEffectEvent::CODE_SKILL_END);
         world.Frame();
         world.Frame();
+        world.m_Engine.Take();
         return;
     }
     tracker.LoadPromoteInfo(msg);
