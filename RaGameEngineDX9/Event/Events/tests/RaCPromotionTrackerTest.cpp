@@ -167,8 +167,8 @@ class TrackerTest : public ::testing::Test
 
 TEST_F(TrackerTest, TheConditionsArePackedFromTheUsedSlotsAndPublished)
 {
-    EXPECT_EQ(m_pTracker->GetGrades().empty() ? &m_pTracker->GetGrades() : nullptr, g_Slots[10]);
-    EXPECT_EQ(&C(0), g_Slots[9]);
+    EXPECT_EQ(static_cast<const void *>(&m_pTracker->GetGrades()), g_Slots[10]);
+    EXPECT_EQ(static_cast<const void *>(&C(0)), g_Slots[9]);
     Load({{11, 1, {{ZONE, 2, 0}}},
           {0, 5, {{1, 1, 0}}},
           {13, 2, {{ZONE, 50, 45}, {301, 50, 44}}},
