@@ -10,6 +10,7 @@
 #include "RaCMonster.h"
 #include "RaCMyAvatar.h"
 #include "RaCControl.h"
+#include "RaCEffectEvent.h"
 #include "RaCEnvDB.h"
 #include "RaCEventMgr.h"
 #include "RaCHotKeyMgr.h"
@@ -18,6 +19,7 @@
 #include "RaCMonsterDB.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCPickingMgr.h"
+#include "RaCPromotionTracker.h"
 #include "RaCServer.h"
 #include "RaCScreenFadeFrame.h"
 #include "RaCSkillMgr.h"
@@ -881,6 +883,13 @@ void MyAvatarSetSendStripWeaponReq(QxIObject *object, int premium, int itemType)
         avatar->SetSendStripWeaponReq(premium, itemType);
 }
 
+// The promotion tracker, when it exists, checks its stat conditions again.
+void CheckStatConditions()
+{
+    if (RaCPromotionTracker *tracker = RaCPromotionTracker::GetInstance())
+        tracker->CheckStatConditions();
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -984,6 +993,9 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnSetSendStripWeaponReq = &MyAvatarSetSendStripWeaponReq;
     calls.pfnTrySit = &MyAvatarTrySit;
     calls.pfnIsMotionCommandEnable = &MyAvatarIsMotionCommandEnable;
+    calls.pfnCheckStatConditions = &CheckStatConditions;
+    calls.pfnNotifyItemNotice = &NotifyItemNotice;
+    calls.pfnNotifyItemsChanged = &NotifyItemsChanged;
     return calls;
 }
 } // namespace

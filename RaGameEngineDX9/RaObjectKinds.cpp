@@ -10,6 +10,7 @@
 #include "RaCBackbufferFxMgr.h"
 #include "RaCBattleEffectMgr.h"
 #include "RaCCameraMgr.h"
+#include "RaCCharPresence.h"
 #include "RaCCharacterMovingMgr.h"
 #include "RaCConsole.h"
 #include "RaCControl.h"
@@ -132,6 +133,10 @@ namespace
 {
 // clang-format off
 const RaEVENTCLASS g_EventClasses[] = {
+    RaCSpawn::Row(),
+    RaCUpdatePosition::Row(),
+    RaCCharAppear::Row(),
+    RaCCharDisappear::Row(),
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on

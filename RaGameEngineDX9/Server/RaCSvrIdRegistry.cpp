@@ -30,3 +30,12 @@ int32_t RaCSvrIdRegistry::Find(int32_t idActor, int32_t idSkill) const
     auto it = m_Registry.lower_bound(key);
     return it != m_Registry.end() && it->first == key ? it->second : 0;
 }
+
+std::vector<int32_t> RaCSvrIdRegistry::FindActorSerials(int32_t idActor) const
+{
+    std::vector<int32_t> serials;
+    for (auto it = m_Registry.lower_bound(std::make_pair(idActor, INT32_MIN));
+         it != m_Registry.end() && it->first.first == idActor; ++it)
+        serials.push_back(it->second);
+    return serials;
+}

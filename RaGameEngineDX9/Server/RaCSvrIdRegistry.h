@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 
 class RaCSvrIdRegistry : public VaCSingleton<RaCSvrIdRegistry>
 {
@@ -22,6 +23,8 @@ class RaCSvrIdRegistry : public VaCSingleton<RaCSvrIdRegistry>
     void Register(int32_t idActor, int32_t idSkill, int32_t nSerial); // a key may hold several serials
     void Unregister(int32_t idActor, int32_t idSkill, int32_t nSerial);
     int32_t Find(int32_t idActor, int32_t idSkill) const; // the first serial of the key; 0 when none
+    // Every serial registered under the actor, in registry order (by skill, then as they came).
+    std::vector<int32_t> FindActorSerials(int32_t idActor) const;
 
   private:
     // (actor, skill) to serial; the serials of one key keep the order they came in.

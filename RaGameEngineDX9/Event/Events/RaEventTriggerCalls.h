@@ -1,0 +1,34 @@
+// RaEventTriggerCalls: the trigger manager's operations that the game events use, as one table of
+// calls. The library's own table calls RaCTriggerMgr (nothing while it does not exist); tests put a
+// recorder in its place with an object of RaEventTriggerCalls.
+#pragma once
+
+struct RaEVENTTRIGGERCALLS
+{
+    // A minimap icon of the kind for the object; display 1 normal, 4 dimmed.
+    void (*pfnInsertMinimapObject)(int icon, int id, int display, int hasPosition, float x, float z, int nameKey);
+    void (*pfnRemoveMinimapObject)(int icon, int id);
+    void (*pfnActSetPrintBossState)(int state);
+};
+
+// The calls in use (Get): the trigger manager's unless a test replaced them. An object of the class
+// replaces them for its lifetime and gives the previous ones back.
+class RaEventTriggerCalls
+{
+  public:
+    static RaEVENTTRIGGERCALLS &Get();
+
+    explicit RaEventTriggerCalls(const RaEVENTTRIGGERCALLS &calls) : m_Saved(Get())
+    {
+        Get() = calls;
+    }
+    RaEventTriggerCalls(const RaEventTriggerCalls &) = delete;
+    RaEventTriggerCalls &operator=(const RaEventTriggerCalls &) = delete;
+    ~RaEventTriggerCalls()
+    {
+        Get() = m_Saved;
+    }
+
+  private:
+    RaEVENTTRIGGERCALLS m_Saved;
+};
