@@ -61,6 +61,10 @@
 #include "RaCUIMgr.h"
 #include "RaCUIMovie.h"
 #include "RaIGameBalanceMgr.h"
+#include "RaCInitEvent.h"
+#include "RaCMyAvatarCreateEvent.h"
+#include "RaLoadMapEvent.h"
+#include "RaLoginEvents.h"
 
 // clang-format off
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
@@ -128,6 +132,13 @@ namespace
 {
 // clang-format off
 const RaEVENTCLASS g_EventClasses[] = {
+    RaCInitEvent::Row(),
+    RaCMyCharInfoNTF::Row(),
+    RaCFieldLoadingStart::Row(),
+    RaCFieldInfoDone::Row(),
+    RaCLoginEvent::Row(),
+    RaCReturnLogin::Row(),
+    RaCServerDisconnected::Row(),
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on

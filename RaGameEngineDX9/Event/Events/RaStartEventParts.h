@@ -1,0 +1,22 @@
+// What the start-of-play, login and field events share: the engine object made at once, and the
+// received server message an event was made from.
+#pragma once
+
+#include "RaCEvent.h"
+#include "RaGameAPI.h"
+
+class RaCSvrEventBase;
+
+// Engine message 16 to the engine makes the object of the factory kind at once; its id, as the
+// engine reports it.
+inline int RaCreateEngineObject(int kind)
+{
+    SendMsg(-4, -1, 16, kind, DWORD_PTR(0), DWORD_PTR(0));
+    return GetLastCreatedObjectID();
+}
+
+// Value 1 of the event's message of that number: the received server message; null for none.
+inline RaCSvrEventBase *RaReceivedMessage(const RaCEvent &event, int number)
+{
+    return reinterpret_cast<RaCSvrEventBase *>(event.GetMessage(number).dwValue1);
+}
