@@ -63,8 +63,8 @@
 #include "RaIGameBalanceMgr.h"
 #include "RaCInitEvent.h"
 #include "RaCMyAvatarCreateEvent.h"
-#include "RaLoadMapEvent.h"
-#include "RaLoginEvents.h"
+#include "RaCLoadMapEvent.h"
+#include "RaCLoginEvent.h"
 
 // clang-format off
 extern const RaOBJECTKIND g_RaObjectKinds[] = {

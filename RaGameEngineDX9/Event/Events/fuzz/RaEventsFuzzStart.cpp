@@ -10,8 +10,8 @@
 #include "RaCSvrEvent.h"
 #include "RaGameAPI.h"
 #include "RaGameDetails.h"
-#include "RaLoadMapEvent.h"
-#include "RaLoginEvents.h"
+#include "RaCLoadMapEvent.h"
+#include "RaCLoginEvent.h"
 #include "RaSvrEventClasses.h"
 #include "TestSupport/RaTestGameEngine.h"
 #include "WQBodyStream.h"
@@ -67,8 +67,10 @@ void FeedStartEvents(const uint8_t *data, size_t size)
     {
         FuzzEngine engine;
         static const RaEVENTCLASS rows[] = {
-            RaCInitEvent::Row(),  RaCMyCharInfoNTF::Row(), RaCFieldLoadingStart::Row(), RaCFieldInfoDone::Row(),
-            RaCLoginEvent::Row(), RaCReturnLogin::Row(),   RaCServerDisconnected::Row(), {-1, nullptr, nullptr, nullptr},
+            RaCInitEvent::Row(),          RaCMyCharInfoNTF::Row(),
+            RaCFieldLoadingStart::Row(),  RaCFieldInfoDone::Row(),
+            RaCLoginEvent::Row(),         RaCReturnLogin::Row(),
+            RaCServerDisconnected::Row(), {-1, nullptr, nullptr, nullptr},
         };
         RaSetEventClasses(rows);
         auto *manager = new RaCEventMgr;
@@ -77,18 +79,35 @@ void FeedStartEvents(const uint8_t *data, size_t size)
         int number = 0;
         switch (pick)
         {
-        case 0: msg = ReadBody<RaCSvrEvent_MSG_LOGIN_AUTHENTICATION_ANS>(data, size), number = 180; break;
-        case 1: msg = ReadBody<RaCSvrEvent_MSG_LOGIN_AUTHBYTRUST_ANS>(data, size), number = 180; break;
-        case 2: msg = ReadBody<RaCSvrEvent_MSG_LOGIN_JOIN_GAME_ANS>(data, size), number = 180; break;
-        case 3: msg = ReadBody<RaCSvrEvent_MSG_LOGIN_CREATE_CHAR_ANS>(data, size), number = 180; break;
-        case 4: msg = ReadBody<RaCSvrEvent_MSG_LOGIN_DELETE_CHAR_ANS>(data, size), number = 180; break;
-        case 5: msg = ReadBody<RaCSvrEvent_MSG_GAME_CHAR_INFO_NTF>(data, size), number = 155; break;
-        case 6: msg = ReadBody<RaCSvrEvent_MSG_GAME_FIELD_INFO_DONE_NTF>(data, size), number = 169; break;
-        default: msg = ReadBody<RaCSvrEvent_MSG_GAME_FIELD_LOADING_START_NTF>(data, size), number = 156; break;
+        case 0:
+            msg = ReadBody<RaCSvrEvent_MSG_LOGIN_AUTHENTICATION_ANS>(data, size), number = 180;
+            break;
+        case 1:
+            msg = ReadBody<RaCSvrEvent_MSG_LOGIN_AUTHBYTRUST_ANS>(data, size), number = 180;
+            break;
+        case 2:
+            msg = ReadBody<RaCSvrEvent_MSG_LOGIN_JOIN_GAME_ANS>(data, size), number = 180;
+            break;
+        case 3:
+            msg = ReadBody<RaCSvrEvent_MSG_LOGIN_CREATE_CHAR_ANS>(data, size), number = 180;
+            break;
+        case 4:
+            msg = ReadBody<RaCSvrEvent_MSG_LOGIN_DELETE_CHAR_ANS>(data, size), number = 180;
+            break;
+        case 5:
+            msg = ReadBody<RaCSvrEvent_MSG_GAME_CHAR_INFO_NTF>(data, size), number = 155;
+            break;
+        case 6:
+            msg = ReadBody<RaCSvrEvent_MSG_GAME_FIELD_INFO_DONE_NTF>(data, size), number = 169;
+            break;
+        default:
+            msg = ReadBody<RaCSvrEvent_MSG_GAME_FIELD_LOADING_START_NTF>(data, size), number = 156;
+            break;
         }
         if (msg)
         {
-            const auto id = static_cast<int>(SendMsg(-8, -4, number, 0, reinterpret_cast<DWORD_PTR>(msg), DWORD_PTR(0)));
+            const auto id =
+                static_cast<int>(SendMsg(-8, -4, number, 0, reinterpret_cast<DWORD_PTR>(msg), DWORD_PTR(0)));
             // The codes the loading waits for, between frames.
             const int codes[] = {136, 78, 0, 0, 136, 0};
             for (int code : codes)

@@ -90,9 +90,12 @@ TEST_F(RaAvatarEventsTest, AuthenticationAnswersSetUpTheAvatarOrLogTheFailure)
         int setUp; // 0 none, 1 from the answer, 2 cleared
         const char *log;
     } cases[] = {
-        {false, 1, 1, 1, "Login Succeded.\n"},        {false, 1, 0, 2, "Login Succeded.\n"},
-        {false, 10012, 1, 2, nullptr},                {false, 5, 1, 0, "Login Failed : 5\n"},
-        {true, 10002, 1, 0, "1 Pass Login Failed : 10002\n"}, {true, 1, 2, 1, "Login Succeded.\n"},
+        {false, 1, 1, 1, "Login Succeded.\n"},
+        {false, 1, 0, 2, "Login Succeded.\n"},
+        {false, 10012, 1, 2, nullptr},
+        {false, 5, 1, 0, "Login Failed : 5\n"},
+        {true, 10002, 1, 0, "1 Pass Login Failed : 10002\n"},
+        {true, 1, 2, 1, "Login Succeded.\n"},
     };
     for (const Case &c : cases)
     {
@@ -410,15 +413,24 @@ class RaInitEventTest : public RaStartEventsTest
     {
         switch (kind)
         {
-        case 44: return &RaNewStartTestObject<44>;
-        case 45: return &RaNewStartTestObject<45>;
-        case 49: return &RaNewStartTestObject<49>;
-        case 51: return &RaNewStartTestObject<51>;
-        case 54: return &RaNewStartTestObject<54>;
-        case 48: return &RaNewStartTestObject<48>;
-        case 43: return &RaNewStartTestObject<43>;
-        case 22: return &RaNewStartTestObject<22>;
-        default: return &RaNewStartTestObject<65>;
+        case 44:
+            return &RaNewStartTestObject<44>;
+        case 45:
+            return &RaNewStartTestObject<45>;
+        case 49:
+            return &RaNewStartTestObject<49>;
+        case 51:
+            return &RaNewStartTestObject<51>;
+        case 54:
+            return &RaNewStartTestObject<54>;
+        case 48:
+            return &RaNewStartTestObject<48>;
+        case 43:
+            return &RaNewStartTestObject<43>;
+        case 22:
+            return &RaNewStartTestObject<22>;
+        default:
+            return &RaNewStartTestObject<65>;
         }
     }
     int IdOf(int type) const

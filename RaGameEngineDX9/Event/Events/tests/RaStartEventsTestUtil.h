@@ -11,8 +11,8 @@
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
-#include "RaLoadMapEvent.h"
-#include "RaLoginEvents.h"
+#include "RaCLoadMapEvent.h"
+#include "RaCLoginEvent.h"
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/RaTestGameEngine.h"
 
@@ -47,8 +47,8 @@ class RaStartTestEngine : public RaTestGameEngine
     }
     DWORD_PTR DispatchMsg(QxMESSAGE *msg) override
     {
-        RaStartTestMsg m{msg->nSender, msg->nReceiver, msg->nType, msg->nParam, msg->dwValue1, msg->dwValue2, -1,
-                         0.0f, 0.0f, 0.0f};
+        RaStartTestMsg m{msg->nSender, msg->nReceiver, msg->nType, msg->nParam, msg->dwValue1, msg->dwValue2,
+                         -1,           0.0f,           0.0f,       0.0f};
         if (msg->bParamNode && msg->dwValue1)
         {
             const auto *node = reinterpret_cast<const QxCParamNode *>(msg->dwValue1);
@@ -60,6 +60,9 @@ class RaStartTestEngine : public RaTestGameEngine
         m_Msgs.push_back(m);
         if (m_OnDispatch)
             m_OnDispatch(m_Msgs.back());
+        // The server object, when a test has one, at its receiver id.
+        if (msg->nReceiver == -8 && m_pServerObject)
+            return m_pServerObject->MessageProc(msg->nSender, msg->nType, msg->nParam, msg->dwValue1, msg->dwValue2);
         return RaTestGameEngine::DispatchMsg(msg);
     }
     // The posted messages of the frame.
@@ -102,6 +105,7 @@ class RaStartTestEngine : public RaTestGameEngine
 
     std::vector<RaStartTestMsg> m_Msgs;
     std::function<void(const RaStartTestMsg &)> m_OnDispatch;
+    QxIObject *m_pServerObject = nullptr;
 };
 
 // An object that only has its class type; what it is sent stays in the engine's journal.
@@ -127,17 +131,25 @@ template <int TYPE> QxIObject *RaNewStartTestObject()
 
 inline int g_StartTestField = -1;
 
-class RaStartEventsTest : public ::testing::Test
+// The event manager with these families' classes (all of them, or the table given), the game details,
+// the zone and the current field cleared, and the calls the tests fill given back afterwards.
+class RaStartEventsBench
 {
-  protected:
-    void SetUp() override
+  public:
+    static const RaEVENTCLASS *AllRows()
+    {
+        static const RaEVENTCLASS rows[] = {
+            RaCInitEvent::Row(),          RaCMyCharInfoNTF::Row(),
+            RaCFieldLoadingStart::Row(),  RaCFieldInfoDone::Row(),
+            RaCLoginEvent::Row(),         RaCReturnLogin::Row(),
+            RaCServerDisconnected::Row(), {-1, nullptr, nullptr, nullptr},
+        };
+        return rows;
+    }
+    void BeginBench(const RaEVENTCLASS *rows = AllRows())
     {
         m_SavedCalls = g_RaGameCalls;
         DestroyStorageList();
-        static const RaEVENTCLASS rows[] = {
-            RaCInitEvent::Row(),   RaCMyCharInfoNTF::Row(),      RaCFieldLoadingStart::Row(), RaCFieldInfoDone::Row(),
-            RaCLoginEvent::Row(),  RaCReturnLogin::Row(),        RaCServerDisconnected::Row(), {-1, nullptr, nullptr, nullptr},
-        };
         RaSetEventClasses(rows);
         for (int i = 0; i < RaGameDetails::COUNT; ++i)
             SetGameDetail(i, 0);
@@ -150,10 +162,11 @@ class RaStartEventsTest : public ::testing::Test
         DebugCapture quiet; // the registered classes of the other families are missing here
         m_pMgr->Init();
     }
-    void TearDown() override
+    void EndBench()
     {
         m_pMgr->Finish();
         delete m_pMgr;
+        m_pMgr = nullptr;
         RaSetEventClasses(nullptr);
         DestroyStorageList();
         RaCMyAvatarCreateEvent::GetInstance().Reset();
@@ -187,4 +200,17 @@ class RaStartEventsTest : public ::testing::Test
     RaEventsTestKindScope m_Kinds;
     RaCEventMgr *m_pMgr = nullptr;
     RaGAMECALLS m_SavedCalls{};
+};
+
+class RaStartEventsTest : public ::testing::Test, public RaStartEventsBench
+{
+  protected:
+    void SetUp() override
+    {
+        BeginBench();
+    }
+    void TearDown() override
+    {
+        EndBench();
+    }
 };

@@ -1,4 +1,4 @@
-#include "RaLoadMapEvent.h"
+#include "RaCLoadMapEvent.h"
 
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCEventMgr.h"
@@ -288,8 +288,7 @@ int RaCFieldLoadingStart::Update()
     case 3:
     case 5:
         return EVENT_RUNNING;
-    case 2:
-    {
+    case 2: {
         RaCCharacter::SetRenderMode(0);
         if (!notice)
         {
@@ -343,8 +342,7 @@ int RaCFieldLoadingStart::Update()
         }
         m_fElapsed += GetElapsedTime();
         return EVENT_RUNNING;
-    case 6:
-    {
+    case 6: {
         const int32_t actor = m_SkillData.actor.nObjectID;
         PostMsg(EVENTS, actor, MSG_CONTROL_HELD, 1, DWORD_PTR(0), DWORD_PTR(0));
         PostMsg(EVENTS, actor, MSG_AVATAR_EFFECT, 5, DWORD_PTR(0), DWORD_PTR(0));

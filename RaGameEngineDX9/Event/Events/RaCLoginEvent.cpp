@@ -1,4 +1,4 @@
-#include "RaLoginEvents.h"
+#include "RaCLoginEvent.h"
 
 #include "RaCCharacter.h"
 #include "RaCGamePlayMgr.h"
@@ -7,7 +7,7 @@
 #include "RaGameAPI.h"
 #include "RaStartEventParts.h"
 #include "RaGameDetails.h"
-#include "RaLoadMapEvent.h"
+#include "RaCLoadMapEvent.h"
 #include "RaSvrEventClasses.h"
 
 #include "KoLogger3.h"
@@ -97,9 +97,10 @@ void OnCreate(RaCSvrEventBase *msg)
         g_Log.PrintErrTag("Event/Events/LoginEvents", 149);
         // "캐릭터 생성 정보가 이상하여 로그인 화면으로 다시 돌아갑니다." (the new character's data is
         // wrong; back to the login screen)
-        g_Log.Print("\xC4\xB3\xB8\xAF\xC5\xCD \xBB\xFD\xBC\xBA \xC1\xA4\xBA\xB8\xB0\xA1 \xC0\xCC\xBB\xF3\xC7\xCF\xBF\xA9 "
-                    "\xB7\xCE\xB1\xD7\xC0\xCE \xC8\xAD\xB8\xE9\xC0\xB8\xB7\xCE \xB4\xD9\xBD\xC3 "
-                    "\xB5\xB9\xBE\xC6\xB0\xA9\xB4\xCF\xB4\xD9.");
+        g_Log.Print(
+            "\xC4\xB3\xB8\xAF\xC5\xCD \xBB\xFD\xBC\xBA \xC1\xA4\xBA\xB8\xB0\xA1 \xC0\xCC\xBB\xF3\xC7\xCF\xBF\xA9 "
+            "\xB7\xCE\xB1\xD7\xC0\xCE \xC8\xAD\xB8\xE9\xC0\xB8\xB7\xCE \xB4\xD9\xBD\xC3 "
+            "\xB5\xB9\xBE\xC6\xB0\xA9\xB4\xCF\xB4\xD9.");
         g_Log.LineSkip(1);
         SendMsg(EVENTS, SERVER, MSG_DISCONNECT, 0, DWORD_PTR(0), DWORD_PTR(0));
         SendMsg(EVENTS, EVENTS, RaCReturnLogin::MSG_NUMBER, 0, DWORD_PTR(0), DWORD_PTR(0));
