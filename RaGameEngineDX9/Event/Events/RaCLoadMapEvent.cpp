@@ -254,24 +254,6 @@ void RaCFieldLoadingStart::Start()
     PostMsg(EVENTS, Avatar(), MSG_CONTROL_HELD, 0, DWORD_PTR(0), DWORD_PTR(0));
 }
 
-void RaCFieldLoadingStart::FreeReceived()
-{
-    if (RaCSvrEventBase *msg = RaReceivedMessage(*this, MSG_NUMBER))
-        msg->Free();
-}
-
-void RaCFieldLoadingStart::Finish()
-{
-    FreeReceived();
-    RaCLoadMapEvent::Finish();
-}
-
-void RaCFieldLoadingStart::Abandon()
-{
-    FreeReceived();
-    RaCLoadMapEvent::Abandon();
-}
-
 int RaCFieldLoadingStart::Update()
 {
     const FieldStart *notice = StartNotice(*this);
@@ -415,14 +397,5 @@ void RaCFieldInfoDone::Finish()
 {
     if (static_cast<int>(GetZoneType()) == ZONE_EPISODE)
         SetGameDetail(DETAIL_ACTIVITY, 0);
-    if (RaCSvrEventBase *msg = RaReceivedMessage(*this, MSG_NUMBER))
-        msg->Free();
-    RaCLoadMapEvent::Finish();
-}
-
-void RaCFieldInfoDone::Abandon()
-{
-    if (RaCSvrEventBase *msg = RaReceivedMessage(*this, MSG_NUMBER))
-        msg->Free();
-    RaCLoadMapEvent::Abandon();
+    RaCPooledEvent::Finish(); // the received message goes back, then the base's closing work
 }

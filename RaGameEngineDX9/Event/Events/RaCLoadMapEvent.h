@@ -7,6 +7,7 @@
 
 #include "RaCPooledEvent.h"
 #include "RaCSkillData.h"
+#include "RaStartEventParts.h"
 
 #include <cstdint>
 
@@ -45,8 +46,8 @@ void ClearFieldActivity();
 // object forgets every server id but mine.
 void DestroySceneCharacters();
 
-class RaCFieldLoadingStart
-    : public RaCPooledEvent<RaCFieldLoadingStart, RaEventTypeID("RaCFieldLoadingStart"), RaCLoadMapEvent>
+class RaCFieldLoadingStart : public RaCPooledEvent<RaCFieldLoadingStart, RaEventTypeID("RaCFieldLoadingStart"),
+                                                   RaCReceivedMsgEvent<RaCLoadMapEvent, 156>>
 {
   public:
     enum
@@ -57,8 +58,6 @@ class RaCFieldLoadingStart
     };
 
     void Start() override;
-    void Finish() override;
-    void Abandon() override;
     int Update() override;
     void OnMessage(int code, intptr_t value) override;
     void Cancel() override;
@@ -73,15 +72,14 @@ class RaCFieldLoadingStart
     }
 
   private:
-    void FreeReceived();
-
     int32_t m_nState = 0;
     RaCSkillData m_SkillData;
     int32_t m_bLoaded = 0;
     float m_fElapsed = 0.0f;
 };
 
-class RaCFieldInfoDone : public RaCPooledEvent<RaCFieldInfoDone, RaEventTypeID("RaCFieldInfoDone"), RaCLoadMapEvent>
+class RaCFieldInfoDone : public RaCPooledEvent<RaCFieldInfoDone, RaEventTypeID("RaCFieldInfoDone"),
+                                               RaCReceivedMsgEvent<RaCLoadMapEvent, 169>>
 {
   public:
     enum
@@ -89,7 +87,7 @@ class RaCFieldInfoDone : public RaCPooledEvent<RaCFieldInfoDone, RaEventTypeID("
         MSG_NUMBER = 169
     };
 
+    // In an episode the player's activity is free again.
     void Finish() override;
-    void Abandon() override;
     int Update() override;
 };

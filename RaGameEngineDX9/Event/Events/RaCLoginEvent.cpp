@@ -162,24 +162,6 @@ int RaCLoginEvent::Update()
     return EVENT_DONE;
 }
 
-void RaCLoginEvent::FreeReceived()
-{
-    if (auto *msg = RaReceivedMessage(*this, MSG_NUMBER))
-        msg->Free();
-}
-
-void RaCLoginEvent::Finish()
-{
-    FreeReceived();
-    RaCEvent::Finish();
-}
-
-void RaCLoginEvent::Abandon()
-{
-    FreeReceived();
-    RaCEvent::Abandon();
-}
-
 int RaCReturnLogin::Update()
 {
     ReturnToLogin(0);

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "RaCPooledEvent.h"
+#include "RaStartEventParts.h"
 
-class RaCLoginEvent : public RaCPooledEvent<RaCLoginEvent, RaEventTypeID("RaCLoginEvent")>
+class RaCLoginEvent
+    : public RaCPooledEvent<RaCLoginEvent, RaEventTypeID("RaCLoginEvent"), RaCReceivedMsgEvent<RaCEvent, 180>>
 {
   public:
     enum
@@ -15,11 +17,6 @@ class RaCLoginEvent : public RaCPooledEvent<RaCLoginEvent, RaEventTypeID("RaCLog
     };
 
     int Update() override;
-    void Finish() override;
-    void Abandon() override;
-
-  private:
-    void FreeReceived();
 };
 
 class RaCReturnLogin : public RaCPooledEvent<RaCReturnLogin, RaEventTypeID("RaCReturnLogin")>

@@ -91,24 +91,6 @@ int RaCMyCharInfoNTF::Update()
     return EVENT_DONE;
 }
 
-void RaCMyCharInfoNTF::FreeReceived()
-{
-    if (auto *msg = RaReceivedMessage(*this, MSG_NUMBER))
-        msg->Free();
-}
-
-void RaCMyCharInfoNTF::Finish()
-{
-    FreeReceived();
-    RaCEvent::Finish();
-}
-
-void RaCMyCharInfoNTF::Abandon()
-{
-    FreeReceived();
-    RaCEvent::Abandon();
-}
-
 // ---- the avatar creation -------------------------------------------------------------------------
 
 RaCMyAvatarCreateEvent::RaCMyAvatarCreateEvent() : m_bOnStage(0), m_bInWorld(0)

@@ -6,12 +6,14 @@
 #pragma once
 
 #include "RaCPooledEvent.h"
+#include "RaStartEventParts.h"
 
 #include <cstdint>
 
 class RaCSvrEventBase;
 
-class RaCMyCharInfoNTF : public RaCPooledEvent<RaCMyCharInfoNTF, RaEventTypeID("RaCMyCharInfoNTF")>
+class RaCMyCharInfoNTF
+    : public RaCPooledEvent<RaCMyCharInfoNTF, RaEventTypeID("RaCMyCharInfoNTF"), RaCReceivedMsgEvent<RaCEvent, 155>>
 {
   public:
     enum
@@ -21,11 +23,6 @@ class RaCMyCharInfoNTF : public RaCPooledEvent<RaCMyCharInfoNTF, RaEventTypeID("
 
     void Start() override;
     int Update() override;
-    void Finish() override;
-    void Abandon() override;
-
-  private:
-    void FreeReceived();
 };
 
 class RaCMyAvatarCreateEvent : public RaCEvent

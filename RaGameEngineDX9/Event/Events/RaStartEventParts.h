@@ -3,9 +3,8 @@
 #pragma once
 
 #include "RaCEvent.h"
+#include "RaCSvrEventBase.h"
 #include "RaGameAPI.h"
-
-class RaCSvrEventBase;
 
 // Engine message 16 to the engine makes the object of the factory kind at once; its id, as the
 // engine reports it.
@@ -20,3 +19,27 @@ inline RaCSvrEventBase *RaReceivedMessage(const RaCEvent &event, int number)
 {
     return reinterpret_cast<RaCSvrEventBase *>(event.GetMessage(number).dwValue1);
 }
+
+// An event made from a received server message (value 1 of its message NUMBER) gives the message back
+// to its pool when it ends, or when it is abandoned at shutdown, before its base's closing work.
+template <class TBase, int NUMBER> class RaCReceivedMsgEvent : public TBase
+{
+  public:
+    void Finish() override
+    {
+        FreeReceived();
+        TBase::Finish();
+    }
+    void Abandon() override
+    {
+        FreeReceived();
+        TBase::Abandon();
+    }
+
+  private:
+    void FreeReceived()
+    {
+        if (RaCSvrEventBase *msg = RaReceivedMessage(*this, NUMBER))
+            msg->Free();
+    }
+};
