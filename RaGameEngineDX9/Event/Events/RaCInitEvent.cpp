@@ -6,7 +6,7 @@
 #include "RaCLocaleString.h"
 #include "RaCTriggerMgr.h"
 #include "RaGameAPI.h"
-#include "RaStartEventParts.h"
+#include "RaCReceivedMsgEvent.h"
 #include "RaGameDetails.h"
 #include "RaMapCells.h"
 #include "RaTuneValue.h"

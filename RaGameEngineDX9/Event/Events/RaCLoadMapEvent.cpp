@@ -11,7 +11,7 @@
 #include "RaCTriggerMgr.h"
 #include "RaCCharacter.h"
 #include "RaGameAPI.h"
-#include "RaStartEventParts.h"
+#include "RaCReceivedMsgEvent.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaIGameBalanceMgr.h"

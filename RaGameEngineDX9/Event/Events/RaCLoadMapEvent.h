@@ -7,7 +7,7 @@
 
 #include "RaCPooledEvent.h"
 #include "RaCSkillData.h"
-#include "RaStartEventParts.h"
+#include "RaCReceivedMsgEvent.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include "RaCMyAvatarCreateEvent.h"
 #include "RaCSvrEvent.h"
 #include "RaGameAPI.h"
-#include "RaStartEventParts.h"
+#include "RaCReceivedMsgEvent.h"
 #include "RaGameDetails.h"
 #include "RaCLoadMapEvent.h"
 #include "RaSvrEventClasses.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "RaCPooledEvent.h"
-#include "RaStartEventParts.h"
+#include "RaCReceivedMsgEvent.h"
 
 class RaCLoginEvent
     : public RaCPooledEvent<RaCLoginEvent, RaEventTypeID("RaCLoginEvent"), RaCReceivedMsgEvent<RaCEvent, 180>>

@@ -7,7 +7,7 @@
 #include "RaCSvrRequestSender.h"
 #include "RaCTriggerMgr.h"
 #include "RaGameAPI.h"
-#include "RaStartEventParts.h"
+#include "RaCReceivedMsgEvent.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaSvrEventClasses.h"

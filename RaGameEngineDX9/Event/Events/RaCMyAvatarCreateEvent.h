@@ -6,7 +6,7 @@
 #pragma once
 
 #include "RaCPooledEvent.h"
-#include "RaStartEventParts.h"
+#include "RaCReceivedMsgEvent.h"
 
 #include <cstdint>
 

@@ -1,4 +1,5 @@
-// What the start-of-play, login and field events share: the engine object made at once, and the
+// RaCReceivedMsgEvent, the base of the start-of-play, login and field events made from a received
+// server message, and what these events share: the engine object made at once, and the
 // received server message an event was made from.
 #pragma once
 
