@@ -31,6 +31,7 @@ using TrustAns = RaCSvrEvent_MSG_LOGIN_AUTHBYTRUST_ANS;
 using JoinAns = RaCSvrEvent_MSG_LOGIN_JOIN_GAME_ANS;
 using CreateAns = RaCSvrEvent_MSG_LOGIN_CREATE_CHAR_ANS;
 using WorldList = RaCSvrEvent_MSG_LOGIN_WORLD_LIST_ANS;
+using DeleteAns = RaCSvrEvent_MSG_LOGIN_DELETE_CHAR_ANS;
 using CharInfo = RaCSvrEvent_MSG_GAME_CHAR_INFO_NTF;
 
 enum
@@ -207,6 +208,43 @@ TEST_F(RaAvatarEventsTest, ABrokenNewCharacterReturnsToTheLoginScreen)
         EXPECT_EQ(1, m_Engine.Count(UI, 180));
         m_Engine.Deliver();
         EXPECT_EQ(c.back ? 1 : 0, m_Engine.Count(UI, 184, 0));
+    }
+}
+
+// A deleted character reaches my avatar (which leaves the stage) only when the deletion succeeded.
+TEST_F(RaAvatarEventsTest, ADeletedCharacterReachesTheAvatarOnSuccessOnly)
+{
+    for (int result : {1, 3})
+    {
+        SCOPED_TRACE(result);
+        m_Engine.m_Msgs.clear();
+        const int avatar = Add(30);
+        SetGameDetail(0, avatar);
+        auto *ans = Make<DeleteAns>();
+        ans->result = static_cast<SBMSG::_TypeResultCode>(result);
+        SendLogin(ans);
+        Frame();
+        const int told = m_Engine.Find(avatar, 180);
+        EXPECT_EQ(result == 1, told >= 0);
+        if (told >= 0)
+        {
+            EXPECT_EQ(reinterpret_cast<DWORD_PTR>(ans), m_Engine.m_Msgs[told].value1);
+        }
+        EXPECT_EQ(1, m_Engine.Count(UI, 180));
+    }
+}
+
+// On the login screens' zone the avatar checks its premium effect once it has the information.
+TEST_F(RaAvatarEventsTest, OnTheLoginZoneTheAvatarChecksItsPremiumEffect)
+{
+    for (int zone : {5, 1})
+    {
+        SCOPED_TRACE(zone);
+        m_Engine.m_Msgs.clear();
+        SetZoneType(zone);
+        Send(RaCMyCharInfoNTF::MSG_NUMBER, reinterpret_cast<DWORD_PTR>(Make<CharInfo>()));
+        Frame();
+        EXPECT_EQ(zone == 5 ? 1 : 0, m_Engine.Count(GetGameDetail(0), 327, 0));
     }
 }
 
