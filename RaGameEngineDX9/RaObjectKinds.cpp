@@ -64,6 +64,10 @@
 #include "RaCUIMgr.h"
 #include "RaCUIMovie.h"
 #include "RaIGameBalanceMgr.h"
+#include "RaCInitEvent.h"
+#include "RaCMyAvatarCreateEvent.h"
+#include "RaCLoadMapEvent.h"
+#include "RaCLoginEvent.h"
 
 // clang-format off
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
@@ -137,6 +141,13 @@ const RaEVENTCLASS g_EventClasses[] = {
     RaCUpdatePosition::Row(),
     RaCCharAppear::Row(),
     RaCCharDisappear::Row(),
+    RaCInitEvent::Row(),
+    RaCMyCharInfoNTF::Row(),
+    RaCFieldLoadingStart::Row(),
+    RaCFieldInfoDone::Row(),
+    RaCLoginEvent::Row(),
+    RaCReturnLogin::Row(),
+    RaCServerDisconnected::Row(),
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on

@@ -208,7 +208,7 @@ TEST(RaGameEngineDX9Test, TheEventManagerIsKindSevenAtMinusFourAndStepsEachFrame
     ASSERT_NE(nullptr, events->pfnWholeMsg);
     ASSERT_NE(nullptr, g_RaGameCalls.pfnEventsFrameEnd);
     QxMESSAGE msg{};
-    msg.nType = 180;
+    msg.nType = 364; // the hunting-field events, whose family is not in the library yet
     msg.nReceiver = -4;
     DWORD_PTR result = 7;
     EXPECT_EQ(0, events->pfnWholeMsg(&msg, result)); // no manager yet
@@ -242,9 +242,9 @@ TEST(RaGameEngineDX9Test, TheEventManagerIsKindSevenAtMinusFourAndStepsEachFrame
         ASSERT_NE(nullptr, manager);
         EXPECT_EQ(manager, RaCEventMgr::GetSingletonPtr());
         EXPECT_EQ(1, object->Init());
-        // No event family is in the library yet: every registration is logged and no number makes
-        // an event.
-        EXPECT_NE(std::string::npos, log.Text().find("no class RaCLoginEvent for message 180")) << log.Text();
+        // A registration whose family is not in the library yet is logged and its number makes no
+        // event.
+        EXPECT_NE(std::string::npos, log.Text().find("no class RaCHFieldEvent for message 364")) << log.Text();
         EXPECT_EQ(1, events->pfnWholeMsg(&msg, result));
         EXPECT_EQ(0u, result);
         msg.nType = RaCEventMgr::MSG_EVENT_CODE;
