@@ -82,7 +82,9 @@ TEST_F(RaFieldLoadingTest, TheStatesFollowTheFadeAndTheTerrain)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.hunt);
+        // A tracker whose request is out keeps the flag for the answer, so the flag can be seen.
         tracker->LoadPromoteInfo(nullptr);
+        tracker->Process();
         m_Engine.m_Msgs.clear();
         g_StartTestField = 5;
         SetGameDetail(7, 9);
@@ -170,6 +172,7 @@ TEST_F(RaFieldLoadingTest, AnEpisodeFieldKeepsTheZoneAndSendsNoFieldNotices)
     SetZone(3, 17);
     auto *tracker = new RaCPromotionTracker();
     m_pMgr->AddFrameProcess(tracker);
+    tracker->Process();
     m_Engine.SetFrame(60.0f, 0.016f);
     const uint32_t id = StartLoading(2, 9, 1, 55);
     ASSERT_EQ(2, State(id));
