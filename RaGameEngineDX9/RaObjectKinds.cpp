@@ -39,6 +39,8 @@
 #include "RaCNPC.h"
 #include "RaCMouseMgr.h"
 #include "RaCMyAvatar.h"
+#include "RaMoveEvents.h"
+#include "RaCPicking.h"
 #include "RaCMoveArrow.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCObjectFactory.h"
@@ -128,6 +130,12 @@ namespace
 {
 // clang-format off
 const RaEVENTCLASS g_EventClasses[] = {
+    RaCPicking::Row(),       // 75, the mouse's hit turned into the player's action
+    RaCPosCorrectNTF::Row(), // 151
+    RaCOtherMove::Row(),     // 153
+    RaCMyMove::Row(),        // 98
+    RaCMyGoEvent::Row(),     // 342
+    RaCMyStop::Row(),        // 103
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on
