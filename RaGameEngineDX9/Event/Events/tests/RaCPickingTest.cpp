@@ -29,15 +29,6 @@ class Episode : public RaCEpisodeInfoMgr
     }
 };
 
-class TeamAvatar : public RaMoveWorldCharacter<RaCAvatar>
-{
-  public:
-    void SetTeam(int team)
-    {
-        m_nTeamID = team;
-    }
-};
-
 class PickingTest : public RaMoveWorld
 {
   public:
@@ -46,7 +37,7 @@ class PickingTest : public RaMoveWorld
         RaMoveWorld::SetUp();
         m_pEpisode = new Episode;
         m_Engine.Add(m_pEpisode);
-        m_pOther = new TeamAvatar;
+        m_pOther = new RaMoveWorldOtherAvatar;
         m_nOther = m_Engine.Add(m_pOther);
         m_pOther->Init();
         m_pOther->SetState(1);
@@ -68,7 +59,7 @@ class PickingTest : public RaMoveWorld
     }
 
     Episode *m_pEpisode = nullptr;
-    TeamAvatar *m_pOther = nullptr;
+    RaMoveWorldOtherAvatar *m_pOther = nullptr;
     int m_nOther = 0;
     RaMoveWorldCharacter<RaCMonster> *m_pMonster = nullptr;
     RaMoveWorldCharacter<RaCNPC> *m_pNpc = nullptr;

@@ -6,6 +6,7 @@
 // avatar and the event manager's walks (98), as lines "receiver:msg/param value1 value2".
 #pragma once
 
+#include "RaCAvatar.h"
 #include "RaCCharacter.h"
 #include "RaCEventFactoryRegistry.h"
 #include "RaCEventMgr.h"
@@ -67,7 +68,7 @@ class RaMoveWorldEngine : public RaTestGameEngine
         if (Noted(msg))
             m_Trace.push_back(Line(receiver, msg, param, Node(node) + " " + std::to_string(value2)));
         DeleteParam(node);
-        return 0;
+        return msg == 100 ? m_Answer100 : 0; // the avatar takes a move request
     }
     void PostMsg(int, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
     {
@@ -100,6 +101,7 @@ class RaMoveWorldEngine : public RaTestGameEngine
     std::set<int> m_Deliver;                  // message numbers to -4 that make events
     std::set<std::pair<int, int>> m_Refused;  // cells the avatar's twin refuses
     std::set<int> m_Ignored = {297};           // numbers left out of the trace
+    DWORD_PTR m_Answer100 = 1;
     std::vector<std::string> m_Trace;
 
   private:
@@ -109,7 +111,7 @@ class RaMoveWorldEngine : public RaTestGameEngine
     }
     bool Noted(int msg) const
     {
-        static const std::set<int> noted = {90,  98,  102, 110, 111, 134, 215, 228, 229, 230, 231,
+        static const std::set<int> noted = {90,  98,  100, 102, 110, 111, 134, 215, 228, 229, 230, 231,
                                             265, 268, 269, 271, 273, 297, 298, 299, 321};
         return noted.count(msg) && !m_Ignored.count(msg);
     }
@@ -202,11 +204,29 @@ template <class T> class RaMoveWorldCharacter : public T
     {
         this->m_pStateMachine->SetCurrentState(state);
     }
+    void SetInView(int inView)
+    {
+        this->m_bAlwaysInView = inView;
+    }
     void Place(float x, float z)
     {
         this->m_vPosition = VaVector3(x, 0.0f, z);
         this->m_matXform.SetIdentity();
         this->m_matXform.SetW(VaVector3(x, 0.0f, z));
+    }
+};
+
+// Another player's avatar (class type 31) of a team.
+class RaMoveWorldOtherAvatar : public RaMoveWorldCharacter<RaCAvatar>
+{
+  public:
+    int GetClassType() override
+    {
+        return 31;
+    }
+    void SetTeam(int team)
+    {
+        m_nTeamID = team;
     }
 };
 
@@ -241,6 +261,7 @@ class RaMoveWorld : public ::testing::Test
         m_Interaction = RaMYINTERACTION{};
         m_pDrag = nullptr;
         m_Blocked.clear();
+        m_Engine.m_Refused.clear();
         RaCSceneGrid &grid = m_Engine.GetSceneGrid();
         grid.SetViewRadius(3);
         grid.SetCharacterRange(4);
