@@ -209,3 +209,176 @@ TEST_F(PickingTest, DecisionsByClassActionModifiersSchemeAndState)
         EXPECT_EQ(c.pending, GetPickingState().pendingClick.bPicked);
     }
 }
+
+namespace
+{
+TEST_F(PickingTest, SkillAimingStartsOnlyWithChargeOrCoolTimeInABattleZone)
+{
+    SelectSkill();
+    SetZone(2, 0);
+    SetGameDetail(6, 0);
+    StartSkillAiming(0);
+    EXPECT_EQ(0, IsSkillAiming());
+    EXPECT_EQ(std::vector<std::string>{}, m_Engine.Take());
+
+    SetGameDetail(6, 1);
+    StartSkillAiming(0);
+    EXPECT_EQ(1, IsSkillAiming());
+    EXPECT_EQ((std::vector<std::string>{Me(299, 0, "0 0"), To(-7, 229, 0, "0 0")}), m_Engine.Take());
+
+    // Cancelled by -1, which clears the UI's mark and the marker.
+    StartSkillAiming(-1);
+    EXPECT_EQ(0, IsSkillAiming());
+    EXPECT_EQ((std::vector<std::string>{To(-7, 229, -1, "0 0"), To(-19, 273, 0, "0 0")}), m_Engine.Take());
+
+    // Outside a battle zone, or while carrying, nothing starts.
+    SetZone(1, 0);
+    StartSkillAiming(0);
+    EXPECT_EQ(0, IsSkillAiming());
+    SetZone(2, 0);
+    m_pAvatar->m_nTakeObjectState = 7;
+    StartSkillAiming(0);
+    EXPECT_EQ(0, IsSkillAiming());
+    // Walking to push, it starts all the same.
+    GetPickingState().reactionMode = RaPICK_PUSH_WALK;
+    StartSkillAiming(0);
+    EXPECT_EQ(1, IsSkillAiming());
+}
+
+TEST_F(PickingTest, AimedSkillIsClampedFiredAndEnded)
+{
+    SelectSkill();
+    SetZone(2, 0);
+    SetGameDetail(6, 1);
+    StartSkillAiming(0);
+    ASSERT_EQ(1, IsSkillAiming());
+    m_Engine.Take();
+
+    // The mouse 10 cells away: the marker stands 3 cells out toward it.
+    std::vector<std::string> moved = Pick(Hit(36, nullptr, 0, 20.5f, 10.5f, MOVE));
+    EXPECT_EQ(std::vector<std::string>{To(-19, 273, 1, "13 10")}, Actions(moved));
+    EXPECT_EQ(1, IsSkillAiming());
+    EXPECT_EQ(0, GetPickingState().pendingClick.bPicked);
+    // A diagonal point is clamped on both axes.
+    moved = Pick(Hit(36, nullptr, 0, 20.5f, 0.5f, MOVE));
+    EXPECT_EQ(std::vector<std::string>{To(-19, 273, 1, "13 7")}, Actions(moved));
+
+    // The press fires skill request 32 at that cell and ends aiming.
+    const std::vector<std::string> fired = Pick(Hit(36, nullptr, 0, 20.5f, 10.5f, LEFT_DOWN));
+    EXPECT_EQ((std::vector<std::string>{Me(134, 32, "[700 0 36 13 10 1] 0"), To(-7, 229, -1, "0 0"),
+                                        To(-19, 273, 0, "0 0")}),
+              Actions(fired));
+    EXPECT_EQ(0, IsSkillAiming());
+    EXPECT_EQ(1, GetPickingState().skillClick);
+
+    // The release that follows only clears the skill-click flag.
+    const std::vector<std::string> released = Pick(Hit(36, nullptr, 0, 20.5f, 10.5f, LEFT_UP));
+    EXPECT_EQ(std::vector<std::string>{}, Actions(released));
+    EXPECT_EQ(0, GetPickingState().skillClick);
+    EXPECT_EQ(0, IsSkillAiming());
+}
+
+TEST_F(PickingTest, AnyOtherButtonWhileAimingCancels)
+{
+    SelectSkill();
+    SetZone(2, 0);
+    SetGameDetail(6, 1);
+    StartSkillAiming(0);
+    m_Engine.Take();
+    const std::vector<std::string> out = Pick(Hit(36, nullptr, 0, 12.5f, 10.5f, RIGHT_DOWN));
+    EXPECT_EQ((std::vector<std::string>{To(-7, 229, -1, "0 0"), To(-19, 273, 0, "0 0")}), Actions(out));
+    EXPECT_EQ(0, IsSkillAiming());
+    // A press with nothing under the mouse cancels too.
+    StartSkillAiming(0);
+    PICKING_INFO none = Hit(36, nullptr, 0, 12.5f, 10.5f, LEFT_DOWN);
+    none.bPicked = 0;
+    Pick(none);
+    EXPECT_EQ(0, IsSkillAiming());
+}
+
+TEST_F(PickingTest, CursorByWhatIsUnderTheMouse)
+{
+    const int monster = m_pMonster->GetID();
+    struct Case
+    {
+        const char *name;
+        PICKING_INFO hit;
+        std::vector<std::string> cursor;
+    };
+    const std::vector<Case> cases = {
+        {"the ground, walkable",
+         Hit(36, nullptr, 0, 14.5f, 12.5f, MOVE),
+         {To(-9, 269, 0, "0 0"), To(-19, 268, -1, "0 0"), To(-19, 271, -1, "0 0"), To(-9, 265, 36, "1 0")}},
+        {"a monster, pressed: the attack, then its selection",
+         Hit(33, m_pMonster, monster, 13.5f, 13.5f, LEFT_DOWN),
+         {Me(134, 16, "[0 0 33 " + std::to_string(monster) + " 0 0] 0"), To(-19, 271, -1, "0 0"), To(-9, 269, monster, "1 0"), To(-19, 268, monster, "0 0"),
+          To(-9, 265, 33, "0 0")}},
+        {"an NPC",
+         Hit(34, m_pNpc, m_pNpc->GetID(), 10.5f, 12.5f, MOVE),
+         {To(-9, 269, 0, "0 0"), To(-19, 268, -1, "0 0"), To(-9, 265, 34, "0 0"),
+          To(-19, 271, m_pNpc->GetID(), "0 0")}},
+        {"a placed object",
+         Hit(47, m_pPushable, 501, 12.5f, 10.5f, MOVE),
+         {To(-9, 269, 0, "0 0"), To(-19, 268, -1, "0 0"), To(-9, 265, 47, "[1 1 128] 0"), To(-19, 268, 501, "0 1"),
+          To(-19, 271, 501, "1 0")}},
+        {"nothing", Hit(0, nullptr, 0, 0.0f, 0.0f, MOVE),
+         {To(-9, 269, 0, "0 0"), To(-19, 268, -1, "0 0"), To(-19, 271, -1, "0 0"), To(-9, 265, 0, "0 0")}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PICKING_INFO hit = c.hit;
+        if (!hit.nClassType)
+            hit.bPicked = 0;
+        EXPECT_EQ(c.cursor, Pick(hit));
+    }
+}
+
+TEST_F(PickingTest, RecordsOfVanishedTargetsAndMessagesWithoutOneAreNoHits)
+{
+    // A monster that left the engine before the event ran is no hit.
+    PICKING_INFO gone = Hit(33, nullptr, 9999, 13.5f, 13.5f, LEFT_DOWN);
+    EXPECT_EQ(0, IsPickValid(&gone));
+    const std::vector<std::string> out = Pick(gone);
+    EXPECT_EQ(std::vector<std::string>{}, Actions(out));
+    EXPECT_EQ(0, GetPickingState().pendingClick.bPicked);
+    PICKING_INFO object = Hit(47, m_pPushable, 501, 12.5f, 10.5f, LEFT_DOWN);
+    EXPECT_EQ(1, IsPickValid(&object));
+    object.nObjectID = 599;
+    EXPECT_EQ(0, IsPickValid(&object));
+
+    // Message 75 without a record ends the event and changes nothing.
+    GetPickingState().reactionMode = RaPICK_TAKE_UP;
+    m_Engine.m_Deliver = {75};
+    m_Engine.SendMsg(-6, -4, 75, 0, DWORD_PTR(0), DWORD_PTR(0));
+    m_Engine.m_Deliver.clear();
+    m_pEvents->Update();
+    EXPECT_EQ(std::vector<std::string>{}, m_Engine.Take());
+    EXPECT_EQ(RaPICK_TAKE_UP, GetPickingState().reactionMode);
+}
+
+TEST_F(PickingTest, FreeOperationsOnThePickingState)
+{
+    RaPICKINGSTATE &state = GetPickingState();
+    state.pendingClick.bPicked = 1;
+    state.pushRequested = 1;
+    state.requestCount = 2;
+    state.reactionMode = RaPICK_PUSHING;
+    ResetPickingState(0);
+    EXPECT_EQ(0, state.pendingClick.bPicked);
+    EXPECT_EQ(0, state.pushRequested);
+    EXPECT_EQ(2, state.requestCount);
+    EXPECT_EQ(RaPICK_NONE, state.reactionMode);
+    ResetPickingState(1);
+    EXPECT_EQ(0, state.requestCount);
+    // Leaving skill aiming through SetPickingState and EndPickingAction cancels it first.
+    state.reactionMode = RaPICK_AIMING;
+    SetPickingState(RaPICK_PUSH_REQ);
+    EXPECT_EQ(RaPICK_PUSH_REQ, state.reactionMode);
+    EXPECT_EQ((std::vector<std::string>{To(-7, 229, -1, "0 0"), To(-19, 273, 0, "0 0")}), m_Engine.Take());
+    state.reactionMode = RaPICK_AIMING;
+    EndPickingAction();
+    EXPECT_EQ(RaPICK_NONE, state.reactionMode);
+    EXPECT_EQ(2u, m_Engine.Take().size());
+}
+} // namespace
