@@ -30,8 +30,8 @@ enum RaPICKING_MODE : int32_t
     RaPICK_PUSH_WALK = 3, // walking to push an object
     RaPICK_PUSH_REQ = 4,  // push requested
     RaPICK_PUSHING = 5,
-    RaPICK_WINDOW = 6,    // walking to an object of kind 2
-    RaPICK_AIMING = 7     // skill aiming
+    RaPICK_WINDOW = 6, // walking to an object of kind 2
+    RaPICK_AIMING = 7  // skill aiming
 };
 
 // The one picking state; everything starts at 0.

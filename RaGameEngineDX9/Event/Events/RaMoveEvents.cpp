@@ -1,4 +1,8 @@
-#include "RaMoveEvents.h"
+#include "RaCMyGoEvent.h"
+#include "RaCMyMove.h"
+#include "RaCMyStop.h"
+#include "RaCOtherMove.h"
+#include "RaCPosCorrectNTF.h"
 
 #include "RaCCharacter.h"
 #include "RaCEnvDB.h"
@@ -197,8 +201,7 @@ int RaCOtherMove::Update()
     else if (const auto *monster = BodyOf<RaCSvrEvent_MSG_GAME_MON_MOVE_NTF>(received))
     {
         id = monster->idMonster;
-        cur[0] = monster->posCurX, cur[1] = monster->posCurY, dest[0] = monster->posDestX,
-        dest[1] = monster->posDestY;
+        cur[0] = monster->posCurX, cur[1] = monster->posCurY, dest[0] = monster->posDestX, dest[1] = monster->posDestY;
         info.motion = monster->motion == 1 || monster->motion == 2 ? monster->motion : 0;
         info.hasSpeed = 1;
         info.speedRate = monster->speedRate * 0.01f;
@@ -382,8 +385,7 @@ int IsCellOnObject(RaCTrLogicalObject *object, int x, int z)
     if (!object)
         return 0;
     const VaBoundingVol &bounds = object->GetBoundingVol();
-    return x >= Cell(bounds.vMin.x) && x <= Cell(bounds.vMax.x) && z >= Cell(bounds.vMin.z) &&
-           z <= Cell(bounds.vMax.z);
+    return x >= Cell(bounds.vMin.x) && x <= Cell(bounds.vMax.x) && z >= Cell(bounds.vMin.z) && z <= Cell(bounds.vMax.z);
 }
 
 void RaCMyStop::Start()
@@ -509,8 +511,8 @@ void RaCMyStop::ByClick(int stopX, int stopZ, float stopY)
             ClearClick();
         }
         else if (found)
-            SendMsg(SENDER, EVENT_MGR, MSG_MY_MOVE, 1, RaCCharacter::NewVectorNode(VaVector3(float(x), stopY, float(z))),
-                    DWORD_PTR(1));
+            SendMsg(SENDER, EVENT_MGR, MSG_MY_MOVE, 1,
+                    RaCCharacter::NewVectorNode(VaVector3(float(x), stopY, float(z))), DWORD_PTR(1));
         return;
     }
     default:
@@ -621,8 +623,8 @@ int RaCMyStop::ObjectClick(RaCTrLogicalObject *object, int stopX, int stopZ, flo
             return 1;
         }
         if (found)
-            SendMsg(SENDER, EVENT_MGR, MSG_MY_MOVE, 1, RaCCharacter::NewVectorNode(VaVector3(float(x), stopY, float(z))),
-                    DWORD_PTR(1));
+            SendMsg(SENDER, EVENT_MGR, MSG_MY_MOVE, 1,
+                    RaCCharacter::NewVectorNode(VaVector3(float(x), stopY, float(z))), DWORD_PTR(1));
         FinishReaction();
         return 0;
     }

@@ -9,7 +9,8 @@
 #include "RaCMyAvatar.h"
 #include "RaCSceneGrid.h"
 #include "RaGameDetails.h"
-#include "RaMoveEvents.h"
+#include "RaCOtherMove.h"
+#include "RaCPosCorrectNTF.h"
 #include "RaSvrEventClasses.h"
 
 #include "CStorageList.h"

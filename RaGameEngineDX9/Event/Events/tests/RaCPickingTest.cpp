@@ -265,9 +265,9 @@ TEST_F(PickingTest, AimedSkillIsClampedFiredAndEnded)
 
     // The press fires skill request 32 at that cell and ends aiming.
     const std::vector<std::string> fired = Pick(Hit(36, nullptr, 0, 20.5f, 10.5f, LEFT_DOWN));
-    EXPECT_EQ((std::vector<std::string>{Me(134, 32, "[700 0 36 13 10 1] 0"), To(-7, 229, -1, "0 0"),
-                                        To(-19, 273, 0, "0 0")}),
-              Actions(fired));
+    EXPECT_EQ(
+        (std::vector<std::string>{Me(134, 32, "[700 0 36 13 10 1] 0"), To(-7, 229, -1, "0 0"), To(-19, 273, 0, "0 0")}),
+        Actions(fired));
     EXPECT_EQ(0, IsSkillAiming());
     EXPECT_EQ(1, GetPickingState().skillClick);
 
@@ -311,8 +311,8 @@ TEST_F(PickingTest, CursorByWhatIsUnderTheMouse)
          {To(-9, 269, 0, "0 0"), To(-19, 268, -1, "0 0"), To(-19, 271, -1, "0 0"), To(-9, 265, 36, "1 0")}},
         {"a monster, pressed: the attack, then its selection",
          Hit(33, m_pMonster, monster, 13.5f, 13.5f, LEFT_DOWN),
-         {Me(134, 16, "[0 0 33 " + std::to_string(monster) + " 0 0] 0"), To(-19, 271, -1, "0 0"), To(-9, 269, monster, "1 0"), To(-19, 268, monster, "0 0"),
-          To(-9, 265, 33, "0 0")}},
+         {Me(134, 16, "[0 0 33 " + std::to_string(monster) + " 0 0] 0"), To(-19, 271, -1, "0 0"),
+          To(-9, 269, monster, "1 0"), To(-19, 268, monster, "0 0"), To(-9, 265, 33, "0 0")}},
         {"an NPC",
          Hit(34, m_pNpc, m_pNpc->GetID(), 10.5f, 12.5f, MOVE),
          {To(-9, 269, 0, "0 0"), To(-19, 268, -1, "0 0"), To(-9, 265, 34, "0 0"),
@@ -321,7 +321,8 @@ TEST_F(PickingTest, CursorByWhatIsUnderTheMouse)
          Hit(47, m_pPushable, 501, 12.5f, 10.5f, MOVE),
          {To(-9, 269, 0, "0 0"), To(-19, 268, -1, "0 0"), To(-9, 265, 47, "[1 1 128] 0"), To(-19, 268, 501, "0 1"),
           To(-19, 271, 501, "1 0")}},
-        {"nothing", Hit(0, nullptr, 0, 0.0f, 0.0f, MOVE),
+        {"nothing",
+         Hit(0, nullptr, 0, 0.0f, 0.0f, MOVE),
          {To(-9, 269, 0, "0 0"), To(-19, 268, -1, "0 0"), To(-19, 271, -1, "0 0"), To(-9, 265, 0, "0 0")}},
     };
     for (const Case &c : cases)

@@ -142,14 +142,16 @@ TEST_F(MoveEventsTest, OtherCharactersMovesReachThemAsWalks)
         std::vector<std::string> out; // after "<id>:"
     };
     const std::vector<Case> cases = {
-        {"a step notice walks from its cell by the signed steps with path finding", 1,
+        {"a step notice walks from its cell by the signed steps with path finding",
+         1,
          [](MoveEventsTest &t, int id) {
              auto *m = t.Received<RaCSvrEvent_MSG_GAME_MOVE_EX_NTF>();
              m->id = id, m->px = 100, m->py = 50, m->dx = -3, m->dy = 2;
              return m;
          },
          {"102/0 walk p1 s1(100,50)>(97,52) m0 v0:0 0"}},
-        {"a monster's unknown motion becomes 0 and its speed a rate", 1,
+        {"a monster's unknown motion becomes 0 and its speed a rate",
+         1,
          [](MoveEventsTest &t, int id) {
              auto *m = t.Received<RaCSvrEvent_MSG_GAME_MON_MOVE_NTF>();
              m->idMonster = id, m->posCurX = 3, m->posCurY = 4, m->posDestX = 5, m->posDestY = 6;
@@ -157,28 +159,32 @@ TEST_F(MoveEventsTest, OtherCharactersMovesReachThemAsWalks)
              return m;
          },
          {"102/0 walk p0 s1(3,4)>(5,6) m0 v1:1.5 0"}},
-        {"a monster's motion 2 is kept", 1,
+        {"a monster's motion 2 is kept",
+         1,
          [](MoveEventsTest &t, int id) {
              auto *m = t.Received<RaCSvrEvent_MSG_GAME_MON_MOVE_NTF>();
              m->idMonster = id, m->posDestX = 1, m->motion = 2, m->speedRate = 100;
              return m;
          },
          {"102/0 walk p0 s1(0,0)>(1,0) m2 v1:1 0"}},
-        {"an NPC walks at its rate", 1,
+        {"an NPC walks at its rate",
+         1,
          [](MoveEventsTest &t, int id) {
              auto *m = t.Received<RaCSvrEvent_MSG_GAME_MOVE_NPC_NTF>();
              m->idNpc = id, m->posCurX = 7, m->posCurY = 8, m->posDestX = 9, m->posDestY = 8, m->speedRate = 80;
              return m;
          },
          {"102/0 walk p0 s1(7,8)>(9,8) m0 v1:0.8 0"}},
-        {"a character outside the area of interest is placed at its cell first", 0,
+        {"a character outside the area of interest is placed at its cell first",
+         0,
          [](MoveEventsTest &t, int id) {
              auto *m = t.Received<RaCSvrEvent_MSG_GAME_MOVE_NTF>();
              m->idChar = id, m->posCurX = 3, m->posCurY = 4, m->posDestX = 6, m->posDestY = 4, m->bPathFind = 1;
              return m;
          },
          {"90/0 (3,0,4) 0", "102/0 walk p1 s1(3,4)>(6,4) m0 v0:0 0"}},
-        {"an object that is no character gets nothing", 1,
+        {"an object that is no character gets nothing",
+         1,
          [](MoveEventsTest &t, int) {
              auto *m = t.Received<RaCSvrEvent_MSG_GAME_MOVE_NTF>();
              m->idChar = t.m_pHotKeys->GetID();
@@ -302,21 +308,30 @@ TEST_F(MoveEventsTest, ArrivalCarriesOutThePendingClick)
              t.Click(t.m_pPushable, 501);
              GetPickingState().reactionMode = RaPICK_PUSH_WALK;
          },
-         {"push 501"}, 8, RaPICK_PUSH_REQ, 1},
+         {"push 501"},
+         8,
+         RaPICK_PUSH_REQ,
+         1},
         {"in another mode the push ends", [](MoveEventsTest &t) { t.Click(t.m_pPushable, 501); }, {}, 0, 0, 0},
         {"an object to take up in mode 1 is asked for",
          [](MoveEventsTest &t) {
              t.Click(t.m_pTakeable, 502);
              GetPickingState().reactionMode = RaPICK_TAKE_UP;
          },
-         {"take up 502"}, 8, RaPICK_TAKE_UP, 0},
+         {"take up 502"},
+         8,
+         RaPICK_TAKE_UP,
+         0},
         {"carrying something, nothing is taken up",
          [](MoveEventsTest &t) {
              t.Click(t.m_pTakeable, 502);
              GetPickingState().reactionMode = RaPICK_TAKE_UP;
              t.m_pAvatar->m_nTakeObjectState = 7;
          },
-         {}, 7, RaPICK_TAKE_UP, 0},
+         {},
+         7,
+         RaPICK_TAKE_UP,
+         0},
         {"a lever is pulled", [](MoveEventsTest &t) { t.Click(t.m_pLever, 503); }, {"lever 503"}, 0, 0, 0},
         {"an object more than 4 cells away keeps the click",
          [](MoveEventsTest &t) {
@@ -324,13 +339,19 @@ TEST_F(MoveEventsTest, ArrivalCarriesOutThePendingClick)
              t.Click(t.m_pMap->GetLogicalTerrainObject(504), 504);
              GetPickingState().reactionMode = RaPICK_TAKE_UP;
          },
-         {}, 0, 0, 1},
+         {},
+         0,
+         0,
+         1},
         {"a vanished object ends the reaction",
          [](MoveEventsTest &t) {
              t.Click(t.m_pLever, 599);
              GetPickingState().reactionMode = RaPICK_TAKE_UP;
          },
-         {}, 0, 0, 1},
+         {},
+         0,
+         0,
+         1},
         {"the carried object is put down at the drop cell",
          [](MoveEventsTest &t) {
              GetPickingState().pendingClick = Hit(36, nullptr, 0, 11.5f, 10.5f, RIGHT_DOWN);
@@ -338,7 +359,10 @@ TEST_F(MoveEventsTest, ArrivalCarriesOutThePendingClick)
              GetPickingState().reactionMode = RaPICK_PUT_DOWN;
              t.m_pAvatar->m_nTakeObjectState = 7;
          },
-         {"take down 11,10"}, 8, 0, 0},
+         {"take down 11,10"},
+         8,
+         0,
+         0},
         {"not while another avatar stands in the drop cell",
          [](MoveEventsTest &t) {
              GetPickingState().pendingClick = Hit(36, nullptr, 0, 11.5f, 10.5f, RIGHT_DOWN);
@@ -347,20 +371,29 @@ TEST_F(MoveEventsTest, ArrivalCarriesOutThePendingClick)
              t.m_pAvatar->m_nTakeObjectState = 7;
              t.AddCharacter<RaMoveWorldOtherAvatar>(11.5f, 10.5f);
          },
-         {}, 7, RaPICK_PUT_DOWN, 0},
+         {},
+         7,
+         RaPICK_PUT_DOWN,
+         0},
         {"an NPC in reach starts its dialog",
          [](MoveEventsTest &t) {
              auto *npc = t.AddCharacter<RaCNPC>(10.5f, 11.5f);
              GetPickingState().pendingClick = Hit(34, npc, npc->GetID(), 10.5f, 11.5f, LEFT_DOWN);
          },
-         {"dialog", "111"}, 0, 0, 0},
+         {"dialog", "111"},
+         0,
+         0,
+         0},
         {"no dialog while a go state is set",
          [](MoveEventsTest &t) {
              auto *npc = t.AddCharacter<RaCNPC>(10.5f, 11.5f);
              GetPickingState().pendingClick = Hit(34, npc, npc->GetID(), 10.5f, 11.5f, LEFT_DOWN);
              SetGameDetail(9, 1);
          },
-         {}, 0, 0, 0},
+         {},
+         0,
+         0,
+         0},
     };
     for (const Case &c : cases)
     {

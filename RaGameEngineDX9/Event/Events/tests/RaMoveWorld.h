@@ -26,7 +26,11 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaGameText.h"
-#include "RaMoveEvents.h"
+#include "RaCMyGoEvent.h"
+#include "RaCMyMove.h"
+#include "RaCMyStop.h"
+#include "RaCOtherMove.h"
+#include "RaCPosCorrectNTF.h"
 #include "RaSMoveInfo.h"
 #include "RaSvrEventBodyOf.h"
 #include "RaSvrEventClasses.h"
@@ -98,9 +102,9 @@ class RaMoveWorldEngine : public RaTestGameEngine
         return out;
     }
 
-    std::set<int> m_Deliver;                  // message numbers to -4 that make events
-    std::set<std::pair<int, int>> m_Refused;  // cells the avatar's twin refuses
-    std::set<int> m_Ignored = {297};           // numbers left out of the trace
+    std::set<int> m_Deliver;                 // message numbers to -4 that make events
+    std::set<std::pair<int, int>> m_Refused; // cells the avatar's twin refuses
+    std::set<int> m_Ignored = {297};         // numbers left out of the trace
     DWORD_PTR m_Answer100 = 1;
     std::vector<std::string> m_Trace;
 
@@ -111,8 +115,8 @@ class RaMoveWorldEngine : public RaTestGameEngine
     }
     bool Noted(int msg) const
     {
-        static const std::set<int> noted = {90,  98,  100, 102, 110, 111, 134, 215, 228, 229, 230, 231,
-                                            265, 268, 269, 271, 273, 297, 298, 299, 321};
+        static const std::set<int> noted = {90,  98,  100, 102, 110, 111, 134, 215, 228, 229, 230,
+                                            231, 265, 268, 269, 271, 273, 297, 298, 299, 321};
         return noted.count(msg) && !m_Ignored.count(msg);
     }
 
@@ -182,8 +186,8 @@ class RaMoveWorldEngine : public RaTestGameEngine
 class RaMoveWorldAvatar : public RaCMyAvatar
 {
   public:
-    using RaCMyAvatar::m_nTakeObjectState;
     using RaCMyAvatar::m_nTakeObjectID;
+    using RaCMyAvatar::m_nTakeObjectState;
     void SetState(int state)
     {
         m_pStateMachine->SetCurrentState(state);
@@ -241,8 +245,12 @@ class RaMoveWorld : public ::testing::Test
     void SetUp() override
     {
         DestroyStorageList();
-        static const RaEVENTCLASS rows[] = {RaCPicking::Row(),   RaCPosCorrectNTF::Row(), RaCOtherMove::Row(),
-                                            RaCMyMove::Row(),    RaCMyGoEvent::Row(),     RaCMyStop::Row(),
+        static const RaEVENTCLASS rows[] = {RaCPicking::Row(),
+                                            RaCPosCorrectNTF::Row(),
+                                            RaCOtherMove::Row(),
+                                            RaCMyMove::Row(),
+                                            RaCMyGoEvent::Row(),
+                                            RaCMyStop::Row(),
                                             {-1, nullptr, nullptr, nullptr}};
         RaSetEventClasses(rows);
         m_Saved = g_RaGameCalls;
