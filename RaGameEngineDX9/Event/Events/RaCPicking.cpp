@@ -68,18 +68,6 @@ int Cell(float v)
     return RaTrTruncate(v);
 }
 
-RaCMyAvatar *MyAvatar()
-{
-    RaCAccessGameDetails access;
-    return dynamic_cast<RaCMyAvatar *>(access.GetObject(GetGameDetail(DETAIL_MY_AVATAR)).Get());
-}
-
-RaCTrHMapNvMesh *CurrentMap()
-{
-    RaCAccessGameDetails access;
-    return dynamic_cast<RaCTrHMapNvMesh *>(access.GetObject(GetGameDetail(DETAIL_MAP)).Get());
-}
-
 int CameraMode()
 {
     RaCCameraMgr *cameras = RaCCameraMgr::GetSingletonPtr();
@@ -90,15 +78,6 @@ void SetPickMode(int mode)
 {
     if (RaCPickingMgr *picking = RaCPickingMgr::GetSingletonPtr())
         picking->SetPickMode(mode);
-}
-
-// The player's automatic travel route, published by the avatar; null while none is published.
-RaSAutoRoute *Route()
-{
-    if (!g_RaGameCalls.pfnGetUIObjectSlotValue)
-        return nullptr;
-    const void *record = g_RaGameCalls.pfnGetUIObjectSlotValue(SLOT_INTERACTION);
-    return record ? &const_cast<RaMYINTERACTION *>(static_cast<const RaMYINTERACTION *>(record))->route : nullptr;
 }
 
 const RaITEMINFO *SelectedSkill()
@@ -137,6 +116,27 @@ int NoPlacedObject(float x, float z)
     return attribute == -1;
 }
 } // namespace
+
+RaCMyAvatar *GetPickingAvatar()
+{
+    RaCAccessGameDetails access;
+    return dynamic_cast<RaCMyAvatar *>(access.GetObject(GetGameDetail(DETAIL_MY_AVATAR)).Get());
+}
+
+RaCTrHMapNvMesh *GetPickingMap()
+{
+    RaCAccessGameDetails access;
+    return dynamic_cast<RaCTrHMapNvMesh *>(access.GetObject(GetGameDetail(DETAIL_MAP)).Get());
+}
+
+RaSAutoRoute *GetAutoRoute()
+{
+    if (!g_RaGameCalls.pfnGetUIObjectSlotValue)
+        return nullptr;
+    // The avatar publishes the record for the events and the UI to write.
+    const void *record = g_RaGameCalls.pfnGetUIObjectSlotValue(SLOT_INTERACTION);
+    return record ? &const_cast<RaMYINTERACTION *>(static_cast<const RaMYINTERACTION *>(record))->route : nullptr;
+}
 
 // ---- the program-wide state --------------------------------------------------------------------
 
@@ -186,7 +186,7 @@ int IsPickValid(const PICKING_INFO *record)
         return access.GetObject(record->nObjectID).Get() != nullptr;
     }
     case RaCPicking::CLASS_OBJECT: {
-        RaCTrHMapNvMesh *map = CurrentMap();
+        RaCTrHMapNvMesh *map = GetPickingMap();
         return map && map->GetLogicalTerrainObject(record->nObjectID) ? 1 : 0;
     }
     default:
@@ -214,7 +214,7 @@ void StartSkillAiming(int slot)
             RaCPicking::EnterSkillAiming();
         return;
     }
-    RaCMyAvatar *avatar = MyAvatar();
+    RaCMyAvatar *avatar = GetPickingAvatar();
     if (avatar && avatar->IsEndSkillCoolTime())
         RaCPicking::EnterSkillAiming();
 }
@@ -292,7 +292,7 @@ int RaCPicking::Update()
         CheckPushRelease();
     else
     {
-        const RaSAutoRoute *route = Route();
+        const RaSAutoRoute *route = GetAutoRoute();
         if ((route && route->goActive) || GetGameDetail(DETAIL_GO_STATE) != 0 || GetGameDetail(DETAIL_BUSY) != 0)
         {
             OnNoHit();
@@ -309,7 +309,7 @@ int RaCPicking::Update()
     {
         RaCEpisodeInfoMgr *episode = RaCEpisodeInfoMgr::GetSingletonPtr();
         auto *other = dynamic_cast<RaCAvatar *>(HitCharacter());
-        RaCMyAvatar *me = MyAvatar();
+        RaCMyAvatar *me = GetPickingAvatar();
         m_bEnemy = GetZoneType() == 2 && episode && episode->IsPK() && other && me &&
                            other->GetTeamID() != episode->GetMyTeam()
                        ? 1
@@ -320,7 +320,7 @@ int RaCPicking::Update()
         RaCTrLogicalObject *object = HitObject();
         m_bAttackable = object && (object->GetParam().nFlags & FLAG_ATTACK) && !object->GetParam().bDestroyed ? 1 : 0;
     }
-    RaCMyAvatar *avatar = MyAvatar();
+    RaCMyAvatar *avatar = GetPickingAvatar();
     const int autoAttack = avatar && avatar->GetAutoAttackMode() != 0;
     unsigned long scheme = 0;
     GetGameConfig(OPTION_BUTTON_SCHEME, &scheme);
@@ -429,7 +429,7 @@ void RaCPicking::Decide(int autoAttack)
         return;
     }
     if (IsPrimary() || IsSecondary())
-        if (RaCMyAvatar *avatar = MyAvatar())
+        if (RaCMyAvatar *avatar = GetPickingAvatar())
             avatar->SetAutoAttackMode(0);
     Click();
 }
@@ -461,7 +461,7 @@ void RaCPicking::ClickByMode()
         AimClick();
         break;
     default: {
-        RaCMyAvatar *avatar = MyAvatar();
+        RaCMyAvatar *avatar = GetPickingAvatar();
         if (avatar && avatar->GetTakeObjectState() != 0)
             CarryClick();
         else
@@ -531,7 +531,7 @@ void RaCPicking::Click()
 
 void RaCPicking::PrimaryClick()
 {
-    RaCMyAvatar *avatar = MyAvatar();
+    RaCMyAvatar *avatar = GetPickingAvatar();
     if (!(m_pHit->nModifiers & MOD_CONTROL))
     {
         switch (m_pHit->nClassType)
@@ -579,7 +579,7 @@ void RaCPicking::PrimaryClick()
 void RaCPicking::ObjectPrimaryClick()
 {
     RaCTrLogicalObject *object = HitObject();
-    RaCMyAvatar *avatar = MyAvatar();
+    RaCMyAvatar *avatar = GetPickingAvatar();
     if (!object || !avatar)
     {
         m_bDropClick = 1;
@@ -682,7 +682,7 @@ void RaCPicking::ObjectPrimaryClick()
 void RaCPicking::SecondaryClick()
 {
     RaCTrLogicalObject *object = HitObject();
-    RaCMyAvatar *avatar = MyAvatar();
+    RaCMyAvatar *avatar = GetPickingAvatar();
     if (!object || !avatar)
         return;
     const RaSTrTriggerParam &param = object->GetParam();
@@ -719,7 +719,7 @@ void RaCPicking::SecondaryClick()
 
 void RaCPicking::CarryClick()
 {
-    RaCMyAvatar *avatar = MyAvatar();
+    RaCMyAvatar *avatar = GetPickingAvatar();
     if (!avatar)
         return;
     switch (avatar->GetTakeObjectState())
@@ -762,7 +762,7 @@ void RaCPicking::CheckPushHold()
     if (g_PickingState.pushRequested || !IsSecondary() || m_pHit->nClassType != CLASS_OBJECT)
         return;
     RaCTrLogicalObject *object = HitObject();
-    RaCMyAvatar *avatar = MyAvatar();
+    RaCMyAvatar *avatar = GetPickingAvatar();
     if (object && avatar && object->GetID() == avatar->GetTakeObjectID())
         g_PickingState.pushRequested = 1;
 }
@@ -857,7 +857,7 @@ void RaCPicking::RequestAttack(int mode)
     node->pBuffer = new char[sizeof(block)];
     std::memcpy(node->pBuffer, block, sizeof(block));
     node->dwValue2 = sizeof(block);
-    RaCMyAvatar *avatar = MyAvatar();
+    RaCMyAvatar *avatar = GetPickingAvatar();
     if (mode == 16 && avatar)
         avatar->SetAutoAttackMode((m_pHit->nModifiers & MOD_CONTROL) ? 2 : 1);
     SendMsg(SENDER, GetGameDetail(DETAIL_MY_AVATAR), 134, mode, node, DWORD_PTR(0));
@@ -866,7 +866,7 @@ void RaCPicking::RequestAttack(int mode)
 void RaCPicking::ClampAimPoint()
 {
     const RaITEMINFO *skill = SelectedSkill();
-    RaCMyAvatar *avatar = MyAvatar();
+    RaCMyAvatar *avatar = GetPickingAvatar();
     if (!skill || !avatar)
         return;
     const RaATK *atk = g_RaCItemDB.FindATK(skill->itemType);
@@ -927,7 +927,7 @@ void RaCPicking::AimClick()
 
 void RaCPicking::EnterSkillAiming()
 {
-    RaCMyAvatar *avatar = MyAvatar();
+    RaCMyAvatar *avatar = GetPickingAvatar();
     if (avatar && avatar->GetAutoAttackMode() != 0)
         avatar->SetAutoAttackMode(2);
     const int mode = g_PickingState.reactionMode;

@@ -19,7 +19,9 @@
 
 class RaCCharacter;
 class RaCMyAvatar;
+class RaCTrHMapNvMesh;
 class RaCTrLogicalObject;
+struct RaSAutoRoute;
 
 // The reaction mode: what the avatar is doing for the last click.
 enum RaPICKING_MODE : int32_t
@@ -45,6 +47,12 @@ struct RaPICKINGSTATE
     int32_t moved;        // a mouse move came after the last right press
     int32_t skillClick;   // from the firing press to the next left release
 };
+
+// The player's avatar (game detail 0), the current map (game detail 3) and the player's automatic
+// travel route (the avatar's interaction record in UI object slot 14); null while absent.
+RaCMyAvatar *GetPickingAvatar();
+RaCTrHMapNvMesh *GetPickingMap();
+RaSAutoRoute *GetAutoRoute();
 
 RaPICKINGSTATE &GetPickingState();
 void ResetPickingState(int withCount);

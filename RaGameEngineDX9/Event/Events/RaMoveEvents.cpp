@@ -46,10 +46,8 @@ enum
     MSG_SET_POSITION = 90,
     MSG_WALK = 102,
     DETAIL_MY_AVATAR = 0,
-    DETAIL_MAP = 3,
     DETAIL_GO_STATE = 7,
     DETAIL_NO_DIALOG = 14,
-    SLOT_INTERACTION = 14,
     TEXT_GOING = 1152,
     TEXT_CANCELLED = 1153,
     TEXT_ARRIVED = 1155,
@@ -58,26 +56,6 @@ enum
     CLASS_MAP = 36,
     CLASS_OBJECT = 47
 };
-
-RaCMyAvatar *MyAvatar()
-{
-    RaCAccessGameDetails access;
-    return dynamic_cast<RaCMyAvatar *>(access.GetObject(GetGameDetail(DETAIL_MY_AVATAR)).Get());
-}
-
-RaCTrHMapNvMesh *CurrentMap()
-{
-    RaCAccessGameDetails access;
-    return dynamic_cast<RaCTrHMapNvMesh *>(access.GetObject(GetGameDetail(DETAIL_MAP)).Get());
-}
-
-RaSAutoRoute *Route()
-{
-    if (!g_RaGameCalls.pfnGetUIObjectSlotValue)
-        return nullptr;
-    const void *record = g_RaGameCalls.pfnGetUIObjectSlotValue(SLOT_INTERACTION);
-    return record ? &const_cast<RaMYINTERACTION *>(static_cast<const RaMYINTERACTION *>(record))->route : nullptr;
-}
 
 // Ends the route: the go state through the route's pointer to the details, then the record.
 void EndRoute(RaSAutoRoute &route)
@@ -258,7 +236,7 @@ int RaCMyMove::Update()
         moved = controller->MoveTo(VaVector3(node->fX, node->fY, node->fZ), msg.nParam, int(msg.dwValue2), 1);
     if (moved)
         return EVENT_DONE;
-    RaSAutoRoute *route = Route();
+    RaSAutoRoute *route = GetAutoRoute();
     if (route && route->goActive)
     {
         route->Reset();
@@ -273,7 +251,7 @@ int RaCMyMove::Update()
 
 int RaCMyGoEvent::Update()
 {
-    RaSAutoRoute *route = Route();
+    RaSAutoRoute *route = GetAutoRoute();
     if (!route)
         return EVENT_DONE;
     route->Reset();
@@ -286,7 +264,7 @@ int RaCMyGoEvent::Update()
     const int field = g_RaCEnvDB.GetCurFieldID();
     if (target->nFieldID != field)
     {
-        RaCTrHMapNvMesh *map = CurrentMap();
+        RaCTrHMapNvMesh *map = GetPickingMap();
         if (!g_RaCEnvDB.GetPath(field, target->nFieldID, route->goFields) || route->goFields.empty() || !map ||
             !map->GetWarpPos(route->goFields.front().nWarpID, point))
         {
@@ -322,7 +300,7 @@ bool RaCMyGoEvent::GoAlarmAnswer(int code, KoStr *listText, void *)
         // The manager's own string grows with the appended text.
         if (listText)
             listText->Append(GetLocaleString(TEXT_CANCELLED, nullptr, 0).c_str());
-        if (RaSAutoRoute *route = Route())
+        if (RaSAutoRoute *route = GetAutoRoute())
             EndRoute(*route);
         if (RaCMoveController *controller = RaCMoveController::GetSingletonPtr())
             controller->StopMove();
@@ -335,7 +313,7 @@ bool RaCMyGoEvent::GoAlarmAnswer(int code, KoStr *listText, void *)
 
 int ContinuePush(int mode)
 {
-    RaCMyAvatar *avatar = MyAvatar();
+    RaCMyAvatar *avatar = GetPickingAvatar();
     const int take = avatar ? avatar->GetTakeObjectState() : 0;
     RaPICKINGSTATE &state = GetPickingState();
     if (take == 4)
@@ -411,7 +389,7 @@ void RaCMyStop::Start()
     if (RaCSvrRequestSender *sender = Sender())
         sender->SendStopNtf(point);
 
-    if (RaSAutoRoute *route = Route(); route && route->goActive)
+    if (RaSAutoRoute *route = GetAutoRoute(); route && route->goActive)
     {
         if (route->goStep + 1 > static_cast<int>(route->goFields.size()))
         {
@@ -458,12 +436,12 @@ void RaCMyStop::ByClick(int stopX, int stopZ, float stopY)
         FinishReaction();
         return;
     }
-    RaCMyAvatar *avatar = MyAvatar();
+    RaCMyAvatar *avatar = GetPickingAvatar();
     const int take = avatar ? avatar->GetTakeObjectState() : 0;
     switch (click.nClassType)
     {
     case CLASS_OBJECT: {
-        RaCTrHMapNvMesh *map = CurrentMap();
+        RaCTrHMapNvMesh *map = GetPickingMap();
         RaCTrLogicalObject *object = map ? map->GetLogicalTerrainObject(click.nObjectID) : nullptr;
         if (object && ObjectClick(object, stopX, stopZ, stopY))
             ClearClick();
@@ -526,7 +504,7 @@ int RaCMyStop::ObjectClick(RaCTrLogicalObject *object, int stopX, int stopZ, flo
     RaPICKINGSTATE &state = GetPickingState();
     const int mode = state.reactionMode;
     const PICKING_INFO &click = state.pendingClick;
-    RaCMyAvatar *avatar = MyAvatar();
+    RaCMyAvatar *avatar = GetPickingAvatar();
     const int take = avatar ? avatar->GetTakeObjectState() : 0;
     const VaVector3 position = object->GetXform().GetPos();
     const int dx = Cell(position.x) - stopX, dz = Cell(position.z) - stopZ;
@@ -593,7 +571,7 @@ int RaCMyStop::ObjectClick(RaCTrLogicalObject *object, int stopX, int stopZ, flo
             return 1;
         }
         case 6: {
-            RaCTrHMapNvMesh *map = CurrentMap();
+            RaCTrHMapNvMesh *map = GetPickingMap();
             if (take == 0 && GetGameDetail(DETAIL_NO_DIALOG) != 1 && IsCellOnObject(object, stopX, stopZ) && map)
             {
                 if (sender)
@@ -611,7 +589,7 @@ int RaCMyStop::ObjectClick(RaCTrLogicalObject *object, int stopX, int stopZ, flo
     {
         if (mode != RaPICK_WINDOW)
             return 1;
-        RaCTrHMapNvMesh *map = CurrentMap();
+        RaCTrHMapNvMesh *map = GetPickingMap();
         VaVector3 from = position;
         VaVector3 to = avatar ? avatar->GetPosition() : VaVector3(float(stopX), stopY, float(stopZ));
         int reached = 0, found = 0, x = stopX, z = stopZ;
