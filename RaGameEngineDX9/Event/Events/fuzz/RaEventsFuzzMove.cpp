@@ -14,6 +14,7 @@
 #include "RaSvrEventClasses.h"
 
 #include "CStorageList.h"
+#include "Platform/Base/WinBaseTesting.h"
 #include "TestSupport/RaTestGameEngine.h"
 
 #include <algorithm>
@@ -55,9 +56,15 @@ template <class T> RaCSvrEventBase *Message(const uint8_t *data, size_t size)
 
 void FeedMove(const uint8_t *data, size_t size)
 {
-    static MoveWorld world;
     if (size == 0)
         return;
+    // The registry logs every class its table lacks at each manager's start; the feed keeps the
+    // output readable and fast by holding the log back meanwhile.
+    PlatformDebugSink sink = nullptr;
+    void *context = nullptr;
+    PlatformGetDebugSink(&sink, &context);
+    PlatformSetDebugSink([](const char *, void *) {}, nullptr);
+    static MoveWorld world;
     static const RaEVENTCLASS rows[] = {RaCPosCorrectNTF::Row(), RaCOtherMove::Row(), {-1, nullptr, nullptr, nullptr}};
     RaSetEventClasses(rows);
     RaCSvrEventBase *message = nullptr;
@@ -88,6 +95,7 @@ void FeedMove(const uint8_t *data, size_t size)
     events->Finish();
     delete events;
     RaSetEventClasses(nullptr);
+    PlatformSetDebugSink(sink, context);
 }
 
 const RaFuzzFeedRegistration g_MoveFeed(&FeedMove);
