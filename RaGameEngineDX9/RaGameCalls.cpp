@@ -18,6 +18,7 @@
 #include "RaCItemDragMgr.h"
 #include "RaCMonsterDB.h"
 #include "RaCMyContinueMovie.h"
+#include "RaCPicking.h"
 #include "RaCPickingMgr.h"
 #include "RaCPromotionTracker.h"
 #include "RaCServer.h"
@@ -29,6 +30,7 @@
 #include "RaCTriggerMgr.h"
 #include "RaSMoveInfo.h"
 #include "RaCUIMgr.h"
+#include "RaUICalls.h"
 
 #include "KoLogger3.h"
 #include "MIIme.h"
@@ -890,6 +892,35 @@ void CheckStatConditions()
         tracker->CheckStatConditions();
 }
 
+// The characters clear the player's picking without touching the push requests still unanswered.
+void ResetPickingStateKeepCount()
+{
+    ResetPickingState(0);
+}
+
+// The alarm-message manager of the screens; its helpers answer nothing (logged once) while it does
+// not exist.
+int AddAlmMsg(int type, int icon, const char *title, const char *text, const char *listText, int showTime, int active,
+              bool (*owner)(int, KoStr *, void *), void *userData, int extra)
+{
+    return UICallRaCAlmMsgMgrAddAlmMsg(type, icon, title, text, listText, showTime, active, owner, userData, extra);
+}
+
+const char *FindAlmMsg(int id)
+{
+    return UICallRaCAlmMsgMgrGetAlmMsgListText(id);
+}
+
+bool IsAlmMsgActive(int id)
+{
+    return UICallRaCAlmMsgMgrIsAlmMsgActive(id);
+}
+
+void MarkAlmMsgDone(int id, const char *listText)
+{
+    UICallRaCAlmMsgMgrMarkAlmMsgDone(id, listText);
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -996,6 +1027,14 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnCheckStatConditions = &CheckStatConditions;
     calls.pfnNotifyItemNotice = &NotifyItemNotice;
     calls.pfnNotifyItemsChanged = &NotifyItemsChanged;
+    calls.pfnEndPickingAction = &EndPickingAction;
+    calls.pfnResetPickingState = &ResetPickingStateKeepCount;
+    calls.pfnIsSkillAiming = &IsSkillAiming;
+    calls.pfnStartSkillAiming = &StartSkillAiming;
+    calls.pfnAddAlmMsg = &AddAlmMsg;
+    calls.pfnFindAlmMsg = &FindAlmMsg;
+    calls.pfnIsAlmMsgActive = &IsAlmMsgActive;
+    calls.pfnMarkAlmMsgDone = &MarkAlmMsgDone;
     return calls;
 }
 } // namespace

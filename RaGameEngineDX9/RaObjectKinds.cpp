@@ -42,6 +42,12 @@
 #include "RaCOtherAvatar.h"
 #include "RaCMouseMgr.h"
 #include "RaCMyAvatar.h"
+#include "RaCMyGoEvent.h"
+#include "RaCMyMove.h"
+#include "RaCMyStop.h"
+#include "RaCOtherMove.h"
+#include "RaCPosCorrectNTF.h"
+#include "RaCPicking.h"
 #include "RaCMoveArrow.h"
 #include "RaCMyContinueMovie.h"
 #include "RaCObjectFactory.h"
@@ -148,6 +154,12 @@ const RaEVENTCLASS g_EventClasses[] = {
     RaCLoginEvent::Row(),
     RaCReturnLogin::Row(),
     RaCServerDisconnected::Row(),
+    RaCPicking::Row(),       // 75, the mouse's hit turned into the player's action
+    RaCPosCorrectNTF::Row(), // 151
+    RaCOtherMove::Row(),     // 153
+    RaCMyMove::Row(),        // 98
+    RaCMyGoEvent::Row(),     // 342
+    RaCMyStop::Row(),        // 103
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on

@@ -259,6 +259,17 @@ struct RaGAMECALLS
     int (*pfnGetUsingGlintPartRemainTime)(QxIObject *avatar, int part);
     int (*pfnIsSkillAiming)();
     void (*pfnStartSkillAiming)(int slot);
+    // The alarm-message manager for the player's automatic travel route: an entry added (type,
+    // icon kind, title, text, list text, show time in ms, active, owner callback, user data, extra;
+    // its id), the list text of an entry (null for none), whether it is active, and its list text
+    // replaced when answered. The owner callback gets the code and the entry's own list text. Null
+    // entries while the manager does not exist; the route then runs without its alarm.
+    int (*pfnAddAlmMsg)(int type, int icon, const char *title, const char *text, const char *listText, int showTime,
+                        int active, bool (*owner)(int code, class KoStr *listText, void *userData), void *userData,
+                        int extra);
+    const char *(*pfnFindAlmMsg)(int id);
+    bool (*pfnIsAlmMsgActive)(int id);
+    void (*pfnMarkAlmMsgDone)(int id, const char *listText);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -29,16 +29,6 @@ enum
     DEFAULT_MOTION_TYPE = 5
 };
 
-// The motion record a skill manager's node carries, or null for a node too short to hold one.
-const RaSSkillMotionMsg *MotionRecordOf(intptr_t value)
-{
-    const auto *node = reinterpret_cast<const QxCParamNode *>(value);
-    if (!node || node->nType != QxCParamNode::TYPE_BUFFER || !node->pBuffer ||
-        node->dwValue2 < sizeof(RaSSkillMotionMsg))
-        return nullptr;
-    return reinterpret_cast<const RaSSkillMotionMsg *>(node->pBuffer);
-}
-
 // The character of the id when it exists and its motion queue takes a skill's motion.
 bool IsUnlockedCharacter(RaCAccessGameDetails &access, int id)
 {
@@ -95,7 +85,7 @@ void RaCEffectEvent::OnMessage(int code, intptr_t value)
         m_nSkillState = SKILL_OVER;
     else if (code == CODE_MOTION || code == CODE_MOTION_END)
     {
-        if (const RaSSkillMotionMsg *rec = MotionRecordOf(value))
+        if (const RaSSkillMotionMsg *rec = SkillMotionRecordOf(value))
         {
             if (code == CODE_MOTION)
                 OnSkillMotion(*rec, m_nMotionLevel);
@@ -156,6 +146,16 @@ int RaCEffectEvent::GetSkillState() const
 const RaCSkillData &RaCEffectEvent::GetSkill() const
 {
     return m_Skill;
+}
+
+// The motion record a skill manager's node carries, or null for a node too short to hold one.
+const RaSSkillMotionMsg *SkillMotionRecordOf(intptr_t value)
+{
+    const auto *node = reinterpret_cast<const QxCParamNode *>(value);
+    if (!node || node->nType != QxCParamNode::TYPE_BUFFER || !node->pBuffer ||
+        node->dwValue2 < sizeof(RaSSkillMotionMsg))
+        return nullptr;
+    return reinterpret_cast<const RaSSkillMotionMsg *>(node->pBuffer);
 }
 
 void RelaySkillMotion(const RaSSkillMotionMsg &rec, int motionType)

@@ -64,6 +64,9 @@ extern RaCEffectEvent g_RaEffectEvent;
 // The motion callbacks of a skill without an owning event (the field's loading passes motion
 // type 0).
 void RelaySkillMotion(const RaSSkillMotionMsg &rec, int motionType);
+// The motion record of a skill manager's code 138 or 139 (a buffer node in the code's value), or
+// null for a node too short to hold one.
+const RaSSkillMotionMsg *SkillMotionRecordOf(intptr_t value);
 void RelaySkillMotionEnd(const RaSSkillMotionMsg &rec);
 
 // The player's items changed: the inventory window refreshes, the main menu's and the quest

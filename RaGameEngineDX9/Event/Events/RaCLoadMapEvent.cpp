@@ -1,5 +1,6 @@
 #include "RaCLoadMapEvent.h"
 
+#include "RaCEffectEvent.h"
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCEventMgr.h"
 #include "RaCMyContinueMovie.h"
@@ -376,9 +377,19 @@ void RaCFieldLoadingStart::OnMessage(int code, intptr_t value)
             g_Log.LineSkip(1);
         }
         break;
+    case CODE_SKILL_MOTION:
+    case CODE_SKILL_MOTION_END:
+        // The fade's skill moves characters too; its motions go out through the effect events' relay.
+        if (const RaSSkillMotionMsg *rec = SkillMotionRecordOf(value))
+        {
+            if (code == CODE_SKILL_MOTION)
+                RelaySkillMotion(*rec, 0);
+            else
+                RelaySkillMotionEnd(*rec);
+        }
+        RaCLoadMapEvent::OnMessage(code, value);
+        break;
     default:
-        // The skill-motion notices (138, 139) are relayed by the effect events' relay once it is
-        // there; until then they reach the base like any other code.
         RaCLoadMapEvent::OnMessage(code, value);
         break;
     }

@@ -2,14 +2,18 @@
 
 #include "RaCPromotionTracker.h"
 #include "RaCSceneGrid.h"
+#include "RaCSkillData.h"
 #include "RaCSvrEvent.h"
 #include "RaCSvrRequestSender.h"
 #include "RaSvrEventClasses.h"
 
 #include "QxCParamNode.h"
+#include "RsRole.h"
 #include "TestSupport/DebugCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace
 {
@@ -317,3 +321,34 @@ TEST_F(RaFieldLoadingTest, TheFieldInfoEndClearsTheActivityOnlyInAnEpisode)
     }
 }
 } // namespace
+
+// The fade's skill moves the player too: its motion notices go out through the effect events'
+// relay, with the default motion type, and leave the loading's state alone.
+TEST_F(RaFieldLoadingTest, TheFadesMotionNoticesAreRelayedToTheCharacter)
+{
+    const uint32_t id = StartLoading(1, 7, 0);
+    Frame();
+    ASSERT_EQ(1, State(id));
+    for (int code : {138, 139})
+    {
+        SCOPED_TRACE(code);
+        m_Engine.m_Msgs.clear();
+        QxCParamNode *node = m_Engine.NewParam();
+        const RaSSkillMotionMsg rec{static_cast<int32_t>(id), code, RSROLE_ACTOR, m_Avatar, code == 138 ? 12 : -1};
+        node->Clear();
+        node->nType = QxCParamNode::TYPE_BUFFER;
+        node->pBuffer = new char[sizeof(rec)];
+        std::memcpy(node->pBuffer, &rec, sizeof(rec));
+        node->dwValue2 = sizeof(rec);
+        m_Engine.RaTestGameEngine::SendMsg(-1, EVENTS, RaCEventMgr::MSG_EVENT_CODE, 0, node, 0);
+        const int relayed = m_Engine.Find(m_Avatar, code);
+        ASSERT_GE(relayed, 0);
+        if (code == 138)
+        {
+            EXPECT_EQ(12, m_Engine.m_Msgs[relayed].param);
+            EXPECT_EQ(5u, m_Engine.m_Msgs[relayed].value1) << "motion type 0 stands for 5";
+        }
+        EXPECT_EQ(1, State(id));
+        EXPECT_NE(nullptr, m_pMgr->FindEvent(id));
+    }
+}
