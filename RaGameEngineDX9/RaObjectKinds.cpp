@@ -61,6 +61,9 @@
 #include "RaCUIMgr.h"
 #include "RaCUIMovie.h"
 #include "RaIGameBalanceMgr.h"
+#include "RaCItemInfoEvent.h"
+#include "RaItemEvents.h"
+#include "RaStateEvents.h"
 
 // clang-format off
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
@@ -128,6 +131,10 @@ namespace
 {
 // clang-format off
 const RaEVENTCLASS g_EventClasses[] = {
+    RaCUpdateGaugeInfo::Row(), RaCUpdateCharState::Row(), RaCTimeInfoEvent::Row(), RaCCharStateEvent::Row(),
+    RaCCharacterEffectEvent::Row(), RaCTitleEvent::Row(), RaCEscapeEvent::Row(), RaCAOIEvent::Row(),
+    RaCUseItemResult::Row(), RaCUpdateItem::Row(), RaCEnchantBeItemEvent::Row(), RaCGlintItemShopEvent::Row(),
+    RaCGlintItemEffectEvent::Row(), RaCAuctionEvent::Row(), RaCLockerEvent::Row(), RaCItemInfoEvent::Row(),
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on

@@ -100,6 +100,12 @@ MODULES = {
                                 'Library/KO'], []),
     'RaGameEngineDX9/Server': (['RaGameEngineDX9/Item', 'RaGameEngineDX9/Core', 'RaGameEngineDX9/Data', 'GameEngine/QxGameEngineDX9',
                                 'Library/Vane3DMath', 'RaGameEngineDX9/Protocol', 'Library/KO', 'Platform'], []),
+    # The event families: above the characters, cameras and picking, which they drive.
+    'RaGameEngineDX9/Event/Events': (['RaGameEngineDX9/Character', 'RaGameEngineDX9/Camera', 'RaGameEngineDX9/Picking',
+                                      'RaGameEngineDX9/Event/EventFactory', 'RaGameEngineDX9/Item', 'RaGameEngineDX9/Server',
+                                      'RaGameEngineDX9/Terrain', 'RaGameEngineDX9/Data', 'RaGameEngineDX9/Core',
+                                      'RaGameEngineDX9/Protocol', 'GameEngine/QxGameEngineDX9', 'Outside/Skill',
+                                      'Outside/Archive', 'Library/Vane3DMath', 'Library/KO', 'Platform'], []),
     # The UI core: the top folder, which calls the lower ones directly.
     'RaGameEngineDX9/UI': (['RaGameEngineDX9/Item', 'RaGameEngineDX9/Server', 'RaGameEngineDX9/Data', 'RaGameEngineDX9/Core', 'RaGameEngineDX9/UIKit', 'GameEngine/QxGameEngineDX9',
                             'Library/Vane3DMath', 'RaGameEngineDX9/Protocol', 'Library/KO', 'Platform', 'Outside/TRL'], []),
@@ -111,7 +117,7 @@ MODULES = {
     'Launcher/DZUpdater': ([], ['Launcher/Common', 'Library/KO', 'Platform']),
     'RaGameEngineDX9': ([], ['RaGameEngineDX9/Core', 'RaGameEngineDX9/Terrain', 'RaGameEngineDX9/Server',
                              'RaGameEngineDX9/UIKit', 'RaGameEngineDX9/Item', 'RaGameEngineDX9/Data',
-                             'RaGameEngineDX9/Protocol', 'RaGameEngineDX9/Event/EventFactory',
+                             'RaGameEngineDX9/Protocol', 'RaGameEngineDX9/Event/EventFactory', 'RaGameEngineDX9/Event/Events',
                              'RaGameEngineDX9/Character', 'RaGameEngineDX9/Picking', 'RaGameEngineDX9/Camera', 'RaGameEngineDX9/UI',
                              'Outside/Skill', 'Outside/Archive', 'Outside/TRL', 'Library/SbWebControl',
                              'Tierwork/Common']),

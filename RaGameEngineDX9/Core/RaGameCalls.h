@@ -259,6 +259,10 @@ struct RaGAMECALLS
     int (*pfnGetUsingGlintPartRemainTime)(QxIObject *avatar, int part);
     int (*pfnIsSkillAiming)();
     void (*pfnStartSkillAiming)(int slot);
+    // The alarm-message manager: an alarm with a picture (icon kind and key), kept in its list when
+    // keep is set, shown for the milliseconds. Null entry while it does not exist; the game events
+    // then skip the alarm.
+    void (*pfnShowItemAlmMsg)(const char *text, int iconKind, int key, int keep, int milliseconds);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -1,0 +1,39 @@
+// The item events: every change of the player's items, money, equipment, premium items, locker,
+// enchanting and auction dealings goes to the avatar that owns the items, and the user interface
+// is brought up to date as far as the message calls for it.
+#pragma once
+
+#include "RaCRelayEvent.h"
+
+#define RA_ITEM_EVENT(name, code)                                                                                      \
+    class name : public RaCRelayEvent<name, RaEventTypeID(#name), code>                                                \
+    {                                                                                                                  \
+      public:                                                                                                          \
+        void Relay(RaCSvrEventBase *msg, unsigned short id);                                                           \
+    };
+
+RA_ITEM_EVENT(RaCUseItemResult, 160)
+RA_ITEM_EVENT(RaCEnchantBeItemEvent, 198)
+RA_ITEM_EVENT(RaCGlintItemShopEvent, 330)
+RA_ITEM_EVENT(RaCGlintItemEffectEvent, 331)
+RA_ITEM_EVENT(RaCAuctionEvent, 339)
+RA_ITEM_EVENT(RaCLockerEvent, 340)
+
+#undef RA_ITEM_EVENT
+
+// The item and money notices. The server object's messages come from its pools and go back when
+// the event ends. A message that another sender hands over (the premium shop's window passes on
+// an answer it keeps and frees itself) is only lent: the event does its work at once, inside that
+// sender's SendMsg, and never gives it back.
+class RaCUpdateItem : public RaCRelayEvent<RaCUpdateItem, RaEventTypeID("RaCUpdateItem"), 185>
+{
+  public:
+    void Start() override;
+    int Update() override;
+    void Finish() override;
+    void Abandon() override;
+    void Relay(RaCSvrEventBase *msg, unsigned short id);
+
+  private:
+    int IsBorrowed() const;
+};
