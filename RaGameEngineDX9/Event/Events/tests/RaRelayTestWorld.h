@@ -19,6 +19,7 @@
 #include "TestSupport/RaTestGameEngine.h"
 
 #include "CStorageList.h"
+#include "KoCIRD.h"
 #include "QxCObject.h"
 #include "QxCParamNode.h"
 
@@ -107,6 +108,16 @@ class RaRelayTestEngine : public RaTestGameEngine
         DeleteParam(node);
     }
 
+    // The Skill archive the tests pack; no other archive.
+    KoCIRD *GetIRD(int index) override
+    {
+        return index == RAIRD_SKILL ? &m_Skill : nullptr;
+    }
+    void SetElapsed(float seconds)
+    {
+        m_fElapsedTime = seconds;
+    }
+
     std::string Name(int id) const
     {
         auto it = m_Names.find(id);
@@ -116,6 +127,7 @@ class RaRelayTestEngine : public RaTestGameEngine
     std::map<int, std::string> m_Names = {{-7, "ui"}, {-8, "server"}, {-1, "none"}};
     DWORD_PTR m_Msg = 0; // the case's received message, noted as "msg"
     std::function<void(const SENT &)> m_OnSend;
+    KoCIRD m_Skill;
 
   private:
     void Note(const char *how, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
