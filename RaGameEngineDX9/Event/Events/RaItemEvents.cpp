@@ -224,7 +224,8 @@ void RaCUpdateItem::Abandon()
 void RaCUpdateItem::Relay(RaCSvrEventBase *msg, unsigned short id)
 {
     const bool money = id == RaCSvrEvent_MSG_GAME_UPDATE_HAND_MONEY_NTF::MSG_ID;
-    if (!money && id != RaCSvrEvent_MSG_GAME_UPDATE_ITEM_NTF::MSG_ID && id != RaCSvrEvent_MSG_GAME_REMOVE_ITEM_NTF::MSG_ID)
+    if (!money && id != RaCSvrEvent_MSG_GAME_UPDATE_ITEM_NTF::MSG_ID &&
+        id != RaCSvrEvent_MSG_GAME_REMOVE_ITEM_NTF::MSG_ID)
         return;
     HandTo(MyAvatar(), ENGINE_CODE, msg);
     if (money)

@@ -239,7 +239,8 @@ void RaCCharStateEvent::Relay(RaCSvrEventBase *msg, unsigned short)
         if (static_cast<int>(sit->result) != RC_SUCCEED)
             HandTo(sit->idChar, ENGINE_CODE, msg);
         else
-            SendPoint(sit->idChar, sit->bChair ? CMD_SIT_CHAIR : CMD_SIT_FLOOR, sit->posX + 0.5f, 0.0f, sit->posY + 0.5f);
+            SendPoint(sit->idChar, sit->bChair ? CMD_SIT_CHAIR : CMD_SIT_FLOOR, sit->posX + 0.5f, 0.0f,
+                      sit->posY + 0.5f);
     }
     else if (auto *stand = BodyOf<RaCSvrEvent_MSG_GAME_CHAR_STAND_NTF>(msg))
     {

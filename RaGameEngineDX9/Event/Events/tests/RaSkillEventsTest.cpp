@@ -197,9 +197,9 @@ class RaSkillEventsTest : public RaRelayTestWorld
     {
         m_Engine.SetElapsed(frameSeconds);
         Deliver(205, Make<RaCSvrEvent_MSG_GAME_WEAPON_FRAME_INFO_REQ>([=](auto &b) {
-            b.idWeapon = idWeapon;
-            b.snWeapon = SN;
-        }));
+                    b.idWeapon = idWeapon;
+                    b.snWeapon = SN;
+                }));
     }
     void Frame()
     {
@@ -247,7 +247,8 @@ TEST_F(RaSkillEventsTest, AttackFramesAreAnsweredOnTheFirstFrameWhenLoaded)
         {ItemType(2, NEGATIVE_TYPE), {{ATTACK_A, 3}, {ATTACK_B, 4}, {ATTACK_C, 5}}},
         {ItemType(105, GLINT_STAFF), {{ATTACK_C, 5}, {ATTACK_A, 3}}},
         // A count above six reads six entries.
-        {ItemType(2, LONG_ROW), {{ATTACK_A, 3}, {ATTACK_B, 4}, {ATTACK_C, 5}, {ATTACK_A, 3}, {ATTACK_B, 4}, {ATTACK_C, 5}}},
+        {ItemType(2, LONG_ROW),
+         {{ATTACK_A, 3}, {ATTACK_B, 4}, {ATTACK_C, 5}, {ATTACK_A, 3}, {ATTACK_B, 4}, {ATTACK_C, 5}}},
     };
     for (const Case &c : cases)
     {
@@ -294,7 +295,7 @@ TEST_F(RaSkillEventsTest, TheAnswerWaitsForTheBlowSkillUntilItIsLoaded)
 TEST_F(RaSkillEventsTest, ABlowSkillNeverLoadedFailsOnTheFirstFramePastTenSeconds)
 {
     Weapons();
-    Ask(ItemType(2, SPEAR)); // 0.5 s
+    Ask(ItemType(2, SPEAR));     // 0.5 s
     for (int i = 0; i < 19; ++i) // up to 10.0 s
         Frame();
     EXPECT_TRUE(m_Answers.empty());

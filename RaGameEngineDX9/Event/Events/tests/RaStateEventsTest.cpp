@@ -22,8 +22,8 @@ struct StateCase
 };
 
 const RaEVENTCLASS STATE_CLASSES[] = {
-    RaCUpdateGaugeInfo::Row(), RaCUpdateCharState::Row(), RaCTimeInfoEvent::Row(), RaCCharStateEvent::Row(),
-    RaCCharacterEffectEvent::Row(), RaCTitleEvent::Row(), RaCEscapeEvent::Row(), RaCAOIEvent::Row(),
+    RaCUpdateGaugeInfo::Row(),       RaCUpdateCharState::Row(), RaCTimeInfoEvent::Row(), RaCCharStateEvent::Row(),
+    RaCCharacterEffectEvent::Row(),  RaCTitleEvent::Row(),      RaCEscapeEvent::Row(),   RaCAOIEvent::Row(),
     {-1, nullptr, nullptr, nullptr},
 };
 
@@ -88,7 +88,8 @@ TEST_F(RaStateEventsTest, GaugesGoToMyAvatarAndMonsterHitPointsToTheMonster)
         {"regain stop", 159, &Empty<RaCSvrEvent_MSG_GAME_STOP_REGAIN_NTF>, {"me 159 msg"}},
         {"hp", 159, &Empty<RaCSvrEvent_MSG_GAME_SET_HP_NTF>, {"me 159 msg"}},
         {"potion", 159, &Empty<RaCSvrEvent_MSG_GAME_GENERAL_POTION_NTF>, {"me 159 msg"}},
-        {"monster hp", 159,
+        {"monster hp",
+         159,
          [](auto &) {
              return Make<RaCSvrEvent_MSG_GAME_MON_HPINFO_NTF>([](auto &b) {
                  b.idMonster = SV_MONSTER;
@@ -185,10 +186,12 @@ TEST_F(RaStateEventsTest, SittingStandingTurningAndMotionsBecomeMotionCommands)
         {"sit on the floor", 190, sit(1, 0), {"other 114 [10.5,0,20.5]"}},
         {"sit on a chair", 190, sit(1, 1), {"other 113 [10.5,0,20.5]"}},
         {"sit refused", 190, sit(0, 0), {"other 190 msg"}},
-        {"stand", 190,
+        {"stand",
+         190,
          [](auto &) { return Make<RaCSvrEvent_MSG_GAME_CHAR_STAND_NTF>([](auto &b) { b.idChar = SV_OTHER; }); },
          {"other 115"}},
-        {"turn", 190,
+        {"turn",
+         190,
          [](auto &) {
              return Make<RaCSvrEvent_MSG_GAME_CHAR_DIRECT_NTF>([](auto &b) {
                  b.idChar = SV_OTHER;
@@ -261,7 +264,9 @@ TEST_F(RaStateEventsTest, EffectsReachTheirTargetAndOnlyCharactersForIdsTheHandl
         {"status change of mine", 191, status(SV_ME), {"me 191 msg", "notice(2)", "ui 227"}},
         {"status change of another", 191, status(SV_OTHER), {"other 191 msg"}},
         {"status change of nobody known", 191, status(SV_UNKNOWN), {}},
-        {"status change stop", 191, &Empty<RaCSvrEvent_MSG_GAME_STATUS_CHANGE_EFFECT_STOP_NTF>,
+        {"status change stop",
+         191,
+         &Empty<RaCSvrEvent_MSG_GAME_STATUS_CHANGE_EFFECT_STOP_NTF>,
          {"me 191 msg", "notice(2)", "ui 227"}},
     });
 }
