@@ -16,8 +16,6 @@
 
 #include <cstdint>
 
-class QxCParamNode;
-
 namespace RaRelay
 {
 // The object id of my avatar (game detail 0).

@@ -13,6 +13,7 @@
 #include "RaCItemInfoEvent.h"
 #include "RaItemEvents.h"
 #include "RaStateEvents.h"
+#include "RaSvrEventClasses.h"
 #include "RaSvrEventTable.h"
 #include "TestSupport/RaTestGameEngine.h"
 
@@ -25,6 +26,7 @@
 #include "Platform/Base/WinBaseTesting.h"
 
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace
@@ -86,23 +88,18 @@ class RaTypedObject : public QxCObject
     int m_nType;
 };
 
-void FeedStates(const uint8_t *data, size_t size)
+// The world, made at the first input and kept: making it is far slower than an input. Other feeds
+// may make engines of their own or destroy the pools; each input makes this engine the current
+// one, and the world is made again when the pools have gone.
+struct RaStatesWorld
 {
-    if (size < 3)
-        return;
-    PlatformSetDebugSink(&DiscardLog, nullptr);
-    const RaFUZZID &pick = FUZZ_IDS[(data[0] | data[1] << 8) % std::size(FUZZ_IDS)];
-    const int sender = data[2] & 1 ? -8 : -4;
-
-    DestroyStorageList();
-    const RaGameDetails savedDetails = g_GameDetails;
+    RaStatesWorld()
     {
-        RaTestGameEngine engine;
-        CreateSvrEventStorages();
-        RaCServer server;
-        const int me = engine.Add(new RaTypedObject(30));
-        const int other = engine.Add(new RaTypedObject(31));
-        const int monster = engine.Add(new RaTypedObject(33));
+        if (!RaCSvrEvent_MSG_GAME_SET_HP_NTF::s_pStorage)
+            CreateSvrEventStorages();
+        me = engine.Add(new RaTypedObject(30));
+        other = engine.Add(new RaTypedObject(31));
+        monster = engine.Add(new RaTypedObject(33));
         auto *info = new RaCAvatarInfoMgr;
         engine.Add(info);
         SbTableWriter w;
@@ -111,39 +108,65 @@ void FeedStates(const uint8_t *data, size_t size)
         DecryptManager table;
         if (table.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())))
             info->LoadRows(RaCAvatarInfoMgr::TABLE_MOTION, table, "CLI_COMMAND_MOTION.clt");
-        SetGameDetail(0, me);
         server.RegisterId(RaCServer::MAP_CHARACTER, 1, me);
         server.RegisterId(RaCServer::MAP_CHARACTER, 2, other);
         server.RegisterId(RaCServer::MAP_MONSTER, 3, monster);
         RaSetEventClasses(FUZZ_CLASSES);
-        RaCEventMgr events;
-        events.Init();
-
-        const RaSvrEventBinding *binding = FindSvrEventBinding(pick.wID);
-        RaCSvrEventBase *msg = binding ? binding->pfnAllocate() : nullptr;
-        if (msg)
-        {
-            WQBodyStream body(data + 3, static_cast<unsigned int>(size - 3));
-            if (msg->Read(&body))
-            {
-                SendMsg(sender, -4, pick.nCode, 0, reinterpret_cast<DWORD_PTR>(msg), DWORD_PTR(0));
-                events.Update();
-                events.Update();
-                // A lent message stays its sender's.
-                if (sender != -8 && pick.nCode == 185)
-                    msg->Free();
-            }
-            else
-                msg->Free();
-        }
-        events.Finish();
+        events = std::make_unique<RaCEventMgr>();
+        events->Init();
         RaSetEventClasses(nullptr);
     }
+    ~RaStatesWorld()
+    {
+        events->Finish();
+    }
+    RaTestGameEngine engine;
+    RaCServer server;
+    std::unique_ptr<RaCEventMgr> events;
+    int me = 0, other = 0, monster = 0;
+};
+
+void FeedStates(const uint8_t *data, size_t size)
+{
+    if (size < 3)
+        return;
+    PlatformSetDebugSink(&DiscardLog, nullptr);
+    const RaFUZZID &pick = FUZZ_IDS[(data[0] | data[1] << 8) % std::size(FUZZ_IDS)];
+    const int sender = data[2] & 1 ? -8 : -4;
+
+    static RaStatesWorld *s_pWorld = nullptr;
+    if (!s_pWorld || !RaCSvrEvent_MSG_GAME_SET_HP_NTF::s_pStorage || !RaCUpdateGaugeInfo::s_pStorage)
+    {
+        delete s_pWorld;
+        s_pWorld = new RaStatesWorld;
+    }
+    RaStatesWorld &world = *s_pWorld;
+    RaCGameEngine::m_pThis = &world.engine;
+    const RaGameDetails savedDetails = g_GameDetails;
+    SetGameDetail(0, world.me);
+
+    const RaSvrEventBinding *binding = FindSvrEventBinding(pick.wID);
+    RaCSvrEventBase *msg = binding ? binding->pfnAllocate() : nullptr;
+    if (msg)
+    {
+        WQBodyStream body(data + 3, static_cast<unsigned int>(size - 3));
+        if (msg->Read(&body))
+        {
+            SendMsg(sender, -4, pick.nCode, 0, reinterpret_cast<DWORD_PTR>(msg), DWORD_PTR(0));
+            // Every event ends in its first walk (there is no skill manager to wait for).
+            world.events->Update();
+            world.events->Update();
+            // A lent message stays its sender's.
+            if (sender != -8 && pick.nCode == 185)
+                msg->Free();
+        }
+        else
+            msg->Free();
+    }
+    g_GameDetails = savedDetails;
     // A pooled message or event still in use is one that the events lost or kept.
     if (GetStorageUseSize() != 0)
         __builtin_trap();
-    DestroyStorageList();
-    g_GameDetails = savedDetails;
 }
 
 const RaFuzzFeedRegistration g_Registration(&FeedStates);
