@@ -61,9 +61,7 @@
 #include "RaCUIMgr.h"
 #include "RaCUIMovie.h"
 #include "RaIGameBalanceMgr.h"
-#include "RaCItemInfoEvent.h"
-#include "RaItemEvents.h"
-#include "RaStateEvents.h"
+#include "RaRelayEventRows.h"
 
 // clang-format off
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
@@ -131,10 +129,7 @@ namespace
 {
 // clang-format off
 const RaEVENTCLASS g_EventClasses[] = {
-    RaCUpdateGaugeInfo::Row(), RaCUpdateCharState::Row(), RaCTimeInfoEvent::Row(), RaCCharStateEvent::Row(),
-    RaCCharacterEffectEvent::Row(), RaCTitleEvent::Row(), RaCEscapeEvent::Row(), RaCAOIEvent::Row(),
-    RaCUseItemResult::Row(), RaCUpdateItem::Row(), RaCEnchantBeItemEvent::Row(), RaCGlintItemShopEvent::Row(),
-    RaCGlintItemEffectEvent::Row(), RaCAuctionEvent::Row(), RaCLockerEvent::Row(), RaCItemInfoEvent::Row(),
+    RA_RELAY_EVENT_ROWS, // the state, item and weapon frame events
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on

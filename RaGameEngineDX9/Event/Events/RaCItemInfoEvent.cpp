@@ -61,7 +61,7 @@ void RaCItemInfoEvent::Start()
     m_nState = Prepare() ? 0 : 1;
 }
 
-void RaCItemInfoEvent::Finish()
+void RaCItemInfoEvent::GiveBack()
 {
     RaCSvrEventBase *msg = Request();
     if (msg && !m_bGivenBack)
@@ -69,17 +69,17 @@ void RaCItemInfoEvent::Finish()
         m_bGivenBack = 1;
         msg->Free();
     }
+}
+
+void RaCItemInfoEvent::Finish()
+{
+    GiveBack();
     RaCEvent::Finish();
 }
 
 void RaCItemInfoEvent::Abandon()
 {
-    RaCSvrEventBase *msg = Request();
-    if (msg && !m_bGivenBack)
-    {
-        m_bGivenBack = 1;
-        msg->Free();
-    }
+    GiveBack();
     RaCEvent::Abandon();
 }
 

@@ -46,6 +46,8 @@ class RaCItemInfoEvent : public RaCPooledEvent<RaCItemInfoEvent, RaEventTypeID("
 
   private:
     RaCSvrEventBase *Request() const;
+    // The request goes back to its pool, once.
+    void GiveBack();
 
     float m_fElapsed = 0.0f;
     int32_t m_nState = 0; // 0 collecting frames, 1 failed

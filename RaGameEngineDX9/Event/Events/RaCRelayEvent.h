@@ -84,3 +84,11 @@ template <class TSelf, int KIND, int CODE> class RaCRelayEvent : public RaCPoole
     }
     int32_t m_bGivenBack = 0;
 };
+
+// A relay event class whose work is all in Relay.
+#define RA_RELAY_EVENT(name, code)                                                                                     \
+    class name : public RaCRelayEvent<name, RaEventTypeID(#name), code>                                                \
+    {                                                                                                                  \
+      public:                                                                                                          \
+        void Relay(RaCSvrEventBase *msg, unsigned short id);                                                           \
+    };

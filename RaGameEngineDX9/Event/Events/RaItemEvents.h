@@ -5,21 +5,12 @@
 
 #include "RaCRelayEvent.h"
 
-#define RA_ITEM_EVENT(name, code)                                                                                      \
-    class name : public RaCRelayEvent<name, RaEventTypeID(#name), code>                                                \
-    {                                                                                                                  \
-      public:                                                                                                          \
-        void Relay(RaCSvrEventBase *msg, unsigned short id);                                                           \
-    };
-
-RA_ITEM_EVENT(RaCUseItemResult, 160)
-RA_ITEM_EVENT(RaCEnchantBeItemEvent, 198)
-RA_ITEM_EVENT(RaCGlintItemShopEvent, 330)
-RA_ITEM_EVENT(RaCGlintItemEffectEvent, 331)
-RA_ITEM_EVENT(RaCAuctionEvent, 339)
-RA_ITEM_EVENT(RaCLockerEvent, 340)
-
-#undef RA_ITEM_EVENT
+RA_RELAY_EVENT(RaCUseItemResult, 160)
+RA_RELAY_EVENT(RaCEnchantBeItemEvent, 198)
+RA_RELAY_EVENT(RaCGlintItemShopEvent, 330)
+RA_RELAY_EVENT(RaCGlintItemEffectEvent, 331)
+RA_RELAY_EVENT(RaCAuctionEvent, 339)
+RA_RELAY_EVENT(RaCLockerEvent, 340)
 
 // The item and money notices. The server object's messages come from its pools and go back when
 // the event ends. A message that another sender hands over (the premium shop's window passes on

@@ -6,23 +6,14 @@
 
 #include "RaCRelayEvent.h"
 
-#define RA_STATE_EVENT(name, code)                                                                                     \
-    class name : public RaCRelayEvent<name, RaEventTypeID(#name), code>                                                \
-    {                                                                                                                  \
-      public:                                                                                                          \
-        void Relay(RaCSvrEventBase *msg, unsigned short id);                                                           \
-    };
-
-RA_STATE_EVENT(RaCUpdateGaugeInfo, 159)
-RA_STATE_EVENT(RaCUpdateCharState, 186)
-RA_STATE_EVENT(RaCTimeInfoEvent, 189)
-RA_STATE_EVENT(RaCCharStateEvent, 190)
-RA_STATE_EVENT(RaCCharacterEffectEvent, 191)
-RA_STATE_EVENT(RaCTitleEvent, 192)
-RA_STATE_EVENT(RaCEscapeEvent, 200)
-RA_STATE_EVENT(RaCAOIEvent, 204)
-
-#undef RA_STATE_EVENT
+RA_RELAY_EVENT(RaCUpdateGaugeInfo, 159)
+RA_RELAY_EVENT(RaCUpdateCharState, 186)
+RA_RELAY_EVENT(RaCTimeInfoEvent, 189)
+RA_RELAY_EVENT(RaCCharStateEvent, 190)
+RA_RELAY_EVENT(RaCCharacterEffectEvent, 191)
+RA_RELAY_EVENT(RaCTitleEvent, 192)
+RA_RELAY_EVENT(RaCEscapeEvent, 200)
+RA_RELAY_EVENT(RaCAOIEvent, 204)
 
 // The unique monster's reward effect of the type: its alarm, its skill effect and its UI movie
 // when it starts, its skill stopped when it ends; nothing without the type's record.

@@ -10,9 +10,7 @@
 #include "RaCServer.h"
 #include "RaGameAPI.h"
 #include "RaGameDetails.h"
-#include "RaCItemInfoEvent.h"
-#include "RaItemEvents.h"
-#include "RaStateEvents.h"
+#include "RaRelayEventRows.h"
 #include "RaSvrEventClasses.h"
 #include "RaSvrEventTable.h"
 #include "TestSupport/RaTestGameEngine.h"
@@ -61,10 +59,7 @@ const RaFUZZID FUZZ_IDS[] = {
     {21107, 205},
 };
 const RaEVENTCLASS FUZZ_CLASSES[] = {
-    RaCUpdateGaugeInfo::Row(), RaCUpdateCharState::Row(), RaCTimeInfoEvent::Row(), RaCCharStateEvent::Row(),
-    RaCCharacterEffectEvent::Row(), RaCTitleEvent::Row(), RaCEscapeEvent::Row(), RaCAOIEvent::Row(),
-    RaCUseItemResult::Row(), RaCUpdateItem::Row(), RaCEnchantBeItemEvent::Row(), RaCGlintItemShopEvent::Row(),
-    RaCGlintItemEffectEvent::Row(), RaCAuctionEvent::Row(), RaCLockerEvent::Row(), RaCItemInfoEvent::Row(),
+    RA_RELAY_EVENT_ROWS,
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on
