@@ -74,6 +74,7 @@
 #include "RaCMyAvatarCreateEvent.h"
 #include "RaCLoadMapEvent.h"
 #include "RaCLoginEvent.h"
+#include "RaRelayEventRows.h"
 
 // clang-format off
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
@@ -160,6 +161,7 @@ const RaEVENTCLASS g_EventClasses[] = {
     RaCMyMove::Row(),        // 98
     RaCMyGoEvent::Row(),     // 342
     RaCMyStop::Row(),        // 103
+    RA_RELAY_EVENT_ROWS, // the state, item and weapon frame events
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on

@@ -235,9 +235,10 @@ struct RaGAMECALLS
     void (*pfnActChangeBGM)(const char *name);
     void (*pfnActStopBGM)();
     void (*pfnSetCharRenderMode)(int mode);
-    // The game events' note that the player's items changed: the item windows (inventory 1, locker
-    // 1) are refreshed. Null entry while the game events' class does not exist.
-    void (*pfnNotifyItemsChanged)(int inventory, int locker);
+    // The game events' note that the player's items changed: the inventory window is refreshed,
+    // with the main menu's when menu is set and the quest window's when quest is set, and the
+    // promotion tracker checks its item conditions again.
+    void (*pfnNotifyItemsChanged)(int menu, int quest);
     // The item the auction window holds as pending, which a received product brings into the
     // player's inventory; null while there is none or the commerce screens do not exist.
     const RaITEMINFO *(*pfnGetAuctionPendingItem)();
@@ -270,6 +271,10 @@ struct RaGAMECALLS
     const char *(*pfnFindAlmMsg)(int id);
     bool (*pfnIsAlmMsgActive)(int id);
     void (*pfnMarkAlmMsgDone)(int id, const char *listText);
+    // The alarm-message manager: an alarm with a picture (icon kind and key), kept in its list when
+    // keep is set, shown for the milliseconds. Null entry while it does not exist; the game events
+    // then skip the alarm.
+    void (*pfnShowItemAlmMsg)(const char *text, int iconKind, int key, int keep, int milliseconds);
 };
 
 extern RaGAMECALLS g_RaGameCalls;
