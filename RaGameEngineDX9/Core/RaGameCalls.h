@@ -259,6 +259,8 @@ struct RaGAMECALLS
     int (*pfnGetUsingGlintPartRemainTime)(QxIObject *avatar, int part);
     int (*pfnIsSkillAiming)();
     void (*pfnStartSkillAiming)(int slot);
+    // The own avatar's event-coupon flag; a null entry while its class does not have it.
+    void (*pfnSetEventCouponFlag)(QxIObject *avatar, int flag);
 };
 
 extern RaGAMECALLS g_RaGameCalls;
