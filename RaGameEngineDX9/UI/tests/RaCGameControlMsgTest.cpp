@@ -3,6 +3,7 @@
 // recording engine, test frames and the screen calls' recorder.
 #include "RASTATEFFECTINFO.h"
 #include "RaCBootyBoxFrame.h"
+#include "RaCEnvDB.h"
 #include "RaCGameControl.h"
 #include "RaCItemDB.h"
 #include "RaCLoadingFrame.h"
@@ -575,6 +576,107 @@ void LoadDropItems()
 int32_t ItemHead(int kind, int type)
 {
     return int32_t(uint32_t(kind) << 24 | (uint32_t(type) & 0xffffff));
+}
+
+TEST_F(RaCGameControlMsgTest, AFieldWithoutOptionsIsToldToTheEngineWhenItIsEntered)
+{
+    Page();
+    SbTableWriter rows;
+    rows.AddInt(7).EndRow();
+    const std::string plain = rows.GetPlain();
+    DecryptManager bytes;
+    ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+    g_RaCEnvDB.Reload();
+    ASSERT_EQ(1, g_RaCEnvDB.LoadRows(RaCEnvDB::TABLE_NO_OPTION_FIELD, bytes, "NoOptionField"));
+    static int s_Field;
+    g_RaGameCalls.pfnGetCurFieldID = [] { return s_Field; };
+    for (int field : {7, 8})
+    {
+        s_Field = field;
+        Send(279);
+        std::vector<RaMsgCall> told;
+        for (const RaMsgCall &m : Messages())
+            if (m.msg == 42)
+                told.push_back(m);
+        std::vector<RaMsgCall> expected;
+        if (field == 7)
+            expected.push_back({'P', 900, -1, 42, 0, 0, 0});
+        EXPECT_EQ(expected, told) << field;
+    }
+    g_RaCEnvDB.Reload();
+}
+
+TEST_F(RaCGameControlMsgTest, AMinimapPictureIsTheFieldsPathWithItsNumber)
+{
+    Page();
+    static int s_Field;
+    g_RaGameCalls.pfnGetCurFieldID = [] { return s_Field; };
+    g_RaGameCalls.pfnFindField = [](int, const char **folder, const char16_t **) {
+        *folder = "Town";
+        return 1;
+    };
+    SbReceived<RaCSvrEvent_MSG_GAME_CHG_MINIMAP_NTF> change;
+    const struct
+    {
+        int field;
+        uint8_t minimap;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {4, 3, {"RaCGameMinimapFrame::LoadPicture(\"Town\\Town_3.jpg\", 256, 256)"}},
+        {4, 0, {"RaCGameMinimapFrame::LoadPicture(\"Town\\Town.jpg\", 256, 256)"}},
+        {4, 255, {"RaCGameMinimapFrame::LoadPicture(\"Town\\Town_255.jpg\", 256, 256)"}},
+        {-1, 3, {}}, // no current field
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(int(c.minimap));
+        s_Field = c.field;
+        change->idMinimap = c.minimap;
+        SendWire(289, change);
+        EXPECT_EQ(c.calls, Calls());
+    }
+}
+
+TEST_F(RaCGameControlMsgTest, AReachedObjectIsUsedAskedOrLeftByItsKindAndMode)
+{
+    Page();
+    m_UI.m_Page.AddFrame("RaCGameSchoolExitFrame");
+    const struct
+    {
+        int kind;
+        int mode;
+        bool exitShown;
+        bool error2;
+        std::vector<std::string> calls;
+        bool requested;
+    } cases[] = {
+        {2, 0, false, false, {}, false}, // never used unasked
+        {2, 2, false, false, {"RaCGameEpisodeLobbyFrame::SetOpenedFromObject(null, 1)"}, true},
+        {2, 1, false, false, {}, true},
+        {2, 0, false, true,
+         {"RaCExitFrameMgr::SetState(1)", "RaCGameError2Frame::AskObjectUse(RaCGameError2Frame, 55, 9)"}, false},
+        {5, 0, false, true, {}, true},
+        {2, 1, true, true, {}, false}, // the school exit window is up
+    };
+    DebugCapture log; // no page to merge the lobby's into
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.kind << "/" << c.mode << (c.exitShown ? " exit" : ""));
+        if (c.error2 && !RaCFrameCommon::AsFrame(m_UI.m_Page.GetRoot()->FindFrameById(RaFindUIClassID("RaCGameError2Frame"))))
+            m_UI.m_Page.AddFrame("RaCGameError2Frame");
+        RaCFrameRoot *root = m_UI.m_Page.GetRoot();
+        const uint32_t exit = RaFindUIClassID("RaCGameSchoolExitFrame");
+        c.exitShown ? root->ShowFrameById(exit) : root->HideFrameById(exit);
+        m_UI.Take();
+        SetGameDetail(9, 0);
+        Send(321, c.kind, 55, DWORD_PTR(c.mode));
+        EXPECT_EQ(c.calls, Calls());
+        const auto messages = Messages();
+        const bool requested = std::any_of(messages.begin(), messages.end(),
+                                           [](const RaMsgCall &m) { return m.receiver == -8 && m.msg == 212; });
+        EXPECT_EQ(c.requested, requested);
+        EXPECT_EQ(c.requested || !c.calls.empty() ? 1 : 0, GetGameDetail(9));
+    }
 }
 
 class RaCGameControlDropTest : public RaCGameControlMsgTest
