@@ -436,9 +436,6 @@ bool RaCGameControl::DoWindowCommand(int msg, int param, DWORD_PTR value1, DWORD
     case 284:
         UICallRaCContextHelpShowPage(FindResizeFrame(ELEMENT_CONTEXT_HELP), param);
         return true;
-    case 286:
-    case 312:
-        return true;
     case 293:
         if (auto *answer = reinterpret_cast<int32_t *>(value1))
             *answer = UICallRaCChatWindowHasInputFocus() ? 1 : 0;

@@ -19,6 +19,8 @@
 #include "RaGameText.h"
 #include "RaSTriggerMinimapIcon.h"
 #include "RaSvrEventClasses.h"
+#include "RaCUIMgr.h"
+#include "RaUIMessages.h"
 #include "RaUIFrameTestUtil.h"
 
 #include "DecryptManager.h"
@@ -103,6 +105,12 @@ class DispatchControl : public RaCGameControl
     {
         return m_bFieldReady;
     }
+    // Whether the dispatcher's routing, commands or flow take the number as their own.
+    bool Claims(int msg, DWORD_PTR value1)
+    {
+        return RouteToProcess(msg, 0, value1) || DoWindowCommand(msg, 0, value1, 0) ||
+               DoFlowMessage(msg, 0, value1, 0);
+    }
 };
 
 // The engine the game reaches: the community link's join (210 to the server object) answers the
@@ -186,6 +194,12 @@ class RaCGameControlMsgTest : public ::testing::Test
     RaCSvrRequestSender m_Sender;
     DispatchControl *m_pControl = nullptr;
 };
+
+void StopAnyFade()
+{
+    if (RaCScreenFadeFrame *fade = RaCScreenFadeFrame::GetInstance())
+        fade->StopFade();
+}
 
 bool Has(const std::vector<std::string> &lines, const std::string &line)
 {
@@ -549,6 +563,69 @@ TEST_F(RaCGameControlMsgTest, EscapeRequestsAskOnlyInTheirZones)
                                             [](const RaMsgCall &m) { return m.receiver == -8 && m.msg == 212; });
         EXPECT_EQ(c.isRequest && c.zone == 2, cancelSent);
     }
+}
+
+std::set<int> CatalogueNumbers(const char *handler)
+{
+    std::set<int> numbers;
+    for (const RaUIMSGROW &row : g_RaUIMessagesIn)
+        if (!handler || std::string(row.pszHandler) == handler)
+            numbers.insert(row.nNumber);
+    return numbers;
+}
+
+TEST_F(RaCGameControlMsgTest, TheUIManagersForwardingSetIsTheCataloguesForwardedRows)
+{
+    std::set<int> forwarded;
+    for (int msg = 0; msg < 1000; ++msg)
+        if (RaCUIMgr::IsDispatched(msg))
+            forwarded.insert(msg);
+    std::set<int> expected;
+    for (const RaUIMSGROW &row : g_RaUIMessagesIn)
+        if (row.nNumber >= 16 && std::string(row.pszHandler) != "direct")
+            expected.insert(row.nNumber);
+    EXPECT_EQ(expected, forwarded);
+}
+
+TEST_F(RaCGameControlMsgTest, TheRoutingTableIsTheCataloguesProcessRows)
+{
+    int count = 0;
+    const int *numbers = RaCGameControl::GetRoutedMessages(&count);
+    EXPECT_EQ(CatalogueNumbers("process"), std::set<int>(numbers, numbers + count));
+    EXPECT_EQ(size_t(count), CatalogueNumbers("process").size()) << "a number routed twice";
+}
+
+TEST_F(RaCGameControlMsgTest, EveryDispatcherRowIsHandledAndTheOthersAreNot)
+{
+    Page();
+    DebugCapture log; // pages that cannot be merged without a page of their own
+    m_pControl->RecordProcesses();
+    // Value 1 is a wire message except where it points to something else.
+    const std::set<int> pointers = {224, 290, 293, 324, 359};
+    for (const RaUIMSGROW &row : g_RaUIMessagesIn)
+    {
+        SCOPED_TRACE(row.pszName);
+        SbReceived<RaCSvrEvent_MSG_GAME_PLAYER_STATUS_NTF> wire;
+        const DWORD_PTR value = pointers.count(row.nNumber) ? 0 : reinterpret_cast<DWORD_PTR>(wire.Get());
+        const std::string handler = row.pszHandler;
+        EXPECT_EQ(handler == "dispatcher" || handler == "process" || handler == "direct",
+                  m_pControl->Claims(row.nNumber, value));
+        m_pControl->SetFadePurpose(-1);
+        StopAnyFade();
+    }
+    m_UI.Take();
+    Messages();
+    g_Processed.clear();
+    SbReceived<RaCSvrEvent_MSG_GAME_PLAYER_STATUS_NTF> wire;
+    const DWORD_PTR msg = reinterpret_cast<DWORD_PTR>(wire.Get());
+    for (int number : CatalogueNumbers("none"))
+    {
+        SCOPED_TRACE(number);
+        Send(number, 1, msg, msg);
+        EXPECT_TRUE(Calls().empty());
+        EXPECT_TRUE(Messages().empty());
+    }
+    EXPECT_TRUE(g_Processed.empty());
 }
 
 // Consumable 2002 "Potion" and premium item 9003 "Wings" for the drop lines.
