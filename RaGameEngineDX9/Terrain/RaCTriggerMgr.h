@@ -67,7 +67,6 @@ struct RaSTriggerSound
     QxISound *pSound;
 };
 
-
 class RaCTriggerMgr : public RaCBaseMgr<RaCTriggerMgr>
 {
   public:

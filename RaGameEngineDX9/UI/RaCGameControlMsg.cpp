@@ -938,9 +938,8 @@ void RaCGameControl::OnMonsterDead(DWORD_PTR value1)
         ReportHuntResult(int(hunt->err), hunt->type);
 
     VaVector3 position;
-    const bool placed =
-        GetMonsterPosition(hunt ? hunt->idMonster : Body<RaCSvrEvent_MSG_GAME_MON_DEAD_NTF>(value1)->idMonster,
-                           &position);
+    const bool placed = GetMonsterPosition(
+        hunt ? hunt->idMonster : Body<RaCSvrEvent_MSG_GAME_MON_DEAD_NTF>(value1)->idMonster, &position);
     RaCFrameCommon *drops = FindFrame("RaCGameItemDropCateFrame");
     auto *booty = dynamic_cast<RaCBootyBoxFrame *>(FindResizeFrame(ELEMENT_BOOTY_BOX));
     if (!drops || !booty)

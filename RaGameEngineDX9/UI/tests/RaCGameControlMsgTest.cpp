@@ -108,8 +108,7 @@ class DispatchControl : public RaCGameControl
     // Whether the dispatcher's routing, commands or flow take the number as their own.
     bool Claims(int msg, DWORD_PTR value1)
     {
-        return RouteToProcess(msg, 0, value1) || DoWindowCommand(msg, 0, value1, 0) ||
-               DoFlowMessage(msg, 0, value1, 0);
+        return RouteToProcess(msg, 0, value1) || DoWindowCommand(msg, 0, value1, 0) || DoFlowMessage(msg, 0, value1, 0);
     }
 };
 
@@ -213,7 +212,7 @@ TEST_F(RaCGameControlMsgTest, BeforeAPageEveryMessageOnlyReachesTheBase)
     for (int msg : {223, 245, 178, 18, 303, 293, 13})
     {
         SCOPED_TRACE(msg);
-        const DWORD_PTR value = msg == 178 ? reinterpret_cast<DWORD_PTR>(enter.Get())
+        const DWORD_PTR value = msg == 178   ? reinterpret_cast<DWORD_PTR>(enter.Get())
                                 : msg == 293 ? reinterpret_cast<DWORD_PTR>(&answer)
                                              : DWORD_PTR(100);
         EXPECT_EQ(0u, Send(msg, 40, value));
@@ -252,9 +251,9 @@ TEST_F(RaCGameControlMsgTest, EachTopicsServerMessagesReachItsProcess)
     {
         int msg;
         int process;
-    } routes[] = {{180, 0},  {161, 1},  {179, 1},  {171, 2},  {176, 2},  {172, 3},  {174, 4},  {181, 5},
-                  {182, 6},  {188, 7},  {177, 8},  {192, 9},  {194, 10}, {195, 10}, {196, 10}, {197, 10},
-                  {203, 11}, {198, 12}, {330, 13}, {339, 14}, {340, 15}};
+    } routes[] = {{180, 0},  {161, 1},  {179, 1},  {171, 2},  {176, 2},  {172, 3},  {174, 4},
+                  {181, 5},  {182, 6},  {188, 7},  {177, 8},  {192, 9},  {194, 10}, {195, 10},
+                  {196, 10}, {197, 10}, {203, 11}, {198, 12}, {330, 13}, {339, 14}, {340, 15}};
     int routed = 0;
     const int *numbers = RaCGameControl::GetRoutedMessages(&routed);
     std::set<int> table(numbers, numbers + routed);
@@ -309,10 +308,13 @@ TEST_F(RaCGameControlMsgTest, RefreshCommandsRedrawTheirWindowsOnlyWhenTheStateA
         {220, 0, false, 0, true, {"RaCGameWeaponFrame::BringToFront()", "RaCGameError1Frame::BringToFront()"}},
         {221, 0, true, 0, false, {}}, // no trade open
         {221, 0, false, 1, false, {}},
-        {221, 0, true, 1, false,
+        {221,
+         0,
+         true,
+         1,
+         false,
          {"RaCGameAvatarItemTradeFrame::BringToFront()", "RaCGameCoItemCountFrame::BringToFront()"}},
-        {229, 4, false, 0, false,
-         {"RaCGameMainMenuFrame::SetPendingValue(4)", "RaCGameMainMenuFrame::BringToFront()"}},
+        {229, 4, false, 0, false, {"RaCGameMainMenuFrame::SetPendingValue(4)", "RaCGameMainMenuFrame::BringToFront()"}},
         {219, 0, false, 0, false, {}}, // the quest window is not loaded
         {286, 0, false, 0, false, {}},
         {312, 0, false, 0, false, {}},
@@ -391,14 +393,26 @@ TEST_F(RaCGameControlMsgTest, TheClubAndPhoneAskForTheCommunityLinkOnlyWhenTheyM
         bool asks;
         std::vector<std::string> calls;
     } cases[] = {
-        {305, 0, 0, 1, false,
+        {305,
+         0,
+         0,
+         1,
+         false,
          {"RaCGameMainMenuFrame::SelectMenu(0, 0)", "RaCChatMgr::AddChatMsgToAllLogs(\"T630/1\", 0xFF0000)"}},
         {305, 1, 0, 1, true, {"RaCGameMainMenuFrame::ShowClubFrame(1)"}},
-        {305, 1, 0, 0, true,
+        {305,
+         1,
+         0,
+         0,
+         true,
          {"RaCGameMainMenuFrame::SelectMenu(0, 0)", "RaCChatMgr::AddChatMsgToAllLogs(\"T629/1\", 0xFF0000)"}},
         {305, 1, 1, 0, false, {"RaCGameMainMenuFrame::ShowClubFrame(1)"}},
         {241, 0, 0, 1, true, {"RaCGameMainMenuFrame::ShowPhoneFrame(1)"}},
-        {241, 0, 0, 0, true,
+        {241,
+         0,
+         0,
+         0,
+         true,
          {"RaCGameMainMenuFrame::SelectMenu(0, 0)", "RaCChatMgr::AddChatMsgToAllLogs(\"T724/1\", 0xFF0000)"}},
     };
     for (const auto &c : cases)
@@ -496,8 +510,8 @@ TEST_F(RaCGameControlMsgTest, AShownFieldWithoutALoadingScreenIsEnteredAtOnce)
     EXPECT_TRUE(Has(Calls(), "RaCGameMinimapFrame::ResetMarkers()"));
     const auto messages = Messages();
     EXPECT_NE(messages.end(), std::find(messages.begin(), messages.end(), RaMsgCall{'P', 900, -7, 317, 0, 0, 0}));
-    EXPECT_EQ(messages.end(), std::find_if(messages.begin(), messages.end(),
-                                           [](const RaMsgCall &m) { return m.msg == 42; }))
+    EXPECT_EQ(messages.end(),
+              std::find_if(messages.begin(), messages.end(), [](const RaMsgCall &m) { return m.msg == 42; }))
         << "the field has options";
 
     Send(278, 0); // with the loading screen up the fade covers first
@@ -640,8 +654,8 @@ void LoadDropItems()
     for (int i = 0; i < 11; ++i)
         gl.AddInt(0);
     gl.EndRow();
-    for (auto [table, writer] : {std::pair{int(RaCItemDB::TABLE_CONSUMABLES), &co},
-                                 std::pair{int(RaCItemDB::TABLE_GLINT_ITEMS), &gl}})
+    for (auto [table, writer] :
+         {std::pair{int(RaCItemDB::TABLE_CONSUMABLES), &co}, std::pair{int(RaCItemDB::TABLE_GLINT_ITEMS), &gl}})
     {
         const std::string plain = writer->GetPlain();
         DecryptManager bytes;
@@ -730,8 +744,12 @@ TEST_F(RaCGameControlMsgTest, AReachedObjectIsUsedAskedOrLeftByItsKindAndMode)
         {2, 0, false, false, {}, false}, // never used unasked
         {2, 2, false, false, {"RaCGameEpisodeLobbyFrame::SetOpenedFromObject(null, 1)"}, true},
         {2, 1, false, false, {}, true},
-        {2, 0, false, true,
-         {"RaCExitFrameMgr::SetState(1)", "RaCGameError2Frame::AskObjectUse(RaCGameError2Frame, 55, 9)"}, false},
+        {2,
+         0,
+         false,
+         true,
+         {"RaCExitFrameMgr::SetState(1)", "RaCGameError2Frame::AskObjectUse(RaCGameError2Frame, 55, 9)"},
+         false},
         {5, 0, false, true, {}, true},
         {2, 1, true, true, {}, false}, // the school exit window is up
     };
@@ -739,7 +757,8 @@ TEST_F(RaCGameControlMsgTest, AReachedObjectIsUsedAskedOrLeftByItsKindAndMode)
     for (const auto &c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.kind << "/" << c.mode << (c.exitShown ? " exit" : ""));
-        if (c.error2 && !RaCFrameCommon::AsFrame(m_UI.m_Page.GetRoot()->FindFrameById(RaFindUIClassID("RaCGameError2Frame"))))
+        if (c.error2 &&
+            !RaCFrameCommon::AsFrame(m_UI.m_Page.GetRoot()->FindFrameById(RaFindUIClassID("RaCGameError2Frame"))))
             m_UI.m_Page.AddFrame("RaCGameError2Frame");
         RaCFrameRoot *root = m_UI.m_Page.GetRoot();
         const uint32_t exit = RaFindUIClassID("RaCGameSchoolExitFrame");
@@ -976,9 +995,9 @@ TEST_F(RaCGameControlMsgTest, ATriggerIconTakesItsPositionAndNameOnlyWithAPositi
     position->fY = 1.0f;
     position->fZ = -3.7f;
     Send(290, 0, reinterpret_cast<DWORD_PTR>(&icon), reinterpret_cast<DWORD_PTR>(position));
-    EXPECT_EQ(std::vector<std::string>{"RaCGameMinimapFrame::AddIcon(12, -3, 4, 1, 12, \"" + std::string(68, 'n') +
-                                       "\")"},
-              Calls());
+    EXPECT_EQ(
+        std::vector<std::string>{"RaCGameMinimapFrame::AddIcon(12, -3, 4, 1, 12, \"" + std::string(68, 'n') + "\")"},
+        Calls());
     EXPECT_EQ(QxCParamNode::TYPE_EMPTY, position->nType) << "the position node went back";
 
     icon.dwValue2 = 8; // too short to be a block
