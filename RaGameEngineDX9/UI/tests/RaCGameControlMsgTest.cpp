@@ -223,6 +223,23 @@ TEST_F(RaCGameControlMsgTest, BeforeAPageEveryMessageOnlyReachesTheBase)
     EXPECT_EQ(0, m_pControl->GetItemTailCount());
 }
 
+TEST_F(RaCGameControlMsgTest, WithAPageEveryMessageReachesTheInputFirst)
+{
+    Page();
+    m_pControl->SetHotkey(1);
+    // A camera key as a key message, and a refresh number carrying the same values: only the key
+    // message is input.
+    for (int msg : {13, 216})
+    {
+        SCOPED_TRACE(msg);
+        Send(msg, 87, 1, 0);
+        const auto messages = Messages();
+        const bool camera = std::any_of(messages.begin(), messages.end(),
+                                        [](const RaMsgCall &m) { return m.receiver == -5 && m.msg == 295; });
+        EXPECT_EQ(msg == 13, camera);
+    }
+}
+
 TEST_F(RaCGameControlMsgTest, AServerMessageWithoutItsWireMessageDoesNothing)
 {
     Page();
