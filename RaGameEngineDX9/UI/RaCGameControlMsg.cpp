@@ -34,6 +34,7 @@
 #include "RaSvrEventClasses.h"
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
+#include "RaUIMessages.h"
 
 #include "KoLogger3.h"
 #include "KoStr.h"
@@ -54,14 +55,6 @@ enum
     TARGET_ENGINE = -1,
     TARGET_UI_MGR = -7,
     TARGET_MONSTER_INFO = -19,
-    MSG_QUIT = 1,
-    MSG_LOADING_MAXIMUM = 303,
-    MSG_NO_OPTION_FIELD = 42,
-    MSG_ITEM_TAIL_DROP = 147,
-    MSG_MONSTER_INFO_RESET = 274,
-    MSG_FRAME_BAR = 317,
-    MSG_HELP_CLOSED = 333,
-    MSG_CLEAR_DROP_CATEGORIES = 187,
     KIND_ITEM_TAIL = 40,
     ELEMENT_BOOTY_BOX = 2,
     ELEMENT_LOADING = 5,
@@ -140,36 +133,40 @@ struct ROUTE
 
 // clang-format off
 const ROUTE s_Routes[] = {
-    {180, RaCGameControl::PROC_LOGIN,         ROUTE_PROCESS},
-    {282, RaCGameControl::PROC_LOGIN,         ROUTE_MOVIE_END},
-    {161, RaCGameControl::PROC_TRADE,         ROUTE_PROCESS},
-    {179, RaCGameControl::PROC_TRADE,         ROUTE_PROCESS},
-    {171, RaCGameControl::PROC_EPISODEROOM,   ROUTE_PROCESS},
-    {176, RaCGameControl::PROC_EPISODEROOM,   ROUTE_PROCESS},
-    {172, RaCGameControl::PROC_EPISODERESULT, ROUTE_RESULT_CLOSE},
-    {174, RaCGameControl::PROC_LOBBY,         ROUTE_LOBBY},
-    {181, RaCGameControl::PROC_QUEST,         ROUTE_PROCESS},
-    {182, RaCGameControl::PROC_GRADEUP,       ROUTE_PROCESS},
-    {188, RaCGameControl::PROC_PLAYRANKING,   ROUTE_PROCESS},
-    {177, RaCGameControl::PROC_LOBBYRANKING,  ROUTE_PROCESS},
-    {192, RaCGameControl::PROC_TITLE,         ROUTE_PROCESS},
-    {194, RaCGameControl::PROC_FRIEND,        ROUTE_PROCESS},
-    {195, RaCGameControl::PROC_FRIEND,        ROUTE_PROCESS},
-    {196, RaCGameControl::PROC_FRIEND,        ROUTE_PROCESS},
-    {197, RaCGameControl::PROC_FRIEND,        ROUTE_PROCESS},
-    {203, RaCGameControl::PROC_CLUB,          ROUTE_PROCESS},
-    {198, RaCGameControl::PROC_CRYSTAL,       ROUTE_PROCESS},
-    {330, RaCGameControl::PROC_GLINTITEMSHOP, ROUTE_PROCESS},
-    {339, RaCGameControl::PROC_AUCTION,       ROUTE_PROCESS},
-    {340, RaCGameControl::PROC_LOCKER,        ROUTE_PROCESS},
+    {RAUI_IN_LOGIN,                 RaCGameControl::PROC_LOGIN,          ROUTE_PROCESS},
+    {RAUI_IN_MOVIE_ENDED,           RaCGameControl::PROC_LOGIN,          ROUTE_MOVIE_END},
+    {RAUI_IN_NPC_TRADE,             RaCGameControl::PROC_TRADE,          ROUTE_PROCESS},
+    {RAUI_IN_AVATAR_TRADE,          RaCGameControl::PROC_TRADE,          ROUTE_PROCESS},
+    {RAUI_IN_EPISODE_INFO,          RaCGameControl::PROC_EPISODEROOM,    ROUTE_PROCESS},
+    {RAUI_IN_WAIT_ROOM,             RaCGameControl::PROC_EPISODEROOM,    ROUTE_PROCESS},
+    {RAUI_IN_EPISODE_RESULT,        RaCGameControl::PROC_EPISODERESULT,  ROUTE_RESULT_CLOSE},
+    {RAUI_IN_LOBBY,                 RaCGameControl::PROC_LOBBY,          ROUTE_LOBBY},
+    {RAUI_IN_QUEST,                 RaCGameControl::PROC_QUEST,          ROUTE_PROCESS},
+    {RAUI_IN_GRADE_UP,              RaCGameControl::PROC_GRADEUP,        ROUTE_PROCESS},
+    {RAUI_IN_PLAY_RANKING,          RaCGameControl::PROC_PLAYRANKING,    ROUTE_PROCESS},
+    {RAUI_IN_LOBBY_RANKING,         RaCGameControl::PROC_LOBBYRANKING,   ROUTE_PROCESS},
+    {RAUI_IN_TITLE,                 RaCGameControl::PROC_TITLE,          ROUTE_PROCESS},
+    {RAUI_IN_FRIEND,                RaCGameControl::PROC_FRIEND,         ROUTE_PROCESS},
+    {RAUI_IN_PHONE,                 RaCGameControl::PROC_FRIEND,         ROUTE_PROCESS},
+    {RAUI_IN_MEMO,                  RaCGameControl::PROC_FRIEND,         ROUTE_PROCESS},
+    {RAUI_IN_NAME_CARD,             RaCGameControl::PROC_FRIEND,         ROUTE_PROCESS},
+    {RAUI_IN_CLUB,                  RaCGameControl::PROC_CLUB,           ROUTE_PROCESS},
+    {RAUI_IN_CRYSTAL,               RaCGameControl::PROC_CRYSTAL,        ROUTE_PROCESS},
+    {RAUI_IN_ITEM_SHOP,             RaCGameControl::PROC_GLINTITEMSHOP,  ROUTE_PROCESS},
+    {RAUI_IN_AUCTION,               RaCGameControl::PROC_AUCTION,        ROUTE_PROCESS},
+    {RAUI_IN_LOCKER,                RaCGameControl::PROC_LOCKER,         ROUTE_PROCESS},
 };
 // clang-format on
 
 // The refreshes of 223, in order: inventory, main menu, NPC sale, weapon, trade, status.
-const int s_ItemWindowRefreshes[] = {216, 222, 218, 220, 221, 227};
+const int s_ItemWindowRefreshes[] = {RAUI_IN_REFRESH_INVENTORY, RAUI_IN_REFRESH_MAIN_MENU,    RAUI_IN_REFRESH_NPC_SELL,
+                                     RAUI_IN_REFRESH_WEAPON,    RAUI_IN_REFRESH_AVATAR_TRADE, RAUI_IN_REFRESH_STATUS};
 
 // The messages whose value 1 is a received wire message: without it they do nothing.
-const int s_WireMessages[] = {147, 174, 178, 189, 200, 289, 343, 347, 348, 349};
+const int s_WireMessages[] = {RAUI_IN_MONSTER_DEAD,        RAUI_IN_LOBBY,         RAUI_IN_ATTRACTION,
+                              RAUI_IN_MINIMAP_SUB_DISPLAY, RAUI_IN_ESCAPE,        RAUI_IN_MINIMAP_ICONS,
+                              RAUI_IN_OTHER_CHAR_INFO,     RAUI_IN_PLAYER_STATUS, RAUI_IN_PLAYER_HP_LIST,
+                              RAUI_IN_DROP_CATEGORY_VALUE};
 
 const RaCSvrEventBase *Wire(DWORD_PTR value)
 {
@@ -209,9 +206,9 @@ DWORD_PTR RaCGameControl::MessageProc(int sender, int msg, int param, DWORD_PTR 
     HandleInputMessage(sender, msg, param, value1, value2);
 
     // Leaving while the quit fade runs: quit at once and pass nothing on.
-    if (msg == MSG_LOADING_MAXIMUM && m_nFadePurpose == FADE_QUIT)
+    if (msg == RAUI_IN_LOADING_MAXIMUM && m_nFadePurpose == FADE_QUIT)
     {
-        SendMsg(TARGET_ENGINE, MSG_QUIT, 0, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(TARGET_ENGINE, RAUI_OUT_QUIT, 0, DWORD_PTR(0), DWORD_PTR(0));
         return 0;
     }
     const bool needsWire =
@@ -239,7 +236,7 @@ bool RaCGameControl::RouteToProcess(int msg, int param, DWORD_PTR value1)
         // The movie's value may be a node rather than a wire message: the login process reads it.
         if (auto *login = dynamic_cast<RaCLoginEventProcess *>(process))
             login->OnCreationStep(param, value1);
-        PostMsg(TARGET_UI_MGR, MSG_FRAME_BAR, 1, DWORD_PTR(1), DWORD_PTR(0));
+        PostMsg(TARGET_UI_MGR, RAUI_OUT_FRAME_BAR, 1, DWORD_PTR(1), DWORD_PTR(0));
         return true;
     }
     if (!value1)
@@ -283,10 +280,10 @@ bool RaCGameControl::DoWindowCommand(int msg, int param, DWORD_PTR value1, DWORD
 {
     switch (msg)
     {
-    case 216:
+    case RAUI_IN_REFRESH_INVENTORY:
         RefreshFrame("RaCGameInvenFrame");
         return true;
-    case 217:
+    case RAUI_IN_STAT_BREAKDOWN:
         if (m_pStatBreakdown)
         {
             if (param == 0)
@@ -301,18 +298,18 @@ bool RaCGameControl::DoWindowCommand(int msg, int param, DWORD_PTR value1, DWORD
             }
         }
         return true;
-    case 218:
+    case RAUI_IN_REFRESH_NPC_SELL:
         RefreshFrame("RaCGameNPCItemSellFrame");
         return true;
-    case 219:
+    case RAUI_IN_REFRESH_QUEST_INFO:
         RefreshFrame("RaCGameQuestInfoFrame");
         return true;
-    case 220:
+    case RAUI_IN_REFRESH_WEAPON:
         RefreshFrame("RaCGameWeaponFrame");
         if (IsFrameShown("RaCGameError1Frame"))
             RefreshFrame("RaCGameError1Frame");
         return true;
-    case 221:
+    case RAUI_IN_REFRESH_AVATAR_TRADE:
         if (FindFrame("RaCGameAvatarItemTradeFrame") && IsFrameShown("RaCGameAvatarItemTradeFrame") &&
             GetGameDetail(DETAIL_TRADING) != 0)
         {
@@ -320,55 +317,55 @@ bool RaCGameControl::DoWindowCommand(int msg, int param, DWORD_PTR value1, DWORD
             RefreshFrame("RaCGameCoItemCountFrame");
         }
         return true;
-    case 222:
-    case 225:
+    case RAUI_IN_REFRESH_MAIN_MENU:
+    case RAUI_IN_REFRESH_MAIN_MENU_TOO:
         RefreshFrame("RaCGameMainMenuFrame");
         return true;
-    case 223:
+    case RAUI_IN_REFRESH_ITEM_WINDOWS:
         for (int refresh : s_ItemWindowRefreshes)
             PostMsg(TARGET_UI_MGR, refresh, 0, DWORD_PTR(0), DWORD_PTR(0));
         return true;
-    case 226:
+    case RAUI_IN_REFRESH_TRADE_NPC:
         RefreshFrame("RaCGameTradeNPCFrame");
         return true;
-    case 227:
+    case RAUI_IN_REFRESH_STATUS:
         RefreshFrame("RaCGameAvatarStatusFrame");
         return true;
-    case 229:
+    case RAUI_IN_MAIN_MENU_PENDING:
         UICallRaCGameMainMenuFrameSetPendingValue(param);
         RefreshFrame("RaCGameMainMenuFrame");
         return true;
-    case 231:
+    case RAUI_IN_CHAR_CONTEXT_MENU:
         UICallRaCGameCharContextMenuOpen(FindFrame("RaCGameCharContextMenu"), param, m_nMouseX, m_nMouseY);
         return true;
-    case 238:
+    case RAUI_IN_UNLOAD_TRADE:
         UnloadTrade();
         return true;
-    case 239:
+    case RAUI_IN_UNLOAD_LOBBY:
         UnloadLobby();
         return true;
-    case 243: {
+    case RAUI_IN_LOAD_EPISODE_CLEAR: {
         const RaCEpisodeInfoMgr *episode = RaCEpisodeInfoMgr::GetSingletonPtr();
         LoadEpisodeClear(EPISODECLEAR_MPD_COMMON);
         LoadEpisodeClear(episode && episode->IsTeamPlay() ? EPISODECLEAR_MPD_RANKING : EPISODECLEAR_MPD_RESULT);
         return true;
     }
-    case 244:
+    case RAUI_IN_UNLOAD_EPISODE_CLEAR:
         UnloadEpisodeClear(param);
         return true;
-    case 245:
+    case RAUI_IN_OPEN_ITEM_SHOP:
         LoadGlintItemShop();
         SetMode(UI_MODE_GLINT_SHOP, true);
         SetGameDetail(DETAIL_DIALOG_KIND, DIALOG_KIND_SHOP);
         SetGameDetail(DETAIL_TRADING, 1);
         return true;
-    case 246:
+    case RAUI_IN_CLOSE_ITEM_SHOP:
         UnloadGlintItemShop();
         SetGameDetail(DETAIL_DIALOG_KIND, 0);
         SetGameDetail(DETAIL_TRADING, 0);
         SetMode(UI_MODE_GLINT_SHOP, false);
         return true;
-    case 247:
+    case RAUI_IN_BROWSER_CLOSED:
         if (RaCFrameCommon *body = FindFrame("RaCGlintItemShopInfoBody"))
         {
             UICallRaCGlintItemShopInfoBodyDropWebPage(body);
@@ -378,43 +375,43 @@ bool RaCGameControl::DoWindowCommand(int msg, int param, DWORD_PTR value1, DWORD
             g_Log.Print("%s Destroy Webbrowser\n", "RaCGameControl::MessageProc");
         }
         return true;
-    case 248:
+    case RAUI_IN_UNLOAD_NPC_DIALOG:
         UnloadNPCDialog();
         return true;
-    case 249:
+    case RAUI_IN_UNLOAD_GUIDE_BOARD:
         UnloadGuideBoard();
         return true;
-    case 250:
+    case RAUI_IN_UNLOAD_PICKET:
         UnloadPicket();
         return true;
-    case 251:
+    case RAUI_IN_UNLOAD_CHAR_INFO:
         UnloadCharInfo();
         return true;
-    case 254:
+    case RAUI_IN_DROP_DRAG_ITEM:
         if (RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr())
             drag->SetDragItem(nullptr);
         return true;
-    case 337:
+    case RAUI_IN_OPEN_AUCTION:
         LoadAuction();
         SetMode(UI_MODE_AUCTION, true);
         SetGameDetail(DETAIL_DIALOG_KIND, DIALOG_KIND_SHOP);
         SetGameDetail(DETAIL_TRADING, 1);
         return true;
-    case 338:
+    case RAUI_IN_CLOSE_AUCTION:
         UnloadAuction();
         SetMode(UI_MODE_AUCTION, false);
         SetGameDetail(DETAIL_DIALOG_KIND, 0);
         SetGameDetail(DETAIL_TRADING, 0);
         return true;
-    case 346:
+    case RAUI_IN_UNLOAD_ITEM_SLOT:
         UnloadDanceItem();
         return true;
-    case 332:
+    case RAUI_IN_HELP_CLOSED:
         UnLoadHelp();
         UICallRaCContextHelpShow(FindResizeFrame(ELEMENT_CONTEXT_HELP));
-        PostMsg(TARGET_ENGINE, MSG_HELP_CLOSED, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(TARGET_ENGINE, RAUI_OUT_HELP_PAGE_CLOSED, 0, DWORD_PTR(0), DWORD_PTR(0));
         return true;
-    case 224: {
+    case RAUI_IN_INVENTORY_DROP_ITEM: {
         // Six numbers: n0, n1, then the slot pair n2, n3 and the 64-bit count n4 (low), n5 (high).
         const auto *node = reinterpret_cast<const QxCParamNode *>(value1);
         const auto *n = node ? reinterpret_cast<const int32_t *>(node->dwValue1) : nullptr;
@@ -427,20 +424,20 @@ bool RaCGameControl::DoWindowCommand(int msg, int param, DWORD_PTR value1, DWORD
         }
         return true;
     }
-    case 255: {
+    case RAUI_IN_NPC_SELL_PRICE: {
         const auto *words = reinterpret_cast<const int32_t *>(value2);
         if (RaCFrameCommon *sell = FindFrame("RaCGameNPCItemSellFrame"); sell && words)
             UICallRaCGameNPCItemSellFrameShowSellPrice(sell, param, int(intptr_t(value1)), words[0], words[1]);
         return true;
     }
-    case 284:
+    case RAUI_IN_SHOW_CONTEXT_HELP:
         UICallRaCContextHelpShowPage(FindResizeFrame(ELEMENT_CONTEXT_HELP), param);
         return true;
-    case 293:
+    case RAUI_IN_QUERY_CHAT_FOCUS:
         if (auto *answer = reinterpret_cast<int32_t *>(value1))
             *answer = UICallRaCChatWindowHasInputFocus() ? 1 : 0;
         return true;
-    case 305:
+    case RAUI_IN_OPEN_CLUB:
         if (GetClubState() == 0)
         {
             UICallRaCGameMainMenuFrameSelectMenu(0, 0);
@@ -456,7 +453,7 @@ bool RaCGameControl::DoWindowCommand(int msg, int param, DWORD_PTR value1, DWORD
             ChatText(TEXT_CLUB_OFFLINE);
         }
         return true;
-    case 241:
+    case RAUI_IN_OPEN_PHONE:
         if (ConnectCommunityLink())
             UICallRaCGameMainMenuFrameShowPhoneFrame(1);
         else
@@ -465,33 +462,33 @@ bool RaCGameControl::DoWindowCommand(int msg, int param, DWORD_PTR value1, DWORD
             ChatText(TEXT_PHONE_OFFLINE);
         }
         return true;
-    case 211:
+    case RAUI_IN_CMS_LINK_LOST:
         UICallRaCGameMainMenuFrameShowClubFrame(0);
         UICallRaCGameMainMenuFrameShowPhoneFrame(0);
         SetCMSState(0);
         UICallRaCChatMgrCloseChatSessions(2, 5);
         UICallRaCChatWindowReselectLog();
         return true;
-    case 310:
+    case RAUI_IN_NOTICE_AREA_MOVE:
         if (auto *notice = dynamic_cast<RaCNotifyMsgFrame *>(FindResizeFrame(ELEMENT_NOTICE)))
             notice->NarrowBand(param != 0 ? 1 : 0);
         return true;
-    case 311:
+    case RAUI_IN_CREATION_CHECK:
         UICallRaCGameAvatarMakeReconFrameCheckNumbers(FindFrame("RaCGameAvatarMakeReconFrame"));
         return true;
-    case 324:
+    case RAUI_IN_USE_ITEM:
         UseItem(reinterpret_cast<RaITEMINFO *>(value1));
         return true;
-    case 325:
+    case RAUI_IN_MINIMAP_MARK_REWARD:
         UICallRaCGameMinimapFrameMarkSpecialReward();
         return true;
-    case 326:
+    case RAUI_IN_MINIMAP_CLEAR_REWARD:
         UICallRaCGameMinimapFrameClearSpecialReward();
         return true;
-    case 334:
+    case RAUI_IN_PICKET_BUTTON:
         UICallRaCPicketBtnFrameSetShownState(FindFrame("RaCPicketBtnFrame"), param != 0 ? 1 : 0);
         return true;
-    case 359:
+    case RAUI_IN_SKILL_COOL_TIME:
         // The address rides in value 1, pointer-sized; the parameter cannot hold it.
         if (const auto *value = reinterpret_cast<const int32_t *>(value1))
             UICallRaCGameMainMenuFrameStartSkillCoolTime(*value);
@@ -514,30 +511,30 @@ bool RaCGameControl::DoFlowMessage(int msg, int param, DWORD_PTR value1, DWORD_P
 {
     switch (msg)
     {
-    case 18:
+    case RAUI_IN_OBJECT_CREATED:
         if (param == KIND_ITEM_TAIL)
             AddItemTail(int(intptr_t(value1)));
         return true;
-    case 184:
+    case RAUI_IN_SHOW_LOGIN:
         ShowLoginScreen(param, int(intptr_t(value1)));
         return true;
-    case 208:
+    case RAUI_IN_CONNECT_FAILED:
         if (RaCFrameCommon *warning = FindFrame("RaCGameLoginWarning"))
             UICallRaCGameLoginWarningSetMode(warning, WARNING_CONNECT_FAILED);
         return true;
-    case 209:
+    case RAUI_IN_LINK_CLOSED:
         if (RaCScreenFadeFrame *fade = RaCScreenFadeFrame::GetInstance(); fade && fade->IsPaused())
             fade->SetPause(0);
         if (RaCFrameCommon *error = FindFrame("RaCGameError1Frame"))
             UICallRaCGameError1FrameShowError(error, ERROR_LINK_CLOSED);
         return true;
-    case 76:
-        SendMsg(TARGET_MONSTER_INFO, MSG_MONSTER_INFO_RESET, 0, DWORD_PTR(0), DWORD_PTR(0));
+    case RAUI_IN_FIELD_LOADING_START:
+        SendMsg(TARGET_MONSTER_INFO, RAUI_OUT_MONSTER_INFO_RESET, 0, DWORD_PTR(0), DWORD_PTR(0));
         SetGameDetail(DETAIL_KEYS_TAKEN, 0);
         if (GetGameDetail(DETAIL_IN_EPISODE) == 0)
             m_pFrameRoot->HideAllFrames();
         return true;
-    case 278:
+    case RAUI_IN_LOADING_PROGRESS:
         if (RaCResizeFrame *loading = FindResizeFrame(ELEMENT_LOADING))
         {
             if (auto *screen = dynamic_cast<RaCLoadingFrame *>(loading))
@@ -546,25 +543,25 @@ bool RaCGameControl::DoFlowMessage(int msg, int param, DWORD_PTR value1, DWORD_P
         }
         m_bFieldReady = 0;
         return true;
-    case MSG_LOADING_MAXIMUM:
+    case RAUI_IN_LOADING_MAXIMUM:
         // The loading screen only ever raises what it shows.
         if (auto *screen = dynamic_cast<RaCLoadingFrame *>(FindResizeFrame(ELEMENT_LOADING)))
             screen->SetProgress(param);
         return true;
-    case 279:
+    case RAUI_IN_FIELD_SHOWN:
         OnFieldEntered();
         return true;
-    case 240:
+    case RAUI_IN_CREDITS_ENDED:
         StartFade(FADE_COLOUR_WHITE, param == 1 ? FADE_CREDITS_STEP2 : FADE_CREDITS_STEP1);
         return true;
-    case 316:
+    case RAUI_IN_LEAVE_GAME:
         StartFade(IsFrameShown("RaCGameLoginFrame") ? FADE_COLOUR_WHITE : FADE_COLOUR_BLACK, FADE_QUIT);
         return true;
-    case 106:
+    case RAUI_IN_MY_AVATAR_DIED:
         UICallRaCExitFrameMgrShowDeathFrame();
         ShowGameHelp(HELP_DEATH);
         return true;
-    case 112:
+    case RAUI_IN_REVIVAL_STATE:
         if (RaCFrameCommon *death = FindFrame("RaCGameAvatarDieFrame"))
         {
             if (param == 1)
@@ -577,27 +574,27 @@ bool RaCGameControl::DoFlowMessage(int msg, int param, DWORD_PTR value1, DWORD_P
                 death->Enable(true);
         }
         return true;
-    case 200:
+    case RAUI_IN_ESCAPE:
         OnEscapeMessage(value1);
         return true;
-    case 321:
+    case RAUI_IN_OBJECT_REACHED:
         OnObjectReached(param, int(intptr_t(value1)), int(intptr_t(value2)));
         return true;
-    case 322:
+    case RAUI_IN_EXIT_STATE:
         if (param == 0)
             UICallRaCExitFrameMgrSetState(0);
         return true;
-    case 178:
+    case RAUI_IN_ATTRACTION:
         OnAttractionMessage(value1);
         return true;
-    case 187:
+    case RAUI_IN_CLEAR_DROP_CATEGORIES:
         if (RaCFrameCommon *drops = FindFrame("RaCGameItemDropCateFrame"))
         {
             UICallRaCGameItemDropCateFrameClear(drops);
             drops->BringToFront();
         }
         return true;
-    case 175:
+    case RAUI_IN_NOTICE_CONTROL:
         if (auto *notice = dynamic_cast<RaCNotifyMsgFrame *>(FindResizeFrame(ELEMENT_NOTICE)))
         {
             if (param == -2)
@@ -610,12 +607,12 @@ bool RaCGameControl::DoFlowMessage(int msg, int param, DWORD_PTR value1, DWORD_P
                                           RaCNotifyMsgFrame::MODE_BOTTOM);
         }
         return true;
-    case 88:
+    case RAUI_IN_PLAY_RANKING_SHOW:
         if (int(GetZoneType()) == ZONE_EPISODE_RANKING && GetGameDetail(DETAIL_IN_EPISODE) == 0)
             if (RaCResizeFrame *ranking = FindResizeFrame(ELEMENT_RANKING))
                 ranking->SetVisible(param != 0);
         return true;
-    case 347:
+    case RAUI_IN_PLAYER_STATUS:
         if (Wire(value1)->GetID() == RaCSvrEvent_MSG_GAME_PLAYER_STATUS_NTF::MSG_ID)
         {
             const auto *status = Body<RaCSvrEvent_MSG_GAME_PLAYER_STATUS_NTF>(value1);
@@ -623,13 +620,13 @@ bool RaCGameControl::DoFlowMessage(int msg, int param, DWORD_PTR value1, DWORD_P
                                                    int(status->type), status->bStart);
         }
         return true;
-    case 348:
+    case RAUI_IN_PLAYER_HP_LIST:
         OnPlayerHpList(value1);
         return true;
-    case 349:
-    case 350: {
+    case RAUI_IN_DROP_CATEGORY_VALUE:
+    case RAUI_IN_DROP_CATEGORY_CLEAR: {
         int value = 0;
-        if (msg == 349)
+        if (msg == RAUI_IN_DROP_CATEGORY_VALUE)
         {
             if (Wire(value1)->GetID() != RaCSvrEvent_MSG_GAME_ASSIGN_BOOTYBOX_NTF::MSG_ID)
                 return true;
@@ -639,30 +636,30 @@ bool RaCGameControl::DoFlowMessage(int msg, int param, DWORD_PTR value1, DWORD_P
             UICallRaCGameItemDropCateFrameSetCategoryValue(drops, value);
         return true;
     }
-    case 147:
+    case RAUI_IN_MONSTER_DEAD:
         OnMonsterDead(value1);
         return true;
-    case 148:
+    case RAUI_IN_BOOTY_BOX_COUNT:
         if (auto *booty = dynamic_cast<RaCBootyBoxFrame *>(FindResizeFrame(ELEMENT_BOOTY_BOX)))
             booty->Open(param);
         return true;
-    case 289:
+    case RAUI_IN_MINIMAP_ICONS:
         OnMinimapMessage(value1);
         return true;
-    case 290:
+    case RAUI_IN_MINIMAP_ADD_TRIGGER_ICON:
         AddTriggerIcon(value1, value2);
         return true;
-    case 291:
+    case RAUI_IN_MINIMAP_REMOVE_ICON:
         UICallRaCGameMinimapFrameRemoveIcon(int(intptr_t(value1)), int(intptr_t(value2)));
         return true;
-    case 292:
+    case RAUI_IN_MINIMAP_REMOVE_TRIGGER_ICONS:
         UICallRaCGameMinimapFrameRemoveTriggerIcons();
         return true;
-    case 189:
+    case RAUI_IN_MINIMAP_SUB_DISPLAY:
         if (Wire(value1)->GetID() == RaCSvrEvent_MSG_WORLD_TIME_NTF::MSG_ID)
             UICallRaCGameMinimapFrameSetSubDisplay(Body<RaCSvrEvent_MSG_WORLD_TIME_NTF>(value1)->clock);
         return true;
-    case 343:
+    case RAUI_IN_OTHER_CHAR_INFO:
         if (RaCFrameCommon *popup = FindFrame("RaCCharInfoPopupFrame"))
         {
             if (Wire(value1)->GetID() == RaCSvrEvent_MSG_GAME_ENTER_OTHER_CHAR_INFO_NTF::MSG_ID)
@@ -671,7 +668,7 @@ bool RaCGameControl::DoFlowMessage(int msg, int param, DWORD_PTR value1, DWORD_P
                 UICallRaCCharInfoPopupFrameClose(popup);
         }
         return true;
-    case 354:
+    case RAUI_IN_EVENT_COUPON_FLAG:
         if (QxCPtr<QxCObject> avatar = GetObject(GetGameDetail(DETAIL_MY_AVATAR)))
         {
             if (g_RaGameCalls.pfnSetEventCouponFlag)
@@ -694,9 +691,9 @@ void RaCGameControl::OnFieldEntered()
         m_nFadePurpose = FADE_ENTER_FIELD;
         OnFadeCovered();
     }
-    PostMsg(TARGET_UI_MGR, MSG_FRAME_BAR, 0, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(TARGET_UI_MGR, RAUI_OUT_FRAME_BAR, 0, DWORD_PTR(0), DWORD_PTR(0));
     if (g_RaCEnvDB.IsNoOptionField(GetCurrentFieldID()))
-        PostMsg(TARGET_ENGINE, MSG_NO_OPTION_FIELD, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(TARGET_ENGINE, RAUI_OUT_NO_OPTION_FIELD, 0, DWORD_PTR(0), DWORD_PTR(0));
     m_bFieldReady = 1;
     HideFrame("RaCGameAvatarDieFrame");
     UICallRaCGameMinimapFrameResetMarkers();
@@ -767,7 +764,7 @@ void RaCGameControl::OnAttractionMessage(DWORD_PTR value1)
         LoadEpisodeRoomInfo();
         if (auto *booty = dynamic_cast<RaCBootyBoxFrame *>(FindResizeFrame(ELEMENT_BOOTY_BOX)))
             booty->ClearLastValue();
-        PostMsg(TARGET_UI_MGR, MSG_CLEAR_DROP_CATEGORIES, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(TARGET_UI_MGR, RAUI_IN_CLEAR_DROP_CATEGORIES, 0, DWORD_PTR(0), DWORD_PTR(0));
         if (auto *ranking = dynamic_cast<RaCPlayRankingEventProcess *>(m_pProcesses[PROC_PLAYRANKING]))
             ranking->ResetRanking();
         break;
@@ -857,7 +854,7 @@ void RaCGameControl::AnimateDrop(const VaVector3 &position, int bootyBox, int it
     node->fX = position.x;
     node->fY = position.y;
     node->fZ = position.z;
-    SendMsg(m_ItemTailIds[m_nNextItemTail], MSG_ITEM_TAIL_DROP, bootyBox, node, DWORD_PTR(intptr_t(item)));
+    SendMsg(m_ItemTailIds[m_nNextItemTail], RAUI_OUT_ITEM_TAIL_DROP, bootyBox, node, DWORD_PTR(intptr_t(item)));
     m_nNextItemTail = (m_nNextItemTail + 1) % m_nItemTails;
 }
 
