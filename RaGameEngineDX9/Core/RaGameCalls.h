@@ -275,6 +275,8 @@ struct RaGAMECALLS
     // keep is set, shown for the milliseconds. Null entry while it does not exist; the game events
     // then skip the alarm.
     void (*pfnShowItemAlmMsg)(const char *text, int iconKind, int key, int keep, int milliseconds);
+    // The own avatar's event-coupon flag; a null entry while its class does not have it.
+    void (*pfnSetEventCouponFlag)(QxIObject *avatar, int flag);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

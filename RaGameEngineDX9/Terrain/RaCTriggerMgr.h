@@ -8,6 +8,7 @@
 // its triggers, its sixteen trigger-sound entries and the names of its two sound tables.
 #pragma once
 
+#include "RaSTriggerMinimapIcon.h"
 #include "RaCBaseMgr.h"
 #include "RaCPrintMessage.h"
 #include "RaCTrigger.h"
@@ -65,17 +66,6 @@ struct RaSTriggerSound
     int32_t nTriggerSoundID;
     QxISound *pSound;
 };
-
-// The block of message 290: an icon for the minimap.
-struct RaSTriggerMinimapIcon
-{
-    int32_t nIcon;
-    int32_t nID;
-    int32_t nDisplay;
-    char szName[68];
-};
-static_assert(sizeof(RaSTriggerMinimapIcon) == 80, "the minimap icon block is 80 bytes");
-static_assert(offsetof(RaSTriggerMinimapIcon, szName) == 12, "the icon's name follows three values");
 
 class RaCTriggerMgr : public RaCBaseMgr<RaCTriggerMgr>
 {

@@ -326,14 +326,6 @@ void RaCGameControl::Finish()
     RaCControl::Finish();
 }
 
-DWORD_PTR RaCGameControl::MessageProc(int sender, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
-{
-    // Input first; the rest of the dispatch is the holder's own handling for now.
-    HandleInputMessage(sender, msg, param, value1, value2);
-    RaCControl::MessageProc(sender, msg, param, value1, value2);
-    return 0;
-}
-
 void RaCGameControl::Action(float elapsedSeconds)
 {
     RaCObject::Action(elapsedSeconds);

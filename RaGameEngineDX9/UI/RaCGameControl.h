@@ -10,7 +10,10 @@
 #include "RaCControl.h"
 #include "RaIFadeListener.h"
 
+#include "VaMathFwd.h"
+
 #include <cstdint>
+#include <string>
 
 class MIBase2D;
 struct RaITEMINFO;
@@ -167,4 +170,37 @@ class RaCGameControl : public RaCControl, public RaCAccessGameDetails, public Ra
     int32_t m_bMouseConsumed;
     MIBase2D *m_pHoverControl; // the kit control under the pointer; not referenced
     int32_t m_nFadePurpose;
+
+  public:
+    // The numbers that the dispatcher hands to a UI event process (count set), in table order.
+    static const int *GetRoutedMessages(int *count);
+
+  protected:
+    // The dispatcher's parts; each answers whether the number is its own.
+    bool RouteToProcess(int msg, int param, DWORD_PTR value1);
+    bool DoWindowCommand(int msg, int param, DWORD_PTR value1, DWORD_PTR value2);
+    bool DoFlowMessage(int msg, int param, DWORD_PTR value1, DWORD_PTR value2);
+    // A window's redraw from the game state (its BringToFront); nothing when it is not loaded.
+    void RefreshFrame(const char *className) const;
+    void SetMode(int mode, bool on);
+    // The community link's state, asked of the server object first while it is 0.
+    int ConnectCommunityLink();
+    // The colour fade with this control as listener; without the fade its cover runs at once.
+    void StartFade(DWORD colour, int purpose);
+    void OnFieldEntered();
+    void OnEscapeMessage(DWORD_PTR value1);
+    void OnObjectReached(int kind, int objectId, int mode);
+    void OnAttractionMessage(DWORD_PTR value1);
+    void OnLobbyMessage(DWORD_PTR value1);
+    void OnPlayerHpList(DWORD_PTR value1);
+    // A dead monster's drops: recorded, animated from its position by the item tails in turn, and
+    // for a hunt reported in the chat.
+    void OnMonsterDead(DWORD_PTR value1);
+    bool GetMonsterPosition(int monsterId, VaVector3 *position);
+    void AnimateDrop(const VaVector3 &position, int bootyBox, int item);
+    static std::string DropChatLine(int kind, int itemType, int64_t count);
+    static void ReportHuntResult(int err, int type);
+    void OnMinimapMessage(DWORD_PTR value1);
+    // A trigger's icon block (value 1) at the optional position (value 2), which is released.
+    void AddTriggerIcon(DWORD_PTR value1, DWORD_PTR value2);
 };

@@ -106,6 +106,11 @@ struct FontFailure
 };
 } // namespace
 
+bool RaCUIMgr::IsDispatched(int msg)
+{
+    return IsForwarded(msg);
+}
+
 RaCUIMgr::RaCUIMgr() : m_nFontCount(0), m_nFrameBarId(0), m_nMovieId(), m_nHoverButton(0)
 {
     for (RaUIOBJECTSLOT &slot : m_UIObjectSlots)

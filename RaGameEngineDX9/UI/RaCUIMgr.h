@@ -95,6 +95,8 @@ class RaCUIMgr : public RaCBaseMgr<RaCUIMgr>, public RaIPick
     // The font file names of a "font.ini" image: its count line, then that many lines within 260
     // bytes. On failure the list is empty and error names the fault as the log line gives it.
     static std::vector<std::string> ParseFontList(const char *data, size_t size, std::string &error);
+    // Whether MessageProc hands the message number to the in-game screen holder's dispatcher.
+    static bool IsDispatched(int msg);
 
     MRenderer *GetRenderer() const;
     MServiceList *GetServiceList() const;

@@ -13,7 +13,10 @@
 // hide time. The bytes are also read as the deciphered notice table "NOTIFY_MSG.clt" (never more
 // rows than the bytes can hold, no rows at all when it is refused, each text converted within 255
 // characters) and scrolled through a notice band as a server's announcement and a system message,
-// and handed to the login event process as the bodies of its answers. With SB_FUZZ_SEEDS set, writes a page holding one
+// and handed to the login event process as the bodies of its answers, and decoded as the bodies of
+// every server message the in-game control's dispatcher reads, which it then dispatches (with and
+// without a placed monster, with the drop window, the user list and the item tails at hand), and as
+// a trigger's minimap icon block of any length. With SB_FUZZ_SEEDS set, writes a page holding one
 // of each of those controls, one holding each of those frames, and a notice table.
 #include "DecryptManager.h"
 #include "KoWordFinder.h"
@@ -30,6 +33,15 @@
 #include "RaCCustomTexImage.h"
 #include "RaCDefaultToolTip.h"
 #include "RaCFrameRoot.h"
+#include "RaCBootyBoxFrame.h"
+#include "RaCGameControl.h"
+#include "RaCObject.h"
+#include "VaMatrix4.h"
+#include "RaCLobbyEventProcess.h"
+#include "MClassRecord.h"
+#include "QxCParamNode.h"
+#include "WQByteQueue.h"
+#include "TestSupport/RaTestEngine.h"
 #include "RaCGameCommonBackFrame.h"
 #include "RaCListRowModel.h"
 #include "RaCLoginEventProcess.h"
@@ -421,11 +433,132 @@ void FeedLoginProcess(const uint8_t *data, size_t size)
     DeliverLogin<RaCSvrEvent_MSG_LOGIN_MARSHALING_NTF>(process, data, size);
     DeliverLogin<RaCSvrEvent_MSG_LOGIN_WAITCOUNT_NTF>(process, data, size);
 }
+
+// A window of the game's class table standing in for the screens the dispatcher reads into.
+class DispatchFrame : public RaCFrameCommon
+{
+  public:
+    explicit DispatchFrame(const char *className)
+        : m_Record(className, &RaCFrameCommon::s_Class, nullptr, RaFindUIClassID(className),
+                   MClassRecord::REGISTER_LATER)
+    {
+    }
+    const MClassRecord *GetRuntimeClass() const override
+    {
+        return &m_Record;
+    }
+
+  private:
+    MClassRecord m_Record;
+};
+
+class DispatchControl : public RaCGameControl
+{
+  public:
+    explicit DispatchControl(RaCFrameRoot *root, RaCResizeFrame *booty)
+    {
+        m_pFrameRoot = root;
+        m_ResizeFrames[booty->GetID()] = booty;
+        m_pProcesses[PROC_LOBBY] = new RaCLobbyEventProcess;
+    }
+    ~DispatchControl() override
+    {
+        m_ResizeFrames.clear();
+        m_pFrameRoot = nullptr;
+    }
+};
+
+// A monster standing somewhere, so that drops are animated from it.
+class PlacedMonster : public RaCObject
+{
+  public:
+    VaMatrix4 GetXformMat() override
+    {
+        VaMatrix4 xf;
+        xf.SetIdentity();
+        return xf;
+    }
+};
+
+template <class T> void Dispatch(RaCGameControl &control, int msg, const uint8_t *data, size_t size, int monster)
+{
+    T wire;
+    WQByteQueue queue(data, size);
+    if (!wire.Read(&queue))
+        return;
+    control.MessageProc(-7, msg, 0, reinterpret_cast<DWORD_PTR>(&wire), 0);
+    if constexpr (requires { wire.idMonster; })
+    {
+        wire.idMonster = monster;
+        control.MessageProc(-7, msg, 0, reinterpret_cast<DWORD_PTR>(&wire), 0);
+    }
+}
+
+// The dispatcher reads every list within its decoded length and every text within its field.
+void FeedDispatcher(const uint8_t *data, size_t size)
+{
+    RaTestEngine engine;
+    engine.InitPools();
+    RaCGameFrameRoot *root = new RaCGameFrameRoot;
+    for (const char *name : {"RaCGameItemDropCateFrame", "RaCGameEpisodeUserList", "RaCCharInfoPopupFrame",
+                             "RaCGameError1Frame", "RaCGameError2Frame"})
+    {
+        MIBase2D *node = static_cast<MIBase2D *>(new DispatchFrame(name));
+        MPOSITION inserted = nullptr;
+        static_cast<MIBase2D *>(root)->InsertChild(&inserted, static_cast<MIBase2D *>(root)->End(), node);
+        node->Release();
+    }
+    RaCBootyBoxFrame booty;
+    {
+        DispatchControl control(root, &booty);
+        control.SetGameEngine(&engine);
+        const int monster = engine.Add(new PlacedMonster);
+        for (int tail = 0; tail < 3; ++tail)
+            control.MessageProc(-7, 18, 40, DWORD_PTR(200 + tail), 0);
+        Dispatch<RaCSvrEvent_MSG_GAME_MON_DEAD_NTF>(control, 147, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_HUNT_MON_DEAD_NTF>(control, 147, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_DISPLAY_MINIMAP_ICON_NTF>(control, 289, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_CLEAR_MINIMAP_ICON_NTF>(control, 289, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_CHG_MINIMAP_NTF>(control, 289, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_ESCAPE_REQUEST_NTF>(control, 200, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_ESCAPE_CANCEL_NTF>(control, 200, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_ENTER_ATS_NTF>(control, 178, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_LEAVE_ATS_NTF>(control, 178, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_LOBBY_ENTER_NTF>(control, 174, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_LOBBY_LEAVE_NTF>(control, 174, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_LOBBY_MAKE_ROOM_ANS>(control, 174, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_LOBBY_JOIN_ROOM_ANS>(control, 174, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_LOBBY_EVENT_SCHEDULE_START_NTF>(control, 174, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_LOBBY_EVENT_SCHEDULE_STOP_NTF>(control, 174, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_PLAYER_STATUS_NTF>(control, 347, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_PERIODIC_PLAYER_HPINFO_NTF>(control, 348, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_ASSIGN_BOOTYBOX_NTF>(control, 349, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_WORLD_TIME_NTF>(control, 189, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_ENTER_OTHER_CHAR_INFO_NTF>(control, 343, data, size, monster);
+
+        // The icon block rides in a buffer of the given length; the position node goes back.
+        std::vector<char> buffer(data, data + size);
+        QxCParamNode icon = {};
+        icon.nType = QxCParamNode::TYPE_BUFFER;
+        icon.pBuffer = buffer.data();
+        icon.dwValue2 = buffer.size();
+        QxCParamNode *position = engine.NewParam();
+        if (position)
+        {
+            position->Clear();
+            position->nType = QxCParamNode::TYPE_VECTOR;
+        }
+        control.MessageProc(-7, 290, 0, reinterpret_cast<DWORD_PTR>(&icon), reinterpret_cast<DWORD_PTR>(position));
+    }
+    root->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FeedLoginProcess(data, size);
+    FeedDispatcher(data, size);
     const char *bytes = reinterpret_cast<const char *>(data);
     std::string error;
     const std::vector<std::string> names = RaCUIMgr::ParseFontList(bytes, size, error);
