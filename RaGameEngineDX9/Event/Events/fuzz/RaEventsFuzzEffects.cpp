@@ -4,7 +4,7 @@
 // a few frames with the skill manager's ends.
 #include "../tests/RaEffectEventsWorld.h"
 #include "RaCPromotionTracker.h"
-#include "RaEventsFuzzFeeds.h"
+#include "RaFuzzFeedRegistration.h"
 #include "RaSvrEventTable.h"
 
 #include "TestSupport/FuzzInput.h"

@@ -1,7 +1,7 @@
 // The movement family's feed: the input's bytes as the body of one of the five received movement
 // notices (the first byte picks which), handed to the event manager as the server handlers do, with
 // the player's avatar and another character on a small scene grid as possible targets.
-#include "RaEventsFuzzFeeds.h"
+#include "RaFuzzFeedRegistration.h"
 
 #include "RaCAvatar.h"
 #include "RaCEventFactoryRegistry.h"
@@ -43,6 +43,8 @@ struct MoveWorld
 
 template <class T> RaCSvrEventBase *Message(const uint8_t *data, size_t size)
 {
+    // Another family's feed may have taken the pool list down; a pool is only freed from the list.
+    CreateStorageList();
     if (!T::s_pStorage)
         T::CreateStorage(4, 4, 8, 0);
     auto *message = static_cast<T *>(T::Allocate());

@@ -2,7 +2,7 @@
 // character's information or the field notices, the rest is its wire body. The message goes to the
 // event manager as the server-message handler sends it, a few frames run with the fade and load
 // codes the skill manager and the terrain would send, and everything ends before the next input.
-#include "RaEventsFuzzFeeds.h"
+#include "RaFuzzFeedRegistration.h"
 
 #include "RaCEventMgr.h"
 #include "RaCInitEvent.h"

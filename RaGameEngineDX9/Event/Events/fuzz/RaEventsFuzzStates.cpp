@@ -3,7 +3,7 @@
 // is the body as the network client reads it. A body that reads is delivered to the event manager
 // of a small world (my avatar, another player's avatar, a monster, the id tables, a chat motion
 // command) and the frame's walk runs twice; every message and event must be back in its pool.
-#include "RaEventsFuzzFeeds.h"
+#include "RaFuzzFeedRegistration.h"
 
 #include "RaCAvatarInfoMgr.h"
 #include "RaCEventMgr.h"

@@ -12,7 +12,7 @@
 #include "RaCMonster.h"
 #include "RaCServer.h"
 #include "RaEventTriggerCalls.h"
-#include "RaEventsTestKinds.h"
+#include "RaEventsTestKindScope.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaGameText.h"

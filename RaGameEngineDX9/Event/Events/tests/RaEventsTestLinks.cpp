@@ -1,10 +1,10 @@
 // What the game library provides to its core, as the event family tests need it: the calls into
 // later classes empty until a test fills them, the factory's kinds sent to the tests' own array
-// (RaEventsTestKinds.h), and the event manager at -4 taking the whole message, as the library's
+// (RaEventsTestKindScope.h), and the event manager at -4 taking the whole message, as the library's
 // row does. The table of event classes is each test's own (RaSetEventClasses).
 #include "RaCEventMgr.h"
 #include "RaCObjectFactory.h"
-#include "RaEventsTestKinds.h"
+#include "RaEventsTestKindScope.h"
 #include "RaGameCalls.h"
 #include "RaReceivers.h"
 

@@ -7,7 +7,7 @@
 #include "RaCEventMgr.h"
 #include "RaCMyAvatarCreateEvent.h"
 #include "RaCInitEvent.h"
-#include "RaEventsTestKinds.h"
+#include "RaEventsTestKindScope.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
