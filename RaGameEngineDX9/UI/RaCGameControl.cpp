@@ -1,6 +1,8 @@
 #include "RaCGameControl.h"
 
 #include "RaCFrameCommon.h"
+#include "RaCBootyBoxFrame.h"
+#include "RaTextArgs.h"
 #include "RaCFrameRoot.h"
 #include "RaCEnvDB.h"
 #include "RaCHotKeyMgr.h"
@@ -102,7 +104,16 @@ enum
     ELEMENT_LOADING = 5,
     TEXT_MACRO_WAIT = 1916,
     COLOR_RED = 0xff0000,
-    KEYFLAG_NUMPAD = 1 << 3
+    KEYFLAG_NUMPAD = 1 << 3,
+    TEXT_FIELD_ENTERED = 1151,
+    TEXT_PREMIUM_TITLE = 2724,
+    TEXT_PREMIUM_PURCHASED = 2745,
+    TEXT_PREMIUM_PRESENT = 2746,
+    FIELD_ALARM_MS = 1600,
+    ELEMENT_PLAY_RANKING = 8,
+    ELEMENT_HELP_BALLOONS = 9,
+    MSG_BOOTY_RESET = 187,
+    MSG_BOOTY_COUNT = 350
 };
 
 // What a shortcut row does.
@@ -217,7 +228,8 @@ RaCGameControl::RaCGameControl()
     : m_MacroReadyTime(0), m_bMacroReady(0), m_nSavedMenu(0), m_bRecvMemoWasShown(0), m_bFieldReady(1), m_nMouseX(0),
       m_nMouseY(0), m_bLeftDown(0), m_bRightDown(0), m_nItemTails(0), m_nNextItemTail(0), m_ItemTailIds{},
       m_nNoticeMode(3), m_pProcesses{}, m_pServerTime(nullptr), m_pUIMarker(nullptr), m_pUIModeSwitcher(nullptr),
-      m_pStatBreakdown(nullptr), m_bMouseConsumed(0), m_pHoverControl(nullptr), m_nFadePurpose(FADE_NONE)
+      m_pStatBreakdown(nullptr), m_bMouseConsumed(0), m_pHoverControl(nullptr), m_nFadePurpose(FADE_NONE), m_pSingletons{},
+      m_bSingletonLogged{}
 {
     SetHotkey(0);
     RaCUIEventProcess *(*const create[PROC_COUNT])() = {
@@ -240,6 +252,13 @@ RaCGameControl::RaCGameControl()
 
 RaCGameControl::~RaCGameControl()
 {
+    // A control that never finished still gives back what Init made.
+    for (int i = 0; i < SGL_COUNT; ++i)
+        DeleteSingleton(i);
+    delete m_pServerTime;
+    delete m_pUIMarker;
+    delete m_pUIModeSwitcher;
+    delete m_pStatBreakdown;
     for (int i = PROC_COUNT - 1; i >= 0; --i)
         delete m_pProcesses[i];
 }
@@ -275,12 +294,24 @@ int RaCGameControl::Init()
     for (int index : s_OwnerOrder)
         if (m_pProcesses[index])
             m_pProcesses[index]->SetGameControl(this);
+    if (RaCToolTipMgr *tips = GetToolTipMgr())
+        tips->SetRoot(m_pFrameRoot);
 
+    CreateSingleton(SGL_EXITFRAMEMGR);
+    CreateSingleton(SGL_ROOMDATA);
+    CreateSingleton(SGL_PHONEBOOK);
+    CreateSingleton(SGL_CLUBDATA);
+    CreateSingleton(SGL_ITEMDESCDATA);
+    CreateSingleton(SGL_OBTAINEDITEMQUEUE);
     m_pStatBreakdown = new RaCStatBreakdown();
     m_pStatBreakdown->Init();
     m_pUIModeSwitcher = new RaCUIModeSwitcher(m_pFrameRoot);
+    CreateSingleton(SGL_GLINTITEMSHOPMGR);
+    CreateSingleton(SGL_AUCTIONDATA);
     m_pServerTime = new RaCServerTime();
     m_pUIMarker = new RaCUIMarker();
+    CreateSingleton(SGL_NPCTRADESTATE);
+    CreateSingleton(SGL_HELDITEMLIST);
 
     m_bMacroReady = 1;
     PostMsg(TARGET_ENGINE, MSG_UI_READY, 0, DWORD_PTR(0), DWORD_PTR(0));
@@ -300,6 +331,11 @@ void RaCGameControl::Finish()
         if (process)
             process->OnControlFinish();
     UICallRaCChatMgrResetLogs();
+    UICallRaCChatWindowReset();
+    if (m_pSingletons[SGL_ITEMDESCDATA])
+        UICallRaCItemDescDataClear();
+    if (m_pSingletons[SGL_HELDITEMLIST])
+        UICallRaCHeldItemListClear();
 
     UnloadLobby();
     UnloadEpisodeClear(EPISODECLEAR_MPD_ALL);
@@ -314,14 +350,24 @@ void RaCGameControl::Finish()
     UnloadItemDesc();
     UnloadTrade();
 
+    DeleteSingleton(SGL_CLUBDATA);
+    DeleteSingleton(SGL_PHONEBOOK);
+    DeleteSingleton(SGL_GLINTITEMSHOPMGR);
+    DeleteSingleton(SGL_AUCTIONDATA);
     delete m_pServerTime;
     m_pServerTime = nullptr;
     delete m_pUIMarker;
     m_pUIMarker = nullptr;
     delete m_pUIModeSwitcher;
     m_pUIModeSwitcher = nullptr;
+    DeleteSingleton(SGL_OBTAINEDITEMQUEUE);
+    DeleteSingleton(SGL_ITEMDESCDATA);
     delete m_pStatBreakdown;
     m_pStatBreakdown = nullptr;
+    DeleteSingleton(SGL_EXITFRAMEMGR);
+    DeleteSingleton(SGL_ROOMDATA);
+    DeleteSingleton(SGL_NPCTRADESTATE);
+    DeleteSingleton(SGL_HELDITEMLIST);
 
     RaCControl::Finish();
 }
@@ -337,9 +383,26 @@ DWORD_PTR RaCGameControl::MessageProc(int sender, int msg, int param, DWORD_PTR 
 void RaCGameControl::Action(float elapsedSeconds)
 {
     RaCObject::Action(elapsedSeconds);
+    // The windows that animate by themselves, each when the page holds it.
+    static const struct
+    {
+        const char *className;
+        void (*update)(RaCFrameCommon *, float);
+    } animated[] = {{"RaCGameAnnaWarning", &UICallRaCGameAnnaWarningUpdate},
+                    {"RaCGameLoginWarning", &UICallRaCGameLoginWarningUpdate},
+                    {"RaCGameAnnaAlarmFrame", &UICallRaCGameAnnaAlarmFrameUpdate},
+                    {"RaCGameEpisodeLobbyFrame", &UICallRaCGameEpisodeLobbyFrameUpdate},
+                    {"RaCGameAnteroomInviteFrame", &UICallRaCGameAnteroomInviteFrameUpdate},
+                    {"RaCGameEpisodeUserList", &UICallRaCGameEpisodeUserListUpdate},
+                    {"RaCGameNPCCouponFrame", &UICallRaCGameNPCCouponFrameUpdate}};
+    for (const auto &row : animated)
+        if (RaCFrameCommon *frame = FindFrame(row.className))
+            row.update(frame, elapsedSeconds);
     for (auto &entry : m_ResizeFrames)
         entry.second->Update(elapsedSeconds);
     RaCUIDelayedEventQueue::GetInstance().Update(this);
+    if (m_pSingletons[SGL_OBTAINEDITEMQUEUE])
+        UICallRaCObtainedItemQueueUpdate(elapsedSeconds);
     AddTimeSinceRender(elapsedSeconds);
     // Unsigned difference: the millisecond clock may wrap while the macro waits.
     if (!m_bMacroReady && int32_t(timeGetTime() - m_MacroReadyTime) >= 0)
@@ -353,9 +416,22 @@ void RaCGameControl::OnFadeCovered()
         fade->SetPause(1);
     switch (m_nFadePurpose)
     {
+    case FADE_CREDITS_STEP1:
+    case FADE_CREDITS_STEP2: {
+        if (auto *login = dynamic_cast<RaCLoginEventProcess *>(m_pProcesses[PROC_LOGIN]))
+            login->DestroyPreviewObjects();
+        if (m_pFrameRoot)
+            m_pFrameRoot->Arrange();
+        UnloadCreateAvatar();
+        ShowFrame("RaCGameAvatarMakeMenuFrame");
+        if (RaCFrameCommon *menu = FindFrame("RaCGameAvatarMakeMenuFrame"))
+            UICallRaCGameAvatarMakeMenuFrameRestart(menu, m_nFadePurpose == FADE_CREDITS_STEP1 ? 1 : 2);
+        break;
+    }
     case FADE_ENTER_FIELD:
         if (RaCResizeFrame *loading = FindResizeFrame(ELEMENT_LOADING))
             loading->SetVisible(false);
+        ShowFieldEntryNotices();
         break;
     case FADE_QUIT:
         SendMsg(TARGET_ENGINE, MSG_QUIT, 0, DWORD_PTR(0), DWORD_PTR(0));
@@ -1099,4 +1175,212 @@ void RaCGameControl::OnEnterKey()
         return;
     }
     UICallRaCChatWindowSetInputFocus(1);
+}
+
+void *RaCGameControl::GetSingleton(int index) const
+{
+    return index >= 0 && index < SGL_COUNT ? m_pSingletons[index] : nullptr;
+}
+
+void RaCGameControl::CreateSingleton(int index)
+{
+    static const char *const names[SGL_COUNT] = {
+        "phone book", "item description data", "club data",  "premium shop manager", "auction data",
+        "obtained-item queue", "exit-frame manager", "room data", "NPC trade counters", "held-item list"};
+    void *made = nullptr;
+    bool entry = true;
+    switch (index)
+    {
+    case SGL_PHONEBOOK:
+        entry = g_RaUICalls.pfnRaCPhoneBookCreate != nullptr;
+        if (entry)
+            made = g_RaUICalls.pfnRaCPhoneBookCreate(FindFrame("RaCGamePhoneFrame"));
+        break;
+    case SGL_ITEMDESCDATA:
+        entry = g_RaUICalls.pfnRaCItemDescDataCreate != nullptr;
+        if (entry)
+            made = g_RaUICalls.pfnRaCItemDescDataCreate();
+        break;
+    case SGL_CLUBDATA:
+        entry = g_RaUICalls.pfnRaCClubDataCreate != nullptr;
+        if (entry)
+            made = g_RaUICalls.pfnRaCClubDataCreate(FindFrame("RaCGameClubFrame"));
+        break;
+    case SGL_GLINTITEMSHOPMGR:
+        entry = g_RaUICalls.pfnRaCGlintItemShopMgrCreate != nullptr;
+        if (entry)
+            made = g_RaUICalls.pfnRaCGlintItemShopMgrCreate();
+        break;
+    case SGL_AUCTIONDATA:
+        entry = g_RaUICalls.pfnRaCAuctionDataCreate != nullptr;
+        if (entry)
+            made = g_RaUICalls.pfnRaCAuctionDataCreate();
+        break;
+    case SGL_OBTAINEDITEMQUEUE:
+        entry = g_RaUICalls.pfnRaCObtainedItemQueueCreate != nullptr;
+        if (entry)
+            made = g_RaUICalls.pfnRaCObtainedItemQueueCreate();
+        break;
+    case SGL_EXITFRAMEMGR:
+        entry = g_RaUICalls.pfnRaCExitFrameMgrCreate != nullptr;
+        if (entry)
+            made = g_RaUICalls.pfnRaCExitFrameMgrCreate(m_pFrameRoot);
+        break;
+    case SGL_ROOMDATA:
+        entry = g_RaUICalls.pfnRaCRoomDataCreate != nullptr;
+        if (entry)
+            made = g_RaUICalls.pfnRaCRoomDataCreate();
+        break;
+    case SGL_NPCTRADESTATE:
+        entry = g_RaUICalls.pfnRaCNpcTradeStateCreate != nullptr;
+        if (entry)
+            made = g_RaUICalls.pfnRaCNpcTradeStateCreate();
+        break;
+    case SGL_HELDITEMLIST:
+        entry = g_RaUICalls.pfnRaCHeldItemListCreate != nullptr;
+        if (entry)
+            made = g_RaUICalls.pfnRaCHeldItemListCreate();
+        break;
+    default:
+        return;
+    }
+    m_pSingletons[index] = made;
+    if (!made && !m_bSingletonLogged[index])
+    {
+        m_bSingletonLogged[index] = true;
+        g_Log.Print("RaCGameControl: the %s is not in this build%s\n", names[index], entry ? " (its entry made none)" : "");
+    }
+}
+
+void RaCGameControl::DeleteSingleton(int index)
+{
+    if (index < 0 || index >= SGL_COUNT || !m_pSingletons[index])
+        return;
+    void *const made = m_pSingletons[index];
+    m_pSingletons[index] = nullptr;
+    void (*const remove[SGL_COUNT])(void *) = {
+        g_RaUICalls.pfnRaCPhoneBookDelete,         g_RaUICalls.pfnRaCItemDescDataDelete,
+        g_RaUICalls.pfnRaCClubDataDelete,          g_RaUICalls.pfnRaCGlintItemShopMgrDelete,
+        g_RaUICalls.pfnRaCAuctionDataDelete,       g_RaUICalls.pfnRaCObtainedItemQueueDelete,
+        g_RaUICalls.pfnRaCExitFrameMgrDelete,      g_RaUICalls.pfnRaCRoomDataDelete,
+        g_RaUICalls.pfnRaCNpcTradeStateDelete,     g_RaUICalls.pfnRaCHeldItemListDelete};
+    if (remove[index])
+        remove[index](made);
+}
+
+void RaCGameControl::ShowFieldEntryNotices()
+{
+    const int zone = GetZoneType();
+    if (zone == 1 || zone == 4)
+    {
+        KoStr field;
+        GetCurFieldName(field);
+        RaTextArgList args;
+        AddTextArg(args, field.CStr() ? field.CStr() : "");
+        UICallRaCAlmMsgMgrAddAlmMsg(1, 0, GetLocaleStringEx(TEXT_FIELD_ENTERED, &args, 1, 1).c_str(),
+                                    GetLocaleStringEx(TEXT_FIELD_ENTERED, &args, 1, 2).c_str(), "", FIELD_ALARM_MS, 0,
+                                    nullptr, nullptr, 0);
+        if (m_pSingletons[SGL_GLINTITEMSHOPMGR])
+        {
+            const std::string title = GetLocaleStringEx(TEXT_PREMIUM_TITLE, nullptr, 1, 1);
+            if (UICallRaCGlintItemShopMgrTakePurchaseNotice())
+                UICallRaCAlmMsgMgrAddAlmMsg(3, 0, title.c_str(),
+                                            GetLocaleStringEx(TEXT_PREMIUM_PURCHASED, nullptr, 1, 1).c_str(), "",
+                                            ALARM_SHOW_MS, 0, nullptr, nullptr, 0);
+            if (UICallRaCGlintItemShopMgrTakePresentNotice())
+                UICallRaCAlmMsgMgrAddAlmMsg(3, 0, title.c_str(),
+                                            GetLocaleStringEx(TEXT_PREMIUM_PRESENT, nullptr, 1, 1).c_str(), "",
+                                            ALARM_SHOW_MS, 0, nullptr, nullptr, 0);
+        }
+    }
+    RaCFrameCommon *memoFrame = FindFrame("RaCGameRecvMemoFrame");
+    if (GetCMSState() == 0 || !m_pSingletons[SGL_PHONEBOOK] || !memoFrame)
+        return;
+    const int count = UICallRaCPhoneBookGetNewMemoCount();
+    if (count <= 0)
+        return;
+    for (int i = 0; i < count; ++i)
+    {
+        const void *memo = UICallRaCPhoneBookGetNewMemo(i);
+        if (!memo)
+            continue;
+        if (IsFrameShown("RaCGameRecvMemoFrame"))
+            UICallRaCGameRecvMemoFrameQueueMemo(memoFrame, memo);
+        else
+            UICallRaCGameRecvMemoFrameShowMemo(memoFrame, memo);
+    }
+    UICallRaCPhoneBookClearNewMemos();
+}
+
+void RaCGameControl::OnFieldLoadingStart()
+{
+    m_nSavedMenu = UICallRaCGameMainMenuFrameGetOpenMenu();
+    UICallRaCGameMainMenuFrameSelectMenu(0, 0);
+    m_bRecvMemoWasShown = IsFrameShown("RaCGameRecvMemoFrame") ? 1 : 0;
+    SetHotkey(0);
+}
+
+void RaCGameControl::OnFieldShown()
+{
+    if (m_pSingletons[SGL_EXITFRAMEMGR])
+        UICallRaCExitFrameMgrSetState(0);
+    if (UICallRaCChatWindowGetLogIndex() < 0)
+        UICallRaCChatWindowSelectLog(0);
+    if (!IsFrameShown("RaCGameNPCDialogFrame"))
+    {
+        UICallRaCChatWindowSetVisible(true);
+        ShowFrame("RaCGameMainMenuFrame");
+        ShowFrame("RaCPicketBtnFrame");
+        ShowFrame("RaCGameHelpButton");
+    }
+    const auto showElement = [this](int id) {
+        if (RaCResizeFrame *element = FindResizeFrame(id))
+            element->SetVisible(true);
+    };
+    const int zone = GetZoneType();
+    if (zone == 2)
+    {
+        ShowFrame("RaCGameItemDropCateFrame");
+        ShowFrame("RaCGameEpisodeUserList");
+        showElement(ELEMENT_BOOTY_BOX);
+        showElement(ELEMENT_PLAY_RANKING);
+    }
+    else if (zone == 4)
+    {
+        if (auto *booty = dynamic_cast<RaCBootyBoxFrame *>(FindResizeFrame(ELEMENT_BOOTY_BOX)))
+            booty->ClearLastValue();
+        PostMsg(TARGET_UI_MGR, MSG_BOOTY_RESET, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(TARGET_UI_MGR, MSG_BOOTY_COUNT, 0, DWORD_PTR(0), DWORD_PTR(0));
+        ShowFrame("RaCGameItemDropCateFrame");
+        showElement(ELEMENT_BOOTY_BOX);
+    }
+    showElement(ELEMENT_HELP_BALLOONS);
+    showElement(ELEMENT_NOTICE);
+    if (auto *notice = dynamic_cast<RaCNotifyMsgFrame *>(FindResizeFrame(ELEMENT_NOTICE)))
+    {
+        notice->SetLayoutMode(0);
+        notice->Clear();
+    }
+    KoStr path;
+    if (GetCurrentFieldID() >= 0 && GetCurFieldPath(path, 0) && path.CStr() && *path.CStr())
+    {
+        const std::string base = path.CStr();
+        UICallRaCGameMinimapFrameSetField((base + ".jpg").c_str(), (base + ".pos").c_str());
+        if (!m_nSavedMenu)
+            ShowFrame("RaCGameMinimapFrame");
+    }
+    UICallRaCGameMainMenuFrameRefresh();
+    UICallRaCGameMainMenuFrameSelectMenu(m_nSavedMenu, 1);
+    m_nSavedMenu = 0;
+    if (m_bRecvMemoWasShown)
+        ShowFrame("RaCGameRecvMemoFrame");
+    SetHotkey(1);
+}
+
+RaCFrameCommon *RaCGameControl::FirstShown(std::initializer_list<const char *> classNames) const
+{
+    for (const char *name : classNames)
+        if (IsFrameShown(name))
+            return FindFrame(name);
+    return nullptr;
 }
