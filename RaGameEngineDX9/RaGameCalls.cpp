@@ -855,6 +855,12 @@ int MyAvatarIsMotionCommandEnable(QxIObject *object)
     return avatar ? avatar->IsMotionCommandEnable() : 0;
 }
 
+float MyAvatarGetUsingGlintPartRemainTime(QxIObject *object, int serialLow, int serialHigh)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? avatar->GetUsingGlintPartRemainTime(serialLow, serialHigh) : 0.0f;
+}
+
 const std::vector<RASTATEFFECTINFO> *MyAvatarStatEffects(QxIObject *object)
 {
     RaCMyAvatar *avatar = MyAvatar(object);
@@ -984,6 +990,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnSetSendStripWeaponReq = &MyAvatarSetSendStripWeaponReq;
     calls.pfnTrySit = &MyAvatarTrySit;
     calls.pfnIsMotionCommandEnable = &MyAvatarIsMotionCommandEnable;
+    calls.pfnGetUsingGlintPartRemainTime = &MyAvatarGetUsingGlintPartRemainTime;
     return calls;
 }
 } // namespace

@@ -3,6 +3,10 @@
 #include "RaCFrameCommon.h"
 #include "RaCBootyBoxFrame.h"
 #include "RaTextArgs.h"
+#include "VaIDisplay.h"
+#include "MEditBox.h"
+#include "MPage.h"
+#include "VaIVane3D3.h"
 #include "RaCFrameRoot.h"
 #include "RaCEnvDB.h"
 #include "RaCHotKeyMgr.h"
@@ -105,6 +109,11 @@ enum
     TEXT_MACRO_WAIT = 1916,
     COLOR_RED = 0xff0000,
     KEYFLAG_NUMPAD = 1 << 3,
+    KEYFLAG_TAB_BACK = 1 << 2,
+    KEY_TAB = 9,
+    KEY_CONTROL = 17,
+    KEY_SPACE = 32,
+    MSG_CLOSE_PICKET = 250,
     TEXT_FIELD_ENTERED = 1151,
     TEXT_PREMIUM_TITLE = 2724,
     TEXT_PREMIUM_PURCHASED = 2745,
@@ -457,6 +466,31 @@ void RaCGameControl::OnKeyDown(int key, int flags, int repeat)
 {
     if (repeat && !UICallRaCChatWindowHasInputFocus())
         return;
+    if (KeyTakenByWindow(key, flags))
+        return;
+    if (key == KEY_TAB && !(flags & 1))
+    {
+        const int back = (flags & KEYFLAG_TAB_BACK) ? 1 : 0;
+        if (IsFrameShown("RaCGameLoginAnna"))
+            UICallRaCGameLoginAnnaMoveFocus(FindFrame("RaCGameLoginAnna"), back);
+        else if (IsFrameShown("RaCGameNPCCouponFrame"))
+            UICallRaCGameNPCCouponFrameMoveFocus(FindFrame("RaCGameNPCCouponFrame"), back);
+        else if (IsFrameShown("RaCGameNewFriendFrame"))
+            UICallRaCGameNewFriendFrameMoveFocus(FindFrame("RaCGameNewFriendFrame"), back);
+        else if (UICallRaCChatWindowIsVisible())
+            UICallRaCChatWindowNextLog(back);
+    }
+    if (key == KEY_CONTROL && IsFrameShown("RaCGameItemCommonStatusDescFrame"))
+    {
+        RaCToolTipMgr *tips = GetToolTipMgr();
+        if (tips && tips->GetCurrent())
+        {
+            if (tips->IsDisabled())
+                UICallRaCGameItemCommonStatusDescFrameEndHold(FindFrame("RaCGameItemCommonStatusDescFrame"));
+            else if (m_pSingletons[SGL_ITEMDESCDATA] && UICallRaCItemDescDataHasStone())
+                tips->ToolTipSetDisabled(true);
+        }
+    }
     if (key == KEY_ENTER || key == KEY_ESCAPE)
     {
         const bool enterBlocked =
@@ -466,7 +500,7 @@ void RaCGameControl::OnKeyDown(int key, int flags, int repeat)
         if (!enterBlocked)
         {
             ClearMouseButtonState();
-            if (!repeat)
+            if (!repeat && UICallRaCChatWindowIsVisible())
             {
                 if (key == KEY_ESCAPE)
                     OnEscapeKey();
@@ -717,6 +751,9 @@ void RaCGameControl::SyncEpisodeGamePage()
 void RaCGameControl::ShowLoginScreen(int showError, int autoLogin)
 {
     RaCLoginEventProcess::SetCharRenderMode(4);
+    if (VaIVane3D3 *scene = GetVane3D3())
+        if (VaIDisplay *display = scene->GetDisplay())
+            display->SetBackgroundColor(0);
     PostMsg(TARGET_ENGINE, MSG_UI_READY, 0, DWORD_PTR(0), DWORD_PTR(0));
     SendMsg(TARGET_MONSTER_INFO, MSG_MONSTER_INFO_RESET, 1, DWORD_PTR(0), DWORD_PTR(0));
     LoadLogin();
@@ -807,6 +844,8 @@ void RaCGameControl::HandleInputMessage(int, int msg, int param, DWORD_PTR value
         if (m_pFrameRoot)
             m_pFrameRoot->MouseMove(&pt, (m_bLeftDown ? 1 : 0) | (m_bRightDown ? 2 : 0));
         ResizeFramesMouseMove(m_nMouseX, m_nMouseY);
+        if (RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr())
+            drag->SetMousePos(m_nMouseX, m_nMouseY);
         break;
     }
     case MSG_INPUT_LDOWN:
@@ -876,8 +915,9 @@ void RaCGameControl::HandleInputMessage(int, int msg, int param, DWORD_PTR value
                 LeftPress(pt.x, pt.y, param);
             break;
         case BUTTON_RDBLCLK:
-            // The kit has no right double click of its own: a second right press.
             m_bMouseConsumed = 0;
+            if (m_pFrameRoot)
+                m_pFrameRoot->RButtonDblClk(&pt);
             if (!m_bMouseConsumed)
             {
                 if (m_pFrameRoot)
@@ -978,7 +1018,10 @@ int RaCGameControl::PickUp(const POINT &point)
     for (const auto *list : {&upper, &lower})
         for (RaCResizeFrame *element : *list)
             if (element->IsVisible() && element->HitTest(point.x, point.y))
+            {
+                element->OnPicked(point.x, point.y);
                 return 1;
+            }
 
     RaCFrameCommon *frame = GetFrameInPt(point);
     MIBase2D *control = nullptr;
@@ -1059,10 +1102,32 @@ void RaCGameControl::UseItem(RaITEMINFO *item)
         if (glint->nGlintEffect == GLINT_USE_LOCKER)
         {
             if (RaCFrameCommon *select = FindFrame("RaCGameLockerSelectFrame"))
+            {
                 UICallRaCGameLockerSelectFrameSetUseItem(select, item);
+                if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
+                    sender->SendLockerCurrentInfoReq();
+            }
+            return;
         }
-        else if (glint->nGlintEffect == GLINT_USE_WORN && avatar && g_RaGameCalls.pfnGetUsingGlintPartRemainTime &&
-                 g_RaGameCalls.pfnGetUsingGlintPartRemainTime(avatar.Get(), glint->nParamBeItem) > 0)
+        if (glint->nGlintEffect != GLINT_USE_WORN)
+        {
+            request();
+            return;
+        }
+        // A worn premium item not yet running joins the items equal in use; when others are there,
+        // the player confirms the one to keep. One already running asks while its part has time.
+        if (!item->bUse)
+        {
+            if (UICallRaCGameInvenFrameAddEqualUseItem(item) > 0)
+                confirm();
+            else
+                request();
+            return;
+        }
+        const uint64_t serial = item->itemSN;
+        if (avatar && g_RaGameCalls.pfnGetUsingGlintPartRemainTime &&
+            g_RaGameCalls.pfnGetUsingGlintPartRemainTime(avatar.Get(), static_cast<int>(serial & 0xffffffffu),
+                                                         static_cast<int>(serial >> 32)) > 0.0f)
             confirm();
         else
             request();
@@ -1137,6 +1202,39 @@ void RaCGameControl::OnEscapeKey()
             HideFrame(name);
             return;
         }
+    // The windows that close themselves on Esc.
+    for (const char *name : {"RaCGameRecvMemoFrame", "RaCGameClubCreateFrame", "RaCGameAvatarItemTradeFrame",
+                             "RaCGameNPCItemSellFrame", "RaCGameNPCItemBuyFrame", "RaCGameCrystalFrame",
+                             "RaCGameWeaponFrame", "RaCGameGuideBoardFrame", "RaCGameDanceItemFrame",
+                             "RaCGameAuctionMainFrame", "RaCGameLockerFrame"})
+        if (IsFrameShown(name))
+        {
+            UICallRaCGameWindowsClose(FindFrame(name));
+            return;
+        }
+    if (IsFrameShown("RaCGameNPCCouponFrame"))
+    {
+        UICallRaCGameWindowsClose(FindFrame("RaCGameNPCCouponFrame"));
+        UnloadNPCDialog();
+        return;
+    }
+    if (IsFrameShown("RaCCharInfoPopupFrame"))
+    {
+        UICallRaCGameWindowsClose(FindFrame("RaCCharInfoPopupFrame"));
+        return;
+    }
+    if (IsFrameShown("RaCGameHairShopFrame"))
+    {
+        if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
+            sender->SendLeaveHairShopNtf();
+        return;
+    }
+    for (const char *name : {"RaCGameGlintUseReqFrame", "RaCChatMacroFrame"})
+        if (IsFrameShown(name))
+        {
+            UICallRaCGameWindowsClose(FindFrame(name));
+            return;
+        }
     if (UICallRaCGlintItemShopMgrIsOpenMark(1))
         return;
     const int menu = UICallRaCGameMainMenuFrameGetOpenMenu();
@@ -1172,6 +1270,22 @@ void RaCGameControl::OnEnterKey()
     if (IsFrameShown("RaCGameError2Frame"))
     {
         UICallRaCGameError2FrameOnConfirm(FindFrame("RaCGameError2Frame"));
+        return;
+    }
+    if (IsFrameShown("RaCGameSendMemoFrame"))
+    {
+        UICallRaCGameWindowsConfirm(FindFrame("RaCGameSendMemoFrame"));
+        return;
+    }
+    if (IsFrameShown("RaCGameRecvMemoFrame"))
+    {
+        UICallRaCGameRecvMemoFrameSaveMemo(FindFrame("RaCGameRecvMemoFrame"));
+        return;
+    }
+    if (RaCFrameCommon *window = FirstShown({"RaCGameNewFriendFrame", "RaCGameAddDenyFrame", "RaCGameClubCreateFrame",
+                                             "RaCGameClubInviteFrame", "RaCGameNPCCouponFrame"}))
+    {
+        UICallRaCGameWindowsConfirm(window);
         return;
     }
     UICallRaCChatWindowSetInputFocus(1);
@@ -1383,4 +1497,58 @@ RaCFrameCommon *RaCGameControl::FirstShown(std::initializer_list<const char *> c
         if (IsFrameShown(name))
             return FindFrame(name);
     return nullptr;
+}
+
+bool RaCGameControl::KeyTakenByWindow(int key, int)
+{
+    if ((key == KEY_ESCAPE || key == KEY_ENTER || key == KEY_SPACE) && IsFrameShown("RaCGameNPCDialogFrame"))
+    {
+        RaCFrameCommon *dialog = FindFrame("RaCGameNPCDialogFrame");
+        if (key == KEY_ESCAPE)
+            UICallRaCGameNPCDialogFrameClose(dialog);
+        else
+            UICallRaCGameNPCDialogFrameAdvance(dialog);
+        return true;
+    }
+    // An edit box with the focus inside one of the text windows keeps most keys to itself.
+    MIPageContext *context = m_pPage ? m_pPage->GetPageContext() : nullptr;
+    MIBase2D *focus = context ? context->GetFocus() : nullptr;
+    if (!focus || !dynamic_cast<MEditBox *>(focus))
+        return false;
+    enum
+    {
+        PICKET,
+        MACRO,
+        CLUB_BOARD,
+        SEND_MEMO,
+        RECV_MEMO
+    };
+    static const char *const windows[] = {"RaCPicketEditFrame", "RaCChatMacroFrame", "RaCGameClubBBSWriteFrame",
+                                          "RaCGameSendMemoFrame", "RaCGameRecvMemoFrame"};
+    int which = -1;
+    for (MIBase2D *node = focus->GetParent(); node && which < 0; node = node->GetParent())
+        if (RaCFrameCommon *frame = RaCFrameCommon::AsFrame(node))
+            for (int i = 0; i < 5 && which < 0; ++i)
+                if (frame == FindFrame(windows[i]) && IsFrameShown(windows[i]))
+                    which = i;
+    switch (which)
+    {
+    case PICKET:
+        if (key == KEY_ESCAPE)
+            PostMsg(TARGET_UI_MGR, MSG_CLOSE_PICKET, 0, DWORD_PTR(0), DWORD_PTR(0));
+        return true;
+    case MACRO:
+        if (key == KEY_ENTER || key == KEY_TAB)
+            UICallRaCChatMacroFrameApply(FindFrame(windows[MACRO]));
+        else if (key == KEY_ESCAPE)
+            HideFrame(windows[MACRO]);
+        return true;
+    case CLUB_BOARD:
+        return key != KEY_ESCAPE;
+    case SEND_MEMO:
+    case RECV_MEMO:
+        return key != KEY_ENTER && key != KEY_ESCAPE;
+    default:
+        return false;
+    }
 }

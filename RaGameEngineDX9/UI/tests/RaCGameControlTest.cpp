@@ -524,8 +524,10 @@ struct UseCase
     int zone;
     int trading;
     int motion;     // what the own avatar answers to a motion command now
-    int remain;     // seconds left of the worn premium part
+    int remain;     // seconds left of the worn premium part of serial 5:7
     const char *is; // what happens: a request, a chat text, a question, an alarm, the locker window
+    int running = 0; // the premium item already runs
+    int equal = 0;   // items equal in use that the inventory's list then holds
 };
 
 TEST_F(RaCGameControlTest, UsingAnItemRequestsItOrAsksOrExplainsWhyNot)
@@ -542,7 +544,10 @@ TEST_F(RaCGameControlTest, UsingAnItemRequestsItOrAsksOrExplainsWhyNot)
     };
     static int s_Motion, s_Remain;
     g_RaGameCalls.pfnIsMotionCommandEnable = [](QxIObject *) { return s_Motion; };
-    g_RaGameCalls.pfnGetUsingGlintPartRemainTime = [](QxIObject *, int part) { return part == 7 ? s_Remain : 0; };
+    g_RaGameCalls.pfnGetUsingGlintPartRemainTime = [](QxIObject *, int low, int high) {
+        return low == 7 && high == 5 ? float(s_Remain) : 0.0f;
+    };
+    const std::string equalUse = "RaCGameInvenFrame::AddEqualUseItem(ptr)";
 
     const UseCase cases[] = {
         {3, 2005, 1, 1, 1, 0, "RaCChatMgr::AddChatMsgToAllLogs(\"T953/1\", 0xFF0000)"}, // trading
@@ -554,8 +559,10 @@ TEST_F(RaCGameControlTest, UsingAnItemRequestsItOrAsksOrExplainsWhyNot)
         {3, 2004, 2, 0, 1, 0, "RaCAlmMsgMgr::AddAlmMsg(1, 0, \"\", \"T964/1\", \"\", 2300, 0, null, null, 0)"},
         {3, 2999, 1, 0, 1, 0, ""}, // not in the table
         {105, 9001, 1, 0, 1, 0, "RaCGameLockerSelectFrame::SetUseItem(RaCGameLockerSelectFrame, ptr)"},
-        {105, 9002, 1, 0, 1, 0, "request 9002 1"},
-        {105, 9002, 1, 0, 1, 30, "RaCGameError2Frame::AskUseItem(RaCGameError2Frame, ptr)"},
+        {105, 9002, 1, 0, 1, 0, "request 9002 1"}, // none equal in use
+        {105, 9002, 1, 0, 1, 0, "RaCGameError2Frame::AskUseItem(RaCGameError2Frame, ptr)", 0, 2},
+        {105, 9002, 1, 0, 1, 30, "RaCGameError2Frame::AskUseItem(RaCGameError2Frame, ptr)", 1},
+        {105, 9002, 1, 0, 1, 0, "request 9002 1", 1}, // running, its part out of time
         {105, 9999, 1, 0, 1, 0, ""},
         {2, 1001, 2, 0, 1, 0, "request 1001 1"},
     };
@@ -569,12 +576,27 @@ TEST_F(RaCGameControlTest, UsingAnItemRequestsItOrAsksOrExplainsWhyNot)
         RaITEMINFO item;
         item.itemCate = c.kind;
         item.itemType = c.type;
+        item.itemSN = uint64_t(5) << 32 | 7;
+        item.bUse = c.running;
+        m_UI.m_Calls.Answer("RaCGameInvenFrame::AddEqualUseItem", c.equal);
         m_UI.Take();
         g_Used.clear();
+        const size_t requests = m_Engine.m_Requests.size();
         m_pControl->UseItem(&item);
         std::vector<std::string> lines = m_UI.Take();
+        // A worn premium item not yet running joins the inventory's equal-use list first.
+        const bool joins = c.type == 9002 && !c.running;
+        EXPECT_EQ(joins, !lines.empty() && lines.front() == equalUse);
+        if (joins && !lines.empty())
+            lines.erase(lines.begin());
         lines.insert(lines.end(), g_Used.begin(), g_Used.end());
         EXPECT_EQ(*c.is ? std::vector<std::string>{c.is} : std::vector<std::string>{}, lines);
+        // Only the locker item asks the server for the lockers.
+        ASSERT_EQ(requests + (c.type == 9001 ? 1 : 0), m_Engine.m_Requests.size());
+        if (c.type == 9001)
+        {
+            EXPECT_EQ(41009u /* MSG_LOCKER_CURRENT_INFO_REQ */, m_Engine.m_Requests.back().first);
+        }
     }
     SetGameDetail(8, 0);
     SetGameDetail(0, 0);
@@ -593,6 +615,12 @@ TEST_F(RaCGameControlTest, EscStopsAtTheFirstStepThatTakesItAndOtherwiseTogglesT
 {
     m_pControl->SetRoot(m_UI.m_Page.GetRoot());
     SetZoneType(1);
+    // Esc and Enter act only while the chat window shows.
+    m_UI.Take();
+    m_pControl->OnKeyDown(27, 0, 0);
+    m_pControl->OnKeyDown(13, 0, 0);
+    EXPECT_FALSE(Contains(m_UI.Take(), "RaCExitFrameMgr::ToggleExitFrame()"));
+    m_UI.m_Calls.Answer("RaCChatWindow::IsVisible", 1);
     const EscCase cases[] = {
         {nullptr, 0, 0, "RaCExitFrameMgr::ToggleExitFrame()"},
         {nullptr, 1, 0, "RaCChatWindow::SetFocusFlag(0)"},
