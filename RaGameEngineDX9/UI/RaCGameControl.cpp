@@ -1391,8 +1391,8 @@ void RaCGameControl::ShowFieldEntryNotices()
         GetCurFieldName(field);
         RaTextArgList args;
         AddTextArg(args, field.CStr() ? field.CStr() : "");
-        UICallRaCAlmMsgMgrAddAlmMsg(1, 0, GetLocaleStringEx(TEXT_FIELD_ENTERED, &args, 1, 1).c_str(),
-                                    GetLocaleStringEx(TEXT_FIELD_ENTERED, &args, 1, 2).c_str(), "", FIELD_ALARM_MS, 0,
+        UICallRaCAlmMsgMgrAddAlmMsg(1, 0, GetLocaleStringEx(TEXT_FIELD_ENTERED, &args, 1, 0).c_str(),
+                                    GetLocaleStringEx(TEXT_FIELD_ENTERED, &args, 1, 1).c_str(), "", FIELD_ALARM_MS, 0,
                                     nullptr, nullptr, 0);
         if (m_pSingletons[SGL_GLINTITEMSHOPMGR])
         {

@@ -50,6 +50,15 @@ class TestGameControl : public RaCGameControl
     {
         m_pFrameRoot = root;
     }
+    void SetSingleton(int index, void *made)
+    {
+        m_pSingletons[index] = made;
+    }
+    void DropSingletons()
+    {
+        for (void *&made : m_pSingletons)
+            made = nullptr;
+    }
 };
 
 // The engine the game reaches: a request to the server object is noted as its id and body bytes.
@@ -86,6 +95,7 @@ class RaCGameControlTest : public ::testing::Test
     void TearDown() override
     {
         m_pControl->DropElements();
+        m_pControl->DropSingletons();
         m_pControl->SetRoot(nullptr);
         delete m_pControl;
         SetZoneType(0);
@@ -651,5 +661,99 @@ TEST_F(RaCGameControlTest, EscStopsAtTheFirstStepThatTakesItAndOtherwiseTogglesT
         if (frame)
             frame->Hide();
     }
+}
+
+// One full cover of the fade: the purpose and the state, then the screen calls and engine messages.
+struct FadeCase
+{
+    int purpose;
+    int zone;
+    int purchase; // the premium shop's pending notices
+    int present;
+    int memoShown; // the received-memo window shows
+    std::vector<std::string> calls;
+    std::vector<RaMsgCall> messages;
+    bool loadingShown; // the loading screen after the cover
+};
+
+TEST_F(RaCGameControlTest, EachFadePurposeDoesItsOwnWorkBetweenPauseAndResume)
+{
+    SbNamedTexts texts({{1151, 1}, {2724, 0}, {2745, 0}, {2746, 0}});
+    RaCScreenFadeFrame fade;
+    RaTestElement loading(5);
+    m_pControl->AddElement(&loading);
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    m_UI.m_Page.AddFrame("RaCGameAvatarMakeMenuFrame")->Hide();
+    SbTestFrame *memo = m_UI.m_Page.AddFrame("RaCGameRecvMemoFrame");
+    int phoneBook = 0, shop = 0, memo1 = 0, memo2 = 0;
+    m_pControl->SetSingleton(RaCGameControl::SGL_PHONEBOOK, &phoneBook);
+    m_pControl->SetSingleton(RaCGameControl::SGL_GLINTITEMSHOPMGR, &shop);
+    m_pControl->SetCMSState(1);
+    m_UI.m_Calls.Answer("RaCPhoneBook::GetNewMemoCount", 2);
+    m_UI.m_Calls.Answer("RaCPhoneBook::GetNewMemo", &memo1);
+    (void)memo2;
+
+    const std::string fieldAlarm = "RaCAlmMsgMgr::AddAlmMsg(1, 0, \"T1151/0:\", \"T1151/1:\", \"\", 1600, 0, null, null, 0)";
+    const std::vector<std::string> memos = {
+        "RaCPhoneBook::GetNewMemoCount()", "RaCPhoneBook::GetNewMemo(0)", "RaCGameRecvMemoFrame::ShowMemo(RaCGameRecvMemoFrame, ptr)",
+        "RaCPhoneBook::GetNewMemo(1)", "RaCGameRecvMemoFrame::ShowMemo(RaCGameRecvMemoFrame, ptr)", "RaCPhoneBook::ClearNewMemos()"};
+    auto with = [](std::vector<std::string> first, const std::vector<std::string> &then) {
+        first.insert(first.end(), then.begin(), then.end());
+        return first;
+    };
+    const FadeCase cases[] = {
+        {-1, 1, 1, 1, 0, {}, {}, true},
+        {0, 1, 0, 0, 0,
+         {"RaCGameAvatarMakeMenuFrame::BringToFront()", "RaCGameAvatarMakeMenuFrame::Restart(RaCGameAvatarMakeMenuFrame, 1)"}, {}, true},
+        {1, 1, 0, 0, 0,
+         {"RaCGameAvatarMakeMenuFrame::BringToFront()", "RaCGameAvatarMakeMenuFrame::Restart(RaCGameAvatarMakeMenuFrame, 2)"}, {}, true},
+        // Entering a field: the alarm in zone types 1 and 4 only, the shop's notices once each.
+        {2, 2, 0, 0, 0, memos, {}, false},
+        {2, 1, 0, 0, 0,
+         with({fieldAlarm, "RaCGlintItemShopMgr::TakePurchaseNotice()", "RaCGlintItemShopMgr::TakePresentNotice()"}, memos),
+         {}, false},
+        {2, 4, 1, 1, 1,
+         with({fieldAlarm, "RaCGlintItemShopMgr::TakePurchaseNotice()",
+               "RaCAlmMsgMgr::AddAlmMsg(3, 0, \"T2724/1\", \"T2745/1\", \"\", 2300, 0, null, null, 0)",
+               "RaCGlintItemShopMgr::TakePresentNotice()",
+               "RaCAlmMsgMgr::AddAlmMsg(3, 0, \"T2724/1\", \"T2746/1\", \"\", 2300, 0, null, null, 0)"},
+              {"RaCPhoneBook::GetNewMemoCount()", "RaCPhoneBook::GetNewMemo(0)",
+               "RaCGameRecvMemoFrame::QueueMemo(RaCGameRecvMemoFrame, ptr)", "RaCPhoneBook::GetNewMemo(1)",
+               "RaCGameRecvMemoFrame::QueueMemo(RaCGameRecvMemoFrame, ptr)", "RaCPhoneBook::ClearNewMemos()"}),
+         {}, false},
+        {3, 1, 0, 0, 0, {}, {{'S', 900, -1, 1, 0, 0, 0}}, true},
+    };
+    for (const FadeCase &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "purpose " << c.purpose << " zone " << c.zone);
+        SetZoneType(c.zone);
+        loading.SetVisible(true);
+        if (c.memoShown)
+            m_UI.m_Page.GetRoot()->ShowFrameById(RaFindUIClassID("RaCGameRecvMemoFrame"));
+        else
+            memo->Hide();
+        m_UI.m_Calls.Answer("RaCGlintItemShopMgr::TakePurchaseNotice", c.purchase);
+        m_UI.m_Calls.Answer("RaCGlintItemShopMgr::TakePresentNotice", c.present);
+        m_pControl->SetFadePurpose(c.purpose);
+        m_UI.Take();
+        Messages();
+        m_pControl->OnFadeCovered();
+        std::vector<std::string> lines;
+        for (const std::string &line : m_UI.Take())
+            if ((line.find("::Hide()") == std::string::npos && line.find("::Show()") == std::string::npos) ||
+                line.find("AvatarMakeMenu") != std::string::npos)
+                lines.push_back(line);
+        EXPECT_EQ(c.calls, lines);
+        EXPECT_EQ(c.messages, Messages());
+        EXPECT_EQ(c.loadingShown, loading.IsVisible() != 0);
+        EXPECT_EQ(0, fade.IsPaused()) << "resumed";
+    }
+    // Without the community server the memos wait.
+    m_pControl->SetCMSState(0);
+    m_pControl->SetFadePurpose(2);
+    SetZoneType(2);
+    m_UI.Take();
+    m_pControl->OnFadeCovered();
+    EXPECT_EQ(std::vector<std::string>{}, m_UI.Take());
 }
 } // namespace
