@@ -638,6 +638,10 @@ TEST_F(RaCGameControlTest, EscStopsAtTheFirstStepThatTakesItAndOtherwiseTogglesT
         {"RaCGameSendMemoFrame", 0, 3, "RaCGameSendMemoFrame::Hide()"},
         {nullptr, 0, 3, "RaCGameMainMenuFrame::SelectMenu(0, 0)"},
         {nullptr, 0, 8, "RaCExitFrameMgr::ToggleExitFrame()"},
+        {"RaCGameLockerFrame", 0, 3, "RaCGameWindows::Close(RaCGameLockerFrame)"},
+        {"RaCGameAvatarItemTradeFrame", 0, 0, "RaCGameWindows::Close(RaCGameAvatarItemTradeFrame)"},
+        {"RaCGameNPCCouponFrame", 0, 0, "RaCGameWindows::Close(RaCGameNPCCouponFrame)"},
+        {"RaCChatMacroFrame", 0, 0, "RaCGameWindows::Close(RaCChatMacroFrame)"},
     };
     for (const EscCase &c : cases)
     {
@@ -655,6 +659,7 @@ TEST_F(RaCGameControlTest, EscStopsAtTheFirstStepThatTakesItAndOtherwiseTogglesT
                                               line == "RaCChatWindow::SetFocusFlag(0)" ||
                                               line == "RaCGameMainMenuFrame::SelectMenu(0, 0)" ||
                                               line.find("OnCancel") != std::string::npos ||
+                                              line.find("RaCGameWindows::Close") != std::string::npos ||
                                               line.find("::Hide()") != std::string::npos;
                                    }))
             << testing::PrintToString(lines);
@@ -755,5 +760,159 @@ TEST_F(RaCGameControlTest, EachFadePurposeDoesItsOwnWorkBetweenPauseAndResume)
     m_UI.Take();
     m_pControl->OnFadeCovered();
     EXPECT_EQ(std::vector<std::string>{}, m_UI.Take());
+}
+
+TEST_F(RaCGameControlTest, AShownHairShopLeavesOnEscThroughTheServer)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    m_UI.m_Calls.Answer("RaCChatWindow::IsVisible", 1);
+    m_UI.m_Page.AddFrame("RaCGameHairShopFrame");
+    m_pControl->OnKeyDown(27, 0, 0);
+    ASSERT_EQ(1u, m_Engine.m_Requests.size());
+    EXPECT_EQ(21106u /* MSG_GAME_LEAVE_HAIRSHOP_NTF */, m_Engine.m_Requests[0].first);
+    EXPECT_FALSE(Contains(m_UI.Take(), "RaCExitFrameMgr::ToggleExitFrame()"));
+}
+
+// What Enter does with one window open (or none).
+TEST_F(RaCGameControlTest, EnterConfirmsTheFirstWindowThatTakesItElseFocusesTheChat)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    m_UI.m_Calls.Answer("RaCChatWindow::IsVisible", 1);
+    const std::pair<const char *, const char *> cases[] = {
+        {nullptr, "RaCChatWindow::SetInputFocus(1)"},
+        {"RaCGameError2Frame", "RaCGameError2Frame::OnConfirm(RaCGameError2Frame)"},
+        {"RaCGameSendMemoFrame", "RaCGameWindows::Confirm(RaCGameSendMemoFrame)"},
+        {"RaCGameRecvMemoFrame", "RaCGameRecvMemoFrame::SaveMemo(RaCGameRecvMemoFrame)"},
+        {"RaCGameNewFriendFrame", "RaCGameWindows::Confirm(RaCGameNewFriendFrame)"},
+        {"RaCGameNPCCouponFrame", "RaCGameWindows::Confirm(RaCGameNPCCouponFrame)"},
+    };
+    for (const auto &[shown, acted] : cases)
+    {
+        SCOPED_TRACE(acted);
+        SbTestFrame *frame = shown ? m_UI.m_Page.AddFrame(shown) : nullptr;
+        m_UI.Take();
+        m_pControl->OnKeyDown(13, 0, 0);
+        std::vector<std::string> actions;
+        for (const std::string &line : m_UI.Take())
+            if (line.find("Confirm") != std::string::npos || line.find("SaveMemo") != std::string::npos ||
+                line.find("SetInputFocus") != std::string::npos)
+                actions.push_back(line);
+        EXPECT_EQ(std::vector<std::string>{acted}, actions);
+        if (frame)
+            frame->Hide();
+    }
+    // Enter with bit 0 inverts the chat's stored focus flag instead.
+    m_UI.m_Calls.Answer("RaCChatWindow::GetFocusFlag", 1);
+    m_UI.Take();
+    m_pControl->OnKeyDown(13, 1, 0);
+    EXPECT_TRUE(Contains(m_UI.Take(), "RaCChatWindow::SetFocusFlag(0)"));
+}
+
+TEST_F(RaCGameControlTest, TheNPCDialogTakesEscEnterAndSpaceAndTabMovesTheOpenWindowsFocus)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    g_Avatar.clear();
+    g_RaGameCalls.pfnTryFinishBlow = [](QxIObject *) { g_Avatar.push_back("blow"); };
+    SetGameDetail(0, m_Engine.Add(new QxCObject));
+    m_UI.m_Calls.Answer("RaCChatWindow::IsVisible", 1);
+    SbTestFrame *dialog = m_UI.m_Page.AddFrame("RaCGameNPCDialogFrame");
+    const std::pair<int, const char *> keys[] = {{27, "RaCGameNPCDialogFrame::Close(RaCGameNPCDialogFrame)"},
+                                                 {13, "RaCGameNPCDialogFrame::Advance(RaCGameNPCDialogFrame)"},
+                                                 {32, "RaCGameNPCDialogFrame::Advance(RaCGameNPCDialogFrame)"}};
+    for (const auto &[key, call] : keys)
+    {
+        m_UI.Take();
+        m_pControl->OnKeyDown(key, 0, 0);
+        EXPECT_EQ(std::vector<std::string>{call}, m_UI.Take()) << key;
+    }
+    EXPECT_TRUE(g_Avatar.empty()) << "Space went no further";
+    m_UI.Take();
+    m_pControl->OnKeyDown(74, 0, 0);
+    EXPECT_TRUE(Contains(m_UI.Take(), "RaCGameMainMenuFrame::SelectMenu(3, 1)")) << "other keys go on";
+    dialog->Hide();
+
+    // Tab: the first open window of the three moves its focus (back with bit 2), else the chat log.
+    m_UI.Take();
+    m_pControl->OnKeyDown(9, 0, 0);
+    EXPECT_TRUE(Contains(m_UI.Take(), "RaCChatWindow::NextLog(0)"));
+    SbTestFrame *friendFrame = m_UI.m_Page.AddFrame("RaCGameNewFriendFrame");
+    m_pControl->OnKeyDown(9, 4, 0);
+    SbTestFrame *anna = m_UI.m_Page.AddFrame("RaCGameLoginAnna");
+    m_pControl->OnKeyDown(9, 0, 0);
+    m_pControl->OnKeyDown(9, 1, 0); // bit 0: no focus move
+    std::vector<std::string> moves;
+    for (const std::string &line : m_UI.Take())
+        if (line.find("MoveFocus") != std::string::npos || line.find("NextLog") != std::string::npos)
+            moves.push_back(line);
+    EXPECT_EQ((std::vector<std::string>{"RaCGameNewFriendFrame::MoveFocus(RaCGameNewFriendFrame, 1)",
+                                        "RaCGameLoginAnna::MoveFocus(RaCGameLoginAnna, 0)"}),
+              moves);
+    friendFrame->Hide();
+    anna->Hide();
+    SetGameDetail(0, 0);
+}
+
+TEST_F(RaCGameControlTest, AFieldsLoadingKeepsTheMenuAndMemoWindowThatItsShowingBringsBack)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    RaCFrameRoot *root = m_UI.m_Page.GetRoot();
+    const char *const frames[] = {"RaCGameMainMenuFrame",    "RaCPicketBtnFrame",      "RaCGameHelpButton",
+                                  "RaCGameItemDropCateFrame", "RaCGameEpisodeUserList", "RaCGameRecvMemoFrame"};
+    for (const char *name : frames)
+        m_UI.m_Page.AddFrame(name);
+    RaTestElement booty(2), ranking(8), balloons(9);
+    for (RaTestElement *element : {&booty, &ranking, &balloons})
+        m_pControl->AddElement(element);
+    const auto shown = [&](const char *name) { return root->IsFrameShownById(RaFindUIClassID(name)); };
+    int exitFrames = 0;
+    m_pControl->SetSingleton(RaCGameControl::SGL_EXITFRAMEMGR, &exitFrames);
+
+    struct
+    {
+        int zone;
+        bool dialog;
+        bool userList;
+        bool ranking;
+        std::vector<RaMsgCall> messages;
+    } cases[] = {{2, false, true, true, {}},
+                 {4, false, false, false, {{'P', 900, -7, 187, 0, 0, 0}, {'P', 900, -7, 350, 0, 0, 0}}},
+                 {1, true, false, false, {}}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.zone);
+        SetZoneType(c.zone);
+        for (const char *name : frames)
+            root->ShowFrameById(RaFindUIClassID(name));
+        m_pControl->SetHotkey(1);
+        m_UI.m_Calls.Answer("RaCGameMainMenuFrame::GetOpenMenu", 4);
+        m_UI.Take();
+        m_pControl->OnFieldLoadingStart();
+        EXPECT_TRUE(Contains(m_UI.Take(), "RaCGameMainMenuFrame::SelectMenu(0, 0)"));
+        EXPECT_EQ(0, m_pControl->IsHotkey()) << "no shortcuts while loading";
+
+        root->HideAllFrames();
+        for (RaTestElement *element : {&booty, &ranking, &balloons})
+            element->SetVisible(false);
+        SbTestFrame *dialog = c.dialog ? m_UI.m_Page.AddFrame("RaCGameNPCDialogFrame") : nullptr;
+        Messages();
+        m_UI.m_Calls.Answer("RaCChatWindow::GetLogIndex", -1);
+        m_pControl->OnFieldShown();
+        const auto lines = m_UI.Take();
+        EXPECT_TRUE(Contains(lines, "RaCExitFrameMgr::SetState(0)"));
+        EXPECT_TRUE(Contains(lines, "RaCChatWindow::SelectLog(0)"));
+        EXPECT_EQ(!c.dialog, Contains(lines, "RaCChatWindow::SetVisible(true)"));
+        EXPECT_EQ(!c.dialog, shown("RaCGameMainMenuFrame"));
+        EXPECT_EQ(c.userList, shown("RaCGameEpisodeUserList"));
+        EXPECT_EQ(c.zone != 1, shown("RaCGameItemDropCateFrame"));
+        EXPECT_EQ(c.zone != 1, booty.IsVisible() != 0);
+        EXPECT_EQ(c.ranking, ranking.IsVisible() != 0);
+        EXPECT_TRUE(balloons.IsVisible());
+        EXPECT_TRUE(shown("RaCGameRecvMemoFrame")) << "the memo window comes back";
+        EXPECT_TRUE(Contains(lines, "RaCGameMainMenuFrame::SelectMenu(4, 1)")) << "the menu entry comes back";
+        EXPECT_EQ(c.messages, Messages());
+        EXPECT_EQ(1, m_pControl->IsHotkey());
+        if (dialog)
+            dialog->Hide();
+    }
 }
 } // namespace
