@@ -3,6 +3,7 @@
 #include "RaCGameControl.h"
 #include "RaCHotKeyMgr.h"
 #include "RaCItemDB.h"
+#include "RaCItemDragMgr.h"
 #include "RaITEMINFO.h"
 #include "RaGameCalls.h"
 #include "RaCScreenFadeFrame.h"
@@ -914,5 +915,99 @@ TEST_F(RaCGameControlTest, AFieldsLoadingKeepsTheMenuAndMemoWindowThatItsShowing
         if (dialog)
             dialog->Hide();
     }
+}
+
+std::vector<std::string> g_Notes; // the hover notices the frames got, and the elements' picks
+
+// A frame that notes the notices it gets, by its name.
+class NoteFrame : public RaTestFrame
+{
+  public:
+    NoteFrame(const char *name, int group) : RaTestFrame(RaTestFrameRecord(name), group), m_Name(name)
+    {
+    }
+    bool OnNotify(MIBase2D *, uint32_t code) override
+    {
+        char line[64];
+        snprintf(line, sizeof(line), "%s %X", m_Name.c_str(), code);
+        g_Notes.push_back(line);
+        return true;
+    }
+    std::string m_Name;
+};
+
+// A screen element at a layer that answers hit tests in its rectangle and notes its picks.
+class PickElement : public RaTestElement
+{
+  public:
+    PickElement(int id, int layer, RECT screen) : RaTestElement(id)
+    {
+        m_nLayer = layer;
+        RaRESIZEPART part;
+        part.nPartID = 1;
+        part.bHit = 1;
+        part.rcScreen = screen;
+        m_Parts[1] = part;
+        SetVisible(true);
+    }
+    void OnPicked(int x, int y) override
+    {
+        g_Notes.push_back("picked " + std::to_string(GetID()) + " at " + std::to_string(x) + "," + std::to_string(y));
+    }
+};
+
+TEST_F(RaCGameControlTest, PickingSendsTheHoverNoticesUpBothChainsAndAnUpperElementWinsOverAWindow)
+{
+    RaTestFramePage page;
+    auto *outer = page.Add(new NoteFrame("RaTestPickOuter", 0), 0, 0, 100, 50);
+    auto *inner = page.Add(new NoteFrame("RaTestPickInner", 0), 10, 10, 20, 20, outer);
+    auto *popup = page.Add(new NoteFrame("RaTestPickPopup", 18), 200, 0, 100, 50);
+    for (MObject *frame : {static_cast<MObject *>(outer), static_cast<MObject *>(inner), static_cast<MObject *>(popup)})
+        RaTestNode(frame)->Show(true);
+    m_pControl->SetRoot(page.m_pRoot);
+    g_Notes.clear();
+
+    EXPECT_EQ(1, m_pControl->PickUp({15, 15}));
+    EXPECT_EQ((std::vector<std::string>{"RaTestPickInner 87300", "RaTestPickInner 87330", "RaTestPickOuter 87300",
+                                        "RaTestPickOuter 87330"}),
+              g_Notes);
+    g_Notes.clear();
+    EXPECT_EQ(1, m_pControl->PickUp({16, 16}));
+    EXPECT_TRUE(g_Notes.empty()) << "the same control: no notices";
+    EXPECT_EQ(1, m_pControl->PickUp({250, 20}));
+    EXPECT_EQ((std::vector<std::string>{"RaTestPickInner 87301", "RaTestPickOuter 87301", "RaTestPickPopup 87300",
+                                        "RaTestPickPopup 87330"}),
+              g_Notes);
+
+    // The pop-up group stays while the pointer is over it, and goes otherwise.
+    m_pControl->ClosePopupGroup();
+    EXPECT_TRUE(RaTestNode(popup)->IsVisible());
+    g_Notes.clear();
+    EXPECT_EQ(0, m_pControl->PickUp({150, 150}));
+    EXPECT_EQ((std::vector<std::string>{"RaTestPickPopup 87301"}), g_Notes);
+    m_pControl->ClosePopupGroup();
+    EXPECT_FALSE(RaTestNode(popup)->IsVisible());
+
+    // An element above the windows takes the point first; one beneath them only where no window is.
+    PickElement upper(3, 60, {0, 0, 40, 40}), lower(4, 40, {0, 0, 400, 400});
+    m_pControl->AddElement(&upper);
+    m_pControl->AddElement(&lower);
+    g_Notes.clear();
+    EXPECT_EQ(1, m_pControl->PickUp({15, 15}));
+    EXPECT_EQ((std::vector<std::string>{"picked 3 at 15,15"}), g_Notes);
+    upper.SetVisible(false);
+    g_Notes.clear();
+    EXPECT_EQ(1, m_pControl->PickUp({15, 15}));
+    EXPECT_EQ((std::vector<std::string>{"picked 4 at 15,15"}), g_Notes);
+}
+
+TEST_F(RaCGameControlTest, ThePointersPositionReachesTheDragManager)
+{
+    RaCItemDragMgr drag;
+    m_pControl->HandleInputMessage(0, 2, 123, 45, 0);
+    int x = 0, y = 0;
+    drag.GetMousePos(x, y);
+    EXPECT_EQ(123, x);
+    EXPECT_EQ(45, y);
 }
 } // namespace
