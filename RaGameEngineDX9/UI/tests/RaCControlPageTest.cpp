@@ -5,6 +5,7 @@
 #include "RaCGameControl.h"
 #include "RaCToolTipMgr.h"
 #include "RaCUIEventProcess.h"
+#include "SbSampleInstall.h"
 #include "RaCGameConfig.h"
 #include "RaCLocaleString.h"
 #include "RaCSvrEventBase.h"
@@ -833,5 +834,23 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsItsPagesAndMakesAndDeletesItsPar
                                         "RaCNpcTradeState::Delete(ptr)", "RaCHeldItemList::Delete(ptr)"}),
               finish);
     EXPECT_EQ(nullptr, m_pMgr->GetControl(RaCUIMgr::GAME_CONTROL));
+}
+
+TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
+{
+    std::string error;
+    ASSERT_TRUE(SbSampleInstall::WritePages(RAUI_SAMPLE_SOURCES, m_Install.Path(), error)) << error;
+    for (const char *name : {"common.mpd", "ItemDesc.mpd", "AlmMsg.mpd", "Phone.mpd", "Club.mpd", "macro.mpd",
+                             "Quest.mpd", "Login.mpd"})
+        EXPECT_TRUE(fs::exists(m_Panecraft / name)) << name;
+    SbUICallRecorder calls;
+    RaTestEngine engine;
+    DebugCapture log;
+    auto *control = new RaCGameControl;
+    const int id = engine.Add(control);
+    ASSERT_NE(nullptr, dynamic_cast<RaCGameFrameRoot *>(control->GetFrameRoot())) << log.Text();
+    EXPECT_EQ(control, m_pMgr->GetControl(RaCUIMgr::GAME_CONTROL));
+    EXPECT_EQ(1, control->LoadLogin()) << "the login page loads too";
+    engine.Destroy(id);
 }
 } // namespace
