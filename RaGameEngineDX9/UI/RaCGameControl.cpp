@@ -4,6 +4,7 @@
 #include "RaCBootyBoxFrame.h"
 #include "RaTextArgs.h"
 #include "VaIDisplay.h"
+#include "MClassRecord.h"
 #include "MEditBox.h"
 #include "MPage.h"
 #include "VaIVane3D3.h"
@@ -237,8 +238,8 @@ RaCGameControl::RaCGameControl()
     : m_MacroReadyTime(0), m_bMacroReady(0), m_nSavedMenu(0), m_bRecvMemoWasShown(0), m_bFieldReady(1), m_nMouseX(0),
       m_nMouseY(0), m_bLeftDown(0), m_bRightDown(0), m_nItemTails(0), m_nNextItemTail(0), m_ItemTailIds{},
       m_nNoticeMode(3), m_pProcesses{}, m_pServerTime(nullptr), m_pUIMarker(nullptr), m_pUIModeSwitcher(nullptr),
-      m_pStatBreakdown(nullptr), m_bMouseConsumed(0), m_pHoverControl(nullptr), m_nFadePurpose(FADE_NONE), m_pSingletons{},
-      m_bSingletonLogged{}
+      m_pStatBreakdown(nullptr), m_bMouseConsumed(0), m_pHoverControl(nullptr),
+      m_nFadePurpose(FADE_NONE), m_pSingletons{}, m_bSingletonLogged{}
 {
     SetHotkey(0);
     RaCUIEventProcess *(*const create[PROC_COUNT])() = {
@@ -1203,10 +1204,10 @@ void RaCGameControl::OnEscapeKey()
             return;
         }
     // The windows that close themselves on Esc.
-    for (const char *name : {"RaCGameRecvMemoFrame", "RaCGameClubCreateFrame", "RaCGameAvatarItemTradeFrame",
-                             "RaCGameNPCItemSellFrame", "RaCGameNPCItemBuyFrame", "RaCGameCrystalFrame",
-                             "RaCGameWeaponFrame", "RaCGameGuideBoardFrame", "RaCGameDanceItemFrame",
-                             "RaCGameAuctionMainFrame", "RaCGameLockerFrame"})
+    for (const char *name :
+         {"RaCGameRecvMemoFrame", "RaCGameClubCreateFrame", "RaCGameAvatarItemTradeFrame", "RaCGameNPCItemSellFrame",
+          "RaCGameNPCItemBuyFrame", "RaCGameCrystalFrame", "RaCGameWeaponFrame", "RaCGameGuideBoardFrame",
+          "RaCGameDanceItemFrame", "RaCGameAuctionMainFrame", "RaCGameLockerFrame"})
         if (IsFrameShown(name))
         {
             UICallRaCGameWindowsClose(FindFrame(name));
@@ -1299,8 +1300,8 @@ void *RaCGameControl::GetSingleton(int index) const
 void RaCGameControl::CreateSingleton(int index)
 {
     static const char *const names[SGL_COUNT] = {
-        "phone book", "item description data", "club data",  "premium shop manager", "auction data",
-        "obtained-item queue", "exit-frame manager", "room data", "NPC trade counters", "held-item list"};
+        "phone book",          "item description data", "club data", "premium shop manager", "auction data",
+        "obtained-item queue", "exit-frame manager",    "room data", "NPC trade counters",   "held-item list"};
     void *made = nullptr;
     bool entry = true;
     switch (index)
@@ -1362,7 +1363,8 @@ void RaCGameControl::CreateSingleton(int index)
     if (!made && !m_bSingletonLogged[index])
     {
         m_bSingletonLogged[index] = true;
-        g_Log.Print("RaCGameControl: the %s is not in this build%s\n", names[index], entry ? " (its entry made none)" : "");
+        g_Log.Print("RaCGameControl: the %s is not in this build%s\n", names[index],
+                    entry ? " (its entry made none)" : "");
     }
 }
 
@@ -1373,11 +1375,11 @@ void RaCGameControl::DeleteSingleton(int index)
     void *const made = m_pSingletons[index];
     m_pSingletons[index] = nullptr;
     void (*const remove[SGL_COUNT])(void *) = {
-        g_RaUICalls.pfnRaCPhoneBookDelete,         g_RaUICalls.pfnRaCItemDescDataDelete,
-        g_RaUICalls.pfnRaCClubDataDelete,          g_RaUICalls.pfnRaCGlintItemShopMgrDelete,
-        g_RaUICalls.pfnRaCAuctionDataDelete,       g_RaUICalls.pfnRaCObtainedItemQueueDelete,
-        g_RaUICalls.pfnRaCExitFrameMgrDelete,      g_RaUICalls.pfnRaCRoomDataDelete,
-        g_RaUICalls.pfnRaCNpcTradeStateDelete,     g_RaUICalls.pfnRaCHeldItemListDelete};
+        g_RaUICalls.pfnRaCPhoneBookDelete,     g_RaUICalls.pfnRaCItemDescDataDelete,
+        g_RaUICalls.pfnRaCClubDataDelete,      g_RaUICalls.pfnRaCGlintItemShopMgrDelete,
+        g_RaUICalls.pfnRaCAuctionDataDelete,   g_RaUICalls.pfnRaCObtainedItemQueueDelete,
+        g_RaUICalls.pfnRaCExitFrameMgrDelete,  g_RaUICalls.pfnRaCRoomDataDelete,
+        g_RaUICalls.pfnRaCNpcTradeStateDelete, g_RaUICalls.pfnRaCHeldItemListDelete};
     if (remove[index])
         remove[index](made);
 }
@@ -1526,11 +1528,15 @@ bool RaCGameControl::KeyTakenByWindow(int key, int)
     static const char *const windows[] = {"RaCPicketEditFrame", "RaCChatMacroFrame", "RaCGameClubBBSWriteFrame",
                                           "RaCGameSendMemoFrame", "RaCGameRecvMemoFrame"};
     int which = -1;
+    RaCFrameCommon *window = nullptr;
     for (MIBase2D *node = focus->GetParent(); node && which < 0; node = node->GetParent())
-        if (RaCFrameCommon *frame = RaCFrameCommon::AsFrame(node))
+        if (RaCFrameCommon *frame = RaCFrameCommon::AsFrame(node); frame && node->IsVisible())
             for (int i = 0; i < 5 && which < 0; ++i)
-                if (frame == FindFrame(windows[i]) && IsFrameShown(windows[i]))
+                if (frame->GetRuntimeClass()->classId == RaFindUIClassID(windows[i]))
+                {
                     which = i;
+                    window = frame;
+                }
     switch (which)
     {
     case PICKET:
@@ -1539,7 +1545,7 @@ bool RaCGameControl::KeyTakenByWindow(int key, int)
         return true;
     case MACRO:
         if (key == KEY_ENTER || key == KEY_TAB)
-            UICallRaCChatMacroFrameApply(FindFrame(windows[MACRO]));
+            UICallRaCChatMacroFrameApply(window);
         else if (key == KEY_ESCAPE)
             HideFrame(windows[MACRO]);
         return true;

@@ -20,6 +20,7 @@
 #include "MPage.h"
 #include "QxCObject.h"
 #include "VaCVane3D3.h"
+#include "VaIDisplay.h"
 #include "WQByteQueue.h"
 
 #include "TestSupport/DebugCapture.h"
@@ -749,11 +750,22 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsItsPagesAndMakesAndDeletesItsPar
     SbUICallRecorder calls;
     // Every process is there but the crystal's; the screens' singletons answer a token but the
     // auction data.
-    RaCUIEventProcess *(*const makers[])() = {
-        &MakeOwnedProcess<0>,  &MakeOwnedProcess<1>,  &MakeOwnedProcess<2>,  &MakeOwnedProcess<3>,
-        &MakeOwnedProcess<4>,  &MakeOwnedProcess<5>,  &MakeOwnedProcess<6>,  &MakeOwnedProcess<7>,
-        &MakeOwnedProcess<8>,  &MakeOwnedProcess<9>,  &MakeOwnedProcess<10>, &MakeOwnedProcess<11>,
-        nullptr,               &MakeOwnedProcess<13>, &MakeOwnedProcess<14>, &MakeOwnedProcess<15>};
+    RaCUIEventProcess *(*const makers[])() = {&MakeOwnedProcess<0>,
+                                              &MakeOwnedProcess<1>,
+                                              &MakeOwnedProcess<2>,
+                                              &MakeOwnedProcess<3>,
+                                              &MakeOwnedProcess<4>,
+                                              &MakeOwnedProcess<5>,
+                                              &MakeOwnedProcess<6>,
+                                              &MakeOwnedProcess<7>,
+                                              &MakeOwnedProcess<8>,
+                                              &MakeOwnedProcess<9>,
+                                              &MakeOwnedProcess<10>,
+                                              &MakeOwnedProcess<11>,
+                                              nullptr,
+                                              &MakeOwnedProcess<13>,
+                                              &MakeOwnedProcess<14>,
+                                              &MakeOwnedProcess<15>};
     RaCUIEventProcess *(**const entries[])() = {
         &g_RaUICalls.pfnRaCLoginEventProcessCreate,        &g_RaUICalls.pfnRaCTradeEventProcessCreate,
         &g_RaUICalls.pfnRaCEpisodeRoomEventProcessCreate,  &g_RaUICalls.pfnRaCEpisodeResultEventProcessCreate,
@@ -765,9 +777,9 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsItsPagesAndMakesAndDeletesItsPar
         &g_RaUICalls.pfnRaCAuctionEventProcessCreate,      &g_RaUICalls.pfnRaCLockerEventProcessCreate};
     for (size_t i = 0; i < std::size(entries); ++i)
         *entries[i] = makers[i];
-    const char *const singletons[] = {"RaCExitFrameMgr", "RaCRoomData", "RaCPhoneBook", "RaCClubData",
-                                      "RaCItemDescData", "RaCObtainedItemQueue", "RaCGlintItemShopMgr",
-                                      "RaCNpcTradeState", "RaCHeldItemList"};
+    const char *const singletons[] = {"RaCExitFrameMgr",     "RaCRoomData",      "RaCPhoneBook",
+                                      "RaCClubData",         "RaCItemDescData",  "RaCObtainedItemQueue",
+                                      "RaCGlintItemShopMgr", "RaCNpcTradeState", "RaCHeldItemList"};
     int tokens[std::size(singletons)] = {};
     for (size_t i = 0; i < std::size(singletons); ++i)
         calls.Answer((std::string(singletons[i]) + "::Create").c_str(), &tokens[i]);
@@ -818,20 +830,19 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsItsPagesAndMakesAndDeletesItsPar
     for (const RaMsgCall &m : engine.m_Messages)
         if (m.receiver == -1)
             engineMessages.push_back(m);
-    EXPECT_EQ((std::vector<RaMsgCall>{{'P', id, -1, 17, 301, 0, 0}, {'P', id, -1, 17, 302, 0, 0},
-                                      {'P', id, -1, 17, 303, 0, 0}}),
+    EXPECT_EQ((std::vector<RaMsgCall>{
+                  {'P', id, -1, 17, 301, 0, 0}, {'P', id, -1, 17, 302, 0, 0}, {'P', id, -1, 17, 303, 0, 0}}),
               engineMessages);
     std::vector<std::string> finish;
     for (const std::string &line : calls.Lines())
         if (line.find("::Delete(") != std::string::npos || line == "RaCChatWindow::Reset()" ||
             line == "RaCItemDescData::Clear()" || line == "RaCHeldItemList::Clear()")
             finish.push_back(line);
-    EXPECT_EQ((std::vector<std::string>{"RaCChatWindow::Reset()", "RaCItemDescData::Clear()",
-                                        "RaCHeldItemList::Clear()", "RaCClubData::Delete(ptr)",
-                                        "RaCPhoneBook::Delete(ptr)", "RaCGlintItemShopMgr::Delete(ptr)",
-                                        "RaCObtainedItemQueue::Delete(ptr)", "RaCItemDescData::Delete(ptr)",
-                                        "RaCExitFrameMgr::Delete(ptr)", "RaCRoomData::Delete(ptr)",
-                                        "RaCNpcTradeState::Delete(ptr)", "RaCHeldItemList::Delete(ptr)"}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "RaCChatWindow::Reset()", "RaCItemDescData::Clear()", "RaCHeldItemList::Clear()",
+                  "RaCClubData::Delete(ptr)", "RaCPhoneBook::Delete(ptr)", "RaCGlintItemShopMgr::Delete(ptr)",
+                  "RaCObtainedItemQueue::Delete(ptr)", "RaCItemDescData::Delete(ptr)", "RaCExitFrameMgr::Delete(ptr)",
+                  "RaCRoomData::Delete(ptr)", "RaCNpcTradeState::Delete(ptr)", "RaCHeldItemList::Delete(ptr)"}),
               finish);
     EXPECT_EQ(nullptr, m_pMgr->GetControl(RaCUIMgr::GAME_CONTROL));
 }
@@ -840,8 +851,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
 {
     std::string error;
     ASSERT_TRUE(SbSampleInstall::WritePages(RAUI_SAMPLE_SOURCES, m_Install.Path(), error)) << error;
-    for (const char *name : {"common.mpd", "ItemDesc.mpd", "AlmMsg.mpd", "Phone.mpd", "Club.mpd", "macro.mpd",
-                             "Quest.mpd", "Login.mpd"})
+    for (const char *name :
+         {"common.mpd", "ItemDesc.mpd", "AlmMsg.mpd", "Phone.mpd", "Club.mpd", "macro.mpd", "Quest.mpd", "Login.mpd"})
         EXPECT_TRUE(fs::exists(m_Panecraft / name)) << name;
     SbUICallRecorder calls;
     RaTestEngine engine;
@@ -851,6 +862,38 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     ASSERT_NE(nullptr, dynamic_cast<RaCGameFrameRoot *>(control->GetFrameRoot())) << log.Text();
     EXPECT_EQ(control, m_pMgr->GetControl(RaCUIMgr::GAME_CONTROL));
     EXPECT_EQ(1, control->LoadLogin()) << "the login page loads too";
+
+    // The login screen clears the 3D display to black.
+    struct Display : VaIDisplay
+    {
+        int GetWidth() override
+        {
+            return 1024;
+        }
+        int GetHeight() override
+        {
+            return 768;
+        }
+        void SetValue(int) override
+        {
+        }
+        void DebugPrint(const char *, ...) override
+        {
+        }
+        D3DPRESENT_PARAMETERS *GetPresentParameters() override
+        {
+            return nullptr;
+        }
+        void SetBackgroundColor(DWORD color) override
+        {
+            colors.push_back(color);
+        }
+        std::vector<DWORD> colors;
+    } display;
+    m_Vane3D3.m_pDisplay = &display;
+    control->ShowLoginScreen(0, 0);
+    m_Vane3D3.m_pDisplay = nullptr;
+    EXPECT_EQ(std::vector<DWORD>{0u}, display.colors);
     engine.Destroy(id);
 }
 } // namespace

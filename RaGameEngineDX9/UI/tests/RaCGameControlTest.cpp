@@ -4,6 +4,8 @@
 #include "RaCHotKeyMgr.h"
 #include "RaCItemDB.h"
 #include "RaCItemDragMgr.h"
+#include "MEditBox.h"
+#include "MIPageContext.h"
 #include "RaITEMINFO.h"
 #include "RaGameCalls.h"
 #include "RaCScreenFadeFrame.h"
@@ -51,6 +53,10 @@ class TestGameControl : public RaCGameControl
     {
         m_pFrameRoot = root;
     }
+    void SetPage(MPage *page)
+    {
+        m_pPage = page;
+    }
     void SetSingleton(int index, void *made)
     {
         m_pSingletons[index] = made;
@@ -97,6 +103,7 @@ class RaCGameControlTest : public ::testing::Test
     {
         m_pControl->DropElements();
         m_pControl->DropSingletons();
+        m_pControl->SetPage(nullptr);
         m_pControl->SetRoot(nullptr);
         delete m_pControl;
         SetZoneType(0);
@@ -534,9 +541,9 @@ struct UseCase
     int type;
     int zone;
     int trading;
-    int motion;     // what the own avatar answers to a motion command now
-    int remain;     // seconds left of the worn premium part of serial 5:7
-    const char *is; // what happens: a request, a chat text, a question, an alarm, the locker window
+    int motion;      // what the own avatar answers to a motion command now
+    int remain;      // seconds left of the worn premium part of serial 5:7
+    const char *is;  // what happens: a request, a chat text, a question, an alarm, the locker window
     int running = 0; // the premium item already runs
     int equal = 0;   // items equal in use that the inventory's list then holds
 };
@@ -699,26 +706,54 @@ TEST_F(RaCGameControlTest, EachFadePurposeDoesItsOwnWorkBetweenPauseAndResume)
     m_UI.m_Calls.Answer("RaCPhoneBook::GetNewMemo", &memo1);
     (void)memo2;
 
-    const std::string fieldAlarm = "RaCAlmMsgMgr::AddAlmMsg(1, 0, \"T1151/0:\", \"T1151/1:\", \"\", 1600, 0, null, null, 0)";
-    const std::vector<std::string> memos = {
-        "RaCPhoneBook::GetNewMemoCount()", "RaCPhoneBook::GetNewMemo(0)", "RaCGameRecvMemoFrame::ShowMemo(RaCGameRecvMemoFrame, ptr)",
-        "RaCPhoneBook::GetNewMemo(1)", "RaCGameRecvMemoFrame::ShowMemo(RaCGameRecvMemoFrame, ptr)", "RaCPhoneBook::ClearNewMemos()"};
+    const std::string fieldAlarm =
+        "RaCAlmMsgMgr::AddAlmMsg(1, 0, \"T1151/0:\", \"T1151/1:\", \"\", 1600, 0, null, null, 0)";
+    const std::vector<std::string> memos = {"RaCPhoneBook::GetNewMemoCount()",
+                                            "RaCPhoneBook::GetNewMemo(0)",
+                                            "RaCGameRecvMemoFrame::ShowMemo(RaCGameRecvMemoFrame, ptr)",
+                                            "RaCPhoneBook::GetNewMemo(1)",
+                                            "RaCGameRecvMemoFrame::ShowMemo(RaCGameRecvMemoFrame, ptr)",
+                                            "RaCPhoneBook::ClearNewMemos()"};
     auto with = [](std::vector<std::string> first, const std::vector<std::string> &then) {
         first.insert(first.end(), then.begin(), then.end());
         return first;
     };
     const FadeCase cases[] = {
         {-1, 1, 1, 1, 0, {}, {}, true},
-        {0, 1, 0, 0, 0,
-         {"RaCGameAvatarMakeMenuFrame::BringToFront()", "RaCGameAvatarMakeMenuFrame::Restart(RaCGameAvatarMakeMenuFrame, 1)"}, {}, true},
-        {1, 1, 0, 0, 0,
-         {"RaCGameAvatarMakeMenuFrame::BringToFront()", "RaCGameAvatarMakeMenuFrame::Restart(RaCGameAvatarMakeMenuFrame, 2)"}, {}, true},
+        {0,
+         1,
+         0,
+         0,
+         0,
+         {"RaCGameAvatarMakeMenuFrame::BringToFront()",
+          "RaCGameAvatarMakeMenuFrame::Restart(RaCGameAvatarMakeMenuFrame, 1)"},
+         {},
+         true},
+        {1,
+         1,
+         0,
+         0,
+         0,
+         {"RaCGameAvatarMakeMenuFrame::BringToFront()",
+          "RaCGameAvatarMakeMenuFrame::Restart(RaCGameAvatarMakeMenuFrame, 2)"},
+         {},
+         true},
         // Entering a field: the alarm in zone types 1 and 4 only, the shop's notices once each.
         {2, 2, 0, 0, 0, memos, {}, false},
-        {2, 1, 0, 0, 0,
-         with({fieldAlarm, "RaCGlintItemShopMgr::TakePurchaseNotice()", "RaCGlintItemShopMgr::TakePresentNotice()"}, memos),
-         {}, false},
-        {2, 4, 1, 1, 1,
+        {2,
+         1,
+         0,
+         0,
+         0,
+         with({fieldAlarm, "RaCGlintItemShopMgr::TakePurchaseNotice()", "RaCGlintItemShopMgr::TakePresentNotice()"},
+              memos),
+         {},
+         false},
+        {2,
+         4,
+         1,
+         1,
+         1,
          with({fieldAlarm, "RaCGlintItemShopMgr::TakePurchaseNotice()",
                "RaCAlmMsgMgr::AddAlmMsg(3, 0, \"T2724/1\", \"T2745/1\", \"\", 2300, 0, null, null, 0)",
                "RaCGlintItemShopMgr::TakePresentNotice()",
@@ -726,7 +761,8 @@ TEST_F(RaCGameControlTest, EachFadePurposeDoesItsOwnWorkBetweenPauseAndResume)
               {"RaCPhoneBook::GetNewMemoCount()", "RaCPhoneBook::GetNewMemo(0)",
                "RaCGameRecvMemoFrame::QueueMemo(RaCGameRecvMemoFrame, ptr)", "RaCPhoneBook::GetNewMemo(1)",
                "RaCGameRecvMemoFrame::QueueMemo(RaCGameRecvMemoFrame, ptr)", "RaCPhoneBook::ClearNewMemos()"}),
-         {}, false},
+         {},
+         false},
         {3, 1, 0, 0, 0, {}, {{'S', 900, -1, 1, 0, 0, 0}}, true},
     };
     for (const FadeCase &c : cases)
@@ -857,7 +893,7 @@ TEST_F(RaCGameControlTest, AFieldsLoadingKeepsTheMenuAndMemoWindowThatItsShowing
 {
     m_pControl->SetRoot(m_UI.m_Page.GetRoot());
     RaCFrameRoot *root = m_UI.m_Page.GetRoot();
-    const char *const frames[] = {"RaCGameMainMenuFrame",    "RaCPicketBtnFrame",      "RaCGameHelpButton",
+    const char *const frames[] = {"RaCGameMainMenuFrame",     "RaCPicketBtnFrame",      "RaCGameHelpButton",
                                   "RaCGameItemDropCateFrame", "RaCGameEpisodeUserList", "RaCGameRecvMemoFrame"};
     for (const char *name : frames)
         m_UI.m_Page.AddFrame(name);
@@ -1009,5 +1045,61 @@ TEST_F(RaCGameControlTest, ThePointersPositionReachesTheDragManager)
     drag.GetMousePos(x, y);
     EXPECT_EQ(123, x);
     EXPECT_EQ(45, y);
+}
+
+// A key with the keyboard focus in an edit box of a text window: what the window does with it, and
+// whether Esc and Enter's chains or the shortcuts still see it.
+struct TextWindowKey
+{
+    const char *window;
+    int key;
+    std::vector<std::string> calls; // the window's own, the chains' and the shortcuts'
+    std::vector<RaMsgCall> messages;
+    bool stillShown;
+};
+
+TEST_F(RaCGameControlTest, AnEditBoxOfATextWindowKeepsItsKeys)
+{
+    RaTestFramePage page;
+    m_pControl->SetRoot(page.m_pRoot);
+    m_pControl->SetPage(page.m_pPage);
+    m_UI.m_Calls.Answer("RaCChatWindow::IsVisible", 1);
+    const TextWindowKey cases[] = {
+        {"RaCChatMacroFrame", 13, {"RaCChatMacroFrame::Apply(RaCChatMacroFrame)"}, {}, true},
+        {"RaCChatMacroFrame", 9, {"RaCChatMacroFrame::Apply(RaCChatMacroFrame)"}, {}, true},
+        {"RaCChatMacroFrame", 27, {}, {}, false},
+        {"RaCChatMacroFrame", 74, {}, {}, true},
+        {"RaCPicketEditFrame", 27, {}, {{'P', 900, -7, 250, 0, 0, 0}}, true},
+        {"RaCPicketEditFrame", 13, {}, {}, true},
+        {"RaCGameClubBBSWriteFrame", 13, {}, {}, true},
+        {"RaCGameClubBBSWriteFrame", 27, {"RaCExitFrameMgr::ToggleExitFrame()"}, {}, true}, // on to the chain
+        {"RaCGameSendMemoFrame", 74, {}, {}, true},
+        {"RaCGameSendMemoFrame", 13, {"RaCGameWindows::Confirm(RaCGameSendMemoFrame)"}, {}, true},
+    };
+    std::map<std::string, RaTestFrame *> windows;
+    for (const TextWindowKey &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.window << " key " << c.key);
+        RaTestFrame *&window = windows[c.window];
+        if (!window)
+            window = page.AddFrame(c.window, 0, 0, 100, 50, RaTestFrameRecord(c.window, RaFindUIClassID(c.window)));
+        RaTestNode(window)->Show(true);
+        MEditBox *edit = page.Add(new MEditBox, 5, 5, 60, 20, window);
+        page.Context()->SetFocus(edit);
+        m_UI.Take();
+        Messages();
+        m_pControl->OnKeyDown(c.key, 0, 0);
+        std::vector<std::string> acted;
+        for (const std::string &line : m_UI.Take())
+            if (line.find("Apply") != std::string::npos || line.find("Confirm") != std::string::npos ||
+                line.find("Toggle") != std::string::npos || line.find("SelectMenu") != std::string::npos ||
+                line.find("SetInputFocus") != std::string::npos)
+                acted.push_back(line);
+        EXPECT_EQ(c.calls, acted);
+        EXPECT_EQ(c.messages, Messages());
+        EXPECT_EQ(c.stillShown, RaTestNode(window)->IsVisible());
+        page.Context()->SetFocus(nullptr);
+        RaTestNode(window)->Show(false);
+    }
 }
 } // namespace
