@@ -1102,4 +1102,44 @@ TEST_F(RaCGameControlTest, AnEditBoxOfATextWindowKeepsItsKeys)
         RaTestNode(window)->Show(false);
     }
 }
+
+// A window that notes its right presses and double clicks, and may consume the double click.
+class RightClickFrame : public RaTestFrame
+{
+  public:
+    explicit RightClickFrame(RaCGameControl *control)
+        : RaTestFrame(RaTestFrameRecord("RaTestRightClickFrame")), m_pControl(control)
+    {
+    }
+    bool OnRButtonDown(const POINT *) override
+    {
+        m_Events.push_back("down");
+        return true;
+    }
+    bool OnRButtonDblClk(const POINT *) override
+    {
+        m_Events.push_back("double");
+        if (m_bConsume)
+            m_pControl->ConsumeMouseEvent();
+        return true;
+    }
+    RaCGameControl *m_pControl;
+    bool m_bConsume = false;
+    std::vector<std::string> m_Events;
+};
+
+TEST_F(RaCGameControlTest, ARightDoubleClickReachesTheWindowsAndPressesOnlyWhenNotConsumed)
+{
+    RaTestFramePage page;
+    m_pControl->SetRoot(page.m_pRoot);
+    auto *frame = page.Add(new RightClickFrame(m_pControl), 0, 0, 100, 50);
+    RaTestNode(frame)->Show(true);
+    const DWORD_PTR point = 30 | 20 << 16;
+    m_pControl->HandleInputMessage(0, 215, 0, 6, point);
+    EXPECT_EQ((std::vector<std::string>{"double", "down"}), frame->m_Events);
+    frame->m_Events.clear();
+    frame->m_bConsume = true;
+    m_pControl->HandleInputMessage(0, 215, 0, 6, point);
+    EXPECT_EQ(std::vector<std::string>{"double"}, frame->m_Events);
+}
 } // namespace
