@@ -4,6 +4,7 @@
 #include "RaCHotKeyMgr.h"
 #include "RaCItemDB.h"
 #include "RaCItemDragMgr.h"
+#include "RaCToolTipMgr.h"
 #include "MEditBox.h"
 #include "MIPageContext.h"
 #include "RaITEMINFO.h"
@@ -1141,5 +1142,38 @@ TEST_F(RaCGameControlTest, ARightDoubleClickReachesTheWindowsAndPressesOnlyWhenN
     frame->m_bConsume = true;
     m_pControl->HandleInputMessage(0, 215, 0, 6, point);
     EXPECT_EQ(std::vector<std::string>{"double"}, frame->m_Events);
+}
+
+TEST_F(RaCGameControlTest, CtrlHoldsAnItemTooltipWithStonesAndThenEndsTheHold)
+{
+    RaTestFramePage page;
+    m_pControl->SetRoot(page.m_pRoot);
+    RaCToolTipMgr *tips = GetToolTipMgr();
+    auto *tip = page.Add(new RaTestToolTip(RaTestToolTipRecord()), 0, 0, 50, 20);
+    const char *const descName = "RaCGameItemCommonStatusDescFrame";
+    RaTestFrame *desc = page.AddFrame(descName, 0, 0, 100, 50, RaTestFrameRecord(descName, RaFindUIClassID(descName)));
+    RaTestNode(desc)->Show(true);
+    int itemDesc = 0;
+    m_pControl->SetSingleton(RaCGameControl::SGL_ITEMDESCDATA, &itemDesc);
+    m_UI.m_Calls.Answer("RaCItemDescData::HasStone", 1);
+    m_pControl->OnKeyDown(17, 0, 0);
+    EXPECT_FALSE(tips->IsDisabled()) << "no tooltip is current";
+
+    RaSToolTipRequest request;
+    request.bShow = true;
+    request.pToolTip = tip;
+    request.strText = "item";
+    tips->ShowToolTip(request);
+    m_UI.m_Calls.Answer("RaCItemDescData::HasStone", 0);
+    m_pControl->OnKeyDown(17, 0, 0);
+    EXPECT_FALSE(tips->IsDisabled()) << "an item without stones is not held";
+    m_UI.m_Calls.Answer("RaCItemDescData::HasStone", 1);
+    m_pControl->OnKeyDown(17, 0, 0);
+    EXPECT_TRUE(tips->IsDisabled());
+    m_UI.Take();
+    m_pControl->OnKeyDown(17, 0, 0);
+    EXPECT_TRUE(Contains(m_UI.Take(), "RaCGameItemCommonStatusDescFrame::EndHold(RaCGameItemCommonStatusDescFrame)"));
+    tips->ToolTipSetDisabled(false);
+    tips->ForgetToolTip(tips->GetCurrent());
 }
 } // namespace
