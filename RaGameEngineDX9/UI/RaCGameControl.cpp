@@ -1263,32 +1263,27 @@ void RaCGameControl::OnEnterKey()
         UICallRaCChatWindowSetInputFocus(UICallRaCChatWindowGetFocusFlag());
         return;
     }
-    if (IsFrameShown("RaCGameError1Frame"))
+    // The first shown window of these takes Enter: the error boxes, the memo writer's send, the memo
+    // reader's keeping, then the windows that confirm.
+    static const struct
     {
-        UICallRaCGameError1FrameOnConfirm(FindFrame("RaCGameError1Frame"));
-        return;
-    }
-    if (IsFrameShown("RaCGameError2Frame"))
-    {
-        UICallRaCGameError2FrameOnConfirm(FindFrame("RaCGameError2Frame"));
-        return;
-    }
-    if (IsFrameShown("RaCGameSendMemoFrame"))
-    {
-        UICallRaCGameWindowsConfirm(FindFrame("RaCGameSendMemoFrame"));
-        return;
-    }
-    if (IsFrameShown("RaCGameRecvMemoFrame"))
-    {
-        UICallRaCGameRecvMemoFrameSaveMemo(FindFrame("RaCGameRecvMemoFrame"));
-        return;
-    }
-    if (RaCFrameCommon *window = FirstShown({"RaCGameNewFriendFrame", "RaCGameAddDenyFrame", "RaCGameClubCreateFrame",
-                                             "RaCGameClubInviteFrame", "RaCGameNPCCouponFrame"}))
-    {
-        UICallRaCGameWindowsConfirm(window);
-        return;
-    }
+        const char *className;
+        void (*confirm)(RaCFrameCommon *);
+    } steps[] = {{"RaCGameError1Frame", &UICallRaCGameError1FrameOnConfirm},
+                 {"RaCGameError2Frame", &UICallRaCGameError2FrameOnConfirm},
+                 {"RaCGameSendMemoFrame", &UICallRaCGameWindowsConfirm},
+                 {"RaCGameRecvMemoFrame", &UICallRaCGameRecvMemoFrameSaveMemo},
+                 {"RaCGameNewFriendFrame", &UICallRaCGameWindowsConfirm},
+                 {"RaCGameAddDenyFrame", &UICallRaCGameWindowsConfirm},
+                 {"RaCGameClubCreateFrame", &UICallRaCGameWindowsConfirm},
+                 {"RaCGameClubInviteFrame", &UICallRaCGameWindowsConfirm},
+                 {"RaCGameNPCCouponFrame", &UICallRaCGameWindowsConfirm}};
+    for (const auto &step : steps)
+        if (IsFrameShown(step.className))
+        {
+            step.confirm(FindFrame(step.className));
+            return;
+        }
     UICallRaCChatWindowSetInputFocus(1);
 }
 
@@ -1303,61 +1298,39 @@ void RaCGameControl::CreateSingleton(int index)
         "phone book",          "item description data", "club data", "premium shop manager", "auction data",
         "obtained-item queue", "exit-frame manager",    "room data", "NPC trade counters",   "held-item list"};
     void *made = nullptr;
-    bool entry = true;
-    switch (index)
+    bool entry = false;
+    // Three are handed what they keep; the others are made bare.
+    void *(*const bare[SGL_COUNT])() = {nullptr,
+                                        g_RaUICalls.pfnRaCItemDescDataCreate,
+                                        nullptr,
+                                        g_RaUICalls.pfnRaCGlintItemShopMgrCreate,
+                                        g_RaUICalls.pfnRaCAuctionDataCreate,
+                                        g_RaUICalls.pfnRaCObtainedItemQueueCreate,
+                                        nullptr,
+                                        g_RaUICalls.pfnRaCRoomDataCreate,
+                                        g_RaUICalls.pfnRaCNpcTradeStateCreate,
+                                        g_RaUICalls.pfnRaCHeldItemListCreate};
+    if (index < 0 || index >= SGL_COUNT)
+        return;
+    if (index == SGL_PHONEBOOK || index == SGL_CLUBDATA)
     {
-    case SGL_PHONEBOOK:
-        entry = g_RaUICalls.pfnRaCPhoneBookCreate != nullptr;
+        void *(*const withWindow)(RaCFrameCommon *) =
+            index == SGL_PHONEBOOK ? g_RaUICalls.pfnRaCPhoneBookCreate : g_RaUICalls.pfnRaCClubDataCreate;
+        entry = withWindow != nullptr;
         if (entry)
-            made = g_RaUICalls.pfnRaCPhoneBookCreate(FindFrame("RaCGamePhoneFrame"));
-        break;
-    case SGL_ITEMDESCDATA:
-        entry = g_RaUICalls.pfnRaCItemDescDataCreate != nullptr;
-        if (entry)
-            made = g_RaUICalls.pfnRaCItemDescDataCreate();
-        break;
-    case SGL_CLUBDATA:
-        entry = g_RaUICalls.pfnRaCClubDataCreate != nullptr;
-        if (entry)
-            made = g_RaUICalls.pfnRaCClubDataCreate(FindFrame("RaCGameClubFrame"));
-        break;
-    case SGL_GLINTITEMSHOPMGR:
-        entry = g_RaUICalls.pfnRaCGlintItemShopMgrCreate != nullptr;
-        if (entry)
-            made = g_RaUICalls.pfnRaCGlintItemShopMgrCreate();
-        break;
-    case SGL_AUCTIONDATA:
-        entry = g_RaUICalls.pfnRaCAuctionDataCreate != nullptr;
-        if (entry)
-            made = g_RaUICalls.pfnRaCAuctionDataCreate();
-        break;
-    case SGL_OBTAINEDITEMQUEUE:
-        entry = g_RaUICalls.pfnRaCObtainedItemQueueCreate != nullptr;
-        if (entry)
-            made = g_RaUICalls.pfnRaCObtainedItemQueueCreate();
-        break;
-    case SGL_EXITFRAMEMGR:
+            made = withWindow(FindFrame(index == SGL_PHONEBOOK ? "RaCGamePhoneFrame" : "RaCGameClubFrame"));
+    }
+    else if (index == SGL_EXITFRAMEMGR)
+    {
         entry = g_RaUICalls.pfnRaCExitFrameMgrCreate != nullptr;
         if (entry)
             made = g_RaUICalls.pfnRaCExitFrameMgrCreate(m_pFrameRoot);
-        break;
-    case SGL_ROOMDATA:
-        entry = g_RaUICalls.pfnRaCRoomDataCreate != nullptr;
+    }
+    else
+    {
+        entry = bare[index] != nullptr;
         if (entry)
-            made = g_RaUICalls.pfnRaCRoomDataCreate();
-        break;
-    case SGL_NPCTRADESTATE:
-        entry = g_RaUICalls.pfnRaCNpcTradeStateCreate != nullptr;
-        if (entry)
-            made = g_RaUICalls.pfnRaCNpcTradeStateCreate();
-        break;
-    case SGL_HELDITEMLIST:
-        entry = g_RaUICalls.pfnRaCHeldItemListCreate != nullptr;
-        if (entry)
-            made = g_RaUICalls.pfnRaCHeldItemListCreate();
-        break;
-    default:
-        return;
+            made = bare[index]();
     }
     m_pSingletons[index] = made;
     if (!made && !m_bSingletonLogged[index])
@@ -1491,14 +1464,6 @@ void RaCGameControl::OnFieldShown()
     if (m_bRecvMemoWasShown)
         ShowFrame("RaCGameRecvMemoFrame");
     SetHotkey(1);
-}
-
-RaCFrameCommon *RaCGameControl::FirstShown(std::initializer_list<const char *> classNames) const
-{
-    for (const char *name : classNames)
-        if (IsFrameShown(name))
-            return FindFrame(name);
-    return nullptr;
 }
 
 bool RaCGameControl::KeyTakenByWindow(int key, int)

@@ -11,7 +11,6 @@
 #include "RaIFadeListener.h"
 
 #include <cstdint>
-#include <initializer_list>
 
 class MIBase2D;
 struct RaITEMINFO;
@@ -198,8 +197,6 @@ class RaCGameControl : public RaCControl, public RaCAccessGameDetails, public Ra
     void DeleteSingleton(int index);
     // Purpose 2 of the fade: the field's name, the premium shop's notices and the new memos.
     void ShowFieldEntryNotices();
-    // The first of the named windows that is shown, null when none.
-    RaCFrameCommon *FirstShown(std::initializer_list<const char *> classNames) const;
     // Steps 2 and 3 of a key press: the NPC dialog and the text windows take their keys first; true
     // when the key goes no further.
     bool KeyTakenByWindow(int key, int flags);
