@@ -859,6 +859,12 @@ int MyAvatarIsMotionCommandEnable(QxIObject *object)
     return avatar ? avatar->IsMotionCommandEnable() : 0;
 }
 
+float MyAvatarGetUsingGlintPartRemainTime(QxIObject *object, int serialLow, int serialHigh)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? avatar->GetUsingGlintPartRemainTime(serialLow, serialHigh) : 0.0f;
+}
+
 const std::vector<RASTATEFFECTINFO> *MyAvatarStatEffects(QxIObject *object)
 {
     RaCMyAvatar *avatar = MyAvatar(object);
@@ -1035,6 +1041,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnFindAlmMsg = &FindAlmMsg;
     calls.pfnIsAlmMsgActive = &IsAlmMsgActive;
     calls.pfnMarkAlmMsgDone = &MarkAlmMsgDone;
+    calls.pfnGetUsingGlintPartRemainTime = &MyAvatarGetUsingGlintPartRemainTime;
     return calls;
 }
 } // namespace

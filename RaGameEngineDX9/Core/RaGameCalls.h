@@ -253,11 +253,11 @@ struct RaGAMECALLS
     // The move information (44 bytes) of the walk (102) in a slot of a character's queue for its
     // twin; 0 for another entry or a size that is not the information's.
     int (*pfnGetCharacterMoveInfo)(QxIObject *character, int slot, void *info, size_t size);
-    // The in-game control's calls into the own avatar (the seconds left of the premium part in use
-    // for the part kind) and the game events' skill aiming (whether one is running; start it for a
+    // The in-game control's calls into the own avatar (the seconds left of the worn premium part of
+    // the item serial, low and high halves) and the game events' skill aiming (whether one is running; start it for a
     // slot, -1 cancels). Null entries while their classes do not exist; the control then skips the
     // step.
-    int (*pfnGetUsingGlintPartRemainTime)(QxIObject *avatar, int part);
+    float (*pfnGetUsingGlintPartRemainTime)(QxIObject *avatar, int serialLow, int serialHigh);
     int (*pfnIsSkillAiming)();
     void (*pfnStartSkillAiming)(int slot);
     // The alarm-message manager for the player's automatic travel route: an entry added (type,

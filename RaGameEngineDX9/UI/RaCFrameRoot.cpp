@@ -193,6 +193,11 @@ void RaCFrameRoot::DestroyAllFrames()
         }
 }
 
+bool RaCFrameRoot::RButtonDblClk(const POINT *pt)
+{
+    return RButtonDblClkDispatch(pt);
+}
+
 void RaCFrameRoot::UpdateFrames()
 {
     ChildSnapshot children(Self());

@@ -67,6 +67,8 @@ class RaCFrameRoot : public MFrame
 
     // The object as a frame root, or null.
     static RaCFrameRoot *AsRoot(MIUnknown *object);
+    // A right double click for the frames under the point (the kit's dispatch); true when one took it.
+    bool RButtonDblClk(const POINT *pt);
 
   protected:
     void ShowPlaced(const MClassRecord *record, const POINT &position, bool force);

@@ -1,6 +1,13 @@
 #include "RaCGameControl.h"
 
 #include "RaCFrameCommon.h"
+#include "RaCBootyBoxFrame.h"
+#include "RaTextArgs.h"
+#include "VaIDisplay.h"
+#include "MClassRecord.h"
+#include "MEditBox.h"
+#include "MPage.h"
+#include "VaIVane3D3.h"
 #include "RaCFrameRoot.h"
 #include "RaCEnvDB.h"
 #include "RaCHotKeyMgr.h"
@@ -102,7 +109,21 @@ enum
     ELEMENT_LOADING = 5,
     TEXT_MACRO_WAIT = 1916,
     COLOR_RED = 0xff0000,
-    KEYFLAG_NUMPAD = 1 << 3
+    KEYFLAG_NUMPAD = 1 << 3,
+    KEYFLAG_TAB_BACK = 1 << 2,
+    KEY_TAB = 9,
+    KEY_CONTROL = 17,
+    KEY_SPACE = 32,
+    MSG_CLOSE_PICKET = 250,
+    TEXT_FIELD_ENTERED = 1151,
+    TEXT_PREMIUM_TITLE = 2724,
+    TEXT_PREMIUM_PURCHASED = 2745,
+    TEXT_PREMIUM_PRESENT = 2746,
+    FIELD_ALARM_MS = 1600,
+    ELEMENT_PLAY_RANKING = 8,
+    ELEMENT_HELP_BALLOONS = 9,
+    MSG_BOOTY_RESET = 187,
+    MSG_BOOTY_COUNT = 350
 };
 
 // What a shortcut row does.
@@ -217,7 +238,8 @@ RaCGameControl::RaCGameControl()
     : m_MacroReadyTime(0), m_bMacroReady(0), m_nSavedMenu(0), m_bRecvMemoWasShown(0), m_bFieldReady(1), m_nMouseX(0),
       m_nMouseY(0), m_bLeftDown(0), m_bRightDown(0), m_nItemTails(0), m_nNextItemTail(0), m_ItemTailIds{},
       m_nNoticeMode(3), m_pProcesses{}, m_pServerTime(nullptr), m_pUIMarker(nullptr), m_pUIModeSwitcher(nullptr),
-      m_pStatBreakdown(nullptr), m_bMouseConsumed(0), m_pHoverControl(nullptr), m_nFadePurpose(FADE_NONE)
+      m_pStatBreakdown(nullptr), m_bMouseConsumed(0), m_pHoverControl(nullptr),
+      m_nFadePurpose(FADE_NONE), m_pSingletons{}, m_bSingletonLogged{}
 {
     SetHotkey(0);
     RaCUIEventProcess *(*const create[PROC_COUNT])() = {
@@ -240,6 +262,13 @@ RaCGameControl::RaCGameControl()
 
 RaCGameControl::~RaCGameControl()
 {
+    // A control that never finished still gives back what Init made.
+    for (int i = 0; i < SGL_COUNT; ++i)
+        DeleteSingleton(i);
+    delete m_pServerTime;
+    delete m_pUIMarker;
+    delete m_pUIModeSwitcher;
+    delete m_pStatBreakdown;
     for (int i = PROC_COUNT - 1; i >= 0; --i)
         delete m_pProcesses[i];
 }
@@ -275,12 +304,24 @@ int RaCGameControl::Init()
     for (int index : s_OwnerOrder)
         if (m_pProcesses[index])
             m_pProcesses[index]->SetGameControl(this);
+    if (RaCToolTipMgr *tips = GetToolTipMgr())
+        tips->SetRoot(m_pFrameRoot);
 
+    CreateSingleton(SGL_EXITFRAMEMGR);
+    CreateSingleton(SGL_ROOMDATA);
+    CreateSingleton(SGL_PHONEBOOK);
+    CreateSingleton(SGL_CLUBDATA);
+    CreateSingleton(SGL_ITEMDESCDATA);
+    CreateSingleton(SGL_OBTAINEDITEMQUEUE);
     m_pStatBreakdown = new RaCStatBreakdown();
     m_pStatBreakdown->Init();
     m_pUIModeSwitcher = new RaCUIModeSwitcher(m_pFrameRoot);
+    CreateSingleton(SGL_GLINTITEMSHOPMGR);
+    CreateSingleton(SGL_AUCTIONDATA);
     m_pServerTime = new RaCServerTime();
     m_pUIMarker = new RaCUIMarker();
+    CreateSingleton(SGL_NPCTRADESTATE);
+    CreateSingleton(SGL_HELDITEMLIST);
 
     m_bMacroReady = 1;
     PostMsg(TARGET_ENGINE, MSG_UI_READY, 0, DWORD_PTR(0), DWORD_PTR(0));
@@ -300,6 +341,11 @@ void RaCGameControl::Finish()
         if (process)
             process->OnControlFinish();
     UICallRaCChatMgrResetLogs();
+    UICallRaCChatWindowReset();
+    if (m_pSingletons[SGL_ITEMDESCDATA])
+        UICallRaCItemDescDataClear();
+    if (m_pSingletons[SGL_HELDITEMLIST])
+        UICallRaCHeldItemListClear();
 
     UnloadLobby();
     UnloadEpisodeClear(EPISODECLEAR_MPD_ALL);
@@ -314,14 +360,24 @@ void RaCGameControl::Finish()
     UnloadItemDesc();
     UnloadTrade();
 
+    DeleteSingleton(SGL_CLUBDATA);
+    DeleteSingleton(SGL_PHONEBOOK);
+    DeleteSingleton(SGL_GLINTITEMSHOPMGR);
+    DeleteSingleton(SGL_AUCTIONDATA);
     delete m_pServerTime;
     m_pServerTime = nullptr;
     delete m_pUIMarker;
     m_pUIMarker = nullptr;
     delete m_pUIModeSwitcher;
     m_pUIModeSwitcher = nullptr;
+    DeleteSingleton(SGL_OBTAINEDITEMQUEUE);
+    DeleteSingleton(SGL_ITEMDESCDATA);
     delete m_pStatBreakdown;
     m_pStatBreakdown = nullptr;
+    DeleteSingleton(SGL_EXITFRAMEMGR);
+    DeleteSingleton(SGL_ROOMDATA);
+    DeleteSingleton(SGL_NPCTRADESTATE);
+    DeleteSingleton(SGL_HELDITEMLIST);
 
     RaCControl::Finish();
 }
@@ -329,9 +385,26 @@ void RaCGameControl::Finish()
 void RaCGameControl::Action(float elapsedSeconds)
 {
     RaCObject::Action(elapsedSeconds);
+    // The windows that animate by themselves, each when the page holds it.
+    static const struct
+    {
+        const char *className;
+        void (*update)(RaCFrameCommon *, float);
+    } animated[] = {{"RaCGameAnnaWarning", &UICallRaCGameAnnaWarningUpdate},
+                    {"RaCGameLoginWarning", &UICallRaCGameLoginWarningUpdate},
+                    {"RaCGameAnnaAlarmFrame", &UICallRaCGameAnnaAlarmFrameUpdate},
+                    {"RaCGameEpisodeLobbyFrame", &UICallRaCGameEpisodeLobbyFrameUpdate},
+                    {"RaCGameAnteroomInviteFrame", &UICallRaCGameAnteroomInviteFrameUpdate},
+                    {"RaCGameEpisodeUserList", &UICallRaCGameEpisodeUserListUpdate},
+                    {"RaCGameNPCCouponFrame", &UICallRaCGameNPCCouponFrameUpdate}};
+    for (const auto &row : animated)
+        if (RaCFrameCommon *frame = FindFrame(row.className))
+            row.update(frame, elapsedSeconds);
     for (auto &entry : m_ResizeFrames)
         entry.second->Update(elapsedSeconds);
     RaCUIDelayedEventQueue::GetInstance().Update(this);
+    if (m_pSingletons[SGL_OBTAINEDITEMQUEUE])
+        UICallRaCObtainedItemQueueUpdate(elapsedSeconds);
     AddTimeSinceRender(elapsedSeconds);
     // Unsigned difference: the millisecond clock may wrap while the macro waits.
     if (!m_bMacroReady && int32_t(timeGetTime() - m_MacroReadyTime) >= 0)
@@ -345,9 +418,22 @@ void RaCGameControl::OnFadeCovered()
         fade->SetPause(1);
     switch (m_nFadePurpose)
     {
+    case FADE_CREDITS_STEP1:
+    case FADE_CREDITS_STEP2: {
+        if (auto *login = dynamic_cast<RaCLoginEventProcess *>(m_pProcesses[PROC_LOGIN]))
+            login->DestroyPreviewObjects();
+        if (m_pFrameRoot)
+            m_pFrameRoot->Arrange();
+        UnloadCreateAvatar();
+        ShowFrame("RaCGameAvatarMakeMenuFrame");
+        if (RaCFrameCommon *menu = FindFrame("RaCGameAvatarMakeMenuFrame"))
+            UICallRaCGameAvatarMakeMenuFrameRestart(menu, m_nFadePurpose == FADE_CREDITS_STEP1 ? 1 : 2);
+        break;
+    }
     case FADE_ENTER_FIELD:
         if (RaCResizeFrame *loading = FindResizeFrame(ELEMENT_LOADING))
             loading->SetVisible(false);
+        ShowFieldEntryNotices();
         break;
     case FADE_QUIT:
         SendMsg(TARGET_ENGINE, MSG_QUIT, 0, DWORD_PTR(0), DWORD_PTR(0));
@@ -373,6 +459,31 @@ void RaCGameControl::OnKeyDown(int key, int flags, int repeat)
 {
     if (repeat && !UICallRaCChatWindowHasInputFocus())
         return;
+    if (KeyTakenByWindow(key, flags))
+        return;
+    if (key == KEY_TAB && !(flags & 1))
+    {
+        const int back = (flags & KEYFLAG_TAB_BACK) ? 1 : 0;
+        if (IsFrameShown("RaCGameLoginAnna"))
+            UICallRaCGameLoginAnnaMoveFocus(FindFrame("RaCGameLoginAnna"), back);
+        else if (IsFrameShown("RaCGameNPCCouponFrame"))
+            UICallRaCGameNPCCouponFrameMoveFocus(FindFrame("RaCGameNPCCouponFrame"), back);
+        else if (IsFrameShown("RaCGameNewFriendFrame"))
+            UICallRaCGameNewFriendFrameMoveFocus(FindFrame("RaCGameNewFriendFrame"), back);
+        else if (UICallRaCChatWindowIsVisible())
+            UICallRaCChatWindowNextLog(back);
+    }
+    if (key == KEY_CONTROL && IsFrameShown("RaCGameItemCommonStatusDescFrame"))
+    {
+        RaCToolTipMgr *tips = GetToolTipMgr();
+        if (tips && tips->GetCurrent())
+        {
+            if (tips->IsDisabled())
+                UICallRaCGameItemCommonStatusDescFrameEndHold(FindFrame("RaCGameItemCommonStatusDescFrame"));
+            else if (m_pSingletons[SGL_ITEMDESCDATA] && UICallRaCItemDescDataHasStone())
+                tips->ToolTipSetDisabled(true);
+        }
+    }
     if (key == KEY_ENTER || key == KEY_ESCAPE)
     {
         const bool enterBlocked =
@@ -382,7 +493,7 @@ void RaCGameControl::OnKeyDown(int key, int flags, int repeat)
         if (!enterBlocked)
         {
             ClearMouseButtonState();
-            if (!repeat)
+            if (!repeat && UICallRaCChatWindowIsVisible())
             {
                 if (key == KEY_ESCAPE)
                     OnEscapeKey();
@@ -633,6 +744,9 @@ void RaCGameControl::SyncEpisodeGamePage()
 void RaCGameControl::ShowLoginScreen(int showError, int autoLogin)
 {
     RaCLoginEventProcess::SetCharRenderMode(4);
+    if (VaIVane3D3 *scene = GetVane3D3())
+        if (VaIDisplay *display = scene->GetDisplay())
+            display->SetBackgroundColor(0);
     PostMsg(TARGET_ENGINE, MSG_UI_READY, 0, DWORD_PTR(0), DWORD_PTR(0));
     SendMsg(TARGET_MONSTER_INFO, MSG_MONSTER_INFO_RESET, 1, DWORD_PTR(0), DWORD_PTR(0));
     LoadLogin();
@@ -723,6 +837,8 @@ void RaCGameControl::HandleInputMessage(int, int msg, int param, DWORD_PTR value
         if (m_pFrameRoot)
             m_pFrameRoot->MouseMove(&pt, (m_bLeftDown ? 1 : 0) | (m_bRightDown ? 2 : 0));
         ResizeFramesMouseMove(m_nMouseX, m_nMouseY);
+        if (RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr())
+            drag->SetMousePos(m_nMouseX, m_nMouseY);
         break;
     }
     case MSG_INPUT_LDOWN:
@@ -792,8 +908,9 @@ void RaCGameControl::HandleInputMessage(int, int msg, int param, DWORD_PTR value
                 LeftPress(pt.x, pt.y, param);
             break;
         case BUTTON_RDBLCLK:
-            // The kit has no right double click of its own: a second right press.
             m_bMouseConsumed = 0;
+            if (m_pFrameRoot)
+                m_pFrameRoot->RButtonDblClk(&pt);
             if (!m_bMouseConsumed)
             {
                 if (m_pFrameRoot)
@@ -894,7 +1011,10 @@ int RaCGameControl::PickUp(const POINT &point)
     for (const auto *list : {&upper, &lower})
         for (RaCResizeFrame *element : *list)
             if (element->IsVisible() && element->HitTest(point.x, point.y))
+            {
+                element->OnPicked(point.x, point.y);
                 return 1;
+            }
 
     RaCFrameCommon *frame = GetFrameInPt(point);
     MIBase2D *control = nullptr;
@@ -975,10 +1095,32 @@ void RaCGameControl::UseItem(RaITEMINFO *item)
         if (glint->nGlintEffect == GLINT_USE_LOCKER)
         {
             if (RaCFrameCommon *select = FindFrame("RaCGameLockerSelectFrame"))
+            {
                 UICallRaCGameLockerSelectFrameSetUseItem(select, item);
+                if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
+                    sender->SendLockerCurrentInfoReq();
+            }
+            return;
         }
-        else if (glint->nGlintEffect == GLINT_USE_WORN && avatar && g_RaGameCalls.pfnGetUsingGlintPartRemainTime &&
-                 g_RaGameCalls.pfnGetUsingGlintPartRemainTime(avatar.Get(), glint->nParamBeItem) > 0)
+        if (glint->nGlintEffect != GLINT_USE_WORN)
+        {
+            request();
+            return;
+        }
+        // A worn premium item not yet running joins the items equal in use; when others are there,
+        // the player confirms the one to keep. One already running asks while its part has time.
+        if (!item->bUse)
+        {
+            if (UICallRaCGameInvenFrameAddEqualUseItem(item) > 0)
+                confirm();
+            else
+                request();
+            return;
+        }
+        const uint64_t serial = item->itemSN;
+        if (avatar && g_RaGameCalls.pfnGetUsingGlintPartRemainTime &&
+            g_RaGameCalls.pfnGetUsingGlintPartRemainTime(avatar.Get(), static_cast<int>(serial & 0xffffffffu),
+                                                         static_cast<int>(serial >> 32)) > 0.0f)
             confirm();
         else
             request();
@@ -1053,6 +1195,39 @@ void RaCGameControl::OnEscapeKey()
             HideFrame(name);
             return;
         }
+    // The windows that close themselves on Esc.
+    for (const char *name :
+         {"RaCGameRecvMemoFrame", "RaCGameClubCreateFrame", "RaCGameAvatarItemTradeFrame", "RaCGameNPCItemSellFrame",
+          "RaCGameNPCItemBuyFrame", "RaCGameCrystalFrame", "RaCGameWeaponFrame", "RaCGameGuideBoardFrame",
+          "RaCGameDanceItemFrame", "RaCGameAuctionMainFrame", "RaCGameLockerFrame"})
+        if (IsFrameShown(name))
+        {
+            UICallRaCGameWindowsClose(FindFrame(name));
+            return;
+        }
+    if (IsFrameShown("RaCGameNPCCouponFrame"))
+    {
+        UICallRaCGameWindowsClose(FindFrame("RaCGameNPCCouponFrame"));
+        UnloadNPCDialog();
+        return;
+    }
+    if (IsFrameShown("RaCCharInfoPopupFrame"))
+    {
+        UICallRaCGameWindowsClose(FindFrame("RaCCharInfoPopupFrame"));
+        return;
+    }
+    if (IsFrameShown("RaCGameHairShopFrame"))
+    {
+        if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
+            sender->SendLeaveHairShopNtf();
+        return;
+    }
+    for (const char *name : {"RaCGameGlintUseReqFrame", "RaCChatMacroFrame"})
+        if (IsFrameShown(name))
+        {
+            UICallRaCGameWindowsClose(FindFrame(name));
+            return;
+        }
     if (UICallRaCGlintItemShopMgrIsOpenMark(1))
         return;
     const int menu = UICallRaCGameMainMenuFrameGetOpenMenu();
@@ -1080,15 +1255,263 @@ void RaCGameControl::OnEnterKey()
         UICallRaCChatWindowSetInputFocus(UICallRaCChatWindowGetFocusFlag());
         return;
     }
-    if (IsFrameShown("RaCGameError1Frame"))
+    // The first shown window of these takes Enter: the error boxes, the memo writer's send, the memo
+    // reader's keeping, then the windows that confirm.
+    static const struct
     {
-        UICallRaCGameError1FrameOnConfirm(FindFrame("RaCGameError1Frame"));
-        return;
-    }
-    if (IsFrameShown("RaCGameError2Frame"))
-    {
-        UICallRaCGameError2FrameOnConfirm(FindFrame("RaCGameError2Frame"));
-        return;
-    }
+        const char *className;
+        void (*confirm)(RaCFrameCommon *);
+    } steps[] = {{"RaCGameError1Frame", &UICallRaCGameError1FrameOnConfirm},
+                 {"RaCGameError2Frame", &UICallRaCGameError2FrameOnConfirm},
+                 {"RaCGameSendMemoFrame", &UICallRaCGameWindowsConfirm},
+                 {"RaCGameRecvMemoFrame", &UICallRaCGameRecvMemoFrameSaveMemo},
+                 {"RaCGameNewFriendFrame", &UICallRaCGameWindowsConfirm},
+                 {"RaCGameAddDenyFrame", &UICallRaCGameWindowsConfirm},
+                 {"RaCGameClubCreateFrame", &UICallRaCGameWindowsConfirm},
+                 {"RaCGameClubInviteFrame", &UICallRaCGameWindowsConfirm},
+                 {"RaCGameNPCCouponFrame", &UICallRaCGameWindowsConfirm}};
+    for (const auto &step : steps)
+        if (IsFrameShown(step.className))
+        {
+            step.confirm(FindFrame(step.className));
+            return;
+        }
     UICallRaCChatWindowSetInputFocus(1);
+}
+
+void *RaCGameControl::GetSingleton(int index) const
+{
+    return index >= 0 && index < SGL_COUNT ? m_pSingletons[index] : nullptr;
+}
+
+void RaCGameControl::CreateSingleton(int index)
+{
+    static const char *const names[SGL_COUNT] = {
+        "phone book",          "item description data", "club data", "premium shop manager", "auction data",
+        "obtained-item queue", "exit-frame manager",    "room data", "NPC trade counters",   "held-item list"};
+    void *made = nullptr;
+    bool entry = false;
+    // Three are handed what they keep; the others are made bare.
+    void *(*const bare[SGL_COUNT])() = {nullptr,
+                                        g_RaUICalls.pfnRaCItemDescDataCreate,
+                                        nullptr,
+                                        g_RaUICalls.pfnRaCGlintItemShopMgrCreate,
+                                        g_RaUICalls.pfnRaCAuctionDataCreate,
+                                        g_RaUICalls.pfnRaCObtainedItemQueueCreate,
+                                        nullptr,
+                                        g_RaUICalls.pfnRaCRoomDataCreate,
+                                        g_RaUICalls.pfnRaCNpcTradeStateCreate,
+                                        g_RaUICalls.pfnRaCHeldItemListCreate};
+    if (index < 0 || index >= SGL_COUNT)
+        return;
+    if (index == SGL_PHONEBOOK || index == SGL_CLUBDATA)
+    {
+        void *(*const withWindow)(RaCFrameCommon *) =
+            index == SGL_PHONEBOOK ? g_RaUICalls.pfnRaCPhoneBookCreate : g_RaUICalls.pfnRaCClubDataCreate;
+        entry = withWindow != nullptr;
+        if (entry)
+            made = withWindow(FindFrame(index == SGL_PHONEBOOK ? "RaCGamePhoneFrame" : "RaCGameClubFrame"));
+    }
+    else if (index == SGL_EXITFRAMEMGR)
+    {
+        entry = g_RaUICalls.pfnRaCExitFrameMgrCreate != nullptr;
+        if (entry)
+            made = g_RaUICalls.pfnRaCExitFrameMgrCreate(m_pFrameRoot);
+    }
+    else
+    {
+        entry = bare[index] != nullptr;
+        if (entry)
+            made = bare[index]();
+    }
+    m_pSingletons[index] = made;
+    if (!made && !m_bSingletonLogged[index])
+    {
+        m_bSingletonLogged[index] = true;
+        g_Log.Print("RaCGameControl: the %s is not in this build%s\n", names[index],
+                    entry ? " (its entry made none)" : "");
+    }
+}
+
+void RaCGameControl::DeleteSingleton(int index)
+{
+    if (index < 0 || index >= SGL_COUNT || !m_pSingletons[index])
+        return;
+    void *const made = m_pSingletons[index];
+    m_pSingletons[index] = nullptr;
+    void (*const remove[SGL_COUNT])(void *) = {
+        g_RaUICalls.pfnRaCPhoneBookDelete,     g_RaUICalls.pfnRaCItemDescDataDelete,
+        g_RaUICalls.pfnRaCClubDataDelete,      g_RaUICalls.pfnRaCGlintItemShopMgrDelete,
+        g_RaUICalls.pfnRaCAuctionDataDelete,   g_RaUICalls.pfnRaCObtainedItemQueueDelete,
+        g_RaUICalls.pfnRaCExitFrameMgrDelete,  g_RaUICalls.pfnRaCRoomDataDelete,
+        g_RaUICalls.pfnRaCNpcTradeStateDelete, g_RaUICalls.pfnRaCHeldItemListDelete};
+    if (remove[index])
+        remove[index](made);
+}
+
+void RaCGameControl::ShowFieldEntryNotices()
+{
+    const int zone = GetZoneType();
+    if (zone == 1 || zone == 4)
+    {
+        KoStr field;
+        GetCurFieldName(field);
+        RaTextArgList args;
+        AddTextArg(args, field.CStr() ? field.CStr() : "");
+        UICallRaCAlmMsgMgrAddAlmMsg(1, 0, GetLocaleStringEx(TEXT_FIELD_ENTERED, &args, 1, 0).c_str(),
+                                    GetLocaleStringEx(TEXT_FIELD_ENTERED, &args, 1, 1).c_str(), "", FIELD_ALARM_MS, 0,
+                                    nullptr, nullptr, 0);
+        if (m_pSingletons[SGL_GLINTITEMSHOPMGR])
+        {
+            const std::string title = GetLocaleStringEx(TEXT_PREMIUM_TITLE, nullptr, 1, 1);
+            if (UICallRaCGlintItemShopMgrTakePurchaseNotice())
+                UICallRaCAlmMsgMgrAddAlmMsg(3, 0, title.c_str(),
+                                            GetLocaleStringEx(TEXT_PREMIUM_PURCHASED, nullptr, 1, 1).c_str(), "",
+                                            ALARM_SHOW_MS, 0, nullptr, nullptr, 0);
+            if (UICallRaCGlintItemShopMgrTakePresentNotice())
+                UICallRaCAlmMsgMgrAddAlmMsg(3, 0, title.c_str(),
+                                            GetLocaleStringEx(TEXT_PREMIUM_PRESENT, nullptr, 1, 1).c_str(), "",
+                                            ALARM_SHOW_MS, 0, nullptr, nullptr, 0);
+        }
+    }
+    RaCFrameCommon *memoFrame = FindFrame("RaCGameRecvMemoFrame");
+    if (GetCMSState() == 0 || !m_pSingletons[SGL_PHONEBOOK] || !memoFrame)
+        return;
+    const int count = UICallRaCPhoneBookGetNewMemoCount();
+    if (count <= 0)
+        return;
+    for (int i = 0; i < count; ++i)
+    {
+        const void *memo = UICallRaCPhoneBookGetNewMemo(i);
+        if (!memo)
+            continue;
+        if (IsFrameShown("RaCGameRecvMemoFrame"))
+            UICallRaCGameRecvMemoFrameQueueMemo(memoFrame, memo);
+        else
+            UICallRaCGameRecvMemoFrameShowMemo(memoFrame, memo);
+    }
+    UICallRaCPhoneBookClearNewMemos();
+}
+
+void RaCGameControl::OnFieldLoadingStart()
+{
+    m_nSavedMenu = UICallRaCGameMainMenuFrameGetOpenMenu();
+    UICallRaCGameMainMenuFrameSelectMenu(0, 0);
+    m_bRecvMemoWasShown = IsFrameShown("RaCGameRecvMemoFrame") ? 1 : 0;
+    SetHotkey(0);
+}
+
+void RaCGameControl::OnFieldShown()
+{
+    if (m_pSingletons[SGL_EXITFRAMEMGR])
+        UICallRaCExitFrameMgrSetState(0);
+    if (UICallRaCChatWindowGetLogIndex() < 0)
+        UICallRaCChatWindowSelectLog(0);
+    if (!IsFrameShown("RaCGameNPCDialogFrame"))
+    {
+        UICallRaCChatWindowSetVisible(true);
+        ShowFrame("RaCGameMainMenuFrame");
+        ShowFrame("RaCPicketBtnFrame");
+        ShowFrame("RaCGameHelpButton");
+    }
+    const auto showElement = [this](int id) {
+        if (RaCResizeFrame *element = FindResizeFrame(id))
+            element->SetVisible(true);
+    };
+    const int zone = GetZoneType();
+    if (zone == 2)
+    {
+        ShowFrame("RaCGameItemDropCateFrame");
+        ShowFrame("RaCGameEpisodeUserList");
+        showElement(ELEMENT_BOOTY_BOX);
+        showElement(ELEMENT_PLAY_RANKING);
+    }
+    else if (zone == 4)
+    {
+        if (auto *booty = dynamic_cast<RaCBootyBoxFrame *>(FindResizeFrame(ELEMENT_BOOTY_BOX)))
+            booty->ClearLastValue();
+        PostMsg(TARGET_UI_MGR, MSG_BOOTY_RESET, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(TARGET_UI_MGR, MSG_BOOTY_COUNT, 0, DWORD_PTR(0), DWORD_PTR(0));
+        ShowFrame("RaCGameItemDropCateFrame");
+        showElement(ELEMENT_BOOTY_BOX);
+    }
+    showElement(ELEMENT_HELP_BALLOONS);
+    showElement(ELEMENT_NOTICE);
+    if (auto *notice = dynamic_cast<RaCNotifyMsgFrame *>(FindResizeFrame(ELEMENT_NOTICE)))
+    {
+        notice->SetLayoutMode(0);
+        notice->Clear();
+    }
+    KoStr path;
+    if (GetCurrentFieldID() >= 0 && GetCurFieldPath(path, 0) && path.CStr() && *path.CStr())
+    {
+        const std::string base = path.CStr();
+        UICallRaCGameMinimapFrameSetField((base + ".jpg").c_str(), (base + ".pos").c_str());
+        if (!m_nSavedMenu)
+            ShowFrame("RaCGameMinimapFrame");
+    }
+    UICallRaCGameMainMenuFrameRefresh();
+    UICallRaCGameMainMenuFrameSelectMenu(m_nSavedMenu, 1);
+    m_nSavedMenu = 0;
+    if (m_bRecvMemoWasShown)
+        ShowFrame("RaCGameRecvMemoFrame");
+    SetHotkey(1);
+}
+
+bool RaCGameControl::KeyTakenByWindow(int key, int)
+{
+    if ((key == KEY_ESCAPE || key == KEY_ENTER || key == KEY_SPACE) && IsFrameShown("RaCGameNPCDialogFrame"))
+    {
+        RaCFrameCommon *dialog = FindFrame("RaCGameNPCDialogFrame");
+        if (key == KEY_ESCAPE)
+            UICallRaCGameNPCDialogFrameClose(dialog);
+        else
+            UICallRaCGameNPCDialogFrameAdvance(dialog);
+        return true;
+    }
+    // An edit box with the focus inside one of the text windows keeps most keys to itself.
+    MIPageContext *context = m_pPage ? m_pPage->GetPageContext() : nullptr;
+    MIBase2D *focus = context ? context->GetFocus() : nullptr;
+    if (!focus || !dynamic_cast<MEditBox *>(focus))
+        return false;
+    enum
+    {
+        PICKET,
+        MACRO,
+        CLUB_BOARD,
+        SEND_MEMO,
+        RECV_MEMO
+    };
+    static const char *const windows[] = {"RaCPicketEditFrame", "RaCChatMacroFrame", "RaCGameClubBBSWriteFrame",
+                                          "RaCGameSendMemoFrame", "RaCGameRecvMemoFrame"};
+    int which = -1;
+    RaCFrameCommon *window = nullptr;
+    for (MIBase2D *node = focus->GetParent(); node && which < 0; node = node->GetParent())
+        if (RaCFrameCommon *frame = RaCFrameCommon::AsFrame(node); frame && node->IsVisible())
+            for (int i = 0; i < 5 && which < 0; ++i)
+                if (frame->GetRuntimeClass()->classId == RaFindUIClassID(windows[i]))
+                {
+                    which = i;
+                    window = frame;
+                }
+    switch (which)
+    {
+    case PICKET:
+        if (key == KEY_ESCAPE)
+            PostMsg(TARGET_UI_MGR, MSG_CLOSE_PICKET, 0, DWORD_PTR(0), DWORD_PTR(0));
+        return true;
+    case MACRO:
+        if (key == KEY_ENTER || key == KEY_TAB)
+            UICallRaCChatMacroFrameApply(window);
+        else if (key == KEY_ESCAPE)
+            HideFrame(windows[MACRO]);
+        return true;
+    case CLUB_BOARD:
+        return key != KEY_ESCAPE;
+    case SEND_MEMO:
+    case RECV_MEMO:
+        return key != KEY_ENTER && key != KEY_ESCAPE;
+    default:
+        return false;
+    }
 }

@@ -203,4 +203,40 @@ class RaCGameControl : public RaCControl, public RaCAccessGameDetails, public Ra
     void OnMinimapMessage(DWORD_PTR value1);
     // A trigger's icon block (value 1) at the optional position (value 2), which is released.
     void AddTriggerIcon(DWORD_PTR value1, DWORD_PTR value2);
+
+  public:
+    // The screens' singletons, in the order of their members; each made through its creation entry.
+    enum SINGLETON
+    {
+        SGL_PHONEBOOK,
+        SGL_ITEMDESCDATA,
+        SGL_CLUBDATA,
+        SGL_GLINTITEMSHOPMGR,
+        SGL_AUCTIONDATA,
+        SGL_OBTAINEDITEMQUEUE,
+        SGL_EXITFRAMEMGR,
+        SGL_ROOMDATA,
+        SGL_NPCTRADESTATE,
+        SGL_HELDITEMLIST,
+        SGL_COUNT
+    };
+    // Message 76: the open menu entry and the received-memo window remembered, the shortcuts off.
+    void OnFieldLoadingStart();
+    // Message 279: the field's windows, screen elements and minimap shown; the remembered menu entry
+    // and memo window back; the shortcuts on.
+    void OnFieldShown();
+    void *GetSingleton(int index) const;
+
+  protected:
+    // Made in the given order (null entries skipped) and deleted in the other.
+    void CreateSingleton(int index);
+    void DeleteSingleton(int index);
+    // Purpose 2 of the fade: the field's name, the premium shop's notices and the new memos.
+    void ShowFieldEntryNotices();
+    // Steps 2 and 3 of a key press: the NPC dialog and the text windows take their keys first; true
+    // when the key goes no further.
+    bool KeyTakenByWindow(int key, int flags);
+
+    void *m_pSingletons[SGL_COUNT]; // what the creation entries answered; null when absent
+    bool m_bSingletonLogged[SGL_COUNT];
 };

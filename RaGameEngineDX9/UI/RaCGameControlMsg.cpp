@@ -532,7 +532,10 @@ bool RaCGameControl::DoFlowMessage(int msg, int param, DWORD_PTR value1, DWORD_P
         SendMsg(TARGET_MONSTER_INFO, RAUI_OUT_MONSTER_INFO_RESET, 0, DWORD_PTR(0), DWORD_PTR(0));
         SetGameDetail(DETAIL_KEYS_TAKEN, 0);
         if (GetGameDetail(DETAIL_IN_EPISODE) == 0)
+        {
+            OnFieldLoadingStart();
             m_pFrameRoot->HideAllFrames();
+        }
         return true;
     case RAUI_IN_LOADING_PROGRESS:
         if (RaCResizeFrame *loading = FindResizeFrame(ELEMENT_LOADING))
@@ -682,6 +685,7 @@ bool RaCGameControl::DoFlowMessage(int msg, int param, DWORD_PTR value1, DWORD_P
 
 void RaCGameControl::OnFieldEntered()
 {
+    OnFieldShown();
     RaCResizeFrame *loading = FindResizeFrame(ELEMENT_LOADING);
     RaCScreenFadeFrame *fade = RaCScreenFadeFrame::GetInstance();
     if (loading && loading->IsVisible() && fade)

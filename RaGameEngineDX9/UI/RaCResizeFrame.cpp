@@ -128,6 +128,10 @@ void RaCResizeFrame::SetSize(int width, int height)
     Relayout(0);
 }
 
+void RaCResizeFrame::OnPicked(int, int)
+{
+}
+
 void RaCResizeFrame::Relayout(int)
 {
     const LONG dW = m_nW - m_nBaseW, dH = m_nH - m_nBaseH;

@@ -91,6 +91,8 @@ class RaCResizeFrame
     virtual void SetSize(int width, int height);
     // The parts' screen rectangles from the position and size (the argument is not used).
     virtual void Relayout(int reserved);
+    // The pointer picked the element at the point (the screen holder's pick-up); empty in the base.
+    virtual void OnPicked(int x, int y);
 
     // The position; then Relayout.
     void SetParams(int x, int y);

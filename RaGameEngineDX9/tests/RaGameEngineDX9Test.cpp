@@ -1674,6 +1674,10 @@ TEST(RaGameEngineDX9Test, TheFactoryMakesTheOwnAvatarAndTheAPIReachesIt)
     avatar->MessageProc(-4, 336, 0, 0, 0); // actions disabled
     EXPECT_EQ(0, g_RaGameCalls.pfnIsMotionCommandEnable(avatar));
     g_RaGameCalls.pfnTrySit(&other, 0);
+    // The worn premium part's time: the own avatar's, none for another object or an unknown serial.
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetUsingGlintPartRemainTime);
+    EXPECT_EQ(0.0f, g_RaGameCalls.pfnGetUsingGlintPartRemainTime(&other, 7, 5));
+    EXPECT_EQ(0.0f, g_RaGameCalls.pfnGetUsingGlintPartRemainTime(avatar, 7, 5));
 
     avatar->Finish();
     engine->GetObjectMap().clear();

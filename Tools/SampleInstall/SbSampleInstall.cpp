@@ -4,6 +4,12 @@
 #include "SbTableWriter.h"
 
 #include "KoCIRD.h"
+#include "MClassRecord.h"
+#include "MFileDescriptorStream.h"
+#include "MFrame.h"
+#include "MKitClasses.h"
+#include "MKitControlClasses.h"
+#include "MPage.h"
 #include "Platform/Files/WinReg.h"
 
 #include <algorithm>
@@ -266,7 +272,8 @@ bool SbSampleInstall::Build(const std::string &sources, const std::string &insta
     }
     return CopyFiles((fs::path(sources) / "files").string(), install, error) &&
            BuildArchives(sources, install, error) && WriteOptions(sources, install, error) &&
-           WriteRegistry(sources, install, error) && WriteTuning(sources, install, error);
+           WriteRegistry(sources, install, error) && WriteTuning(sources, install, error) &&
+           WritePages(sources, install, error);
 }
 
 bool SbSampleInstall::CopyFiles(const std::string &from, const std::string &to, std::string &error)
@@ -507,6 +514,81 @@ bool SbSampleInstall::WriteTuning(const std::string &sources, const std::string 
     {
         error = "cannot write " + file;
         return false;
+    }
+    return true;
+}
+
+namespace
+{
+// The game's frame root as page files name it (class id 0x2083200): the game makes its own root
+// from that id, so the builder writes a plain kit frame under it.
+MClassRecord s_GameFrameRootRecord("RaCGameFrameRoot", &MFrame::s_Class, nullptr, 0x2083200,
+                                   MClassRecord::REGISTER_LATER);
+
+class SbGameFrameRoot : public MFrame
+{
+  public:
+    const MClassRecord *GetRuntimeClass() const override
+    {
+        return &s_GameFrameRootRecord;
+    }
+};
+
+// A page file at target: the frame root alone, or nothing.
+bool WritePageFile(const fs::path &target, bool withRoot, std::string &error)
+{
+    std::error_code ec;
+    fs::remove(target, ec);
+    MPage *page = new MPage;
+    page->EnsureCollections();
+    if (withRoot)
+    {
+        MIBase2D *root = static_cast<MIBase2D *>(new SbGameFrameRoot);
+        const RECT rect = {0, 0, 1024, 768};
+        root->SetRect(&rect);
+        page->AddNode(root);
+        root->Release();
+    }
+    MFileDescriptorStream file;
+    const bool written =
+        file.Open(target.string().c_str(), MFileDescriptorStream::OPEN_UPDATE | MFileDescriptorStream::OPEN_CREATE) &&
+        static_cast<MIObject *>(page)->Write(&file, 0) > 8;
+    page->ReleaseCollections();
+    static_cast<MIObject *>(page)->Release();
+    if (!written)
+        error = "cannot write the page " + target.string();
+    return written;
+}
+} // namespace
+
+bool SbSampleInstall::WritePages(const std::string &sources, const std::string &install, std::string &error)
+{
+    const std::string list = (fs::path(sources) / "pages.txt").string();
+    std::vector<std::pair<int, std::string>> lines;
+    if (!ReadLines(list, lines, error))
+        return false;
+    MRegisterKitClasses();
+    MRegisterKitControlClasses();
+    const fs::path target = fs::path(install) / "Models" / "Panecraft";
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    if (ec)
+    {
+        error = "cannot make " + target.string() + ": " + ec.message();
+        return false;
+    }
+    for (const auto &[number, line] : lines)
+    {
+        const std::vector<std::string> cells = SbTableWriter::SplitTabs(line);
+        const bool root = cells.size() == 2 && cells[1] == "root";
+        if (cells.empty() || cells.size() > 2 || (cells.size() == 2 && !root) || cells[0].empty() ||
+            cells[0].find_first_of("/\\") != std::string::npos || cells[0] == "." || cells[0] == "..")
+        {
+            error = Where(list, number) + "not \"name\" or \"name<TAB>root\": " + line;
+            return false;
+        }
+        if (!WritePageFile(target / cells[0], root, error))
+            return false;
     }
     return true;
 }

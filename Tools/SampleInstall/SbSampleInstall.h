@@ -15,6 +15,9 @@
 //                 stands for the install's folder
 //   tuning.txt    "name<TAB>int|float|text<TAB>value" lines, written as the tuning values file
 //                 Models\Sobeting.qiv
+//   pages.txt     the UI pages, one name a line, written with the UI kit's writer into
+//                 Models\Panecraft: "name<TAB>root" holds the game's frame root, the others no
+//                 frames
 // In every text source '#' starts a comment and blank lines are skipped. A source that cannot be
 // read stops the build with its file and line.
 #pragma once
@@ -28,6 +31,8 @@ class SbSampleInstall
     static bool Build(const std::string &sources, const std::string &install, std::string &error);
     // The config folder that XDG_CONFIG_HOME names for the game run on the install.
     static std::string ConfigHome(const std::string &install);
+    // The UI pages of pages.txt in the install's Models/Panecraft; false with the reason.
+    static bool WritePages(const std::string &sources, const std::string &install, std::string &error);
 
   private:
     static bool CopyFiles(const std::string &from, const std::string &to, std::string &error);

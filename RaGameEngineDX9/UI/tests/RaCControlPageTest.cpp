@@ -2,6 +2,10 @@
 // kit's writer into the install's "Panecraft" folder, a UI manager with the tests' plug-ins (its
 // renderer records), the tests' screen elements and the screen calls' recorders.
 #include "RaCControl.h"
+#include "RaCGameControl.h"
+#include "RaCToolTipMgr.h"
+#include "RaCUIEventProcess.h"
+#include "SbSampleInstall.h"
 #include "RaCGameConfig.h"
 #include "RaCLocaleString.h"
 #include "RaCSvrEventBase.h"
@@ -16,9 +20,12 @@
 #include "MPage.h"
 #include "QxCObject.h"
 #include "VaCVane3D3.h"
+#include "VaIDisplay.h"
 #include "WQByteQueue.h"
 
 #include "TestSupport/DebugCapture.h"
+#include "TestSupport/RaTestEngine.h"
+#include "TestSupport/SbUICallRecorder.h"
 #include "TestSupport/OffscreenGL.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
@@ -713,5 +720,180 @@ TEST_F(RaCControlPageTest, TheStandInsTwinDrawsThePageEachFrame)
     DestroyWindow(window);
     UnregisterClassA("RaHolderTest", nullptr);
     PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS);
+}
+
+// A UI event process that notes when it is given its owner.
+std::vector<int> g_Owners;
+template <int N> RaCUIEventProcess *MakeOwnedProcess()
+{
+    struct Process : RaCUIEventProcess
+    {
+        void SetGameControl(RaCControl *control) override
+        {
+            g_Owners.push_back(N);
+            RaCUIEventProcess::SetGameControl(control);
+        }
+        int ProcessMessage(RaCSvrEventBase *) override
+        {
+            return 0;
+        }
+    };
+    return new Process;
+}
+
+TEST_F(RaCControlPageTest, TheInGameControlLoadsItsPagesAndMakesAndDeletesItsPartsInOrder)
+{
+    BasePage({});
+    for (const char *name : {"ItemDesc.mpd", "AlmMsg.mpd", "Phone.mpd", "Club.mpd", "macro.mpd"})
+        PageFile(name, {});
+    PageFile("Quest.mpd", {PLAIN}, true);
+    SbUICallRecorder calls;
+    // Every process is there but the crystal's; the screens' singletons answer a token but the
+    // auction data.
+    RaCUIEventProcess *(*const makers[])() = {&MakeOwnedProcess<0>,
+                                              &MakeOwnedProcess<1>,
+                                              &MakeOwnedProcess<2>,
+                                              &MakeOwnedProcess<3>,
+                                              &MakeOwnedProcess<4>,
+                                              &MakeOwnedProcess<5>,
+                                              &MakeOwnedProcess<6>,
+                                              &MakeOwnedProcess<7>,
+                                              &MakeOwnedProcess<8>,
+                                              &MakeOwnedProcess<9>,
+                                              &MakeOwnedProcess<10>,
+                                              &MakeOwnedProcess<11>,
+                                              nullptr,
+                                              &MakeOwnedProcess<13>,
+                                              &MakeOwnedProcess<14>,
+                                              &MakeOwnedProcess<15>};
+    RaCUIEventProcess *(**const entries[])() = {
+        &g_RaUICalls.pfnRaCLoginEventProcessCreate,        &g_RaUICalls.pfnRaCTradeEventProcessCreate,
+        &g_RaUICalls.pfnRaCEpisodeRoomEventProcessCreate,  &g_RaUICalls.pfnRaCEpisodeResultEventProcessCreate,
+        &g_RaUICalls.pfnRaCLobbyEventProcessCreate,        &g_RaUICalls.pfnRaCQuestEventProcessCreate,
+        &g_RaUICalls.pfnRaCGradeUpEventProcessCreate,      &g_RaUICalls.pfnRaCPlayRankingEventProcessCreate,
+        &g_RaUICalls.pfnRaCLobbyRankingEventProcessCreate, &g_RaUICalls.pfnRaCTitleEventProcessCreate,
+        &g_RaUICalls.pfnRaCFriendEventProcessCreate,       &g_RaUICalls.pfnRaCClubEventProcessCreate,
+        &g_RaUICalls.pfnRaCCrystalEventProcessCreate,      &g_RaUICalls.pfnRaCGlintItemShopEventProcessCreate,
+        &g_RaUICalls.pfnRaCAuctionEventProcessCreate,      &g_RaUICalls.pfnRaCLockerEventProcessCreate};
+    for (size_t i = 0; i < std::size(entries); ++i)
+        *entries[i] = makers[i];
+    const char *const singletons[] = {"RaCExitFrameMgr",     "RaCRoomData",      "RaCPhoneBook",
+                                      "RaCClubData",         "RaCItemDescData",  "RaCObtainedItemQueue",
+                                      "RaCGlintItemShopMgr", "RaCNpcTradeState", "RaCHeldItemList"};
+    int tokens[std::size(singletons)] = {};
+    for (size_t i = 0; i < std::size(singletons); ++i)
+        calls.Answer((std::string(singletons[i]) + "::Create").c_str(), &tokens[i]);
+    g_Owners.clear();
+
+    RaTestEngine engine;
+    DebugCapture log;
+    auto *control = new RaCGameControl;
+    const int id = engine.Add(control); // runs Init
+    ASSERT_NE(nullptr, control->GetFrameRoot());
+    EXPECT_EQ(control, m_pMgr->GetControl(RaCUIMgr::GAME_CONTROL)) << "the UI manager forwards here";
+    EXPECT_EQ(1, control->IsMacroReady());
+    EXPECT_EQ(control->GetFrameRoot(), GetToolTipMgr()->GetRoot());
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 9, 13, 15}), g_Owners)
+        << "in the owners' order, the auction's and the absent crystal's none";
+    EXPECT_NE(std::string::npos, log.Text().find("process 12 is not in this build"));
+    EXPECT_NE(std::string::npos, log.Text().find("the auction data is not in this build"));
+    std::vector<RaMsgCall> engineMessages;
+    for (const RaMsgCall &m : engine.m_Messages)
+        if (m.receiver == -1)
+            engineMessages.push_back(m);
+    std::vector<RaMsgCall> expected(8, RaMsgCall{'S', id, -1, 16, 40, 0, 0});
+    expected.push_back({'P', id, -1, 341, 0, 0, 0});
+    EXPECT_EQ(expected, engineMessages);
+    std::vector<std::string> made;
+    for (const std::string &line : calls.Lines())
+        if (line.find("::Create(") != std::string::npos)
+            made.push_back(line);
+    EXPECT_EQ((std::vector<std::string>{"RaCExitFrameMgr::Create(ptr)", "RaCRoomData::Create()",
+                                        "RaCPhoneBook::Create(null)", "RaCClubData::Create(null)",
+                                        "RaCItemDescData::Create()", "RaCObtainedItemQueue::Create()",
+                                        "RaCGlintItemShopMgr::Create()", "RaCAuctionData::Create()",
+                                        "RaCNpcTradeState::Create()", "RaCHeldItemList::Create()"}),
+              made);
+    for (RaTestFrame *frame : Group(*control, Kind(PLAIN).group))
+        EXPECT_FALSE(static_cast<MIBase2D *>(frame)->IsVisible()) << "every window hidden";
+
+    // A second frame's step with the obtained-item notices, then the end.
+    calls.Clear();
+    control->Action(0.5f);
+    EXPECT_EQ(1, std::count(calls.Lines().begin(), calls.Lines().end(), "RaCObtainedItemQueue::Update(0.5)"));
+    for (int tail : {301, 302, 303})
+        control->AddItemTail(tail);
+    engine.m_Messages.clear();
+    calls.Clear();
+    engine.Destroy(id); // runs Finish
+    engineMessages.clear();
+    for (const RaMsgCall &m : engine.m_Messages)
+        if (m.receiver == -1)
+            engineMessages.push_back(m);
+    EXPECT_EQ((std::vector<RaMsgCall>{
+                  {'P', id, -1, 17, 301, 0, 0}, {'P', id, -1, 17, 302, 0, 0}, {'P', id, -1, 17, 303, 0, 0}}),
+              engineMessages);
+    std::vector<std::string> finish;
+    for (const std::string &line : calls.Lines())
+        if (line.find("::Delete(") != std::string::npos || line == "RaCChatWindow::Reset()" ||
+            line == "RaCItemDescData::Clear()" || line == "RaCHeldItemList::Clear()")
+            finish.push_back(line);
+    EXPECT_EQ((std::vector<std::string>{
+                  "RaCChatWindow::Reset()", "RaCItemDescData::Clear()", "RaCHeldItemList::Clear()",
+                  "RaCClubData::Delete(ptr)", "RaCPhoneBook::Delete(ptr)", "RaCGlintItemShopMgr::Delete(ptr)",
+                  "RaCObtainedItemQueue::Delete(ptr)", "RaCItemDescData::Delete(ptr)", "RaCExitFrameMgr::Delete(ptr)",
+                  "RaCRoomData::Delete(ptr)", "RaCNpcTradeState::Delete(ptr)", "RaCHeldItemList::Delete(ptr)"}),
+              finish);
+    EXPECT_EQ(nullptr, m_pMgr->GetControl(RaCUIMgr::GAME_CONTROL));
+}
+
+TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
+{
+    std::string error;
+    ASSERT_TRUE(SbSampleInstall::WritePages(RAUI_SAMPLE_SOURCES, m_Install.Path(), error)) << error;
+    for (const char *name :
+         {"common.mpd", "ItemDesc.mpd", "AlmMsg.mpd", "Phone.mpd", "Club.mpd", "macro.mpd", "Quest.mpd", "Login.mpd"})
+        EXPECT_TRUE(fs::exists(m_Panecraft / name)) << name;
+    SbUICallRecorder calls;
+    RaTestEngine engine;
+    DebugCapture log;
+    auto *control = new RaCGameControl;
+    const int id = engine.Add(control);
+    ASSERT_NE(nullptr, dynamic_cast<RaCGameFrameRoot *>(control->GetFrameRoot())) << log.Text();
+    EXPECT_EQ(control, m_pMgr->GetControl(RaCUIMgr::GAME_CONTROL));
+    EXPECT_EQ(1, control->LoadLogin()) << "the login page loads too";
+
+    // The login screen clears the 3D display to black.
+    struct Display : VaIDisplay
+    {
+        int GetWidth() override
+        {
+            return 1024;
+        }
+        int GetHeight() override
+        {
+            return 768;
+        }
+        void SetValue(int) override
+        {
+        }
+        void DebugPrint(const char *, ...) override
+        {
+        }
+        D3DPRESENT_PARAMETERS *GetPresentParameters() override
+        {
+            return nullptr;
+        }
+        void SetBackgroundColor(DWORD color) override
+        {
+            colors.push_back(color);
+        }
+        std::vector<DWORD> colors;
+    } display;
+    m_Vane3D3.m_pDisplay = &display;
+    control->ShowLoginScreen(0, 0);
+    m_Vane3D3.m_pDisplay = nullptr;
+    EXPECT_EQ(std::vector<DWORD>{0u}, display.colors);
+    engine.Destroy(id);
 }
 } // namespace

@@ -518,7 +518,9 @@ TEST_F(RaCGameControlMsgTest, AShownFieldWithoutALoadingScreenIsEnteredAtOnce)
     Send(278, 0);
     loading.SetVisible(false);
     m_UI.Take();
+    m_pControl->SetHotkey(0);
     Send(279);
+    EXPECT_EQ(1, m_pControl->IsHotkey()) << "the field's shortcuts are back";
     EXPECT_EQ(2, m_pControl->GetFadePurpose());
     EXPECT_EQ(1, m_pControl->GetFieldReady());
     EXPECT_EQ(0, fade.IsPaused()) << "the cover ran and let the fade go";
@@ -536,6 +538,30 @@ TEST_F(RaCGameControlMsgTest, AShownFieldWithoutALoadingScreenIsEnteredAtOnce)
     EXPECT_TRUE(fade.IsVisible());
     fade.StopFade();
     loading.SetVisible(false);
+}
+
+// A field starting to load resets the monster overlays; outside an episode room it also puts the
+// shortcuts away and hides the windows, which an episode keeps.
+TEST_F(RaCGameControlMsgTest, AFieldStartingToLoadHidesTheWindowsOnlyOutsideAnEpisode)
+{
+    Page();
+    m_UI.m_Page.AddFrame("RaCGameAvatarDieFrame");
+    const int die = RaFindUIClassID("RaCGameAvatarDieFrame");
+    for (int inEpisode : {0, 1})
+    {
+        SCOPED_TRACE(inEpisode);
+        SetGameDetail(12, inEpisode);
+        SetGameDetail(14, 1);
+        m_UI.m_Page.GetRoot()->ShowFrameById(die);
+        m_pControl->SetHotkey(1);
+        Messages();
+        Send(76);
+        const auto messages = Messages();
+        EXPECT_NE(messages.end(), std::find(messages.begin(), messages.end(), RaMsgCall{'S', 900, -19, 274, 0, 0, 0}));
+        EXPECT_EQ(0, GetGameDetail(14));
+        EXPECT_EQ(inEpisode, m_pControl->IsHotkey());
+        EXPECT_EQ(inEpisode != 0, m_UI.m_Page.GetRoot()->IsFrameShownById(die));
+    }
 }
 
 TEST_F(RaCGameControlMsgTest, LeavingAnAttractionShowsOneOfItsTwoHelpPages)

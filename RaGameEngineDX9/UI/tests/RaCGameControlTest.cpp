@@ -3,6 +3,10 @@
 #include "RaCGameControl.h"
 #include "RaCHotKeyMgr.h"
 #include "RaCItemDB.h"
+#include "RaCItemDragMgr.h"
+#include "RaCToolTipMgr.h"
+#include "MEditBox.h"
+#include "MIPageContext.h"
 #include "RaITEMINFO.h"
 #include "RaGameCalls.h"
 #include "RaCScreenFadeFrame.h"
@@ -50,6 +54,19 @@ class TestGameControl : public RaCGameControl
     {
         m_pFrameRoot = root;
     }
+    void SetPage(MPage *page)
+    {
+        m_pPage = page;
+    }
+    void SetSingleton(int index, void *made)
+    {
+        m_pSingletons[index] = made;
+    }
+    void DropSingletons()
+    {
+        for (void *&made : m_pSingletons)
+            made = nullptr;
+    }
 };
 
 // The engine the game reaches: a request to the server object is noted as its id and body bytes.
@@ -86,6 +103,8 @@ class RaCGameControlTest : public ::testing::Test
     void TearDown() override
     {
         m_pControl->DropElements();
+        m_pControl->DropSingletons();
+        m_pControl->SetPage(nullptr);
         m_pControl->SetRoot(nullptr);
         delete m_pControl;
         SetZoneType(0);
@@ -523,9 +542,11 @@ struct UseCase
     int type;
     int zone;
     int trading;
-    int motion;     // what the own avatar answers to a motion command now
-    int remain;     // seconds left of the worn premium part
-    const char *is; // what happens: a request, a chat text, a question, an alarm, the locker window
+    int motion;      // what the own avatar answers to a motion command now
+    int remain;      // seconds left of the worn premium part of serial 5:7
+    const char *is;  // what happens: a request, a chat text, a question, an alarm, the locker window
+    int running = 0; // the premium item already runs
+    int equal = 0;   // items equal in use that the inventory's list then holds
 };
 
 TEST_F(RaCGameControlTest, UsingAnItemRequestsItOrAsksOrExplainsWhyNot)
@@ -542,7 +563,10 @@ TEST_F(RaCGameControlTest, UsingAnItemRequestsItOrAsksOrExplainsWhyNot)
     };
     static int s_Motion, s_Remain;
     g_RaGameCalls.pfnIsMotionCommandEnable = [](QxIObject *) { return s_Motion; };
-    g_RaGameCalls.pfnGetUsingGlintPartRemainTime = [](QxIObject *, int part) { return part == 7 ? s_Remain : 0; };
+    g_RaGameCalls.pfnGetUsingGlintPartRemainTime = [](QxIObject *, int low, int high) {
+        return low == 7 && high == 5 ? float(s_Remain) : 0.0f;
+    };
+    const std::string equalUse = "RaCGameInvenFrame::AddEqualUseItem(ptr)";
 
     const UseCase cases[] = {
         {3, 2005, 1, 1, 1, 0, "RaCChatMgr::AddChatMsgToAllLogs(\"T953/1\", 0xFF0000)"}, // trading
@@ -554,8 +578,10 @@ TEST_F(RaCGameControlTest, UsingAnItemRequestsItOrAsksOrExplainsWhyNot)
         {3, 2004, 2, 0, 1, 0, "RaCAlmMsgMgr::AddAlmMsg(1, 0, \"\", \"T964/1\", \"\", 2300, 0, null, null, 0)"},
         {3, 2999, 1, 0, 1, 0, ""}, // not in the table
         {105, 9001, 1, 0, 1, 0, "RaCGameLockerSelectFrame::SetUseItem(RaCGameLockerSelectFrame, ptr)"},
-        {105, 9002, 1, 0, 1, 0, "request 9002 1"},
-        {105, 9002, 1, 0, 1, 30, "RaCGameError2Frame::AskUseItem(RaCGameError2Frame, ptr)"},
+        {105, 9002, 1, 0, 1, 0, "request 9002 1"}, // none equal in use
+        {105, 9002, 1, 0, 1, 0, "RaCGameError2Frame::AskUseItem(RaCGameError2Frame, ptr)", 0, 2},
+        {105, 9002, 1, 0, 1, 30, "RaCGameError2Frame::AskUseItem(RaCGameError2Frame, ptr)", 1},
+        {105, 9002, 1, 0, 1, 0, "request 9002 1", 1}, // running, its part out of time
         {105, 9999, 1, 0, 1, 0, ""},
         {2, 1001, 2, 0, 1, 0, "request 1001 1"},
     };
@@ -569,12 +595,27 @@ TEST_F(RaCGameControlTest, UsingAnItemRequestsItOrAsksOrExplainsWhyNot)
         RaITEMINFO item;
         item.itemCate = c.kind;
         item.itemType = c.type;
+        item.itemSN = uint64_t(5) << 32 | 7;
+        item.bUse = c.running;
+        m_UI.m_Calls.Answer("RaCGameInvenFrame::AddEqualUseItem", c.equal);
         m_UI.Take();
         g_Used.clear();
+        const size_t requests = m_Engine.m_Requests.size();
         m_pControl->UseItem(&item);
         std::vector<std::string> lines = m_UI.Take();
+        // A worn premium item not yet running joins the inventory's equal-use list first.
+        const bool joins = c.type == 9002 && !c.running;
+        EXPECT_EQ(joins, !lines.empty() && lines.front() == equalUse);
+        if (joins && !lines.empty())
+            lines.erase(lines.begin());
         lines.insert(lines.end(), g_Used.begin(), g_Used.end());
         EXPECT_EQ(*c.is ? std::vector<std::string>{c.is} : std::vector<std::string>{}, lines);
+        // Only the locker item asks the server for the lockers.
+        ASSERT_EQ(requests + (c.type == 9001 ? 1 : 0), m_Engine.m_Requests.size());
+        if (c.type == 9001)
+        {
+            EXPECT_EQ(41009u /* MSG_LOCKER_CURRENT_INFO_REQ */, m_Engine.m_Requests.back().first);
+        }
     }
     SetGameDetail(8, 0);
     SetGameDetail(0, 0);
@@ -593,6 +634,12 @@ TEST_F(RaCGameControlTest, EscStopsAtTheFirstStepThatTakesItAndOtherwiseTogglesT
 {
     m_pControl->SetRoot(m_UI.m_Page.GetRoot());
     SetZoneType(1);
+    // Esc and Enter act only while the chat window shows.
+    m_UI.Take();
+    m_pControl->OnKeyDown(27, 0, 0);
+    m_pControl->OnKeyDown(13, 0, 0);
+    EXPECT_FALSE(Contains(m_UI.Take(), "RaCExitFrameMgr::ToggleExitFrame()"));
+    m_UI.m_Calls.Answer("RaCChatWindow::IsVisible", 1);
     const EscCase cases[] = {
         {nullptr, 0, 0, "RaCExitFrameMgr::ToggleExitFrame()"},
         {nullptr, 1, 0, "RaCChatWindow::SetFocusFlag(0)"},
@@ -600,6 +647,10 @@ TEST_F(RaCGameControlTest, EscStopsAtTheFirstStepThatTakesItAndOtherwiseTogglesT
         {"RaCGameSendMemoFrame", 0, 3, "RaCGameSendMemoFrame::Hide()"},
         {nullptr, 0, 3, "RaCGameMainMenuFrame::SelectMenu(0, 0)"},
         {nullptr, 0, 8, "RaCExitFrameMgr::ToggleExitFrame()"},
+        {"RaCGameLockerFrame", 0, 3, "RaCGameWindows::Close(RaCGameLockerFrame)"},
+        {"RaCGameAvatarItemTradeFrame", 0, 0, "RaCGameWindows::Close(RaCGameAvatarItemTradeFrame)"},
+        {"RaCGameNPCCouponFrame", 0, 0, "RaCGameWindows::Close(RaCGameNPCCouponFrame)"},
+        {"RaCChatMacroFrame", 0, 0, "RaCGameWindows::Close(RaCChatMacroFrame)"},
     };
     for (const EscCase &c : cases)
     {
@@ -617,11 +668,512 @@ TEST_F(RaCGameControlTest, EscStopsAtTheFirstStepThatTakesItAndOtherwiseTogglesT
                                               line == "RaCChatWindow::SetFocusFlag(0)" ||
                                               line == "RaCGameMainMenuFrame::SelectMenu(0, 0)" ||
                                               line.find("OnCancel") != std::string::npos ||
+                                              line.find("RaCGameWindows::Close") != std::string::npos ||
                                               line.find("::Hide()") != std::string::npos;
                                    }))
             << testing::PrintToString(lines);
         if (frame)
             frame->Hide();
     }
+}
+
+// One full cover of the fade: the purpose and the state, then the screen calls and engine messages.
+struct FadeCase
+{
+    int purpose;
+    int zone;
+    int purchase; // the premium shop's pending notices
+    int present;
+    int memoShown; // the received-memo window shows
+    std::vector<std::string> calls;
+    std::vector<RaMsgCall> messages;
+    bool loadingShown; // the loading screen after the cover
+};
+
+TEST_F(RaCGameControlTest, EachFadePurposeDoesItsOwnWorkBetweenPauseAndResume)
+{
+    SbNamedTexts texts({{1151, 1}, {2724, 0}, {2745, 0}, {2746, 0}});
+    RaCScreenFadeFrame fade;
+    RaTestElement loading(5);
+    m_pControl->AddElement(&loading);
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    m_UI.m_Page.AddFrame("RaCGameAvatarMakeMenuFrame")->Hide();
+    SbTestFrame *memo = m_UI.m_Page.AddFrame("RaCGameRecvMemoFrame");
+    int phoneBook = 0, shop = 0, memo1 = 0, memo2 = 0;
+    m_pControl->SetSingleton(RaCGameControl::SGL_PHONEBOOK, &phoneBook);
+    m_pControl->SetSingleton(RaCGameControl::SGL_GLINTITEMSHOPMGR, &shop);
+    m_pControl->SetCMSState(1);
+    m_UI.m_Calls.Answer("RaCPhoneBook::GetNewMemoCount", 2);
+    m_UI.m_Calls.Answer("RaCPhoneBook::GetNewMemo", &memo1);
+    (void)memo2;
+
+    const std::string fieldAlarm =
+        "RaCAlmMsgMgr::AddAlmMsg(1, 0, \"T1151/0:\", \"T1151/1:\", \"\", 1600, 0, null, null, 0)";
+    const std::vector<std::string> memos = {"RaCPhoneBook::GetNewMemoCount()",
+                                            "RaCPhoneBook::GetNewMemo(0)",
+                                            "RaCGameRecvMemoFrame::ShowMemo(RaCGameRecvMemoFrame, ptr)",
+                                            "RaCPhoneBook::GetNewMemo(1)",
+                                            "RaCGameRecvMemoFrame::ShowMemo(RaCGameRecvMemoFrame, ptr)",
+                                            "RaCPhoneBook::ClearNewMemos()"};
+    auto with = [](std::vector<std::string> first, const std::vector<std::string> &then) {
+        first.insert(first.end(), then.begin(), then.end());
+        return first;
+    };
+    const FadeCase cases[] = {
+        {-1, 1, 1, 1, 0, {}, {}, true},
+        {0,
+         1,
+         0,
+         0,
+         0,
+         {"RaCGameAvatarMakeMenuFrame::BringToFront()",
+          "RaCGameAvatarMakeMenuFrame::Restart(RaCGameAvatarMakeMenuFrame, 1)"},
+         {},
+         true},
+        {1,
+         1,
+         0,
+         0,
+         0,
+         {"RaCGameAvatarMakeMenuFrame::BringToFront()",
+          "RaCGameAvatarMakeMenuFrame::Restart(RaCGameAvatarMakeMenuFrame, 2)"},
+         {},
+         true},
+        // Entering a field: the alarm in zone types 1 and 4 only, the shop's notices once each.
+        {2, 2, 0, 0, 0, memos, {}, false},
+        {2,
+         1,
+         0,
+         0,
+         0,
+         with({fieldAlarm, "RaCGlintItemShopMgr::TakePurchaseNotice()", "RaCGlintItemShopMgr::TakePresentNotice()"},
+              memos),
+         {},
+         false},
+        {2,
+         4,
+         1,
+         1,
+         1,
+         with({fieldAlarm, "RaCGlintItemShopMgr::TakePurchaseNotice()",
+               "RaCAlmMsgMgr::AddAlmMsg(3, 0, \"T2724/1\", \"T2745/1\", \"\", 2300, 0, null, null, 0)",
+               "RaCGlintItemShopMgr::TakePresentNotice()",
+               "RaCAlmMsgMgr::AddAlmMsg(3, 0, \"T2724/1\", \"T2746/1\", \"\", 2300, 0, null, null, 0)"},
+              {"RaCPhoneBook::GetNewMemoCount()", "RaCPhoneBook::GetNewMemo(0)",
+               "RaCGameRecvMemoFrame::QueueMemo(RaCGameRecvMemoFrame, ptr)", "RaCPhoneBook::GetNewMemo(1)",
+               "RaCGameRecvMemoFrame::QueueMemo(RaCGameRecvMemoFrame, ptr)", "RaCPhoneBook::ClearNewMemos()"}),
+         {},
+         false},
+        {3, 1, 0, 0, 0, {}, {{'S', 900, -1, 1, 0, 0, 0}}, true},
+    };
+    for (const FadeCase &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "purpose " << c.purpose << " zone " << c.zone);
+        SetZoneType(c.zone);
+        loading.SetVisible(true);
+        if (c.memoShown)
+            m_UI.m_Page.GetRoot()->ShowFrameById(RaFindUIClassID("RaCGameRecvMemoFrame"));
+        else
+            memo->Hide();
+        m_UI.m_Calls.Answer("RaCGlintItemShopMgr::TakePurchaseNotice", c.purchase);
+        m_UI.m_Calls.Answer("RaCGlintItemShopMgr::TakePresentNotice", c.present);
+        m_pControl->SetFadePurpose(c.purpose);
+        m_UI.Take();
+        Messages();
+        m_pControl->OnFadeCovered();
+        std::vector<std::string> lines;
+        for (const std::string &line : m_UI.Take())
+            if ((line.find("::Hide()") == std::string::npos && line.find("::Show()") == std::string::npos) ||
+                line.find("AvatarMakeMenu") != std::string::npos)
+                lines.push_back(line);
+        EXPECT_EQ(c.calls, lines);
+        EXPECT_EQ(c.messages, Messages());
+        EXPECT_EQ(c.loadingShown, loading.IsVisible() != 0);
+        EXPECT_EQ(0, fade.IsPaused()) << "resumed";
+    }
+    // Without the community server the memos wait.
+    m_pControl->SetCMSState(0);
+    m_pControl->SetFadePurpose(2);
+    SetZoneType(2);
+    m_UI.Take();
+    m_pControl->OnFadeCovered();
+    EXPECT_EQ(std::vector<std::string>{}, m_UI.Take());
+}
+
+TEST_F(RaCGameControlTest, AShownHairShopLeavesOnEscThroughTheServer)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    m_UI.m_Calls.Answer("RaCChatWindow::IsVisible", 1);
+    m_UI.m_Page.AddFrame("RaCGameHairShopFrame");
+    m_pControl->OnKeyDown(27, 0, 0);
+    ASSERT_EQ(1u, m_Engine.m_Requests.size());
+    EXPECT_EQ(21106u /* MSG_GAME_LEAVE_HAIRSHOP_NTF */, m_Engine.m_Requests[0].first);
+    EXPECT_FALSE(Contains(m_UI.Take(), "RaCExitFrameMgr::ToggleExitFrame()"));
+}
+
+// What Enter does with one window open (or none).
+TEST_F(RaCGameControlTest, EnterConfirmsTheFirstWindowThatTakesItElseFocusesTheChat)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    m_UI.m_Calls.Answer("RaCChatWindow::IsVisible", 1);
+    const std::pair<const char *, const char *> cases[] = {
+        {nullptr, "RaCChatWindow::SetInputFocus(1)"},
+        {"RaCGameError2Frame", "RaCGameError2Frame::OnConfirm(RaCGameError2Frame)"},
+        {"RaCGameSendMemoFrame", "RaCGameWindows::Confirm(RaCGameSendMemoFrame)"},
+        {"RaCGameRecvMemoFrame", "RaCGameRecvMemoFrame::SaveMemo(RaCGameRecvMemoFrame)"},
+        {"RaCGameNewFriendFrame", "RaCGameWindows::Confirm(RaCGameNewFriendFrame)"},
+        {"RaCGameNPCCouponFrame", "RaCGameWindows::Confirm(RaCGameNPCCouponFrame)"},
+    };
+    for (const auto &[shown, acted] : cases)
+    {
+        SCOPED_TRACE(acted);
+        SbTestFrame *frame = shown ? m_UI.m_Page.AddFrame(shown) : nullptr;
+        m_UI.Take();
+        m_pControl->OnKeyDown(13, 0, 0);
+        std::vector<std::string> actions;
+        for (const std::string &line : m_UI.Take())
+            if (line.find("Confirm") != std::string::npos || line.find("SaveMemo") != std::string::npos ||
+                line.find("SetInputFocus") != std::string::npos)
+                actions.push_back(line);
+        EXPECT_EQ(std::vector<std::string>{acted}, actions);
+        if (frame)
+            frame->Hide();
+    }
+    // Enter with bit 0 inverts the chat's stored focus flag instead.
+    m_UI.m_Calls.Answer("RaCChatWindow::GetFocusFlag", 1);
+    m_UI.Take();
+    m_pControl->OnKeyDown(13, 1, 0);
+    EXPECT_TRUE(Contains(m_UI.Take(), "RaCChatWindow::SetFocusFlag(0)"));
+}
+
+TEST_F(RaCGameControlTest, TheNPCDialogTakesEscEnterAndSpaceAndTabMovesTheOpenWindowsFocus)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    g_Avatar.clear();
+    g_RaGameCalls.pfnTryFinishBlow = [](QxIObject *) { g_Avatar.push_back("blow"); };
+    SetGameDetail(0, m_Engine.Add(new QxCObject));
+    m_UI.m_Calls.Answer("RaCChatWindow::IsVisible", 1);
+    SbTestFrame *dialog = m_UI.m_Page.AddFrame("RaCGameNPCDialogFrame");
+    const std::pair<int, const char *> keys[] = {{27, "RaCGameNPCDialogFrame::Close(RaCGameNPCDialogFrame)"},
+                                                 {13, "RaCGameNPCDialogFrame::Advance(RaCGameNPCDialogFrame)"},
+                                                 {32, "RaCGameNPCDialogFrame::Advance(RaCGameNPCDialogFrame)"}};
+    for (const auto &[key, call] : keys)
+    {
+        m_UI.Take();
+        m_pControl->OnKeyDown(key, 0, 0);
+        EXPECT_EQ(std::vector<std::string>{call}, m_UI.Take()) << key;
+    }
+    EXPECT_TRUE(g_Avatar.empty()) << "Space went no further";
+    m_UI.Take();
+    m_pControl->OnKeyDown(74, 0, 0);
+    EXPECT_TRUE(Contains(m_UI.Take(), "RaCGameMainMenuFrame::SelectMenu(3, 1)")) << "other keys go on";
+    dialog->Hide();
+
+    // Tab: the first open window of the three moves its focus (back with bit 2), else the chat log.
+    m_UI.Take();
+    m_pControl->OnKeyDown(9, 0, 0);
+    EXPECT_TRUE(Contains(m_UI.Take(), "RaCChatWindow::NextLog(0)"));
+    SbTestFrame *friendFrame = m_UI.m_Page.AddFrame("RaCGameNewFriendFrame");
+    m_pControl->OnKeyDown(9, 4, 0);
+    SbTestFrame *anna = m_UI.m_Page.AddFrame("RaCGameLoginAnna");
+    m_pControl->OnKeyDown(9, 0, 0);
+    m_pControl->OnKeyDown(9, 1, 0); // bit 0: no focus move
+    std::vector<std::string> moves;
+    for (const std::string &line : m_UI.Take())
+        if (line.find("MoveFocus") != std::string::npos || line.find("NextLog") != std::string::npos)
+            moves.push_back(line);
+    EXPECT_EQ((std::vector<std::string>{"RaCGameNewFriendFrame::MoveFocus(RaCGameNewFriendFrame, 1)",
+                                        "RaCGameLoginAnna::MoveFocus(RaCGameLoginAnna, 0)"}),
+              moves);
+    friendFrame->Hide();
+    anna->Hide();
+    SetGameDetail(0, 0);
+}
+
+TEST_F(RaCGameControlTest, AFieldsLoadingKeepsTheMenuAndMemoWindowThatItsShowingBringsBack)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    RaCFrameRoot *root = m_UI.m_Page.GetRoot();
+    const char *const frames[] = {"RaCGameMainMenuFrame",     "RaCPicketBtnFrame",      "RaCGameHelpButton",
+                                  "RaCGameItemDropCateFrame", "RaCGameEpisodeUserList", "RaCGameRecvMemoFrame"};
+    for (const char *name : frames)
+        m_UI.m_Page.AddFrame(name);
+    RaTestElement booty(2), ranking(8), balloons(9);
+    for (RaTestElement *element : {&booty, &ranking, &balloons})
+        m_pControl->AddElement(element);
+    const auto shown = [&](const char *name) { return root->IsFrameShownById(RaFindUIClassID(name)); };
+    int exitFrames = 0;
+    m_pControl->SetSingleton(RaCGameControl::SGL_EXITFRAMEMGR, &exitFrames);
+
+    struct
+    {
+        int zone;
+        bool dialog;
+        bool userList;
+        bool ranking;
+        std::vector<RaMsgCall> messages;
+    } cases[] = {{2, false, true, true, {}},
+                 {4, false, false, false, {{'P', 900, -7, 187, 0, 0, 0}, {'P', 900, -7, 350, 0, 0, 0}}},
+                 {1, true, false, false, {}}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.zone);
+        SetZoneType(c.zone);
+        for (const char *name : frames)
+            root->ShowFrameById(RaFindUIClassID(name));
+        m_pControl->SetHotkey(1);
+        m_UI.m_Calls.Answer("RaCGameMainMenuFrame::GetOpenMenu", 4);
+        m_UI.Take();
+        m_pControl->OnFieldLoadingStart();
+        EXPECT_TRUE(Contains(m_UI.Take(), "RaCGameMainMenuFrame::SelectMenu(0, 0)"));
+        EXPECT_EQ(0, m_pControl->IsHotkey()) << "no shortcuts while loading";
+
+        root->HideAllFrames();
+        for (RaTestElement *element : {&booty, &ranking, &balloons})
+            element->SetVisible(false);
+        SbTestFrame *dialog = c.dialog ? m_UI.m_Page.AddFrame("RaCGameNPCDialogFrame") : nullptr;
+        Messages();
+        m_UI.m_Calls.Answer("RaCChatWindow::GetLogIndex", -1);
+        m_pControl->OnFieldShown();
+        const auto lines = m_UI.Take();
+        EXPECT_TRUE(Contains(lines, "RaCExitFrameMgr::SetState(0)"));
+        EXPECT_TRUE(Contains(lines, "RaCChatWindow::SelectLog(0)"));
+        EXPECT_EQ(!c.dialog, Contains(lines, "RaCChatWindow::SetVisible(true)"));
+        EXPECT_EQ(!c.dialog, shown("RaCGameMainMenuFrame"));
+        EXPECT_EQ(c.userList, shown("RaCGameEpisodeUserList"));
+        EXPECT_EQ(c.zone != 1, shown("RaCGameItemDropCateFrame"));
+        EXPECT_EQ(c.zone != 1, booty.IsVisible() != 0);
+        EXPECT_EQ(c.ranking, ranking.IsVisible() != 0);
+        EXPECT_TRUE(balloons.IsVisible());
+        EXPECT_TRUE(shown("RaCGameRecvMemoFrame")) << "the memo window comes back";
+        EXPECT_TRUE(Contains(lines, "RaCGameMainMenuFrame::SelectMenu(4, 1)")) << "the menu entry comes back";
+        EXPECT_EQ(c.messages, Messages());
+        EXPECT_EQ(1, m_pControl->IsHotkey());
+        if (dialog)
+            dialog->Hide();
+    }
+}
+
+std::vector<std::string> g_Notes; // the hover notices the frames got, and the elements' picks
+
+// A frame that notes the notices it gets, by its name.
+class NoteFrame : public RaTestFrame
+{
+  public:
+    NoteFrame(const char *name, int group) : RaTestFrame(RaTestFrameRecord(name), group), m_Name(name)
+    {
+    }
+    bool OnNotify(MIBase2D *, uint32_t code) override
+    {
+        char line[64];
+        snprintf(line, sizeof(line), "%s %X", m_Name.c_str(), code);
+        g_Notes.push_back(line);
+        return true;
+    }
+    std::string m_Name;
+};
+
+// A screen element at a layer that answers hit tests in its rectangle and notes its picks.
+class PickElement : public RaTestElement
+{
+  public:
+    PickElement(int id, int layer, RECT screen) : RaTestElement(id)
+    {
+        m_nLayer = layer;
+        RaRESIZEPART part;
+        part.nPartID = 1;
+        part.bHit = 1;
+        part.rcScreen = screen;
+        m_Parts[1] = part;
+        SetVisible(true);
+    }
+    void OnPicked(int x, int y) override
+    {
+        g_Notes.push_back("picked " + std::to_string(GetID()) + " at " + std::to_string(x) + "," + std::to_string(y));
+    }
+};
+
+TEST_F(RaCGameControlTest, PickingSendsTheHoverNoticesUpBothChainsAndAnUpperElementWinsOverAWindow)
+{
+    RaTestFramePage page;
+    auto *outer = page.Add(new NoteFrame("RaTestPickOuter", 0), 0, 0, 100, 50);
+    auto *inner = page.Add(new NoteFrame("RaTestPickInner", 0), 10, 10, 20, 20, outer);
+    auto *popup = page.Add(new NoteFrame("RaTestPickPopup", 18), 200, 0, 100, 50);
+    for (MObject *frame : {static_cast<MObject *>(outer), static_cast<MObject *>(inner), static_cast<MObject *>(popup)})
+        RaTestNode(frame)->Show(true);
+    m_pControl->SetRoot(page.m_pRoot);
+    g_Notes.clear();
+
+    EXPECT_EQ(1, m_pControl->PickUp({15, 15}));
+    EXPECT_EQ((std::vector<std::string>{"RaTestPickInner 87300", "RaTestPickInner 87330", "RaTestPickOuter 87300",
+                                        "RaTestPickOuter 87330"}),
+              g_Notes);
+    g_Notes.clear();
+    EXPECT_EQ(1, m_pControl->PickUp({16, 16}));
+    EXPECT_TRUE(g_Notes.empty()) << "the same control: no notices";
+    EXPECT_EQ(1, m_pControl->PickUp({250, 20}));
+    EXPECT_EQ((std::vector<std::string>{"RaTestPickInner 87301", "RaTestPickOuter 87301", "RaTestPickPopup 87300",
+                                        "RaTestPickPopup 87330"}),
+              g_Notes);
+
+    // The pop-up group stays while the pointer is over it, and goes otherwise.
+    m_pControl->ClosePopupGroup();
+    EXPECT_TRUE(RaTestNode(popup)->IsVisible());
+    g_Notes.clear();
+    EXPECT_EQ(0, m_pControl->PickUp({150, 150}));
+    EXPECT_EQ((std::vector<std::string>{"RaTestPickPopup 87301"}), g_Notes);
+    m_pControl->ClosePopupGroup();
+    EXPECT_FALSE(RaTestNode(popup)->IsVisible());
+
+    // An element above the windows takes the point first; one beneath them only where no window is.
+    PickElement upper(3, 60, {0, 0, 40, 40}), lower(4, 40, {0, 0, 400, 400});
+    m_pControl->AddElement(&upper);
+    m_pControl->AddElement(&lower);
+    g_Notes.clear();
+    EXPECT_EQ(1, m_pControl->PickUp({15, 15}));
+    EXPECT_EQ((std::vector<std::string>{"picked 3 at 15,15"}), g_Notes);
+    upper.SetVisible(false);
+    g_Notes.clear();
+    EXPECT_EQ(1, m_pControl->PickUp({15, 15}));
+    EXPECT_EQ((std::vector<std::string>{"picked 4 at 15,15"}), g_Notes);
+}
+
+TEST_F(RaCGameControlTest, ThePointersPositionReachesTheDragManager)
+{
+    RaCItemDragMgr drag;
+    m_pControl->HandleInputMessage(0, 2, 123, 45, 0);
+    int x = 0, y = 0;
+    drag.GetMousePos(x, y);
+    EXPECT_EQ(123, x);
+    EXPECT_EQ(45, y);
+}
+
+// A key with the keyboard focus in an edit box of a text window: what the window does with it, and
+// whether Esc and Enter's chains or the shortcuts still see it.
+struct TextWindowKey
+{
+    const char *window;
+    int key;
+    std::vector<std::string> calls; // the window's own, the chains' and the shortcuts'
+    std::vector<RaMsgCall> messages;
+    bool stillShown;
+};
+
+TEST_F(RaCGameControlTest, AnEditBoxOfATextWindowKeepsItsKeys)
+{
+    RaTestFramePage page;
+    m_pControl->SetRoot(page.m_pRoot);
+    m_pControl->SetPage(page.m_pPage);
+    m_UI.m_Calls.Answer("RaCChatWindow::IsVisible", 1);
+    const TextWindowKey cases[] = {
+        {"RaCChatMacroFrame", 13, {"RaCChatMacroFrame::Apply(RaCChatMacroFrame)"}, {}, true},
+        {"RaCChatMacroFrame", 9, {"RaCChatMacroFrame::Apply(RaCChatMacroFrame)"}, {}, true},
+        {"RaCChatMacroFrame", 27, {}, {}, false},
+        {"RaCChatMacroFrame", 74, {}, {}, true},
+        {"RaCPicketEditFrame", 27, {}, {{'P', 900, -7, 250, 0, 0, 0}}, true},
+        {"RaCPicketEditFrame", 13, {}, {}, true},
+        {"RaCGameClubBBSWriteFrame", 13, {}, {}, true},
+        {"RaCGameClubBBSWriteFrame", 27, {"RaCExitFrameMgr::ToggleExitFrame()"}, {}, true}, // on to the chain
+        {"RaCGameSendMemoFrame", 74, {}, {}, true},
+        {"RaCGameSendMemoFrame", 13, {"RaCGameWindows::Confirm(RaCGameSendMemoFrame)"}, {}, true},
+    };
+    std::map<std::string, RaTestFrame *> windows;
+    for (const TextWindowKey &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.window << " key " << c.key);
+        RaTestFrame *&window = windows[c.window];
+        if (!window)
+            window = page.AddFrame(c.window, 0, 0, 100, 50, RaTestFrameRecord(c.window, RaFindUIClassID(c.window)));
+        RaTestNode(window)->Show(true);
+        MEditBox *edit = page.Add(new MEditBox, 5, 5, 60, 20, window);
+        page.Context()->SetFocus(edit);
+        m_UI.Take();
+        Messages();
+        m_pControl->OnKeyDown(c.key, 0, 0);
+        std::vector<std::string> acted;
+        for (const std::string &line : m_UI.Take())
+            if (line.find("Apply") != std::string::npos || line.find("Confirm") != std::string::npos ||
+                line.find("Toggle") != std::string::npos || line.find("SelectMenu") != std::string::npos ||
+                line.find("SetInputFocus") != std::string::npos)
+                acted.push_back(line);
+        EXPECT_EQ(c.calls, acted);
+        EXPECT_EQ(c.messages, Messages());
+        EXPECT_EQ(c.stillShown, RaTestNode(window)->IsVisible());
+        page.Context()->SetFocus(nullptr);
+        RaTestNode(window)->Show(false);
+    }
+}
+
+// A window that notes its right presses and double clicks, and may consume the double click.
+class RightClickFrame : public RaTestFrame
+{
+  public:
+    explicit RightClickFrame(RaCGameControl *control)
+        : RaTestFrame(RaTestFrameRecord("RaTestRightClickFrame")), m_pControl(control)
+    {
+    }
+    bool OnRButtonDown(const POINT *) override
+    {
+        m_Events.push_back("down");
+        return true;
+    }
+    bool OnRButtonDblClk(const POINT *) override
+    {
+        m_Events.push_back("double");
+        if (m_bConsume)
+            m_pControl->ConsumeMouseEvent();
+        return true;
+    }
+    RaCGameControl *m_pControl;
+    bool m_bConsume = false;
+    std::vector<std::string> m_Events;
+};
+
+TEST_F(RaCGameControlTest, ARightDoubleClickReachesTheWindowsAndPressesOnlyWhenNotConsumed)
+{
+    RaTestFramePage page;
+    m_pControl->SetRoot(page.m_pRoot);
+    auto *frame = page.Add(new RightClickFrame(m_pControl), 0, 0, 100, 50);
+    RaTestNode(frame)->Show(true);
+    const DWORD_PTR point = 30 | 20 << 16;
+    m_pControl->HandleInputMessage(0, 215, 0, 6, point);
+    EXPECT_EQ((std::vector<std::string>{"double", "down"}), frame->m_Events);
+    frame->m_Events.clear();
+    frame->m_bConsume = true;
+    m_pControl->HandleInputMessage(0, 215, 0, 6, point);
+    EXPECT_EQ(std::vector<std::string>{"double"}, frame->m_Events);
+}
+
+TEST_F(RaCGameControlTest, CtrlHoldsAnItemTooltipWithStonesAndThenEndsTheHold)
+{
+    RaTestFramePage page;
+    m_pControl->SetRoot(page.m_pRoot);
+    RaCToolTipMgr *tips = GetToolTipMgr();
+    auto *tip = page.Add(new RaTestToolTip(RaTestToolTipRecord()), 0, 0, 50, 20);
+    const char *const descName = "RaCGameItemCommonStatusDescFrame";
+    RaTestFrame *desc = page.AddFrame(descName, 0, 0, 100, 50, RaTestFrameRecord(descName, RaFindUIClassID(descName)));
+    RaTestNode(desc)->Show(true);
+    int itemDesc = 0;
+    m_pControl->SetSingleton(RaCGameControl::SGL_ITEMDESCDATA, &itemDesc);
+    m_UI.m_Calls.Answer("RaCItemDescData::HasStone", 1);
+    m_pControl->OnKeyDown(17, 0, 0);
+    EXPECT_FALSE(tips->IsDisabled()) << "no tooltip is current";
+
+    RaSToolTipRequest request;
+    request.bShow = true;
+    request.pToolTip = tip;
+    request.strText = "item";
+    tips->ShowToolTip(request);
+    m_UI.m_Calls.Answer("RaCItemDescData::HasStone", 0);
+    m_pControl->OnKeyDown(17, 0, 0);
+    EXPECT_FALSE(tips->IsDisabled()) << "an item without stones is not held";
+    m_UI.m_Calls.Answer("RaCItemDescData::HasStone", 1);
+    m_pControl->OnKeyDown(17, 0, 0);
+    EXPECT_TRUE(tips->IsDisabled());
+    m_UI.Take();
+    m_pControl->OnKeyDown(17, 0, 0);
+    EXPECT_TRUE(Contains(m_UI.Take(), "RaCGameItemCommonStatusDescFrame::EndHold(RaCGameItemCommonStatusDescFrame)"));
+    tips->ToolTipSetDisabled(false);
+    tips->ForgetToolTip(tips->GetCurrent());
 }
 } // namespace

@@ -98,8 +98,13 @@ class RaUITestVane3D3 : public SbNullVane3D3
     {
         return &m_Window;
     }
+    VaIDisplay *GetDisplay() override
+    {
+        return m_pDisplay;
+    }
 
     IDirect3DDevice9 *m_pDevice = reinterpret_cast<IDirect3DDevice9 *>(0x1000);
+    VaIDisplay *m_pDisplay = nullptr; // the test's, when it wants one
     VaWINDOWDESC m_Window = {reinterpret_cast<HWND>(0x2000), 640, 480, 0};
 };
 

@@ -172,6 +172,9 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"archives/UI/White.solid", "2 2 FFFFFG\n", ":1: not \"width height RRGGBB\""},
         {"archives/UI/White.solid", "2 2 FFFFFF 1\n", ":1: not \"width height RRGGBB\""},
         {"archives/UI/White.solid", "2 2 FFFFFF\n1 1 000000\n", ":1: not \"width height RRGGBB\""},
+        {"pages.txt", "common.mpd\troot\n..\n", ":2: not \"name\" or \"name<TAB>root\""},
+        {"pages.txt", "..\\..\\etc.mpd\n", ":1: not \"name\" or \"name<TAB>root\""},
+        {"pages.txt", "Login.mpd\tframes\n", ":1: not \"name\" or \"name<TAB>root\""},
     };
     for (const auto &c : cases)
     {
