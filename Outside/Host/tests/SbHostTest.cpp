@@ -274,34 +274,24 @@ TEST_F(SbHostTest, TheProgramRunsTheGameFromItsDefaultRegistryOnAFreshSampleInst
     int failed = 0;
     for (const char *step : later)
         failed += Has(log, std::string(step) + " Failed.\n") ? 1 : 0;
-    // The start of play in the first frame reads the install's tuning file and makes the in-game
-    // control, which ends the game at once (its error box, exit 1) while the install has no in-game
-    // page; the engine is then not finished.
-    const bool noInGamePage = Has(log, "common.mpd could not be loaded");
     if (Has(log, " Failed.\n"))
     {
         EXPECT_EQ(1, failed) << log;
         EXPECT_EQ(1, exitCode) << m_output;
         EXPECT_TRUE(Has(log, "SbHost: the engine failed to start")) << log;
     }
-    else if (noInGamePage)
-    {
-        EXPECT_EQ(1, exitCode) << m_output;
-        EXPECT_TRUE(Has(log, "Initialize Script Engine...\nOk.\n")) << log;
-        EXPECT_FALSE(Has(log, "File Open failed! - Sobeting.qiv")) << log;
-        EXPECT_FALSE(Has(log, "no class RaCInitEvent")) << log;
-    }
     else
     {
-        // Every owner exists: the engine ran frames until the test stopped it.
+        // Every owner exists: the engine ran frames until the test stopped it, the start of play
+        // having read the install's tuning file and made the in-game control from its pages.
         EXPECT_EQ(0, exitCode) << m_output;
+        EXPECT_FALSE(Has(log, "no class RaCInitEvent")) << log;
+        EXPECT_FALSE(Has(log, "File Open failed! - Sobeting.qiv")) << log;
+        EXPECT_FALSE(Has(log, "common.mpd could not be loaded")) << log;
     }
-    if (!noInGamePage)
-    {
-        // Either way the engine was finished and released, and the log closed.
-        EXPECT_TRUE(Has(log, "Data Unloading...\nOk.\nFinish Window...\nOk.\n")) << log;
-        EXPECT_TRUE(Has(log, "Logging Finished.")) << log;
-    }
+    // Either way the engine was finished and released, and the log closed.
+    EXPECT_TRUE(Has(log, "Data Unloading...\nOk.\nFinish Window...\nOk.\n")) << log;
+    EXPECT_TRUE(Has(log, "Logging Finished.")) << log;
 
     EXPECT_EQ(1, RunProgram({m_dir.File("missing.cfr")}, {}));
     EXPECT_TRUE(Has(m_logFile, "File open failed!")) << m_logFile;
