@@ -136,6 +136,8 @@ void FeedStates(const uint8_t *data, size_t size)
         s_pWorld = new RaStatesWorld;
     }
     RaStatesWorld &world = *s_pWorld;
+    // Other families' feeds may keep records of their own in use; this input must add none.
+    const auto usedBefore = GetStorageUseSize();
     RaCGameEngine::m_pThis = &world.engine;
     const RaGameDetails savedDetails = g_GameDetails;
     SetGameDetail(0, world.me);
@@ -160,7 +162,7 @@ void FeedStates(const uint8_t *data, size_t size)
     }
     g_GameDetails = savedDetails;
     // A pooled message or event still in use is one that the events lost or kept.
-    if (GetStorageUseSize() != 0)
+    if (GetStorageUseSize() != usedBefore)
         __builtin_trap();
 }
 
