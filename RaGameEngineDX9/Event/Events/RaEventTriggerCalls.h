@@ -52,7 +52,7 @@ struct RaEVENTTRIGGERCALLS
     void (*pfnRemoveMinimapObject)(int icon, int id);
     void (*pfnActSetPrintBossState)(int state);
     // The Act operations of the world notices and trigger actions.
-    void (*pfnAct)(const RaTRIGGERACT &act);
+    void (*pfnAct)(const RaTRIGGERACT &act) = nullptr;
 };
 
 // The calls in use (Get): the trigger manager's unless a test replaced them. An object of the class
