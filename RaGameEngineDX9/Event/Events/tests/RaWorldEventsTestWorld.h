@@ -74,7 +74,8 @@ class RaWorldEventsTestWorld : public RaEffectEventsWorld
   public:
     enum
     {
-        TERRAIN_ID_DETAIL = 3
+        TERRAIN_ID_DETAIL = 3,
+        TERRAIN = 9001 // the terrain's id: no object, only the field loader's messages go to it
     };
 
     RaWorldEventsTestWorld() : m_Acts(WithActRecorder())
@@ -118,7 +119,7 @@ class RaWorldEventsTestWorld : public RaEffectEventsWorld
         m_pAvatar->Place(10.5f, 20.5f);
         SetGameDetail(0, m_nAvatar);
         SetGameDetail(1, MY_SERVER_ID);
-        SetGameDetail(TERRAIN_ID_DETAIL, 0);
+        SetGameDetail(TERRAIN_ID_DETAIL, TERRAIN);
         m_pMovie = new RaCMyContinueMovie;
         m_Engine.Add(m_pMovie);
         GetPickingState() = RaPICKINGSTATE{};
