@@ -22,7 +22,7 @@ class DeathTest : public ::testing::Test, public RaWorldEventsTestWorld
   protected:
     CharDie *Die(int id, int x, int z)
     {
-        CharDie *msg = New<CharDie>();
+        CharDie *msg = Blank<CharDie>();
         msg->idChar = id;
         msg->posX = static_cast<uint16_t>(x);
         msg->posY = static_cast<uint16_t>(z);
@@ -30,14 +30,14 @@ class DeathTest : public ::testing::Test, public RaWorldEventsTestWorld
     }
     OnSpot *Spot(int id, int result)
     {
-        OnSpot *msg = New<OnSpot>();
+        OnSpot *msg = Blank<OnSpot>();
         msg->idChar = id;
         msg->result = static_cast<SBMSG::_TypeResultCode>(result);
         return msg;
     }
     EpStart *Start(int id, int field, int x, int z)
     {
-        EpStart *msg = New<EpStart>();
+        EpStart *msg = Blank<EpStart>();
         msg->result = static_cast<SBMSG::_TypeResultCode>(1);
         msg->idChar = id;
         msg->idField = field;
@@ -142,7 +142,7 @@ TEST_F(DeathTest, MonsterDeathsReportKillsAndDropsPlayTheirEffectAndDestroyTheMo
         RaCSvrEventBase *msg;
         if (c.hunt)
         {
-            HuntDead *hunt = New<HuntDead>();
+            HuntDead *hunt = Blank<HuntDead>();
             hunt->idMonster = id;
             hunt->idAtkChar = c.attacker;
             hunt->expUp = 120;
@@ -150,7 +150,7 @@ TEST_F(DeathTest, MonsterDeathsReportKillsAndDropsPlayTheirEffectAndDestroyTheMo
         }
         else
         {
-            MonDead *dead = New<MonDead>();
+            MonDead *dead = Blank<MonDead>();
             dead->idMonster = id;
             dead->countDropItem = c.drops;
             msg = dead;
@@ -223,7 +223,7 @@ TEST_F(DeathTest, RevivalAnswersByKindAndResult)
             msg = Spot(target, c.result);
         else
         {
-            School *school = New<School>();
+            School *school = Blank<School>();
             school->result = static_cast<SBMSG::_TypeResultCode>(c.result);
             msg = school;
         }

@@ -38,7 +38,7 @@ class WarpTest : public ::testing::Test, public RaWorldEventsTestWorld
     }
     WarpAns *Answer(int result, int field, int hunt = 0, int huntId = 0)
     {
-        WarpAns *msg = New<WarpAns>();
+        WarpAns *msg = Blank<WarpAns>();
         msg->result = static_cast<SBMSG::_TypeResultCode>(result);
         msg->idDestField = field;
         msg->posDestX = 40;
@@ -117,7 +117,7 @@ TEST_F(WarpTest, AGrantedWarpPlaysItsEffectLoadsTheFieldAndReportsItsEnd)
         Code(id, RaCEffectEvent::CODE_SKILL_END);
         Frame();
         EXPECT_EQ(1u, Sent(-7, 278).size());
-        EXPECT_EQ(c.loads, Sent(TERRAIN, 76).size());
+        EXPECT_EQ(c.loads, Sent(m_nTerrain, 76).size());
         EXPECT_EQ(c.field, m_nField);
         AnswerFieldLoads();
         EXPECT_EQ(RaCWarpANS::PHASE_DONE, Event<RaCWarpANS>(id)->GetPhase());
@@ -157,7 +157,7 @@ TEST_F(WarpTest, AHuntingFieldSetsItsZoneBeforeLoadingAndAnOrdinaryFieldLeavesTh
         Frame();
         EXPECT_EQ(c.zoneAfter, static_cast<int>(GetZoneType()));
         EXPECT_EQ(c.zoneId, GetZoneID());
-        EXPECT_EQ(1u, Sent(TERRAIN, 76).size());
+        EXPECT_EQ(1u, Sent(m_nTerrain, 76).size());
         Event<RaCWarpANS>(id)->Cancel();
         Frame();
         EXPECT_EQ(nullptr, m_pMgr->FindEvent(id));
@@ -196,7 +196,7 @@ TEST_F(WarpTest, InAnEpisodeTheWarpPausesTheContinueMovieAndBothEventsHoldTheSki
         Frame();
         EXPECT_EQ(nullptr, m_pMgr->FindEvent(warp));
 
-        const uint32_t result = Deliver(RaCWarpResultNTF::MSG_NUMBER, New<WarpResult>());
+        const uint32_t result = Deliver(RaCWarpResultNTF::MSG_NUMBER, Blank<WarpResult>());
         EXPECT_EQ(1u, Sent(-7, 279).size());
         EXPECT_EQ(RaCWarpResultNTF::SKILL_ARRIVAL, Event<RaCWarpResultNTF>(result)->GetSkill().nSkillID);
         Frame();
@@ -249,7 +249,7 @@ TEST_F(WarpTest, TheTravelRouteIsGivenUpWhenItCannotGoOn)
         }
         else
         {
-            id = Deliver(RaCWarpResultNTF::MSG_NUMBER, New<WarpResult>());
+            id = Deliver(RaCWarpResultNTF::MSG_NUMBER, Blank<WarpResult>());
             Frame();
             Code(id, RaCEffectEvent::CODE_SKILL_END);
             Frame();

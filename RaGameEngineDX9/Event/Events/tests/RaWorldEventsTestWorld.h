@@ -74,8 +74,7 @@ class RaWorldEventsTestWorld : public RaEffectEventsWorld
   public:
     enum
     {
-        TERRAIN_ID_DETAIL = 3,
-        TERRAIN = 9001 // the terrain's id: no object, only the field loader's messages go to it
+        TERRAIN_ID_DETAIL = 3
     };
 
     RaWorldEventsTestWorld() : m_Acts(WithActRecorder())
@@ -119,7 +118,9 @@ class RaWorldEventsTestWorld : public RaEffectEventsWorld
         m_pAvatar->Place(10.5f, 20.5f);
         SetGameDetail(0, m_nAvatar);
         SetGameDetail(1, MY_SERVER_ID);
-        SetGameDetail(TERRAIN_ID_DETAIL, TERRAIN);
+        // The terrain: a recording object that the game calls below stand for.
+        m_nTerrain = m_Engine.Add(new RaTestCharacter);
+        SetGameDetail(TERRAIN_ID_DETAIL, m_nTerrain);
         m_pMovie = new RaCMyContinueMovie;
         m_Engine.Add(m_pMovie);
         GetPickingState() = RaPICKINGSTATE{};
@@ -133,7 +134,15 @@ class RaWorldEventsTestWorld : public RaEffectEventsWorld
         s_pWorld = nullptr;
     }
 
-    // A monster known to the server under the id.
+    // A received message of the class from its pool, its body all zero (a pooled message keeps
+    // what its last use left).
+    template <class TMsg> TMsg *Blank()
+    {
+        TMsg *msg = New<TMsg>();
+        *static_cast<typename TMsg::Traits::Body *>(msg) = {};
+        return msg;
+    }
+    // A monster of the sort.
     RaWorldTestMonster *AddMonster(int sort)
     {
         auto *monster = new RaWorldTestMonster;
@@ -187,6 +196,7 @@ class RaWorldEventsTestWorld : public RaEffectEventsWorld
     std::vector<std::pair<int, int>> m_Views;
     RaWorldTestAvatar *m_pAvatar = nullptr;
     int m_nAvatar = 0;
+    int m_nTerrain = 0;
     RaCMyContinueMovie *m_pMovie = nullptr;
     RaCEpisodeInfoMgr m_Episode;
 
