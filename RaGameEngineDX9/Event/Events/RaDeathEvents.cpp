@@ -147,8 +147,7 @@ void RaCDie::Prepare()
     const int skill = classType == CLASS_MONSTER && sort > 0 ? sort * 10 + SKILL_DEATH_BASE : 0;
     RaSSkillTarget actor;
     actor.SetObject(id);
-    m_Skill.Set(RaCSkillData::KIND_EVENT, static_cast<int>(GetID()), skill, actor, RaSSkillTarget(), 0, nullptr,
-                1.0f);
+    m_Skill.Set(RaCSkillData::KIND_EVENT, static_cast<int>(GetID()), skill, actor, RaSSkillTarget(), 0, nullptr, 1.0f);
 }
 
 int RaCDie::Update()

@@ -404,6 +404,19 @@ void StopPush(const SBMSG::MSG_GAME_STOP_PUSH_OBJECT_NTF &notice)
         EndPickingAction();
 }
 
+// A counter's or a timer's three limits and their colours.
+void SetColours(int op, int kind, const int32_t (&limits)[3], const int32_t (&colours)[3])
+{
+    Act(op, {double(kind), double(limits[0]), double(limits[1]), double(limits[2]), double(colours[0]),
+             double(colours[1]), double(colours[2])});
+}
+
+template <class TBody> void CreateCounter(const TBody &n)
+{
+    Act(T::CREATE_COUNTER, {KIND_COUNTER, double(n.counter), double(n.maxCount), double(n.idIcon), double(n.descType),
+                            double(n.typeCounter)});
+}
+
 // Levers and buttons: the object's status and its animation of the answer.
 template <class TBody> void ObjectAnswer(const TBody &answer, int animation)
 {
@@ -428,8 +441,8 @@ void RaCTriggerActionNTF::Relay(RaCSvrEventBase *msg, unsigned short id)
         break;
     case RaCSvrEvent_MSG_GAME_EFFECT_INFO_NTF::MSG_ID: {
         const auto &e = *Body<RaCSvrEvent_MSG_GAME_EFFECT_INFO_NTF>(msg);
-        Act(T::ADD_EFFECT, {double(e.idEffect), double(e.typeEffect), e.posX + 0.5f, e.height * 0.01f,
-                            e.posY + 0.5f, double(static_cast<char>(e.direction))});
+        Act(T::ADD_EFFECT, {double(e.idEffect), double(e.typeEffect), e.posX + 0.5f, e.height * 0.01f, e.posY + 0.5f,
+                            double(static_cast<char>(e.direction))});
         break;
     }
     case RaCSvrEvent_MSG_GAME_DISPLAY_COUNTER_NTF::MSG_ID:
@@ -463,38 +476,31 @@ void RaCTriggerActionNTF::Relay(RaCSvrEventBase *msg, unsigned short id)
     case RaCSvrEvent_MSG_GAME_WATER_INFO_NTF::MSG_ID: {
         const auto &w = *Body<RaCSvrEvent_MSG_GAME_WATER_INFO_NTF>(msg);
         Act(T::CHANGE_WATER_HEIGHT, {double(w.idWater), double(w.dH), static_cast<float>(w.timeDH)});
-        Act(T::CHANGE_WATER_TEXTURE, {double(w.idWater), double(static_cast<char>(w.texture1)),
-                                      double(static_cast<char>(w.texture2))});
+        Act(T::CHANGE_WATER_TEXTURE,
+            {double(w.idWater), double(static_cast<char>(w.texture1)), double(static_cast<char>(w.texture2))});
         Act(T::CHANGE_WATER_MAT, {double(w.idWater), double(w.speed1), double(w.speed2),
                                   static_cast<float>(w.timeSpeed1), static_cast<float>(w.timeSpeed2)});
         break;
     }
-    case RaCSvrEvent_MSG_GAME_BEGIN_COUNTER_NTF::MSG_ID: {
-        const auto &n = *Body<RaCSvrEvent_MSG_GAME_BEGIN_COUNTER_NTF>(msg);
-        Act(T::CREATE_COUNTER, {KIND_COUNTER, double(n.counter), double(n.maxCount), double(n.idIcon),
-                                double(n.descType), double(n.typeCounter)});
+    case RaCSvrEvent_MSG_GAME_BEGIN_COUNTER_NTF::MSG_ID:
+        CreateCounter(*Body<RaCSvrEvent_MSG_GAME_BEGIN_COUNTER_NTF>(msg));
         break;
-    }
     case RaCSvrEvent_MSG_GAME_COUNTER_COLOR_NTF::MSG_ID: {
         const auto &n = *Body<RaCSvrEvent_MSG_GAME_COUNTER_COLOR_NTF>(msg);
-        Act(T::SET_COUNTER_COLOR, {KIND_COUNTER, double(n.countBegin[0]), double(n.countBegin[1]),
-                                   double(n.countBegin[2]), double(n.color[0]), double(n.color[1]), double(n.color[2])});
+        SetColours(T::SET_COUNTER_COLOR, KIND_COUNTER, n.countBegin, n.color);
         break;
     }
     case RaCSvrEvent_MSG_GAME_BEGIN_TIMER_NTF::MSG_ID: {
         const auto &n = *Body<RaCSvrEvent_MSG_GAME_BEGIN_TIMER_NTF>(msg);
-        Act(T::CREATE_TIMER, {KIND_TIMER, double(n.startTime), double(n.endTime), double(n.showTime),
-                              double(n.idIcon), double(n.descType), double(n.idTimer)});
-        Act(T::SET_TIMER_COLOR, {KIND_TIMER, double(n.timeBegin[0]), double(n.timeBegin[1]), double(n.timeBegin[2]),
-                                 double(n.color[0]), double(n.color[1]), double(n.color[2])});
+        Act(T::CREATE_TIMER, {KIND_TIMER, double(n.startTime), double(n.endTime), double(n.showTime), double(n.idIcon),
+                              double(n.descType), double(n.idTimer)});
+        SetColours(T::SET_TIMER_COLOR, KIND_TIMER, n.timeBegin, n.color);
         break;
     }
     case RaCSvrEvent_MSG_GAME_SHOW_COUNTER_NTF::MSG_ID: {
         const auto &n = *Body<RaCSvrEvent_MSG_GAME_SHOW_COUNTER_NTF>(msg);
-        Act(T::CREATE_COUNTER, {KIND_COUNTER, double(n.counter), double(n.maxCount), double(n.idIcon),
-                                double(n.descType), double(n.typeCounter)});
-        Act(T::SET_COUNTER_COLOR, {KIND_COUNTER, double(n.countBegin[0]), double(n.countBegin[1]),
-                                   double(n.countBegin[2]), double(n.color[0]), double(n.color[1]), double(n.color[2])});
+        CreateCounter(n);
+        SetColours(T::SET_COUNTER_COLOR, KIND_COUNTER, n.countBegin, n.color);
         break;
     }
     case RaCSvrEvent_MSG_GAME_DISPLAY_MINIMAP_ICON_NTF::MSG_ID:
@@ -508,12 +514,13 @@ void RaCTriggerActionNTF::Relay(RaCSvrEventBase *msg, unsigned short id)
         StopPush(*Body<RaCSvrEvent_MSG_GAME_STOP_PUSH_OBJECT_NTF>(msg));
         break;
     case RaCSvrEvent_MSG_GAME_CHG_MINIMAP_NTF::MSG_ID:
-        SetGameDetail(DETAIL_MINIMAP_MODE, static_cast<int>(Body<RaCSvrEvent_MSG_GAME_CHG_MINIMAP_NTF>(msg)->typePcShow));
+        SetGameDetail(DETAIL_MINIMAP_MODE,
+                      static_cast<int>(Body<RaCSvrEvent_MSG_GAME_CHG_MINIMAP_NTF>(msg)->typePcShow));
         ForwardToUI(MSG_UI_MINIMAP, msg);
         break;
     case RaCSvrEvent_MSG_GAME_ERASE_OBJECT_NTF::MSG_ID:
-        Act(T::REMOVE_OBJECT, {double(Body<RaCSvrEvent_MSG_GAME_ERASE_OBJECT_NTF>(msg)->idObject),
-                               double(IsMovedByTrigger())});
+        Act(T::REMOVE_OBJECT,
+            {double(Body<RaCSvrEvent_MSG_GAME_ERASE_OBJECT_NTF>(msg)->idObject), double(IsMovedByTrigger())});
         break;
     case RaCSvrEvent_MSG_GAME_CHG_LIGHT_NTF::MSG_ID:
         if (RaCLightMgr *light = RaCLightMgr::GetSingletonPtr())
@@ -528,8 +535,7 @@ void RaCTriggerActionNTF::Relay(RaCSvrEventBase *msg, unsigned short id)
     }
 }
 
-void RaCTriggerActionNTF::DoTriggerAction(RaCSvrEventBase *msg, int type, int32_t (&param)[PARAM_COUNT],
-                                          int64_t *money)
+void RaCTriggerActionNTF::DoTriggerAction(RaCSvrEventBase *msg, int type, int32_t (&param)[PARAM_COUNT], int64_t *money)
 {
     if (static_cast<unsigned>(type) > LAST_ACTION)
     {

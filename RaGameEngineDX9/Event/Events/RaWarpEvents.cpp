@@ -89,7 +89,8 @@ void GiveUpRoute(RaSAutoRoute &route)
         if (g_RaGameCalls.pfnIsAlmMsgActive(alarm))
         {
             const char *old = g_RaGameCalls.pfnFindAlmMsg(alarm);
-            const std::string text = std::string(old ? old : "") + GetLocaleStringEx(TEXT_ROUTE_GIVEN_UP, nullptr, 0, 1);
+            const std::string text =
+                std::string(old ? old : "") + GetLocaleStringEx(TEXT_ROUTE_GIVEN_UP, nullptr, 0, 1);
             g_RaGameCalls.pfnMarkAlmMsgDone(alarm, text.c_str());
         }
     }
@@ -185,7 +186,8 @@ int RaCWarpANS::Update()
             SetZone(ZONE_HUNTING, answer->idHuntField);
         else if (Zone() == ZONE_HUNTING)
             SetZoneType(ZONE_FIELD);
-        m_bSameField = ChangeField(answer->idDestField, 0, answer->posDestX, answer->posDestY, static_cast<int>(GetID()));
+        m_bSameField =
+            ChangeField(answer->idDestField, 0, answer->posDestX, answer->posDestY, static_cast<int>(GetID()));
         RaEventSend(UI_MGR, MSG_FIELD_CHANGE, 0, 0, 0);
         m_nPhase = PHASE_WAITING_FIELD;
         return EVENT_RUNNING;

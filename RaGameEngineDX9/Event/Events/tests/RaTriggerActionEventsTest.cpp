@@ -179,7 +179,8 @@ TEST_F(TriggerActionTest, DeadMonstersOfTheListAreDestroyedWithinTheParameters)
     const Case cases[] = {
         {"two, the second unknown", {2, 17, -1}, {17}},
         {"none", {0, 17}, {}},
-        {"a count beyond the list", {99, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+        {"a count beyond the list",
+         {99, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
     };
     for (const Case &c : cases)
@@ -227,13 +228,13 @@ TEST_F(TriggerActionTest, EpisodeEndsLocksAndValuesForCharacters)
         int type;
         int p0;
         std::vector<std::pair<int, int>> views;
-        int mode;        // game detail 7 after
-        int over;        // game detail 12 after
-        int hold;        // the request sender's trigger hold after
-        size_t uiEnd;    // 243 to the UI
-        size_t locked;   // 160 to p0
-        size_t values;   // 214 to p0
-        bool withMoney;  // its second value
+        int mode;       // game detail 7 after
+        int over;       // game detail 12 after
+        int hold;       // the request sender's trigger hold after
+        size_t uiEnd;   // 243 to the UI
+        size_t locked;  // 160 to p0
+        size_t values;  // 214 to p0
+        bool withMoney; // its second value
     };
     const Case cases[] = {
         {"episode end", 25, 0, {{3, -1}}, 0, 0, 0, 1, 0, 0, false},
@@ -324,21 +325,26 @@ TEST_F(TriggerActionTest, LeversButtonsCountersTimersWaterAndEffects)
     auto *erase = Msg<RaCSvrEvent_MSG_GAME_ERASE_OBJECT_NTF>();
     erase->idObject = 12;
     const Case cases[] = {
-        {"lever pulled to 0", lever(1, 0),
+        {"lever pulled to 0",
+         lever(1, 0),
          {{T::CHANGE_OBJECT_STATUS, {8, 1, 0}}, {T::SET_OBJECT_ANIMATION, {8, 1, 1, 0, 1}}}},
-        {"lever pulled to 1", lever(1, 1),
+        {"lever pulled to 1",
+         lever(1, 1),
          {{T::CHANGE_OBJECT_STATUS, {8, 1, 1}}, {T::SET_OBJECT_ANIMATION, {8, 0, 1, 0, 1}}}},
         {"lever refused", lever(0, 1), {}},
         {"button pushed", push, {{T::CHANGE_OBJECT_STATUS, {8, 1, 1}}, {T::SET_OBJECT_ANIMATION, {8, 0, 1, 0, 1}}}},
-        {"button released", release,
+        {"button released",
+         release,
          {{T::CHANGE_OBJECT_STATUS, {8, 1, 0}}, {T::SET_OBJECT_ANIMATION, {8, 1, 1, 0, 1}}}},
-        {"water", water,
-         {{T::CHANGE_WATER_HEIGHT, {3, 4, 5}}, {T::CHANGE_WATER_TEXTURE, {3, 44, 2}},
+        {"water",
+         water,
+         {{T::CHANGE_WATER_HEIGHT, {3, 4, 5}},
+          {T::CHANGE_WATER_TEXTURE, {3, 44, 2}},
           {T::CHANGE_WATER_MAT, {3, 6, 8, 7, 9}}}},
         {"effect", effect, {{T::ADD_EFFECT, {2, 900, 10.5, Centi(150), 20.5, -56}}}},
-        {"timer", timer,
-         {{T::CREATE_TIMER, {2, 2, 4, 3, 7, 1, 1}}, {T::SET_TIMER_COLOR, {2, 10, 11, 12, 20, 21, 22}}}},
-        {"counter shown", show,
+        {"timer", timer, {{T::CREATE_TIMER, {2, 2, 4, 3, 7, 1, 1}}, {T::SET_TIMER_COLOR, {2, 10, 11, 12, 20, 21, 22}}}},
+        {"counter shown",
+         show,
          {{T::CREATE_COUNTER, {1, 2, 9, 4, 0, 0}}, {T::SET_COUNTER_COLOR, {1, 5, 0, 0, 0, 0, 6}}}},
         {"counter", display, {{T::UPDATE_COUNT, {1, 6}}}},
         {"object erased", erase, {{T::REMOVE_OBJECT, {12, 0}}}},
@@ -477,7 +483,7 @@ TEST_F(TriggerActionTest, CarriedAndPushedObjectsForMeAndForOthers)
         case 0: {
             auto *m = Msg<RaCSvrEvent_MSG_GAME_TAKEUP_OBJECT_ANS>();
             *static_cast<SBMSG::MSG_GAME_TAKEUP_OBJECT_ANS *>(m) = {character, 30,
-                                                                     static_cast<SBMSG::_TypeResultCode>(c.result)};
+                                                                    static_cast<SBMSG::_TypeResultCode>(c.result)};
             msg = m;
             break;
         }

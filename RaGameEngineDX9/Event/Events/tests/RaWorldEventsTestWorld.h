@@ -83,15 +83,10 @@ class RaWorldEventsTestWorld : public RaEffectEventsWorld
         // The manager again, now with this family's classes in the table.
         m_pMgr->Finish();
         m_pMgr.reset();
-        static const RaEVENTCLASS rows[] = {RaCDie::Row(),
-                                            RaCRevival::Row(),
-                                            RaCWarpANS::Row(),
-                                            RaCWarpResultNTF::Row(),
-                                            RaCTriggerActionNTF::Row(),
-                                            RaCDestroyObject::Row(),
-                                            RaCPlayedRTMovie::Row(),
-                                            RaCUpdatePosition::Row(),
-                                            {-1, nullptr, nullptr, nullptr}};
+        static const RaEVENTCLASS rows[] = {
+            RaCDie::Row(),           RaCRevival::Row(),          RaCWarpANS::Row(),
+            RaCWarpResultNTF::Row(), RaCTriggerActionNTF::Row(), RaCDestroyObject::Row(),
+            RaCPlayedRTMovie::Row(), RaCUpdatePosition::Row(),   {-1, nullptr, nullptr, nullptr}};
         RaSetEventClasses(rows);
         m_pMgr = std::make_unique<RaCEventMgr>();
         m_pMgr->Init();
