@@ -383,8 +383,8 @@ void Push(const SBMSG::MSG_GAME_PUSH_OBJECT_ANS &answer)
                     sender->SetLastStopPosition(midX, midZ);
             }
             SetPickingState(RaPICK_PUSHING);
+            --picking.requestCount;
         }
-        --picking.requestCount;
         return;
     }
     RaCCharacter *avatar = MyAvatarCharacter();

@@ -79,6 +79,22 @@ void SetEffectRequest(RaCSkillData &skill, int owner, int skillId)
 }
 
 bool s_bAlarmMissingLogged = false;
+bool s_bChatMissingLogged = false;
+
+void AddChatLine(const std::string &text, DWORD color)
+{
+    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
+    {
+        g_RaGameCalls.pfnAddChatMsgToAllLogs(text.c_str(), color);
+        return;
+    }
+    if (s_bChatMissingLogged)
+        return;
+    s_bChatMissingLogged = true;
+    g_Log.PrintErrTag(__FILE__, __LINE__);
+    g_Log.Print("no chat logs: the travel route's end is not told in the chat\n");
+    g_Log.LineSkip(1);
+}
 
 // The route ends: its alarm, while it shows, is marked done with the give-up text appended.
 void GiveUpRoute(RaSAutoRoute &route)
@@ -294,9 +310,7 @@ void RaCWarpResultNTF::Finish()
         SetGameDetail(DETAIL_MY_MODE, MODE_FREE);
         if (IsActive(route))
         {
-            if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-                g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(TEXT_ROUTE_ENDS_IN_HUNT, nullptr, 1, 1).c_str(),
-                                                     COLOR_RED);
+            AddChatLine(GetLocaleStringEx(TEXT_ROUTE_ENDS_IN_HUNT, nullptr, 1, 1), COLOR_RED);
             GiveUpRoute(*route);
         }
         ShowGameHelp(HELP_AFTER_WARP);

@@ -4,10 +4,12 @@
 // with my avatar and another character. The game then runs a few frames with the skill manager's
 // ends and the field loader's answers.
 #include "../tests/RaWorldEventsTestWorld.h"
+#include "RaCGameEngine.h"
 #include "RaFuzzFeedRegistration.h"
 #include "RaSvrEventTable.h"
 
 #include "TestSupport/FuzzInput.h"
+#include "CStorageList.h"
 #include "WQByteQueue.h"
 
 #include <iterator>
@@ -59,8 +61,50 @@ const Wire g_Wires[] = {
     {31178, RaCTriggerActionNTF::MSG_NUMBER},
 };
 
+// The engine and the managers of this feed's game are the current ones while an input of it runs;
+// the other feeds' come back after it, as their own games run on them.
+class RaCurrentGame
+{
+  public:
+    RaCurrentGame()
+        : m_pEngine(RaCGameEngine::m_pThis), m_pEvents(RaCEventMgr::ms_Singleton), m_pServer(RaCServer::ms_Singleton),
+          m_pSender(RaCSvrRequestSender::ms_Singleton), m_pEpisode(RaCEpisodeInfoMgr::ms_Singleton),
+          m_pMovie(RaCMyContinueMovie::ms_Singleton)
+    {
+    }
+    void Enter(RaWorldEventsTestWorld &world)
+    {
+        RaCGameEngine::m_pThis = &world.m_Engine;
+        RaCEventMgr::ms_Singleton = world.m_pMgr.get();
+        RaCServer::ms_Singleton = world.m_pServer.get();
+        RaCSvrRequestSender::ms_Singleton = &world.m_pServer->GetRequestSender();
+        RaCEpisodeInfoMgr::ms_Singleton = &world.m_Episode;
+        RaCMyContinueMovie::ms_Singleton = world.m_pMovie;
+    }
+    ~RaCurrentGame()
+    {
+        RaCGameEngine::m_pThis = m_pEngine;
+        RaCEventMgr::ms_Singleton = m_pEvents;
+        RaCServer::ms_Singleton = m_pServer;
+        RaCSvrRequestSender::ms_Singleton = m_pSender;
+        RaCEpisodeInfoMgr::ms_Singleton = m_pEpisode;
+        RaCMyContinueMovie::ms_Singleton = m_pMovie;
+    }
+    RaCurrentGame(const RaCurrentGame &) = delete;
+    RaCurrentGame &operator=(const RaCurrentGame &) = delete;
+
+  private:
+    RaCGameEngine *m_pEngine;
+    RaCEventMgr *m_pEvents;
+    RaCServer *m_pServer;
+    RaCSvrRequestSender *m_pSender;
+    RaCEpisodeInfoMgr *m_pEpisode;
+    RaCMyContinueMovie *m_pMovie;
+};
+
 void Feed(const uint8_t *data, size_t size)
 {
+    RaCurrentGame current;
     FuzzInput input(data, size);
     const Wire wire = g_Wires[input.Word16() % std::size(g_Wires)];
     const std::string state = input.Take(1);
@@ -73,6 +117,7 @@ void Feed(const uint8_t *data, size_t size)
         return made;
     }();
     RaWorldEventsTestWorld &world = *s_pWorld;
+    current.Enter(world);
     // Another feed's world may have taken the pool list, and with it these classes' pools, down.
     CreateStorageList();
     for (const RaEVENTCLASS &row :
@@ -105,10 +150,18 @@ void Feed(const uint8_t *data, size_t size)
         world.m_Engine.Take();
         world.Frame();
     }
-    if (world.m_pMgr->FindEvent(event))
-        world.Code(event, RAEVENT_CODE_END);
-    world.Frame();
+    // Whatever still runs or waits (a revival whose field never loads, an object moved by a trigger
+    // action) is ended, so that no event or message stays out of its pool.
+    for (int round = 0; round < 4; ++round)
+    {
+        for (uint32_t id = event; id < event + 16; ++id)
+            if (world.m_pMgr->FindEvent(id))
+                world.Code(id, RAEVENT_CODE_END);
+        world.Frame();
+    }
     world.m_Engine.Take();
+    if (GetStorageUseSize() != 0)
+        __builtin_trap();
 }
 
 const RaFuzzFeedRegistration g_Registration(&Feed);

@@ -459,7 +459,7 @@ TEST_F(TriggerActionTest, CarriedAndPushedObjectsForMeAndForOthers)
         {"another puts down", 1, 0, 1, 2, 2, 123, 2, 2, 2, {{30, 1}}, false},
         {"my put-down refused", 1, 1, 0, 2, 2, 0, 7, 2, 2, {}, false},
         {"I push", 2, 1, 1, 3, 4, 124, 3, RaPICK_PUSHING, 1, {}, true},
-        {"another pushes", 2, 0, 1, 3, 4, 124, 3, 4, 1, {}, false},
+        {"another pushes", 2, 0, 1, 3, 4, 124, 3, 4, 2, {}, false},
         {"my push refused while pushing", 2, 1, 0, 5, 4, 0, 5, 0, 1, {}, false},
         {"my push refused", 2, 1, 0, 3, 3, 0, 0, 3, 1, {}, false},
         {"I stop pushing", 3, 1, 1, 5, 5, 125, 5, 0, 2, {}, false},
