@@ -19,6 +19,8 @@
 #include "RaCCreateAvatarMovie.h"
 #include "RaCD3DXSpriteMgr.h"
 #include "RaCDanceMachine.h"
+#include "RaCDestroyObject.h"
+#include "RaCDie.h"
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCEventCouponMgr.h"
 #include "RaCEventFactoryRegistry.h"
@@ -52,8 +54,10 @@
 #include "RaCMyContinueMovie.h"
 #include "RaCObjectFactory.h"
 #include "RaCPickingMgr.h"
+#include "RaCPlayedRTMovie.h"
 #include "RaCPrintMessage.h"
 #include "RaCRealTimeMovie.h"
+#include "RaCRevival.h"
 #include "RaCRenderUIAvatar.h"
 #include "RaCRendering.h"
 #include "RaCServer.h"
@@ -65,10 +69,13 @@
 #include "RaCTitle.h"
 #include "RaCTrHMapNvMesh.h"
 #include "RaCTrWater.h"
+#include "RaCTriggerActionNTF.h"
 #include "RaCTriggerMgr.h"
 #include "RaCTransparent.h"
 #include "RaCUIMgr.h"
 #include "RaCUIMovie.h"
+#include "RaCWarpANS.h"
+#include "RaCWarpResultNTF.h"
 #include "RaIGameBalanceMgr.h"
 #include "RaCInitEvent.h"
 #include "RaCMyAvatarCreateEvent.h"
@@ -162,6 +169,13 @@ const RaEVENTCLASS g_EventClasses[] = {
     RaCMyGoEvent::Row(),     // 342
     RaCMyStop::Row(),        // 103
     RA_RELAY_EVENT_ROWS, // the state, item and weapon frame events
+    RaCDie::Row(),              // 154
+    RaCRevival::Row(),          // 112
+    RaCWarpANS::Row(),          // 165
+    RaCWarpResultNTF::Row(),    // 166
+    RaCTriggerActionNTF::Row(), // 167
+    RaCDestroyObject::Row(),    // 168
+    RaCPlayedRTMovie::Row(),    // 86
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on
