@@ -5,6 +5,8 @@
 #include "RaCGameControl.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
+#include "RaCNotifyMsgFrame.h"
+#include "RaCServerTime.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCUIMgr.h"
 #include "RaCUIModeSwitcher.h"
@@ -20,10 +22,12 @@
 #include "TestSupport/SbNamedTexts.h"
 #include "TestSupport/SbReceived.h"
 #include "TestSupport/SbUIProcessHarness.h"
+#include "TestSupport/RecordingServerObject.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +44,7 @@ class TextsControl : public RaCGameControl
   public:
     ~TextsControl() override
     {
+        m_ResizeFrames.clear();
         m_pFrameRoot = nullptr;
         delete m_pUIModeSwitcher;
         m_pUIModeSwitcher = nullptr;
@@ -48,12 +53,30 @@ class TextsControl : public RaCGameControl
     {
         m_pFrameRoot = root;
         m_pUIModeSwitcher = new RaCUIModeSwitcher(root);
+        m_pServerTime = new RaCServerTime();
+    }
+    void AddElement(int id, RaCResizeFrame *element)
+    {
+        m_ResizeFrames[id] = element;
+    }
+    RaCServerTime *GetServerTime() const
+    {
+        return m_pServerTime;
     }
 };
 
-// The community link's join (210 to the server object) answers 0.
+// The requests reach the recording server object at -8.
 class TextsEngine : public RaTestEngine
 {
+  public:
+    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
+    {
+        RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
+        if (receiver == -8 && m_pServer)
+            return m_pServer->MessageProc(sender, msg, param, value1, value2);
+        return 0;
+    }
+    QxIObject *m_pServer = nullptr;
 };
 
 bool Has(const std::vector<std::string> &lines, const std::string &line)
@@ -456,6 +479,7 @@ TEST_F(RaCGameControlTextsTest, TheVendingMachinesBuyAnswerTellsTheAvatarOrPrint
 
 TEST_F(RaCGameControlTextsTest, TheCommunityLoginFillsThePhoneBookAndJoinsTheClub)
 {
+    DebugCapture log; // the empty clock of these bodies is logged
     SbReceived<RaCSvrEvent_MSG_TRANS_JOIN_CMS_ANS> wire;
     wire->isReg = 0;
     Messages();
@@ -535,5 +559,126 @@ TEST_F(RaCGameControlTextsTest, EveryWireMessageOfTheGroupWithoutItsMessageDoesN
         EXPECT_TRUE(Calls().empty());
         EXPECT_TRUE(Messages().empty());
     }
+}
+TEST_F(RaCGameControlTextsTest, TheAnnouncementScrollsItsResolvedTextInTheNoticeBand)
+{
+    SbNamedTexts texts({{77, 1}});
+    RaCNotifyMsgFrame band;
+    m_pControl->AddElement(10, &band);
+    SbReceived<RaCSvrEvent_MSG_GAME_ANNOUNCE_NTF> wire;
+    wire->msgInfo.idText = 77;
+    AddTextArg(wire->msgInfo.vecArg, "9");
+    wire->msg = "raw";
+    DebugCapture log;
+    SendWire(146, wire);
+    ASSERT_NE(nullptr, band.GetText());
+    EXPECT_EQ(std::string("T77/1:9"), band.GetText());
+    EXPECT_EQ(RaCNotifyMsgFrame::KIND_ANNOUNCEMENT, band.GetKind());
+    EXPECT_EQ(0, band.GetLayoutMode());
+    EXPECT_NE(std::string::npos, log.Text().find("SVR_ANNOUNCE : raw\n"));
+}
+
+TEST_F(RaCGameControlTextsTest, TheGuideBoardAsksForTheOwnGradeAsBytesAndLeavingEndsItsMode)
+{
+    RecordingServerObject server(m_Engine.m_pServer);
+    DebugCapture log; // the board's page is not in this test's install
+    m_UI.m_Page.AddFrame("RaCGameGuideBoardFrame");
+    auto ui = std::make_unique<RaCUIMgr>();
+    int32_t values[8] = {0, 0, 0, 0, 0x1207, 0, 0, 0}; // the grade's word: only its low byte goes
+    const struct
+    {
+        bool slot;
+        uint8_t grade;
+    } cases[] = {{false, 1}, {true, 0x07}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.slot);
+        if (c.slot)
+            ui->SetUIObjectSlot(6, 5, values);
+        server.m_Requests.clear();
+        SbReceived<RaCSvrEvent_MSG_GUIDE_BOARD_ENTER_NTF> wire;
+        wire->id = 12;
+        SendWire(202, wire);
+        ASSERT_EQ(1u, server.m_Requests.size());
+        EXPECT_EQ(21027, server.m_Requests[0].id);
+        EXPECT_EQ((std::vector<uint8_t>{1, c.grade}), server.m_Requests[0].body);
+        EXPECT_TRUE(Has(Calls(), "RaCGameGuideBoardFrame::SetBoardId(RaCGameGuideBoardFrame, 12)"));
+    }
+    ui->ClearUIObjectSlot(6);
+    SbReceived<RaCSvrEvent_MSG_GUIDE_BOARD_LEAVE_NTF> leave;
+    SendWire(202, leave);
+    EXPECT_TRUE(Has(Calls(), "RaCGameGuideBoardFrame::Close(RaCGameGuideBoardFrame, 1)"));
+}
+
+TEST_F(RaCGameControlTextsTest, ATradeWithADraggedItemIsProposedOnlyWhenTheWindowAcceptsIt)
+{
+    RecordingServerObject server(m_Engine.m_pServer);
+    DebugCapture log; // the trade page is not in this test's install
+    RaCItemDragMgr drag;
+    RaITEMINFO item = {};
+    const struct
+    {
+        int state;     // the drag manager's
+        bool dragging; // an item is dragged
+        int refuses;   // the trade window's check
+        bool proposed;
+    } cases[] = {{1, true, 0, true}, {1, true, 5, false}, {1, false, 0, false}, {0, true, 0, false}};
+    m_UI.m_Page.AddFrame("RaCGameAvatarItemTradeFrame");
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(&c - cases);
+        SetGameDetail(8, 0);
+        server.m_Requests.clear();
+        drag.SetState(IDM_STATE(c.state));
+        drag.SetDragItem(c.dragging ? &item : nullptr);
+        m_UI.m_Calls.Answer("RaCGameAvatarItemTradeFrame::CheckItem", c.refuses);
+        m_UI.Take();
+        m_pControl->MessageProc(-7, 230, 555, 0, 0);
+        const auto calls = Calls();
+        ASSERT_EQ(c.proposed ? 1u : 0u, server.m_Requests.size());
+        EXPECT_EQ(c.proposed,
+                  Has(calls, "RaCGameAvatarItemTradeFrame::SetOfferItem(RaCGameAvatarItemTradeFrame, ptr)"));
+        EXPECT_EQ(c.proposed ? 1 : 0, GetGameDetail(8));
+        if (c.proposed)
+        {
+            EXPECT_EQ(31019, server.m_Requests[0].id);
+            int32_t partner = 0;
+            ASSERT_EQ(4u, server.m_Requests[0].body.size());
+            std::memcpy(&partner, server.m_Requests[0].body.data(), 4);
+            EXPECT_EQ(555, partner);
+        }
+        // Only a refused item stays in the hand.
+        EXPECT_EQ(!c.dragging || c.proposed || c.state != 1, drag.GetDragItem() == nullptr);
+    }
+}
+
+TEST_F(RaCGameControlTextsTest, TheCommunityLoginSetsTheServerClock)
+{
+    SbReceived<RaCSvrEvent_MSG_TRANS_JOIN_CMS_ANS> wire;
+    wire->isReg = 1;
+    wire->svrtime.wYear = 2007;
+    wire->svrtime.wMonth = 3;
+    wire->svrtime.wDay = 4;
+    wire->svrtime.wHour = 5;
+    SendWire(193, wire);
+    EXPECT_EQ(uint64_t(1172984400), m_pControl->GetServerTime()->GetServerTime());
+}
+
+TEST_F(RaCGameControlTextsTest, TheHairShopShowsItsListOrTheErrorAndLeavesItsMode)
+{
+    DebugCapture log; // the hair shop's page is not in this test's install
+    m_UI.m_Page.AddFrame("RaCGameError1Frame");
+    m_UI.m_Page.AddFrame("RaCGameHairShopFrame");
+    m_UI.Take();
+    SbReceived<RaCSvrEvent_MSG_GAME_HAIR_INFO_ANS> info;
+    SendWire(355, info);
+    EXPECT_EQ(std::vector<std::string>{"RaCGameHairShopFrame::SetHairList(RaCGameHairShopFrame, ptr)"}, Calls());
+    info->err = static_cast<decltype(info->err)>(3);
+    SendWire(355, info);
+    EXPECT_EQ(std::vector<std::string>{"RaCGameError1Frame::ShowError(RaCGameError1Frame, 54)"}, Calls());
+    SbReceived<RaCSvrEvent_MSG_GAME_CHANGE_HAIR_ANS> change;
+    change->err = static_cast<decltype(change->err)>(9);
+    SendWire(355, change);
+    EXPECT_EQ(std::vector<std::string>{"RaCGameHairShopFrame::SetChangeResult(RaCGameHairShopFrame, 9)"}, Calls());
 }
 } // namespace
