@@ -470,17 +470,19 @@ void RaCGameControl::OnNpcDialogEvent(int npc, int kind)
         break;
     }
     case 5:
-        if (IsFrameShown("RaCGameNPCItemBuyFrame"))
+        if (RaCFrameCommon *window = FindFrame("RaCGameNPCItemBuyFrame");
+            window && IsFrameShown("RaCGameNPCItemBuyFrame"))
         {
             SetMode(UI_MODE_NPC_BUY, false);
-            FindFrame("RaCGameNPCItemBuyFrame")->FinishFrame();
+            window->FinishFrame();
         }
         break;
     case 6:
-        if (IsFrameShown("RaCGameNPCItemSellFrame"))
+        if (RaCFrameCommon *window = FindFrame("RaCGameNPCItemSellFrame");
+            window && IsFrameShown("RaCGameNPCItemSellFrame"))
         {
             SetMode(UI_MODE_NPC_SELL, false);
-            FindFrame("RaCGameNPCItemSellFrame")->FinishFrame();
+            window->FinishFrame();
         }
         break;
     case 7:
