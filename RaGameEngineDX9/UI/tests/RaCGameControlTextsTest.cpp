@@ -363,54 +363,150 @@ TEST_F(RaCGameControlTextsTest, PremiumUseOpensThePicketEditorOnlyForThePicketAn
 
 TEST_F(RaCGameControlTextsTest, NpcDialogEventsOpenTheirWindowsAndSetTheGameDetails)
 {
-    DebugCapture log; // the trade page is not in this test's install
-    for (const char *name :
-         {"RaCGameNPCDialogFrame", "RaCGameNPCItemSellFrame", "RaCGameWeaponFrame", "RaCGameTradeCartFrame"})
+    for (const char *name : {"RaCGameNPCDialogFrame", "RaCGameNPCItemSellFrame", "RaCGameNPCItemBuyFrame",
+                             "RaCGameWeaponFrame", "RaCGameTradeCartFrame"})
         m_UI.m_Page.AddFrame(name);
+    RaCFrameRoot *root = m_UI.m_Page.GetRoot();
     const uint32_t cart = RaFindUIClassID("RaCGameTradeCartFrame");
     const struct
     {
         int kind;
-        int before; // details 7, 8 and 14 before
+        const char *shown; // a window shown before, or null
+        int before;        // details 7, 8 and 14 before
         std::vector<std::string> calls;
         int d7, d8, d14;
-        int help; // the help page shown, 0 for none
+        int help;  // the help page shown, 0 for none
+        bool page; // "Trade.mpd" asked for
+        int mode;  // a UI mode entered (1), left (-1) or neither (0)
     } cases[] = {
-        {8, 5, {}, 5, 5, 5, 0},
-        {1, 5, {"RaCGameNPCDialogFrame::Hide()"}, 0, 0, 0, 0},
-        {2, 0, {"RaCGameNPCItemSellFrame::Open(RaCGameNPCItemSellFrame, 44)"}, 3, 1, 1, 323},
-        {3, 0, {}, 0, 0, 0, 0}, // no crystal window
-        {4, 0, {}, 3, 1, 1, 341},
-        {10, 0, {"RaCGameWeaponFrame::SetPage(RaCGameWeaponFrame, 1)"}, 3, 1, 1, 0},
-        {12, 5, {}, 5, 5, 5, 0},
+        {8, nullptr, 5, {}, 5, 5, 5, 0, false, 0},
+        {1, nullptr, 5, {"RaCGameNPCDialogFrame::Hide()"}, 0, 0, 0, 0, false, 0},
+        {2, nullptr, 0, {"RaCGameNPCItemSellFrame::Open(RaCGameNPCItemSellFrame, 44)"}, 3, 1, 1, 323, true, 1},
+        {3, nullptr, 0, {}, 0, 0, 0, 0, true, 0}, // no crystal window: no mode, no details
+        {4, nullptr, 0, {}, 3, 1, 1, 341, true, 1},
+        {5, nullptr, 5, {}, 5, 5, 5, 0, false, 0},
+        {5, "RaCGameNPCItemBuyFrame", 5, {}, 5, 5, 5, 0, false, -1},
+        {6, "RaCGameNPCItemSellFrame", 5, {}, 5, 5, 5, 0, false, -1},
+        {9, nullptr, 0, {"RaCGameWeaponFrame::SetPage(RaCGameWeaponFrame, 0)"}, 3, 1, 1, 0, true, 1},
+        {10, nullptr, 0, {"RaCGameWeaponFrame::SetPage(RaCGameWeaponFrame, 1)"}, 3, 1, 1, 0, true, 1},
+        {11, nullptr, 0, {"RaCGameWeaponFrame::SetPage(RaCGameWeaponFrame, 2)"}, 3, 1, 1, 0, true, 1},
+        {12, nullptr, 5, {}, 5, 5, 5, 0, false, 0},
     };
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.kind);
         for (int detail : {7, 8, 14})
             SetGameDetail(detail, c.before);
-        m_UI.m_Page.GetRoot()->HideFrameById(cart);
+        for (const char *name : {"RaCGameTradeCartFrame", "RaCGameNPCItemBuyFrame", "RaCGameNPCItemSellFrame"})
+            root->HideFrameById(RaFindUIClassID(name));
+        if (c.shown)
+            root->ShowFrameById(RaFindUIClassID(c.shown));
         m_UI.Take();
         Messages();
+        DebugCapture log; // the trade page is not in this test's install
         SbReceived<RaCSvrEvent_MSG_GAME_NPC_DIALOG_EVENT_NTF> wire;
         wire->idNpc = 44;
         wire->event = c.kind;
         SendWire(162, wire);
         std::vector<std::string> calls;
+        int mode = 0;
         for (const std::string &line : Calls())
+        {
             if (line.find("::Open(") != std::string::npos || line == "RaCGameNPCDialogFrame::Hide()" ||
                 line.find("::SetPage(") != std::string::npos)
                 calls.push_back(line);
+            if (line == "RaCChatWindow::LockChatWindowSize(1)")
+                mode = 1;
+            else if (line == "RaCChatWindow::LockChatWindowSize(0)")
+                mode = -1;
+        }
         EXPECT_EQ(c.calls, calls);
         EXPECT_EQ(c.d7, GetGameDetail(7));
         EXPECT_EQ(c.d8, GetGameDetail(8));
         EXPECT_EQ(c.d14, GetGameDetail(14));
-        EXPECT_EQ(c.kind == 2, m_UI.m_Page.GetRoot()->IsFrameShownById(cart));
+        EXPECT_EQ(c.mode, mode);
+        EXPECT_EQ(c.page, log.Text().find("Trade.mpd") != std::string::npos) << log.Text();
+        EXPECT_EQ(c.kind == 2, root->IsFrameShownById(cart));
         std::vector<int> helps;
         for (const RaMsgCall &m : Messages())
             if (m.receiver == TARGET_HELP && m.msg == MSG_SHOW_HELP)
                 helps.push_back(m.param);
         EXPECT_EQ(c.help ? std::vector<int>{c.help} : std::vector<int>{}, helps);
+    }
+
+    // With the crystal window the crystal opens.
+    m_UI.m_Page.AddFrame("RaCGameCrystalFrame");
+    SetGameDetail(7, 0);
+    SetGameDetail(8, 0);
+    SetGameDetail(14, 0);
+    DebugCapture log;
+    Messages();
+    SbReceived<RaCSvrEvent_MSG_GAME_NPC_DIALOG_EVENT_NTF> crystal;
+    crystal->event = 3;
+    SendWire(162, crystal);
+    EXPECT_EQ(3, GetGameDetail(7));
+    EXPECT_EQ(1, GetGameDetail(8));
+    EXPECT_EQ(1, GetGameDetail(14));
+    EXPECT_TRUE(Has(Calls(), "RaCChatWindow::LockChatWindowSize(1)"));
+    const auto messages = Messages();
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const RaMsgCall &m) {
+        return m.receiver == TARGET_HELP && m.msg == MSG_SHOW_HELP && m.param == 345;
+    }));
+}
+
+TEST_F(RaCGameControlTextsTest, TheDialogsAnswersAndSaleListsLoadTheirPagesAndReachTheirWindows)
+{
+    m_UI.m_Page.AddFrame("RaCGameNPCDialogFrame");
+    m_UI.m_Page.AddFrame("RaCGameNPCItemBuyFrame");
+    SetZoneType(RaZONE_TYPE(0));
+    const struct
+    {
+        std::function<void(RaCGameControlTextsTest *)> send;
+        const char *page;
+        std::string call;
+        int d7; // detail 7 after, from 3 outside a school zone
+        int help;
+    } cases[] = {
+        {[](RaCGameControlTextsTest *t) {
+             SbReceived<RaCSvrEvent_MSG_GAME_NPC_DIALOG_EX_RESPONSE_NTF> wire;
+             t->SendWire(162, wire);
+         },
+         "NPCDialog.mpd", "RaCGameNPCDialogFrame::ShowAnswer(RaCGameNPCDialogFrame, ptr)", 0, 0},
+        {[](RaCGameControlTextsTest *t) {
+             SbReceived<RaCSvrEvent_MSG_GAME_NPC_DIALOG_EX_QUEST_LIST_RESPONSE_NTF> wire;
+             t->SendWire(162, wire);
+         },
+         "NPCDialog.mpd", "RaCGameNPCDialogFrame::ShowQuestList(RaCGameNPCDialogFrame, ptr)", 3, 0},
+        {[](RaCGameControlTextsTest *t) {
+             SbReceived<RaCSvrEvent_MSG_GAME_NPC_DIALOG_SALE_LIST_NTF> wire;
+             wire->idNpc = 8;
+             t->SendWire(162, wire);
+         },
+         "Trade.mpd", "RaCGameNPCItemBuyFrame::SetSaleList(RaCGameNPCItemBuyFrame, 8, ptr)", 0, 322},
+        {[](RaCGameControlTextsTest *t) {
+             SbReceived<RaCSvrEvent_MSG_GAME_NPC_DIALOG_SALE_SKILL_LIST_NTF> wire;
+             wire->idNpc = 9;
+             t->SendWire(162, wire);
+         },
+         "Trade.mpd", "RaCGameNPCItemBuyFrame::SetSaleListEx(RaCGameNPCItemBuyFrame, 9, ptr)", 3, 322},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.call);
+        SetGameDetail(7, 3);
+        SetGameDetail(14, 0);
+        m_UI.Take();
+        Messages();
+        DebugCapture log; // the pages are not in this test's install
+        c.send(this);
+        EXPECT_NE(std::string::npos, log.Text().find(c.page)) << log.Text();
+        EXPECT_TRUE(Has(Calls(), c.call));
+        EXPECT_EQ(c.d7, GetGameDetail(7));
+        EXPECT_EQ(1, GetGameDetail(14));
+        const auto messages = Messages();
+        EXPECT_EQ(c.help != 0, std::any_of(messages.begin(), messages.end(), [&](const RaMsgCall &m) {
+                      return m.receiver == TARGET_HELP && m.msg == MSG_SHOW_HELP && m.param == c.help;
+                  }));
     }
 }
 
@@ -480,6 +576,7 @@ TEST_F(RaCGameControlTextsTest, TheVendingMachinesBuyAnswerTellsTheAvatarOrPrint
 TEST_F(RaCGameControlTextsTest, TheCommunityLoginFillsThePhoneBookAndJoinsTheClub)
 {
     DebugCapture log; // the empty clock of these bodies is logged
+    RecordingServerObject server(m_Engine.m_pServer);
     SbReceived<RaCSvrEvent_MSG_TRANS_JOIN_CMS_ANS> wire;
     wire->isReg = 0;
     Messages();
@@ -489,6 +586,7 @@ TEST_F(RaCGameControlTextsTest, TheCommunityLoginFillsThePhoneBookAndJoinsTheClu
     ASSERT_EQ(1u, asked.size());
     EXPECT_EQ(-8, asked[0].receiver);
     EXPECT_EQ(210, asked[0].msg);
+    EXPECT_EQ(0, m_pControl->GetCMSState()) << "the join's answer is not the state";
 
     wire->isReg = 1;
     wire->briefInfo.phone = 12345678;
@@ -513,6 +611,9 @@ TEST_F(RaCGameControlTextsTest, TheCommunityLoginFillsThePhoneBookAndJoinsTheClu
         club.push_back(line);
     EXPECT_EQ(club, Calls());
     EXPECT_EQ(1, m_pControl->GetClubState());
+    // Only the member's login asks for the club.
+    ASSERT_EQ(1u, server.m_Requests.size());
+    EXPECT_EQ(30628, server.m_Requests[0].id);
 }
 
 TEST_F(RaCGameControlTextsTest, TheFriendLimitAndATradeWhereNoneMayBeArePrinted)
@@ -605,9 +706,13 @@ TEST_F(RaCGameControlTextsTest, TheGuideBoardAsksForTheOwnGradeAsBytesAndLeaving
         EXPECT_TRUE(Has(Calls(), "RaCGameGuideBoardFrame::SetBoardId(RaCGameGuideBoardFrame, 12)"));
     }
     ui->ClearUIObjectSlot(6);
+    server.m_Requests.clear();
     SbReceived<RaCSvrEvent_MSG_GUIDE_BOARD_LEAVE_NTF> leave;
     SendWire(202, leave);
-    EXPECT_TRUE(Has(Calls(), "RaCGameGuideBoardFrame::Close(RaCGameGuideBoardFrame, 1)"));
+    const auto calls = Calls();
+    EXPECT_TRUE(Has(calls, "RaCGameGuideBoardFrame::Close(RaCGameGuideBoardFrame, 1)"));
+    EXPECT_TRUE(Has(calls, "RaCChatWindow::LockChatWindowSize(0)")) << "the board's mode is left";
+    EXPECT_TRUE(server.m_Requests.empty());
 }
 
 TEST_F(RaCGameControlTextsTest, ATradeWithADraggedItemIsProposedOnlyWhenTheWindowAcceptsIt)
