@@ -786,4 +786,54 @@ TEST_F(RaCGameControlTextsTest, TheHairShopShowsItsListOrTheErrorAndLeavesItsMod
     SendWire(355, change);
     EXPECT_EQ(std::vector<std::string>{"RaCGameHairShopFrame::SetChangeResult(RaCGameHairShopFrame, 9)"}, Calls());
 }
+TEST_F(RaCGameControlTextsTest, TheCouponWindowTakesTheEventsItAcceptsAndTheZoneSetsTheDialogKind)
+{
+    m_UI.m_Page.AddFrame("RaCGameNPCCouponFrame");
+    const struct
+    {
+        int zone;
+        int accepts;
+        bool listed;
+        int d7After; // detail 7 after entering, from 0
+    } cases[] = {{1, 1, true, 3}, {2, 1, true, 0}, {1, 0, false, 0}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.zone) + " " + std::to_string(c.accepts));
+        SetZoneType(RaZONE_TYPE(c.zone));
+        SetGameDetail(7, 0);
+        m_UI.m_Calls.Answer("RaCGameNPCCouponFrame::CheckResult", c.accepts);
+        m_UI.Take();
+        DebugCapture log; // the dialog page is not in this test's install
+        SbReceived<RaCSvrEvent_MSG_GAME_EVENT_SYSTEM_ENTER_NTF> enter;
+        enter->result = static_cast<decltype(enter->result)>(1);
+        SendWire(351, enter);
+        const auto calls = Calls();
+        EXPECT_TRUE(Has(calls, "RaCGameNPCCouponFrame::CheckResult(RaCGameNPCCouponFrame, 1, 0)"));
+        EXPECT_EQ(c.listed, Has(calls, "RaCGameNPCCouponFrame::SetEventList(RaCGameNPCCouponFrame, ptr)"));
+        EXPECT_EQ(c.d7After, GetGameDetail(7));
+        SetGameDetail(7, 3);
+        SbReceived<RaCSvrEvent_MSG_GAME_EVENT_SYSTEM_EXIT_NTF> exit;
+        SendWire(351, exit);
+        EXPECT_EQ(c.zone == 1 ? 0 : 3, GetGameDetail(7));
+    }
+}
+
+TEST_F(RaCGameControlTextsTest, EnteringTheHairShopListsItsHairsAndShowsItInItsMode)
+{
+    m_UI.m_Page.AddFrame("RaCGameHairShopFrame");
+    const uint32_t shop = RaFindUIClassID("RaCGameHairShopFrame");
+    m_UI.m_Page.GetRoot()->HideFrameById(shop);
+    m_UI.Take();
+    DebugCapture log; // the hair shop's page is not in this test's install
+    SbReceived<RaCSvrEvent_MSG_GAME_ENTER_HAIRSHOP_NTF> enter;
+    SendWire(355, enter);
+    auto calls = Calls();
+    EXPECT_TRUE(Has(calls, "RaCGameHairShopFrame::SetHairList(RaCGameHairShopFrame, ptr)"));
+    EXPECT_TRUE(Has(calls, "RaCChatWindow::LockChatWindowSize(1)"));
+    EXPECT_TRUE(m_UI.m_Page.GetRoot()->IsFrameShownById(shop));
+    EXPECT_NE(std::string::npos, log.Text().find("HairShop.mpd")) << log.Text();
+    SbReceived<RaCSvrEvent_MSG_GAME_LEAVE_HAIRSHOP_NTF> leave;
+    SendWire(355, leave);
+    EXPECT_TRUE(Has(Calls(), "RaCChatWindow::LockChatWindowSize(0)"));
+}
 } // namespace
