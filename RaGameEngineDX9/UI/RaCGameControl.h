@@ -203,6 +203,23 @@ class RaCGameControl : public RaCControl, public RaCAccessGameDetails, public Ra
     void OnMinimapMessage(DWORD_PTR value1);
     // A trigger's icon block (value 1) at the optional position (value 2), which is released.
     void AddTriggerIcon(DWORD_PTR value1, DWORD_PTR value2);
+    // The server's texts, the item answers, the NPC dialog and its shops, the guide board, the
+    // vending machine, the hair shop, the community login, the friend limit, the event coupons
+    // and the trade request, handled in place (RaCGameControlTexts.cpp).
+    bool DoTextMessage(int msg, int param, DWORD_PTR value1, DWORD_PTR value2);
+    void OnServerText(int msg, DWORD_PTR value1);
+    void OnChatLine(int param, DWORD_PTR value1, DWORD_PTR value2);
+    void OnItemAnswer(DWORD_PTR value1);
+    void RefreshWeaponType();
+    void OnNpcDialogMessage(DWORD_PTR value1);
+    void OnNpcDialogEvent(int npc, int kind);
+    void OnGuideBoardMessage(DWORD_PTR value1);
+    void OnVendingMachineMessage(DWORD_PTR value1);
+    void OnHairShopMessage(DWORD_PTR value1);
+    void OnJoinCommunity(DWORD_PTR value1);
+    void OnFriendLimit(DWORD_PTR value1);
+    void OnEventCoupon(DWORD_PTR value1);
+    void OnTradeRequest(int partner, DWORD_PTR startFlag);
 
   public:
     // The screens' singletons, in the order of their members; each made through its creation entry.

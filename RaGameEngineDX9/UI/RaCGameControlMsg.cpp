@@ -215,8 +215,9 @@ DWORD_PTR RaCGameControl::MessageProc(int sender, int msg, int param, DWORD_PTR 
         std::find(std::begin(s_WireMessages), std::end(s_WireMessages), msg) != std::end(s_WireMessages);
     if (!needsWire || value1)
     {
-        if (!RouteToProcess(msg, param, value1) && !DoWindowCommand(msg, param, value1, value2))
-            DoFlowMessage(msg, param, value1, value2);
+        if (!RouteToProcess(msg, param, value1) && !DoWindowCommand(msg, param, value1, value2) &&
+            !DoFlowMessage(msg, param, value1, value2))
+            DoTextMessage(msg, param, value1, value2);
     }
     RaCControl::MessageProc(sender, msg, param, value1, value2);
     return 0;

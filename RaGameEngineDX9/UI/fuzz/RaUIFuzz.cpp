@@ -15,7 +15,8 @@
 // characters) and scrolled through a notice band as a server's announcement and a system message,
 // and handed to the login event process as the bodies of its answers, and decoded as the bodies of
 // every server message the in-game control's dispatcher reads, which it then dispatches (with and
-// without a placed monster, with the drop window, the user list and the item tails at hand), and as
+// without a placed monster, with the drop window, the user list, the item tails and the windows of
+// the server texts, NPC dialog, shops, guide board and coupons at hand), and as
 // a trigger's minimap icon block of any length. With SB_FUZZ_SEEDS set, writes a page holding one
 // of each of those controls, one holding each of those frames, and a notice table.
 #include "DecryptManager.h"
@@ -500,8 +501,10 @@ void FeedDispatcher(const uint8_t *data, size_t size)
     RaTestEngine engine;
     engine.InitPools();
     RaCGameFrameRoot *root = new RaCGameFrameRoot;
-    for (const char *name : {"RaCGameItemDropCateFrame", "RaCGameEpisodeUserList", "RaCCharInfoPopupFrame",
-                             "RaCGameError1Frame", "RaCGameError2Frame"})
+    for (const char *name :
+         {"RaCGameItemDropCateFrame", "RaCGameEpisodeUserList", "RaCCharInfoPopupFrame", "RaCGameError1Frame",
+          "RaCGameError2Frame", "RaCGameNPCDialogFrame", "RaCGameNPCItemBuyFrame", "RaCGameGuideBoardFrame",
+          "RaCGameHairShopFrame", "RaCGameNPCCouponFrame"})
     {
         MIBase2D *node = static_cast<MIBase2D *>(new DispatchFrame(name));
         MPOSITION inserted = nullptr;
@@ -535,6 +538,32 @@ void FeedDispatcher(const uint8_t *data, size_t size)
         Dispatch<RaCSvrEvent_MSG_GAME_ASSIGN_BOOTYBOX_NTF>(control, 349, data, size, monster);
         Dispatch<RaCSvrEvent_MSG_WORLD_TIME_NTF>(control, 189, data, size, monster);
         Dispatch<RaCSvrEvent_MSG_GAME_ENTER_OTHER_CHAR_INFO_NTF>(control, 343, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_ERR_MSG_NTF>(control, 145, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_ALERT_MSG_NTF>(control, 145, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_PRINT_MSG_NTF>(control, 146, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_ANNOUNCE_NTF>(control, 146, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_CHEAT_RESULT_NTF>(control, 146, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_CHAT_NTF>(control, 143, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_ANS>(control, 160, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_EQUIP_GLINT_BEITEM_ANS>(control, 160, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_USE_COITEM_ANS>(control, 160, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_GLINT_ITEM_USE_ANS>(control, 160, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_PRESENTBOX_RESULT_NTF>(control, 160, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_RANDOMBOX_RESULT_NTF>(control, 160, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_NPC_DIALOG_EVENT_NTF>(control, 162, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_NPC_DIALOG_EX_RESPONSE_NTF>(control, 162, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_NPC_DIALOG_SALE_LIST_NTF>(control, 162, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_NPC_DIALOG_SALE_SKILL_LIST_NTF>(control, 162, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_TRANS_JOIN_CMS_ANS>(control, 193, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GUIDE_BOARD_ENTER_NTF>(control, 202, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_EPISODE_GUIDE_INFO_NTF>(control, 202, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_FRIEND_SIZE_CHANGE_NTF>(control, 331, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_VMACHINE_PRODUCT_INFO_NTF>(control, 345, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_VMACHINE_BUY_ANS>(control, 345, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_EVENT_SYSTEM_ENTER_NTF>(control, 351, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_EVENT_SYSTEM_COUPON_RESULT_NTF>(control, 351, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_ENTER_HAIRSHOP_NTF>(control, 355, data, size, monster);
+        Dispatch<RaCSvrEvent_MSG_GAME_HAIR_INFO_ANS>(control, 355, data, size, monster);
 
         // The icon block rides in a buffer of the given length; the position node goes back.
         std::vector<char> buffer(data, data + size);

@@ -108,7 +108,8 @@ class DispatchControl : public RaCGameControl
     // Whether the dispatcher's routing, commands or flow take the number as their own.
     bool Claims(int msg, DWORD_PTR value1)
     {
-        return RouteToProcess(msg, 0, value1) || DoWindowCommand(msg, 0, value1, 0) || DoFlowMessage(msg, 0, value1, 0);
+        return RouteToProcess(msg, 0, value1) || DoWindowCommand(msg, 0, value1, 0) ||
+               DoFlowMessage(msg, 0, value1, 0) || DoTextMessage(msg, 0, value1, 0);
     }
 };
 
@@ -665,7 +666,7 @@ TEST_F(RaCGameControlMsgTest, EveryDispatcherRowIsHandledAndTheOthersAreNot)
         SbReceived<RaCSvrEvent_MSG_GAME_PLAYER_STATUS_NTF> wire;
         const DWORD_PTR value = pointers.count(row.nNumber) ? 0 : reinterpret_cast<DWORD_PTR>(wire.Get());
         const std::string handler = row.pszHandler;
-        EXPECT_EQ(handler == "dispatcher" || handler == "process" || handler == "direct",
+        EXPECT_EQ(handler == "dispatcher" || handler == "process" || handler == "direct" || handler == "texts",
                   m_pControl->Claims(row.nNumber, value));
         m_pControl->SetFadePurpose(-1);
         StopAnyFade();
