@@ -75,6 +75,8 @@
 #include "RaCLoadMapEvent.h"
 #include "RaCLoginEvent.h"
 #include "RaRelayEventRows.h"
+#include "RaNpcEvents.h"
+#include "RaCObjectEvent.h"
 
 // clang-format off
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
@@ -162,6 +164,13 @@ const RaEVENTCLASS g_EventClasses[] = {
     RaCMyGoEvent::Row(),     // 342
     RaCMyStop::Row(),        // 103
     RA_RELAY_EVENT_ROWS, // the state, item and weapon frame events
+    RaCNPCInfoEvent::Row(),   // 163
+    RaCTradeWithNPC::Row(),   // 161
+    RaCNPCDialogEvent::Row(), // 162
+    RaCNPCEventCoupon::Row(), // 351
+    RaCQuestEvent::Row(),     // 181
+    RaCGradeUpEvent::Row(),   // 182
+    RaCObjectEvent::Row(),    // 201
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on
