@@ -161,8 +161,8 @@ int RaCObjectEvent::ChangeHair(RaCSvrEventBase *msg)
         RaSSkillTarget character;
         character.SetObject(target);
         m_Skill.SetActor(character);
-        m_Skill.Set(RaCSkillData::KIND_EVENT, static_cast<int32_t>(GetID()), SKILL_HAIR_CHANGE, character, character,
-                    0, nullptr, 1.0f);
+        m_Skill.Set(RaCSkillData::KIND_EVENT, static_cast<int32_t>(GetID()), SKILL_HAIR_CHANGE, character, character, 0,
+                    nullptr, 1.0f);
         if (RaCSkillMgr *skills = RaCSkillMgr::GetSingletonPtr())
             skills->ActivateSkill(m_Skill, 0, 0, 0);
         m_nState = STATE_EFFECT;

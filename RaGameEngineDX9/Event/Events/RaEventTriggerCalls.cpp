@@ -53,8 +53,7 @@ void ChangeObjectState(int id, int state)
 
 RaEVENTTRIGGERCALLS &RaEventTriggerCalls::Get()
 {
-    static RaEVENTTRIGGERCALLS calls = {&InsertMinimapObject, &RemoveMinimapObject, &ActSetPrintBossState,
-                                        &AddObject,           &DestroyObject,       &SetVisibleObject,
-                                        &ChangeObjectState};
+    static RaEVENTTRIGGERCALLS calls = {&InsertMinimapObject, &RemoveMinimapObject, &ActSetPrintBossState, &AddObject,
+                                        &DestroyObject,       &SetVisibleObject,    &ChangeObjectState};
     return calls;
 }

@@ -103,8 +103,10 @@ class RaCNPCInfoEventTest : public ::testing::Test
         : m_Triggers({[](int category, int id, int icon, int, float, float, int) {
                           g_Minimap.push_back({"insert", category, id, icon});
                       },
-                      [](int category, int id) { g_Minimap.push_back({"remove", category, id, 0}); }, nullptr,
-                      nullptr, nullptr, nullptr, nullptr})
+                      [](int category, int id) {
+                          g_Minimap.push_back({"remove", category, id, 0});
+                      },
+                      nullptr, nullptr, nullptr, nullptr, nullptr})
     {
         DestroyStorageList();
         CreateSvrEventStorages();

@@ -33,8 +33,12 @@ const RaEVENTTRIGGERCALLS TRIGGER_RECORDER = {
                                   double(direction), double(visible), double(usable)}));
     },
     [](int id) { RaRelayNote("destroy" + Join({double(id)})); },
-    [](int id, int visible) { RaRelayNote("visible" + Join({double(id), double(visible)})); },
-    [](int id, int state) { RaRelayNote("state" + Join({double(id), double(state)})); },
+    [](int id, int visible) {
+        RaRelayNote("visible" + Join({double(id), double(visible)}));
+    },
+    [](int id, int state) {
+        RaRelayNote("state" + Join({double(id), double(state)}));
+    },
 };
 
 struct Details

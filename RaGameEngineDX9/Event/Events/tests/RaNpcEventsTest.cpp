@@ -51,11 +51,7 @@ class RaNpcEventsTest : public RaRelayTestWorld
                                   std::to_string(*reinterpret_cast<const int64_t *>(s.value2)));
         };
         SbTableWriter texts;
-        texts.AddInt(TEXT_EXCHANGED)
-            .AddWordString(u"")
-            .AddWordString(u"")
-            .AddWordString(u"$1 for $2")
-            .EndRow();
+        texts.AddInt(TEXT_EXCHANGED).AddWordString(u"").AddWordString(u"").AddWordString(u"$1 for $2").EndRow();
         const std::string plain = texts.GetPlain();
         DecryptManager bytes;
         EXPECT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
@@ -164,7 +160,10 @@ TEST_F(RaNpcEventsTest, TradeAnswersReachMyAvatarAndThePriceGoesToTheSaleWindowW
     Run({
         {"bought", 161, Empty<RaCSvrEvent_MSG_GAME_BUY_FROM_NPC_ANS>(), {"me 161 msg", "ui 161 msg", "items(1,0)"}},
         {"sold", 161, Empty<RaCSvrEvent_MSG_GAME_SELL_TO_NPC_ANS>(), {"me 161 msg", "ui 161 msg", "items(1,0)"}},
-        {"price of kind 2, type 291", 161, Price(ItemType(2, 291), 123456789012LL), {"ui 255 p2 291 price 123456789012"}},
+        {"price of kind 2, type 291",
+         161,
+         Price(ItemType(2, 291), 123456789012LL),
+         {"ui 255 p2 291 price 123456789012"}},
         {"kind and type id are signed", 161, Price(ItemType(-2, -5), 7), {"ui 255 p-2 -5 price 7"}},
         {"exchange without a text", 161, Exchange(0, {}, ""), {"me 161 msg", "items(1,0)"}},
         {"exchange with its own text",
