@@ -5,6 +5,7 @@
 // change's effect is ended as the skill manager would, and every message and event must be back in
 // its pool. The NPCs an input made are destroyed before the next.
 #include "RaFuzzFeedRegistration.h"
+#include "RaFuzzTypedObject.h"
 
 #include "RaCEventMgr.h"
 #include "RaCEffectEvent.h"
@@ -12,13 +13,12 @@
 #include "RaCObjectEvent.h"
 #include "RaCServer.h"
 #include "../tests/RaEventsTestKindScope.h"
+#include "../tests/RaNpcTestEngine.h"
 #include "RaGameAPI.h"
 #include "RaGameDetails.h"
 #include "RaNpcEvents.h"
 #include "RaSvrEventClasses.h"
 #include "RaSvrEventTable.h"
-#include "TestSupport/RaTestGameEngine.h"
-#include "TestSupport/SbNullVane3D3.h"
 
 #include "CStorageList.h"
 #include "QxCObject.h"
@@ -62,63 +62,25 @@ void DiscardLog(const char *, void *)
 {
 }
 
-class RaTypedObject : public QxCObject
+// The event manager and the server object that the game reaches through their singletons: this
+// feed's while it runs, then again those of the feeds whose worlds were there before.
+class RaSingletonsScope
 {
   public:
-    explicit RaTypedObject(int type) : m_nType(type)
+    RaSingletonsScope() : m_pEvents(RaCEventMgr::ms_Singleton), m_pServer(RaCServer::ms_Singleton)
     {
     }
-    int GetClassType() override
+    RaSingletonsScope(const RaSingletonsScope &) = delete;
+    RaSingletonsScope &operator=(const RaSingletonsScope &) = delete;
+    ~RaSingletonsScope()
     {
-        return m_nType;
+        RaCEventMgr::ms_Singleton = m_pEvents;
+        RaCServer::ms_Singleton = m_pServer;
     }
 
   private:
-    int m_nType;
-};
-
-class RaNullTwins : public SbNullVane3D3
-{
-  public:
-    DWORD_PTR CreateObject(int, QxIObject *) override
-    {
-        return 1;
-    }
-};
-
-// An engine that makes objects through the factory (NPCs with null twins) and runs a frame's
-// posted messages on demand.
-class RaNpcFuzzEngine : public RaTestGameEngine
-{
-  public:
-    RaNpcFuzzEngine()
-    {
-        CreateObjectFactory();
-        m_pVane3D3 = &m_Twins;
-    }
-    ~RaNpcFuzzEngine() override
-    {
-        for (auto &entry : m_ObjectMap)
-            delete entry.second;
-        m_ObjectMap.clear();
-        m_pVane3D3 = nullptr;
-    }
-    void Posted()
-    {
-        MsgProcess();
-    }
-    void DestroyNpcs()
-    {
-        std::vector<int> npcs;
-        for (auto &entry : m_ObjectMap)
-            if (entry.second->GetClassType() == 34)
-                npcs.push_back(entry.first);
-        for (int id : npcs)
-            DestroyObject(id);
-    }
-
-  private:
-    RaNullTwins m_Twins;
+    RaCEventMgr *m_pEvents;
+    RaCServer *m_pServer;
 };
 
 // The world, made at the first input and kept; made again when another feed took the pools down.
@@ -130,8 +92,8 @@ struct RaNpcWorld
         if (!RaCSvrEvent_MSG_GAME_NPC_CREATE_NTF::s_pStorage)
             CreateSvrEventStorages();
         kinds.Set(34, [] { return static_cast<QxIObject *>(new RaCNPC); });
-        me = engine.Add(new RaTypedObject(30));
-        other = engine.Add(new RaTypedObject(31));
+        me = engine.Add(new RaFuzzTypedObject(30));
+        other = engine.Add(new RaFuzzTypedObject(31));
         RaSetEventClasses(FUZZ_CLASSES);
         events = std::make_unique<RaCEventMgr>();
         events->Init();
@@ -160,7 +122,7 @@ struct RaNpcWorld
         server.RegisterId(RaCServer::MAP_CHARACTER, 1, me);
         server.RegisterId(RaCServer::MAP_CHARACTER, 2, other);
     }
-    RaNpcFuzzEngine engine;
+    RaNpcTestEngine engine;
     RaEventsTestKindScope kinds;
     RaCServer server;
     std::unique_ptr<RaCEventMgr> events;
@@ -174,6 +136,7 @@ void FeedNpc(const uint8_t *data, size_t size)
     PlatformSetDebugSink(&DiscardLog, nullptr);
     const RaFUZZID &pick = FUZZ_IDS[(data[0] | data[1] << 8) % std::size(FUZZ_IDS)];
 
+    const RaSingletonsScope singletons;
     static RaNpcWorld *s_pWorld = nullptr;
     if (!s_pWorld || !RaCSvrEvent_MSG_GAME_NPC_CREATE_NTF::s_pStorage || !RaCObjectEvent::s_pStorage)
     {
@@ -181,6 +144,8 @@ void FeedNpc(const uint8_t *data, size_t size)
         s_pWorld = new RaNpcWorld;
     }
     RaNpcWorld &world = *s_pWorld;
+    RaCEventMgr::ms_Singleton = world.events.get();
+    RaCServer::ms_Singleton = &world.server;
     RaCGameEngine::m_pThis = &world.engine;
     const RaGameDetails savedDetails = g_GameDetails;
     SetGameDetail(0, world.me);

@@ -4,6 +4,7 @@
 // of a small world (my avatar, another player's avatar, a monster, the id tables, a chat motion
 // command) and the frame's walk runs twice; every message and event must be back in its pool.
 #include "RaFuzzFeedRegistration.h"
+#include "RaFuzzTypedObject.h"
 
 #include "RaCAvatarInfoMgr.h"
 #include "RaCEventMgr.h"
@@ -68,21 +69,6 @@ void DiscardLog(const char *, void *)
 {
 }
 
-class RaTypedObject : public QxCObject
-{
-  public:
-    explicit RaTypedObject(int type) : m_nType(type)
-    {
-    }
-    int GetClassType() override
-    {
-        return m_nType;
-    }
-
-  private:
-    int m_nType;
-};
-
 // The world, made at the first input and kept: making it is far slower than an input. Other feeds
 // may make engines of their own or destroy the pools; each input makes this engine the current
 // one, and the world is made again when the pools have gone.
@@ -92,9 +78,9 @@ struct RaStatesWorld
     {
         if (!RaCSvrEvent_MSG_GAME_SET_HP_NTF::s_pStorage)
             CreateSvrEventStorages();
-        me = engine.Add(new RaTypedObject(30));
-        other = engine.Add(new RaTypedObject(31));
-        monster = engine.Add(new RaTypedObject(33));
+        me = engine.Add(new RaFuzzTypedObject(30));
+        other = engine.Add(new RaFuzzTypedObject(31));
+        monster = engine.Add(new RaFuzzTypedObject(33));
         auto *info = new RaCAvatarInfoMgr;
         engine.Add(info);
         SbTableWriter w;

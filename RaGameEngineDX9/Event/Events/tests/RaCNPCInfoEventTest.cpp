@@ -1,5 +1,5 @@
 // NPCs arriving and leaving: the engine makes real NPC objects (factory kind 34, with a 3D library
-// stand-in for their twins) and delivers its posted creation message on the next frame, before the
+// stand-in for their twins, RaNpcTestEngine.h) and delivers its posted creation message on the next frame, before the
 // events' walk, as the game's frame does. The server object's NPC table and the trigger manager's
 // minimap calls show what each notice did.
 #include "RaNpcEvents.h"
@@ -12,12 +12,11 @@
 #include "RaGameAPI.h"
 #include "RaGameDetails.h"
 #include "RaGameText.h"
+#include "RaNpcTestEngine.h"
 #include "RaSvrEventClasses.h"
 #include "RaSvrEventTable.h"
 
 #include "CStorageList.h"
-#include "TestSupport/RaTestGameEngine.h"
-#include "TestSupport/SbNullVane3D3.h"
 
 #include <gtest/gtest.h>
 
@@ -26,59 +25,6 @@
 
 namespace
 {
-// Twins are handles that stand for nothing.
-class TwinLibrary : public SbNullVane3D3
-{
-  public:
-    DWORD_PTR CreateObject(int, QxIObject *) override
-    {
-        return ++m_nTwins;
-    }
-    DWORD_PTR m_nTwins = 0;
-};
-
-class NpcEngine : public RaTestGameEngine
-{
-  public:
-    NpcEngine()
-    {
-        CreateObjectFactory();
-        m_pVane3D3 = &m_Library;
-    }
-    ~NpcEngine() override
-    {
-        for (auto &entry : m_ObjectMap)
-            delete entry.second;
-        m_ObjectMap.clear();
-        m_pVane3D3 = nullptr;
-    }
-    // The facing angles the objects give their twins.
-    DWORD_PTR SendMsgToRdr(DWORD_PTR, int msg, int, DWORD_PTR value1, DWORD_PTR) const override
-    {
-        if (msg == 31 && value1)
-            m_Angles.push_back(*reinterpret_cast<const float *>(value1));
-        return 0;
-    }
-    void PostMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
-    {
-        if (receiver == -1 && msg == 17)
-            m_Destroyed.push_back(param);
-        RaTestGameEngine::PostMsg(sender, receiver, msg, param, value1, value2);
-    }
-    void Deliver()
-    {
-        MsgProcess();
-    }
-    std::map<int, QxIObject *> &Objects()
-    {
-        return m_ObjectMap;
-    }
-
-    TwinLibrary m_Library;
-    mutable std::vector<float> m_Angles;
-    std::vector<int> m_Destroyed;
-};
-
 struct MinimapCall
 {
     std::string what;
@@ -151,7 +97,7 @@ class RaCNPCInfoEventTest : public ::testing::Test
         SendMsg(-8, -4, 163, 0, reinterpret_cast<DWORD_PTR>(msg), DWORD_PTR(0));
         for (int frame = 0; frame < 3; ++frame)
         {
-            m_Engine.Deliver();
+            m_Engine.Posted();
             m_pMgr->Update();
         }
     }
@@ -167,7 +113,7 @@ class RaCNPCInfoEventTest : public ::testing::Test
         return n;
     }
 
-    NpcEngine m_Engine;
+    RaNpcTestEngine m_Engine;
     RaEventsTestKindScope m_Kinds;
     RaEventTriggerCalls m_Triggers;
     RaCServer m_Server;
@@ -188,7 +134,7 @@ TEST_F(RaCNPCInfoEventTest, TheNPCReadsItsAnnouncementOnTheNextFrameWhileTheMess
     m_pMgr->Update(); // this frame's walk
     EXPECT_NE(0, GetStorageUseSize()) << "the announcement waits for the NPC";
 
-    m_Engine.Deliver(); // the next frame's posted messages: 21 to the NPC
+    m_Engine.Posted(); // the next frame's posted messages: 21 to the NPC
     EXPECT_EQ(8001, npc->GetServerID());
     EXPECT_EQ(80, npc->GetSort());
     EXPECT_FLOAT_EQ(12.5f, npc->GetPosition().x) << "the middle of its cell";
