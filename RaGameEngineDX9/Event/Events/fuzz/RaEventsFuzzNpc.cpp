@@ -5,6 +5,7 @@
 // change's effect is ended as the skill manager would, and every message and event must be back in
 // its pool. The NPCs an input made are destroyed before the next.
 #include "RaFuzzFeedRegistration.h"
+#include "RaFuzzSingletonsScope.h"
 #include "RaFuzzTypedObject.h"
 
 #include "RaCEventMgr.h"
@@ -62,27 +63,6 @@ void DiscardLog(const char *, void *)
 {
 }
 
-// The event manager and the server object that the game reaches through their singletons: this
-// feed's while it runs, then again those of the feeds whose worlds were there before.
-class RaSingletonsScope
-{
-  public:
-    RaSingletonsScope() : m_pEvents(RaCEventMgr::ms_Singleton), m_pServer(RaCServer::ms_Singleton)
-    {
-    }
-    RaSingletonsScope(const RaSingletonsScope &) = delete;
-    RaSingletonsScope &operator=(const RaSingletonsScope &) = delete;
-    ~RaSingletonsScope()
-    {
-        RaCEventMgr::ms_Singleton = m_pEvents;
-        RaCServer::ms_Singleton = m_pServer;
-    }
-
-  private:
-    RaCEventMgr *m_pEvents;
-    RaCServer *m_pServer;
-};
-
 // The world, made at the first input and kept; made again when another feed took the pools down.
 struct RaNpcWorld
 {
@@ -136,7 +116,7 @@ void FeedNpc(const uint8_t *data, size_t size)
     PlatformSetDebugSink(&DiscardLog, nullptr);
     const RaFUZZID &pick = FUZZ_IDS[(data[0] | data[1] << 8) % std::size(FUZZ_IDS)];
 
-    const RaSingletonsScope singletons;
+    RaFuzzSingletonsScope singletons;
     static RaNpcWorld *s_pWorld = nullptr;
     if (!s_pWorld || !RaCSvrEvent_MSG_GAME_NPC_CREATE_NTF::s_pStorage || !RaCObjectEvent::s_pStorage)
     {
@@ -144,8 +124,7 @@ void FeedNpc(const uint8_t *data, size_t size)
         s_pWorld = new RaNpcWorld;
     }
     RaNpcWorld &world = *s_pWorld;
-    RaCEventMgr::ms_Singleton = world.events.get();
-    RaCServer::ms_Singleton = &world.server;
+    singletons.Use(world.events.get(), &world.server);
     RaCGameEngine::m_pThis = &world.engine;
     const RaGameDetails savedDetails = g_GameDetails;
     SetGameDetail(0, world.me);

@@ -4,6 +4,7 @@
 // of a small world (my avatar, another player's avatar, a monster, the id tables, a chat motion
 // command) and the frame's walk runs twice; every message and event must be back in its pool.
 #include "RaFuzzFeedRegistration.h"
+#include "RaFuzzSingletonsScope.h"
 #include "RaFuzzTypedObject.h"
 
 #include "RaCAvatarInfoMgr.h"
@@ -115,6 +116,7 @@ void FeedStates(const uint8_t *data, size_t size)
     const RaFUZZID &pick = FUZZ_IDS[(data[0] | data[1] << 8) % std::size(FUZZ_IDS)];
     const int sender = data[2] & 1 ? -8 : -4;
 
+    RaFuzzSingletonsScope singletons;
     static RaStatesWorld *s_pWorld = nullptr;
     if (!s_pWorld || !RaCSvrEvent_MSG_GAME_SET_HP_NTF::s_pStorage || !RaCUpdateGaugeInfo::s_pStorage)
     {
@@ -122,6 +124,7 @@ void FeedStates(const uint8_t *data, size_t size)
         s_pWorld = new RaStatesWorld;
     }
     RaStatesWorld &world = *s_pWorld;
+    singletons.Use(world.events.get(), &world.server);
     RaCGameEngine::m_pThis = &world.engine;
     const RaGameDetails savedDetails = g_GameDetails;
     SetGameDetail(0, world.me);
