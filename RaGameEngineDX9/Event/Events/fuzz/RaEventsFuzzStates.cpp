@@ -129,6 +129,8 @@ void FeedStates(const uint8_t *data, size_t size)
     const RaGameDetails savedDetails = g_GameDetails;
     SetGameDetail(0, world.me);
 
+    // Other feeds' worlds may keep messages and events of their own in the shared pools.
+    const int inUse = GetStorageUseSize();
     const RaSvrEventBinding *binding = FindSvrEventBinding(pick.wID);
     RaCSvrEventBase *msg = binding ? binding->pfnAllocate() : nullptr;
     if (msg)
@@ -148,8 +150,8 @@ void FeedStates(const uint8_t *data, size_t size)
             msg->Free();
     }
     g_GameDetails = savedDetails;
-    // A pooled message or event still in use is one that the events lost or kept.
-    if (GetStorageUseSize() != 0)
+    // A pooled message or event this input left in use is one that the events lost or kept.
+    if (GetStorageUseSize() != inUse)
         __builtin_trap();
 }
 
