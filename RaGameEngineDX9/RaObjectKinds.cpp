@@ -82,6 +82,8 @@
 #include "RaCLoadMapEvent.h"
 #include "RaCLoginEvent.h"
 #include "RaRelayEventRows.h"
+#include "RaNpcEvents.h"
+#include "RaCObjectEvent.h"
 
 // clang-format off
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
@@ -176,6 +178,13 @@ const RaEVENTCLASS g_EventClasses[] = {
     RaCTriggerActionNTF::Row(), // 167
     RaCDestroyObject::Row(),    // 168
     RaCPlayedRTMovie::Row(),    // 86
+    RaCNPCInfoEvent::Row(),   // 163
+    RaCTradeWithNPC::Row(),   // 161
+    RaCNPCDialogEvent::Row(), // 162
+    RaCNPCEventCoupon::Row(), // 351
+    RaCQuestEvent::Row(),     // 181
+    RaCGradeUpEvent::Row(),   // 182
+    RaCObjectEvent::Row(),    // 201
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on

@@ -146,10 +146,38 @@ void Act(const RaTRIGGERACT &act)
         break;
     }
 }
+
+void AddObject(int id, int type, int subid, int idCli, int shell, float x, float y, int direction, int visible,
+               int usable)
+{
+    if (RaCTriggerMgr *trigger = RaCTriggerMgr::GetSingletonPtr())
+        trigger->AddObject(id, static_cast<SBMSG::_TypeObject>(type), subid, idCli, shell, x, y,
+                           static_cast<unsigned char>(direction), static_cast<unsigned char>(visible),
+                           static_cast<unsigned char>(usable));
+}
+
+void DestroyObject(int id)
+{
+    if (RaCTriggerMgr *trigger = RaCTriggerMgr::GetSingletonPtr())
+        trigger->DestroyObject(id);
+}
+
+void SetVisibleObject(int id, int visible)
+{
+    if (RaCTriggerMgr *trigger = RaCTriggerMgr::GetSingletonPtr())
+        trigger->SetVisibleObject(id, visible);
+}
+
+void ChangeObjectState(int id, int state)
+{
+    if (RaCTriggerMgr *trigger = RaCTriggerMgr::GetSingletonPtr())
+        trigger->ChangeObjectState(id, state);
+}
 } // namespace
 
 RaEVENTTRIGGERCALLS &RaEventTriggerCalls::Get()
 {
-    static RaEVENTTRIGGERCALLS calls = {&InsertMinimapObject, &RemoveMinimapObject, &ActSetPrintBossState, &Act};
+    static RaEVENTTRIGGERCALLS calls = {&InsertMinimapObject, &RemoveMinimapObject, &ActSetPrintBossState, &AddObject,
+                                        &DestroyObject,       &SetVisibleObject,    &ChangeObjectState,    &Act};
     return calls;
 }

@@ -51,6 +51,13 @@ struct RaEVENTTRIGGERCALLS
     void (*pfnInsertMinimapObject)(int icon, int id, int display, int hasPosition, float x, float z, int nameKey);
     void (*pfnRemoveMinimapObject)(int icon, int id);
     void (*pfnActSetPrintBossState)(int state);
+    // The server's field objects (guide boards, lobbies, hair shops...): made, destroyed, shown or
+    // hidden, and a changed state. A test's table may leave them empty; they are then skipped.
+    void (*pfnAddObject)(int id, int type, int subid, int idCli, int shell, float x, float y, int direction,
+                         int visible, int usable);
+    void (*pfnDestroyObject)(int id);
+    void (*pfnSetVisibleObject)(int id, int visible);
+    void (*pfnChangeObjectState)(int id, int state);
     // The Act operations of the world notices and trigger actions.
     void (*pfnAct)(const RaTRIGGERACT &act) = nullptr;
 };

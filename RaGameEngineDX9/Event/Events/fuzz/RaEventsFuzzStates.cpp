@@ -4,6 +4,8 @@
 // of a small world (my avatar, another player's avatar, a monster, the id tables, a chat motion
 // command) and the frame's walk runs twice; every message and event must be back in its pool.
 #include "RaFuzzFeedRegistration.h"
+#include "RaFuzzSingletonsScope.h"
+#include "RaFuzzTypedObject.h"
 
 #include "RaCAvatarInfoMgr.h"
 #include "RaCEventMgr.h"
@@ -68,21 +70,6 @@ void DiscardLog(const char *, void *)
 {
 }
 
-class RaTypedObject : public QxCObject
-{
-  public:
-    explicit RaTypedObject(int type) : m_nType(type)
-    {
-    }
-    int GetClassType() override
-    {
-        return m_nType;
-    }
-
-  private:
-    int m_nType;
-};
-
 // The world, made at the first input and kept: making it is far slower than an input. Other feeds
 // may make engines of their own or destroy the pools; each input makes this engine the current
 // one, and the world is made again when the pools have gone.
@@ -92,9 +79,9 @@ struct RaStatesWorld
     {
         if (!RaCSvrEvent_MSG_GAME_SET_HP_NTF::s_pStorage)
             CreateSvrEventStorages();
-        me = engine.Add(new RaTypedObject(30));
-        other = engine.Add(new RaTypedObject(31));
-        monster = engine.Add(new RaTypedObject(33));
+        me = engine.Add(new RaFuzzTypedObject(30));
+        other = engine.Add(new RaFuzzTypedObject(31));
+        monster = engine.Add(new RaFuzzTypedObject(33));
         auto *info = new RaCAvatarInfoMgr;
         engine.Add(info);
         SbTableWriter w;
@@ -129,6 +116,7 @@ void FeedStates(const uint8_t *data, size_t size)
     const RaFUZZID &pick = FUZZ_IDS[(data[0] | data[1] << 8) % std::size(FUZZ_IDS)];
     const int sender = data[2] & 1 ? -8 : -4;
 
+    RaFuzzSingletonsScope singletons;
     static RaStatesWorld *s_pWorld = nullptr;
     if (!s_pWorld || !RaCSvrEvent_MSG_GAME_SET_HP_NTF::s_pStorage || !RaCUpdateGaugeInfo::s_pStorage)
     {
@@ -136,12 +124,13 @@ void FeedStates(const uint8_t *data, size_t size)
         s_pWorld = new RaStatesWorld;
     }
     RaStatesWorld &world = *s_pWorld;
-    // Other families' feeds may keep records of their own in use; this input must add none.
-    const auto usedBefore = GetStorageUseSize();
+    singletons.Use(world.events.get(), &world.server);
     RaCGameEngine::m_pThis = &world.engine;
     const RaGameDetails savedDetails = g_GameDetails;
     SetGameDetail(0, world.me);
 
+    // Other feeds' worlds may keep messages and events of their own in the shared pools.
+    const int inUse = GetStorageUseSize();
     const RaSvrEventBinding *binding = FindSvrEventBinding(pick.wID);
     RaCSvrEventBase *msg = binding ? binding->pfnAllocate() : nullptr;
     if (msg)
@@ -161,8 +150,8 @@ void FeedStates(const uint8_t *data, size_t size)
             msg->Free();
     }
     g_GameDetails = savedDetails;
-    // A pooled message or event still in use is one that the events lost or kept.
-    if (GetStorageUseSize() != usedBefore)
+    // A pooled message or event this input left in use is one that the events lost or kept.
+    if (GetStorageUseSize() != inUse)
         __builtin_trap();
 }
 

@@ -137,7 +137,8 @@ class RaEffectEventsWorld
                       },
                       [](int state) {
                           g_TriggerCalls.push_back({"boss", 0, 0, state});
-                      }})
+                      },
+                      nullptr, nullptr, nullptr, nullptr})
     {
         DestroyStorageList();
         g_TriggerCalls.clear();
