@@ -3,6 +3,7 @@
 // the windows' commands to each other, and the moves between the login screen, fields and episodes.
 #include "RaCGameControl.h"
 
+#include "RaGameControlMsgs.h"
 #include "RaCBootyBoxFrame.h"
 #include "RaCEnvDB.h"
 #include "RaCEpisodeInfoMgr.h"
@@ -50,6 +51,10 @@
 
 namespace
 {
+using RaGameControlMsgs::Body;
+using RaGameControlMsgs::ChatLine;
+using RaGameControlMsgs::Wire;
+
 enum
 {
     TARGET_ENGINE = -1,
@@ -168,22 +173,6 @@ const int s_WireMessages[] = {RAUI_IN_MONSTER_DEAD,        RAUI_IN_LOBBY,       
                               RAUI_IN_OTHER_CHAR_INFO,     RAUI_IN_PLAYER_STATUS, RAUI_IN_PLAYER_HP_LIST,
                               RAUI_IN_DROP_CATEGORY_VALUE};
 
-const RaCSvrEventBase *Wire(DWORD_PTR value)
-{
-    return reinterpret_cast<const RaCSvrEventBase *>(value);
-}
-
-template <class T> const T *Body(DWORD_PTR value)
-{
-    return static_cast<const T *>(reinterpret_cast<const RaCSvrEventBase *>(value));
-}
-
-// A line in every chat log, in the colour.
-void ChatLine(const std::string &line, uint32_t colour)
-{
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(line.c_str(), colour);
-}
 } // namespace
 
 const int *RaCGameControl::GetRoutedMessages(int *count)

@@ -4,6 +4,7 @@
 // size, the event coupons and the player trade request.
 #include "RaCGameControl.h"
 
+#include "RaGameControlMsgs.h"
 #include "RaCFrameCommon.h"
 #include "RaCFrameRoot.h"
 #include "RaCItemDragMgr.h"
@@ -30,6 +31,10 @@
 
 namespace
 {
+using RaGameControlMsgs::Body;
+using RaGameControlMsgs::ChatLine;
+using RaGameControlMsgs::Wire;
+
 enum
 {
     TARGET_UI_MGR = -7,
@@ -88,26 +93,10 @@ enum
     GUIDE_CATEGORY = 1
 };
 
-const RaCSvrEventBase *Wire(DWORD_PTR value)
-{
-    return reinterpret_cast<const RaCSvrEventBase *>(value);
-}
-
-template <class T> const T *Body(DWORD_PTR value)
-{
-    return static_cast<const T *>(reinterpret_cast<const RaCSvrEventBase *>(value));
-}
-
 // The decoded body, as the screens take it.
 template <class T> const typename T::Traits::Body *Record(DWORD_PTR value)
 {
     return Body<T>(value);
-}
-
-void ChatLine(const std::string &line, uint32_t colour)
-{
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(line.c_str(), colour);
 }
 
 // A server text: the game text with the server's arguments when it names one, else its literal.
