@@ -71,8 +71,7 @@ int RaCSendChatMsg::FindEmoticon(const char *text)
         return 0;
     for (const RaEMOTICON &emoticon : table->GetEmoticons())
     {
-        // An empty trigger text would match every line.
-        if (!emoticon.text.empty() && std::strstr(text, emoticon.text.c_str()))
+        if (std::strstr(text, emoticon.text.c_str()))
             return emoticon.nID;
     }
     return 0;
