@@ -10,6 +10,7 @@
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCEventMgr.h"
 #include "RaCServer.h"
+#include "RaCSvrRequestSender.h"
 #include "RaGameAPI.h"
 #include "RaGameDetails.h"
 #include "RaGameEventRows.h"
@@ -103,6 +104,27 @@ void LoadInfo(RaCAvatarInfoMgr &info, int table, const char *file, SbTableWriter
         info.LoadRows(table, data, file);
 }
 
+// The managers the events reach through their singletons, as one feed's world has them.
+struct RaSingletons
+{
+    static RaSingletons Current()
+    {
+        return {RaCEventMgr::ms_Singleton, RaCAvatarInfoMgr::GetSingletonPtr(), RaCEpisodeInfoMgr::GetSingletonPtr(),
+                RaCSvrRequestSender::ms_Singleton};
+    }
+    void Use() const
+    {
+        RaCEventMgr::ms_Singleton = events;
+        RaCAvatarInfoMgr::ms_Singleton = info;
+        RaCEpisodeInfoMgr::ms_Singleton = episode;
+        RaCSvrRequestSender::ms_Singleton = sender;
+    }
+    RaCEventMgr *events;
+    RaCAvatarInfoMgr *info;
+    RaCEpisodeInfoMgr *episode;
+    RaCSvrRequestSender *sender;
+};
+
 // The world, made at the first input and kept (made again when another feed took the pools down).
 struct RaGameWorld
 {
@@ -130,6 +152,7 @@ struct RaGameWorld
         events = std::make_unique<RaCEventMgr>();
         events->Init();
         RaSetEventClasses(nullptr);
+        mine = RaSingletons::Current();
     }
     ~RaGameWorld()
     {
@@ -152,6 +175,7 @@ struct RaGameWorld
     RaCServer server;
     std::unique_ptr<RaCEventMgr> events;
     int me = 0, other = 0, monster = 0;
+    RaSingletons mine{};
 };
 
 void FeedGame(const uint8_t *data, size_t size)
@@ -163,12 +187,17 @@ void FeedGame(const uint8_t *data, size_t size)
     const int sender = data[2] & 1 ? -8 : -4;
 
     static RaGameWorld *s_pWorld = nullptr;
+    // The other feeds' managers stay theirs: this input uses the world's own, then gives theirs back.
+    const RaSingletons others = RaSingletons::Current();
     if (!s_pWorld || !g_pStorageList || !RaCSvrEvent_MSG_GAME_CHAT_NTF::s_pStorage || !RaCLobbyEvent::s_pStorage)
     {
+        if (s_pWorld)
+            s_pWorld->mine.Use();
         delete s_pWorld;
         s_pWorld = new RaGameWorld;
     }
     RaGameWorld &world = *s_pWorld;
+    world.mine.Use();
     RaCGameEngine::m_pThis = &world.engine;
     world.Populate();
     const RaGameDetails savedDetails = g_GameDetails;
@@ -207,6 +236,7 @@ void FeedGame(const uint8_t *data, size_t size)
         }
     }
     g_GameDetails = savedDetails;
+    others.Use();
     // A pooled message or event still in use is one that the events lost or kept.
     if (GetStorageUseSize() != 0)
         __builtin_trap();

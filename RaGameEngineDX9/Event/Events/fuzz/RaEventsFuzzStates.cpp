@@ -137,6 +137,10 @@ void FeedStates(const uint8_t *data, size_t size)
     }
     RaStatesWorld &world = *s_pWorld;
     RaCGameEngine::m_pThis = &world.engine;
+    // The other feeds make and delete managers of their own: the engine's messages reach this
+    // world's for the input, and the one before is given back after it.
+    RaCEventMgr *const othersEvents = RaCEventMgr::ms_Singleton;
+    RaCEventMgr::ms_Singleton = world.events.get();
     const RaGameDetails savedDetails = g_GameDetails;
     SetGameDetail(0, world.me);
 
@@ -159,6 +163,7 @@ void FeedStates(const uint8_t *data, size_t size)
             msg->Free();
     }
     g_GameDetails = savedDetails;
+    RaCEventMgr::ms_Singleton = othersEvents;
     // A pooled message or event still in use is one that the events lost or kept.
     if (GetStorageUseSize() != 0)
         __builtin_trap();
