@@ -1892,7 +1892,8 @@ TEST(RaGameEngineDX9Test, TheTableOfEventClassesRegistersEveryClassInOrder)
             const std::string name = RaEventClassName(RA_EVENT_REGISTRATIONS[i].nKind);
             SCOPED_TRACE(name);
             // The pool's class: CStorage<name>, as its type's name spells it.
-            EXPECT_NE(std::string::npos, std::string(typeid(*pools[i]).name()).find(std::to_string(name.size()) + name));
+            EXPECT_NE(std::string::npos,
+                      std::string(typeid(*pools[i]).name()).find(std::to_string(name.size()) + name));
             auto *slots = dynamic_cast<CStorageSlots *>(pools[i]);
             ASSERT_NE(nullptr, slots);
             const CStorageBlock *block = slots->GetAvailChain();
@@ -1907,7 +1908,8 @@ TEST(RaGameEngineDX9Test, TheTableOfEventClassesRegistersEveryClassInOrder)
         EXPECT_EQ(nullptr, mapper.FindEntry(256));
 
         RaCEventMsgPool holders(3);
-        for (auto [number, name] : {std::pair{180, "RaCLoginEvent"}, {134, "RaCMySkillProcess"}, {364, "RaCHFieldEvent"}})
+        for (auto [number, name] :
+             {std::pair{180, "RaCLoginEvent"}, {134, "RaCMySkillProcess"}, {364, "RaCHFieldEvent"}})
         {
             QxMESSAGE msg{};
             msg.nType = number;

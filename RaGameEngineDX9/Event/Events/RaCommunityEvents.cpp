@@ -21,7 +21,8 @@ void RaCJoinCMSEvent::Relay(RaCSvrEventBase *msg, unsigned short)
 
 void RaCFriendEvent::Relay(RaCSvrEventBase *msg, unsigned short id)
 {
-    if (id == RaCSvrEvent_MSG_GAME_FRIEND_RECALL_ANS::MSG_ID || id == RaCSvrEvent_MSG_GAME_FRIEND_RECALL_RESULT_NTF::MSG_ID)
+    if (id == RaCSvrEvent_MSG_GAME_FRIEND_RECALL_ANS::MSG_ID ||
+        id == RaCSvrEvent_MSG_GAME_FRIEND_RECALL_RESULT_NTF::MSG_ID)
         SubGameDetail(DETAIL_PENDING, 1);
     ForwardToUI(ENGINE_CODE, msg);
 }

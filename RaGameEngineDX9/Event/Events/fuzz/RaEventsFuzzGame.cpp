@@ -203,6 +203,8 @@ void FeedGame(const uint8_t *data, size_t size)
     const RaGameDetails savedDetails = g_GameDetails;
     SetGameDetail(0, world.me);
     SetGameDetail(1, 1);
+    // Another feed's world may hold messages of its own between inputs.
+    const int inUse = GetStorageUseSize();
 
     if (pick.wID == 0)
     {
@@ -238,7 +240,7 @@ void FeedGame(const uint8_t *data, size_t size)
     g_GameDetails = savedDetails;
     others.Use();
     // A pooled message or event still in use is one that the events lost or kept.
-    if (GetStorageUseSize() != 0)
+    if (GetStorageUseSize() != inUse)
         __builtin_trap();
 }
 

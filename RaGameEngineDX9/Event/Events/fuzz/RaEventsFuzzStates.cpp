@@ -143,6 +143,8 @@ void FeedStates(const uint8_t *data, size_t size)
     RaCEventMgr::ms_Singleton = world.events.get();
     const RaGameDetails savedDetails = g_GameDetails;
     SetGameDetail(0, world.me);
+    // Another feed's world may hold messages of its own between inputs.
+    const int inUse = GetStorageUseSize();
 
     const RaSvrEventBinding *binding = FindSvrEventBinding(pick.wID);
     RaCSvrEventBase *msg = binding ? binding->pfnAllocate() : nullptr;
@@ -165,7 +167,7 @@ void FeedStates(const uint8_t *data, size_t size)
     g_GameDetails = savedDetails;
     RaCEventMgr::ms_Singleton = othersEvents;
     // A pooled message or event still in use is one that the events lost or kept.
-    if (GetStorageUseSize() != 0)
+    if (GetStorageUseSize() != inUse)
         __builtin_trap();
 }
 

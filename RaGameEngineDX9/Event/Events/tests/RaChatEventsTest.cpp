@@ -126,7 +126,8 @@ TEST_F(RaChatEventsTest, TypedTextIsMyBalloonWithTheFirstEmoticonOfTheTableAndAC
         {"plain", Z("hi all"), {"me 143 'hi all'", "chat 'hi all' e0 s0 c0"}},
         {"table order wins", Z("x :D then :)"), {"me 143 p2 'x :D then :)'", "chat 'x :D then :)' e2 s0 c0"}},
         {"case kept", Z(":d"), {"me 143 ':d'", "chat ':d' e0 s0 c0"}},
-        {"code page text", Z("\xbe\xc8\xb3\xe7!"), // "안녕!"
+        {"code page text",
+         Z("\xbe\xc8\xb3\xe7!"), // "안녕!"
          {"me 143 p4 '\xbe\xc8\xb3\xe7!'", "chat '\xbe\xc8\xb3\xe7!' e4 s0 c0"}},
         {"motion inside a line", Z("say /wave"), {"me 143 'say /wave'", "chat 'say /wave' e0 s0 c0"}},
         // Without its zero byte the text ends with the node.
@@ -210,9 +211,8 @@ TEST_F(RaChatEventsTest, CommunityMessagesReachTheUIUnderTheirEventsCode)
 TEST_F(RaChatEventsTest, FriendRecallAnswersReleaseMyAvatarWhateverTheirResult)
 {
     SetGameDetail(9, 3);
-    EXPECT_EQ(Lines{"ui 194 msg"}, Deliver(194, Make<RaCSvrEvent_MSG_GAME_FRIEND_RECALL_ANS>([](auto &b) {
-                                               b.result = static_cast<decltype(b.result)>(2);
-                                           })));
+    EXPECT_EQ(Lines{"ui 194 msg"}, Deliver(194, Make<RaCSvrEvent_MSG_GAME_FRIEND_RECALL_ANS>(
+                                                    [](auto &b) { b.result = static_cast<decltype(b.result)>(2); })));
     EXPECT_EQ(2, GetGameDetail(9));
     EXPECT_EQ(Lines{"ui 194 msg"}, Deliver(194, Make<RaCSvrEvent_MSG_GAME_FRIEND_RECALL_RESULT_NTF>()));
     EXPECT_EQ(1, GetGameDetail(9));

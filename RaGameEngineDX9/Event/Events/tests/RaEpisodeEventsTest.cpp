@@ -59,10 +59,11 @@ class RaEpisodeEventsTest : public RaGameEventsWorld
 
 TEST_F(RaEpisodeEventsTest, TheEpisodeInfoSetsTheZoneAndTellsMyAvatarThenTheUI)
 {
-    EXPECT_EQ((Lines{"me 171 msg", "ui 278 p31"}), Deliver(171, Make<RaCSvrEvent_MSG_GAME_EPISODE_INFO_NTF>([](auto &b) {
-                                                          b.typeEpisode = 31;
-                                                          b.mode = 1;
-                                                      })));
+    EXPECT_EQ((Lines{"me 171 msg", "ui 278 p31"}),
+              Deliver(171, Make<RaCSvrEvent_MSG_GAME_EPISODE_INFO_NTF>([](auto &b) {
+                          b.typeEpisode = 31;
+                          b.mode = 1;
+                      })));
     EXPECT_EQ(2, GetZoneType());
     EXPECT_EQ(31, GetZoneID());
     EXPECT_EQ(31, m_pEpisode->GetEpisodeType());
@@ -221,9 +222,10 @@ TEST_F(RaEpisodeEventsTest, TheLastStagesLogTheWayBackToSchoolOnlyOnSuccess)
     {
         SCOPED_TRACE(c.race * 10 + c.result);
         DebugCapture log;
-        RaCSvrEventBase *msg =
-            c.race ? Make<RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_DONE_ANS>([&](auto &b) { b.result = static_cast<SBMSG::_TypeResultCode>(c.result); })
-                   : Make<RaCSvrEvent_MSG_GAME_BOOTY_BOX_DONE_ANS>([&](auto &b) { b.result = static_cast<SBMSG::_TypeResultCode>(c.result); });
+        RaCSvrEventBase *msg = c.race ? Make<RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_DONE_ANS>(
+                                            [&](auto &b) { b.result = static_cast<SBMSG::_TypeResultCode>(c.result); })
+                                      : Make<RaCSvrEvent_MSG_GAME_BOOTY_BOX_DONE_ANS>(
+                                            [&](auto &b) { b.result = static_cast<SBMSG::_TypeResultCode>(c.result); });
         EXPECT_EQ(Lines{"ui 172 msg"}, Deliver(172, msg));
         const char *line = c.race ? "End Race Episode Result - Go to School\n" : "End Episode Result - Go to School\n";
         EXPECT_EQ(c.logged, log.Text().find(line) != std::string::npos) << log.Text();

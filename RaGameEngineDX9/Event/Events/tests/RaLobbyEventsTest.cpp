@@ -155,10 +155,10 @@ TEST_F(RaLobbyEventsTest, OwnershipNoticesTellTheMonsterByItsLocalId)
     {
         SCOPED_TRACE(c.name);
         int32_t after = 0;
-        RaCSvrEventBase *msg = c.acquired ? Make<RaCSvrEvent_MSG_GAME_MONSTER_OWNERSHIP_ACQUIRED_NTF>(
-                                                [&](auto &b) { b.idMonster = c.server; })
-                                          : Make<RaCSvrEvent_MSG_GAME_MONSTER_OWNERSHIP_LOST_NTF>(
-                                                [&](auto &b) { b.idMonster = c.server; });
+        RaCSvrEventBase *msg =
+            c.acquired
+                ? Make<RaCSvrEvent_MSG_GAME_MONSTER_OWNERSHIP_ACQUIRED_NTF>([&](auto &b) { b.idMonster = c.server; })
+                : Make<RaCSvrEvent_MSG_GAME_MONSTER_OWNERSHIP_LOST_NTF>([&](auto &b) { b.idMonster = c.server; });
         m_Engine.m_OnSend = [&](const RaRelayTestEngine::SENT &) {
             after = c.acquired ? RaRelay::BodyOf<RaCSvrEvent_MSG_GAME_MONSTER_OWNERSHIP_ACQUIRED_NTF>(msg)->idMonster
                                : RaRelay::BodyOf<RaCSvrEvent_MSG_GAME_MONSTER_OWNERSHIP_LOST_NTF>(msg)->idMonster;
