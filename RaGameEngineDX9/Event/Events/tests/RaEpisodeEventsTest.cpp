@@ -4,6 +4,7 @@
 
 #include "RaCCharacter.h"
 #include "RaGameText.h"
+#include "RaIGameBalanceMgr.h"
 
 #include "TestSupport/DebugCapture.h"
 
@@ -13,6 +14,48 @@ namespace
 {
 typedef std::vector<std::string> Lines;
 
+// The game-balance statistics, noting the periods ended.
+class RaPeriodCounter : public RaIGameBalanceMgr
+{
+  public:
+    int Init() override
+    {
+        return 1;
+    }
+    void Finish() override
+    {
+    }
+    void BeginEntry(int32_t, int32_t) override
+    {
+    }
+    void EndPeriod() override
+    {
+        ++m_nEnded;
+    }
+    void StartTimer() override
+    {
+    }
+    void StopTimer() override
+    {
+    }
+    void CountItem(int32_t) override
+    {
+    }
+    void AddDamage(int32_t) override
+    {
+    }
+    void AddCount() override
+    {
+    }
+    void Reset() override
+    {
+    }
+    void WriteLog() override
+    {
+    }
+    int m_nEnded = 0;
+};
+
 class RaEpisodeEventsTest : public RaGameEventsWorld
 {
   protected:
@@ -20,7 +63,8 @@ class RaEpisodeEventsTest : public RaGameEventsWorld
     {
         SetGameDetail(1, SV_ME);
         SetGameDetail(12, 0);
-        m_Engine.m_Names[m_nBoss1] = "boss1";
+        m_pBalance = new RaPeriodCounter;
+        Add(m_pBalance, "balance");
     }
     ~RaEpisodeEventsTest() override
     {
@@ -48,6 +92,8 @@ class RaEpisodeEventsTest : public RaGameEventsWorld
         std::memcpy(bytes + 36, &mark, 4);
         return entry;
     }
+    RaPeriodCounter *m_pBalance = nullptr;
+
     Lines Result(std::vector<SBMSG::EPISODE_POINT_INFO> entries)
     {
         return Deliver(172, Make<RaCSvrEvent_MSG_GAME_EPISODE_RESULT_NTF>([&](auto &b) {
@@ -149,6 +195,7 @@ TEST_F(RaEpisodeEventsTest, TheFirstResultStageEndsThePlayAndLogsIt)
     EXPECT_EQ(1, GetGameDetail(12));
     EXPECT_EQ(4, GetGameDetail(7));
     EXPECT_NE(std::string::npos, log.Text().find("Start Episode Result\n")) << log.Text();
+    EXPECT_EQ(1, m_pBalance->m_nEnded);
 
     EXPECT_EQ((Lines{"ui 172 msg", "me 172 msg"}), Deliver(172, Make<RaCSvrEvent_MSG_GAME_CHAR_LV_UP_NTF>()));
     EXPECT_EQ((Lines{"ui 172 msg"}), Deliver(172, Make<RaCSvrEvent_MSG_GAME_BONUS_ITEM_NTF>()));
@@ -242,6 +289,7 @@ TEST_F(RaEpisodeEventsTest, AttractionsSetTheZoneAndLeaveTheFieldOnlyWhenTheyEnd
     // Not at its end: the field stays.
     EXPECT_EQ(Lines{"ui 178 msg"}, Deliver(178, Make<RaCSvrEvent_MSG_LEAVE_ATS_NTF>()));
     EXPECT_EQ(0, GetZoneType());
+    EXPECT_EQ(1, m_pBalance->m_nEnded);
 
     // At its end the field is left and the episode screens close.
     SetZoneType(2);
