@@ -5,6 +5,7 @@
 #include "RaCSvrRequestSender.h"
 #include "RaSvrEventClasses.h"
 
+#include "KoLogger3.h"
 #include "QxCParamNode.h"
 
 #include <cstring>
@@ -53,15 +54,17 @@ void RaCShowOtherCharInfoEvent::Relay(RaCSvrEventBase *msg, unsigned short)
     ForwardToUI(ENGINE_CODE, msg);
 }
 
-std::string RaCSendChatMsg::TextOf(const QxMESSAGE &msg)
+int RaCSendChatMsg::TextOf(const QxMESSAGE &msg, std::string &text)
 {
+    text.clear();
     if (!msg.bParamNode || !msg.dwValue1)
-        return std::string();
+        return 0;
     const auto *node = reinterpret_cast<const QxCParamNode *>(msg.dwValue1);
     if (node->nType != QxCParamNode::TYPE_BUFFER || !node->pBuffer)
-        return std::string();
+        return 0;
     const size_t size = static_cast<size_t>(node->dwValue2);
-    return std::string(node->pBuffer, strnlen(node->pBuffer, size));
+    text.assign(node->pBuffer, strnlen(node->pBuffer, size));
+    return 1;
 }
 
 int RaCSendChatMsg::FindEmoticon(const char *text)
@@ -79,7 +82,14 @@ int RaCSendChatMsg::FindEmoticon(const char *text)
 
 int RaCSendChatMsg::Update()
 {
-    const std::string text = TextOf(GetMessage(ENGINE_CODE));
+    std::string text;
+    if (!TextOf(GetMessage(ENGINE_CODE), text))
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("RaCSendChatMsg: no typed text in the chat input's message\n");
+        g_Log.LineSkip(1);
+        return EVENT_DONE;
+    }
     const int mine = MyAvatar();
     RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr();
     RaCAvatarInfoMgr *table = RaCAvatarInfoMgr::GetSingletonPtr();

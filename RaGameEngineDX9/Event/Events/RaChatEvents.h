@@ -19,9 +19,9 @@ class RaCSendChatMsg : public RaCPooledEvent<RaCSendChatMsg, RaEventTypeID("RaCS
 
     int Update() override;
 
-    // The text of a buffer node: up to its zero byte, or to the buffer's end without one; empty
-    // for no node or a node of another type.
-    static std::string TextOf(const QxMESSAGE &msg);
+    // The text of a buffer node: up to its zero byte, or to the buffer's end without one; 0 for
+    // no node or a node of another type.
+    static int TextOf(const QxMESSAGE &msg, std::string &text);
     // The id of the first emoticon of the table whose text occurs in the text; 0 for none.
     static int FindEmoticon(const char *text);
 };

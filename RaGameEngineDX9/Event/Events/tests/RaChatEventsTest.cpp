@@ -3,6 +3,7 @@
 #include "RaGameEventsWorld.h"
 
 #include "QxCParamNode.h"
+#include "TestSupport/DebugCapture.h"
 
 #include <cstring>
 
@@ -139,6 +140,26 @@ TEST_F(RaChatEventsTest, TypedTextIsMyBalloonWithTheFirstEmoticonOfTheTableAndAC
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.expected, Type(c.typed));
     }
+
+    // A message without a buffer node (a value, or a node of three floats) says nothing, logged.
+    for (int withNode : {0, 1})
+    {
+        SCOPED_TRACE(withNode);
+        DebugCapture log;
+        m_Journal.clear();
+        if (withNode)
+        {
+            QxCParamNode *node = NewParam();
+            node->nType = QxCParamNode::TYPE_VECTOR;
+            SendMsg(-7, -4, 144, 0, node, DWORD_PTR(0));
+        }
+        else
+            SendMsg(-7, -4, 144, 0, DWORD_PTR(5), DWORD_PTR(0));
+        m_pMgr->Update();
+        EXPECT_TRUE(m_Journal.empty());
+        EXPECT_NE(std::string::npos, log.Text().find("no typed text")) << log.Text();
+    }
+    EXPECT_EQ(0, GetStorageUseSize());
 }
 
 TEST_F(RaChatEventsTest, ReceivedChatShowsTheBalloonOverTheSpeakerAndTheLineInTheChatWindow)
