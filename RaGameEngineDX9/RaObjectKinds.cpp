@@ -84,6 +84,7 @@
 #include "RaRelayEventRows.h"
 #include "RaNpcEvents.h"
 #include "RaCObjectEvent.h"
+#include "RaGameEventRows.h"
 
 // clang-format off
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
@@ -185,6 +186,7 @@ const RaEVENTCLASS g_EventClasses[] = {
     RaCQuestEvent::Row(),     // 181
     RaCGradeUpEvent::Row(),   // 182
     RaCObjectEvent::Row(),    // 201
+    RA_GAME_EVENT_ROWS, // episodes, lobby, school, trade, hunting field, community and chat
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on

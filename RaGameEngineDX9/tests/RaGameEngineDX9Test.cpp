@@ -13,6 +13,10 @@
 #include "RaCGameCallbacks.h"
 #include "RaCEnvDB.h"
 #include "RaCEventMgr.h"
+#include "RaCEventFactoryRegistry.h"
+#include "RaCEventMsgPool.h"
+#include "RaEventClasses.h"
+#include "CStorageList.h"
 #include "RaCFrameProcess.h"
 #include "RaSMoveInfo.h"
 #include "RaCGameBalanceNull.h"
@@ -208,7 +212,7 @@ TEST(RaGameEngineDX9Test, TheEventManagerIsKindSevenAtMinusFourAndStepsEachFrame
     ASSERT_NE(nullptr, events->pfnWholeMsg);
     ASSERT_NE(nullptr, g_RaGameCalls.pfnEventsFrameEnd);
     QxMESSAGE msg{};
-    msg.nType = 364; // the hunting-field events, whose family is not in the library yet
+    msg.nType = 999; // a number no event class takes
     msg.nReceiver = -4;
     DWORD_PTR result = 7;
     EXPECT_EQ(0, events->pfnWholeMsg(&msg, result)); // no manager yet
@@ -242,9 +246,8 @@ TEST(RaGameEngineDX9Test, TheEventManagerIsKindSevenAtMinusFourAndStepsEachFrame
         ASSERT_NE(nullptr, manager);
         EXPECT_EQ(manager, RaCEventMgr::GetSingletonPtr());
         EXPECT_EQ(1, object->Init());
-        // A registration whose family is not in the library yet is logged and its number makes no
-        // event.
-        EXPECT_NE(std::string::npos, log.Text().find("no class RaCHFieldEvent for message 364")) << log.Text();
+        // The hunting-field events are in the library's table.
+        EXPECT_EQ(std::string::npos, log.Text().find("no class RaCHFieldEvent")) << log.Text();
         EXPECT_EQ(1, events->pfnWholeMsg(&msg, result));
         EXPECT_EQ(0u, result);
         msg.nType = RaCEventMgr::MSG_EVENT_CODE;
@@ -1857,4 +1860,64 @@ TEST(RaGameEngineDX9Test, TheFactoryMakesTheOtherAvatarClasses)
         ASSERT_NE(nullptr, avatar);
         EXPECT_EQ(4, avatar->GetCategory());
     }
+}
+
+// The library's table of event classes: every registration gets its class's pool (one block of
+// 100 free slots) in the registrations' order and makes an event of its class; the manager's own
+// message 256 is no registration. Until every family's classes are in the table, the classes
+// still without a row are named and the rest is not checked.
+TEST(RaGameEngineDX9Test, TheTableOfEventClassesRegistersEveryClassInOrder)
+{
+    std::string missing;
+    for (const RaEVENTREGROW &row : RA_EVENT_REGISTRATIONS)
+    {
+        int found = 0;
+        for (const RaEVENTCLASS *c = g_pRaEventClasses; c && c->nKind != -1; ++c)
+            found |= c->nKind == row.nKind;
+        if (!found)
+            missing += std::string(" ") + RaEventClassName(row.nKind);
+    }
+    if (!missing.empty())
+        GTEST_SKIP() << "event classes without a row:" << missing;
+
+    DestroyStorageList();
+    {
+        RaCEventFactoryRegistry registry;
+        std::vector<CStorageBase *> pools;
+        for (CStorageBase *pool = g_pStorageList ? g_pStorageList->GetHead() : nullptr; pool; pool = pool->m_pNext)
+            pools.push_back(pool);
+        ASSERT_EQ(static_cast<size_t>(RA_EVENT_REG_COUNT), pools.size());
+        for (int i = 0; i < RA_EVENT_REG_COUNT; ++i)
+        {
+            const std::string name = RaEventClassName(RA_EVENT_REGISTRATIONS[i].nKind);
+            SCOPED_TRACE(name);
+            // The pool's class: CStorage<name>, as its type's name spells it.
+            EXPECT_NE(std::string::npos,
+                      std::string(typeid(*pools[i]).name()).find(std::to_string(name.size()) + name));
+            auto *slots = dynamic_cast<CStorageSlots *>(pools[i]);
+            ASSERT_NE(nullptr, slots);
+            const CStorageBlock *block = slots->GetAvailChain();
+            ASSERT_NE(nullptr, block);
+            EXPECT_EQ(nullptr, block->m_pNext);
+            EXPECT_EQ(100, block->m_nCapacity);
+            EXPECT_EQ(0, block->m_nUsed);
+            EXPECT_EQ(0, slots->GetFullBlockCount());
+        }
+        RaCEvtMsgMapper &mapper = registry.GetMapper();
+        EXPECT_EQ(RA_EVENT_REG_COUNT, mapper.GetRegistrationCount());
+        EXPECT_EQ(nullptr, mapper.FindEntry(256));
+
+        RaCEventMsgPool holders(3);
+        for (auto [number, name] :
+             {std::pair{180, "RaCLoginEvent"}, {134, "RaCMySkillProcess"}, {364, "RaCHFieldEvent"}})
+        {
+            QxMESSAGE msg{};
+            msg.nType = number;
+            RaCEvent *event = registry.CreateEvent(holders.Hold(msg));
+            ASSERT_NE(nullptr, event) << name;
+            EXPECT_EQ(RaEventTypeID(name), event->GetKind()) << name;
+            event->Free();
+        }
+    }
+    DestroyStorageList();
 }

@@ -86,7 +86,7 @@ class RaRelayTestEngine : public RaTestGameEngine
         Note("", receiver, msg, param, value1, value2);
         if (m_OnSend)
             m_OnSend(SENT{receiver, msg, param, value1, value2});
-        return 0;
+        return m_Answer ? m_Answer(SENT{receiver, msg, param, value1, value2}) : 0;
     }
     DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, QxCParamNode *node, DWORD_PTR value2) override
     {
@@ -127,6 +127,7 @@ class RaRelayTestEngine : public RaTestGameEngine
     std::map<int, std::string> m_Names = {{-7, "ui"}, {-8, "server"}, {-1, "none"}};
     DWORD_PTR m_Msg = 0; // the case's received message, noted as "msg"
     std::function<void(const SENT &)> m_OnSend;
+    std::function<DWORD_PTR(const SENT &)> m_Answer; // what a sent message answers; 0 without
     KoCIRD m_Skill;
 
   private:
