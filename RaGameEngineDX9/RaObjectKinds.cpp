@@ -75,6 +75,7 @@
 #include "RaCLoadMapEvent.h"
 #include "RaCLoginEvent.h"
 #include "RaRelayEventRows.h"
+#include "RaCOtherSkillProcess.h"
 
 // clang-format off
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
@@ -162,6 +163,7 @@ const RaEVENTCLASS g_EventClasses[] = {
     RaCMyGoEvent::Row(),     // 342
     RaCMyStop::Row(),        // 103
     RA_RELAY_EVENT_ROWS, // the state, item and weapon frame events
+    RaCOtherSkillProcess::Row(), // 135
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on
