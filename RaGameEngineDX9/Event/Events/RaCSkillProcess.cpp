@@ -528,3 +528,18 @@ const RaCSvrEventBase *RaCSkillProcess::GetAnswer() const
 {
     return m_pAnswer;
 }
+
+int RaCSkillProcess::GetAttackID() const
+{
+    return m_AttackID;
+}
+
+int RaCSkillProcess::GetAnimationID() const
+{
+    return m_AnimationID;
+}
+
+int RaCSkillProcess::IsImmediate() const
+{
+    return m_bImmediate;
+}

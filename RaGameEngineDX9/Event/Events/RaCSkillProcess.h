@@ -71,6 +71,9 @@ class RaCSkillProcess : public RaCPooledEvent<RaCSkillProcess, RaEventTypeID("Ra
     static int IsMyAvatar(int id);
 
     int GetState() const;
+    int GetAttackID() const;
+    int GetAnimationID() const;
+    int IsImmediate() const;
     const RaCSvrEventBase *GetAnswer() const;
 
   protected:
