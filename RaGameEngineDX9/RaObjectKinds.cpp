@@ -76,6 +76,7 @@
 #include "RaCLoginEvent.h"
 #include "RaRelayEventRows.h"
 #include "RaCOtherSkillProcess.h"
+#include "RaCMySkillProcess.h"
 
 // clang-format off
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
@@ -164,6 +165,7 @@ const RaEVENTCLASS g_EventClasses[] = {
     RaCMyStop::Row(),        // 103
     RA_RELAY_EVENT_ROWS, // the state, item and weapon frame events
     RaCOtherSkillProcess::Row(), // 135
+    RaCMySkillProcess::Row(),    // 134
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on

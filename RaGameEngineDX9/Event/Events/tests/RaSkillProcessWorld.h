@@ -3,6 +3,7 @@
 // the server's attack and skill messages built from their fields.
 #pragma once
 
+#include "RaCMySkillProcess.h"
 #include "RaCOtherSkillProcess.h"
 #include "RaEffectEventsWorld.h"
 
@@ -43,6 +44,7 @@ class RaSkillTestDie : public RaCPooledEvent<RaSkillTestDie, RaEventTypeID("RaCD
 };
 
 inline const RaEVENTCLASS RA_SKILL_PROCESS_CLASSES[] = {
+    RaCMySkillProcess::Row(),
     RaCOtherSkillProcess::Row(),
     {-1, nullptr, nullptr, nullptr},
 };
