@@ -149,10 +149,10 @@ void RaCOtherSkillProcess::TurnAndPlay()
             found = true;
         }
         if (found)
-            SendMsg(RA_EVENT_SENDER, m_Skill.actor.nObjectID, MSG_TURN, 0,
-                    RaCCharacter::NewVectorNode(
-                        VaVector3(float(int(point.x) - baseX), 0.0f, float(int(point.z) - baseZ))),
-                    DWORD_PTR(0));
+            SendMsg(
+                RA_EVENT_SENDER, m_Skill.actor.nObjectID, MSG_TURN, 0,
+                RaCCharacter::NewVectorNode(VaVector3(float(int(point.x) - baseX), 0.0f, float(int(point.z) - baseZ))),
+                DWORD_PTR(0));
     }
     if (m_bImmediate)
     {

@@ -272,8 +272,8 @@ int RaCSkillProcess::SetSkillData(const RaCSvrEventBase *msg, int32_t *targetsMe
     else
         return 0;
 
-    m_Skill.Set(RaCSkillData::KIND_EVENT, static_cast<int32_t>(GetID()), m_AnimationID, actor, main, extraCount,
-                extras, speed);
+    m_Skill.Set(RaCSkillData::KIND_EVENT, static_cast<int32_t>(GetID()), m_AnimationID, actor, main, extraCount, extras,
+                speed);
     if (targetsMe)
         *targetsMe = me;
     if (attackAnswer)
@@ -324,7 +324,8 @@ void RaCSkillProcess::ApplyDamages(const RaCSvrEventBase *msg, int isMine)
     {
         const int count = std::min(TargetCount(*monSkill), int(monSkill->damages.size()));
         for (int i = 0; i < count; ++i)
-            ApplyDamage(isMine, monSkill->targets[i].typeTarget, monSkill->targets[i].idTarget, monSkill->damages[i], 0);
+            ApplyDamage(isMine, monSkill->targets[i].typeTarget, monSkill->targets[i].idTarget, monSkill->damages[i],
+                        0);
     }
     m_bDamageApplied = 1;
 }
@@ -387,8 +388,8 @@ int RaCSkillProcess::IsTargetOf(const RaCSvrEventBase *msg, int id, int objectsO
         return 1;
     auto matches = [&](const SBMSG::ATTACK_TARGET *records, int count) {
         for (int i = 0; records && i < count; ++i)
-            if (records[i].idTarget == id && (objectsOnly ? records[i].typeTarget == TARGET_MAP_OBJECT
-                                                          : records[i].typeTarget != TARGET_MAP_OBJECT))
+            if (records[i].idTarget == id &&
+                (objectsOnly ? records[i].typeTarget == TARGET_MAP_OBJECT : records[i].typeTarget != TARGET_MAP_OBJECT))
                 return 2;
         return 0;
     };

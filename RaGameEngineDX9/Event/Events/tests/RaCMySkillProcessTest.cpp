@@ -28,13 +28,13 @@ const RaEVENTCLASS MY_SKILL_CLASSES[] = {
 
 enum
 {
-    ATTACK = 10001,       // a basic attack on monsters, reach 0
-    SKILL = 20001,        // a skill without attack time
-    CAST = 20002,         // a skill with an attack time of one second
-    NOT_LOADED = 20003,   // in the tables, its animation never loaded
-    NO_AREA = 20004,      // an attack record whose area is missing
-    NO_ATK = 20005,       // no attack record
-    CHARGED = 20006,      // a skill for charge points
+    ATTACK = 10001,     // a basic attack on monsters, reach 0
+    SKILL = 20001,      // a skill without attack time
+    CAST = 20002,       // a skill with an attack time of one second
+    NOT_LOADED = 20003, // in the tables, its animation never loaded
+    NO_AREA = 20004,    // an attack record whose area is missing
+    NO_ATK = 20005,     // no attack record
+    CHARGED = 20006,    // a skill for charge points
     AREA = 7,
     ZONE_BATTLE = 2,
     ZONE_TOWN = 1

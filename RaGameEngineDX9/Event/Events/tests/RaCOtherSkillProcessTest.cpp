@@ -152,9 +152,9 @@ TEST_F(SkillProcessTest, MyHitsShowTheirEffectsByHitTypeAndDamage)
     {
         const char *what;
         int isMine, id, damage, hitType;
-        int hpAfter;      // of the target
-        int effect;       // 323's parameter, -1 for none
-        int shown;        // 363's second value, -1 for none
+        int hpAfter; // of the target
+        int effect;  // 323's parameter, -1 for none
+        int shown;   // 363's second value, -1 for none
         RaCCharacter *target;
     };
     const Case cases[] = {
@@ -205,7 +205,7 @@ TEST_F(SkillProcessTest, AnAnswersDamagesWalkOnlyAsFarAsEveryListReaches)
     RaSkillTestMonster *b = AddMonster(100);
     RaSkillTestMonster *c = AddMonster(100);
     auto *msg = AttackAns(m_pMe->GetID(), 1, {Target(2, a->GetID()), Target(2, b->GetID()), Target(2, c->GetID())},
-                               {10, 20}, {0, 0, 0});
+                          {10, 20}, {0, 0, 0});
     msg->cntTarget = 9; // announces more than the lists hold
     RaCSkillProcess process;
     process.Reset();

@@ -89,7 +89,8 @@ class RaSkillProcessWorld : public RaEffectEventsWorld
     }
 
     // Another player's (or my own) attack answer on the targets.
-    RaCSvrEvent_MSG_GAME_ATTACK_ANS *AttackAns(int actor, int skill, std::initializer_list<SBMSG::ATTACK_TARGET> targets,
+    RaCSvrEvent_MSG_GAME_ATTACK_ANS *AttackAns(int actor, int skill,
+                                               std::initializer_list<SBMSG::ATTACK_TARGET> targets,
                                                std::initializer_list<int32_t> damages,
                                                std::initializer_list<uint8_t> hits)
     {
