@@ -567,7 +567,9 @@ int RaCMySkillProcess::Send(int immediate)
         m_Elapsed = 0.0f;
         return 1;
     }
+    // A raw body: zeroed first, so that no stack bytes go to the server.
     RaCSvrEvent_MSG_GAME_SKILL_PREPARE_NTF prepare;
+    RaCSvrRequestSender::ZeroBody(prepare);
     prepare.idChar = me->GetID();
     prepare.idSkill = m_Request.skill;
     prepare.seqNum = serial;

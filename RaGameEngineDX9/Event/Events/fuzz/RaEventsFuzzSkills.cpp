@@ -61,6 +61,17 @@ void Feed(const uint8_t *data, size_t size)
     RaCMySkillProcess::CreatePool();
     world.m_Engine.Take();
     SetZoneType(how >> 4 & 3);
+    // Every message and event the input makes goes back to its pool by the end.
+    const auto inUse = GetStorageUseSize();
+    struct Check
+    {
+        decltype(GetStorageUseSize()) before;
+        ~Check()
+        {
+            if (GetStorageUseSize() != before)
+                __builtin_trap();
+        }
+    } check{inUse};
 
     RaCSvrEventBase *msg = Read(id, body);
     if (!msg)

@@ -13,6 +13,7 @@
 #include "TestSupport/RsSkillFileWriter.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
+#include "WQByteQueue.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +36,7 @@ enum
     NO_AREA = 20004,    // an attack record whose area is missing
     NO_ATK = 20005,     // no attack record
     CHARGED = 20006,    // a skill for charge points
+    GROUND = 20007,     // a skill aimed at a ground cell
     AREA = 7,
     ZONE_BATTLE = 2,
     ZONE_TOWN = 1
@@ -46,6 +48,7 @@ struct Sent
     SBMSG::ATTACK_TARGET main;
     std::vector<SBMSG::ATTACK_TARGET> targets;
     int32_t idSkill, seqNum;
+    std::vector<uint8_t> bytes; // the body as it goes on the wire
 };
 
 class MySkillTest : public RaRelayTestWorld
@@ -57,8 +60,8 @@ class MySkillTest : public RaRelayTestWorld
         m_pSkills = new RaCSkillMgr;
         Add(m_pSkills, "skills");
         m_pSkills->InitDiskPlayer();
-        Pack({Skill(ATTACK, 0), Skill(SKILL, 0), Skill(CAST, 10), Skill(CHARGED, 0)});
-        for (int id : {ATTACK, SKILL, CAST, CHARGED})
+        Pack({Skill(ATTACK, 0), Skill(SKILL, 0), Skill(CAST, 10), Skill(CHARGED, 0), Skill(GROUND, 0)});
+        for (int id : {ATTACK, SKILL, CAST, CHARGED, GROUND})
             EXPECT_EQ(1, m_pSkills->LoadSkill(id));
         Tables();
         SetZoneType(ZONE_BATTLE);
@@ -67,7 +70,10 @@ class MySkillTest : public RaRelayTestWorld
             if (s.target != -8 || s.msg != 212)
                 return;
             auto *msg = reinterpret_cast<RaCSvrEventBase *>(s.value1);
-            Sent sent{msg->GetID(), {}, {}, 0, 0};
+            Sent sent{msg->GetID(), {}, {}, 0, 0, {}};
+            WQByteQueue wire;
+            EXPECT_EQ(1, msg->Write(&wire));
+            sent.bytes = wire.GetBytes();
             if (auto *a = BodyOf<RaCSvrEvent_MSG_GAME_ATTACK_REQ>(msg))
             {
                 sent.main = a->targetMain;
@@ -154,6 +160,7 @@ class MySkillTest : public RaRelayTestWorld
         row(NOT_LOADED, AREA, 0x02);
         row(NO_AREA, 99, 0x02);
         row(CHARGED, AREA, 0x02);
+        row(GROUND, AREA, 0x20);
         Load(atk, RaCItemDB::TABLE_ATKS);
     }
 
@@ -331,5 +338,88 @@ TEST_F(MySkillTest, ASkillFailureStopsTheAnimationAndShowsTheFailureOnMyAvatar)
     EXPECT_EQ(nullptr, Event(id));
     EXPECT_FALSE(m_pMe->IsLock());
     EXPECT_EQ(0, m_Server.GetRegistry().Find(m_nMe, SKILL));
+}
+// The body laid out field by field, little-endian, as the request's wire layout gives it.
+struct Bytes
+{
+    Bytes &I32(int32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+        return *this;
+    }
+    Bytes &U16(uint16_t v)
+    {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+        return *this;
+    }
+    Bytes &U8(uint8_t v)
+    {
+        out.push_back(v);
+        return *this;
+    }
+    Bytes &Target(int32_t type, int32_t id, int32_t x, int32_t y)
+    {
+        return I32(type).I32(id).I32(x).I32(y);
+    }
+    std::vector<uint8_t> out;
+};
+
+TEST_F(MySkillTest, TheRequestsGoOnTheWireAsTheirLayoutsSay)
+{
+    RaPOS first, last;
+    m_pMonster->GetPositionInfo(first, last);
+    struct Case
+    {
+        const char *what;
+        int param, skill, kind, target1, target2;
+        int wireId;
+        std::function<std::vector<uint8_t>(uint32_t id)> expected;
+    };
+    const Case cases[] = {
+        {"an attack on a monster", 16, ATTACK, 33, m_nMonster, 0, 31001,
+         [&](uint32_t) {
+             // idChar, idxAtkSkill (the chain index 2), targetMain, cntTarget, the list's 16-bit
+             // count, time (the server object stamps it).
+             return Bytes().I32(m_nMe).U8(2).Target(2, m_nMonster, first.x, first.y).U8(0).U16(0).I32(0).out;
+         }},
+        {"a skill on the ground", 32, GROUND, 36, 5, 6, 31011,
+         [&](uint32_t id) {
+             return Bytes().I32(GROUND).I32(static_cast<int32_t>(id)).Target(32, 0, 5, 6).U8(0).U16(0).I32(0).out;
+         }},
+        {"a cast on a monster, prepared", 32, CAST, 33, m_nMonster, 0, 31013,
+         [&](uint32_t id) {
+             // 36 bytes: idChar, idSkill, seqNum, targetMain, time, bSkill.
+             return Bytes()
+                 .I32(m_nMe)
+                 .I32(CAST)
+                 .I32(static_cast<int32_t>(id))
+                 .Target(2, m_nMonster, first.x, first.y)
+                 .I32(0)
+                 .I32(0)
+                 .out;
+         }},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_Sent.clear();
+        const RaCMySkillProcess::REQUEST request{c.skill, 2, c.kind, c.target1, c.target2, 0};
+        QxCParamNode *node = m_Engine.NewParam();
+        node->Clear();
+        node->nType = QxCParamNode::TYPE_BUFFER;
+        node->pBuffer = new char[sizeof(request)];
+        std::memcpy(node->pBuffer, &request, sizeof(request));
+        node->dwValue2 = sizeof(request);
+        const auto id = static_cast<uint32_t>(SendMsg(m_nMe, -4, 134, c.param, node, DWORD_PTR(0)));
+        ASSERT_NE(nullptr, Event(id));
+        Frame();
+        ASSERT_FALSE(m_Sent.empty());
+        EXPECT_EQ(c.wireId, m_Sent[0].wireId);
+        EXPECT_EQ(c.expected(id), m_Sent[0].bytes);
+        Code(id, 257, 0);
+        Frame();
+    }
 }
 } // namespace
