@@ -757,19 +757,10 @@ void RaCMySkillProcess::OnMessage(int code, intptr_t value)
                         reinterpret_cast<DWORD_PTR>(timing));
             return;
         }
-        if (m_Mode == MODE_ATTACK && m_HitEffect.nSkillID == 0)
+        if (m_Mode == MODE_ATTACK)
         {
             RaCMyAvatar *me = MyAvatar(*this);
-            const int strike = me ? me->GetStrikeEffectID() : 0;
-            if (strike > 0)
-            {
-                RaSSkillTarget actor;
-                actor.SetObject(me->GetID());
-                m_HitEffect.Set(RaCSkillData::KIND_EVENT, static_cast<int32_t>(GetID()), strike, actor,
-                                RaSSkillTarget(), 0, nullptr, 1.0f);
-                if (RaCSkillMgr *skills = RaCSkillMgr::GetSingletonPtr())
-                    skills->ActivateSkill(m_HitEffect, 0, 0, 0);
-            }
+            StartHitEffect(me ? me->GetID() : -1, me ? me->GetStrikeEffectID() : 0);
         }
         const int appliedBefore = m_bDamageApplied;
         ApplyDamages(m_pAnswer, 1);
@@ -891,17 +882,6 @@ void RaCMySkillProcess::Finish()
     ReleaseAvatar();
     AutoAttackCheck(1);
     RaCSkillProcess::Finish();
-}
-
-void RaCMySkillProcess::Abandon()
-{
-    if (m_pAnswer)
-    {
-        m_pAnswer->Free();
-        m_pAnswer = nullptr;
-    }
-    Unregister();
-    RaCEvent::Abandon();
 }
 
 int RaCMySkillProcess::GetMode() const

@@ -59,7 +59,6 @@ class RaCMySkillProcess : public RaCPooledEvent<RaCMySkillProcess, RaEventTypeID
     int IsBlocking(RaCEvent *event) override;
     void OnLinked() override;
     void Cancel() override;
-    void Abandon() override;
 
     int GetMode() const;
     const REQUEST &GetRequest() const;

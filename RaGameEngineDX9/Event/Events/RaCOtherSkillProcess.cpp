@@ -221,19 +221,10 @@ void RaCOtherSkillProcess::OnMessage(int code, intptr_t value)
                         reinterpret_cast<DWORD_PTR>(timing));
             return;
         }
-        if (m_bAttackAnswer && m_HitEffect.nSkillID == 0)
+        if (m_bAttackAnswer)
         {
             auto *avatar = dynamic_cast<RaCAvatar *>(GetObject(m_Skill.actor.nObjectID).Get());
-            const int strike = avatar ? avatar->GetStrikeEffectID() : 0;
-            if (strike > 0)
-            {
-                RaSSkillTarget actor;
-                actor.SetObject(m_Skill.actor.nObjectID);
-                m_HitEffect.Set(RaCSkillData::KIND_EVENT, static_cast<int32_t>(GetID()), strike, actor,
-                                RaSSkillTarget(), 0, nullptr, 1.0f);
-                if (RaCSkillMgr *skills = RaCSkillMgr::GetSingletonPtr())
-                    skills->ActivateSkill(m_HitEffect, 0, 0, 0);
-            }
+            StartHitEffect(m_Skill.actor.nObjectID, avatar ? avatar->GetStrikeEffectID() : 0);
         }
         if (!m_bDamageApplied)
             ApplyDamages(DamageSource(), 0);
@@ -317,13 +308,7 @@ void RaCOtherSkillProcess::Finish()
 void RaCOtherSkillProcess::Abandon()
 {
     GiveBackStart();
-    if (m_pAnswer)
-    {
-        m_pAnswer->Free();
-        m_pAnswer = nullptr;
-    }
-    Unregister();
-    RaCEvent::Abandon();
+    RaCSkillProcess::Abandon();
 }
 
 float RaCOtherSkillProcess::GetAttackTime() const

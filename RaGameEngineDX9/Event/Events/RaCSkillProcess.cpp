@@ -520,6 +520,29 @@ void RaCSkillProcess::Finish()
     RaCEvent::Finish();
 }
 
+void RaCSkillProcess::Abandon()
+{
+    if (m_pAnswer)
+    {
+        m_pAnswer->Free();
+        m_pAnswer = nullptr;
+    }
+    Unregister();
+    RaCEvent::Abandon();
+}
+
+void RaCSkillProcess::StartHitEffect(int actorId, int strikeId)
+{
+    if (m_HitEffect.nSkillID != 0 || strikeId <= 0)
+        return;
+    RaSSkillTarget actor;
+    actor.SetObject(actorId);
+    m_HitEffect.Set(RaCSkillData::KIND_EVENT, static_cast<int32_t>(GetID()), strikeId, actor, RaSSkillTarget(), 0,
+                    nullptr, 1.0f);
+    if (RaCSkillMgr *skills = RaCSkillMgr::GetSingletonPtr())
+        skills->ActivateSkill(m_HitEffect, 0, 0, 0);
+}
+
 int RaCSkillProcess::GetState() const
 {
     return m_State;

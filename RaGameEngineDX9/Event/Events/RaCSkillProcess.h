@@ -44,6 +44,8 @@ class RaCSkillProcess : public RaCPooledEvent<RaCSkillProcess, RaEventTypeID("Ra
     void Start() override;
     void Finish() override;
     void OnMessage(int code, intptr_t value) override;
+    // At shutdown: the answer back to its pool and the registry entry gone, without the closing work.
+    void Abandon() override;
 
     // The members to their initial values and the effect event's own reset.
     void Reset();
@@ -77,6 +79,8 @@ class RaCSkillProcess : public RaCPooledEvent<RaCSkillProcess, RaEventTypeID("Ra
     const RaCSvrEventBase *GetAnswer() const;
 
   protected:
+    // The attacker's weapon hit effect, once per event: nothing for a strike id of 0 or less.
+    void StartHitEffect(int actorId, int strikeId);
     // Takes the answer over, giving a previous one back to its pool.
     void KeepAnswer(RaCSvrEventBase *answer);
 
