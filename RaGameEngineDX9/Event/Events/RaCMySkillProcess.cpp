@@ -34,7 +34,6 @@ enum
     UI = -7,
     BATTLE_EFFECTS = -20,
     MSG_TURN = 109,
-    MSG_MOTION = 138,
     MSG_ANSWER_TO_AVATAR = 186,
     MSG_REQUEST = 212,
     MSG_ANSWER_TO_UI = 227,
@@ -747,14 +746,10 @@ void RaCMySkillProcess::OnMessage(int code, intptr_t value)
             break;
         if (IsActor(static_cast<uint16_t>(rec->nRole)))
         {
-            const float timing[2] = {m_SkillInfo.fAttackTime, m_Mode == MODE_ATTACK ? m_Skill.fSpeed : 1.0f};
             int level = MOTION_ATTACK;
             if (m_Mode != MODE_ATTACK)
                 level = m_bImmediate ? MOTION_IMMEDIATE : MOTION_CAST;
-            if (m_Mode != MODE_ATTACK && !m_bImmediate)
-                m_bMotionEndDone = 0;
-            RaEventSend(rec->nCharacterID, MSG_MOTION, rec->nMotion, DWORD_PTR(level),
-                        reinterpret_cast<DWORD_PTR>(timing));
+            SendActorMotion(*rec, level, m_SkillInfo.fAttackTime, m_Mode == MODE_ATTACK ? m_Skill.fSpeed : 1.0f);
             return;
         }
         if (m_Mode == MODE_ATTACK)

@@ -22,7 +22,6 @@ namespace
 enum
 {
     MSG_TURN = 109,
-    MSG_MOTION = 138,
     DETAIL_MAP = 3,
     MOTION_IMMEDIATE = 5,
     MOTION_CAST = 4
@@ -213,12 +212,7 @@ void RaCOtherSkillProcess::OnMessage(int code, intptr_t value)
             break;
         if (IsActor(static_cast<uint16_t>(rec->nRole)))
         {
-            // The actor's motion carries the attack time and the speed; it lives for the send.
-            const float timing[2] = {m_AttackTime, m_Skill.fSpeed};
-            if (!m_bImmediate)
-                m_bMotionEndDone = 0;
-            RaEventSend(rec->nCharacterID, MSG_MOTION, rec->nMotion, m_bImmediate ? MOTION_IMMEDIATE : MOTION_CAST,
-                        reinterpret_cast<DWORD_PTR>(timing));
+            SendActorMotion(*rec, m_bImmediate ? MOTION_IMMEDIATE : MOTION_CAST, m_AttackTime, m_Skill.fSpeed);
             return;
         }
         if (m_bAttackAnswer)

@@ -30,6 +30,8 @@ enum
     BATTLE_EFFECTS = -20,
     MSG_TURN = 109,
     MSG_MOTION_END = 129,
+    MSG_MOTION = 138,
+    MOTION_CAST = 4,
     MSG_HIT_EFFECT = 323,
     MSG_COMBO = 357,
     MSG_DAMAGE = 363,
@@ -529,6 +531,15 @@ void RaCSkillProcess::Abandon()
     }
     Unregister();
     RaCEvent::Abandon();
+}
+
+void RaCSkillProcess::SendActorMotion(const RaSSkillMotionMsg &rec, int level, float attackTime, float speed)
+{
+    // The two values live for the send, which the character reads at once.
+    const float timing[2] = {attackTime, speed};
+    if (level == MOTION_CAST)
+        m_bMotionEndDone = 0;
+    RaEventSend(rec.nCharacterID, MSG_MOTION, rec.nMotion, DWORD_PTR(level), reinterpret_cast<DWORD_PTR>(timing));
 }
 
 void RaCSkillProcess::StartHitEffect(int actorId, int strikeId)

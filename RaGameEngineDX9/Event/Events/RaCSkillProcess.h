@@ -79,6 +79,9 @@ class RaCSkillProcess : public RaCPooledEvent<RaCSkillProcess, RaEventTypeID("Ra
     const RaCSvrEventBase *GetAnswer() const;
 
   protected:
+    // Message 138 to the actor with the motion level and {attack time, speed}; a cast's motion (level
+    // 4) leaves message 129 to send at its end.
+    void SendActorMotion(const RaSSkillMotionMsg &rec, int level, float attackTime, float speed);
     // The attacker's weapon hit effect, once per event: nothing for a strike id of 0 or less.
     void StartHitEffect(int actorId, int strikeId);
     // Takes the answer over, giving a previous one back to its pool.

@@ -317,6 +317,48 @@ TEST_F(SkillProcessTest, AFailedCastEndsWithoutDamage)
     EXPECT_EQ(0, m_pServer->GetRegistry().Find(monster->GetID(), 5502));
 }
 
+TEST_F(SkillProcessTest, TheActorsMotionCarriesItsLevelAndACastsEndsWithTheClosingMotion)
+{
+    struct Case
+    {
+        const char *what;
+        bool cast;
+        DWORD_PTR level;
+        int closings; // message 129 to the actor when the cast fails
+    };
+    const Case cases[] = {{"an immediate attack", false, 5, 0}, {"a cast", true, 4, 1}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RaSkillTestMonster *monster = AddMonster();
+        RaCSvrEventBase *start = nullptr;
+        if (c.cast)
+        {
+            auto *prepare = New<RaCSvrEvent_MSG_GAME_MON_SKILL_PREPARE_NTF>();
+            prepare->idMonster = monster->GetID();
+            prepare->idSkill = 5502;
+            start = prepare;
+        }
+        else
+            start = MonAttack(monster->GetID(), m_pMe->GetID(), 1);
+        const uint32_t id = Deliver(135, start);
+        Frame();
+        m_Engine.Take();
+        Motion(id, RSROLE_ACTOR, monster->GetID(), 33);
+        const std::vector<RaSentMsg> motions = SentTo(monster->GetID(), 138);
+        ASSERT_EQ(1u, motions.size());
+        EXPECT_EQ(33, motions[0].param);
+        EXPECT_EQ(c.level, motions[0].value1);
+        auto *failed = New<RaCSvrEvent_MSG_GAME_MON_SKILL_FAILED_NTF>();
+        failed->idMonster = monster->GetID();
+        failed->idSkill = 5502;
+        Answer(id, failed);
+        EXPECT_EQ(size_t(c.closings), SentTo(monster->GetID(), 129).size());
+        Code(id, 257);
+        m_Engine.Take();
+    }
+}
+
 TEST_F(SkillProcessTest, AMonsterAttackOnMyAvatarHurtsAtStartAndOnOthersAtTheHit)
 {
     struct Case
