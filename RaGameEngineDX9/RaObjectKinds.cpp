@@ -85,6 +85,8 @@
 #include "RaNpcEvents.h"
 #include "RaCObjectEvent.h"
 #include "RaGameEventRows.h"
+#include "RaCOtherSkillProcess.h"
+#include "RaCMySkillProcess.h"
 
 // clang-format off
 extern const RaOBJECTKIND g_RaObjectKinds[] = {
@@ -187,6 +189,8 @@ const RaEVENTCLASS g_EventClasses[] = {
     RaCGradeUpEvent::Row(),   // 182
     RaCObjectEvent::Row(),    // 201
     RA_GAME_EVENT_ROWS, // episodes, lobby, school, trade, hunting field, community and chat
+    RaCOtherSkillProcess::Row(), // 135
+    RaCMySkillProcess::Row(),    // 134
     {-1, nullptr, nullptr, nullptr},
 };
 // clang-format on

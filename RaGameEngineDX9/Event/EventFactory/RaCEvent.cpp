@@ -134,6 +134,20 @@ int RaCEvent::GetLinkedEventCount() const
     return m_pLinkedEvents ? static_cast<int>(m_pLinkedEvents->m_nCount) : 0;
 }
 
+RaCEvent *RaCEvent::GetLinkedEventAt(int index) const
+{
+    if (!m_pLinkedEvents || index < 0)
+        return nullptr;
+    // Removed links leave holes: the index counts the links that are there.
+    for (int slot = 0; slot <= m_pLinkedEvents->m_nLast; ++slot)
+    {
+        RaCEvent **linked = m_pLinkedEvents->GetAt(slot);
+        if (linked && index-- == 0)
+            return *linked;
+    }
+    return nullptr;
+}
+
 void RaCEvent::SetMessageCount(int count)
 {
     DropMessages();

@@ -65,6 +65,8 @@ class RaCEvent : public KoLnkNode<RaCEvent>, public RaCAccessGameDetails
     // Takes the event out of the linked events, when it is there.
     void RemoveLinkedEvent(RaCEvent *event);
     int GetLinkedEventCount() const;
+    // The linked event at the index, in link order; null outside the links.
+    RaCEvent *GetLinkedEventAt(int index) const;
 
     // Room for count message references, every reference held before dropped.
     void SetMessageCount(int count);

@@ -128,7 +128,8 @@ inline std::vector<RaTriggerCall> g_TriggerCalls;
 class RaEffectEventsWorld
 {
   public:
-    RaEffectEventsWorld()
+    // The table of event classes: the presence classes unless a test names its own.
+    explicit RaEffectEventsWorld(const RaEVENTCLASS *classes = nullptr)
         : m_Triggers({[](int icon, int id, int display, int, float, float, int) {
                           g_TriggerCalls.push_back({"insert", icon, id, display});
                       },
@@ -147,7 +148,7 @@ class RaEffectEventsWorld
                                             RaCCharAppear::Row(),
                                             RaCCharDisappear::Row(),
                                             {-1, nullptr, nullptr, nullptr}};
-        RaSetEventClasses(rows);
+        RaSetEventClasses(classes ? classes : rows);
         m_Kinds.Set(31, [] { return static_cast<QxIObject *>(new RaTestCharacter); });
         m_Kinds.Set(33, [] { return static_cast<QxIObject *>(new RaTestMonster); });
         m_pServer = std::make_unique<RaCServer>();
