@@ -871,15 +871,19 @@ int RaCGameEngine::DestroyAllObject()
     if (m_ObjectMap.empty())
         return 0;
     m_pGameConsole = nullptr;
-    for (auto it = m_ObjectMap.rbegin(); it != m_ObjectMap.rend(); ++it)
+    while (!m_ObjectMap.empty())
     {
-        QxIObject *object = it->second;
+        // An object leaves the map before it is deleted: the Finish of one destroyed later may
+        // still message it, and must then find nobody.
+        const auto last = std::prev(m_ObjectMap.end());
+        const int id = last->first;
+        QxIObject *object = last->second;
         if (const DWORD_PTR twin = object->GetRenderer(); twin && m_pVane3D3)
             m_pVane3D3->DestroyObject(twin);
         object->Finish();
+        m_ObjectMap.erase(id);
         delete object;
     }
-    m_ObjectMap.clear();
     m_RenderMap.clear();
     for (int list = 0; list < 2; ++list)
     {

@@ -195,6 +195,24 @@ TEST_F(RaFrameTest, ObjectsGetIdsTwinsAndTheAbsoluteListsByClassType)
     m_Engine.MessageProc(-1, 26, -1, 0, 0);
 }
 
+TEST_F(RaFrameTest, DestroyAllFinishesEachObjectWhileTheOnesAlreadyDeletedAreOutOfReach)
+{
+    // Two objects that message each other as they finish: the later one, destroyed first, still
+    // reaches the earlier; the earlier then finds the later gone rather than its freed memory.
+    ASSERT_NE(0, m_Engine.CreateObject(72));
+    const int first = m_Engine.GetLastCreatedObjectID();
+    ASSERT_NE(0, m_Engine.CreateObject(72));
+    const int second = m_Engine.GetLastCreatedObjectID();
+    ASSERT_LT(first, second);
+    static_cast<RaFinishMessenger *>(m_Engine.FindObject(first))->m_nPeer = second;
+    static_cast<RaFinishMessenger *>(m_Engine.FindObject(second))->m_nPeer = first;
+    g_FrameJournal.clear();
+    EXPECT_EQ(0, m_Engine.DestroyAllObject());
+    EXPECT_EQ((std::vector<std::string>{"M72", "S1", "F72", "S0", "F72"}), g_FrameJournal);
+    EXPECT_TRUE(m_Engine.GetObjectMap().empty());
+    EXPECT_TRUE(m_Engine.Renders().empty());
+}
+
 TEST_F(RaFrameTest, FailedCreationsLogAndStayUntilDestroyAll)
 {
     DebugCapture log;

@@ -47,6 +47,34 @@ template <int TYPE> class RaKindObject : public RaCObject
     }
 };
 
+// An object that, in its Finish, messages the object m_nPeer names and journals the answer
+// ("S<answer>"); it journals the message when it gets one ("M72").
+class RaFinishMessenger : public RaKindObject<72>
+{
+  public:
+    enum
+    {
+        MSG_PEER = 9001
+    };
+    void Finish() override
+    {
+        // Through the engine's own routing, which the test engine otherwise records instead.
+        auto *engine = static_cast<QxCGameEngine *>(m_pGameEngine);
+        const DWORD_PTR answer =
+            engine->QxCGameEngine::SendMsg(GetID(), m_nPeer, MSG_PEER, 0, DWORD_PTR(0), DWORD_PTR(0));
+        g_FrameJournal.push_back("S" + std::to_string(answer));
+        RaKindObject<72>::Finish();
+    }
+    DWORD_PTR MessageProc(int sender, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
+    {
+        if (msg != MSG_PEER)
+            return RaKindObject<72>::MessageProc(sender, msg, param, value1, value2);
+        g_FrameJournal.push_back("M72");
+        return 1;
+    }
+    int m_nPeer = 0;
+};
+
 // An object whose Init fails.
 class RaFailingObject : public RaKindObject<70>
 {

@@ -22,5 +22,6 @@ extern const RaOBJECTKIND g_RaObjectKinds[] = {
     {42, &RaNewObject<RaCConsole>},
     {65, &RaNewObject<RaTestSceneObject>},
     {71, &RaNewObject<RaKindObject<71>>},
+    {72, &RaNewObject<RaFinishMessenger>}, // messages its peer as it finishes
     {-1, nullptr},
 };

@@ -1,0 +1,354 @@
+// Offline play end to end: a fresh sample install, the game library loaded through the class
+// registry the host reads, "-noser" on the command line, SDL's offscreen driver and the fake clock.
+// The test runs the engine's start-up and then its frames one by one, as the host's loop does.
+#include "RaCCameraMgr.h"
+#include "RaCCharacter.h"
+#include "RaCGameCallbacks.h"
+#include "RaCGameConfig.h"
+#include "RaCGameEngine.h"
+#include "RaGameAPI.h"
+#include "RaGameCalls.h"
+#include "RaGameDetails.h"
+#include "VaIVane3D3.h"
+
+#include "SbHost.h"
+#include "SbSystemManager.h"
+#include "crICore.h"
+
+#include "Platform/Base/CommandLine.h"
+#include "Platform/Base/WinBaseTesting.h"
+#include "Platform/Base/WinModule.h"
+#include "Platform/Window/WinUser.h"
+#include "Platform/Window/WinUserTesting.h"
+
+#include "TestSupport/DebugCapture.h"
+#include "TestSupport/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <set>
+#include <sstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace
+{
+// One frame of a 30 frames-per-second run.
+constexpr uint64_t FRAME_NS = 33'333'333ull;
+
+// The inodes of this process's internet sockets (TCP and UDP, v4 and v6).
+std::set<std::string> InternetSockets()
+{
+    std::set<std::string> inet;
+    for (const char *table : {"/proc/self/net/tcp", "/proc/self/net/tcp6", "/proc/self/net/udp", "/proc/self/net/udp6"})
+    {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line); // the heading
+        while (std::getline(in, line))
+        {
+            // The inode is the tenth column.
+            std::istringstream fields(line);
+            std::string field;
+            for (int i = 0; i < 10 && fields >> field; ++i)
+            {
+            }
+            inet.insert(field);
+        }
+    }
+    std::set<std::string> mine;
+    if (DIR *fds = opendir("/proc/self/fd"))
+    {
+        while (dirent *entry = readdir(fds))
+        {
+            char target[256] = {};
+            const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+            const ssize_t n = readlink(link.c_str(), target, sizeof(target) - 1);
+            const std::string text(target, n > 0 ? size_t(n) : 0);
+            // "socket:[12345]"
+            if (text.rfind("socket:[", 0) == 0 && inet.count(text.substr(8, text.size() - 9)))
+                mine.insert(text);
+        }
+        closedir(fds);
+    }
+    return mine;
+}
+
+int RunProgram(std::vector<std::string> args)
+{
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The engine's step is for its own loop; the test takes the loop's place, frame by frame.
+struct RaEngineStep : QxIGameEngine
+{
+    static int Run(QxIGameEngine *engine)
+    {
+        return (engine->*(&RaEngineStep::MainProcess))();
+    }
+};
+
+struct RaScreenPoint
+{
+    int x, y;
+};
+
+// Where a world point lands on the screen with the active camera's view, by the same view and
+// projection the 3D library draws with (left-handed, the vertical field of view, the screen's
+// aspect).
+RaScreenPoint Project(float x, float y, float z, int width, int height)
+{
+    VACAMERAVIEW view = {};
+    g_GameCallbacks.GetCameraView(RaCCameraMgr::GetSingletonPtr(), view);
+    const float p[3] = {x - view.vEye[0], y - view.vEye[1], z - view.vEye[2]};
+    auto dot = [&p](const float *axis) { return p[0] * axis[0] + p[1] * axis[1] + p[2] * axis[2]; };
+    const float cx = dot(view.vU), cy = dot(view.vV), cz = dot(view.vN);
+    const float yScale = 1.0f / std::tan(view.fFov * 0.5f * 3.14159265f / 180.0f);
+    const float aspect = float(width) / float(height);
+    const float sx = cx * yScale / aspect / cz, sy = cy * yScale / cz;
+    return {int(std::lround((sx + 1.0f) * 0.5f * float(width))), int(std::lround((1.0f - sy) * 0.5f * float(height)))};
+}
+
+int Cell(float coordinate)
+{
+    return int(std::floor(coordinate));
+}
+
+// The width and height a JPEG file's frame header gives; (0, 0) when it has none.
+std::pair<int, int> JpegSize(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto at = [&bytes](size_t i) { return i < bytes.size() ? int(uint8_t(bytes[i])) : 0; };
+    if (at(0) != 0xFF || at(1) != 0xD8)
+        return {0, 0};
+    for (size_t i = 2; i + 9 < bytes.size();)
+    {
+        if (at(i) != 0xFF)
+            return {0, 0};
+        const int marker = at(i + 1);
+        const size_t length = size_t(at(i + 2) << 8 | at(i + 3));
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return {at(i + 7) << 8 | at(i + 8), at(i + 5) << 8 | at(i + 6)};
+        i += 2 + length;
+    }
+    return {0, 0};
+}
+
+// The events' end of frame, which runs inside the engine's measured frame: there the frame
+// takes its time on the fake clock, so that the engine sees 30 frames a second and renders them.
+void (*g_pfnEventsFrameEnd)() = nullptr;
+
+void EventsFrameEndTakingAFrame()
+{
+    PlatformAdvanceFakeClock(FRAME_NS);
+    if (g_pfnEventsFrameEnd)
+        g_pfnEventsFrameEnd();
+}
+
+class RaOfflinePlay
+{
+  public:
+    explicit RaOfflinePlay(QxIGameEngine *engine) : m_pEngine(engine)
+    {
+        g_pfnEventsFrameEnd = g_RaGameCalls.pfnEventsFrameEnd;
+        g_RaGameCalls.pfnEventsFrameEnd = &EventsFrameEndTakingAFrame;
+    }
+    ~RaOfflinePlay()
+    {
+        g_RaGameCalls.pfnEventsFrameEnd = g_pfnEventsFrameEnd;
+    }
+    // One turn of the host's loop: the window's messages, then the engine's step.
+    int Frame()
+    {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            if (msg.message == WM_QUIT)
+                return 0;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        const int going = RaEngineStep::Run(m_pEngine);
+        ++m_nFrames;
+        return going;
+    }
+    QxIGameEngine *m_pEngine;
+    int m_nFrames = 0;
+};
+
+RaCCharacter *OwnAvatar()
+{
+    RaCGameEngine *engine = RaCGameEngine::m_pThis;
+    return engine ? dynamic_cast<RaCCharacter *>(engine->FindObject(GetGameDetail(0))) : nullptr;
+}
+
+int AvatarState()
+{
+    RaCCharacter *avatar = OwnAvatar();
+    return avatar ? avatar->GetCurState() : -1;
+}
+} // namespace
+
+TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClicks)
+{
+    ScratchDir scratch;
+    const std::string bin = PlatformModuleFolder();
+    const std::string install = scratch.File("sample-install");
+    ASSERT_EQ(0, RunProgram({bin + "/sampleinstall", SB_SAMPLE_SOURCES, install}));
+
+    // The run's surroundings, as Tools/run.sh gives them, put back when the test ends.
+    struct Surroundings
+    {
+        std::string folder, config, data, video;
+        Surroundings()
+        {
+            char cwd[4096] = {};
+            folder = getcwd(cwd, sizeof(cwd)) ? cwd : ".";
+            for (auto [name, value] : {std::pair{"XDG_CONFIG_HOME", &config}, std::pair{"XDG_DATA_HOME", &data},
+                                       std::pair{"SDL_VIDEODRIVER", &video}})
+                if (const char *text = getenv(name))
+                    *value = text;
+        }
+        ~Surroundings()
+        {
+            for (auto [name, value] : {std::pair{"XDG_CONFIG_HOME", &config}, std::pair{"XDG_DATA_HOME", &data},
+                                       std::pair{"SDL_VIDEODRIVER", &video}})
+                value->empty() ? unsetenv(name) : setenv(name, value->c_str(), 1);
+            PlatformUseFakeClock(false);
+            PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS);
+            g_GameConfig.SetGameConfig(RACONFIG_USESERVER, 1);
+            if (chdir(folder.c_str()) != 0)
+                std::perror(folder.c_str());
+        }
+    } surroundings;
+    ASSERT_EQ(0, chdir(install.c_str()));
+    setenv("XDG_CONFIG_HOME", (install + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", scratch.File("data").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_SDL));
+    const std::string oldLine = GetCommandLineA();
+    PlatformSetCommandLineText((bin + "/SobetingHost -noser").c_str());
+    // The configuration reads the switch when the library is loaded, which for this program was
+    // before the line above.
+    g_GameConfig.SetGameConfig(RACONFIG_USESERVER, 0);
+    PlatformUseFakeClock(true);
+    const std::set<std::string> socketsBefore = InternetSockets();
+
+    DebugCapture log;
+    const std::string registry = bin + "/Sobeting.cfr";
+    ASSERT_EQ(1, crInit(registry.c_str()));
+    SbSystemManager systemManager;
+    ASSERT_EQ(1, systemManager.Load(registry.c_str()));
+    crIPlugIn *plugIn = systemManager.GetPlugIn(SBHOST_ENGINE_CATEGORY);
+    ASSERT_NE(nullptr, plugIn);
+    auto *engine = static_cast<QxIGameEngine *>(plugIn->QueryInterface("QxIGameEngine", 1));
+    ASSERT_NE(nullptr, engine);
+
+    // The start-up.
+    ASSERT_EQ(1, engine->Init()) << log.Text();
+    RaOfflinePlay play(engine);
+    {
+        const std::string text = log.Text();
+        EXPECT_EQ(std::string::npos, text.find("Failed.")) << text;
+        EXPECT_NE(std::string::npos, text.find("Initialize Script Engine...\nOk.\n")) << text;
+    }
+
+    // The field loads within a bounded number of frames (about ten on the sample install).
+    bool entered = false;
+    for (int i = 0; i < 600 && !entered; ++i)
+    {
+        ASSERT_EQ(1, play.Frame()) << log.Text();
+        entered = GetCurrentFieldID() == 2 && GetGameDetail(7) == 0 && OwnAvatar() && AvatarState() == 1;
+    }
+    ASSERT_TRUE(entered) << "frames: " << play.m_nFrames << "\nfield " << GetCurrentFieldID() << " detail 7 "
+                         << GetGameDetail(7) << " avatar " << (OwnAvatar() != nullptr) << " state " << AvatarState()
+                         << "\n"
+                         << log.Text();
+    const VaVector3 start = GetMyAvatarPosition();
+    std::printf("field %d entered after %d frames; the own avatar at (%g, %g) in state %d\n", GetCurrentFieldID(),
+                play.m_nFrames, double(start.x), double(start.z), AvatarState());
+    // The middle of cell (65, 115).
+    EXPECT_EQ(65.5f, start.x);
+    EXPECT_EQ(115.5f, start.z);
+
+    EXPECT_EQ(socketsBefore, InternetSockets()) << "offline play opens no socket";
+
+    // The game window, whose client area is the back buffer.
+    HWND window = GetGameWindow();
+    ASSERT_NE(nullptr, window);
+    RECT client = {};
+    ASSERT_TRUE(GetClientRect(window, &client));
+    const int width = client.right - client.left, height = client.bottom - client.top;
+
+    // A left click on the ground six cells away walks the avatar there, cell by cell.
+    const int targetX = 71, targetZ = 115;
+    const RaScreenPoint click = Project(float(targetX) + 0.5f, 0.0f, float(targetZ) + 0.5f, width, height);
+    const LPARAM at = MAKELPARAM(click.x, click.y);
+    PostMessageA(window, WM_MOUSEMOVE, 0, at);
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(window, WM_LBUTTONUP, 0, at);
+    std::vector<std::pair<int, int>> cells{{Cell(start.x), Cell(start.z)}};
+    bool walked = false, stopped = false;
+    for (int i = 0; i < 900 && !stopped; ++i)
+    {
+        ASSERT_EQ(1, play.Frame());
+        const VaVector3 now = GetMyAvatarPosition();
+        const int state = AvatarState();
+        std::printf("frame %d: (%.3f, %.3f) state %d\n", play.m_nFrames, double(now.x), double(now.z), state);
+        walked = walked || state == 2;
+        stopped = walked && state == 1;
+        if (cells.back() != std::make_pair(Cell(now.x), Cell(now.z)))
+            cells.emplace_back(Cell(now.x), Cell(now.z));
+    }
+    EXPECT_TRUE(walked) << "the click at (" << click.x << ", " << click.y << ") started no walk";
+    EXPECT_TRUE(stopped) << "the walk did not end";
+    for (size_t i = 1; i < cells.size(); ++i)
+    {
+        EXPECT_LE(std::abs(cells[i].first - cells[i - 1].first), 1) << i;
+        EXPECT_LE(std::abs(cells[i].second - cells[i - 1].second), 1) << i;
+        EXPECT_EQ(1, IsMovableTerrain(cells[i].first, cells[i].second)) << cells[i].first << ", " << cells[i].second;
+    }
+    EXPECT_EQ(std::make_pair(targetX, targetZ), cells.back());
+
+    // Print Screen writes a JPEG of the back buffer's size into the user's data folder.
+    PostMessageA(window, WM_KEYDOWN, VK_SNAPSHOT, 0);
+    PostMessageA(window, WM_KEYUP, VK_SNAPSHOT, 0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(1, play.Frame());
+    std::vector<std::string> shots;
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(scratch.File("data"), ec))
+        if (entry.path().extension() == ".JPG")
+            shots.push_back(entry.path().string());
+    ASSERT_EQ(1u, shots.size());
+    EXPECT_EQ(std::make_pair(width, height), JpegSize(shots[0]));
+
+    engine->Finish();
+    engine->Release();
+    systemManager.ReleasePlugIns();
+    crRelease();
+    PlatformSetCommandLineText(oldLine.c_str());
+}
