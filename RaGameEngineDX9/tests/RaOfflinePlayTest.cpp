@@ -25,6 +25,7 @@
 #include "TestSupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -155,6 +156,60 @@ std::pair<int, int> JpegSize(const std::string &path)
         i += 2 + length;
     }
     return {0, 0};
+}
+
+// A screenshot decoded: its size and its pixels, three bytes (red, green, blue) each, rows from the
+// top. Empty when the file is no JPEG.
+struct RaShot
+{
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+
+    // The colour at (x, y) as 0xRRGGBB; 0 outside the picture.
+    uint32_t At(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 0;
+        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+        return uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2];
+    }
+};
+
+RaShot DecodeJpeg(const std::string &path)
+{
+    RaShot shot;
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return shot;
+    jpeg_decompress_struct info = {};
+    jpeg_error_mgr error = {};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK)
+    {
+        info.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&info);
+        shot.width = int(info.output_width);
+        shot.height = int(info.output_height);
+        shot.rgb.resize(size_t(shot.width) * size_t(shot.height) * 3);
+        while (info.output_scanline < info.output_height)
+        {
+            JSAMPROW row = shot.rgb.data() + size_t(info.output_scanline) * size_t(shot.width) * 3;
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_decompress(&info);
+    }
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return shot;
+}
+
+// The own avatar's box is drawn in a clear blue (0x3A6FB8); the JPEG's rounding leaves it bluish.
+bool IsAvatarColour(uint32_t colour)
+{
+    const int r = int(colour >> 16 & 0xFF), g = int(colour >> 8 & 0xFF), b = int(colour & 0xFF);
+    return b > 140 && b > r + 60 && b > g + 30;
 }
 
 // The events' end of frame, which runs inside the engine's measured frame: there the frame
@@ -303,6 +358,48 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
     ASSERT_TRUE(GetClientRect(window, &client));
     const int width = client.right - client.left, height = client.bottom - client.top;
 
+    // Print Screen writes a JPEG of the back buffer's size into the user's data folder: one new file
+    // each time, read back here.
+    std::set<std::string> shotsSeen;
+    auto takeShot = [&]() -> RaShot {
+        PostMessageA(window, WM_KEYDOWN, VK_SNAPSHOT, 0);
+        PostMessageA(window, WM_KEYUP, VK_SNAPSHOT, 0);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(1, play.Frame());
+        std::vector<std::string> added;
+        std::error_code ec;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(scratch.File("data"), ec))
+            if (entry.path().extension() == ".JPG" && shotsSeen.insert(entry.path().string()).second)
+                added.push_back(entry.path().string());
+        EXPECT_EQ(1u, added.size());
+        if (added.empty())
+            return RaShot();
+        EXPECT_EQ(std::make_pair(width, height), JpegSize(added[0]));
+        return DecodeJpeg(added[0]);
+    };
+    // The avatar's colour somewhere on its box, which stands on the ground at the position.
+    auto avatarAt = [&](const RaShot &shot, const VaVector3 &position) {
+        for (float y : {0.3f, 0.6f, 0.9f})
+        {
+            const RaScreenPoint p = Project(position.x, y, position.z, width, height);
+            if (IsAvatarColour(shot.At(p.x, p.y)))
+                return true;
+        }
+        return false;
+    };
+
+    // Entered: the avatar drawn where it stands, the ground (not the avatar) beside it.
+    const RaShot inField = takeShot();
+    ASSERT_EQ(width, inField.width);
+    ASSERT_EQ(height, inField.height);
+    EXPECT_TRUE(avatarAt(inField, start)) << "the avatar is not drawn where it stands";
+    {
+        const RaScreenPoint beside = Project(start.x + 3.0f, 0.0f, start.z, width, height);
+        const uint32_t ground = inField.At(beside.x, beside.y);
+        EXPECT_FALSE(IsAvatarColour(ground)) << std::hex << ground;
+        EXPECT_NE(0u, ground) << "beside the avatar lies the ground";
+    }
+
     // A left click on the ground six cells away walks the avatar there, cell by cell.
     const int targetX = 71, targetZ = 115;
     const RaScreenPoint click = Project(float(targetX) + 0.5f, 0.0f, float(targetZ) + 0.5f, width, height);
@@ -333,18 +430,14 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
     }
     EXPECT_EQ(std::make_pair(targetX, targetZ), cells.back());
 
-    // Print Screen writes a JPEG of the back buffer's size into the user's data folder.
-    PostMessageA(window, WM_KEYDOWN, VK_SNAPSHOT, 0);
-    PostMessageA(window, WM_KEYUP, VK_SNAPSHOT, 0);
-    for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(1, play.Frame());
-    std::vector<std::string> shots;
-    std::error_code ec;
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(scratch.File("data"), ec))
-        if (entry.path().extension() == ".JPG")
-            shots.push_back(entry.path().string());
-    ASSERT_EQ(1u, shots.size());
-    EXPECT_EQ(std::make_pair(width, height), JpegSize(shots[0]));
+    // The avatar drawn at its new place, and no longer at the old one (both seen through the follow
+    // camera's view as it is now).
+    const VaVector3 end = GetMyAvatarPosition();
+    const RaShot after = takeShot();
+    ASSERT_EQ(width, after.width);
+    ASSERT_EQ(height, after.height);
+    EXPECT_TRUE(avatarAt(after, end)) << "the avatar is not drawn where it stands";
+    EXPECT_FALSE(avatarAt(after, start)) << "the avatar is still drawn where it started";
 
     engine->Finish();
     engine->Release();

@@ -5,11 +5,15 @@
 
 #include "KoCIRD.h"
 #include "MClassRecord.h"
+#include "MDib.h"
 #include "MFileDescriptorStream.h"
 #include "MFrame.h"
 #include "MKitClasses.h"
 #include "MKitControlClasses.h"
 #include "MPage.h"
+#include "MResource.h"
+#include "MResource2DInfo.h"
+#include "MResourceCollection.h"
 #include "Platform/Files/WinReg.h"
 
 #include <algorithm>
@@ -534,6 +538,57 @@ class SbGameFrameRoot : public MFrame
     }
 };
 
+// The root's picture: an image resource of the renderer plug-in (class id 0x01010200: its name,
+// then its bitmap) as large as the screen and fully transparent. A kit frame without a picture
+// draws its rectangle in its fill colour, which would cover the whole scene; with it the root still
+// spans the screen for the pointer and draws nothing.
+MClassRecord s_ImageResourceRecord("MImage", &MResource::s_Class, nullptr, 0x01010200, MClassRecord::REGISTER_LATER);
+constexpr char ROOT_PICTURE[] = "GameFrameRoot";
+
+class SbRootPicture : public MResource
+{
+  public:
+    SbRootPicture()
+    {
+        SetName(ROOT_PICTURE);
+    }
+    const MClassRecord *GetRuntimeClass() const override
+    {
+        return &s_ImageResourceRecord;
+    }
+    // Only written here; the game's renderer makes the picture its own when it reads the page.
+    bool Attach(MIUnknown *, int32_t) override
+    {
+        return false;
+    }
+    void Detach() override
+    {
+    }
+    void OnLostDevice() override
+    {
+    }
+    void OnResetDevice() override
+    {
+    }
+    int32_t WritePayload(MFileDescriptorStream *stream) override
+    {
+        const int32_t name = MResource::WritePayload(stream);
+        if (name < 0)
+            return -1;
+        MDib dib;
+        if (!dib.CreateByFormat(1024, 768, 6, true))
+            return -1;
+        const uint32_t clear = 0;
+        for (int32_t y = 0; y < 768; ++y)
+            for (int32_t x = 0; x < 1024; ++x)
+                dib.SetPixel(x, y, &clear, sizeof(clear));
+        const int32_t bitmap = static_cast<MIObject &>(dib).Write(stream, 0);
+        if (bitmap < 0 || bitmap > INT32_MAX - name)
+            return -1;
+        return name + bitmap;
+    }
+};
+
 // A page file at target: the frame root alone, or nothing.
 bool WritePageFile(const fs::path &target, bool withRoot, std::string &error)
 {
@@ -543,7 +598,15 @@ bool WritePageFile(const fs::path &target, bool withRoot, std::string &error)
     page->EnsureCollections();
     if (withRoot)
     {
-        MIBase2D *root = static_cast<MIBase2D *>(new SbGameFrameRoot);
+        auto *picture = new SbRootPicture;
+        page->GetResources()->Insert(page->GetResources()->End(), static_cast<MIResource *>(picture));
+        static_cast<MIResource *>(picture)->Release();
+        auto *frame = new SbGameFrameRoot;
+        MResource2DInfo image;
+        image.m_nClassID = 0x01010200;
+        image.m_Name = ROOT_PICTURE;
+        frame->SetImageInfo(&image);
+        MIBase2D *root = static_cast<MIBase2D *>(frame);
         const RECT rect = {0, 0, 1024, 768};
         root->SetRect(&rect);
         page->AddNode(root);
