@@ -101,6 +101,16 @@ class SkillApproachTest : public RaMoveWorld
         m_pEvents = new RaCEventMgr;
         m_pEvents->Init();
         m_Engine.m_Deliver = {134, 256};
+        // The areas from the item tables, as the game's calls give them.
+        g_RaGameCalls.pfnFindAreaInfo = [](int areaID, const std::vector<RaPOS> **straight,
+                                           const std::vector<RaPOS> **diagonal) {
+            const RaAreaInfo *area = g_RaCItemDB.FindAreaInfo(areaID);
+            if (!area)
+                return 0;
+            *straight = &area->straight;
+            *diagonal = &area->diagonal;
+            return 1;
+        };
         m_Engine.m_OnRequest = [this](const RaCSvrEventBase *msg) {
             WQByteQueue wire;
             EXPECT_EQ(1, const_cast<RaCSvrEventBase *>(msg)->Write(&wire));
@@ -174,12 +184,15 @@ class SkillApproachTest : public RaMoveWorld
         Load(atk, RaCItemDB::TABLE_ATKS);
     }
 
-    template <class T> T *Put(float x, float z)
+    // A character standing on the cell of (x, z), made ready by the test before it is filed.
+    template <class T> T *Put(float x, float z, const std::function<void(T *)> &ready = {})
     {
         auto *character = new T;
         m_Engine.Add(character);
         character->Init();
         character->SetState(1);
+        if (ready)
+            ready(character);
         character->File(x, z);
         return character;
     }
@@ -268,6 +281,100 @@ TEST_F(SkillApproachTest, AMonsterOutOfReachIsWalkedToUnlessTheAttackIsAutomatic
         m_pEvents->Update();
         m_pAvatar->Lock(0, 0);
         monster->SetState(5); // out of the following cases
+    }
+}
+} // namespace
+
+namespace
+{
+TEST_F(SkillApproachTest, TheAttackRequestNamesEveryTargetOnTheArea)
+{
+    struct Case
+    {
+        const char *what;
+        int skill, kind, teamPlay;
+        // Sets the field up; the main target's id, and the bytes expected from it.
+        std::function<std::vector<uint8_t>(SkillApproachTest &, int &target)> setUp;
+    };
+    const Case cases[] = {
+        {"a monster with two further monsters on the area", MELEE, 33, 0,
+         [](SkillApproachTest &t, int &target) {
+             const int main = t.Put<GridCharacter<RaCMonster>>(11.5f, 10.5f)->GetID();
+             const int east = t.Put<GridCharacter<RaCMonster>>(12.5f, 10.5f)->GetID();
+             const int south = t.Put<GridCharacter<RaCMonster>>(11.5f, 11.5f)->GetID();
+             target = main;
+             return Bytes()
+                 .I32(t.m_nAvatar)
+                 .U8(2)
+                 .Target(2, main, 11, 10)
+                 .U8(3)
+                 .U16(3)
+                 // In the order of the area's cells, turned to face east from me.
+                 .Target(2, south, 11, 11)
+                 .Target(2, main, 11, 10)
+                 .Target(2, east, 12, 10)
+                 .I32(0)
+                 .out;
+         }},
+        {"an avatar of my team", FRIENDS, 31, 1,
+         [](SkillApproachTest &t, int &target) {
+             auto *friendly = t.Put<GridAvatar>(11.5f, 10.5f, [](GridAvatar *a) { a->SetTeam(1); });
+             target = friendly->GetID();
+             return Bytes()
+                 .I32(t.m_nAvatar)
+                 .U8(2)
+                 .Target(8, target, 11, 10)
+                 .U8(1)
+                 .U16(1)
+                 .Target(8, target, 11, 10)
+                 .I32(0)
+                 .out;
+         }},
+        {"an avatar of another team", FOES, 31, 1,
+         [](SkillApproachTest &t, int &target) {
+             auto *foe = t.Put<GridAvatar>(11.5f, 9.5f, [](GridAvatar *a) { a->SetTeam(2); });
+             target = foe->GetID();
+             return Bytes()
+                 .I32(t.m_nAvatar)
+                 .U8(2)
+                 .Target(4, target, 11, 9)
+                 .U8(1)
+                 .U16(1)
+                 .Target(4, target, 11, 9)
+                 .I32(0)
+                 .out;
+         }},
+        {"a map object", OBJECTS, 47, 0,
+         [](SkillApproachTest &t, int &target) {
+             t.AddObject(601, 10, 11, 1, RaSTrTriggerParam::FLAG_ATTACKABLE);
+             target = 601;
+             return Bytes()
+                 .I32(t.m_nAvatar)
+                 .U8(2)
+                 .Target(16, 601, 10, 11)
+                 .U8(1)
+                 .U16(1)
+                 .Target(16, 601, 10, 11)
+                 .I32(0)
+                 .out;
+         }},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_pEpisode->Set(c.teamPlay, 1);
+        int target = 0;
+        const std::vector<uint8_t> expected = c.setUp(*this, target);
+        const uint32_t id = Request(c.skill, c.kind, target);
+        std::vector<uint8_t> sent;
+        for (const Sent &s : m_Requests)
+            if (s.id == 31001)
+                sent = s.bytes;
+        EXPECT_EQ(expected, sent);
+        if (m_pEvents->FindEvent(id))
+            m_pEvents->FindEvent(id)->Cancel();
+        m_pEvents->Update();
+        m_pAvatar->Lock(0, 0);
     }
 }
 } // namespace
