@@ -3,6 +3,7 @@
 #include "RaSkillProcessWorld.h"
 
 #include "RaCAvatar.h"
+#include "RaCSkillMgr.h"
 #include "RaCTrHMapNvMesh.h"
 #include "RaCTrLogicalObject.h"
 
@@ -525,5 +526,40 @@ TEST_F(SkillProcessTest, AMapObjectsHitPointsStopAtZero)
     process.ApplyDamage(1, 16, 602, 30, 0); // no such object: nothing happens
     map->Finish();
     SetGameDetail(3, 0);
+}
+TEST_F(SkillProcessTest, ASkillNeverLoadedEndsAtOnceAndItsDamagesCountAtTheEnd)
+{
+    // The real skill manager with no Skill archive: no animation of any skill can load.
+    auto *skills = new RaCSkillMgr;
+    m_Engine.Add(skills);
+    skills->InitDiskPlayer();
+    RaTestCharacter *him = AddAvatar();
+    RaSkillTestMonster *monster = AddMonster(100);
+    const uint32_t id = Deliver(135, AttackAns(him->GetID(), 3301, {Target(2, monster->GetID())}, {25}, {0}));
+    ASSERT_NE(nullptr, Other(id));
+    std::vector<RaSentMsg> notices;
+    for (int frame = 0; frame < 6 && Other(id); ++frame)
+    {
+        Frame();
+        // The engine's message loop: what was posted to the event manager arrives.
+        std::vector<RaSentMsg> posted;
+        for (const RaSentMsg &sent : m_Engine.m_Sent)
+            if (sent.posted && sent.target == -4)
+                posted.push_back(sent);
+        m_Engine.m_Sent.clear();
+        for (const RaSentMsg &sent : posted)
+        {
+            notices.push_back(sent);
+            m_Engine.RaTestGameEngine::SendMsg(sent.sender, -4, sent.msg, sent.param, sent.value1, sent.value2);
+        }
+    }
+    ASSERT_FALSE(notices.empty()) << "the skill manager answers the unloaded skill";
+    EXPECT_EQ(256, notices[0].msg);
+    EXPECT_EQ(static_cast<int>(id), notices[0].param);
+    EXPECT_EQ(DWORD_PTR(136), notices[0].value1);
+    EXPECT_EQ(nullptr, Other(id)) << "ended without waiting for an animation";
+    EXPECT_EQ(75, HP(monster)) << "the damage is applied as the event ends";
+    EXPECT_FALSE(him->IsLock());
+    skills->Finish();
 }
 } // namespace
