@@ -29,14 +29,17 @@ const RaEVENTCLASS MY_SKILL_CLASSES[] = {
 
 enum
 {
-    ATTACK = 10001,     // a basic attack on monsters, reach 0
-    SKILL = 20001,      // a skill without attack time
-    CAST = 20002,       // a skill with an attack time of one second
-    NOT_LOADED = 20003, // in the tables, its animation never loaded
-    NO_AREA = 20004,    // an attack record whose area is missing
-    NO_ATK = 20005,     // no attack record
-    CHARGED = 20006,    // a skill for charge points
-    GROUND = 20007,     // a skill aimed at a ground cell
+    ATTACK = 10001,         // a basic attack on monsters, reach 0
+    SKILL = 20001,          // a skill without attack time
+    CAST = 20002,           // a skill with an attack time of one second
+    NOT_LOADED = 20003,     // in the tables, its animation never loaded
+    NO_AREA = 20004,        // an attack record whose area is missing
+    NO_ATK = 20005,         // no attack record
+    CHARGED = 20006,        // a skill for charge points
+    GROUND = 20007,         // a skill aimed at a ground cell
+    PARAM = 20009,          // a skill of the parameter table whose description plays SKILL's animation
+    PARAM_UNLOADED = 20010, // the same, its description naming NOT_LOADED's animation
+    DESC = 900,
     AREA = 7,
     ZONE_BATTLE = 2,
     ZONE_TOWN = 1
@@ -161,7 +164,28 @@ class MySkillTest : public RaRelayTestWorld
         row(NO_AREA, 99, 0x02);
         row(CHARGED, AREA, 0x02);
         row(GROUND, AREA, 0x20);
+        row(PARAM, AREA, 0x02);
+        row(PARAM_UNLOADED, AREA, 0x02);
         Load(atk, RaCItemDB::TABLE_ATKS);
+        SbTableWriter common;
+        for (auto [desc, animation] : {std::pair<int, int>{DESC, SKILL}, std::pair<int, int>{DESC + 1, NOT_LOADED}})
+            common.AddInt(desc)
+                .AddCharString("desc")
+                .AddWordString(u"")
+                .AddWordString(u"")
+                .AddInt(animation)
+                .AddInt(0)
+                .EndRow();
+        Load(common, RaCItemDB::TABLE_SKL_COMMONS);
+        SbTableWriter params;
+        for (auto [skill, desc] : {std::pair<int, int>{PARAM, DESC}, std::pair<int, int>{PARAM_UNLOADED, DESC + 1}})
+        {
+            params.AddInt(skill).AddInt(desc);
+            for (int i = 0; i < 7; ++i)
+                params.AddInt(0);
+            params.AddFloat(0.0f).AddWordString(u"").AddInt(0).EndRow();
+        }
+        Load(params, RaCItemDB::TABLE_SKILL_PARAMS);
     }
 
     // Message 134 from my avatar with the request, then the frame.
@@ -420,6 +444,37 @@ TEST_F(MySkillTest, TheRequestsGoOnTheWireAsTheirLayoutsSay)
         EXPECT_EQ(c.expected(id), m_Sent[0].bytes);
         Code(id, 257, 0);
         Frame();
+    }
+}
+TEST_F(MySkillTest, ASkillOfTheParameterTablePlaysTheAnimationItsDescriptionNames)
+{
+    struct Case
+    {
+        const char *what;
+        int skill;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"its description names a loaded animation", PARAM, true},
+        {"its description names an animation not loaded", PARAM_UNLOADED, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_Sent.clear();
+        const uint32_t id = Request(32, c.skill, 33, m_nMonster);
+        ASSERT_NE(nullptr, Event(id));
+        EXPECT_EQ(c.starts, Event(id)->GetState() != RaCMySkillProcess::STATE_DONE);
+        Frame();
+        if (c.starts)
+        {
+            ASSERT_EQ((std::vector<int>{31011}), WireIds());
+            EXPECT_EQ(c.skill, m_Sent[0].idSkill) << "the request names the skill, not its animation";
+            Code(id, 257, 0);
+            Frame();
+        }
+        else
+            EXPECT_TRUE(m_Sent.empty());
     }
 }
 } // namespace
