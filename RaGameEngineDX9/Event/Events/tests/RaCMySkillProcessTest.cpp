@@ -3,6 +3,7 @@
 // by the test; skills are packed into a Skill archive and loaded when the test says so.
 #include "RaCMySkillProcess.h"
 #include "RaRelayTestWorld.h"
+#include "RaSkillTestData.h"
 
 #include "RaCItemDB.h"
 #include "RaCSkillMgr.h"
@@ -118,41 +119,19 @@ class MySkillTest : public RaRelayTestWorld
 
     static RsSkillFileWriter Skill(int32_t id, int32_t attackFrame)
     {
-        RsSkillFileWriter w;
-        w.nSkillID = id;
-        w.nLastFrame = 20;
-        w.nAttackFrame = attackFrame;
-        w.nNotifyingFrame = 2;
-        return w;
+        return RaTestSkill(id, attackFrame);
     }
     void Pack(const std::vector<RsSkillFileWriter> &skills)
     {
-        const std::string src = m_Dir.File("src");
-        std::filesystem::create_directories(src + "/Skill");
-        for (const RsSkillFileWriter &w : skills)
-        {
-            char name[32];
-            std::snprintf(name, sizeof(name), "sk%06d.skl", w.nSkillID);
-            WriteWholeFile(src + "/Skill/" + name, w.Bytes());
-        }
-        const char *folders[] = {"Skill"};
-        const std::string base = m_Dir.File("Skill");
-        ASSERT_EQ(1, m_Engine.m_Skill.MakeIRD(base.c_str(), src.c_str(), folders, 1));
-        ASSERT_EQ(1, m_Engine.m_Skill.OpenIRD(base.c_str(), 1));
+        RaPackTestSkills(m_Dir, m_Engine.m_Skill, skills);
     }
     static void Load(SbTableWriter &w, RaCItemDB::TABLE table)
     {
-        const std::string plain = w.GetPlain();
-        DecryptManager data;
-        ASSERT_EQ(1, data.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
-        ASSERT_EQ(1, g_RaCItemDB.LoadRows(table, data, RaCItemDB::GetFileName(table)));
+        RaLoadTestTable(w, table);
     }
     void Tables()
     {
-        SbTableWriter area;
-        for (int facing : {1, 2})
-            area.AddInt(AREA).AddInt(facing).AddInt(0).AddInt(0).EndRow();
-        Load(area, RaCItemDB::TABLE_AREA_INFO);
+        RaLoadTestOneCellArea(AREA);
         SbTableWriter atk;
         auto row = [&](int id, int areaId, int flags) {
             atk.AddInt(id).AddInt(0).AddInt(areaId).AddInt(0).AddInt(flags).AddInt(0).EndRow();
@@ -191,13 +170,7 @@ class MySkillTest : public RaRelayTestWorld
     // Message 134 from my avatar with the request, then the frame.
     uint32_t Request(int param, int skill, int kind, int target1, int flag = 0)
     {
-        const RaCMySkillProcess::REQUEST request{skill, 2, kind, target1, 0, flag};
-        QxCParamNode *node = m_Engine.NewParam();
-        node->Clear();
-        node->nType = QxCParamNode::TYPE_BUFFER;
-        node->pBuffer = new char[sizeof(request)];
-        std::memcpy(node->pBuffer, &request, sizeof(request));
-        node->dwValue2 = sizeof(request);
+        QxCParamNode *node = RaNewRequestNode(m_Engine.NewParam(), {skill, 2, kind, target1, 0, flag});
         m_Journal.clear();
         return static_cast<uint32_t>(SendMsg(m_nMe, -4, 134, param, node, DWORD_PTR(0)));
     }
@@ -363,32 +336,7 @@ TEST_F(MySkillTest, ASkillFailureStopsTheAnimationAndShowsTheFailureOnMyAvatar)
     EXPECT_FALSE(m_pMe->IsLock());
     EXPECT_EQ(0, m_Server.GetRegistry().Find(m_nMe, SKILL));
 }
-// The body laid out field by field, little-endian, as the request's wire layout gives it.
-struct Bytes
-{
-    Bytes &I32(int32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Bytes &U16(uint16_t v)
-    {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-        return *this;
-    }
-    Bytes &U8(uint8_t v)
-    {
-        out.push_back(v);
-        return *this;
-    }
-    Bytes &Target(int32_t type, int32_t id, int32_t x, int32_t y)
-    {
-        return I32(type).I32(id).I32(x).I32(y);
-    }
-    std::vector<uint8_t> out;
-};
+using Bytes = RaWireBytes;
 
 TEST_F(MySkillTest, TheRequestsGoOnTheWireAsTheirLayoutsSay)
 {
@@ -429,13 +377,7 @@ TEST_F(MySkillTest, TheRequestsGoOnTheWireAsTheirLayoutsSay)
     {
         SCOPED_TRACE(c.what);
         m_Sent.clear();
-        const RaCMySkillProcess::REQUEST request{c.skill, 2, c.kind, c.target1, c.target2, 0};
-        QxCParamNode *node = m_Engine.NewParam();
-        node->Clear();
-        node->nType = QxCParamNode::TYPE_BUFFER;
-        node->pBuffer = new char[sizeof(request)];
-        std::memcpy(node->pBuffer, &request, sizeof(request));
-        node->dwValue2 = sizeof(request);
+        QxCParamNode *node = RaNewRequestNode(m_Engine.NewParam(), {c.skill, 2, c.kind, c.target1, c.target2, 0});
         const auto id = static_cast<uint32_t>(SendMsg(m_nMe, -4, 134, c.param, node, DWORD_PTR(0)));
         ASSERT_NE(nullptr, Event(id));
         Frame();

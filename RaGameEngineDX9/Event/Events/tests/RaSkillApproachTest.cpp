@@ -3,6 +3,7 @@
 // the area is the target's cell and its eight neighbours.
 #include "RaCMySkillProcess.h"
 #include "RaMoveWorld.h"
+#include "RaSkillTestData.h"
 
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCSkillMgr.h"
@@ -64,29 +65,7 @@ class GridAvatar : public GridCharacter<RaCAvatar>
     }
 };
 
-struct Bytes
-{
-    Bytes &I32(int32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Bytes &U8(uint8_t v)
-    {
-        out.push_back(v);
-        return *this;
-    }
-    Bytes &U16(uint16_t v)
-    {
-        return U8(static_cast<uint8_t>(v)).U8(static_cast<uint8_t>(v >> 8));
-    }
-    Bytes &Target(int32_t type, int32_t id, int32_t x, int32_t y)
-    {
-        return I32(type).I32(id).I32(x).I32(y);
-    }
-    std::vector<uint8_t> out;
-};
+using Bytes = RaWireBytes;
 
 class SkillApproachTest : public RaMoveWorld
 {
@@ -143,27 +122,12 @@ class SkillApproachTest : public RaMoveWorld
 
     void Pack()
     {
-        const std::string src = m_Dir.File("src");
-        std::filesystem::create_directories(src + "/Skill");
-        for (int id : {MELEE, FRIENDS, FOES, OBJECTS})
-        {
-            RsSkillFileWriter w;
-            w.nSkillID = id;
-            w.nLastFrame = 20;
-            w.nNotifyingFrame = 2;
-            WriteWholeFile(src + "/Skill/sk0" + std::to_string(id) + ".skl", w.Bytes());
-        }
-        const char *folders[] = {"Skill"};
-        const std::string base = m_Dir.File("Skill");
-        ASSERT_EQ(1, m_Archive.MakeIRD(base.c_str(), src.c_str(), folders, 1));
-        ASSERT_EQ(1, m_Archive.OpenIRD(base.c_str(), 1));
+        RaPackTestSkills(m_Dir, m_Archive,
+                         {RaTestSkill(MELEE), RaTestSkill(FRIENDS), RaTestSkill(FOES), RaTestSkill(OBJECTS)});
     }
     static void Load(SbTableWriter &w, RaCItemDB::TABLE table)
     {
-        const std::string plain = w.GetPlain();
-        DecryptManager data;
-        ASSERT_EQ(1, data.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
-        ASSERT_EQ(1, g_RaCItemDB.LoadRows(table, data, RaCItemDB::GetFileName(table)));
+        RaLoadTestTable(w, table);
     }
     void Tables()
     {
@@ -199,13 +163,7 @@ class SkillApproachTest : public RaMoveWorld
     // Message 134 as the avatar's reservation sends it, then frames until the event ends or waits.
     uint32_t Request(int skill, int kind, int target1)
     {
-        const RaCMySkillProcess::REQUEST request{skill, 2, kind, target1, 0, 0};
-        QxCParamNode *node = NewParam();
-        node->Clear();
-        node->nType = QxCParamNode::TYPE_BUFFER;
-        node->pBuffer = new char[sizeof(request)];
-        std::memcpy(node->pBuffer, &request, sizeof(request));
-        node->dwValue2 = sizeof(request);
+        QxCParamNode *node = RaNewRequestNode(NewParam(), {skill, 2, kind, target1, 0, 0});
         m_Requests.clear();
         const auto id = static_cast<uint32_t>(m_Engine.SendMsg(m_nAvatar, -4, 134, 16, node, DWORD_PTR(0)));
         for (int frame = 0; frame < 3; ++frame)
@@ -275,7 +233,9 @@ TEST_F(SkillApproachTest, AMonsterOutOfReachIsWalkedToUnlessTheAttackIsAutomatic
         EXPECT_EQ(c.state, event ? event->GetState() : RaCMySkillProcess::STATE_DONE);
         EXPECT_EQ(c.state == RaCMySkillProcess::STATE_PLAYING ? 1 : 0, Attacks());
         if (c.automatic && c.state == RaCMySkillProcess::STATE_DONE)
+        {
             EXPECT_EQ(0, static_cast<int>(m_pAvatar->GetAutoAttackMode())) << "automatic attack off";
+        }
         if (event)
             m_pEvents->FindEvent(id)->Cancel();
         m_pEvents->Update();

@@ -5,6 +5,7 @@
 #include "RaCMySkillProcess.h"
 #include "RaCOtherSkillProcess.h"
 #include "RaRelayTestWorld.h"
+#include "RaSkillTestData.h"
 
 #include "RaCGameConfig.h"
 #include "RaCItemDB.h"
@@ -114,31 +115,15 @@ class SkillProcessServerTest : public RaRelayTestWorld
 
     void PackAttack()
     {
-        RsSkillFileWriter w;
-        w.nSkillID = ATTACK;
-        w.nLastFrame = 20;
-        w.nNotifyingFrame = 2;
-        const std::string src = m_Dir.File("src");
-        std::filesystem::create_directories(src + "/Skill");
-        WriteWholeFile(src + "/Skill/sk010001.skl", w.Bytes());
-        const char *folders[] = {"Skill"};
-        const std::string base = m_Dir.File("Skill");
-        ASSERT_EQ(1, m_Engine.m_Skill.MakeIRD(base.c_str(), src.c_str(), folders, 1));
-        ASSERT_EQ(1, m_Engine.m_Skill.OpenIRD(base.c_str(), 1));
+        RaPackTestSkills(m_Dir, m_Engine.m_Skill, {RaTestSkill(ATTACK)});
     }
     static void Load(SbTableWriter &w, RaCItemDB::TABLE table)
     {
-        const std::string plain = w.GetPlain();
-        DecryptManager data;
-        ASSERT_EQ(1, data.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
-        ASSERT_EQ(1, g_RaCItemDB.LoadRows(table, data, RaCItemDB::GetFileName(table)));
+        RaLoadTestTable(w, table);
     }
     void Tables()
     {
-        SbTableWriter area;
-        for (int facing : {1, 2})
-            area.AddInt(AREA).AddInt(facing).AddInt(0).AddInt(0).EndRow();
-        Load(area, RaCItemDB::TABLE_AREA_INFO);
+        RaLoadTestOneCellArea(AREA);
         SbTableWriter atk;
         atk.AddInt(ATTACK).AddInt(0).AddInt(AREA).AddInt(0).AddInt(0x02).AddInt(0).EndRow();
         Load(atk, RaCItemDB::TABLE_ATKS);
@@ -178,13 +163,7 @@ class SkillProcessServerTest : public RaRelayTestWorld
     }
     uint32_t Attack()
     {
-        const RaCMySkillProcess::REQUEST request{ATTACK, 2, 33, m_nTarget, 0, 0};
-        QxCParamNode *node = m_Engine.NewParam();
-        node->Clear();
-        node->nType = QxCParamNode::TYPE_BUFFER;
-        node->pBuffer = new char[sizeof(request)];
-        std::memcpy(node->pBuffer, &request, sizeof(request));
-        node->dwValue2 = sizeof(request);
+        QxCParamNode *node = RaNewRequestNode(m_Engine.NewParam(), {ATTACK, 2, 33, m_nTarget, 0, 0});
         return static_cast<uint32_t>(SendMsg(m_nMe, -4, 134, 16, node, DWORD_PTR(0)));
     }
     int HP()
