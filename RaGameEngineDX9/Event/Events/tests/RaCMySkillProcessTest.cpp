@@ -3,7 +3,7 @@
 // by the test; skills are packed into a Skill archive and loaded when the test says so.
 #include "RaCMySkillProcess.h"
 #include "RaRelayTestWorld.h"
-#include "RaSkillTestData.h"
+#include "RaSkillTestUtil.h"
 
 #include "RaCItemDB.h"
 #include "RaCSkillMgr.h"

@@ -3,7 +3,7 @@
 // the area is the target's cell and its eight neighbours.
 #include "RaCMySkillProcess.h"
 #include "RaMoveWorld.h"
-#include "RaSkillTestData.h"
+#include "RaSkillTestUtil.h"
 
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCSkillMgr.h"

@@ -5,7 +5,7 @@
 #include "RaCMySkillProcess.h"
 #include "RaCOtherSkillProcess.h"
 #include "RaRelayTestWorld.h"
-#include "RaSkillTestData.h"
+#include "RaSkillTestUtil.h"
 
 #include "RaCGameConfig.h"
 #include "RaCItemDB.h"
