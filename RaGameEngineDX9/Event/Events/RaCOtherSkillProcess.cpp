@@ -200,7 +200,14 @@ void RaCOtherSkillProcess::OnMessage(int code, intptr_t value)
     {
     case CODE_NOTIFY:
         if (value == m_Skill.nSkillID)
+        {
             m_bNotified = 1;
+            // An animation that is not loaded never plays, so no end code follows this one: the
+            // event ends normally (its damages at Finish) instead of waiting for good.
+            RaCSkillMgr *skills = RaCSkillMgr::GetSingletonPtr();
+            if (skills && !skills->GetSkillInfo(m_Skill.nSkillID).bValid)
+                m_bEnded = 1;
+        }
         break;
     case CODE_END:
         if (value == m_Skill.nSkillID)

@@ -3,6 +3,7 @@
 // by the test; skills are packed into a Skill archive and loaded when the test says so.
 #include "RaCMySkillProcess.h"
 #include "RaRelayTestWorld.h"
+#include "RaSkillTestUtil.h"
 
 #include "RaCItemDB.h"
 #include "RaCSkillMgr.h"
@@ -29,14 +30,17 @@ const RaEVENTCLASS MY_SKILL_CLASSES[] = {
 
 enum
 {
-    ATTACK = 10001,     // a basic attack on monsters, reach 0
-    SKILL = 20001,      // a skill without attack time
-    CAST = 20002,       // a skill with an attack time of one second
-    NOT_LOADED = 20003, // in the tables, its animation never loaded
-    NO_AREA = 20004,    // an attack record whose area is missing
-    NO_ATK = 20005,     // no attack record
-    CHARGED = 20006,    // a skill for charge points
-    GROUND = 20007,     // a skill aimed at a ground cell
+    ATTACK = 10001,         // a basic attack on monsters, reach 0
+    SKILL = 20001,          // a skill without attack time
+    CAST = 20002,           // a skill with an attack time of one second
+    NOT_LOADED = 20003,     // in the tables, its animation never loaded
+    NO_AREA = 20004,        // an attack record whose area is missing
+    NO_ATK = 20005,         // no attack record
+    CHARGED = 20006,        // a skill for charge points
+    GROUND = 20007,         // a skill aimed at a ground cell
+    PARAM = 20009,          // a skill of the parameter table whose description plays SKILL's animation
+    PARAM_UNLOADED = 20010, // the same, its description naming NOT_LOADED's animation
+    DESC = 900,
     AREA = 7,
     ZONE_BATTLE = 2,
     ZONE_TOWN = 1
@@ -115,41 +119,19 @@ class MySkillTest : public RaRelayTestWorld
 
     static RsSkillFileWriter Skill(int32_t id, int32_t attackFrame)
     {
-        RsSkillFileWriter w;
-        w.nSkillID = id;
-        w.nLastFrame = 20;
-        w.nAttackFrame = attackFrame;
-        w.nNotifyingFrame = 2;
-        return w;
+        return RaTestSkill(id, attackFrame);
     }
     void Pack(const std::vector<RsSkillFileWriter> &skills)
     {
-        const std::string src = m_Dir.File("src");
-        std::filesystem::create_directories(src + "/Skill");
-        for (const RsSkillFileWriter &w : skills)
-        {
-            char name[32];
-            std::snprintf(name, sizeof(name), "sk%06d.skl", w.nSkillID);
-            WriteWholeFile(src + "/Skill/" + name, w.Bytes());
-        }
-        const char *folders[] = {"Skill"};
-        const std::string base = m_Dir.File("Skill");
-        ASSERT_EQ(1, m_Engine.m_Skill.MakeIRD(base.c_str(), src.c_str(), folders, 1));
-        ASSERT_EQ(1, m_Engine.m_Skill.OpenIRD(base.c_str(), 1));
+        RaPackTestSkills(m_Dir, m_Engine.m_Skill, skills);
     }
     static void Load(SbTableWriter &w, RaCItemDB::TABLE table)
     {
-        const std::string plain = w.GetPlain();
-        DecryptManager data;
-        ASSERT_EQ(1, data.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
-        ASSERT_EQ(1, g_RaCItemDB.LoadRows(table, data, RaCItemDB::GetFileName(table)));
+        RaLoadTestTable(w, table);
     }
     void Tables()
     {
-        SbTableWriter area;
-        for (int facing : {1, 2})
-            area.AddInt(AREA).AddInt(facing).AddInt(0).AddInt(0).EndRow();
-        Load(area, RaCItemDB::TABLE_AREA_INFO);
+        RaLoadTestOneCellArea(AREA);
         SbTableWriter atk;
         auto row = [&](int id, int areaId, int flags) {
             atk.AddInt(id).AddInt(0).AddInt(areaId).AddInt(0).AddInt(flags).AddInt(0).EndRow();
@@ -161,19 +143,34 @@ class MySkillTest : public RaRelayTestWorld
         row(NO_AREA, 99, 0x02);
         row(CHARGED, AREA, 0x02);
         row(GROUND, AREA, 0x20);
+        row(PARAM, AREA, 0x02);
+        row(PARAM_UNLOADED, AREA, 0x02);
         Load(atk, RaCItemDB::TABLE_ATKS);
+        SbTableWriter common;
+        for (auto [desc, animation] : {std::pair<int, int>{DESC, SKILL}, std::pair<int, int>{DESC + 1, NOT_LOADED}})
+            common.AddInt(desc)
+                .AddCharString("desc")
+                .AddWordString(u"")
+                .AddWordString(u"")
+                .AddInt(animation)
+                .AddInt(0)
+                .EndRow();
+        Load(common, RaCItemDB::TABLE_SKL_COMMONS);
+        SbTableWriter params;
+        for (auto [skill, desc] : {std::pair<int, int>{PARAM, DESC}, std::pair<int, int>{PARAM_UNLOADED, DESC + 1}})
+        {
+            params.AddInt(skill).AddInt(desc);
+            for (int i = 0; i < 7; ++i)
+                params.AddInt(0);
+            params.AddFloat(0.0f).AddWordString(u"").AddInt(0).EndRow();
+        }
+        Load(params, RaCItemDB::TABLE_SKILL_PARAMS);
     }
 
     // Message 134 from my avatar with the request, then the frame.
     uint32_t Request(int param, int skill, int kind, int target1, int flag = 0)
     {
-        const RaCMySkillProcess::REQUEST request{skill, 2, kind, target1, 0, flag};
-        QxCParamNode *node = m_Engine.NewParam();
-        node->Clear();
-        node->nType = QxCParamNode::TYPE_BUFFER;
-        node->pBuffer = new char[sizeof(request)];
-        std::memcpy(node->pBuffer, &request, sizeof(request));
-        node->dwValue2 = sizeof(request);
+        QxCParamNode *node = RaNewRequestNode(m_Engine.NewParam(), {skill, 2, kind, target1, 0, flag});
         m_Journal.clear();
         return static_cast<uint32_t>(SendMsg(m_nMe, -4, 134, param, node, DWORD_PTR(0)));
     }
@@ -339,32 +336,7 @@ TEST_F(MySkillTest, ASkillFailureStopsTheAnimationAndShowsTheFailureOnMyAvatar)
     EXPECT_FALSE(m_pMe->IsLock());
     EXPECT_EQ(0, m_Server.GetRegistry().Find(m_nMe, SKILL));
 }
-// The body laid out field by field, little-endian, as the request's wire layout gives it.
-struct Bytes
-{
-    Bytes &I32(int32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Bytes &U16(uint16_t v)
-    {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-        return *this;
-    }
-    Bytes &U8(uint8_t v)
-    {
-        out.push_back(v);
-        return *this;
-    }
-    Bytes &Target(int32_t type, int32_t id, int32_t x, int32_t y)
-    {
-        return I32(type).I32(id).I32(x).I32(y);
-    }
-    std::vector<uint8_t> out;
-};
+using Bytes = RaWireBytes;
 
 TEST_F(MySkillTest, TheRequestsGoOnTheWireAsTheirLayoutsSay)
 {
@@ -405,13 +377,7 @@ TEST_F(MySkillTest, TheRequestsGoOnTheWireAsTheirLayoutsSay)
     {
         SCOPED_TRACE(c.what);
         m_Sent.clear();
-        const RaCMySkillProcess::REQUEST request{c.skill, 2, c.kind, c.target1, c.target2, 0};
-        QxCParamNode *node = m_Engine.NewParam();
-        node->Clear();
-        node->nType = QxCParamNode::TYPE_BUFFER;
-        node->pBuffer = new char[sizeof(request)];
-        std::memcpy(node->pBuffer, &request, sizeof(request));
-        node->dwValue2 = sizeof(request);
+        QxCParamNode *node = RaNewRequestNode(m_Engine.NewParam(), {c.skill, 2, c.kind, c.target1, c.target2, 0});
         const auto id = static_cast<uint32_t>(SendMsg(m_nMe, -4, 134, c.param, node, DWORD_PTR(0)));
         ASSERT_NE(nullptr, Event(id));
         Frame();
@@ -420,6 +386,37 @@ TEST_F(MySkillTest, TheRequestsGoOnTheWireAsTheirLayoutsSay)
         EXPECT_EQ(c.expected(id), m_Sent[0].bytes);
         Code(id, 257, 0);
         Frame();
+    }
+}
+TEST_F(MySkillTest, ASkillOfTheParameterTablePlaysTheAnimationItsDescriptionNames)
+{
+    struct Case
+    {
+        const char *what;
+        int skill;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"its description names a loaded animation", PARAM, true},
+        {"its description names an animation not loaded", PARAM_UNLOADED, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_Sent.clear();
+        const uint32_t id = Request(32, c.skill, 33, m_nMonster);
+        ASSERT_NE(nullptr, Event(id));
+        EXPECT_EQ(c.starts, Event(id)->GetState() != RaCMySkillProcess::STATE_DONE);
+        Frame();
+        if (c.starts)
+        {
+            ASSERT_EQ((std::vector<int>{31011}), WireIds());
+            EXPECT_EQ(c.skill, m_Sent[0].idSkill) << "the request names the skill, not its animation";
+            Code(id, 257, 0);
+            Frame();
+        }
+        else
+            EXPECT_TRUE(m_Sent.empty());
     }
 }
 } // namespace

@@ -2,6 +2,11 @@
 // other characters' attacks and skills from their message to their end.
 #include "RaSkillProcessWorld.h"
 
+#include "RaCAvatar.h"
+#include "RaCSkillMgr.h"
+#include "RaCTrHMapNvMesh.h"
+#include "RaCTrLogicalObject.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -449,5 +454,112 @@ TEST_F(SkillProcessTest, AnActorOutsideTheAreaOfInterestPlaysNothingButItsDamage
     EXPECT_FALSE(far->IsLock());
     EXPECT_TRUE(far->m_Messages.empty()) << "not turned";
     EXPECT_EQ(88, HP(victim));
+}
+TEST_F(SkillProcessTest, MyAnswerTakesItsMoneyAndShowsALongCombo)
+{
+    auto *avatar = new RaCAvatar;
+    m_Engine.Add(avatar);
+    SetGameDetail(0, avatar->GetID());
+    RaSkillTestMonster *monster = AddMonster(100);
+    struct Case
+    {
+        const char *what;
+        int isMine;
+        int64_t moneyDelta;
+        int combo;
+        int64_t moneyAfter;
+        int shownCombo; // 357's parameter, -1 for none
+    };
+    const Case cases[] = {
+        {"my hit that costs money, a combo of five", 1, 30, 5, 70, 5},
+        {"my hit without cost, a combo of four", 1, 0, 4, 100, -1},
+        {"a negative cost takes nothing", 1, -40, 12, 100, 12},
+        {"another player's answer: neither", 0, 30, 9, 100, -1},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        avatar->GetInventory().SetMoney(100);
+        m_Engine.Take();
+        auto *msg = AttackAns(avatar->GetID(), 1, {Target(2, monster->GetID())}, {1}, {0});
+        msg->moneyDelta = c.moneyDelta;
+        msg->numCombo = c.combo;
+        RaCSkillProcess process;
+        process.Reset();
+        process.ApplyDamages(msg, c.isMine);
+        EXPECT_EQ(c.moneyAfter, avatar->GetInventory().GetMoney());
+        const std::vector<RaSentMsg> combos = SentTo(-19, 357);
+        if (c.shownCombo < 0)
+            EXPECT_TRUE(combos.empty());
+        else
+        {
+            ASSERT_EQ(1u, combos.size());
+            EXPECT_EQ(c.shownCombo, combos[0].param);
+        }
+        msg->Free();
+    }
+}
+
+TEST_F(SkillProcessTest, AMapObjectsHitPointsStopAtZero)
+{
+    auto *map = new RaCTrHMapNvMesh;
+    SetGameDetail(3, m_Engine.Add(map));
+    const VaBoundingVol volume = {VaVector3(-0.4f, 0.0f, -0.4f), VaVector3(0.4f, 1.0f, 0.4f), 0.5f};
+    RaCTrLogicalObject *object = map->GetLogical().AddLogicalObject(601, 5.5f, 5.5f, 0, volume, 0, 1, RaOBJ_TRIGGER, 1,
+                                                                    0, 1, 0, 7, 50, 100, static_cast<RaOBJUSE_TYPE>(0));
+    ASSERT_NE(nullptr, object);
+    struct Case
+    {
+        int damage, hpAfter;
+    };
+    const Case cases[] = {{30, 20}, {0, 20}, {30, 0}, {5, 0}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.damage);
+        RaCSkillProcess process;
+        process.Reset();
+        process.ApplyDamage(1, 16, 601, c.damage, 0);
+        EXPECT_EQ(c.hpAfter, object->GetParam().nHP);
+    }
+    RaCSkillProcess process;
+    process.Reset();
+    process.ApplyDamage(1, 16, 602, 30, 0); // no such object: nothing happens
+    map->Finish();
+    SetGameDetail(3, 0);
+}
+TEST_F(SkillProcessTest, ASkillNeverLoadedEndsAtOnceAndItsDamagesCountAtTheEnd)
+{
+    // The real skill manager with no Skill archive: no animation of any skill can load.
+    auto *skills = new RaCSkillMgr;
+    m_Engine.Add(skills);
+    skills->InitDiskPlayer();
+    RaTestCharacter *him = AddAvatar();
+    RaSkillTestMonster *monster = AddMonster(100);
+    const uint32_t id = Deliver(135, AttackAns(him->GetID(), 3301, {Target(2, monster->GetID())}, {25}, {0}));
+    ASSERT_NE(nullptr, Other(id));
+    std::vector<RaSentMsg> notices;
+    for (int frame = 0; frame < 6 && Other(id); ++frame)
+    {
+        Frame();
+        // The engine's message loop: what was posted to the event manager arrives.
+        std::vector<RaSentMsg> posted;
+        for (const RaSentMsg &sent : m_Engine.m_Sent)
+            if (sent.posted && sent.target == -4)
+                posted.push_back(sent);
+        m_Engine.m_Sent.clear();
+        for (const RaSentMsg &sent : posted)
+        {
+            notices.push_back(sent);
+            m_Engine.RaTestGameEngine::SendMsg(sent.sender, -4, sent.msg, sent.param, sent.value1, sent.value2);
+        }
+    }
+    ASSERT_FALSE(notices.empty()) << "the skill manager answers the unloaded skill";
+    EXPECT_EQ(256, notices[0].msg);
+    EXPECT_EQ(static_cast<int>(id), notices[0].param);
+    EXPECT_EQ(DWORD_PTR(136), notices[0].value1);
+    EXPECT_EQ(nullptr, Other(id)) << "ended without waiting for an animation";
+    EXPECT_EQ(75, HP(monster)) << "the damage is applied as the event ends";
+    EXPECT_FALSE(him->IsLock());
+    skills->Finish();
 }
 } // namespace

@@ -38,6 +38,7 @@
 
 #include "CStorageList.h"
 #include "DecryptManager.h"
+#include "KoCIRD.h"
 #include "KoFSMachine.h"
 #include "QxCParamNode.h"
 #include "SbTableWriter.h"
@@ -46,6 +47,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -60,7 +62,11 @@ class RaMoveWorldEngine : public RaTestGameEngine
         if (Delivered(receiver, msg))
             return RaTestGameEngine::SendMsg(sender, receiver, msg, param, value1, value2);
         if (receiver == -8)
+        {
             m_Trace.push_back(Request(reinterpret_cast<const RaCSvrEventBase *>(value1)));
+            if (m_OnRequest)
+                m_OnRequest(reinterpret_cast<const RaCSvrEventBase *>(value1));
+        }
         else if (Noted(msg))
             m_Trace.push_back(Line(receiver, msg, param, std::to_string(value1) + " " + std::to_string(value2)));
         return 0;
@@ -93,7 +99,23 @@ class RaMoveWorldEngine : public RaTestGameEngine
             const auto *point = reinterpret_cast<const VaVector3 *>(value1);
             *reinterpret_cast<int32_t *>(value2) = m_Refused.count({int(point->x), int(point->z)}) ? 0 : 1;
         }
+        // 37, the twin's path point: where the avatar stands, when a test lets the twin answer.
+        if (msg == 37 && m_bTwinPoint && value1)
+        {
+            auto *avatar =
+                dynamic_cast<RaCCharacter *>(const_cast<RaMoveWorldEngine *>(this)->FindObject(GetGameDetail(0)));
+            if (!avatar)
+                return 0;
+            float half = 0.0f;
+            avatar->GetPositionInfo(half, *reinterpret_cast<VaVector3 *>(value1));
+            return 1;
+        }
         return 0;
+    }
+    // The Skill archive a test packs; no other archive.
+    KoCIRD *GetIRD(int index) override
+    {
+        return index == RAIRD_SKILL ? m_pSkillArchive : nullptr;
     }
     std::vector<std::string> Take()
     {
@@ -107,6 +129,9 @@ class RaMoveWorldEngine : public RaTestGameEngine
     std::set<int> m_Ignored = {297};         // numbers left out of the trace
     DWORD_PTR m_Answer100 = 1;
     std::vector<std::string> m_Trace;
+    std::function<void(const RaCSvrEventBase *)> m_OnRequest; // each request to the server object
+    KoCIRD *m_pSkillArchive = nullptr;
+    int m_bTwinPoint = 0;
 
   private:
     bool Delivered(int receiver, int msg) const
@@ -309,13 +334,9 @@ class RaMoveWorld : public ::testing::Test
         s_pWorld = nullptr;
     }
 
-    // Skill 700 of reach 3 in the item table, once for the program.
+    // Skill 700 of reach 3 in the item table (again each time: other tests load tables of their own).
     static void LoadSkill()
     {
-        static bool loaded = false;
-        if (loaded)
-            return;
-        loaded = true;
         SbTableWriter attacks;
         attacks.AddInt(SKILL).AddInt(3).AddInt(0).AddInt(0).AddInt(0).AddInt(1).EndRow();
         const std::string plain = attacks.GetPlain();
