@@ -1,6 +1,7 @@
 // The player's own attacks and skills: the start checks, the requests to the server, the cast's
 // timing, its cancel and failure, and the avatar's release. The attack and area tables are written
 // by the test; skills are packed into a Skill archive and loaded when the test says so.
+#include "RaCDie.h"
 #include "RaCMySkillProcess.h"
 #include "RaRelayTestWorld.h"
 #include "RaSkillTestUtil.h"
@@ -10,6 +11,7 @@
 #include "RaSvrEventBodyOf.h"
 
 #include "DecryptManager.h"
+#include "RsRole.h"
 #include "SbTableWriter.h"
 #include "TestSupport/RsSkillFileWriter.h"
 #include "TestSupport/ScratchDir.h"
@@ -25,6 +27,7 @@ namespace
 {
 const RaEVENTCLASS MY_SKILL_CLASSES[] = {
     RaCMySkillProcess::Row(),
+    RaCDie::Row(),
     {-1, nullptr, nullptr, nullptr},
 };
 
@@ -418,5 +421,92 @@ TEST_F(MySkillTest, ASkillOfTheParameterTablePlaysTheAnimationItsDescriptionName
         else
             EXPECT_TRUE(m_Sent.empty());
     }
+}
+
+// The automatic attack goes on against its target through the avatar's own reservation (the event's
+// 258 reserves, its release asks for the next blow) until a death notice of that target waits on
+// the attack: then it stops, whether the hit came before the notice or after it.
+TEST_F(MySkillTest, ADyingTargetSwitchesTheAutomaticAttackOff)
+{
+    enum Death
+    {
+        NONE,
+        DEAD,
+        HUNTED
+    };
+    struct Case
+    {
+        const char *what;
+        Death death;
+        bool hitFirst;
+        bool ofTarget; // the notice names the attacked monster, or another object
+        int mode;      // the automatic attack after the attack
+        int repeats;   // the avatar's next request on the same target
+        int hp;        // the target's hit points after the hit: a death noticed first holds them at 0
+    };
+    const Case cases[] = {
+        {"no death", NONE, true, true, 2, 1, 60},
+        {"the target dies before the hit", DEAD, false, true, 0, 0, 0},
+        {"the target dies after the hit", DEAD, true, true, 0, 0, 60},
+        {"the target is hunted down", HUNTED, true, true, 0, 0, 60},
+        {"another object dies", DEAD, true, false, 2, 1, 60},
+    };
+    // The event's announcements reach the real avatar, whose reservation follows them.
+    m_Engine.m_Answer = [this](const RaRelayTestEngine::SENT &s) -> DWORD_PTR {
+        return s.target == m_nMe && s.msg == 258 ? m_pMe->MessageProc(-4, s.msg, s.param, s.value1, s.value2) : 0;
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_pMonster->RaCMonster::SetHPInfo(100, 100);
+        m_pMonster->m_nCurrent = -1;
+        m_pMe->SetAutoAttackMode(static_cast<RAAUTOATK_TYPE>(2));
+        const uint32_t id = Request(16, ATTACK, 33, m_nMonster);
+        ASSERT_NE(nullptr, Event(id));
+        const RARESERVEINFO *reserved = m_pMe->GetLastReserveInfo();
+        ASSERT_NE(nullptr, reserved) << "the start reserves the attack";
+        EXPECT_EQ(m_nMonster, reserved->target1);
+        Frame();
+
+        auto *answer = Make<RaCSvrEvent_MSG_GAME_ATTACK_ANS>([&](auto &b) {
+            b.idChar = m_nMe;
+            b.result = static_cast<decltype(b.result)>(1);
+            b.idSkill = ATTACK;
+            b.targetMain = SBMSG::ATTACK_TARGET{2, m_nMonster, 0, 0};
+            b.targets.push_back(b.targetMain);
+            b.cntTarget = 1;
+            b.damages.push_back(40);
+            b.typeHits.push_back(1);
+        });
+        SendMsg(-8, -4, 256, static_cast<int>(id), DWORD_PTR(152), reinterpret_cast<DWORD_PTR>(answer));
+        const int dying = c.ofTarget ? m_nMonster : m_nBoss1;
+        auto deliverDeath = [&] {
+            if (c.death == DEAD)
+                Deliver(RaCDie::MSG_NUMBER,
+                        Make<RaCSvrEvent_MSG_GAME_MON_DEAD_NTF>([&](auto &b) { b.idMonster = dying; }));
+            else if (c.death == HUNTED)
+                Deliver(RaCDie::MSG_NUMBER,
+                        Make<RaCSvrEvent_MSG_GAME_HUNT_MON_DEAD_NTF>([&](auto &b) { b.idMonster = dying; }));
+        };
+        if (!c.hitFirst)
+            deliverDeath();
+        RaSendTestMotion(m_Engine, id, RSROLE_TARGET, m_nMonster);
+        EXPECT_EQ(c.hp, m_pMonster->m_nCurrent) << "the hit applies the answer's damage once";
+        if (c.hitFirst)
+            deliverDeath();
+        EXPECT_NE(nullptr, Event(id)) << "the attack still plays";
+
+        m_Journal.clear();
+        Code(id, RaCSkillProcess::CODE_NOTIFY, ATTACK);
+        Code(id, RaCSkillProcess::CODE_END, ATTACK);
+        for (int frame = 0; frame < 5 && Event(id); ++frame)
+            Frame();
+        EXPECT_EQ(nullptr, Event(id));
+        EXPECT_EQ(c.mode, static_cast<int>(m_pMe->GetAutoAttackMode()));
+        EXPECT_EQ(c.repeats, Noted("me 134 node?")) << "the next blow asked of the avatar";
+        for (int frame = 0; frame < 5; ++frame)
+            Frame(); // the deaths waiting on the attack run out
+    }
+    m_Engine.m_Answer = nullptr;
 }
 } // namespace

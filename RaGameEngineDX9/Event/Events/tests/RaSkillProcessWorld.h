@@ -6,6 +6,7 @@
 #include "RaCMySkillProcess.h"
 #include "RaCOtherSkillProcess.h"
 #include "RaEffectEventsWorld.h"
+#include "RaSkillTestUtil.h"
 
 #include "RsRole.h"
 
@@ -120,14 +121,7 @@ class RaSkillProcessWorld : public RaEffectEventsWorld
     // Code 256 with the skill manager's motion node for the event's owner.
     void Motion(uint32_t id, int role, int character, int motion = 12)
     {
-        QxCParamNode *node = m_Engine.NewParam();
-        const RaSSkillMotionMsg rec{static_cast<int32_t>(id), 138, role, character, motion};
-        node->Clear();
-        node->nType = QxCParamNode::TYPE_BUFFER;
-        node->pBuffer = new char[sizeof(rec)];
-        std::memcpy(node->pBuffer, &rec, sizeof(rec));
-        node->dwValue2 = sizeof(rec);
-        m_Engine.RaTestGameEngine::SendMsg(-1, -4, 256, 0, node, 0);
+        RaSendTestMotion(m_Engine, id, role, character, motion);
     }
     // Code 256 with a value, as the skill manager's 136 and 137 come.
     void CodeValue(uint32_t id, int code, DWORD_PTR value)

@@ -5,6 +5,7 @@
 
 #include "RaCItemDB.h"
 #include "RaCMySkillProcess.h"
+#include "RaCSkillData.h"
 
 #include "DecryptManager.h"
 #include "KoCIRD.h"
@@ -12,6 +13,7 @@
 #include "SbTableWriter.h"
 #include "TestSupport/RsSkillFileWriter.h"
 #include "TestSupport/ScratchDir.h"
+#include "TestSupport/RaTestGameEngine.h"
 #include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +79,20 @@ inline QxCParamNode *RaNewRequestNode(QxCParamNode *node, const RaCMySkillProces
     std::memcpy(node->pBuffer, &request, sizeof(request));
     node->dwValue2 = sizeof(request);
     return node;
+}
+
+// The skill library's motion callback of a role's character to the event with that serial, as the
+// event manager receives it.
+inline void RaSendTestMotion(RaTestGameEngine &engine, uint32_t id, int role, int character, int motion = 12)
+{
+    QxCParamNode *node = engine.NewParam();
+    const RaSSkillMotionMsg rec{static_cast<int32_t>(id), 138, role, character, motion};
+    node->Clear();
+    node->nType = QxCParamNode::TYPE_BUFFER;
+    node->pBuffer = new char[sizeof(rec)];
+    std::memcpy(node->pBuffer, &rec, sizeof(rec));
+    node->dwValue2 = sizeof(rec);
+    engine.RaTestGameEngine::SendMsg(-1, -4, 256, 0, node, 0);
 }
 
 // A body laid out field by field, little-endian, as a request's wire layout gives it.
