@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ class RaRelayTestEngine : public RaTestGameEngine
         char point[96];
         std::snprintf(point, sizeof(point), " [%g,%g,%g]", node->fX, node->fY, node->fZ);
         RaRelayNote(Name(receiver) + " " + std::to_string(msg) + (node->nType == 3 ? point : " node?"));
+        if (m_Reached.count(receiver))
+            return RaTestGameEngine::SendMsg(sender, receiver, msg, param, node, value2);
         DeleteParam(node);
         return 0;
     }
@@ -128,6 +131,7 @@ class RaRelayTestEngine : public RaTestGameEngine
     DWORD_PTR m_Msg = 0; // the case's received message, noted as "msg"
     std::function<void(const SENT &)> m_OnSend;
     std::function<DWORD_PTR(const SENT &)> m_Answer; // what a sent message answers; 0 without
+    std::set<int> m_Reached;                         // objects that receive the messages with a node sent to them
     KoCIRD m_Skill;
 
   private:
