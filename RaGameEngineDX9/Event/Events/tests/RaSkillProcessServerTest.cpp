@@ -285,7 +285,7 @@ TEST_F(SkillProcessServerTest, AClickOnAMonsterTheServerSpawnedAttacksIt)
         belongings.AddInt(value);
     belongings.EndRow();
     Load(belongings, RaCItemDB::TABLE_BELONGINGS);
-    RaBasicSkillIDInfo chain = {SWORD_WEAPON_TYPE, 4, {ATTACK, ATTACK, ATTACK, ATTACK, 0, 0}};
+    static RaBasicSkillIDInfo chain = {SWORD_WEAPON_TYPE, 4, {ATTACK, ATTACK, ATTACK, ATTACK, 0, 0}};
     m_pMe->GetMotionStateMgr()->SetBaseAttackInfo(&chain);
     m_pMe->GetInventory().AppendBelonging(SWORD, 2, 1, nullptr);
     m_pMe->GetInventory().EquipItem(0, 2, 1);
