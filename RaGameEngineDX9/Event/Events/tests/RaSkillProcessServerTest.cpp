@@ -77,6 +77,12 @@ std::string Hex(const std::vector<uint8_t> &bytes)
     return out;
 }
 
+// The login server lets character 77 in and sends it on to the game server.
+const char LOGIN_SCRIPT[] = "accept\nexpect MSG_CHECK_VERSION_NTF\n"
+                            "send MSG_LOGIN_AUTHENTICATION_ANS result=1 infoChar.idChar=77\n"
+                            "send MSG_LOGIN_JOIN_GAME_ANS result=1 sessionInfo=hex:"
+                            "0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c scsInfo=@game\n";
+
 class SkillProcessServerTest : public RaRelayTestWorld
 {
   protected:
@@ -192,11 +198,7 @@ class SkillProcessServerTest : public RaRelayTestWorld
 
 TEST_F(SkillProcessServerTest, MyAttackGoesToTheServerAndItsAnswerHurtsTheMonster)
 {
-    ASSERT_TRUE(m_Login.Load("accept\nexpect MSG_CHECK_VERSION_NTF\n"
-                             "send MSG_LOGIN_AUTHENTICATION_ANS result=1 infoChar.idChar=77\n"
-                             "send MSG_LOGIN_JOIN_GAME_ANS result=1 sessionInfo=hex:"
-                             "0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c scsInfo=@game\n"))
-        << m_Login.GetError();
+    ASSERT_TRUE(m_Login.Load(LOGIN_SCRIPT)) << m_Login.GetError();
     ASSERT_TRUE(m_Game.Load("accept\nexpect MSG_CHECK_VERSION_NTF\nexpect MSG_JOIN_SVR_NTF idChar=77\n"
                             "expect MSG_GAME_ATTACK_REQ\n" +
                             AttackAnswer(OWN_SERVER_ID, SV_TARGET, 30) + AttackAnswer(SV_OTHER, SV_TARGET, 20)))
@@ -239,11 +241,7 @@ TEST_F(SkillProcessServerTest, MyAttackGoesToTheServerAndItsAnswerHurtsTheMonste
 // starts the attack; the server expects the request and its answer lowers the monster's hit points.
 TEST_F(SkillProcessServerTest, AClickOnAMonsterTheServerSpawnedAttacksIt)
 {
-    ASSERT_TRUE(m_Login.Load("accept\nexpect MSG_CHECK_VERSION_NTF\n"
-                             "send MSG_LOGIN_AUTHENTICATION_ANS result=1 infoChar.idChar=77\n"
-                             "send MSG_LOGIN_JOIN_GAME_ANS result=1 sessionInfo=hex:"
-                             "0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c scsInfo=@game\n"))
-        << m_Login.GetError();
+    ASSERT_TRUE(m_Login.Load(LOGIN_SCRIPT)) << m_Login.GetError();
     ASSERT_TRUE(m_Game.Load("accept\nexpect MSG_CHECK_VERSION_NTF\nexpect MSG_JOIN_SVR_NTF idChar=77\n"
                             "send MSG_GAME_MON_SPAWN_NTF idMonster=711 typeMonster=5001 hpCurrent=100 hpMax=100 "
                             "posX=12 posY=12\n"
