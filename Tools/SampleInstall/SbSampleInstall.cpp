@@ -575,13 +575,10 @@ class SbRootPicture : public MResource
         const int32_t name = MResource::WritePayload(stream);
         if (name < 0)
             return -1;
+        // A new bitmap is all zero: every pixel fully transparent.
         MDib dib;
         if (!dib.CreateByFormat(1024, 768, 6, true))
             return -1;
-        const uint32_t clear = 0;
-        for (int32_t y = 0; y < 768; ++y)
-            for (int32_t x = 0; x < 1024; ++x)
-                dib.SetPixel(x, y, &clear, sizeof(clear));
         const int32_t bitmap = static_cast<MIObject &>(dib).Write(stream, 0);
         if (bitmap < 0 || bitmap > INT32_MAX - name)
             return -1;
