@@ -112,10 +112,12 @@ class RaMoveWorldEngine : public RaTestGameEngine
         }
         return 0;
     }
-    // The Skill archive a test packs; no other archive.
+    // The Skill and Map archives a test packs; no other archive.
     KoCIRD *GetIRD(int index) override
     {
-        return index == RAIRD_SKILL ? m_pSkillArchive : nullptr;
+        if (index == RAIRD_SKILL)
+            return m_pSkillArchive;
+        return index == RAIRD_MAP ? m_pMapArchive : nullptr;
     }
     std::vector<std::string> Take()
     {
@@ -131,6 +133,7 @@ class RaMoveWorldEngine : public RaTestGameEngine
     std::vector<std::string> m_Trace;
     std::function<void(const RaCSvrEventBase *)> m_OnRequest; // each request to the server object
     KoCIRD *m_pSkillArchive = nullptr;
+    KoCIRD *m_pMapArchive = nullptr;
     int m_bTwinPoint = 0;
 
   private:

@@ -1,6 +1,7 @@
-// The player's attack in a small field: walking into range or giving up, and the further targets the
-// scene grid finds on the attack's area, as they go on the wire. The avatar stands on cell (10, 10);
-// the area is the target's cell and its eight neighbours.
+// The player's attack in a small field: walking into range or giving up, around what stands on the
+// loaded map, the walls between the avatar and its target, and the further targets the scene grid
+// finds on the attack's area, as they go on the wire. The avatar stands on cell (10, 10); the area is
+// the target's cell and its eight neighbours.
 #include "RaCMySkillProcess.h"
 #include "RaMoveWorld.h"
 #include "RaSkillTestUtil.h"
@@ -8,6 +9,7 @@
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCSkillMgr.h"
 
+#include "SbMapWriter.h"
 #include "TestSupport/RsSkillFileWriter.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
@@ -24,6 +26,7 @@ enum
     FRIENDS = 10002, // reach 1, friendly avatars
     FOES = 10003,    // reach 1, hostile avatars
     OBJECTS = 10004, // reach 1, map objects
+    RANGED = 10005,  // reach 3, monsters
     AREA = 7,
     ZONE_EPISODE = 2,
     ZONE_TOWN = 1
@@ -106,7 +109,7 @@ class SkillApproachTest : public RaMoveWorld
         m_Engine.Add(m_pSkills);
         m_pSkills->InitDiskPlayer();
         Pack();
-        for (int id : {MELEE, FRIENDS, FOES, OBJECTS})
+        for (int id : {MELEE, FRIENDS, FOES, OBJECTS, RANGED})
             EXPECT_EQ(1, m_pSkills->LoadSkill(id));
         Tables();
         m_Engine.Take();
@@ -116,14 +119,16 @@ class SkillApproachTest : public RaMoveWorld
         m_Engine.m_OnRequest = nullptr;
         m_pSkills->Finish();
         m_Engine.m_pSkillArchive = nullptr;
+        m_Engine.m_pMapArchive = nullptr;
         g_RaCItemDB.Reload();
         RaMoveWorld::TearDown();
     }
 
     void Pack()
     {
-        RaPackTestSkills(m_Dir, m_Archive,
-                         {RaTestSkill(MELEE), RaTestSkill(FRIENDS), RaTestSkill(FOES), RaTestSkill(OBJECTS)});
+        RaPackTestSkills(
+            m_Dir, m_Archive,
+            {RaTestSkill(MELEE), RaTestSkill(FRIENDS), RaTestSkill(FOES), RaTestSkill(OBJECTS), RaTestSkill(RANGED)});
     }
     static void Load(SbTableWriter &w, RaCItemDB::TABLE table)
     {
@@ -138,14 +143,50 @@ class SkillApproachTest : public RaMoveWorld
                     area.AddInt(AREA).AddInt(facing).AddInt(dx).AddInt(dy).EndRow();
         Load(area, RaCItemDB::TABLE_AREA_INFO);
         SbTableWriter atk;
-        auto row = [&](int id, int flags) {
-            atk.AddInt(id).AddInt(1).AddInt(AREA).AddInt(0).AddInt(flags).AddInt(0).EndRow();
+        auto row = [&](int id, int flags, int reach = 1) {
+            atk.AddInt(id).AddInt(reach).AddInt(AREA).AddInt(0).AddInt(flags).AddInt(0).EndRow();
         };
         row(MELEE, 0x02);
         row(FRIENDS, 0x08);
         row(FOES, 0x04);
         row(OBJECTS, 0x10);
+        row(RANGED, 0x02, 3);
         Load(atk, RaCItemDB::TABLE_ATKS);
+    }
+
+    // Field 7: flat ground of 20 x 20 samples without walls, read by the world's map from a map
+    // archive, so that the map answers for heights, standing objects and walls.
+    void LoadField()
+    {
+        const std::string description =
+            "size\t20\t20\ntile\t1.0\nheightmap\th.bmp\t100\ncells\t0\nenv\t20050324\n"
+            "camera\t1 2 3 4 5 6 7 8 9 10\nfog\t0\t1.0\t100.0\t0xFFFFFFFF\nmode\t0\nquadtree\t4\n";
+        std::string error;
+        ASSERT_TRUE(SbMapWriter::WriteField(m_Dir.Write("Fld.map", description), m_Dir.File("map/Fld"), "Fld", error))
+            << error;
+        const char *names[] = {"Fld"};
+        KoCIRD writer;
+        ASSERT_EQ(1, writer.MakeIRD(m_Dir.File("Map").c_str(), m_Dir.File("map").c_str(), names, 1));
+        ASSERT_EQ(1, m_MapArchive.OpenIRD(m_Dir.File("Map").c_str(), 1));
+        m_Engine.m_pMapArchive = &m_MapArchive;
+        g_RaGameCalls.pfnGetCurFieldID = [] { return 7; };
+        g_RaGameCalls.pfnFindField = [](int id, const char **folder, const char16_t **name) {
+            static const char16_t display[] = u"Fld";
+            if (id != 7)
+                return 0;
+            *folder = "Fld";
+            *name = display;
+            return 1;
+        };
+        g_RaGameCalls.pfnGetTerrainHeight = [](RaCObject *terrain, const VaVector3 &point, int &found, int &attribute,
+                                               int &value) {
+            return static_cast<RaCTrHMapNvMesh *>(terrain)->GetHeight(point.x, point.z, found, attribute, value);
+        };
+        m_pMap->MessageProc(0, RaCTrHMapNvMesh::MSG_LOAD_FIELD, 0, 0, 0);
+        ASSERT_EQ(1, m_pMap->IsLoading());
+        m_pMap->MessageProc(0, RaCTrHMapNvMesh::MSG_LOADED, 0, 0, 0);
+        ASSERT_NE(nullptr, m_pMap->GetPropertyCells());
+        m_Engine.Take();
     }
 
     // A character standing on the cell of (x, z), made ready by the test before it is filed.
@@ -191,6 +232,7 @@ class SkillApproachTest : public RaMoveWorld
     };
     ScratchDir m_Dir;
     KoCIRD m_Archive;
+    KoCIRD m_MapArchive;
     RaCSkillMgr *m_pSkills = nullptr;
     Episode *m_pEpisode = nullptr;
     std::vector<Sent> m_Requests;
@@ -241,6 +283,97 @@ TEST_F(SkillApproachTest, AMonsterOutOfReachIsWalkedToUnlessTheAttackIsAutomatic
         m_pEvents->Update();
         m_pAvatar->Lock(0, 0);
         monster->SetState(5); // out of the following cases
+    }
+}
+} // namespace
+
+namespace
+{
+// The attack cell must be one to stand on: an object placed on the nearest one sends the avatar to
+// the next nearest, unless it is an object one walks on (the walk then ends on top of it).
+TEST_F(SkillApproachTest, TheWalkGoesAroundAnObjectStandingOnTheNearestAttackCell)
+{
+    LoadField();
+    struct Case
+    {
+        const char *what;
+        int flags; // of the object on (12, 10); -1: nothing placed
+        const char *walk;
+    };
+    const Case cases[] = {
+        {"nothing placed", -1, "(12.5,0,10.5)"},
+        {"a standing object", 0, "(12.5,0,9.5)"},
+        {"an object to walk on, one higher than the ground", RaSTrTriggerParam::FLAG_WALKABLE, "(12.5,1,10.5)"},
+    };
+    int nextObject = 801;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const int object = nextObject++;
+        if (c.flags >= 0)
+        {
+            ASSERT_NE(nullptr, AddObject(object, 12, 10, 1, c.flags));
+        }
+        auto *monster = Put<GridCharacter<RaCMonster>>(13.5f, 10.5f);
+        const uint32_t id = Request(MELEE, 33, monster->GetID());
+        const std::vector<std::string> trace = m_Engine.Take();
+        EXPECT_TRUE(Has(trace, std::to_string(m_nAvatar) + ":100/0 " + c.walk + " 0"))
+            << ::testing::PrintToString(trace);
+        const RaCMySkillProcess *event = Event(id);
+        EXPECT_EQ(RaCMySkillProcess::STATE_MOVING, event ? event->GetState() : RaCMySkillProcess::STATE_DONE);
+        EXPECT_EQ(0, Attacks());
+        if (event)
+            m_pEvents->FindEvent(id)->Cancel();
+        m_pEvents->Update();
+        m_pAvatar->Lock(0, 0);
+        monster->SetState(5);
+        if (c.flags >= 0)
+        {
+            EXPECT_EQ(1, m_pMap->GetLogical().RemoveLogicalObject(object, 1));
+        }
+    }
+}
+
+// A wall of the map's property cells on the line from the avatar to a target in reach ends the
+// attack before any request goes out.
+TEST_F(SkillApproachTest, AWallBetweenTheAvatarAndItsTargetStopsTheAttack)
+{
+    LoadField();
+    struct Case
+    {
+        const char *what;
+        int wallX, wallZ; // -1: no wall
+        int attacks;
+    };
+    const Case cases[] = {
+        {"open ground", -1, -1, 1},
+        {"a wall on the line", 12, 10, 0},
+        {"a wall next to me on the line", 11, 10, 0},
+        {"a wall beside the line", 12, 11, 1},
+        {"a wall behind the target", 14, 10, 1},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_pMap->ActChangeObjPropMap(0, 0, 19, 19, 0);
+        if (c.wallX >= 0)
+            m_pMap->ActChangeObjPropMap(c.wallX, c.wallZ, c.wallX, c.wallZ, 1);
+        auto *monster = Put<GridCharacter<RaCMonster>>(13.5f, 10.5f);
+        const uint32_t id = Request(RANGED, 33, monster->GetID());
+        const std::vector<std::string> trace = m_Engine.Take();
+        EXPECT_EQ(c.attacks, Attacks()) << ::testing::PrintToString(trace);
+        for (const std::string &line : trace)
+            EXPECT_EQ(std::string::npos, line.find(":100/")) << "in reach: no walk";
+        const RaCMySkillProcess *event = Event(id);
+        if (!c.attacks)
+        {
+            EXPECT_EQ(nullptr, event) << "the attack has ended";
+        }
+        if (event)
+            m_pEvents->FindEvent(id)->Cancel();
+        m_pEvents->Update();
+        m_pAvatar->Lock(0, 0);
+        monster->SetState(5);
     }
 }
 } // namespace
