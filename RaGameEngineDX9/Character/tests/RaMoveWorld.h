@@ -18,7 +18,7 @@
 #include "RaSMoveInfo.h"
 #include "RaSvrEventClasses.h"
 
-#include "TestSupport/RaTestGameEngine.h"
+#include "TestSupport/RaRecordingGameEngine.h"
 
 #include "KoFSMachine.h"
 #include "QxCParamNode.h"
@@ -48,36 +48,9 @@ struct RaMoveTerrain
 };
 inline RaMoveTerrain *g_pMoveTerrain = nullptr;
 
-class RaMoveEngine : public RaTestGameEngine
+class RaMoveEngine : public RaRecordingGameEngine
 {
   public:
-    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
-    {
-        if (receiver >= 0 && !Intercepted(receiver))
-            return RaTestGameEngine::SendMsg(sender, receiver, msg, param, value1, value2);
-        if (receiver == -8)
-            m_Trace.push_back(Request(reinterpret_cast<const RaCSvrEventBase *>(value1)));
-        else
-            m_Trace.push_back(Line(receiver, msg, param, value1 ? "*" : "0"));
-        return 0;
-    }
-    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, QxCParamNode *node, DWORD_PTR value2) override
-    {
-        if (receiver >= 0 && !Intercepted(receiver))
-            return RaTestGameEngine::SendMsg(sender, receiver, msg, param, node, value2);
-        m_Trace.push_back(Line(receiver, msg, param, Node(node)) + " " + std::to_string(value2));
-        DeleteParam(node);
-        return msg == 100 ? m_Answer100 : 0;
-    }
-    void PostMsg(int, int receiver, int msg, int param, DWORD_PTR, DWORD_PTR value2) override
-    {
-        m_Trace.push_back(Line(receiver, msg, param, "post") + " " + std::to_string(value2));
-    }
-    void PostMsg(int, int receiver, int msg, int param, QxCParamNode *node, DWORD_PTR value2) override
-    {
-        m_Trace.push_back(Line(receiver, msg, param, "post " + Node(node)) + " " + std::to_string(value2));
-        DeleteParam(node);
-    }
     DWORD_PTR SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) const override
     {
         m_Render.push_back(msg);
@@ -130,15 +103,7 @@ class RaMoveEngine : public RaTestGameEngine
     {
         m_pVane3D3 = library;
     }
-    std::vector<std::string> Take()
-    {
-        std::vector<std::string> out;
-        out.swap(m_Trace);
-        return out;
-    }
-
     int m_nInterceptID = 0; // messages to this object are recorded, not delivered
-    DWORD_PTR m_Answer100 = 1;
     int32_t m_PathAnswer = 1;
     int32_t m_SitAnswer = 1;
     int32_t m_Accept = 1;
@@ -148,42 +113,36 @@ class RaMoveEngine : public RaTestGameEngine
     std::vector<VaVector3> m_Path;
     mutable std::vector<int> m_Render;
     mutable VaVector3 m_LastPathTarget;
-    std::vector<std::string> m_Trace;
 
-  private:
-    bool Intercepted(int receiver) const
+  protected:
+    // Every object gets its messages but the intercepted one.
+    bool DeliversTo(int receiver) const override
     {
-        return m_nInterceptID != 0 && receiver == m_nInterceptID;
+        return m_nInterceptID == 0 || receiver != m_nInterceptID;
     }
-    static std::string F(float v)
+    // A sent value 1 only as set ("*") or not ("0"); a posted message as "post" and value 2.
+    std::string Values(bool posted, DWORD_PTR value1, DWORD_PTR value2) const override
     {
-        char text[32];
-        std::snprintf(text, sizeof(text), "%g", v);
-        return text;
+        return posted ? "post " + std::to_string(value2) : value1 ? "*" : "0";
     }
-    static std::string Node(const QxCParamNode *node)
+    std::string NodeValues(bool posted, const QxCParamNode *node, DWORD_PTR value2) const override
     {
-        if (!node)
-            return "null";
-        if (node->nType == QxCParamNode::TYPE_VECTOR)
-            return "(" + F(node->fX) + "," + F(node->fY) + "," + F(node->fZ) + ")";
-        if (node->nType == QxCParamNode::TYPE_BUFFER && node->dwValue2 >= sizeof(RaSMoveInfo))
-        {
-            RaSMoveInfo info;
-            std::memcpy(&info, node->pBuffer, sizeof(info));
-            return "move" + std::to_string(info.pathFind) + std::to_string(info.hasStart) + "(" + F(info.dest[0]) +
-                   "," + F(info.dest[2]) + ")";
-        }
-        return "node" + std::to_string(node->nType);
+        return (posted ? "post " : "") + Node(node) + " " + std::to_string(value2);
     }
-    static std::string Line(int receiver, int msg, int param, const std::string &value)
+    // A move record: its path-finding and start flags and its destination.
+    std::string Buffer(const QxCParamNode *node) const override
     {
-        return std::to_string(receiver) + ":" + std::to_string(msg) + "/" + std::to_string(param) + " " + value;
+        if (node->dwValue2 < sizeof(RaSMoveInfo))
+            return {};
+        RaSMoveInfo info;
+        std::memcpy(&info, node->pBuffer, sizeof(info));
+        return "move" + std::to_string(info.pathFind) + std::to_string(info.hasStart) + "(" + Number(info.dest[0]) +
+               "," + Number(info.dest[2]) + ")";
     }
-    static std::string Request(const RaCSvrEventBase *message)
+    std::string Request(const RaCSvrEventBase *message) const override
     {
         if (!message)
-            return "-8:null";
+            return RaRecordingGameEngine::Request(message);
         const int id = message->GetID();
         const auto body = [message]<class T>(T *) -> const typename T::Traits::Body & {
             return *static_cast<const typename T::Traits::Body *>(static_cast<const T *>(message));
@@ -221,7 +180,7 @@ class RaMoveEngine : public RaTestGameEngine
             const auto &b = body(static_cast<RaCSvrEvent_MSG_GAME_CHAR_DIRECT_NTF *>(nullptr));
             return "direct " + std::to_string(b.dir[0]) + "," + std::to_string(b.dir[1]);
         }
-        return "-8:" + std::to_string(id);
+        return RaRecordingGameEngine::Request(message);
     }
 };
 

@@ -34,7 +34,7 @@
 #include "RaSMoveInfo.h"
 #include "RaSvrEventBodyOf.h"
 #include "RaSvrEventClasses.h"
-#include "TestSupport/RaTestGameEngine.h"
+#include "TestSupport/RaRecordingGameEngine.h"
 
 #include "CStorageList.h"
 #include "DecryptManager.h"
@@ -54,42 +54,14 @@
 #include <utility>
 #include <vector>
 
-class RaMoveWorldEngine : public RaTestGameEngine
+class RaMoveWorldEngine : public RaRecordingGameEngine
 {
   public:
-    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
+    RaMoveWorldEngine()
     {
-        if (Delivered(receiver, msg))
-            return RaTestGameEngine::SendMsg(sender, receiver, msg, param, value1, value2);
-        if (receiver == -8)
-        {
-            m_Trace.push_back(Request(reinterpret_cast<const RaCSvrEventBase *>(value1)));
-            if (m_OnRequest)
-                m_OnRequest(reinterpret_cast<const RaCSvrEventBase *>(value1));
-        }
-        else if (Noted(msg))
-            m_Trace.push_back(Line(receiver, msg, param, std::to_string(value1) + " " + std::to_string(value2)));
-        return 0;
-    }
-    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, QxCParamNode *node, DWORD_PTR value2) override
-    {
-        if (Delivered(receiver, msg))
-            return RaTestGameEngine::SendMsg(sender, receiver, msg, param, node, value2);
-        if (Noted(msg))
-            m_Trace.push_back(Line(receiver, msg, param, Node(node) + " " + std::to_string(value2)));
-        DeleteParam(node);
-        return msg == 100 ? m_Answer100 : 0; // the avatar takes a move request
-    }
-    void PostMsg(int, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
-    {
-        if (Noted(msg))
-            m_Trace.push_back(Line(receiver, msg, param, std::to_string(value1) + " " + std::to_string(value2)));
-    }
-    void PostMsg(int, int receiver, int msg, int param, QxCParamNode *node, DWORD_PTR value2) override
-    {
-        if (Noted(msg))
-            m_Trace.push_back(Line(receiver, msg, param, Node(node) + " " + std::to_string(value2)));
-        DeleteParam(node);
+        m_Noted = {90,  98,  100, 102, 110, 111, 134, 215, 228, 229, 230,
+                   231, 265, 268, 269, 271, 273, 297, 298, 299, 321};
+        m_Ignored = {297};
     }
     // The avatar's twin: 35 and 36 accept a point unless its cell is refused.
     DWORD_PTR SendMsgToRdr(DWORD_PTR, int msg, int, DWORD_PTR value1, DWORD_PTR value2) const override
@@ -119,60 +91,25 @@ class RaMoveWorldEngine : public RaTestGameEngine
             return m_pSkillArchive;
         return index == RAIRD_MAP ? m_pMapArchive : nullptr;
     }
-    std::vector<std::string> Take()
-    {
-        std::vector<std::string> out;
-        out.swap(m_Trace);
-        return out;
-    }
 
-    std::set<int> m_Deliver;                 // message numbers to -4 that make events
     std::set<std::pair<int, int>> m_Refused; // cells the avatar's twin refuses
-    std::set<int> m_Ignored = {297};         // numbers left out of the trace
-    DWORD_PTR m_Answer100 = 1;
-    std::vector<std::string> m_Trace;
-    std::function<void(const RaCSvrEventBase *)> m_OnRequest; // each request to the server object
     KoCIRD *m_pSkillArchive = nullptr;
     KoCIRD *m_pMapArchive = nullptr;
     int m_bTwinPoint = 0;
 
-  private:
-    bool Delivered(int receiver, int msg) const
+  protected:
+    // A walk record, or a buffer of 32-bit words.
+    std::string Buffer(const QxCParamNode *node) const override
     {
-        return (receiver == -4 && m_Deliver.count(msg)) || (receiver >= 0 && m_Objects.count(receiver));
-    }
-    bool Noted(int msg) const
-    {
-        static const std::set<int> noted = {90,  98,  100, 102, 110, 111, 134, 215, 228, 229, 230,
-                                            231, 265, 268, 269, 271, 273, 297, 298, 299, 321};
-        return noted.count(msg) && !m_Ignored.count(msg);
-    }
-
-  public:
-    std::set<int> m_Objects; // ids whose messages are delivered, not recorded
-
-  private:
-    static std::string F(float v)
-    {
-        char text[32];
-        std::snprintf(text, sizeof(text), "%g", v);
-        return text;
-    }
-    static std::string Node(const QxCParamNode *node)
-    {
-        if (!node)
-            return "null";
-        if (node->nType == QxCParamNode::TYPE_VECTOR)
-            return "(" + F(node->fX) + "," + F(node->fY) + "," + F(node->fZ) + ")";
-        if (node->nType == QxCParamNode::TYPE_BUFFER && node->dwValue2 == sizeof(RaSMoveInfo))
+        if (node->dwValue2 == sizeof(RaSMoveInfo))
         {
             RaSMoveInfo i;
             std::memcpy(&i, node->pBuffer, sizeof(i));
-            return "walk p" + std::to_string(i.pathFind) + " s" + std::to_string(i.hasStart) + "(" + F(i.start[0]) +
-                   "," + F(i.start[2]) + ")>(" + F(i.dest[0]) + "," + F(i.dest[2]) + ") m" + std::to_string(i.motion) +
-                   " v" + std::to_string(i.hasSpeed) + ":" + F(i.speedRate);
+            return "walk p" + std::to_string(i.pathFind) + " s" + std::to_string(i.hasStart) + "(" +
+                   Number(i.start[0]) + "," + Number(i.start[2]) + ")>(" + Number(i.dest[0]) + "," + Number(i.dest[2]) +
+                   ") m" + std::to_string(i.motion) + " v" + std::to_string(i.hasSpeed) + ":" + Number(i.speedRate);
         }
-        if (node->nType == QxCParamNode::TYPE_BUFFER && node->dwValue2 % 4 == 0)
+        if (node->dwValue2 % 4 == 0)
         {
             std::string out = "[";
             for (size_t i = 0; i < node->dwValue2 / 4; ++i)
@@ -183,13 +120,9 @@ class RaMoveWorldEngine : public RaTestGameEngine
             }
             return out + "]";
         }
-        return "node" + std::to_string(node->nType);
+        return {};
     }
-    static std::string Line(int receiver, int msg, int param, const std::string &values)
-    {
-        return std::to_string(receiver) + ":" + std::to_string(msg) + "/" + std::to_string(param) + " " + values;
-    }
-    static std::string Request(const RaCSvrEventBase *m)
+    std::string Request(const RaCSvrEventBase *m) const override
     {
         if (const auto *b = BodyOf<RaCSvrEvent_MSG_GAME_PUSH_OBJECT_REQ>(m))
             return "push " + std::to_string(b->idObject);
