@@ -45,9 +45,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
