@@ -1,6 +1,6 @@
 # sb_leak_check_support(<program>): in a sanitized build, the program's leak check leaves the graphics
 # drivers' own never-freed allocations alone (see Tools/TestSupport/SbLsanSuppressions.cpp). Every
-# test program has it; a program that tests run and that draws adds it too.
+# test program and fuzz target has it; a program that tests run and that draws adds it too.
 function(sb_leak_check_support target)
     if(SB_SANITIZE)
         target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/Tools/TestSupport/SbLsanSuppressions.cpp)
@@ -96,6 +96,7 @@ function(sb_add_fuzz name)
         add_executable(${name} ${ARG_SOURCES})
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        sb_leak_check_support(${name})
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} SbTestSupport)
         # What Tools/fuzz-seeds.sh and Tools/fuzz.sh need to know of the target, one "key value" a line.
         set(info "")

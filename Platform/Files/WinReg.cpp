@@ -92,7 +92,7 @@ void Report(const std::string &file, int line, const char *why)
 }
 
 // Reads a quoted text at p (the opening quote) within [p, end): the unescaped bytes, and p moved
-// past the closing quote. False for a text without its closing quote or a bad escape.
+// past the closing quote. False for a text without its closing quote, a bad escape or a zero byte.
 bool ReadQuoted(const char *&p, const char *end, std::string &out)
 {
     if (p >= end || *p != '"')
@@ -103,6 +103,8 @@ bool ReadQuoted(const char *&p, const char *end, std::string &out)
         char c = *p++;
         if (c == '"')
             return true;
+        if (c == 0)
+            return false; // as an escaped zero: the text would end early, and be lost when written back
         if (c != '\\')
         {
             out += c;

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+using namespace std::string_literals;
+
 namespace
 {
 const char *const kKey = "Software\\Quarnetz\\Sorbeting";
@@ -141,17 +143,18 @@ TEST_F(WinRegTest, BadLinesAreSkippedAndNamed)
           "\"Lost\"=\"in no key\"\n"          // 11
           "[Software\\Quarnetz\\Sorbeting]\n" // 12: the same key again
           "\"Later\"=dword:7\n"               // 13
-          "\"Cut\"=\"abc\\");                 // 14: ends inside an escape
+          "\"RawZero\"=\"a\0b\"\n"            // 14: a zero byte as it stands
+          "\"Cut\"=\"abc\\"s);                // 15: ends inside an escape
     DebugCapture log;
     HKEY key = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key));
     EXPECT_EQ("yes", Query(key, "Good"));
     EXPECT_EQ("dword 7", Query(key, "Later"));
-    for (const char *name : {"Orphan", "Open", "Num", "Bin", "Tail", "Zero", "Lost", "Cut"})
+    for (const char *name : {"Orphan", "Open", "Num", "Bin", "Tail", "Zero", "Lost", "RawZero", "Cut"})
         EXPECT_EQ("<error 2>", Query(key, name)) << name;
     RegCloseKey(key);
     const std::string text = log.Text();
-    for (int line : {1, 4, 5, 6, 7, 8, 9, 10, 11, 14})
+    for (int line : {1, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15})
         EXPECT_NE(std::string::npos, text.find("line " + std::to_string(line) + " skipped")) << line << "\n" << text;
     for (int line : {2, 3, 12, 13})
         EXPECT_EQ(std::string::npos, text.find("line " + std::to_string(line) + " skipped")) << line;

@@ -125,6 +125,9 @@ void Feed(const uint8_t *data, size_t size)
           RaCDestroyObject::Row(), RaCPlayedRTMovie::Row(), RaCUpdatePosition::Row()})
         row.pfnCreatePool();
     world.m_Engine.Take();
+    // The other feeds' worlds may still hold messages in their running events; only this input's
+    // own must all be back.
+    const int inUse = GetStorageUseSize();
     const int bits = state.empty() ? 0 : static_cast<uint8_t>(state[0]);
     SetZone(bits & 7, 1);
     SetGameDetail(7, (bits >> 3) & 7);
@@ -160,7 +163,7 @@ void Feed(const uint8_t *data, size_t size)
         world.Frame();
     }
     world.m_Engine.Take();
-    if (GetStorageUseSize() != 0)
+    if (GetStorageUseSize() != inUse)
         __builtin_trap();
 }
 
