@@ -3,6 +3,7 @@
 #include "RaFuzzFeedRegistration.h"
 
 #include "CStorageList.h"
+#include "TestSupport/FuzzScratch.h"
 
 namespace
 {
@@ -22,6 +23,7 @@ const struct RaPoolsAtExit
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    SbFuzz::Scratch(); // the library's log goes nowhere
     const std::vector<RaFuzzFeed> &feeds = RaFuzzFeeds();
     if (size == 0 || feeds.empty())
         return 0;
