@@ -28,6 +28,8 @@
 
 #include "DecryptManager.h"
 #include "RaSvrEventClasses.h"
+#include "SbTableWriter.h"
+#include "TestSupport/FuzzScratch.h"
 
 #include "Platform/Base/WinBaseTesting.h"
 
@@ -37,11 +39,88 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// The basic-attack table's rows: the key, the count and six skill ids.
+std::string BaseAttackTable(const std::vector<std::pair<int32_t, int32_t>> &rows)
+{
+    SbTableWriter w;
+    for (const auto &[key, count] : rows)
+    {
+        w.AddInt(key).AddInt(count);
+        for (int32_t i = 0; i < 6; ++i)
+            w.AddInt(key * 10 + i);
+        w.EndRow();
+    }
+    const std::string plain = w.GetPlain();
+    DecryptManager bytes;
+    RaCBaseAttackInfo table;
+    if (!bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())) || !table.ReadSkillIDInfo(bytes) ||
+        !table.Find(rows.front().first))
+        std::abort();
+    return plain;
+}
+
+// "LandType.ltp": the header's fade and size values, the ripple model, the track values, the
+// count and the land types' records (ripple, effect, step sound, track picture).
+std::string LandTypeFile()
+{
+    const char *names[][2] = {{"step.wav", ""}, {"", "print.dds"}, {"water.wav", "mud.dds"}};
+    std::string bytes(300 + 2 + 3 * 520, '\0');
+    auto put = [&bytes](size_t at, const void *value) { std::memcpy(&bytes[at], value, 4); };
+    for (int i = 0; i < 8; ++i)
+    {
+        const float value = 0.25f * static_cast<float>(i + 1);
+        put(static_cast<size_t>(i) * 4, &value);
+    }
+    std::memcpy(&bytes[32], "ripple.tmd", 10);
+    for (int i = 0; i < 3; ++i)
+    {
+        const float value = 1.0f + static_cast<float>(i);
+        put(288 + static_cast<size_t>(i) * 4, &value);
+    }
+    bytes[300] = 3;
+    for (int32_t r = 0; r < 3; ++r)
+    {
+        const size_t at = 302 + static_cast<size_t>(r) * 520;
+        const int32_t ripple = r & 1, effect = 70 + r;
+        put(at, &ripple);
+        put(at + 4, &effect);
+        std::memcpy(&bytes[at + 8], names[r][0], std::strlen(names[r][0]));
+        std::memcpy(&bytes[at + 264], names[r][1], std::strlen(names[r][1]));
+    }
+    RaLANDTYPEFILE file;
+    if (!RaCCharacterMovingMgr::ParseLandTypeFile(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(),
+                                                  file) ||
+        file.types.size() != 3)
+        std::abort();
+    return bytes;
+}
+
+// Basic-attack tables of every weapon category, a land type file and chat text long enough to
+// wrap.
+void MakeSeeds(const char *folder)
+{
+    SbFuzz::WriteSeed(folder, "base-attack", BaseAttackTable({{101, 3}, {102, 2}, {301, 1}, {502, 3}}));
+    SbFuzz::WriteSeed(folder, "base-attack-one", BaseAttackTable({{-5, 3}}));
+    SbFuzz::WriteSeed(folder, "land-types", LandTypeFile());
+    SbFuzz::WriteSeed(folder, "chat",
+                      "Anyone for the east gate? We meet at the fountain in five minutes, bring potions.");
+}
+} // namespace
 
 // The reader logs every refused table; the fuzzer's output stays readable without those lines.
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     PlatformSetDebugSink([](const char *, void *) {}, nullptr);
+    if (const char *folder = SbFuzz::SeedFolder())
+    {
+        MakeSeeds(folder);
+        exit(0);
+    }
     return 0;
 }
 

@@ -15,11 +15,13 @@
 #include "SbTableWriter.h"
 
 #include "DecryptManager.h"
+#include "TestSupport/FuzzScratch.h"
 
 #include "Platform/Base/WinBaseTesting.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -182,6 +184,120 @@ struct Reader
         return b < 200 ? b % 10 - 2 : Int64();
     }
 };
+
+// Writes inputs the way Reader reads them: an operation's byte, its three values, its count and
+// the five slot bytes, then what the operation reads further.
+struct Script
+{
+    std::string bytes;
+    explicit Script(int createTexture, int zone)
+    {
+        Byte(createTexture);
+        Byte(zone);
+    }
+    void Byte(int value)
+    {
+        bytes += static_cast<char>(value);
+    }
+    void Int64(int64_t value)
+    {
+        for (int i = 7; i >= 0; --i)
+            Byte(static_cast<int>(static_cast<uint64_t>(value) >> (8 * i) & 0xFF));
+    }
+    void Value(int value)
+    {
+        if (value >= -1 && value <= 6)
+            return Byte(value + 1);
+        Byte(240);
+        Int64(static_cast<uint32_t>(value));
+    }
+    void Count(int64_t count)
+    {
+        if (count >= -2 && count <= 7)
+            return Byte(static_cast<int>(count + 2));
+        Byte(200);
+        Int64(count);
+    }
+    // a picks the kind of the kind list {1, 2, 3, 4, 5, 7, 105} by its index.
+    Script &Op(int op, int a, int b, int c, int64_t count, int slot = 0)
+    {
+        Byte(op);
+        Value(a);
+        Value(b);
+        Value(c);
+        Count(count);
+        for (int i = 0; i < 5; ++i)
+            Byte(i == 0 ? slot : 0);
+        return *this;
+    }
+};
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
+// Item changes as the server makes them, over the item types of the tables above.
+void MakeSeeds(const char *folder)
+{
+    Script wear(1, 0);
+    wear.Op(0, 0, 1, 5, 1, 1) // belongings 1 and 2, serials 5 and 6
+        .Op(0, 0, 2, 6, 1)
+        .Op(3, 0, 0, 5, 0) // worn by serial
+        .Op(4, 0, 2, 1, 0, 1)
+        .Op(15, 0, 1, 0, 0)
+        .Op(5, 0, 0, 5, 0)
+        .Op(6, 0, 2, 1, 0, 1)
+        .Op(7, 0, 1, 0, 0)
+        .Op(13, 0, 0, 0, 0);
+    Script glint(1, 1);
+    glint
+        .Op(2, 1, 1, 3, 1, 2) // premium item 1 in use, serial 3
+        .Op(2, 0, 2, 4, 1)
+        .Op(3, 1, 0, 3, 0)
+        .Op(9, 0, 1, 0, 0)
+        .Op(14, 6, 0, 3, 0, 1)
+        .Op(12, 0, 1, 1, 0, 2)
+        .Op(16, 1, 0, 0, 0);
+    Script money(0, 2);
+    money.Op(10, 0, 0, 0, 5)
+        .Op(11, 0, 0, 0, int64_t(1) << 40)
+        .Op(0, 1, 3, 2, 4) // four consumables of type 3
+        .Op(17, 1, 0, 0, 0)
+        .Op(18, 1, 0, 0, 0)
+        .Op(19, 2, 0, 0, 0)
+        .Op(20, 0, 0, 0, 7)
+        .Op(21, 0, 0, 0, 3)
+        .Op(22, 0, 3, 0, 2)
+        .Op(23, 0, 1, 2, 0, 1)
+        .Op(1, 1, 3, 2, 4);
+    Script hotKeys(1, 3);
+    hotKeys
+        .Op(0, 1, 2, 1, 3) // consumables 2, then a belonging
+        .Op(0, 0, 4, 9, 1)
+        .Op(24, 1, 0, 0, 0)
+        .Op(24, 0, 0, 2, 0)
+        .Op(26, 0, 2, 0, 0)
+        .Op(25, 1, 0, 1, 0);
+    hotKeys.Op(27, 0, 0, 1, 3);
+    for (int i = 0; i < 12; ++i)
+    {
+        hotKeys.Byte(i % 2);
+        hotKeys.Byte(0);
+        hotKeys.Byte(i % 3);
+    }
+    hotKeys.Op(28, 1, 0, 2, 4);
+    for (int i = 0; i < 12; ++i)
+        hotKeys.Value(i % 6 + 1);
+    hotKeys.Op(29, 0, 3, 0, 0);
+    hotKeys.Value(4);
+    hotKeys.Op(30, 1, 2, 1, 0).Op(31, 2, 1, 0, 0).Op(31, 1000, -1, 5, 0);
+    const std::pair<const char *, std::string> seeds[] = {
+        {"wear", wear.bytes}, {"glint", glint.bytes}, {"money", money.bytes}, {"hotkeys", hotKeys.bytes}};
+    for (const auto &[name, bytes] : seeds)
+    {
+        // Each seed runs its checks once before it is kept.
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+        SbFuzz::WriteSeed(folder, name, bytes);
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -198,6 +314,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     };
     engine.SetIIconTexDB(&icons);
     AddTables();
+    if (const char *folder = SbFuzz::SeedFolder())
+    {
+        MakeSeeds(folder);
+        exit(0);
+    }
     return 0;
 }
 
