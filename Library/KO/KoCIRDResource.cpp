@@ -268,9 +268,13 @@ int KoCIRDResource::ValidateIndex(const char *path, int mode, uint64_t dataSize)
     };
     if (!isLiveLink(m_Header.nRootIndex, KOIRD_NONE))
         bad = 0;
-    // Node 0 keeps the free chain's ends.
+    // Node 0 keeps the free chain's ends (0 while there is none). They name free records only: a
+    // patch links the next freed record after the last end, which must not rewrite a live link.
     const KoIRDFILEINFO &free = m_pNodes[0];
-    if (free.nNext < 0 || free.nNext > n || free.nChild < 0 || free.nChild > n)
+    const auto isChainEnd = [&](int32_t end) {
+        return end == 0 || (end >= 1 && end <= n && m_pNodes[end].dwAttributes == KOIRD_ATTR_FREE);
+    };
+    if (!isChainEnd(free.nNext) || !isChainEnd(free.nChild))
         bad = 0;
     for (int32_t i = 1; i <= n && bad < 0; ++i)
     {

@@ -371,6 +371,11 @@ TEST_F(KoCIRDTest, BrokenIndexIsRefused)
         {"huge count", [](KoIRDTestArchive &a, KoCIRDTest &) { a.Header().nNodeNum = 0x7fffffff; }, "truncated"},
         {"root out of range", [](KoIRDTestArchive &a, KoCIRDTest &) { a.Header().nRootIndex = 1000; }, "node(0)"},
         {"free chain out of range", [](KoIRDTestArchive &a, KoCIRDTest &) { a.Node(0).nNext = -5; }, "node(0)"},
+        // The free chain's ends name live records: the next patch would relink a tree record.
+        {"free chain starts at a live record", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(0).nNext = t.m_a; },
+         "node(0)"},
+        {"free chain ends at a live record", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(0).nChild = t.m_sub; },
+         "node(0)"},
         {"next out of range", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).nNext = 1000; }, "node(1)"},
         {"next is node 0", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_a).nNext = 0; }, "node(1)"},
         {"parent is node 0", [](KoIRDTestArchive &a, KoCIRDTest &t) { a.Node(t.m_sub).nParent = 0; }, "node(2)"},
