@@ -266,7 +266,7 @@ void MakeSeeds(const char *folder)
         .Op(20, 0, 0, 0, 7)
         .Op(21, 0, 0, 0, 3)
         .Op(22, 0, 3, 0, 2)
-        .Op(23, 0, 1, 2, 0, 1)
+        .Op(23, 0, 1, 2, 0, 1) // the locker's belongings, as every operation without a case
         .Op(1, 1, 3, 2, 4);
     Script hotKeys(1, 3);
     hotKeys
