@@ -27,7 +27,7 @@
 #include "WQBodyStream.h"
 
 #include "DecryptManager.h"
-#include "RaSvrEventClasses.h"
+#include "../tests/RaLandTypeRow.h"
 #include "SbTableWriter.h"
 #include "TestSupport/FuzzScratch.h"
 
@@ -64,34 +64,11 @@ std::string BaseAttackTable(const std::vector<std::pair<int32_t, int32_t>> &rows
     return plain;
 }
 
-// "LandType.ltp": the header's fade and size values, the ripple model, the track values, the
-// count and the land types' records (ripple, effect, step sound, track picture).
+// "LandType.ltp" with three land types (ripple, effect, step sound, track picture).
 std::string LandTypeFile()
 {
-    const char *names[][2] = {{"step.wav", ""}, {"", "print.dds"}, {"water.wav", "mud.dds"}};
-    std::string bytes(300 + 2 + 3 * 520, '\0');
-    auto put = [&bytes](size_t at, const void *value) { std::memcpy(&bytes[at], value, 4); };
-    for (int i = 0; i < 8; ++i)
-    {
-        const float value = 0.25f * static_cast<float>(i + 1);
-        put(static_cast<size_t>(i) * 4, &value);
-    }
-    std::memcpy(&bytes[32], "ripple.tmd", 10);
-    for (int i = 0; i < 3; ++i)
-    {
-        const float value = 1.0f + static_cast<float>(i);
-        put(288 + static_cast<size_t>(i) * 4, &value);
-    }
-    bytes[300] = 3;
-    for (int32_t r = 0; r < 3; ++r)
-    {
-        const size_t at = 302 + static_cast<size_t>(r) * 520;
-        const int32_t ripple = r & 1, effect = 70 + r;
-        put(at, &ripple);
-        put(at + 4, &effect);
-        std::memcpy(&bytes[at + 8], names[r][0], std::strlen(names[r][0]));
-        std::memcpy(&bytes[at + 264], names[r][1], std::strlen(names[r][1]));
-    }
+    const std::string bytes =
+        RaLandTypeFile({{0, 70, "step.wav", ""}, {1, 71, "", "print.dds"}, {0, 72, "water.wav", "mud.dds"}});
     RaLANDTYPEFILE file;
     if (!RaCCharacterMovingMgr::ParseLandTypeFile(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(),
                                                   file) ||

@@ -5,6 +5,7 @@
 #include "RaCCharacterMovingMgr.h"
 #include "RaCOtherAvatar.h"
 #include "RaCSkillMgr.h"
+#include "RaLandTypeRow.h"
 #include "RaSkillTestUtil.h"
 
 #include "BMPImage.h"
@@ -186,46 +187,9 @@ class MovingEngine : public RaSkillTestEngine
     mutable std::vector<Rdr> m_Rdr;
 };
 
-// A land type's record in the file.
-struct LandTypeRow
-{
-    int32_t ripple;
-    int32_t effect;
-    std::string sound;
-    std::string track;
-};
-
 void PutFloat(std::string &bytes, size_t at, float value)
 {
     std::memcpy(&bytes[at], &value, sizeof(value));
-}
-
-void PutInt(std::string &bytes, size_t at, int32_t value)
-{
-    std::memcpy(&bytes[at], &value, sizeof(value));
-}
-
-// "LandType.ltp": the header's values from 0.1 up by 0.1 (alphaStart 0.1 ... sizeEnd 0.8,
-// trackLife 0.9, trackFade 1.0, trackHalfSize 1.1), the model name, the count and the rows.
-std::string LandTypeFile(const std::vector<LandTypeRow> &rows, const std::string &model = "ripple.tmd")
-{
-    std::string bytes(302 + rows.size() * 520, '\0');
-    for (int i = 0; i < 8; ++i)
-        PutFloat(bytes, size_t(i) * 4, 0.1f * float(i + 1));
-    std::memcpy(&bytes[32], model.data(), std::min<size_t>(model.size(), 256));
-    for (int i = 0; i < 3; ++i)
-        PutFloat(bytes, 288 + size_t(i) * 4, 0.1f * float(i + 9));
-    bytes[300] = char(rows.size() & 0xFF);
-    bytes[301] = char(rows.size() >> 8);
-    for (size_t r = 0; r < rows.size(); ++r)
-    {
-        const size_t at = 302 + r * 520;
-        PutInt(bytes, at, rows[r].ripple);
-        PutInt(bytes, at + 4, rows[r].effect);
-        std::memcpy(&bytes[at + 8], rows[r].sound.data(), std::min<size_t>(rows[r].sound.size(), 256));
-        std::memcpy(&bytes[at + 264], rows[r].track.data(), std::min<size_t>(rows[r].track.size(), 256));
-    }
-    return bytes;
 }
 
 // The header of "LandType.ltp" set to the defaults (the file's header is read, so a test that wants
@@ -411,7 +375,7 @@ const VaVector3 NORTH(0.0f, 0.0f, 1.0f);
 TEST_F(RaCCharacterMovingMgrTest, TheInitFileGivesTheValuesTheLandTypesAndTheirSounds)
 {
     Sounds();
-    const std::string file = LandTypeFile({{1, 0, "step.wav", ""}, {0, 77, "", "print.dds"}, {0, 0, "", "mud.dds"}});
+    const std::string file = RaLandTypeFile({{1, 0, "step.wav", ""}, {0, 77, "", "print.dds"}, {0, 0, "", "mud.dds"}});
     Tile(&file);
     {
         DebugCapture log;
@@ -466,7 +430,7 @@ TEST_F(RaCCharacterMovingMgrTest, TheInitFileGivesTheValuesTheLandTypesAndTheirS
 // "LandType.ltp" or tile archive is logged with this file's tag and answers 0.
 TEST_F(RaCCharacterMovingMgrTest, NoSoundManagerNoSoundsAndAMissingFileIsLogged)
 {
-    const std::string file = LandTypeFile({{0, 0, "step.wav", ""}});
+    const std::string file = RaLandTypeFile({{0, 0, "step.wav", ""}});
     Tile(&file);
     EXPECT_EQ(1, m_Moving->LoadInitFile());
     ASSERT_EQ(1u, m_Moving->GetLandTypes().size());
@@ -502,7 +466,7 @@ TEST_F(RaCCharacterMovingMgrTest, NoSoundManagerNoSoundsAndAMissingFileIsLogged)
 // a logged line and leaves no land types; names that fill their fields are cut at their end.
 TEST_F(RaCCharacterMovingMgrTest, ShortFilesAreRefusedAndNamesEndInTheirFields)
 {
-    const std::string good = LandTypeFile({{1, 2, "a.wav", "t.dds"}, {0, 0, "", ""}});
+    const std::string good = RaLandTypeFile({{1, 2, "a.wav", "t.dds"}, {0, 0, "", ""}});
     struct Case
     {
         const char *what;
@@ -517,7 +481,7 @@ TEST_F(RaCCharacterMovingMgrTest, ShortFilesAreRefusedAndNamesEndInTheirFields)
         {"one byte short", good.substr(0, good.size() - 1), 0, 0},
         {"whole", good, 1, 2},
         {"a byte more", good + "x", 1, 2},
-        {"count 0", LandTypeFile({}), 1, 0},
+        {"count 0", RaLandTypeFile({}), 1, 0},
     };
     for (const Case &c : cases)
     {
@@ -534,7 +498,7 @@ TEST_F(RaCCharacterMovingMgrTest, ShortFilesAreRefusedAndNamesEndInTheirFields)
         }
     }
 
-    std::string full = LandTypeFile({{0, 0, std::string(256, 's'), std::string(256, 't')}}, std::string(256, 'm'));
+    std::string full = RaLandTypeFile({{0, 0, std::string(256, 's'), std::string(256, 't')}}, std::string(256, 'm'));
     RaLANDTYPEFILE parsed;
     ASSERT_EQ(1, RaCCharacterMovingMgr::ParseLandTypeFile(reinterpret_cast<const uint8_t *>(full.data()), full.size(),
                                                           parsed));
@@ -553,7 +517,7 @@ TEST_F(RaCCharacterMovingMgrTest, ShortFilesAreRefusedAndNamesEndInTheirFields)
 // grid, at or beyond its width or height, or without a grid has type -1 and does nothing.
 TEST_F(RaCCharacterMovingMgrTest, TheLandMapGivesTheTypesOfTheCells)
 {
-    const std::string file = LandTypeFile({{0, 0, "", "a.dds"}, {0, 0, "", "b.dds"}, {0, 0, "", ""}, {}});
+    const std::string file = RaLandTypeFile({{0, 0, "", "a.dds"}, {0, 0, "", "b.dds"}, {0, 0, "", ""}, {}});
     Tile(&file);
     ASSERT_EQ(1, m_Moving->LoadInitFile());
     EXPECT_EQ(-1, m_Moving->GetType(VaVector3(0.5f, 0.0f, 0.5f))) << "no grid yet";
@@ -592,7 +556,7 @@ TEST_F(RaCCharacterMovingMgrTest, TheLandMapGivesTheTypesOfTheCells)
 TEST_F(RaCCharacterMovingMgrTest, AFootstepMakesARippleAnEffectAndAFootprint)
 {
     LoadSkill(EFFECT);
-    std::string file = LandTypeFile({{1, EFFECT, "", "print.dds"}, {0, 0, "", ""}});
+    std::string file = RaLandTypeFile({{1, EFFECT, "", "print.dds"}, {0, 0, "", ""}});
     DefaultHeader(file);
     Tile(&file);
     ASSERT_EQ(1, m_Moving->LoadInitFile());
@@ -649,7 +613,7 @@ TEST_F(RaCCharacterMovingMgrTest, AFootstepMakesARippleAnEffectAndAFootprint)
 // is gone past 3; a footprint keeps 255 to age 1, has 127 at 2 and is gone past 3.
 TEST_F(RaCCharacterMovingMgrTest, RipplesAndFootprintsAgeWithTheDefaults)
 {
-    std::string file = LandTypeFile({{1, 0, "", "print.dds"}});
+    std::string file = RaLandTypeFile({{1, 0, "", "print.dds"}});
     DefaultHeader(file);
     Tile(&file);
     ASSERT_EQ(1, m_Moving->LoadInitFile());
@@ -692,7 +656,7 @@ TEST_F(RaCCharacterMovingMgrTest, RipplesAndFootprintsAgeWithTheDefaults)
 TEST_F(RaCCharacterMovingMgrTest, MyStepsRestartTheFirstSoundOthersTakeTheIdleOnes)
 {
     Sounds();
-    const std::string file = LandTypeFile({{0, 0, "step.wav", ""}});
+    const std::string file = RaLandTypeFile({{0, 0, "step.wav", ""}});
     Tile(&file);
     ASSERT_EQ(1, m_Moving->LoadInitFile());
     StandardField();
@@ -729,7 +693,7 @@ TEST_F(RaCCharacterMovingMgrTest, MyStepsRestartTheFirstSoundOthersTakeTheIdleOn
 TEST_F(RaCCharacterMovingMgrTest, AnotherPlayersFootstepLeavesAPrintAlongTheFootsForwardAxis)
 {
     Sounds();
-    std::string file = LandTypeFile({{0, 0, "step.wav", "print.dds"}});
+    std::string file = RaLandTypeFile({{0, 0, "step.wav", "print.dds"}});
     DefaultHeader(file);
     Tile(&file);
     ASSERT_EQ(1, m_Moving->LoadInitFile());
