@@ -3,10 +3,12 @@
 # `--self-test` plants one break of each rule in a small copy of the tree and fails unless every one
 # is named (and the allowed includes planted beside them are not).
 #
-# An include is resolved in the tree itself: first beside the including file, then as any file of
-# the tree whose path ends with the included name, then as a header the build generates (the
-# protocol generators' outputs, the generated-*/ names in the CMake files). What resolves to no
-# file of the tree is a system header.
+# An include is an #include or #include_next line as the preprocessor sees it: comments anywhere
+# (a commented-out include is none), lines continued with a backslash joined. It is resolved in the
+# tree itself: first beside the including file, then as any file of the tree whose path ends with
+# the included name, then as a header the build generates (the protocol generators' outputs, the
+# generated-*/ names in the CMake files). What resolves to no file of the tree is a system header.
+# Every C and C++ source and header is read, whatever its ending (SOURCE below).
 #
 # 1. Every operating-system, SDL, OpenGL and other outside library sits behind Platform/: a system
 #    header is included only in Platform/, Outside/, Tools/, cmake/ and the tests/, fuzz/ and
@@ -22,8 +24,8 @@
 #    library includes lower folders only: the plug-in level (the files in RaGameEngineDX9/ itself)
 #    sits above the folders, Core below them and the protocol below Core.
 # 3. Every file of the product belongs to a module of the table, and none includes a file of a
-#    tests/, fuzz/ or bench/ folder. Those folders and Tools/ and cmake/ are test and build tools and
-#    are not held to rule 2.
+#    tests/, fuzz/ or bench/ folder or a file of no module (Tools/, cmake/, the top folder). Those
+#    folders and Tools/ and cmake/ are test and build tools and are not held to rule 2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec python3 - "$@" <<'PY'
@@ -139,11 +141,51 @@ GENERATORS = {
     'RaGameEngineDX9/Server': ['Tools/protocol/gen_svr.py', '--list-outputs',
                                '--schema', 'RaGameEngineDX9/Protocol/schema'],
 }
-SOURCE = ('.h', '.hpp', '.inl', '.cpp', '.cc', '.c')
+SOURCE = ('.h', '.hh', '.hpp', '.hxx', '.inl', '.ipp', '.tcc', '.cpp', '.cc', '.cxx', '.c')
 INTERFACE = re.compile(r'^(cr|Qx|Va|Ra|M|Pane)?I[A-Z]\w*\.h$')
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+INCLUDE = re.compile(r'^\s*#\s*include(?:_next)?\s*([<"])([^>"]+)[>"]')
 FILE_SET = re.compile(r'target_sources\s*\(\s*[\w-]+\s+INTERFACE\s+FILE_SET\s+HEADERS\b([^)]*)\)', re.S)
 GENERATED_NAME = re.compile(r'(?:generated[\w-]*|_GENERATED\})/(\w+\.h(?:pp)?)\b')
+
+
+# Comments and the literals a comment marker may stand in: raw strings, strings, character literals
+# (a quote after a digit or letter is a digit separator, 1'000, or a prefix's: u8'a').
+TOKENS = re.compile(r'''
+    (?P<comment> //[^\n]* | /\*.*?(?:\*/|\Z) )
+  | (?:u8|u|U|L)?R"(?P<delim>[^()\\\s]{0,16})\(.*?(?:\)(?P=delim)"|\Z)
+  | (?:u8|u|U|L)?"(?:\\.|[^"\\\n])*(?:"|$)
+  | (?<![\w'])(?:u8|u|U|L)?'(?:\\.|[^'\\\n])*(?:'|$)
+''', re.S | re.X | re.M)
+
+
+def without_comments(text):
+    """The text with every comment made one blank (a block comment keeps its newlines); a comment
+    marker inside a literal is no comment."""
+    def blank(m):
+        if m.group('comment') is None:
+            return m.group(0)
+        return ' ' + '\n' * m.group(0).count('\n')
+    return TOKENS.sub(blank, text)
+
+
+def includes(text):
+    """(line, quote, name) of every include of the source, line being where the directive starts."""
+    # Lines continued with a backslash are one line, before comments are taken out.
+    starts, joined = [], []
+    lines = text.split('\n')
+    number = 0
+    while number < len(lines):
+        starts.append(number + 1)
+        line = lines[number]
+        while line.endswith('\\') and number + 1 < len(lines):
+            number += 1
+            line = line[:-1] + lines[number]
+        joined.append(line)
+        number += 1
+    for start, line in zip(starts, without_comments('\n'.join(joined)).split('\n')):
+        m = INCLUDE.match(line)
+        if m:
+            yield start, m.group(1), m.group(2)
 
 
 def reach(module):
@@ -263,14 +305,10 @@ def check(root):
             failures.append(f'{f}:1: belongs to no module of the table in Tools/check-layers.sh')
             continue
         try:
-            lines = open(os.path.join(root, f), encoding='utf-8', errors='replace').read().splitlines()
+            text = open(os.path.join(root, f), encoding='utf-8', errors='replace').read()
         except OSError:
             continue
-        for number, line in enumerate(lines, 1):
-            m = INCLUDE.match(line)
-            if not m:
-                continue
-            quote, name = m.groups()
+        for number, quote, name in includes(text):
             shown = f'<{name}>' if quote == '<' else f'"{name}"'
             if quote == '<' and name in STANDARD:
                 continue
@@ -278,8 +316,8 @@ def check(root):
             if not targets:
                 if system_ok or name in LIBRARIES.get(mine, {}):
                     continue
-                why = 'a system header' if quote == '<' else 'names no file of the tree, so a system header'
-                failures.append(f'{f}:{number}: {shown} is {why}, outside Platform/')
+                why = 'is a system header' if quote == '<' else 'names no file of the tree, so it is a system header'
+                failures.append(f'{f}:{number}: {shown} {why}, outside Platform/')
                 continue
             if not product:
                 continue
@@ -290,7 +328,11 @@ def check(root):
             problems = []
             for target in targets:
                 owner = module_of(target)
-                if owner is None or owner in REACH[mine]:
+                # Tools/, cmake/ and the top folder are no part of the product: nothing ships them.
+                if owner is None:
+                    problems.append(f'{f}:{number}: includes {target}, a file of no module of the product')
+                    continue
+                if owner in REACH[mine]:
                     break
                 # A module that builds on this one is above it: not even its interfaces are seen.
                 if mine in REACH[owner]:
@@ -353,6 +395,25 @@ PLANTED = [
     ('Launcher/Planted/Planted.cpp', '#include <cstring>\n', [1]),
     # A new folder of the game library that builds a library but has no row of its own.
     ('RaGameEngineDX9/Planted/CMakeLists.txt', 'add_library(RaPlanted STATIC RaPlanted.cpp)\n', [1]),
+    # Product code on a file of no module: a tool's header (tools may include system headers).
+    ('Tools/TestSupport/PlantedTool.h', '#include <unistd.h>\n', []),
+    ('RaGameEngineDX9/Item/RaPlantedTool.cpp', '#include "TestSupport/PlantedTool.h"\n#include "PlantedTool.h"\n',
+     [1, 2]),
+    # The include forms the preprocessor reads: #include_next, comments inside the directive, a line
+    # continued; an include inside a block comment (also one after a digit separator) or a string
+    # is none.
+    ('Library/KO/KoPlantedForms.cpp',
+     '#include_next <unistd.h>\n#  include_next "KoStr.h"\n#include /* why */ <unistd.h>\n'
+     '#include/**/"SDL2/SDL.h"\n# /* x */ include <sys/mman.h>\n#include \\\n  <dlfcn.h>\n'
+     '/*\n#include <fcntl.h>\n*/\n#include <cstring> // <fcntl.h>\nconst char *s = "/*";\n#include <fcntl.h>\n'
+     'const char *t = "*/ #include <fcntl.h>";\nconst int n = 1\'000; /* n\'s a count\n#include <fcntl.h>\n*/\n',
+     [1, 3, 4, 5, 6, 13]),
+    # Every ending of a C++ source or header is read.
+    ('Library/KO/KoPlanted.hh', '#include <unistd.h>\n', [1]),
+    ('Library/KO/KoPlanted.hxx', '#include <unistd.h>\n', [1]),
+    ('Library/KO/KoPlanted.ipp', '#include <unistd.h>\n', [1]),
+    ('Library/KO/KoPlanted.tcc', '#include <unistd.h>\n', [1]),
+    ('Library/KO/KoPlanted.cxx', '#include <unistd.h>\n', [1]),
 ]
 
 
