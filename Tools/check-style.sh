@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the house style of every tracked C++ file (git ls-files '*.h' '*.hpp' '*.c' '*.cpp'; build
-# folders are never tracked, so generated code is not looked at) and that the front page's layout
-# table and the folder READMEs hold together. Run from anywhere in the repository; exits 0 when
+# folders are never tracked, so generated code is not looked at), that the front page's layout
+# table and the folder READMEs hold together and that the fuzzing table of Tools/README.md names
+# every fuzz target. Run from anywhere in the repository; exits 0 when
 # every check passes and 1 otherwise, with one summary line at the end.
 #
 # 1. Format: the file is as Debian's clang-format formats it with the repository's .clang-format
@@ -32,6 +33,9 @@
 #    readable text in a comment, so no narrow string or character literal ("...", '...', u8"...")
 #    outside tests/ and fuzz/ may hold a source byte above 0x7F. UTF-16 and other wide literals
 #    (u"...", U"...", L"...") and comments may. The failure names the file and the line.
+# 5. Fuzzing table: the table of Tools/README.md's "## Fuzzing" section has one row for every fuzz
+#    target the build makes (sb_add_fuzz in a tracked CMakeLists.txt or .cmake file) and no row for
+#    another; each difference is named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -494,9 +498,67 @@ if [ -n "$narrow_out" ]; then
     failed=1
 fi
 
-if [ $failed -eq 0 ]; then
-    echo "check-style: OK: ${#files[@]} C++ files formatted; $checked headers named after their class; $layout_note"
+# ---- 5. the fuzzing table ------------------------------------------------------------------------
+
+# The fuzzing table of Tools/README.md (its "## Fuzzing" section) names every fuzz target the build
+# makes (sb_add_fuzz in a tracked CMake file), and no other.
+mapfile -t fuzz_cmake < <(git ls-files -- 'CMakeLists.txt' '*/CMakeLists.txt' '*.cmake')
+fuzz_out=$(python3 - Tools/README.md "${fuzz_cmake[@]}" <<'PY'
+import re
+import sys
+
+readme, cmake_files = sys.argv[1], sys.argv[2:]
+made = {}
+for path in cmake_files:
+    with open(path, encoding='utf-8', errors='replace') as f:
+        for number, line in enumerate(f, 1):
+            m = re.match(r'\s*sb_add_fuzz\s*\(\s*([\w.+-]+)', line)
+            if m:
+                made.setdefault(m.group(1), f'{path}:{number}')
+listed = {}
+problems = []
+try:
+    lines = open(readme, encoding='utf-8').read().splitlines()
+except OSError:
+    lines = []
+section = False
+for number, line in enumerate(lines, 1):
+    if line.startswith('## '):
+        section = line.strip() == '## Fuzzing'
+        continue
+    m = re.match(r'\|\s*`([^`]+)`\s*\|', line) if section else None
+    if not m:
+        continue
+    name = m.group(1)
+    if name in listed:
+        problems.append(f'{readme}:{number}: the fuzzing table lists {name} twice (first on line {listed[name]})')
+    listed.setdefault(name, number)
+if not listed:
+    problems.append(f'{readme}: no fuzzing table (a "## Fuzzing" section with a row per target)')
+for name, where in sorted(made.items()):
+    if name not in listed:
+        problems.append(f'{readme}: the fuzzing table lacks {name} (sb_add_fuzz at {where})')
+for name, number in sorted(listed.items(), key=lambda item: item[1]):
+    if name not in made:
+        problems.append(f'{readme}:{number}: the fuzzing table lists {name}, which no sb_add_fuzz makes')
+for problem in problems:
+    print(problem)
+print(f'{len(made)} {len(problems)}')
+PY
+)
+fuzz_count=$(tail -n 1 <<<"$fuzz_out")
+fuzz_lines=$(sed '$d' <<<"$fuzz_out")
+if [ -n "$fuzz_lines" ]; then
+    echo "$fuzz_lines"
+    failed=1
+    fuzz_note="fuzzing table faults: $(wc -l <<<"$fuzz_lines")"
 else
-    echo "check-style: FAILED: ${#files[@]} C++ files, $format_note; $checked headers, $bad not named after their class; $layout_note"
+    fuzz_note="${fuzz_count% *} fuzz targets in the fuzzing table"
+fi
+
+if [ $failed -eq 0 ]; then
+    echo "check-style: OK: ${#files[@]} C++ files formatted; $checked headers named after their class; $layout_note; $fuzz_note"
+else
+    echo "check-style: FAILED: ${#files[@]} C++ files, $format_note; $checked headers, $bad not named after their class; $layout_note; $fuzz_note"
 fi
 exit $failed
