@@ -182,7 +182,11 @@ def includes(text):
             line = line[:-1] + lines[number]
         joined.append(line)
         number += 1
-    for start, line in zip(starts, without_comments('\n'.join(joined)).split('\n')):
+    text = '\n'.join(joined)
+    # Without a block comment a line comment can only follow the include's name: nothing to take out.
+    if '/*' in text:
+        text = without_comments(text)
+    for start, line in zip(starts, text.split('\n')):
         m = INCLUDE.match(line)
         if m:
             yield start, m.group(1), m.group(2)
