@@ -1,21 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of the build and of the benchmarks, builds the benchmarks in
-# release mode (build-bench/, no sanitizers, no tests) and runs every one of them.
+# Installs the Debian packages of the build and of the benchmarks (without root and without sudo it
+# names the missing ones and stops), builds the benchmarks in release mode (build-bench/, no
+# sanitizers, no tests) and runs every one of them.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
-mapfile -t packages < <(cat Tools/debian-packages.txt Tools/debian-packages-bench.txt | grep -v '^\s*#' | sed '/^\s*$/d')
-missing=()
-for p in "${packages[@]}"; do
-    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    SUDO=""
-    [ "$(id -u)" -eq 0 ] || SUDO=sudo
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=Tools/install-packages.sh
+source Tools/install-packages.sh
+sb_install_packages bench.sh Tools/debian-packages.txt Tools/debian-packages-bench.txt
 
 export CCACHE_BASEDIR="$top"
 export CCACHE_NOHASHDIR=1
