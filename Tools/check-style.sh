@@ -28,7 +28,7 @@
 #
 # 3. Folder READMEs: every folder the layout table of README.md names exists and holds a README.md
 #    (a folder's notes live beside its code; the front page links them). Each fault names the
-#    table's line.
+#    table's line. Every other README.md is linked from one: the table or a folder's notes above it.
 # 4. Narrow texts: the system's narrow texts are in its code page (949), written as escapes with the
 #    readable text in a comment, so no narrow string or character literal ("...", '...', u8"...")
 #    outside tests/ and fuzz/ may hold a source byte above 0x7F. UTF-16 and other wide literals
@@ -412,10 +412,32 @@ layout_errors=$(
         done < <(grep -o '](\([^)#]*\)' <<<"$first" | sed 's/^](//' || true)
     done <<<"$layout_rows"
 )
+# Every folder's notes can be found: each tracked README.md but the front page is linked from
+# another README.md (the layout table, or the notes of a folder above it).
+mapfile -t readmes < <(git ls-files -- 'README.md' '*/README.md')
+unlinked=$(python3 - "${readmes[@]}" <<'PY'
+import os
+import re
+import sys
+
+readmes = sys.argv[1:]
+linked = set()
+for path in readmes:
+    with open(path, encoding='utf-8', errors='replace') as f:
+        text = f.read()
+    for target in re.findall(r'\]\(([^)#\s]+)', text):
+        target = os.path.normpath(os.path.join(os.path.dirname(path), target))
+        linked.add(os.path.join(target, 'README.md') if os.path.isdir(target) else target)
+for path in readmes:
+    if path != 'README.md' and path not in linked:
+        print(f'{path}: no README.md links it (a row of the layout table, or a link in the notes of a folder above it)')
+PY
+)
+[ -z "$unlinked" ] || layout_errors+="${layout_errors:+$'\n'}$unlinked"
 if [ -n "$layout_errors" ]; then
     echo "$layout_errors"
     failed=1
-    layout_note="layout table faults: $(wc -l <<<"$layout_errors")"
+    layout_note="folder README faults: $(wc -l <<<"$layout_errors")"
 else
     layout_note="$layout_count layout folders with a README.md"
 fi
