@@ -2,8 +2,8 @@
 # Checks the house style of every tracked C++ file (git ls-files '*.h' '*.hpp' '*.c' '*.cpp'; build
 # folders are never tracked, so generated code is not looked at), that the front page's layout
 # table and the folder READMEs hold together and that the fuzzing table of Tools/README.md names
-# every fuzz target. Run from anywhere in the repository; exits 0 when
-# every check passes and 1 otherwise, with one summary line at the end.
+# every fuzz target. Run from anywhere in the repository; exits 0 when every check passes and 1
+# otherwise, with one summary line at the end.
 #
 # 1. Format: the file is as Debian's clang-format formats it with the repository's .clang-format
 #    (dry run, -Werror). Another clang-format release may format differently: the check is meant
