@@ -212,6 +212,28 @@ bool IsAvatarColour(uint32_t colour)
     return b > 140 && b > r + 60 && b > g + 30;
 }
 
+// The log's lines that tell of a file the game looked for and did not find or could not use: the
+// archives' own line for an entry they do not hold, and the lines of the readers that open files
+// otherwise (the 3D library's pictures, the map's pictures, the water, the land types, the texts)
+// or refuse one (the notice table).
+std::string MissingFileLines(const std::string &log)
+{
+    static const char *const s_Signs[] = {"unable to find file", "no such file in the archive",
+                                          "Unable to open",      "Failed to open",
+                                          "is missing",          "is not in the",
+                                          "; no notices"};
+    std::string missing;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        for (const char *sign : s_Signs)
+            if (line.find(sign) != std::string::npos)
+            {
+                missing += line + "\n";
+                break;
+            }
+    return missing;
+}
+
 // The events' end of frame, which runs inside the engine's measured frame: there the frame
 // takes its time on the fake clock, so that the engine sees 30 frames a second and renders them.
 void (*g_pfnEventsFrameEnd)() = nullptr;
@@ -438,6 +460,9 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
     ASSERT_EQ(height, after.height);
     EXPECT_TRUE(avatarAt(after, end)) << "the avatar is not drawn where it stands";
     EXPECT_FALSE(avatarAt(after, start)) << "the avatar is still drawn where it started";
+
+    // The sample install holds every file the game opened on the way: start-up, the field, the walk.
+    EXPECT_EQ("", MissingFileLines(log.Text())) << "files the sample install lacks";
 
     engine->Finish();
     engine->Release();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -154,6 +155,25 @@ SbMapWriter::Bytes SbMapWriter::CTG(uint16_t count, const std::vector<RaSTrigger
     return LE(count) + Records(records);
 }
 
+SbMapWriter::Bytes SbMapWriter::PLT(const float sun[15])
+{
+    Bytes out(reinterpret_cast<const char *>(sun), 15 * sizeof(float));
+    return out + LE(int32_t(0));
+}
+
+SbMapWriter::Bytes SbMapWriter::WTR()
+{
+    Bytes out;
+    // Vertex and strip counts of both lists, the name count, two values, four floats.
+    for (int i = 0; i < 11; ++i)
+        Put32(out, 0);
+    Put32(out, uint32_t(-1));
+    Put32(out, uint32_t(-1));
+    // No surfaces.
+    Put32(out, 0);
+    return out;
+}
+
 SbMapWriter::Bytes SbMapWriter::Picture(int width, int height, int bits, uint32_t value)
 {
     const int bytesPerPixel = bits / 8;
@@ -197,9 +217,9 @@ bool SbMapWriter::WriteField(const std::string &description, const std::string &
         error = "cannot read " + description;
         return false;
     }
-    static const std::map<std::string, size_t> s_Fields = {{"size", 2},  {"tile", 1}, {"heightmap", 2},
-                                                           {"cells", 1}, {"env", 1},  {"camera", 10},
-                                                           {"fog", 4},   {"mode", 1}, {"quadtree", 1}};
+    static const std::map<std::string, size_t> s_Fields = {
+        {"size", 2}, {"tile", 1}, {"heightmap", 2}, {"cells", 1}, {"env", 1},     {"camera", 10},
+        {"fog", 4},  {"mode", 1}, {"quadtree", 1},  {"sun", 15},  {"landmap", 1}, {"water", 1}};
     std::map<std::string, std::vector<std::string>> values;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number)
@@ -257,6 +277,10 @@ bool SbMapWriter::WriteField(const std::string &description, const std::string &
                 good = ToInt(w, INT32_MIN, INT32_MAX, number32);
             else if (key == "quadtree")
                 good = ToInt(w, 1, 10, number32);
+            else if (key == "sun")
+                good = ToFloat(w, real);
+            else if (key == "landmap" || key == "water")
+                good = ToInt(w, 0, 255, number32);
             if (!good)
             {
                 error = where + "bad value \"" + w + "\" for \"" + key + "\"";
@@ -265,8 +289,10 @@ bool SbMapWriter::WriteField(const std::string &description, const std::string &
         }
         values[key] = std::vector<std::string>(words.begin() + 1, words.end());
     }
+    // The light file, the land map and the water may be left out: their files are then not written.
+    static const std::set<std::string> s_Optional = {"sun", "landmap", "water"};
     for (const auto &[key, count] : s_Fields)
-        if (!values.count(key))
+        if (!values.count(key) && !s_Optional.count(key))
         {
             error = description + ": no \"" + key + "\" line";
             return false;
@@ -309,11 +335,28 @@ bool SbMapWriter::WriteField(const std::string &description, const std::string &
         return false;
     }
     const fs::path base = dir / name;
-    return WriteFile(base.string() + ".ifo", IFO(info), error) &&
-           WriteFile(dir / info.szHeightMap, Picture(width, height, 8, uint32_t(integer("heightmap", 1))), error) &&
-           WriteFile(base.string() + ".opg",
-                     Picture(width - 1, height - 1, 16, uint32_t(uint16_t(integer("cells", 0)))), error) &&
-           WriteFile(base.string() + ".env", ENV(env), error) &&
-           WriteFile(base.string() + ".nnn", NNN(RaSMapNavFile()), error) &&
-           WriteFile(base.string() + ".qqq", QQQ(qqq), error);
+    if (!(WriteFile(base.string() + ".ifo", IFO(info), error) &&
+          WriteFile(dir / info.szHeightMap, Picture(width, height, 8, uint32_t(integer("heightmap", 1))), error) &&
+          WriteFile(base.string() + ".opg", Picture(width - 1, height - 1, 16, uint32_t(uint16_t(integer("cells", 0)))),
+                    error) &&
+          WriteFile(base.string() + ".env", ENV(env), error) &&
+          WriteFile(base.string() + ".nnn", NNN(RaSMapNavFile()), error) &&
+          WriteFile(base.string() + ".qqq", QQQ(qqq), error) && WriteFile(base.string() + ".tfx", TFX({}), error) &&
+          WriteFile(base.string() + ".ctg", CTG({}), error) && WriteFile(base.string() + ".mlt", MLT({}), error)))
+        return false;
+    if (values.count("sun"))
+    {
+        float sun[15] = {};
+        for (size_t i = 0; i < 15; ++i)
+            sun[i] = real("sun", i);
+        if (!WriteFile(base.string() + ".plt", PLT(sun), error))
+            return false;
+    }
+    // The land map and the water heights hold one value per cell.
+    if (values.count("landmap") &&
+        !WriteFile(base.string() + ".lnt", Picture(width - 1, height - 1, 8, uint32_t(integer("landmap", 0))), error))
+        return false;
+    return !values.count("water") ||
+           (WriteFile(base.string() + ".wtr", WTR(), error) &&
+            WriteFile(base.string() + ".hwt", Picture(width - 1, height - 1, 8, uint32_t(integer("water", 0))), error));
 }

@@ -140,9 +140,10 @@ bool WriteLandTypes(const fs::path &source, const fs::path &target, std::string 
     return bool(out);
 }
 
-// A plain picture: the ".solid" source's one line "width height RRGGBB" (sides 1 to 256, the colour
-// in hexadecimal) as a bottom-up 24-bit BMP.
-bool WriteSolidBmp(const fs::path &source, const fs::path &target, std::string &error)
+// A plain picture: the ".solid" source's one line "width height colour" (sides 1 to 1024), as a
+// bottom-up 24-bit BMP from the colour RRGGBB, or, for a TGA, as an uncompressed 32-bit TGA from
+// RRGGBB (opaque) or AARRGGBB.
+bool WriteSolidPicture(const fs::path &source, const fs::path &target, bool tga, std::string &error)
 {
     std::vector<std::pair<int, std::string>> lines;
     if (!ReadLines(source.string(), lines, error))
@@ -152,41 +153,60 @@ bool WriteSolidBmp(const fs::path &source, const fs::path &target, std::string &
     std::string colour, rest;
     char *end = nullptr;
     const bool read = bool(in >> width >> height >> colour) && !(in >> rest);
-    const unsigned long rgb = read && colour.size() == 6 ? std::strtoul(colour.c_str(), &end, 16) : 0;
-    if (!read || width < 1 || width > 256 || height < 1 || height > 256 || !end || *end != '\0')
+    const bool sized = colour.size() == 6 || (tga && colour.size() == 8);
+    const unsigned long value = read && sized ? std::strtoul(colour.c_str(), &end, 16) : 0;
+    if (!read || !sized || width < 1 || width > 1024 || height < 1 || height > 1024 || !end || *end != '\0')
     {
-        error = Where(source.string(), lines.empty() ? 1 : lines[0].first) + "not \"width height RRGGBB\"";
+        error = Where(source.string(), lines.empty() ? 1 : lines[0].first) +
+                (tga ? "not \"width height RRGGBB\" or \"width height AARRGGBB\"" : "not \"width height RRGGBB\"");
         return false;
     }
-    const uint32_t stride = (uint32_t(width) * 3 + 3) & ~3u, size = stride * uint32_t(height);
-    std::string bytes = "BM";
-    const auto put = [&bytes](uint32_t value, int count) {
+    const uint32_t argb = colour.size() == 6 ? uint32_t(value) | 0xFF000000u : uint32_t(value);
+    std::string bytes;
+    const auto put = [&bytes](uint32_t number, int count) {
         for (int i = 0; i < count; ++i)
-            bytes.push_back(char(value >> (8 * i)));
+            bytes.push_back(char(number >> (8 * i)));
     };
-    put(54 + size, 4);
-    put(0, 4);
-    put(54, 4);
-    put(40, 4);
-    put(uint32_t(width), 4);
-    put(uint32_t(height), 4);
-    put(1, 2);
-    put(24, 2);
-    put(0, 4);
-    put(size, 4);
-    put(0, 4);
-    put(0, 4);
-    put(0, 4);
-    put(0, 4);
+    // Blue, green, red (and alpha).
+    const int depth = tga ? 4 : 3;
+    const uint32_t stride = tga ? uint32_t(width) * 4 : (uint32_t(width) * 3 + 3) & ~3u;
     std::string row;
     for (long x = 0; x < width; ++x)
-    {
-        // Blue, green, red.
-        row.push_back(char(rgb));
-        row.push_back(char(rgb >> 8));
-        row.push_back(char(rgb >> 16));
-    }
+        for (int i = 0; i < depth; ++i)
+            row.push_back(char(argb >> (8 * i)));
     row.resize(stride, '\0');
+    if (tga)
+    {
+        // No image ID, no colour map, true colour; origin 0, 0; 8 alpha bits, rows from the bottom.
+        put(0, 2);
+        put(2, 1);
+        put(0, 4);
+        put(0, 4);
+        put(0, 1);
+        put(uint32_t(width), 2);
+        put(uint32_t(height), 2);
+        put(32, 1);
+        put(8, 1);
+    }
+    else
+    {
+        const uint32_t size = stride * uint32_t(height);
+        bytes = "BM";
+        put(54 + size, 4);
+        put(0, 4);
+        put(54, 4);
+        put(40, 4);
+        put(uint32_t(width), 4);
+        put(uint32_t(height), 4);
+        put(1, 2);
+        put(24, 2);
+        put(0, 4);
+        put(size, 4);
+        put(0, 4);
+        put(0, 4);
+        put(0, 4);
+        put(0, 4);
+    }
     for (long y = 0; y < height; ++y)
         bytes += row;
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
@@ -220,8 +240,10 @@ bool StageFile(const fs::path &source, const fs::path &folder, std::string &name
     }
     if (source.extension() == ".solid")
     {
-        name = source.stem().string() + ".bmp";
-        return WriteSolidBmp(source, folder / name, error);
+        // "X.tga.solid" becomes the TGA "X.tga", any other "X.solid" the BMP "X.bmp".
+        const bool tga = source.stem().extension() == ".tga";
+        name = tga ? source.stem().string() : source.stem().string() + ".bmp";
+        return WriteSolidPicture(source, folder / name, tga, error);
     }
     fs::path from = source;
     if (source.extension() == ".copy")

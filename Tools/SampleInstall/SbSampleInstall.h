@@ -8,7 +8,8 @@
 //                 system file whose absolute path is its one line (a font of a Debian package),
 //                 copied under that file's own name; "X.map" describes a field (SbMapWriter.h),
 //                 whose files go into the archive's folder "X"; "X.solid" holds one line "width
-//                 height RRGGBB" and becomes "X.bmp", a 24-bit picture of that one colour
+//                 height RRGGBB" and becomes "X.bmp", a 24-bit picture of that one colour, and
+//                 "X.tga.solid" becomes "X.tga", a 32-bit picture of RRGGBB (opaque) or AARRGGBB
 //   options.txt   the 24 options, one number a line, written as the options file "Sobeting.qcf"
 //   registry.txt  "key<TAB>value name<TAB>sz|dword<TAB>value" lines for the registry store, which
 //                 goes to the install's own config folder (config/Sorbeting); @INSTALL@ in a value

@@ -1,18 +1,22 @@
 // The sample install's first field: its description is checked line by line, and the built field
 // loads through the game's map object from the map archive, with the 3D library's stand-in telling
 // the map that its side is done: flat, walkable ground without walls that a ray can pick, with the
-// stand-in's ground marker over it.
+// stand-in's ground marker over it; its light file, water and land map load through their readers.
 #include "SbMapWriter.h"
 #include "SbSampleInstall.h"
 
 #include "KoCIRD.h"
+#include "RaCCharacterMovingMgr.h"
 #include "RaCEnvDB.h"
 #include "RaCGameCallbacks.h"
+#include "RaCLightMgr.h"
 #include "RaCObject.h"
 #include "RaCTrHMapNvMesh.h"
+#include "RaCTrWater.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "VaCVane3D3.h"
+#include "VaImageFile.h"
 
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserTesting.h"
@@ -25,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,7 +42,8 @@ namespace
 const int MAP_ARCHIVE = 5;
 const int CLT_ARCHIVE = 24;
 const char *const DESCRIPTION = "size\t8\t8\ntile\t1.0\nheightmap\th.bmp\t100\ncells\t0\nenv\t20050324\n"
-                                "camera\t1 2 3 4 5 6 7 8 9 10\nfog\t0\t1.0\t100.0\t0xFFFFFFFF\nmode\t0\nquadtree\t4\n";
+                                "camera\t1 2 3 4 5 6 7 8 9 10\nfog\t0\t1.0\t100.0\t0xFFFFFFFF\nmode\t0\nquadtree\t4\n"
+                                "sun\t0 -1 0 1 1 1 1 0 0 0 1 1 1 1 1\nlandmap\t3\nwater\t0\n";
 
 // A description with one line replaced (by number, from 1) or, with line 0, one line added.
 std::string Description(int line, const std::string &text)
@@ -78,8 +84,12 @@ TEST(SbSampleInstallField, AMalformedDescriptionLineStopsTheBuild)
         {6, "camera\t1 2 3 4 5 6 7 8 9 x", "6: bad value \"x\" for \"camera\""},
         {7, "fog\t3\t1\t2\t0", "7: bad value \"3\" for \"fog\""},
         {9, "quadtree\t11", "9: bad value \"11\" for \"quadtree\""},
-        {0, "sky\tblue", "10: unknown key \"sky\""},
-        {0, "mode\t1", "10: \"mode\" given twice"},
+        {10, "sun\t0 -1 0", "10: \"sun\" takes 15 values"},
+        {10, "sun\t0 -1 0 1 1 1 1 0 0 0 1 1 1 1 x", "10: bad value \"x\" for \"sun\""},
+        {11, "landmap\t256", "11: bad value \"256\" for \"landmap\""},
+        {12, "water\t-1", "12: bad value \"-1\" for \"water\""},
+        {0, "sky\tblue", "13: unknown key \"sky\""},
+        {0, "mode\t1", "13: \"mode\" given twice"},
         {9, "# no tree", ": no \"quadtree\" line"},
     };
     for (const auto &c : cases)
@@ -93,9 +103,18 @@ TEST(SbSampleInstallField, AMalformedDescriptionLineStopsTheBuild)
     std::string error;
     dir.Write("f.map", DESCRIPTION);
     EXPECT_TRUE(SbMapWriter::WriteField(dir.File("f.map"), dir.File("out"), "f", error)) << error;
-    for (const char *file : {"f.ifo", "h.bmp", "f.opg", "f.env", "f.nnn", "f.qqq"})
+    for (const char *file : {"f.ifo", "h.bmp", "f.opg", "f.env", "f.nnn", "f.qqq", "f.tfx", "f.ctg", "f.mlt", "f.plt",
+                             "f.wtr", "f.hwt", "f.lnt"})
         EXPECT_TRUE(fs::exists(dir.File("out/" + std::string(file)))) << file;
     EXPECT_FALSE(fs::exists(dir.File("out/f.ocg")));
+    // Without the light, land map and water lines their files are left out.
+    std::string bare = DESCRIPTION;
+    bare.erase(bare.find("sun\t"));
+    dir.Write("bare.map", bare);
+    EXPECT_TRUE(SbMapWriter::WriteField(dir.File("bare.map"), dir.File("bare"), "b", error)) << error;
+    EXPECT_TRUE(fs::exists(dir.File("bare/b.ctg")));
+    for (const char *file : {"b.plt", "b.wtr", "b.hwt", "b.lnt"})
+        EXPECT_FALSE(fs::exists(dir.File("bare/" + std::string(file)))) << file;
 
     // In the install's sources the bad line stops the whole build, naming the description.
     const std::string sources = dir.File("sources");
@@ -238,7 +257,8 @@ TEST(SbSampleInstallField, TheFirstFieldLoadsFlatWalkableAndPickable)
         engine.Deliver();
         EXPECT_EQ(0, map->IsLoading());
         // None of the field's files is refused; only the parts it does not have are missing.
-        for (const char *part : {".ifo", ".bmp", ".opg", ".env", ".nnn", ".qqq", ".ocg", "Failed", "Invalid"})
+        for (const char *part : {".ifo", ".bmp", ".opg", ".env", ".nnn", ".qqq", ".ocg", ".tfx", ".ctg", ".mlt",
+                                 "Failed", "Invalid", "unable"})
             EXPECT_EQ(std::string::npos, log.Text().find(part)) << part << "\n" << log.Text();
 
         EXPECT_EQ(128, map->GetLevelInfo().nWidth);
@@ -263,6 +283,42 @@ TEST(SbSampleInstallField, TheFirstFieldLoadsFlatWalkableAndPickable)
         EXPECT_EQ(65, int(std::floor(pick.vHit[0])));
         EXPECT_NEAR(0.0f, pick.vHit[1], 1e-4f);
         EXPECT_EQ(115, int(std::floor(pick.vHit[2])));
+
+        // The field's other files, each through the game's own reader: the light file holds the
+        // game's default sun alone, the water no surface and no water on any cell, the land map
+        // land type 0 on every cell.
+        {
+            DebugCapture others;
+            auto *water = new RaCTrWater;
+            engine.Add(water);
+            water->Init();
+            water->MessageProc(0, RaCTrWater::MSG_LOAD_FIELD, 0, 0, 0);
+            EXPECT_EQ(1, water->IsLoaded());
+            EXPECT_TRUE(water->GetInfo().m_Objects.empty());
+            EXPECT_EQ(127, water->GetInfo().m_nGridWidth);
+            EXPECT_EQ(127, water->GetInfo().m_nGridHeight);
+            float level = 0.0f;
+            EXPECT_EQ(0, water->GetWaterHeight(65, 115, level));
+
+            auto *moving = new RaCCharacterMovingMgr;
+            engine.Add(moving);
+            EXPECT_EQ(1, moving->Load("TestField\\TestField"));
+            EXPECT_EQ(127, moving->GetGridWidth());
+            EXPECT_EQ(127, moving->GetGridHeight());
+            EXPECT_EQ(0, moving->GetType(VaVector3(65.5f, 0.0f, 115.5f)));
+
+            std::string bytes;
+            ASSERT_TRUE(vaReadArchiveFile(&archives[MAP_ARCHIVE], "TestField\\TestField.plt", bytes));
+            RaLIGHTSETTINGS lights;
+            ASSERT_EQ(1, RaCLightMgr::ParseLightSettings(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(),
+                                                         lights));
+            const float sun[15] = {0, -1, 0, 0.7f, 0.7f, 0.7f, 1, 0.1f, 0.1f, 0.1f, 1, 1, 1, 1, 1};
+            EXPECT_EQ(0, std::memcmp(sun, &lights.sun, sizeof(sun)));
+            EXPECT_TRUE(lights.points.empty());
+            EXPECT_TRUE(lights.presets.empty());
+            EXPECT_EQ("", others.Text());
+            water->Finish();
+        }
 
         // Under the test view the frame shows the ground marker by that cell: the line x = 64 that
         // bounds its block of 8 cells on the left (about column 12), the cell itself bare.

@@ -136,7 +136,9 @@ std::string RowsOfKinds(const std::string &source, std::string &error)
 
 TEST_F(SbSampleInstallTablesTest, EachSourceNamesTheColumnsItsReaderReads)
 {
-    std::set<std::string> read{"MATCHING_SYS_MSG.tsv"}; // the system messages, read by the locale texts
+    // The system messages, read by the locale texts, and the notice band's tips, read by the UI core
+    // (the offline run's test reads them from the install).
+    std::set<std::string> read{"MATCHING_SYS_MSG.tsv", "NOTIFY_MSG.tsv"};
     for (const Reader &reader : m_Readers)
         for (int table = 0; table < reader.tableCount; ++table)
         {

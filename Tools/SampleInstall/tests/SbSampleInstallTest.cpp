@@ -168,7 +168,7 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
          ": not an absolute path: fonts/NanumGothic.ttf"},
         {"archives/UI/White.solid", "2 2\n", ":1: not \"width height RRGGBB\""},
         {"archives/UI/White.solid", "0 2 FFFFFF\n", ":1: not \"width height RRGGBB\""},
-        {"archives/UI/White.solid", "2 257 FFFFFF\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/White.solid", "2 1025 FFFFFF\n", ":1: not \"width height RRGGBB\""},
         {"archives/UI/White.solid", "2 2 FFFFFG\n", ":1: not \"width height RRGGBB\""},
         {"archives/UI/White.solid", "2 2 FFFFFF 1\n", ":1: not \"width height RRGGBB\""},
         {"archives/UI/White.solid", "2 2 FFFFFF\n1 1 000000\n", ":1: not \"width height RRGGBB\""},
@@ -209,10 +209,15 @@ TEST_F(SbSampleInstallTest, TheFontArchiveHoldsFontIniAndItsFace)
     fonts.CloseFile(face);
 }
 
-// The UI archive holds the screen fade's plain white picture, made from its ".solid" source.
-TEST_F(SbSampleInstallTest, TheUIArchiveHoldsTheFadesWhitePicture)
+// The UI archive holds the pictures and texts the screens load: the screen fade's plain white BMP,
+// the screen elements' TGA pictures, fully transparent at the size they are drawn from, each made
+// from its ".solid" source, and the scrollers' texts without text. A TGA's colour may carry alpha;
+// a BMP's may not, and no side goes beyond 1024.
+TEST_F(SbSampleInstallTest, TheUIArchiveHoldsThePicturesAndTextsTheScreensLoad)
 {
     WriteWholeFile(Sources() + "/archives/UI/Odd.solid", "3 2 123456 # three wide: rows padded\n");
+    WriteWholeFile(Sources() + "/archives/UI/Half.tga.solid", "3 2 80123456\n");
+    WriteWholeFile(Sources() + "/archives/UI/Opaque.tga.solid", "1 1 654321\n");
     std::string error;
     ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
     KoCIRD ui;
@@ -222,7 +227,9 @@ TEST_F(SbSampleInstallTest, TheUIArchiveHoldsTheFadesWhitePicture)
         const char *name;
         int width, height;
         uint32_t colour;
-    } cases[] = {{"White.bmp", 2, 2, 0xFFFFFFFF}, {"Odd.bmp", 3, 2, 0xFF123456}};
+    } cases[] = {{"White.bmp", 2, 2, 0xFFFFFFFF},  {"Odd.bmp", 3, 2, 0xFF123456}, {"Half.tga", 3, 2, 0x80123456},
+                 {"Opaque.tga", 1, 1, 0xFF654321}, {"notify.tga", 512, 32, 0},    {"notifyBottom.tga", 64, 64, 0},
+                 {"MapLoadingBar.tga", 32, 32, 0}, {"bootybox.tga", 512, 512, 0}, {"boxsfx.tga", 512, 512, 0}};
     for (const auto &c : cases)
     {
         std::string bytes;
@@ -232,13 +239,31 @@ TEST_F(SbSampleInstallTest, TheUIArchiveHoldsTheFadesWhitePicture)
         EXPECT_EQ(c.width, image.width) << c.name;
         EXPECT_EQ(c.height, image.height) << c.name;
         ASSERT_EQ(size_t(c.width * c.height), image.argb.size()) << c.name;
-        for (uint32_t pixel : image.argb)
-            EXPECT_EQ(c.colour, pixel) << c.name;
+        EXPECT_EQ(std::vector<uint32_t>(image.argb.size(), c.colour), image.argb) << c.name;
+    }
+    for (const char *text : {"Intro.txt", "Credits.txt"})
+    {
+        std::string bytes = "x";
+        EXPECT_TRUE(vaReadArchiveFile(&ui, text, bytes)) << text;
+        EXPECT_EQ("", bytes) << text;
+    }
+
+    for (const auto &[name, line] :
+         {std::pair{"Bad.solid", "2 2 80FFFFFF"}, std::pair{"Bad.tga.solid", "1025 1 000000"},
+          std::pair{"Bad.tga.solid", "1 1 1234567"}})
+    {
+        fs::remove(Sources() + "/archives/UI/Bad.solid");
+        fs::remove(Sources() + "/archives/UI/Bad.tga.solid");
+        WriteWholeFile(Sources() + "/archives/UI/" + name, std::string(line) + "\n");
+        EXPECT_FALSE(SbSampleInstall::Build(Sources(), Install(), error)) << name << ": " << line;
+        EXPECT_NE(std::string::npos, error.find(std::string(name) + ":1: not \"width height")) << error;
     }
 }
 
-// The avatars' shapes of the 3D library stand-in: a row for each gender, none refused.
-TEST_F(SbSampleInstallTest, TheAvatarArchiveHoldsTheShapesOfBothGenders)
+// The characters' shapes of the 3D library stand-in: a row for each gender of the avatars, none
+// refused; the monsters' and the NPCs' lists hold no rows (the install has no monster or NPC
+// types), so that such a character is the stand-in's default box.
+TEST_F(SbSampleInstallTest, TheCharacterArchivesHoldTheShapesOfBothGendersAndNoOthers)
 {
     std::string error;
     ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
@@ -254,6 +279,15 @@ TEST_F(SbSampleInstallTest, TheAvatarArchiveHoldsTheShapesOfBothGenders)
         EXPECT_EQ(gender, shape.nSort);
         EXPECT_NE(0xFF808080u, shape.dwColour) << "not the default box";
         EXPECT_EQ(2.0f, shape.GetSeconds("die"));
+    }
+    for (const char *kind : {"Monster", "NPC"})
+    {
+        KoCIRD archive;
+        ASSERT_TRUE(archive.OpenIRD((Install() + "/Models/" + kind + "/" + kind + ".IRD").c_str(), 1)) << kind;
+        ASSERT_TRUE(vaReadArchiveFile(&archive, "Shapes.txt", bytes)) << kind;
+        rows.clear();
+        EXPECT_EQ(0, vaParseCharacterShapes(bytes.data(), bytes.size(), "Shapes.txt", rows)) << kind;
+        EXPECT_TRUE(rows.empty()) << kind;
     }
 }
 
