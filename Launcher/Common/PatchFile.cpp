@@ -2,6 +2,7 @@
 
 #include "Platform/Base/WinBase.h"
 #include "Platform/Files/FileApi.h"
+#include "Platform/Files/FilePath.h"
 
 #include <cstring>
 #include <string>
@@ -69,22 +70,33 @@ void FileClose(HANDLE file)
         CloseHandle(file);
 }
 
+DWORD ReplacementMode(const char *target)
+{
+    const size_t length = target ? std::strlen(target) : 0;
+    const bool program = length > 4 && target[length - 4] == '.' && (target[length - 3] | 0x20) == 'e' &&
+                         (target[length - 2] | 0x20) == 'x' && (target[length - 1] | 0x20) == 'e';
+    const DWORD mode = PlatformFileMode(target);
+    if (mode == INVALID_FILE_ATTRIBUTES)
+        return program ? 0755 : 0644;
+    // A program stays runnable by whoever may read it.
+    return program ? mode | (mode & 0444) >> 2 : mode;
+}
+
 bool IsAcceptableCabinetName(const char *name, size_t folderLength)
 {
     const size_t length = std::strlen(name);
-    if (length == 0 || name[0] == '\\' || name[length - 1] == '\\' || std::strchr(name, ':'))
+    if (length == 0 || std::strchr(name, ':') || folderLength + length > 259)
         return false;
-    if (folderLength + length > 259)
-        return false;
-    for (const char *part = name; *part;)
+    // Every component names a file or folder below the folder: none is empty (a leading, doubled
+    // or trailing separator), "." or "..".
+    for (const char *part = name;;)
     {
-        const char *end = std::strchr(part, '\\');
-        const size_t size = end ? static_cast<size_t>(end - part) : std::strlen(part);
-        if (size == 2 && part[0] == '.' && part[1] == '.')
+        const size_t size = std::strcspn(part, "\\/");
+        if (size == 0 || (size == 1 && part[0] == '.') || (size == 2 && part[0] == '.' && part[1] == '.'))
             return false;
         part += size;
-        if (*part)
-            part++;
+        if (!*part)
+            return true;
+        part++;
     }
-    return true;
 }

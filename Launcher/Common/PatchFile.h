@@ -28,7 +28,12 @@ DWORD FileSeek(HANDLE file, LONG offset, DWORD origin);
 DWORD FileSize(HANDLE file);
 void FileClose(HANDLE file);
 
-// Whether a file name stored in a cabinet (with "/" already turned into "\") may be written under
-// a folder: not empty, no leading "\", no drive or ":", no ".." component, not ending in "\",
-// and folderLength + its length within a 259-character path.
+// The permission bits of a file put in place at target: those of the file it replaces, so that an
+// install others use stays usable (a program, named ".exe" in any case, runnable by whoever may
+// read it); for a new file 0755 when it is a program, else 0644.
+DWORD ReplacementMode(const char *target);
+
+// Whether a file name stored in a cabinet may be written under a folder: not empty, no drive or
+// ":", and every component between separators ("\" or "/") a name: none empty (a leading, doubled
+// or trailing separator), "." or ".."; folderLength + its length within a 259-character path.
 bool IsAcceptableCabinetName(const char *name, size_t folderLength);

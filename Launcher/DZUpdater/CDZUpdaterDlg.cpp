@@ -85,10 +85,10 @@ void CDZUpdaterDlg::RunUpdate()
         g_Log.Print("CDZUpdaterDlg: a window of \"%s\" is still there\n", kPatcherClass);
         ::SendMessageA(patcher, WM_DESTROY, 0, 0);
     }
-    else if (!IsAcceptableCabinetName(words.cabinet.c_str(), folder.size()) ||
-             words.cabinet.find('\\') != std::string::npos)
+    else if (!IsPlainCabinetFileName(words.cabinet, folder.size()))
     {
-        // The cabinet lies in this folder: a name that leads elsewhere is not opened or deleted.
+        // The cabinet lies in this folder: a name that leads elsewhere (with either separator) is
+        // not opened or deleted.
         g_Log.Print("CDZUpdaterDlg: refused the cabinet name \"%s\"\n", words.cabinet.c_str());
         const std::string text = FillTextArgument(Text(DZUPDATER_CABINET_NOT_OPENED, DZUPDATER_CABINET_NOT_OPENED_TEXT),
                                                   words.cabinet.c_str());
@@ -112,7 +112,8 @@ void CDZUpdaterDlg::RunUpdate()
     {
         ReleaseUpdaterMutex();
         const std::string program = folder + "Sorbeting.exe";
-        std::vector<char> line(words.clientCommandLine.begin(), words.clientCommandLine.end());
+        const std::string restart = RestartCommandLine(program, words.clientCommandLine);
+        std::vector<char> line(restart.begin(), restart.end());
         line.push_back('\0');
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;

@@ -145,6 +145,8 @@ INT_PTR CopyNotification(FDINOTIFICATIONTYPE fdint, PFDINOTIFICATION pfdin)
             return -1;
         }
         const std::string target = staging + name;
+        // Known before anything is made, so that the folders are removed even when the file fails.
+        state->created.push_back(name);
         CreatePathFolders(target.c_str());
         HANDLE file = CreateFileA(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -155,7 +157,6 @@ INT_PTR CopyNotification(FDINOTIFICATIONTYPE fdint, PFDINOTIFICATION pfdin)
             return -1;
         }
         state->pending = name;
-        state->created.push_back(name);
         return reinterpret_cast<INT_PTR>(file);
     }
     case fdintCLOSE_FILE_INFO:
@@ -208,6 +209,8 @@ bool UpdaterCabinet::ReplaceTargets()
     {
         const std::string target = m_folder + m_names[placed];
         const std::string aside = m_staging + "old:" + std::to_string(placed);
+        // The new file takes the bits of the one it replaces (or a new file's), not the staging's.
+        PlatformSetFileMode((m_staging + m_names[placed]).c_str(), ReplacementMode(target.c_str()));
         if (Exists(target))
         {
             if (!MoveFileExA(target.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING))

@@ -37,7 +37,7 @@ class UpdaterCabinet
     {
         const UpdaterCabinet *self;
         std::string pending;              // the file being extracted
-        std::vector<std::string> created; // every file made in the staging folder
+        std::vector<std::string> created; // every file made or tried in the staging folder
         std::vector<std::string> names;   // the files that came out whole
     };
 

@@ -100,3 +100,18 @@ bool HasStartToken(const char *commandLine, const char *token)
     }
     return false;
 }
+
+bool IsPlainCabinetFileName(const std::string &name, size_t folderLength)
+{
+    if (name.empty() || name == "." || name == ".." || folderLength + name.size() > 259)
+        return false;
+    return name.find_first_of("\\/:") == std::string::npos;
+}
+
+std::string RestartCommandLine(const std::string &programPath, const std::string &clientCommandLine)
+{
+    std::string line = "\"" + programPath + "\"";
+    if (!clientCommandLine.empty())
+        line += " " + clientCommandLine;
+    return line;
+}

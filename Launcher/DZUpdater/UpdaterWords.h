@@ -18,3 +18,11 @@ UpdaterWords SplitUpdaterWords(const char *commandLine);
 // Whether the first argument after the program that is not a switch (beginning with "-" or "/")
 // holds the start token. The arguments are split as the run-time splits a command line.
 bool HasStartToken(const char *commandLine, const char *token);
+
+// Whether word 2 names a file of the current folder: not empty, not "." or "..", no "/", "\\" or
+// ":" and within 259 characters with the folder (folderLength).
+bool IsPlainCabinetFileName(const std::string &name, size_t folderLength);
+
+// The restarted patch client's command line: its program path first (quoted), then word 3, so that
+// the login tokens are arguments after the program, where the patch client blanks them.
+std::string RestartCommandLine(const std::string &programPath, const std::string &clientCommandLine);

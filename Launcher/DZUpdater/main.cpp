@@ -3,21 +3,20 @@
 // again.
 #include "CDZUpdaterApp.h"
 
+#include "CommandArguments.h"
 #include "KoLogger3.h"
 
 #include "Platform/Base/CommandLine.h"
 #include "Platform/Files/FilePath.h"
 
-#include <cstring>
 #include <string>
 
 int main(int argc, char **argv)
 {
     PlatformSetCommandLine(argc, argv);
-    // The patch client's login tokens stay in the command line the program took; the process list
-    // no longer shows them.
-    for (int i = 1; i < argc; ++i)
-        std::memset(argv[i], ' ', std::strlen(argv[i]));
+    // The login tokens stay in the command line the program took; the process list no longer
+    // shows them.
+    HideLoginTokens(argc, argv);
     const std::string logPath = PlatformUserDataDir() + "/DZUpdater.log";
     g_Log.Open(logPath.c_str(), 1);
     CDZUpdaterApp app;

@@ -48,6 +48,9 @@ const char kInstallKey[] = "Software\\Quarnetz\\Sorbeting";
 const char kPatcherKey[] = "Software\\Quarnetz\\Sorbeting\\Patcher";
 // Shows the notice page after the window's start.
 const UINT WM_SHOW_NOTICE = WM_USER + 1;
+// The worker ended failed; posted when its last snapshot is read, so it comes after every code the
+// worker posted.
+const UINT WM_PATCH_FAILED = WM_USER + 2;
 const COLORREF kFileBarColour = RGB(255, 184, 74);
 const COLORREF kTotalBarColour = RGB(202, 45, 255);
 
@@ -259,10 +262,7 @@ BOOL CPatchClientDlg::OnInitDialog()
     m_versionUrl = ReadVersionUrl();
 
     // The hook is in place before the worker can extract anything.
-    m_archiveTarget.m_messageText = [this](int id, const char *defaultText) {
-        return std::string(Text(id, defaultText));
-    };
-    SetPatchArchiveTarget(&m_archiveTarget);
+    SetPatchArchiveTarget(m_archiveTarget);
     SetApplyHook(&ApplyPatchFile);
     if (!StartWorker(m_versionUrl.c_str(), m_installPath.c_str()))
         g_Log.Print("CPatchClientDlg: the patch worker cannot be started\n");
@@ -367,6 +367,13 @@ void CPatchClientDlg::OnPatchProgress()
     case kPatchPhaseDone:
         text = Text(SORBETING_PATCH_DONE, SORBETING_PATCH_DONE_TEXT);
         m_bPatchComplete = 1;
+        m_heldDownloadCode = 0;
+        break;
+    case kPatchPhaseCancelled:
+        m_heldDownloadCode = 0;
+        break;
+    case kPatchPhaseFailed:
+        PostMessage(WM_PATCH_FAILED);
         break;
     default:
         break;
@@ -435,44 +442,98 @@ void CPatchClientDlg::OnPatchCode(int32_t code)
     switch (code)
     {
     case kPatchCodeStarted:
-        break;
-    case kPatchCodeOffline:
-        ShowPatchMessage(SORBETING_VERSION_INI_FAILED, SORBETING_VERSION_INI_FAILED_TEXT);
-        break;
-    case kPatchCodeNoDecompressor:
-        ShowPatchMessage(SORBETING_READ_FAILED, SORBETING_READ_FAILED_TEXT);
-        break;
-    case kPatchCodeExtractFailed:
-        ShowPatchMessage(SORBETING_CRC_FAILED, SORBETING_CRC_FAILED_TEXT);
-        break;
+        // An extraction begins: the download before it came whole.
+        m_heldDownloadCode = 0;
+        return;
     case kPatchCodeWinInetFileRead:
-        ShowPatchMessage(SORBETING_WININET_FAILED, SORBETING_WININET_FAILED_TEXT);
-        break;
     case kPatchCodeWinInetMemory:
-        ShowPatchMessage(SORBETING_MEMORY_WININET_FAILED, SORBETING_MEMORY_WININET_FAILED_TEXT);
-        break;
     case kPatchCodeRawFileRead:
-        ShowPatchMessage(SORBETING_SOCKET_FAILED, SORBETING_SOCKET_FAILED_TEXT);
-        break;
     case kPatchCodeRawMemory:
-        ShowPatchMessage(SORBETING_MEMORY_SOCKET_FAILED, SORBETING_MEMORY_SOCKET_FAILED_TEXT);
-        break;
-    case kPatchCodeNoServerPath:
-        ShowPatchMessage(SORBETING_REGISTRY_READ_FAILED, SORBETING_REGISTRY_READ_FAILED_TEXT);
-        break;
-    case kPatchCodeNoInstallFolder:
-        ShowPatchMessage(SORBETING_INSTALL_PATH_FAILED, SORBETING_INSTALL_PATH_FAILED_TEXT);
-        break;
-    case kPatchCodeSelfUpdateFailed:
-        ShowPatchMessage(SORBETING_CAB_MISSING, SORBETING_CAB_MISSING_TEXT);
-        break;
+        m_heldDownloadCode = code;
+        return;
     case kPatchCodeSelfUpdateReady:
+        m_failureShown = true; // the procedure's end is the hand-over, not a failure
         StartSelfUpdate();
-        break;
+        return;
     default:
-        ShowPatchMessage(SORBETING_UNKNOWN_ERROR, SORBETING_UNKNOWN_ERROR_TEXT);
-        break;
+        // The failure's own message stands for the downloads' tries before it.
+        m_heldDownloadCode = 0;
+        m_failureShown = true;
+        ShowCodeMessage(code);
+        return;
     }
+}
+
+void CPatchClientDlg::OnPatchFailed()
+{
+    if (m_heldDownloadCode)
+        ShowCodeMessage(m_heldDownloadCode);
+    else if (!m_failureShown)
+    {
+        // A failure without a code of its own (a patch list that is empty or no whole records, an
+        // address too long, a cabinet the server does not have): the window does not stay blank.
+        g_Log.Print("CPatchClientDlg: the patch failed without a code\n");
+        ShowCodeMessage(-1);
+    }
+    m_heldDownloadCode = 0;
+    m_failureShown = true;
+}
+
+void CPatchClientDlg::ShowCodeMessage(int32_t code)
+{
+    if (m_showingBox)
+    {
+        m_waitingCodes.push_back(code);
+        return;
+    }
+    m_showingBox = true;
+    for (;;)
+    {
+        switch (code)
+        {
+        case kPatchCodeOffline:
+            ShowPatchMessage(SORBETING_VERSION_INI_FAILED, SORBETING_VERSION_INI_FAILED_TEXT);
+            break;
+        case kPatchCodeNoDecompressor:
+            ShowPatchMessage(SORBETING_READ_FAILED, SORBETING_READ_FAILED_TEXT);
+            break;
+        case kPatchCodeExtractFailed:
+            ShowPatchMessage(SORBETING_CRC_FAILED, SORBETING_CRC_FAILED_TEXT);
+            break;
+        case kPatchCodeWinInetFileRead:
+            ShowPatchMessage(SORBETING_WININET_FAILED, SORBETING_WININET_FAILED_TEXT);
+            break;
+        case kPatchCodeWinInetMemory:
+            ShowPatchMessage(SORBETING_MEMORY_WININET_FAILED, SORBETING_MEMORY_WININET_FAILED_TEXT);
+            break;
+        case kPatchCodeRawFileRead:
+            ShowPatchMessage(SORBETING_SOCKET_FAILED, SORBETING_SOCKET_FAILED_TEXT);
+            break;
+        case kPatchCodeRawMemory:
+            ShowPatchMessage(SORBETING_MEMORY_SOCKET_FAILED, SORBETING_MEMORY_SOCKET_FAILED_TEXT);
+            break;
+        case kPatchCodeNoServerPath:
+            ShowPatchMessage(SORBETING_REGISTRY_READ_FAILED, SORBETING_REGISTRY_READ_FAILED_TEXT);
+            break;
+        case kPatchCodeNoInstallFolder:
+            ShowPatchMessage(SORBETING_INSTALL_PATH_FAILED, SORBETING_INSTALL_PATH_FAILED_TEXT);
+            break;
+        case kPatchCodeSelfUpdateFailed:
+            ShowPatchMessage(SORBETING_CAB_MISSING, SORBETING_CAB_MISSING_TEXT);
+            break;
+        case kPatchCodeArchiveFailed:
+            MessageBoxA(nullptr, Text(SORBETING_IRD_FAILED, SORBETING_IRD_FAILED_TEXT), kPatcherCaption, MB_OK);
+            break;
+        default:
+            ShowPatchMessage(SORBETING_UNKNOWN_ERROR, SORBETING_UNKNOWN_ERROR_TEXT);
+            break;
+        }
+        if (m_waitingCodes.empty())
+            break;
+        code = m_waitingCodes.front();
+        m_waitingCodes.erase(m_waitingCodes.begin());
+    }
+    m_showingBox = false;
 }
 
 void CPatchClientDlg::OnEnterKey()
@@ -552,8 +613,10 @@ int CPatchClientDlg::StartSelfUpdate()
     else
     {
         const std::string updater = ProgramFileBeside(program, "DZUpdater.exe");
-        const std::string line =
-            std::string("DZUpdater.exe ") + SB_UPDATER_START_TOKEN + " Sorbeting.cab " + GetCommandLineA();
+        // The updater restarts the patch client with its word 3 after the program: the login tokens,
+        // without this program's own word in front.
+        const std::string line = std::string("DZUpdater.exe ") + SB_UPDATER_START_TOKEN + " Sorbeting.cab " +
+                                 CommandLineAfterProgram(GetCommandLineA(), program);
         // The updater runs in the folder that holds the cabinet and the program it replaces.
         HANDLE process = StartProgram(updater, line, folder.empty() ? nullptr : folder.c_str());
         if (process)
@@ -785,6 +848,9 @@ LRESULT CPatchClientDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_QUERYDRAGICON:
         return reinterpret_cast<LRESULT>(m_hIcon);
+    case WM_PATCH_FAILED:
+        OnPatchFailed();
+        return 0;
     case WM_SHOW_NOTICE:
         ShowNoticePage(CRect(332, 86, 332 + 332, 86 + 220));
         return 0;
@@ -821,6 +887,7 @@ void CPatchClientDlg::OnDestroy()
 {
     // A worker still running (a quit message ended the window) is stopped before its hook goes.
     StopPatchThread();
+    // A worker left running keeps the target it took for the file in hand.
     SetPatchArchiveTarget(nullptr);
     m_notice.Close();
     DeleteFileA(ProgramFileBeside(GetProgramPath(), "version.ini").c_str());

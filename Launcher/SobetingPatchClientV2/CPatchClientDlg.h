@@ -18,7 +18,9 @@
 #include "Platform/Afx/AfxWin.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 enum
 {
@@ -103,7 +105,8 @@ class CPatchClientDlg : public CDialog
     int32_t m_checkCurrent = 0; // archives reached so far
     std::string m_installPath;
     std::string m_versionUrl;
-    PatchArchiveTarget m_archiveTarget; // the remembered archive of the apply hook
+    // The remembered archive of the apply hook, shared with a worker still putting a file in place.
+    std::shared_ptr<PatchArchiveTarget> m_archiveTarget = std::make_shared<PatchArchiveTarget>();
     CMessageCatalog m_catalog;
 
     CShadedProgressCtrl m_fileBar;
@@ -145,7 +148,19 @@ class CPatchClientDlg : public CDialog
   private:
     void SetLabel(CTransparentLabel &label, const char *text, bool invalidateBelow);
     void PlaceControl(int id, int x, int y, int width, int height);
+    // Shows the code's message; one that comes while a box is open waits until it is closed.
+    void ShowCodeMessage(int32_t code);
     void ShowPatchMessage(int32_t id, const char *defaultText);
+    // The worker ended failed: the message of a download that never succeeded, or of a failure
+    // that posted no code.
+    void OnPatchFailed();
+
+    // A download's failed tries post a code each (6 to 9); the last is shown only when the
+    // procedure fails, so one failure shows one message.
+    int32_t m_heldDownloadCode = 0;
+    bool m_failureShown = false; // a message of the worker's failure was shown
+    bool m_showingBox = false;
+    std::vector<int32_t> m_waitingCodes;
 
     CBitmap m_background;
     HICON m_hIcon = nullptr;

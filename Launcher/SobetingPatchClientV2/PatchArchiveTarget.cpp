@@ -2,20 +2,22 @@
 
 #include "PatchCabinet.h"
 #include "PatchFile.h"
+#include "PatchWorkerState.h"
 
 #include "KoCIRD.h"
 #include "KoLogger3.h"
 #include "KoMD5.h"
-#include "Platform/Window/MessageBox.h"
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace
 {
-PatchArchiveTarget *s_archiveTarget = nullptr;
+std::mutex s_archiveTargetLock;
+std::shared_ptr<PatchArchiveTarget> s_archiveTarget;
 
 bool IsSeparator(char c)
 {
@@ -47,9 +49,31 @@ bool ReadWholeTemporary(const char *path, std::vector<char> &data)
     return ok;
 }
 
-// Opens the archive for editing, or creates it.
+// Whether any file of the archive is there: its data, its index or a compaction's.
+bool ArchiveFilesExist(const char *path)
+{
+    std::string base = path;
+    const size_t dot = base.rfind('.');
+    if (dot != std::string::npos && base.find_first_of("\\/", dot) == std::string::npos)
+        base.resize(dot);
+    for (const char *extension : {".IRD", ".IRH", ".IRD.new", ".IRH.new", ".IRH.tmp"})
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (GetFileAttributesExA((base + extension).c_str(), GetFileExInfoStandard, &data))
+            return true;
+    }
+    return false;
+}
+
+// Opens the archive for editing, or creates it. An archive the patch brings first is made without
+// trying to open it: it is new, not damaged.
 bool OpenOrCreate(KoCIRD &ird, const char *path)
 {
+    if (!ArchiveFilesExist(path))
+    {
+        g_Log.Print("PatchIntoArchive: making the new archive \"%s\"\n", path);
+        return ird.NewIRD(path);
+    }
     return ird.OpenIRD(path, 0) || ird.NewIRD(path);
 }
 } // namespace
@@ -129,9 +153,10 @@ int PatchArchiveTarget::PatchIntoArchive(const char *targetPath, const char *dat
     return result;
 }
 
-void SetPatchArchiveTarget(PatchArchiveTarget *target)
+void SetPatchArchiveTarget(std::shared_ptr<PatchArchiveTarget> target)
 {
-    s_archiveTarget = target;
+    std::lock_guard<std::mutex> guard(s_archiveTargetLock);
+    s_archiveTarget = std::move(target);
 }
 
 int ApplyPatchFile(const char *temporaryPath, const char *targetPath)
@@ -156,13 +181,18 @@ int ApplyPatchFile(const char *temporaryPath, const char *targetPath)
     CreatePathFolders(folder.c_str());
     CreateDirectoryA(folder.c_str(), nullptr);
 
-    PatchArchiveTarget *target = s_archiveTarget;
+    std::shared_ptr<PatchArchiveTarget> target;
+    {
+        std::lock_guard<std::mutex> guard(s_archiveTargetLock);
+        target = s_archiveTarget;
+    }
     if (!target ||
         !target->PatchIntoArchive(targetPath, data.data(), static_cast<unsigned>(data.size()), digest, attributes))
     {
-        const char *fallback = "failed to create IRD file";
-        std::string text = target && target->m_messageText ? target->m_messageText(5036, fallback) : fallback;
-        MessageBoxA(nullptr, text.c_str(), "SorbetingPatcher", MB_OK);
+        // The window shows the message on its own thread; the code also stands for the extraction's
+        // failure, which posts no second one.
+        g_Log.Print("ApplyPatchFile: the archive of \"%s\" can be neither opened nor made\n", targetPath);
+        PostPatchCode(kPatchCodeArchiveFailed);
         return 0;
     }
     return 1;

@@ -3,13 +3,14 @@
 // archive <name>\<name>.IRD at that place, written with the file's MD5 digest and attributes;
 // any other target is a plain file, replaced by the temporary file. PatchArchiveTarget keeps the
 // archive of the previous file, so that a run of files of one archive compacts it only once; the
-// main window owns one and registers it with SetPatchArchiveTarget.
+// main window makes one and registers it with SetPatchArchiveTarget; a worker that is still
+// putting a file in place when the window goes keeps the target it took until the file is done.
 #pragma once
 
 #include "Platform/Files/FileApi.h"
 
 #include <cstddef>
-#include <functional>
+#include <memory>
 #include <string>
 
 class KoCIRD;
@@ -29,8 +30,6 @@ class PatchArchiveTarget
 
     char m_archiveName[260]; // the target up to and including "<name>.IRD" of the previous file
     char m_archivePath[260]; // <folder>\<name>\<name>.IRD that belongs to it
-    // The text of a message id, the default when unset (the main window sets its catalogue's).
-    std::function<std::string(int id, const char *defaultText)> m_messageText;
 
   protected:
     // Compacts the archive opened for the first file of a run (ratio 15.0); a separate step so
@@ -38,10 +37,12 @@ class PatchArchiveTarget
     virtual int OptimizeArchive(KoCIRD &ird);
 };
 
-// The archive target ApplyPatchFile uses; null when none is registered.
-void SetPatchArchiveTarget(PatchArchiveTarget *target);
+// The archive target ApplyPatchFile uses; null when none is registered. ApplyPatchFile holds the
+// target it took until it returns.
+void SetPatchArchiveTarget(std::shared_ptr<PatchArchiveTarget> target);
 
-// 1 when the file is in place; 0 when it could not be put there (the archive shows message 5036).
+// 1 when the file is in place; 0 when it could not be put there. An archive that can be neither
+// opened nor made posts code kPatchCodeArchiveFailed, which the window shows as message 5036.
 int ApplyPatchFile(const char *temporaryPath, const char *targetPath);
 
 // The archive marker: the leftmost ".IRD\" in any letter case, or null.

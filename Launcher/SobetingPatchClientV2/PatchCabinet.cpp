@@ -6,6 +6,7 @@
 
 #include "KoLogger3.h"
 #include "Platform/Cabinet/Fdi.h"
+#include "Platform/Files/FilePath.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,13 @@ INT_PTR CabinetOpen(char *name, int oflag, int pmode)
 INT_PTR CopyFileNotification(PFDINOTIFICATION pfdin)
 {
     PatchWorkerState &w = g_PatchWorker;
+    // A stop ends the extraction between files: the files before are in place, "verinfo.pkg" is
+    // not advanced, and the patch is applied again at the next start.
+    if (w.cancel.load())
+    {
+        g_Log.Print("ExtractCabinet: stopped before the next file\n");
+        return -1;
+    }
     const char *stored = pfdin->psz1 ? pfdin->psz1 : "";
     char name[260];
     if (std::strlen(stored) >= sizeof(name))
@@ -102,6 +110,8 @@ INT_PTR CabinetNotify(FDINOTIFICATIONTYPE fdint, PFDINOTIFICATION pfdin)
 int ReplaceFile(const char *temporaryPath, const char *targetPath)
 {
     CreatePathFolders(targetPath);
+    // The temporary file is the user's alone; the installed one keeps the bits of the one it replaces.
+    PlatformSetFileMode(temporaryPath, ReplacementMode(targetPath));
     if (!MoveFileExA(temporaryPath, targetPath, MOVEFILE_REPLACE_EXISTING))
     {
         g_Log.Print("ReplaceFile: cannot replace \"%s\" (error %u)\n", targetPath, GetLastError());
@@ -151,12 +161,12 @@ bool ExtractCabinet(const char *cabinetPath)
             if (!FDICopy(fdi, name.data(), folder, 0, &CabinetNotify, nullptr, nullptr))
             {
                 g_Log.Print("ExtractCabinet: \"%s\" failed (%d)\n", cabinetPath, erf.erfOper);
-                if (LastPatchCode() == 0)
+                if (LastPatchCode() == 0 && !w.cancel.load())
                     PostPatchCode(5);
             }
         }
     }
-    if (!FDIDestroy(fdi) && LastPatchCode() == 0)
+    if (!FDIDestroy(fdi) && LastPatchCode() == 0 && !w.cancel.load())
         PostPatchCode(5);
-    return LastPatchCode() == 0;
+    return LastPatchCode() == 0 && !w.cancel.load();
 }

@@ -36,10 +36,11 @@ bool SameTextIgnoringCase(const std::string &a, const std::string &b)
 {
     return a.size() == b.size() && SamePrefixIgnoringCase(a.c_str(), b.c_str(), a.size());
 }
+} // namespace
 
-// The command line without the running program's own word in front, or the whole line.
-std::string WithoutProgramWord(const std::string &line, const std::string &programPath)
+std::string CommandLineAfterProgram(const char *commandLine, const std::string &programPath)
 {
+    const std::string line = commandLine ? commandLine : "";
     size_t end = std::string::npos;
     if (!programPath.empty() && line.size() >= programPath.size() &&
         SamePrefixIgnoringCase(line.c_str(), programPath.c_str(), programPath.size()) &&
@@ -72,7 +73,6 @@ std::string WithoutProgramWord(const std::string &line, const std::string &progr
         ++end;
     return line.substr(end);
 }
-} // namespace
 
 std::string ProgramFolderOf(const std::string &programPath)
 {
@@ -91,7 +91,7 @@ std::string ProgramFileBeside(const std::string &programPath, const char *name)
 void SplitLoginTokens(const char *commandLine, const std::string &programPath, std::string &id, std::string &timestamp,
                       std::string &fingerprint)
 {
-    const std::string line = WithoutProgramWord(commandLine ? commandLine : "", programPath);
+    const std::string line = CommandLineAfterProgram(commandLine, programPath);
     if (line.find('|') == std::string::npos)
         return;
     std::string pieces[3];

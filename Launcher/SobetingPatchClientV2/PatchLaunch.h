@@ -14,6 +14,11 @@ std::string ProgramFolderOf(const std::string &programPath);
 // The file beside the program: folder + "/" + name (the name alone when the path has no folder).
 std::string ProgramFileBeside(const std::string &programPath, const char *name);
 
+// The command line without the running program's own word in front (its whole path, or a first
+// word, quoted or not, that names the program's file), and without the blanks after it; a line
+// without it as it stands.
+std::string CommandLineAfterProgram(const char *commandLine, const std::string &programPath);
+
 // The three launcher arguments from the command line: the text is split at runs of "|" into at
 // most three pieces (further pieces are ignored), given as "/id", "/timestamp" and "/fingerprint"
 // each followed by its piece; a missing piece leaves its switch alone. A command line without "|"

@@ -8,6 +8,7 @@
 #include "Platform/Base/WinModule.h"
 #include "Platform/Base/WinSync.h"
 #include "Platform/Files/FileApi.h"
+#include "Platform/Files/FilePath.h"
 #include "Platform/Files/ProfileApi.h"
 #include "Platform/Net/IpHelper.h"
 #include "Platform/Net/WinInet.h"
@@ -162,11 +163,14 @@ bool WriteInstalledVersion(const char *path, uint32_t version)
 {
     char text[16];
     int length = std::snprintf(text, sizeof(text), "%d", static_cast<int32_t>(version));
+    // Rewriting makes the file the user's alone: it keeps the bits it had, for the install's other users.
+    const DWORD mode = ReplacementMode(path);
     HANDLE file = CreateFileWithFolders(path);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     bool ok = FileWrite(file, text, static_cast<DWORD>(length)) == static_cast<DWORD>(length);
     FileClose(file);
+    PlatformSetFileMode(path, mode);
     return ok;
 }
 

@@ -50,6 +50,8 @@ enum PatchCode
     kPatchCodeNoInstallFolder = 13,
     kPatchCodeSelfUpdateFailed = 15,
     kPatchCodeSelfUpdateReady = 16,
+    // An archive of the patch can be neither opened nor made (the apply hook); message 5036.
+    kPatchCodeArchiveFailed = 17,
 };
 
 // The phase of the procedure in PatchStatus.

@@ -3,12 +3,12 @@
 #include "CPatchClientApp.h"
 #include "CPatchClientDlg.h"
 
+#include "CommandArguments.h"
 #include "KoLogger3.h"
 
 #include "Platform/Base/CommandLine.h"
 #include "Platform/Files/FilePath.h"
 
-#include <cstring>
 #include <string>
 
 int main(int argc, char **argv)
@@ -19,8 +19,7 @@ int main(int argc, char **argv)
 #endif
     // The login tokens stay in the command line the program took; the process list no longer
     // shows them.
-    for (int i = 1; i < argc; ++i)
-        std::memset(argv[i], ' ', std::strlen(argv[i]));
+    HideLoginTokens(argc, argv);
     const std::string logPath = PlatformUserDataDir() + "/SorbetingPatcher.log";
     g_Log.Open(logPath.c_str(), 1);
     CPatchClientApp app;

@@ -187,3 +187,29 @@ BOOL SetFileAttributesA(LPCSTR path, DWORD attributes)
     }
     return TRUE;
 }
+
+DWORD PlatformFileMode(LPCSTR path)
+{
+    struct stat st;
+    if (!path || stat(PlatformPath(path).c_str(), &st) != 0)
+    {
+        SetLastError(path ? PlatformErrorFromErrno(errno) : ERROR_INVALID_PARAMETER);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return static_cast<DWORD>(st.st_mode & 07777);
+}
+
+BOOL PlatformSetFileMode(LPCSTR path, DWORD mode)
+{
+    if (!path || (mode & ~07777u))
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (chmod(PlatformPath(path).c_str(), static_cast<mode_t>(mode)) != 0)
+    {
+        SetLastError(PlatformErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -30,3 +30,10 @@ std::string PlatformUserConfigDir();
 // permission away, any other value gives the owner write permission back. Other attributes have
 // no counterpart and are ignored.
 BOOL SetFileAttributesA(LPCSTR path, DWORD attributes);
+
+// A file's permission bits (0644 and the like), or INVALID_FILE_ATTRIBUTES when it cannot be read
+// (a missing file). Files the program makes are its user's alone; a file put in place of one that
+// others use takes that file's bits with PlatformSetFileMode.
+DWORD PlatformFileMode(LPCSTR path);
+// Sets a file's permission bits (07777 at most); FALSE with the last error on failure.
+BOOL PlatformSetFileMode(LPCSTR path, DWORD mode);

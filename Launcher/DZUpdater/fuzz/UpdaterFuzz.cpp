@@ -55,6 +55,10 @@ void MakeSeeds(const char *folder)
         std::string renamed = bytes;
         if (RenameInCabinet(renamed, "Sorbeting.clt", "..\\Sorbet.clt"))
             SbFuzz::WriteSeed(folder, compress ? "cabinet-mszip-parent" : "cabinet-stored-parent", renamed);
+        // And with a name whose last part is no file: its folders are made before the file fails.
+        std::string dot = bytes;
+        if (RenameInCabinet(dot, "Sorbeting.clt", "subx\\dirxxx\\."))
+            SbFuzz::WriteSeed(folder, compress ? "cabinet-mszip-dot" : "cabinet-stored-dot", dot);
     }
     const std::string mode(1, static_cast<char>(kCommandLineMode));
     SbFuzz::WriteSeed(folder, "words", mode + "DZUpdater.exe TOKEN Sorbeting.cab p1|p2|p3 more");

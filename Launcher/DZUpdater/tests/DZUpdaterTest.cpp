@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -133,6 +134,13 @@ class DZUpdater : public ::testing::Test
         return WaitForRecordedRun(m_record, run, 20000);
     }
 
+    // A path as the updater forms it ("\\" before the program's name) in this system's form.
+    static std::string NativePath(std::string path)
+    {
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return path;
+    }
+
     ScratchDir m_dir;
     std::string m_folder;
     std::string m_record;
@@ -220,6 +228,7 @@ TEST_F(DZUpdater, TheCabinetsProgramReplacesTheOldOneWhichStartsWithWordThree)
     {
         fs::remove(m_record);
         WriteWholeFile(m_folder + "/Sorbeting.exe", "old patch client");
+        ASSERT_EQ(0, chmod((m_folder + "/Sorbeting.exe").c_str(), 0775));
         MakeCabinet({{"Sorbeting.exe", m_newProgram}, {"Sorbeting.exe.res/DIALOG/#102", "template"}});
         // The restarted program waits until the test has looked at the mutex.
         const std::string release = m_dir.Path() + "/release";
@@ -247,20 +256,26 @@ TEST_F(DZUpdater, TheCabinetsProgramReplacesTheOldOneWhichStartsWithWordThree)
         EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes()[0].text;
         EXPECT_EQ(m_newProgram, ReadWholeFile(m_folder + "/Sorbeting.exe"));
         EXPECT_EQ("template", ReadWholeFile(m_folder + "/Sorbeting.exe.res/DIALOG/#102"));
+        // The program keeps the bits of the one it replaced, for the install's other users; a new
+        // file is readable by all.
+        struct stat st;
+        ASSERT_EQ(0, stat((m_folder + "/Sorbeting.exe").c_str(), &st));
+        EXPECT_EQ(0775u, st.st_mode & 07777u);
+        ASSERT_EQ(0, stat((m_folder + "/Sorbeting.exe.res/DIALOG/#102").c_str(), &st));
+        EXPECT_EQ(0644u, st.st_mode & 07777u);
         EXPECT_FALSE(fs::exists(m_folder + "/Sorbeting.cab"));
         EXPECT_FALSE(fs::exists(m_folder + "/DZUpdater.new"));
         EXPECT_TRUE(mutexFree) << "the mutex was given up before the restart";
         RecordedRun run;
         ASSERT_TRUE(Restarted(run));
         EXPECT_EQ(fs::canonical(m_folder), fs::canonical(run.folder));
-        if (client.empty())
+        // The program's path comes first, so that the tokens are arguments the program blanks.
+        ASSERT_EQ(client.empty() ? 1u : 2u, run.arguments.size());
+        EXPECT_EQ(fs::canonical(m_folder) / "Sorbeting.exe", fs::canonical(NativePath(run.arguments[0])));
+        if (!client.empty())
         {
-            // No command line: the program alone.
-            ASSERT_EQ(1u, run.arguments.size());
-            EXPECT_EQ(fs::canonical(m_folder) / "Sorbeting.exe", fs::canonical(run.arguments[0]));
+            EXPECT_EQ(client, run.arguments[1]);
         }
-        else
-            EXPECT_EQ(std::vector<std::string>{client}, run.arguments);
     }
 }
 
@@ -322,6 +337,14 @@ TEST_F(DZUpdater, BadCabinetsFailWithTheirMessagesAndChangeNothing)
     const std::string whole = ReadWholeFile(m_folder + "/Sorbeting.cab");
     MakeCabinet({{"Sorbeting.exe", "new"}, {"dzupdater.NEW/Sorbeting.exe", "x"}});
     const std::string staging = ReadWholeFile(m_folder + "/Sorbeting.cab");
+    // Names whose last part is no file: the folders before it are not left behind.
+    std::string dotName, emptyName;
+    {
+        MakeCabinet({{"Sorbeting.exe", "new"}, {"sub/dir/x", "x"}});
+        dotName = emptyName = ReadWholeFile(m_folder + "/Sorbeting.cab");
+        ASSERT_TRUE(RenameInCabinet(dotName, "sub\\dir\\x", "sub\\dir\\."));
+        ASSERT_TRUE(RenameInCabinet(emptyName, "sub\\dir\\x", "sub\\dir\\\\"));
+    }
     const struct
     {
         const char *what;
@@ -334,6 +357,8 @@ TEST_F(DZUpdater, BadCabinetsFailWithTheirMessagesAndChangeNothing)
         {"a path past 256 characters", tooLong, "File Extract Error"},
         {"cut data", whole.substr(0, whole.size() - 100), "File Extract Error"},
         {"a name in the staging folder", staging, "File Extract Error"},
+        {"a name ending in \".\"", dotName, "File Extract Error"},
+        {"a name ending in a separator", emptyName, "File Extract Error"},
     };
     for (const auto &c : cases)
     {
@@ -352,9 +377,42 @@ TEST_F(DZUpdater, BadCabinetsFailWithTheirMessagesAndChangeNothing)
         EXPECT_FALSE(fs::exists(m_dir.Path() + "/Sorbeting.exe")) << c.what;
         EXPECT_FALSE(fs::exists(m_folder + "/DZUpdater.new")) << c.what;
         EXPECT_FALSE(fs::exists(m_folder + "/" + longName)) << c.what;
+        EXPECT_FALSE(fs::exists(m_folder + "/sub")) << c.what;
         // The old patch client (no program here) is started again: its failure is the last box.
         ASSERT_EQ(2u, boxes.Boxes().size()) << c.what;
         EXPECT_EQ("CreateProcess() failed", boxes.Boxes()[1].text);
+    }
+}
+
+TEST_F(DZUpdater, ACabinetNameOutsideTheFolderIsNeitherOpenedNorDeleted)
+{
+    // A whole cabinet beside the install folder and one in a folder inside it.
+    MakeCabinet({{"Sorbeting.exe", m_newProgram}});
+    const std::string cabinet = ReadWholeFile(m_folder + "/Sorbeting.cab");
+    fs::remove(m_folder + "/Sorbeting.cab");
+    WriteWholeFile(m_dir.Path() + "/victim.cab", cabinet);
+    fs::create_directories(m_folder + "/sub");
+    WriteWholeFile(m_folder + "/sub/inner.cab", cabinet);
+    const std::vector<std::string> names = {"../victim.cab",
+                                            "..\\victim.cab",
+                                            "sub/inner.cab",
+                                            "sub\\inner.cab",
+                                            "./../victim.cab",
+                                            m_dir.Path() + "/victim.cab",
+                                            ".",
+                                            ".."};
+    for (const std::string &name : names)
+    {
+        PlatformScriptedMessageBoxes boxes;
+        TestApp app;
+        Run("DZUpdater.exe " + kToken + " " + name + " p1|p2|p3", app);
+        ASSERT_LE(1u, boxes.Boxes().size()) << name;
+        EXPECT_EQ("File(" + name + ") Extract Error", boxes.Boxes()[0].text) << name;
+        EXPECT_EQ("FileOpen Fail", boxes.Boxes()[0].caption) << name;
+        EXPECT_EQ(cabinet, ReadWholeFile(m_dir.Path() + "/victim.cab")) << name;
+        EXPECT_EQ(cabinet, ReadWholeFile(m_folder + "/sub/inner.cab")) << name;
+        EXPECT_EQ("old patch client", ReadWholeFile(m_folder + "/Sorbeting.exe")) << name;
+        EXPECT_FALSE(fs::exists(m_folder + "/DZUpdater.new")) << name;
     }
 }
 
@@ -424,6 +482,7 @@ TEST_F(DZUpdater, APatchClientWindowOfTheUpdatersProcessIsToldToGoAndNothingIsEx
     EXPECT_TRUE(boxes.Boxes().empty());
     RecordedRun run;
     ASSERT_TRUE(Restarted(run));
-    EXPECT_EQ(std::vector<std::string>{"p1|p2|p3"}, run.arguments);
+    ASSERT_EQ(2u, run.arguments.size());
+    EXPECT_EQ("p1|p2|p3", run.arguments[1]);
 }
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -115,7 +116,12 @@ TEST(SelfUpdateRoundTrip, PatchClientUpdaterAndTheNewPatchClient)
     CloseHandle(process.hProcess);
     ASSERT_TRUE(restarted) << "the new patch client was started";
 
-    EXPECT_EQ(std::vector<std::string>{"p1|p2|p3"}, run.arguments);
+    // The new patch client's path comes first and the tokens after it, where the program blanks them.
+    ASSERT_EQ(2u, run.arguments.size());
+    std::string program = run.arguments[0];
+    std::replace(program.begin(), program.end(), '\\', '/');
+    EXPECT_EQ(fs::canonical(install) / "Sorbeting.exe", fs::canonical(program));
+    EXPECT_EQ("p1|p2|p3", run.arguments[1]);
     EXPECT_EQ(fs::canonical(install), fs::canonical(run.folder));
     EXPECT_EQ(ReadWholeFile(SB_RECORDING_PROGRAM), ReadWholeFile(install + "/Sorbeting.exe"));
     EXPECT_NE(oldClient, ReadWholeFile(install + "/Sorbeting.exe"));

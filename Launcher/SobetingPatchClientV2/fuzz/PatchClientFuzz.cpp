@@ -98,8 +98,7 @@ void MakeCabinetSeeds(const char *folder)
 // The cabinet through the extraction; everything it writes must stay in the install folder.
 void ExtractRandomCabinet(const std::string &bytes)
 {
-    static PatchArchiveTarget archives;
-    static PlatformScriptedMessageBoxes boxes; // message 5036 answered quietly
+    static PlatformScriptedMessageBoxes boxes; // any box answered quietly
     const std::string install = SbFuzz::ScratchFile("install");
     const std::string cabinet = SbFuzz::ScratchFile("fuzz.cab");
     std::error_code ec;
@@ -107,8 +106,8 @@ void ExtractRandomCabinet(const std::string &bytes)
     std::filesystem::create_directories(install, ec);
     SbFuzz::WriteFile(cabinet, bytes);
     std::snprintf(g_PatchWorker.installPath, sizeof(g_PatchWorker.installPath), "%s/", install.c_str());
-    archives = PatchArchiveTarget();
-    SetPatchArchiveTarget(&archives);
+    g_PatchWorker.cancel = false;
+    SetPatchArchiveTarget(std::make_shared<PatchArchiveTarget>());
     SetApplyHook(&ApplyPatchFile);
     ExtractCabinet(cabinet.c_str());
     for (const auto &entry : std::filesystem::directory_iterator(SbFuzz::Scratch(), ec))

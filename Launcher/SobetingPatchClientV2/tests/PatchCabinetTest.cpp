@@ -5,6 +5,7 @@
 #include "KoMD5.h"
 #include "PatchArchiveTarget.h"
 #include "PatchCabinet.h"
+#include "PatchProcedure.h"
 #include "PatchWorkerState.h"
 
 #include "Platform/Cabinet/FdiTesting.h"
@@ -12,6 +13,7 @@
 #include "Platform/Window/MessageBoxTesting.h"
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserTesting.h"
+#include "TestSupport/DebugCapture.h"
 #include "TestSupport/GcabCabinet.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
@@ -20,7 +22,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -75,10 +79,11 @@ class PatchCabinet : public ::testing::Test
         std::memset(&w.live, 0, sizeof(w.live));
         w.messagePending = false;
         w.lastCode = 0;
+        w.cancel = false;
         SetInstallFolder(m_dir.Path() + "/install/");
         g_calls = &m_calls;
         SetApplyHook(&RecordingHook);
-        SetPatchArchiveTarget(&m_archives);
+        SetPatchArchiveTarget(m_archives);
     }
     void TearDown() override
     {
@@ -118,7 +123,7 @@ class PatchCabinet : public ::testing::Test
     std::string m_install;
     HWND m_window = nullptr;
     std::vector<HookCall> m_calls;
-    PatchArchiveTarget m_archives;
+    std::shared_ptr<PatchArchiveTarget> m_archives = std::make_shared<PatchArchiveTarget>();
 };
 
 std::string Pattern(size_t count, int seed)
@@ -157,6 +162,25 @@ TEST_F(PatchCabinet, ThreeFilesArePublishedAndAppliedOneAfterAnother)
     EXPECT_EQ(Pattern(50000, 1), m_calls[1].bytes);
     EXPECT_EQ(Pattern(40000, 2), ReadWholeFile(m_install + "readme.txt"));
     EXPECT_EQ(Pattern(50000, 1), ReadWholeFile(m_install + "Models/Terrain/Map.IRD/TestField/TestField.pos"));
+}
+
+// The stop pressed while the first file is put in place.
+int StoppingHook(const char *temporary, const char *target)
+{
+    g_PatchWorker.cancel = true;
+    return RecordingHook(temporary, target);
+}
+
+TEST_F(PatchCabinet, AStopEndsTheExtractionBeforeTheNextFile)
+{
+    SetApplyHook(&StoppingHook);
+    const std::string cab = Cabinet({{"one.txt", "1"}, {"two.txt", "2"}, {"three.txt", "3"}});
+    EXPECT_FALSE(ExtractCabinet(cab.c_str())) << "a stopped extraction is not complete";
+    EXPECT_EQ(std::vector<int>{0}, Drain()) << "a stop is no failure to show";
+    ASSERT_EQ(1u, m_calls.size());
+    EXPECT_EQ("1", ReadWholeFile(m_install + "one.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_install + "two.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_install + "three.txt"));
 }
 
 TEST_F(PatchCabinet, ANameWithSlashKeepsItInTheItemNameAndUsesBackslashInTheTarget)
@@ -267,6 +291,36 @@ TEST_F(PatchCabinet, PlainTargetsReplaceTheInstalledFileInOneStep)
     EXPECT_FALSE(std::filesystem::exists(m_install + "_patchfile"));
 }
 
+TEST_F(PatchCabinet, PlainTargetsKeepTheModeOfTheFileTheyReplace)
+{
+    SetApplyHook(&ApplyPatchFile);
+    WriteWholeFile(m_install + "shared.cfg", "old");
+    WriteWholeFile(m_install + "Game.exe", "old");
+    ASSERT_EQ(0, chmod((m_install + "shared.cfg").c_str(), 0664));
+    ASSERT_EQ(0, chmod((m_install + "Game.exe").c_str(), 0750));
+    const std::string cab = Cabinet(
+        {{"shared.cfg", "a"}, {"Game.exe", "b"}, {"data/new.cfg", "c"}, {"Tool.EXE", "d"}, {"verinfo.pkg", "e"}});
+    ASSERT_TRUE(ExtractCabinet(cab.c_str()));
+    const struct
+    {
+        const char *name;
+        unsigned mode;
+    } cases[] = {{"shared.cfg", 0664}, {"Game.exe", 0750}, {"data/new.cfg", 0644}, {"Tool.EXE", 0755}};
+    for (const auto &c : cases)
+    {
+        struct stat st;
+        ASSERT_EQ(0, stat((m_install + c.name).c_str(), &st)) << c.name;
+        EXPECT_EQ(c.mode, st.st_mode & 07777u) << c.name;
+    }
+    // The installed version, rewritten after each patch, keeps its bits too.
+    ASSERT_EQ(0, chmod((m_install + "verinfo.pkg").c_str(), 0664));
+    ASSERT_TRUE(WriteInstalledVersion((m_install + "verinfo.pkg").c_str(), 7));
+    struct stat st;
+    ASSERT_EQ(0, stat((m_install + "verinfo.pkg").c_str(), &st));
+    EXPECT_EQ(0664u, st.st_mode & 07777u);
+    EXPECT_EQ("7", ReadWholeFile(m_install + "verinfo.pkg"));
+}
+
 // An entry of an archive as a reader sees it: bytes and information.
 struct Entry
 {
@@ -294,7 +348,13 @@ TEST_F(PatchCabinet, ArchiveTargetsBecomeEntriesWithDigestAndAttributes)
     SetApplyHook(&ApplyPatchFile);
     const std::string pixels = Pattern(5000, 4);
     const std::string cab = Cabinet({{"Models/Avatar.ird/x.tga", pixels}});
-    ASSERT_TRUE(ExtractCabinet(cab.c_str()));
+    {
+        // The archive is new: that is said, and no failure to open it is logged.
+        DebugCapture log;
+        ASSERT_TRUE(ExtractCabinet(cab.c_str()));
+        EXPECT_EQ(std::string::npos, log.Text().find("ERROR")) << log.Text();
+        EXPECT_NE(std::string::npos, log.Text().find("the new archive")) << log.Text();
+    }
     // The pair is named with the extensions in capitals; paths match without regard to case.
     const std::string archive = m_install + "Models/Avatar/Avatar.ird";
     EXPECT_TRUE(std::filesystem::is_regular_file(m_install + "Models/Avatar/Avatar.IRH"));
@@ -307,8 +367,8 @@ TEST_F(PatchCabinet, ArchiveTargetsBecomeEntriesWithDigestAndAttributes)
     EXPECT_EQ(temp.dwFileAttributes, entry.info.dwAttributes);
     EXPECT_EQ(0, std::memcmp(&temp.ftLastWriteTime, &entry.info.ftLastWriteTime, sizeof(FILETIME)));
     EXPECT_EQ(0, std::memcmp(&temp.ftCreationTime, &entry.info.ftCreationTime, sizeof(FILETIME)));
-    EXPECT_EQ(m_install + "Models\\Avatar.ird", m_archives.m_archiveName);
-    EXPECT_EQ(m_install + "Models\\Avatar\\Avatar.ird", m_archives.m_archivePath);
+    EXPECT_EQ(m_install + "Models\\Avatar.ird", m_archives->m_archiveName);
+    EXPECT_EQ(m_install + "Models\\Avatar\\Avatar.ird", m_archives->m_archivePath);
 }
 
 TEST_F(PatchCabinet, RunsOfOneArchiveAndArchivesBetween)
@@ -337,7 +397,7 @@ TEST_F(PatchCabinet, RunsOfOneArchiveAndArchivesBetween)
     KoCIRD made;
     ASSERT_TRUE(made.NewIRD((m_install + "elsewhere/E.IRD").c_str()));
     made.CloseIRD();
-    std::snprintf(m_archives.m_archivePath, sizeof(m_archives.m_archivePath), "%s",
+    std::snprintf(m_archives->m_archivePath, sizeof(m_archives->m_archivePath), "%s",
                   (m_install + "elsewhere\\E.IRD").c_str());
     WriteWholeFile(m_dir.File("four"), "four");
     ASSERT_EQ(1, ApplyPatchFile(m_dir.File("four").c_str(), (m_install + "B\\B.Ird\\4.txt").c_str()));
@@ -376,8 +436,9 @@ void MakeArchive(const std::string &install, const std::string &folder, const st
 
 TEST_F(PatchCabinet, ARunOfOneArchiveIsCompactedOnceAndOnlyWithMoreThanOneEntry)
 {
-    CountingArchiveTarget archives;
-    SetPatchArchiveTarget(&archives);
+    auto counting = std::make_shared<CountingArchiveTarget>();
+    CountingArchiveTarget &archives = *counting;
+    SetPatchArchiveTarget(counting);
     SetApplyHook(&ApplyPatchFile);
     MakeArchive(m_install, "Full", "Full", {"e1", "e2"});
     MakeArchive(m_install, "Single", "Single", {"only"});
@@ -409,6 +470,43 @@ TEST_F(PatchCabinet, ARunOfOneArchiveIsCompactedOnceAndOnlyWithMoreThanOneEntry)
     EXPECT_EQ("m", entry.bytes);
 }
 
+// A target that the window lets go of while the worker is putting a file into its archive (CANCEL
+// during a long extraction): the worker finishes the file with the target it took.
+bool g_aliveAfterRelease = false;
+class ReleasedArchiveTarget : public PatchArchiveTarget
+{
+  public:
+    std::weak_ptr<PatchArchiveTarget> m_self;
+
+  protected:
+    int OptimizeArchive(KoCIRD &ird) override
+    {
+        SetPatchArchiveTarget(nullptr);
+        g_aliveAfterRelease = !m_self.expired();
+        return PatchArchiveTarget::OptimizeArchive(ird);
+    }
+};
+
+TEST_F(PatchCabinet, TheWorkerKeepsTheArchiveTargetItTookUntilTheFileIsDone)
+{
+    SetApplyHook(&ApplyPatchFile);
+    MakeArchive(m_install, "Full", "Full", {"e1", "e2"});
+    auto target = std::make_shared<ReleasedArchiveTarget>();
+    target->m_self = target;
+    const std::weak_ptr<ReleasedArchiveTarget> watch = target;
+    SetPatchArchiveTarget(target);
+    target.reset(); // the window's own reference goes with the window
+    g_aliveAfterRelease = false;
+    // The first file is put in place; the next one finds no target and fails the extraction.
+    EXPECT_FALSE(ExtractCabinet(Cabinet({{"Full.IRD/1.txt", "1"}, {"Full.IRD/2.txt", "2"}}).c_str()));
+    EXPECT_TRUE(g_aliveAfterRelease);
+    EXPECT_TRUE(watch.expired()) << "let go once the file was done";
+    Entry entry{};
+    ASSERT_TRUE(ReadEntry(m_install + "Full/Full.IRD", "1.txt", entry));
+    EXPECT_EQ("1", entry.bytes);
+    EXPECT_EQ((std::vector<int>{0, kPatchCodeArchiveFailed}), Drain());
+}
+
 TEST_F(PatchCabinet, AnArchiveThatCannotBeMadeShowsTheMessageAndFailsTheExtraction)
 {
     SetApplyHook(&ApplyPatchFile);
@@ -417,12 +515,10 @@ TEST_F(PatchCabinet, AnArchiveThatCannotBeMadeShowsTheMessageAndFailsTheExtracti
     PlatformScriptedMessageBoxes boxes;
     const std::string cab = Cabinet({{"Models/Avatar.IRD/x.tga", "x"}, {"after.txt", "after"}});
     EXPECT_FALSE(ExtractCabinet(cab.c_str()));
-    EXPECT_EQ((std::vector<int>{0, 5}), Drain());
-    ASSERT_EQ(1u, boxes.Boxes().size());
-    EXPECT_EQ("failed to create IRD file", boxes.Boxes()[0].text);
-    EXPECT_EQ("SorbetingPatcher", boxes.Boxes()[0].caption);
-    EXPECT_EQ(nullptr, boxes.Boxes()[0].owner);
-    EXPECT_EQ(static_cast<UINT>(MB_OK), boxes.Boxes()[0].type);
+    // The worker shows no box itself: its window shows message 5036 for the code, on its own
+    // thread, and no second code follows for the same failure.
+    EXPECT_EQ((std::vector<int>{0, kPatchCodeArchiveFailed}), Drain());
+    EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_FALSE(std::filesystem::exists(m_install + "after.txt")) << "the extraction stops there";
 }
 

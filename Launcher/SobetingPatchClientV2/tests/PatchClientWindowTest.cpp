@@ -243,6 +243,72 @@ TEST_F(PatchClientWindow, ProgressSnapshotsToTextsAndBars)
     EXPECT_TRUE(boxes.Boxes().empty()) << "closing after the patch is complete shows nothing";
 }
 
+// Runs the messages waiting for the window (the window's own posts among them).
+static void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+}
+
+TEST_F(PatchClientWindow, EachFailureOfTheWorkerShowsOneMessage)
+{
+    struct Case
+    {
+        const char *what;
+        std::vector<int32_t> codes; // posted before the last snapshot
+        uint32_t phase;             // of the last snapshot
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        // Every try of a download posts its code: the last one is shown once the procedure fails.
+        {"a download failing in all six tries", {8, 8, 8, 6, 6, 6}, kPatchPhaseFailed, {"failed to use WININET"}},
+        {"the patch list failing", {9, 9, 9, 7, 7, 7}, kPatchPhaseFailed, {"failed to use MEMORYbyWININET"}},
+        // The failure's own code stands for the tries before it.
+        {"the version file failing", {8, 8, 8, 6, 6, 6, 2}, kPatchPhaseFailed, {"failed to download Version.ini"}},
+        // A try that failed before one that succeeded is no failure.
+        {"a download that came on its fourth try", {8, 8, 8, 0}, kPatchPhaseDone, {}},
+        {"a stop during a download", {8}, kPatchPhaseCancelled, {}},
+        // No code at all (an empty patch list, a cabinet the server does not have).
+        {"a failure without a code", {}, kPatchPhaseFailed, {"unknown error"}},
+        {"an extraction failing", {0, 5}, kPatchPhaseFailed, {"CRC check failure"}},
+        {"an archive that cannot be made",
+         {0, kPatchCodeArchiveFailed},
+         kPatchPhaseFailed,
+         {"failed to create IRD file"}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PlatformScriptedMessageBoxes boxes;
+        TestWindow window;
+        Prepare(window);
+        window.m_onStart = [&](TestWindow &w) {
+            for (int32_t code : c.codes)
+                w.PostMessage(WM_PATCH_CODE, 0, code);
+            Publish(Status(c.phase));
+            w.PostMessage(WM_PATCH_PROGRESS);
+            Pump();
+            // A second look at the last snapshot shows nothing more.
+            w.OnPatchProgress();
+            Pump();
+            w.EndDialog(IDCANCEL);
+        };
+        Run(window);
+        const auto shown = boxes.Boxes();
+        std::vector<std::string> texts;
+        for (const auto &box : shown)
+            texts.push_back(box.text);
+        EXPECT_EQ(c.messages, texts);
+        if (!shown.empty() && c.messages[0] == "failed to create IRD file")
+        {
+            EXPECT_EQ("SorbetingPatcher", shown[0].caption);
+            EXPECT_EQ(nullptr, shown[0].owner);
+            EXPECT_EQ(static_cast<UINT>(MB_OK), shown[0].type);
+        }
+    }
+}
+
 TEST_F(PatchClientWindow, CodesShowTheirMessagesAndTheWindowStays)
 {
     struct Case
@@ -255,10 +321,11 @@ TEST_F(PatchClientWindow, CodesShowTheirMessagesAndTheWindowStays)
         {2, "failed to download Version.ini"},
         {4, "failed to read file"},
         {5, "CRC check failure"},
-        {6, "failed to use WININET"},
-        {7, "failed to use MEMORYbyWININET"},
-        {8, "failed to use SOCKET"},
-        {9, "failed to use MEMORYbySOCKET"},
+        // A download's tries: held until the procedure's end (below).
+        {6, nullptr},
+        {7, nullptr},
+        {8, nullptr},
+        {9, nullptr},
         {12, "failed to read registry"},
         {13, "failed to read install path"},
         {15, "cannot find Sorbeting.cab"},
@@ -267,7 +334,7 @@ TEST_F(PatchClientWindow, CodesShowTheirMessagesAndTheWindowStays)
         {10, "unknown error"},
         {11, "unknown error"},
         {14, "unknown error"},
-        {17, "unknown error"},
+        {18, "unknown error"},
         {-1, "unknown error"},
     };
     PlatformScriptedMessageBoxes boxes;
@@ -570,8 +637,8 @@ TEST_F(PatchClientWindow, SelfUpdateFindsALateCabinetAndStartsTheUpdater)
     EXPECT_EQ(nullptr, g_hInstanceMutex) << "the updater may take the mutex";
     RecordedRun run;
     ASSERT_TRUE(WaitForRecordedRun(m_record, run, 10000));
-    const std::vector<std::string> expected = {"DZUpdater.exe", SB_UPDATER_START_TOKEN, "Sorbeting.cab",
-                                               m_program + "/Sorbeting.exe", "p1|p2|p3"};
+    // The login tokens without the program's own word: the updater restarts the program with them.
+    const std::vector<std::string> expected = {"DZUpdater.exe", SB_UPDATER_START_TOKEN, "Sorbeting.cab", "p1|p2|p3"};
     EXPECT_EQ(expected, run.arguments);
     EXPECT_EQ(std::filesystem::canonical(m_program), std::filesystem::canonical(run.folder));
     EXPECT_TRUE(boxes.Boxes().empty());

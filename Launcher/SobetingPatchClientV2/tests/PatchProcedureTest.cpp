@@ -27,6 +27,7 @@
 #include <ostream>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,7 +100,7 @@ class PatchProcedure : public ::testing::Test
         std::filesystem::create_directories(m_install);
         PlatformSetModuleFolder(m_program.c_str());
         SetApplyHook(&ApplyPatchFile);
-        SetPatchArchiveTarget(&m_archives);
+        SetPatchArchiveTarget(m_archives);
     }
     void TearDown() override
     {
@@ -199,7 +200,7 @@ class PatchProcedure : public ::testing::Test
     std::string m_program;
     std::string m_install;
     HWND m_window = nullptr;
-    PatchArchiveTarget m_archives;
+    std::shared_ptr<PatchArchiveTarget> m_archives = std::make_shared<PatchArchiveTarget>();
 };
 
 TEST_F(PatchProcedure, AnInstallAtTheLatestVersionFetchesNothingMore)
@@ -540,10 +541,13 @@ TEST_F(PatchProcedure, AStopBetweenStepsEndsTheWorkerCancelled)
         EXPECT_EQ(before + c.asked, m_server.Requests().size());
         EXPECT_EQ("1", Installed()) << "a stop noticed after an extraction leaves the version as it was";
     }
-    EXPECT_EQ("2", ReadWholeFile(m_install + "two.txt")) << "what was extracted stays";
+    // The extraction looks at the stop before each file: a stop right after the fetch extracts
+    // nothing.
+    EXPECT_FALSE(std::filesystem::exists(m_install + "two.txt"));
     g_stopAfter = "nothing of that name";
     Run();
     EXPECT_EQ("3", Installed()) << "the next run applies that patch again";
+    EXPECT_EQ("2", ReadWholeFile(m_install + "two.txt"));
 }
 
 TEST_F(PatchProcedure, AFailureInAPatchLeavesThePreviousVersionForTheNextRun)

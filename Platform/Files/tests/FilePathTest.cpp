@@ -118,6 +118,25 @@ TEST(FilePath, ReadOnlyAttributeIsTheWritePermission)
     EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
 }
 
+TEST(FilePath, PermissionBitsReadAndSet)
+{
+    ScratchDir s;
+    std::string file = s.Path() + "/Data.bin";
+    std::ofstream(file) << "x";
+    ASSERT_EQ(0, chmod(file.c_str(), 0640));
+    EXPECT_EQ(0640u, PlatformFileMode((s.Path() + "\\DATA.BIN").c_str()));
+    ASSERT_TRUE(PlatformSetFileMode(file.c_str(), 0755));
+    struct stat st;
+    ASSERT_EQ(0, stat(file.c_str(), &st));
+    EXPECT_EQ(0755u, st.st_mode & 07777);
+    EXPECT_EQ(0755u, PlatformFileMode(file.c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, PlatformFileMode((s.Path() + "/missing").c_str()));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), GetLastError());
+    EXPECT_FALSE(PlatformSetFileMode((s.Path() + "/missing").c_str(), 0644));
+    EXPECT_FALSE(PlatformSetFileMode(file.c_str(), 010000)) << "only permission bits";
+    EXPECT_EQ(0755u, PlatformFileMode(file.c_str()));
+}
+
 TEST(WinError, SystemTextsAndErrnoCodes)
 {
     char text[256];
