@@ -76,9 +76,11 @@ __attribute__((noinline)) std::string StackBelow()
     return std::string(reinterpret_cast<const char *>(p), sizeof(area));
 }
 
+// Searched in place: a copy of the bytes on this frame would itself be left below the caller.
 bool Holds(const std::string &memory, const void *bytes, size_t size)
 {
-    return memory.find(std::string(static_cast<const char *>(bytes), size)) != std::string::npos;
+    const char *first = static_cast<const char *>(bytes);
+    return std::search(memory.begin(), memory.end(), first, first + size) != memory.end();
 }
 } // namespace
 
