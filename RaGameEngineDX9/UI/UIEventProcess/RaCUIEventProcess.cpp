@@ -10,7 +10,6 @@
 
 #include "Platform/Base/CodePage.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
