@@ -15,6 +15,14 @@ inline uint32_t LoadLE(const uint8_t *p)
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
+// Zeroes what held a secret's bytes or digest; the stores are not optimised away.
+void Wipe(void *bytes, size_t size)
+{
+    volatile uint8_t *p = static_cast<volatile uint8_t *>(bytes);
+    for (size_t i = 0; i < size; ++i)
+        p[i] = 0;
+}
+
 inline void StoreLE(uint8_t *p, uint32_t v)
 {
     p[0] = static_cast<uint8_t>(v);
@@ -36,9 +44,10 @@ inline void StoreLE(uint8_t *p, uint32_t v)
 void Transform(uint32_t state[4], const uint8_t *blocks, size_t count)
 {
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    // The words of the data, wiped once at the end: the data may be a password.
+    uint32_t x[16];
     for (; count; --count, blocks += 64)
     {
-        uint32_t x[16];
         for (int i = 0; i < 16; ++i)
             x[i] = LoadLE(blocks + 4 * i);
         const uint32_t aa = a, bb = b, cc = c, dd = d;
@@ -120,6 +129,7 @@ void Transform(uint32_t state[4], const uint8_t *blocks, size_t count)
     state[1] = b;
     state[2] = c;
     state[3] = d;
+    Wipe(x, sizeof(x));
 }
 } // namespace
 
@@ -179,6 +189,8 @@ void koMD5(uint8_t digest[16], const void *data, size_t length)
     koMD5Init(&ctx);
     koMD5Update(&ctx, data, length);
     koMD5Final(&ctx, digest);
+    // The context holds the data's last bytes and the digest: the data may be a password.
+    Wipe(&ctx, sizeof(ctx));
 }
 
 char *koMD5Hex(char *out, const void *data, int length)
@@ -191,6 +203,7 @@ char *koMD5Hex(char *out, const void *data, int length)
         out[2 * i] = s_Digits[digest[i] >> 4];
         out[2 * i + 1] = s_Digits[digest[i] & 15];
     }
+    Wipe(digest, sizeof(digest));
     out[32] = '\0';
     return out;
 }

@@ -17,7 +17,8 @@ void koMD5Init(KoMD5Context *ctx);
 void koMD5Update(KoMD5Context *ctx, const void *data, size_t length);
 void koMD5Final(KoMD5Context *ctx, uint8_t digest[16]);
 
-// The digest of one buffer.
+// The digest of one buffer. Its working copies (the context, the raw digest of koMD5Hex, the
+// words of the data) are wiped before it returns, as the data may be a password.
 void koMD5(uint8_t digest[16], const void *data, size_t length);
 
 // Writes the digest of the buffer as 32 lower-case hexadecimal digits and a terminating zero into

@@ -255,7 +255,8 @@ bool vaDecodeGIF(const void *data, size_t size, std::vector<VaGIFFRAME> &frames)
         if (!map || desc.Width <= 0 || desc.Height <= 0 || desc.Width > VAIMAGE_MAX_SIDE ||
             desc.Height > VAIMAGE_MAX_SIDE)
             return GifFail(nullptr, map ? "a frame's size is out of range" : "a frame has no colour table");
-        if (budget < screenPixels)
+        // Each frame becomes a texture of its own: a tiny screen does not make thousands of them cheap.
+        if (budget < screenPixels || frames.size() >= VAGIF_MAX_FRAMES)
             return GifFail(nullptr, "too many frames");
         budget -= screenPixels;
         if (control.DisposalMode == DISPOSE_PREVIOUS)

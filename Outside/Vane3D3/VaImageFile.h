@@ -14,6 +14,8 @@
 class KoCIRD;
 
 const int VAIMAGE_MAX_SIDE = 4096;
+// Frames a GIF may have: a cut-in has a few hundred.
+const size_t VAGIF_MAX_FRAMES = 1000;
 
 struct VaIMAGE
 {
@@ -33,7 +35,7 @@ bool vaReadArchiveFile(KoCIRD *archive, const char *path, std::string &bytes);
 // A baseline or progressive JPEG; false (logged) for a corrupt, truncated or oversized one.
 bool vaDecodeJPEG(const void *data, size_t size, VaIMAGE &image);
 // A GIF's frames composed on its logical screen, with their delays (0 or 10 ms shown as 100 ms, as
-// browsers do); false (logged) when it cannot be read or has no frame.
+// browsers do); false (logged) when it cannot be read, has no frame or more than VAGIF_MAX_FRAMES.
 bool vaDecodeGIF(const void *data, size_t size, std::vector<VaGIFFRAME> &frames);
 // BMP and TGA through D3DX's decoder, JPEG by its signature; false (logged) for anything else.
 bool vaDecodeImage(const void *data, size_t size, VaIMAGE &image);

@@ -117,12 +117,7 @@ void RaCConsole::Activate(CONMODE mode, int activate)
     if (mode == CONMODE_GAMESCREEN)
     {
         ToggleGameScreenConsole();
-        if (state)
-        {
-            lua_pushstring(state, "print");
-            lua_pushcfunction(state, &RaCConsoleContents::LuaPrint);
-            lua_settable(state, LUA_GLOBALSINDEX);
-        }
+        RaCLuaEngine::SetGlobalFunction(state, "print", &RaCConsoleContents::LuaPrint);
         if (m_nMode != CONMODE_SYSTEM)
             m_nPrevMode = CONMODE_GAMESCREEN;
         else

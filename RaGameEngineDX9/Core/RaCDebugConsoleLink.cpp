@@ -49,11 +49,7 @@ RaCLuaEngine *RaCDebugConsoleLink::GetLuaEngine() const
 
 void RaCDebugConsoleLink::RegisterPrint()
 {
-    if (!m_pLuaState)
-        return;
-    lua_pushstring(m_pLuaState, "print");
-    lua_pushcclosure(m_pLuaState, &RaCDebugConsoleLink::LuaPrint, 0);
-    lua_settable(m_pLuaState, LUA_GLOBALSINDEX);
+    RaCLuaEngine::SetGlobalFunction(m_pLuaState, "print", &RaCDebugConsoleLink::LuaPrint);
 }
 
 void RaCDebugConsoleLink::RunLine(const char *line)

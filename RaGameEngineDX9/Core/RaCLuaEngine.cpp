@@ -41,12 +41,17 @@ void *CappedAlloc(void *, void *block, size_t oldSize, size_t newSize)
     return grown;
 }
 
+// Every call of the host that can allocate runs under lua_cpcall, so an error outside a protected
+// call is a fault of a caller that used the state directly. Lua would end the process with
+// exit(1) once this returns, running the exit handlers on a broken state: the fault is logged and
+// the process stops here instead.
 int Panic(lua_State *state)
 {
     g_Log.PrintErrTag(__FILE__, __LINE__);
     g_Log.Print("RaCLuaEngine: unprotected error in call to Lua API (%s)\n",
-                lua_isstring(state, -1) ? lua_tostring(state, -1) : "?");
-    return 0;
+                lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : "?");
+    std::fflush(nullptr);
+    std::abort();
 }
 
 // Lua runs a chunk as compiled code when it starts with the signature's first byte, and it does
@@ -134,7 +139,8 @@ void OpenLibraries(lua_State *state)
     lua_register(state, "load", &TextLoad);
 }
 
-// The text of the error on top of the stack, for the result buffer.
+// The text of the error on top of the stack, for the result buffer. A number is converted, which
+// allocates: only inside a protected call.
 const char *ErrorText(lua_State *state)
 {
     return lua_isstring(state, -1) ? lua_tostring(state, -1) : nullptr;
@@ -145,6 +151,124 @@ void LogMemoryError(const char *what)
     g_Log.PrintErrTag(__FILE__, __LINE__);
     g_Log.Print("RaCLuaEngine: %s ran out of script memory (at most %u bytes)\n", what,
                 static_cast<unsigned>(RaCLuaEngine::MEMORY_LIMIT));
+}
+
+RaLUARESULT Store(int status, const char *message)
+{
+    std::strncpy(s_szResult, message, RaCLuaEngine::RESULT_SIZE - 1);
+    s_szResult[RaCLuaEngine::RESULT_SIZE - 1] = 0;
+    return {status, s_szResult};
+}
+
+// Script text to compile (and, for a typed line, run) inside a protected call, whose light
+// userdata it is. Every Lua call that can allocate runs there: near the state's ceiling any of
+// them may fail, and outside a protected call Lua's answer to that is to end the process.
+struct ChunkJob
+{
+    const char *text;
+    size_t size;
+    const char *name; // the chunk's name in messages
+    RaLUARESULT result;
+    const char *what = nullptr; // what the memory error's log line names
+    bool memoryLogged = false;  // the protected part logged it already
+};
+
+// Compiles the job's text; false, with the result set, when it does not compile.
+bool LoadJob(lua_State *state, ChunkJob *job)
+{
+    const int loaded = luaL_loadbuffer(state, job->text, job->size, job->name);
+    if (loaded == 0)
+        return true;
+    if (loaded == LUA_ERRMEM)
+    {
+        LogMemoryError(job->what);
+        job->memoryLogged = true;
+    }
+    const char *error = ErrorText(state);
+    job->result = Store(1, error ? error : "(error with no message)");
+    return false;
+}
+
+int RunLineProtected(lua_State *state)
+{
+    auto *job = static_cast<ChunkJob *>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    lua_pushstring(state, job->text);
+    const int height = lua_gettop(state);
+    if (LoadJob(state, job))
+    {
+        // A run-time error is a failure like a compile error, so the debug console shows it too.
+        const int status = lua_pcall(state, 0, LUA_MULTRET, 0);
+        if (status == LUA_ERRMEM)
+        {
+            LogMemoryError(job->what);
+            job->memoryLogged = true;
+        }
+        const char *text = lua_gettop(state) > height && lua_isstring(state, -1) ? lua_tostring(state, -1) : nullptr;
+        if (status != 0)
+            job->result = Store(1, text ? text : "(error with no message)");
+        else
+            job->result = Store(0, text ? text : "OK");
+    }
+    lua_pushstring(state, "_LAST_INPUT_");
+    lua_pushstring(state, "");
+    lua_settable(state, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+int CompileFileProtected(lua_State *state)
+{
+    auto *job = static_cast<ChunkJob *>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    if (LoadJob(state, job))
+        job->result = {0, nullptr};
+    return 0;
+}
+
+// Runs the job's protected part; an error that escapes it (memory, in practice) is the result.
+RaLUARESULT RunProtected(lua_State *state, lua_CFunction part, ChunkJob *job, const char *what)
+{
+    job->what = what;
+    const int status = lua_cpcall(state, part, job);
+    if (status != 0)
+    {
+        if (status == LUA_ERRMEM && !job->memoryLogged)
+            LogMemoryError(what);
+        // Lua's memory error message is made with the state: reading it allocates nothing.
+        const char *error = lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : nullptr;
+        job->result = Store(1, error ? error : "(error with no message)");
+    }
+    lua_settop(state, 0);
+    return job->result;
+}
+
+struct GlobalJob
+{
+    const char *name;
+    lua_CFunction function;
+};
+
+int SetGlobalProtected(lua_State *state)
+{
+    const auto *job = static_cast<const GlobalJob *>(lua_touserdata(state, 1));
+    lua_pushcfunction(state, job->function);
+    lua_setglobal(state, job->name);
+    return 0;
+}
+
+struct InitJob
+{
+    RaCGameEngine *engine;
+    void (*registerCommands)(lua_State *, RaCGameEngine *);
+};
+
+int InitProtected(lua_State *state)
+{
+    const auto *job = static_cast<const InitJob *>(lua_touserdata(state, 1));
+    lua_settop(state, 0);
+    OpenLibraries(state);
+    job->registerCommands(state, job->engine);
+    return 0;
 }
 } // namespace
 
@@ -168,11 +292,20 @@ int RaCLuaEngine::Init(RaCGameEngine *engine)
         g_Log.Print("RaCLuaEngine::Init: no memory for the Lua state\n");
         return 0;
     }
-    m_bOwnsState = 1;
     lua_atpanic(s_pLuaState, &Panic);
-    OpenLibraries(s_pLuaState);
+    InitJob job = {engine, &RegisterCommands};
+    if (lua_cpcall(s_pLuaState, &InitProtected, &job) != 0)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("RaCLuaEngine::Init: no memory for the script libraries\n");
+        lua_close(s_pLuaState);
+        s_pLuaState = nullptr;
+        RegisterCommands(nullptr, nullptr);
+        return 0;
+    }
+    lua_settop(s_pLuaState, 0);
+    m_bOwnsState = 1;
     m_pEngine = engine;
-    RegisterCommands(s_pLuaState, engine);
     return 1;
 }
 
@@ -190,9 +323,7 @@ void RaCLuaEngine::Finish()
 
 RaLUARESULT RaCLuaEngine::Result(int status, const char *message)
 {
-    std::strncpy(s_szResult, message, RESULT_SIZE - 1);
-    s_szResult[RESULT_SIZE - 1] = 0;
-    return {status, s_szResult};
+    return Store(status, message);
 }
 
 RaLUARESULT RaCLuaEngine::RunLine(const char *line)
@@ -209,35 +340,8 @@ RaLUARESULT RaCLuaEngine::RunLine(const char *line)
         g_Log.Print("RaCLuaEngine::RunLine: %s\n", BINARY_REFUSED);
         return Result(1, BINARY_REFUSED);
     }
-    lua_settop(state, 0);
-    lua_pushstring(state, line);
-    const int height = lua_gettop(state);
-    RaLUARESULT result;
-    const int loaded = luaL_loadbuffer(state, line, size, "=console");
-    if (loaded != 0)
-    {
-        if (loaded == LUA_ERRMEM)
-            LogMemoryError("a console line");
-        const char *error = ErrorText(state);
-        result = Result(1, error ? error : "(error with no message)");
-    }
-    else
-    {
-        // A run-time error is a failure like a compile error, so the debug console shows it too.
-        const int status = lua_pcall(state, 0, LUA_MULTRET, 0);
-        if (status == LUA_ERRMEM)
-            LogMemoryError("a console line");
-        const char *text = lua_gettop(state) > height && lua_isstring(state, -1) ? lua_tostring(state, -1) : nullptr;
-        if (status != 0)
-            result = Result(1, text ? text : "(error with no message)");
-        else
-            result = Result(0, text ? text : "OK");
-    }
-    lua_pushstring(state, "_LAST_INPUT_");
-    lua_pushstring(state, "");
-    lua_settable(state, LUA_REGISTRYINDEX);
-    lua_settop(state, 0);
-    return result;
+    ChunkJob job = {line, size, "=console", {1, nullptr}};
+    return RunProtected(state, &RunLineProtected, &job, "a console line");
 }
 
 RaLUARESULT RaCLuaEngine::RunFile(const char *path)
@@ -261,18 +365,24 @@ RaLUARESULT RaCLuaEngine::RunFile(const char *path)
         return Result(1, (std::string(path) + ": " + BINARY_REFUSED).c_str());
     }
     const std::string name = std::string("@") + path;
-    lua_settop(state, 0);
-    RaLUARESULT result = {0, nullptr};
-    const int loaded = luaL_loadbuffer(state, text.data(), text.size(), name.c_str());
-    if (loaded != 0)
+    ChunkJob job = {text.data(), text.size(), name.c_str(), {0, nullptr}};
+    return RunProtected(state, &CompileFileProtected, &job, path);
+}
+
+int RaCLuaEngine::SetGlobalFunction(lua_State *state, const char *name, lua_CFunction function)
+{
+    if (!state || !name || !function)
+        return 0;
+    GlobalJob job = {name, function};
+    const int status = lua_cpcall(state, &SetGlobalProtected, &job);
+    if (status != 0)
     {
-        if (loaded == LUA_ERRMEM)
-            LogMemoryError(path);
-        const char *error = ErrorText(state);
-        result = Result(1, error ? error : "(error with no message)");
+        if (status == LUA_ERRMEM)
+            LogMemoryError(name);
+        lua_settop(state, 0);
+        return 0;
     }
-    lua_settop(state, 0);
-    return result;
+    return 1;
 }
 
 void RaCLuaEngine::ForEachPrintText(lua_State *state, void (*line)(const char *text))

@@ -2,7 +2,9 @@
 // the process (a static, as are the result buffer and the engine the console commands post to):
 // Init makes it with the libraries a typed line may use and the console commands, Finish closes
 // it. Both consoles run their lines through RunLine on the game thread. Only script text is ever
-// loaded (compiled chunks are refused), and the state's memory has a ceiling.
+// loaded (compiled chunks are refused), and the state's memory has a ceiling. Every call of the
+// host that can allocate runs protected, so a state at its ceiling gives Lua's memory error (logged)
+// instead of ending the game.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +42,9 @@ class RaCLuaEngine
     RaLUARESULT RunFile(const char *path);
     lua_State *GetLuaState();
     RaCGameEngine *GetEngine() const;
+    // Stores the function as the global of the name, protected: 0 (logged) when the state has no
+    // memory left for it.
+    static int SetGlobalFunction(lua_State *state, const char *name, int (*function)(lua_State *));
     // What the consoles' "print" functions show of each argument, in order: a string or number as
     // its text, nil, true or false, anything else as its type name and address ("%s:%p").
     static void ForEachPrintText(lua_State *state, void (*line)(const char *text));

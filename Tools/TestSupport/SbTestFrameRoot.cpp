@@ -64,6 +64,16 @@ void SbTestFrame::ShowChildren(bool show)
     RaCFrameCommon::ShowChildren(show);
 }
 
+int SbTestFrame::GetGroup()
+{
+    return m_nGroup;
+}
+
+void SbTestFrame::SetGroup(int group)
+{
+    m_nGroup = group;
+}
+
 SbTestFrameRoot::SbTestFrameRoot() : m_pRoot(new RaCGameFrameRoot), m_pControl(new Control)
 {
     // A root of its own, without a page: the processes only walk its frames, and nothing needs the

@@ -22,9 +22,13 @@ class SbTestFrame : public RaCFrameCommon
     void BringToFront() override;
     void Hide() override;
     void ShowChildren(bool show) override;
+    // The frame group of its page (0 unless set), which the root destroys when the page is unloaded.
+    int GetGroup() override;
+    void SetGroup(int group);
 
   private:
     const MClassRecord *m_pRecord;
+    int m_nGroup = 0;
 };
 
 class SbTestFrameRoot

@@ -63,3 +63,45 @@ TEST(KoMD5, MillionLettersA)
     char out[33];
     EXPECT_STREQ("7707d6ae4e027c70eea2a935c2296f21", koMD5Hex(out, text.data(), static_cast<int>(text.size())));
 }
+
+namespace
+{
+// What the stack below the caller's frame holds: this frame's area lies where the frames of the
+// caller's previous call lay. The area is read through a pointer the compiler cannot follow.
+__attribute__((noinline)) std::string StackBelow()
+{
+    unsigned char area[8192];
+    unsigned char *p = area;
+    asm volatile("" : "+r"(p) : : "memory");
+    return std::string(reinterpret_cast<const char *>(p), sizeof(area));
+}
+
+// Searched in place: a copy of the bytes on this frame would itself be left below the caller.
+bool Holds(const std::string &memory, const void *bytes, size_t size)
+{
+    const char *first = static_cast<const char *>(bytes);
+    return std::search(memory.begin(), memory.end(), first, first + size) != memory.end();
+}
+} // namespace
+
+// A password's digest leaves neither the password's bytes nor its raw digest in the frames the
+// digest was made in.
+TEST(KoMD5, NoCopyOfTheDataOrTheDigestIsLeftOnTheStack)
+{
+    // Both are bound before the password is near: the first call through the dynamic linker saves
+    // the registers on the stack on its way.
+    uint8_t digest[16];
+    char hex[33];
+    koMD5(digest, "bind", 4);
+    koMD5Hex(hex, "bind", 4);
+    const char password[] = "Open-Sesame-2718281828";
+    koMD5(digest, password, sizeof(password) - 1);
+    koMD5Hex(hex, password, static_cast<int>(sizeof(password) - 1));
+    std::string below = StackBelow();
+    EXPECT_FALSE(Holds(below, password, 12));
+    EXPECT_FALSE(Holds(below, digest, sizeof(digest)));
+    koMD5(digest, password, sizeof(password) - 1);
+    below = StackBelow();
+    EXPECT_FALSE(Holds(below, password, 12));
+    EXPECT_FALSE(Holds(below, digest, sizeof(digest)));
+}

@@ -74,6 +74,22 @@ TEST(VaImageFileTest, GifFramesAreComposedAndClippedToTheScreen)
     EXPECT_EQ(frames[0].image.argb, frames[1].image.argb);
 }
 
+// Every frame becomes a texture: a GIF of more frames than a cut-in has is refused, however small
+// its screen.
+TEST(VaImageFileTest, AGifOfTooManyFramesIsRefused)
+{
+    const TestGifFrame dot{0, 0, 1, 1, {1}, 10, -1};
+    std::vector<VaGIFFRAME> frames;
+    const std::string most = TestGif(1, 1, COLOURS, std::vector<TestGifFrame>(VAGIF_MAX_FRAMES, dot));
+    ASSERT_TRUE(vaDecodeGIF(most.data(), most.size(), frames));
+    EXPECT_EQ(VAGIF_MAX_FRAMES, frames.size());
+    DebugCapture log;
+    const std::string more = TestGif(1, 1, COLOURS, std::vector<TestGifFrame>(VAGIF_MAX_FRAMES + 1, dot));
+    ASSERT_FALSE(more.empty());
+    EXPECT_FALSE(vaDecodeGIF(more.data(), more.size(), frames));
+    EXPECT_NE(std::string::npos, log.Text().find("the GIF is refused: too many frames")) << log.Text();
+}
+
 TEST(VaImageFileTest, BrokenGifsAreLoggedNotFatal)
 {
     TestGifFrame frame{0, 0, 4, 3, std::vector<uint8_t>(12, 2), 10, -1};

@@ -5,12 +5,22 @@
 #include "RaConsoleTestUtil.h"
 #include "RaGameAPI.h"
 
+#include "TestSupport/DebugCapture.h"
+
 #include <cstring>
 #include <regex>
 #include <thread>
 
 namespace
 {
+size_t Occurrences(const std::string &text, const std::string &what)
+{
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++count;
+    return count;
+}
+
 // The thread a test command ran on, and how often it ran.
 std::thread::id s_RecordedThread;
 int s_nRecorded = 0;
@@ -277,6 +287,38 @@ TEST_F(RaCConsoleTest, WithoutAScriptHostTheContentsSaySo)
     RaCConsole::SetLuaEngine(nullptr);
     Contents()->ProcessCmdLine(const_cast<char *>("> x = 1"));
     EXPECT_EQ("Lua-ScriptEngine is not ready!!!", LastLine());
+}
+
+TEST_F(RaCConsoleTest, ALineTypedIntoAFullScriptStateIsAMemoryErrorAndTheGameGoesOn)
+{
+    m_pConsole->Activate(RaCConsole::CONMODE_GAMESCREEN, 1);
+    DebugCapture log;
+    // Strings, then small tables, until the state stands a few bytes below its ceiling; nothing is
+    // collected meanwhile.
+    Enter("collectgarbage('stop') t = {}");
+    Enter("for i = 1, 2^40 do t = {t, string.rep('x', 2^16) .. i} end");
+    EXPECT_EQ("not enough memory", LastLine());
+    Enter("for i = 1, 2^40 do t = {t, i} end");
+    EXPECT_EQ("not enough memory", LastLine());
+    // Even the typed line's own text no longer fits the state.
+    const size_t before = Occurrences(log.Text(), "ran out of script memory");
+    Enter(("x = '" + std::string(200, 'y') + "'").c_str());
+    EXPECT_EQ("not enough memory", LastLine());
+    EXPECT_EQ(before + 1, Occurrences(log.Text(), "ran out of script memory")) << log.Text();
+    // Opening a console installs its print function: no room for it either.
+    m_pConsole->Activate(RaCConsole::CONMODE_GAMESCREEN, 0);
+    m_pConsole->Activate(RaCConsole::CONMODE_GAMESCREEN, 1);
+    EXPECT_EQ(before + 2, Occurrences(log.Text(), "ran out of script memory")) << log.Text();
+    EXPECT_EQ(std::string::npos, log.Text().find("unprotected")) << log.Text();
+
+    // Once the strings are let go, lines run again.
+    lua_State *state = m_Engine.GetLuaEngine().GetLuaState();
+    lua_pushnil(state);
+    lua_setglobal(state, "t");
+    lua_gc(state, LUA_GCRESTART, 0);
+    lua_gc(state, LUA_GCCOLLECT, 0);
+    Enter("return 6 * 7");
+    EXPECT_EQ("42", LastLine());
 }
 
 TEST_F(RaCConsoleTest, TheDebugConsoleRunsTypedLinesOnTheGameThreadInTheFrameStep)

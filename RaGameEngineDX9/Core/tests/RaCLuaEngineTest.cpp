@@ -9,6 +9,7 @@
 #include "TestSupport/WholeFile.h"
 
 #include <climits>
+#include <csignal>
 #include <cstring>
 
 namespace
@@ -146,6 +147,20 @@ TEST_F(RaCLuaEngineTest, OnlyScriptTextIsLoadedNeverCompiledChunks)
     EXPECT_EQ(compiled + ": " + refused, file.pszMessage);
     EXPECT_EQ(2u, Occurrences(log.Text(), refused)) << log.Text();
     EXPECT_EQ(2u, Occurrences(log.Text(), "ERROR:")) << log.Text();
+}
+
+// The host runs every call protected; an error raised outside any protected call is a caller's
+// fault, and the process stops there (logged) instead of going through exit and its handlers.
+TEST_F(RaCLuaEngineTest, AnUnprotectedErrorStopsTheProcessWithoutExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            lua_State *state = Lua().GetLuaState();
+            lua_pushstring(state, "stray");
+            lua_error(state);
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
 }
 
 TEST_F(RaCLuaEngineTest, ALineThatWouldTakeAllMemoryFailsWithTheMemoryErrorAndIsLogged)

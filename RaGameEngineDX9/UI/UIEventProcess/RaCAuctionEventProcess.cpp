@@ -2,6 +2,7 @@
 
 #include "RaCLocaleString.h"
 #include "RaCUIMarker.h"
+#include "RaItemMath.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaSvrEventClasses.h"
@@ -89,7 +90,8 @@ void RaCAuctionEventProcess::ShowItemNotice(int text)
 void RaCAuctionEventProcess::ShowShortfallNotice(int text, int64_t money)
 {
     RaTextArgList args;
-    AddTextArg(args, Grouped(money - UICallRaCAuctionMgrGetSelectedAmount()));
+    // Both amounts are the server's: the difference stops at the limits of 64 bits.
+    AddTextArg(args, Grouped(RaSubSaturated<int64_t>(money, UICallRaCAuctionMgrGetSelectedAmount())));
     ChatLine(GetLocaleStringEx(text, &args, 1, 1), NOTICE_COLOR);
     RequestKeptPage();
 }

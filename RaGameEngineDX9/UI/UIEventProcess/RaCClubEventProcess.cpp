@@ -44,10 +44,8 @@ RaCClubInviteTimeoutEvent::RaCClubInviteTimeoutEvent(std::shared_ptr<RaSQuestion
 void RaCClubInviteTimeoutEvent::Run()
 {
     // Answered, refused or deleted meanwhile: the server has had its one answer.
-    if (!UICallRaCAlmMsgMgrIsAlmMsgActive(alarmId) || (m_pState && m_pState->answered))
+    if (!UICallRaCAlmMsgMgrIsAlmMsgActive(alarmId) || !RaSQuestionState::Claim(m_pState.get()))
         return;
-    if (m_pState)
-        m_pState->answered = true;
     RaCClubEventProcess::SendAnswer(RaCClubEventProcess::ANSWER_REJECT);
     const char *old = UICallRaCAlmMsgMgrGetAlmMsgListText(alarmId);
     const std::string text = std::string(old ? old : "") + Text(RaCClubEventProcess::TEXT_TIMED_OUT, nullptr, 1);
@@ -62,10 +60,8 @@ bool OnClubInviteAlarm(int code, KoStr *listText, void *userData)
     {
     case 1:
     case 2: {
-        if (state && state->answered)
+        if (!RaSQuestionState::Claim(state))
             return false;
-        if (state)
-            state->answered = true;
         const bool yes = code == 1;
         RaCClubEventProcess::SendAnswer(yes ? RaCClubEventProcess::ANSWER_YES : RaCClubEventProcess::ANSWER_REJECT);
         if (listText)
@@ -78,15 +74,12 @@ bool OnClubInviteAlarm(int code, KoStr *listText, void *userData)
         return false;
     }
     case 7:
-        return !state || !state->answered;
+        return !RaSQuestionState::IsAnswered(state);
     case 9:
         // A question deleted unanswered (also when the list trims its oldest entries) is refused as
         // the time-out would, so the inviter is not left waiting.
-        if (state && !state->answered)
-        {
-            state->answered = true;
+        if (RaSQuestionState::Claim(state))
             RaCClubEventProcess::SendAnswer(RaCClubEventProcess::ANSWER_REJECT);
-        }
         delete holder;
         return true;
     default:

@@ -110,7 +110,7 @@ void RaCEpisodeRoomEventProcess::OnRoomInfo(RaCSvrEventBase *msg)
     std::memset(&room, 0, sizeof(room));
     room.snRoom = body->snRoom;
     CopyWireText(body->title, sizeof(body->title) / sizeof(body->title[0]), room.szTitle, ROOM_TEXT_BYTES);
-    CopyWireText(body->password, sizeof(body->password) / sizeof(body->password[0]), room.szPassword, ROOM_TEXT_BYTES);
+    WireSecret(body->password, sizeof(body->password) / sizeof(body->password[0]), room.szPassword, ROOM_TEXT_BYTES);
     room.idEpisodeType = static_cast<int32_t>(body->idEpisodeType);
     room.bSecret = room.szPassword[0] ? 1 : 0;
     room.cntTeam = body->cntTeam;
@@ -138,7 +138,7 @@ void RaCEpisodeRoomEventProcess::OnInvite(RaCSvrEventBase *msg)
     if (options && options->GetGameCfg(OPTION_ALLOW_INVITE) && UICallRaCLobbyRoomDataGetMaySend() && frame)
     {
         char password[ROOM_TEXT_BYTES];
-        CopyWireText(body->password, sizeof(body->password) / sizeof(body->password[0]), password, ROOM_TEXT_BYTES);
+        WireSecret(body->password, sizeof(body->password) / sizeof(body->password[0]), password, ROOM_TEXT_BYTES);
         UICallRaCGameAnteroomInviteFrameReset(frame);
         UICallRaCGameAnteroomInviteFrameSetup(frame, &body->pc, &body->room, password);
         RaWipeSecret(password, sizeof(password));

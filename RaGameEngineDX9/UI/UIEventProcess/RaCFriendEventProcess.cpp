@@ -83,23 +83,13 @@ void MarkDone(int alarmId, int text)
     UICallRaCAlmMsgMgrMarkAlmMsgDone(alarmId, (std::string(old ? old : "") + Text(text, nullptr, 1)).c_str());
 }
 
-// Claims the question's one answer: false when it has had it.
-bool Claim(RaSQuestionState *state)
-{
-    if (state && state->answered)
-        return false;
-    if (state)
-        state->answered = true;
-    return true;
-}
-
 // True when the time-out is the question's answer: the list still holds it active and it has had
 // none (the activity query may end it first, as a call whose caller hung up).
 bool TimedOutUnanswered(int alarmId, const StatePtr &state)
 {
     if (!UICallRaCAlmMsgMgrIsAlmMsgActive(alarmId))
         return false;
-    return Claim(state.get());
+    return RaSQuestionState::Claim(state.get());
 }
 
 int32_t Low(int64_t id)
@@ -253,17 +243,17 @@ bool OnFriendProposeAlarm(int code, KoStr *listText, void *userData)
     {
     case 1:
     case 2:
-        if (!question || !Claim(state))
+        if (!question || !RaSQuestionState::Claim(state))
             return false;
         AnswerPropose(code == 1 ? 1 : RaCFriendEventProcess::ANSWER_FRIEND_REJECT, question->requesterId);
         Append(listText, code == 1 ? 748 : 749);
         return false;
     case 7:
-        return !state || !state->answered;
+        return !RaSQuestionState::IsAnswered(state);
     case 9:
         // Deleted unanswered (also when the full list trims it): refused as the time-out would, so
         // the proposer is not left waiting.
-        if (question && Claim(state))
+        if (question && RaSQuestionState::Claim(state))
             AnswerPropose(RaCFriendEventProcess::ANSWER_FRIEND_REJECT, question->requesterId);
         delete question;
         return false;
@@ -280,12 +270,12 @@ bool OnFriendRecallAlarm(int code, KoStr *listText, void *userData)
     {
     case 1:
     case 2:
-        if (!question || (state && state->answered))
+        if (!question || RaSQuestionState::IsAnswered(state))
             return false;
         // While the player is busy the buttons do nothing; the question stays open.
         if (!PlayerIsFree())
             return true;
-        Claim(state);
+        RaSQuestionState::Claim(state);
         if (code == 1)
         {
             // The avatar stops before the server moves it.
@@ -301,11 +291,11 @@ bool OnFriendRecallAlarm(int code, KoStr *listText, void *userData)
         }
         return false;
     case 7:
-        return !state || !state->answered;
+        return !RaSQuestionState::IsAnswered(state);
     case 8:
-        return (!state || !state->answered) && PlayerIsFree();
+        return !RaSQuestionState::IsAnswered(state) && PlayerIsFree();
     case 9:
-        if (question && Claim(state))
+        if (question && RaSQuestionState::Claim(state))
             AnswerRecall(question->recallId, RaCFriendEventProcess::ANSWER_RECALL_DENY);
         delete question;
         return false;
@@ -322,28 +312,28 @@ bool OnCallResponseAlarm(int code, KoStr *listText, void *userData)
     {
     case 1:
     case 2:
-        if (!Claim(state))
+        if (!RaSQuestionState::Claim(state))
             return false;
         UICallRaCPhoneBookSetPhoneFrameState(RaCFriendEventProcess::CALL_STATE_AFTER);
         AnswerCall(code == 1 ? 1 : RaCFriendEventProcess::ANSWER_CALL_REJECT);
         Append(listText, code == 1 ? 750 : 751);
         return false;
     case 7:
-        if (state && state->answered)
+        if (RaSQuestionState::IsAnswered(state))
             return false;
         if (UICallRaCPhoneBookGetIncomingPhone() == NO_PHONE)
         {
             // The caller hung up: the question ends without an answer.
-            Claim(state);
+            RaSQuestionState::Claim(state);
             Append(listText, 752);
             return false;
         }
         return true;
     case 9:
         // Deleted unanswered: refused as the time-out would, unless the caller has hung up.
-        if (state && !state->answered && UICallRaCPhoneBookGetIncomingPhone() != NO_PHONE)
+        if (!RaSQuestionState::IsAnswered(state) && UICallRaCPhoneBookGetIncomingPhone() != NO_PHONE)
         {
-            Claim(state);
+            RaSQuestionState::Claim(state);
             RefuseCall();
         }
         delete question;
@@ -360,7 +350,7 @@ bool OnMemoArriveAlarm(int code, KoStr *listText, void *userData)
     switch (code)
     {
     case 1: {
-        if (!question || !Claim(state))
+        if (!question || !RaSQuestionState::Claim(state))
             return false;
         const uint32_t id = question->root ? RaFindUIClassID(MEMO_FRAME) : 0;
         if (RaCFrameCommon *frame = id ? RaCFrameCommon::AsFrame(question->root->FindFrameById(id)) : nullptr)
@@ -375,18 +365,18 @@ bool OnMemoArriveAlarm(int code, KoStr *listText, void *userData)
         return false;
     }
     case 2:
-        if (!question || !Claim(state))
+        if (!question || !RaSQuestionState::Claim(state))
             return false;
         Append(listText, SettleMemo(question->memo.idMemoInfo) == 759 ? 757 : 758);
         return false;
     case 9:
         // Deleted unread: kept or marked read as the time-out would.
-        if (question && Claim(state))
+        if (question && RaSQuestionState::Claim(state))
             SettleMemo(question->memo.idMemoInfo);
         delete question;
         return false;
     default:
-        return code == 7 ? (!state || !state->answered) : true;
+        return code == 7 ? !RaSQuestionState::IsAnswered(state) : true;
     }
 }
 
@@ -776,8 +766,10 @@ bool RaCFriendEventProcess::ProcessPhoneMessage(RaCSvrEventBase *msg)
         return true;
     case RaCSvrEvent_MSG_COMM_CALL_CANCEL_NTF::MSG_ID: {
         const int phone = static_cast<RaCSvrEvent_MSG_COMM_CALL_CANCEL_NTF *>(msg)->remotePhone;
-        // Only the pending call's own caller ends it.
-        if (phone == UICallRaCPhoneBookGetIncomingPhone())
+        const int incoming = UICallRaCPhoneBookGetIncomingPhone();
+        // Only the pending call's own caller ends it: without an incoming call (the player's own
+        // outgoing call, say) there is nothing to cancel, whatever number the notice names.
+        if (incoming != NO_PHONE && phone == incoming)
         {
             UICallRaCPhoneBookSetIncomingPhone(NO_PHONE);
             SetCallState(CALL_STATE_AFTER);

@@ -7,6 +7,7 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaGlintProductEntry.h"
+#include "RaItemMath.h"
 #include "RaSvrEventClasses.h"
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
@@ -359,7 +360,9 @@ int RaCGlintItemShopEventProcess::ProcessMessage(RaCSvrEventBase *msg)
                 int64_t after = body->glint;
                 if (product->priceType != 0)
                     after = UICallRaCGlintItemShopMgrGetBalance(1);
-                UICallRaCGlintItemShopSetupSmallSetBalanceChange(small, after + product->price, after);
+                // The price is the server's: the balance before it stops at the limits of 64 bits.
+                UICallRaCGlintItemShopSetupSmallSetBalanceChange(small, RaAddSaturated<int64_t>(after, product->price),
+                                                                 after);
             }
         }
         ShowBalance(body->priceType, body->glint);

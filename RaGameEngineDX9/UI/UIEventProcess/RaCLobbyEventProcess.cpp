@@ -16,13 +16,6 @@
 
 #include <cstring>
 
-void RaWipeSecret(void *bytes, unsigned long size)
-{
-    volatile unsigned char *p = static_cast<volatile unsigned char *>(bytes);
-    for (unsigned long i = 0; i < size; ++i)
-        p[i] = 0;
-}
-
 namespace
 {
 const char LOBBY_FRAME[] = "RaCGameEpisodeLobbyFrame";
@@ -40,17 +33,20 @@ enum
 };
 } // namespace
 
-void RaCLobbyEventProcess::ClearFrames()
+void RaCLobbyEventProcess::FindFrames()
 {
-    m_pLobbyFrame = nullptr;
-    m_pUserListFrame = nullptr;
-    m_pRoomFrame = nullptr;
-    m_pAvailableFrame = nullptr;
+    // The pages that hold the frames are unloaded by others too (engine message 239, the end of an
+    // episode), which destroys them: they are found afresh for each use.
+    m_pLobbyFrame = m_bInLobby ? FindFrame(LOBBY_FRAME) : nullptr;
+    m_pUserListFrame = m_bInLobby ? FindFrame(USER_LIST_FRAME) : nullptr;
+    m_pRoomFrame = m_bInLobby ? FindFrame(ROOM_FRAME) : nullptr;
+    m_pAvailableFrame = m_bInLobby ? FindFrame(AVAILABLE_FRAME) : nullptr;
 }
 
 void RaCLobbyEventProcess::OnControlFinish()
 {
-    ClearFrames();
+    m_bInLobby = 0;
+    FindFrames();
     UICallRaCLobbyRoomDataClear();
 }
 
@@ -75,10 +71,8 @@ void RaCLobbyEventProcess::OnEnter(RaCSvrEventBase *msg)
         m_pGameControl->LoadLobby();
         m_pGameControl->LoadEpisodeRoomInfo();
     }
-    m_pLobbyFrame = FindFrame(LOBBY_FRAME);
-    m_pUserListFrame = FindFrame(USER_LIST_FRAME);
-    m_pRoomFrame = FindFrame(ROOM_FRAME);
-    m_pAvailableFrame = FindFrame(AVAILABLE_FRAME);
+    m_bInLobby = 1;
+    FindFrames();
     if (m_pRoomFrame)
         UICallRaCGameEpisodeRoomCommonFrameSetSecretMode(m_pRoomFrame, 0);
     if (m_pAvailableFrame)
@@ -98,7 +92,8 @@ void RaCLobbyEventProcess::OnEnter(RaCSvrEventBase *msg)
 
 void RaCLobbyEventProcess::OnLeave()
 {
-    ClearFrames();
+    m_bInLobby = 0;
+    FindFrames();
     UICallRaCLobbyRoomDataClear();
     if (m_pGameControl)
     {
@@ -167,6 +162,7 @@ void RaCLobbyEventProcess::OnReserveJoinRoom(RaCSvrEventBase *msg)
 
 int RaCLobbyEventProcess::ProcessMessage(RaCSvrEventBase *msg)
 {
+    FindFrames();
     switch (msg->GetID())
     {
     case RaCSvrEvent_MSG_LOBBY_ENTER_NTF::MSG_ID:
@@ -259,6 +255,7 @@ int RaCLobbyEventProcess::ProcessMessage(RaCSvrEventBase *msg)
 
 void RaCLobbyEventProcess::StartLobbyEvent(int episode, float rate)
 {
+    FindFrames();
     if (m_pRoomFrame && m_pRoomFrame->IsVisible() &&
         UICallRaCGameEpisodeRoomCommonFrameGetRoomMode(m_pRoomFrame) == ROOM_MODE_OWN)
         UICallRaCGameEpisodeRoomCommonFrameSetEventRate(m_pRoomFrame, episode, rate);
@@ -266,6 +263,7 @@ void RaCLobbyEventProcess::StartLobbyEvent(int episode, float rate)
 
 void RaCLobbyEventProcess::StopLobbyEvent()
 {
+    FindFrames();
     if (m_pRoomFrame)
         UICallRaCGameEpisodeRoomCommonFrameResetEventRates(m_pRoomFrame);
 }

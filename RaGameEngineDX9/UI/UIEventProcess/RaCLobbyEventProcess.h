@@ -1,8 +1,9 @@
 // RaCLobbyEventProcess: the UI event process of engine message 174, the episode lobby's messages:
 // entering and leaving the lobby, room pages, making and joining rooms, and the episodes on offer.
-// Entering caches the lobby's four frames (found in the frame root then, not owned) and leaving
-// forgets them; a lobby message that arrives while they are not cached changes only the lobby's
-// room data. The in-game control also runs the lobby's event schedule through it.
+// Between entering and leaving the lobby, each message (and each event-schedule call) finds the
+// lobby's four frames in the frame root afresh, as other screens unload their pages; outside the
+// lobby a message changes only the lobby's room data. The in-game control also runs the lobby's
+// event schedule through it.
 #pragma once
 
 #include "RaCAccessGameDetails.h"
@@ -34,14 +35,16 @@ class RaCLobbyEventProcess : public RaCAccessGameDetails, public RaCUIEventProce
     void StopLobbyEvent();
 
   private:
-    void ClearFrames();
+    // The four frames while in the lobby (null when their page is not loaded), else none.
+    void FindFrames();
     void OnEnter(RaCSvrEventBase *msg);
     void OnLeave();
     void OnReserveMakeRoom(RaCSvrEventBase *msg);
     void OnReserveJoinRoom(RaCSvrEventBase *msg);
     void SetNoticeLayout(int mode) const;
 
-    RaCFrameCommon *m_pLobbyFrame = nullptr;     // not owned
+    int32_t m_bInLobby = 0;                      // 1 from the lobby's entry to its leaving
+    RaCFrameCommon *m_pLobbyFrame = nullptr;     // not owned, found for each message
     RaCFrameCommon *m_pUserListFrame = nullptr;  // not owned
     RaCFrameCommon *m_pRoomFrame = nullptr;      // RaCGameEpisodeRoomCommonFrame, not owned
     RaCFrameCommon *m_pAvailableFrame = nullptr; // not owned

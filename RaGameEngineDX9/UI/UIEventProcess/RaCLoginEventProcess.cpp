@@ -515,8 +515,10 @@ void RaCLoginEventProcess::OnAuthResult(int result, int grade)
         UICallRaCGameLoginFrameResetInput(login);
     if (RaCFrameCommon *menu = FindFrame("RaCGameAvatarMakeMenuFrame"))
         UICallRaCGameAvatarMakeMenuFrameSetWaiting(menu, 0);
+    // Sent, not posted: the login screen's start (its frame enabled, its warning shown) comes before
+    // the steps below hide them again.
     if (m_bTrustLogin)
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_START_LOGIN, 0, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_START_LOGIN, 0, DWORD_PTR(0), DWORD_PTR(0));
     switch (result)
     {
     case SBMSG::RC_SUCCEED:

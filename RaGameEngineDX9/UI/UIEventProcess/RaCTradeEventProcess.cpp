@@ -77,14 +77,6 @@ void UnloadTradePage()
     PostMsg(-7, -7, RaCTradeEventProcess::MSG_UNLOAD_TRADE, 0, DWORD_PTR(0), DWORD_PTR(0));
 }
 
-// The proposal is answered: nothing else may answer it.
-bool TakeAnswer(RaSQuestionState *state)
-{
-    if (!state || state->answered)
-        return false;
-    state->answered = true;
-    return true;
-}
 } // namespace
 
 RaCTradeProposeTimeoutEvent::RaCTradeProposeTimeoutEvent(std::shared_ptr<RaSQuestionState> state)
@@ -94,7 +86,7 @@ RaCTradeProposeTimeoutEvent::RaCTradeProposeTimeoutEvent(std::shared_ptr<RaSQues
 
 void RaCTradeProposeTimeoutEvent::Run()
 {
-    if (!UICallRaCAlmMsgMgrIsAlmMsgActive(alarmId) || !TakeAnswer(m_pState.get()))
+    if (!UICallRaCAlmMsgMgrIsAlmMsgActive(alarmId) || !RaSQuestionState::Claim(m_pState.get()))
         return;
     UICallRaCGlintItemShopMgrSetPendingTradeAlarmId(-1);
     RaCTradeEventProcess::SendAnswer(0);
@@ -110,14 +102,14 @@ bool OnTradeProposalAlarm(int code, KoStr *listText, void *userData)
     switch (code)
     {
     case 1: {
-        if (!proposal || (state && state->answered))
+        if (!proposal || RaSQuestionState::IsAnswered(state))
             return false;
         if (proposal->control)
             proposal->control->LoadTrade();
         RaCFrameCommon *window = FindIn(proposal->frameRoot, TRADE_WINDOW);
         if (!window)
             return true; // the time-out refuses for him
-        TakeAnswer(state);
+        RaSQuestionState::Claim(state);
         if (proposal->frameRoot->IsFrameShownById(RaFindUIClassID(TRADE_WINDOW)))
         {
             SetTradeMode(false);
@@ -138,7 +130,7 @@ bool OnTradeProposalAlarm(int code, KoStr *listText, void *userData)
         return false;
     }
     case 2:
-        if (!TakeAnswer(state))
+        if (!RaSQuestionState::Claim(state))
             return false;
         RaCTradeEventProcess::SendAnswer(0);
         if (listText)
@@ -147,13 +139,13 @@ bool OnTradeProposalAlarm(int code, KoStr *listText, void *userData)
         UICallRaCGlintItemShopMgrSetPendingTradeAlarmId(-1);
         return false;
     case 7:
-        return !state || !state->answered;
+        return !RaSQuestionState::IsAnswered(state);
     case 8:
-        if (state && state->answered)
+        if (RaSQuestionState::IsAnswered(state))
             return false;
         if (!RaCTradeEventProcess::IsBlocked())
             return true;
-        TakeAnswer(state);
+        RaSQuestionState::Claim(state);
         RaCTradeEventProcess::SendAnswer(0);
         // The list is handling this very entry: it drops it once it has finished with it.
         UICallRaCAlmMsgMgrRemoveAlmMsg(state ? state->alarmId : 0);
@@ -162,7 +154,7 @@ bool OnTradeProposalAlarm(int code, KoStr *listText, void *userData)
     case 9:
         // Deleted unanswered (also when the list trims its oldest entries): refused as the time-out
         // would, so the proposer is not left waiting.
-        if (TakeAnswer(state))
+        if (RaSQuestionState::Claim(state))
         {
             UICallRaCGlintItemShopMgrSetPendingTradeAlarmId(-1);
             RaCTradeEventProcess::SendAnswer(0);

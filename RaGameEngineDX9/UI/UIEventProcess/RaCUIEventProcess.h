@@ -37,6 +37,14 @@ class RaCUIEventProcess
     // A fixed UTF-16 name field of a received message (units long, its end need not be inside it) as
     // narrow text of at most bytes - 1 bytes, never half a character, trailing blanks dropped.
     static std::string WireName(const char16_t *field, size_t units, int bytes);
+    // The same conversion for a secret (a room password) into out[bytes], all of it zeroed first:
+    // made in buffers of this call, which are wiped, so no copy is left in freed memory. At most
+    // SECRET_UNITS units of the field are read.
+    enum : size_t
+    {
+        SECRET_UNITS = 64
+    };
+    static void WireSecret(const char16_t *field, size_t units, char *out, int bytes);
 
   protected:
     // A line in every chat log, in the colour (0xRRGGBB; the chat forces the alpha); a notice is the

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <cstdint>
 #include <string>
 
 namespace
@@ -181,6 +182,13 @@ TEST_F(RaCAuctionEventProcessTest, ReceiveAnswers)
     EXPECT_EQ((Lines{enable, Notice(5036, "500"), PAGE}), receive(SBMSG::RC_AUCTION_SUCC_SUCC_MONEY, 1, 1500));
     EXPECT_EQ((Lines{enable, Notice(5038, "1,234,000"), PAGE}), receive(SBMSG::RC_AUCTION_SUCC_FAIL_MONEY, 1, 1235000));
     EXPECT_EQ((Lines{enable, Notice(5039)}), receive(SBMSG::RC_AUCTION_FAIL_FAIL_MONEY, 1, 1500));
+    // The server's amounts at the ends of 64 bits: the shortfall stops there instead of wrapping.
+    AuctionState::amount = 1;
+    EXPECT_EQ((Lines{enable, Notice(5036, "-9,223,372,036,854,775,808"), PAGE}),
+              receive(SBMSG::RC_AUCTION_SUCC_SUCC_MONEY, 1, INT64_MIN));
+    AuctionState::amount = -2;
+    EXPECT_EQ((Lines{enable, Notice(5038, "9,223,372,036,854,775,807"), PAGE}),
+              receive(SBMSG::RC_AUCTION_SUCC_FAIL_MONEY, 1, INT64_MAX - 1));
 }
 
 TEST_F(RaCAuctionEventProcessTest, EveryRowOfTheResultTable)

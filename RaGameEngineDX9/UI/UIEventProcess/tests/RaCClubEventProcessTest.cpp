@@ -267,5 +267,8 @@ TEST_F(RaCClubEventProcessTest, AQuestionDeletedUnansweredIsRefused)
               m_Harness.TakeAll());
     // The time-out finds no entry and sends nothing.
     EXPECT_EQ(Lines{"RaCAlmMsgMgr::IsAlmMsgActive(1)"}, Advance(10000));
+    // An entry without its shared state has no other answerer: its deletion refuses as well.
+    EXPECT_TRUE(OnClubInviteAlarm(9, nullptr, nullptr));
+    EXPECT_EQ((Lines{REJECT}), m_Harness.TakeAll());
 }
 } // namespace

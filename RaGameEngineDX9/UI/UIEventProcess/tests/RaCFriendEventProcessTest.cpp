@@ -611,6 +611,10 @@ TEST_F(RaCFriendEventProcessTest, TheCallerHangsUpWhileTheQuestionIsShown)
                      "RaCGamePhoneFrame::SetCallState(RaCGamePhoneFrame, 2)"}),
               Deliver<RaCSvrEvent_MSG_COMM_CALL_CANCEL_NTF>([](auto &m) { m.remotePhone = CALLER_PHONE; }));
     m_Harness.m_Calls.Answer("RaCPhoneBook::GetIncomingPhone", -1);
+    // With no incoming call pending (the player's own call going out, say), a cancel naming no
+    // phone (-1) leaves the phone window as it is.
+    EXPECT_EQ(Lines{"RaCPhoneBook::GetIncomingPhone()"},
+              Deliver<RaCSvrEvent_MSG_COMM_CALL_CANCEL_NTF>([](auto &m) { m.remotePhone = -1; }));
     // The next activity query ends the question; no answer goes out, then or later.
     EXPECT_FALSE(m_Harness.m_Alarms.Ask(1, 7));
     EXPECT_EQ("T703/1:0000-0555T752/1", ListText(1));

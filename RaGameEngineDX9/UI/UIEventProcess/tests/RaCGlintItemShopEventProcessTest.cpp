@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -597,6 +598,22 @@ TEST_F(RaCGlintItemShopEventProcessTest, AProductNotInTheListsGivesAnEmptyName)
                   SetName(m.nameDestChar, u"Mina");
                   m.productID = 777;
               }));
+}
+
+// A product's price is the server's: the balance before the present stops at the limit of 64 bits.
+TEST_F(RaCGlintItemShopEventProcessTest, APriceAtTheLimitDoesNotWrapTheBalanceBefore)
+{
+    AddFrames({"RaCGlintItemShopSetupSmall"});
+    static const RaGlintProductEntry dear = {778, INT64_MAX - 5, 1, "Crown"};
+    ShopState::product = &dear;
+    const Lines lines = Deliver<RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_PRESENT_ANS>([](auto &m) {
+        SetName(m.nameDestChar, u"Mina");
+        m.productID = 778;
+        m.glint = 40;
+        m.priceType = 1;
+    });
+    EXPECT_TRUE(InOrder(lines, {"RaCGlintItemShopSetupSmall::SetBalanceChange(RaCGlintItemShopSetupSmall, "
+                                "9223372036854775807, 9000)"}));
 }
 
 // Notices of lists never fetched are shown but not stored; the list comes whole when opened.

@@ -18,8 +18,84 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator hooks (the compiler ships no header of them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void *, size_t),
+                                                         void (*onFree)(const volatile void *));
+extern "C" size_t __sanitizer_get_allocated_size(const volatile void *block);
+#else
+#include <malloc.h>
+#endif
+
+namespace
+{
+// Whether a heap block freed while a scan runs held the scanned text: each block is read as it is
+// freed, by the sanitizer's free hook or, without the sanitizer, by the replaced operator delete.
+std::atomic<const char *> s_pScanned{nullptr};
+std::atomic<bool> s_bFreedHeld{false};
+
+void ScanFreed(const void *block, size_t size)
+{
+    const char *text = s_pScanned.load();
+    if (text && block && memmem(block, size, text, std::strlen(text)))
+        s_bFreedHeld = true;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+void OnMalloc(const volatile void *, size_t)
+{
+}
+void OnFree(const volatile void *block)
+{
+    // The block is still allocated while the hook runs.
+    const void *freed = const_cast<const void *>(block);
+    if (s_pScanned.load() && freed)
+        ScanFreed(freed, __sanitizer_get_allocated_size(freed));
+}
+#endif
+
+class FreedScan
+{
+  public:
+    explicit FreedScan(const char *text)
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        static const int s_nHooked = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree);
+        EXPECT_NE(0, s_nHooked);
+#endif
+        s_bFreedHeld = false;
+        s_pScanned = text;
+    }
+    ~FreedScan()
+    {
+        s_pScanned = nullptr;
+    }
+    bool FreedHeld() const
+    {
+        return s_bFreedHeld;
+    }
+};
+} // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+void operator delete(void *block) noexcept
+{
+    if (block)
+        ScanFreed(block, malloc_usable_size(block));
+    std::free(block);
+}
+
+void operator delete(void *block, size_t) noexcept
+{
+    operator delete(block);
+}
+#endif
 
 namespace
 {
@@ -133,6 +209,47 @@ TEST_F(RaCLobbyProcessTest, WithoutTheLobbyPagesOnlyTheRoomDataChanges)
     EXPECT_EQ((Lines{"RaCLobbyRoomData::SetMaySend(1)"}),
               m_Harness.Deliver<RaCSvrEvent_MSG_LOBBY_RESERVE_JOIN_ROOM_ANS>(
                   m_Lobby, [](auto &m) { m.rc = SBMSG::RC_SUCCEED; }));
+}
+
+// Other screens unload the lobby's pages while the player is in the lobby (engine message 239 the
+// lobby page, the end of an episode the room page), which destroys their frames: later lobby
+// messages reach only the frames still loaded.
+TEST_F(RaCLobbyProcessTest, TheFramesOfAnUnloadedPageAreNotUsed)
+{
+    for (const char *name : {LOBBY, USERS, AVAILABLE})
+        m_Harness.m_Page.AddFrame(name)->SetGroup(7);
+    m_RoomFrame = m_Harness.m_Page.AddFrame(ROOM);
+    m_RoomFrame->SetGroup(13);
+    Enter();
+    m_Harness.m_Calls.Answer("RaCGameEpisodeRoomCommonFrame::GetRoomMode", 0);
+    m_Harness.Take();
+    RaCControl *control = m_Harness.m_Page.GetControl();
+    control->UnloadEpisodeRoomInfo();
+    m_RoomFrame = nullptr;
+    EXPECT_EQ((Lines{"RaCGameEpisodeLobbyFrame::UpdateRoom(RaCGameEpisodeLobbyFrame, ptr)"}),
+              m_Harness.Deliver<RaCSvrEvent_MSG_LOBBY_ROOM_INFO_NTF>(m_Lobby, [](auto &) {}));
+    EXPECT_EQ((Lines{"RaCLobbyRoomData::SetEpisodeList(ptr)",
+                     "RaCGameAvailableEpisodeFrame::SetEpisodeList(RaCGameAvailableEpisodeFrame, ptr)"}),
+              m_Harness.Deliver<RaCSvrEvent_MSG_LOBBY_AVAILABLE_EPISODE_INFO_NTF>(m_Lobby, [](auto &) {}));
+    EXPECT_EQ((Lines{"RaCLobbyRoomData::SetMaySend(1)"}),
+              m_Harness.Deliver<RaCSvrEvent_MSG_LOBBY_RESERVE_MAKE_ROOM_ANS>(m_Lobby,
+                                                                             [](auto &m) { m.rc = SBMSG::RC_FAIL; }));
+    m_Lobby.StartLobbyEvent(3, 1.5f);
+    m_Lobby.StopLobbyEvent();
+    EXPECT_EQ(Lines{}, m_Harness.Take());
+
+    control->UnloadLobby();
+    EXPECT_EQ((Lines{"RaCLobbyRoomData::SetPage(2)"}),
+              m_Harness.Deliver<RaCSvrEvent_MSG_LOBBY_PAGE_INFO_NTF>(m_Lobby, [](auto &m) { m.pageNum = 2; }));
+    const Lines none;
+    EXPECT_EQ(none, m_Harness.Deliver<RaCSvrEvent_MSG_LOBBY_ENTER_PC_NTF>(m_Lobby, [](auto &) {}));
+    EXPECT_EQ(none, m_Harness.Deliver<RaCSvrEvent_MSG_LOBBY_EPISODE_PAGE_STATUS_NTF>(m_Lobby, [](auto &) {}));
+
+    // Loaded again (a new lobby page), its frames are found.
+    m_Harness.m_Page.AddFrame(LOBBY)->SetGroup(7);
+    EXPECT_EQ(
+        (Lines{"RaCLobbyRoomData::SetPage(3)", "RaCGameEpisodeLobbyFrame::ShowRooms(RaCGameEpisodeLobbyFrame, ptr)"}),
+        m_Harness.Deliver<RaCSvrEvent_MSG_LOBBY_PAGE_INFO_NTF>(m_Lobby, [](auto &m) { m.pageNum = 3; }));
 }
 
 TEST_F(RaCLobbyProcessTest, ReserveJoinCancelsForAnUnknownRoomAndShowsAKnownOne)
@@ -369,6 +486,61 @@ TEST_F(RaCLobbyProcessTest, RoomPasswordIsHandedOnAndNeverLogged)
     EXPECT_EQ(std::string::npos, log.Text().find("secret12"));
     m_Harness.Deliver<RaCSvrEvent_MSG_WAIT_ROOM_INFO_NTF>(m_Room, [](auto &m) { m.snRoom = 6; });
     EXPECT_EQ(0, seen.bSecret) << "no password, no secret";
+}
+
+// The room passwords of the room notice and of an invitation leave no copy in freed heap memory.
+TEST_F(RaCLobbyProcessTest, RoomPasswordsLeaveNoCopyInFreedMemory)
+{
+    static char s_Room[41];
+    static char s_Invite[41];
+    g_RaUICalls.pfnRaCLobbyRoomDataSetCurrentRoom = [](const RaROOMRECORD *room) {
+        std::memcpy(s_Room, room->szPassword, sizeof(s_Room));
+    };
+    g_RaUICalls.pfnRaCGameAnteroomInviteFrameSetup = [](RaCFrameCommon *, const void *, const void *,
+                                                        const char *password) {
+        std::snprintf(s_Invite, sizeof(s_Invite), "%s", password);
+    };
+    g_RaUICalls.pfnRaCLobbyRoomDataGetMaySend = []() { return 1; };
+    m_Config.SetGameConfig(23, 1);
+    m_Harness.m_Page.AddFrame("RaCGameAnteroomInviteFrame");
+    const char password[] = "Zq7#Lm2x";
+    {
+        FreedScan scan(password);
+        m_Harness.Deliver<RaCSvrEvent_MSG_WAIT_ROOM_INFO_NTF>(m_Room,
+                                                              [](auto &m) { SetName(m.password, 9, u"Zq7#Lm2x"); });
+        m_Harness.Deliver<RaCSvrEvent_MSG_WAIT_ROOM_INVITE_PROPOSE_REQ>(
+            m_Room, [](auto &m) { SetName(m.password, 9, u"Zq7#Lm2x"); });
+        EXPECT_FALSE(scan.FreedHeld());
+    }
+    EXPECT_STREQ(password, s_Room);
+    EXPECT_STREQ(password, s_Invite);
+    // The scan sees what a conversion through the heap leaves behind.
+    {
+        FreedScan scan(password);
+        const std::u16string wide(u"Zq7#Lm2x");
+        EXPECT_EQ(password, RaCUIEventProcess::WireName(wide.c_str(), wide.size(), 41));
+        EXPECT_TRUE(scan.FreedHeld());
+    }
+}
+
+// A secret converts as a name does: within its field, never half a character, trailing blanks
+// dropped, cut to the buffer.
+TEST_F(RaCLobbyProcessTest, SecretsConvertAsNamesDo)
+{
+    const std::u16string cases[] = {u"abc", u"abc  ", u"\u65E5\u672C\u8A9E", u"\U0001F600x", u"", u"123456789"};
+    for (const std::u16string &text : cases)
+        for (int bytes : {41, 5, 3, 1})
+        {
+            char out[41];
+            std::memset(out, 'z', sizeof(out));
+            RaCUIEventProcess::WireSecret(text.c_str(), std::min<size_t>(text.size(), 9), out, bytes);
+            EXPECT_EQ(RaCUIEventProcess::WireName(text.c_str(), std::min<size_t>(text.size(), 9), bytes),
+                      std::string(out))
+                << bytes;
+            EXPECT_EQ(std::string(size_t(bytes) - std::strlen(out), '\0'),
+                      std::string(out + std::strlen(out), size_t(bytes) - std::strlen(out)))
+                << "the rest of the buffer is zeroed";
+        }
 }
 
 TEST_F(RaCLobbyProcessTest, EventScheduleAndFinish)

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,22 @@ class LoginEngine : public RaTestEngine
         RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
         SbUICallNote("Send(" + std::to_string(sender) + ", " + std::to_string(receiver) + ", " + std::to_string(msg) +
                      ", " + std::to_string(param) + ")");
+        if (msg == 184 && receiver == -7 && m_StartLogin)
+            m_StartLogin();
         return msg == 16 ? static_cast<DWORD_PTR>(param * 10) : 0;
     }
+    // The messages posted so far reach their receivers, as at the next frame: 184 to the UI manager
+    // runs the login screen's start.
+    void DeliverPosts()
+    {
+        const std::vector<RaMsgCall> posted = m_Messages;
+        m_Messages.clear();
+        for (const RaMsgCall &call : posted)
+            if (call.how == 'P' && call.msg == 184 && call.receiver == -7 && m_StartLogin)
+                m_StartLogin();
+    }
     std::vector<std::vector<uint8_t>> m_Requests; // the bodies as written
+    std::function<void()> m_StartLogin;           // the in-game control's answer to 184 to -7, when set
 };
 
 class RaCLoginEventProcessTest : public ::testing::Test
@@ -165,7 +179,7 @@ TEST_F(RaCLoginEventProcessTest, EveryAuthenticationResultToItsWarning)
             Auth(row.result, 7);
             EXPECT_EQ(std::string("RaCGameLoginAnna::GetLoginFrame(RaCGameLoginAnna)\n"
                                   "RaCGameLoginFrame::ResetInput(RaCGameLoginFrame)\n") +
-                          (trust ? "Post(-7, -7, 184, 0, 0)\n" : "") +
+                          (trust ? "Send(-7, -7, 184, 0)\n" : "") +
                           "RaCGameLoginWarning::ShowMessage(RaCGameLoginWarning, " + std::to_string(row.kind) + ")\n",
                       Take());
             EXPECT_EQ(-1, m_Process.GetFadeKind());
@@ -194,7 +208,7 @@ TEST_F(RaCLoginEventProcessTest, SuccessAndNoCharacterHideTheLoginFramesAndFade)
             EXPECT_EQ(std::string("RaCGameLoginAnna::GetLoginFrame(RaCGameLoginAnna)\n"
                                   "RaCGameLoginFrame::ResetInput(RaCGameLoginFrame)\n"
                                   "RaCGameAvatarMakeMenuFrame::SetWaiting(RaCGameAvatarMakeMenuFrame, 0)\n") +
-                          (trust ? "Post(-7, -7, 184, 0, 0)\n" : "") + HIDE_LOGIN,
+                          (trust ? "Send(-7, -7, 184, 0)\n" : "") + HIDE_LOGIN,
                       Take());
             Expect(row.kind, 0xFFFFFFFF);
         }
@@ -205,6 +219,43 @@ TEST_F(RaCLoginEventProcessTest, SuccessAndNoCharacterHideTheLoginFramesAndFade)
         m.infoChar.grade = 2;
     });
     EXPECT_EQ(3, m_Process.GetFadeKind());
+}
+
+// The trusted login's answer shows the login screen again (engine message 184) before its own steps:
+// what the screen's start shows (its warning, the login frame enabled) is hidden again by a success
+// and replaced by the answer's warning on a failure, never left over the fade.
+TEST_F(RaCLoginEventProcessTest, TheTrustedLoginsAnswerStartsTheLoginScreenFirst)
+{
+    AddLoginFrames();
+    m_Engine.m_StartLogin = [this] {
+        // The in-game control's start of the login screen, without the launcher's data.
+        m_Process.ResetLogin();
+        m_Process.SetTrustLogin(0);
+        SbUICallNote("StartLogin()");
+    };
+    const std::pair<int, std::string> rows[] = {
+        {1, "RaCGameLoginWarning::Hide()"},
+        {10012, "RaCGameLoginFrame::SetLoginEnabled(RaCGameLoginFrame, 0)"},
+        {10003, "RaCGameLoginWarning::ShowMessage(RaCGameLoginWarning, 2)"},
+    };
+    for (const auto &row : rows)
+    {
+        SCOPED_TRACE(row.first);
+        m_Process.SetTrustLogin(1);
+        m_Fade.StopFade();
+        Take();
+        Auth(row.first, 3);
+        m_Engine.DeliverPosts();
+        const std::string lines = Take();
+        const size_t start = lines.find("StartLogin()\n");
+        ASSERT_NE(std::string::npos, start) << lines;
+        EXPECT_EQ(start, lines.rfind("StartLogin()\n")) << lines;
+        EXPECT_LT(start, lines.find(row.second)) << lines;
+        // The screen's start ended the trusted login: a later answer does not start it again.
+        Auth(10003);
+        m_Engine.DeliverPosts();
+        EXPECT_EQ(std::string::npos, Take().find("StartLogin()")) << lines;
+    }
 }
 
 TEST_F(RaCLoginEventProcessTest, WithoutFramesAnswersAreSkippedQuietly)

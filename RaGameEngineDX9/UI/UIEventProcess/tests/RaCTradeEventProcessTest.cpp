@@ -156,6 +156,9 @@ TEST_F(RaCTradeEventProcessTest, AProposalDeletedUnansweredIsRefused)
     m_Harness.m_Alarms.Remove(1);
     EXPECT_EQ((Lines{NO_PENDING, REFUSE, UNLOAD}), m_Harness.TakeAll());
     EXPECT_EQ(Lines{"RaCAlmMsgMgr::IsAlmMsgActive(1)"}, Advance(10000));
+    // An entry without its shared state has no other answerer: its deletion refuses as well.
+    EXPECT_TRUE(OnTradeProposalAlarm(9, nullptr, new RaSTradeProposal{}));
+    EXPECT_EQ((Lines{NO_PENDING, REFUSE, UNLOAD}), m_Harness.TakeAll());
 }
 
 TEST_F(RaCTradeEventProcessTest, FailureNoticesCloseTheTrade)
