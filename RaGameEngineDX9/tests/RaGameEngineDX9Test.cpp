@@ -108,6 +108,7 @@
 #include <cstring>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 extern "C" const crCLASSTABLE *RaGameEngineDX9_GetClassTable();
 
@@ -120,10 +121,28 @@ const char REGISTRY[] = "GAMEENGINE\r\n"
                         "\tDESCRIB \"Sorbeting GameEngine for DirectX9b\"\r\n"
                         "}\r\n";
 
+// What the library's load leaves, taken before the first test, as the tests change it.
+class LoadState : public ::testing::Environment
+{
+  public:
+    void SetUp() override
+    {
+        details.clear();
+        for (int index = 0; index < RaGameDetails::COUNT; ++index)
+            details.push_back(GetGameDetail(index));
+        fieldId = GetCurrentFieldID();
+    }
+
+    std::vector<int32_t> details;
+    int fieldId = -1;
+};
+LoadState *const g_pLoadState = static_cast<LoadState *>(::testing::AddGlobalTestEnvironment(new LoadState));
+
 TEST(RaGameEngineDX9Test, AfterLoadTheDetailsAreZeroAndTheLoadTimeTablesAreThere)
 {
+    ASSERT_EQ(static_cast<size_t>(RaGameDetails::COUNT), g_pLoadState->details.size());
     for (int index = 0; index < RaGameDetails::COUNT; ++index)
-        EXPECT_EQ(0, GetGameDetail(index)) << "index " << index;
+        EXPECT_EQ(0, g_pLoadState->details[index]) << "index " << index;
     EXPECT_STREQ("etc_phone1_bell.wav", g_UISoundNames[9]);
     EXPECT_STREQ("etc_phone1_dialing_0.wav", g_UISoundNames[19]);
     // The C run-time locale stays "C": case conversion touches a to z only.
@@ -667,7 +686,7 @@ TEST(RaGameEngineDX9Test, TheFactorysServerObjectRunsWithoutAServer)
 // The global API's field functions reach the environment table.
 TEST(RaGameEngineDX9Test, TheCurrentFieldIsTheEnvironmentTables)
 {
-    EXPECT_EQ(0, GetCurrentFieldID());
+    EXPECT_EQ(0, g_pLoadState->fieldId);
     SetCurrentFieldID(12);
     EXPECT_EQ(12, g_RaCEnvDB.GetCurFieldID());
     EXPECT_EQ(12, GetCurrentFieldID());
@@ -1864,8 +1883,8 @@ TEST(RaGameEngineDX9Test, TheFactoryMakesTheOtherAvatarClasses)
 
 // The library's table of event classes: every registration gets its class's pool (one block of
 // 100 free slots) in the registrations' order and makes an event of its class; the manager's own
-// message 256 is no registration. Until every family's classes are in the table, the classes
-// still without a row are named and the rest is not checked.
+// message 256 is no registration. A registered class without a row of the table fails the test,
+// named.
 TEST(RaGameEngineDX9Test, TheTableOfEventClassesRegistersEveryClassInOrder)
 {
     std::string missing;
@@ -1877,8 +1896,7 @@ TEST(RaGameEngineDX9Test, TheTableOfEventClassesRegistersEveryClassInOrder)
         if (!found)
             missing += std::string(" ") + RaEventClassName(row.nKind);
     }
-    if (!missing.empty())
-        GTEST_SKIP() << "event classes without a row:" << missing;
+    ASSERT_TRUE(missing.empty()) << "event classes without a row:" << missing;
 
     DestroyStorageList();
     {

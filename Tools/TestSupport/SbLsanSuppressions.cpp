@@ -57,6 +57,16 @@ extern "C" int dlclose(void *handle)
     return next(handle);
 }
 
+// Dynamic thread-local blocks are not recorded for the leak checker's scan: this runtime takes a block that starts
+// 16 bytes into a page for one of an old C library, reads the two words before it (the allocator's own header) as
+// the block's place and size, and its thread scan then faults on that address at exit ("Tracer caught signal 11"),
+// at random, as the place depends on the order of earlier allocations. The blocks stay reachable, and scanned, through
+// the threads' vectors of them, which the scan of the static blocks finds.
+extern "C" const char *__lsan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 // Undefined behaviour is reported with the stack that led to it. (Given here rather than in the
 // tests' environment, which holds one variable.)
 extern "C" const char *__ubsan_default_options()

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 using namespace PatchClientTest;
 
@@ -565,6 +566,10 @@ TEST_F(PatchClientWindow, CheckBoxStartsTheGameUnderTheLockWithThePresenceEvent)
         EXPECT_FALSE(TryEnterCriticalSection(&g_PatchWorker.lock)) << "the progress handler holds the lock";
         EXPECT_EQ("100%", window.m_filePercent.GetText());
         EXPECT_EQ("100%", window.m_totalPercent.GetText());
+        // The window minimises itself just after the launcher started, while the launcher waits.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!IsIconic(window.m_hWnd) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_TRUE(IsIconic(window.m_hWnd));
         EXPECT_EQ(nullptr, g_hInstanceMutex);
         HANDLE event = CreateEventA(nullptr, FALSE, FALSE, eventName.c_str());

@@ -1,5 +1,5 @@
-// The browser where it cannot be: no display, or the headless window back end. Each test runs in a
-// process of its own (ctest), so what one loads the next does not see.
+// The browser where it cannot be: no display, or the headless window back end. The test of what a
+// program loads runs in a process of its own, since the others load the browser.
 #include "Platform/Base/ObjBase.h"
 #include "Platform/Base/ObjBaseTesting.h"
 #include "Platform/Base/WinBase.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -32,27 +33,37 @@ HRESULT MakeBrowser(IOleObject **object)
 }
 } // namespace
 
+// What a process has loaded is the whole program's, so the program is a process of its own where no
+// other test made a browser.
 TEST(WebHeadless, AProgramThatShowsNoPageNeverLoadsTheBrowser)
 {
-    ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS));
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &DefWindowProcA;
-    wc.lpszClassName = "WebHeadlessFrame";
-    ASSERT_NE(RegisterClassA(&wc), 0);
-    HWND frame = CreateWindowExA(0, "WebHeadlessFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                                 nullptr, nullptr);
-    ASSERT_NE(frame, nullptr);
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
-    const std::string loaded = LoadedLibraries();
-    EXPECT_NE(loaded.find("libPlatform.so"), std::string::npos); // the list is the one we think it is
-    EXPECT_EQ(loaded.find("libPlatformWeb.so"), std::string::npos);
-    EXPECT_EQ(loaded.find("libwebkit2gtk"), std::string::npos);
-    DestroyWindow(frame);
-    UnregisterClassA("WebHeadlessFrame", nullptr);
-    CoUninitialize();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool ok = PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS) && CoInitialize(nullptr) == S_OK;
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = &DefWindowProcA;
+            wc.lpszClassName = "WebHeadlessFrame";
+            ok = ok && RegisterClassA(&wc) != 0;
+            HWND frame = ok ? CreateWindowExA(0, "WebHeadlessFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                              nullptr, nullptr, nullptr, nullptr)
+                            : nullptr;
+            MSG msg;
+            while (frame && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            const std::string loaded = LoadedLibraries();
+            const bool ours = loaded.find("libPlatform.so") != std::string::npos; // the list is the one we think
+            const bool browser = loaded.find("libPlatformWeb.so") != std::string::npos;
+            const bool webkit = loaded.find("libwebkit2gtk") != std::string::npos;
+            std::fprintf(stderr, "set up %d, frame %d, libPlatform %d, libPlatformWeb %d, WebKit %d\n", ok,
+                         frame != nullptr, ours, browser, webkit);
+            if (frame)
+                DestroyWindow(frame);
+            UnregisterClassA("WebHeadlessFrame", nullptr);
+            CoUninitialize();
+            std::exit(ok && frame && ours && !browser && !webkit ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "set up 1, frame 1, libPlatform 1, libPlatformWeb 0, WebKit 0");
 }
 
 TEST(WebHeadless, TheHeadlessBackEndHasNoBrowser)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <tuple>
 
 namespace
 {
@@ -81,6 +82,14 @@ TEST_F(KeyState, KeysAreDownAndToggledAsTheirMessagesAreTaken)
 
 TEST_F(KeyState, ThePairedKeysTrackTheirSides)
 {
+    // Both sides of each pair up first, whatever the thread's earlier key messages held down.
+    for (const auto &[key, scan, extended] :
+         {std::tuple{VK_SHIFT, 0x2AU, false}, std::tuple{VK_SHIFT, 0x36U, false}, std::tuple{VK_CONTROL, 0x1DU, false},
+          std::tuple{VK_CONTROL, 0x1DU, true}, std::tuple{VK_MENU, 0x38U, false}, std::tuple{VK_MENU, 0x38U, true}})
+        ASSERT_NO_FATAL_FAILURE(Take(WM_KEYUP, key, KeyParam(scan, true, extended)));
+    for (int key : {VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_MENU, VK_LMENU, VK_RMENU})
+        ASSERT_FALSE(Down(key)) << key;
+
     // The right Shift by its scan code, the left one by any other.
     Take(WM_KEYDOWN, VK_SHIFT, KeyParam(0x36, false));
     EXPECT_TRUE(Down(VK_SHIFT));

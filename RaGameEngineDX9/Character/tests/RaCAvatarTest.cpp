@@ -4,6 +4,7 @@
 // dressing of the model (PutOnOff, EquipAllItems, LoadAllModels), the message table, the
 // decoration effects and the set-up.
 #include "RaCAvatar.h"
+#include "RaCBaseAttackInfo.h"
 #include "RaAvatarItemRows.h"
 #include "RaCAvatarInfoMgr.h"
 #include "RaCItemDB.h"
@@ -149,6 +150,8 @@ class RaCAvatarTest : public ::testing::Test
   protected:
     void SetUp() override
     {
+        // No basic-attack table read, whatever the tests before read: the weapon indexes are the types' last digits.
+        std::memset(g_BasicSkillCategoryOffset, 0, sizeof g_BasicSkillCategoryOffset);
         RaSetSkillLoadingSleep(&ShortSleep);
         m_Skills = new RaCSkillMgr;
         m_Engine.Add(m_Skills);

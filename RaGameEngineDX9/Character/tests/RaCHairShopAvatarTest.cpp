@@ -4,6 +4,7 @@
 // tables written by the tests: shown, hidden and shown again, the hair preview, and the frame work
 // it leaves out.
 #include "RaAvatarItemRows.h"
+#include "RaCBaseAttackInfo.h"
 #include "RaCHairShopAvatar.h"
 #include "RaGameCalls.h"
 #include "RaSvrEventClasses.h"
@@ -12,6 +13,8 @@
 #include "TestSupport/RaTestGameEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <map>
@@ -100,6 +103,8 @@ class RaCHairShopAvatarTest : public ::testing::Test
   protected:
     void SetUp() override
     {
+        // No basic-attack table read, whatever the tests before read: the weapon indexes are the types' last digits.
+        std::memset(g_BasicSkillCategoryOffset, 0, sizeof g_BasicSkillCategoryOffset);
         RaAddBelongingRow(m_Tables, 100, "hat", 0x1);
         RaAddBelongingRow(m_Tables, 101, "suit", 0x3);
         RaAddBelongingRow(m_Tables, 110, "sword", 0x4, 2, 21);

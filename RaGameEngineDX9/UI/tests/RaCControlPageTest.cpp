@@ -243,7 +243,7 @@ class RaCControlPageTest : public ::testing::Test
             page->AddNode(node);
             node->Release();
         }
-        WritePage(page, (m_Panecraft / name).string());
+        ASSERT_NO_FATAL_FAILURE(WritePage(page, (m_Panecraft / name).string()));
         page->ReleaseCollections();
         static_cast<MIObject *>(page)->Release();
     }
@@ -454,7 +454,7 @@ TEST_F(RaCControlPageTest, APageWithoutARootLoadsWithoutOne)
     page->AddNode(frame);
     frame->Release();
     const std::string path = (m_Panecraft / "rootless.mpd").string();
-    WritePage(page, path);
+    ASSERT_NO_FATAL_FAILURE(WritePage(page, path));
     page->ReleaseCollections();
     static_cast<MIObject *>(page)->Release();
 
@@ -498,7 +498,7 @@ class RaCControlPageDeathTest : public RaCControlPageTest
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         RaCControlPageTest::SetUp();
-        WriteLocaleText(m_Install.Path(), 7, u"UI pages are damaged");
+        ASSERT_NO_FATAL_FAILURE(WriteLocaleText(m_Install.Path(), 7, u"UI pages are damaged"));
         const fs::path old = fs::current_path();
         fs::current_path(m_Install.Path());
         const int loaded = g_LocaleString.Load();

@@ -919,7 +919,7 @@ TEST_F(RaCGameControlDropTest, WithoutAPositionOrATailTheBootyBoxCountsAtOnce)
 
 TEST_F(RaCGameControlDropTest, HuntingDropsSayWhatCameByItemKind)
 {
-    LoadDropItems();
+    ASSERT_NO_FATAL_FAILURE(LoadDropItems());
     RaCUIMarker marker;
     SbNamedTexts texts({{965, 1}, {955, 2}});
     Send(18, 40, DWORD_PTR(100));

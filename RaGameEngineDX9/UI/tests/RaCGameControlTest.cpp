@@ -551,7 +551,7 @@ struct UseCase
 
 TEST_F(RaCGameControlTest, UsingAnItemRequestsItOrAsksOrExplainsWhyNot)
 {
-    LoadUseItems();
+    ASSERT_NO_FATAL_FAILURE(LoadUseItems());
     SbNamedTexts texts({{953, 0}, {959, 0}, {964, 0}});
     m_pControl->SetRoot(m_UI.m_Page.GetRoot());
     m_UI.m_Page.AddFrame("RaCGameError2Frame");

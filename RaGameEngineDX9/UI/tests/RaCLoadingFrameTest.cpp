@@ -63,7 +63,7 @@ TEST_F(RaCLoadingFrameTest, ThePictureAndTheBarAtTheirRectangles)
     m_Loading.SetProgress(500);
     m_Loading.SetProgress(300);
     EXPECT_EQ(500, m_Loading.GetProgress()) << "never back";
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     EXPECT_EQ(2, m_Sprite.begins) << "the picture's pass and the bar's";
     const struct
     {
@@ -96,7 +96,7 @@ TEST_F(RaCLoadingFrameTest, ThePictureAndTheBarAtTheirRectangles)
     m_Loading.SetEpisode(12);
     m_Loading.SetVisible(true);
     EXPECT_EQ(0, m_Loading.GetProgress());
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     ASSERT_EQ(9u, m_Sprite.drawn.size());
     EXPECT_EQ((RECT{6, 743, 9, 761}), m_Sprite.drawn[7].destination);
     EXPECT_EQ((RECT{6, 0, 9, 18}), m_Sprite.drawn[8].source);
@@ -106,7 +106,7 @@ TEST_F(RaCLoadingFrameTest, ThePictureAndTheBarAtTheirRectangles)
     for (int progress : {1000, 5000})
     {
         m_Loading.SetProgress(progress);
-        Draw();
+        ASSERT_NO_FATAL_FAILURE(Draw());
         ASSERT_EQ(10u, m_Sprite.drawn.size());
         EXPECT_EQ((RECT{10, 743, 1015, 761}), m_Sprite.drawn[8].destination) << progress;
     }
@@ -127,7 +127,7 @@ TEST_F(RaCLoadingFrameTest, HidingGivesBackThePictureAndTheBarAndForgetsTheEpiso
     m_Table.pictureParts[2] = false;
     m_Loading.SetEpisode(4);
     m_Loading.SetVisible(true);
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     EXPECT_TRUE(m_Sprite.drawn.empty());
     EXPECT_EQ(0, m_Sprite.begins);
     m_Table.picture.clear(); // the table lost the picture meanwhile
@@ -152,7 +152,7 @@ TEST_F(RaCLoadingFrameTest, EpisodeZeroShowsARandomEyeCatchPicture)
         files.push_back({"Eyecatch\\eyecatch_00" + std::to_string(i) + ".jpg", "x"});
     files.push_back({"Eyecatch\\notes.txt", "x"});
     files.push_back({"Other\\eyecatch_009.jpg", "x"});
-    UseArchive(files);
+    ASSERT_NO_FATAL_FAILURE(UseArchive(files));
     m_Loading.Restore();
     EXPECT_EQ(5, m_Loading.GetEyeCatchCount());
     for (uint32_t seed : {1u, 2u, 77u, 12345u})
@@ -168,13 +168,13 @@ TEST_F(RaCLoadingFrameTest, EpisodeZeroShowsARandomEyeCatchPicture)
 
 TEST_F(RaCLoadingFrameTest, WithoutEyeCatchPicturesNoneIsAskedForAndNothingDrawn)
 {
-    UseArchive({{"Other\\a.jpg", "x"}});
+    ASSERT_NO_FATAL_FAILURE(UseArchive({{"Other\\a.jpg", "x"}}));
     m_Loading.Restore();
     EXPECT_EQ(0, m_Loading.GetEyeCatchCount());
     m_Loading.SetVisible(true);
     EXPECT_TRUE(m_Table.pictures.empty());
     m_Loading.SetProgress(400);
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     EXPECT_TRUE(m_Sprite.drawn.empty());
     m_Loading.SetVisible(false);
     EXPECT_TRUE(m_Table.Held().empty());
@@ -222,7 +222,7 @@ TEST_F(RaCLoadingFrameTest, AProgressFromAnotherThreadIsDrawnWhole)
     while (whole && !finished)
     {
         finished = done;
-        Draw();
+        ASSERT_NO_FATAL_FAILURE(Draw());
         ++frames;
         const size_t count = m_Sprite.drawn.size();
         const RECT right = count ? m_Sprite.drawn.back().destination : RECT{};

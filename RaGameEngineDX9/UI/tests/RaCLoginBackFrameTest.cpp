@@ -56,12 +56,12 @@ class RaCLoginBackFrameTest : public ::testing::Test
 TEST_F(RaCLoginBackFrameTest, ThePictureThenFiveRowsOfSevenSlidingTiles)
 {
     EXPECT_EQ(0, m_Back.IsVisible());
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     EXPECT_TRUE(m_Sprite.drawn.empty()) << "hidden";
     m_Back.SetVisible(true);
     EXPECT_EQ((std::vector<std::string>{"LoginBack2.bmp 512 512 20", "LoginBack1.tga 256 256 20"}), m_Table.loads);
     Advance(1000);
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     EXPECT_EQ(100, m_Back.GetOffsetX());
     EXPECT_EQ(100, m_Back.GetOffsetY());
     ASSERT_EQ(36u, m_Sprite.drawn.size());
@@ -90,7 +90,7 @@ TEST_F(RaCLoginBackFrameTest, ThePictureThenFiveRowsOfSevenSlidingTiles)
     for (const auto &step : steps)
     {
         Advance(step.advance);
-        Draw();
+        ASSERT_NO_FATAL_FAILURE(Draw());
         EXPECT_EQ(step.offset, m_Back.GetOffsetX()) << step.advance;
         EXPECT_EQ(step.offset, m_Back.GetOffsetY()) << step.advance;
         EXPECT_EQ(LONG(step.offset - 192), m_Sprite.drawn[1].destination.left);
@@ -102,7 +102,7 @@ TEST_F(RaCLoginBackFrameTest, HidingGivesBothTexturesBack)
     m_Back.SetVisible(true);
     EXPECT_EQ((std::multiset<std::string>{"LoginBack1.tga", "LoginBack2.bmp"}), m_Table.Held());
     Advance(500);
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     m_Back.SetVisible(false);
     EXPECT_TRUE(m_Table.Held().empty());
     EXPECT_EQ(0, m_Back.GetOffsetX());
@@ -112,14 +112,14 @@ TEST_F(RaCLoginBackFrameTest, HidingGivesBothTexturesBack)
     // Shown again: loaded again and the slide from 0.
     m_Back.SetVisible(true);
     Advance(200);
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     EXPECT_EQ(20, m_Back.GetOffsetX());
 
     // Without the picture the pattern still goes back, and the tiles alone are drawn.
     m_Back.SetVisible(false);
     m_Table.files.erase("LoginBack2.bmp");
     m_Back.SetVisible(true);
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     EXPECT_EQ(35u, m_Sprite.drawn.size());
     m_Back.SetVisible(false);
     EXPECT_TRUE(m_Table.Held().empty());

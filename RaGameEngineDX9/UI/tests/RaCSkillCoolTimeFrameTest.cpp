@@ -120,7 +120,7 @@ TEST_F(RaCSkillCoolTimeFrameTest, EachSlotGetsTheMaskAndTheSecondsLeft)
     EXPECT_EQ((std::vector<std::string>{"skill_cooltime.tga 32 32 20"}), m_Table.loads);
     m_Overlay.StartCoolTime(10.0f);
     m_Overlay.Update(2.5f);
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     const RaRecordingDevice &device = m_Library.device;
     const std::vector<RaRecordingDevice::STATE> states = {
         {D3DRS_ALPHATESTENABLE, TRUE},  {D3DRS_ALPHAFUNC, D3DCMP_GREATER},   {D3DRS_ALPHAREF, 63},
@@ -177,26 +177,26 @@ TEST_F(RaCSkillCoolTimeFrameTest, HiddenItDrawsNothingWhileUpdateCounts)
 {
     m_Overlay.AddSlotPosition(10.0f, 10.0f);
     m_Overlay.StartCoolTime(10.0f);
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     EXPECT_TRUE(m_Library.device.states.empty());
     EXPECT_TRUE(m_Table.Held().empty());
     m_Overlay.Update(9.0f);
     EXPECT_EQ(9.0f, m_Overlay.GetElapsed());
     m_Overlay.SetVisible(true);
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     EXPECT_EQ(1u, m_Library.device.draws.size());
     m_Overlay.Update(1.5f);
     EXPECT_EQ(0, m_Overlay.IsActive());
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     EXPECT_TRUE(m_Library.device.draws.empty()) << "inactive";
     m_Overlay.StartCoolTime(3.0f);
     m_Overlay.StopCoolTime();
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     EXPECT_TRUE(m_Library.device.draws.empty()) << "stopped";
     EXPECT_EQ(1u, m_Overlay.GetSlotPositions().size()) << "stopping keeps the slots";
     m_Overlay.StartCoolTime(3.0f);
     m_Table.files.erase("skill_cooltime.tga");
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     EXPECT_TRUE(m_Library.device.draws.empty()) << "no mask";
     m_Overlay.SetVisible(false);
 }
@@ -211,7 +211,7 @@ TEST_F(RaCSkillCoolTimeFrameTest, WithoutAFontTheNumbersAreLeftOut)
     m_Overlay.AddSlotPosition(10.0f, 10.0f);
     m_Overlay.SetVisible(true);
     m_Overlay.StartCoolTime(2.0f);
-    Draw();
+    ASSERT_NO_FATAL_FAILURE(Draw());
     EXPECT_EQ(1u, m_Library.device.draws.size());
     for (const auto &font : m_Library.fonts)
         EXPECT_TRUE(font->puts.empty());

@@ -140,7 +140,8 @@ TEST_F(RaCStatBreakdownTest, WithoutAnAvatarOrItsCallsTheEffectsCountNothing)
 
 TEST_F(RaCStatBreakdownTest, StonesOfEachEquippedItemCountOnceAndTheBaseIsTheRest)
 {
-    LoadStones({{501, 1, 2, 3, 4, 10, 20, 30, 40, 50, 60, 70, 80}, {502, 5, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}});
+    ASSERT_NO_FATAL_FAILURE(
+        LoadStones({{501, 1, 2, 3, 4, 10, 20, 30, 40, 50, 60, 70, 80}, {502, 5, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}}));
     RaCItemInventory inventory;
     RaITEMINFO wide, ring;
     wide.stoneSlot[0] = 501;

@@ -20,6 +20,7 @@
 #include "Platform/Base/MMSystem.h"
 #include "Platform/Base/WinBaseTesting.h"
 #include "TestSupport/DebugCapture.h"
+#include "TestSupport/SbClassListScope.h"
 #include "TestSupport/MRecordingRenderer.h"
 #include "TestSupport/ScratchDir.h"
 
@@ -184,6 +185,8 @@ class RaCToolTipPageTest : public ::testing::Test
         PlatformAdvanceFakeClock(uint64_t(ms) * 1000000ull);
     }
 
+    // The page's ids name the tooltip classes, whatever records of the same ids other tests registered.
+    SbClassListScope m_List;
     DebugCapture m_Quiet; // the text views have no 3D library to measure with
     ScratchDir m_Dir;
     MPage *m_pPage = nullptr;
@@ -196,7 +199,7 @@ class RaCToolTipPageTest : public ::testing::Test
 
 TEST_F(RaCToolTipPageTest, TheMembersLoadByTheirClassIdsWithTheirTextViews)
 {
-    Load();
+    ASSERT_NO_FATAL_FAILURE(Load());
     const struct
     {
         uint32_t id;
@@ -226,7 +229,7 @@ TEST_F(RaCToolTipPageTest, TheMembersLoadByTheirClassIdsWithTheirTextViews)
 
 TEST_F(RaCToolTipPageTest, TextsGoToTheMemberThatFitsThem)
 {
-    Load();
+    ASSERT_NO_FATAL_FAILURE(Load());
     const std::string twenty(20, 'a'), tagged = "<b>" + std::string(20, 'b');
     const struct
     {
@@ -267,7 +270,7 @@ TEST_F(RaCToolTipPageTest, TextsGoToTheMemberThatFitsThem)
 
 TEST_F(RaCToolTipPageTest, AMemberThePageLacksLeavesTheTextWhereItIs)
 {
-    Load(RaCDefaultToolTip::ID_12X1);
+    ASSERT_NO_FATAL_FAILURE(Load(RaCDefaultToolTip::ID_12X1));
     ASSERT_EQ(nullptr, Member(RaCDefaultToolTip::ID_12X1));
     const std::string text(21, 'a');
     EXPECT_EQ(Member(0x2080910), Member(0x2080910)->SetToolTipText(text.c_str()));
@@ -279,7 +282,7 @@ TEST_F(RaCToolTipPageTest, AMemberThePageLacksLeavesTheTextWhereItIs)
 
 TEST_F(RaCToolTipPageTest, TheTextViewShowsTheTooltipFontCentred)
 {
-    Load();
+    ASSERT_NO_FATAL_FAILURE(Load());
     RaCDefaultToolTip *member = Member(0x2080910);
     RaCCustomTRLView *view = member->GetTextView();
     ASSERT_NE(nullptr, view);
@@ -300,7 +303,7 @@ TEST_F(RaCToolTipPageTest, TheTextViewShowsTheTooltipFontCentred)
 
 TEST_F(RaCToolTipPageTest, AMemberWithoutItsTextViewShowsNothingAndDoesNotFail)
 {
-    Load(0, RaCDefaultToolTip::ID_10X1);
+    ASSERT_NO_FATAL_FAILURE(Load(0, RaCDefaultToolTip::ID_10X1));
     RaCDefaultToolTip *member = Member(0x2080910);
     ASSERT_NE(nullptr, member);
     EXPECT_EQ(nullptr, member->GetTextView());
@@ -315,7 +318,7 @@ TEST_F(RaCToolTipPageTest, AMemberWithoutItsTextViewShowsNothingAndDoesNotFail)
 
 TEST_F(RaCToolTipPageTest, AControlsTextIsPlacedByTheFramesPlacement)
 {
-    Load();
+    ASSERT_NO_FATAL_FAILURE(Load());
     RaCDefaultToolTip *tip = Member(0x2080910); // 120 x 24
     m_pOwner->SetString(m_pFirst, "hello");
     const POINT offset = {3, 4};
@@ -350,7 +353,7 @@ TEST_F(RaCToolTipPageTest, AControlsTextIsPlacedByTheFramesPlacement)
 
 TEST_F(RaCToolTipPageTest, ATooltipHidesAtTheFirstDrawingAfterItsTime)
 {
-    Load();
+    ASSERT_NO_FATAL_FAILURE(Load());
     RaCDefaultToolTip *tip = Member(0x2080910);
     m_pOwner->SetString(m_pFirst, "hello");
     const uint32_t start = timeGetTime();
@@ -392,10 +395,10 @@ TEST_F(RaCToolTipPageTest, ATooltipHidesAtTheFirstDrawingAfterItsTime)
 
 TEST_F(RaCToolTipPageTest, TheHideTimeHoldsAcrossTheClocksWrap)
 {
-    Load();
+    ASSERT_NO_FATAL_FAILURE(Load());
     RaCDefaultToolTip *tip = Member(0x2080910);
     m_pOwner->SetString(m_pFirst, "hello");
-    SetClock(0xFFFFFFFFu - 500);
+    ASSERT_NO_FATAL_FAILURE(SetClock(0xFFFFFFFFu - 500));
     m_pOwner->OnNotify(m_pFirst, RaCFrameCommon::NOTIFY_MOUSE_ENTER);
     EXPECT_EQ(999u, tip->m_HideTime) << "wrapped";
     Draw();
@@ -427,7 +430,7 @@ class RaTestUntimedFrame : public RaTestFrame
 
 TEST_F(RaCToolTipPageTest, AnUntimedTooltipStaysUntilThePointerMovesOnOrAnotherReplacesIt)
 {
-    Load();
+    ASSERT_NO_FATAL_FAILURE(Load());
     RaTestUntimedFrame *frame = new RaTestUntimedFrame;
     {
         const RECT rect = {0, 0, 100, 100};
@@ -478,7 +481,7 @@ TEST_F(RaCToolTipPageTest, AnUntimedTooltipStaysUntilThePointerMovesOnOrAnotherR
 
 TEST_F(RaCToolTipPageTest, ATooltipComesToTheFrontAndHidingOneRestartsTheDelay)
 {
-    Load();
+    ASSERT_NO_FATAL_FAILURE(Load());
     RaCDefaultToolTip *tip = Member(0x2080910);
     RaCDefaultToolTip *other = Member(0x2080911);
     m_pOwner->SetString(m_pFirst, "hello");
@@ -504,7 +507,7 @@ TEST_F(RaCToolTipPageTest, ThePlacementFramesPlaceThemselves)
 {
     RaCGameConfigMgr options;
     options.SetGameConfig(RAGAMECFG_WIDTH, 1024);
-    Load();
+    ASSERT_NO_FATAL_FAILURE(Load());
     auto *title = dynamic_cast<RaCTitleNameFrame *>(
         static_cast<MObject *>(MDynamicCast(m_pRoot->FindFrameById(0x02087072), &RaCTitleNameFrame::s_Class)));
     auto *back = dynamic_cast<RaCGameCommonBackFrame *>(
@@ -554,7 +557,7 @@ TEST_F(RaCToolTipPageTest, ATitleWiderThanTheScreenOverhangsBothEdges)
 {
     RaCGameConfigMgr options;
     options.SetGameConfig(RAGAMECFG_WIDTH, 300);
-    Load();
+    ASSERT_NO_FATAL_FAILURE(Load());
     auto *title = dynamic_cast<RaCTitleNameFrame *>(
         static_cast<MObject *>(MDynamicCast(m_pRoot->FindFrameById(0x02087072), &RaCTitleNameFrame::s_Class)));
     ASSERT_NE(nullptr, title);

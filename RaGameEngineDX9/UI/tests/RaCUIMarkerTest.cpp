@@ -188,7 +188,7 @@ void WriteTexts(const std::string &folder)
 TEST_F(RaCServerTimeTest, RemainingTimesAndDatesComeFromTheirTexts)
 {
     ScratchDir dir;
-    WriteTexts(dir.Path());
+    ASSERT_NO_FATAL_FAILURE(WriteTexts(dir.Path()));
     const std::filesystem::path old = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
     const int loaded = g_LocaleString.Load();

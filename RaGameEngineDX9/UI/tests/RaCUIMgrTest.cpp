@@ -13,6 +13,7 @@
 #include "MWindowInfo.h"
 
 #include "TestSupport/DebugCapture.h"
+#include "TestSupport/SbClassListScope.h"
 #include "TestSupport/ScratchDir.h"
 
 #include "Platform/Base/CommandLine.h"
@@ -373,7 +374,7 @@ TEST_F(RaCUIMgrTest, InitPluginsTakesTheWindowedByteFromModeOne)
 TEST_F(RaCUIMgrTest, ARendererThatFailsItsInitFailsInitPlugins)
 {
     Modules(true, "abc\t1\r\n");
-    SetRendererInit(-1);
+    ASSERT_NO_FATAL_FAILURE(SetRendererInit(-1));
     DebugCapture log;
     EXPECT_EQ(0, m_pMgr->InitPlugins(&m_Vane3D3, &m_Sounds, 0));
     EXPECT_EQ((std::vector<std::string>{"Init(4096,8192)"}), Calls("PaneRenderDX9.dll"));
@@ -678,6 +679,8 @@ TEST_F(RaCUIMgrTest, TheManagersFilterAnswersWithItsList)
 
 TEST_F(RaCUIMgrTest, InitRegistersTheGamesClassesInTheListsOrderBeforeTheKits)
 {
+    // The list as a program starts with it, whatever the tests before registered.
+    SbClassListScope list;
     FontIni("1\r\nNanumGothic.ttf\r\n");
     {
         DebugCapture quiet;

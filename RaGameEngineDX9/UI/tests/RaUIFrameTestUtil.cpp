@@ -4,8 +4,12 @@
 
 #include "MKitClasses.h"
 
+#include <gtest/gtest.h>
+
+#include <array>
 #include <deque>
 #include <string>
+#include <utility>
 
 RaTestScreenCalls g_ScreenCalls;
 RaTestElements g_Elements;
@@ -74,7 +78,7 @@ std::deque<NamedRecord> &Records()
     return records;
 }
 
-const MClassRecord *Lookup(const char *name)
+MClassRecord *Lookup(const char *name)
 {
     for (const NamedRecord &known : Records())
         if (known.name == name)
@@ -82,33 +86,40 @@ const MClassRecord *Lookup(const char *name)
     return nullptr;
 }
 
-template <int N> MObject *CreateNumbered();
-
-// The factories of the first records: a test frame of the record made in that place.
+// The factories of the records: a test frame of the record made in that place. A create operation takes no
+// argument, so each place needs a function of its own; the table is far larger than the records a program makes.
 const MClassRecord *RecordAt(size_t index)
 {
     return index < Records().size() ? Records()[index].record.get() : nullptr;
 }
 
-template <int N> MObject *CreateNumbered()
+template <size_t N> MObject *CreateNumbered()
 {
     return new RaTestFrame(RecordAt(N));
 }
 
-MCreateFunc Factory(size_t index)
+template <size_t... N> constexpr std::array<MCreateFunc, sizeof...(N)> NumberedFactories(std::index_sequence<N...>)
 {
-    static const MCreateFunc factories[] = {CreateNumbered<0>, CreateNumbered<1>, CreateNumbered<2>, CreateNumbered<3>,
-                                            CreateNumbered<4>, CreateNumbered<5>, CreateNumbered<6>, CreateNumbered<7>};
-    return index < sizeof(factories) / sizeof(factories[0]) ? factories[index] : nullptr;
+    return {CreateNumbered<N>...};
 }
+
+constexpr auto FACTORIES = NumberedFactories(std::make_index_sequence<256>());
 } // namespace
 
 const MClassRecord *RaTestFrameRecord(const char *name, uint32_t id)
 {
-    if (const MClassRecord *known = Lookup(name))
+    if (MClassRecord *known = Lookup(name))
+    {
+        // Listed again when a test's own class list left it out (nothing changes when it is listed).
+        MClassRecord::Register(known);
         return known;
+    }
     const size_t index = Records().size();
-    MCreateFunc create = id ? Factory(index) : nullptr;
+    MCreateFunc create = nullptr;
+    if (id && index < FACTORIES.size())
+        create = FACTORIES[index];
+    else if (id)
+        ADD_FAILURE() << "no factory left for the test frame class " << name << " (record " << index << ")";
     Records().push_back({name, std::make_unique<MClassRecord>(name, &RaCFrameCommon::s_Class, create, id,
                                                               MClassRecord::REGISTER_LATER)});
     MClassRecord *record = Records().back().record.get();

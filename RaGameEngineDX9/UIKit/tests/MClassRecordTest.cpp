@@ -5,6 +5,7 @@
 #include "MResourceCollection.h"
 #include "MResourceSnd.h"
 #include "MObject.h"
+#include "TestSupport/SbClassListScope.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,22 @@ MObject *CreateCheckButton()
     return new MTestObject(&Kit().checkButton);
 }
 
+// The fake kit first in a list of its own while it lives, as in a program that registers it first, whatever the
+// tests before registered (the real kit's records carry the same ids).
+class OwnList
+{
+  public:
+    OwnList()
+    {
+        Records &kit = Kit();
+        for (MClassRecord *record : {&kit.statik, &kit.frame, &kit.button, &kit.checkButton})
+            MClassRecord::Register(record);
+    }
+
+  private:
+    SbClassListScope m_List;
+};
+
 // The registered records in order, giving up on a list that loops.
 std::vector<const MClassRecord *> ListedRecords()
 {
@@ -103,6 +120,7 @@ size_t Occurrences(const MClassRecord *record)
 
 TEST(MClassRecord, FindsByIdAndName)
 {
+    OwnList list;
     Records &kit = Kit();
     EXPECT_EQ(&kit.statik, MClassRecord::FindClassByID(0x02010000));
     EXPECT_EQ(&kit.checkButton, MClassRecord::FindClassByID(0x02020100));
@@ -145,6 +163,7 @@ TEST(MClassRecord, IsKindOfThroughBasesAndByName)
 
 TEST(MClassRecord, RegistersOnlyRecordsWithIdAndCreateOperation)
 {
+    OwnList list;
     Kit();
     // Records stay listed for good: each run of the test makes new ones under ids of its own.
     static uint32_t s_nRound = 0;
@@ -183,6 +202,7 @@ TEST(MClassRecord, RegistersOnlyRecordsWithIdAndCreateOperation)
 
 TEST(MClassRecord, ChainRegisteredTwiceDoesNotLoop)
 {
+    OwnList list;
     Kit();
     size_t before = ListedRecords().size();
     // A plug-in's chain, handed over by its head; the records stay listed for good.
@@ -213,6 +233,7 @@ TEST(MClassRecord, ChainRegisteredTwiceDoesNotLoop)
 
 TEST(MClassRecord, CreatesObjects)
 {
+    OwnList list;
     Records &kit = Kit();
     void *out = nullptr;
     ASSERT_TRUE(kit.button.CreateInstance(&MIID_OBJECT, &out));

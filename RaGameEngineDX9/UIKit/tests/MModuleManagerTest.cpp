@@ -143,8 +143,20 @@ TEST(MModuleManager, ALibraryThatFailedToLoadIsTriedAgain)
 
 TEST(MModuleManager, CreateObjectFromLibraryMakesTheObjectWithoutAManager)
 {
+    // A copy of the full plug-in under a name of its own, since the library stays loaded for good and the other tests
+    // see the full plug-in come and go with its managers.
+    const std::string folder = PlatformModuleFolder();
+    const std::string copy = folder + "/libRaUIKitTestPluginForGood.so";
+    {
+        std::ifstream from(folder + "/libRaUIKitTestPluginFull.so", std::ios::binary);
+        std::ofstream to(copy, std::ios::binary);
+        to << from.rdbuf();
+    }
     void *out = nullptr;
-    ASSERT_TRUE(CreateObjectFromLibrary("RaUIKitTestPluginFull.dll", &MIID_TEST_PLUGIN, &out));
+    const bool made = CreateObjectFromLibrary("RaUIKitTestPluginForGood.dll", &MIID_TEST_PLUGIN, &out);
+    std::remove(copy.c_str());
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(Loaded("RaUIKitTestPluginForGood"));
     static_cast<MObject *>(out)->Release();
     EXPECT_FALSE(CreateObjectFromLibrary("RaUIKitTestPluginNoCreate.dll", &MIID_TEST_PLUGIN, &out));
     EXPECT_FALSE(CreateObjectFromLibrary("RaUIKitNoSuchPlugin.dll", &MIID_TEST_PLUGIN, &out));

@@ -1,4 +1,5 @@
 #include "TestSupport/DebugCapture.h"
+#include "TestSupport/SbClassListScope.h"
 #include "TestSupport/ScratchDir.h"
 #include "MBufferedStream.h"
 #include "MClassRecord.h"
@@ -174,10 +175,9 @@ class MPageTest : public ::testing::Test
     void SetUp() override
     {
         MRegisterKitClasses();
-        MTestRect::Class();
-        MTestResource::ImageClass();
-        MTestControl::Class();
-        MFamilyRect::Class();
+        for (MClassRecord *record :
+             {&MTestRect::Class(), &MTestResource::ImageClass(), &MTestControl::Class(), &MFamilyRect::Class()})
+            MClassRecord::Register(record);
         MTestRect::s_Events.clear();
         m_nRectsBefore = MTestRect::s_nAlive;
         m_nResourcesBefore = MTestResource::s_nAlive;
@@ -236,6 +236,9 @@ class MPageTest : public ::testing::Test
         return path;
     }
 
+    // The pages' ids name the test classes, whatever records of the same ids other tests registered (the kit's
+    // controls carry the family's id).
+    SbClassListScope m_List;
     ScratchDir m_Dir;
     MRecordingRenderer *m_pRenderer = nullptr;
     MServiceList *m_pServices = nullptr;

@@ -2,6 +2,7 @@
 
 #include "RaCAvatar.h"
 #include "RaCEpisodeInfoMgr.h"
+#include "RaMapCells.h"
 
 #include <functional>
 
@@ -247,6 +248,8 @@ TEST_F(PickingTest, SkillAimingStartsOnlyWithChargeOrCoolTimeInABattleZone)
 
 TEST_F(PickingTest, AimedSkillIsClampedFiredAndEnded)
 {
+    // The shapes of play, whether or not a test before started play.
+    InitAreaShapes();
     SelectSkill();
     SetZone(2, 0);
     SetGameDetail(6, 1);
@@ -259,9 +262,10 @@ TEST_F(PickingTest, AimedSkillIsClampedFiredAndEnded)
     EXPECT_EQ(std::vector<std::string>{To(-19, 273, 1, "13 10")}, Actions(moved));
     EXPECT_EQ(1, IsSkillAiming());
     EXPECT_EQ(0, GetPickingState().pendingClick.bPicked);
-    // A diagonal point is clamped on both axes.
+    // A diagonal point is clamped on both axes, then, (3, 3) being a cut corner of radius 3, moved one cell
+    // further toward the avatar on both.
     moved = Pick(Hit(36, nullptr, 0, 20.5f, 0.5f, MOVE));
-    EXPECT_EQ(std::vector<std::string>{To(-19, 273, 1, "13 7")}, Actions(moved));
+    EXPECT_EQ(std::vector<std::string>{To(-19, 273, 1, "12 8")}, Actions(moved));
 
     // The press fires skill request 32 at that cell and ends aiming.
     const std::vector<std::string> fired = Pick(Hit(36, nullptr, 0, 20.5f, 10.5f, LEFT_DOWN));
