@@ -353,12 +353,21 @@ TEST_F(MapTest, ReloadAndNewFieldWhilePending)
     engine.Deliver();
     EXPECT_EQ(std::vector<Msg>({{-4, 256, 3, 78, 0}}), Only(-4));
 
-    // No current field: nothing happens.
+    // A field the map table lacks: the loaded map stays, the event hears the failure, logged.
     s_Log.clear();
-    s_Field = -1;
-    LoadField(4);
-    EXPECT_TRUE(s_Log.empty());
-    EXPECT_STREQ("Oth\\Oth", map->GetFullPath());
+    for (int field : {-1, 8})
+    {
+        SCOPED_TRACE(field);
+        s_Field = field;
+        LogCapture log;
+        LoadField(4);
+        EXPECT_TRUE(log.Has("has no map"));
+        EXPECT_STREQ("Oth\\Oth", map->GetFullPath());
+        EXPECT_TRUE(Only(-4).empty()); // posted: the next frame
+        engine.Deliver();
+        EXPECT_EQ(std::vector<Msg>({{-4, 256, 4, RaCTrHMapNvMesh::CODE_LOAD_FAILED, 0}}), Only(-4));
+        s_Log.clear();
+    }
 }
 
 TEST_F(MapTest, MissingPartsStayEmptyAndFailuresAreLogged)
@@ -404,6 +413,14 @@ TEST_F(MapTest, MissingPartsStayEmptyAndFailuresAreLogged)
         EXPECT_TRUE(log.Has("too long"));
     }
     EXPECT_EQ(-1, IndexOf(0, RaCTrHMapNvMesh::RDR_LOAD));
+    // Asked by the field-loading event, a map that cannot be read answers it with the failure code.
+    Use({{"Fld/Fld.ifo", MapWriter::IFO(Ifo("missing.bmp"))}});
+    map->Unload();
+    engine.Deliver();
+    s_Log.clear();
+    LoadField(6);
+    engine.Deliver();
+    EXPECT_EQ(std::vector<Msg>({{-4, 256, 6, RaCTrHMapNvMesh::CODE_LOAD_FAILED, 0}}), Only(-4));
 }
 
 TEST_F(MapTest, TerrainEffectsAndMonsterList)
