@@ -634,7 +634,9 @@ void RaCTrHMapNvMesh::ChangeDLightColor(float elapsedSeconds)
         const RaSEnvLightKey &next = keys[size_t(m_nCurKey) + 1];
         if (next.fTime == cur.fTime)
             return;
-        const float t = (m_fChangeTime - cur.fTime) / (next.fTime - cur.fTime);
+        // A long frame runs past the key after next, and keys may come out of time order: the factor
+        // stays between the two keys, or the masked channels would wrap.
+        const float t = std::clamp((m_fChangeTime - cur.fTime) / (next.fTime - cur.fTime), 0.0f, 1.0f);
         result.dwColor1 = Lerp(cur.dwColor1, next.dwColor1, t);
         result.dwColor2 = Lerp(cur.dwColor2, next.dwColor2, t);
         result.dwColor3 = Lerp(cur.dwColor3, next.dwColor3, t);

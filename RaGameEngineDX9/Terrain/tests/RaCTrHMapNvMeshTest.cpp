@@ -609,6 +609,41 @@ TEST_F(EnvTest, LightChanges)
     EXPECT_TRUE(Only(-11).empty());
 }
 
+// The factor stays between the two keys: a frame that runs past the key after next, or keys out of
+// time order, give the nearer key's colours instead of wrapped channels.
+TEST_F(EnvTest, LightKeysNeverOvershoot)
+{
+    struct Case
+    {
+        const char *what;
+        float times[3];
+        int blues[3];
+        float elapsed;
+        uint32_t light; // the first colour sent to the light manager
+        uint32_t fog;
+    } cases[] = {
+        {"a long frame", {0.0f, 10.0f, 20.0f}, {100, 200, 250}, 25.0f, 0xFF0000FAu, 0xFFFA0000u},
+        {"keys out of order", {0.0f, 10.0f, 5.0f}, {100, 250, 0}, 10.5f, 0xFF0000FAu, 0xFFFA0000u},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RaSMapEnv env = Env();
+        env.keys[1].clear();
+        for (int i = 0; i < 3; ++i)
+            env.keys[1].push_back(
+                Key(c.times[i], FileColor(0, 0, c.blues[i]), FileColor(1, 1, 1), FileColor(c.blues[i], 0, 0)));
+        LoadEnv(env);
+        map->StartChangeDLightColor(1);
+        s_Log.clear();
+        map->ChangeDLightColor(c.elapsed);
+        const std::vector<Msg> light = Only(-11);
+        ASSERT_EQ(1u, light.size());
+        EXPECT_EQ(c.light, light[0].value1);
+        EXPECT_EQ(c.fog, map->GetFogColor());
+    }
+}
+
 TEST_F(EnvTest, DaylightChanges)
 {
     LoadEnv(Env());
