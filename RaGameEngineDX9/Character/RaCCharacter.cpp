@@ -709,7 +709,20 @@ void RaCCharacter::UpdateSpcObjects(const VaVector3 &first, int registerEntries)
         return;
     const int type = GetClassType();
     const int size = m_nSize;
-    const int cells = size * size;
+    const int64_t footprint = int64_t(size) * size;
+    if (footprint > MAX_FOOTPRINT)
+    {
+        // Never filed, so a move has nothing to move either; said once, at the filing.
+        if (registerEntries)
+        {
+            g_Log.PrintErrTag(__FILE__, __LINE__);
+            g_Log.Print("[RaCCharacter::UpdateSpcObjects] character %d covers %d x %d cells; it is not placed in the "
+                        "scene grid.\n",
+                        m_nID, size, size);
+        }
+        return;
+    }
+    const int cells = static_cast<int>(footprint);
     if (registerEntries)
     {
         int marker = 0;

@@ -75,7 +75,8 @@ class RaCCharacter : public RaCObject, public RaIPick
         NAME_SIZE = 65,
         ABNORMAL_EFFECTS = 12, // status bits with an effect of their own (skill 1303 + bit)
         EPISODE_EFFECTS = 3,
-        ABNORMAL_SKILL_BASE = 1303
+        ABNORMAL_SKILL_BASE = 1303,
+        MAX_FOOTPRINT = 1 << 16 // cells a character may cover in the scene grid
     };
 
     RaCCharacter();

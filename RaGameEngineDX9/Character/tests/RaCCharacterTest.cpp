@@ -245,6 +245,31 @@ class RaCCharacterTest : public ::testing::Test
 
 // ---- the scene grid and the view -----------------------------------------------------------------
 
+// A size whose square no grid can take (46341 x 46341 does not fit an int) is refused and logged
+// once, not filed; its moves do nothing. The largest footprint taken is 256 x 256.
+TEST_F(RaCCharacterTest, AFootprintTheGridCannotHoldIsRefused)
+{
+    struct Case
+    {
+        int size;
+        bool filed;
+    } cases[] = {{46341, false}, {257, false}, {256, true}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        TestCharacter *character = Make();
+        DebugCapture log;
+        Enter(character, c.size, VaVector3(2.0f, 0.0f, 2.0f));
+        character->SetTranslation(VaVector3(3.0f, 0.0f, 3.0f));
+        character->Update();
+        EXPECT_EQ(c.filed ? c.size * c.size : 1,
+                  const_cast<RaCGridObjectEntry &>(character->GetGridEntry()).GetCellCount());
+        EXPECT_EQ(c.filed, character->GetSubEntries() != nullptr);
+        EXPECT_NE(c.filed, log.Text().find("is not placed") != std::string::npos);
+        character->Finish();
+    }
+}
+
 TEST_F(RaCCharacterTest, ASizeThreeCharacterFilesNineCellsAndNoneAfterFinish)
 {
     Enter(m_pChar, 3, VaVector3(8.2f, 0.0f, 9.9f));
