@@ -14,7 +14,6 @@
 #include "RaSvrEventBodyOf.h"
 #include "RaSvrEventClasses.h"
 
-#include "KoDebug.h"
 #include "KoLogger3.h"
 
 #include <algorithm>
@@ -187,8 +186,8 @@ void RaCMyAvatar::AppendQuest(int slot, int id)
 
 void RaCMyAvatar::DropQuest(int iIndex, int id)
 {
-    // An answer about a quest that no slot holds.
-    KOASSERT(iIndex >= 0);
+    // An answer about a quest that no slot holds (one gained while all slots were taken is never
+    // slotted): server data, so logged and ignored, never asserted.
     if (iIndex < 0 || iIndex >= RaMYAVATARINFO::QUESTS)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
