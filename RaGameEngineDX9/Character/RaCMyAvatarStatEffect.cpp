@@ -81,8 +81,17 @@ void RaCMyAvatar::StartAbnormalState(int type, int hpRecovery, unsigned char mov
         break;
     }
     RaCAvatar::StartAbnormalState(type, hpRecovery, moveSpeed, attackSpeed, seconds);
-    // Only the kinds a stop can name get an entry, so that none outlives its state.
-    if (type >= 0 && type < ABNORMAL_KINDS)
+    // Only the kinds a stop can name get an entry, so that none outlives its state. A state started
+    // again keeps its one entry with the new time: a stop removes one entry, and a second would stay
+    // listed, counting below zero.
+    if (type < 0 || type >= ABNORMAL_KINDS)
+        return;
+    auto entry = std::find_if(m_StatEffects.begin(), m_StatEffects.end(), [type](const RASTATEFFECTINFO &effect) {
+        return effect.nType == ABNORMAL_TYPE_BASE + type;
+    });
+    if (entry != m_StatEffects.end())
+        entry->fRemainTime = seconds;
+    else
         AddStatEffect(ABNORMAL_TYPE_BASE + type, 0, seconds);
 }
 
