@@ -556,9 +556,12 @@ void RaCAvatar::LoadedItem(int loaded, int itemType, int stoneEffect, int premiu
         }
         else
         {
+            // The decoration skills are counted for every avatar together: only what this avatar
+            // counted is taken back, or another avatar's skill could be unloaded under it.
             auto it = std::find(m_DecorateEffects.begin(), m_DecorateEffects.end(), id);
-            if (it != m_DecorateEffects.end())
-                m_DecorateEffects.erase(it);
+            if (it == m_DecorateEffects.end())
+                continue;
+            m_DecorateEffects.erase(it);
             if (IsInAOL())
             {
                 PlayDecoration(id, 0, 0);

@@ -810,11 +810,6 @@ void RaCCharacter::UnloadModel(int clearEffects)
 
 // ---- picking -------------------------------------------------------------------------------------
 
-int RaCCharacter::GetCategory()
-{
-    return 0;
-}
-
 int RaCCharacter::Pick(PICKING_PRECISION precision, const VaVector3 &origin, const VaVector3 &direction,
                        PICKING_INFO &info)
 {

@@ -1268,6 +1268,10 @@ class PlainCharacter : public RaCCharacter
     {
         return 33;
     }
+    int GetCategory() override
+    {
+        return 2; // as a monster
+    }
 };
 } // namespace
 

@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <set>
 #include <thread>
+#include <type_traits>
 
 namespace
 {
@@ -94,6 +95,10 @@ class TestCharacter : public RaCCharacter
         : m_nClassType(classType)
     {
         AddStates(rows, count);
+    }
+    int GetCategory() override
+    {
+        return 4; // as an avatar
     }
     int GetClassType() override
     {
@@ -661,8 +666,9 @@ TEST_F(RaCCharacterTest, ALostTakeStepIsLoggedAndEndedByItsState)
 
 TEST_F(RaCCharacterTest, PickingTakesTheSphereOrTheTwinsAnswerAndNothingOutOfView)
 {
+    // The base names no category: each kind of character gives its own.
+    static_assert(std::is_abstract_v<RaCCharacter>);
     Enter(m_pChar, 1, VaVector3(10.0f, 0.0f, 10.0f));
-    EXPECT_EQ(0, m_pChar->GetCategory());
     // The bounds: centre (0, 1, 0), radius 1.
     PICKING_INFO info = {};
     const VaVector3 origin(0.0f, 1.0f, -5.0f);

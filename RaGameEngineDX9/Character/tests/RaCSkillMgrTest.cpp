@@ -11,15 +11,19 @@
 #include "RsCDiskPlayer.h"
 #include "RsRole.h"
 
+#include "QxCParamNode.h"
+#include "TestSupport/DebugCapture.h"
 #include "TestSupport/RsSkillFileWriter.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -396,6 +400,45 @@ TEST_F(RaCSkillMgrTest, TheEndOfAnAnimationSends137AndFreesTheEntry)
     EXPECT_TRUE(instanceGoneAt137);
     EXPECT_TRUE(m_Mgr->GetActiveSkills().empty());
     EXPECT_TRUE(m_Mgr->GetSubSkillLinks().empty());
+}
+
+// A request by message (300) may come as a buffer node: it is taken only when the buffer holds a
+// whole request that counts at most 16 extra targets; anything else is refused, logged, and starts
+// nothing.
+TEST_F(RaCSkillMgrTest, ARequestByMessageMustBeWhole)
+{
+    Load({Skill(100)});
+    const struct
+    {
+        const char *what;
+        size_t bytes;
+        int32_t extra;
+        bool started;
+    } cases[] = {
+        {"whole", sizeof(RaCSkillData), 0, true},
+        {"one byte short", sizeof(RaCSkillData) - 1, 0, false},
+        {"four bytes", 4, 0, false},
+        {"more extra targets than it holds", sizeof(RaCSkillData), RaCSkillData::MAX_EXTRA_TARGETS + 1, false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RaCSkillData data = Request(1, OWNER, 100);
+        data.nExtraTargetCount = c.extra;
+        QxCParamNode node{};
+        node.nType = QxCParamNode::TYPE_BUFFER;
+        node.pBuffer = new char[c.bytes];
+        std::memcpy(node.pBuffer, static_cast<const void *>(&data), std::min(c.bytes, sizeof(data)));
+        node.dwValue2 = c.bytes;
+        DebugCapture log;
+        m_Mgr->MessageProc(0, 300, 0, reinterpret_cast<DWORD_PTR>(&node), 0);
+        node.Clear();
+        EXPECT_EQ(c.started, !m_Mgr->GetActiveSkills().empty());
+        EXPECT_EQ(!c.started, log.Text().find("without a whole skill request") != std::string::npos);
+        data.nExtraTargetCount = 0;
+        m_Mgr->StopSkill(data);
+        m_Engine.Take();
+    }
 }
 
 // Motions of a kind-0 request reach its event as a 20-byte node; a target's motion shows its
