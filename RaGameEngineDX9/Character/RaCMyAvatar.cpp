@@ -75,13 +75,13 @@ enum
 
 void Publish(int slot, int kind, const void *pointer)
 {
-    if (g_RaGameCalls.pfnSetUIObjectSlot)
+    if (RaGameCallFilled(g_RaGameCalls.pfnSetUIObjectSlot, "pfnSetUIObjectSlot"))
         g_RaGameCalls.pfnSetUIObjectSlot(slot, kind, pointer);
 }
 
 void Unpublish(int slot)
 {
-    if (g_RaGameCalls.pfnClearUIObjectSlot)
+    if (RaGameCallFilled(g_RaGameCalls.pfnClearUIObjectSlot, "pfnClearUIObjectSlot"))
         g_RaGameCalls.pfnClearUIObjectSlot(slot);
 }
 
@@ -233,7 +233,7 @@ void RaCMyAvatar::Init(void *createParam)
         const int32_t flags[7] = {info->bGlintPresent, info->bProductPresent,     !info->bHistoryGlint,
                                   !info->bPresentBox,  !info->bHistoryPresentRcv, !info->bHistoryPresentSnd,
                                   !info->bHistoryTease};
-        if (g_RaGameCalls.pfnSetGlintShopFlags)
+        if (RaGameCallFilled(g_RaGameCalls.pfnSetGlintShopFlags, "pfnSetGlintShopFlags"))
             g_RaGameCalls.pfnSetGlintShopFlags(flags);
     }
 
@@ -488,7 +488,7 @@ void RaCMyAvatar::ClearReserveInfo(int endFlag)
 
 void RaCMyAvatar::AddRedChatLine(const std::string &text)
 {
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
+    if (RaGameCallFilled(g_RaGameCalls.pfnAddChatMsgToAllLogs, "pfnAddChatMsgToAllLogs"))
         g_RaGameCalls.pfnAddChatMsgToAllLogs(text.c_str(), RED);
 }
 

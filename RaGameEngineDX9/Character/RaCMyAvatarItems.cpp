@@ -348,7 +348,8 @@ void RaCMyAvatar::HandleEnchantAnswer(const RaCSvrEventBase *message)
             m_Inventory.DropGlintItem(serial.low, serial.high, 1);
             AppendItems(extract->vecStoneItem);
         }
-        else if (extract->result == 10209 && g_RaGameCalls.pfnAddChatMsgToAllLogs)
+        else if (extract->result == 10209 &&
+                 RaGameCallFilled(g_RaGameCalls.pfnAddChatMsgToAllLogs, "pfnAddChatMsgToAllLogs"))
             g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(TEXT_EXTRACT_REFUSED, nullptr, 1, 1).c_str(), RED);
     }
 }
@@ -428,7 +429,9 @@ void RaCMyAvatar::HandleAuctionAnswer(const RaCSvrEventBase *message)
         if (receive->actionType == 0 || receive->actionType == 3)
         {
             const RaITEMINFO *pending =
-                g_RaGameCalls.pfnGetAuctionPendingItem ? g_RaGameCalls.pfnGetAuctionPendingItem() : nullptr;
+                RaGameCallFilled(g_RaGameCalls.pfnGetAuctionPendingItem, "pfnGetAuctionPendingItem")
+                    ? g_RaGameCalls.pfnGetAuctionPendingItem()
+                    : nullptr;
             if (pending)
             {
                 RaITEMINFO item = *pending;

@@ -197,7 +197,7 @@ void RaCMyAvatar::ClearActionInfo(int movesOnly, int resetPick)
             m_MotionStateMgr.DeleteAllCancelMotionState();
         ClearReserveInfo(1);
     }
-    if (resetPick && g_RaGameCalls.pfnResetPickingState)
+    if (resetPick && RaGameCallFilled(g_RaGameCalls.pfnResetPickingState, "pfnResetPickingState"))
         g_RaGameCalls.pfnResetPickingState();
     if (IsWalking(GetCurState()))
     {

@@ -123,7 +123,7 @@ void RaCMyAvatar::ChangeWeaponType()
     m_PassiveStatEffects.clear();
     if (!had)
         return;
-    if (g_RaGameCalls.pfnNotifyItemNotice)
+    if (RaGameCallFilled(g_RaGameCalls.pfnNotifyItemNotice, "pfnNotifyItemNotice"))
         g_RaGameCalls.pfnNotifyItemNotice(ITEM_NOTICE_PASSIVE);
     SendMsg(UI_MGR, MSG_UI_PASSIVE_CHANGED, 0, DWORD_PTR(0), DWORD_PTR(0));
 }

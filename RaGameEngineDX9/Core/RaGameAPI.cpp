@@ -9,6 +9,7 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 
+#include "KoLogger3.h"
 #include "KoStr.h"
 #include "QxCPtr.h"
 
@@ -17,6 +18,8 @@
 #include <cstdarg>
 #include <cstring>
 #include <new>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -628,4 +631,21 @@ int GetCurFieldName(KoStr &name)
 {
     const int id = GetCurrentFieldID();
     return id == -1 ? 0 : GetFieldName(name, id);
+}
+
+namespace
+{
+std::set<std::string> s_EmptyGameCallsLogged;
+} // namespace
+
+void RaLogEmptyGameCall(const char *name)
+{
+    if (!s_EmptyGameCallsLogged.insert(name ? name : "").second)
+        return;
+    g_Log.Print("Game call %s has no entry\n", name ? name : "");
+}
+
+void RaForgetEmptyGameCalls()
+{
+    s_EmptyGameCallsLogged.clear();
 }

@@ -941,6 +941,21 @@ TEST_F(RaCMyAvatarItemsTest, AnExtractionRefusedIsSaidInRedAndAReceivedProductNe
     extract->result = Rc(10209);
     EXPECT_EQ(0, Items(198, *extract));
     EXPECT_EQ(std::vector<std::string>{"cannot extract (red)"}, m_Chat);
+    // Without the chat logs the red line is skipped, and that is logged once.
+    {
+        const auto chat = g_RaGameCalls.pfnAddChatMsgToAllLogs;
+        g_RaGameCalls.pfnAddChatMsgToAllLogs = nullptr;
+        RaForgetEmptyGameCalls();
+        DebugCapture log;
+        EXPECT_EQ(0, Items(198, *extract));
+        EXPECT_EQ(0, Items(198, *extract));
+        const std::string text = log.Text();
+        const std::string line = "Game call pfnAddChatMsgToAllLogs has no entry\n";
+        const size_t first = text.find(line);
+        EXPECT_NE(std::string::npos, first) << text;
+        EXPECT_EQ(std::string::npos, text.find(line, first + 1)) << text;
+        g_RaGameCalls.pfnAddChatMsgToAllLogs = chat;
+    }
 
     auto receive = Make<RaCSvrEvent_MSG_AUCTION_RECEIVE_PRODUCT_ANS>();
     receive->result = Rc(10176);
