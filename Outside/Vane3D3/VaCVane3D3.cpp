@@ -1,4 +1,5 @@
 #include "VaCVane3D3.h"
+#include "VaRenderMessages.h"
 
 #include "BMPBufferToJPEG.h"
 #include "KoLogger3.h"
@@ -47,24 +48,7 @@ enum
     TWIN_FIRST_CHARACTER = 25,
     TWIN_LAST_CHARACTER = 29,
     TWIN_LAST_AVATAR = 27,
-    RDR_ITEM = 43,
     ITEM_BLOCK_MAX = 9, // an avatar wears at most nine items
-    RDR_BOUNDS = 4,
-    RDR_PICK = 6,
-    RDR_CHARACTER_LOAD = 14,
-    RDR_CHARACTER_RELEASE = 16,
-    RDR_PLACE = 30,
-    RDR_FACE = 31,
-    RDR_TURN = 32,
-    RDR_BONE = 49,
-    RDR_STOP = 24,
-    RDR_FIND_PATH = 26,
-    RDR_CAN_SIT = 34,
-    RDR_CHECK_POINT = 35,
-    RDR_CHECK_POINT_EX = 36,
-    RDR_POINT = 37,
-    RDR_POINT_V = 38,
-    RDR_MOVE_SPEED = 46,
     SIT_FLOOR = 8,
     MSG_FOOTSTEP = 96,
     MSG_CHANGE_MOTION = 140,
@@ -1062,7 +1046,7 @@ DWORD_PTR VaCVane3D3::CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR val
     const bool placed = m_pGameCallbacks && m_pGameCallbacks->GetWorldXform(twin.object, xform);
     switch (msg)
     {
-    case RDR_CHARACTER_LOAD: {
+    case RDR_LOAD: {
         int classType = 0, sort = 0;
         if (m_pGameCallbacks && m_pGameCallbacks->GetCharacterKey(twin.object, classType, sort))
             twin.shape = vaFindCharacterShape(GetShapes(ShapeArchive(twin.type)), classType, sort);
@@ -1071,7 +1055,7 @@ DWORD_PTR VaCVane3D3::CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR val
         twin.charLoaded = true;
         break;
     }
-    case RDR_CHARACTER_RELEASE:
+    case RDR_RELEASE:
         // The models go with the body; the game forgets their decorations itself.
         twin.charLoaded = false;
         twin.items.clear();
@@ -1217,10 +1201,10 @@ DWORD_PTR VaCVane3D3::CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR val
             m_pGameCallbacks->SetWorldXform(twin.object, xform);
         }
         break;
-    case RDR_FACE:
+    case RDR_FACE_ANGLE:
     case RDR_TURN: {
         VaVector3 n(0.0f, 0.0f, 0.0f);
-        if (msg == RDR_FACE && value1)
+        if (msg == RDR_FACE_ANGLE && value1)
         {
             // An angle about the vertical axis: 0 faces +z, a quarter turn +x.
             const float angle = *reinterpret_cast<const float *>(value1);

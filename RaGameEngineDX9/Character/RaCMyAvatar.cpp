@@ -1,4 +1,5 @@
 #include "RaCMyAvatar.h"
+#include "VaRenderMessages.h"
 
 #include "RaCEventCouponMgr.h"
 #include "RaCGameEngine.h"
@@ -37,14 +38,6 @@ enum
     MSG_HUNTING = 364,
     MSG_PRE_INIT = 365,
     MOTION_STAND = 's',
-    RDR_BATCH = 18,
-    RDR_MOTION = 21,
-    RDR_STANCE = 22,
-    RDR_MOTION_2 = 23,
-    RDR_QUEUED = 24,
-    RDR_TURN = 32,
-    RDR_MOVE_SPEED = 46,
-    RDR_EXPRESSION = 51,
     UI_KIND_INT = 1,
     UI_KIND_RECORD = 5,
     KIND_MASK = 0x00FFFFFF, // the item type under the kind byte
@@ -370,7 +363,7 @@ void RaCMyAvatar::ClearInfo()
     if (state == 9 || state == 10)
     {
         SaveMotionState(m_MotionStateMgr.NewData(0, MOTION_STAND, state == 9 ? 1 : 0, 0, 0));
-        SendMsgToRdr(RDR_QUEUED, 0, 0, 0);
+        SendMsgToRdr(RDR_STOP, 0, 0, 0);
     }
 
     m_HPRecovery.EnableRegen(0);
@@ -505,14 +498,14 @@ int RaCMyAvatar::HandleStatMessage(int msg, int param, DWORD_PTR value1, DWORD_P
         else if (param == -1 && id == RaCSvrEvent_MSG_GAME_EPISODE_RESULT_NTF::MSG_ID)
         {
             SendMsgToRdr(RDR_EXPRESSION, 0, 0, 0);
-            SendMsgToRdr(RDR_STANCE, 0, 0, 0);
+            SendMsgToRdr(RDR_STANCE_2, 0, 0, 0);
             SendMsgToRdr(RDR_MOTION_2, value2 != 0 ? 117 : 105, 0, 0);
             handled = 1;
         }
         else if (param == -1 && id == RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_NTF::MSG_ID)
         {
             SendMsgToRdr(RDR_EXPRESSION, 0, 0, 0);
-            SendMsgToRdr(RDR_STANCE, 0, 0, 0);
+            SendMsgToRdr(RDR_STANCE_2, 0, 0, 0);
             SendMsgToRdr(RDR_MOTION, 105, 0, 0);
             SendMsgToRdr(RDR_MOTION_2, 105, 0, 0);
             handled = 1;

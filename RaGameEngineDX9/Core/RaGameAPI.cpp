@@ -8,6 +8,7 @@
 #include "RaCObject.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
+#include "VaRenderMessages.h"
 
 #include "KoLogger3.h"
 #include "KoStr.h"
@@ -36,11 +37,6 @@ enum
     MSG_FOG_END = 54,
     MSG_FOG_COLOR = 56,
     MSG_SHOW_HELP = 284,
-    RDR_BOUNDS = 4,
-    RDR_CHECK_POINT = 35,
-    RDR_CHECK_POINT_EX = 36,
-    RDR_POINT = 37,
-    RDR_POINT_V = 38,
     CLASS_MONSTER = 33,
     FIELD_NAME_SIZE = 65
 };
