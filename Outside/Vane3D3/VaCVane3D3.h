@@ -157,6 +157,11 @@ class VaCVane3D3 : public VaIVane3D3
     };
     // Metres a second a character walks at speed factor 1 and rate 1.
     static constexpr float WALK_SPEED = 4.0f;
+    // The twin types of the characters (25 to 29).
+    static constexpr int TWIN_FIRST_CHARACTER = 25;
+    static constexpr int TWIN_LAST_CHARACTER = 29;
+    // The vertices of the lines drawn on the ground: a position and a colour.
+    static constexpr DWORD MARKER_FVF = D3DFVF_XYZ | D3DFVF_DIFFUSE;
     // Null for a handle that names no twin.
     const TWIN *FindTwin(DWORD_PTR handle) const;
     size_t GetTwinCount() const;

@@ -1,4 +1,5 @@
 #include "RaCAvatar.h"
+#include "VaRenderMessages.h"
 
 #include "RaCAvatarInfoMgr.h"
 #include "RaCBaseAttackInfo.h"
@@ -70,26 +71,6 @@ enum
     COMMAND_ARRIVED = 103,
     COMMAND_MOTION_END = 126,
     EVENT_END_NOW = 257,
-    RDR_LOAD = 14,
-    RDR_BATCH = 18,
-    RDR_SET_UP = 19,
-    RDR_STANCE = 20,
-    RDR_MOTION = 21,
-    RDR_MOTION_2 = 23,
-    RDR_VIEW_ENTERED = 25,
-    RDR_WEAPON = 28,
-    RDR_WEAPON_SET = 29,
-    RDR_MOTION_MAP_REFRESH = 42,
-    RDR_ITEM = 43,
-    RDR_HAIR = 44,
-    RDR_MOVE_SPEED = 46,
-    RDR_EXPRESSION = 51,
-    RDR_FACE = 52,
-    RDR_SKIN = 53,
-    RDR_67 = 67,
-    RDR_CLEARED = 88,
-    RDR_DISPLAY = 89,
-    RDR_GENDER = 93,
     ITEM_DETACH = 0,
     ITEM_ATTACH = 1,
     ITEM_SAME_WORN = 16,
@@ -189,7 +170,7 @@ int RaCAvatar::Init()
     m_nSpRewardType = 0;
     m_nTeamID = 0;
     SendMsgToRdr(RDR_CLEARED, 0, 0, 0);
-    SendMsgToRdr(RDR_DISPLAY, 0, 0, 0);
+    SendMsgToRdr(RDR_TEXTS, 0, 0, 0);
     return RaCCharacter::Init();
 }
 
@@ -217,7 +198,7 @@ void RaCAvatar::Init(void *createParam)
     }
     if (IsInAOL())
     {
-        SendMsgToRdr(RDR_FACE, m_AvatarInfo.nFaceType, 0, 0);
+        SendMsgToRdr(RDR_FACE_MODEL, m_AvatarInfo.nFaceType, 0, 0);
         SendMsgToRdr(RDR_SKIN, m_AvatarInfo.nSkinType, 0, 0);
         if (m_AvatarInfo.nHairType != 0)
             SendMsgToRdr(RDR_HAIR, 1, static_cast<DWORD_PTR>(m_AvatarInfo.nHairType), 0);
@@ -243,7 +224,7 @@ void RaCAvatar::ClearInfo()
 void RaCAvatar::SetName(const char16_t *name, int length)
 {
     RaCCharacter::SetName(name, length);
-    SendMsgToRdr(RDR_DISPLAY, 0, 0, 0);
+    SendMsgToRdr(RDR_TEXTS, 0, 0, 0);
 }
 
 void RaCAvatar::StartAbnormalState(int type, int hpRecovery, unsigned char moveSpeed, unsigned char attackSpeed,
@@ -466,7 +447,7 @@ void RaCAvatar::LoadAllModels(int gender, const int *itemTypes, const int *premi
     SendMsgToRdr(RDR_LOAD, 0, 0, 0);
     if (!(previous != 0 && previous == gender))
         SendMsgToRdr(RDR_SET_UP, value1, static_cast<DWORD_PTR>(value2), 0);
-    SendMsgToRdr(RDR_FACE, m_AvatarInfo.nFaceType, 0, 0);
+    SendMsgToRdr(RDR_FACE_MODEL, m_AvatarInfo.nFaceType, 0, 0);
     if (IsDyingOrDead(GetCurState()))
         SendMsgToRdr(RDR_EXPRESSION, DEAD_FACE, 1, 0);
     SendMsgToRdr(RDR_SKIN, m_AvatarInfo.nSkinType, 0, 0);
@@ -556,9 +537,12 @@ void RaCAvatar::LoadedItem(int loaded, int itemType, int stoneEffect, int premiu
         }
         else
         {
+            // The decoration skills are counted for every avatar together: only what this avatar
+            // counted is taken back, or another avatar's skill could be unloaded under it.
             auto it = std::find(m_DecorateEffects.begin(), m_DecorateEffects.end(), id);
-            if (it != m_DecorateEffects.end())
-                m_DecorateEffects.erase(it);
+            if (it == m_DecorateEffects.end())
+                continue;
+            m_DecorateEffects.erase(it);
             if (IsInAOL())
             {
                 PlayDecoration(id, 0, 0);
@@ -647,7 +631,7 @@ void RaCAvatar::EquipTitle(int title, int applyEffect)
         if (const RaTitle *record = info->FindTitle(title))
         {
             WireTextToMulti(record->szName, m_AvatarInfo.szTitle, RaAVATARINFO::TITLE_SIZE);
-            SendMsgToRdr(RDR_DISPLAY, 0, 0, 0);
+            SendMsgToRdr(RDR_TEXTS, 0, 0, 0);
         }
         for (int number = 1; number <= 3; ++number)
             if (const RaTitleEffect *effect = info->FindTitleEffect(title, number))
@@ -664,7 +648,7 @@ void RaCAvatar::StripTitle()
     std::fill(std::begin(m_TitleEffects), std::end(m_TitleEffects), 0);
     m_TitleEffects[0] = -1;
     m_AvatarInfo.szTitle[0] = '\0';
-    SendMsgToRdr(RDR_DISPLAY, 0, 0, 0);
+    SendMsgToRdr(RDR_TEXTS, 0, 0, 0);
 }
 
 void RaCAvatar::ChangeWeaponType()
@@ -733,7 +717,7 @@ void RaCAvatar::HandleGlintMessage(DWORD_PTR value)
         {
             glint.bIDTagShow = 0;
             if (m_AvatarInfo.szGuildName[0] != '\0')
-                SendMsgToRdr(RDR_DISPLAY, 0, 0, 0);
+                SendMsgToRdr(RDR_TEXTS, 0, 0, 0);
         }
         else if (stop->effectType == GLINT_PICKET_EFFECT)
             glint.bPicketShow = 0;
@@ -745,7 +729,7 @@ void RaCAvatar::HandleGlintMessage(DWORD_PTR value)
             glint.bIDTagShow = 1;
             glint.nIDTagBGType = 0;
             if (m_AvatarInfo.szGuildName[0] != '\0')
-                SendMsgToRdr(RDR_DISPLAY, 0, 0, 0);
+                SendMsgToRdr(RDR_TEXTS, 0, 0, 0);
         }
     }
     else if (const auto *bg = BodyOf<RaCSvrEvent_MSG_GAME_IDTAG_BACKGROUND_CHANGE_NTF>(message))
@@ -797,7 +781,7 @@ void RaCAvatar::HandleServerMessage(int msg, DWORD_PTR value)
         {
             WireTextToMulti(guild->guildName, m_AvatarInfo.szGuildName, RaAVATARINFO::GUILD_SIZE);
             if (m_GlintItemEffectInfo.bIDTagShow)
-                SendMsgToRdr(RDR_DISPLAY, 0, 0, 0);
+                SendMsgToRdr(RDR_TEXTS, 0, 0, 0);
         }
         break;
     case MSG_HAIR_ANSWER:
@@ -874,7 +858,7 @@ DWORD_PTR RaCAvatar::MessageProc(int sender, int msg, int param, DWORD_PTR value
         if (param == m_AvatarInfo.nFaceType)
             return 0;
         m_AvatarInfo.nFaceType = param;
-        SendMsgToRdr(RDR_FACE, param, value1, value2);
+        SendMsgToRdr(RDR_FACE_MODEL, param, value1, value2);
         break;
     case MSG_SKIN:
         if (param == m_AvatarInfo.nSkinType)
@@ -967,7 +951,7 @@ DWORD_PTR RaCAvatar::MessageProc(int sender, int msg, int param, DWORD_PTR value
         return 0;
     }
     case MSG_TO_TWIN_67:
-        SendMsgToRdr(RDR_67, param, value1, value2);
+        SendMsgToRdr(RDR_PASSED_AVATAR, param, value1, value2);
         break;
     case MSG_EVENT_HANDLE:
         if (static_cast<int>(value1) == OTHER_SKILL_EVENT_KIND)

@@ -1,4 +1,5 @@
 #include "RaCCharacter.h"
+#include "VaRenderMessages.h"
 
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCGameEngine.h"
@@ -60,21 +61,6 @@ enum
     MSG_SWORD_TRACE_END = 264,
     MSG_HIGHLIGHT = 269,
     COMMAND_ARRIVED = 103,
-    RDR_BOUNDS = 4,
-    RDR_PICK = 6,
-    RDR_LOAD = 14,
-    RDR_RELEASE = 16,
-    RDR_SET_UP = 19,
-    RDR_VIEW_ENTERED = 25,
-    RDR_MOTION_MAP = 27,
-    RDR_PLACE = 30,
-    RDR_TURN = 32,
-    RDR_MOTION_MAP_REFRESH = 42,
-    RDR_PASSED = 45,
-    RDR_BONE = 49,
-    RDR_MATERIAL = 50,
-    RDR_EXPRESSION = 51,
-    RDR_CLEARED = 89,
     CLASS_MY_AVATAR = 30,
     CLASS_OTHER_AVATAR = 31
 };
@@ -228,7 +214,7 @@ void RaCCharacter::ClearInfo()
     m_MotionStateMgr.DeleteAllMotionState();
     m_MotionStateMgr.Lock(0, 0);
     m_szName[0] = '\0';
-    SendMsgToRdr(RDR_CLEARED, 0, 0, 0);
+    SendMsgToRdr(RDR_TEXTS, 0, 0, 0);
     m_nSort = 0;
 }
 
@@ -709,7 +695,20 @@ void RaCCharacter::UpdateSpcObjects(const VaVector3 &first, int registerEntries)
         return;
     const int type = GetClassType();
     const int size = m_nSize;
-    const int cells = size * size;
+    const int64_t footprint = int64_t(size) * size;
+    if (footprint > MAX_FOOTPRINT)
+    {
+        // Never filed, so a move has nothing to move either; said once, at the filing.
+        if (registerEntries)
+        {
+            g_Log.PrintErrTag(__FILE__, __LINE__);
+            g_Log.Print("[RaCCharacter::UpdateSpcObjects] character %d covers %d x %d cells; it is not placed in the "
+                        "scene grid.\n",
+                        m_nID, size, size);
+        }
+        return;
+    }
+    const int cells = static_cast<int>(footprint);
     if (registerEntries)
     {
         int marker = 0;
@@ -796,11 +795,6 @@ void RaCCharacter::UnloadModel(int clearEffects)
 }
 
 // ---- picking -------------------------------------------------------------------------------------
-
-int RaCCharacter::GetCategory()
-{
-    return 0;
-}
 
 int RaCCharacter::Pick(PICKING_PRECISION precision, const VaVector3 &origin, const VaVector3 &direction,
                        PICKING_INFO &info)

@@ -75,7 +75,8 @@ class RaCCharacter : public RaCObject, public RaIPick
         NAME_SIZE = 65,
         ABNORMAL_EFFECTS = 12, // status bits with an effect of their own (skill 1303 + bit)
         EPISODE_EFFECTS = 3,
-        ABNORMAL_SKILL_BASE = 1303
+        ABNORMAL_SKILL_BASE = 1303,
+        MAX_FOOTPRINT = 1 << 16 // cells a character may cover in the scene grid
     };
 
     RaCCharacter();
@@ -110,8 +111,9 @@ class RaCCharacter : public RaCObject, public RaIPick
                                     float seconds);
     virtual void StopAbnormalState(unsigned short mask);
 
-    // The pick interface: no category of its own; the ray against the bounds or the twin's shape.
-    int GetCategory() override;
+    // The pick interface: each kind of character names its own category (no character is picked as
+    // the base); the ray against the bounds or the twin's shape.
+    int GetCategory() override = 0;
     int Pick(PICKING_PRECISION precision, const VaVector3 &origin, const VaVector3 &direction,
              PICKING_INFO &info) override;
 

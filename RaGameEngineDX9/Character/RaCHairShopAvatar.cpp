@@ -1,4 +1,5 @@
 #include "RaCHairShopAvatar.h"
+#include "VaRenderMessages.h"
 
 #include "RaGameCalls.h"
 
@@ -13,8 +14,6 @@ enum
 {
     MSG_SHOW = 91,
     MSG_PREVIEW_HAIR = 356,
-    RDR_BATCH = 18,
-    RDR_PREVIEW_HAIR = 95,
     // The UI object slots the player's own avatar publishes.
     SLOT_INVENTORY = 1,
     SLOT_GENDER = 3,

@@ -1,4 +1,5 @@
 #include "RaCMonster.h"
+#include "VaRenderMessages.h"
 
 #include "RaCMonsterDB.h"
 #include "RaCharacterStates.h"
@@ -18,8 +19,6 @@ enum
 {
     MSG_TRIGGER_PROPERTY = 214,
     MSG_OWNERSHIP = 270,
-    RDR_FACE_ANGLE = 31,
-    RDR_TURN = 32,
     ZONE_EPISODE = 2,
     TABLE_NAME_CHARS = 32,
     ABNORMAL_DRAIN_MASK = 0x2 | 0x4

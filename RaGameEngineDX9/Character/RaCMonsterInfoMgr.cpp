@@ -1,4 +1,5 @@
 #include "RaCMonsterInfoMgr.h"
+#include "VaRenderMessages.h"
 
 #include "RaCAvatar.h"
 #include "RaCCharacter.h"
@@ -45,7 +46,6 @@ enum
     MSG_GAUGE = 360,
     MSG_GAUGE_FRAMES = 362,
     MSG_DAMAGE = 363,
-    RDR_BOUNDS = 4,
     STATE_DEAD = 5,
     ITEM_SKILL = 7,
     TRIGGER_WARP = 6,

@@ -1,4 +1,5 @@
 #include "RaCMyAvatar.h"
+#include "VaRenderMessages.h"
 
 #include "RaCEventCouponMgr.h"
 #include "RaCGameEngine.h"
@@ -37,14 +38,6 @@ enum
     MSG_HUNTING = 364,
     MSG_PRE_INIT = 365,
     MOTION_STAND = 's',
-    RDR_BATCH = 18,
-    RDR_MOTION = 21,
-    RDR_STANCE = 22,
-    RDR_MOTION_2 = 23,
-    RDR_QUEUED = 24,
-    RDR_TURN = 32,
-    RDR_MOVE_SPEED = 46,
-    RDR_EXPRESSION = 51,
     UI_KIND_INT = 1,
     UI_KIND_RECORD = 5,
     KIND_MASK = 0x00FFFFFF, // the item type under the kind byte
@@ -75,13 +68,13 @@ enum
 
 void Publish(int slot, int kind, const void *pointer)
 {
-    if (g_RaGameCalls.pfnSetUIObjectSlot)
+    if (RaGameCallFilled(g_RaGameCalls.pfnSetUIObjectSlot, "pfnSetUIObjectSlot"))
         g_RaGameCalls.pfnSetUIObjectSlot(slot, kind, pointer);
 }
 
 void Unpublish(int slot)
 {
-    if (g_RaGameCalls.pfnClearUIObjectSlot)
+    if (RaGameCallFilled(g_RaGameCalls.pfnClearUIObjectSlot, "pfnClearUIObjectSlot"))
         g_RaGameCalls.pfnClearUIObjectSlot(slot);
 }
 
@@ -233,7 +226,7 @@ void RaCMyAvatar::Init(void *createParam)
         const int32_t flags[7] = {info->bGlintPresent, info->bProductPresent,     !info->bHistoryGlint,
                                   !info->bPresentBox,  !info->bHistoryPresentRcv, !info->bHistoryPresentSnd,
                                   !info->bHistoryTease};
-        if (g_RaGameCalls.pfnSetGlintShopFlags)
+        if (RaGameCallFilled(g_RaGameCalls.pfnSetGlintShopFlags, "pfnSetGlintShopFlags"))
             g_RaGameCalls.pfnSetGlintShopFlags(flags);
     }
 
@@ -370,7 +363,7 @@ void RaCMyAvatar::ClearInfo()
     if (state == 9 || state == 10)
     {
         SaveMotionState(m_MotionStateMgr.NewData(0, MOTION_STAND, state == 9 ? 1 : 0, 0, 0));
-        SendMsgToRdr(RDR_QUEUED, 0, 0, 0);
+        SendMsgToRdr(RDR_STOP, 0, 0, 0);
     }
 
     m_HPRecovery.EnableRegen(0);
@@ -488,7 +481,7 @@ void RaCMyAvatar::ClearReserveInfo(int endFlag)
 
 void RaCMyAvatar::AddRedChatLine(const std::string &text)
 {
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
+    if (RaGameCallFilled(g_RaGameCalls.pfnAddChatMsgToAllLogs, "pfnAddChatMsgToAllLogs"))
         g_RaGameCalls.pfnAddChatMsgToAllLogs(text.c_str(), RED);
 }
 
@@ -505,14 +498,14 @@ int RaCMyAvatar::HandleStatMessage(int msg, int param, DWORD_PTR value1, DWORD_P
         else if (param == -1 && id == RaCSvrEvent_MSG_GAME_EPISODE_RESULT_NTF::MSG_ID)
         {
             SendMsgToRdr(RDR_EXPRESSION, 0, 0, 0);
-            SendMsgToRdr(RDR_STANCE, 0, 0, 0);
+            SendMsgToRdr(RDR_STANCE_2, 0, 0, 0);
             SendMsgToRdr(RDR_MOTION_2, value2 != 0 ? 117 : 105, 0, 0);
             handled = 1;
         }
         else if (param == -1 && id == RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_NTF::MSG_ID)
         {
             SendMsgToRdr(RDR_EXPRESSION, 0, 0, 0);
-            SendMsgToRdr(RDR_STANCE, 0, 0, 0);
+            SendMsgToRdr(RDR_STANCE_2, 0, 0, 0);
             SendMsgToRdr(RDR_MOTION, 105, 0, 0);
             SendMsgToRdr(RDR_MOTION_2, 105, 0, 0);
             handled = 1;

@@ -180,7 +180,7 @@ void RaCMyAvatar::ChangeState(int type, int value, int64_t value64)
         g_Log.LineSkip(1);
         return;
     }
-    if (g_RaGameCalls.pfnCheckStatConditions)
+    if (RaGameCallFilled(g_RaGameCalls.pfnCheckStatConditions, "pfnCheckStatConditions"))
         g_RaGameCalls.pfnCheckStatConditions();
 }
 

@@ -14,7 +14,6 @@
 #include "RaSvrEventBodyOf.h"
 #include "RaSvrEventClasses.h"
 
-#include "KoDebug.h"
 #include "KoLogger3.h"
 
 #include <algorithm>
@@ -187,8 +186,8 @@ void RaCMyAvatar::AppendQuest(int slot, int id)
 
 void RaCMyAvatar::DropQuest(int iIndex, int id)
 {
-    // An answer about a quest that no slot holds.
-    KOASSERT(iIndex >= 0);
+    // An answer about a quest that no slot holds (one gained while all slots were taken is never
+    // slotted): server data, so logged and ignored, never asserted.
     if (iIndex < 0 || iIndex >= RaMYAVATARINFO::QUESTS)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
@@ -349,7 +348,8 @@ void RaCMyAvatar::HandleEnchantAnswer(const RaCSvrEventBase *message)
             m_Inventory.DropGlintItem(serial.low, serial.high, 1);
             AppendItems(extract->vecStoneItem);
         }
-        else if (extract->result == 10209 && g_RaGameCalls.pfnAddChatMsgToAllLogs)
+        else if (extract->result == 10209 &&
+                 RaGameCallFilled(g_RaGameCalls.pfnAddChatMsgToAllLogs, "pfnAddChatMsgToAllLogs"))
             g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(TEXT_EXTRACT_REFUSED, nullptr, 1, 1).c_str(), RED);
     }
 }
@@ -429,7 +429,9 @@ void RaCMyAvatar::HandleAuctionAnswer(const RaCSvrEventBase *message)
         if (receive->actionType == 0 || receive->actionType == 3)
         {
             const RaITEMINFO *pending =
-                g_RaGameCalls.pfnGetAuctionPendingItem ? g_RaGameCalls.pfnGetAuctionPendingItem() : nullptr;
+                RaGameCallFilled(g_RaGameCalls.pfnGetAuctionPendingItem, "pfnGetAuctionPendingItem")
+                    ? g_RaGameCalls.pfnGetAuctionPendingItem()
+                    : nullptr;
             if (pending)
             {
                 RaITEMINFO item = *pending;

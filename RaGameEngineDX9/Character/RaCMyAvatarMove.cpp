@@ -1,6 +1,7 @@
 // The own avatar's moves, seating and motion input: what it accepts, what it queues and what it
 // reports to the server.
 #include "RaCMyAvatar.h"
+#include "VaRenderMessages.h"
 
 #include "RaCCharacterMovingMgr.h"
 #include "RaCEpisodeInfoMgr.h"
@@ -62,13 +63,6 @@ enum
     MSG_CAMERA_PLACED = 66,
     COMMAND_ARRIVED = 103,    // 'g'
     COMMAND_MOTION_END = 126, // '~'
-    RDR_STOP = 24,
-    RDR_FIND_PATH = 26,
-    RDR_CAN_SIT = 34,
-    RDR_MOTION_MAP_REFRESH = 42,
-    RDR_GENDER_SHOWN = 55,
-    RDR_TEAM = 84,
-    RDR_92 = 92,
     STATE_IDLE = 1,
     STATE_WALKING = 2,
     STATE_SITTING = 9,
@@ -197,7 +191,7 @@ void RaCMyAvatar::ClearActionInfo(int movesOnly, int resetPick)
             m_MotionStateMgr.DeleteAllCancelMotionState();
         ClearReserveInfo(1);
     }
-    if (resetPick && g_RaGameCalls.pfnResetPickingState)
+    if (resetPick && RaGameCallFilled(g_RaGameCalls.pfnResetPickingState, "pfnResetPickingState"))
         g_RaGameCalls.pfnResetPickingState();
     if (IsWalking(GetCurState()))
     {
@@ -480,7 +474,7 @@ int RaCMyAvatar::HandleMoveMessage(int sender, int msg, int param, DWORD_PTR val
         m_NextReserve.type = 0;
         return 1;
     case MSG_RENDER_92:
-        SendMsgToRdr(RDR_92, 0, 0, 0);
+        SendMsgToRdr(RDR_STATE_92, 0, 0, 0);
         return 1;
     case MSG_CHAT_MOTION:
         if (param != 1)

@@ -81,8 +81,17 @@ void RaCMyAvatar::StartAbnormalState(int type, int hpRecovery, unsigned char mov
         break;
     }
     RaCAvatar::StartAbnormalState(type, hpRecovery, moveSpeed, attackSpeed, seconds);
-    // Only the kinds a stop can name get an entry, so that none outlives its state.
-    if (type >= 0 && type < ABNORMAL_KINDS)
+    // Only the kinds a stop can name get an entry, so that none outlives its state. A state started
+    // again keeps its one entry with the new time: a stop removes one entry, and a second would stay
+    // listed, counting below zero.
+    if (type < 0 || type >= ABNORMAL_KINDS)
+        return;
+    auto entry = std::find_if(m_StatEffects.begin(), m_StatEffects.end(), [type](const RASTATEFFECTINFO &effect) {
+        return effect.nType == ABNORMAL_TYPE_BASE + type;
+    });
+    if (entry != m_StatEffects.end())
+        entry->fRemainTime = seconds;
+    else
         AddStatEffect(ABNORMAL_TYPE_BASE + type, 0, seconds);
 }
 
@@ -114,7 +123,7 @@ void RaCMyAvatar::ChangeWeaponType()
     m_PassiveStatEffects.clear();
     if (!had)
         return;
-    if (g_RaGameCalls.pfnNotifyItemNotice)
+    if (RaGameCallFilled(g_RaGameCalls.pfnNotifyItemNotice, "pfnNotifyItemNotice"))
         g_RaGameCalls.pfnNotifyItemNotice(ITEM_NOTICE_PASSIVE);
     SendMsg(UI_MGR, MSG_UI_PASSIVE_CHANGED, 0, DWORD_PTR(0), DWORD_PTR(0));
 }

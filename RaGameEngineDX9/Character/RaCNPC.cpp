@@ -1,4 +1,5 @@
 #include "RaCNPC.h"
+#include "VaRenderMessages.h"
 
 #include "RaCNpcDB.h"
 #include "RaCharacterStates.h"
@@ -16,7 +17,6 @@ enum
     MSG_WALK = 102,
     MSG_IDLE = 104,
     MSG_TALK = 111,
-    RDR_FACE_ANGLE = 31,
     STATE_STANDING = 1,
     STATE_WALKING = 2,
     TABLE_NAME_CHARS = 32

@@ -1,4 +1,5 @@
 #include "RaCOtherAvatar.h"
+#include "VaRenderMessages.h"
 
 #include "RaCCharacterMovingMgr.h"
 #include "RaCEpisodeInfoMgr.h"
@@ -30,10 +31,6 @@ enum
     MOTION_SIT_POSE = 114,
     MOTION_TAKE_UP = 122,
     MOTION_PUSH = 124,
-    RDR_BATCH = 18,
-    RDR_QUEUED = 24,
-    RDR_TURN = 32,
-    RDR_TEAM = 84,
     // The character's status as the server reports it.
     STATUS_DEAD = 1,
     STATUS_REVIVING = 3,
@@ -79,7 +76,7 @@ void RaCOtherAvatar::Action(float elapsedSeconds)
 void RaCOtherAvatar::QueueReported(int motion, int param, DWORD_PTR value1, DWORD_PTR value2)
 {
     SaveMotionState(m_MotionStateMgr.NewData(0, motion, param, value1, value2));
-    SendMsgToRdr(RDR_QUEUED, 0, 0, 0);
+    SendMsgToRdr(RDR_STOP, 0, 0, 0);
 }
 
 void RaCOtherAvatar::Init(void *createParam)

@@ -24,10 +24,11 @@ RaCSkillMgr *Manager()
 }
 
 // The hit character's head-up information.
-void ShowMonsterInfo(int32_t id, uint16_t role)
+// active: the library's active-object flag of the role, read before the lookup writes the game's tag
+// and the target's flags over the role.
+void ShowMonsterInfo(int32_t id, bool active)
 {
-    PostMsg(SELF, TARGET_MONSTER_INFO, MSG_SHOW_MONSTER_INFO, id, DWORD_PTR{1},
-            DWORD_PTR{IsActiveObject(role) ? 1u : 0u});
+    PostMsg(SELF, TARGET_MONSTER_INFO, MSG_SHOW_MONSTER_INFO, id, DWORD_PTR{1}, DWORD_PTR{active ? 1u : 0u});
 }
 } // namespace
 
@@ -65,13 +66,14 @@ void RaCSkillBridgeImp::SetMotion(int32_t id, int8_t slot, uint16_t role, int32_
     RaCSkillMgr *manager = Manager();
     if (!manager)
         return;
+    const bool active = IsActiveObject(role);
     if (IsActor(role) || IsTarget(role))
     {
         uint16_t r = role;
         const int32_t character = GetCharacterID(id, slot, r, 0);
         manager->SetMotion(id, slot, character, motion, r);
         if (IsTarget(r))
-            ShowMonsterInfo(character, r);
+            ShowMonsterInfo(character, active);
         return;
     }
     const int32_t count = GetOtherCharacterNumber(id, slot);
@@ -80,7 +82,7 @@ void RaCSkillBridgeImp::SetMotion(int32_t id, int8_t slot, uint16_t role, int32_
         uint16_t r = role;
         const int32_t character = GetCharacterID(id, slot, r, i);
         manager->SetMotion(id, slot, character, motion, r);
-        ShowMonsterInfo(character, r);
+        ShowMonsterInfo(character, active);
     }
 }
 

@@ -70,13 +70,19 @@ VaMatrix4 Identity()
     return matrix;
 }
 
-// The request a message's parameter node points at; null when the node carries none.
+// The request a message's parameter node carries; null when it carries none, when a buffer node is
+// shorter than a whole request, or when the request counts more extra targets than it holds.
 const RaCSkillData *NodeData(DWORD_PTR value)
 {
     const auto *node = reinterpret_cast<const QxCParamNode *>(value);
     if (!node || node->nType == QxCParamNode::TYPE_EMPTY || node->nType == QxCParamNode::TYPE_VECTOR)
         return nullptr;
-    return reinterpret_cast<const RaCSkillData *>(node->dwValue1);
+    if (node->nType == QxCParamNode::TYPE_BUFFER && node->dwValue2 < sizeof(RaCSkillData))
+        return nullptr;
+    const auto *data = reinterpret_cast<const RaCSkillData *>(node->dwValue1);
+    if (data && (data->nExtraTargetCount < 0 || data->nExtraTargetCount > RaCSkillData::MAX_EXTRA_TARGETS))
+        return nullptr;
+    return data;
 }
 } // namespace
 
@@ -115,7 +121,7 @@ DWORD_PTR RaCSkillMgr::MessageProc(int, int msg, int, DWORD_PTR value1, DWORD_PT
     if (!data)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("RaCSkillMgr: message %d without a skill request\n", msg);
+        g_Log.Print("RaCSkillMgr: message %d without a whole skill request\n", msg);
         g_Log.LineSkip(1);
         return 0;
     }

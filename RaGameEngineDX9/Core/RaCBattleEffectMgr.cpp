@@ -1,4 +1,5 @@
 #include "RaCBattleEffectMgr.h"
+#include "VaRenderMessages.h"
 
 #include "VaBoundingVol.h"
 
@@ -12,8 +13,6 @@ namespace
 enum
 {
     MSG_BATTLE_MARK = 323,
-    RDR_BOUNDS = 4,
-    RDR_MARK_POSITION = 5,
     CLASS_MY_AVATAR = 30
 };
 } // namespace

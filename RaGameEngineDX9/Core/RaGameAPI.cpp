@@ -8,7 +8,9 @@
 #include "RaCObject.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
+#include "VaRenderMessages.h"
 
+#include "KoLogger3.h"
 #include "KoStr.h"
 #include "QxCPtr.h"
 
@@ -17,6 +19,8 @@
 #include <cstdarg>
 #include <cstring>
 #include <new>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -33,11 +37,6 @@ enum
     MSG_FOG_END = 54,
     MSG_FOG_COLOR = 56,
     MSG_SHOW_HELP = 284,
-    RDR_BOUNDS = 4,
-    RDR_CHECK_POINT = 35,
-    RDR_CHECK_POINT_EX = 36,
-    RDR_POINT = 37,
-    RDR_POINT_V = 38,
     CLASS_MONSTER = 33,
     FIELD_NAME_SIZE = 65
 };
@@ -628,4 +627,21 @@ int GetCurFieldName(KoStr &name)
 {
     const int id = GetCurrentFieldID();
     return id == -1 ? 0 : GetFieldName(name, id);
+}
+
+namespace
+{
+std::set<std::string> s_EmptyGameCallsLogged;
+} // namespace
+
+void RaLogEmptyGameCall(const char *name)
+{
+    if (!s_EmptyGameCallsLogged.insert(name ? name : "").second)
+        return;
+    g_Log.Print("Game call %s has no entry\n", name ? name : "");
+}
+
+void RaForgetEmptyGameCalls()
+{
+    s_EmptyGameCallsLogged.clear();
 }

@@ -280,3 +280,19 @@ struct RaGAMECALLS
 };
 
 extern RaGAMECALLS g_RaGameCalls;
+
+// Logs "Game call <name> has no entry", once per name until RaForgetEmptyGameCalls.
+void RaLogEmptyGameCall(const char *name);
+void RaForgetEmptyGameCalls();
+
+// Whether an entry of g_RaGameCalls is filled. A caller skips an empty one, which is logged once per
+// entry, as an empty screen call is:
+//     if (RaGameCallFilled(g_RaGameCalls.pfnCheckStatConditions, "pfnCheckStatConditions"))
+//         g_RaGameCalls.pfnCheckStatConditions();
+template <class F> bool RaGameCallFilled(F *entry, const char *name)
+{
+    if (entry)
+        return true;
+    RaLogEmptyGameCall(name);
+    return false;
+}

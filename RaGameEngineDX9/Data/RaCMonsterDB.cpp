@@ -82,8 +82,17 @@ void RaCMonsterDB::ReadRow(int table, RaCTableReader &t)
         t.Text(r.szName);
         r.nSize = t.Int();
         r.nHitReaction = t.Int();
-        if (t.IsGood())
-            m_Shells.try_emplace(r.nShellID, r);
+        if (!t.IsGood())
+            break;
+        if (r.nSize < 0 || r.nSize > RaMonShellInfo::MAX_SIZE)
+        {
+            // Every spawn of the shell would file size x size cells in the scene grid.
+            g_Log.PrintErrTag(__FILE__, __LINE__);
+            g_Log.Print("[RaCMonsterDB] shell %d: size %d bounded to %d\n", r.nShellID, r.nSize,
+                        r.nSize < 0 ? 1 : RaMonShellInfo::MAX_SIZE);
+            r.nSize = r.nSize < 0 ? 1 : RaMonShellInfo::MAX_SIZE;
+        }
+        m_Shells.try_emplace(r.nShellID, r);
         break;
     }
     case TABLE_CLASSES: {

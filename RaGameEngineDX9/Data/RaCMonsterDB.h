@@ -20,6 +20,10 @@ class RaCTableReader;
 // "MONSTER_BASIS.clt".
 struct RaMonShellInfo
 {
+    // Sizes above are bounded when read: 256 x 256 cells is the largest square a character files in
+    // the scene grid.
+    static constexpr int32_t MAX_SIZE = 256;
+
     int32_t nShellID;
     int32_t nEffect; // character effect of every monster of the shell
     char16_t szName[RA_ITEM_NAME_SIZE];

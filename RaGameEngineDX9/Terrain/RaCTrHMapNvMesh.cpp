@@ -136,11 +136,18 @@ DWORD_PTR RaCTrHMapNvMesh::MessageProc(int sender, int msg, int param, DWORD_PTR
         SendMsgToRdr(RDR_SHADOW_LEVEL, param, value1, value2);
         return 0;
     case MSG_LOAD_FIELD: {
+        m_nLoadEventID = static_cast<int32_t>(value2);
         KoStr path;
         if (!GetCurFieldPath(path, 0))
+        {
+            // A field id the map table lacks: the event must hear of it, or it waits for ever.
+            TaggedLine(__LINE__);
+            g_Log.Print("[RaCTrHMapNvMesh::MessageProc] The field %d has no map.\n", GetCurrentFieldID());
+            AnswerLoadFailed();
             return 0;
-        m_nLoadEventID = static_cast<int32_t>(value2);
-        Load(static_cast<const char *>(path));
+        }
+        if (!Load(static_cast<const char *>(path))) // logged by Load
+            AnswerLoadFailed();
         return 0;
     }
     case MSG_UNLOAD_FIELD:
@@ -186,9 +193,14 @@ void RaCTrHMapNvMesh::ReadLODDistances()
 
 void RaCTrHMapNvMesh::LoadFailed()
 {
-    // The events know no failure code; a path left behind would make a retry of the same field
-    // answer "already loaded" without reading anything.
+    // A path left behind would make a retry of the same field answer "already loaded" without
+    // reading anything.
     ClearPath();
+}
+
+void RaCTrHMapNvMesh::AnswerLoadFailed()
+{
+    PostMsg(-4, MSG_EVENT_DONE, m_nLoadEventID, DWORD_PTR(CODE_LOAD_FAILED), DWORD_PTR(0));
 }
 
 int RaCTrHMapNvMesh::Load(const char *path)
@@ -622,7 +634,9 @@ void RaCTrHMapNvMesh::ChangeDLightColor(float elapsedSeconds)
         const RaSEnvLightKey &next = keys[size_t(m_nCurKey) + 1];
         if (next.fTime == cur.fTime)
             return;
-        const float t = (m_fChangeTime - cur.fTime) / (next.fTime - cur.fTime);
+        // A long frame runs past the key after next, and keys may come out of time order: the factor
+        // stays between the two keys, or the masked channels would wrap.
+        const float t = std::clamp((m_fChangeTime - cur.fTime) / (next.fTime - cur.fTime), 0.0f, 1.0f);
         result.dwColor1 = Lerp(cur.dwColor1, next.dwColor1, t);
         result.dwColor2 = Lerp(cur.dwColor2, next.dwColor2, t);
         result.dwColor3 = Lerp(cur.dwColor3, next.dwColor3, t);

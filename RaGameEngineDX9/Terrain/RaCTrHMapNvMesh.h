@@ -3,7 +3,8 @@
 // files from the map archive (level info, height map, object property cells, environment,
 // navigation mesh, terrain effects, logical terrain, triggers, monster list), has its render-side twin load
 // the visual side (render message 14) and finishes when the twin answers with message 78, telling
-// the field-loading event. While loaded it runs the environment's light keys and fog. It owns
+// the field-loading event (or, when the field has no map or its files cannot be read, answering it
+// with the failure code). While loaded it runs the environment's light keys and fog. It owns
 // everything read from the files; the height map through its height-field base.
 #pragma once
 
@@ -45,6 +46,9 @@ class RaCTrHMapNvMesh : public RaCTerrain, public TrCTerrain, public RaCTrNavMes
         MSG_SKY_UNLOAD = 81,
         MSG_SERVER = 189,
         MSG_EVENT_DONE = 256,
+        // The code the field-loading event gets instead of 78 when the field's map cannot be read;
+        // no engine message has this number.
+        CODE_LOAD_FAILED = 1078,
         MSG_LOD_DISTANCE = 281,
         MSG_CAMERA_BLOCK = 65,
         MSG_LIGHT_COLOR = 63,
@@ -210,6 +214,8 @@ class RaCTrHMapNvMesh : public RaCTerrain, public TrCTerrain, public RaCTrNavMes
     void ReadLODDistances();
     void OnServerMessage(WQMsg *msg);
     void LoadFailed();
+    // Tells the field-loading event that its field cannot be loaded.
+    void AnswerLoadFailed();
 
     float m_fMapWidth;
     float m_fMapHeight;

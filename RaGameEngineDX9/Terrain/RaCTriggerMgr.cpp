@@ -847,8 +847,9 @@ void RaCTriggerMgr::ActChangeMotionMap(int left, int top, int right, int bottom,
             DeleteParam(node);
         }
     }
+    // Kind 0 closes (a wall cell, 1); any other kind opens the rectangle.
     if (RaCTrHMapNvMesh *map = Map())
-        map->ActChangeObjPropMap(left, top, right, bottom, kind);
+        map->ActChangeObjPropMap(left, top, right, bottom, kind == 0 ? 1 : 0);
     if (notify)
         ActUpdateMotionMap();
 }

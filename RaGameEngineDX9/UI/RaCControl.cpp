@@ -407,6 +407,9 @@ void RaCControl::Restore()
 {
     if (MRenderer *renderer = UIRenderer())
         renderer->OnResetDevice();
+    // The page's fonts and images make their device objects again.
+    if (m_pPage)
+        m_pPage->OnResetDevice();
     if (!m_bPageLoaded[PAGE_CHARINFO] || !m_pFrameRoot)
         return;
     if (const uint32_t id = RaFindUIClassID(CHARINFO_POPUP))
@@ -422,6 +425,8 @@ void RaCControl::Invalidate()
 {
     if (MRenderer *renderer = UIRenderer())
         renderer->OnLostDevice();
+    if (m_pPage)
+        m_pPage->OnLostDevice();
 }
 
 void RaCControl::ClearMouseButtonState()

@@ -35,6 +35,9 @@ const KoCRTClass RaCUIMgr::rtClass = {"RaCUIMgr", CLASS_TYPE, static_cast<int32_
 
 namespace
 {
+// Every error of this file is tagged with the source name the log has always shown for it.
+const char LOG_TAG[] = "RaGameEngineDX9\\UI\\RaCUIMgr";
+
 enum
 {
     TARGET_ENGINE = -1,
@@ -246,7 +249,7 @@ int RaCUIMgr::LoadFonts()
     {
         // The fonts of the list that were registered go again: the UI does not start.
         UnloadFonts();
-        g_Log.PrintErrTag("RaGameEngineDX9\\UI\\RaCUIMgr", 127);
+        g_Log.PrintErrTag(LOG_TAG, 127);
         g_Log.Print("Failed font loading - %s\n", failure.text.c_str());
         g_Log.End();
         g_Log.End();
@@ -268,7 +271,7 @@ int RaCUIMgr::InitPlugins(VaIVane3D3 *vane3D3, QxISoundMgr *soundMgr, int thai)
 {
     if (!vane3D3 || !soundMgr)
     {
-        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.PrintErrTag(LOG_TAG, 304);
         g_Log.Print("%s\n", NO_UI_INFO);
         g_Log.Print("\n");
         return 0;
@@ -321,7 +324,7 @@ int RaCUIMgr::InitPlugins(VaIVane3D3 *vane3D3, QxISoundMgr *soundMgr, int thai)
         const std::string text = GetLocaleString(GAME_TEXT_WORDSIEVE, nullptr, 0);
         MessageBoxA(window.hWnd, text.c_str(), "ERROR", MB_OK);
         g_Log.End();
-        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.PrintErrTag(LOG_TAG, 400);
         g_Log.Print("UI DLLs loading failed! - %s\n", "wordsieve.dll");
         PostMsg(TARGET_ENGINE, MSG_QUIT, 0, DWORD_PTR(0), DWORD_PTR(0));
         return 0;
@@ -375,7 +378,7 @@ std::unique_ptr<KoWordFinder> RaCUIMgr::ParseWordList(const char *text)
         else if (lineLength > 0 && !skippedLogged)
         {
             // A line without its separator: the rest of the list still counts.
-            g_Log.PrintErrTag(__FILE__, __LINE__);
+            g_Log.PrintErrTag(LOG_TAG, __LINE__);
             g_Log.Print("Word list line without a separator skipped\n");
             skippedLogged = true;
         }

@@ -1287,6 +1287,10 @@ class PlainCharacter : public RaCCharacter
     {
         return 33;
     }
+    int GetCategory() override
+    {
+        return 2; // as a monster
+    }
 };
 } // namespace
 

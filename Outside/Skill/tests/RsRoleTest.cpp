@@ -42,8 +42,9 @@ TEST(RsRoleTest, EachRoleAnswersItsOwnFunction)
 
 TEST(RsRoleTest, TheGamesTagsAndTargetFlagsChangeNoAnswer)
 {
-    // The game writes back its tag (the role it picked) and the target's flags: none, an object
-    // (15), an object with a position (16), a position (32), or any of the low six bits.
+    // The game writes back its tag (the role it picked) and the target's flags in place of the role:
+    // none, an object (15), an object with a position (16), a position (32), or any of the low six
+    // bits.
     const uint16_t roles[] = {RSROLE_ACTOR,
                               RSROLE_TARGET,
                               RSROLE_OTHER,
@@ -66,6 +67,9 @@ TEST(RsRoleTest, TheGamesTagsAndTargetFlagsChangeNoAnswer)
                 EXPECT_EQ(Ask(role).actor, stored.actor);
                 EXPECT_EQ(Ask(role).target, stored.target);
                 EXPECT_EQ(Ask(role).other, stored.other);
+                // The write-back replaces the role, so the active-object bit does not survive it: the
+                // game's bridge reads that flag before the lookup.
+                EXPECT_FALSE(stored.active);
             }
         }
     }

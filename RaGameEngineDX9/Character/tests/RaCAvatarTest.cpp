@@ -831,11 +831,15 @@ TEST_F(RaCAvatarTest, DecorationsFollowTheLoadedItemModels)
     m_pAvatar->LoadedItem(1, 1052, 0, 1);
     m_pAvatar->LoadedItem(1, 100, 0, 0);
     EXPECT_EQ((std::vector<int32_t>{900, 902, 903, 901}), m_pAvatar->GetDecorateEffects());
-    // Unloading an id the list does not hold still stops it.
+    // Another avatar counts the same decoration skill. Unloading an id the list no longer holds
+    // takes back nothing, so the other avatar's count stays.
+    m_Skills->LoadDecorateSkill(901);
     m_pAvatar->LoadedItem(0, 1052, 0, 1);
     m_pAvatar->LoadedItem(0, 1052, 0, 1);
     EXPECT_EQ((std::vector<int32_t>{900, 902, 903}), m_pAvatar->GetDecorateEffects());
     EXPECT_EQ(0u, Effects().count(901));
+    EXPECT_EQ(1, m_Skills->UnloadDecorateSkill(901)) << "the other avatar's count is still there";
+    EXPECT_EQ(0, m_Skills->UnloadDecorateSkill(901));
 
     // The reward effect: on once for 4 twice, off from 4 to 2.
     m_pAvatar->SetSpRewardType(4);

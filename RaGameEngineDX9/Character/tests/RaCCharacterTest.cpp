@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <set>
 #include <thread>
+#include <type_traits>
 
 namespace
 {
@@ -94,6 +95,10 @@ class TestCharacter : public RaCCharacter
         : m_nClassType(classType)
     {
         AddStates(rows, count);
+    }
+    int GetCategory() override
+    {
+        return 4; // as an avatar
     }
     int GetClassType() override
     {
@@ -244,6 +249,31 @@ class RaCCharacterTest : public ::testing::Test
 } // namespace
 
 // ---- the scene grid and the view -----------------------------------------------------------------
+
+// A size whose square no grid can take (46341 x 46341 does not fit an int) is refused and logged
+// once, not filed; its moves do nothing. The largest footprint taken is 256 x 256.
+TEST_F(RaCCharacterTest, AFootprintTheGridCannotHoldIsRefused)
+{
+    struct Case
+    {
+        int size;
+        bool filed;
+    } cases[] = {{46341, false}, {257, false}, {256, true}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        TestCharacter *character = Make();
+        DebugCapture log;
+        Enter(character, c.size, VaVector3(2.0f, 0.0f, 2.0f));
+        character->SetTranslation(VaVector3(3.0f, 0.0f, 3.0f));
+        character->Update();
+        EXPECT_EQ(c.filed ? c.size * c.size : 1,
+                  const_cast<RaCGridObjectEntry &>(character->GetGridEntry()).GetCellCount());
+        EXPECT_EQ(c.filed, character->GetSubEntries() != nullptr);
+        EXPECT_NE(c.filed, log.Text().find("is not placed") != std::string::npos);
+        character->Finish();
+    }
+}
 
 TEST_F(RaCCharacterTest, ASizeThreeCharacterFilesNineCellsAndNoneAfterFinish)
 {
@@ -636,8 +666,9 @@ TEST_F(RaCCharacterTest, ALostTakeStepIsLoggedAndEndedByItsState)
 
 TEST_F(RaCCharacterTest, PickingTakesTheSphereOrTheTwinsAnswerAndNothingOutOfView)
 {
+    // The base names no category: each kind of character gives its own.
+    static_assert(std::is_abstract_v<RaCCharacter>);
     Enter(m_pChar, 1, VaVector3(10.0f, 0.0f, 10.0f));
-    EXPECT_EQ(0, m_pChar->GetCategory());
     // The bounds: centre (0, 1, 0), radius 1.
     PICKING_INFO info = {};
     const VaVector3 origin(0.0f, 1.0f, -5.0f);

@@ -414,8 +414,9 @@ TEST_F(RaCMyAvatarItemsTest, QuestSlotsCloseUpAndARefusedSlotChangesNothing)
     m_pAvatar->DropQuest(0, 4);
     EXPECT_EQ((std::vector<int32_t>{8, 15, 23, 0, 0}), quests());
 
-    // A give-up of a quest no slot holds: the report is answered with Ignore.
-    PlatformScriptedMessageBoxes boxes{IDIGNORE};
+    // A give-up of a quest no slot holds is server data: logged and ignored, no assertion box
+    // (without a display its answer would be Abort).
+    PlatformScriptedMessageBoxes boxes{IDABORT};
     DebugCapture log;
     auto giveUp = Make<RaCSvrEvent_MSG_GAME_GIVE_UP_QUEST_ANS>();
     giveUp->result = Rc(1);
@@ -423,10 +424,7 @@ TEST_F(RaCMyAvatarItemsTest, QuestSlotsCloseUpAndARefusedSlotChangesNothing)
     EXPECT_EQ(1, Items(181, *giveUp));
     EXPECT_EQ((std::vector<int32_t>{8, 15, 23, 0, 0}), quests());
     EXPECT_NE(std::string::npos, log.Text().find("DropQuest: no slot -1 for quest 99")) << log.Text();
-#ifndef NDEBUG
-    ASSERT_EQ(1u, boxes.Boxes().size());
-    EXPECT_NE(std::string::npos, boxes.Boxes()[0].text.find("iIndex >= 0")) << boxes.Boxes()[0].text;
-#endif
+    EXPECT_TRUE(boxes.Boxes().empty());
     m_pAvatar->DropQuest(5, 1);
     EXPECT_EQ((std::vector<int32_t>{8, 15, 23, 0, 0}), quests());
 
@@ -455,6 +453,16 @@ TEST_F(RaCMyAvatarItemsTest, AQuestGainedWithFiveSlotsTakenStillMovesItsItems)
     EXPECT_EQ(0u, Server(181, *get));
     EXPECT_EQ("money 1000 b100#1 c300x3 q400x1 e500x2 quests 4 8 15 16 23", Snapshot());
     EXPECT_EQ(0, m_Icons.Refs(8, 42));
+
+    // Its result later names a quest no slot holds: logged, the slots kept, no assertion box.
+    PlatformScriptedMessageBoxes boxes{IDABORT};
+    DebugCapture log;
+    auto done = Make<RaCSvrEvent_MSG_GAME_QUEST_RESULT_NTF>();
+    done->idQuest = 42;
+    EXPECT_EQ(1, Items(181, *done));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_NE(std::string::npos, log.Text().find("DropQuest: no slot -1 for quest 42")) << log.Text();
+    EXPECT_EQ("money 1000 b100#1 c300x3 q400x1 e500x2 quests 4 8 15 16 23", Snapshot());
 }
 
 // Special reward 6: attack +3 for 10 minutes.
@@ -933,6 +941,21 @@ TEST_F(RaCMyAvatarItemsTest, AnExtractionRefusedIsSaidInRedAndAReceivedProductNe
     extract->result = Rc(10209);
     EXPECT_EQ(0, Items(198, *extract));
     EXPECT_EQ(std::vector<std::string>{"cannot extract (red)"}, m_Chat);
+    // Without the chat logs the red line is skipped, and that is logged once.
+    {
+        const auto chat = g_RaGameCalls.pfnAddChatMsgToAllLogs;
+        g_RaGameCalls.pfnAddChatMsgToAllLogs = nullptr;
+        RaForgetEmptyGameCalls();
+        DebugCapture log;
+        EXPECT_EQ(0, Items(198, *extract));
+        EXPECT_EQ(0, Items(198, *extract));
+        const std::string text = log.Text();
+        const std::string line = "Game call pfnAddChatMsgToAllLogs has no entry\n";
+        const size_t first = text.find(line);
+        EXPECT_NE(std::string::npos, first) << text;
+        EXPECT_EQ(std::string::npos, text.find(line, first + 1)) << text;
+        g_RaGameCalls.pfnAddChatMsgToAllLogs = chat;
+    }
 
     auto receive = Make<RaCSvrEvent_MSG_AUCTION_RECEIVE_PRODUCT_ANS>();
     receive->result = Rc(10176);

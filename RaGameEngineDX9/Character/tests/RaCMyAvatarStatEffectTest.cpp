@@ -216,6 +216,21 @@ TEST_F(RaCMyAvatarStatEffectTest, StoppingAbnormalStatesRemovesTheirEntriesAndTh
     PlatformUseFakeClock(false);
 }
 
+// The same state started twice keeps one entry (and one icon) with the newer time, so its one stop
+// leaves nothing listed.
+TEST_F(RaCMyAvatarStatEffectTest, AStateStartedAgainKeepsOneEntry)
+{
+    m_pAvatar->StartAbnormalState(4, 0, 0, 0, 10.0f);
+    m_pAvatar->CalcStatEffect(4.0f);
+    m_pAvatar->StartAbnormalState(4, 0, 0, 0, 8.0f);
+    EXPECT_EQ((Effects{{260, 0, 8000}}), Timed());
+    EXPECT_EQ(1, m_Icons.Refs(12, 260));
+    m_pAvatar->StopAbnormalState(1u << 4);
+    EXPECT_EQ(Effects{}, Timed());
+    EXPECT_EQ(0, m_Icons.Refs(12, 260));
+    EXPECT_EQ(0, m_Icons.m_nBadReleases);
+}
+
 TEST_F(RaCMyAvatarStatEffectTest, RegenerationStaysSuppressedWhileAnySuppressingStateIsOn)
 {
     m_pAvatar->StartAbnormalState(3, 0, 0, 0, 10.0f);

@@ -11,15 +11,19 @@
 #include "RsCDiskPlayer.h"
 #include "RsRole.h"
 
+#include "QxCParamNode.h"
+#include "TestSupport/DebugCapture.h"
 #include "TestSupport/RsSkillFileWriter.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -398,6 +402,45 @@ TEST_F(RaCSkillMgrTest, TheEndOfAnAnimationSends137AndFreesTheEntry)
     EXPECT_TRUE(m_Mgr->GetSubSkillLinks().empty());
 }
 
+// A request by message (300) may come as a buffer node: it is taken only when the buffer holds a
+// whole request that counts at most 16 extra targets; anything else is refused, logged, and starts
+// nothing.
+TEST_F(RaCSkillMgrTest, ARequestByMessageMustBeWhole)
+{
+    Load({Skill(100)});
+    const struct
+    {
+        const char *what;
+        size_t bytes;
+        int32_t extra;
+        bool started;
+    } cases[] = {
+        {"whole", sizeof(RaCSkillData), 0, true},
+        {"one byte short", sizeof(RaCSkillData) - 1, 0, false},
+        {"four bytes", 4, 0, false},
+        {"more extra targets than it holds", sizeof(RaCSkillData), RaCSkillData::MAX_EXTRA_TARGETS + 1, false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RaCSkillData data = Request(1, OWNER, 100);
+        data.nExtraTargetCount = c.extra;
+        QxCParamNode node{};
+        node.nType = QxCParamNode::TYPE_BUFFER;
+        node.pBuffer = new char[c.bytes];
+        std::memcpy(node.pBuffer, static_cast<const void *>(&data), std::min(c.bytes, sizeof(data)));
+        node.dwValue2 = c.bytes;
+        DebugCapture log;
+        m_Mgr->MessageProc(0, 300, 0, reinterpret_cast<DWORD_PTR>(&node), 0);
+        node.Clear();
+        EXPECT_EQ(c.started, !m_Mgr->GetActiveSkills().empty());
+        EXPECT_EQ(!c.started, log.Text().find("without a whole skill request") != std::string::npos);
+        data.nExtraTargetCount = 0;
+        m_Mgr->StopSkill(data);
+        m_Engine.Take();
+    }
+}
+
 // Motions of a kind-0 request reach its event as a 20-byte node; a target's motion shows its
 // head-up information; other kinds ignore motions.
 TEST_F(RaCSkillMgrTest, MotionsBuildTheTwentyByteNode)
@@ -425,7 +468,7 @@ TEST_F(RaCSkillMgrTest, MotionsBuildTheTwentyByteNode)
     EXPECT_EQ(268, sent[2].msg);
     EXPECT_EQ(TARGET, sent[2].param);
     EXPECT_EQ(1u, sent[2].value1);
-    EXPECT_EQ(0u, sent[2].value2);
+    EXPECT_EQ(1u, sent[2].value2) << "the library's active-object flag, not lost to the lookup's write-back";
     EXPECT_EQ(targetStop, sent[3].nodeInts);
     EXPECT_EQ(0, m_Engine.NodesOut());
 
@@ -567,24 +610,33 @@ TEST_F(RaCSkillMgrTest, AMotionOfTheOtherTargetsPostsOne268PerTarget)
     data.Set(0, OWNER, 100, actor, none, 3, extra, 1.0f);
     m_Mgr->ActivateSkill(data, 0, 0, 0);
     m_Engine.Take();
-    Bridge()->SetMotion(100, Entry(100)->nSlot, RSROLE_OTHER, 9, 0);
-    std::vector<int> shown;
-    std::vector<std::vector<int32_t>> motions;
-    for (const RaSkillSent &sent : m_Engine.Take())
+    // The third value of 268 is the library's active-object flag, for found and missing targets alike.
+    for (uint16_t flag : {uint16_t(0), uint16_t(RSROLE_ACTIVEOBJECT)})
     {
-        if (sent.msg == 268)
+        SCOPED_TRACE(flag);
+        Bridge()->SetMotion(100, Entry(100)->nSlot, static_cast<uint16_t>(RSROLE_OTHER | flag), 9, 0);
+        std::vector<int> shown;
+        std::vector<DWORD_PTR> active;
+        std::vector<std::vector<int32_t>> motions;
+        for (const RaSkillSent &sent : m_Engine.Take())
         {
-            EXPECT_EQ(-19, sent.receiver);
-            EXPECT_EQ(-10, sent.sender);
-            shown.push_back(sent.param);
+            if (sent.msg == 268)
+            {
+                EXPECT_EQ(-19, sent.receiver);
+                EXPECT_EQ(-10, sent.sender);
+                EXPECT_EQ(1u, sent.value1);
+                shown.push_back(sent.param);
+                active.push_back(sent.value2);
+            }
+            else
+                motions.push_back(sent.nodeInts);
         }
-        else
-            motions.push_back(sent.nodeInts);
+        EXPECT_EQ((std::vector<int>{21, -1, 23}), shown);
+        EXPECT_EQ(std::vector<DWORD_PTR>(3, flag ? 1u : 0u), active);
+        const std::vector<std::vector<int32_t>> expected = {
+            {OWNER, 138, 0x400 | 15, 21, 9}, {OWNER, 138, RSROLE_OTHER | flag, -1, 9}, {OWNER, 138, 0x400 | 15, 23, 9}};
+        EXPECT_EQ(expected, motions);
     }
-    EXPECT_EQ((std::vector<int>{21, -1, 23}), shown);
-    const std::vector<std::vector<int32_t>> expected = {
-        {OWNER, 138, 0x400 | 15, 21, 9}, {OWNER, 138, RSROLE_OTHER, -1, 9}, {OWNER, 138, 0x400 | 15, 23, 9}};
-    EXPECT_EQ(expected, motions);
 }
 
 // Camera offsets go to the camera manager, sword traces to the actor.

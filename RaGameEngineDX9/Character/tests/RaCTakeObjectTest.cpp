@@ -79,6 +79,10 @@ class Carrier : public RaCCharacter
     {
         AddStates(g_AvatarStateRows, g_AvatarStateRowCount);
     }
+    int GetCategory() override
+    {
+        return 4; // as an avatar
+    }
     int GetClassType() override
     {
         return m_nClassType;

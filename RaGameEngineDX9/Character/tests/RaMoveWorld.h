@@ -226,6 +226,10 @@ class RaMoveAvatar : public RaCMyAvatar
 class RaMoveMonster : public RaCCharacter
 {
   public:
+    int GetCategory() override
+    {
+        return 2; // as a monster
+    }
     void SetStatus(uint32_t bits)
     {
         m_dwStatus = bits;

@@ -96,6 +96,35 @@ TEST_F(RaDataTest, MonstersBuildHuntListsFromFieldMonsters)
     EXPECT_EQ(nullptr, g_RaCMonsterDB.FindMonFieldInfo(3));
 }
 
+// A shell's size is the edge of the square its monsters file in the scene grid at every spawn: sizes
+// no grid can take are bounded when read, logged; sane ones stay.
+TEST_F(RaDataTest, MonsterShellSizesAreBoundedWhenRead)
+{
+    struct Case
+    {
+        int32_t size;
+        int32_t kept;
+        bool logged;
+    } cases[] = {{0, 0, false}, {3, 3, false}, {256, 256, false}, {257, 256, true}, {46341, 256, true}, {-4, 1, true}};
+    SbTableWriter &shells = File("MONSTER_BASIS.clt");
+    for (size_t i = 0; i < std::size(cases); ++i)
+        shells.AddInt(int32_t(i)).AddInt(0).AddWordString(u"M").AddInt(cases[i].size).AddInt(0).EndRow();
+    for (const char *name : {"MON.clt", "EPISODE_MONSTER.clt", "HUNT_MON.clt"})
+        File(name);
+    MakeArchive();
+    DebugCapture log;
+    g_RaCMonsterDB.Init();
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].size);
+        const RaMonShellInfo *shell = g_RaCMonsterDB.FindMonShellInfo(int32_t(i));
+        ASSERT_NE(nullptr, shell);
+        EXPECT_EQ(cases[i].kept, shell->nSize);
+        const std::string line = "shell " + std::to_string(i) + ": size " + std::to_string(cases[i].size);
+        EXPECT_EQ(cases[i].logged, log.Text().find(line) != std::string::npos) << log.Text();
+    }
+}
+
 TEST_F(RaDataTest, NpcCutInsGoByGroupTimesTenPlusKind)
 {
     File("NPC_EX.clt").AddInt(5).AddWordString(u"Merchant").AddInt(3).AddFloat(0.5f).EndRow();

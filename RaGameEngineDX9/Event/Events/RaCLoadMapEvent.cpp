@@ -3,7 +3,9 @@
 #include "RaCEffectEvent.h"
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCEventMgr.h"
+#include "RaCLoginEvent.h"
 #include "RaCMyContinueMovie.h"
+#include "RaCPicking.h"
 #include "RaCSceneGrid.h"
 #include "RaCServer.h"
 #include "RaCSkillMgr.h"
@@ -14,7 +16,6 @@
 #include "RaCPromotionTracker.h"
 #include "RaGameAPI.h"
 #include "RaCReceivedMsgEvent.h"
-#include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaIGameBalanceMgr.h"
 #include "RaSvrEventClasses.h"
@@ -31,6 +32,7 @@ enum
     EVENTS = -4,
     ENGINE = -1,
     UI = -7,
+    SERVER = -8,
     LIGHTS = -11,
     MOVING = -15,
     HELP = -17,
@@ -41,6 +43,7 @@ enum
     DETAIL_ZONE_ID = 11,
     DETAIL_MOVED_BY_TRIGGER = 12,
     MSG_DESTROY = 17,
+    MSG_DISCONNECT = 207,
     MSG_LOAD_FIELD = 76,
     MSG_UNLOAD_FIELD = 77,
     MSG_SET_POSITION = 90,
@@ -52,7 +55,8 @@ enum
     MSG_PREMIUM_CHECK = 327,
     MSG_PREMIUM_EFFECT = 328,
     MSG_CONTROL_HELD = 336,
-    MSG_HUNT_FIELD = 350
+    MSG_HUNT_FIELD = 350,
+    STATE_FAILED = 7 // the terrain could not load the field
 };
 
 // The zone types.
@@ -151,8 +155,8 @@ void RaCLoadMapEvent::ChangeField(int fieldID, int force, int *same, int eventID
             balance->EndPeriod();
     }
 
-    if (g_RaGameCalls.pfnIsSkillAiming && g_RaGameCalls.pfnStartSkillAiming && g_RaGameCalls.pfnIsSkillAiming())
-        g_RaGameCalls.pfnStartSkillAiming(-1);
+    if (IsSkillAiming())
+        StartSkillAiming(-1);
 }
 
 int ChangeField(int fieldID, int force, int x, int y, int eventID)
@@ -232,6 +236,14 @@ void DestroySceneCharacters()
         PostMsg(EVENTS, ENGINE, MSG_DESTROY, id, DWORD_PTR(0), DWORD_PTR(0));
     if (RaCServer *server = RaCServer::GetSingletonPtr())
         server->ResetIdMaps();
+}
+
+void AbandonField()
+{
+    g_Log.PrintErrTag("Event/Events/LoadMapEvent", __LINE__);
+    g_Log.Print("The field %d cannot be loaded: back to the login screen.\n", GetCurrentFieldID());
+    SendMsg(EVENTS, SERVER, MSG_DISCONNECT, 0, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(EVENTS, EVENTS, RaCServerDisconnected::MSG_NUMBER, 0, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 // ---- the field loading ---------------------------------------------------------------------------
@@ -330,10 +342,8 @@ int RaCFieldLoadingStart::Update()
         }
         m_fElapsed += GetElapsedTime();
         return EVENT_RUNNING;
-    case 6: {
-        const int32_t actor = m_SkillData.actor.nObjectID;
-        PostMsg(EVENTS, actor, MSG_CONTROL_HELD, 1, DWORD_PTR(0), DWORD_PTR(0));
-        PostMsg(EVENTS, actor, MSG_AVATAR_EFFECT, 5, DWORD_PTR(0), DWORD_PTR(0));
+    case 6:
+        GiveAvatarBack();
         switch (static_cast<int>(GetZoneType()))
         {
         case ZONE_SCHOOL:
@@ -351,10 +361,20 @@ int RaCFieldLoadingStart::Update()
             break;
         }
         return EVENT_DONE;
-    }
+    case STATE_FAILED:
+        GiveAvatarBack();
+        AbandonField();
+        return EVENT_DONE;
     default:
         return EVENT_DONE;
     }
+}
+
+void RaCFieldLoadingStart::GiveAvatarBack()
+{
+    const int32_t actor = m_SkillData.actor.nObjectID;
+    PostMsg(EVENTS, actor, MSG_CONTROL_HELD, 1, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(EVENTS, actor, MSG_AVATAR_EFFECT, 5, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 void RaCFieldLoadingStart::OnMessage(int code, intptr_t value)
@@ -363,6 +383,10 @@ void RaCFieldLoadingStart::OnMessage(int code, intptr_t value)
     {
     case CODE_FIELD_LOADED:
         m_nState = 4;
+        RaCLoadMapEvent::OnMessage(code, value);
+        break;
+    case CODE_FIELD_LOAD_FAILED:
+        m_nState = STATE_FAILED;
         RaCLoadMapEvent::OnMessage(code, value);
         break;
     case CODE_FADE_DONE:

@@ -2,7 +2,8 @@
 // loading events and holds the operations (load, unload, place the grid and the avatar, clear the
 // older events, destroy the scene's characters); one static instance of it exists, on which the
 // free functions below act. RaCFieldLoadingStart takes the player from one field to another with
-// a fade-out and a fade-in; RaCFieldInfoDone closes the loading of a field's information.
+// a fade-out and a fade-in (or, when the map cannot be loaded, gives the avatar back and abandons
+// the field); RaCFieldInfoDone closes the loading of a field's information.
 #pragma once
 
 #include "RaCPooledEvent.h"
@@ -17,6 +18,8 @@ class RaCLoadMapEvent : public RaCEvent
     enum
     {
         CODE_FIELD_LOADED = 78,
+        // The terrain's answer when the field's map cannot be loaded (no engine message has it).
+        CODE_FIELD_LOAD_FAILED = 1078,
         CODE_FADE_DONE = 136,
         CODE_SKILL_MOTION = 138,
         CODE_SKILL_MOTION_END = 139
@@ -45,6 +48,9 @@ void ClearFieldActivity();
 // Every avatar, monster and NPC but my avatar (and the hair-shop preview) is destroyed; the server
 // object forgets every server id but mine.
 void DestroySceneCharacters();
+// The field's map cannot be loaded, and the server holds the player in that field: logged, the
+// connection is closed and the game goes back to the login screen as when the connection is lost.
+void AbandonField();
 
 class RaCFieldLoadingStart : public RaCPooledEvent<RaCFieldLoadingStart, RaEventTypeID("RaCFieldLoadingStart"),
                                                    RaCReceivedMsgEvent<RaCLoadMapEvent, 156>>
@@ -72,6 +78,9 @@ class RaCFieldLoadingStart : public RaCPooledEvent<RaCFieldLoadingStart, RaEvent
     }
 
   private:
+    // 336 with 1 and 104 with 5 to the actor, my avatar.
+    void GiveAvatarBack();
+
     int32_t m_nState = 0;
     RaCSkillData m_SkillData;
     int32_t m_bLoaded = 0;

@@ -1,7 +1,9 @@
 #include "RaCMyAvatarCreateEvent.h"
 
+#include "RaCEffectEvent.h"
 #include "RaCEventMgr.h"
 #include "RaCMoveController.h"
+#include "RaCPicking.h"
 #include "RaCPromotionTracker.h"
 #include "RaCSceneGrid.h"
 #include "RaCSvrEvent.h"
@@ -9,7 +11,6 @@
 #include "RaCTriggerMgr.h"
 #include "RaGameAPI.h"
 #include "RaCReceivedMsgEvent.h"
-#include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaSvrEventClasses.h"
 
@@ -77,8 +78,8 @@ void RaCMyCharInfoNTF::Start()
             triggers->ActStopMovie();
     }
     SetGameDetail(DETAIL_ACTIVITY, 1);
-    if (g_RaGameCalls.pfnResetPickingState)
-        g_RaGameCalls.pfnResetPickingState();
+    // A new field: push answers still out belong to the old one.
+    ResetPickingState(1);
     RaCMyAvatarCreateEvent::GetInstance().EnterWorld(msg);
     if (static_cast<int>(GetZoneType()) == ZONE_LOGIN)
         SendMsg(EVENTS, GetGameDetail(DETAIL_AVATAR), MSG_PREMIUM_CHECK, 0, DWORD_PTR(0), DWORD_PTR(0));
@@ -86,8 +87,7 @@ void RaCMyCharInfoNTF::Start()
 
 int RaCMyCharInfoNTF::Update()
 {
-    if (g_RaGameCalls.pfnNotifyItemNotice)
-        g_RaGameCalls.pfnNotifyItemNotice(0);
+    NotifyItemNotice(0);
     SendMsg(EVENTS, UI, MSG_UI_CHAR_INFO_DONE, 0, DWORD_PTR(0), DWORD_PTR(0));
     return EVENT_DONE;
 }
@@ -163,8 +163,7 @@ void RaCMyAvatarCreateEvent::EnterWorld(RaCSvrEventBase *msg)
     SendMsg(EVENTS, avatar, MSG_INIT, 0, value, DWORD_PTR(0));
     SendMsg(EVENTS, SERVER, MSG_TAKE_OBJECT, KIND_MY_AVATAR, static_cast<DWORD_PTR>(avatar), value);
     SendMsg(EVENTS, UI, MSG_CHAR_INFO, 0, value, DWORD_PTR(0));
-    if (g_RaGameCalls.pfnNotifyItemsChanged)
-        g_RaGameCalls.pfnNotifyItemsChanged(1, 1);
+    NotifyItemsChanged(1, 1);
     if (RaCSceneGrid *grid = RaCSceneGrid::GetSingletonPtr())
         grid->SetEnable(0);
     if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())

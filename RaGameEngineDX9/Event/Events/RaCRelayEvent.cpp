@@ -1,9 +1,9 @@
 // The steps the relay events share.
 #include "RaCRelayEvent.h"
 
+#include "RaCEffectEvent.h"
 #include "RaCServer.h"
 #include "RaGameAPI.h"
-#include "RaGameCalls.h"
 #include "RaGameDetails.h"
 
 namespace RaRelay
@@ -46,13 +46,11 @@ void Post(int target, int code, int param, DWORD_PTR value1, DWORD_PTR value2)
 
 void NotifyItemsChanged(int menu, int quest)
 {
-    if (g_RaGameCalls.pfnNotifyItemsChanged)
-        g_RaGameCalls.pfnNotifyItemsChanged(menu, quest);
+    ::NotifyItemsChanged(menu, quest);
 }
 
 void NotifyItemNotice(int notice)
 {
-    if (g_RaGameCalls.pfnNotifyItemNotice)
-        g_RaGameCalls.pfnNotifyItemNotice(notice);
+    ::NotifyItemNotice(notice);
 }
 } // namespace RaRelay

@@ -32,8 +32,7 @@ void ForwardToUI(int code, RaCSvrEventBase *msg);
 DWORD_PTR Send(int target, int code, int param = 0, DWORD_PTR value1 = 0, DWORD_PTR value2 = 0);
 void Post(int target, int code, int param = 0, DWORD_PTR value1 = 0, DWORD_PTR value2 = 0);
 // The user interface's refreshes: the item windows (menu: also the main menu, quest: also the quest
-// information) and the status bonus figures (0 all, 1 reinforce stones, 2 status effects). Skipped
-// while the game library's classes behind them do not exist.
+// information) and the status bonus figures (0 all, 1 reinforce stones, 2 status effects).
 void NotifyItemsChanged(int menu, int quest);
 void NotifyItemNotice(int notice);
 // The body of a received message of class T, writable; null for another id or no message.

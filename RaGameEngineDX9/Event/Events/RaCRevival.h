@@ -25,7 +25,8 @@ class RaCRevival : public RaCPooledEvent<RaCRevival, RaEventTypeID("RaCRevival")
     {
         PHASE_NOT_BEGUN = 0,
         PHASE_WAITING_FIELD = 1,
-        PHASE_FIELD_LOADED = 2
+        PHASE_FIELD_LOADED = 2,
+        PHASE_FIELD_FAILED = 3 // the field cannot be loaded: the game leaves for the login screen
     };
     void Start() override;
     int Update() override;

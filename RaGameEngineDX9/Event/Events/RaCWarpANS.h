@@ -20,7 +20,8 @@ class RaCWarpANS : public RaCPooledEvent<RaCWarpANS, RaEventTypeID("RaCWarpANS")
         PHASE_EFFECT_PLAYING = 1,
         PHASE_EFFECT_OVER = 2,
         PHASE_WAITING_FIELD = 3,
-        PHASE_DONE = 4
+        PHASE_DONE = 4,
+        PHASE_FIELD_FAILED = 5 // the field cannot be loaded: the game leaves for the login screen
     };
     void Start() override;
     int Update() override;

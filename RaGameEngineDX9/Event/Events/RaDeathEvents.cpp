@@ -368,6 +368,11 @@ void RaCRevival::OnMessage(int code, intptr_t value)
 {
     if (code == CODE_FIELD_LOADED)
         m_nPhase = PHASE_FIELD_LOADED;
+    else if (code == RaCLoadMapEvent::CODE_FIELD_LOAD_FAILED && m_nPhase == PHASE_WAITING_FIELD)
+    {
+        m_nPhase = PHASE_FIELD_FAILED;
+        AbandonField();
+    }
     RaCEffectEvent::OnMessage(code, value);
 }
 

@@ -364,6 +364,18 @@ void PutDown(const SBMSG::MSG_GAME_TAKEDOWN_OBJECT_ANS &answer)
         EndPickingAction();
 }
 
+// One push request of mine has its answer. The count is cleared on every field entry, so an answer
+// that comes after that has no request left to account for.
+void PushAnswered(RaPICKINGSTATE &picking)
+{
+    if (picking.requestCount > 0)
+    {
+        --picking.requestCount;
+        return;
+    }
+    ErrorLine(__LINE__, "A push answer came with no push request out: ignored.");
+}
+
 void Push(const SBMSG::MSG_GAME_PUSH_OBJECT_ANS &answer)
 {
     RaPICKINGSTATE &picking = GetPickingState();
@@ -383,7 +395,7 @@ void Push(const SBMSG::MSG_GAME_PUSH_OBJECT_ANS &answer)
                     sender->SetLastStopPosition(midX, midZ);
             }
             SetPickingState(RaPICK_PUSHING);
-            --picking.requestCount;
+            PushAnswered(picking);
         }
         return;
     }
@@ -394,7 +406,7 @@ void Push(const SBMSG::MSG_GAME_PUSH_OBJECT_ANS &answer)
         SetMyTakeState(TAKE_NONE);
     if (picking.reactionMode == RaPICK_PUSH_REQ)
         EndPickingAction();
-    --picking.requestCount;
+    PushAnswered(picking);
 }
 
 void StopPush(const SBMSG::MSG_GAME_STOP_PUSH_OBJECT_NTF &notice)

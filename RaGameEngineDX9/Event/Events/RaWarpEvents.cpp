@@ -226,6 +226,11 @@ void RaCWarpANS::OnMessage(int code, intptr_t value)
 {
     if (code == CODE_FIELD_LOADED)
         m_nPhase = PHASE_DONE;
+    else if (code == RaCLoadMapEvent::CODE_FIELD_LOAD_FAILED && m_nPhase == PHASE_WAITING_FIELD)
+    {
+        m_nPhase = PHASE_FIELD_FAILED;
+        AbandonField();
+    }
     else if (code == CODE_SKILL_END)
     {
         m_nPhase = PHASE_EFFECT_OVER;

@@ -353,12 +353,21 @@ TEST_F(MapTest, ReloadAndNewFieldWhilePending)
     engine.Deliver();
     EXPECT_EQ(std::vector<Msg>({{-4, 256, 3, 78, 0}}), Only(-4));
 
-    // No current field: nothing happens.
+    // A field the map table lacks: the loaded map stays, the event hears the failure, logged.
     s_Log.clear();
-    s_Field = -1;
-    LoadField(4);
-    EXPECT_TRUE(s_Log.empty());
-    EXPECT_STREQ("Oth\\Oth", map->GetFullPath());
+    for (int field : {-1, 8})
+    {
+        SCOPED_TRACE(field);
+        s_Field = field;
+        LogCapture log;
+        LoadField(4);
+        EXPECT_TRUE(log.Has("has no map"));
+        EXPECT_STREQ("Oth\\Oth", map->GetFullPath());
+        EXPECT_TRUE(Only(-4).empty()); // posted: the next frame
+        engine.Deliver();
+        EXPECT_EQ(std::vector<Msg>({{-4, 256, 4, RaCTrHMapNvMesh::CODE_LOAD_FAILED, 0}}), Only(-4));
+        s_Log.clear();
+    }
 }
 
 TEST_F(MapTest, MissingPartsStayEmptyAndFailuresAreLogged)
@@ -404,6 +413,14 @@ TEST_F(MapTest, MissingPartsStayEmptyAndFailuresAreLogged)
         EXPECT_TRUE(log.Has("too long"));
     }
     EXPECT_EQ(-1, IndexOf(0, RaCTrHMapNvMesh::RDR_LOAD));
+    // Asked by the field-loading event, a map that cannot be read answers it with the failure code.
+    Use({{"Fld/Fld.ifo", MapWriter::IFO(Ifo("missing.bmp"))}});
+    map->Unload();
+    engine.Deliver();
+    s_Log.clear();
+    LoadField(6);
+    engine.Deliver();
+    EXPECT_EQ(std::vector<Msg>({{-4, 256, 6, RaCTrHMapNvMesh::CODE_LOAD_FAILED, 0}}), Only(-4));
 }
 
 TEST_F(MapTest, TerrainEffectsAndMonsterList)
@@ -590,6 +607,41 @@ TEST_F(EnvTest, LightChanges)
     map->ChangeDLightColor(5.0f);
     EXPECT_EQ(1, map->GetCurrentKey());
     EXPECT_TRUE(Only(-11).empty());
+}
+
+// The factor stays between the two keys: a frame that runs past the key after next, or keys out of
+// time order, give the nearer key's colours instead of wrapped channels.
+TEST_F(EnvTest, LightKeysNeverOvershoot)
+{
+    struct Case
+    {
+        const char *what;
+        float times[3];
+        int blues[3];
+        float elapsed;
+        uint32_t light; // the first colour sent to the light manager
+        uint32_t fog;
+    } cases[] = {
+        {"a long frame", {0.0f, 10.0f, 20.0f}, {100, 200, 250}, 25.0f, 0xFF0000FAu, 0xFFFA0000u},
+        {"keys out of order", {0.0f, 10.0f, 5.0f}, {100, 250, 0}, 10.5f, 0xFF0000FAu, 0xFFFA0000u},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RaSMapEnv env = Env();
+        env.keys[1].clear();
+        for (int i = 0; i < 3; ++i)
+            env.keys[1].push_back(
+                Key(c.times[i], FileColor(0, 0, c.blues[i]), FileColor(1, 1, 1), FileColor(c.blues[i], 0, 0)));
+        LoadEnv(env);
+        map->StartChangeDLightColor(1);
+        s_Log.clear();
+        map->ChangeDLightColor(c.elapsed);
+        const std::vector<Msg> light = Only(-11);
+        ASSERT_EQ(1u, light.size());
+        EXPECT_EQ(c.light, light[0].value1);
+        EXPECT_EQ(c.fog, map->GetFogColor());
+    }
 }
 
 TEST_F(EnvTest, DaylightChanges)

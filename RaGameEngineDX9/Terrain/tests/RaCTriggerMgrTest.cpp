@@ -1003,11 +1003,11 @@ TEST_F(TriggerMgrTest, WarpsAddAnIconAndLoseItOnlyWhenRemoved)
 TEST_F(TriggerMgrTest, MotionMapTellsTheAvatarsTwinThenChangesTheCells)
 {
     LoadButtons({});
-    triggers->ActChangeMotionMap(0, 0, 1, 1, 1, 0);
+    triggers->ActChangeMotionMap(0, 0, 1, 1, 0, 0);
     std::vector<Sent> twin = To(-100);
     ASSERT_EQ(1u, twin.size());
     EXPECT_EQ(40, twin[0].msg);
-    EXPECT_EQ(DWORD_PTR(1), twin[0].value2);
+    EXPECT_EQ(DWORD_PTR(0), twin[0].value2);
     const int32_t rect[4] = {0, 0, 1, 1};
     EXPECT_EQ(Bytes(reinterpret_cast<const char *>(rect), 16), twin[0].node);
     EXPECT_EQ(0, s_CellAtRender40);                      // told before the cells changed
@@ -1032,6 +1032,29 @@ TEST_F(TriggerMgrTest, MotionMapTellsTheAvatarsTwinThenChangesTheCells)
         {
             EXPECT_EQ(97, To(55)[0].msg);
         }
+    }
+}
+
+// The door actions: 45 closes a door with kind 0, which makes its cells walls that skills do not
+// cross; 44 opens it again with kind 2. The twin gets the kind as it is.
+TEST_F(TriggerMgrTest, AClosedDoorIsAWallAndAnOpenedOneIsNot)
+{
+    LoadButtons({});
+    struct Case
+    {
+        int kind;
+        int16_t cell;
+        int crosses;
+    } cases[] = {{0, 1, 1}, {2, 0, 0}, {0, 1, 1}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        s_Sent.clear();
+        triggers->ActChangeMotionMap(2, 0, 2, 8, c.kind, 0);
+        ASSERT_EQ(1u, To(-100).size());
+        EXPECT_EQ(DWORD_PTR(c.kind), To(-100)[0].value2);
+        EXPECT_EQ(c.cell, map->GetPropertyCells()->cells[2 + 9 * 4]);
+        EXPECT_EQ(c.crosses, map->IsCrossWall(0, 4, 5, 4));
     }
 }
 

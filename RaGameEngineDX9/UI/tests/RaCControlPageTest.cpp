@@ -18,6 +18,7 @@
 #include "MClassRecord.h"
 #include "MFileDescriptorStream.h"
 #include "MPage.h"
+#include "MResource.h"
 #include "QxCObject.h"
 #include "VaCVane3D3.h"
 #include "VaIDisplay.h"
@@ -527,6 +528,46 @@ TEST_F(RaCControlPageDeathTest, ABasePageThatCannotBeLoadedEndsTheGameWithText7)
     const std::string missing = (m_Panecraft / "missing.mpd").string();
     EXPECT_EXIT(control.LoadPage(missing.c_str(), RaCUIMgr::GAME_CONTROL), ::testing::ExitedWithCode(1),
                 "\\[ERROR\\]\nUI pages are damaged");
+}
+
+// A resource of the page that notes the device notices it gets.
+class RaTestDeviceResource : public MResource
+{
+  public:
+    bool Attach(MIUnknown *, int32_t) override
+    {
+        return true;
+    }
+    void Detach() override
+    {
+    }
+    void OnLostDevice() override
+    {
+        m_Notices.push_back("lost");
+    }
+    void OnResetDevice() override
+    {
+        m_Notices.push_back("reset");
+    }
+    std::vector<std::string> m_Notices;
+};
+
+// The device's loss and reset reach the page's resources (its fonts and images), not only the
+// renderer.
+TEST_F(RaCControlPageTest, TheDevicesLossAndResetReachThePagesResources)
+{
+    RaCControl control;
+    ASSERT_EQ(1, control.LoadPage(BasePage({PLAIN}).c_str(), RaCUIMgr::GAME_CONTROL));
+    MIResources *resources = control.GetMPage()->GetResources();
+    ASSERT_NE(nullptr, resources);
+    auto *resource = new RaTestDeviceResource;
+    resource->SetName("device");
+    ASSERT_NE(nullptr, resources->Insert(nullptr, static_cast<MIResource *>(resource)));
+    control.Invalidate();
+    control.Restore();
+    EXPECT_EQ((std::vector<std::string>{"lost", "reset"}), resource->m_Notices);
+    static_cast<MIResource *>(resource)->Release();
+    control.Finish();
 }
 
 TEST_F(RaCControlPageTest, RestoreClosesAnOpenCharacterPopupAndTellsTheServer)

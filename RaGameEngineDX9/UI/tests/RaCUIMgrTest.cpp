@@ -329,6 +329,7 @@ TEST_F(RaCUIMgrTest, InitPluginsWithoutTheLibraryOrSoundsFails)
     for (size_t at = text.find(NO_UI_INFO); at != std::string::npos; at = text.find(NO_UI_INFO, at + 1))
         ++count;
     EXPECT_EQ(2u, count) << text;
+    EXPECT_NE(std::string::npos, text.find("RaGameEngineDX9\\UI\\RaCUIMgr(304): ERROR:")) << text;
     EXPECT_EQ(nullptr, m_pMgr->GetVane3D3());
 }
 
@@ -392,6 +393,7 @@ TEST_F(RaCUIMgrTest, AMissingWordLibraryStopsTheGame)
     EXPECT_EQ("ERROR", boxes.Boxes()[0].caption);
     EXPECT_EQ(reinterpret_cast<HWND>(0x2000), boxes.Boxes()[0].owner);
     EXPECT_NE(std::string::npos, log.Text().find("UI DLLs loading failed! - wordsieve.dll\n")) << log.Text();
+    EXPECT_NE(std::string::npos, log.Text().find("RaGameEngineDX9\\UI\\RaCUIMgr(400): ERROR:")) << log.Text();
     // The quit goes to the engine with the next frame's messages.
     EXPECT_TRUE(m_Engine.QuitPosted());
     m_pMgr->Finish();

@@ -3,6 +3,7 @@
 // reports, effects and destruction, the three revival answers and a refusal, and the episode-start
 // revival's field change.
 #include "RaWorldEventsTestWorld.h"
+#include "RaCLoadMapEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -301,5 +302,27 @@ TEST_F(DeathTest, EpisodeStartRevivalChangesTheFieldOrNotAndReportsTheWarpUnless
     m_Episode.GetRevivals(total, free, totalUsed, freeUsed);
     EXPECT_EQ(4, totalUsed);
     EXPECT_EQ(4, freeUsed);
+}
+
+// A field the terrain cannot load ends the revival without placing my avatar or reporting the
+// warp; the game leaves for the login screen instead of leaving the revival waiting.
+TEST_F(DeathTest, AnEpisodeStartRevivalIntoAFieldThatCannotLoadLeavesForTheLoginScreen)
+{
+    m_nField = 5;
+    Sender().SetMyAvatarDead(1);
+    Sender().SetLastStopPosition(1, 1);
+    const uint32_t event = Deliver(RaCRevival::MSG_NUMBER, Start(m_nAvatar, 6, 40, 50));
+    Frame();
+    ASSERT_EQ(RaCRevival::PHASE_WAITING_FIELD, Event<RaCRevival>(event)->GetPhase());
+    Code(event, RaCLoadMapEvent::CODE_FIELD_LOAD_FAILED);
+    EXPECT_EQ(RaCRevival::PHASE_FIELD_FAILED, Event<RaCRevival>(event)->GetPhase());
+    EXPECT_EQ(1u, Sent(-8, 207).size());
+    Frame();
+    EXPECT_EQ(nullptr, m_pMgr->FindEvent(event));
+    EXPECT_EQ(0, Sender().IsMyAvatarDead());
+    int x = 0, z = 0;
+    Sender().GetLastStopPosition(&x, &z);
+    EXPECT_EQ(1, x) << "not placed";
+    EXPECT_EQ(0, CountWire(WARP_DONE));
 }
 } // namespace

@@ -92,6 +92,10 @@ class RaEffectEventsEngine : public RaTestGameEngine
 class RaTestCharacter : public RaCCharacter
 {
   public:
+    int GetCategory() override
+    {
+        return 4; // as an avatar
+    }
     DWORD_PTR MessageProc(int, int msg, int param, DWORD_PTR, DWORD_PTR) override
     {
         m_Messages.push_back({msg, param});

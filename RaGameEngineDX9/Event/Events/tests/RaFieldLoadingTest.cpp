@@ -222,6 +222,32 @@ TEST_F(RaFieldLoadingTest, TheGridIsPlacedAtOnceOnlyAtThirtyFramesASecond)
     }
 }
 
+// A field the terrain cannot load: the event gives the avatar back, logs it and the game leaves
+// for the login screen as when the connection is lost, instead of waiting for ever.
+TEST_F(RaFieldLoadingTest, AFieldThatCannotLoadReturnsToTheLoginScreen)
+{
+    g_StartTestField = -1;
+    SetGameDetail(7, 1);
+    const uint32_t id = StartLoading(1, 7, 0);
+    Frame();
+    ASSERT_EQ(3, State(id));
+    DebugCapture log;
+    Code(id, RaCLoadMapEvent::CODE_FIELD_LOAD_FAILED);
+    m_Engine.m_Msgs.clear();
+    Frame();
+    EXPECT_EQ(nullptr, m_pMgr->FindEvent(id));
+    EXPECT_NE(std::string::npos, log.Text().find("The field 7 cannot be loaded"));
+    EXPECT_EQ(1, m_Engine.Count(-8, 207)) << "the server hears that the client leaves";
+    m_Engine.Deliver();
+    EXPECT_EQ(1, m_Engine.Count(m_Avatar, 336, 1));
+    EXPECT_EQ(1, m_Engine.Count(m_Avatar, 104, 5));
+    Frame(); // the disconnection's event
+    m_Engine.Deliver();
+    EXPECT_EQ(1, m_Engine.Count(UI, 184, 1)) << "the login screen, with the lost connection's text";
+    EXPECT_EQ(5, static_cast<int>(GetZoneType()));
+    EXPECT_EQ(-1, g_StartTestField);
+}
+
 TEST_F(RaFieldLoadingTest, AFadeNoticeOutsideTheFadesIsLoggedAndIgnored)
 {
     g_StartTestField = -1;

@@ -73,7 +73,7 @@ template <class T> std::function<RaCSvrEventBase *()> Char(int32_t idChar)
     return [=] { return RaRelayTestWorld::Make<T>([=](auto &b) { b.idChar = idChar; }); };
 }
 
-const Lines MINE_EQUIPPED = {"me 160 msg", "ui 160 msg", "items(1,0)", "notice(1)", "ui 227"};
+const Lines MINE_EQUIPPED = {"me 160 msg", "ui 160 msg", "post ui 216", "post ui 225", "ui 217 p1", "ui 227"};
 
 TEST_F(RaItemEventsTest, ItemUseAndEquipmentAnswersReachTheirOwnerAndRefreshOnlyOnSuccess)
 {
@@ -94,12 +94,12 @@ TEST_F(RaItemEventsTest, ItemUseAndEquipmentAnswersReachTheirOwnerAndRefreshOnly
         {"consumable of mine",
          160,
          Result<RaCSvrEvent_MSG_GAME_USE_COITEM_ANS>(1, SV_ME),
-         {"me 160 msg", "ui 160 msg", "items(1,0)"}},
+         {"me 160 msg", "ui 160 msg", "post ui 216", "post ui 225"}},
         {"consumable of another", 160, Result<RaCSvrEvent_MSG_GAME_USE_COITEM_ANS>(1, SV_OTHER), {"other 160 msg"}},
         {"premium use",
          160,
          Err<RaCSvrEvent_MSG_GAME_GLINT_ITEM_USE_ANS>(0),
-         {"me 160 msg", "ui 160 msg", "items(1,0)"}},
+         {"me 160 msg", "ui 160 msg", "post ui 216", "post ui 225"}},
         {"premium use refused",
          160,
          Err<RaCSvrEvent_MSG_GAME_GLINT_ITEM_USE_ANS>(3),
@@ -107,32 +107,41 @@ TEST_F(RaItemEventsTest, ItemUseAndEquipmentAnswersReachTheirOwnerAndRefreshOnly
         {"premium part ends",
          160,
          Empty<RaCSvrEvent_MSG_GAME_USE_GLINT_BEITEM_END_NTF>(),
-         {"me 160 msg", "ui 160 msg", "items(0,0)"}},
+         {"me 160 msg", "ui 160 msg", "post ui 216"}},
         {"premium part starts",
          160,
          Empty<RaCSvrEvent_MSG_GAME_USE_GLINT_BEITEM_START_NTF>(),
-         {"me 160 msg", "ui 160 msg", "items(0,0)"}},
+         {"me 160 msg", "ui 160 msg", "post ui 216"}},
         {"renewal",
          160,
          Empty<RaCSvrEvent_MSG_GAME_RENEW_GLINT_BEITEM_ANS>(),
-         {"me 160 msg", "ui 160 msg", "items(0,0)"}},
+         {"me 160 msg", "ui 160 msg", "post ui 216"}},
         {"random box",
          160,
          Empty<RaCSvrEvent_MSG_GAME_RANDOMBOX_RESULT_NTF>(),
-         {"me 160 msg", "ui 160 msg", "items(0,0)"}},
+         {"me 160 msg", "ui 160 msg", "post ui 216"}},
         {"present box",
          160,
          Empty<RaCSvrEvent_MSG_GAME_PRESENTBOX_RESULT_NTF>(),
-         {"me 160 msg", "ui 160 msg", "items(0,0)"}},
+         {"me 160 msg", "ui 160 msg", "post ui 216"}},
     });
 }
 
 TEST_F(RaItemEventsTest, ItemAndMoneyNoticesGoToMyAvatarAndRefreshTheItemWindows)
 {
     Run({
-        {"items", 185, Empty<RaCSvrEvent_MSG_GAME_UPDATE_ITEM_NTF>(), {"me 185 msg", "items(1,1)"}},
-        {"removed", 185, Empty<RaCSvrEvent_MSG_GAME_REMOVE_ITEM_NTF>(), {"me 185 msg", "items(1,1)"}},
-        {"money", 185, Empty<RaCSvrEvent_MSG_GAME_UPDATE_HAND_MONEY_NTF>(), {"me 185 msg", "ui 227", "items(1,1)"}},
+        {"items",
+         185,
+         Empty<RaCSvrEvent_MSG_GAME_UPDATE_ITEM_NTF>(),
+         {"me 185 msg", "post ui 216", "post ui 225", "post ui 219"}},
+        {"removed",
+         185,
+         Empty<RaCSvrEvent_MSG_GAME_REMOVE_ITEM_NTF>(),
+         {"me 185 msg", "post ui 216", "post ui 225", "post ui 219"}},
+        {"money",
+         185,
+         Empty<RaCSvrEvent_MSG_GAME_UPDATE_HAND_MONEY_NTF>(),
+         {"me 185 msg", "ui 227", "post ui 216", "post ui 225", "post ui 219"}},
     });
 }
 
@@ -143,7 +152,8 @@ TEST_F(RaItemEventsTest, ALentItemNoticeIsHandledInsideItsSendersCallAndNeverGiv
         RaCSvrEvent_MSG_GAME_UPDATE_ITEM_NTF kept;
         m_Engine.m_Msg = reinterpret_cast<DWORD_PTR>(static_cast<RaCSvrEventBase *>(&kept));
         SendMsg(-4, -4, 185, 0, m_Engine.m_Msg, DWORD_PTR(0));
-        EXPECT_EQ((Lines{"me 185 msg", "items(1,1)"}), m_Journal) << "done before the call returns";
+        EXPECT_EQ((Lines{"me 185 msg", "post ui 216", "post ui 225", "post ui 219"}), m_Journal)
+            << "done before the call returns";
         m_Journal.clear();
     }
     // The frame's walk after the sender's message has gone: nothing more, nothing freed.
@@ -153,7 +163,7 @@ TEST_F(RaItemEventsTest, ALentItemNoticeIsHandledInsideItsSendersCallAndNeverGiv
 
     // One from the server's pool goes back to it.
     RaCSvrEventBase *pooled = Make<RaCSvrEvent_MSG_GAME_UPDATE_ITEM_NTF>();
-    EXPECT_EQ((Lines{"me 185 msg", "items(1,1)"}), Deliver(185, pooled));
+    EXPECT_EQ((Lines{"me 185 msg", "post ui 216", "post ui 225", "post ui 219"}), Deliver(185, pooled));
     EXPECT_EQ(0, GetStorageUseSize());
 }
 
@@ -164,11 +174,11 @@ TEST_F(RaItemEventsTest, EnchantingAnswersOfMineAreForwardedOthersOnlyHandedToTh
         {"crystallize",
          198,
          Empty<RaCSvrEvent_MSG_GAME_ENCHANT_CRYSTALLIZE_ANS>(),
-         {"me 198 msg", "ui 198 msg", "items(1,0)"}},
+         {"me 198 msg", "ui 198 msg", "post ui 216", "post ui 225"}},
         {"extract",
          198,
          Empty<RaCSvrEvent_MSG_GAME_EXTRACT_GLINT_BEITEM_ANS>(),
-         {"me 198 msg", "ui 198 msg", "items(1,0)"}},
+         {"me 198 msg", "ui 198 msg", "post ui 216", "post ui 225"}},
         {"crystal upgrade",
          198,
          Empty<RaCSvrEvent_MSG_GAME_ENCHANT_CRYSTAL_UPGRADE_ANS>(),
@@ -179,7 +189,7 @@ TEST_F(RaItemEventsTest, EnchantingAnswersOfMineAreForwardedOthersOnlyHandedToTh
         {"upgrade mine",
          198,
          Char<RaCSvrEvent_MSG_GAME_ENCHANT_BEITEM_UPGRADE_ANS>(me),
-         {"me 198 msg", "ui 198 msg", "items(1,0)"}},
+         {"me 198 msg", "ui 198 msg", "post ui 216", "post ui 225"}},
         {"premium upgrade another's",
          198,
          Char<RaCSvrEvent_MSG_GAME_GLINT_ENCHANT_BEITEM_UPGRADE_ANS>(other),
@@ -191,7 +201,7 @@ TEST_F(RaItemEventsTest, EnchantingAnswersOfMineAreForwardedOthersOnlyHandedToTh
         {"stone detached from mine",
          198,
          Char<RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_DETACH_STONE_ANS>(me),
-         {"me 198 msg", "ui 198 msg", "items(1,0)"}},
+         {"me 198 msg", "ui 198 msg", "post ui 216", "post ui 225"}},
         {"stone broken on nobody known",
          198,
          Char<RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_BREAK_STONE_ANS>(-1),
@@ -201,8 +211,8 @@ TEST_F(RaItemEventsTest, EnchantingAnswersOfMineAreForwardedOthersOnlyHandedToTh
 
 TEST_F(RaItemEventsTest, ShopAndAuctionSuccessesReachMyAvatarEveryAnswerTheUI)
 {
-    const Lines success330 = {"me 330 msg", "items(1,0)", "ui 330 msg"};
-    const Lines success339 = {"me 339 msg", "items(1,0)", "ui 339 msg"};
+    const Lines success330 = {"me 330 msg", "post ui 216", "post ui 225", "ui 330 msg"};
+    const Lines success339 = {"me 339 msg", "post ui 216", "post ui 225", "ui 339 msg"};
     Run({
         {"shop begins", 330, Empty<RaCSvrEvent_MSG_GAME_GLINT_SHOP_BEGIN_ANS>(), {"ui 330 msg"}},
         {"bought", 330, Err<RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_BUY_ANS>(0), success330},

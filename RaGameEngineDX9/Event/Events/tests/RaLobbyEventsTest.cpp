@@ -116,7 +116,7 @@ TEST_F(RaLobbyEventsTest, TheSchoolEventsSetTheSchoolZone)
 
 TEST_F(RaLobbyEventsTest, ACompletedTradeReachesMyAvatarThenTheUIThenTheItemWindows)
 {
-    EXPECT_EQ((Lines{"me 179 msg", "ui 179 msg", "items(1,0)"}),
+    EXPECT_EQ((Lines{"me 179 msg", "ui 179 msg", "post ui 216", "post ui 225"}),
               Deliver(179, Make<RaCSvrEvent_MSG_GAME_TRADE_COMPLETE_NTF>()));
     const struct
     {

@@ -8,6 +8,7 @@
 #include "RaCMoveController.h"
 #include "RaCPromotionTracker.h"
 #include "RaCObjectFactory.h"
+#include "RaCPicking.h"
 #include "RaCSvrEvent.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCTriggerMgr.h"
@@ -411,6 +412,16 @@ TEST_F(RaAvatarEventsTest, AStageEntryWithAnAnswerBuildsTheAvatarFromIt)
 
 // While a real-time movie plays, the character information stops it before anything is made; a
 // message that is no character information gives no charge points.
+// Entering a field forgets the push requests of the old one: their answers may never come.
+TEST_F(RaAvatarEventsTest, TheCharacterInformationClearsThePushRequests)
+{
+    GetPickingState().requestCount = 2;
+    GetPickingState().pushRequested = 1;
+    Send(RaCMyCharInfoNTF::MSG_NUMBER, reinterpret_cast<DWORD_PTR>(Make<CharInfo>()));
+    EXPECT_EQ(0, GetPickingState().requestCount);
+    EXPECT_EQ(0, GetPickingState().pushRequested);
+}
+
 TEST_F(RaAvatarEventsTest, APlayingMovieIsStoppedFirst)
 {
     auto *triggers = new RaCTriggerMgr;

@@ -158,23 +158,32 @@ typedef RaCSvrEvent_MSG_GAME_QUEST_SPECIAL_REWARD_START_NTF RewardStart;
 TEST_F(RaNpcEventsTest, TradeAnswersReachMyAvatarAndThePriceGoesToTheSaleWindowWithoutARefresh)
 {
     Run({
-        {"bought", 161, Empty<RaCSvrEvent_MSG_GAME_BUY_FROM_NPC_ANS>(), {"me 161 msg", "ui 161 msg", "items(1,0)"}},
-        {"sold", 161, Empty<RaCSvrEvent_MSG_GAME_SELL_TO_NPC_ANS>(), {"me 161 msg", "ui 161 msg", "items(1,0)"}},
+        {"bought",
+         161,
+         Empty<RaCSvrEvent_MSG_GAME_BUY_FROM_NPC_ANS>(),
+         {"me 161 msg", "ui 161 msg", "post ui 216", "post ui 225"}},
+        {"sold",
+         161,
+         Empty<RaCSvrEvent_MSG_GAME_SELL_TO_NPC_ANS>(),
+         {"me 161 msg", "ui 161 msg", "post ui 216", "post ui 225"}},
         {"price of kind 2, type 291",
          161,
          Price(ItemType(2, 291), 123456789012LL),
          {"ui 255 p2 291 price 123456789012"}},
         {"kind and type id are signed", 161, Price(ItemType(-2, -5), 7), {"ui 255 p-2 -5 price 7"}},
-        {"exchange without a text", 161, Exchange(0, {}, ""), {"me 161 msg", "items(1,0)"}},
+        {"exchange without a text", 161, Exchange(0, {}, ""), {"me 161 msg", "post ui 216", "post ui 225"}},
         {"exchange with its own text",
          161,
          Exchange(0, {}, "traded"),
-         {"me 161 msg", "ui 143 p1 'traded' 3", "items(1,0)"}},
+         {"me 161 msg", "ui 143 p1 'traded' 3", "post ui 216", "post ui 225"}},
         {"exchange with a game text and arguments",
          161,
          Exchange(TEXT_EXCHANGED, {"Sword", "3 gems"}, "ignored"),
-         {"me 161 msg", "ui 143 p1 'Sword for 3 gems' 3", "items(1,0)"}},
-        {"exchange with an unknown game text", 161, Exchange(9999, {"x"}, "ignored"), {"me 161 msg", "items(1,0)"}},
+         {"me 161 msg", "ui 143 p1 'Sword for 3 gems' 3", "post ui 216", "post ui 225"}},
+        {"exchange with an unknown game text",
+         161,
+         Exchange(9999, {"x"}, "ignored"),
+         {"me 161 msg", "post ui 216", "post ui 225"}},
         {"another message", 161, Empty<RaCSvrEvent_MSG_GAME_NPC_DIALOG_STATUS_ANS>(), {}},
     });
 }
@@ -203,7 +212,7 @@ TEST_F(RaNpcEventsTest, CouponMessagesGoToTheUIAndAResultAlsoGivesMyAvatarItsIte
         {"result",
          351,
          Empty<RaCSvrEvent_MSG_GAME_EVENT_SYSTEM_COUPON_RESULT_NTF>(),
-         {"ui 351 msg", "me 160 msg", "items(1,0)"}},
+         {"ui 351 msg", "me 160 msg", "post ui 216", "post ui 225"}},
     });
 }
 
@@ -213,26 +222,32 @@ TEST_F(RaNpcEventsTest, QuestAnswersRefreshOnlyWhatTheyChanged)
     const Lines help = {"me 181 msg", "ui 181 msg", "post -17 284 p311"};
     Run({
         {"finished, nothing moved", 181, Quest<QuestResult>(0, 0, 0), mine},
-        {"finished with items", 181, Quest<QuestResult>(0, 1, 0), {"me 181 msg", "ui 181 msg", "items(1,1)"}},
+        {"finished with items",
+         181,
+         Quest<QuestResult>(0, 1, 0),
+         {"me 181 msg", "ui 181 msg", "post ui 216", "post ui 225", "post ui 219"}},
         {"finished with a special reward",
          181,
          Quest<QuestResult>(0, 0, 2, 55),
-         {"me 181 msg", "ui 181 msg", "items(1,1)", "notice(2)", "ui 227"}},
+         {"me 181 msg", "ui 181 msg", "post ui 216", "post ui 225", "post ui 219", "ui 217 p2", "ui 227"}},
         {"taken, refused", 181, Quest<GetQuest>(0, 1, 1), help},
         {"taken, nothing moved", 181, Quest<GetQuest>(1, 0, 0), help},
         {"taken with items",
          181,
          Quest<GetQuest>(1, 0, 1),
-         {"me 181 msg", "ui 181 msg", "post -17 284 p311", "items(1,1)"}},
+         {"me 181 msg", "ui 181 msg", "post -17 284 p311", "post ui 216", "post ui 225", "post ui 219"}},
         {"given up, refused", 181, Quest<GiveUp>(2, 1, 0), mine},
-        {"given up with items", 181, Quest<GiveUp>(1, 1, 0), {"me 181 msg", "ui 181 msg", "items(1,1)"}},
+        {"given up with items",
+         181,
+         Quest<GiveUp>(1, 1, 0),
+         {"me 181 msg", "ui 181 msg", "post ui 216", "post ui 225", "post ui 219"}},
     });
 }
 
 TEST_F(RaNpcEventsTest, SpecialRewardsReachTheirCharacterAndRecalculateOnlyMine)
 {
     Run({
-        {"stop, mine", 181, Char<RewardStop>(m_nMe), {"me 181 msg", "notice(2)", "ui 227"}},
+        {"stop, mine", 181, Char<RewardStop>(m_nMe), {"me 181 msg", "ui 217 p2", "ui 227"}},
         {"stop, another's", 181, Char<RewardStop>(m_nOther), {"other 181 msg"}},
         {"start, another's", 181, Char<RewardStart>(m_nOther), {"other 181 msg"}},
         {"stop, nobody known", 181, Char<RewardStop>(-1), {"none 181 msg"}},

@@ -166,10 +166,6 @@ class RaRelayTestWorld : public ::testing::Test
         m_SavedCalls = g_RaGameCalls;
         m_SavedDetails = g_GameDetails;
         g_pRelayJournal = &m_Journal;
-        g_RaGameCalls.pfnNotifyItemsChanged = [](int menu, int quest) {
-            RaRelayNote("items(" + std::to_string(menu) + "," + std::to_string(quest) + ")");
-        };
-        g_RaGameCalls.pfnNotifyItemNotice = [](int notice) { RaRelayNote("notice(" + std::to_string(notice) + ")"); };
         g_RaGameCalls.pfnGetBossValue = [](QxIObject *monster) {
             auto *typed = dynamic_cast<RaTypedObject *>(monster);
             return typed ? typed->m_nBoss : 0;

@@ -147,7 +147,7 @@ TEST_F(RaStateEventsTest, CharacterStatesReachTheirCharacterAndRefreshMyWindows)
         return [id](auto &) { return Make<RaCSvrEvent_MSG_GAME_CHAR_DEX_LV_UP_NTF>([id](auto &b) { b.idChar = id; }); };
     };
     Run({
-        {"set state", 186, &Empty<RaCSvrEvent_MSG_GAME_SET_STATE_NTF>, {"me 186 msg", "notice(0)", "ui 227"}},
+        {"set state", 186, &Empty<RaCSvrEvent_MSG_GAME_SET_STATE_NTF>, {"me 186 msg", "ui 217", "ui 227"}},
         {"speed of mine", 186, atk(SV_ME), {"me 186 msg"}},
         {"speed of another", 186, atk(SV_OTHER), {"other 186 msg"}},
         {"speed of nobody known", 186, atk(SV_UNKNOWN), {}},
@@ -261,13 +261,13 @@ TEST_F(RaStateEventsTest, EffectsReachTheirTargetAndOnlyCharactersForIdsTheHandl
         {"effect on untranslated character", 191, effectOn(7, other), {"other 191 msg"}},
         {"effect off a character", 191, effectOff(1, other), {"other 191 msg"}},
         {"passive effect", 191, &Empty<RaCSvrEvent_MSG_GAME_PASSIVE_EFFECT_START_NTF>, {"me 191 msg"}},
-        {"status change of mine", 191, status(SV_ME), {"me 191 msg", "notice(2)", "ui 227"}},
+        {"status change of mine", 191, status(SV_ME), {"me 191 msg", "ui 217 p2", "ui 227"}},
         {"status change of another", 191, status(SV_OTHER), {"other 191 msg"}},
         {"status change of nobody known", 191, status(SV_UNKNOWN), {}},
         {"status change stop",
          191,
          &Empty<RaCSvrEvent_MSG_GAME_STATUS_CHANGE_EFFECT_STOP_NTF>,
-         {"me 191 msg", "notice(2)", "ui 227"}},
+         {"me 191 msg", "ui 217 p2", "ui 227"}},
     });
 }
 

@@ -431,6 +431,26 @@ TEST_F(TriggerActionTest, AlarmMessagesShowSubjectAndContentByType)
     }
 }
 
+// A push answer after the field entry cleared the count (a late answer for the old field) has no
+// request left to account for: the count stays at 0, so pushing still works, and it is logged.
+TEST_F(TriggerActionTest, AStrayPushAnswerLeavesTheCountAtZero)
+{
+    for (int result : {1, 0})
+    {
+        SCOPED_TRACE(result);
+        m_pAvatar->m_nTakeObjectState = 3;
+        GetPickingState().reactionMode = 4;
+        GetPickingState().requestCount = 0;
+        auto *m = Msg<RaCSvrEvent_MSG_GAME_PUSH_OBJECT_ANS>();
+        *static_cast<SBMSG::MSG_GAME_PUSH_OBJECT_ANS *>(m) = {m_nAvatar, 30,
+                                                              static_cast<SBMSG::_TypeResultCode>(result), 14, 27};
+        DebugCapture log;
+        Notice(m);
+        EXPECT_EQ(0, GetPickingState().requestCount);
+        EXPECT_NE(std::string::npos, log.Text().find("no push request out"));
+    }
+}
+
 TEST_F(TriggerActionTest, CarriedAndPushedObjectsForMeAndForOthers)
 {
     RaTestCharacter *other = AddCharacter(4002, 1);

@@ -5,6 +5,7 @@
 #include "RaWorldEventsTestWorld.h"
 
 #include "DecryptManager.h"
+#include "RaCLoadMapEvent.h"
 #include "RsRole.h"
 #include "RaCLocaleString.h"
 #include "SbTableWriter.h"
@@ -128,6 +129,24 @@ TEST_F(WarpTest, AGrantedWarpPlaysItsEffectLoadsTheFieldAndReportsItsEnd)
         EXPECT_EQ(c.settled ? 40 : 1, x);
         EXPECT_EQ(c.warpDone, CountWire(WARP_DONE));
     }
+}
+
+// A field the terrain cannot load ends the warp without its done notice; the game leaves for the
+// login screen instead of leaving the warp waiting.
+TEST_F(WarpTest, AFieldThatCannotLoadEndsTheWarpOnTheWayToTheLoginScreen)
+{
+    m_nField = 5;
+    const uint32_t id = Deliver(RaCWarpANS::MSG_NUMBER, Answer(1, 6));
+    Frame();
+    Code(id, RaCEffectEvent::CODE_SKILL_END);
+    Frame();
+    ASSERT_EQ(RaCWarpANS::PHASE_WAITING_FIELD, Event<RaCWarpANS>(id)->GetPhase());
+    Code(id, RaCLoadMapEvent::CODE_FIELD_LOAD_FAILED);
+    EXPECT_EQ(RaCWarpANS::PHASE_FIELD_FAILED, Event<RaCWarpANS>(id)->GetPhase());
+    EXPECT_EQ(1u, Sent(-8, 207).size());
+    Frame();
+    EXPECT_EQ(nullptr, m_pMgr->FindEvent(id));
+    EXPECT_EQ(0, CountWire(WARP_DONE));
 }
 
 TEST_F(WarpTest, AHuntingFieldSetsItsZoneBeforeLoadingAndAnOrdinaryFieldLeavesTheHuntingZone)
