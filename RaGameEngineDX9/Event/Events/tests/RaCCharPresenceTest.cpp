@@ -331,6 +331,8 @@ void Load(RaCMonsterDB &db, int table, const SbTableWriter &w, const char *name)
     ASSERT_EQ(1, db.LoadRows(table, bytes, name));
 }
 
+// Monster kinds of these tests' own: the tables keep the first row of an id for the program's life,
+// and other tests of the program load rows of their own for kind 5001.
 void LoadMonsters()
 {
     static bool loaded = false;
@@ -341,10 +343,10 @@ void LoadMonsters()
     // shell, effect, name, size, hit reaction
     shells.AddInt(31).AddInt(0).AddWordString(u"Slime").AddInt(1).AddInt(0).EndRow();
     // monster, level, shell, name, boss, facing
-    classes.AddInt(5001).AddInt(1).AddInt(31).AddWordString(u"Slime").AddInt(0).AddInt(0).EndRow();
-    classes.AddInt(5002).AddInt(1).AddInt(32).AddWordString(u"King").AddInt(1).AddInt(0).EndRow();
+    classes.AddInt(5301).AddInt(1).AddInt(31).AddWordString(u"Slime").AddInt(0).AddInt(0).EndRow();
+    classes.AddInt(5302).AddInt(1).AddInt(32).AddWordString(u"King").AddInt(1).AddInt(0).EndRow();
     // monster, shell, name, boss, level, facing
-    episodes.AddInt(5001).AddInt(41).AddWordString(u"Warden").AddInt(0).AddInt(1).AddInt(0).EndRow();
+    episodes.AddInt(5301).AddInt(41).AddWordString(u"Warden").AddInt(0).AddInt(1).AddInt(0).EndRow();
     Load(g_RaCMonsterDB, RaCMonsterDB::TABLE_SHELLS, shells, "MONSTER_BASIS.clt");
     Load(g_RaCMonsterDB, RaCMonsterDB::TABLE_CLASSES, classes, "MON.clt");
     Load(g_RaCMonsterDB, RaCMonsterDB::TABLE_EPISODES, episodes, "EPISODE_MONSTER.clt");
@@ -409,7 +411,7 @@ TEST_F(SpawnTest, TheSpawnEffectComesFromTheZonesRecordAndPlaysWhenBornInView)
     {
         SCOPED_TRACE(c.what);
         SetZoneType(c.zone);
-        const uint32_t id = Deliver(RaCSpawn::MSG_NUMBER, Spawn(++serverId, 5001, c.x, c.y));
+        const uint32_t id = Deliver(RaCSpawn::MSG_NUMBER, Spawn(++serverId, 5301, c.x, c.y));
         RaCMonster *monster = Monster(serverId);
         ASSERT_NE(nullptr, monster);
         EXPECT_EQ(serverId, monster->GetServerID()) << "initialised from the message";
@@ -427,7 +429,7 @@ TEST_F(SpawnTest, ABossShowsItsHeadUpInformationAndMinimapIcon)
 {
     SetZoneType(1);
     m_Engine.Take();
-    Deliver(RaCSpawn::MSG_NUMBER, Spawn(7101, 5002, 10, 10));
+    Deliver(RaCSpawn::MSG_NUMBER, Spawn(7101, 5302, 10, 10));
     const int boss = m_pServer->ToLocalId(RaCServer::MAP_MONSTER, 7101);
     const std::vector<RaSentMsg> headUp = m_Engine.Take(272);
     ASSERT_EQ(1u, headUp.size());
@@ -443,7 +445,7 @@ TEST_F(SpawnTest, ABossShowsItsHeadUpInformationAndMinimapIcon)
     EXPECT_EQ(boss, g_TriggerCalls[1].id);
 
     g_TriggerCalls.clear();
-    Deliver(RaCSpawn::MSG_NUMBER, Spawn(7102, 5001, 10, 10));
+    Deliver(RaCSpawn::MSG_NUMBER, Spawn(7102, 5301, 10, 10));
     EXPECT_TRUE(m_Engine.Take(272).empty()) << "an ordinary monster";
     EXPECT_TRUE(g_TriggerCalls.empty());
 }
@@ -451,8 +453,8 @@ TEST_F(SpawnTest, ABossShowsItsHeadUpInformationAndMinimapIcon)
 TEST_F(SpawnTest, MonsterInformationRescalesAKnownBossesHPAndMakesAnUnknownMonster)
 {
     SetZoneType(1);
-    Deliver(RaCSpawn::MSG_NUMBER, Spawn(7201, 5002, 10, 10));
-    Deliver(RaCSpawn::MSG_NUMBER, Spawn(7202, 5001, 10, 10));
+    Deliver(RaCSpawn::MSG_NUMBER, Spawn(7201, 5302, 10, 10));
+    Deliver(RaCSpawn::MSG_NUMBER, Spawn(7202, 5301, 10, 10));
     struct Case
     {
         const char *what;
@@ -474,7 +476,7 @@ TEST_F(SpawnTest, MonsterInformationRescalesAKnownBossesHPAndMakesAnUnknownMonst
         ASSERT_NE(nullptr, monster);
         monster->SetHPInfo(c.hp, c.maxHP);
         m_Engine.Take();
-        const uint32_t id = Deliver(RaCSpawn::MSG_NUMBER, MonsterInfo(c.serverId, 5001, 1, c.newMax));
+        const uint32_t id = Deliver(RaCSpawn::MSG_NUMBER, MonsterInfo(c.serverId, 5301, 1, c.newMax));
         EXPECT_TRUE(m_Engine.Take(16).empty()) << "nothing made";
         int hp = 0, maxHP = 0;
         monster->GetHPInfo(hp, maxHP);
@@ -486,7 +488,7 @@ TEST_F(SpawnTest, MonsterInformationRescalesAKnownBossesHPAndMakesAnUnknownMonst
     }
 
     m_Engine.Take();
-    const uint32_t unknown = Deliver(RaCSpawn::MSG_NUMBER, MonsterInfo(7203, 5001, 5, 10));
+    const uint32_t unknown = Deliver(RaCSpawn::MSG_NUMBER, MonsterInfo(7203, 5301, 5, 10));
     EXPECT_EQ(1u, m_Engine.Take(16).size());
     ASSERT_NE(nullptr, Monster(7203));
     EXPECT_EQ(0, Event<RaCSpawn>(unknown)->GetSkill().nSkillID) << "no spawn effect for information";
