@@ -641,6 +641,12 @@ void ActStopBGM()
         triggers->ActStopBGM();
 }
 
+void UnloadTrigger()
+{
+    if (RaCTriggerMgr *triggers = RaCTriggerMgr::GetSingletonPtr())
+        triggers->UnloadTrigger();
+}
+
 void SetCharRenderMode(int mode)
 {
     RaCCharacter::SetRenderMode(static_cast<RARENDER_MODE>(mode));
@@ -1025,6 +1031,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnGetPassiveStatEffectInfo = &MyAvatarPassiveStatEffects;
     calls.pfnActChangeBGM = &ActChangeBGM;
     calls.pfnActStopBGM = &ActStopBGM;
+    calls.pfnUnloadTrigger = &UnloadTrigger;
     calls.pfnSetCharRenderMode = &SetCharRenderMode;
     calls.pfnLoadCurrentWeaponBlow = &MyAvatarLoadCurrentWeaponBlow;
     calls.pfnSetSendStripWeaponReq = &MyAvatarSetSendStripWeaponReq;

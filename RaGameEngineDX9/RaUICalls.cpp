@@ -20,12 +20,27 @@
 #include "RaCCrystalEventProcess.h"
 #include "RaCTradeEventProcess.h"
 #include "RaCFriendEventProcess.h"
+#include "RaCGameError1Frame.h"
+#include "RaCGameLoginError1Frame.h"
 
 namespace
 {
 template <class T> RaCUIEventProcess *CreateProcess()
 {
     return new T;
+}
+
+// A window's operation on the frame the caller found; nothing when the frame is of another class.
+template <class T, auto Operation, class... Args> void OnFrame(RaCFrameCommon *frame, Args... args)
+{
+    if (T *window = dynamic_cast<T *>(frame))
+        (window->*Operation)(args...);
+}
+
+void SetErrorValue(RaCFrameCommon *frame, int value)
+{
+    if (auto *box = dynamic_cast<RaCGameError1Frame *>(frame))
+        box->m_Value = value;
 }
 
 RaUICALLS MakeUICalls()
@@ -49,6 +64,19 @@ RaUICALLS MakeUICalls()
     calls.pfnRaCTradeEventProcessCreate = &CreateProcess<RaCTradeEventProcess>;
     calls.pfnRaCCrystalEventProcessCreate = &CreateProcess<RaCCrystalEventProcess>;
     calls.pfnRaCFriendEventProcessCreate = &CreateProcess<RaCFriendEventProcess>;
+    // The error boxes: the first one's kinds, its button keys, countdown, alert and counts, and the
+    // login notice box.
+    using Error1 = RaCGameError1Frame;
+    calls.pfnRaCGameError1FrameSetValue = &SetErrorValue;
+    calls.pfnRaCGameError1FrameShowError = &OnFrame<Error1, &Error1::ShowError, int>;
+    calls.pfnRaCGameError1FrameGetErrorKind = &Error1::GetScreenErrorKind;
+    calls.pfnRaCGameError1FrameOnConfirm = &OnFrame<Error1, &Error1::OnOk>;
+    calls.pfnRaCGameError1FrameOnCancel = &OnFrame<Error1, &Error1::OnOk>;
+    calls.pfnRaCGameError1FrameShowTimedError = &OnFrame<Error1, &Error1::ShowEscapeCountdown, int, int>;
+    calls.pfnRaCGameError1FrameShowAlert = &OnFrame<Error1, &Error1::ShowText, const char *, const char *>;
+    calls.pfnRaCGameError1FrameShowNoRoom = &OnFrame<Error1, &Error1::ShowCounts, int, int>;
+    calls.pfnRaCGameLoginError1FrameShowError =
+        &OnFrame<RaCGameLoginError1Frame, &RaCGameLoginError1Frame::ShowError, int>;
     return calls;
 }
 } // namespace

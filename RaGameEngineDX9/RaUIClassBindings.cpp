@@ -11,6 +11,9 @@
 #include "RaCCustomTexImage.h"
 #include "RaCDefaultToolTip.h"
 #include "RaCGameCommonBackFrame.h"
+#include "RaCGameError1Frame.h"
+#include "RaCGameError3Frame.h"
+#include "RaCGameLoginError1Frame.h"
 #include "RaCTitleNameFrame.h"
 #include "RaCFrameRoot.h"
 #include "RaCIntroTextFrame.h"
@@ -68,6 +71,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCRenderMinimap", &RaCRenderMinimap::s_Class},
     {"RaCRenderSchoolEmblem", &RaCRenderSchoolEmblem::s_Class},
     {"RaCRenderStatic", &RaCRenderStatic::s_Class},
+    {"RaCGameError1Frame", &RaCGameError1Frame::s_Class},
+    {"RaCGameError3Frame", &RaCGameError3Frame::s_Class},
+    {"RaCGameLoginError1Frame", &RaCGameLoginError1Frame::s_Class},
+    {"RaCGameLoginError2Frame", &RaCGameLoginError2Frame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

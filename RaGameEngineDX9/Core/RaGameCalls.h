@@ -232,8 +232,10 @@ struct RaGAMECALLS
     // The login screens' background music through the trigger manager: a named piece plays, or the
     // music stops; and the render mode all characters share (RARENDER_MODE). Null entries while
     // the trigger manager's or the characters' classes do not exist; the screens then skip them.
+    // Leaving the server also unloads the field's triggers.
     void (*pfnActChangeBGM)(const char *name);
     void (*pfnActStopBGM)();
+    void (*pfnUnloadTrigger)();
     void (*pfnSetCharRenderMode)(int mode);
     // The game events' note that the player's items changed: the inventory window is refreshed,
     // with the main menu's when menu is set and the quest window's when quest is set, and the

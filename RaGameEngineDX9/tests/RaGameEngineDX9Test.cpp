@@ -22,6 +22,9 @@
 #include "RaCGameBalanceNull.h"
 #include "RaCGameConfig.h"
 #include "RaCGameConfigMgr.h"
+#include "RaCGameError1Frame.h"
+#include "RaCGameError3Frame.h"
+#include "RaCGameLoginError1Frame.h"
 #include "RaCHotKeyMgr.h"
 #include "RaCControl.h"
 #include "RaCCreditsFrame.h"
@@ -106,6 +109,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -1842,6 +1846,121 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
     // A screen this build does not have (the phone book) answers zero through its empty entry.
     EXPECT_EQ(0, UICallRaCPhoneBookIsFriend(5));
     EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCPhoneBookIsFriend has no entry\n"));
+}
+
+// The error boxes' rows reach their operations on the frame the caller found, and nothing on a
+// frame of another class; the boxes are bound to the records of the class table.
+TEST(RaGameEngineDX9UICalls, TheErrorBoxRowsReachTheirOperations)
+{
+    auto *box = new RaCGameError1Frame;
+    auto *notice = new RaCGameLoginError1Frame;
+    // The kit's nodes through their interface: the plug-in keeps the kit's classes to itself.
+    MIBase2D *boxNode = box;
+    MIBase2D *noticeNode = notice;
+    {
+        DebugCapture quiet; // the boxes without their controls are logged
+        box->InitFrame();
+        notice->InitFrame();
+    }
+    const struct
+    {
+        const char *row;
+        std::function<void()> call;
+        int kind;
+        bool visible;
+    } rows[] = {
+        {"SetValue, ShowError",
+         [&] {
+             UICallRaCGameError1FrameSetValue(box, 1500);
+             UICallRaCGameError1FrameShowError(box, 1);
+         },
+         1, true},
+        {"OnConfirm",
+         [&] {
+             UICallRaCGameError1FrameShowError(box, 5);
+             UICallRaCGameError1FrameOnConfirm(box);
+         },
+         5, false},
+        {"OnCancel",
+         [&] {
+             UICallRaCGameError1FrameShowError(box, 6);
+             UICallRaCGameError1FrameOnCancel(box);
+         },
+         6, false},
+        {"ShowTimedError",
+         [&] {
+             box->Hide();
+             UICallRaCGameError1FrameShowTimedError(box, 24, 5000);
+         },
+         24, true},
+        {"ShowAlert",
+         [&] {
+             box->Hide();
+             UICallRaCGameError1FrameShowAlert(box, "%s alert", "text");
+         },
+         50, true},
+        {"ShowNoRoom",
+         [&] {
+             box->Hide();
+             UICallRaCGameError1FrameShowNoRoom(box, 3, 5);
+         },
+         52, true},
+        {"another class",
+         [&] {
+             box->Hide();
+             UICallRaCGameError1FrameShowError(notice, 7);
+             UICallRaCGameError1FrameSetValue(notice, 9);
+         },
+         52, false},
+    };
+    for (const auto &row : rows)
+    {
+        row.call();
+        EXPECT_EQ(row.kind, box->GetKind()) << row.row;
+        EXPECT_EQ(row.visible, boxNode->IsVisible()) << row.row;
+    }
+    EXPECT_EQ(1500, box->m_Value);
+    // The frame root's question: no screen holds the box here.
+    EXPECT_EQ(0, UICallRaCGameError1FrameGetErrorKind());
+    noticeNode->Show(false);
+    UICallRaCGameLoginError1FrameShowError(notice, 3);
+    EXPECT_TRUE(noticeNode->IsVisible());
+    UICallRaCGameLoginError1FrameShowError(box, 3);
+    EXPECT_FALSE(boxNode->IsVisible()) << "not the login box";
+    // Leaving the server unloads the triggers through the game's calls; nothing without the manager.
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnUnloadTrigger);
+    g_RaGameCalls.pfnUnloadTrigger();
+    for (MIBase2D *node : {boxNode, noticeNode})
+    {
+        node->Destroy();
+        node->Release();
+    }
+
+    const struct
+    {
+        const char *name;
+        const MClassRecord *record;
+    } bound[] = {{"RaCGameError1Frame", &RaCGameError1Frame::s_Class},
+                 {"RaCGameError3Frame", &RaCGameError3Frame::s_Class},
+                 {"RaCGameLoginError1Frame", &RaCGameLoginError1Frame::s_Class},
+                 {"RaCGameLoginError2Frame", &RaCGameLoginError2Frame::s_Class}};
+    for (const auto &b : bound)
+    {
+        const RaUICLASSBINDING *row = g_RaUIClassBindings;
+        while (row->szClassName && std::strcmp(row->szClassName, b.name) != 0)
+            ++row;
+        ASSERT_NE(nullptr, row->szClassName) << b.name;
+        EXPECT_EQ(b.record, row->pRecord);
+        int listedTimes = 0;
+        for (const RaUICLASSRECORD &listed : g_RaUIClassRecords)
+        {
+            if (std::strcmp(listed.pszClassName, b.name) != 0)
+                continue;
+            EXPECT_EQ(listed.dwClassID, b.record->classId) << b.name;
+            ++listedTimes;
+        }
+        EXPECT_EQ(1, listedTimes) << b.name;
+    }
 }
 
 TEST(RaGameEngineDX9Test, TheGameDrawnControlsAreBoundToTheirRecords)

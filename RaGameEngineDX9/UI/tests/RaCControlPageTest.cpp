@@ -892,8 +892,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
 {
     std::string error;
     ASSERT_TRUE(SbSampleInstall::WritePages(RAUI_SAMPLE_SOURCES, m_Install.Path(), error)) << error;
-    for (const char *name :
-         {"common.mpd", "ItemDesc.mpd", "AlmMsg.mpd", "Phone.mpd", "Club.mpd", "macro.mpd", "Quest.mpd", "Login.mpd"})
+    for (const char *name : {"common.mpd", "ItemDesc.mpd", "AlmMsg.mpd", "Phone.mpd", "Club.mpd", "macro.mpd",
+                             "Quest.mpd", "Login.mpd", "CreateAvatar.mpd"})
         EXPECT_TRUE(fs::exists(m_Panecraft / name)) << name;
     SbUICallRecorder calls;
     RaTestEngine engine;
@@ -903,6 +903,7 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     ASSERT_NE(nullptr, dynamic_cast<RaCGameFrameRoot *>(control->GetFrameRoot())) << log.Text();
     EXPECT_EQ(control, m_pMgr->GetControl(RaCUIMgr::GAME_CONTROL));
     EXPECT_EQ(1, control->LoadLogin()) << "the login page loads too";
+    EXPECT_EQ(1, control->LoadCreateAvatar()) << "and the character creation's, at the world choice";
 
     // The login screen clears the 3D display to black.
     struct Display : VaIDisplay
