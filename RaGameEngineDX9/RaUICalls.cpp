@@ -4,6 +4,9 @@
 #include "RaUICalls.h"
 
 #include "RaCAuctionEventProcess.h"
+#include "RaCGameLoginAnna.h"
+#include "RaCGameLoginFrame.h"
+#include "RaCGameLoginWarning.h"
 #include "RaCGlintItemShopEventProcess.h"
 #include "RaCGradeUpEventProcess.h"
 #include "RaCLoginEventProcess.h"
@@ -28,6 +31,84 @@ template <class T> RaCUIEventProcess *CreateProcess()
     return new T;
 }
 
+// The frame the caller found, as its class; null for another one.
+template <class T> T *As(RaCFrameCommon *frame)
+{
+    return dynamic_cast<T *>(frame);
+}
+
+// The login screen's entries: the login frame is reached through the panel's GetLoginFrame.
+void FillLoginCalls(RaUICALLS &calls)
+{
+    calls.pfnRaCGameLoginAnnaGetLoginFrame = [](RaCFrameCommon *frame) -> RaCFrameCommon * {
+        auto *panel = As<RaCGameLoginAnna>(frame);
+        return panel ? panel->GetLoginFrame() : nullptr;
+    };
+    calls.pfnRaCGameLoginAnnaMoveFocus = [](RaCFrameCommon *frame, int) {
+        // Two boxes: forward and back are the same move.
+        auto *panel = As<RaCGameLoginAnna>(frame);
+        if (RaCGameLoginFrame *login = panel ? panel->GetLoginFrame() : nullptr)
+            login->SwitchFocus();
+    };
+    calls.pfnRaCGameLoginFrameSetAuthType = [](RaCFrameCommon *frame, int type) {
+        if (auto *login = As<RaCGameLoginFrame>(frame))
+            login->SetAuthType(type);
+    };
+    calls.pfnRaCGameLoginFrameResetInput = [](RaCFrameCommon *frame) {
+        if (auto *login = As<RaCGameLoginFrame>(frame))
+            login->ResetInput();
+    };
+    calls.pfnRaCGameLoginFrameSetLoginEnabled = [](RaCFrameCommon *frame, int enabled) {
+        if (auto *login = As<RaCGameLoginFrame>(frame))
+            login->SetLoginEnabled(enabled);
+    };
+    calls.pfnRaCGameLoginFrameGetId = [](RaCFrameCommon *frame) -> const char * {
+        auto *login = As<RaCGameLoginFrame>(frame);
+        return login ? login->GetId() : nullptr;
+    };
+    calls.pfnRaCGameLoginFrameGetPassword = [](RaCFrameCommon *frame) -> const char * {
+        auto *login = As<RaCGameLoginFrame>(frame);
+        return login ? login->GetPassword() : nullptr;
+    };
+    calls.pfnRaCGameLoginFrameGetEncodeType = [](RaCFrameCommon *frame) {
+        auto *login = As<RaCGameLoginFrame>(frame);
+        return login ? login->GetAuthType() : -1;
+    };
+    calls.pfnRaCGameLoginFrameSetId = [](RaCFrameCommon *frame, const char *id) {
+        if (auto *login = As<RaCGameLoginFrame>(frame))
+            login->SetIdAndSave(id);
+    };
+    calls.pfnRaCGameLoginFrameSaveState = [](RaCFrameCommon *frame) {
+        if (auto *login = As<RaCGameLoginFrame>(frame))
+            login->SetLoginEnabled(1);
+    };
+    // The frame finds the warning through its root and the process finds the frame through the
+    // panel: the process is not kept.
+    calls.pfnRaCGameLoginFrameSetListener = [](RaCFrameCommon *frame, RaCLoginEventProcess *) {
+        if (auto *login = As<RaCGameLoginFrame>(frame))
+            login->SetInputLocked(false);
+    };
+    calls.pfnRaCGameLoginFrameSetFocusIndex = [](RaCFrameCommon *frame, int index) {
+        auto *login = As<RaCGameLoginFrame>(frame);
+        if (login && index == -1)
+            login->SetAuthType(-1);
+    };
+    calls.pfnRaCGameLoginWarningShowMessage = [](RaCFrameCommon *frame, int kind) {
+        if (auto *warning = As<RaCGameLoginWarning>(frame))
+            warning->ShowMessage(kind);
+    };
+    calls.pfnRaCGameLoginWarningSetMode = calls.pfnRaCGameLoginWarningShowMessage;
+    calls.pfnRaCGameLoginWarningClearTimeout = [](RaCFrameCommon *frame) {
+        if (auto *warning = As<RaCGameLoginWarning>(frame))
+            warning->ClearTimeout();
+    };
+    // The warning times the attempt by the tick count, not by the frame's seconds.
+    calls.pfnRaCGameLoginWarningUpdate = [](RaCFrameCommon *frame, float) {
+        if (auto *warning = As<RaCGameLoginWarning>(frame))
+            warning->CheckTimeout();
+    };
+}
+
 RaUICALLS MakeUICalls()
 {
     RaUICALLS calls = {};
@@ -49,6 +130,7 @@ RaUICALLS MakeUICalls()
     calls.pfnRaCTradeEventProcessCreate = &CreateProcess<RaCTradeEventProcess>;
     calls.pfnRaCCrystalEventProcessCreate = &CreateProcess<RaCCrystalEventProcess>;
     calls.pfnRaCFriendEventProcessCreate = &CreateProcess<RaCFriendEventProcess>;
+    FillLoginCalls(calls);
     return calls;
 }
 } // namespace

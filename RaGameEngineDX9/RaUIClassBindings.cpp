@@ -13,6 +13,9 @@
 #include "RaCGameCommonBackFrame.h"
 #include "RaCTitleNameFrame.h"
 #include "RaCFrameRoot.h"
+#include "RaCGameLoginAnna.h"
+#include "RaCGameLoginFrame.h"
+#include "RaCGameLoginWarning.h"
 #include "RaCIntroTextFrame.h"
 #include "RaCLoadingFrame.h"
 #include "RaCLoginBackFrame.h"
@@ -68,6 +71,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCRenderMinimap", &RaCRenderMinimap::s_Class},
     {"RaCRenderSchoolEmblem", &RaCRenderSchoolEmblem::s_Class},
     {"RaCRenderStatic", &RaCRenderStatic::s_Class},
+    // The login screen.
+    {"RaCGameLoginAnna", &RaCGameLoginAnna::s_Class},
+    {"RaCGameLoginFrame", &RaCGameLoginFrame::s_Class},
+    {"RaCGameLoginWarning", &RaCGameLoginWarning::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
