@@ -96,7 +96,16 @@ TEST_F(SbSampleInstallTest, TheInstallOpensAsTheGameExpects)
     DecryptManager texts;
     ASSERT_TRUE(texts.ReadCltFile(locale, nullptr));
     std::fclose(locale);
-    EXPECT_EQ(0, RowCount(texts));
+    // The login warning's texts, 303 first: its id, its name and its text.
+    EXPECT_EQ(23, RowCount(texts));
+    EXPECT_EQ(303, texts.GetInt());
+    for (const char16_t *expected :
+         {u"LOGIN_NOTICE", u"Welcome. Enter your account and password, then press Login.", u""})
+    {
+        char16_t *text = texts.GetWordString();
+        EXPECT_EQ(std::u16string(expected), std::u16string(text));
+        delete[] text;
+    }
 
     const std::string options = ReadWholeFile(Install() + "/Sobeting.qcf");
     ASSERT_EQ(100u, options.size());
@@ -175,6 +184,20 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"pages.txt", "common.mpd\troot\n..\n", ":2: not \"name\" or \"name<TAB>root\""},
         {"pages.txt", "..\\..\\etc.mpd\n", ":1: not \"name\" or \"name<TAB>root\""},
         {"pages.txt", "Login.mpd\tframes\n", ":1: not \"name\" or \"name<TAB>root\""},
+        {"Login.mpd.frames", "window\tRaCGameLoginAnna\n", ":1: not a frame or a control line"},
+        {"Login.mpd.frames", "frame\tRaCNoSuchFrame\t-\t0 0 10 10\n",
+         ":1: no frame class of the game's class table: RaCNoSuchFrame"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 10\n", ":1: not \"x y width height\""},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 -1 10\n", ":1: not \"x y width height\""},
+        {"Login.mpd.frames", "frame\tRaCGameLoginFrame\tRaCGameLoginAnna\t0 0 10 10\n",
+         ":1: no frame RaCGameLoginAnna above this line"},
+        {"Login.mpd.frames", "control\tMButton\t1\t0 0 10 10\t1\n", ":1: a control before any frame"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMNoSuch\t1\t0 0 1 1\t1\n",
+         ":2: no kit control class MNoSuch"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\tone\t0 0 1 1\t1\n",
+         ":2: not a control id and hexadecimal style bits"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\t1\t0 0 1 1\tZ\n",
+         ":2: not a control id and hexadecimal style bits"},
     };
     for (const auto &c : cases)
     {
