@@ -143,8 +143,9 @@ bool WriteLandTypes(const fs::path &source, const fs::path &target, std::string 
     return bool(out);
 }
 
-// A plain picture: the ".solid" source's one line "width height colour" (sides 1 to 1024), as a
-// bottom-up 24-bit BMP from the colour RRGGBB, or, for a TGA, as an uncompressed 32-bit TGA from
+// A plain picture: the ".solid" source's one line "width height colour [border width]" (sides 1 to
+// 1024; a border of the second colour, at most half the shorter side wide, around the first), as a
+// bottom-up 24-bit BMP from colours RRGGBB, or, for a TGA, as an uncompressed 32-bit TGA from
 // RRGGBB (opaque) or AARRGGBB.
 bool WriteSolidPicture(const fs::path &source, const fs::path &target, bool tga, std::string &error)
 {
@@ -152,19 +153,27 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, bool tga,
     if (!ReadLines(source.string(), lines, error))
         return false;
     std::istringstream in(lines.size() == 1 ? lines[0].second : std::string());
-    long width = 0, height = 0;
-    std::string colour, rest;
-    char *end = nullptr;
-    const bool read = bool(in >> width >> height >> colour) && !(in >> rest);
-    const bool sized = colour.size() == 6 || (tga && colour.size() == 8);
-    const unsigned long value = read && sized ? std::strtoul(colour.c_str(), &end, 16) : 0;
-    if (!read || !sized || width < 1 || width > 1024 || height < 1 || height > 1024 || !end || *end != '\0')
+    long width = 0, height = 0, borderWidth = 0;
+    std::string colour, border, rest;
+    const bool read =
+        bool(in >> width >> height >> colour) && (!(in >> border) || (bool(in >> borderWidth) && !(in >> rest)));
+    const auto parse = [tga](const std::string &text, uint32_t &argb) {
+        char *end = nullptr;
+        if (text.size() != 6 && !(tga && text.size() == 8))
+            return false;
+        const unsigned long value = std::strtoul(text.c_str(), &end, 16);
+        argb = text.size() == 6 ? uint32_t(value) | 0xFF000000u : uint32_t(value);
+        return *end == '\0';
+    };
+    uint32_t argb = 0, borderArgb = 0;
+    const bool coloured = read && parse(colour, argb) && (border.empty() || parse(border, borderArgb));
+    if (!coloured || width < 1 || width > 1024 || height < 1 || height > 1024 || borderWidth < 0 ||
+        (!border.empty() && (borderWidth < 1 || borderWidth > std::min(width, height) / 2)))
     {
         error = Where(source.string(), lines.empty() ? 1 : lines[0].first) +
                 (tga ? "not \"width height RRGGBB\" or \"width height AARRGGBB\"" : "not \"width height RRGGBB\"");
         return false;
     }
-    const uint32_t argb = colour.size() == 6 ? uint32_t(value) | 0xFF000000u : uint32_t(value);
     std::string bytes;
     const auto put = [&bytes](uint32_t number, int count) {
         for (int i = 0; i < count; ++i)
@@ -173,11 +182,19 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, bool tga,
     // Blue, green, red (and alpha).
     const int depth = tga ? 4 : 3;
     const uint32_t stride = tga ? uint32_t(width) * 4 : (uint32_t(width) * 3 + 3) & ~3u;
-    std::string row;
-    for (long x = 0; x < width; ++x)
-        for (int i = 0; i < depth; ++i)
-            row.push_back(char(argb >> (8 * i)));
-    row.resize(stride, '\0');
+    // Row y (either way up: the border is the same at both ends).
+    const auto row = [&](long y) {
+        std::string pixels;
+        for (long x = 0; x < width; ++x)
+        {
+            const bool edge =
+                x < borderWidth || y < borderWidth || x >= width - borderWidth || y >= height - borderWidth;
+            for (int i = 0; i < depth; ++i)
+                pixels.push_back(char((edge ? borderArgb : argb) >> (8 * i)));
+        }
+        pixels.resize(stride, '\0');
+        return pixels;
+    };
     if (tga)
     {
         // No image ID, no colour map, true colour; origin 0, 0; 8 alpha bits, rows from the bottom.
@@ -211,7 +228,7 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, bool tga,
         put(0, 4);
     }
     for (long y = 0; y < height; ++y)
-        bytes += row;
+        bytes += row(y);
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     if (!out)
