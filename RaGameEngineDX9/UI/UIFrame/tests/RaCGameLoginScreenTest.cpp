@@ -10,6 +10,7 @@
 #include "tests/RaUIElementTestUtil.h"
 #include "tests/RaUIFrameTestUtil.h"
 #include "TestSupport/DebugCapture.h"
+#include "TestSupport/RecordingServerObject.h"
 #include "TestSupport/MRecordingRenderer.h"
 #include "TestSupport/SbNamedTexts.h"
 #include "TestSupport/SbUICallRecorder.h"
@@ -25,7 +26,6 @@
 #include "Platform/Base/ShellApiTesting.h"
 #include "Platform/Base/WinBaseTesting.h"
 #include "Platform/Files/FilePath.h"
-#include "WQByteQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +66,7 @@ class LoginEngine : public RaElementTestEngine
         if (msg == 212 && receiver == -8)
         {
             auto *request = reinterpret_cast<RaCSvrEventBase *>(value1);
-            WQByteQueue queue;
-            EXPECT_EQ(1, request->Write(&queue));
-            m_Requests.push_back(queue.GetBytes());
+            m_Requests.push_back(WrittenRequest(request));
             SbUICallNote("Request(" + std::to_string(request->GetID()) + ")");
             return 1;
         }
