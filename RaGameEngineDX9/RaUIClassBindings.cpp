@@ -16,6 +16,9 @@
 #include "RaCGameLoginError1Frame.h"
 #include "RaCTitleNameFrame.h"
 #include "RaCFrameRoot.h"
+#include "RaCGameLoginAnna.h"
+#include "RaCGameLoginFrame.h"
+#include "RaCGameLoginWarning.h"
 #include "RaCIntroTextFrame.h"
 #include "RaCLoadingFrame.h"
 #include "RaCLoginBackFrame.h"
@@ -75,6 +78,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameError3Frame", &RaCGameError3Frame::s_Class},
     {"RaCGameLoginError1Frame", &RaCGameLoginError1Frame::s_Class},
     {"RaCGameLoginError2Frame", &RaCGameLoginError2Frame::s_Class},
+    // The login screen.
+    {"RaCGameLoginAnna", &RaCGameLoginAnna::s_Class},
+    {"RaCGameLoginFrame", &RaCGameLoginFrame::s_Class},
+    {"RaCGameLoginWarning", &RaCGameLoginWarning::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -69,6 +69,10 @@
 #include "RaCTradeEventProcess.h"
 #include "RaCFriendEventProcess.h"
 #include "RaUICalls.h"
+#include "RaCFrameRoot.h"
+#include "RaCGameLoginAnna.h"
+#include "RaCGameLoginFrame.h"
+#include "RaCGameLoginWarning.h"
 #include "KoCIRD.h"
 #include "KoStr.h"
 #include "RaGameAPI.h"
@@ -2061,4 +2065,72 @@ TEST(RaGameEngineDX9Test, TheTableOfEventClassesRegistersEveryClassInOrder)
         }
     }
     DestroyStorageList();
+}
+
+// The login screen's entries on its three frames under a frame root (the kit's controls stay inside
+// the plug-in; the frames' own tests give them controls): each row reaches its operation, and the
+// in-game control's start of the screen (its rows in its order) leaves the login frame allowed,
+// without an announced type, and the warning on its notice.
+TEST(RaGameEngineDX9UICalls, TheLoginScreenRowsReachTheirFrames)
+{
+    ScratchDir scratch;
+    const char *oldData = std::getenv("XDG_DATA_HOME");
+    const std::string savedData = oldData ? oldData : "";
+    setenv("XDG_DATA_HOME", scratch.Path().c_str(), 1);
+    auto *root = new RaCGameFrameRoot;
+    const auto add = [](MIBase2D *parent, auto *object) {
+        MIBase2D *node = static_cast<MIBase2D *>(object);
+        MPOSITION at = nullptr;
+        parent->InsertChild(&at, parent->End(), node);
+        node->Release();
+        return object;
+    };
+    auto *panel = add(root, new RaCGameLoginAnna);
+    auto *login = add(panel, new RaCGameLoginFrame);
+    auto *warning = add(root, new RaCGameLoginWarning);
+    panel->InitFrame();
+    warning->InitFrame();
+
+    RaUICALLS &c = g_RaUICalls;
+    EXPECT_EQ(login, c.pfnRaCGameLoginAnnaGetLoginFrame(panel));
+    EXPECT_EQ(nullptr, c.pfnRaCGameLoginAnnaGetLoginFrame(warning)) << "another class";
+    // The in-game control's start: SaveState, SetListener, ResetInput, SetMode (14), SetFocusIndex.
+    c.pfnRaCGameLoginFrameSaveState(login);
+    c.pfnRaCGameLoginFrameSetListener(login, nullptr);
+    c.pfnRaCGameLoginFrameResetInput(login);
+    c.pfnRaCGameLoginWarningSetMode(warning, 14);
+    c.pfnRaCGameLoginFrameSetAuthType(login, 3);
+    c.pfnRaCGameLoginFrameSetFocusIndex(login, 2);
+    EXPECT_EQ(3, c.pfnRaCGameLoginFrameGetEncodeType(login)) << "only -1 forgets";
+    c.pfnRaCGameLoginFrameSetFocusIndex(login, -1);
+    EXPECT_EQ(1, login->IsLoginEnabled());
+    EXPECT_EQ(-1, c.pfnRaCGameLoginFrameGetEncodeType(login));
+    EXPECT_EQ(14, warning->GetKind());
+
+    c.pfnRaCGameLoginFrameSetLoginEnabled(login, 0);
+    EXPECT_EQ(0, login->IsLoginEnabled());
+    c.pfnRaCGameLoginFrameResetInput(login);
+    EXPECT_EQ(1, login->IsLoginEnabled());
+    c.pfnRaCGameLoginFrameSetId(login, "anna");
+    std::string bytes(36, '\0');
+    bytes.replace(4, 4, "anna");
+    EXPECT_EQ(bytes, ReadWholeFile(scratch.File("Sorbeting/login.ini")));
+    EXPECT_STREQ("", c.pfnRaCGameLoginFrameGetId(login));
+    EXPECT_STREQ("", c.pfnRaCGameLoginFrameGetPassword(login));
+    c.pfnRaCGameLoginWarningShowMessage(warning, 2);
+    EXPECT_EQ(2, warning->GetKind());
+    warning->StartTimeout();
+    c.pfnRaCGameLoginWarningClearTimeout(warning);
+    EXPECT_EQ(0u, warning->GetAttemptStart());
+    warning->StartTimeout();
+    c.pfnRaCGameLoginWarningUpdate(warning, 20.0f);
+    EXPECT_NE(0u, warning->GetAttemptStart()) << "the tick count, not the seconds given";
+    c.pfnRaCGameLoginAnnaMoveFocus(panel, 1); // no boxes: nothing
+
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+    if (oldData)
+        setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }

@@ -5,6 +5,7 @@
 
 #include "KoCIRD.h"
 #include "MClassRecord.h"
+#include "MEditBox.h"
 #include "MDib.h"
 #include "MFileDescriptorStream.h"
 #include "MFrame.h"
@@ -15,6 +16,7 @@
 #include "MResource2DInfo.h"
 #include "MResourceCollection.h"
 #include "Platform/Files/WinReg.h"
+#include "RaUIClassRecords.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -140,8 +143,9 @@ bool WriteLandTypes(const fs::path &source, const fs::path &target, std::string 
     return bool(out);
 }
 
-// A plain picture: the ".solid" source's one line "width height colour" (sides 1 to 1024), as a
-// bottom-up 24-bit BMP from the colour RRGGBB, or, for a TGA, as an uncompressed 32-bit TGA from
+// A plain picture: the ".solid" source's one line "width height colour [border width]" (sides 1 to
+// 1024; a border of the second colour, at most half the shorter side wide, around the first), as a
+// bottom-up 24-bit BMP from colours RRGGBB, or, for a TGA, as an uncompressed 32-bit TGA from
 // RRGGBB (opaque) or AARRGGBB.
 bool WriteSolidPicture(const fs::path &source, const fs::path &target, bool tga, std::string &error)
 {
@@ -149,19 +153,27 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, bool tga,
     if (!ReadLines(source.string(), lines, error))
         return false;
     std::istringstream in(lines.size() == 1 ? lines[0].second : std::string());
-    long width = 0, height = 0;
-    std::string colour, rest;
-    char *end = nullptr;
-    const bool read = bool(in >> width >> height >> colour) && !(in >> rest);
-    const bool sized = colour.size() == 6 || (tga && colour.size() == 8);
-    const unsigned long value = read && sized ? std::strtoul(colour.c_str(), &end, 16) : 0;
-    if (!read || !sized || width < 1 || width > 1024 || height < 1 || height > 1024 || !end || *end != '\0')
+    long width = 0, height = 0, borderWidth = 0;
+    std::string colour, border, rest;
+    const bool read =
+        bool(in >> width >> height >> colour) && (!(in >> border) || (bool(in >> borderWidth) && !(in >> rest)));
+    const auto parse = [tga](const std::string &text, uint32_t &argb) {
+        char *end = nullptr;
+        if (text.size() != 6 && !(tga && text.size() == 8))
+            return false;
+        const unsigned long value = std::strtoul(text.c_str(), &end, 16);
+        argb = text.size() == 6 ? uint32_t(value) | 0xFF000000u : uint32_t(value);
+        return *end == '\0';
+    };
+    uint32_t argb = 0, borderArgb = 0;
+    const bool coloured = read && parse(colour, argb) && (border.empty() || parse(border, borderArgb));
+    if (!coloured || width < 1 || width > 1024 || height < 1 || height > 1024 || borderWidth < 0 ||
+        (!border.empty() && (borderWidth < 1 || borderWidth > std::min(width, height) / 2)))
     {
         error = Where(source.string(), lines.empty() ? 1 : lines[0].first) +
                 (tga ? "not \"width height RRGGBB\" or \"width height AARRGGBB\"" : "not \"width height RRGGBB\"");
         return false;
     }
-    const uint32_t argb = colour.size() == 6 ? uint32_t(value) | 0xFF000000u : uint32_t(value);
     std::string bytes;
     const auto put = [&bytes](uint32_t number, int count) {
         for (int i = 0; i < count; ++i)
@@ -170,11 +182,19 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, bool tga,
     // Blue, green, red (and alpha).
     const int depth = tga ? 4 : 3;
     const uint32_t stride = tga ? uint32_t(width) * 4 : (uint32_t(width) * 3 + 3) & ~3u;
-    std::string row;
-    for (long x = 0; x < width; ++x)
-        for (int i = 0; i < depth; ++i)
-            row.push_back(char(argb >> (8 * i)));
-    row.resize(stride, '\0');
+    // Row y (either way up: the border is the same at both ends).
+    const auto row = [&](long y) {
+        std::string pixels;
+        for (long x = 0; x < width; ++x)
+        {
+            const bool edge =
+                x < borderWidth || y < borderWidth || x >= width - borderWidth || y >= height - borderWidth;
+            for (int i = 0; i < depth; ++i)
+                pixels.push_back(char((edge ? borderArgb : argb) >> (8 * i)));
+        }
+        pixels.resize(stride, '\0');
+        return pixels;
+    };
     if (tga)
     {
         // No image ID, no colour map, true colour; origin 0, 0; 8 alpha bits, rows from the bottom.
@@ -208,7 +228,7 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, bool tga,
         put(0, 4);
     }
     for (long y = 0; y < height; ++y)
-        bytes += row;
+        bytes += row(y);
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     if (!out)
@@ -608,8 +628,131 @@ class SbRootPicture : public MResource
     }
 };
 
-// A page file at target: the frame root alone, or nothing.
-bool WritePageFile(const fs::path &target, bool withRoot, std::string &error)
+// A frame of the game's class table as page files name it (its class id): the game makes its own
+// frame from that id, so the builder writes a plain kit frame under the class's record.
+class SbNamedFrame : public MFrame
+{
+  public:
+    explicit SbNamedFrame(const MClassRecord *record) : m_pRecord(record)
+    {
+    }
+    const MClassRecord *GetRuntimeClass() const override
+    {
+        return m_pRecord;
+    }
+
+  private:
+    const MClassRecord *m_pRecord;
+};
+
+// The record of a frame class of the game's class table, made once per name; null for a name the
+// table lacks or a class that is no frame.
+const MClassRecord *FrameRecord(const std::string &name)
+{
+    static std::deque<MClassRecord> records;
+    for (const MClassRecord &known : records)
+        if (name == static_cast<const char *>(known.name))
+            return &known;
+    for (const RaUICLASSRECORD &row : g_RaUIClassRecords)
+        if (name == row.pszClassName && row.dwClassID && std::strcmp(row.pszBaseName, "RaCFrameCommon") == 0)
+            return &records.emplace_back(row.pszClassName, &MFrame::s_Class, nullptr, row.dwClassID,
+                                         MClassRecord::REGISTER_LATER);
+    return nullptr;
+}
+
+// One line of a page's frame source: "frame<TAB>class<TAB>parent class or -<TAB>x y w h" or
+// "control<TAB>kit class<TAB>control id<TAB>x y w h<TAB>style bits (hexadecimal)[<TAB>text]".
+bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
+                  std::vector<std::pair<std::string, MIBase2D *>> &frames, std::string &error)
+{
+    const bool frame = !cells.empty() && cells[0] == "frame" && cells.size() == 4;
+    const bool control = !cells.empty() && cells[0] == "control" && (cells.size() == 5 || cells.size() == 6);
+    if (!frame && !control)
+    {
+        error = "not a frame or a control line";
+        return false;
+    }
+    std::istringstream box(cells[3]);
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    std::string rest;
+    if (!(box >> x >> y >> w >> h) || (box >> rest) || w < 0 || h < 0)
+    {
+        error = "not \"x y width height\": " + cells[3];
+        return false;
+    }
+    MIBase2D *node = nullptr;
+    MIBase2D *parent = nullptr;
+    if (frame)
+    {
+        const MClassRecord *record = FrameRecord(cells[1]);
+        if (!record)
+        {
+            error = "no frame class of the game's class table: " + cells[1];
+            return false;
+        }
+        if (cells[2] != "-")
+        {
+            const auto found = std::find_if(frames.rbegin(), frames.rend(),
+                                            [&](const auto &known) { return known.first == cells[2]; });
+            if (found == frames.rend())
+            {
+                error = "no frame " + cells[2] + " above this line";
+                return false;
+            }
+            parent = found->second;
+        }
+        node = static_cast<MIBase2D *>(new SbNamedFrame(record));
+        frames.emplace_back(cells[1], node);
+    }
+    else
+    {
+        const MClassRecord *record = MClassRecord::FindClassByName(cells[1].c_str());
+        char *idEnd = nullptr;
+        char *end = nullptr;
+        errno = 0;
+        const long id = std::strtol(cells[2].c_str(), &idEnd, 10);
+        const unsigned long style = std::strtoul(cells[4].c_str(), &end, 16);
+        if (!record || !record->create || frames.empty())
+        {
+            error = frames.empty() ? "a control before any frame" : "no kit control class " + cells[1];
+            return false;
+        }
+        if (errno || cells[2].empty() || *idEnd || id < 0 || id > INT32_MAX || cells[4].empty() || *end ||
+            style > UINT32_MAX)
+        {
+            error = "not a control id and hexadecimal style bits: " + cells[2] + " " + cells[4];
+            return false;
+        }
+        node = dynamic_cast<MIBase2D *>(record->create());
+        if (!node)
+        {
+            error = "no kit control class " + cells[1];
+            return false;
+        }
+        node->SetControlID(static_cast<int32_t>(id));
+        node->SetStyle(static_cast<uint32_t>(style), true);
+        if (cells.size() == 6)
+            if (auto *edit = dynamic_cast<MEditBox *>(node))
+                edit->SetText(cells[5].c_str());
+        parent = frames.back().second;
+    }
+    const RECT rect = {0, 0, w, h};
+    const POINT position = {x, y};
+    node->SetRect(&rect);
+    node->SetPosition(&position);
+    if (parent)
+    {
+        MPOSITION at = nullptr;
+        parent->InsertChild(&at, parent->End(), node);
+    }
+    else
+        page->AddNode(node);
+    node->Release();
+    return true;
+}
+
+// A page file at target: the frame root alone, the frames of a frame source, or nothing.
+bool WritePageFile(const fs::path &target, bool withRoot, const fs::path &frameSource, std::string &error)
 {
     std::error_code ec;
     fs::remove(target, ec);
@@ -631,13 +774,27 @@ bool WritePageFile(const fs::path &target, bool withRoot, std::string &error)
         page->AddNode(root);
         root->Release();
     }
+    bool made = true;
+    if (fs::exists(frameSource))
+    {
+        std::vector<std::pair<int, std::string>> lines;
+        std::vector<std::pair<std::string, MIBase2D *>> frames;
+        made = ReadLines(frameSource.string(), lines, error);
+        for (size_t i = 0; made && i < lines.size(); ++i)
+            if (!AddFrameLine(page, SbTableWriter::SplitTabs(lines[i].second), frames, error))
+            {
+                error = Where(frameSource.string(), lines[i].first) + error;
+                made = false;
+            }
+    }
     MFileDescriptorStream file;
     const bool written =
+        made &&
         file.Open(target.string().c_str(), MFileDescriptorStream::OPEN_UPDATE | MFileDescriptorStream::OPEN_CREATE) &&
         static_cast<MIObject *>(page)->Write(&file, 0) > 8;
     page->ReleaseCollections();
     static_cast<MIObject *>(page)->Release();
-    if (!written)
+    if (made && !written)
         error = "cannot write the page " + target.string();
     return written;
 }
@@ -669,7 +826,7 @@ bool SbSampleInstall::WritePages(const std::string &sources, const std::string &
             error = Where(list, number) + "not \"name\" or \"name<TAB>root\": " + line;
             return false;
         }
-        if (!WritePageFile(target / cells[0], root, error))
+        if (!WritePageFile(target / cells[0], root, fs::path(sources) / (cells[0] + ".frames"), error))
             return false;
     }
     return true;

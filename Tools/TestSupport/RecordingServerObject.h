@@ -2,8 +2,9 @@
 // each request to it with engine message 212; it writes the request with its class's Write, as
 // the server object would send it, and keeps the sender, the wire id and the body's bytes. Every
 // other message is kept by number. The test names the slot through which its engine finds the
-// object; the object fills it while it lives. Header only: for test programs that link the
-// network client.
+// object; the object fills it while it lives. WrittenRequest gives a request's bytes alone, for
+// the engines of the tests that take requests themselves. Header only: for test programs that
+// link the network client.
 #pragma once
 
 #include "RaCSvrEventBase.h"
@@ -16,6 +17,14 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// The bytes the request's class writes, as the server object would send them.
+inline std::vector<uint8_t> WrittenRequest(RaCSvrEventBase *request)
+{
+    WQByteQueue queue;
+    EXPECT_EQ(1, request->Write(&queue));
+    return queue.GetBytes();
+}
 
 struct RecordedRequest
 {
@@ -48,9 +57,7 @@ class RecordingServerObject : public QxCObject
         if (msg == MSG_SEND)
         {
             auto *pMsg = reinterpret_cast<RaCSvrEventBase *>(value1);
-            WQByteQueue queue;
-            EXPECT_EQ(1, pMsg->Write(&queue));
-            m_Requests.push_back({sender, pMsg->GetID(), queue.GetBytes()});
+            m_Requests.push_back({sender, pMsg->GetID(), WrittenRequest(pMsg)});
         }
         else
         {

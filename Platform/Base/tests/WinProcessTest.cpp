@@ -1,3 +1,4 @@
+#include "Platform/Base/ShellApiTesting.h"
 #include "Platform/Base/SystemInfo.h"
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinError.h"
@@ -10,6 +11,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -164,4 +169,51 @@ TEST(SystemInfo, MemoryStatusIsConsistent)
     EXPECT_LE(status.ullAvailPhys, status.ullTotalPhys);
     EXPECT_LE(status.dwMemoryLoad, 100u);
     EXPECT_LE(status.ullAvailPageFile, status.ullTotalPageFile);
+}
+
+std::vector<std::string> g_ShellCalls;
+
+TEST_F(WinProcessTest, ShellExecuteOpensOnlyAPlainWebAddressWithXdgOpen)
+{
+    // A stand-in xdg-open, alone on PATH, that writes the arguments it got.
+    const std::string script = m_dir + "/xdg-open";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > \"" << m_out << ".tmp\"\n/bin/mv \"" << m_out << ".tmp\" \""
+            << m_out << "\"\n";
+    }
+    ASSERT_EQ(0, chmod(script.c_str(), 0700));
+    const char *oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", m_dir.c_str(), 1);
+    const auto opened = [](HINSTANCE answer) { return reinterpret_cast<uintptr_t>(answer) > 32; };
+
+    // Another verb, another scheme, or an address that could split or quote: refused, nothing started.
+    for (const char *bad : {"ftp://example.org/", "file:///etc/passwd", "https://example.org/a b",
+                            "https://example.org/\"x", "https://example.org/\\x", "-help", ""})
+        EXPECT_FALSE(opened(ShellExecuteA(nullptr, "open", bad, nullptr, nullptr, 0))) << bad;
+    EXPECT_FALSE(opened(ShellExecuteA(nullptr, "print", "https://example.org/", nullptr, nullptr, 0)));
+    EXPECT_FALSE(opened(ShellExecuteA(nullptr, nullptr, "https://example.org/", nullptr, nullptr, 0)));
+    EXPECT_FALSE(opened(ShellExecuteA(nullptr, "open", nullptr, nullptr, nullptr, 0)));
+
+    // The hook gets what passed the checks.
+    PlatformSetShellExecuteHook([](LPCSTR operation, LPCSTR file) {
+        g_ShellCalls.push_back(std::string(operation) + " " + file);
+        return reinterpret_cast<HINSTANCE>(uintptr_t(33));
+    });
+    EXPECT_TRUE(opened(ShellExecuteA(nullptr, "open", "http://example.org/?a=1&b=2", nullptr, nullptr, 0)));
+    EXPECT_FALSE(opened(ShellExecuteA(nullptr, "open", "ftp://example.org/", nullptr, nullptr, 0)));
+    PlatformSetShellExecuteHook(nullptr);
+    EXPECT_EQ(std::vector<std::string>{"open http://example.org/?a=1&b=2"}, g_ShellCalls);
+
+    // The real start: one argument, the address as given.
+    EXPECT_TRUE(opened(ShellExecuteA(nullptr, "open", "https://example.org/a;b$(c)", nullptr, nullptr, 0)));
+    for (int i = 0; i < 500 && Output().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ("1|https://example.org/a;b$(c)|", Output());
+
+    // Without xdg-open on PATH: a failure.
+    std::filesystem::remove(script);
+    EXPECT_FALSE(opened(ShellExecuteA(nullptr, "open", "https://example.org/", nullptr, nullptr, 0)));
+    setenv("PATH", savedPath.c_str(), 1);
 }

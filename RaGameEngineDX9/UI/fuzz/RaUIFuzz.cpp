@@ -17,7 +17,9 @@
 // every server message the in-game control's dispatcher reads, which it then dispatches (with and
 // without a placed monster, with the drop window, the user list, the item tails and the windows of
 // the server texts, NPC dialog, shops, guide board and coupons at hand), and as
-// a trigger's minimap icon block of any length. With SB_FUZZ_SEEDS set, writes a page holding one
+// a trigger's minimap icon block of any length, and as the "login.ini" the login frame's set-up reads
+// (the id shown never longer than its field, a file too short never checks the remember box). With
+// SB_FUZZ_SEEDS set, writes a page holding one
 // of each of those controls, one holding each of those frames, and a notice table.
 #include "DecryptManager.h"
 #include "KoWordFinder.h"
@@ -38,7 +40,10 @@
 #include "RaCGameControl.h"
 #include "RaCObject.h"
 #include "VaMatrix4.h"
+#include "RaCGameLoginFrame.h"
 #include "RaCLobbyEventProcess.h"
+#include "MCheckButton.h"
+#include "MEditBox.h"
 #include "MClassRecord.h"
 #include "QxCParamNode.h"
 #include "WQByteQueue.h"
@@ -76,6 +81,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -395,6 +401,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         std::exit(0);
     }
     PlatformSetDebugSink([](const char *, void *) {}, nullptr);
+    // "login.ini" lives in the user's data folder: the process's scratch folder here.
+    setenv("XDG_DATA_HOME", SbFuzz::Scratch().c_str(), 1);
     static MRecordingRenderer renderer;
     renderer.m_bLog = false;
     renderer.m_Screen = {0, 0, 64, 48};
@@ -584,8 +592,45 @@ void FeedDispatcher(const uint8_t *data, size_t size)
 }
 } // namespace
 
+namespace
+{
+// The bytes as "login.ini", read by the login frame's set-up.
+void ReadLoginIni(const uint8_t *data, size_t size)
+{
+    {
+        std::ofstream out(RaCGameLoginFrame::LoginIniPath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+    }
+    auto *frame = new RaCGameLoginFrame;
+    MIBase2D *node = static_cast<MIBase2D *>(frame);
+    auto *id = new MEditBox;
+    auto *check = new MCheckButton;
+    const int32_t ids[] = {RaCGameLoginFrame::ID_ID_EDIT, RaCGameLoginFrame::ID_PASSWORD_EDIT,
+                           RaCGameLoginFrame::ID_REMEMBER};
+    MIBase2D *children[] = {static_cast<MIBase2D *>(id), static_cast<MIBase2D *>(new MEditBox),
+                            static_cast<MIBase2D *>(check)};
+    for (int i = 0; i < 3; ++i)
+    {
+        children[i]->SetControlID(ids[i]);
+        MPOSITION at = nullptr;
+        node->InsertChild(&at, node->End(), children[i]);
+        children[i]->Release();
+    }
+    frame->InitFrame();
+    MString shown;
+    id->GetText(&shown);
+    if (shown.GetLength() >= RaCGameLoginFrame::INI_ID_BYTES)
+        std::abort();
+    if (size < RaCGameLoginFrame::INI_BYTES && (check->GetCheck() || shown.GetLength() != 0))
+        std::abort();
+    node->Destroy();
+    node->Release();
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    ReadLoginIni(data, size);
     FeedLoginProcess(data, size);
     FeedDispatcher(data, size);
     const char *bytes = reinterpret_cast<const char *>(data);

@@ -3,6 +3,9 @@
 // renderer records), the tests' screen elements and the screen calls' recorders.
 #include "RaCControl.h"
 #include "RaCGameControl.h"
+#include "RaCGameLoginAnna.h"
+#include "RaCGameLoginFrame.h"
+#include "RaCGameLoginWarning.h"
 #include "RaCToolTipMgr.h"
 #include "RaCUIEventProcess.h"
 #include "SbSampleInstall.h"
@@ -15,6 +18,7 @@
 #include "RaUITestUtil.h"
 
 #include "KoCltCipher.h"
+#include "MEditBox.h"
 #include "MClassRecord.h"
 #include "MFileDescriptorStream.h"
 #include "MPage.h"
@@ -902,8 +906,27 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     const int id = engine.Add(control);
     ASSERT_NE(nullptr, dynamic_cast<RaCGameFrameRoot *>(control->GetFrameRoot())) << log.Text();
     EXPECT_EQ(control, m_pMgr->GetControl(RaCUIMgr::GAME_CONTROL));
+    // The login screen's classes, as the game's class table binds them.
+    for (MClassRecord *record :
+         {&RaCGameLoginAnna::s_Class, &RaCGameLoginFrame::s_Class, &RaCGameLoginWarning::s_Class})
+        MClassRecord::Register(record);
     EXPECT_EQ(1, control->LoadLogin()) << "the login page loads too";
     EXPECT_EQ(1, control->LoadCreateAvatar()) << "and the character creation's, at the world choice";
+    // Its frames under their classes, with their controls by id; the password box draws stars.
+    RaCFrameRoot *root = control->GetFrameRoot();
+    auto *panel = dynamic_cast<RaCGameLoginAnna *>(root->FindFrame(&RaCGameLoginAnna::s_Class));
+    ASSERT_NE(nullptr, panel) << log.Text();
+    RaCGameLoginFrame *login = panel->GetLoginFrame();
+    ASSERT_NE(nullptr, login);
+    for (int32_t child : {26113, 26114, 26115, 26116, 26117, 26118})
+        EXPECT_NE(nullptr, login->FindChildById(child)) << child;
+    auto *password = dynamic_cast<MEditBox *>(login->FindChildById(RaCGameLoginFrame::ID_PASSWORD_EDIT));
+    ASSERT_NE(nullptr, password);
+    EXPECT_TRUE(password->TestStyle(MEditBox::STYLE_PASSWORD));
+    auto *warning = dynamic_cast<RaCGameLoginWarning *>(root->FindFrame(&RaCGameLoginWarning::s_Class));
+    ASSERT_NE(nullptr, warning);
+    for (int32_t child : {100352, 100353, 100354, 100355, 100356})
+        EXPECT_NE(nullptr, warning->FindChildById(child)) << child;
 
     // The login screen clears the 3D display to black.
     struct Display : VaIDisplay

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,19 @@ TEST(ProtoScenario, RefusesBadLinesNamingThem)
         ProtoScenario s;
         EXPECT_FALSE(s.Parse(c.text)) << c.text;
         EXPECT_EQ(c.error, s.GetError()) << c.text;
+    }
+}
+
+// The scenarios kept beside the tool: the login screen's refusal of a password.
+TEST(ProtoScenario, TheKeptScenariosParse)
+{
+    for (const char *name : {"login.txt"})
+    {
+        std::ifstream in(std::string(SB_PROTO_SCENARIOS) + "/" + name);
+        ASSERT_TRUE(in) << name;
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ProtoScenario s;
+        EXPECT_TRUE(s.Parse(text)) << name << ": " << s.GetError();
     }
 }
 

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -96,7 +97,16 @@ TEST_F(SbSampleInstallTest, TheInstallOpensAsTheGameExpects)
     DecryptManager texts;
     ASSERT_TRUE(texts.ReadCltFile(locale, nullptr));
     std::fclose(locale);
-    EXPECT_EQ(0, RowCount(texts));
+    // The login warning's texts, 303 first: its id, its name and its text.
+    EXPECT_EQ(23, RowCount(texts));
+    EXPECT_EQ(303, texts.GetInt());
+    for (const char16_t *expected :
+         {u"LOGIN_NOTICE", u"Welcome. Enter your account and password, then press Login.", u""})
+    {
+        char16_t *text = texts.GetWordString();
+        EXPECT_EQ(std::u16string(expected), std::u16string(text));
+        delete[] text;
+    }
 
     const std::string options = ReadWholeFile(Install() + "/Sobeting.qcf");
     ASSERT_EQ(100u, options.size());
@@ -175,6 +185,20 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"pages.txt", "common.mpd\troot\n..\n", ":2: not \"name\" or \"name<TAB>root\""},
         {"pages.txt", "..\\..\\etc.mpd\n", ":1: not \"name\" or \"name<TAB>root\""},
         {"pages.txt", "Login.mpd\tframes\n", ":1: not \"name\" or \"name<TAB>root\""},
+        {"Login.mpd.frames", "window\tRaCGameLoginAnna\n", ":1: not a frame or a control line"},
+        {"Login.mpd.frames", "frame\tRaCNoSuchFrame\t-\t0 0 10 10\n",
+         ":1: no frame class of the game's class table: RaCNoSuchFrame"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 10\n", ":1: not \"x y width height\""},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 -1 10\n", ":1: not \"x y width height\""},
+        {"Login.mpd.frames", "frame\tRaCGameLoginFrame\tRaCGameLoginAnna\t0 0 10 10\n",
+         ":1: no frame RaCGameLoginAnna above this line"},
+        {"Login.mpd.frames", "control\tMButton\t1\t0 0 10 10\t1\n", ":1: a control before any frame"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMNoSuch\t1\t0 0 1 1\t1\n",
+         ":2: no kit control class MNoSuch"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\tone\t0 0 1 1\t1\n",
+         ":2: not a control id and hexadecimal style bits"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\t1\t0 0 1 1\tZ\n",
+         ":2: not a control id and hexadecimal style bits"},
     };
     for (const auto &c : cases)
     {
@@ -241,6 +265,35 @@ TEST_F(SbSampleInstallTest, TheUIArchiveHoldsThePicturesAndTextsTheScreensLoad)
         ASSERT_EQ(size_t(c.width * c.height), image.argb.size()) << c.name;
         EXPECT_EQ(std::vector<uint32_t>(image.argb.size(), c.colour), image.argb) << c.name;
     }
+    // A border of the second colour around the first: the login panel's picture and a small one.
+    WriteWholeFile(Sources() + "/archives/UI/Framed.solid", "4 3 112233 445566 1\n");
+    ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
+    ASSERT_TRUE(ui.OpenIRD((Install() + "/Models/UI/UI.IRD").c_str(), 1));
+    for (const auto &[name, side, border, inside, borderWidth] :
+         {std::tuple{"Framed.bmp", 0, 0xFF445566u, 0xFF112233u, 1}, std::tuple{"SobetingBi.tga", 128, 0u, 0u, 0}})
+    {
+        std::string bytes;
+        ASSERT_TRUE(vaReadArchiveFile(&ui, name, bytes)) << name;
+        VaIMAGE image;
+        ASSERT_TRUE(vaDecodeImage(bytes.data(), bytes.size(), image)) << name;
+        if (side)
+        {
+            // One colour inside a frame of another.
+            EXPECT_EQ(side, image.width);
+            EXPECT_EQ(side, image.height);
+            EXPECT_NE(image.argb[0], image.argb[side / 2 * side + side / 2]);
+            EXPECT_EQ(0xFF000000u, image.argb[side / 2 * side + side / 2] & 0xFF000000u) << "opaque";
+            continue;
+        }
+        ASSERT_EQ(4, image.width);
+        ASSERT_EQ(3, image.height);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+            {
+                const bool edge = x < borderWidth || y < borderWidth || x >= 4 - borderWidth || y >= 3 - borderWidth;
+                EXPECT_EQ(edge ? border : inside, image.argb[y * 4 + x]) << x << ", " << y;
+            }
+    }
     for (const char *text : {"Intro.txt", "Credits.txt"})
     {
         std::string bytes = "x";
@@ -250,7 +303,9 @@ TEST_F(SbSampleInstallTest, TheUIArchiveHoldsThePicturesAndTextsTheScreensLoad)
 
     for (const auto &[name, line] :
          {std::pair{"Bad.solid", "2 2 80FFFFFF"}, std::pair{"Bad.tga.solid", "1025 1 000000"},
-          std::pair{"Bad.tga.solid", "1 1 1234567"}})
+          std::pair{"Bad.tga.solid", "1 1 1234567"}, std::pair{"Bad.tga.solid", "4 4 000000 FFFFFF"},
+          std::pair{"Bad.tga.solid", "4 4 000000 FFFFFF 3"}, std::pair{"Bad.solid", "4 4 000000 FFFFFF 0"},
+          std::pair{"Bad.solid", "4 4 000000 FFFFFF 1 2"}})
     {
         fs::remove(Sources() + "/archives/UI/Bad.solid");
         fs::remove(Sources() + "/archives/UI/Bad.tga.solid");

@@ -9,11 +9,11 @@
 #include "RaCScreenFadeFrame.h"
 #include "RaCSvrRequestSender.h"
 #include "TestSupport/DebugCapture.h"
+#include "TestSupport/RecordingServerObject.h"
 #include "TestSupport/SbReceived.h"
 #include "TestSupport/SbUIProcessHarness.h"
 
 #include "Platform/Base/WinBaseTesting.h"
-#include "WQByteQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +44,7 @@ class LoginEngine : public RaTestEngine
         if (msg == 212 && receiver == -8)
         {
             auto *request = reinterpret_cast<RaCSvrEventBase *>(value1);
-            WQByteQueue queue;
-            EXPECT_EQ(1, request->Write(&queue));
-            m_Requests.push_back(queue.GetBytes());
+            m_Requests.push_back(WrittenRequest(request));
             SbUICallNote("Request(" + std::to_string(request->GetID()) + ")");
             return 1;
         }
