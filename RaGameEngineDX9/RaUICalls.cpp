@@ -44,121 +44,123 @@ void SetErrorValue(RaCFrameCommon *frame, int value)
 {
     if (auto *box = dynamic_cast<RaCGameError1Frame *>(frame))
         box->m_Value = value;
-    // The frame the caller found, as its class; null for another one.
-    template <class T> T *As(RaCFrameCommon * frame)
-    {
-        return dynamic_cast<T *>(frame);
-    }
+}
 
-    // The login screen's entries: the login frame is reached through the panel's GetLoginFrame.
-    void FillLoginCalls(RaUICALLS & calls)
-    {
-        calls.pfnRaCGameLoginAnnaGetLoginFrame = [](RaCFrameCommon *frame) -> RaCFrameCommon * {
-            auto *panel = As<RaCGameLoginAnna>(frame);
-            return panel ? panel->GetLoginFrame() : nullptr;
-        };
-        calls.pfnRaCGameLoginAnnaMoveFocus = [](RaCFrameCommon *frame, int) {
-            // Two boxes: forward and back are the same move.
-            auto *panel = As<RaCGameLoginAnna>(frame);
-            if (RaCGameLoginFrame *login = panel ? panel->GetLoginFrame() : nullptr)
-                login->SwitchFocus();
-        };
-        calls.pfnRaCGameLoginFrameSetAuthType = [](RaCFrameCommon *frame, int type) {
-            if (auto *login = As<RaCGameLoginFrame>(frame))
-                login->SetAuthType(type);
-        };
-        calls.pfnRaCGameLoginFrameResetInput = [](RaCFrameCommon *frame) {
-            if (auto *login = As<RaCGameLoginFrame>(frame))
-                login->ResetInput();
-        };
-        calls.pfnRaCGameLoginFrameSetLoginEnabled = [](RaCFrameCommon *frame, int enabled) {
-            if (auto *login = As<RaCGameLoginFrame>(frame))
-                login->SetLoginEnabled(enabled);
-        };
-        calls.pfnRaCGameLoginFrameGetId = [](RaCFrameCommon *frame) -> const char * {
-            auto *login = As<RaCGameLoginFrame>(frame);
-            return login ? login->GetId() : nullptr;
-        };
-        calls.pfnRaCGameLoginFrameGetPassword = [](RaCFrameCommon *frame) -> const char * {
-            auto *login = As<RaCGameLoginFrame>(frame);
-            return login ? login->GetPassword() : nullptr;
-        };
-        calls.pfnRaCGameLoginFrameGetEncodeType = [](RaCFrameCommon *frame) {
-            auto *login = As<RaCGameLoginFrame>(frame);
-            return login ? login->GetAuthType() : -1;
-        };
-        calls.pfnRaCGameLoginFrameSetId = [](RaCFrameCommon *frame, const char *id) {
-            if (auto *login = As<RaCGameLoginFrame>(frame))
-                login->SetIdAndSave(id);
-        };
-        calls.pfnRaCGameLoginFrameSaveState = [](RaCFrameCommon *frame) {
-            if (auto *login = As<RaCGameLoginFrame>(frame))
-                login->SetLoginEnabled(1);
-        };
-        // The frame finds the warning through its root and the process finds the frame through the
-        // panel: the process is not kept.
-        calls.pfnRaCGameLoginFrameSetListener = [](RaCFrameCommon *frame, RaCLoginEventProcess *) {
-            if (auto *login = As<RaCGameLoginFrame>(frame))
-                login->SetInputLocked(false);
-        };
-        calls.pfnRaCGameLoginFrameSetFocusIndex = [](RaCFrameCommon *frame, int index) {
-            auto *login = As<RaCGameLoginFrame>(frame);
-            if (login && index == -1)
-                login->SetAuthType(-1);
-        };
-        calls.pfnRaCGameLoginWarningShowMessage = [](RaCFrameCommon *frame, int kind) {
-            if (auto *warning = As<RaCGameLoginWarning>(frame))
-                warning->ShowMessage(kind);
-        };
-        calls.pfnRaCGameLoginWarningSetMode = calls.pfnRaCGameLoginWarningShowMessage;
-        calls.pfnRaCGameLoginWarningClearTimeout = [](RaCFrameCommon *frame) {
-            if (auto *warning = As<RaCGameLoginWarning>(frame))
-                warning->ClearTimeout();
-        };
-        // The warning times the attempt by the tick count, not by the frame's seconds.
-        calls.pfnRaCGameLoginWarningUpdate = [](RaCFrameCommon *frame, float) {
-            if (auto *warning = As<RaCGameLoginWarning>(frame))
-                warning->CheckTimeout();
-        };
-    }
+// The frame the caller found, as its class; null for another one.
+template <class T> T *As(RaCFrameCommon *frame)
+{
+    return dynamic_cast<T *>(frame);
+}
 
-    RaUICALLS MakeUICalls()
-    {
-        RaUICALLS calls = {};
-        calls.pfnRaCTitleNameFrameSetTitleState = &RaCTitleNameFrame::SetScreenTitleState;
-        // The UI event processes this build has.
-        calls.pfnRaCQuestEventProcessCreate = &CreateProcess<RaCQuestEventProcess>;
-        calls.pfnRaCGradeUpEventProcessCreate = &CreateProcess<RaCGradeUpEventProcess>;
-        calls.pfnRaCTitleEventProcessCreate = &CreateProcess<RaCTitleEventProcess>;
-        calls.pfnRaCLoginEventProcessCreate = &CreateProcess<RaCLoginEventProcess>;
-        calls.pfnRaCGlintItemShopEventProcessCreate = &CreateProcess<RaCGlintItemShopEventProcess>;
-        calls.pfnRaCAuctionEventProcessCreate = &CreateProcess<RaCAuctionEventProcess>;
-        calls.pfnRaCLockerEventProcessCreate = &CreateProcess<RaCLockerEventProcess>;
-        calls.pfnRaCLobbyEventProcessCreate = &CreateProcess<RaCLobbyEventProcess>;
-        calls.pfnRaCLobbyRankingEventProcessCreate = &CreateProcess<RaCLobbyRankingEventProcess>;
-        calls.pfnRaCEpisodeRoomEventProcessCreate = &CreateProcess<RaCEpisodeRoomEventProcess>;
-        calls.pfnRaCEpisodeResultEventProcessCreate = &CreateProcess<RaCEpisodeResultEventProcess>;
-        calls.pfnRaCPlayRankingEventProcessCreate = &CreateProcess<RaCPlayRankingEventProcess>;
-        calls.pfnRaCClubEventProcessCreate = &CreateProcess<RaCClubEventProcess>;
-        calls.pfnRaCTradeEventProcessCreate = &CreateProcess<RaCTradeEventProcess>;
-        calls.pfnRaCCrystalEventProcessCreate = &CreateProcess<RaCCrystalEventProcess>;
-        calls.pfnRaCFriendEventProcessCreate = &CreateProcess<RaCFriendEventProcess>;
-        // The error boxes: the first one's kinds, its button keys, countdown, alert and counts, and the
-        // login notice box.
-        using Error1 = RaCGameError1Frame;
-        calls.pfnRaCGameError1FrameSetValue = &SetErrorValue;
-        calls.pfnRaCGameError1FrameShowError = &OnFrame<Error1, &Error1::ShowError, int>;
-        calls.pfnRaCGameError1FrameGetErrorKind = &Error1::GetScreenErrorKind;
-        calls.pfnRaCGameError1FrameOnConfirm = &OnFrame<Error1, &Error1::OnOk>;
-        calls.pfnRaCGameError1FrameOnCancel = &OnFrame<Error1, &Error1::OnOk>;
-        calls.pfnRaCGameError1FrameShowTimedError = &OnFrame<Error1, &Error1::ShowEscapeCountdown, int, int>;
-        calls.pfnRaCGameError1FrameShowAlert = &OnFrame<Error1, &Error1::ShowText, const char *, const char *>;
-        calls.pfnRaCGameError1FrameShowNoRoom = &OnFrame<Error1, &Error1::ShowCounts, int, int>;
-        calls.pfnRaCGameLoginError1FrameShowError =
-            &OnFrame<RaCGameLoginError1Frame, &RaCGameLoginError1Frame::ShowError, int>;
-        FillLoginCalls(calls);
-        return calls;
-    }
+// The login screen's entries: the login frame is reached through the panel's GetLoginFrame.
+void FillLoginCalls(RaUICALLS &calls)
+{
+    calls.pfnRaCGameLoginAnnaGetLoginFrame = [](RaCFrameCommon *frame) -> RaCFrameCommon * {
+        auto *panel = As<RaCGameLoginAnna>(frame);
+        return panel ? panel->GetLoginFrame() : nullptr;
+    };
+    calls.pfnRaCGameLoginAnnaMoveFocus = [](RaCFrameCommon *frame, int) {
+        // Two boxes: forward and back are the same move.
+        auto *panel = As<RaCGameLoginAnna>(frame);
+        if (RaCGameLoginFrame *login = panel ? panel->GetLoginFrame() : nullptr)
+            login->SwitchFocus();
+    };
+    calls.pfnRaCGameLoginFrameSetAuthType = [](RaCFrameCommon *frame, int type) {
+        if (auto *login = As<RaCGameLoginFrame>(frame))
+            login->SetAuthType(type);
+    };
+    calls.pfnRaCGameLoginFrameResetInput = [](RaCFrameCommon *frame) {
+        if (auto *login = As<RaCGameLoginFrame>(frame))
+            login->ResetInput();
+    };
+    calls.pfnRaCGameLoginFrameSetLoginEnabled = [](RaCFrameCommon *frame, int enabled) {
+        if (auto *login = As<RaCGameLoginFrame>(frame))
+            login->SetLoginEnabled(enabled);
+    };
+    calls.pfnRaCGameLoginFrameGetId = [](RaCFrameCommon *frame) -> const char * {
+        auto *login = As<RaCGameLoginFrame>(frame);
+        return login ? login->GetId() : nullptr;
+    };
+    calls.pfnRaCGameLoginFrameGetPassword = [](RaCFrameCommon *frame) -> const char * {
+        auto *login = As<RaCGameLoginFrame>(frame);
+        return login ? login->GetPassword() : nullptr;
+    };
+    calls.pfnRaCGameLoginFrameGetEncodeType = [](RaCFrameCommon *frame) {
+        auto *login = As<RaCGameLoginFrame>(frame);
+        return login ? login->GetAuthType() : -1;
+    };
+    calls.pfnRaCGameLoginFrameSetId = [](RaCFrameCommon *frame, const char *id) {
+        if (auto *login = As<RaCGameLoginFrame>(frame))
+            login->SetIdAndSave(id);
+    };
+    calls.pfnRaCGameLoginFrameSaveState = [](RaCFrameCommon *frame) {
+        if (auto *login = As<RaCGameLoginFrame>(frame))
+            login->SetLoginEnabled(1);
+    };
+    // The frame finds the warning through its root and the process finds the frame through the
+    // panel: the process is not kept.
+    calls.pfnRaCGameLoginFrameSetListener = [](RaCFrameCommon *frame, RaCLoginEventProcess *) {
+        if (auto *login = As<RaCGameLoginFrame>(frame))
+            login->SetInputLocked(false);
+    };
+    calls.pfnRaCGameLoginFrameSetFocusIndex = [](RaCFrameCommon *frame, int index) {
+        auto *login = As<RaCGameLoginFrame>(frame);
+        if (login && index == -1)
+            login->SetAuthType(-1);
+    };
+    calls.pfnRaCGameLoginWarningShowMessage = [](RaCFrameCommon *frame, int kind) {
+        if (auto *warning = As<RaCGameLoginWarning>(frame))
+            warning->ShowMessage(kind);
+    };
+    calls.pfnRaCGameLoginWarningSetMode = calls.pfnRaCGameLoginWarningShowMessage;
+    calls.pfnRaCGameLoginWarningClearTimeout = [](RaCFrameCommon *frame) {
+        if (auto *warning = As<RaCGameLoginWarning>(frame))
+            warning->ClearTimeout();
+    };
+    // The warning times the attempt by the tick count, not by the frame's seconds.
+    calls.pfnRaCGameLoginWarningUpdate = [](RaCFrameCommon *frame, float) {
+        if (auto *warning = As<RaCGameLoginWarning>(frame))
+            warning->CheckTimeout();
+    };
+}
+
+RaUICALLS MakeUICalls()
+{
+    RaUICALLS calls = {};
+    calls.pfnRaCTitleNameFrameSetTitleState = &RaCTitleNameFrame::SetScreenTitleState;
+    // The UI event processes this build has.
+    calls.pfnRaCQuestEventProcessCreate = &CreateProcess<RaCQuestEventProcess>;
+    calls.pfnRaCGradeUpEventProcessCreate = &CreateProcess<RaCGradeUpEventProcess>;
+    calls.pfnRaCTitleEventProcessCreate = &CreateProcess<RaCTitleEventProcess>;
+    calls.pfnRaCLoginEventProcessCreate = &CreateProcess<RaCLoginEventProcess>;
+    calls.pfnRaCGlintItemShopEventProcessCreate = &CreateProcess<RaCGlintItemShopEventProcess>;
+    calls.pfnRaCAuctionEventProcessCreate = &CreateProcess<RaCAuctionEventProcess>;
+    calls.pfnRaCLockerEventProcessCreate = &CreateProcess<RaCLockerEventProcess>;
+    calls.pfnRaCLobbyEventProcessCreate = &CreateProcess<RaCLobbyEventProcess>;
+    calls.pfnRaCLobbyRankingEventProcessCreate = &CreateProcess<RaCLobbyRankingEventProcess>;
+    calls.pfnRaCEpisodeRoomEventProcessCreate = &CreateProcess<RaCEpisodeRoomEventProcess>;
+    calls.pfnRaCEpisodeResultEventProcessCreate = &CreateProcess<RaCEpisodeResultEventProcess>;
+    calls.pfnRaCPlayRankingEventProcessCreate = &CreateProcess<RaCPlayRankingEventProcess>;
+    calls.pfnRaCClubEventProcessCreate = &CreateProcess<RaCClubEventProcess>;
+    calls.pfnRaCTradeEventProcessCreate = &CreateProcess<RaCTradeEventProcess>;
+    calls.pfnRaCCrystalEventProcessCreate = &CreateProcess<RaCCrystalEventProcess>;
+    calls.pfnRaCFriendEventProcessCreate = &CreateProcess<RaCFriendEventProcess>;
+    // The error boxes: the first one's kinds, its button keys, countdown, alert and counts, and the
+    // login notice box.
+    using Error1 = RaCGameError1Frame;
+    calls.pfnRaCGameError1FrameSetValue = &SetErrorValue;
+    calls.pfnRaCGameError1FrameShowError = &OnFrame<Error1, &Error1::ShowError, int>;
+    calls.pfnRaCGameError1FrameGetErrorKind = &Error1::GetScreenErrorKind;
+    calls.pfnRaCGameError1FrameOnConfirm = &OnFrame<Error1, &Error1::OnOk>;
+    calls.pfnRaCGameError1FrameOnCancel = &OnFrame<Error1, &Error1::OnOk>;
+    calls.pfnRaCGameError1FrameShowTimedError = &OnFrame<Error1, &Error1::ShowEscapeCountdown, int, int>;
+    calls.pfnRaCGameError1FrameShowAlert = &OnFrame<Error1, &Error1::ShowText, const char *, const char *>;
+    calls.pfnRaCGameError1FrameShowNoRoom = &OnFrame<Error1, &Error1::ShowCounts, int, int>;
+    calls.pfnRaCGameLoginError1FrameShowError =
+        &OnFrame<RaCGameLoginError1Frame, &RaCGameLoginError1Frame::ShowError, int>;
+    FillLoginCalls(calls);
+    return calls;
+}
 } // namespace
 
 RaUICALLS g_RaUICalls = MakeUICalls();

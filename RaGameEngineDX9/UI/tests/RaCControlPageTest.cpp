@@ -911,7 +911,6 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
          {&RaCGameLoginAnna::s_Class, &RaCGameLoginFrame::s_Class, &RaCGameLoginWarning::s_Class})
         MClassRecord::Register(record);
     EXPECT_EQ(1, control->LoadLogin()) << "the login page loads too";
-    EXPECT_EQ(1, control->LoadCreateAvatar()) << "and the character creation's, at the world choice";
     // Its frames under their classes, with their controls by id; the password box draws stars.
     RaCFrameRoot *root = control->GetFrameRoot();
     auto *panel = dynamic_cast<RaCGameLoginAnna *>(root->FindFrame(&RaCGameLoginAnna::s_Class));
@@ -927,6 +926,7 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     ASSERT_NE(nullptr, warning);
     for (int32_t child : {100352, 100353, 100354, 100355, 100356})
         EXPECT_NE(nullptr, warning->FindChildById(child)) << child;
+    EXPECT_EQ(1, control->LoadCreateAvatar()) << "and the character creation's, at the world choice";
 
     // The login screen clears the 3D display to black.
     struct Display : VaIDisplay
