@@ -758,6 +758,8 @@ bool WritePageFile(const fs::path &target, bool withRoot, const fs::path &frameS
     fs::remove(target, ec);
     MPage *page = new MPage;
     page->EnsureCollections();
+    // A frame source names the game's frame root as a parent by its class name.
+    std::vector<std::pair<std::string, MIBase2D *>> frames;
     if (withRoot)
     {
         auto *picture = new SbRootPicture;
@@ -772,13 +774,13 @@ bool WritePageFile(const fs::path &target, bool withRoot, const fs::path &frameS
         const RECT rect = {0, 0, 1024, 768};
         root->SetRect(&rect);
         page->AddNode(root);
+        frames.emplace_back("RaCGameFrameRoot", root);
         root->Release();
     }
     bool made = true;
     if (fs::exists(frameSource))
     {
         std::vector<std::pair<int, std::string>> lines;
-        std::vector<std::pair<std::string, MIBase2D *>> frames;
         made = ReadLines(frameSource.string(), lines, error);
         for (size_t i = 0; made && i < lines.size(); ++i)
             if (!AddFrameLine(page, SbTableWriter::SplitTabs(lines[i].second), frames, error))

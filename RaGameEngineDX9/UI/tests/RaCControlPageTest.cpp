@@ -3,7 +3,10 @@
 // renderer records), the tests' screen elements and the screen calls' recorders.
 #include "RaCControl.h"
 #include "RaCGameControl.h"
+#include "RaCGameError1Frame.h"
+#include "RaCGameError3Frame.h"
 #include "RaCGameLoginAnna.h"
+#include "RaCGameLoginError1Frame.h"
 #include "RaCGameLoginFrame.h"
 #include "RaCGameLoginWarning.h"
 #include "RaCToolTipMgr.h"
@@ -902,14 +905,29 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     SbUICallRecorder calls;
     RaTestEngine engine;
     DebugCapture log;
+    // The screens' classes, as the game's class table binds them.
+    for (MClassRecord *record : {&RaCGameLoginAnna::s_Class, &RaCGameLoginFrame::s_Class, &RaCGameLoginWarning::s_Class,
+                                 &RaCGameError1Frame::s_Class, &RaCGameError3Frame::s_Class,
+                                 &RaCGameLoginError1Frame::s_Class, &RaCGameLoginError2Frame::s_Class})
+        MClassRecord::Register(record);
     auto *control = new RaCGameControl;
     const int id = engine.Add(control);
     ASSERT_NE(nullptr, dynamic_cast<RaCGameFrameRoot *>(control->GetFrameRoot())) << log.Text();
     EXPECT_EQ(control, m_pMgr->GetControl(RaCUIMgr::GAME_CONTROL));
-    // The login screen's classes, as the game's class table binds them.
-    for (MClassRecord *record :
-         {&RaCGameLoginAnna::s_Class, &RaCGameLoginFrame::s_Class, &RaCGameLoginWarning::s_Class})
-        MClassRecord::Register(record);
+    // The in-game page holds the notice box and the escape box under the root, with their controls.
+    const struct
+    {
+        MClassRecord *record;
+        std::vector<int32_t> children;
+    } boxes[] = {{&RaCGameError1Frame::s_Class, {37121, 37122, 37123, 37124}},
+                 {&RaCGameError3Frame::s_Class, {83968, 83969, 83970}}};
+    for (const auto &box : boxes)
+    {
+        RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(box.record);
+        ASSERT_NE(nullptr, frame) << static_cast<const char *>(box.record->name) << "\n" << log.Text();
+        for (int32_t child : box.children)
+            EXPECT_NE(nullptr, frame->FindChildById(child)) << child;
+    }
     EXPECT_EQ(1, control->LoadLogin()) << "the login page loads too";
     // Its frames under their classes, with their controls by id; the password box draws stars.
     RaCFrameRoot *root = control->GetFrameRoot();
@@ -927,6 +945,14 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     for (int32_t child : {100352, 100353, 100354, 100355, 100356})
         EXPECT_NE(nullptr, warning->FindChildById(child)) << child;
     EXPECT_EQ(1, control->LoadCreateAvatar()) << "and the character creation's, at the world choice";
+    // Its page holds the login screens' notice and question boxes.
+    auto *notice = dynamic_cast<RaCGameLoginError1Frame *>(root->FindFrame(&RaCGameLoginError1Frame::s_Class));
+    ASSERT_NE(nullptr, notice) << log.Text();
+    EXPECT_NE(nullptr, notice->FindChildById(RaCGameLoginError1Frame::ID_BUTTON));
+    auto *question = dynamic_cast<RaCGameLoginError2Frame *>(root->FindFrame(&RaCGameLoginError2Frame::s_Class));
+    ASSERT_NE(nullptr, question);
+    for (int32_t child : {20994, 20995})
+        EXPECT_NE(nullptr, question->FindChildById(child)) << child;
 
     // The login screen clears the 3D display to black.
     struct Display : VaIDisplay
