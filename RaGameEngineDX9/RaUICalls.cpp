@@ -65,18 +65,10 @@ void FillLoginCalls(RaUICALLS &calls)
         if (RaCGameLoginFrame *login = panel ? panel->GetLoginFrame() : nullptr)
             login->SwitchFocus();
     };
-    calls.pfnRaCGameLoginFrameSetAuthType = [](RaCFrameCommon *frame, int type) {
-        if (auto *login = As<RaCGameLoginFrame>(frame))
-            login->SetAuthType(type);
-    };
-    calls.pfnRaCGameLoginFrameResetInput = [](RaCFrameCommon *frame) {
-        if (auto *login = As<RaCGameLoginFrame>(frame))
-            login->ResetInput();
-    };
-    calls.pfnRaCGameLoginFrameSetLoginEnabled = [](RaCFrameCommon *frame, int enabled) {
-        if (auto *login = As<RaCGameLoginFrame>(frame))
-            login->SetLoginEnabled(enabled);
-    };
+    using Login = RaCGameLoginFrame;
+    calls.pfnRaCGameLoginFrameSetAuthType = &OnFrame<Login, &Login::SetAuthType, int>;
+    calls.pfnRaCGameLoginFrameResetInput = &OnFrame<Login, &Login::ResetInput>;
+    calls.pfnRaCGameLoginFrameSetLoginEnabled = &OnFrame<Login, &Login::SetLoginEnabled, int>;
     calls.pfnRaCGameLoginFrameGetId = [](RaCFrameCommon *frame) -> const char * {
         auto *login = As<RaCGameLoginFrame>(frame);
         return login ? login->GetId() : nullptr;
@@ -89,10 +81,7 @@ void FillLoginCalls(RaUICALLS &calls)
         auto *login = As<RaCGameLoginFrame>(frame);
         return login ? login->GetAuthType() : -1;
     };
-    calls.pfnRaCGameLoginFrameSetId = [](RaCFrameCommon *frame, const char *id) {
-        if (auto *login = As<RaCGameLoginFrame>(frame))
-            login->SetIdAndSave(id);
-    };
+    calls.pfnRaCGameLoginFrameSetId = &OnFrame<Login, &Login::SetIdAndSave, const char *>;
     calls.pfnRaCGameLoginFrameSaveState = [](RaCFrameCommon *frame) {
         if (auto *login = As<RaCGameLoginFrame>(frame))
             login->SetLoginEnabled(1);
@@ -108,15 +97,10 @@ void FillLoginCalls(RaUICALLS &calls)
         if (login && index == -1)
             login->SetAuthType(-1);
     };
-    calls.pfnRaCGameLoginWarningShowMessage = [](RaCFrameCommon *frame, int kind) {
-        if (auto *warning = As<RaCGameLoginWarning>(frame))
-            warning->ShowMessage(kind);
-    };
+    using Warning = RaCGameLoginWarning;
+    calls.pfnRaCGameLoginWarningShowMessage = &OnFrame<Warning, &Warning::ShowMessage, int>;
     calls.pfnRaCGameLoginWarningSetMode = calls.pfnRaCGameLoginWarningShowMessage;
-    calls.pfnRaCGameLoginWarningClearTimeout = [](RaCFrameCommon *frame) {
-        if (auto *warning = As<RaCGameLoginWarning>(frame))
-            warning->ClearTimeout();
-    };
+    calls.pfnRaCGameLoginWarningClearTimeout = &OnFrame<Warning, &Warning::ClearTimeout>;
     // The warning times the attempt by the tick count, not by the frame's seconds.
     calls.pfnRaCGameLoginWarningUpdate = [](RaCFrameCommon *frame, float) {
         if (auto *warning = As<RaCGameLoginWarning>(frame))
