@@ -1,0 +1,24 @@
+// The pieces the screens' fills of the UI core's call table share: each screen area fills its own
+// entries in a source of its own (RaUICalls<Area>.cpp), called from MakeUICalls.
+#pragma once
+
+#include "RaUICalls.h"
+
+class RaCFrameCommon;
+
+// A window's operation on the frame the caller found; nothing when the frame is of another class.
+template <class T, auto Operation, class... Args> void OnFrame(RaCFrameCommon *frame, Args... args)
+{
+    if (T *window = dynamic_cast<T *>(frame))
+        (window->*Operation)(args...);
+}
+
+// The frame the caller found, as its class; null for another one.
+template <class T> T *As(RaCFrameCommon *frame)
+{
+    return dynamic_cast<T *>(frame);
+}
+
+// The areas' fills.
+void FillErrorBoxCalls(RaUICALLS &calls);
+void FillLoginCalls(RaUICALLS &calls);
