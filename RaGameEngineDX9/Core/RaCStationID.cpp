@@ -1,6 +1,8 @@
 #include "RaCStationID.h"
 #include "RaCGameConfig.h"
 
+#include <utility>
+
 const KoCRTClass RaCStationID::rtClass = {"RaCStationID", 65, static_cast<int32_t>(sizeof(RaCStationID)),
                                           &RaCObject::rtClass};
 
@@ -12,6 +14,15 @@ const KoCRTClass *RaCStationID::GetRTClass() const
 int RaCStationID::GetClassType()
 {
     return 65;
+}
+
+// The object comes a frame after the in-game control, so its first step is the first moment the
+// login screen can be shown; without it a game with a server would never show one.
+void RaCStationID::Action(float elapsedSeconds)
+{
+    RaCObject::Action(elapsedSeconds);
+    if (!std::exchange(m_bFinished, true))
+        _Finish();
 }
 
 void RaCStationID::_Finish()

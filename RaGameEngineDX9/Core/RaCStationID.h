@@ -12,7 +12,12 @@ class RaCStationID : public RaCObject
 
     const KoCRTClass *GetRTClass() const override;
     int GetClassType() override;
+    // Its first step ends it: with the server in use, the UI manager shows the login screen.
+    void Action(float elapsedSeconds) override;
     // With the server flag set: the UI manager is asked (184) and answers before the engine is
-    // asked to destroy the object (17). Nothing calls it yet.
+    // asked to destroy the object (17).
     void _Finish();
+
+  private:
+    bool m_bFinished = false;
 };

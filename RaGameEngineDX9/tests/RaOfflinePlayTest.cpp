@@ -1,6 +1,4 @@
-// Offline play end to end: a fresh sample install, the game library loaded through the class
-// registry the host reads, "-noser" on the command line, SDL's offscreen driver and the fake clock.
-// The test runs the engine's start-up and then its frames one by one, as the host's loop does.
+// Offline play end to end: a game run (RaGameRunTestUtil.h) with "-noser" on the command line.
 #include "RaCCameraMgr.h"
 #include "RaCCharacter.h"
 #include "RaCGameCallbacks.h"
@@ -11,45 +9,20 @@
 #include "RaGameDetails.h"
 #include "VaIVane3D3.h"
 
-#include "SbHost.h"
-#include "SbSystemManager.h"
-#include "crICore.h"
+#include "RaGameRunTestUtil.h"
 
-#include "Platform/Base/CommandLine.h"
-#include "Platform/Base/WinBaseTesting.h"
-#include "Platform/Base/WinModule.h"
-#include "Platform/Window/WinUser.h"
-#include "Platform/Window/WinUserTesting.h"
-
-#include "TestSupport/DebugCapture.h"
-#include "TestSupport/ScratchDir.h"
-
-#include <gtest/gtest.h>
 #include <jpeglib.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <utility>
 #include <set>
 #include <sstream>
-#include <spawn.h>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-extern char **environ;
 
 namespace
 {
-// One frame of a 30 frames-per-second run.
-constexpr uint64_t FRAME_NS = 33'333'333ull;
-
 // The inodes of this process's internet sockets (TCP and UDP, v4 and v6).
 std::set<std::string> InternetSockets()
 {
@@ -87,29 +60,6 @@ std::set<std::string> InternetSockets()
     }
     return mine;
 }
-
-int RunProgram(std::vector<std::string> args)
-{
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The engine's step is for its own loop; the test takes the loop's place, frame by frame.
-struct RaEngineStep : QxIGameEngine
-{
-    static int Run(QxIGameEngine *engine)
-    {
-        return (engine->*(&RaEngineStep::MainProcess))();
-    }
-};
 
 struct RaScreenPoint
 {
@@ -158,26 +108,10 @@ std::pair<int, int> JpegSize(const std::string &path)
     return {0, 0};
 }
 
-// A screenshot decoded: its size and its pixels, three bytes (red, green, blue) each, rows from the
-// top. Empty when the file is no JPEG.
-struct RaShot
+// A screenshot decoded; empty when the file is no JPEG.
+RaPicture DecodeJpeg(const std::string &path)
 {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-
-    // The colour at (x, y) as 0xRRGGBB; 0 outside the picture.
-    uint32_t At(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= width || y >= height)
-            return 0;
-        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
-        return uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2];
-    }
-};
-
-RaShot DecodeJpeg(const std::string &path)
-{
-    RaShot shot;
+    RaPicture shot;
     FILE *file = std::fopen(path.c_str(), "rb");
     if (!file)
         return shot;
@@ -234,48 +168,6 @@ std::string MissingFileLines(const std::string &log)
     return missing;
 }
 
-// The events' end of frame, which runs inside the engine's measured frame: there the frame
-// takes its time on the fake clock, so that the engine sees 30 frames a second and renders them.
-void (*g_pfnEventsFrameEnd)() = nullptr;
-
-void EventsFrameEndTakingAFrame()
-{
-    PlatformAdvanceFakeClock(FRAME_NS);
-    if (g_pfnEventsFrameEnd)
-        g_pfnEventsFrameEnd();
-}
-
-class RaOfflinePlay
-{
-  public:
-    explicit RaOfflinePlay(QxIGameEngine *engine) : m_pEngine(engine)
-    {
-        g_pfnEventsFrameEnd = g_RaGameCalls.pfnEventsFrameEnd;
-        g_RaGameCalls.pfnEventsFrameEnd = &EventsFrameEndTakingAFrame;
-    }
-    ~RaOfflinePlay()
-    {
-        g_RaGameCalls.pfnEventsFrameEnd = g_pfnEventsFrameEnd;
-    }
-    // One turn of the host's loop: the window's messages, then the engine's step.
-    int Frame()
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            if (msg.message == WM_QUIT)
-                return 0;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        const int going = RaEngineStep::Run(m_pEngine);
-        ++m_nFrames;
-        return going;
-    }
-    QxIGameEngine *m_pEngine;
-    int m_nFrames = 0;
-};
-
 RaCCharacter *OwnAvatar()
 {
     RaCGameEngine *engine = RaCGameEngine::m_pThis;
@@ -291,62 +183,12 @@ int AvatarState()
 
 TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClicks)
 {
-    ScratchDir scratch;
-    const std::string bin = PlatformModuleFolder();
-    const std::string install = scratch.File("sample-install");
-    ASSERT_EQ(0, RunProgram({bin + "/sampleinstall", SB_SAMPLE_SOURCES, install}));
-
-    // The run's surroundings, as Tools/run.sh gives them, put back when the test ends.
-    struct Surroundings
-    {
-        std::string folder, config, data, video;
-        Surroundings()
-        {
-            char cwd[4096] = {};
-            folder = getcwd(cwd, sizeof(cwd)) ? cwd : ".";
-            for (auto [name, value] : {std::pair{"XDG_CONFIG_HOME", &config}, std::pair{"XDG_DATA_HOME", &data},
-                                       std::pair{"SDL_VIDEODRIVER", &video}})
-                if (const char *text = getenv(name))
-                    *value = text;
-        }
-        ~Surroundings()
-        {
-            for (auto [name, value] : {std::pair{"XDG_CONFIG_HOME", &config}, std::pair{"XDG_DATA_HOME", &data},
-                                       std::pair{"SDL_VIDEODRIVER", &video}})
-                value->empty() ? unsetenv(name) : setenv(name, value->c_str(), 1);
-            PlatformUseFakeClock(false);
-            PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS);
-            g_GameConfig.SetGameConfig(RACONFIG_USESERVER, 1);
-            if (chdir(folder.c_str()) != 0)
-                std::perror(folder.c_str());
-        }
-    } surroundings;
-    ASSERT_EQ(0, chdir(install.c_str()));
-    setenv("XDG_CONFIG_HOME", (install + "/config").c_str(), 1);
-    setenv("XDG_DATA_HOME", scratch.File("data").c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_SDL));
-    const std::string oldLine = GetCommandLineA();
-    PlatformSetCommandLineText((bin + "/SobetingHost -noser").c_str());
-    // The configuration reads the switch when the library is loaded, which for this program was
-    // before the line above.
-    g_GameConfig.SetGameConfig(RACONFIG_USESERVER, 0);
-    PlatformUseFakeClock(true);
+    RaGameRun run;
+    ASSERT_TRUE(run.Prepare("-noser", false));
     const std::set<std::string> socketsBefore = InternetSockets();
-
-    DebugCapture log;
-    const std::string registry = bin + "/Sobeting.cfr";
-    ASSERT_EQ(1, crInit(registry.c_str()));
-    SbSystemManager systemManager;
-    ASSERT_EQ(1, systemManager.Load(registry.c_str()));
-    crIPlugIn *plugIn = systemManager.GetPlugIn(SBHOST_ENGINE_CATEGORY);
-    ASSERT_NE(nullptr, plugIn);
-    auto *engine = static_cast<QxIGameEngine *>(plugIn->QueryInterface("QxIGameEngine", 1));
-    ASSERT_NE(nullptr, engine);
-
     // The start-up.
-    ASSERT_EQ(1, engine->Init()) << log.Text();
-    RaOfflinePlay play(engine);
+    ASSERT_TRUE(run.Start());
+    DebugCapture &log = run.m_Log;
     {
         const std::string text = log.Text();
         EXPECT_EQ(std::string::npos, text.find("Failed.")) << text;
@@ -357,16 +199,16 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
     bool entered = false;
     for (int i = 0; i < 600 && !entered; ++i)
     {
-        ASSERT_EQ(1, play.Frame()) << log.Text();
+        ASSERT_EQ(1, run.Frame()) << log.Text();
         entered = GetCurrentFieldID() == 2 && GetGameDetail(7) == 0 && OwnAvatar() && AvatarState() == 1;
     }
-    ASSERT_TRUE(entered) << "frames: " << play.m_nFrames << "\nfield " << GetCurrentFieldID() << " detail 7 "
+    ASSERT_TRUE(entered) << "frames: " << run.m_nFrames << "\nfield " << GetCurrentFieldID() << " detail 7 "
                          << GetGameDetail(7) << " avatar " << (OwnAvatar() != nullptr) << " state " << AvatarState()
                          << "\n"
                          << log.Text();
     const VaVector3 start = GetMyAvatarPosition();
     std::printf("field %d entered after %d frames; the own avatar at (%g, %g) in state %d\n", GetCurrentFieldID(),
-                play.m_nFrames, double(start.x), double(start.z), AvatarState());
+                run.m_nFrames, double(start.x), double(start.z), AvatarState());
     // The middle of cell (65, 115).
     EXPECT_EQ(65.5f, start.x);
     EXPECT_EQ(115.5f, start.z);
@@ -383,24 +225,24 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
     // Print Screen writes a JPEG of the back buffer's size into the user's data folder: one new file
     // each time, read back here.
     std::set<std::string> shotsSeen;
-    auto takeShot = [&]() -> RaShot {
+    auto takeShot = [&]() -> RaPicture {
         PostMessageA(window, WM_KEYDOWN, VK_SNAPSHOT, 0);
         PostMessageA(window, WM_KEYUP, VK_SNAPSHOT, 0);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(1, play.Frame());
+            EXPECT_EQ(1, run.Frame());
         std::vector<std::string> added;
         std::error_code ec;
-        for (const auto &entry : std::filesystem::recursive_directory_iterator(scratch.File("data"), ec))
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(run.Data(), ec))
             if (entry.path().extension() == ".JPG" && shotsSeen.insert(entry.path().string()).second)
                 added.push_back(entry.path().string());
         EXPECT_EQ(1u, added.size());
         if (added.empty())
-            return RaShot();
+            return RaPicture();
         EXPECT_EQ(std::make_pair(width, height), JpegSize(added[0]));
         return DecodeJpeg(added[0]);
     };
     // The avatar's colour somewhere on its box, which stands on the ground at the position.
-    auto avatarAt = [&](const RaShot &shot, const VaVector3 &position) {
+    auto avatarAt = [&](const RaPicture &shot, const VaVector3 &position) {
         for (float y : {0.3f, 0.6f, 0.9f})
         {
             const RaScreenPoint p = Project(position.x, y, position.z, width, height);
@@ -411,7 +253,7 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
     };
 
     // Entered: the avatar drawn where it stands, the ground (not the avatar) beside it.
-    const RaShot inField = takeShot();
+    const RaPicture inField = takeShot();
     ASSERT_EQ(width, inField.width);
     ASSERT_EQ(height, inField.height);
     EXPECT_TRUE(avatarAt(inField, start)) << "the avatar is not drawn where it stands";
@@ -433,10 +275,10 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
     bool walked = false, stopped = false;
     for (int i = 0; i < 900 && !stopped; ++i)
     {
-        ASSERT_EQ(1, play.Frame());
+        ASSERT_EQ(1, run.Frame());
         const VaVector3 now = GetMyAvatarPosition();
         const int state = AvatarState();
-        std::printf("frame %d: (%.3f, %.3f) state %d\n", play.m_nFrames, double(now.x), double(now.z), state);
+        std::printf("frame %d: (%.3f, %.3f) state %d\n", run.m_nFrames, double(now.x), double(now.z), state);
         walked = walked || state == 2;
         stopped = walked && state == 1;
         if (cells.back() != std::make_pair(Cell(now.x), Cell(now.z)))
@@ -455,7 +297,7 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
     // The avatar drawn at its new place, and no longer at the old one (both seen through the follow
     // camera's view as it is now).
     const VaVector3 end = GetMyAvatarPosition();
-    const RaShot after = takeShot();
+    const RaPicture after = takeShot();
     ASSERT_EQ(width, after.width);
     ASSERT_EQ(height, after.height);
     EXPECT_TRUE(avatarAt(after, end)) << "the avatar is not drawn where it stands";
@@ -463,10 +305,4 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
 
     // The sample install holds every file the game opened on the way: start-up, the field, the walk.
     EXPECT_EQ("", MissingFileLines(log.Text())) << "files the sample install lacks";
-
-    engine->Finish();
-    engine->Release();
-    systemManager.ReleasePlugIns();
-    crRelease();
-    PlatformSetCommandLineText(oldLine.c_str());
 }

@@ -587,18 +587,17 @@ class SbGameFrameRoot : public MFrame
 MClassRecord s_ImageResourceRecord("MImage", &MResource::s_Class, nullptr, 0x01010200, MClassRecord::REGISTER_LATER);
 constexpr char ROOT_PICTURE[] = "GameFrameRoot";
 
-class SbRootPicture : public MResource
+// A resource the builder only writes; the game's renderer makes it its own when it reads the page.
+class SbWrittenResource : public MResource
 {
   public:
-    SbRootPicture()
+    explicit SbWrittenResource(const MClassRecord *record) : m_pRecord(record)
     {
-        SetName(ROOT_PICTURE);
     }
     const MClassRecord *GetRuntimeClass() const override
     {
-        return &s_ImageResourceRecord;
+        return m_pRecord;
     }
-    // Only written here; the game's renderer makes the picture its own when it reads the page.
     bool Attach(MIUnknown *, int32_t) override
     {
         return false;
@@ -611,6 +610,18 @@ class SbRootPicture : public MResource
     }
     void OnResetDevice() override
     {
+    }
+
+  private:
+    const MClassRecord *m_pRecord;
+};
+
+class SbRootPicture : public SbWrittenResource
+{
+  public:
+    SbRootPicture() : SbWrittenResource(&s_ImageResourceRecord)
+    {
+        SetName(ROOT_PICTURE);
     }
     int32_t WritePayload(MFileDescriptorStream *stream) override
     {
@@ -626,6 +637,39 @@ class SbRootPicture : public MResource
             return -1;
         return name + bitmap;
     }
+};
+
+// A font resource of the renderer plug-in (class id 0x01010300: its name, the face, the height,
+// the width and a reserved word), which the page's edit boxes name: a box without a font takes no
+// typed text.
+MClassRecord s_FontResourceRecord("MFont", &MResource::s_Class, nullptr, 0x01010300, MClassRecord::REGISTER_LATER);
+
+class SbFontResource : public SbWrittenResource
+{
+  public:
+    SbFontResource(const std::string &name, const std::string &face, int32_t height)
+        : SbWrittenResource(&s_FontResourceRecord), m_Face(face), m_nHeight(height)
+    {
+        SetName(name.c_str());
+    }
+    // Unlike a picture's, a font's name is a plain zero-ended string, not a chunk.
+    int32_t WritePayload(MFileDescriptorStream *stream) override
+    {
+        const std::string name = static_cast<const char *>(m_Name);
+        const int32_t nameLength = int32_t(name.size() + 1), faceLength = int32_t(m_Face.size() + 1);
+        const uint32_t height = uint32_t(m_nHeight);
+        const uint8_t numbers[12] = {uint8_t(height), uint8_t(height >> 8), uint8_t(height >> 16),
+                                     uint8_t(height >> 24)};
+        if (stream->Write(name.c_str(), nameLength) != nameLength ||
+            stream->Write(m_Face.c_str(), faceLength) != faceLength ||
+            stream->Write(numbers, int32_t(sizeof numbers)) != int32_t(sizeof numbers))
+            return -1;
+        return nameLength + faceLength + int32_t(sizeof numbers);
+    }
+
+  private:
+    std::string m_Face;
+    int32_t m_nHeight;
 };
 
 // A frame of the game's class table as page files name it (its class id): the game makes its own
@@ -660,10 +704,30 @@ const MClassRecord *FrameRecord(const std::string &name)
     return nullptr;
 }
 
+// A font line of a page's frame source: "font<TAB>name<TAB>face<TAB>height". The edit boxes below it
+// write their text with it.
+bool AddFontLine(MPage *page, const std::vector<std::string> &cells, std::string &font, std::string &error)
+{
+    char *end = nullptr;
+    errno = 0;
+    const long height = cells.size() == 4 ? std::strtol(cells[3].c_str(), &end, 10) : 0;
+    if (cells.size() != 4 || cells[1].empty() || cells[2].empty() || cells[3].empty() || errno || *end || height < 1 ||
+        height > 256)
+    {
+        error = "not \"font<TAB>name<TAB>face<TAB>height\" (height 1 to 256)";
+        return false;
+    }
+    auto *resource = new SbFontResource(cells[1], cells[2], int32_t(height));
+    page->GetResources()->Insert(page->GetResources()->End(), static_cast<MIResource *>(resource));
+    static_cast<MIResource *>(resource)->Release();
+    font = cells[1];
+    return true;
+}
+
 // One line of a page's frame source: "frame<TAB>class<TAB>parent class or -<TAB>x y w h" or
 // "control<TAB>kit class<TAB>control id<TAB>x y w h<TAB>style bits (hexadecimal)[<TAB>text]".
 bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
-                  std::vector<std::pair<std::string, MIBase2D *>> &frames, std::string &error)
+                  std::vector<std::pair<std::string, MIBase2D *>> &frames, const std::string &font, std::string &error)
 {
     const bool frame = !cells.empty() && cells[0] == "frame" && cells.size() == 4;
     const bool control = !cells.empty() && cells[0] == "control" && (cells.size() == 5 || cells.size() == 6);
@@ -731,9 +795,18 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
         }
         node->SetControlID(static_cast<int32_t>(id));
         node->SetStyle(static_cast<uint32_t>(style), true);
-        if (cells.size() == 6)
-            if (auto *edit = dynamic_cast<MEditBox *>(node))
+        if (auto *edit = dynamic_cast<MEditBox *>(node))
+        {
+            if (!font.empty())
+            {
+                MResourceInfo info;
+                info.m_nClassID = 0x01010300;
+                info.m_Name = font.c_str();
+                edit->SetFontInfo(&info);
+            }
+            if (cells.size() == 6)
                 edit->SetText(cells[5].c_str());
+        }
         parent = frames.back().second;
     }
     const RECT rect = {0, 0, w, h};
@@ -782,12 +855,18 @@ bool WritePageFile(const fs::path &target, bool withRoot, const fs::path &frameS
     {
         std::vector<std::pair<int, std::string>> lines;
         made = ReadLines(frameSource.string(), lines, error);
+        std::string font;
         for (size_t i = 0; made && i < lines.size(); ++i)
-            if (!AddFrameLine(page, SbTableWriter::SplitTabs(lines[i].second), frames, error))
+        {
+            const std::vector<std::string> cells = SbTableWriter::SplitTabs(lines[i].second);
+            const bool added = !cells.empty() && cells[0] == "font" ? AddFontLine(page, cells, font, error)
+                                                                    : AddFrameLine(page, cells, frames, font, error);
+            if (!added)
             {
                 error = Where(frameSource.string(), lines[i].first) + error;
                 made = false;
             }
+        }
     }
     MFileDescriptorStream file;
     const bool written =

@@ -346,6 +346,28 @@ TEST_F(RaSceneObjectsTest, StationIDAsksTheUIBeforeItGoesOnlyWithTheServer)
     g_GameConfig.SetGameConfig(RACONFIG_USESERVER, saved);
 }
 
+// The object's first step is its end: with the server in use the login screen comes up once, however
+// many steps run before the engine destroys it; without the server the object stays silent.
+TEST_F(RaSceneObjectsTest, StationIDsFirstStepShowsTheLoginScreenOnce)
+{
+    unsigned long saved = 0;
+    g_GameConfig.GetGameConfig(RACONFIG_USESERVER, &saved);
+    for (unsigned long server : {0ul, 1ul})
+    {
+        m_Engine.m_Messages.clear();
+        g_GameConfig.SetGameConfig(RACONFIG_USESERVER, server);
+        auto *station = Add<RaCStationID>();
+        station->Action(0.016f);
+        station->Action(0.016f);
+        const std::vector<RaMsgCall> expected =
+            server ? std::vector<RaMsgCall>{{'S', station->GetID(), -7, 184, 0, 1, 0},
+                                            {'P', station->GetID(), -1, 17, station->GetID(), 0, 0}}
+                   : std::vector<RaMsgCall>{};
+        EXPECT_EQ(expected, m_Engine.m_Messages) << "server " << server;
+    }
+    g_GameConfig.SetGameConfig(RACONFIG_USESERVER, saved);
+}
+
 TEST(RaPropertyValuesTest, TruncationAndMissingNumbers)
 {
     EXPECT_EQ(0, RaReadPropertyValues(0).bHas1);

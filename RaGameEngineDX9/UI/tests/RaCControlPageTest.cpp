@@ -940,6 +940,11 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     auto *password = dynamic_cast<MEditBox *>(login->FindChildById(RaCGameLoginFrame::ID_PASSWORD_EDIT));
     ASSERT_NE(nullptr, password);
     EXPECT_TRUE(password->TestStyle(MEditBox::STYLE_PASSWORD));
+    // The boxes name the page's font, without which typed text would not go in.
+    MResourceInfo font;
+    password->GetFontInfo(&font);
+    EXPECT_EQ(0x01010300u, font.m_nClassID);
+    EXPECT_STREQ("UIFont", static_cast<const char *>(font.m_Name));
     auto *warning = dynamic_cast<RaCGameLoginWarning *>(root->FindFrame(&RaCGameLoginWarning::s_Class));
     ASSERT_NE(nullptr, warning);
     for (int32_t child : {100352, 100353, 100354, 100355, 100356})

@@ -199,6 +199,9 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
          ":2: not a control id and hexadecimal style bits"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\t1\t0 0 1 1\tZ\n",
          ":2: not a control id and hexadecimal style bits"},
+        {"Login.mpd.frames", "font\tUIFont\tNanumGothic\n", ":1: not \"font<TAB>name<TAB>face<TAB>height\""},
+        {"Login.mpd.frames", "font\tUIFont\tNanumGothic\t0\n", ":1: not \"font<TAB>name<TAB>face<TAB>height\""},
+        {"Login.mpd.frames", "font\tUIFont\tNanumGothic\t12px\n", ":1: not \"font<TAB>name<TAB>face<TAB>height\""},
     };
     for (const auto &c : cases)
     {
