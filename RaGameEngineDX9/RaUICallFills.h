@@ -21,4 +21,5 @@ template <class T> T *As(RaCFrameCommon *frame)
 
 // The areas' fills.
 void FillErrorBoxCalls(RaUICALLS &calls);
+void FillHeldItemCalls(RaUICALLS &calls);
 void FillLoginCalls(RaUICALLS &calls);

@@ -51,6 +51,7 @@ RaUICALLS MakeUICalls()
     calls.pfnRaCCrystalEventProcessCreate = &CreateProcess<RaCCrystalEventProcess>;
     calls.pfnRaCFriendEventProcessCreate = &CreateProcess<RaCFriendEventProcess>;
     FillErrorBoxCalls(calls);
+    FillHeldItemCalls(calls);
     FillLoginCalls(calls);
     return calls;
 }

@@ -10,6 +10,7 @@
 #include "RaCCustomTRLView.h"
 #include "RaCCustomTexImage.h"
 #include "RaCDefaultToolTip.h"
+#include "RaCGameCoItemCountFrame.h"
 #include "RaCGameCommonBackFrame.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameError3Frame.h"
@@ -82,6 +83,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameLoginAnna", &RaCGameLoginAnna::s_Class},
     {"RaCGameLoginFrame", &RaCGameLoginFrame::s_Class},
     {"RaCGameLoginWarning", &RaCGameLoginWarning::s_Class},
+    {"RaCCoItemCountEditBox", &RaCCoItemCountEditBox::s_Class},
+    {"RaCGameCoItemCountFrame", &RaCGameCoItemCountFrame::s_Class},
+    {"RaCGameCoitemCountPopupFrame", &RaCGameCoitemCountPopupFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -825,3 +825,23 @@ int IsBelongingTradable(const RaITEMINFO *item)
     }
     return 1;
 }
+
+RaITEMINFO *FindInventoryItem(RaCItemInventory *inventory, const RaITEMINFO *item)
+{
+    if (!inventory || !item)
+        return nullptr;
+    switch (item->itemCate)
+    {
+    case 1:
+        return inventory->GetItemInfo(1, 0);
+    case 2:
+    case 105:
+        return inventory->FindItem(item->itemCate, RaSerialLo(item->itemSN), RaSerialHi(item->itemSN));
+    case 3:
+    case 4:
+    case 5:
+        return inventory->FindItem2(item->itemCate, item->itemType, nullptr);
+    default:
+        return nullptr;
+    }
+}

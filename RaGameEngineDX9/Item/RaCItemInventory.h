@@ -116,3 +116,7 @@ class RaCItemInventory
 int GetHighRSEffect(const int slots[5]);
 // 1 when a belonging may change hands: a known belonging whose record and stones allow trading.
 int IsBelongingTradable(const RaITEMINFO *item);
+// The live inventory record of an item kept as a copy (the inventory's lists move their records on
+// every change): money the money entry, belongings and premium items by serial, consumables, quest
+// and enchant items by type; null for other kinds, a missing item or a missing inventory.
+RaITEMINFO *FindInventoryItem(RaCItemInventory *inventory, const RaITEMINFO *item);

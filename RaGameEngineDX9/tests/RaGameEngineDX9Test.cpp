@@ -25,6 +25,7 @@
 #include "RaCGameError1Frame.h"
 #include "RaCGameError3Frame.h"
 #include "RaCGameLoginError1Frame.h"
+#include "RaCHeldItemList.h"
 #include "RaCHotKeyMgr.h"
 #include "RaCControl.h"
 #include "RaCCreditsFrame.h"
@@ -1854,6 +1855,26 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
 
 // The error boxes' rows reach their operations on the frame the caller found, and nothing on a
 // frame of another class; the boxes are bound to the records of the class table.
+// The in-game control makes the held-item list through its entry (active and empty), makes it
+// inactive at its finish and deletes it.
+TEST(RaGameEngineDX9UICalls, TheHeldItemListIsMadeClearedAndDeletedThroughItsRows)
+{
+    ASSERT_NE(nullptr, g_RaUICalls.pfnRaCHeldItemListCreate);
+    ASSERT_NE(nullptr, g_RaUICalls.pfnRaCHeldItemListClear);
+    ASSERT_NE(nullptr, g_RaUICalls.pfnRaCHeldItemListDelete);
+    void *made = g_RaUICalls.pfnRaCHeldItemListCreate();
+    auto *list = static_cast<RaCHeldItemList *>(made);
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(list, RaCHeldItemList::GetInstance());
+    EXPECT_EQ(1, list->IsActive());
+    EXPECT_EQ(0u, list->GetCount());
+    g_RaUICalls.pfnRaCHeldItemListClear();
+    EXPECT_EQ(0, list->IsActive());
+    g_RaUICalls.pfnRaCHeldItemListDelete(made);
+    EXPECT_EQ(nullptr, RaCHeldItemList::GetInstance());
+    g_RaUICalls.pfnRaCHeldItemListClear(); // without a list: nothing
+}
+
 TEST(RaGameEngineDX9UICalls, TheErrorBoxRowsReachTheirOperations)
 {
     auto *box = new RaCGameError1Frame;

@@ -5,6 +5,7 @@
 
 #include "KoCIRD.h"
 #include "MClassRecord.h"
+#include "MButton.h"
 #include "MEditBox.h"
 #include "MDib.h"
 #include "MFileDescriptorStream.h"
@@ -15,6 +16,7 @@
 #include "MResource.h"
 #include "MResource2DInfo.h"
 #include "MResourceCollection.h"
+#include "MStatic.h"
 #include "Platform/Files/WinReg.h"
 #include "RaUIClassRecords.h"
 
@@ -689,18 +691,58 @@ class SbNamedFrame : public MFrame
     const MClassRecord *m_pRecord;
 };
 
-// The record of a frame class of the game's class table, made once per name; null for a name the
-// table lacks or a class that is no frame.
-const MClassRecord *FrameRecord(const std::string &name)
+// The record of a class of the game's class table whose base is the one named, made once per name
+// under the kit's record given; null for a name the table lacks or a class of another base.
+const MClassRecord *GameRecord(const std::string &name, const char *baseName, MClassRecord *base)
 {
     static std::deque<MClassRecord> records;
     for (const MClassRecord &known : records)
         if (name == static_cast<const char *>(known.name))
-            return &known;
+            return known.base == base ? &known : nullptr;
     for (const RaUICLASSRECORD &row : g_RaUIClassRecords)
-        if (name == row.pszClassName && row.dwClassID && std::strcmp(row.pszBaseName, "RaCFrameCommon") == 0)
-            return &records.emplace_back(row.pszClassName, &MFrame::s_Class, nullptr, row.dwClassID,
-                                         MClassRecord::REGISTER_LATER);
+        if (name == row.pszClassName && row.dwClassID && std::strcmp(row.pszBaseName, baseName) == 0)
+            return &records.emplace_back(row.pszClassName, base, nullptr, row.dwClassID, MClassRecord::REGISTER_LATER);
+    return nullptr;
+}
+
+// A frame class of the game's class table (base RaCFrameCommon).
+const MClassRecord *FrameRecord(const std::string &name)
+{
+    return GameRecord(name, "RaCFrameCommon", &MFrame::s_Class);
+}
+
+// A control of the game's class table on a kit control (an edit box, for one): the game makes its
+// own control from the class id, so the builder writes the kit control under the game's record.
+template <class Base> class SbNamedControl : public Base
+{
+  public:
+    explicit SbNamedControl(const MClassRecord *record) : m_pRecord(record)
+    {
+    }
+    const MClassRecord *GetRuntimeClass() const override
+    {
+        return m_pRecord;
+    }
+
+  private:
+    const MClassRecord *m_pRecord;
+};
+
+template <class Base> MIBase2D *MakeNamedControl(const std::string &name)
+{
+    const MClassRecord *record = GameRecord(name, static_cast<const char *>(Base::s_Class.name), &Base::s_Class);
+    return record ? static_cast<MIBase2D *>(new SbNamedControl<Base>(record)) : nullptr;
+}
+
+// A control line's class: a kit control class, or a game class on one of these kit controls.
+MIBase2D *MakeControl(const std::string &name)
+{
+    if (const MClassRecord *record = MClassRecord::FindClassByName(name.c_str()); record && record->create)
+        return dynamic_cast<MIBase2D *>(record->create());
+    for (MIBase2D *(*make)(const std::string &) :
+         {&MakeNamedControl<MEditBox>, &MakeNamedControl<MButton>, &MakeNamedControl<MStatic>})
+        if (MIBase2D *made = make(name))
+            return made;
     return nullptr;
 }
 
@@ -770,15 +812,14 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
     }
     else
     {
-        const MClassRecord *record = MClassRecord::FindClassByName(cells[1].c_str());
         char *idEnd = nullptr;
         char *end = nullptr;
         errno = 0;
         const long id = std::strtol(cells[2].c_str(), &idEnd, 10);
         const unsigned long style = std::strtoul(cells[4].c_str(), &end, 16);
-        if (!record || !record->create || frames.empty())
+        if (frames.empty())
         {
-            error = frames.empty() ? "a control before any frame" : "no kit control class " + cells[1];
+            error = "a control before any frame";
             return false;
         }
         if (errno || cells[2].empty() || *idEnd || id < 0 || id > INT32_MAX || cells[4].empty() || *end ||
@@ -787,7 +828,7 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
             error = "not a control id and hexadecimal style bits: " + cells[2] + " " + cells[4];
             return false;
         }
-        node = dynamic_cast<MIBase2D *>(record->create());
+        node = MakeControl(cells[1]);
         if (!node)
         {
             error = "no kit control class " + cells[1];

@@ -1,6 +1,7 @@
 #include "RaItemTest.h"
 
 #include "RaCItemInventory.h"
+#include "RaItemMath.h"
 
 namespace
 {
@@ -28,6 +29,9 @@ class RaItemFreeFunctionsTest : public RaItemTest
         Belonging(100, 0x1);
         Belonging(101, 0x1, 0, 0, 1); // barred from trading
         Belonging(102, 0x1, 0, 0, 6); // other restrictions only
+        QuestItem(400);
+        EnchantItem(500);
+        GlintItem(600, 0);
         LoadTables();
     }
 };
@@ -80,5 +84,60 @@ TEST_F(RaItemFreeFunctionsTest, ABelongingIsTradableOnlyWhenItsRecordAndEverySto
         EXPECT_EQ(c.tradable, IsBelongingTradable(&item)) << c.kind << " " << c.type << " " << c.slots[1];
     }
     EXPECT_EQ(0, IsBelongingTradable(nullptr));
+}
+
+// A kept copy finds its live record by its identity, also after the lists moved their records: money
+// the money entry, belongings and premium items by serial, stacks by kind and type; nothing for
+// other kinds, a serial the inventory lacks, no item or no inventory.
+TEST_F(RaItemFreeFunctionsTest, AKeptCopyFindsItsLiveInventoryRecordByItsIdentity)
+{
+    RaCItemInventory inventory;
+    ASSERT_EQ(1, inventory.AppendMoney(5000));
+    ASSERT_EQ(1, inventory.AppendItem(2, 100, 1, 7, 0, nullptr));
+    ASSERT_EQ(1, inventory.AppendItem(3, 30001, 4, 0, 0, nullptr));
+    ASSERT_EQ(1, inventory.AppendItem(4, 400, 2, 0, 0, nullptr));
+    ASSERT_EQ(1, inventory.AppendItem(5, 500, 3, 0, 0, nullptr));
+    ASSERT_EQ(1, inventory.AppendItem(105, 600, 1, 9, 0, nullptr));
+    const struct
+    {
+        int kind;
+        int type;
+        uint64_t serial;
+        int64_t liveCount; // -1: none found
+    } cases[] = {
+        {1, 0, 0, 5000},
+        {2, 999, RaSerial(7, 0), 1}, // by serial, whatever the copy's type
+        {2, 100, RaSerial(8, 0), -1},
+        {3, 30001, 0, 4},
+        {4, 400, 0, 2},
+        {5, 500, 0, 3},
+        {5, 501, 0, -1},
+        {105, 600, RaSerial(9, 0), 1},
+        {7, 100, 0, -1},
+        {6, 100, 0, -1},
+    };
+    // More consumables move the list's records before the copies look.
+    for (int id = 30002; id <= 30005; ++id)
+        ASSERT_EQ(1, inventory.AppendItem(3, id, 1, 0, 0, nullptr));
+    for (const auto &c : cases)
+    {
+        RaITEMINFO copy;
+        copy.itemCate = c.kind;
+        copy.itemType = c.type;
+        copy.itemSN = c.serial;
+        const RaITEMINFO *live = FindInventoryItem(&inventory, &copy);
+        if (c.liveCount < 0)
+        {
+            EXPECT_EQ(nullptr, live) << c.kind << " " << c.type;
+            continue;
+        }
+        ASSERT_NE(nullptr, live) << c.kind << " " << c.type;
+        EXPECT_EQ(c.kind, live->itemCate);
+        EXPECT_EQ(c.liveCount, live->count) << c.kind << " " << c.type;
+    }
+    RaITEMINFO money;
+    money.itemCate = 1;
+    EXPECT_EQ(nullptr, FindInventoryItem(nullptr, &money));
+    EXPECT_EQ(nullptr, FindInventoryItem(&inventory, nullptr));
 }
 } // namespace

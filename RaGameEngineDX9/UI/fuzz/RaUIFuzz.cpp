@@ -18,7 +18,8 @@
 // without a placed monster, with the drop window, the user list, the item tails and the windows of
 // the server texts, NPC dialog, shops, guide board and coupons at hand), and as
 // a trigger's minimap icon block of any length, and as the "login.ini" the login frame's set-up reads
-// (the id shown never longer than its field, a file too short never checks the remember box). With
+// (the id shown never longer than its field, a file too short never checks the remember box), and
+// as a count typed into the stack-count popup (never more than the stack, never below 0). With
 // SB_FUZZ_SEEDS set, writes a page holding one
 // of each of those controls, one holding each of those frames, and a notice table.
 #include "DecryptManager.h"
@@ -40,8 +41,10 @@
 #include "RaCGameControl.h"
 #include "RaCObject.h"
 #include "VaMatrix4.h"
+#include "RaCGameCoItemCountFrame.h"
 #include "RaCGameLoginFrame.h"
 #include "RaCLobbyEventProcess.h"
+#include "MButton.h"
 #include "MCheckButton.h"
 #include "MEditBox.h"
 #include "MClassRecord.h"
@@ -628,9 +631,52 @@ void ReadLoginIni(const uint8_t *data, size_t size)
 }
 } // namespace
 
+namespace
+{
+// The bytes typed into the stack-count popup's field, then OK: what the listener hears is a count
+// within the stack, whatever was typed.
+void TypeCount(const std::string &text)
+{
+    struct Listener : RaICoItemCountListener
+    {
+        void OnCountEntered(int32_t, int64_t count) override
+        {
+            if (count < 0 || count > 500)
+                std::abort();
+        }
+        void OnCountCanceled(int32_t) override
+        {
+        }
+    } listener;
+    auto *popup = new RaCGameCoItemCountFrame;
+    MIBase2D *node = static_cast<MIBase2D *>(popup);
+    auto *field = new RaCCoItemCountEditBox;
+    auto *ok = new MButton;
+    static_cast<MIBase2D *>(field)->SetControlID(RaCGameCoItemCountFrame::ID_COUNT);
+    static_cast<MIBase2D *>(ok)->SetControlID(RaCGameCoItemCountFrame::ID_OK);
+    for (MIBase2D *child : {static_cast<MIBase2D *>(field), static_cast<MIBase2D *>(ok)})
+    {
+        MPOSITION at = nullptr;
+        node->InsertChild(&at, node->End(), child);
+        child->Release();
+    }
+    popup->InitFrame();
+    popup->Open(&listener, 0, text.c_str(), 1, 500);
+    field->SetText(text.c_str());
+    popup->OnNotify(ok, RaCGameLoginFrame::NOTIFY_CLICK);
+    for (int key = 0; key <= 12; ++key)
+        popup->KeyInput(key);
+    if (popup->GetCountText().size() > 3)
+        std::abort();
+    node->Destroy();
+    node->Release();
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ReadLoginIni(data, size);
+    TypeCount(std::string(reinterpret_cast<const char *>(data), size).c_str());
     FeedLoginProcess(data, size);
     FeedDispatcher(data, size);
     const char *bytes = reinterpret_cast<const char *>(data);

@@ -2,6 +2,7 @@
 // kit's writer into the install's "Panecraft" folder, a UI manager with the tests' plug-ins (its
 // renderer records), the tests' screen elements and the screen calls' recorders.
 #include "RaCControl.h"
+#include "RaCGameCoItemCountFrame.h"
 #include "RaCGameControl.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameError3Frame.h"
@@ -906,9 +907,11 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     RaTestEngine engine;
     DebugCapture log;
     // The screens' classes, as the game's class table binds them.
-    for (MClassRecord *record : {&RaCGameLoginAnna::s_Class, &RaCGameLoginFrame::s_Class, &RaCGameLoginWarning::s_Class,
-                                 &RaCGameError1Frame::s_Class, &RaCGameError3Frame::s_Class,
-                                 &RaCGameLoginError1Frame::s_Class, &RaCGameLoginError2Frame::s_Class})
+    for (MClassRecord *record :
+         {&RaCGameLoginAnna::s_Class, &RaCGameLoginFrame::s_Class, &RaCGameLoginWarning::s_Class,
+          &RaCGameError1Frame::s_Class, &RaCGameError3Frame::s_Class, &RaCGameLoginError1Frame::s_Class,
+          &RaCGameLoginError2Frame::s_Class, &RaCGameCoItemCountFrame::s_Class, &RaCCoItemCountEditBox::s_Class,
+          &RaCGameCoitemCountPopupFrame::s_Class})
         MClassRecord::Register(record);
     auto *control = new RaCGameControl;
     const int id = engine.Add(control);
@@ -920,7 +923,9 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         MClassRecord *record;
         std::vector<int32_t> children;
     } boxes[] = {{&RaCGameError1Frame::s_Class, {37121, 37122, 37123, 37124}},
-                 {&RaCGameError3Frame::s_Class, {83968, 83969, 83970}}};
+                 {&RaCGameError3Frame::s_Class, {83968, 83969, 83970}},
+                 {&RaCGameCoItemCountFrame::s_Class, {0x6501, 0x6502, 0x6503, 0x6504, 0x103}},
+                 {&RaCGameCoitemCountPopupFrame::s_Class, {0x13800, 0x13808, 0x13809, 0x13810, 0x13813}}};
     for (const auto &box : boxes)
     {
         RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(box.record);
@@ -928,6 +933,11 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         for (int32_t child : box.children)
             EXPECT_NE(nullptr, frame->FindChildById(child)) << child;
     }
+    // The popup's count field is the game's own edit box, made from its class id.
+    auto *popup =
+        dynamic_cast<RaCGameCoItemCountFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameCoItemCountFrame::s_Class));
+    ASSERT_NE(nullptr, popup);
+    EXPECT_NE(nullptr, dynamic_cast<RaCCoItemCountEditBox *>(popup->FindChildById(0x6502)));
     EXPECT_EQ(1, control->LoadLogin()) << "the login page loads too";
     // Its frames under their classes, with their controls by id; the password box draws stars.
     RaCFrameRoot *root = control->GetFrameRoot();

@@ -10,6 +10,8 @@
 #include "RaUICalls.h"
 
 #include "MClassRecord.h"
+#include "MEditBox.h"
+#include "MString.h"
 #include "MPage.h"
 
 #include <map>
@@ -91,6 +93,14 @@ inline POINT RaTestPositionOf(MObject *object)
     POINT position = {};
     RaTestNode(object)->GetPosition(&position);
     return position;
+}
+
+// An edit box's text.
+inline std::string RaTestText(MEditBox *box)
+{
+    MString text;
+    box->GetText(&text);
+    return static_cast<const char *>(text);
 }
 
 // A record under the frame base with the id and name given; made once per name, kept for the run.

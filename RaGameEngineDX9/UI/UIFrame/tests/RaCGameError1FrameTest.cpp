@@ -14,6 +14,7 @@
 #include "RaGameDetails.h"
 #include "RaSvrEventClasses.h"
 #include "RaUICalls.h"
+#include "tests/RaUIFrameTestUtil.h"
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/MTestResourceContext.h"
@@ -73,13 +74,6 @@ template <typename T> T *AddChild(MIBase2D *parent, T *object, int32_t id, int32
     parent->InsertChild(&inserted, parent->End(), node);
     node->Release();
     return object;
-}
-
-std::string TextOf(MEditBox *box)
-{
-    MString text;
-    box->GetText(&text);
-    return static_cast<const char *>(text);
 }
 
 // The screen of the boxes: a frame root, the journal, the server object and the texts.
@@ -243,8 +237,8 @@ TEST_F(RaCGameError1FrameTest, EachKindShowsItsTextsAndItsButton)
         m_pBox->Hide();
         m_pBox->m_Value = c.value;
         m_pBox->ShowError(c.kind);
-        EXPECT_EQ(c.title, TextOf(m_pTitle));
-        EXPECT_EQ(c.body, TextOf(m_pBody));
+        EXPECT_EQ(c.title, RaTestText(m_pTitle));
+        EXPECT_EQ(c.body, RaTestText(m_pBody));
         EXPECT_TRUE(m_pBox->IsVisible());
         EXPECT_EQ(c.kind, m_pBox->GetKind());
         const bool second = c.kind == 1 || c.kind == 3 || c.kind == 24;
@@ -253,11 +247,11 @@ TEST_F(RaCGameError1FrameTest, EachKindShowsItsTextsAndItsButton)
     }
     // The coupon result with a value shows 5209 with it, with 0 the other text.
     m_pBox->ShowCouponResult(6);
-    EXPECT_EQ("T5209/0:$1", TextOf(m_pTitle));
-    EXPECT_EQ("T5209/1:6", TextOf(m_pBody));
+    EXPECT_EQ("T5209/0:$1", RaTestText(m_pTitle));
+    EXPECT_EQ("T5209/1:6", RaTestText(m_pBody));
     m_pBox->ShowCouponResult(0);
-    EXPECT_EQ("T5208/0", TextOf(m_pTitle));
-    EXPECT_EQ("T5208/1", TextOf(m_pBody));
+    EXPECT_EQ("T5208/0", RaTestText(m_pTitle));
+    EXPECT_EQ("T5208/1", RaTestText(m_pBody));
     EXPECT_EQ(RaCGameError1Frame::KIND_COUPON_RESULT, m_pBox->GetKind());
 }
 
@@ -266,7 +260,7 @@ TEST_F(RaCGameError1FrameTest, KindFourPostsTheLoginEndBeforeItsTexts)
     m_pBox->ShowError(4);
     const std::vector<std::string> expected = {"Post(-7, -7, 240, 1)"};
     EXPECT_EQ(expected, Take());
-    EXPECT_EQ("T411/1", TextOf(m_pTitle));
+    EXPECT_EQ("T411/1", RaTestText(m_pTitle));
 }
 
 TEST_F(RaCGameError1FrameTest, KindTwoOnlyHidesAndOtherKindsKeepThePreviousTexts)
@@ -276,15 +270,15 @@ TEST_F(RaCGameError1FrameTest, KindTwoOnlyHidesAndOtherKindsKeepThePreviousTexts
     m_pBox->ShowError(2);
     EXPECT_FALSE(m_pBox->IsVisible());
     EXPECT_EQ(2, m_pBox->GetKind());
-    EXPECT_EQ("T201/0", TextOf(m_pTitle));
-    EXPECT_EQ("T201/1", TextOf(m_pBody));
+    EXPECT_EQ("T201/0", RaTestText(m_pTitle));
+    EXPECT_EQ("T201/1", RaTestText(m_pBody));
     for (int kind : {56, -1, INT_MIN, INT_MAX, int(RaCGameError1Frame::KIND_TEXT)})
     {
         m_pBox->Hide();
         m_pBox->ShowError(kind);
         EXPECT_TRUE(m_pBox->IsVisible()) << kind;
-        EXPECT_EQ("T201/0", TextOf(m_pTitle)) << kind;
-        EXPECT_EQ("T201/1", TextOf(m_pBody)) << kind;
+        EXPECT_EQ("T201/0", RaTestText(m_pTitle)) << kind;
+        EXPECT_EQ("T201/1", RaTestText(m_pBody)) << kind;
         EXPECT_TRUE(m_pButton1->IsVisible()) << kind;
     }
 }
@@ -296,8 +290,8 @@ TEST_F(RaCGameError1FrameTest, TheServersAlertIsShownAsTheBytesItIs)
     {
         const std::string body = std::string("line<br>") + title + "$$";
         m_pBox->ShowText(title, body.c_str());
-        EXPECT_EQ(title, TextOf(m_pTitle));
-        EXPECT_EQ(body, TextOf(m_pBody));
+        EXPECT_EQ(title, RaTestText(m_pTitle));
+        EXPECT_EQ(body, RaTestText(m_pBody));
         EXPECT_TRUE(m_pButton1->IsVisible());
         EXPECT_FALSE(m_pButton2->IsVisible());
         EXPECT_EQ(RaCGameError1Frame::KIND_TEXT, m_pBox->GetKind());
@@ -325,8 +319,8 @@ TEST_F(RaCGameError1FrameTest, TheCountsComposeTheBodyAndClearTheDialogDetails)
         SetGameDetail(7, 1);
         SetGameDetail(8, 1);
         m_pBox->ShowCounts(c.count1, c.count2);
-        EXPECT_EQ("T962/0:$1", TextOf(m_pTitle));
-        EXPECT_EQ(c.body, TextOf(m_pBody));
+        EXPECT_EQ("T962/0:$1", RaTestText(m_pTitle));
+        EXPECT_EQ(c.body, RaTestText(m_pBody));
         EXPECT_EQ(0, GetGameDetail(7));
         EXPECT_EQ(0, GetGameDetail(8));
         EXPECT_TRUE(m_pBox->IsVisible());
@@ -603,11 +597,11 @@ class RaCGameError3FrameTest : public ErrorBoxScreen
 
 TEST_F(RaCGameError3FrameTest, TheEscapeIsAcceptedOnceAtFiveSecondsAndTheBoxHides)
 {
-    EXPECT_EQ("", TextOf(m_pTitle)) << "emptied at the set-up";
+    EXPECT_EQ("", RaTestText(m_pTitle)) << "emptied at the set-up";
     EXPECT_EQ(RaCGameError1Frame::ORDER, m_pBox->GetOrder());
     m_pBox->ShowEscape(0);
-    EXPECT_EQ("T512/0", TextOf(m_pTitle));
-    EXPECT_EQ("T512/1", TextOf(m_pBody));
+    EXPECT_EQ("T512/0", RaTestText(m_pTitle));
+    EXPECT_EQ("T512/1", RaTestText(m_pBody));
     EXPECT_TRUE(m_pBox->IsVisible());
     EXPECT_TRUE(m_pBox->IsActive());
     EXPECT_TRUE(m_pButton->HasFocus());
@@ -639,8 +633,8 @@ TEST_F(RaCGameError3FrameTest, TheButtonAndEnterCancelWhileShownAndTheBoxStays)
     AdvanceMs(3000);
     m_pTitle->SetText("kept");
     m_pBox->ShowEscape(1);
-    EXPECT_EQ("kept", TextOf(m_pTitle));
-    EXPECT_EQ("T512/1", TextOf(m_pBody));
+    EXPECT_EQ("kept", RaTestText(m_pTitle));
+    EXPECT_EQ("T512/1", RaTestText(m_pBody));
     m_pBox->OnNotify(m_pButton, RaCGameError1Frame::NOTIFY_CLICK);
     EXPECT_EQ(std::vector<std::string>{"PlayUISound(3)"}, Take());
     AdvanceMs(2000);
@@ -703,8 +697,8 @@ TEST_F(RaCGameLoginErrorFramesTest, TheNoticeShowsItsKindsTextAndItsButtonActsAn
     {
         SCOPED_TRACE(kind);
         m_pNotice->ShowError(kind);
-        EXPECT_EQ("T" + std::to_string(texts[kind]) + "/1", TextOf(m_pText));
-        EXPECT_EQ("", TextOf(m_pFirst)) << "the last edit box is the text";
+        EXPECT_EQ("T" + std::to_string(texts[kind]) + "/1", RaTestText(m_pText));
+        EXPECT_EQ("", RaTestText(m_pFirst)) << "the last edit box is the text";
         EXPECT_TRUE(m_pNotice->IsVisible());
         EXPECT_TRUE(m_pNotice->IsActive());
         Take();
@@ -722,7 +716,7 @@ TEST_F(RaCGameLoginErrorFramesTest, TheNoticeShowsItsKindsTextAndItsButtonActsAn
     for (int kind : {11, -1, INT_MIN, 5})
     {
         m_pNotice->ShowError(kind);
-        EXPECT_EQ(kind == 5 ? "T406/1" : "T410/1", TextOf(m_pText)) << kind;
+        EXPECT_EQ(kind == 5 ? "T406/1" : "T410/1", RaTestText(m_pText)) << kind;
         EXPECT_TRUE(m_pNotice->IsVisible());
         Take();
         m_pNotice->OnNotify(m_pOk, RaCGameError1Frame::NOTIFY_CLICK);
@@ -734,7 +728,7 @@ TEST_F(RaCGameLoginErrorFramesTest, TheNoticeShowsItsKindsTextAndItsButtonActsAn
 TEST_F(RaCGameLoginErrorFramesTest, TheQuestionAsksAndItsButtonsOnlySoundAndHide)
 {
     m_pQuestion->ShowQuestion(0);
-    EXPECT_EQ("T302/1", TextOf(m_pQuestionText));
+    EXPECT_EQ("T302/1", RaTestText(m_pQuestionText));
     EXPECT_TRUE(m_pQuestion->IsVisible());
     EXPECT_TRUE(m_pQuestion->IsActive());
     Take();
@@ -745,7 +739,7 @@ TEST_F(RaCGameLoginErrorFramesTest, TheQuestionAsksAndItsButtonsOnlySoundAndHide
 
     m_pQuestionText->SetText("kept");
     m_pQuestion->ShowQuestion(1);
-    EXPECT_EQ("kept", TextOf(m_pQuestionText));
+    EXPECT_EQ("kept", RaTestText(m_pQuestionText));
     m_pQuestion->OnNotify(m_pConfirm, RaCGameError1Frame::NOTIFY_CLICK);
     EXPECT_EQ(std::vector<std::string>{"PlayUISound(2)"}, Take());
     EXPECT_FALSE(m_pQuestion->IsVisible());
