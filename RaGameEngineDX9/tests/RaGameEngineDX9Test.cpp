@@ -1847,9 +1847,9 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
     g_RaGameCalls.pfnSetCharRenderMode(before);
     g_RaGameCalls.pfnActStopBGM(); // no trigger manager: nothing
     DebugCapture log;
-    // A screen this build does not have (the phone book) answers zero through its empty entry.
-    EXPECT_EQ(0, UICallRaCPhoneBookIsFriend(5));
-    EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCPhoneBookIsFriend has no entry\n"));
+    // A screen this build does not have (the shop's buy window) answers zero through its empty entry.
+    EXPECT_EQ(0, UICallRaCGameNPCItemBuyFrameGetStatusFlag());
+    EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCGameNPCItemBuyFrameGetStatusFlag has no entry\n"));
 }
 
 // The error boxes' rows reach their operations on the frame the caller found, and nothing on a
