@@ -18,6 +18,7 @@
 #include "TestSupport/SbReceived.h"
 #include "TestSupport/SbUIProcessHarness.h"
 #include "TestSupport/ScratchDir.h"
+#include "TestSupport/WholeFile.h"
 #include "tests/RaUIElementTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -439,6 +440,21 @@ TEST_F(RaCSpecialPhoneTest, NoArchiveNoEntryOrNoDecipherLeaveNoPhones)
     EXPECT_EQ(0, m_Book.LoadSpecialPhones());
     EXPECT_EQ(0, m_Book.GetSpecialPhoneCount());
     EXPECT_NE(std::string::npos, log.Text().find("SPECIAL_PHONE.clt is missing or cannot be deciphered"));
+}
+
+// The sample install's table: a call at once and a paid call, in the columns this reader reads.
+TEST_F(RaCSpecialPhoneTest, TheSampleInstallsTableHoldsACallAndAPaidCall)
+{
+    SbTableWriter table;
+    std::string error;
+    const std::string source = ReadWholeFile(std::string(RAUI_SAMPLE_SOURCES) + "/archives/CLT/SPECIAL_PHONE.tsv");
+    ASSERT_TRUE(table.ParseSource(source, error)) << error;
+    Archive(table.GetClt());
+    EXPECT_EQ(1, m_Book.LoadSpecialPhones());
+    ASSERT_EQ(2, m_Book.GetSpecialPhoneCount());
+    EXPECT_EQ(1, int(m_Book.GetSpecialPhone(0)->kind));
+    EXPECT_EQ(2, int(m_Book.GetSpecialPhone(1)->kind));
+    EXPECT_LT(0, int(m_Book.GetSpecialPhone(1)->price));
 }
 
 // ---- the club data ----------------------------------------------------------------------------
