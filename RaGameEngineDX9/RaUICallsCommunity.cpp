@@ -17,6 +17,19 @@ namespace
 {
 template <class T> using ReceivedList = WQMsgList<T, std::list<T>>;
 
+// The store made with the window it redraws (null: none); deleted through what the entry answered.
+template <class Store, void (Store::*SetWindow)(RaCFrameCommon *)> void *CreateStore(RaCFrameCommon *window)
+{
+    auto *store = new Store;
+    (store->*SetWindow)(window);
+    return store;
+}
+
+template <class Store> void DeleteStore(void *store)
+{
+    delete static_cast<Store *>(store);
+}
+
 // An operation on the living store; nothing while none lives.
 template <class Store, auto Operation, class... Args> void OnStore(Args... args)
 {
@@ -61,12 +74,8 @@ RaSGuildMember MemberOf(const SBMSG::GUILD_MEMBER_INFO &received)
 void FillPhoneBookCalls(RaUICALLS &calls)
 {
     using Book = RaCPhoneBook;
-    calls.pfnRaCPhoneBookCreate = [](RaCFrameCommon *window) -> void * {
-        auto *book = new RaCPhoneBook;
-        book->SetPhoneWindow(window);
-        return book;
-    };
-    calls.pfnRaCPhoneBookDelete = [](void *book) { delete static_cast<RaCPhoneBook *>(book); };
+    calls.pfnRaCPhoneBookCreate = &CreateStore<Book, &Book::SetPhoneWindow>;
+    calls.pfnRaCPhoneBookDelete = &DeleteStore<Book>;
     // The community join.
     calls.pfnRaCPhoneBookLoadSpecialPhones = &AskStore<Book, &Book::LoadSpecialPhones, 0>;
     calls.pfnRaCPhoneBookSetCallList = &OnList<SBMSG::CALL_INFO, &Book::SetCallList>;
@@ -114,12 +123,8 @@ void FillPhoneBookCalls(RaUICALLS &calls)
 void FillClubDataCalls(RaUICALLS &calls)
 {
     using Club = RaCClubData;
-    calls.pfnRaCClubDataCreate = [](RaCFrameCommon *frame) -> void * {
-        auto *club = new RaCClubData;
-        club->SetClubFrame(frame);
-        return club;
-    };
-    calls.pfnRaCClubDataDelete = [](void *club) { delete static_cast<RaCClubData *>(club); };
+    calls.pfnRaCClubDataCreate = &CreateStore<Club, &Club::SetClubFrame>;
+    calls.pfnRaCClubDataDelete = &DeleteStore<Club>;
     calls.pfnRaCClubDataSetOwnCharId = [](int id) {
         if (RaCClubData *club = RaCClubData::GetSingletonPtr())
             club->myCharId = id;

@@ -2105,8 +2105,7 @@ TEST(RaGameEngineDX9UICalls, ThePhoneBookIsMadeAndReachedThroughItsRows)
              c.pfnRaCPhoneBookRemoveAllCallRecords();
          },
          [&] { return book.GetCallRecordCount() == 0; }},
-        {"AddSavedMemo", [&] { c.pfnRaCPhoneBookAddSavedMemo(&memo); },
-         [&] { return book.GetSavedMemoCount() == 1; }},
+        {"AddSavedMemo", [&] { c.pfnRaCPhoneBookAddSavedMemo(&memo); }, [&] { return book.GetSavedMemoCount() == 1; }},
         {"CanSaveMemo", [] {}, [&] { return c.pfnRaCPhoneBookCanSaveMemo() == 1; }},
         {"RemoveMemo", [&] { c.pfnRaCPhoneBookRemoveMemo(2, 3); }, [&] { return book.GetSavedMemoCount() == 0; }},
         {"RemoveAllMemos",
@@ -2257,8 +2256,7 @@ TEST(RaGameEngineDX9UICalls, TheClubDataIsMadeAndReachedThroughItsRows)
         {"SetMemberList", [&] { c.pfnRaCClubDataSetMemberList(&members); },
          [&] { return club.GetMemberCount() == 1 && club.GetMemberAt(0)->idChar == 5; }},
         {"AddMember", [&] { c.pfnRaCClubDataAddMember(&second); }, [&] { return club.IsMember(6); }},
-        {"GetMemberName",
-         [] {},
+        {"GetMemberName", [] {},
          [&] {
              return std::string("Six") == c.pfnRaCClubDataGetMemberName(6) &&
                     c.pfnRaCClubDataGetMemberName(9) == nullptr;

@@ -110,7 +110,7 @@ bool RaCClubData::IsMember(int idChar) const
 const RaSGuildMember *RaCClubData::GetMemberAt(int index) const
 {
     return index >= 0 && static_cast<size_t>(index) < m_Members.size() ? &m_Members[static_cast<size_t>(index)]
-                                                                        : nullptr;
+                                                                       : nullptr;
 }
 
 int RaCClubData::GetMemberCount() const

@@ -243,8 +243,7 @@ void RaCPhoneBook::SetFriendOnline(int idChar, int online)
         return;
     RaTextArgList args;
     AddTextArg(args, RaCUIEventProcess::WireName(it->name, std::size(it->name), NOTICE_NAME_BYTES));
-    const std::string line =
-        GetLocaleStringEx(online ? TEXT_FRIEND_ONLINE : TEXT_FRIEND_OFFLINE, &args, 1, 1);
+    const std::string line = GetLocaleStringEx(online ? TEXT_FRIEND_ONLINE : TEXT_FRIEND_OFFLINE, &args, 1, 1);
     if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
         g_RaGameCalls.pfnAddChatMsgToAllLogs(line.c_str(), NOTICE_BLUE);
     it->bConnect = online;
@@ -262,8 +261,7 @@ void RaCPhoneBook::AddCallRecord(const SBMSG::CALL_INFO &record)
 
 void RaCPhoneBook::RemoveCallRecord(int idLow, int idHigh)
 {
-    if (RemoveFirst(m_CallRecords,
-                    [=](const SBMSG::CALL_INFO &c) { return SameId(c.idCallInfo, idLow, idHigh); }))
+    if (RemoveFirst(m_CallRecords, [=](const SBMSG::CALL_INFO &c) { return SameId(c.idCallInfo, idLow, idHigh); }))
         Redraw();
 }
 
@@ -303,8 +301,7 @@ void RaCPhoneBook::AddSavedMemo(const SBMSG::MEMO_INFO &record)
 
 void RaCPhoneBook::RemoveSavedMemo(int idLow, int idHigh)
 {
-    if (RemoveFirst(m_SavedMemos,
-                    [=](const SBMSG::MEMO_INFO &m) { return SameId(m.idMemoInfo, idLow, idHigh); }))
+    if (RemoveFirst(m_SavedMemos, [=](const SBMSG::MEMO_INFO &m) { return SameId(m.idMemoInfo, idLow, idHigh); }))
         Redraw();
 }
 

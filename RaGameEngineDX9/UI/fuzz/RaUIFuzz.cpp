@@ -705,7 +705,8 @@ void FeedCommunityStores(const uint8_t *data, size_t size)
     book.AddSavedMemo(Record<SBMSG::MEMO_INFO>(data, size));
     book.RemoveCallRecord(limits[0], limits[1]);
     book.RemoveSavedMemo(limits[1], limits[0]);
-    if (book.GetShownFriendCount() > book.GetFriendCount() || book.GetDenyCount() > std::max<size_t>(size / 88 + 1, 10) ||
+    if (book.GetShownFriendCount() > book.GetFriendCount() ||
+        book.GetDenyCount() > std::max<size_t>(size / 88 + 1, 10) ||
         book.GetPendingMemo(book.GetPendingMemoCount()) != nullptr)
         std::abort();
 

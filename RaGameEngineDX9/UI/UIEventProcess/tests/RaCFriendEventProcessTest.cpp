@@ -232,9 +232,14 @@ TEST(RaPhoneNumberTest, EightDigitsInTwoGroups)
     {
         int number;
         const char *text;
-    } rows[] = {{12345678, "1234-5678"}, {42, "0000-0042"},   {0, "0000-0000"},          {99999999, "9999-9999"},
+    } rows[] = {{12345678, "1234-5678"},
+                {42, "0000-0042"},
+                {0, "0000-0000"},
+                {99999999, "9999-9999"},
                 // Outside eight digits the number is printed whole, never split into another one.
-                {-1, "-1"},             {100000000, "100000000"}, {INT32_MIN, "-2147483648"}};
+                {-1, "-1"},
+                {100000000, "100000000"},
+                {INT32_MIN, "-2147483648"}};
     for (const auto &row : rows)
         EXPECT_EQ(row.text, FormatPhoneNumber(row.number)) << row.number;
     EXPECT_EQ("00000042", FormatPhoneDigits(42));

@@ -360,8 +360,11 @@ class RaCSpecialPhoneTest : public RaCPhoneBookTest
     {
         SbTableWriter table;
         for (int i = 0; i < rows; ++i)
-            table.AddInt(1000 + i).AddWordString(u"Phone" + std::u16string(1, char16_t(u'A' + i))).AddInt(1 + i % 2)
-                .AddInt(500 * i).EndRow();
+            table.AddInt(1000 + i)
+                .AddWordString(u"Phone" + std::u16string(1, char16_t(u'A' + i)))
+                .AddInt(1 + i % 2)
+                .AddInt(500 * i)
+                .EndRow();
         return table;
     }
 
@@ -513,10 +516,10 @@ TEST_F(RaCClubDataTest, ACaptainChangeMovesTheRanks)
     const struct
     {
         const char *name;
-        int myRank;       // before
-        int meRank;       // my record's rank before
-        int newCaptain;   // the new captain's id
-        int myRankAfter;  // after
+        int myRank;      // before
+        int meRank;      // my record's rank before
+        int newCaptain;  // the new captain's id
+        int myRankAfter; // after
     } rows[] = {
         {"I was captain", 0, 0, 11, 2},
         {"I become captain", 2, 2, ME, 0},
@@ -575,9 +578,9 @@ TEST_F(RaCClubDataTest, TheOnlineNoticeIsBlueAndOnlyAShownFrameUpdates)
     m_Club.SetMembers({Member(1, 2, std::u16string(33, u'W')), Member(2, 2, u"Bo")});
     static_cast<MIBase2D *>(m_pFrame)->Show(true);
     m_Club.SetMemberOnline(1, 1);
-    EXPECT_EQ((Lines{"RaCChatMgr::AddChatMsgToAllLogs(\"T658/1:" + std::string(31, 'W') + "\", 0xFF0000FF)",
-                     CLUB_UPDATE}),
-              m_UI.Take())
+    EXPECT_EQ(
+        (Lines{"RaCChatMgr::AddChatMsgToAllLogs(\"T658/1:" + std::string(31, 'W') + "\", 0xFF0000FF)", CLUB_UPDATE}),
+        m_UI.Take())
         << "the name in 31 bytes";
     EXPECT_EQ(1, m_Club.GetMemberAt(0)->online);
     static_cast<MIBase2D *>(m_pFrame)->Show(false);
