@@ -501,7 +501,7 @@ TEST_F(RaCClubDataTest, StartsWithoutAClubAndTheFewestRights)
     EXPECT_EQ(-1, m_Club.myCharId);
     EXPECT_EQ(2, m_Club.myRank) << "a member until the first club message says otherwise";
     const RaSGuildInfo &info = m_Club.GetGuildInfo();
-    EXPECT_EQ(0, info.guildId);
+    EXPECT_EQ(0, int64_t{info.guildId}); // a value: the record is packed
     EXPECT_EQ(-1, info.markId);
     EXPECT_EQ(-1, info.captainId);
     EXPECT_EQ(0xFFFFFFFFu, info.boardSerial);
