@@ -23,3 +23,4 @@ template <class T> T *As(RaCFrameCommon *frame)
 void FillErrorBoxCalls(RaUICALLS &calls);
 void FillHeldItemCalls(RaUICALLS &calls);
 void FillLoginCalls(RaUICALLS &calls);
+void FillCommunityCalls(RaUICALLS &calls);

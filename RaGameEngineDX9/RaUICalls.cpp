@@ -53,6 +53,7 @@ RaUICALLS MakeUICalls()
     FillErrorBoxCalls(calls);
     FillHeldItemCalls(calls);
     FillLoginCalls(calls);
+    FillCommunityCalls(calls);
     return calls;
 }
 } // namespace

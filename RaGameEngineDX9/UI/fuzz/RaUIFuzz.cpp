@@ -18,8 +18,10 @@
 // without a placed monster, with the drop window, the user list, the item tails and the windows of
 // the server texts, NPC dialog, shops, guide board and coupons at hand), and as
 // a trigger's minimap icon block of any length, and as the "login.ini" the login frame's set-up reads
-// (the id shown never longer than its field, a file too short never checks the remember box), and
-// as a count typed into the stack-count popup (never more than the stack, never below 0). With
+// (the id shown never longer than its field, a file too short never checks the remember box), as
+// a count typed into the stack-count popup (never more than the stack, never below 0), and as
+// the community server's friend, call, block-list, memo, club and member records handed to the phone
+// book and the club data, and as their deciphered special phone table. With
 // SB_FUZZ_SEEDS set, writes a page holding one
 // of each of those controls, one holding each of those frames, and a notice table.
 #include "DecryptManager.h"
@@ -38,7 +40,9 @@
 #include "RaCDefaultToolTip.h"
 #include "RaCFrameRoot.h"
 #include "RaCBootyBoxFrame.h"
+#include "RaCClubData.h"
 #include "RaCGameControl.h"
+#include "RaCPhoneBook.h"
 #include "RaCObject.h"
 #include "VaMatrix4.h"
 #include "RaCGameCoItemCountFrame.h"
@@ -85,6 +89,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -364,6 +369,20 @@ void MakeSeeds(const char *folder)
         table.append(reinterpret_cast<const char *>(text.data()), text.size() * 2);
     }
     SbFuzz::WriteSeed(folder, "notice-table", table);
+    // A special phone table of two rows, as deciphered: the count, then number, name, kind and price.
+    std::string phones;
+    const auto putPhone = [&phones](int32_t value) { phones.append(reinterpret_cast<const char *>(&value), 4); };
+    putPhone(2);
+    for (int32_t kind : {1, 2})
+    {
+        const std::u16string name = kind == 1 ? u"Weather" : u"Fortune";
+        putPhone(11110000 * kind);
+        putPhone(static_cast<int32_t>(name.size()));
+        phones.append(reinterpret_cast<const char *>(name.data()), name.size() * 2);
+        putPhone(kind);
+        putPhone(500 * (kind - 1));
+    }
+    SbFuzz::WriteSeed(folder, "special-phones", phones);
 }
 
 // The bytes as the deciphered notice table, and as texts that cross a notice band.
@@ -671,10 +690,98 @@ void TypeCount(const std::string &text)
     node->Destroy();
     node->Release();
 }
+
+// The bytes cut into received records of the size (the last one zero-filled), as a list.
+template <class T> std::list<T> Records(const uint8_t *data, size_t size)
+{
+    std::list<T> records;
+    for (size_t at = 0; at < size; at += sizeof(T))
+    {
+        T record;
+        std::memset(static_cast<void *>(&record), 0, sizeof(T));
+        std::memcpy(static_cast<void *>(&record), data + at, std::min(sizeof(T), size - at));
+        records.push_back(record);
+    }
+    return records;
+}
+
+template <class T> T Record(const uint8_t *data, size_t size)
+{
+    std::list<T> records = Records<T>(data, std::min(size, sizeof(T)));
+    if (records.empty())
+        records.emplace_back();
+    return records.front();
+}
+
+// The community stores given the bytes as the community server's records and lists and as the
+// deciphered special phone table: lists walked within their records, names converted within their
+// fields and held to their widths, counts and limits of any value only compared, the table never
+// holding more phones than its bytes.
+void FeedCommunityStores(const uint8_t *data, size_t size)
+{
+    RaCPhoneBook book;
+    DecryptManager plain;
+    if (plain.ReadPlainData(data, static_cast<uint32_t>(size)))
+    {
+        book.ReadSpecialPhones(plain);
+        if (static_cast<size_t>(book.GetSpecialPhoneCount()) > size / 16)
+            std::abort();
+        for (int i = 0; i < book.GetSpecialPhoneCount(); ++i)
+            if (book.GetSpecialPhone(i)->name[32] != 0)
+                std::abort();
+    }
+    int32_t limits[2] = {};
+    std::memcpy(limits, data, std::min(size, sizeof(limits)));
+    book.SetListLimits(limits[0], limits[1]);
+    book.SetFriendList(Records<SBMSG::FRIEND_INFO>(data, size));
+    book.SetCallList(Records<SBMSG::CALL_INFO>(data, size));
+    book.SetDenyList(Records<SBMSG::CALL_INFO>(data, size));
+    book.SetMemoLists(Records<SBMSG::MEMO_INFO>(data, size));
+    const auto firstFriend = Record<SBMSG::FRIEND_INFO>(data, size);
+    book.AddFriend(firstFriend);
+    book.SetFriendOnline(firstFriend.idChar, 1);
+    for (int i = 0; i < book.GetFriendCount(); ++i)
+        book.SetFriendOnline(book.GetFriend(i)->idChar, i & 1);
+    book.AddCallRecord(Record<SBMSG::CALL_INFO>(data, size));
+    book.AddDenyRecord(Record<SBMSG::CALL_INFO>(data, size));
+    book.AddSavedMemo(Record<SBMSG::MEMO_INFO>(data, size));
+    book.RemoveCallRecord(limits[0], limits[1]);
+    book.RemoveSavedMemo(limits[1], limits[0]);
+    if (book.GetShownFriendCount() > book.GetFriendCount() ||
+        book.GetDenyCount() > std::max<size_t>(size / 88 + 1, 10) ||
+        book.GetPendingMemo(book.GetPendingMemoCount()) != nullptr)
+        std::abort();
+
+    RaCClubData club;
+    RaSGuildInfo info = Record<RaSGuildInfo>(data, size);
+    club.SetGuildInfo(info);
+    std::vector<RaSGuildMember> members;
+    for (const RaSGuildMember &member : Records<RaSGuildMember>(data, size))
+        members.push_back(member);
+    club.SetMembers(members);
+    club.AddMember(Record<RaSGuildMember>(data, size));
+    if (club.GetClubName().size() > 24 || club.GetMemberAt(club.GetMemberCount()) != nullptr)
+        std::abort();
+    for (int i = 0; i < club.GetMemberCount(); ++i)
+    {
+        const int id = club.GetMemberAt(i)->idChar;
+        if (club.GetMemberName(id).size() > 24)
+            std::abort();
+        club.SetMemberOnline(id, i & 1);
+    }
+    club.ChangeCaptain(limits[0], limits[1]);
+    club.GetRemainingMemos();
+    club.IncrementMemoCount();
+    club.RemoveMember(limits[0]);
+    club.SetClubName(reinterpret_cast<const char16_t *>(data), static_cast<int>(size / 2));
+    if (club.GetClubName().size() > 24)
+        std::abort();
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    FeedCommunityStores(data, size);
     ReadLoginIni(data, size);
     TypeCount(std::string(reinterpret_cast<const char *>(data), size).c_str());
     FeedLoginProcess(data, size);

@@ -137,8 +137,9 @@ std::string RowsOfKinds(const std::string &source, std::string &error)
 TEST_F(SbSampleInstallTablesTest, EachSourceNamesTheColumnsItsReaderReads)
 {
     // The system messages, read by the locale texts, and the notice band's tips, read by the UI core
-    // (the offline run's test reads them from the install).
-    std::set<std::string> read{"MATCHING_SYS_MSG.tsv", "NOTIFY_MSG.tsv"};
+    // (the offline run's test reads them from the install); the phone book's special numbers, read by
+    // the UI core too (its tests read the source).
+    std::set<std::string> read{"MATCHING_SYS_MSG.tsv", "NOTIFY_MSG.tsv", "SPECIAL_PHONE.tsv"};
     for (const Reader &reader : m_Readers)
         for (int table = 0; table < reader.tableCount; ++table)
         {

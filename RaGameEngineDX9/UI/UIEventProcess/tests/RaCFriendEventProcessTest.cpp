@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -231,9 +232,19 @@ TEST(RaPhoneNumberTest, EightDigitsInTwoGroups)
     {
         int number;
         const char *text;
-    } rows[] = {{12345678, "1234-5678"}, {42, "0000-0042"}, {0, "0000-0000"}, {99999999, "9999-9999"}};
+    } rows[] = {{12345678, "1234-5678"},
+                {42, "0000-0042"},
+                {0, "0000-0000"},
+                {99999999, "9999-9999"},
+                // Outside eight digits the number is printed whole, never split into another one.
+                {-1, "-1"},
+                {100000000, "100000000"},
+                {INT32_MIN, "-2147483648"}};
     for (const auto &row : rows)
         EXPECT_EQ(row.text, FormatPhoneNumber(row.number)) << row.number;
+    EXPECT_EQ("00000042", FormatPhoneDigits(42));
+    EXPECT_EQ("12345678", FormatPhoneDigits(12345678));
+    EXPECT_EQ("-1", FormatPhoneDigits(-1));
 }
 
 TEST_F(RaCFriendEventProcessTest, NothingWhileTheCMSStateIsZero)
