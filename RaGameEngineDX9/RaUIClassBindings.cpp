@@ -36,6 +36,8 @@
 #include "RaCScreenFadeFrame.h"
 #include "RaCSkillCoolTimeFrame.h"
 #include "RaUIClassRegistry.h"
+#include "RaCGameAvatarInfo.h"
+#include "RaCGameContinueFrame.h"
 
 namespace
 {
@@ -82,6 +84,11 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameLoginAnna", &RaCGameLoginAnna::s_Class},
     {"RaCGameLoginFrame", &RaCGameLoginFrame::s_Class},
     {"RaCGameLoginWarning", &RaCGameLoginWarning::s_Class},
+    // The continue and intro screens, the avatar info panel and the guide warning.
+    {"RaCGameContinueFrame", &RaCGameContinueFrame::s_Class},
+    {"RaCGameIntro", &RaCGameIntro::s_Class},
+    {"RaCGameAvatarInfo", &RaCGameAvatarInfo::s_Class},
+    {"RaCGameAnnaWarning", &RaCGameAnnaWarning::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
