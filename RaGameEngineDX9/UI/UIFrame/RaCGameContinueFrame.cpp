@@ -2,14 +2,12 @@
 
 #include "RaCGameError1Frame.h"
 #include "RaCGameConfigMgr.h"
-#include "RaCGameEngine.h"
 #include "RaCLoginEventProcess.h"
 #include "RaCObject.h"
 #include "RaCTextureImage.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
-#include "RaIUITextureDB.h"
 #include "RaUISounds.h"
 
 #include "KoLogger3.h"

@@ -5,7 +5,6 @@
 #include "RaCGameLoginFrame.h"
 #include "RaCTextureImage.h"
 #include "RaGameAPI.h"
-#include "RaIUITextureDB.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
