@@ -797,6 +797,12 @@ void MyAvatarStartGeneralEffect(RaCObject *object)
         avatar->StartGeneralEffect();
 }
 
+const char *MyAvatarWorldName(QxIObject *object)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? avatar->GetWorldName() : nullptr;
+}
+
 int MyAvatarFaceType(RaCObject *object)
 {
     RaCMyAvatar *avatar = MyAvatar(object);
@@ -1049,6 +1055,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnIsAlmMsgActive = &IsAlmMsgActive;
     calls.pfnMarkAlmMsgDone = &MarkAlmMsgDone;
     calls.pfnGetUsingGlintPartRemainTime = &MyAvatarGetUsingGlintPartRemainTime;
+    calls.pfnGetWorldName = &MyAvatarWorldName;
     return calls;
 }
 } // namespace

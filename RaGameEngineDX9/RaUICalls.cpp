@@ -54,6 +54,7 @@ RaUICALLS MakeUICalls()
     FillHeldItemCalls(calls);
     FillLoginCalls(calls);
     FillCommunityCalls(calls);
+    FillContinueCalls(calls);
     return calls;
 }
 } // namespace

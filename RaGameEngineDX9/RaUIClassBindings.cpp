@@ -37,6 +37,8 @@
 #include "RaCScreenFadeFrame.h"
 #include "RaCSkillCoolTimeFrame.h"
 #include "RaUIClassRegistry.h"
+#include "RaCGameAvatarInfo.h"
+#include "RaCGameContinueFrame.h"
 
 namespace
 {
@@ -86,6 +88,11 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCCoItemCountEditBox", &RaCCoItemCountEditBox::s_Class},
     {"RaCGameCoItemCountFrame", &RaCGameCoItemCountFrame::s_Class},
     {"RaCGameCoitemCountPopupFrame", &RaCGameCoitemCountPopupFrame::s_Class},
+    // The continue and intro screens, the avatar info panel and the guide warning.
+    {"RaCGameContinueFrame", &RaCGameContinueFrame::s_Class},
+    {"RaCGameIntro", &RaCGameIntro::s_Class},
+    {"RaCGameAvatarInfo", &RaCGameAvatarInfo::s_Class},
+    {"RaCGameAnnaWarning", &RaCGameAnnaWarning::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -279,6 +279,9 @@ struct RaGAMECALLS
     void (*pfnShowItemAlmMsg)(const char *text, int iconKind, int key, int keep, int milliseconds);
     // The own avatar's event-coupon flag; a null entry while its class does not have it.
     void (*pfnSetEventCouponFlag)(QxIObject *avatar, int flag);
+    // The own avatar's world (server) name as the login answer gave it, narrow and at most 20 bytes;
+    // null for another object. Null entry while the own avatar's class does not exist.
+    const char *(*pfnGetWorldName)(QxIObject *avatar);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -1,5 +1,8 @@
 #include "RaCTextureImage.h"
 
+#include "RaCGameEngine.h"
+#include "RaGameAPI.h"
+#include "RaIUITextureDB.h"
 #include "VaCTexture.h"
 
 #include "MHelpers.h"
@@ -115,4 +118,27 @@ POINT RaDrawOrigin(MIBase2D *control, const POINT *offset)
     if (control)
         control->GetPosition(&position);
     return {MCoordAdd(position.x, offset ? offset->x : 0), MCoordAdd(position.y, offset ? offset->y : 0)};
+}
+
+void RaLoadUIPicture(int32_t &id, int32_t width, int32_t height, const char *fileName)
+{
+    if (id)
+        return;
+    if (RaIUITextureDB *table = GetUITexDB())
+        id = table->LoadTexture(width, height, fileName, RAIRD_UI);
+}
+
+void RaReleaseUIPicture(int32_t &id)
+{
+    if (!id)
+        return;
+    if (RaIUITextureDB *table = GetUITexDB())
+        table->ReleaseTexture(id);
+    id = 0;
+}
+
+VaCTexture *RaGetUIPicture(int32_t id)
+{
+    RaIUITextureDB *table = id ? GetUITexDB() : nullptr;
+    return table ? table->GetTexture(id) : nullptr;
 }

@@ -60,3 +60,10 @@ template <class Owner> RaCTextureImage &RaClassImage()
 // Where a control draws: its kit position plus the origin the kit passes to Draw (none: 0, 0),
 // wrapping as the kit's coordinates do.
 POINT RaDrawOrigin(MIBase2D *control, const POINT *offset);
+
+// A picture of the UI texture table that a frame holds by its id (0: none): loaded from the UI
+// archive while none is held, and given back (the id then 0). Nothing without the table.
+void RaLoadUIPicture(int32_t &id, int32_t width, int32_t height, const char *fileName);
+void RaReleaseUIPicture(int32_t &id);
+// The held picture's texture; null for id 0, without the table or while the table has none.
+VaCTexture *RaGetUIPicture(int32_t id);

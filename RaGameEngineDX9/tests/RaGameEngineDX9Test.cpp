@@ -77,6 +77,8 @@
 #include "RaCClubData.h"
 #include "RaCGameControl.h"
 #include "RaCPhoneBook.h"
+#include "RaCGameAvatarInfo.h"
+#include "RaCGameContinueFrame.h"
 #include "KoCIRD.h"
 #include "KoStr.h"
 #include "RaGameAPI.h"
@@ -1640,6 +1642,11 @@ TEST(RaGameEngineDX9Test, TheFactoryMakesTheOwnAvatarAndTheAPIReachesIt)
     EXPECT_EQ(4, avatar->GetSpRewardType());
     ASSERT_NE(nullptr, g_RaGameCalls.pfnGetFaceType);
     EXPECT_EQ(3, g_RaGameCalls.pfnGetFaceType(avatar));
+    avatar->SetWorldName("Seoul");
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetWorldName);
+    EXPECT_STREQ("Seoul", g_RaGameCalls.pfnGetWorldName(avatar));
+    QxCObject notAnAvatar;
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetWorldName(&notAnAvatar));
     ASSERT_NE(nullptr, g_RaGameCalls.pfnGetOwnInventory);
     EXPECT_EQ(&avatar->GetInventory(), g_RaGameCalls.pfnGetOwnInventory(avatar));
     int32_t state = -1;
@@ -1858,8 +1865,6 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
     EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCGameNPCItemBuyFrameGetStatusFlag has no entry\n"));
 }
 
-// The error boxes' rows reach their operations on the frame the caller found, and nothing on a
-// frame of another class; the boxes are bound to the records of the class table.
 // The in-game control makes the held-item list through its entry (active and empty), makes it
 // inactive at its finish and deletes it.
 TEST(RaGameEngineDX9UICalls, TheHeldItemListIsMadeClearedAndDeletedThroughItsRows)
@@ -1879,7 +1884,29 @@ TEST(RaGameEngineDX9UICalls, TheHeldItemListIsMadeClearedAndDeletedThroughItsRow
     EXPECT_EQ(nullptr, RaCHeldItemList::GetInstance());
     g_RaUICalls.pfnRaCHeldItemListClear(); // without a list: nothing
 }
+namespace
+{
+// The class is bound to its record and listed once in the core's class list, under the record's id.
+void ExpectBoundOnce(const char *name, const MClassRecord *record)
+{
+    const RaUICLASSBINDING *row = g_RaUIClassBindings;
+    while (row->szClassName && std::strcmp(row->szClassName, name) != 0)
+        ++row;
+    ASSERT_NE(nullptr, row->szClassName) << name;
+    EXPECT_EQ(record, row->pRecord);
+    int listedTimes = 0;
+    for (const RaUICLASSRECORD &listed : g_RaUIClassRecords)
+        if (std::strcmp(listed.pszClassName, name) == 0)
+        {
+            EXPECT_EQ(listed.dwClassID, record->classId) << name;
+            ++listedTimes;
+        }
+    EXPECT_EQ(1, listedTimes) << name;
+}
+} // namespace
 
+// The error boxes' rows reach their operations on the frame the caller found, and nothing on a
+// frame of another class; the boxes are bound to the records of the class table.
 TEST(RaGameEngineDX9UICalls, TheErrorBoxRowsReachTheirOperations)
 {
     auto *box = new RaCGameError1Frame;
@@ -1975,22 +2002,7 @@ TEST(RaGameEngineDX9UICalls, TheErrorBoxRowsReachTheirOperations)
                  {"RaCGameLoginError1Frame", &RaCGameLoginError1Frame::s_Class},
                  {"RaCGameLoginError2Frame", &RaCGameLoginError2Frame::s_Class}};
     for (const auto &b : bound)
-    {
-        const RaUICLASSBINDING *row = g_RaUIClassBindings;
-        while (row->szClassName && std::strcmp(row->szClassName, b.name) != 0)
-            ++row;
-        ASSERT_NE(nullptr, row->szClassName) << b.name;
-        EXPECT_EQ(b.record, row->pRecord);
-        int listedTimes = 0;
-        for (const RaUICLASSRECORD &listed : g_RaUIClassRecords)
-        {
-            if (std::strcmp(listed.pszClassName, b.name) != 0)
-                continue;
-            EXPECT_EQ(listed.dwClassID, b.record->classId) << b.name;
-            ++listedTimes;
-        }
-        EXPECT_EQ(1, listedTimes) << b.name;
-    }
+        ExpectBoundOnce(b.name, b.record);
 }
 
 // The community stores' windows and the chat line, noted while a test reaches the stores through
@@ -2497,4 +2509,56 @@ TEST(RaGameEngineDX9UICalls, TheLoginScreenRowsReachTheirFrames)
         setenv("XDG_DATA_HOME", savedData.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+}
+
+TEST(RaGameEngineDX9UICalls, TheContinueScreenRowsReachTheirFramesAndTheirClassesAreBound)
+{
+    PlatformUseFakeClock(true);
+    auto *root = new RaCGameFrameRoot;
+    const auto add = [](MIBase2D *parent, auto *object) {
+        MIBase2D *node = static_cast<MIBase2D *>(object);
+        MPOSITION at = nullptr;
+        parent->InsertChild(&at, parent->End(), node);
+        node->Release();
+        return object;
+    };
+    auto *screen = add(root, new RaCGameContinueFrame);
+    auto *intro = add(root, new RaCGameIntro);
+    auto *guide = add(root, new RaCGameAnnaWarning);
+    {
+        RaCLoginEventProcess process;
+        RaUICALLS &c = g_RaUICalls;
+        screen->SetMode(1);
+        EXPECT_EQ(1, c.pfnRaCGameContinueFrameGetMode(screen));
+        EXPECT_EQ(0, c.pfnRaCGameContinueFrameGetMode(intro)) << "another class";
+        c.pfnRaCGameContinueFrameSetListener(screen, &process);
+        screen->StartDelete();
+        PlatformAdvanceFakeClock(1'600'000'000ull);
+        const POINT origin = {0, 0};
+        screen->Draw(nullptr, &origin); // no children and no picture: only the fade's step
+        EXPECT_EQ(RaCLoginEventProcess::FADE_DELETE_CHAR, process.GetFadeKind());
+        c.pfnRaCGameIntroSetListener(intro, &process);
+        intro->Skip();
+        EXPECT_EQ(RaCLoginEventProcess::FADE_JOIN_GAME, process.GetFadeKind());
+        guide->Show(true);
+        c.pfnRaCGameAnnaWarningUpdate(guide, 0.25f);
+        c.pfnRaCGameAnnaWarningUpdate(screen, 0.25f); // another class: nothing
+        EXPECT_FLOAT_EQ(0.25f, guide->GetElapsed());
+        screen->SetListener(nullptr);
+        intro->SetListener(nullptr);
+    }
+
+    const struct
+    {
+        const char *name;
+        const MClassRecord *record;
+    } bound[] = {{"RaCGameContinueFrame", &RaCGameContinueFrame::s_Class},
+                 {"RaCGameIntro", &RaCGameIntro::s_Class},
+                 {"RaCGameAvatarInfo", &RaCGameAvatarInfo::s_Class},
+                 {"RaCGameAnnaWarning", &RaCGameAnnaWarning::s_Class}};
+    for (const auto &b : bound)
+        ExpectBoundOnce(b.name, b.record);
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+    PlatformUseFakeClock(false);
 }

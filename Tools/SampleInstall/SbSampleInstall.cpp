@@ -3,6 +3,7 @@
 #include "SbMapWriter.h"
 #include "SbTableWriter.h"
 
+#include "BMPBufferToJPEG.h"
 #include "KoCIRD.h"
 #include "MClassRecord.h"
 #include "MButton.h"
@@ -38,6 +39,7 @@ namespace
 {
 const int OPTION_COUNT = 24;
 const uint32_t OPTIONS_VERSION = 20050810;
+const int JPEG_QUALITY = 90;
 
 // The lines of a text source without comments and surrounding blanks, with their numbers; empty
 // lines are left out.
@@ -145,12 +147,22 @@ bool WriteLandTypes(const fs::path &source, const fs::path &target, std::string 
     return bool(out);
 }
 
+// What a ".solid" source becomes.
+enum class SolidKind
+{
+    BMP,
+    TGA,
+    JPG,
+};
+
 // A plain picture: the ".solid" source's one line "width height colour [border width]" (sides 1 to
 // 1024; a border of the second colour, at most half the shorter side wide, around the first), as a
-// bottom-up 24-bit BMP from colours RRGGBB, or, for a TGA, as an uncompressed 32-bit TGA from
-// RRGGBB (opaque) or AARRGGBB.
-bool WriteSolidPicture(const fs::path &source, const fs::path &target, bool tga, std::string &error)
+// bottom-up 24-bit BMP from colours RRGGBB, as a JPEG of that BMP (written with the utility
+// library's BMPBufferToJPEG), or, for a TGA, as an uncompressed 32-bit TGA from RRGGBB (opaque) or
+// AARRGGBB.
+bool WriteSolidPicture(const fs::path &source, const fs::path &target, SolidKind kind, std::string &error)
 {
+    const bool tga = kind == SolidKind::TGA;
     std::vector<std::pair<int, std::string>> lines;
     if (!ReadLines(source.string(), lines, error))
         return false;
@@ -231,6 +243,13 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, bool tga,
     }
     for (long y = 0; y < height; ++y)
         bytes += row(y);
+    if (kind == SolidKind::JPG)
+    {
+        if (BMPBufferToJPEG(target.string().c_str(), reinterpret_cast<const uint8_t *>(bytes.data()), JPEG_QUALITY))
+            return true;
+        error = "cannot write " + target.string();
+        return false;
+    }
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     if (!out)
@@ -262,10 +281,12 @@ bool StageFile(const fs::path &source, const fs::path &folder, std::string &name
     }
     if (source.extension() == ".solid")
     {
-        // "X.tga.solid" becomes the TGA "X.tga", any other "X.solid" the BMP "X.bmp".
-        const bool tga = source.stem().extension() == ".tga";
-        name = tga ? source.stem().string() : source.stem().string() + ".bmp";
-        return WriteSolidPicture(source, folder / name, tga, error);
+        // "X.tga.solid" becomes the TGA "X.tga", "X.jpg.solid" the JPEG "X.jpg", any other "X.solid"
+        // the BMP "X.bmp".
+        const fs::path type = source.stem().extension();
+        const SolidKind kind = type == ".tga" ? SolidKind::TGA : type == ".jpg" ? SolidKind::JPG : SolidKind::BMP;
+        name = kind == SolidKind::BMP ? source.stem().string() + ".bmp" : source.stem().string();
+        return WriteSolidPicture(source, folder / name, kind, error);
     }
     fs::path from = source;
     if (source.extension() == ".copy")

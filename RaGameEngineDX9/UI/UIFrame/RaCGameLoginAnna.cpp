@@ -5,7 +5,6 @@
 #include "RaCGameLoginFrame.h"
 #include "RaCTextureImage.h"
 #include "RaGameAPI.h"
-#include "RaIUITextureDB.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -79,19 +78,12 @@ void RaCGameLoginAnna::InitFrame()
 
 void RaCGameLoginAnna::LoadPicture()
 {
-    if (m_Picture)
-        return;
-    if (RaIUITextureDB *table = GetUITexDB())
-        m_Picture = table->LoadTexture(PICTURE_SIZE, PICTURE_SIZE, PICTURE_FILE, RAIRD_UI);
+    RaLoadUIPicture(m_Picture, PICTURE_SIZE, PICTURE_SIZE, PICTURE_FILE);
 }
 
 void RaCGameLoginAnna::ReleasePicture()
 {
-    if (!m_Picture)
-        return;
-    if (RaIUITextureDB *table = GetUITexDB())
-        table->ReleaseTexture(m_Picture);
-    m_Picture = 0;
+    RaReleaseUIPicture(m_Picture);
 }
 
 RaCGameLoginFrame *RaCGameLoginAnna::GetLoginFrame()
@@ -140,8 +132,7 @@ void RaCGameLoginAnna::StopScene()
 void RaCGameLoginAnna::Draw(MRenderer *renderer, const POINT *offset)
 {
     RaCFrameCommon::Draw(renderer, offset);
-    RaIUITextureDB *table = m_Picture ? GetUITexDB() : nullptr;
-    VaCTexture *texture = table ? table->GetTexture(m_Picture) : nullptr;
+    VaCTexture *texture = RaGetUIPicture(m_Picture);
     if (!texture)
         return;
     unsigned long height = 768;

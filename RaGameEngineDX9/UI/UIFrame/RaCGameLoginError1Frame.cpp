@@ -1,5 +1,6 @@
 #include "RaCGameLoginError1Frame.h"
 
+#include "RaCGameContinueFrame.h"
 #include "RaCGameError1Frame.h"
 #include "RaCLocaleString.h"
 #include "RaUISounds.h"
@@ -159,7 +160,10 @@ void RaCGameLoginError2Frame::ShowQuestion(int mode)
 void RaCGameLoginError2Frame::OnConfirm()
 {
     PlayUISound(SOUND_OK);
-    // The continue screen's deletion of the character comes with that screen's class.
+    if (m_Mode != 0)
+        return;
+    if (auto *screen = dynamic_cast<RaCGameContinueFrame *>(RaFindRootFrame(this, "RaCGameContinueFrame")))
+        screen->StartDelete();
 }
 
 void RaCGameLoginError2Frame::OnCancel()

@@ -67,6 +67,7 @@ class RaCGameLoginError2Frame : public RaCFrameCommon
 
     // Mode 0 asks whether to delete the character (text 302).
     void ShowQuestion(int mode);
+    // UI sound 2; in mode 0 the continue screen starts deleting the character.
     void OnConfirm();
     void OnCancel();
 

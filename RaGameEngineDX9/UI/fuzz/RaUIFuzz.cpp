@@ -47,6 +47,9 @@
 #include "VaMatrix4.h"
 #include "RaCGameCoItemCountFrame.h"
 #include "RaCGameLoginFrame.h"
+#include "RaAVATARINFO.h"
+#include "RaCGameAvatarInfo.h"
+#include "RaGameDetails.h"
 #include "RaCLobbyEventProcess.h"
 #include "MButton.h"
 #include "MCheckButton.h"
@@ -777,6 +780,48 @@ void FeedCommunityStores(const uint8_t *data, size_t size)
     if (club.GetClubName().size() > 24)
         std::abort();
 }
+
+char g_WorldName[21]; // the avatar's field: at most 20 bytes and the zero
+
+// The own avatar's display record and world name as the login answer left them: the bytes fill
+// the record, the next 20 the world name. The panel's texts stay within their sources.
+void ShowAvatarInfo(const uint8_t *data, size_t size)
+{
+    RaAVATARINFO info = {};
+    std::memcpy(&info, data, std::min(size, sizeof(info)));
+    const size_t worldBytes = size > sizeof(info) ? std::min(size - sizeof(info), sizeof(g_WorldName) - 1) : 0;
+    std::memset(g_WorldName, 0, sizeof(g_WorldName));
+    if (worldBytes)
+        std::memcpy(g_WorldName, data + sizeof(info), worldBytes);
+    RaTestEngine engine;
+    RaCUIMgr ui;
+    const RaGAMECALLS saved = g_RaGameCalls;
+    g_RaGameCalls.pfnGetWorldName = [](QxIObject *) -> const char * { return g_WorldName; };
+    g_RaGameCalls.pfnGetCharacterName = [](QxIObject *) -> const char * { return g_WorldName + 1; };
+    SetGameDetail(0, engine.Add(new RaCObject));
+    ui.SetUIObjectSlot(RaCGameAvatarInfo::SLOT_AVATAR_INFO, 5, &info);
+    auto *panel = new RaCGameAvatarInfo;
+    MIBase2D *node = static_cast<MIBase2D *>(panel);
+    const int32_t ids[] = {RaCGameAvatarInfo::ID_WORLD, RaCGameAvatarInfo::ID_SCHOOL, RaCGameAvatarInfo::ID_NAME};
+    for (int32_t id : ids)
+    {
+        auto *box = new MEditBox;
+        static_cast<MIBase2D *>(box)->SetControlID(id);
+        MPOSITION at = nullptr;
+        node->InsertChild(&at, node->End(), static_cast<MIBase2D *>(box));
+        static_cast<MIBase2D *>(box)->Release();
+    }
+    panel->InitFrame();
+    panel->BringToFront();
+    MString world;
+    dynamic_cast<MEditBox *>(panel->FindChildById(RaCGameAvatarInfo::ID_WORLD))->GetText(&world);
+    if (world.GetLength() > 20)
+        std::abort();
+    node->Destroy();
+    node->Release();
+    g_RaGameCalls = saved;
+    SetGameDetail(0, 0);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -784,6 +829,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FeedCommunityStores(data, size);
     ReadLoginIni(data, size);
     TypeCount(std::string(reinterpret_cast<const char *>(data), size).c_str());
+    ShowAvatarInfo(data, size);
     FeedLoginProcess(data, size);
     FeedDispatcher(data, size);
     const char *bytes = reinterpret_cast<const char *>(data);

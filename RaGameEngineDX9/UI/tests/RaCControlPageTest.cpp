@@ -3,6 +3,8 @@
 // renderer records), the tests' screen elements and the screen calls' recorders.
 #include "RaCControl.h"
 #include "RaCGameCoItemCountFrame.h"
+#include "RaCGameAvatarInfo.h"
+#include "RaCGameContinueFrame.h"
 #include "RaCGameControl.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameError3Frame.h"
@@ -23,6 +25,7 @@
 
 #include "KoCltCipher.h"
 #include "MEditBox.h"
+#include "MStatic.h"
 #include "MClassRecord.h"
 #include "MFileDescriptorStream.h"
 #include "MPage.h"
@@ -911,7 +914,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
          {&RaCGameLoginAnna::s_Class, &RaCGameLoginFrame::s_Class, &RaCGameLoginWarning::s_Class,
           &RaCGameError1Frame::s_Class, &RaCGameError3Frame::s_Class, &RaCGameLoginError1Frame::s_Class,
           &RaCGameLoginError2Frame::s_Class, &RaCGameCoItemCountFrame::s_Class, &RaCCoItemCountEditBox::s_Class,
-          &RaCGameCoitemCountPopupFrame::s_Class})
+          &RaCGameCoitemCountPopupFrame::s_Class, &RaCGameContinueFrame::s_Class, &RaCGameIntro::s_Class,
+          &RaCGameAvatarInfo::s_Class, &RaCGameAnnaWarning::s_Class})
         MClassRecord::Register(record);
     auto *control = new RaCGameControl;
     const int id = engine.Add(control);
@@ -968,6 +972,28 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     ASSERT_NE(nullptr, question);
     for (int32_t child : {20994, 20995})
         EXPECT_NE(nullptr, question->FindChildById(child)) << child;
+    // The login page's continue screen, avatar info panel and guide warning, and the creation page's
+    // intro, each under its class with its controls.
+    const struct
+    {
+        MClassRecord *record;
+        std::vector<int32_t> children;
+    } screens[] = {{&RaCGameContinueFrame::s_Class, {99072, 99073, 99074, 99075}},
+                   {&RaCGameAvatarInfo::s_Class, {99328, 99329, 99330}},
+                   {&RaCGameAnnaWarning::s_Class, {}},
+                   {&RaCGameIntro::s_Class, {RaCGameIntro::ID_SKIP}}};
+    for (const auto &screen : screens)
+    {
+        RaCFrameCommon *frame = root->FindFrame(screen.record);
+        ASSERT_NE(nullptr, frame) << static_cast<const char *>(screen.record->name) << "\n" << log.Text();
+        EXPECT_EQ(screen.record, frame->GetRuntimeClass());
+        for (int32_t child : screen.children)
+            EXPECT_NE(nullptr, frame->FindChildById(child)) << child;
+    }
+    RaCFrameCommon *info = root->FindFrame(&RaCGameAvatarInfo::s_Class);
+    for (int32_t id : {99328, 99329, 99330})
+        EXPECT_NE(nullptr, dynamic_cast<MEditBox *>(info->FindChildById(id))) << id;
+    EXPECT_NE(nullptr, dynamic_cast<MStatic *>(info->FindChildById(99331))) << "the school-year picture";
 
     // The login screen clears the 3D display to black.
     struct Display : VaIDisplay

@@ -237,9 +237,10 @@ TEST_F(SbSampleInstallTest, TheFontArchiveHoldsFontIniAndItsFace)
 }
 
 // The UI archive holds the pictures and texts the screens load: the screen fade's plain white BMP,
-// the screen elements' TGA pictures, fully transparent at the size they are drawn from, each made
-// from its ".solid" source, and the scrollers' texts without text. A TGA's colour may carry alpha;
-// a BMP's may not, and no side goes beyond 1024.
+// the screen elements' TGA pictures, fully transparent at the size they are drawn from, the
+// continue screen's translucent background and the intro's JPEG, each made from its ".solid"
+// source, and the scrollers' texts without text. A TGA's colour may carry alpha; a BMP's or a
+// JPEG's may not, and no side goes beyond 1024.
 TEST_F(SbSampleInstallTest, TheUIArchiveHoldsThePicturesAndTextsTheScreensLoad)
 {
     WriteWholeFile(Sources() + "/archives/UI/Odd.solid", "3 2 123456 # three wide: rows padded\n");
@@ -254,9 +255,11 @@ TEST_F(SbSampleInstallTest, TheUIArchiveHoldsThePicturesAndTextsTheScreensLoad)
         const char *name;
         int width, height;
         uint32_t colour;
-    } cases[] = {{"White.bmp", 2, 2, 0xFFFFFFFF},  {"Odd.bmp", 3, 2, 0xFF123456}, {"Half.tga", 3, 2, 0x80123456},
-                 {"Opaque.tga", 1, 1, 0xFF654321}, {"notify.tga", 512, 32, 0},    {"notifyBottom.tga", 64, 64, 0},
-                 {"MapLoadingBar.tga", 32, 32, 0}, {"bootybox.tga", 512, 512, 0}, {"boxsfx.tga", 512, 512, 0}};
+    } cases[] = {{"White.bmp", 2, 2, 0xFFFFFFFF},  {"Odd.bmp", 3, 2, 0xFF123456},
+                 {"Half.tga", 3, 2, 0x80123456},   {"Opaque.tga", 1, 1, 0xFF654321},
+                 {"notify.tga", 512, 32, 0},       {"notifyBottom.tga", 64, 64, 0},
+                 {"MapLoadingBar.tga", 32, 32, 0}, {"bootybox.tga", 512, 512, 0},
+                 {"boxsfx.tga", 512, 512, 0},      {"Continue_bg.tga", 1024, 1024, 0x60102040}};
     for (const auto &c : cases)
     {
         std::string bytes;
@@ -297,6 +300,25 @@ TEST_F(SbSampleInstallTest, TheUIArchiveHoldsThePicturesAndTextsTheScreensLoad)
                 EXPECT_EQ(edge ? border : inside, image.argb[y * 4 + x]) << x << ", " << y;
             }
     }
+    // A JPEG of the plain picture: the intro's, and a small one whose colour survives the encoding
+    // within a few steps.
+    WriteWholeFile(Sources() + "/archives/UI/Small.jpg.solid", "16 8 C08040\n");
+    ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
+    ASSERT_TRUE(ui.OpenIRD((Install() + "/Models/UI/UI.IRD").c_str(), 1));
+    for (const auto &[name, width, height, colour] :
+         {std::tuple{"intro.jpg", 1024, 768, 0xFF1A2A44u}, std::tuple{"Small.jpg", 16, 8, 0xFFC08040u}})
+    {
+        std::string bytes;
+        ASSERT_TRUE(vaReadArchiveFile(&ui, name, bytes)) << name;
+        VaIMAGE image;
+        ASSERT_TRUE(vaDecodeJPEG(bytes.data(), bytes.size(), image)) << name;
+        EXPECT_EQ(width, image.width) << name;
+        EXPECT_EQ(height, image.height) << name;
+        ASSERT_EQ(size_t(width * height), image.argb.size()) << name;
+        for (const uint32_t pixel : {image.argb.front(), image.argb[image.argb.size() / 2], image.argb.back()})
+            for (int shift : {0, 8, 16, 24})
+                EXPECT_NEAR(int((colour >> shift) & 0xFF), int((pixel >> shift) & 0xFF), 3) << name << " " << shift;
+    }
     for (const char *text : {"Intro.txt", "Credits.txt"})
     {
         std::string bytes = "x";
@@ -308,10 +330,11 @@ TEST_F(SbSampleInstallTest, TheUIArchiveHoldsThePicturesAndTextsTheScreensLoad)
          {std::pair{"Bad.solid", "2 2 80FFFFFF"}, std::pair{"Bad.tga.solid", "1025 1 000000"},
           std::pair{"Bad.tga.solid", "1 1 1234567"}, std::pair{"Bad.tga.solid", "4 4 000000 FFFFFF"},
           std::pair{"Bad.tga.solid", "4 4 000000 FFFFFF 3"}, std::pair{"Bad.solid", "4 4 000000 FFFFFF 0"},
-          std::pair{"Bad.solid", "4 4 000000 FFFFFF 1 2"}})
+          std::pair{"Bad.solid", "4 4 000000 FFFFFF 1 2"}, std::pair{"Bad.jpg.solid", "2 2 80FFFFFF"},
+          std::pair{"Bad.jpg.solid", "1 1025 FFFFFF"}})
     {
-        fs::remove(Sources() + "/archives/UI/Bad.solid");
-        fs::remove(Sources() + "/archives/UI/Bad.tga.solid");
+        for (const char *old : {"Bad.solid", "Bad.tga.solid", "Bad.jpg.solid"})
+            fs::remove(Sources() + "/archives/UI/" + old);
         WriteWholeFile(Sources() + "/archives/UI/" + name, std::string(line) + "\n");
         EXPECT_FALSE(SbSampleInstall::Build(Sources(), Install(), error)) << name << ": " << line;
         EXPECT_NE(std::string::npos, error.find(std::string(name) + ":1: not \"width height")) << error;
