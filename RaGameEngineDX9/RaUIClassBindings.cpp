@@ -36,6 +36,8 @@
 #include "RaCScreenFadeFrame.h"
 #include "RaCSkillCoolTimeFrame.h"
 #include "RaUIClassRegistry.h"
+#include "RaCGameItemDescFrame.h"
+#include "RaCGameOtherItemDescFrame.h"
 
 namespace
 {
@@ -82,6 +84,13 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameLoginAnna", &RaCGameLoginAnna::s_Class},
     {"RaCGameLoginFrame", &RaCGameLoginFrame::s_Class},
     {"RaCGameLoginWarning", &RaCGameLoginWarning::s_Class},
+    // The item tooltip with its parts, and the item status tooltip's remaining-time part.
+    {"RaCGameItemDescFrame", &RaCGameItemDescFrame::s_Class},
+    {"RaCGameBeItemDescFrame", &RaCGameBeItemDescFrame::s_Class},
+    {"RaCGameOtherItemDescFrame", &RaCGameOtherItemDescFrame::s_Class},
+    {"RaCGameSpRewardItemDescFrame", &RaCGameSpRewardItemDescFrame::s_Class},
+    {"RaCGameRemainTimeFrame", &RaCGameRemainTimeFrame::s_Class},
+    {"RaCGameItemRemainTimeDescFrame", &RaCGameItemRemainTimeDescFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
