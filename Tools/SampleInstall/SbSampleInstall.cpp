@@ -15,6 +15,7 @@
 #include "MResource.h"
 #include "MResource2DInfo.h"
 #include "MResourceCollection.h"
+#include "MStatic.h"
 #include "Platform/Files/WinReg.h"
 #include "RaUIClassRecords.h"
 
@@ -27,6 +28,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <vector>
 
@@ -628,12 +630,13 @@ class SbRootPicture : public MResource
     }
 };
 
-// A frame of the game's class table as page files name it (its class id): the game makes its own
-// frame from that id, so the builder writes a plain kit frame under the class's record.
-class SbNamedFrame : public MFrame
+// A frame or picture control of the game's class table as page files name it (its class id): the
+// game makes its own object from that id, so the builder writes a plain kit frame (or static, for
+// a control the game draws as a picture) under the class's record.
+template <class KitBase> class SbNamed : public KitBase
 {
   public:
-    explicit SbNamedFrame(const MClassRecord *record) : m_pRecord(record)
+    explicit SbNamed(const MClassRecord *record) : m_pRecord(record)
     {
     }
     const MClassRecord *GetRuntimeClass() const override
@@ -645,19 +648,29 @@ class SbNamedFrame : public MFrame
     const MClassRecord *m_pRecord;
 };
 
-// The record of a frame class of the game's class table, made once per name; null for a name the
-// table lacks or a class that is no frame.
-const MClassRecord *FrameRecord(const std::string &name)
+// The record of a class of the game's class table with an id whose base is one of bases, made
+// once per name under the kit's base; null for a name the table lacks or another base.
+const MClassRecord *GameRecord(const std::string &name, std::initializer_list<const char *> bases,
+                               MClassRecord *kitBase)
 {
     static std::deque<MClassRecord> records;
     for (const MClassRecord &known : records)
         if (name == static_cast<const char *>(known.name))
-            return &known;
+            return known.base == kitBase ? &known : nullptr;
     for (const RaUICLASSRECORD &row : g_RaUIClassRecords)
-        if (name == row.pszClassName && row.dwClassID && std::strcmp(row.pszBaseName, "RaCFrameCommon") == 0)
-            return &records.emplace_back(row.pszClassName, &MFrame::s_Class, nullptr, row.dwClassID,
-                                         MClassRecord::REGISTER_LATER);
+        if (name == row.pszClassName && row.dwClassID)
+            for (const char *base : bases)
+                if (std::strcmp(row.pszBaseName, base) == 0)
+                    return &records.emplace_back(row.pszClassName, kitBase, nullptr, row.dwClassID,
+                                                 MClassRecord::REGISTER_LATER);
     return nullptr;
+}
+
+// The record of a frame class of the game's class table (the frame base's, the custom frame's or
+// the tooltip frame's); null for a name the table lacks or a class that is no frame.
+const MClassRecord *FrameRecord(const std::string &name)
+{
+    return GameRecord(name, {"RaCFrameCommon", "RaCCustomFrame", "RaCCustomToolTip"}, &MFrame::s_Class);
 }
 
 // One line of a page's frame source: "frame<TAB>class<TAB>parent class or -<TAB>x y w h" or
@@ -701,18 +714,19 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
             }
             parent = found->second;
         }
-        node = static_cast<MIBase2D *>(new SbNamedFrame(record));
+        node = static_cast<MIBase2D *>(new SbNamed<MFrame>(record));
         frames.emplace_back(cells[1], node);
     }
     else
     {
         const MClassRecord *record = MClassRecord::FindClassByName(cells[1].c_str());
+        const MClassRecord *picture = record ? nullptr : GameRecord(cells[1], {"MStatic"}, &MStatic::s_Class);
         char *idEnd = nullptr;
         char *end = nullptr;
         errno = 0;
         const long id = std::strtol(cells[2].c_str(), &idEnd, 10);
         const unsigned long style = std::strtoul(cells[4].c_str(), &end, 16);
-        if (!record || !record->create || frames.empty())
+        if ((!picture && (!record || !record->create)) || frames.empty())
         {
             error = frames.empty() ? "a control before any frame" : "no kit control class " + cells[1];
             return false;
@@ -723,7 +737,8 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
             error = "not a control id and hexadecimal style bits: " + cells[2] + " " + cells[4];
             return false;
         }
-        node = dynamic_cast<MIBase2D *>(record->create());
+        node = picture ? static_cast<MIBase2D *>(new SbNamed<MStatic>(picture))
+                       : dynamic_cast<MIBase2D *>(record->create());
         if (!node)
         {
             error = "no kit control class " + cells[1];
