@@ -32,6 +32,14 @@ RaITEMINFO Item(int kind, int type, std::array<int, 5> stones = {})
     return item;
 }
 
+// The fields after the five stone slots filled, as a slot count beyond five would read them.
+RaITEMINFO Beyond(RaITEMINFO item)
+{
+    item.periodKind = 7;
+    item.bUse = 7;
+    return item;
+}
+
 // A stone with a distinct value in each column: its id times 100 plus the column.
 RaItemDescTables::STONE DistinctStone(int id)
 {
@@ -184,6 +192,7 @@ TEST_F(RaItemDescDataTest, TheLayoutKindFollowsTheTablesAndTheStonesWithinTheSlo
         {Item(2, 21, {0, 7, 0, 0, 0}), 6},
         {Item(2, 20, {0, 0, 7, 0, 0}), 1}, // beyond the two slots
         {Item(2, 22, {0, 0, 0, 0, 7}), 5}, // nine slots count as five
+        {Beyond(Item(2, 22)), 1},          // and never read past the fifth
         {Item(2, 23, {7, 7, 7, 7, 7}), 2}, // a negative count as none
         {Item(2, 999), 12},
         {Item(3, 30), 9},
