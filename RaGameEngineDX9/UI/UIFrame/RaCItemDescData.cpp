@@ -130,8 +130,10 @@ void RaCItemDescData::SetItemDescData(const RaITEMINFO *item, int layout, int si
 {
     if (!item)
         return;
+    // The item may be this record's own copy, which Reset clears.
+    const RaITEMINFO described = *item;
     Reset();
-    m_Item = *item;
+    m_Item = described;
     TakeStoneIcons();
     m_nItemKind = m_Item.itemCate;
     m_nLayoutKind = layout;

@@ -69,8 +69,9 @@ void RaCopyCut(const char *text, char *out, int size)
         return;
     const size_t length = text ? std::strlen(text) : 0;
     const size_t kept = FitBytes(text ? text : "", length, static_cast<size_t>(size) - 1);
+    // The text may be the buffer's own.
     if (kept)
-        std::memcpy(out, text, kept);
+        std::memmove(out, text, kept);
     out[kept] = '\0';
 }
 

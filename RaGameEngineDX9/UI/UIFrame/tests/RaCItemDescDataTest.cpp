@@ -346,6 +346,20 @@ TEST_F(RaItemDescDataTest, AStoneConsumableAndAWornPremiumItemFillTheirValues)
     EXPECT_EQ(0, data.m_nPrimarySums[0]);
 }
 
+TEST_F(RaItemDescDataTest, TheRecordsOwnItemDescribesItselfAgain)
+{
+    m_Tables.Belonging(20, u"Sword", u"Sharp", {.grade = 3, .slots = 1});
+    m_Tables.Load();
+    RaCItemDescData data;
+    const RaITEMINFO sword = Item(2, 20, {4, 0, 0, 0, 0});
+    data.SetItemDescData(&sword, 6, 14, 16);
+    data.SetItemDescData(&data.m_Item, 6, 15, 16);
+    EXPECT_EQ(0, std::memcmp(&sword, &data.m_Item, sizeof sword));
+    EXPECT_STREQ("Sword", data.m_szName);
+    EXPECT_EQ(3, data.m_nGradeReq);
+    EXPECT_EQ(1, m_Icons.Held());
+}
+
 TEST_F(RaItemDescDataTest, ResetKeepsLayoutAndSideAndANullItemChangesNothing)
 {
     m_Tables.Belonging(20, u"Sword", u"Sharp", {.grade = 3});
