@@ -25,3 +25,4 @@ void FillHeldItemCalls(RaUICALLS &calls);
 void FillLoginCalls(RaUICALLS &calls);
 void FillCommunityCalls(RaUICALLS &calls);
 void FillContinueCalls(RaUICALLS &calls);
+void FillItemDescCalls(RaUICALLS &calls);

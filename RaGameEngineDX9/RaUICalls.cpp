@@ -55,6 +55,7 @@ RaUICALLS MakeUICalls()
     FillLoginCalls(calls);
     FillCommunityCalls(calls);
     FillContinueCalls(calls);
+    FillItemDescCalls(calls);
     return calls;
 }
 } // namespace

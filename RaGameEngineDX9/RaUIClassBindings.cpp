@@ -39,6 +39,8 @@
 #include "RaUIClassRegistry.h"
 #include "RaCGameAvatarInfo.h"
 #include "RaCGameContinueFrame.h"
+#include "RaCGameItemDescFrame.h"
+#include "RaCGameOtherItemDescFrame.h"
 
 namespace
 {
@@ -93,6 +95,13 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameIntro", &RaCGameIntro::s_Class},
     {"RaCGameAvatarInfo", &RaCGameAvatarInfo::s_Class},
     {"RaCGameAnnaWarning", &RaCGameAnnaWarning::s_Class},
+    // The item tooltip with its parts, and the item status tooltip's remaining-time part.
+    {"RaCGameItemDescFrame", &RaCGameItemDescFrame::s_Class},
+    {"RaCGameBeItemDescFrame", &RaCGameBeItemDescFrame::s_Class},
+    {"RaCGameOtherItemDescFrame", &RaCGameOtherItemDescFrame::s_Class},
+    {"RaCGameSpRewardItemDescFrame", &RaCGameSpRewardItemDescFrame::s_Class},
+    {"RaCGameRemainTimeFrame", &RaCGameRemainTimeFrame::s_Class},
+    {"RaCGameItemRemainTimeDescFrame", &RaCGameItemRemainTimeDescFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -6,6 +6,7 @@
 // server's stat, level, dexterity and skill messages to them; none of them keeps state.
 #pragma once
 
+#include "RaAVATARINFO.h"
 #include "RaCEnvDB.h"
 #include "RaITEMINFO.h"
 
@@ -15,7 +16,6 @@
 #include <vector>
 
 class RaCSvrEventBase;
-struct RaAVATARINFO;
 struct RAGLINTITEMEFFECTINFO;
 namespace SBMSG
 {
@@ -100,6 +100,11 @@ static_assert(offsetof(RaMYAVATARINFO, chargePoint) == 68);
 static_assert(offsetof(RaMYAVATARINFO, idQuests) == 72);
 static_assert(offsetof(RaMYAVATARINFO, groove) == 92);
 static_assert(offsetof(RaMYAVATARINFO, spRewardId) == 104);
+// The UI reads the special reward's three values from the reward id on as RaSPREWARDINFO.
+static_assert(offsetof(RaMYAVATARINFO, spRewardRemain) - offsetof(RaMYAVATARINFO, spRewardId) ==
+              offsetof(RaSPREWARDINFO, spRewardRemain));
+static_assert(offsetof(RaMYAVATARINFO, spRewardValue) - offsetof(RaMYAVATARINFO, spRewardId) ==
+              offsetof(RaSPREWARDINFO, spRewardValue));
 static_assert(offsetof(RaMYAVATARINFO, glintHand) == 116);
 static_assert(offsetof(RaMYAVATARINFO, skillPoint) == 120);
 static_assert(offsetof(RaMYAVATARINFO, dexInfo) == 124);

@@ -112,7 +112,7 @@ constexpr RaUICLASSRECORD g_RaUIClassRecords[RA_UI_CLASS_RECORD_COUNT] = {
     {"RaCGameItemEffectDescFrame", "RaCCustomToolTip", 0x2081240},         // 107
     {"RaCGameItemRageDescFrame", "RaCCustomToolTip", 0x2081180},           // 108
     {"RaCGameItemReinstoneDescFrame", "RaCCustomToolTip", 0x2081190},      // 109
-    {"RaCGameItemRemainTimeDescFrame", "RaCFrameCommon", 0x2081220},       // 110
+    {"RaCGameItemRemainTimeDescFrame", "RaCCustomToolTip", 0x2081220},     // 110
     {"RaCGameOtherItemDescFrame", "RaCFrameCommon", 0x2087040},            // 111
     {"RaCGameRemainTimeFrame", "RaCFrameCommon", 0x2087107},               // 112
     {"RaCGameSkillDescRequireNextLvFrame", "RaCFrameCommon", 0x2081131},   // 113

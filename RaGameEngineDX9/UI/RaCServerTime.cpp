@@ -76,9 +76,11 @@ int32_t RaCServerTime::GetSecondsUntil(FILETIME when) const
     return static_cast<int32_t>(UnixSeconds(when) - UnixSeconds(local));
 }
 
-std::string RaCServerTime::FormatRemainTime(float seconds) const
+std::string RaCServerTime::FormatRemainTime(float seconds)
 {
-    const int32_t whole = static_cast<int32_t>(seconds);
+    // The seconds come from the avatar's records: bounded before the conversion, which is
+    // undefined outside the 32-bit range.
+    const int32_t whole = !(seconds > 0.0f) ? 0 : seconds >= 2147483520.0f ? INT32_MAX : static_cast<int32_t>(seconds);
     const int32_t hours = whole / 60 / 60;
     const int32_t days = hours / 24;
     RaTextArgList args;

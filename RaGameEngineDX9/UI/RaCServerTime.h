@@ -35,8 +35,10 @@ class RaCServerTime
     // The seconds from the server's time, taken as local time, to when (a local time); negative
     // once it has passed.
     int32_t GetSecondsUntil(FILETIME when) const;
-    // Text 2742 with the hours up to 24 hours, text 2729 with the days beyond.
-    std::string FormatRemainTime(float seconds) const;
+    // Text 2742 with the hours up to 24 hours, text 2729 with the days beyond. It reads no clock:
+    // the tooltips format a time without the server's clock too. Seconds below 0 or not a number
+    // count as 0, beyond the 32-bit range as its limit.
+    static std::string FormatRemainTime(float seconds);
     // Text 2730 with year, month, day and hour of the local time that many seconds from now.
     std::string FormatDateAfter(float seconds) const;
 

@@ -25,7 +25,11 @@
 #include "RaCGameError1Frame.h"
 #include "RaCGameError3Frame.h"
 #include "RaCGameLoginError1Frame.h"
+#include "RaCGameItemDescFrame.h"
+#include "RaCGameOtherItemDescFrame.h"
 #include "RaCHeldItemList.h"
+#include "RaCItemDescData.h"
+#include "RaItemRef.h"
 #include "RaCHotKeyMgr.h"
 #include "RaCControl.h"
 #include "RaCCreditsFrame.h"
@@ -2561,4 +2565,88 @@ TEST(RaGameEngineDX9UICalls, TheContinueScreenRowsReachTheirFramesAndTheirClasse
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
     PlatformUseFakeClock(false);
+}
+
+// The item description rows: the record made, cleared and deleted through its entries, its stone
+// question, and an item's name and description by its wire reference; the six classes bound to
+// their records, the status tooltip's remaining-time part as a tooltip frame.
+TEST(RaGameEngineDX9UICalls, TheItemDescriptionRowsReachTheirOperations)
+{
+    ASSERT_EQ(nullptr, g_pItemDescData);
+    void *made = g_RaUICalls.pfnRaCItemDescDataCreate();
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(made, g_pItemDescData);
+    EXPECT_EQ(0, UICallRaCItemDescDataHasStone());
+    RaITEMINFO item;
+    item.itemCate = 2;
+    item.itemType = 20;
+    item.stoneSlot[4] = 9;
+    g_pItemDescData->SetItemDescData(&item, 2, 14, 17);
+    g_pItemDescData->SetAuctionText("soon");
+    EXPECT_EQ(1, UICallRaCItemDescDataHasStone()) << "the described item's slots";
+    UICallRaCItemDescDataClear();
+    EXPECT_EQ(0, UICallRaCItemDescDataHasStone());
+    EXPECT_EQ(16, g_pItemDescData->m_nContext);
+    EXPECT_EQ("", g_pItemDescData->GetAuctionText());
+    g_RaUICalls.pfnRaCItemDescDataDelete(made);
+    EXPECT_EQ(nullptr, g_pItemDescData);
+    EXPECT_EQ(0, UICallRaCItemDescDataHasStone()) << "no record: no stone";
+    UICallRaCItemDescDataClear();
+
+    SbTableWriter belongings;
+    belongings.AddInt(20).AddCharString("code").AddWordString(u"Sword ").AddWordString(u"Sharp");
+    for (int i = 0; i < 13; ++i)
+        belongings.AddInt(0);
+    belongings.EndRow();
+    LoadItemRows(RaCItemDB::TABLE_BELONGINGS, belongings);
+    SBMSG::ITEM_REF_EX ref{};
+    ref.head = RaPackItemRef(2, 20);
+    ref.value = 77;
+    KoStr name("old");
+    KoStr desc("old");
+    UICallRaCItemDescTextGetItemNameAndDesc(&ref, &name, &desc);
+    EXPECT_STREQ("Sword", name.CStr());
+    EXPECT_STREQ("Sharp", desc.CStr());
+    // A kind the wire reference does not carry: both texts empty.
+    ref.head = RaPackItemRef(7, 20);
+    UICallRaCItemDescTextGetItemNameAndDesc(&ref, &name, &desc);
+    EXPECT_STREQ("", name.CStr());
+    EXPECT_STREQ("", desc.CStr());
+    UICallRaCItemDescTextGetItemNameAndDesc(nullptr, &name, nullptr);
+    g_RaCItemDB.Reload();
+
+    // Each class's base is the one the core's list names.
+    const struct
+    {
+        const char *name;
+        const MClassRecord *record;
+        const char *baseName;
+        const MClassRecord *base;
+    } bound[] = {
+        {"RaCGameItemDescFrame", &RaCGameItemDescFrame::s_Class, "RaCCustomToolTip", &RaCCustomToolTip::s_Class},
+        {"RaCGameBeItemDescFrame", &RaCGameBeItemDescFrame::s_Class, "RaCFrameCommon", &RaCFrameCommon::s_Class},
+        {"RaCGameOtherItemDescFrame", &RaCGameOtherItemDescFrame::s_Class, "RaCFrameCommon", &RaCFrameCommon::s_Class},
+        {"RaCGameSpRewardItemDescFrame", &RaCGameSpRewardItemDescFrame::s_Class, "RaCFrameCommon",
+         &RaCFrameCommon::s_Class},
+        {"RaCGameRemainTimeFrame", &RaCGameRemainTimeFrame::s_Class, "RaCFrameCommon", &RaCFrameCommon::s_Class},
+        {"RaCGameItemRemainTimeDescFrame", &RaCGameItemRemainTimeDescFrame::s_Class, "RaCCustomToolTip",
+         &RaCCustomToolTip::s_Class}};
+    for (const auto &b : bound)
+    {
+        const MClassRecord *record = nullptr;
+        for (const RaUICLASSBINDING *row = g_RaUIClassBindings; row->szClassName; ++row)
+            if (std::strcmp(row->szClassName, b.name) == 0)
+                record = row->pRecord;
+        EXPECT_EQ(b.record, record) << b.name;
+        EXPECT_EQ(b.base, b.record->base) << b.name;
+        int listedTimes = 0;
+        for (const RaUICLASSRECORD &listed : g_RaUIClassRecords)
+            if (std::strcmp(listed.pszClassName, b.name) == 0)
+            {
+                EXPECT_EQ(listed.dwClassID, b.record->classId) << b.name;
+                EXPECT_STREQ(b.baseName, listed.pszBaseName) << b.name;
+                ++listedTimes;
+            }
+        EXPECT_EQ(1, listedTimes) << b.name;
+    }
 }

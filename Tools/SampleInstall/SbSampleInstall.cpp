@@ -30,6 +30,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <vector>
 
@@ -695,12 +696,13 @@ class SbFontResource : public SbWrittenResource
     int32_t m_nHeight;
 };
 
-// A frame of the game's class table as page files name it (its class id): the game makes its own
-// frame from that id, so the builder writes a plain kit frame under the class's record.
-class SbNamedFrame : public MFrame
+// A frame or control of the game's class table as page files name it (its class id): the game makes
+// its own object from that id, so the builder writes the kit base (a frame, or the kit control the
+// game's control is made on) under the class's record.
+template <class KitBase> class SbNamed : public KitBase
 {
   public:
-    explicit SbNamedFrame(const MClassRecord *record) : m_pRecord(record)
+    explicit SbNamed(const MClassRecord *record) : m_pRecord(record)
     {
     }
     const MClassRecord *GetRuntimeClass() const override
@@ -712,47 +714,35 @@ class SbNamedFrame : public MFrame
     const MClassRecord *m_pRecord;
 };
 
-// The record of a class of the game's class table whose base is the one named, made once per name
-// under the kit's record given; null for a name the table lacks or a class of another base.
-const MClassRecord *GameRecord(const std::string &name, const char *baseName, MClassRecord *base)
+// The record of a class of the game's class table with an id whose base is one of bases, made
+// once per name under the kit's base; null for a name the table lacks or another base.
+const MClassRecord *GameRecord(const std::string &name, std::initializer_list<const char *> bases,
+                               MClassRecord *kitBase)
 {
     static std::deque<MClassRecord> records;
     for (const MClassRecord &known : records)
         if (name == static_cast<const char *>(known.name))
-            return known.base == base ? &known : nullptr;
+            return known.base == kitBase ? &known : nullptr;
     for (const RaUICLASSRECORD &row : g_RaUIClassRecords)
-        if (name == row.pszClassName && row.dwClassID && std::strcmp(row.pszBaseName, baseName) == 0)
-            return &records.emplace_back(row.pszClassName, base, nullptr, row.dwClassID, MClassRecord::REGISTER_LATER);
+        if (name == row.pszClassName && row.dwClassID)
+            for (const char *base : bases)
+                if (std::strcmp(row.pszBaseName, base) == 0)
+                    return &records.emplace_back(row.pszClassName, kitBase, nullptr, row.dwClassID,
+                                                 MClassRecord::REGISTER_LATER);
     return nullptr;
 }
 
-// A frame class of the game's class table (base RaCFrameCommon).
+// The record of a frame class of the game's class table (the frame base's, the custom frame's or
+// the tooltip frame's); null for a name the table lacks or a class that is no frame.
 const MClassRecord *FrameRecord(const std::string &name)
 {
-    return GameRecord(name, "RaCFrameCommon", &MFrame::s_Class);
+    return GameRecord(name, {"RaCFrameCommon", "RaCCustomFrame", "RaCCustomToolTip"}, &MFrame::s_Class);
 }
-
-// A control of the game's class table on a kit control (an edit box, for one): the game makes its
-// own control from the class id, so the builder writes the kit control under the game's record.
-template <class Base> class SbNamedControl : public Base
-{
-  public:
-    explicit SbNamedControl(const MClassRecord *record) : m_pRecord(record)
-    {
-    }
-    const MClassRecord *GetRuntimeClass() const override
-    {
-        return m_pRecord;
-    }
-
-  private:
-    const MClassRecord *m_pRecord;
-};
 
 template <class Base> MIBase2D *MakeNamedControl(const std::string &name)
 {
-    const MClassRecord *record = GameRecord(name, static_cast<const char *>(Base::s_Class.name), &Base::s_Class);
-    return record ? static_cast<MIBase2D *>(new SbNamedControl<Base>(record)) : nullptr;
+    const MClassRecord *record = GameRecord(name, {static_cast<const char *>(Base::s_Class.name)}, &Base::s_Class);
+    return record ? static_cast<MIBase2D *>(new SbNamed<Base>(record)) : nullptr;
 }
 
 // A control line's class: a kit control class, or a game class on one of these kit controls.
@@ -828,7 +818,7 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
             }
             parent = found->second;
         }
-        node = static_cast<MIBase2D *>(new SbNamedFrame(record));
+        node = static_cast<MIBase2D *>(new SbNamed<MFrame>(record));
         frames.emplace_back(cells[1], node);
     }
     else

@@ -21,7 +21,10 @@
 // (the id shown never longer than its field, a file too short never checks the remember box), as
 // a count typed into the stack-count popup (never more than the stack, never below 0), and as
 // the community server's friend, call, block-list, memo, club and member records handed to the phone
-// book and the club data, and as their deciphered special phone table. With
+// book and the club data, and as their deciphered special phone table, and as item records (kinds,
+// types and stones) described over item tables of a few rows: their layout kind, the shared
+// description record and the item tooltip with its parts (names and texts never beyond their
+// buffers, at most one stone icon per slot held, none once hidden). With
 // SB_FUZZ_SEEDS set, writes a page holding one
 // of each of those controls, one holding each of those frames, and a notice table.
 #include "DecryptManager.h"
@@ -47,6 +50,14 @@
 #include "VaMatrix4.h"
 #include "RaCGameCoItemCountFrame.h"
 #include "RaCGameLoginFrame.h"
+#include "RaCGameItemDescFrame.h"
+#include "RaCGameOtherItemDescFrame.h"
+#include "MProgressBar.h"
+#include "RaIIconTextureDB.h"
+#include "RaCItemDB.h"
+#include "RaCItemDescData.h"
+#include "DecryptManager.h"
+#include "SbTableWriter.h"
 #include "RaAVATARINFO.h"
 #include "RaCGameAvatarInfo.h"
 #include "RaGameDetails.h"
@@ -87,6 +98,9 @@
 #include "TestSupport/WholeFile.h"
 
 #include <algorithm>
+#include <map>
+#include <climits>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -824,10 +838,196 @@ void ShowAvatarInfo(const uint8_t *data, size_t size)
 }
 } // namespace
 
+namespace
+{
+// Item tables of a few rows with edge values: names of the whole field with trailing blanks, slot
+// counts beyond 0 to 5, stones at the 32-bit limits, a reward of the longest duration.
+void LoadItemRows()
+{
+    std::map<int, SbTableWriter> tables;
+    const std::u16string name(32, u'\uAC00');
+    const std::u16string desc = std::u16string(1020, u'd') + u"    ";
+    const int slotCounts[] = {2, 9, -1, 5};
+    for (int i = 0; i < 4; ++i)
+    {
+        SbTableWriter &b = tables[RaCItemDB::TABLE_BELONGINGS];
+        b.AddInt(20 + i).AddCharString("b").AddWordString(name).AddWordString(desc);
+        for (int v : {0, 0, 1, 0, i & 1, 7 + i, i % 3, 1, 0, 50 + i, INT_MAX - i, slotCounts[i], 0})
+            b.AddInt(v);
+        b.EndRow();
+        SbTableWriter &c = tables[RaCItemDB::TABLE_CONSUMABLES];
+        c.AddInt(20 + i).AddCharString("c").AddWordString(name).AddWordString(desc).AddWordString(u"<br>$1$$");
+        c.AddInt(INT_MIN + i).AddInt(0).AddInt(i == 0 ? 5 : i).AddInt(0).EndRow();
+        tables[RaCItemDB::TABLE_QUEST_ITEMS]
+            .AddInt(20 + i)
+            .AddCharString("q")
+            .AddWordString(name)
+            .AddWordString(desc)
+            .EndRow();
+        SbTableWriter &e = tables[RaCItemDB::TABLE_ENCHANT_ITEMS];
+        e.AddInt(20 + i).AddCharString("e").AddWordString(name).AddWordString(std::u16string(100, u'e'));
+        e.AddWordString(std::u16string(20, u'\uAC02')).AddInt(1).AddInt(i == 3 ? INT_MAX : i).AddInt(0).EndRow();
+        tables[RaCItemDB::TABLE_SPECIAL_REWARDS]
+            .AddInt(20 + i)
+            .AddInt(i)
+            .AddInt(0)
+            .AddInt(i == 3 ? INT_MAX : i - 1)
+            .AddWordString(desc)
+            .EndRow();
+        SbTableWriter &g = tables[RaCItemDB::TABLE_GLINT_ITEMS];
+        g.AddInt(20 + i).AddCharString("g").AddWordString(name).AddWordString(desc);
+        for (int v : {0, 0, 0, 0, 30 + (i & 1), 3, 1, 0, i < 2 ? 10001 : 7, i, 5})
+            g.AddInt(v);
+        g.EndRow();
+        SbTableWriter &p = tables[RaCItemDB::TABLE_GLINT_PARAM_BE_ITEM];
+        p.AddInt(30 + i).AddCharString("p");
+        for (int v : {1, 0, 0, i & 1, 60, slotCounts[i], 0})
+            p.AddInt(v);
+        p.EndRow();
+        tables[RaCItemDB::TABLE_GLINT_EFFECT].AddInt(i == 0 ? 10001 : 7).AddWordString(name).EndRow();
+        SbTableWriter &r = tables[RaCItemDB::TABLE_REINFORCE_STONE];
+        r.AddInt(1 + i);
+        for (int k = 1; k < 33; ++k)
+            r.AddInt(i == 0 ? INT_MAX : i == 1 ? INT_MIN : k * i);
+        r.EndRow();
+    }
+    for (auto &[table, writer] : tables)
+    {
+        const std::string plain = writer.GetPlain();
+        DecryptManager bytes;
+        if (!bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())) ||
+            !g_RaCItemDB.LoadRows(table, bytes, RaCItemDB::GetFileName(table)))
+            std::abort();
+    }
+}
+
+// Icon references by key, none with a picture; a key given back more often than taken aborts.
+class IconLedger : public RaIIconTextureDB
+{
+  public:
+    VaCTexture *CreateIconTexture(int kind, int index, int variant, int reserved) override
+    {
+        ++m_Refs[{kind, index, variant, reserved}];
+        return reinterpret_cast<VaCTexture *>(&m_Refs);
+    }
+    void ReleaseIconTexture(int kind, int index, int variant, int reserved) override
+    {
+        if (--m_Refs[{kind, index, variant, reserved}] < 0)
+            std::abort();
+    }
+    int Held() const
+    {
+        int held = 0;
+        for (const auto &entry : m_Refs)
+            held += entry.second;
+        return held;
+    }
+
+  private:
+    std::map<std::array<int, 4>, int> m_Refs;
+};
+
+template <class T> T *AddNode(MIBase2D *parent, T *object, int32_t id)
+{
+    MIBase2D *node = static_cast<MIBase2D *>(object);
+    node->SetControlID(id);
+    MPOSITION at = nullptr;
+    parent->InsertChild(&at, parent->End(), node);
+    node->Release();
+    return object;
+}
+
+// The bytes as item records, 64 bytes each, their kinds, types and stones mostly drawn to the
+// tables' rows, described through the record and the item tooltip.
+void DescribeItems(const uint8_t *data, size_t size)
+{
+    static const bool loaded = (LoadItemRows(), true);
+    (void)loaded;
+    static RaCUIMgr slots;
+    IconLedger icons;
+    RaTestEngine engine;
+    engine.SetIIconTexDB(&icons);
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    auto *tip = new RaCGameItemDescFrame;
+    MIBase2D *tipNode = static_cast<MIBase2D *>(tip);
+    AddNode(tip, new RaCRenderItemDesc, 1);
+    AddNode(tip, new MEditBox, RaCGameItemDescFrame::ID_NAME);
+    AddNode(tip, new MEditBox, RaCGameItemDescFrame::ID_DESC);
+    auto *requirements = AddNode(tip, new RaCGameBeItemDescFrame, 0);
+    for (int32_t id : {0x13600, 0x13601, 0x13602, 0x13603})
+        AddNode(requirements, new MEditBox, id);
+    auto *line = AddNode(tip, new RaCGameOtherItemDescFrame, 0);
+    AddNode(line, new MEditBox, RaCGameOtherItemDescFrame::ID_LINE);
+    AddNode(line, new MEditBox, RaCGameOtherItemDescFrame::ID_SHORT);
+    auto *reward = AddNode(tip, new RaCGameSpRewardItemDescFrame, 0);
+    AddNode(reward, new MEditBox, RaCGameSpRewardItemDescFrame::ID_TEXT);
+    AddNode(reward, new MProgressBar, RaCGameSpRewardItemDescFrame::ID_BAR);
+    auto *time = AddNode(tip, new RaCGameRemainTimeFrame, 0);
+    AddNode(time, new MEditBox, RaCGameRemainTimeFrame::ID_TEXT);
+    auto *remain = new RaCGameItemRemainTimeDescFrame;
+    AddNode(remain, new MEditBox, RaCGameItemRemainTimeDescFrame::ID_TEXT);
+    tip->InitFrame();
+    remain->InitFrame();
+    RaCItemDescData record;
+    RaAVATARINFO display = {};
+    RaSPREWARDINFO running = {};
+    static const int kinds[] = {1, 2, 3, 4, 5, 6, 7, 105};
+    for (size_t at = 0; at + sizeof(RaITEMINFO) <= size; at += sizeof(RaITEMINFO))
+    {
+        RaITEMINFO item;
+        std::memcpy(&item, data + at, sizeof item);
+        const uint32_t pick = static_cast<uint32_t>(item.itemSN);
+        if (pick & 1)
+            item.itemCate = kinds[(pick >> 1) % std::size(kinds)];
+        if (pick & 16)
+            item.itemType = 20 + static_cast<int>((pick >> 5) % 5);
+        for (int32_t &stone : item.stoneSlot)
+            if (pick & 0x100)
+                stone = stone & 7;
+        display.nGrade = static_cast<int32_t>(item.count);
+        std::memcpy(&running, &item.bEquip, sizeof running);
+        slots.SetUIObjectSlot(6, 5, &display);
+        slots.SetUIObjectSlot(13, 5, &running);
+        const int kind = RaCItemDescData::GetItemDescKind(&item);
+        if (kind != 9 && kind != 12 && (kind < 1 || kind > 8))
+            std::abort();
+        record.SetItemDescData(&item, kind, 13 + static_cast<int>(pick >> 20) % 3,
+                               16 + static_cast<int>(pick >> 22) % 3);
+        if (std::strlen(record.m_szName) > 64 || std::strlen(record.m_szDesc) > 2048 ||
+            record.GetTakenStoneIcons().size() > 5 ||
+            record.HasStone() != (std::count(item.stoneSlot, item.stoneSlot + 5, 0) != 5))
+            std::abort();
+        remain->BringToFront();
+        float seconds = 0.0f;
+        std::memcpy(&seconds, &item.periodKind, sizeof seconds);
+        tip->ShowItemDesc(&item, static_cast<int>(pick >> 24) & 1, seconds);
+        if (std::strlen(tip->GetName()) > 64 || std::strlen(tip->GetDesc()) > 2048)
+            std::abort();
+        if (pick & 0x200)
+            tip->ShowNamedDesc(text.c_str(), text.c_str(), 6, item.itemType);
+        tip->Hide();
+        // Hidden, the tooltip holds nothing; the record holds one reference per filled stone slot.
+        if (icons.Held() != static_cast<int>(record.GetTakenStoneIcons().size()))
+            std::abort();
+    }
+    record.Reset();
+    if (icons.Held() != 0)
+        std::abort();
+    slots.ClearUIObjectSlot(6);
+    slots.ClearUIObjectSlot(13);
+    tipNode->Destroy();
+    tipNode->Release();
+    MIBase2D *remainNode = static_cast<MIBase2D *>(remain);
+    remainNode->Destroy();
+    remainNode->Release();
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FeedCommunityStores(data, size);
     ReadLoginIni(data, size);
+    DescribeItems(data, size);
     TypeCount(std::string(reinterpret_cast<const char *>(data), size).c_str());
     ShowAvatarInfo(data, size);
     FeedLoginProcess(data, size);

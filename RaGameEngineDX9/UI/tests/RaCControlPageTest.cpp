@@ -6,6 +6,9 @@
 #include "RaCGameAvatarInfo.h"
 #include "RaCGameContinueFrame.h"
 #include "RaCGameControl.h"
+#include "RaCGameItemDescFrame.h"
+#include "RaCGameOtherItemDescFrame.h"
+#include "RaCRenderItemDesc.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameError3Frame.h"
 #include "RaCGameLoginAnna.h"
@@ -910,12 +913,17 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     RaTestEngine engine;
     DebugCapture log;
     // The screens' classes, as the game's class table binds them.
-    for (MClassRecord *record :
-         {&RaCGameLoginAnna::s_Class, &RaCGameLoginFrame::s_Class, &RaCGameLoginWarning::s_Class,
-          &RaCGameError1Frame::s_Class, &RaCGameError3Frame::s_Class, &RaCGameLoginError1Frame::s_Class,
-          &RaCGameLoginError2Frame::s_Class, &RaCGameCoItemCountFrame::s_Class, &RaCCoItemCountEditBox::s_Class,
-          &RaCGameCoitemCountPopupFrame::s_Class, &RaCGameContinueFrame::s_Class, &RaCGameIntro::s_Class,
-          &RaCGameAvatarInfo::s_Class, &RaCGameAnnaWarning::s_Class})
+    for (MClassRecord *record : {&RaCGameLoginAnna::s_Class,          &RaCGameLoginFrame::s_Class,
+                                 &RaCGameLoginWarning::s_Class,       &RaCGameError1Frame::s_Class,
+                                 &RaCGameError3Frame::s_Class,        &RaCGameLoginError1Frame::s_Class,
+                                 &RaCGameLoginError2Frame::s_Class,   &RaCGameCoItemCountFrame::s_Class,
+                                 &RaCCoItemCountEditBox::s_Class,     &RaCGameCoitemCountPopupFrame::s_Class,
+                                 &RaCGameContinueFrame::s_Class,      &RaCGameIntro::s_Class,
+                                 &RaCGameAvatarInfo::s_Class,         &RaCGameAnnaWarning::s_Class,
+                                 &RaCGameItemDescFrame::s_Class,      &RaCGameBeItemDescFrame::s_Class,
+                                 &RaCGameOtherItemDescFrame::s_Class, &RaCGameSpRewardItemDescFrame::s_Class,
+                                 &RaCGameRemainTimeFrame::s_Class,    &RaCGameItemRemainTimeDescFrame::s_Class,
+                                 &RaCRenderItemDesc::s_Class})
         MClassRecord::Register(record);
     auto *control = new RaCGameControl;
     const int id = engine.Add(control);
@@ -937,6 +945,36 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         for (int32_t child : box.children)
             EXPECT_NE(nullptr, frame->FindChildById(child)) << child;
     }
+    // The tooltips' page: the item tooltip set up with its icon, its boxes and its four parts,
+    // and the status tooltip's remaining-time part, all hidden.
+    auto *tooltip =
+        dynamic_cast<RaCGameItemDescFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameItemDescFrame::s_Class));
+    ASSERT_NE(nullptr, tooltip) << log.Text();
+    EXPECT_FALSE(static_cast<MIBase2D *>(tooltip)->IsVisible());
+    EXPECT_NE(nullptr, tooltip->GetItemIcon());
+    for (int32_t child : {RaCGameItemDescFrame::ID_NAME, RaCGameItemDescFrame::ID_DESC})
+        EXPECT_NE(nullptr, tooltip->FindChildById(child)) << child;
+    const struct
+    {
+        const MClassRecord *record;
+        std::vector<int32_t> children;
+    } parts[] = {{&RaCGameBeItemDescFrame::s_Class, {0x13600, 0x13601, 0x13602, 0x13603}},
+                 {&RaCGameOtherItemDescFrame::s_Class, {79616, 79617}},
+                 {&RaCGameSpRewardItemDescFrame::s_Class, {102912, 102913}},
+                 {&RaCGameRemainTimeFrame::s_Class, {102922}}};
+    for (int i = 0; i < RaCGameItemDescFrame::PART_COUNT; ++i)
+    {
+        RaCFrameCommon *part = tooltip->GetPart(i);
+        ASSERT_NE(nullptr, part) << i;
+        EXPECT_EQ(parts[i].record, part->GetRuntimeClass()) << i;
+        EXPECT_FALSE(static_cast<MIBase2D *>(part)->IsVisible()) << i;
+        for (int32_t child : parts[i].children)
+            EXPECT_NE(nullptr, part->FindChildById(child)) << child;
+    }
+    RaCFrameCommon *remain = control->GetFrameRoot()->FindFrame(&RaCGameItemRemainTimeDescFrame::s_Class);
+    ASSERT_NE(nullptr, remain);
+    EXPECT_NE(nullptr, remain->FindChildById(RaCGameItemRemainTimeDescFrame::ID_TEXT));
+    EXPECT_FALSE(static_cast<MIBase2D *>(remain)->IsVisible());
     // The popup's count field is the game's own edit box, made from its class id.
     auto *popup =
         dynamic_cast<RaCGameCoItemCountFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameCoItemCountFrame::s_Class));

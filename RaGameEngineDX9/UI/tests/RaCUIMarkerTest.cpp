@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -198,6 +199,11 @@ TEST_F(RaCServerTimeTest, RemainingTimesAndDatesComeFromTheirTexts)
     EXPECT_EQ("2742/1 24", clock.FormatRemainTime(86400.0f));
     EXPECT_EQ("2729/1 1", clock.FormatRemainTime(90000.0f));
     EXPECT_EQ("2742/1 0", clock.FormatRemainTime(3599.9f));
+    // Times from the avatar's records are bounded before their conversion; no clock is needed.
+    EXPECT_EQ("2742/1 0", RaCServerTime::FormatRemainTime(-5.0f));
+    EXPECT_EQ("2742/1 0", RaCServerTime::FormatRemainTime(std::nanf("")));
+    EXPECT_EQ("2729/1 24855", RaCServerTime::FormatRemainTime(1e30f));
+    EXPECT_EQ("2729/1 24855", RaCServerTime::FormatRemainTime(std::numeric_limits<float>::infinity()));
     setenv("TZ", "UTC", 1);
     tzset();
     const time_t now = std::time(nullptr) + 7200;

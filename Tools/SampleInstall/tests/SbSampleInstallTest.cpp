@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -97,8 +98,12 @@ TEST_F(SbSampleInstallTest, TheInstallOpensAsTheGameExpects)
     DecryptManager texts;
     ASSERT_TRUE(texts.ReadCltFile(locale, nullptr));
     std::fclose(locale);
-    // The login warning's texts, 303 first: its id, its name and its text.
-    EXPECT_EQ(23, RowCount(texts));
+    // Every row of the source (the line of column types aside), sorted: the login warning's texts
+    // first, 303 with its id, its name and its text.
+    const std::string rows = ReadWholeFile(std::string(SB_SAMPLE_SOURCES) + "/files/_L.tsv");
+    const int32_t rowCount = RowCount(texts);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n') - 1, rowCount);
+    EXPECT_LE(45, rowCount) << "the login warning's 23 and the item descriptions' 22";
     EXPECT_EQ(303, texts.GetInt());
     for (const char16_t *expected :
          {u"LOGIN_NOTICE", u"Welcome. Enter your account and password, then press Login.", u""})
@@ -195,6 +200,12 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"Login.mpd.frames", "control\tMButton\t1\t0 0 10 10\t1\n", ":1: a control before any frame"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMNoSuch\t1\t0 0 1 1\t1\n",
          ":2: no kit control class MNoSuch"},
+        // Game controls are written when the game draws them as a picture (base MStatic) only; a
+        // control class is no frame.
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tRaCCustomListBox\t1\t0 0 1 1\t1\n",
+         ":2: no kit control class RaCCustomListBox"},
+        {"Login.mpd.frames", "frame\tRaCRenderItemDesc\t-\t0 0 9 9\n",
+         ":1: no frame class of the game's class table: RaCRenderItemDesc"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\tone\t0 0 1 1\t1\n",
          ":2: not a control id and hexadecimal style bits"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\t1\t0 0 1 1\tZ\n",
