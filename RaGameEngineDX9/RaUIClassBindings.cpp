@@ -36,6 +36,8 @@
 #include "RaCScreenFadeFrame.h"
 #include "RaCSkillCoolTimeFrame.h"
 #include "RaUIClassRegistry.h"
+#include "RaCGameAvatarStatusFrame.h"
+#include "RaCGameOptionFrame.h"
 
 namespace
 {
@@ -82,6 +84,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameLoginAnna", &RaCGameLoginAnna::s_Class},
     {"RaCGameLoginFrame", &RaCGameLoginFrame::s_Class},
     {"RaCGameLoginWarning", &RaCGameLoginWarning::s_Class},
+    // The status window with its character body, and the options window.
+    {"RaCGameAvatarStatusFrame", &RaCGameAvatarStatusFrame::s_Class},
+    {"RaCGameAvatarStatusCharacterFrame", &RaCGameAvatarStatusCharacterFrame::s_Class},
+    {"RaCGameOptionFrame", &RaCGameOptionFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -73,6 +73,9 @@
 #include "RaCGameLoginAnna.h"
 #include "RaCGameLoginFrame.h"
 #include "RaCGameLoginWarning.h"
+#include "RaCGameAvatarStatusFrame.h"
+#include "RaCGameOptionFrame.h"
+#include "RaCUIModeSwitcher.h"
 #include "KoCIRD.h"
 #include "KoStr.h"
 #include "RaGameAPI.h"
@@ -2071,6 +2074,16 @@ TEST(RaGameEngineDX9Test, TheTableOfEventClassesRegistersEveryClassInOrder)
 // the plug-in; the frames' own tests give them controls): each row reaches its operation, and the
 // in-game control's start of the screen (its rows in its order) leaves the login frame allowed,
 // without an announced type, and the warning on its notice.
+// A node into its parent, which holds it.
+template <typename T> T *AddUINode(MIBase2D *parent, T *object)
+{
+    MIBase2D *node = static_cast<MIBase2D *>(object);
+    MPOSITION at = nullptr;
+    parent->InsertChild(&at, parent->End(), node);
+    node->Release();
+    return object;
+}
+
 TEST(RaGameEngineDX9UICalls, TheLoginScreenRowsReachTheirFrames)
 {
     ScratchDir scratch;
@@ -2078,16 +2091,9 @@ TEST(RaGameEngineDX9UICalls, TheLoginScreenRowsReachTheirFrames)
     const std::string savedData = oldData ? oldData : "";
     setenv("XDG_DATA_HOME", scratch.Path().c_str(), 1);
     auto *root = new RaCGameFrameRoot;
-    const auto add = [](MIBase2D *parent, auto *object) {
-        MIBase2D *node = static_cast<MIBase2D *>(object);
-        MPOSITION at = nullptr;
-        parent->InsertChild(&at, parent->End(), node);
-        node->Release();
-        return object;
-    };
-    auto *panel = add(root, new RaCGameLoginAnna);
-    auto *login = add(panel, new RaCGameLoginFrame);
-    auto *warning = add(root, new RaCGameLoginWarning);
+    auto *panel = AddUINode(root, new RaCGameLoginAnna);
+    auto *login = AddUINode(panel, new RaCGameLoginFrame);
+    auto *warning = AddUINode(root, new RaCGameLoginWarning);
     panel->InitFrame();
     warning->InitFrame();
 
@@ -2133,4 +2139,38 @@ TEST(RaGameEngineDX9UICalls, TheLoginScreenRowsReachTheirFrames)
         setenv("XDG_DATA_HOME", savedData.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+}
+
+TEST(RaGameEngineDX9UICalls, TheStatusWindowRowsOpenItsTabsAndAnswerItsBodies)
+{
+    auto *root = new RaCGameFrameRoot;
+    auto *window = AddUINode(root, new RaCGameAvatarStatusFrame);
+    auto *character = AddUINode(window, new RaCGameAvatarStatusCharacterFrame);
+    auto *options = AddUINode(root, new RaCGameOptionFrame);
+    window->InitFrame();
+    // Any frame stands for the skill body, which registers itself as tab 1.
+    window->RegisterBody(RaCGameAvatarStatusFrame::TAB_SKILL, options);
+    RaUICALLS &c = g_RaUICalls;
+
+    // Without the UI modes' root the row finds no window and does nothing.
+    c.pfnRaCGameAvatarStatusFrameSelectTab(1);
+    EXPECT_EQ(0, window->GetCurTab());
+    RaCUIModeSwitcher switcher(root);
+    g_pUIModeSwitcher = &switcher;
+    c.pfnRaCGameAvatarStatusFrameSelectTab(1);
+    EXPECT_EQ(1, window->GetCurTab());
+    EXPECT_TRUE(static_cast<MIBase2D *>(options)->IsVisible());
+    EXPECT_FALSE(static_cast<MIBase2D *>(character)->IsVisible());
+    g_pUIModeSwitcher = nullptr;
+
+    EXPECT_EQ(character, c.pfnRaCGameAvatarStatusFrameGetBody(window, 0x2081110));
+    EXPECT_EQ(options, c.pfnRaCGameAvatarStatusFrameGetBody(window, RaFindUIClassID("RaCGameAvatarStatusSkillFrame")));
+    EXPECT_EQ(nullptr,
+              c.pfnRaCGameAvatarStatusFrameGetBody(window, RaFindUIClassID("RaCGameAvatarStatusNicknameFrame")))
+        << "not on the page";
+    EXPECT_EQ(nullptr, c.pfnRaCGameAvatarStatusFrameGetBody(window, 0x2088900)) << "no body's class";
+    EXPECT_EQ(nullptr, c.pfnRaCGameAvatarStatusFrameGetBody(options, 0x2081110)) << "another class";
+
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
 }

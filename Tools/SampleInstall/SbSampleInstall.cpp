@@ -5,6 +5,7 @@
 
 #include "KoCIRD.h"
 #include "MClassRecord.h"
+#include "MButton.h"
 #include "MEditBox.h"
 #include "MDib.h"
 #include "MFileDescriptorStream.h"
@@ -15,6 +16,7 @@
 #include "MResource.h"
 #include "MResource2DInfo.h"
 #include "MResourceCollection.h"
+#include "MStatic.h"
 #include "Platform/Files/WinReg.h"
 #include "RaUIClassRecords.h"
 
@@ -660,6 +662,50 @@ const MClassRecord *FrameRecord(const std::string &name)
     return nullptr;
 }
 
+// A control of a game class the kit does not know: written as its kit base, under the game's id.
+template <class Base> class SbNamedControl : public Base
+{
+  public:
+    explicit SbNamedControl(const MClassRecord *record) : m_pRecord(record)
+    {
+    }
+    const MClassRecord *GetRuntimeClass() const override
+    {
+        return m_pRecord;
+    }
+
+  private:
+    const MClassRecord *m_pRecord;
+};
+
+// A new control of a class of the game's class table whose base is a kit picture, edit box or
+// button, made once per name; null for another name.
+MIBase2D *NewGameControl(const std::string &name)
+{
+    static std::deque<MClassRecord> records;
+    for (const RaUICLASSRECORD &row : g_RaUIClassRecords)
+    {
+        if (name != row.pszClassName || !row.dwClassID)
+            continue;
+        const std::string base = row.pszBaseName;
+        if (base != "MStatic" && base != "MEditBox" && base != "MButton")
+            return nullptr;
+        const MClassRecord *record = nullptr;
+        for (const MClassRecord &known : records)
+            if (name == static_cast<const char *>(known.name))
+                record = &known;
+        if (!record)
+            record = &records.emplace_back(row.pszClassName, MClassRecord::FindClassByName(row.pszBaseName), nullptr,
+                                           row.dwClassID, MClassRecord::REGISTER_LATER);
+        if (base == "MStatic")
+            return new SbNamedControl<MStatic>(record);
+        if (base == "MEditBox")
+            return new SbNamedControl<MEditBox>(record);
+        return new SbNamedControl<MButton>(record);
+    }
+    return nullptr;
+}
+
 // One line of a page's frame source: "frame<TAB>class<TAB>parent class or -<TAB>x y w h" or
 // "control<TAB>kit class<TAB>control id<TAB>x y w h<TAB>style bits (hexadecimal)[<TAB>text]".
 bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
@@ -712,9 +758,9 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
         errno = 0;
         const long id = std::strtol(cells[2].c_str(), &idEnd, 10);
         const unsigned long style = std::strtoul(cells[4].c_str(), &end, 16);
-        if (!record || !record->create || frames.empty())
+        if (frames.empty())
         {
-            error = frames.empty() ? "a control before any frame" : "no kit control class " + cells[1];
+            error = "a control before any frame";
             return false;
         }
         if (errno || cells[2].empty() || *idEnd || id < 0 || id > INT32_MAX || cells[4].empty() || *end ||
@@ -723,7 +769,8 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
             error = "not a control id and hexadecimal style bits: " + cells[2] + " " + cells[4];
             return false;
         }
-        node = dynamic_cast<MIBase2D *>(record->create());
+        // A kit class, else a game control class on a kit base.
+        node = record && record->create ? dynamic_cast<MIBase2D *>(record->create()) : NewGameControl(cells[1]);
         if (!node)
         {
             error = "no kit control class " + cells[1];

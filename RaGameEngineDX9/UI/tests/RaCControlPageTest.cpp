@@ -3,12 +3,15 @@
 // renderer records), the tests' screen elements and the screen calls' recorders.
 #include "RaCControl.h"
 #include "RaCGameControl.h"
+#include "RaCGameAvatarStatusFrame.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameError3Frame.h"
 #include "RaCGameLoginAnna.h"
 #include "RaCGameLoginError1Frame.h"
 #include "RaCGameLoginFrame.h"
 #include "RaCGameLoginWarning.h"
+#include "RaCGameOptionFrame.h"
+#include "RaCRenderSchoolEmblem.h"
 #include "RaCToolTipMgr.h"
 #include "RaCUIEventProcess.h"
 #include "SbSampleInstall.h"
@@ -21,7 +24,10 @@
 #include "RaUITestUtil.h"
 
 #include "KoCltCipher.h"
+#include "MCheckButton.h"
 #include "MEditBox.h"
+#include "MRadioButton.h"
+#include "MScrollBar.h"
 #include "MClassRecord.h"
 #include "MFileDescriptorStream.h"
 #include "MPage.h"
@@ -906,9 +912,11 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     RaTestEngine engine;
     DebugCapture log;
     // The screens' classes, as the game's class table binds them.
-    for (MClassRecord *record : {&RaCGameLoginAnna::s_Class, &RaCGameLoginFrame::s_Class, &RaCGameLoginWarning::s_Class,
-                                 &RaCGameError1Frame::s_Class, &RaCGameError3Frame::s_Class,
-                                 &RaCGameLoginError1Frame::s_Class, &RaCGameLoginError2Frame::s_Class})
+    for (MClassRecord *record :
+         {&RaCGameLoginAnna::s_Class, &RaCGameLoginFrame::s_Class, &RaCGameLoginWarning::s_Class,
+          &RaCGameError1Frame::s_Class, &RaCGameError3Frame::s_Class, &RaCGameLoginError1Frame::s_Class,
+          &RaCGameLoginError2Frame::s_Class, &RaCGameAvatarStatusFrame::s_Class,
+          &RaCGameAvatarStatusCharacterFrame::s_Class, &RaCGameOptionFrame::s_Class, &RaCRenderSchoolEmblem::s_Class})
         MClassRecord::Register(record);
     auto *control = new RaCGameControl;
     const int id = engine.Add(control);
@@ -928,6 +936,30 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         for (int32_t child : box.children)
             EXPECT_NE(nullptr, frame->FindChildById(child)) << child;
     }
+    // The status window with its strip, tab buttons, emblem and character body, which registered
+    // itself at the set-up; the options window with its radio pairs, boxes, bars and close button.
+    auto *status = dynamic_cast<RaCGameAvatarStatusFrame *>(
+        control->GetFrameRoot()->FindFrame(&RaCGameAvatarStatusFrame::s_Class));
+    ASSERT_NE(nullptr, status) << log.Text();
+    for (int32_t child : {33281, 33282, 33283, 33284, 33285, 33286, 33287, 33298, 33299, 33300, 33289, 33297, 259})
+        EXPECT_NE(nullptr, status->FindChildById(child)) << child;
+    EXPECT_NE(nullptr, status->FindChildByID(&RaCRenderSchoolEmblem::s_Class, 33288));
+    RaCFrameCommon *character = status->GetBody(RaCGameAvatarStatusCharacterFrame::s_Class.classId);
+    ASSERT_NE(nullptr, character);
+    for (int32_t child : RaCGameAvatarStatusCharacterFrame::STAT_IDS)
+        EXPECT_NE(nullptr, character->FindChildByID(&MEditBox::s_Class, child)) << child;
+    RaCFrameCommon *options = control->GetFrameRoot()->FindFrame(&RaCGameOptionFrame::s_Class);
+    ASSERT_NE(nullptr, options) << log.Text();
+    for (const auto &pair : RaCGameOptionFrame::RADIO_PAIRS)
+        for (int32_t child : {pair.on, pair.off})
+            EXPECT_NE(nullptr, options->FindChildByID(&MRadioButton::s_Class, child)) << child;
+    for (int32_t child : {35077, 35078})
+        EXPECT_NE(nullptr, options->FindChildByID(&MCheckButton::s_Class, child)) << child;
+    for (int32_t child : {35097, 35111, 35121, 35140, 35136})
+        EXPECT_NE(nullptr, options->FindChildByID(&MScrollBar::s_Class, child)) << child;
+    EXPECT_NE(nullptr, options->FindChildById(259));
+    EXPECT_FALSE(static_cast<MIBase2D *>(status)->IsVisible()) << "the main menu opens the windows";
+    EXPECT_FALSE(static_cast<MIBase2D *>(options)->IsVisible());
     EXPECT_EQ(1, control->LoadLogin()) << "the login page loads too";
     // Its frames under their classes, with their controls by id; the password box draws stars.
     RaCFrameRoot *root = control->GetFrameRoot();

@@ -97,8 +97,9 @@ TEST_F(SbSampleInstallTest, TheInstallOpensAsTheGameExpects)
     DecryptManager texts;
     ASSERT_TRUE(texts.ReadCltFile(locale, nullptr));
     std::fclose(locale);
-    // The login warning's texts, 303 first: its id, its name and its text.
-    EXPECT_EQ(23, RowCount(texts));
+    // The login warning's texts, 303 first: its id, its name and its text; then the status
+    // window's money (601) and the options window's restart notice (801).
+    EXPECT_EQ(25, RowCount(texts));
     EXPECT_EQ(303, texts.GetInt());
     for (const char16_t *expected :
          {u"LOGIN_NOTICE", u"Welcome. Enter your account and password, then press Login.", u""})
@@ -195,6 +196,8 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"Login.mpd.frames", "control\tMButton\t1\t0 0 10 10\t1\n", ":1: a control before any frame"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMNoSuch\t1\t0 0 1 1\t1\n",
          ":2: no kit control class MNoSuch"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tRaCNicknameList\t1\t0 0 1 1\t1\n",
+         ":2: no kit control class RaCNicknameList"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\tone\t0 0 1 1\t1\n",
          ":2: not a control id and hexadecimal style bits"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\t1\t0 0 1 1\tZ\n",

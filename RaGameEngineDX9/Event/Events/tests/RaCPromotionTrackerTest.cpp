@@ -8,7 +8,7 @@
 #include "RaCItemDB.h"
 #include "RaCItemInventory.h"
 #include "RaCSvrRequestSender.h"
-#include "RaMYAVATARINFO.h"
+#include "RaMYINTERACTION.h"
 
 #include "DecryptManager.h"
 #include "SbTableWriter.h"
