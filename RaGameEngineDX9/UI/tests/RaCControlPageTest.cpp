@@ -39,6 +39,7 @@
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/RaTestEngine.h"
+#include "TestSupport/SbClassListScope.h"
 #include "TestSupport/SbUICallRecorder.h"
 #include "TestSupport/OffscreenGL.h"
 #include "TestSupport/ScratchDir.h"
@@ -911,12 +912,19 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     SbUICallRecorder calls;
     RaTestEngine engine;
     DebugCapture log;
-    // The screens' classes, as the game's class table binds them.
+    // The screens' classes, as the game's class table binds them, ahead of the records of the same
+    // ids that other tests registered (the tests' stand-ins of these windows).
+    std::vector<MClassRecord *> registered;
+    for (MClassRecord *record = MClassRecord::GetFirst(); record; record = record->next)
+        registered.push_back(record);
+    SbClassListScope classList;
     for (MClassRecord *record :
          {&RaCGameLoginAnna::s_Class, &RaCGameLoginFrame::s_Class, &RaCGameLoginWarning::s_Class,
           &RaCGameError1Frame::s_Class, &RaCGameError3Frame::s_Class, &RaCGameLoginError1Frame::s_Class,
           &RaCGameLoginError2Frame::s_Class, &RaCGameAvatarStatusFrame::s_Class,
           &RaCGameAvatarStatusCharacterFrame::s_Class, &RaCGameOptionFrame::s_Class, &RaCRenderSchoolEmblem::s_Class})
+        MClassRecord::Register(record);
+    for (MClassRecord *record : registered)
         MClassRecord::Register(record);
     auto *control = new RaCGameControl;
     const int id = engine.Add(control);
