@@ -26,3 +26,4 @@ void FillLoginCalls(RaUICALLS &calls);
 void FillCommunityCalls(RaUICALLS &calls);
 void FillContinueCalls(RaUICALLS &calls);
 void FillItemDescCalls(RaUICALLS &calls);
+void FillAvatarStatusCalls(RaUICALLS &calls);

@@ -56,6 +56,7 @@ RaUICALLS MakeUICalls()
     FillCommunityCalls(calls);
     FillContinueCalls(calls);
     FillItemDescCalls(calls);
+    FillAvatarStatusCalls(calls);
     return calls;
 }
 } // namespace

@@ -41,6 +41,8 @@
 #include "RaCGameContinueFrame.h"
 #include "RaCGameItemDescFrame.h"
 #include "RaCGameOtherItemDescFrame.h"
+#include "RaCGameAvatarStatusFrame.h"
+#include "RaCGameOptionFrame.h"
 
 namespace
 {
@@ -102,6 +104,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameSpRewardItemDescFrame", &RaCGameSpRewardItemDescFrame::s_Class},
     {"RaCGameRemainTimeFrame", &RaCGameRemainTimeFrame::s_Class},
     {"RaCGameItemRemainTimeDescFrame", &RaCGameItemRemainTimeDescFrame::s_Class},
+    // The status window with its character body, and the options window.
+    {"RaCGameAvatarStatusFrame", &RaCGameAvatarStatusFrame::s_Class},
+    {"RaCGameAvatarStatusCharacterFrame", &RaCGameAvatarStatusCharacterFrame::s_Class},
+    {"RaCGameOptionFrame", &RaCGameOptionFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

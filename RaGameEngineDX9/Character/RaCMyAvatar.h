@@ -16,7 +16,7 @@
 #include "RaCBaseAttackInfo.h"
 #include "RaCItemIcons.h"
 #include "RaCItemLocker.h"
-#include "RaMYAVATARINFO.h"
+#include "RaMYINTERACTION.h"
 #include "RaSHPRecovery.h"
 #include "RASTATEFFECTINFO.h"
 

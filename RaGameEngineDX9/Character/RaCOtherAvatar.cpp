@@ -4,7 +4,7 @@
 #include "RaCCharacterMovingMgr.h"
 #include "RaCEpisodeInfoMgr.h"
 #include "RaGameAPI.h"
-#include "RaMYAVATARINFO.h"
+#include "RaMYINTERACTION.h"
 #include "RaSvrEventBodyOf.h"
 #include "RaSvrEventClasses.h"
 

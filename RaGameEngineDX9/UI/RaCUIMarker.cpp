@@ -65,3 +65,12 @@ int64_t RaCUIMarker::ParseGroupedNumber(const MString &text) const
         value = value * 10 + static_cast<uint64_t>(plain[i] - '0');
     return static_cast<int64_t>(negative ? 0 - value : value);
 }
+
+std::string FormatGroupedText(int64_t value)
+{
+    if (!g_pUIMarker)
+        return std::to_string(value);
+    MString text;
+    g_pUIMarker->FormatGroupedNumber(&text, value, false);
+    return static_cast<const char *>(text);
+}

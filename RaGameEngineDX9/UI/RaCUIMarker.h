@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class MString;
 
@@ -25,3 +26,6 @@ class RaCUIMarker
 };
 
 extern RaCUIMarker *g_pUIMarker;
+
+// The living marker's grouping (no dash for zero); plain decimal digits while no marker lives.
+std::string FormatGroupedText(int64_t value);

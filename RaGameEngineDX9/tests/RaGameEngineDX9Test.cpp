@@ -28,6 +28,9 @@
 #include "RaCGameItemDescFrame.h"
 #include "RaCGameOtherItemDescFrame.h"
 #include "RaCHeldItemList.h"
+#include "RaCUIModeSwitcher.h"
+#include "RaCGameOptionFrame.h"
+#include "RaCGameAvatarStatusFrame.h"
 #include "RaCItemDescData.h"
 #include "RaItemRef.h"
 #include "RaCHotKeyMgr.h"
@@ -2649,4 +2652,48 @@ TEST(RaGameEngineDX9UICalls, TheItemDescriptionRowsReachTheirOperations)
             }
         EXPECT_EQ(1, listedTimes) << b.name;
     }
+}
+
+// A node into its parent, which holds it.
+template <typename T> T *AddUINode(MIBase2D *parent, T *object)
+{
+    MIBase2D *node = static_cast<MIBase2D *>(object);
+    MPOSITION at = nullptr;
+    parent->InsertChild(&at, parent->End(), node);
+    node->Release();
+    return object;
+}
+
+TEST(RaGameEngineDX9UICalls, TheStatusWindowRowsOpenItsTabsAndAnswerItsBodies)
+{
+    auto *root = new RaCGameFrameRoot;
+    auto *window = AddUINode(root, new RaCGameAvatarStatusFrame);
+    auto *character = AddUINode(window, new RaCGameAvatarStatusCharacterFrame);
+    auto *options = AddUINode(root, new RaCGameOptionFrame);
+    window->InitFrame();
+    // Any frame stands for the skill body, which registers itself as tab 1.
+    window->RegisterBody(RaCGameAvatarStatusFrame::TAB_SKILL, options);
+    RaUICALLS &c = g_RaUICalls;
+
+    // Without the UI modes' root the row finds no window and does nothing.
+    c.pfnRaCGameAvatarStatusFrameSelectTab(1);
+    EXPECT_EQ(0, window->GetCurTab());
+    RaCUIModeSwitcher switcher(root);
+    g_pUIModeSwitcher = &switcher;
+    c.pfnRaCGameAvatarStatusFrameSelectTab(1);
+    EXPECT_EQ(1, window->GetCurTab());
+    EXPECT_TRUE(static_cast<MIBase2D *>(options)->IsVisible());
+    EXPECT_FALSE(static_cast<MIBase2D *>(character)->IsVisible());
+    g_pUIModeSwitcher = nullptr;
+
+    EXPECT_EQ(character, c.pfnRaCGameAvatarStatusFrameGetBody(window, 0x2081110));
+    EXPECT_EQ(options, c.pfnRaCGameAvatarStatusFrameGetBody(window, RaFindUIClassID("RaCGameAvatarStatusSkillFrame")));
+    EXPECT_EQ(nullptr,
+              c.pfnRaCGameAvatarStatusFrameGetBody(window, RaFindUIClassID("RaCGameAvatarStatusNicknameFrame")))
+        << "not on the page";
+    EXPECT_EQ(nullptr, c.pfnRaCGameAvatarStatusFrameGetBody(window, 0x2088900)) << "no body's class";
+    EXPECT_EQ(nullptr, c.pfnRaCGameAvatarStatusFrameGetBody(options, 0x2081110)) << "another class";
+
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
 }

@@ -16,7 +16,7 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaGameText.h"
-#include "RaMYAVATARINFO.h"
+#include "RaMYINTERACTION.h"
 #include "RaSvrEventBodyOf.h"
 #include "RaSvrEventClasses.h"
 

@@ -48,14 +48,6 @@ const ResultText RESULT_TEXTS[] = {
     {SBMSG::RC_AUCTION_ALREADY_PROCESSING, 5042},
 };
 
-std::string Grouped(int64_t value)
-{
-    if (!g_pUIMarker)
-        return std::to_string(value);
-    MString text;
-    g_pUIMarker->FormatGroupedNumber(&text, value, false);
-    return std::string(static_cast<const char *>(text));
-}
 } // namespace
 
 void RaCAuctionEventProcess::RequestKeptPage()
@@ -91,7 +83,7 @@ void RaCAuctionEventProcess::ShowShortfallNotice(int text, int64_t money)
 {
     RaTextArgList args;
     // Both amounts are the server's: the difference stops at the limits of 64 bits.
-    AddTextArg(args, Grouped(RaSubSaturated<int64_t>(money, UICallRaCAuctionMgrGetSelectedAmount())));
+    AddTextArg(args, FormatGroupedText(RaSubSaturated<int64_t>(money, UICallRaCAuctionMgrGetSelectedAmount())));
     ChatLine(GetLocaleStringEx(text, &args, 1, 1), NOTICE_COLOR);
     RequestKeptPage();
 }

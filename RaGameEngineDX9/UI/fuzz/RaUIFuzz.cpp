@@ -24,7 +24,10 @@
 // book and the club data, and as their deciphered special phone table, and as item records (kinds,
 // types and stones) described over item tables of a few rows: their layout kind, the shared
 // description record and the item tooltip with its parts (names and texts never beyond their
-// buffers, at most one stone icon per slot held, none once hidden). With
+// buffers, at most one stone icon per slot held, none once hidden), and as the stored options the
+// options window sets its controls from (never both sides of a radio pair checked, every bar
+// within its range) and as the character's records and stat breakdown the status window and its
+// stat body show (every text within its field). With
 // SB_FUZZ_SEEDS set, writes a page holding one
 // of each of those controls, one holding each of those frames, and a notice table.
 #include "DecryptManager.h"
@@ -50,6 +53,14 @@
 #include "VaMatrix4.h"
 #include "RaCGameCoItemCountFrame.h"
 #include "RaCGameLoginFrame.h"
+#include "RaCGameAvatarStatusFrame.h"
+#include "RaCGameConfigMgr.h"
+#include "RaCGameOptionFrame.h"
+#include "RaCItemInventory.h"
+#include "RaCStatBreakdown.h"
+#include "RaCToolTipMgr.h"
+#include "MRadioButton.h"
+#include "MScrollBar.h"
 #include "RaCGameItemDescFrame.h"
 #include "RaCGameOtherItemDescFrame.h"
 #include "MProgressBar.h"
@@ -1023,8 +1034,112 @@ void DescribeItems(const uint8_t *data, size_t size)
 }
 } // namespace
 
+namespace
+{
+// The bytes from offset into the object, the rest of it zero.
+template <typename T> void Fill(T &object, const uint8_t *data, size_t size, size_t offset)
+{
+    std::memset(static_cast<void *>(&object), 0, sizeof object);
+    if (offset < size)
+        std::memcpy(static_cast<void *>(&object), data + offset, std::min(sizeof object, size - offset));
+}
+
+// The bytes as the options file's values, shown by the options window.
+void ShowOptions(const uint8_t *data, size_t size)
+{
+    RaCGameConfigMgr options;
+    uint32_t values[RAGAMECFG_MAX];
+    Fill(values, data, size, 0);
+    for (int i = 0; i < RAGAMECFG_MAX; ++i)
+        options.SetGameConfig(i, values[i]);
+    auto *window = new RaCGameOptionFrame;
+    MIBase2D *node = window;
+    std::vector<std::pair<MRadioButton *, MRadioButton *>> pairs;
+    for (const RaCGameOptionFrame::RadioPair &pair : RaCGameOptionFrame::RADIO_PAIRS)
+        pairs.emplace_back(AddNode(node, new MRadioButton, pair.on), AddNode(node, new MRadioButton, pair.off));
+    std::vector<MScrollBar *> bars;
+    for (int32_t id : {35097, 35111, 35121, 35140, 35136})
+        bars.push_back(AddNode(node, new MScrollBar, id));
+    AddNode(node, new MCheckButton, RaCGameOptionFrame::ID_MUSIC_OFF);
+    window->InitFrame();
+    window->Show(true);
+    window->ResetFrame();
+    for (const auto &[on, off] : pairs)
+        if (on->GetCheck() && off->GetCheck())
+            std::abort();
+    for (MScrollBar *bar : bars)
+        if (bar->GetPos() < 0 || bar->GetPos() >= bar->GetPositionCount())
+            std::abort();
+    node->Destroy();
+    node->Release();
+}
+
+// The bytes as the character's records and the stat breakdown, shown by the status window.
+void ShowStatus(const uint8_t *data, size_t size)
+{
+    RaCUIMgr manager;
+    RaCStatBreakdown breakdown;
+    RaCUIMarker marker;
+    RaAVATARINFO base;
+    RaMYTITLEINFO titles;
+    int32_t stats[13];
+    int64_t money = 0;
+    char name[16];
+    Fill(base, data, size, 0);
+    Fill(titles, data, size, 8);
+    Fill(stats, data, size, 16);
+    Fill(breakdown.m_Stats, data, size, 24);
+    Fill(money, data, size, 4);
+    Fill(name, data, size, 12);
+    name[sizeof name - 1] = 0;
+    RaMYAVATARINFO record;
+    int32_t *fields[13] = {&record.pow,     &record.spd,       &record.skl,  &record.luck,    &record.atk,
+                           &record.atk_spd, &record.hit,       &record.def,  &record.mov_spd, &record.evasion,
+                           &record.crit,    &record.cool_time, &record.phone};
+    for (int i = 0; i < 13; ++i)
+        *fields[i] = stats[i];
+    RaCItemInventory inventory;
+    inventory.SetMoney(money);
+    manager.SetUIObjectSlot(1, 5, &inventory);
+    manager.SetUIObjectSlot(4, 5, name);
+    manager.SetUIObjectSlot(6, 5, &base);
+    manager.SetUIObjectSlot(7, 5, &record);
+    manager.SetUIObjectSlot(8, 5, &titles);
+    auto *window = new RaCGameAvatarStatusFrame;
+    MIBase2D *node = window;
+    std::vector<MEditBox *> boxes;
+    for (int32_t id : {33282, 33283, 33284, 33285, 33286, 33287, 33298})
+        boxes.push_back(AddNode(node, new MEditBox, id));
+    AddNode(node, new RaCRenderSchoolEmblem, 0);
+    auto *body = AddNode(node, new RaCGameAvatarStatusCharacterFrame, 0);
+    std::vector<MEditBox *> statBoxes;
+    for (int32_t id : RaCGameAvatarStatusCharacterFrame::STAT_IDS)
+        statBoxes.push_back(AddNode(static_cast<MIBase2D *>(body), new MEditBox, id));
+    window->InitFrame();
+    window->BringToFront();
+    window->ShowTab(stats[0]);
+    MString text;
+    boxes[0]->GetText(&text);
+    if (text.GetLength() > RaAVATARINFO::TITLE_SIZE - 1)
+        std::abort();
+    for (MEditBox *box : statBoxes)
+    {
+        RaSToolTipRequest request;
+        body->PrepareToolTip(box, &request);
+        box->GetText(&text);
+        if (text.GetLength() > 20 || request.strText.size() > 159)
+            std::abort();
+    }
+    window->FinishFrame();
+    node->Destroy();
+    node->Release();
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    ShowOptions(data, size);
+    ShowStatus(data, size);
     FeedCommunityStores(data, size);
     ReadLoginIni(data, size);
     DescribeItems(data, size);

@@ -6,6 +6,13 @@
 #include "RaCGameAvatarInfo.h"
 #include "RaCGameContinueFrame.h"
 #include "RaCGameControl.h"
+#include "TestSupport/SbClassListScope.h"
+#include "MScrollBar.h"
+#include "MRadioButton.h"
+#include "MCheckButton.h"
+#include "RaCRenderSchoolEmblem.h"
+#include "RaCGameOptionFrame.h"
+#include "RaCGameAvatarStatusFrame.h"
 #include "RaCGameItemDescFrame.h"
 #include "RaCGameOtherItemDescFrame.h"
 #include "RaCRenderItemDesc.h"
@@ -912,18 +919,39 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     SbUICallRecorder calls;
     RaTestEngine engine;
     DebugCapture log;
-    // The screens' classes, as the game's class table binds them.
-    for (MClassRecord *record : {&RaCGameLoginAnna::s_Class,          &RaCGameLoginFrame::s_Class,
-                                 &RaCGameLoginWarning::s_Class,       &RaCGameError1Frame::s_Class,
-                                 &RaCGameError3Frame::s_Class,        &RaCGameLoginError1Frame::s_Class,
-                                 &RaCGameLoginError2Frame::s_Class,   &RaCGameCoItemCountFrame::s_Class,
-                                 &RaCCoItemCountEditBox::s_Class,     &RaCGameCoitemCountPopupFrame::s_Class,
-                                 &RaCGameContinueFrame::s_Class,      &RaCGameIntro::s_Class,
-                                 &RaCGameAvatarInfo::s_Class,         &RaCGameAnnaWarning::s_Class,
-                                 &RaCGameItemDescFrame::s_Class,      &RaCGameBeItemDescFrame::s_Class,
-                                 &RaCGameOtherItemDescFrame::s_Class, &RaCGameSpRewardItemDescFrame::s_Class,
-                                 &RaCGameRemainTimeFrame::s_Class,    &RaCGameItemRemainTimeDescFrame::s_Class,
-                                 &RaCRenderItemDesc::s_Class})
+    // The screens' classes, as the game's class table binds them, ahead of the records of the same
+    // ids that other tests registered (the tests' stand-ins of these windows).
+    std::vector<MClassRecord *> registered;
+    for (MClassRecord *record = MClassRecord::GetFirst(); record; record = record->next)
+        registered.push_back(record);
+    SbClassListScope classList;
+    for (MClassRecord *record : {&RaCGameLoginAnna::s_Class,
+                                 &RaCGameLoginFrame::s_Class,
+                                 &RaCGameLoginWarning::s_Class,
+                                 &RaCGameError1Frame::s_Class,
+                                 &RaCGameError3Frame::s_Class,
+                                 &RaCGameLoginError1Frame::s_Class,
+                                 &RaCGameLoginError2Frame::s_Class,
+                                 &RaCGameCoItemCountFrame::s_Class,
+                                 &RaCCoItemCountEditBox::s_Class,
+                                 &RaCGameCoitemCountPopupFrame::s_Class,
+                                 &RaCGameContinueFrame::s_Class,
+                                 &RaCGameIntro::s_Class,
+                                 &RaCGameAvatarInfo::s_Class,
+                                 &RaCGameAnnaWarning::s_Class,
+                                 &RaCGameItemDescFrame::s_Class,
+                                 &RaCGameBeItemDescFrame::s_Class,
+                                 &RaCGameOtherItemDescFrame::s_Class,
+                                 &RaCGameSpRewardItemDescFrame::s_Class,
+                                 &RaCGameRemainTimeFrame::s_Class,
+                                 &RaCGameItemRemainTimeDescFrame::s_Class,
+                                 &RaCRenderItemDesc::s_Class,
+                                 &RaCGameAvatarStatusFrame::s_Class,
+                                 &RaCGameAvatarStatusCharacterFrame::s_Class,
+                                 &RaCGameOptionFrame::s_Class,
+                                 &RaCRenderSchoolEmblem::s_Class})
+        MClassRecord::Register(record);
+    for (MClassRecord *record : registered)
         MClassRecord::Register(record);
     auto *control = new RaCGameControl;
     const int id = engine.Add(control);
@@ -975,6 +1003,30 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     ASSERT_NE(nullptr, remain);
     EXPECT_NE(nullptr, remain->FindChildById(RaCGameItemRemainTimeDescFrame::ID_TEXT));
     EXPECT_FALSE(static_cast<MIBase2D *>(remain)->IsVisible());
+    // The status window with its strip, tab buttons, emblem and character body, which registered
+    // itself at the set-up; the options window with its radio pairs, boxes, bars and close button.
+    auto *status = dynamic_cast<RaCGameAvatarStatusFrame *>(
+        control->GetFrameRoot()->FindFrame(&RaCGameAvatarStatusFrame::s_Class));
+    ASSERT_NE(nullptr, status) << log.Text();
+    for (int32_t child : {33281, 33282, 33283, 33284, 33285, 33286, 33287, 33298, 33299, 33300, 33289, 33297, 259})
+        EXPECT_NE(nullptr, status->FindChildById(child)) << child;
+    EXPECT_NE(nullptr, status->FindChildByID(&RaCRenderSchoolEmblem::s_Class, 33288));
+    RaCFrameCommon *character = status->GetBody(RaCGameAvatarStatusCharacterFrame::s_Class.classId);
+    ASSERT_NE(nullptr, character);
+    for (int32_t child : RaCGameAvatarStatusCharacterFrame::STAT_IDS)
+        EXPECT_NE(nullptr, character->FindChildByID(&MEditBox::s_Class, child)) << child;
+    RaCFrameCommon *options = control->GetFrameRoot()->FindFrame(&RaCGameOptionFrame::s_Class);
+    ASSERT_NE(nullptr, options) << log.Text();
+    for (const auto &pair : RaCGameOptionFrame::RADIO_PAIRS)
+        for (int32_t child : {pair.on, pair.off})
+            EXPECT_NE(nullptr, options->FindChildByID(&MRadioButton::s_Class, child)) << child;
+    for (int32_t child : {35077, 35078})
+        EXPECT_NE(nullptr, options->FindChildByID(&MCheckButton::s_Class, child)) << child;
+    for (int32_t child : {35097, 35111, 35121, 35140, 35136})
+        EXPECT_NE(nullptr, options->FindChildByID(&MScrollBar::s_Class, child)) << child;
+    EXPECT_NE(nullptr, options->FindChildById(259));
+    EXPECT_FALSE(static_cast<MIBase2D *>(status)->IsVisible()) << "the main menu opens the windows";
+    EXPECT_FALSE(static_cast<MIBase2D *>(options)->IsVisible());
     // The popup's count field is the game's own edit box, made from its class id.
     auto *popup =
         dynamic_cast<RaCGameCoItemCountFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameCoItemCountFrame::s_Class));

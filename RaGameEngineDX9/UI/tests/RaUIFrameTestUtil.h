@@ -103,6 +103,23 @@ inline std::string RaTestText(MEditBox *box)
     return static_cast<const char *>(text);
 }
 
+// A new child of parent with the control id and the rectangle (0, 0, w, h) at (x, y); the parent
+// holds it.
+template <typename T>
+T *RaTestAddChild(MIBase2D *parent, T *object, int32_t id, int32_t w, int32_t h, int32_t x = 0, int32_t y = 0)
+{
+    MIBase2D *node = static_cast<MIBase2D *>(object);
+    const RECT rect = {0, 0, w, h};
+    const POINT position = {x, y};
+    node->SetRect(&rect);
+    node->SetPosition(&position);
+    node->SetControlID(id);
+    MPOSITION inserted = nullptr;
+    parent->InsertChild(&inserted, parent->End(), node);
+    node->Release();
+    return object;
+}
+
 // A record under the frame base with the id and name given; made once per name, kept for the run.
 const MClassRecord *RaTestFrameRecord(const char *name, uint32_t id = 0);
 // The record of the tooltip class of the tests: under RaCCustomToolTip, id 0x2080910.

@@ -206,6 +206,8 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
          ":2: no kit control class RaCCustomListBox"},
         {"Login.mpd.frames", "frame\tRaCRenderItemDesc\t-\t0 0 9 9\n",
          ":1: no frame class of the game's class table: RaCRenderItemDesc"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tRaCNicknameList\t1\t0 0 1 1\t1\n",
+         ":2: no kit control class RaCNicknameList"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\tone\t0 0 1 1\t1\n",
          ":2: not a control id and hexadecimal style bits"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\t1\t0 0 1 1\tZ\n",

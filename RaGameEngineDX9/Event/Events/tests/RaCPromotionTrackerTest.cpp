@@ -8,7 +8,7 @@
 #include "RaCItemDB.h"
 #include "RaCItemInventory.h"
 #include "RaCSvrRequestSender.h"
-#include "RaMYAVATARINFO.h"
+#include "RaMYINTERACTION.h"
 
 #include "DecryptManager.h"
 #include "SbTableWriter.h"
@@ -29,13 +29,11 @@ struct Cond
     std::vector<SBMSG::PROMOTE_COND> requirements;
 };
 
-// Quest items 900 to 902 in the item table.
+// Quest items 900 to 902 in the item table, loaded again whenever another test emptied the tables.
 void LoadQuestItems()
 {
-    static bool loaded = false;
-    if (loaded)
+    if (g_RaCItemDB.FindQuestItem(900))
         return;
-    loaded = true;
     SbTableWriter quests;
     for (int type : {900, 901, 902})
         quests.AddInt(type).AddCharString("q").AddWordString(u"q").AddWordString(u"").EndRow();

@@ -19,7 +19,7 @@
 #include "RaCWarpANS.h"
 #include "RaCWarpResultNTF.h"
 #include "RaEffectEventsWorld.h"
-#include "RaMYAVATARINFO.h"
+#include "RaMYINTERACTION.h"
 
 #include <map>
 #include <string>

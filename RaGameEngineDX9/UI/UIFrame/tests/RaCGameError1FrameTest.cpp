@@ -64,18 +64,6 @@ const std::string LEAVE = "Request(" + std::to_string(RaCSvrEvent_MSG_LEAVE_SCS_
 const std::string ACCEPT = "Request(" + std::to_string(RaCSvrEvent_MSG_ESCAPE_ACCEPT_NTF::MSG_ID) + ")";
 const std::string CANCEL = "Request(" + std::to_string(RaCSvrEvent_MSG_ESCAPE_CANCEL_NTF::MSG_ID) + ")";
 
-template <typename T> T *AddChild(MIBase2D *parent, T *object, int32_t id, int32_t w, int32_t h)
-{
-    MIBase2D *node = static_cast<MIBase2D *>(object);
-    const RECT rect = {0, 0, w, h};
-    node->SetRect(&rect);
-    node->SetControlID(id);
-    MPOSITION inserted = nullptr;
-    parent->InsertChild(&inserted, parent->End(), node);
-    node->Release();
-    return object;
-}
-
 // The screen of the boxes: a frame root, the journal, the server object and the texts.
 class ErrorBoxScreen : public ::testing::Test
 {
@@ -145,11 +133,11 @@ class RaCGameError1FrameTest : public ErrorBoxScreen
     // The box in the root with its four controls, set up.
     RaCGameError1Frame *MakeBox()
     {
-        auto *box = AddChild(Root(), new RaCGameError1Frame, 0, 301, 151);
-        m_pTitle = AddChild(box, new MEditBox, RaCGameError1Frame::ID_TITLE, 280, 20);
-        m_pBody = AddChild(box, new MEditBox, RaCGameError1Frame::ID_BODY, 280, 80);
-        m_pButton1 = AddChild(box, new MButton, RaCGameError1Frame::ID_BUTTON1, 60, 20);
-        m_pButton2 = AddChild(box, new MButton, RaCGameError1Frame::ID_BUTTON2, 60, 20);
+        auto *box = RaTestAddChild(Root(), new RaCGameError1Frame, 0, 301, 151);
+        m_pTitle = RaTestAddChild(box, new MEditBox, RaCGameError1Frame::ID_TITLE, 280, 20);
+        m_pBody = RaTestAddChild(box, new MEditBox, RaCGameError1Frame::ID_BODY, 280, 80);
+        m_pButton1 = RaTestAddChild(box, new MButton, RaCGameError1Frame::ID_BUTTON1, 60, 20);
+        m_pButton2 = RaTestAddChild(box, new MButton, RaCGameError1Frame::ID_BUTTON2, 60, 20);
         box->InitFrame();
         return box;
     }
@@ -549,7 +537,7 @@ TEST_F(RaCGameError1FrameTest, APageWithoutTheControlsIsLoggedOnceAndTheBoxStill
 {
     m_pBox->Destroy();
     DebugCapture log;
-    RaCGameError1Frame *bare = AddChild(Root(), new RaCGameError1Frame, 0, 300, 150);
+    RaCGameError1Frame *bare = RaTestAddChild(Root(), new RaCGameError1Frame, 0, 300, 150);
     bare->InitFrame();
     for (const char *missing : {"text box 37121", "text box 37122", "lacks a button"})
         EXPECT_NE(std::string::npos, log.Text().find(missing)) << log.Text();
@@ -571,11 +559,11 @@ class RaCGameError3FrameTest : public ErrorBoxScreen
     {
         ErrorBoxScreen::SetUp();
         m_pContext = new MTestResourceContext;
-        m_pBox = AddChild(Root(), new RaCGameError3Frame, 0, 300, 150);
+        m_pBox = RaTestAddChild(Root(), new RaCGameError3Frame, 0, 300, 150);
         static_cast<MIBase2D *>(m_pBox)->SetPageContext(m_pContext);
-        m_pTitle = AddChild(m_pBox, new MEditBox, RaCGameError3Frame::ID_TITLE, 280, 20);
-        m_pBody = AddChild(m_pBox, new MEditBox, RaCGameError3Frame::ID_BODY, 280, 80);
-        m_pButton = AddChild(m_pBox, new MButton, RaCGameError3Frame::ID_BUTTON, 60, 20);
+        m_pTitle = RaTestAddChild(m_pBox, new MEditBox, RaCGameError3Frame::ID_TITLE, 280, 20);
+        m_pBody = RaTestAddChild(m_pBox, new MEditBox, RaCGameError3Frame::ID_BODY, 280, 80);
+        m_pButton = RaTestAddChild(m_pBox, new MButton, RaCGameError3Frame::ID_BUTTON, 60, 20);
         m_pTitle->SetText("page");
         m_pBox->InitFrame();
         m_pBox->Hide();
@@ -645,7 +633,7 @@ TEST_F(RaCGameError3FrameTest, TheButtonAndEnterCancelWhileShownAndTheBoxStays)
 TEST_F(RaCGameError3FrameTest, ABoxWithoutItsTextsIsLoggedAndStillCounts)
 {
     DebugCapture log;
-    auto *bare = AddChild(Root(), new RaCGameError3Frame, 0, 300, 150);
+    auto *bare = RaTestAddChild(Root(), new RaCGameError3Frame, 0, 300, 150);
     bare->InitFrame();
     EXPECT_NE(std::string::npos, log.Text().find("lacks its title or body")) << log.Text();
     bare->ShowEscape(0);
@@ -662,15 +650,15 @@ class RaCGameLoginErrorFramesTest : public ErrorBoxScreen
     void SetUp() override
     {
         ErrorBoxScreen::SetUp();
-        m_pNotice = AddChild(Root(), new RaCGameLoginError1Frame, 0, 300, 150);
-        m_pFirst = AddChild(m_pNotice, new MEditBox, 1, 280, 20);
-        m_pText = AddChild(m_pNotice, new MEditBox, 2, 280, 80);
-        m_pOk = AddChild(m_pNotice, new MButton, RaCGameLoginError1Frame::ID_BUTTON, 60, 20);
+        m_pNotice = RaTestAddChild(Root(), new RaCGameLoginError1Frame, 0, 300, 150);
+        m_pFirst = RaTestAddChild(m_pNotice, new MEditBox, 1, 280, 20);
+        m_pText = RaTestAddChild(m_pNotice, new MEditBox, 2, 280, 80);
+        m_pOk = RaTestAddChild(m_pNotice, new MButton, RaCGameLoginError1Frame::ID_BUTTON, 60, 20);
         m_pNotice->InitFrame();
-        m_pQuestion = AddChild(Root(), new RaCGameLoginError2Frame, 0, 300, 150);
-        m_pQuestionText = AddChild(m_pQuestion, new MEditBox, 3, 280, 80);
-        m_pConfirm = AddChild(m_pQuestion, new MButton, RaCGameLoginError2Frame::ID_CONFIRM, 60, 20);
-        m_pCancel = AddChild(m_pQuestion, new MButton, RaCGameLoginError2Frame::ID_CANCEL, 60, 20);
+        m_pQuestion = RaTestAddChild(Root(), new RaCGameLoginError2Frame, 0, 300, 150);
+        m_pQuestionText = RaTestAddChild(m_pQuestion, new MEditBox, 3, 280, 80);
+        m_pConfirm = RaTestAddChild(m_pQuestion, new MButton, RaCGameLoginError2Frame::ID_CONFIRM, 60, 20);
+        m_pCancel = RaTestAddChild(m_pQuestion, new MButton, RaCGameLoginError2Frame::ID_CANCEL, 60, 20);
         m_pQuestion->InitFrame();
         Take();
     }
@@ -748,7 +736,7 @@ TEST_F(RaCGameLoginErrorFramesTest, TheQuestionAsksAndItsButtonsOnlySoundAndHide
 TEST_F(RaCGameLoginErrorFramesTest, ALoginBoxWithoutATextBoxIsLoggedAndStillShows)
 {
     DebugCapture log;
-    auto *bare = AddChild(Root(), new RaCGameLoginError1Frame, 0, 300, 150);
+    auto *bare = RaTestAddChild(Root(), new RaCGameLoginError1Frame, 0, 300, 150);
     bare->InitFrame();
     EXPECT_NE(std::string::npos, log.Text().find("has no text box")) << log.Text();
     bare->ShowError(3);

@@ -1,4 +1,4 @@
-#include "RaMYAVATARINFO.h"
+#include "RaMYINTERACTION.h"
 
 #include "RaCAvatar.h"
 #include "RaCAvatarInfoMgr.h"
