@@ -22,3 +22,4 @@ template <class T> T *As(RaCFrameCommon *frame)
 // The areas' fills.
 void FillErrorBoxCalls(RaUICALLS &calls);
 void FillLoginCalls(RaUICALLS &calls);
+void FillMinimapCalls(RaUICALLS &calls);

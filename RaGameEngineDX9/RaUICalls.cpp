@@ -52,6 +52,7 @@ RaUICALLS MakeUICalls()
     calls.pfnRaCFriendEventProcessCreate = &CreateProcess<RaCFriendEventProcess>;
     FillErrorBoxCalls(calls);
     FillLoginCalls(calls);
+    FillMinimapCalls(calls);
     return calls;
 }
 } // namespace

@@ -19,6 +19,8 @@
 #include "RaCGameLoginAnna.h"
 #include "RaCGameLoginFrame.h"
 #include "RaCGameLoginWarning.h"
+#include "RaCGameMinimapFrame.h"
+#include "RaCGameUguBody.h"
 #include "RaCIntroTextFrame.h"
 #include "RaCLoadingFrame.h"
 #include "RaCLoginBackFrame.h"
@@ -82,6 +84,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameLoginAnna", &RaCGameLoginAnna::s_Class},
     {"RaCGameLoginFrame", &RaCGameLoginFrame::s_Class},
     {"RaCGameLoginWarning", &RaCGameLoginWarning::s_Class},
+    // The heads-up display.
+    {"RaCGameMinimapFrame", &RaCGameMinimapFrame::s_Class},
+    {"RaCGameUguBody", &RaCGameUguBody::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

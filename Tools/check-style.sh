@@ -74,6 +74,9 @@ EXCEPTIONS=(
     'Platform/Afx/AfxWin.h'
     # The map files' records, one header by design: each file's record next to the others.
     'RaGameEngineDX9/Terrain/RaMapFile.h'
+    # The own avatar's records and their builders, named after the stat record they build, which
+    # the core keeps (Core/RaAvatarRecords.h) so that the screens read it without the characters.
+    'RaGameEngineDX9/Character/RaMYAVATARINFO.h'
 )
 
 CLANG_FORMAT=${CLANG_FORMAT:-clang-format}

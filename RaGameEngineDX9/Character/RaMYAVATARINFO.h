@@ -1,11 +1,13 @@
 // The records of the player's own avatar that the user interface reads directly through the UI
 // object slots: the stat record RaMYAVATARINFO (slot 7; its 32-bit fields by position, ahead of the
-// learned skills), the title record RaMYTITLEINFO (slot 8), the interaction record RaMYINTERACTION
-// (slot 14) with its travel route, and the transient base record the builders fill for the avatar's
-// set-up. The free functions build the records from the server's character records and apply the
-// server's stat, level, dexterity and skill messages to them; none of them keeps state.
+// learned skills; kept in the core's RaAvatarRecords.h with the display record), the title record
+// RaMYTITLEINFO (slot 8), the interaction record RaMYINTERACTION (slot 14) with its travel route,
+// and the transient base record the builders fill for the avatar's set-up. The free functions build the records from
+// the server's character records and apply the server's stat, level, dexterity and skill messages to them; none of them
+// keeps state.
 #pragma once
 
+#include "RaAvatarRecords.h"
 #include "RaCEnvDB.h"
 #include "RaITEMINFO.h"
 
@@ -15,7 +17,6 @@
 #include <vector>
 
 class RaCSvrEventBase;
-struct RaAVATARINFO;
 struct RAGLINTITEMEFFECTINFO;
 namespace SBMSG
 {
@@ -45,65 +46,6 @@ inline void Stones(const uint8_t (&wire)[20], int (&stones)[5])
     static_assert(sizeof(wire) == sizeof(stones));
     std::memcpy(stones, wire, sizeof(stones));
 }
-
-// One weapon category's dexterity.
-struct RaDEXINFO
-{
-    int32_t dexLevel;
-    int32_t dexExp;
-    int32_t dexExpMax;
-};
-
-struct RaMYAVATARINFO
-{
-    enum
-    {
-        QUESTS = 5,
-        CATEGORIES = 4 // weapon categories 1 to 4, at index category - 1
-    };
-
-    int32_t pow = 0;
-    int32_t spd = 0;
-    int32_t skl = 0;
-    int32_t luck = 0;
-    int32_t atk = 0;
-    int32_t atk_spd = 0;
-    int32_t hit = 0;
-    int32_t def = 0;
-    int32_t mov_spd = 0;
-    int32_t evasion = 0;
-    int32_t crit = 0;
-    int32_t cool_time = 0;
-    int32_t phone = 0;
-    int32_t uguuMax = 0;
-    int32_t uguuCurrent = 0;
-    int32_t expMax = 0;
-    int32_t exp = 0;
-    int32_t chargePoint = 0;
-    int32_t idQuests[QUESTS] = {}; // packed from slot 0; 0 empty
-    int32_t groove = 0;
-    float fCurCalorie = 0.0f;
-    float fPcConsumeRate = 0.0f;
-    int32_t spRewardId = 0;
-    float spRewardRemain = 0.0f; // seconds
-    int32_t spRewardValue = 0;
-    int32_t glintHand = 0;
-    int32_t skillPoint = 0;
-    RaDEXINFO dexInfo[CATEGORIES] = {};
-    std::vector<RaITEMINFO> skillLists[CATEGORIES]; // learned skills (kind 7)
-};
-// The item checks read the stat record by position.
-static_assert(offsetof(RaMYAVATARINFO, atk) == 16);
-static_assert(offsetof(RaMYAVATARINFO, cool_time) == 44);
-static_assert(offsetof(RaMYAVATARINFO, phone) == 48);
-static_assert(offsetof(RaMYAVATARINFO, chargePoint) == 68);
-static_assert(offsetof(RaMYAVATARINFO, idQuests) == 72);
-static_assert(offsetof(RaMYAVATARINFO, groove) == 92);
-static_assert(offsetof(RaMYAVATARINFO, spRewardId) == 104);
-static_assert(offsetof(RaMYAVATARINFO, glintHand) == 116);
-static_assert(offsetof(RaMYAVATARINFO, skillPoint) == 120);
-static_assert(offsetof(RaMYAVATARINFO, dexInfo) == 124);
-static_assert(offsetof(RaMYAVATARINFO, skillLists) == 176);
 
 // The base record the builders hand to the avatar's set-up.
 struct RaAVATARBASEINFO
