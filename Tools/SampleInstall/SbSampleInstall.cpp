@@ -3,6 +3,7 @@
 #include "SbMapWriter.h"
 #include "SbTableWriter.h"
 
+#include "BMPBufferToJPEG.h"
 #include "KoCIRD.h"
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -15,6 +16,7 @@
 #include "MResource.h"
 #include "MResource2DInfo.h"
 #include "MResourceCollection.h"
+#include "MStatic.h"
 #include "Platform/Files/WinReg.h"
 #include "RaUIClassRecords.h"
 
@@ -143,20 +145,26 @@ bool WriteLandTypes(const fs::path &source, const fs::path &target, std::string 
     return bool(out);
 }
 
-// A plain picture: the ".solid" source's one line "width height colour [border width]" (sides 1 to
-// 1024; a border of the second colour, at most half the shorter side wide, around the first), as a
-// bottom-up 24-bit BMP from colours RRGGBB, or, for a TGA, as an uncompressed 32-bit TGA from
-// RRGGBB (opaque) or AARRGGBB.
-bool WriteSolidPicture(const fs::path &source, const fs::path &target, bool tga, std::string &error)
+// The picture kinds a ".solid" source makes.
+enum class SolidKind
 {
+    BMP,
+    TGA,
+    JPEG,
+};
+
+// A plain picture: the ".solid" source's first line "width height colour [second border [grid N]]"
+// (sides 1 to 1024; a border of the second colour, at most half the shorter side wide, around the
+// first, and with "grid N" lines of the second colour every N pixels from the top left), then any
+// number of painted cells "cell x y width height colour" inside the picture, later ones over
+// earlier ones. Written as a bottom-up 24-bit BMP from colours RRGGBB, for a TGA as an uncompressed
+// 32-bit TGA from RRGGBB (opaque) or AARRGGBB, for a JPEG as a JPEG of quality 95 from RRGGBB.
+bool WriteSolidPicture(const fs::path &source, const fs::path &target, SolidKind kind, std::string &error)
+{
+    const bool tga = kind == SolidKind::TGA;
     std::vector<std::pair<int, std::string>> lines;
     if (!ReadLines(source.string(), lines, error))
         return false;
-    std::istringstream in(lines.size() == 1 ? lines[0].second : std::string());
-    long width = 0, height = 0, borderWidth = 0;
-    std::string colour, border, rest;
-    const bool read =
-        bool(in >> width >> height >> colour) && (!(in >> border) || (bool(in >> borderWidth) && !(in >> rest)));
     const auto parse = [tga](const std::string &text, uint32_t &argb) {
         char *end = nullptr;
         if (text.size() != 6 && !(tga && text.size() == 8))
@@ -165,15 +173,52 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, bool tga,
         argb = text.size() == 6 ? uint32_t(value) | 0xFF000000u : uint32_t(value);
         return *end == '\0';
     };
+    // Every line after the first is a painted cell; another line refuses the whole source.
+    const bool cellsOnly = std::all_of(lines.begin() + std::min<size_t>(lines.size(), 1), lines.end(),
+                                       [](const auto &line) { return line.second.rfind("cell", 0) == 0; });
+    std::istringstream in(!lines.empty() && cellsOnly ? lines[0].second : std::string());
+    long width = 0, height = 0, borderWidth = 0, grid = 0;
+    std::string colour, border, gridWord, rest;
+    bool read = bool(in >> width >> height >> colour);
+    if (read && in >> border)
+        read = bool(in >> borderWidth) && (!(in >> gridWord) || (gridWord == "grid" && in >> grid && !(in >> rest)));
     uint32_t argb = 0, borderArgb = 0;
     const bool coloured = read && parse(colour, argb) && (border.empty() || parse(border, borderArgb));
     if (!coloured || width < 1 || width > 1024 || height < 1 || height > 1024 || borderWidth < 0 ||
-        (!border.empty() && (borderWidth < 1 || borderWidth > std::min(width, height) / 2)))
+        (!border.empty() && (borderWidth < 1 || borderWidth > std::min(width, height) / 2)) ||
+        (!gridWord.empty() && (grid < 2 || grid > std::max(width, height))))
     {
         error = Where(source.string(), lines.empty() ? 1 : lines[0].first) +
                 (tga ? "not \"width height RRGGBB\" or \"width height AARRGGBB\"" : "not \"width height RRGGBB\"");
         return false;
     }
+    struct CELL
+    {
+        long x, y, w, h;
+        uint32_t argb;
+    };
+    std::vector<CELL> cells;
+    for (size_t i = 1; i < lines.size(); ++i)
+    {
+        std::istringstream cell(lines[i].second);
+        std::string word, painted;
+        CELL c = {};
+        if (!(cell >> word >> c.x >> c.y >> c.w >> c.h >> painted) || (cell >> rest) || !parse(painted, c.argb) ||
+            c.x < 0 || c.y < 0 || c.w < 1 || c.h < 1 || c.x + c.w > width || c.y + c.h > height)
+        {
+            error = Where(source.string(), lines[i].first) + "not \"cell x y width height colour\" inside the picture";
+            return false;
+        }
+        cells.push_back(c);
+    }
+    const auto pixel = [&](long x, long y) {
+        for (auto c = cells.rbegin(); c != cells.rend(); ++c)
+            if (x >= c->x && x < c->x + c->w && y >= c->y && y < c->y + c->h)
+                return c->argb;
+        const bool edge = x < borderWidth || y < borderWidth || x >= width - borderWidth || y >= height - borderWidth;
+        const bool line = grid && (x % grid == 0 || y % grid == 0);
+        return edge || line ? borderArgb : argb;
+    };
     std::string bytes;
     const auto put = [&bytes](uint32_t number, int count) {
         for (int i = 0; i < count; ++i)
@@ -182,16 +227,12 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, bool tga,
     // Blue, green, red (and alpha).
     const int depth = tga ? 4 : 3;
     const uint32_t stride = tga ? uint32_t(width) * 4 : (uint32_t(width) * 3 + 3) & ~3u;
-    // Row y (either way up: the border is the same at both ends).
+    // Row y from the top.
     const auto row = [&](long y) {
         std::string pixels;
         for (long x = 0; x < width; ++x)
-        {
-            const bool edge =
-                x < borderWidth || y < borderWidth || x >= width - borderWidth || y >= height - borderWidth;
             for (int i = 0; i < depth; ++i)
-                pixels.push_back(char((edge ? borderArgb : argb) >> (8 * i)));
-        }
+                pixels.push_back(char(pixel(x, y) >> (8 * i)));
         pixels.resize(stride, '\0');
         return pixels;
     };
@@ -227,8 +268,48 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, bool tga,
         put(0, 4);
         put(0, 4);
     }
-    for (long y = 0; y < height; ++y)
+    for (long y = height - 1; y >= 0; --y)
         bytes += row(y);
+    if (kind == SolidKind::JPEG)
+    {
+        if (BMPBufferToJPEG(target.string().c_str(), reinterpret_cast<const uint8_t *>(bytes.data()), 95))
+            return true;
+        error = "cannot write " + target.string();
+        return false;
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out)
+        error = "cannot write " + target.string();
+    return bool(out);
+}
+
+// A ".floats" source: numbers split by blanks, each written as a little-endian float32.
+bool WriteFloats(const fs::path &source, const fs::path &target, std::string &error)
+{
+    std::vector<std::pair<int, std::string>> lines;
+    if (!ReadLines(source.string(), lines, error))
+        return false;
+    std::string bytes;
+    for (const auto &[number, line] : lines)
+    {
+        std::istringstream in(line);
+        std::string word;
+        while (in >> word)
+        {
+            char *end = nullptr;
+            const float value = std::strtof(word.c_str(), &end);
+            if (*end != '\0' || !std::isfinite(value))
+            {
+                error = Where(source.string(), number) + "not a number: " + word;
+                return false;
+            }
+            uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof(bits));
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes.push_back(char(bits >> shift));
+        }
+    }
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     if (!out)
@@ -260,10 +341,17 @@ bool StageFile(const fs::path &source, const fs::path &folder, std::string &name
     }
     if (source.extension() == ".solid")
     {
-        // "X.tga.solid" becomes the TGA "X.tga", any other "X.solid" the BMP "X.bmp".
-        const bool tga = source.stem().extension() == ".tga";
-        name = tga ? source.stem().string() : source.stem().string() + ".bmp";
-        return WriteSolidPicture(source, folder / name, tga, error);
+        // "X.tga.solid" becomes the TGA "X.tga", "X.jpg.solid" the JPEG "X.jpg", any other
+        // "X.solid" the BMP "X.bmp".
+        const fs::path inner = source.stem().extension();
+        const SolidKind kind = inner == ".tga" ? SolidKind::TGA : inner == ".jpg" ? SolidKind::JPEG : SolidKind::BMP;
+        name = kind == SolidKind::BMP ? source.stem().string() + ".bmp" : source.stem().string();
+        return WriteSolidPicture(source, folder / name, kind, error);
+    }
+    if (source.extension() == ".floats")
+    {
+        name = source.stem().string();
+        return WriteFloats(source, folder / name, error);
     }
     fs::path from = source;
     if (source.extension() == ".copy")
@@ -287,6 +375,18 @@ bool StageFile(const fs::path &source, const fs::path &folder, std::string &name
     if (ec)
         error = "cannot copy " + from.string() + ": " + ec.message();
     return !ec;
+}
+
+// The sub-folders of a folder, by name; none when it does not exist.
+std::vector<fs::path> FoldersOf(const fs::path &folder)
+{
+    std::vector<fs::path> folders;
+    std::error_code ec;
+    for (const auto &entry : fs::directory_iterator(folder, ec))
+        if (entry.is_directory(ec) && entry.path().filename().string()[0] != '.')
+            folders.push_back(entry.path());
+    std::sort(folders.begin(), folders.end());
+    return folders;
 }
 
 // The regular files of a folder, by name; none when it does not exist.
@@ -366,6 +466,21 @@ bool SbSampleInstall::BuildArchives(const std::string &sources, const std::strin
             names.emplace_back();
             if (!StageFile(file, staging, names.back(), error))
                 return false;
+        }
+        // A sub-folder's files go into the archive's folder of that name, beside what the files
+        // above made there (a field's files beside those of its ".map").
+        for (const fs::path &sub : FoldersOf(fs::path(sources) / "archives" / folder))
+        {
+            const std::string subName = sub.filename().string();
+            fs::create_directories(staging / subName, ec);
+            for (const fs::path &file : FilesOf(sub))
+            {
+                std::string staged;
+                if (!StageFile(file, staging / subName, staged, error))
+                    return false;
+            }
+            if (std::find(names.begin(), names.end(), subName) == names.end())
+                names.push_back(subName);
         }
         // A new archive, never files added to an old one.
         const fs::path archive = target / (cells[1] + ".IRD");
@@ -645,6 +760,39 @@ class SbNamedFrame : public MFrame
     const MClassRecord *m_pRecord;
 };
 
+// A control of the game's class table whose base is the kit's static (the map area, the icon
+// slots): the builder writes a plain static under the class's record, and the game makes its own
+// control from that id.
+class SbNamedStatic : public MStatic
+{
+  public:
+    explicit SbNamedStatic(const MClassRecord *record) : m_pRecord(record)
+    {
+    }
+    const MClassRecord *GetRuntimeClass() const override
+    {
+        return m_pRecord;
+    }
+
+  private:
+    const MClassRecord *m_pRecord;
+};
+
+// The record of a control class of the game's class table based on the kit's static, made once
+// per name; null for another name.
+const MClassRecord *StaticRecord(const std::string &name)
+{
+    static std::deque<MClassRecord> records;
+    for (const MClassRecord &known : records)
+        if (name == static_cast<const char *>(known.name))
+            return &known;
+    for (const RaUICLASSRECORD &row : g_RaUIClassRecords)
+        if (name == row.pszClassName && row.dwClassID && std::strcmp(row.pszBaseName, "MStatic") == 0)
+            return &records.emplace_back(row.pszClassName, &MStatic::s_Class, nullptr, row.dwClassID,
+                                         MClassRecord::REGISTER_LATER);
+    return nullptr;
+}
+
 // The record of a frame class of the game's class table, made once per name; null for a name the
 // table lacks or a class that is no frame.
 const MClassRecord *FrameRecord(const std::string &name)
@@ -707,12 +855,13 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
     else
     {
         const MClassRecord *record = MClassRecord::FindClassByName(cells[1].c_str());
+        const MClassRecord *gameStatic = record ? nullptr : StaticRecord(cells[1]);
         char *idEnd = nullptr;
         char *end = nullptr;
         errno = 0;
         const long id = std::strtol(cells[2].c_str(), &idEnd, 10);
         const unsigned long style = std::strtoul(cells[4].c_str(), &end, 16);
-        if (!record || !record->create || frames.empty())
+        if ((!gameStatic && (!record || !record->create)) || frames.empty())
         {
             error = frames.empty() ? "a control before any frame" : "no kit control class " + cells[1];
             return false;
@@ -723,7 +872,8 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
             error = "not a control id and hexadecimal style bits: " + cells[2] + " " + cells[4];
             return false;
         }
-        node = dynamic_cast<MIBase2D *>(record->create());
+        node = gameStatic ? static_cast<MIBase2D *>(new SbNamedStatic(gameStatic))
+                          : dynamic_cast<MIBase2D *>(record->create());
         if (!node)
         {
             error = "no kit control class " + cells[1];

@@ -5,6 +5,10 @@
 #include "RaCGameControl.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameError3Frame.h"
+#include "RaCGameMinimapFrame.h"
+#include "RaCGameUguBody.h"
+#include "RaCRenderMinimap.h"
+#include "RaCRenderStatic.h"
 #include "RaCGameLoginAnna.h"
 #include "RaCGameLoginError1Frame.h"
 #include "RaCGameLoginFrame.h"
@@ -906,9 +910,11 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     RaTestEngine engine;
     DebugCapture log;
     // The screens' classes, as the game's class table binds them.
-    for (MClassRecord *record : {&RaCGameLoginAnna::s_Class, &RaCGameLoginFrame::s_Class, &RaCGameLoginWarning::s_Class,
-                                 &RaCGameError1Frame::s_Class, &RaCGameError3Frame::s_Class,
-                                 &RaCGameLoginError1Frame::s_Class, &RaCGameLoginError2Frame::s_Class})
+    for (MClassRecord *record :
+         {&RaCGameLoginAnna::s_Class, &RaCGameLoginFrame::s_Class, &RaCGameLoginWarning::s_Class,
+          &RaCGameError1Frame::s_Class, &RaCGameError3Frame::s_Class, &RaCGameLoginError1Frame::s_Class,
+          &RaCGameLoginError2Frame::s_Class, &RaCGameMinimapFrame::s_Class, &RaCGameUguBody::s_Class,
+          &RaCRenderMinimap::s_Class, &RaCRenderStatic::s_Class})
         MClassRecord::Register(record);
     auto *control = new RaCGameControl;
     const int id = engine.Add(control);
@@ -928,6 +934,24 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         for (int32_t child : box.children)
             EXPECT_NE(nullptr, frame->FindChildById(child)) << child;
     }
+    // And the minimap with its map area, buttons, name box and reward icon, holding the status
+    // panel with its bars, texts, badges and the five large and twenty small effect icons.
+    auto *minimap =
+        dynamic_cast<RaCGameMinimapFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameMinimapFrame::s_Class));
+    ASSERT_NE(nullptr, minimap) << log.Text();
+    EXPECT_NE(nullptr, dynamic_cast<RaCRenderMinimap *>(minimap->FindChildById(RaCGameMinimapFrame::ID_MAP)));
+    for (int32_t child : {75011, 75012, 75013, 75014, 75016, 75017})
+        EXPECT_NE(nullptr, minimap->FindChildById(child)) << child;
+    EXPECT_NE(nullptr, dynamic_cast<RaCRenderStatic *>(minimap->FindChildById(RaCGameMinimapFrame::ID_REWARD)));
+    RaCGameUguBody *status = minimap->GetStatusPanel();
+    ASSERT_NE(nullptr, status) << "the set-up found the panel";
+    for (int32_t child : {82432, 82433, 82434, 82435, 82436, 82437, 82438, 82439, 82440})
+        EXPECT_NE(nullptr, status->FindChildById(child)) << child;
+    for (int i = 0; i < RaCGameUguBody::LARGE_ICONS; ++i)
+        EXPECT_NE(nullptr, status->GetEffectIcon(true, i)) << i;
+    for (int i = 0; i < RaCGameUguBody::SMALL_ICONS; ++i)
+        EXPECT_NE(nullptr, status->GetEffectIcon(false, i)) << i;
+    EXPECT_EQ(minimap, RaCRenderMinimap::GetMinimapFrame());
     EXPECT_EQ(1, control->LoadLogin()) << "the login page loads too";
     // Its frames under their classes, with their controls by id; the password box draws stars.
     RaCFrameRoot *root = control->GetFrameRoot();
