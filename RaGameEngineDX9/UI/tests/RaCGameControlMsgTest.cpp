@@ -1030,6 +1030,23 @@ TEST_F(RaCGameControlMsgTest, AServerIconGoesToTheServerIconRowNotTheTriggerIcon
     EXPECT_EQ(std::vector<std::string>{"RaCGameMinimapFrame::AddServerIcon(40000, 12, 8, 2, 77)"}, Calls());
 }
 
+TEST_F(RaCGameControlMsgTest, TheMinimapsOtherMessagesReachTheirRows)
+{
+    Page();
+    Send(291, 0, DWORD_PTR(6), DWORD_PTR(41));
+    Send(292);
+    SbReceived<RaCSvrEvent_MSG_WORLD_TIME_NTF> time;
+    time->clock = 3;
+    SendWire(189, time);
+    Send(325);
+    Send(326);
+    EXPECT_EQ(
+        (std::vector<std::string>{"RaCGameMinimapFrame::RemoveIcon(6, 41)", "RaCGameMinimapFrame::RemoveTriggerIcons()",
+                                  "RaCGameMinimapFrame::SetSubDisplay(3)", "RaCGameMinimapFrame::MarkSpecialReward()",
+                                  "RaCGameMinimapFrame::ClearSpecialReward()"}),
+        Calls());
+}
+
 TEST_F(RaCGameControlMsgTest, ATriggerIconTakesItsPositionAndNameOnlyWithAPosition)
 {
     Page();

@@ -830,6 +830,22 @@ TEST_F(MinimapFilesTest, APictureChangeLoadsTheNewPictureAndKeepsTheBounds)
     EXPECT_EQ(m_Table.ids.count(m_pMap->GetIconSheet()), 1u) << "the sheet stays";
 }
 
+TEST_F(MinimapFilesTest, AFieldEntryLoadsPictureAndBoundsAndRefreshesTheExperience)
+{
+    m_Table.AddFile("Other\\Other.jpg", 256, 256);
+    m_Slots.my.exp = 150;
+    m_Table.loads.clear();
+    // The field-shown row's steps, as its fill runs them.
+    m_pMap->LoadMapPicture("Other\\Other.jpg");
+    EXPECT_EQ(1, m_pMap->LoadWorldBounds("TestField\\TestField.pos"));
+    m_pMap->RefreshExp();
+    EXPECT_EQ((std::vector<std::string>{"Other\\Other.jpg 256 256 5"}), m_Table.loads) << "the sheet is kept";
+    float bounds[4];
+    m_pMap->GetWorldBounds(bounds);
+    EXPECT_EQ(600.0f, bounds[3]);
+    EXPECT_EQ("50.00%", TextOf(m_pExpText));
+}
+
 // ---- tooltips --------------------------------------------------------------------------------------
 
 class MinimapToolTipTest : public MinimapTest
