@@ -27,3 +27,4 @@ void FillCommunityCalls(RaUICALLS &calls);
 void FillContinueCalls(RaUICALLS &calls);
 void FillItemDescCalls(RaUICALLS &calls);
 void FillAvatarStatusCalls(RaUICALLS &calls);
+void FillMinimapCalls(RaUICALLS &calls);

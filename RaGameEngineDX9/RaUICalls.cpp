@@ -57,6 +57,7 @@ RaUICALLS MakeUICalls()
     FillContinueCalls(calls);
     FillItemDescCalls(calls);
     FillAvatarStatusCalls(calls);
+    FillMinimapCalls(calls);
     return calls;
 }
 } // namespace

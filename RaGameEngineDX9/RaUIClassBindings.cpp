@@ -20,6 +20,8 @@
 #include "RaCGameLoginAnna.h"
 #include "RaCGameLoginFrame.h"
 #include "RaCGameLoginWarning.h"
+#include "RaCGameMinimapFrame.h"
+#include "RaCGameUguBody.h"
 #include "RaCIntroTextFrame.h"
 #include "RaCLoadingFrame.h"
 #include "RaCLoginBackFrame.h"
@@ -108,6 +110,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameAvatarStatusFrame", &RaCGameAvatarStatusFrame::s_Class},
     {"RaCGameAvatarStatusCharacterFrame", &RaCGameAvatarStatusCharacterFrame::s_Class},
     {"RaCGameOptionFrame", &RaCGameOptionFrame::s_Class},
+    // The heads-up display.
+    {"RaCGameMinimapFrame", &RaCGameMinimapFrame::s_Class},
+    {"RaCGameUguBody", &RaCGameUguBody::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

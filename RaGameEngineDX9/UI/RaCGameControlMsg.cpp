@@ -1001,8 +1001,8 @@ void RaCGameControl::OnMinimapMessage(DWORD_PTR value1)
     {
     case RaCSvrEvent_MSG_GAME_DISPLAY_MINIMAP_ICON_NTF::MSG_ID: {
         const auto *icon = Body<RaCSvrEvent_MSG_GAME_DISPLAY_MINIMAP_ICON_NTF>(value1);
-        UICallRaCGameMinimapFrameAddIcon(icon->posX, icon->posY, icon->typeIcon, int(icon->typeDisplay), icon->idIcon,
-                                         "");
+        UICallRaCGameMinimapFrameAddServerIcon(icon->posX, icon->posY, icon->typeIcon, int(icon->typeDisplay),
+                                               icon->idIcon);
         break;
     }
     case RaCSvrEvent_MSG_GAME_CLEAR_MINIMAP_ICON_NTF::MSG_ID: {

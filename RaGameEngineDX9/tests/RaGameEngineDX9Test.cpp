@@ -28,6 +28,10 @@
 #include "RaCGameItemDescFrame.h"
 #include "RaCGameOtherItemDescFrame.h"
 #include "RaCHeldItemList.h"
+#include "RaCRenderStatic.h"
+#include "RaCRenderMinimap.h"
+#include "RaCGameUguBody.h"
+#include "RaCGameMinimapFrame.h"
 #include "RaCUIModeSwitcher.h"
 #include "RaCGameOptionFrame.h"
 #include "RaCGameAvatarStatusFrame.h"
@@ -2696,4 +2700,103 @@ TEST(RaGameEngineDX9UICalls, TheStatusWindowRowsOpenItsTabsAndAnswerItsBodies)
 
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
+}
+
+TEST(RaGameEngineDX9UICalls, TheMinimapRowsReachTheRegisteredFrame)
+{
+    RaUICALLS &c = g_RaUICalls;
+    // No minimap registered: every row does nothing.
+    ASSERT_EQ(nullptr, RaCRenderMinimap::GetMinimapFrame());
+    c.pfnRaCGameMinimapFrameAddIcon(1, 2, 8, 4, 5, "x");
+    c.pfnRaCGameMinimapFrameAddServerIcon(1, 2, 8, 4, 5);
+    EXPECT_EQ(0, c.pfnRaCGameMinimapFrameClearIcons(5, 0));
+    c.pfnRaCGameMinimapFrameRemoveIcon(8, 5);
+    c.pfnRaCGameMinimapFrameRemoveTriggerIcons();
+    c.pfnRaCGameMinimapFrameSetField("a.jpg", "a.pos");
+    c.pfnRaCGameMinimapFrameLoadPicture("a_1.jpg", 256, 256);
+    c.pfnRaCGameMinimapFrameSetSubDisplay(3);
+    c.pfnRaCGameMinimapFrameToggleDisplay(0);
+    c.pfnRaCGameMinimapFrameZoomIn();
+    c.pfnRaCGameMinimapFrameZoomOut();
+    c.pfnRaCGameMinimapFrameMarkSpecialReward();
+    c.pfnRaCGameMinimapFrameClearSpecialReward();
+    c.pfnRaCGameMinimapFrameResetMarkers();
+    c.pfnRaCGameMinimapFrameSetRenderer(nullptr, nullptr);
+
+    auto *map = new RaCGameMinimapFrame;
+    const auto add = [](MIBase2D *parent, auto *object, int32_t id) {
+        MIBase2D *node = static_cast<MIBase2D *>(object);
+        node->SetControlID(id);
+        MPOSITION at = nullptr;
+        parent->InsertChild(&at, parent->End(), node);
+        node->Release();
+        return object;
+    };
+    auto *panel = add(map, new RaCGameUguBody, 0);
+    MIBase2D *reward = add(map, new RaCRenderStatic, RaCGameMinimapFrame::ID_REWARD);
+    MIBase2D *area = add(map, new RaCRenderMinimap, RaCGameMinimapFrame::ID_MAP);
+    {
+        DebugCapture quiet;
+        map->InitFrame();
+    }
+    EXPECT_EQ(map, RaCRenderMinimap::GetMinimapFrame()) << "the set-up registers the frame";
+    const auto kinds = [map] {
+        std::vector<std::string> list;
+        for (const RaSMinimapIcon &icon : map->GetIcons())
+            list.push_back(std::to_string(icon.id) + "/" + std::to_string(icon.kind) + "/" +
+                           std::to_string(icon.display) + "/" + icon.name);
+        return list;
+    };
+    c.pfnRaCGameMinimapFrameAddIcon(10, 20, 8, 4, 5, "trigger");
+    EXPECT_EQ(std::vector<std::string>{"5/8/4/trigger"}, kinds());
+    EXPECT_EQ(10.0f, map->GetIcons().front().x);
+    EXPECT_FALSE(map->IsForcedView());
+    c.pfnRaCGameMinimapFrameZoomIn();
+    EXPECT_EQ(2, map->GetZoomLevel());
+    c.pfnRaCGameMinimapFrameAddServerIcon(1, 2, 1, 2, 6);
+    EXPECT_EQ((std::vector<std::string>{"6/1/2/", "5/8/4/trigger"}), kinds());
+    EXPECT_TRUE(map->IsForcedView()) << "a server icon shows the whole map";
+    EXPECT_EQ(1, map->GetZoomLevel());
+    c.pfnRaCGameMinimapFrameAddServerIcon(1, 2, 3, 2, 6);
+    EXPECT_EQ(1, c.pfnRaCGameMinimapFrameClearIcons(6, 0)) << "the lowest kind of the id";
+    EXPECT_EQ((std::vector<std::string>{"5/8/4/trigger", "6/3/2/"}), kinds());
+    EXPECT_EQ(0, c.pfnRaCGameMinimapFrameClearIcons(6, 1));
+    c.pfnRaCGameMinimapFrameRemoveIcon(3, 6);
+    EXPECT_EQ(std::vector<std::string>{"5/8/4/trigger"}, kinds());
+    c.pfnRaCGameMinimapFrameRemoveTriggerIcons();
+    EXPECT_TRUE(map->GetIcons().empty());
+    c.pfnRaCGameMinimapFrameZoomIn();
+    c.pfnRaCGameMinimapFrameZoomIn();
+    EXPECT_EQ(3, map->GetZoomLevel());
+    c.pfnRaCGameMinimapFrameZoomOut();
+    EXPECT_EQ(2, map->GetZoomLevel());
+    c.pfnRaCGameMinimapFrameToggleDisplay(0);
+    EXPECT_FALSE(map->IsExpanded());
+    EXPECT_FALSE(area->IsVisible());
+    c.pfnRaCGameMinimapFrameSetSubDisplay(3);
+    EXPECT_EQ(3, panel->GetClock());
+    {
+        DebugCapture quiet; // no Map archive
+        c.pfnRaCGameMinimapFrameSetField("Field\\Field.jpg", "Field\\Field.pos");
+    }
+    EXPECT_EQ("Field\\Field.jpg", map->GetPictureName());
+    c.pfnRaCGameMinimapFrameLoadPicture("Field\\Field_3.jpg", 256, 256);
+    EXPECT_EQ("Field\\Field_3.jpg", map->GetPictureName());
+    MRenderer *renderer = reinterpret_cast<MRenderer *>(uintptr_t(0x10));
+    VaCSprite *sprite = reinterpret_cast<VaCSprite *>(uintptr_t(0x20));
+    c.pfnRaCGameMinimapFrameSetRenderer(renderer, sprite);
+    EXPECT_EQ(sprite, map->GetSprite());
+    reward->Show(true);
+    c.pfnRaCGameMinimapFrameMarkSpecialReward();
+    EXPECT_TRUE(reward->IsVisible()) << "no reward: left as it is";
+    c.pfnRaCGameMinimapFrameClearSpecialReward();
+    EXPECT_FALSE(reward->IsVisible());
+    reward->Show(true);
+    c.pfnRaCGameMinimapFrameResetMarkers();
+    EXPECT_FALSE(reward->IsVisible());
+
+    static_cast<MIBase2D *>(map)->Destroy();
+    static_cast<MIBase2D *>(map)->Release();
+    EXPECT_EQ(nullptr, RaCRenderMinimap::GetMinimapFrame()) << "the frame that went is taken off";
+    c.pfnRaCGameMinimapFrameZoomIn();
 }

@@ -146,6 +146,49 @@ bool IsAvatarColour(uint32_t colour)
     return b > 140 && b > r + 60 && b > g + 30;
 }
 
+// Whether the colour is within tol of each channel of expected (a JPEG moves colours a little).
+bool IsNear(uint32_t colour, uint32_t expected, int tol)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int(colour >> shift & 0xFF) - int(expected >> shift & 0xFF)) > tol)
+            return false;
+    return true;
+}
+
+// The sample install's minimap (its frame 180 pixels wide, 5 from the right edge, the map area its
+// first 128 x 128 pixels over the field's 0 to 128 both ways): the picture's green at points off its
+// grid and off the arrow, and the arrow's red within two pixels of the avatar's mapped point.
+bool ShowsMinimap(const RaPicture &shot, int width, const VaVector3 &avatar)
+{
+    const int left = width - 180 - 5, top = 0;
+    int green = 0;
+    // Half a grid step from the lines, which lie every 32 texels, every 16 pixels on the screen.
+    for (const auto &[x, y] : {std::pair{8, 8}, std::pair{40, 72}, std::pair{104, 104}, std::pair{72, 40}})
+        if (IsNear(shot.At(left + x, top + y), 0x6E9A5A, 24))
+            ++green;
+    const float sx = float(left) + avatar.x / 128.0f * 128.0f, sy = float(top) + (1.0f - avatar.z / 128.0f) * 128.0f;
+    bool arrow = false;
+    for (int dy = -2; dy <= 2 && !arrow; ++dy)
+        for (int dx = -2; dx <= 2 && !arrow; ++dx)
+            arrow = IsNear(shot.At(int(sx) + dx, int(sy) + dy), 0xFF2020, 60);
+    std::printf("minimap at x %d: %d green points, arrow at (%.1f, %.1f) %s; colours %06X %06X\n", left, green,
+                double(sx), double(sy), arrow ? "red" : "not red", shot.At(left + 8, 8), shot.At(int(sx), int(sy)));
+    return green == 4 && arrow;
+}
+
+// The status panel at the minimap's left edge, 152 pixels down: its HP bar's frame and its boxes
+// are drawn in the kit's colours, not the scene's white.
+bool ShowsStatusPanel(const RaPicture &shot, int width)
+{
+    const int left = width - 180 - 5, top = 152;
+    int drawn = 0;
+    for (const auto &[x, y] : {std::pair{2, 2}, std::pair{126, 2}, std::pair{126, 16}, std::pair{2, 30}})
+        if (!IsNear(shot.At(left + x, top + y), 0xFFFFFF, 8))
+            ++drawn;
+    std::printf("status panel at (%d, %d): %d of 4 points drawn\n", left, top, drawn);
+    return drawn >= 3;
+}
+
 // The log's lines that tell of a file the game looked for and did not find or could not use: the
 // archives' own line for an entry they do not hold, and the lines of the readers that open files
 // otherwise (the 3D library's pictures, the map's pictures, the water, the land types, the texts)
@@ -263,6 +306,12 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
         EXPECT_FALSE(IsAvatarColour(ground)) << std::hex << ground;
         EXPECT_NE(0u, ground) << "beside the avatar lies the ground";
     }
+
+    // The minimap in the top-right corner: the field's picture fills its map area, and the own
+    // avatar's arrow (the red cell 0 of the icon sheet) lies where the avatar maps to.
+    EXPECT_TRUE(ShowsMinimap(inField, width, start)) << "no minimap with its arrow";
+    // The status panel below the map: its bars and boxes differ from the scene behind them.
+    EXPECT_TRUE(ShowsStatusPanel(inField, width)) << "no status panel";
 
     // A left click on the ground six cells away walks the avatar there, cell by cell.
     const int targetX = 71, targetZ = 115;

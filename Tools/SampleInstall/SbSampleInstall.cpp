@@ -148,7 +148,7 @@ bool WriteLandTypes(const fs::path &source, const fs::path &target, std::string 
     return bool(out);
 }
 
-// What a ".solid" source becomes.
+// The picture kinds a ".solid" source makes.
 enum class SolidKind
 {
     BMP,
@@ -156,22 +156,19 @@ enum class SolidKind
     JPG,
 };
 
-// A plain picture: the ".solid" source's one line "width height colour [border width]" (sides 1 to
-// 1024; a border of the second colour, at most half the shorter side wide, around the first), as a
-// bottom-up 24-bit BMP from colours RRGGBB, as a JPEG of that BMP (written with the utility
-// library's BMPBufferToJPEG), or, for a TGA, as an uncompressed 32-bit TGA from RRGGBB (opaque) or
-// AARRGGBB.
+// A plain picture: the ".solid" source's first line "width height colour [second border [grid N]]"
+// (sides 1 to 1024; a border of the second colour, at most half the shorter side wide, around the
+// first, and with "grid N" lines of the second colour every N pixels from the top left), then any
+// number of painted cells "cell x y width height colour" inside the picture, later ones over
+// earlier ones. Written as a bottom-up 24-bit BMP from colours RRGGBB, for a TGA as an uncompressed
+// 32-bit TGA from RRGGBB (opaque) or AARRGGBB, for a JPEG as a JPEG of that BMP (the utility library's
+// BMPBufferToJPEG).
 bool WriteSolidPicture(const fs::path &source, const fs::path &target, SolidKind kind, std::string &error)
 {
     const bool tga = kind == SolidKind::TGA;
     std::vector<std::pair<int, std::string>> lines;
     if (!ReadLines(source.string(), lines, error))
         return false;
-    std::istringstream in(lines.size() == 1 ? lines[0].second : std::string());
-    long width = 0, height = 0, borderWidth = 0;
-    std::string colour, border, rest;
-    const bool read =
-        bool(in >> width >> height >> colour) && (!(in >> border) || (bool(in >> borderWidth) && !(in >> rest)));
     const auto parse = [tga](const std::string &text, uint32_t &argb) {
         char *end = nullptr;
         if (text.size() != 6 && !(tga && text.size() == 8))
@@ -180,15 +177,52 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, SolidKind
         argb = text.size() == 6 ? uint32_t(value) | 0xFF000000u : uint32_t(value);
         return *end == '\0';
     };
+    // Every line after the first is a painted cell; another line refuses the whole source.
+    const bool cellsOnly = std::all_of(lines.begin() + std::min<size_t>(lines.size(), 1), lines.end(),
+                                       [](const auto &line) { return line.second.rfind("cell", 0) == 0; });
+    std::istringstream in(!lines.empty() && cellsOnly ? lines[0].second : std::string());
+    long width = 0, height = 0, borderWidth = 0, grid = 0;
+    std::string colour, border, gridWord, rest;
+    bool read = bool(in >> width >> height >> colour);
+    if (read && in >> border)
+        read = bool(in >> borderWidth) && (!(in >> gridWord) || (gridWord == "grid" && in >> grid && !(in >> rest)));
     uint32_t argb = 0, borderArgb = 0;
     const bool coloured = read && parse(colour, argb) && (border.empty() || parse(border, borderArgb));
     if (!coloured || width < 1 || width > 1024 || height < 1 || height > 1024 || borderWidth < 0 ||
-        (!border.empty() && (borderWidth < 1 || borderWidth > std::min(width, height) / 2)))
+        (!border.empty() && (borderWidth < 1 || borderWidth > std::min(width, height) / 2)) ||
+        (!gridWord.empty() && (grid < 2 || grid > std::max(width, height))))
     {
         error = Where(source.string(), lines.empty() ? 1 : lines[0].first) +
                 (tga ? "not \"width height RRGGBB\" or \"width height AARRGGBB\"" : "not \"width height RRGGBB\"");
         return false;
     }
+    struct CELL
+    {
+        long x, y, w, h;
+        uint32_t argb;
+    };
+    std::vector<CELL> cells;
+    for (size_t i = 1; i < lines.size(); ++i)
+    {
+        std::istringstream cell(lines[i].second);
+        std::string word, painted;
+        CELL c = {};
+        if (!(cell >> word >> c.x >> c.y >> c.w >> c.h >> painted) || (cell >> rest) || !parse(painted, c.argb) ||
+            c.x < 0 || c.y < 0 || c.w < 1 || c.h < 1 || c.x + c.w > width || c.y + c.h > height)
+        {
+            error = Where(source.string(), lines[i].first) + "not \"cell x y width height colour\" inside the picture";
+            return false;
+        }
+        cells.push_back(c);
+    }
+    const auto pixel = [&](long x, long y) {
+        for (auto c = cells.rbegin(); c != cells.rend(); ++c)
+            if (x >= c->x && x < c->x + c->w && y >= c->y && y < c->y + c->h)
+                return c->argb;
+        const bool edge = x < borderWidth || y < borderWidth || x >= width - borderWidth || y >= height - borderWidth;
+        const bool line = grid && (x % grid == 0 || y % grid == 0);
+        return edge || line ? borderArgb : argb;
+    };
     std::string bytes;
     const auto put = [&bytes](uint32_t number, int count) {
         for (int i = 0; i < count; ++i)
@@ -197,16 +231,12 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, SolidKind
     // Blue, green, red (and alpha).
     const int depth = tga ? 4 : 3;
     const uint32_t stride = tga ? uint32_t(width) * 4 : (uint32_t(width) * 3 + 3) & ~3u;
-    // Row y (either way up: the border is the same at both ends).
+    // Row y from the top.
     const auto row = [&](long y) {
         std::string pixels;
         for (long x = 0; x < width; ++x)
-        {
-            const bool edge =
-                x < borderWidth || y < borderWidth || x >= width - borderWidth || y >= height - borderWidth;
             for (int i = 0; i < depth; ++i)
-                pixels.push_back(char((edge ? borderArgb : argb) >> (8 * i)));
-        }
+                pixels.push_back(char(pixel(x, y) >> (8 * i)));
         pixels.resize(stride, '\0');
         return pixels;
     };
@@ -242,7 +272,7 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, SolidKind
         put(0, 4);
         put(0, 4);
     }
-    for (long y = 0; y < height; ++y)
+    for (long y = height - 1; y >= 0; --y)
         bytes += row(y);
     if (kind == SolidKind::JPG)
     {
@@ -250,6 +280,39 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, SolidKind
             return true;
         error = "cannot write " + target.string();
         return false;
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out)
+        error = "cannot write " + target.string();
+    return bool(out);
+}
+
+// A ".floats" source: numbers split by blanks, each written as a little-endian float32.
+bool WriteFloats(const fs::path &source, const fs::path &target, std::string &error)
+{
+    std::vector<std::pair<int, std::string>> lines;
+    if (!ReadLines(source.string(), lines, error))
+        return false;
+    std::string bytes;
+    for (const auto &[number, line] : lines)
+    {
+        std::istringstream in(line);
+        std::string word;
+        while (in >> word)
+        {
+            char *end = nullptr;
+            const float value = std::strtof(word.c_str(), &end);
+            if (*end != '\0' || !std::isfinite(value))
+            {
+                error = Where(source.string(), number) + "not a number: " + word;
+                return false;
+            }
+            uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof(bits));
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes.push_back(char(bits >> shift));
+        }
     }
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
@@ -289,6 +352,11 @@ bool StageFile(const fs::path &source, const fs::path &folder, std::string &name
         name = kind == SolidKind::BMP ? source.stem().string() + ".bmp" : source.stem().string();
         return WriteSolidPicture(source, folder / name, kind, error);
     }
+    if (source.extension() == ".floats")
+    {
+        name = source.stem().string();
+        return WriteFloats(source, folder / name, error);
+    }
     fs::path from = source;
     if (source.extension() == ".copy")
     {
@@ -311,6 +379,18 @@ bool StageFile(const fs::path &source, const fs::path &folder, std::string &name
     if (ec)
         error = "cannot copy " + from.string() + ": " + ec.message();
     return !ec;
+}
+
+// The sub-folders of a folder, by name; none when it does not exist.
+std::vector<fs::path> FoldersOf(const fs::path &folder)
+{
+    std::vector<fs::path> folders;
+    std::error_code ec;
+    for (const auto &entry : fs::directory_iterator(folder, ec))
+        if (entry.is_directory(ec) && entry.path().filename().string()[0] != '.')
+            folders.push_back(entry.path());
+    std::sort(folders.begin(), folders.end());
+    return folders;
 }
 
 // The regular files of a folder, by name; none when it does not exist.
@@ -390,6 +470,21 @@ bool SbSampleInstall::BuildArchives(const std::string &sources, const std::strin
             names.emplace_back();
             if (!StageFile(file, staging, names.back(), error))
                 return false;
+        }
+        // A sub-folder's files go into the archive's folder of that name, beside what the files
+        // above made there (a field's files beside those of its ".map").
+        for (const fs::path &sub : FoldersOf(fs::path(sources) / "archives" / folder))
+        {
+            const std::string subName = sub.filename().string();
+            fs::create_directories(staging / subName, ec);
+            for (const fs::path &file : FilesOf(sub))
+            {
+                std::string staged;
+                if (!StageFile(file, staging / subName, staged, error))
+                    return false;
+            }
+            if (std::find(names.begin(), names.end(), subName) == names.end())
+                names.push_back(subName);
         }
         // A new archive, never files added to an old one.
         const fs::path archive = target / (cells[1] + ".IRD");

@@ -27,7 +27,9 @@
 // buffers, at most one stone icon per slot held, none once hidden), and as the stored options the
 // options window sets its controls from (never both sides of a radio pair checked, every bar
 // within its range) and as the character's records and stat breakdown the status window and its
-// stat body show (every text within its field). With
+// stat body show (every text within its field), and as a sequence of the minimap's icon
+// insertions, removals, clears, server icons, zooms, toggles and world bounds, each followed by a
+// draw through a sprite that checks its sources and a hit test. With
 // SB_FUZZ_SEEDS set, writes a page holding one
 // of each of those controls, one holding each of those frames, and a notice table.
 #include "DecryptManager.h"
@@ -53,6 +55,9 @@
 #include "VaMatrix4.h"
 #include "RaCGameCoItemCountFrame.h"
 #include "RaCGameLoginFrame.h"
+#include "RaCGameMinimapFrame.h"
+#include "RaIUITextureDB.h"
+#include "VaCSprite.h"
 #include "RaCGameAvatarStatusFrame.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameOptionFrame.h"
@@ -1136,8 +1141,199 @@ void ShowStatus(const uint8_t *data, size_t size)
 }
 } // namespace
 
+namespace
+{
+// A UI texture table of any file, each as a texture of the size asked for.
+class AnyPictureTable : public RaIUITextureDB
+{
+  public:
+    int LoadTexture(int width, int height, const char *, int) override
+    {
+        m_Textures.push_back(std::make_unique<VaCTexture>(nullptr, width, height == 64 ? 80 : height));
+        return static_cast<int>(m_Textures.size());
+    }
+    VaCTexture *GetTexture(int id) override
+    {
+        return id >= 1 && size_t(id) <= m_Textures.size() ? m_Textures[size_t(id) - 1].get() : nullptr;
+    }
+    void ReleaseTexture(int) override
+    {
+    }
+    int LoadPicture(const char *, int) override
+    {
+        return 0;
+    }
+    VaCTexture *GetPicturePart(int) override
+    {
+        return nullptr;
+    }
+    void UnloadPicture() override
+    {
+    }
+    void FreeUnusedTextures() override
+    {
+    }
+    void ReleaseEpisodeTextures() override
+    {
+    }
+    VaCTexture *GetDanceMachineTexture() override
+    {
+        return nullptr;
+    }
+    void PrepareDanceMachineTexture() override
+    {
+    }
+    VaCTexture *GetInvenAvatarTexture() override
+    {
+        return nullptr;
+    }
+    void PrepareInvenAvatarTexture() override
+    {
+    }
+    VaCTexture *GetEpisodeClearAvatarTexture() override
+    {
+        return nullptr;
+    }
+    void PrepareEpisodeClearAvatarTexture() override
+    {
+    }
+
+  private:
+    std::vector<std::unique_ptr<VaCTexture>> m_Textures;
+};
+
+// A sprite that checks each picture's source lies within its texture.
+class CheckingSprite : public VaCSprite
+{
+  public:
+    void Begin() override
+    {
+    }
+    void End() override
+    {
+    }
+    void Draw(VaCTexture *texture, const RECT *source, const RECT *destination, DWORD, const VaVector3 &) override
+    {
+        if (!texture || !source || !destination || source->left < 0 || source->top < 0 ||
+            source->right > texture->GetWidth() || source->bottom > texture->GetHeight() ||
+            source->left >= source->right || source->top >= source->bottom)
+            std::abort();
+        ++draws;
+    }
+    void DrawAt(VaCTexture *, const RECT *, int, int) override
+    {
+    }
+    void DrawSized(VaCTexture *, const RECT *, int, int, int, int, DWORD) override
+    {
+    }
+    void DrawScaled(VaCTexture *, int, int, float, float, DWORD) override
+    {
+    }
+    int draws = 0;
+};
+
+class MinimapEngine : public RaTestEngine
+{
+  public:
+    explicit MinimapEngine(RaIUITextureDB *table)
+    {
+        SetUITexDB(table);
+    }
+    ~MinimapEngine() override
+    {
+        SetUITexDB(nullptr);
+    }
+};
+
+// The bytes as a sequence of the minimap's operations with values of any size, the last 16 bytes of
+// a step read as ".pos" bounds: after each a draw and a hit test. The list stays bounded, names
+// within their field, every picture's source within its texture.
+void FeedMinimap(const uint8_t *data, size_t size)
+{
+    AnyPictureTable table;
+    MinimapEngine engine(&table);
+    engine.InitPools();
+    auto *map = new RaCGameMinimapFrame;
+    MIBase2D *node = static_cast<MIBase2D *>(map);
+    auto *area = new RaCRenderMinimap;
+    MIBase2D *areaNode = static_cast<MIBase2D *>(area);
+    const RECT rect = {0, 0, 128, 128};
+    areaNode->SetRect(&rect);
+    areaNode->SetControlID(RaCGameMinimapFrame::ID_MAP);
+    MPOSITION at = nullptr;
+    node->InsertChild(&at, node->End(), areaNode);
+    areaNode->Release();
+    map->InitFrame();
+    map->LoadMapPicture("Field\\Field.jpg");
+    MRecordingRenderer renderer;
+    renderer.m_bLog = false;
+    CheckingSprite sprite;
+    map->SetRenderTarget(&renderer, &sprite);
+    const auto value = [](const uint8_t *bytes) {
+        int32_t v = 0;
+        std::memcpy(&v, bytes, sizeof(v));
+        return v;
+    };
+    for (size_t i = 0; i + 21 <= size; i += 21)
+    {
+        const uint8_t *step = data + i;
+        const int32_t a = value(step + 1), b = value(step + 5), c = value(step + 9), d = value(step + 13);
+        const int32_t e = value(step + 17);
+        const std::string name(reinterpret_cast<const char *>(step + 1), 20);
+        switch (step[0] % 9)
+        {
+        case 0:
+            map->InsertIcon(a, b, int8_t(c), d, int8_t(e), name.c_str());
+            break;
+        case 1:
+            map->InsertIcon(a, b, c, d & 0xFFF, e, nullptr);
+            break;
+        case 2:
+            map->RemoveIcon(int8_t(a), b);
+            break;
+        case 3:
+            map->ClearIcons();
+            break;
+        case 4:
+            map->AddServerIcon(a & 0xFFFF, b & 0xFFFF, int8_t(c), d & 0xFF, e);
+            break;
+        case 5:
+            map->RemoveServerIcon(a & 0xFF, int8_t(b));
+            break;
+        case 6: {
+            float bounds[4];
+            std::memcpy(bounds, step + 1, sizeof(bounds));
+            map->SetWorldBounds(bounds[0], bounds[1], bounds[2], bounds[3]);
+            break;
+        }
+        case 7:
+            if (a & 1)
+                map->ZoomIn();
+            else
+                map->ZoomOut();
+            break;
+        default:
+            map->ToggleMap(b & 1);
+            break;
+        }
+        map->Draw();
+        std::string text;
+        map->FindIconAt(POINT{a % 200, b % 200}, &text);
+        if (map->GetIcons().size() > size_t(RaCGameMinimapFrame::MAX_ICONS))
+            std::abort();
+        for (const RaSMinimapIcon &icon : map->GetIcons())
+            if (std::strlen(icon.name) >= sizeof(icon.name) || icon.cell < 0 || icon.cell >= RaCGameMinimapFrame::CELLS)
+                std::abort();
+    }
+    map->LoadWorldBounds("Field\\Field.pos"); // no Map archive: the bounds stay
+    node->Destroy();
+    node->Release();
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    FeedMinimap(data, size);
     ShowOptions(data, size);
     ShowStatus(data, size);
     FeedCommunityStores(data, size);

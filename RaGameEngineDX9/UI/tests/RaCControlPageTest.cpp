@@ -6,6 +6,10 @@
 #include "RaCGameAvatarInfo.h"
 #include "RaCGameContinueFrame.h"
 #include "RaCGameControl.h"
+#include "RaCRenderStatic.h"
+#include "RaCRenderMinimap.h"
+#include "RaCGameUguBody.h"
+#include "RaCGameMinimapFrame.h"
 #include "TestSupport/SbClassListScope.h"
 #include "MScrollBar.h"
 #include "MRadioButton.h"
@@ -949,7 +953,11 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameAvatarStatusFrame::s_Class,
                                  &RaCGameAvatarStatusCharacterFrame::s_Class,
                                  &RaCGameOptionFrame::s_Class,
-                                 &RaCRenderSchoolEmblem::s_Class})
+                                 &RaCRenderSchoolEmblem::s_Class,
+                                 &RaCGameMinimapFrame::s_Class,
+                                 &RaCGameUguBody::s_Class,
+                                 &RaCRenderMinimap::s_Class,
+                                 &RaCRenderStatic::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1027,6 +1035,24 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_NE(nullptr, options->FindChildById(259));
     EXPECT_FALSE(static_cast<MIBase2D *>(status)->IsVisible()) << "the main menu opens the windows";
     EXPECT_FALSE(static_cast<MIBase2D *>(options)->IsVisible());
+    // The minimap with its map area, buttons, name box and reward icon, holding the status
+    // hudPanel with its bars, texts, badges and the five large and twenty small effect icons.
+    auto *minimap =
+        dynamic_cast<RaCGameMinimapFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameMinimapFrame::s_Class));
+    ASSERT_NE(nullptr, minimap) << log.Text();
+    EXPECT_NE(nullptr, dynamic_cast<RaCRenderMinimap *>(minimap->FindChildById(RaCGameMinimapFrame::ID_MAP)));
+    for (int32_t child : {75011, 75012, 75013, 75014, 75016, 75017})
+        EXPECT_NE(nullptr, minimap->FindChildById(child)) << child;
+    EXPECT_NE(nullptr, dynamic_cast<RaCRenderStatic *>(minimap->FindChildById(RaCGameMinimapFrame::ID_REWARD)));
+    RaCGameUguBody *hudPanel = minimap->GetStatusPanel();
+    ASSERT_NE(nullptr, hudPanel) << "the set-up found the hudPanel";
+    for (int32_t child : {82432, 82433, 82434, 82435, 82436, 82437, 82438, 82439, 82440})
+        EXPECT_NE(nullptr, hudPanel->FindChildById(child)) << child;
+    for (int i = 0; i < RaCGameUguBody::LARGE_ICONS; ++i)
+        EXPECT_NE(nullptr, hudPanel->GetEffectIcon(true, i)) << i;
+    for (int i = 0; i < RaCGameUguBody::SMALL_ICONS; ++i)
+        EXPECT_NE(nullptr, hudPanel->GetEffectIcon(false, i)) << i;
+    EXPECT_EQ(minimap, RaCRenderMinimap::GetMinimapFrame());
     // The popup's count field is the game's own edit box, made from its class id.
     auto *popup =
         dynamic_cast<RaCGameCoItemCountFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameCoItemCountFrame::s_Class));

@@ -1016,6 +1016,37 @@ TEST_F(RaCGameControlMsgTest, ClearingAMinimapIconOfNoTypeTriesTheTypesUntilOneG
     EXPECT_EQ(std::vector<std::string>{"RaCGameMinimapFrame::ClearIcons(9, 5)"}, Calls());
 }
 
+TEST_F(RaCGameControlMsgTest, AServerIconGoesToTheServerIconRowNotTheTriggerIcons)
+{
+    // The server's icon shows the whole map for a while, which the trigger icons' row does not do.
+    Page();
+    SbReceived<RaCSvrEvent_MSG_GAME_DISPLAY_MINIMAP_ICON_NTF> display;
+    display->idIcon = 77;
+    display->typeIcon = 8;
+    display->posX = 40000;
+    display->posY = 12;
+    display->typeDisplay = decltype(display->typeDisplay)(2);
+    SendWire(289, display);
+    EXPECT_EQ(std::vector<std::string>{"RaCGameMinimapFrame::AddServerIcon(40000, 12, 8, 2, 77)"}, Calls());
+}
+
+TEST_F(RaCGameControlMsgTest, TheMinimapsOtherMessagesReachTheirRows)
+{
+    Page();
+    Send(291, 0, DWORD_PTR(6), DWORD_PTR(41));
+    Send(292);
+    SbReceived<RaCSvrEvent_MSG_WORLD_TIME_NTF> time;
+    time->clock = 3;
+    SendWire(189, time);
+    Send(325);
+    Send(326);
+    EXPECT_EQ(
+        (std::vector<std::string>{"RaCGameMinimapFrame::RemoveIcon(6, 41)", "RaCGameMinimapFrame::RemoveTriggerIcons()",
+                                  "RaCGameMinimapFrame::SetSubDisplay(3)", "RaCGameMinimapFrame::MarkSpecialReward()",
+                                  "RaCGameMinimapFrame::ClearSpecialReward()"}),
+        Calls());
+}
+
 TEST_F(RaCGameControlMsgTest, ATriggerIconTakesItsPositionAndNameOnlyWithAPosition)
 {
     Page();

@@ -40,9 +40,12 @@ void RaRecordingSprite::Draw(VaCTexture *texture, const RECT *source, const RECT
                              const VaVector3 &centre)
 {
     EXPECT_EQ(begins, ends + 1) << "drawn outside Begin and End";
-    EXPECT_EQ(0.0f, centre.x);
-    EXPECT_EQ(0.0f, centre.y);
-    drawn.push_back({texture, *source, *destination, colour});
+    if (!turnsAndScales)
+    {
+        EXPECT_EQ(0.0f, centre.x);
+        EXPECT_EQ(0.0f, centre.y);
+    }
+    drawn.push_back({texture, *source, *destination, colour, centre});
 }
 
 void RaRecordingSprite::DrawAt(VaCTexture *, const RECT *, int, int)
@@ -55,9 +58,18 @@ void RaRecordingSprite::DrawSized(VaCTexture *, const RECT *, int, int, int, int
     ADD_FAILURE() << "DrawSized";
 }
 
-void RaRecordingSprite::DrawScaled(VaCTexture *, int, int, float, float, DWORD)
+void RaRecordingSprite::DrawScaled(VaCTexture *texture, int x, int y, float scaleX, float scaleY, DWORD colour)
 {
-    ADD_FAILURE() << "DrawScaled";
+    if (!turnsAndScales)
+    {
+        ADD_FAILURE() << "DrawScaled";
+        return;
+    }
+    EXPECT_EQ(begins, ends + 1) << "drawn outside Begin and End";
+    EXPECT_EQ(scaleX, scaleY);
+    const RECT whole = {0, 0, texture ? texture->GetWidth() : 0, texture ? texture->GetHeight() : 0};
+    const RECT at = {x, y, x + static_cast<LONG>(whole.right * scaleX), y + static_cast<LONG>(whole.bottom * scaleY)};
+    drawn.push_back({texture, whole, at, colour, VaVector3(0.0f, 0.0f, 0.0f), scaleX});
 }
 
 void RaRecordingSprite::Clear()

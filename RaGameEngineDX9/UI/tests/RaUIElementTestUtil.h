@@ -42,6 +42,8 @@ class RaRecordingSprite : public VaCSprite
         RECT source;
         RECT destination;
         DWORD colour;
+        VaVector3 direction = VaVector3(0.0f, 0.0f, 0.0f); // the vector the picture is turned by
+        float scale = 1.0f;                                // DrawScaled's (both ways)
     };
     void Begin() override;
     void End() override;
@@ -54,6 +56,9 @@ class RaRecordingSprite : public VaCSprite
 
     int begins = 0;
     int ends = 0;
+    // Draw may turn the picture by a direction vector, and DrawScaled is allowed (the whole texture
+    // at the point, by one scale): the heads-up frames draw so.
+    bool turnsAndScales = false;
     std::vector<DRAWN> drawn;
 };
 

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <tuple>
 
 namespace fs = std::filesystem;
@@ -187,6 +188,15 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"archives/UI/White.solid", "2 2 FFFFFG\n", ":1: not \"width height RRGGBB\""},
         {"archives/UI/White.solid", "2 2 FFFFFF 1\n", ":1: not \"width height RRGGBB\""},
         {"archives/UI/White.solid", "2 2 FFFFFF\n1 1 000000\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/White.solid", "2 2 FFFFFF\ncell 1 1 2 1 000000\n",
+         ":2: not \"cell x y width height colour\" inside the picture"},
+        {"archives/UI/White.solid", "2 2 FFFFFF\ncell 0 0 1 1 00000000\n",
+         ":2: not \"cell x y width height colour\" inside the picture"},
+        {"archives/UI/White.solid", "8 8 FFFFFF 000000 1 grid 1\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/White.solid", "8 8 FFFFFF 000000 1 lines 4\n", ":1: not \"width height RRGGBB\""},
+        {"archives/Terrain/Map/TestField/TestField.jpg.solid", "8 8 80FFFFFF\n", ":1: not \"width height RRGGBB\""},
+        {"archives/Terrain/Map/TestField/TestField.pos.floats", "0 0\n128 x\n", ":2: not a number: x"},
+        {"archives/Terrain/Map/TestField/TestField.pos.floats", "0 0 128 1e99\n", ":1: not a number: 1e99"},
         {"pages.txt", "common.mpd\troot\n..\n", ":2: not \"name\" or \"name<TAB>root\""},
         {"pages.txt", "..\\..\\etc.mpd\n", ":1: not \"name\" or \"name<TAB>root\""},
         {"pages.txt", "Login.mpd\tframes\n", ":1: not \"name\" or \"name<TAB>root\""},
@@ -200,14 +210,16 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"Login.mpd.frames", "control\tMButton\t1\t0 0 10 10\t1\n", ":1: a control before any frame"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMNoSuch\t1\t0 0 1 1\t1\n",
          ":2: no kit control class MNoSuch"},
-        // Game controls are written when the game draws them as a picture (base MStatic) only; a
-        // control class is no frame.
+        // Game controls are written on their kit bases (a static, an edit box, a button); a control
+        // class is no frame, nor a frame a control.
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tRaCCustomListBox\t1\t0 0 1 1\t1\n",
          ":2: no kit control class RaCCustomListBox"},
         {"Login.mpd.frames", "frame\tRaCRenderItemDesc\t-\t0 0 9 9\n",
          ":1: no frame class of the game's class table: RaCRenderItemDesc"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tRaCNicknameList\t1\t0 0 1 1\t1\n",
          ":2: no kit control class RaCNicknameList"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tRaCGameLoginFrame\t1\t0 0 1 1\t1\n",
+         ":2: no kit control class RaCGameLoginFrame"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\tone\t0 0 1 1\t1\n",
          ":2: not a control id and hexadecimal style bits"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\t1\t0 0 1 1\tZ\n",
@@ -352,6 +364,76 @@ TEST_F(SbSampleInstallTest, TheUIArchiveHoldsThePicturesAndTextsTheScreensLoad)
         EXPECT_FALSE(SbSampleInstall::Build(Sources(), Install(), error)) << name << ": " << line;
         EXPECT_NE(std::string::npos, error.find(std::string(name) + ":1: not \"width height")) << error;
     }
+}
+
+// The minimap's files: its icon sheet in the UI archive, eighteen painted cells four to a row (the
+// two last make a fifth row), and beside the first field's files in the Map archive its world
+// bounds (four float32 values) and its picture, a JPEG of one colour with a grid.
+TEST_F(SbSampleInstallTest, TheMinimapsSheetBoundsAndPictureAreInTheirArchives)
+{
+    WriteWholeFile(Sources() + "/archives/UI/Grid.tga.solid", "9 9 FF0000 00FF00 1 grid 4\ncell 5 5 2 2 800000FF\n");
+    std::string error;
+    ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
+    KoCIRD ui;
+    ASSERT_TRUE(ui.OpenIRD((Install() + "/Models/UI/UI.IRD").c_str(), 1));
+    std::string bytes;
+    ASSERT_TRUE(vaReadArchiveFile(&ui, "Minimap.tga", bytes));
+    VaIMAGE sheet;
+    ASSERT_TRUE(vaDecodeImage(bytes.data(), bytes.size(), sheet));
+    ASSERT_EQ(64, sheet.width);
+    ASSERT_EQ(80, sheet.height);
+    std::set<uint32_t> colours;
+    for (int cell = 0; cell < 18; ++cell)
+    {
+        const int left = 16 * (cell % 4), top = 16 * (cell / 4);
+        const uint32_t colour = sheet.argb[size_t(top * 64 + left)];
+        EXPECT_EQ(0xFF000000u, colour & 0xFF000000u) << cell;
+        EXPECT_EQ(colour, sheet.argb[size_t((top + 15) * 64 + left + 15)]) << cell << " is plain";
+        colours.insert(colour);
+    }
+    EXPECT_EQ(18u, colours.size()) << "each cell a colour of its own";
+    EXPECT_EQ(0xFFFF2020u, sheet.argb[0]) << "the arrow's cell is red";
+    EXPECT_EQ(0u, sheet.argb[size_t(64 * 64 + 32)]) << "beside the last cells nothing";
+    // The grid: lines of the second colour every 4 pixels from the top left, the border, a cell over
+    // them; rows counted from the top.
+    ASSERT_TRUE(vaReadArchiveFile(&ui, "Grid.tga", bytes));
+    VaIMAGE grid;
+    ASSERT_TRUE(vaDecodeImage(bytes.data(), bytes.size(), grid));
+    ASSERT_EQ(9, grid.width);
+    const auto at = [&grid](int x, int y) { return grid.argb[size_t(y * 9 + x)]; };
+    EXPECT_EQ(0xFF00FF00u, at(4, 2)) << "a grid line";
+    EXPECT_EQ(0xFF00FF00u, at(2, 0)) << "the border";
+    EXPECT_EQ(0xFFFF0000u, at(2, 2));
+    EXPECT_EQ(0xFFFF0000u, at(7, 2));
+    EXPECT_EQ(0x800000FFu, at(5, 5)) << "the cell";
+    EXPECT_EQ(0x800000FFu, at(6, 6));
+    EXPECT_EQ(0xFFFF0000u, at(6, 7)) << "below the cell";
+
+    KoCIRD map;
+    ASSERT_TRUE(map.OpenIRD((Install() + "/Models/Terrain/Map/Map.IRD").c_str(), 1));
+    ASSERT_TRUE(vaReadArchiveFile(&map, "TestField\\TestField.pos", bytes));
+    ASSERT_EQ(16u, bytes.size());
+    float bounds[4];
+    std::memcpy(bounds, bytes.data(), sizeof(bounds));
+    EXPECT_EQ(0.0f, bounds[0]);
+    EXPECT_EQ(0.0f, bounds[1]);
+    EXPECT_EQ(128.0f, bounds[2]);
+    EXPECT_EQ(128.0f, bounds[3]);
+    ASSERT_TRUE(vaReadArchiveFile(&map, "TestField\\TestField.jpg", bytes));
+    EXPECT_EQ(0, bytes.compare(0, 2, "\xFF\xD8")) << "a JPEG";
+    VaIMAGE picture;
+    ASSERT_TRUE(vaDecodeImage(bytes.data(), bytes.size(), picture));
+    ASSERT_EQ(256, picture.width);
+    ASSERT_EQ(256, picture.height);
+    const auto near = [](uint32_t got, uint32_t want) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 12)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(near(picture.argb[size_t(16 * 256 + 16)], 0x6E9A5A)) << std::hex << picture.argb[16 * 256 + 16];
+    EXPECT_TRUE(near(picture.argb[size_t(16 * 256 + 32)], 0x4E7040)) << "the grid every 32 pixels";
+    EXPECT_TRUE(vaReadArchiveFile(&map, "TestField\\TestField.ifo", bytes)) << "the field's own files stay";
 }
 
 // The characters' shapes of the 3D library stand-in: a row for each gender of the avatars, none
