@@ -54,6 +54,7 @@ RaUICALLS MakeUICalls()
     FillHeldItemCalls(calls);
     FillLoginCalls(calls);
     FillCommunityCalls(calls);
+    FillRoomDataCalls(calls);
     return calls;
 }
 } // namespace

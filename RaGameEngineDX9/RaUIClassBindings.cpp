@@ -21,6 +21,7 @@
 #include "RaCGameLoginFrame.h"
 #include "RaCGameLoginWarning.h"
 #include "RaCIntroTextFrame.h"
+#include "RaCLobbyListBoxes.h"
 #include "RaCLoadingFrame.h"
 #include "RaCLoginBackFrame.h"
 #include "RaCNotifyMsgFrame.h"
@@ -86,6 +87,12 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCCoItemCountEditBox", &RaCCoItemCountEditBox::s_Class},
     {"RaCGameCoItemCountFrame", &RaCGameCoItemCountFrame::s_Class},
     {"RaCGameCoitemCountPopupFrame", &RaCGameCoitemCountPopupFrame::s_Class},
+    // The lobby's and the waiting room's list boxes.
+    {"RaCAnteRoomWaiterList", &RaCAnteRoomWaiterList::s_Class},
+    {"RaCGameEpisodeLobbyList", &RaCGameEpisodeLobbyList::s_Class},
+    {"RaCGameUserList", &RaCGameUserList::s_Class},
+    {"RaCLobbyBudiList", &RaCLobbyBudiList::s_Class},
+    {"RaCLobbyClubList", &RaCLobbyClubList::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -11,6 +11,7 @@
 // all avatars, used only within one call (main thread only).
 #pragma once
 
+#include "RaAVATARINFO.h"
 #include "RaCCharacter.h"
 #include "RaCItemInventory.h"
 
@@ -21,27 +22,6 @@
 #include <vector>
 
 class IDirect3DDevice9;
-
-// The display record of an avatar; the user interface and the item checks read it by position.
-struct RaAVATARINFO
-{
-    enum
-    {
-        TITLE_SIZE = 21,
-        GUILD_SIZE = 25
-    };
-    int32_t nFaceType;
-    int32_t nHairType; // 0: no hair model
-    int32_t nSkinType;
-    int32_t nSchoolID;
-    int32_t nGrade;
-    int32_t nLevel;
-    char szTitle[TITLE_SIZE]; // system code page, NUL-terminated
-    char szGuildName[GUILD_SIZE];
-};
-static_assert(offsetof(RaAVATARINFO, nLevel) == 20);
-static_assert(offsetof(RaAVATARINFO, szTitle) == 24);
-static_assert(offsetof(RaAVATARINFO, szGuildName) == 45);
 
 // The premium-item display: the ID tag and the picket.
 struct RAGLINTITEMEFFECTINFO
