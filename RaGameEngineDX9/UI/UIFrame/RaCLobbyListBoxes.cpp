@@ -87,6 +87,11 @@ MClassRecord RaCLobbyClubList::s_Class("RaCLobbyClubList", &MListBox::s_Class, C
 
 // ---- waiters -------------------------------------------------------------------------------------
 
+RaCAnteRoomWaiterList::RaCAnteRoomWaiterList()
+{
+    SetRowCount(0);
+}
+
 const MClassRecord *RaCAnteRoomWaiterList::GetRuntimeClass() const
 {
     return &s_Class;
@@ -275,6 +280,11 @@ void RaCAnteRoomWaiterList::SelectRow(int32_t row)
 
 // ---- episodes ------------------------------------------------------------------------------------
 
+RaCGameEpisodeLobbyList::RaCGameEpisodeLobbyList()
+{
+    SetRowCount(0);
+}
+
 const MClassRecord *RaCGameEpisodeLobbyList::GetRuntimeClass() const
 {
     return &s_Class;
@@ -366,6 +376,10 @@ void RaCGameEpisodeLobbyList::GetCellText(int32_t row, int32_t, MString *text, u
         *colour = m_Colours[static_cast<size_t>(row)];
 }
 
+void RaCGameEpisodeLobbyList::GetCellImage(int32_t, int32_t, int32_t *)
+{
+}
+
 void RaCGameEpisodeLobbyList::SelectRow(int32_t row)
 {
     SetCurSel(row);
@@ -375,6 +389,11 @@ void RaCGameEpisodeLobbyList::SelectRow(int32_t row)
 }
 
 // ---- characters ----------------------------------------------------------------------------------
+
+RaCGameUserList::RaCGameUserList()
+{
+    SetRowCount(0);
+}
 
 const MClassRecord *RaCGameUserList::GetRuntimeClass() const
 {

@@ -65,6 +65,9 @@ class RaCAnteRoomWaiterList : public MListBox
     };
     static MClassRecord s_Class; // "RaCAnteRoomWaiterList", class id 0x2073053
 
+    // No rows until the owner gives some (the kit starts a list with a placeholder count).
+    RaCAnteRoomWaiterList();
+
     const MClassRecord *GetRuntimeClass() const override;
     void SetOwner(RaIUserListOwner *owner);
 
@@ -111,6 +114,9 @@ class RaCGameEpisodeLobbyList : public MListBox
     };
     static MClassRecord s_Class; // "RaCGameEpisodeLobbyList", class id 0x2073052
 
+    // No rows until the owner gives some (the kit starts a list with a placeholder count).
+    RaCGameEpisodeLobbyList();
+
     const MClassRecord *GetRuntimeClass() const override;
     void SetOwner(RaIEpisodeListOwner *owner);
 
@@ -123,6 +129,8 @@ class RaCGameEpisodeLobbyList : public MListBox
     int GetEpisodeCount() const;
 
     void GetCellText(int32_t row, int32_t column, MString *text, uint32_t *colour) override;
+    // No pictures: the kit's stays.
+    void GetCellImage(int32_t row, int32_t column, int32_t *frame) override;
     void SelectRow(int32_t row) override;
 
   private:
@@ -137,6 +145,9 @@ class RaCGameUserList : public MListBox
 {
   public:
     static MClassRecord s_Class; // "RaCGameUserList", class id 0x2073055
+
+    // No rows until the owner gives some (the kit starts a list with a placeholder count).
+    RaCGameUserList();
 
     const MClassRecord *GetRuntimeClass() const override;
     void SetOwner(RaIUserListOwner *owner);
