@@ -77,6 +77,13 @@
 #include "RaCClubData.h"
 #include "RaCGameControl.h"
 #include "RaCPhoneBook.h"
+#include "RaCAnteRoomWaiterList.h"
+#include "RaCGameEpisodeLobbyList.h"
+#include "RaCGameUserList.h"
+#include "RaCLobbyBudiList.h"
+#include "RaCLobbyClubList.h"
+#include "RaCRoomData.h"
+#include "TestSupport/SbReceived.h"
 #include "KoCIRD.h"
 #include "KoStr.h"
 #include "RaGameAPI.h"
@@ -1858,6 +1865,28 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
     EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCGameNPCItemBuyFrameGetStatusFlag has no entry\n"));
 }
 
+namespace
+{
+// The class is bound to its record, and the core's class table lists it once, under that id.
+void ExpectBoundOnce(const char *name, const MClassRecord *record)
+{
+    const RaUICLASSBINDING *row = g_RaUIClassBindings;
+    while (row->szClassName && std::strcmp(row->szClassName, name) != 0)
+        ++row;
+    ASSERT_NE(nullptr, row->szClassName) << name;
+    EXPECT_EQ(record, row->pRecord) << name;
+    int listedTimes = 0;
+    for (const RaUICLASSRECORD &listed : g_RaUIClassRecords)
+    {
+        if (std::strcmp(listed.pszClassName, name) != 0)
+            continue;
+        EXPECT_EQ(listed.dwClassID, record->classId) << name;
+        ++listedTimes;
+    }
+    EXPECT_EQ(1, listedTimes) << name;
+}
+} // namespace
+
 // The error boxes' rows reach their operations on the frame the caller found, and nothing on a
 // frame of another class; the boxes are bound to the records of the class table.
 // The in-game control makes the held-item list through its entry (active and empty), makes it
@@ -1975,22 +2004,7 @@ TEST(RaGameEngineDX9UICalls, TheErrorBoxRowsReachTheirOperations)
                  {"RaCGameLoginError1Frame", &RaCGameLoginError1Frame::s_Class},
                  {"RaCGameLoginError2Frame", &RaCGameLoginError2Frame::s_Class}};
     for (const auto &b : bound)
-    {
-        const RaUICLASSBINDING *row = g_RaUIClassBindings;
-        while (row->szClassName && std::strcmp(row->szClassName, b.name) != 0)
-            ++row;
-        ASSERT_NE(nullptr, row->szClassName) << b.name;
-        EXPECT_EQ(b.record, row->pRecord);
-        int listedTimes = 0;
-        for (const RaUICLASSRECORD &listed : g_RaUIClassRecords)
-        {
-            if (std::strcmp(listed.pszClassName, b.name) != 0)
-                continue;
-            EXPECT_EQ(listed.dwClassID, b.record->classId) << b.name;
-            ++listedTimes;
-        }
-        EXPECT_EQ(1, listedTimes) << b.name;
-    }
+        ExpectBoundOnce(b.name, b.record);
 }
 
 // The community stores' windows and the chat line, noted while a test reaches the stores through
@@ -2497,4 +2511,129 @@ TEST(RaGameEngineDX9UICalls, TheLoginScreenRowsReachTheirFrames)
         setenv("XDG_DATA_HOME", savedData.c_str(), 1);
     else
         unsetenv("XDG_DATA_HOME");
+}
+
+// The room data's rows: the in-game control's entries make, reset and delete the one store, and
+// the lobby and waiting-room processes reach it through theirs (the lobby's entry, its page, the
+// offered episodes, the gate, the waiting room's own room). Without the store the rows do nothing.
+TEST(RaGameEngineDX9UICalls, TheRoomDataRowsReachTheStore)
+{
+    ASSERT_NE(nullptr, g_RaUICalls.pfnRaCRoomDataCreate);
+    ASSERT_NE(nullptr, g_RaUICalls.pfnRaCRoomDataDelete);
+    void *made = g_RaUICalls.pfnRaCRoomDataCreate();
+    RaCRoomData *store = RaCRoomData::GetSingletonPtr();
+    ASSERT_EQ(made, store);
+    DebugCapture log; // the processes' windows and other screens are absent here
+    RaCLobbyEventProcess lobby;
+    RaCEpisodeRoomEventProcess room;
+
+    UICallRaCLobbyRoomDataSetMaySend(0);
+    EXPECT_EQ(0, store->GetIdle());
+    EXPECT_EQ(0, UICallRaCLobbyRoomDataGetMaySend());
+    {
+        SbReceived<RaCSvrEvent_MSG_LOBBY_ENTER_NTF> enter;
+        for (int id : {3, 5, 7})
+            enter->vecAvailEpisodeType.push_back({id, 1.0f, 2.0f, 0.5f});
+        enter->cntMaxRoom = 40;
+        enter->epSN = 9;
+        lobby.ProcessMessage(enter.Get());
+    }
+    EXPECT_EQ(1, store->GetIdle()) << "the lobby entry opens the gate";
+    EXPECT_EQ(40u, store->GetMaxRooms());
+    EXPECT_EQ(9, store->GetEpisode());
+    ASSERT_EQ(3u, store->GetEpisodeList().size());
+    EXPECT_EQ(&store->GetEpisodeList(), UICallRaCLobbyRoomDataGetEpisodeList());
+    {
+        SbReceived<RaCSvrEvent_MSG_LOBBY_PAGE_INFO_NTF> page;
+        page->pageNum = 2;
+        lobby.ProcessMessage(page.Get());
+    }
+    EXPECT_EQ(2, store->GetPage());
+    {
+        SbReceived<RaCSvrEvent_MSG_LOBBY_AVAILABLE_EPISODE_INFO_NTF> offered;
+        offered->vecAvailEpisodeType.push_back({5, 1.0f, 1.0f, 1.0f});
+        lobby.ProcessMessage(offered.Get());
+    }
+    ASSERT_EQ(1u, store->GetEpisodeList().size());
+    EXPECT_EQ(5, store->GetEpisodeList()[0].epTypeId);
+
+    // The waiting room's notice: its room is the only one, the password cut to 8 and never logged.
+    RaCRoomData::RoomInfoList rooms;
+    rooms.resize(2);
+    store->SetPageRooms(&rooms);
+    {
+        SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_INFO_NTF> info;
+        info->snRoom = 5;
+        const std::u16string title = u"Fun room", password = u"secret123";
+        std::copy(title.begin(), title.end(), info->title);
+        std::copy(password.begin(), password.end(), info->password); // all 9 units, no end
+        info->idEpisodeType = 8;
+        info->cntTeam = 2;
+        info->clearRate = 50;
+        room.ProcessMessage(info.Get());
+    }
+    ASSERT_EQ(1u, store->GetRoomCount());
+    const RaROOMRECORD *kept = UICallRaCLobbyRoomDataFindRoom(5);
+    ASSERT_EQ(store->GetRoomAt(0), kept);
+    EXPECT_STREQ("Fun room", kept->szTitle);
+    EXPECT_STREQ("secret12", kept->szPassword);
+    EXPECT_EQ(1, kept->bSecret);
+    EXPECT_EQ(8, kept->idEpisodeType);
+    EXPECT_EQ(2, kept->cntTeam);
+    EXPECT_EQ(50, kept->clearRate);
+    EXPECT_EQ(8, store->GetEpisode());
+    EXPECT_EQ(nullptr, UICallRaCLobbyRoomDataFindRoom(6));
+    EXPECT_EQ(std::string::npos, log.Text().find("secret"));
+
+    // Leaving the lobby forgets the rooms; the session's reset opens the gate and forgets the lobby.
+    {
+        SbReceived<RaCSvrEvent_MSG_LOBBY_LEAVE_NTF> leave;
+        lobby.ProcessMessage(leave.Get());
+    }
+    EXPECT_EQ(0u, store->GetRoomCount());
+    EXPECT_EQ(1u, store->GetEpisodeList().size());
+    UICallRaCLobbyRoomDataSetMaySend(0);
+    UICallRaCRoomDataClear();
+    EXPECT_EQ(1, store->GetIdle());
+    EXPECT_TRUE(store->GetEpisodeList().empty());
+    UICallRaCLobbyRoomDataSetPage(4);
+    EXPECT_EQ(4, store->GetPage());
+
+    g_RaUICalls.pfnRaCRoomDataDelete(made);
+    EXPECT_EQ(nullptr, RaCRoomData::GetSingletonPtr());
+    UICallRaCLobbyRoomDataClear();
+    UICallRaCRoomDataClear();
+    UICallRaCLobbyRoomDataSetMaySend(1);
+    EXPECT_EQ(0, UICallRaCLobbyRoomDataGetMaySend());
+    EXPECT_EQ(nullptr, UICallRaCLobbyRoomDataGetEpisodeList());
+    EXPECT_EQ(nullptr, UICallRaCLobbyRoomDataFindRoom(5));
+    RaROOMRECORD none = {};
+    UICallRaCLobbyRoomDataSetCurrentRoom(&none);
+    UICallRaCLobbyRoomDataSetLobby(nullptr, 1, 1);
+    UICallRaCLobbyRoomDataSetEpisodeList(nullptr);
+}
+
+// The lobby's five list boxes are bound to their records of the class table.
+TEST(RaGameEngineDX9UICalls, TheLobbyListsAreBoundToTheirRecords)
+{
+    const struct
+    {
+        const char *name;
+        const MClassRecord *record;
+    } bound[] = {{"RaCAnteRoomWaiterList", &RaCAnteRoomWaiterList::s_Class},
+                 {"RaCGameEpisodeLobbyList", &RaCGameEpisodeLobbyList::s_Class},
+                 {"RaCGameUserList", &RaCGameUserList::s_Class},
+                 {"RaCLobbyBudiList", &RaCLobbyBudiList::s_Class},
+                 {"RaCLobbyClubList", &RaCLobbyClubList::s_Class}};
+    for (const auto &b : bound)
+    {
+        ExpectBoundOnce(b.name, b.record);
+        for (const RaUICLASSRECORD &listed : g_RaUIClassRecords)
+        {
+            if (std::strcmp(listed.pszClassName, b.name) == 0)
+            {
+                EXPECT_STREQ("MListBox", listed.pszBaseName) << b.name;
+            }
+        }
+    }
 }

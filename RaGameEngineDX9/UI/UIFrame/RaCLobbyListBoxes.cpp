@@ -1,4 +1,9 @@
-#include "RaCLobbyListBoxes.h"
+// The lobby's five list boxes.
+#include "RaCAnteRoomWaiterList.h"
+#include "RaCGameEpisodeLobbyList.h"
+#include "RaCGameUserList.h"
+#include "RaCLobbyBudiList.h"
+#include "RaCLobbyClubList.h"
 
 #include "RaAVATARINFO.h"
 #include "RaCEnvDB.h"

@@ -3,7 +3,11 @@
 // episode list's selection and the picks told to the owner. The friend and club lists read the
 // phone book's and the club data's rows, which the tests fill with their own friends and members.
 #include "RaCEpisodeRoomEventProcess.h"
-#include "RaCLobbyListBoxes.h"
+#include "RaCAnteRoomWaiterList.h"
+#include "RaCGameEpisodeLobbyList.h"
+#include "RaCGameUserList.h"
+#include "RaCLobbyBudiList.h"
+#include "RaCLobbyClubList.h"
 #include "RaLobbyTestUtil.h"
 #include "../../tests/RaUIFrameTestUtil.h"
 
@@ -107,9 +111,9 @@ class RaCLobbyListBoxesTest : public ::testing::Test
             RaTestFramePage written;
             MIBase2D *frame = written.AddFrame("lists", 0, 0, 600, 400, frameRecord);
             int id = 1;
-            for (MListBox *list : std::initializer_list<MListBox *>{new RaCAnteRoomWaiterList,
-                                                                    new RaCGameEpisodeLobbyList, new RaCGameUserList,
-                                                                    new RaCLobbyBudiList, new RaCLobbyClubList})
+            for (MListBox *list :
+                 std::initializer_list<MListBox *>{new RaCAnteRoomWaiterList, new RaCGameEpisodeLobbyList,
+                                                   new RaCGameUserList, new RaCLobbyBudiList, new RaCLobbyClubList})
             {
                 written.Add(list, 5, 5 + 70 * id, 200, 160, frame);
                 list->SetControlID(id++);
@@ -350,7 +354,7 @@ TEST_F(RaCLobbyListBoxesTest, TheCellsOfEachList)
     const struct
     {
         int status, boss, other;
-    } pictures[] = {{1, 0, KIT_PICTURE}, {2, 0, 1}, {3, 3, 3}, {4, 2, 2}, {0, KIT_PICTURE, KIT_PICTURE},
+    } pictures[] = {{1, 0, KIT_PICTURE},          {2, 0, 1}, {3, 3, 3}, {4, 2, 2}, {0, KIT_PICTURE, KIT_PICTURE},
                     {5, KIT_PICTURE, KIT_PICTURE}};
     for (const auto &p : pictures)
     {
