@@ -24,4 +24,4 @@ void FillErrorBoxCalls(RaUICALLS &calls);
 void FillHeldItemCalls(RaUICALLS &calls);
 void FillLoginCalls(RaUICALLS &calls);
 void FillCommunityCalls(RaUICALLS &calls);
-void FillRoomDataCalls(RaUICALLS &calls);
+void FillLobbyCalls(RaUICALLS &calls);

@@ -54,7 +54,7 @@ RaUICALLS MakeUICalls()
     FillHeldItemCalls(calls);
     FillLoginCalls(calls);
     FillCommunityCalls(calls);
-    FillRoomDataCalls(calls);
+    FillLobbyCalls(calls);
     return calls;
 }
 } // namespace

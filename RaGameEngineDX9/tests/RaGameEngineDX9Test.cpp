@@ -2637,3 +2637,32 @@ TEST(RaGameEngineDX9UICalls, TheLobbyListsAreBoundToTheirRecords)
         }
     }
 }
+
+// The rows the lobby's friend and club lists read: the phone book's friend and the club's member at
+// an index (null past the end) and the member count, none without the stores.
+TEST(RaGameEngineDX9UICalls, TheLobbyListRowsReadThePhoneBookAndTheClub)
+{
+    EXPECT_EQ(nullptr, UICallRaCPhoneBookGetFriend(0));
+    EXPECT_EQ(nullptr, UICallRaCClubDataGetMemberAt(0));
+    EXPECT_EQ(0, UICallRaCClubDataGetMemberCount());
+    DebugCapture quiet; // the stores' windows are absent
+    RaCPhoneBook book;
+    SBMSG::FRIEND_INFO buddy;
+    buddy.idChar = 31;
+    buddy.phone = 42;
+    std::copy_n(u"Buddy", 5, buddy.name);
+    buddy.bConnect = 1;
+    book.SetFriendList({buddy});
+    ASSERT_NE(nullptr, book.GetFriend(0));
+    EXPECT_EQ(book.GetFriend(0), UICallRaCPhoneBookGetFriend(0));
+    EXPECT_EQ(nullptr, UICallRaCPhoneBookGetFriend(1));
+    RaCClubData club;
+    RaSGuildMember captain = {}, member = {};
+    captain.idChar = 41;
+    member.idChar = 42;
+    member.rank = 2;
+    club.SetMembers({captain, member});
+    EXPECT_EQ(2, UICallRaCClubDataGetMemberCount());
+    EXPECT_EQ(club.GetMemberAt(1), UICallRaCClubDataGetMemberAt(1));
+    EXPECT_EQ(nullptr, UICallRaCClubDataGetMemberAt(2));
+}

@@ -6,6 +6,7 @@
 #include "RaCLobbyClubList.h"
 
 #include "RaAVATARINFO.h"
+#include "RaCClubData.h"
 #include "RaCEnvDB.h"
 #include "RaCEpisodeRoomEventProcess.h"
 #include "RaCUIEventProcess.h"
@@ -64,7 +65,7 @@ bool FriendAt(int32_t row, SBMSG::FRIEND_INFO *out)
 }
 
 // The club's member at the row, copied out of the entry's record; false when none.
-bool MemberAt(int32_t row, SBMSG::GUILD_MEMBER_INFO *out)
+bool MemberAt(int32_t row, RaSGuildMember *out)
 {
     const void *record = UICallRaCClubDataGetMemberAt(row);
     if (!record)
@@ -547,7 +548,7 @@ void RaCLobbyClubList::SetOwner(RaIUserListOwner *owner)
 
 void RaCLobbyClubList::GetCellText(int32_t row, int32_t column, MString *text, uint32_t *)
 {
-    SBMSG::GUILD_MEMBER_INFO member;
+    RaSGuildMember member;
     if (column == 1 && text && BelowMemberCount(row) && MemberAt(row, &member))
         SetContactText(member.name, sizeof(member.name) / sizeof(member.name[0]), member.phone, text);
 }
@@ -556,14 +557,14 @@ void RaCLobbyClubList::GetCellImage(int32_t row, int32_t column, int32_t *frame)
 {
     if (column != 0 || !frame || !BelowMemberCount(row))
         return;
-    SBMSG::GUILD_MEMBER_INFO member;
+    RaSGuildMember member;
     // Rank 0 captain, 1 sub-captain, 2 member: two pictures each, on-line first.
-    *frame = MemberAt(row, &member) ? member.rights * 2 + (member.bConnect ? 0 : 1) : int32_t(NO_MEMBER_PICTURE);
+    *frame = MemberAt(row, &member) ? member.rank * 2 + (member.online ? 0 : 1) : int32_t(NO_MEMBER_PICTURE);
 }
 
 void RaCLobbyClubList::SelectRow(int32_t row)
 {
-    SBMSG::GUILD_MEMBER_INFO member;
+    RaSGuildMember member;
     if (BelowMemberCount(row) && MemberAt(row, &member) && m_pOwner)
         m_pOwner->OnUserSelected(member.idChar);
     SetCurSel(row);

@@ -868,7 +868,7 @@ void FeedLobby(const uint8_t *data, size_t size)
     g_Contacts = in.Take(in.Byte() * 4u);
     g_nMemberCount = static_cast<int8_t>(in.Byte());
     g_RaUICalls.pfnRaCPhoneBookGetFriend = &RecordAt<SBMSG::FRIEND_INFO>;
-    g_RaUICalls.pfnRaCClubDataGetMemberAt = &RecordAt<SBMSG::GUILD_MEMBER_INFO>;
+    g_RaUICalls.pfnRaCClubDataGetMemberAt = &RecordAt<RaSGuildMember>;
     g_RaUICalls.pfnRaCClubDataGetMemberCount = [] { return g_nMemberCount; };
     auto *waiters = new RaCAnteRoomWaiterList;
     auto *users = new RaCGameUserList;

@@ -4,6 +4,7 @@
 // phone book's and the club data's rows, which the tests fill with their own friends and members.
 #include "RaCEpisodeRoomEventProcess.h"
 #include "RaCAnteRoomWaiterList.h"
+#include "RaCClubData.h"
 #include "RaCGameEpisodeLobbyList.h"
 #include "RaCGameUserList.h"
 #include "RaCLobbyBudiList.h"
@@ -48,7 +49,7 @@ void SetWide(char16_t *field, size_t units, const std::u16string &text)
 
 // The friends and members the phone-book and club rows answer.
 std::vector<SBMSG::FRIEND_INFO> s_Friends;
-std::vector<SBMSG::GUILD_MEMBER_INFO> s_Members;
+std::vector<RaSGuildMember> s_Members;
 int s_nMemberCount = 0;
 
 // The owner of the tests: each pick as (id, the list's selection when told).
@@ -160,12 +161,12 @@ class RaCLobbyListBoxesTest : public ::testing::Test
     }
     static void AddMember(int id, int rank, int online, const std::u16string &name = u"member")
     {
-        SBMSG::GUILD_MEMBER_INFO m;
+        RaSGuildMember m = {};
         m.idChar = id;
-        m.rights = static_cast<uint8_t>(rank);
+        m.rank = static_cast<uint8_t>(rank);
         m.phone = 1234;
         SetWide(m.name, 33, name);
-        m.bConnect = online;
+        m.online = online;
         s_Members.push_back(m);
     }
     // The episodes of the ids, as a lobby message lists them.

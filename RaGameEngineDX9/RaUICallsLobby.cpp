@@ -1,6 +1,9 @@
-// The room data's entries of the UI core's call table: the in-game control makes and deletes the one
-// store and resets it with the session; the lobby and waiting-room processes fill and read it. Each
-// entry works on the instance there is and does nothing (answers 0 or null) without one.
+// The lobby's entries of the UI core's call table: the room data, which the in-game control makes,
+// resets with the session and deletes and the lobby and waiting-room processes fill and read, and the
+// phone book's and the club data's rows the lobby's friend and club lists read. Each entry works on
+// the instance there is and does nothing (answers 0 or null) without one.
+#include "RaCClubData.h"
+#include "RaCPhoneBook.h"
 #include "RaCRoomData.h"
 #include "RaUICallFills.h"
 
@@ -14,7 +17,7 @@ RaCRoomData *Store()
 }
 } // namespace
 
-void FillRoomDataCalls(RaUICALLS &calls)
+void FillLobbyCalls(RaUICALLS &calls)
 {
     calls.pfnRaCRoomDataCreate = []() -> void * { return new RaCRoomData; };
     calls.pfnRaCRoomDataDelete = [](void *store) { delete static_cast<RaCRoomData *>(store); };
@@ -58,5 +61,18 @@ void FillRoomDataCalls(RaUICALLS &calls)
         RaCRoomData *store = Store();
         if (store && room)
             store->SetCurrentRoom(*room);
+    };
+    // The friend and the member at a row of the lists, the member count.
+    calls.pfnRaCPhoneBookGetFriend = [](int index) -> const void * {
+        const RaCPhoneBook *book = RaCPhoneBook::GetSingletonPtr();
+        return book ? book->GetFriend(index) : nullptr;
+    };
+    calls.pfnRaCClubDataGetMemberAt = [](int index) -> const void * {
+        const RaCClubData *club = RaCClubData::GetSingletonPtr();
+        return club ? club->GetMemberAt(index) : nullptr;
+    };
+    calls.pfnRaCClubDataGetMemberCount = []() -> int {
+        const RaCClubData *club = RaCClubData::GetSingletonPtr();
+        return club ? club->GetMemberCount() : 0;
     };
 }
