@@ -28,3 +28,4 @@ void FillContinueCalls(RaUICALLS &calls);
 void FillItemDescCalls(RaUICALLS &calls);
 void FillAvatarStatusCalls(RaUICALLS &calls);
 void FillMinimapCalls(RaUICALLS &calls);
+void FillLobbyCalls(RaUICALLS &calls);

@@ -58,6 +58,7 @@ RaUICALLS MakeUICalls()
     FillItemDescCalls(calls);
     FillAvatarStatusCalls(calls);
     FillMinimapCalls(calls);
+    FillLobbyCalls(calls);
     return calls;
 }
 } // namespace

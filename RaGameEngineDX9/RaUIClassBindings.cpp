@@ -23,6 +23,11 @@
 #include "RaCGameMinimapFrame.h"
 #include "RaCGameUguBody.h"
 #include "RaCIntroTextFrame.h"
+#include "RaCAnteRoomWaiterList.h"
+#include "RaCGameEpisodeLobbyList.h"
+#include "RaCGameUserList.h"
+#include "RaCLobbyBudiList.h"
+#include "RaCLobbyClubList.h"
 #include "RaCLoadingFrame.h"
 #include "RaCLoginBackFrame.h"
 #include "RaCNotifyMsgFrame.h"
@@ -113,6 +118,12 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     // The heads-up display.
     {"RaCGameMinimapFrame", &RaCGameMinimapFrame::s_Class},
     {"RaCGameUguBody", &RaCGameUguBody::s_Class},
+    // The lobby's and the waiting room's list boxes.
+    {"RaCAnteRoomWaiterList", &RaCAnteRoomWaiterList::s_Class},
+    {"RaCGameEpisodeLobbyList", &RaCGameEpisodeLobbyList::s_Class},
+    {"RaCGameUserList", &RaCGameUserList::s_Class},
+    {"RaCLobbyBudiList", &RaCLobbyBudiList::s_Class},
+    {"RaCLobbyClubList", &RaCLobbyClubList::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -28,6 +28,13 @@
 #include "RaCGameItemDescFrame.h"
 #include "RaCGameOtherItemDescFrame.h"
 #include "RaCHeldItemList.h"
+#include "RaCAnteRoomWaiterList.h"
+#include "RaCGameEpisodeLobbyList.h"
+#include "RaCGameUserList.h"
+#include "RaCLobbyBudiList.h"
+#include "RaCLobbyClubList.h"
+#include "RaCRoomData.h"
+#include "TestSupport/SbReceived.h"
 #include "RaCRenderStatic.h"
 #include "RaCRenderMinimap.h"
 #include "RaCGameUguBody.h"
@@ -2799,4 +2806,158 @@ TEST(RaGameEngineDX9UICalls, TheMinimapRowsReachTheRegisteredFrame)
     static_cast<MIBase2D *>(map)->Release();
     EXPECT_EQ(nullptr, RaCRenderMinimap::GetMinimapFrame()) << "the frame that went is taken off";
     c.pfnRaCGameMinimapFrameZoomIn();
+}
+
+// The room data's rows: the in-game control's entries make, reset and delete the one store, and
+// the lobby and waiting-room processes reach it through theirs (the lobby's entry, its page, the
+// offered episodes, the gate, the waiting room's own room). Without the store the rows do nothing.
+TEST(RaGameEngineDX9UICalls, TheRoomDataRowsReachTheStore)
+{
+    ASSERT_NE(nullptr, g_RaUICalls.pfnRaCRoomDataCreate);
+    ASSERT_NE(nullptr, g_RaUICalls.pfnRaCRoomDataDelete);
+    void *made = g_RaUICalls.pfnRaCRoomDataCreate();
+    RaCRoomData *store = RaCRoomData::GetSingletonPtr();
+    ASSERT_EQ(made, store);
+    DebugCapture log; // the processes' windows and other screens are absent here
+    RaCLobbyEventProcess lobby;
+    RaCEpisodeRoomEventProcess room;
+
+    UICallRaCLobbyRoomDataSetMaySend(0);
+    EXPECT_EQ(0, store->GetIdle());
+    EXPECT_EQ(0, UICallRaCLobbyRoomDataGetMaySend());
+    {
+        SbReceived<RaCSvrEvent_MSG_LOBBY_ENTER_NTF> enter;
+        for (int id : {3, 5, 7})
+            enter->vecAvailEpisodeType.push_back({id, 1.0f, 2.0f, 0.5f});
+        enter->cntMaxRoom = 40;
+        enter->epSN = 9;
+        lobby.ProcessMessage(enter.Get());
+    }
+    EXPECT_EQ(1, store->GetIdle()) << "the lobby entry opens the gate";
+    EXPECT_EQ(40u, store->GetMaxRooms());
+    EXPECT_EQ(9, store->GetEpisode());
+    ASSERT_EQ(3u, store->GetEpisodeList().size());
+    EXPECT_EQ(&store->GetEpisodeList(), UICallRaCLobbyRoomDataGetEpisodeList());
+    {
+        SbReceived<RaCSvrEvent_MSG_LOBBY_PAGE_INFO_NTF> page;
+        page->pageNum = 2;
+        lobby.ProcessMessage(page.Get());
+    }
+    EXPECT_EQ(2, store->GetPage());
+    {
+        SbReceived<RaCSvrEvent_MSG_LOBBY_AVAILABLE_EPISODE_INFO_NTF> offered;
+        offered->vecAvailEpisodeType.push_back({5, 1.0f, 1.0f, 1.0f});
+        lobby.ProcessMessage(offered.Get());
+    }
+    ASSERT_EQ(1u, store->GetEpisodeList().size());
+    EXPECT_EQ(5, store->GetEpisodeList()[0].epTypeId);
+
+    // The waiting room's notice: its room is the only one, the password cut to 8 and never logged.
+    RaCRoomData::RoomInfoList rooms;
+    rooms.resize(2);
+    store->SetPageRooms(&rooms);
+    {
+        SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_INFO_NTF> info;
+        info->snRoom = 5;
+        const std::u16string title = u"Fun room", password = u"secret123";
+        std::copy(title.begin(), title.end(), info->title);
+        std::copy(password.begin(), password.end(), info->password); // all 9 units, no end
+        info->idEpisodeType = 8;
+        info->cntTeam = 2;
+        info->clearRate = 50;
+        room.ProcessMessage(info.Get());
+    }
+    ASSERT_EQ(1u, store->GetRoomCount());
+    const RaROOMRECORD *kept = UICallRaCLobbyRoomDataFindRoom(5);
+    ASSERT_EQ(store->GetRoomAt(0), kept);
+    EXPECT_STREQ("Fun room", kept->szTitle);
+    EXPECT_STREQ("secret12", kept->szPassword);
+    EXPECT_EQ(1, kept->bSecret);
+    EXPECT_EQ(8, kept->idEpisodeType);
+    EXPECT_EQ(2, kept->cntTeam);
+    EXPECT_EQ(50, kept->clearRate);
+    EXPECT_EQ(8, store->GetEpisode());
+    EXPECT_EQ(nullptr, UICallRaCLobbyRoomDataFindRoom(6));
+    EXPECT_EQ(std::string::npos, log.Text().find("secret"));
+
+    // Leaving the lobby forgets the rooms; the session's reset opens the gate and forgets the lobby.
+    {
+        SbReceived<RaCSvrEvent_MSG_LOBBY_LEAVE_NTF> leave;
+        lobby.ProcessMessage(leave.Get());
+    }
+    EXPECT_EQ(0u, store->GetRoomCount());
+    EXPECT_EQ(1u, store->GetEpisodeList().size());
+    UICallRaCLobbyRoomDataSetMaySend(0);
+    UICallRaCRoomDataClear();
+    EXPECT_EQ(1, store->GetIdle());
+    EXPECT_TRUE(store->GetEpisodeList().empty());
+    UICallRaCLobbyRoomDataSetPage(4);
+    EXPECT_EQ(4, store->GetPage());
+
+    g_RaUICalls.pfnRaCRoomDataDelete(made);
+    EXPECT_EQ(nullptr, RaCRoomData::GetSingletonPtr());
+    UICallRaCLobbyRoomDataClear();
+    UICallRaCRoomDataClear();
+    UICallRaCLobbyRoomDataSetMaySend(1);
+    EXPECT_EQ(0, UICallRaCLobbyRoomDataGetMaySend());
+    EXPECT_EQ(nullptr, UICallRaCLobbyRoomDataGetEpisodeList());
+    EXPECT_EQ(nullptr, UICallRaCLobbyRoomDataFindRoom(5));
+    RaROOMRECORD none = {};
+    UICallRaCLobbyRoomDataSetCurrentRoom(&none);
+    UICallRaCLobbyRoomDataSetLobby(nullptr, 1, 1);
+    UICallRaCLobbyRoomDataSetEpisodeList(nullptr);
+}
+
+// The lobby's five list boxes are bound to their records of the class table.
+TEST(RaGameEngineDX9UICalls, TheLobbyListsAreBoundToTheirRecords)
+{
+    const struct
+    {
+        const char *name;
+        const MClassRecord *record;
+    } bound[] = {{"RaCAnteRoomWaiterList", &RaCAnteRoomWaiterList::s_Class},
+                 {"RaCGameEpisodeLobbyList", &RaCGameEpisodeLobbyList::s_Class},
+                 {"RaCGameUserList", &RaCGameUserList::s_Class},
+                 {"RaCLobbyBudiList", &RaCLobbyBudiList::s_Class},
+                 {"RaCLobbyClubList", &RaCLobbyClubList::s_Class}};
+    for (const auto &b : bound)
+    {
+        ExpectBoundOnce(b.name, b.record);
+        for (const RaUICLASSRECORD &listed : g_RaUIClassRecords)
+        {
+            if (std::strcmp(listed.pszClassName, b.name) == 0)
+            {
+                EXPECT_STREQ("MListBox", listed.pszBaseName) << b.name;
+            }
+        }
+    }
+}
+
+// The rows the lobby's friend and club lists read: the phone book's friend and the club's member at
+// an index (null past the end) and the member count, none without the stores.
+TEST(RaGameEngineDX9UICalls, TheLobbyListRowsReadThePhoneBookAndTheClub)
+{
+    EXPECT_EQ(nullptr, UICallRaCPhoneBookGetFriend(0));
+    EXPECT_EQ(nullptr, UICallRaCClubDataGetMemberAt(0));
+    EXPECT_EQ(0, UICallRaCClubDataGetMemberCount());
+    DebugCapture quiet; // the stores' windows are absent
+    RaCPhoneBook book;
+    SBMSG::FRIEND_INFO buddy;
+    buddy.idChar = 31;
+    buddy.phone = 42;
+    std::copy_n(u"Buddy", 5, buddy.name);
+    buddy.bConnect = 1;
+    book.SetFriendList({buddy});
+    ASSERT_NE(nullptr, book.GetFriend(0));
+    EXPECT_EQ(book.GetFriend(0), UICallRaCPhoneBookGetFriend(0));
+    EXPECT_EQ(nullptr, UICallRaCPhoneBookGetFriend(1));
+    RaCClubData club;
+    RaSGuildMember captain = {}, member = {};
+    captain.idChar = 41;
+    member.idChar = 42;
+    member.rank = 2;
+    club.SetMembers({captain, member});
+    EXPECT_EQ(2, UICallRaCClubDataGetMemberCount());
+    EXPECT_EQ(club.GetMemberAt(1), UICallRaCClubDataGetMemberAt(1));
+    EXPECT_EQ(nullptr, UICallRaCClubDataGetMemberAt(2));
 }

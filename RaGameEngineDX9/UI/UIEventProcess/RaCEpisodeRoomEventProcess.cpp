@@ -77,6 +77,7 @@ void RaCEpisodeRoomEventProcess::MakeRoomUser(const SBMSG::PC_INFO &info, RaROOM
     user->nGrade = info.grade;
     user->bReady = 0;
     user->bShown = 1;
+    user->nGender = info.gender;
 }
 
 void RaCEpisodeRoomEventProcess::FindFrames()

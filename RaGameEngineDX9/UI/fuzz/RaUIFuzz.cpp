@@ -21,7 +21,9 @@
 // (the id shown never longer than its field, a file too short never checks the remember box), as
 // a count typed into the stack-count popup (never more than the stack, never below 0), and as
 // the community server's friend, call, block-list, memo, club and member records handed to the phone
-// book and the club data, and as their deciphered special phone table, and as item records (kinds,
+// book and the club data, and as their deciphered special phone table, and as the lobby's room
+// data and list boxes (offered episodes, a page of rooms, the waiting room's notice, waiters, users,
+// friends and club members) asked for cells and picks, and as item records (kinds,
 // types and stones) described over item tables of a few rows: their layout kind, the shared
 // description record and the item tooltip with its parts (names and texts never beyond their
 // buffers, at most one stone icon per slot held, none once hidden), and as the stored options the
@@ -55,6 +57,15 @@
 #include "VaMatrix4.h"
 #include "RaCGameCoItemCountFrame.h"
 #include "RaCGameLoginFrame.h"
+#include "RaCEpisodeRoomEventProcess.h"
+#include "RaCAnteRoomWaiterList.h"
+#include "RaCGameEpisodeLobbyList.h"
+#include "RaCGameUserList.h"
+#include "RaCLobbyBudiList.h"
+#include "RaCLobbyClubList.h"
+#include "RaCRoomData.h"
+#include "SbMsgRecords.h"
+#include "TestSupport/FuzzInput.h"
 #include "RaCGameMinimapFrame.h"
 #include "RaIUITextureDB.h"
 #include "VaCSprite.h"
@@ -1331,6 +1342,125 @@ void FeedMinimap(const uint8_t *data, size_t size)
 }
 } // namespace
 
+namespace
+{
+// The records the phone-book and club rows answer: the input's bytes, as many whole ones as it has.
+std::string g_Contacts;
+int g_nMemberCount = 0;
+
+template <class T> const void *RecordAt(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= g_Contacts.size() / sizeof(T))
+        return nullptr;
+    return g_Contacts.data() + static_cast<size_t>(index) * sizeof(T);
+}
+
+// A list's cells and picks at rows and columns of the input (each text within its bound).
+void AskCells(MListBox &list, FuzzInput &in, size_t maxText)
+{
+    for (int i = 0; i < 8; ++i)
+    {
+        const auto row = static_cast<int32_t>(static_cast<int16_t>(in.Word16()));
+        const auto column = static_cast<int32_t>(static_cast<int8_t>(in.Byte()));
+        MString text;
+        uint32_t colour = 0;
+        int32_t frame = -1;
+        list.GetCellText(row, column, &text, &colour);
+        list.GetCellImage(row, column, &frame);
+        if (static_cast<size_t>(text.GetLength()) > maxText)
+            std::abort();
+        list.SelectRow(row);
+    }
+}
+
+// The lobby's room data given the bytes as offered episodes, a page of rooms, a room's change and
+// the waiting room's notice (through the waiting-room process), and the lobby lists given them as
+// waiters, users, episodes, friends and club members, then asked for cells and picks.
+void FeedLobby(const uint8_t *data, size_t size)
+{
+    const RaUICALLS saved = g_RaUICalls;
+    RaCRoomData store;
+    g_RaUICalls.pfnRaCLobbyRoomDataSetCurrentRoom = [](const RaROOMRECORD *room) {
+        RaCRoomData::GetSingletonPtr()->SetCurrentRoom(*room);
+    };
+    FuzzInput in(data, size);
+    RaCRoomData::EpisodeList episodes;
+    episodes.resize(in.Byte() % 8);
+    for (SBMSG::EPISODE_INFO &e : episodes)
+    {
+        const std::string bytes = in.Take(sizeof(e));
+        std::memcpy(&e, bytes.data(), bytes.size());
+    }
+    store.SetLobby(&episodes, static_cast<int>(in.Word16()), static_cast<int>(in.Word16()));
+    RaCRoomData::RoomInfoList rooms;
+    rooms.resize(in.Byte() % 8);
+    for (SBMSG::ROOM_INFO &r : rooms)
+    {
+        const std::string bytes = in.Take(sizeof(r));
+        std::memcpy(static_cast<void *>(&r), bytes.data(), bytes.size());
+    }
+    store.SetPageRooms(&rooms);
+    if (!rooms.empty())
+        store.UpdateRoomInfo(rooms.back());
+    for (size_t i = 0; i < store.GetRoomCount(); ++i)
+        if (std::strlen(store.GetRoomAt(i)->szTitle) > 20 ||
+            (store.GetRoomAt(i)->nStatus != 2 && !store.IsEpisodeOffered(store.GetRoomAt(i)->idEpisodeType)))
+            std::abort();
+    {
+        RaCSvrEvent_MSG_WAIT_ROOM_INFO_NTF msg;
+        typedef RaCSvrEvent_MSG_WAIT_ROOM_INFO_NTF::Traits::Body Body;
+        auto *body = static_cast<Body *>(&msg);
+        const std::string bytes = in.Take(sizeof(Body));
+        std::memset(static_cast<void *>(body), 0, sizeof(Body));
+        std::memcpy(static_cast<void *>(body), bytes.data(), bytes.size());
+        RaCEpisodeRoomEventProcess process;
+        process.ProcessMessage(&msg);
+    }
+    const RaROOMRECORD *own = store.GetRoomAt(0);
+    if (store.GetRoomCount() != 1 || std::strlen(own->szTitle) > 40 || std::strlen(own->szPassword) > 8)
+        std::abort();
+
+    g_Contacts = in.Take(in.Byte() * 4u);
+    g_nMemberCount = static_cast<int8_t>(in.Byte());
+    g_RaUICalls.pfnRaCPhoneBookGetFriend = &RecordAt<SBMSG::FRIEND_INFO>;
+    g_RaUICalls.pfnRaCClubDataGetMemberAt = &RecordAt<RaSGuildMember>;
+    g_RaUICalls.pfnRaCClubDataGetMemberCount = [] { return g_nMemberCount; };
+    auto *waiters = new RaCAnteRoomWaiterList;
+    auto *users = new RaCGameUserList;
+    auto *episodeList = new RaCGameEpisodeLobbyList;
+    auto *friends = new RaCLobbyBudiList;
+    auto *club = new RaCLobbyClubList;
+    for (int i = in.Byte() % 6; i > 0; --i)
+    {
+        RaWAITER waiter;
+        const std::string bytes = in.Take(sizeof(waiter));
+        std::memset(&waiter, 0, sizeof(waiter));
+        std::memcpy(&waiter, bytes.data(), bytes.size());
+        waiters->AddWaiter(waiter);
+        waiters->SetWaiterStatus(waiter.idChar, static_cast<int8_t>(in.Byte()));
+        SBMSG::PC_INFO info;
+        const std::string pc = in.Take(sizeof(info));
+        std::memset(&info, 0, sizeof(info));
+        std::memcpy(&info, pc.data(), pc.size());
+        users->AddUser(info);
+    }
+    int ready = 0, teams = 0;
+    waiters->CountReady(&ready, &teams);
+    if (teams > 4 || ready > waiters->GetWaiterCount())
+        std::abort();
+    episodeList->SetEpisodes(&episodes);
+    episodeList->SelectEpisode(static_cast<int>(in.Word16()));
+    AskCells(*waiters, in, 64);
+    AskCells(*users, in, 64);
+    AskCells(*episodeList, in, 32);
+    AskCells(*friends, in, 24 + 14); // a phone of any value: 12 characters at most
+    AskCells(*club, in, 24 + 14);
+    for (MListBox *list : std::initializer_list<MListBox *>{waiters, users, episodeList, friends, club})
+        static_cast<MIBase2D *>(list)->Release();
+    g_RaUICalls = saved;
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FeedMinimap(data, size);
@@ -1343,6 +1473,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ShowAvatarInfo(data, size);
     FeedLoginProcess(data, size);
     FeedDispatcher(data, size);
+    FeedLobby(data, size);
     const char *bytes = reinterpret_cast<const char *>(data);
     std::string error;
     const std::vector<std::string> names = RaCUIMgr::ParseFontList(bytes, size, error);

@@ -1,0 +1,82 @@
+// What the lobby store's and the lobby lists' tests share: the episode table loaded from rows of the
+// table writer (emptied again when the scope goes) and the player's display record published in UI
+// object slot 6.
+#pragma once
+
+#include "RaAVATARINFO.h"
+#include "RaCEnvDB.h"
+#include "RaCUIMgr.h"
+
+#include "DecryptManager.h"
+#include "SbTableWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RaTestEpisode
+{
+    int32_t id;
+    std::u16string name;
+    int32_t level;
+};
+
+class RaTestEpisodeTable
+{
+  public:
+    explicit RaTestEpisodeTable(const std::vector<RaTestEpisode> &episodes)
+    {
+        g_RaCEnvDB.Reload();
+        SbTableWriter details, rows;
+        for (const RaTestEpisode &e : episodes)
+        {
+            // Detail values 2 to 22 after the id; value 15 is the episode's level.
+            details.AddInt(e.id);
+            for (int32_t value = 2; value <= 22; ++value)
+                details.AddInt(value == 15 ? e.level : 0);
+            details.EndRow();
+            rows.AddInt(e.id).AddWordString(e.name).AddWordString(u"d").AddWordString(u"g").AddWordString(u"s");
+            rows.AddInt(1).AddInt(0).EndRow();
+        }
+        Load(RaCEnvDB::TABLE_EPISODE_DETAIL, details);
+        Load(RaCEnvDB::TABLE_EPISODE, rows);
+    }
+    ~RaTestEpisodeTable()
+    {
+        g_RaCEnvDB.Reload();
+    }
+    RaTestEpisodeTable(const RaTestEpisodeTable &) = delete;
+    RaTestEpisodeTable &operator=(const RaTestEpisodeTable &) = delete;
+
+  private:
+    static void Load(int table, const SbTableWriter &rows)
+    {
+        const std::string plain = rows.GetPlain();
+        DecryptManager bytes;
+        ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+        ASSERT_EQ(1, g_RaCEnvDB.LoadRows(table, bytes, RaCEnvDB::GetFileName(table)));
+    }
+};
+
+// The player's display record in slot 6 of the UI manager while the scope lives.
+class RaTestMyLevel
+{
+  public:
+    RaTestMyLevel(RaCUIMgr &ui, int level) : m_UI(ui)
+    {
+        m_Info.nLevel = level;
+        m_UI.SetUIObjectSlot(6, 5, &m_Info);
+    }
+    ~RaTestMyLevel()
+    {
+        m_UI.ClearUIObjectSlot(6);
+    }
+    RaTestMyLevel(const RaTestMyLevel &) = delete;
+    RaTestMyLevel &operator=(const RaTestMyLevel &) = delete;
+
+  private:
+    RaCUIMgr &m_UI;
+    RaAVATARINFO m_Info = {};
+};
