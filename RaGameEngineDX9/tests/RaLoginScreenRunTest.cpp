@@ -178,7 +178,9 @@ TEST(RaGameEngineDX9, TheLoginScreenDrawsAndATypedLoginReachesTheServer)
     const std::string reference = std::string(SB_TEST_REFERENCES) + "/LoginScreen.ppm";
     const char *update = std::getenv("SB_UPDATE_REFERENCES");
     if (update && std::string(update) == "1")
+    {
         ASSERT_TRUE(WritePpm(reference, seen)) << reference;
+    }
     const std::string differences = Differences(seen, ReadPpm(reference), 6);
     if (!differences.empty())
     {

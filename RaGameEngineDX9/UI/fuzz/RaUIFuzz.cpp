@@ -18,8 +18,7 @@
 // without a placed monster, with the drop window, the user list, the item tails and the windows of
 // the server texts, NPC dialog, shops, guide board and coupons at hand), and as
 // a trigger's minimap icon block of any length, and as the "login.ini" the login frame's set-up reads
-// (the id shown never longer than its field, a file too short never checks the remember box), as
-// a count typed into the stack-count popup (never more than the stack, never below 0), and as
+// (the id shown never longer than its field, a file too short never checks the remember box), and as
 // the community server's friend, call, block-list, memo, club and member records handed to the phone
 // book and the club data, and as their deciphered special phone table, and as the lobby's room
 // data and list boxes (offered episodes, a page of rooms, the waiting room's notice, waiters, users,
@@ -34,6 +33,8 @@
 // draw through a sprite that checks its sources and a hit test. With
 // SB_FUZZ_SEEDS set, writes a page holding one
 // of each of those controls, one holding each of those frames, and a notice table.
+#include "RaUIFuzzCase.h"
+
 #include "DecryptManager.h"
 #include "KoWordFinder.h"
 #include "MBufferedStream.h"
@@ -696,44 +697,6 @@ void ReadLoginIni(const uint8_t *data, size_t size)
 
 namespace
 {
-// The bytes typed into the stack-count popup's field, then OK: what the listener hears is a count
-// within the stack, whatever was typed.
-void TypeCount(const std::string &text)
-{
-    struct Listener : RaICoItemCountListener
-    {
-        void OnCountEntered(int32_t, int64_t count) override
-        {
-            if (count < 0 || count > 500)
-                std::abort();
-        }
-        void OnCountCanceled(int32_t) override
-        {
-        }
-    } listener;
-    auto *popup = new RaCGameCoItemCountFrame;
-    MIBase2D *node = static_cast<MIBase2D *>(popup);
-    auto *field = new RaCCoItemCountEditBox;
-    auto *ok = new MButton;
-    static_cast<MIBase2D *>(field)->SetControlID(RaCGameCoItemCountFrame::ID_COUNT);
-    static_cast<MIBase2D *>(ok)->SetControlID(RaCGameCoItemCountFrame::ID_OK);
-    for (MIBase2D *child : {static_cast<MIBase2D *>(field), static_cast<MIBase2D *>(ok)})
-    {
-        MPOSITION at = nullptr;
-        node->InsertChild(&at, node->End(), child);
-        child->Release();
-    }
-    popup->InitFrame();
-    popup->Open(&listener, 0, text.c_str(), 1, 500);
-    field->SetText(text.c_str());
-    popup->OnNotify(ok, RaCGameLoginFrame::NOTIFY_CLICK);
-    for (int key = 0; key <= 12; ++key)
-        popup->KeyInput(key);
-    if (popup->GetCountText().size() > 3)
-        std::abort();
-    node->Destroy();
-    node->Release();
-}
 
 // The bytes cut into received records of the size (the last one zero-filled), as a list.
 template <class T> std::list<T> Records(const uint8_t *data, size_t size)
@@ -792,7 +755,7 @@ void FeedCommunityStores(const uint8_t *data, size_t size)
     book.RemoveCallRecord(limits[0], limits[1]);
     book.RemoveSavedMemo(limits[1], limits[0]);
     if (book.GetShownFriendCount() > book.GetFriendCount() ||
-        book.GetDenyCount() > std::max<size_t>(size / 88 + 1, 10) ||
+        size_t(book.GetDenyCount()) > std::max<size_t>(size / 88 + 1, 10) ||
         book.GetPendingMemo(book.GetPendingMemoCount()) != nullptr)
         std::abort();
 
@@ -1469,11 +1432,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FeedCommunityStores(data, size);
     ReadLoginIni(data, size);
     DescribeItems(data, size);
-    TypeCount(std::string(reinterpret_cast<const char *>(data), size).c_str());
     ShowAvatarInfo(data, size);
     FeedLoginProcess(data, size);
     FeedDispatcher(data, size);
     FeedLobby(data, size);
+    // The screens' cases in sources of their own.
+    RaUIFuzzCase::RunAll(data, size);
     const char *bytes = reinterpret_cast<const char *>(data);
     std::string error;
     const std::vector<std::string> names = RaCUIMgr::ParseFontList(bytes, size, error);

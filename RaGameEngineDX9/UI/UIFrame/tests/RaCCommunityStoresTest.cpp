@@ -215,7 +215,7 @@ TEST_F(RaCPhoneBookTest, TheMemoListsAreSplitBySavedByteAndReversed)
     EXPECT_EQ(Lines{}, m_UI.Take()) << "the window does not show them";
 
     SBMSG::MEMO_INFO empty;
-    std::memset(&empty, 0x5A, sizeof(empty));
+    std::memset(static_cast<void *>(&empty), 0x5A, sizeof(empty));
     RaCPhoneBook::InitMemoInfo(empty);
     EXPECT_EQ(0, empty.idMemoInfo);
     EXPECT_EQ(0u, empty.memoStatus[0] | empty.memoStatus[1] | empty.memoStatus[2] | empty.memoStatus[3]);
