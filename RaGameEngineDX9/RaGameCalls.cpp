@@ -803,6 +803,12 @@ const char *MyAvatarWorldName(QxIObject *object)
     return avatar ? avatar->GetWorldName() : nullptr;
 }
 
+void MyAvatarSetWorldName(QxIObject *object, const char *name)
+{
+    if (RaCMyAvatar *avatar = MyAvatar(object))
+        avatar->SetWorldName(name);
+}
+
 int MyAvatarFaceType(RaCObject *object)
 {
     RaCMyAvatar *avatar = MyAvatar(object);
@@ -1056,6 +1062,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnMarkAlmMsgDone = &MarkAlmMsgDone;
     calls.pfnGetUsingGlintPartRemainTime = &MyAvatarGetUsingGlintPartRemainTime;
     calls.pfnGetWorldName = &MyAvatarWorldName;
+    calls.pfnSetWorldName = &MyAvatarSetWorldName;
     return calls;
 }
 } // namespace

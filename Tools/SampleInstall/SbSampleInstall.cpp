@@ -13,6 +13,8 @@
 #include "MFrame.h"
 #include "MKitClasses.h"
 #include "MKitControlClasses.h"
+#include "MColumnInfo.h"
+#include "MListBox.h"
 #include "MPage.h"
 #include "MResource.h"
 #include "MResource2DInfo.h"
@@ -845,8 +847,8 @@ MIBase2D *MakeControl(const std::string &name)
 {
     if (const MClassRecord *record = MClassRecord::FindClassByName(name.c_str()); record && record->create)
         return dynamic_cast<MIBase2D *>(record->create());
-    for (MIBase2D *(*make)(const std::string &) :
-         {&MakeNamedControl<MEditBox>, &MakeNamedControl<MButton>, &MakeNamedControl<MStatic>})
+    for (MIBase2D *(*make)(const std::string &) : {&MakeNamedControl<MEditBox>, &MakeNamedControl<MButton>,
+                                                   &MakeNamedControl<MStatic>, &MakeNamedControl<MListBox>})
         if (MIBase2D *made = make(name))
             return made;
     return nullptr;
@@ -954,6 +956,13 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
             if (cells.size() == 6)
                 edit->SetText(cells[5].c_str());
         }
+        // A list box's text columns write with the font too.
+        if (auto *list = dynamic_cast<MListBox *>(node); list && !font.empty())
+            for (MColumnInfo *column : *list->GetColumns())
+            {
+                column->m_nClassID = 0x01010300;
+                column->m_Name = font.c_str();
+            }
         parent = frames.back().second;
     }
     const RECT rect = {0, 0, w, h};

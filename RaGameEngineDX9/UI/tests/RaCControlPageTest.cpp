@@ -5,6 +5,9 @@
 #include "RaCGameCoItemCountFrame.h"
 #include "RaCGameAvatarInfo.h"
 #include "RaCGameContinueFrame.h"
+#include "RaCGameAvatarMakeMenuFrame.h"
+#include "RaCGameAvatarMakeSelectSchoolFrame.h"
+#include "RaCGameAvatarMakeSelectWorldFrame.h"
 #include "RaCGameControl.h"
 #include "RaCRenderStatic.h"
 #include "RaCRenderMinimap.h"
@@ -38,6 +41,8 @@
 #include "RaUITestUtil.h"
 
 #include "KoCltCipher.h"
+#include "MButton.h"
+#include "MColumnInfo.h"
 #include "MEditBox.h"
 #include "MStatic.h"
 #include "MClassRecord.h"
@@ -957,7 +962,11 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameMinimapFrame::s_Class,
                                  &RaCGameUguBody::s_Class,
                                  &RaCRenderMinimap::s_Class,
-                                 &RaCRenderStatic::s_Class})
+                                 &RaCRenderStatic::s_Class,
+                                 &RaCGameAvatarMakeMenuFrame::s_Class,
+                                 &RaCGameAvatarMakeSelectWorldFrame::s_Class,
+                                 &RaCGameAvatarMakeSelectWorldList::s_Class,
+                                 &RaCGameAvatarMakeSelectSchoolFrame::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1110,6 +1119,29 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     for (int32_t id : {99328, 99329, 99330})
         EXPECT_NE(nullptr, dynamic_cast<MEditBox *>(info->FindChildById(id))) << id;
     EXPECT_NE(nullptr, dynamic_cast<MStatic *>(info->FindChildById(99331))) << "the school-year picture";
+    // The login page's character menu with its four buttons; the creation page's world choice,
+    // whose set-up found its list (text columns naming the page's font), and its school choice.
+    auto *menu = dynamic_cast<RaCGameAvatarMakeMenuFrame *>(root->FindFrame(&RaCGameAvatarMakeMenuFrame::s_Class));
+    ASSERT_NE(nullptr, menu) << log.Text();
+    for (int32_t child : {30982, 30983, 30985, 30992})
+        EXPECT_NE(nullptr, dynamic_cast<MButton *>(menu->FindChildById(child))) << child;
+    auto *worlds =
+        dynamic_cast<RaCGameAvatarMakeSelectWorldFrame *>(root->FindFrame(&RaCGameAvatarMakeSelectWorldFrame::s_Class));
+    ASSERT_NE(nullptr, worlds) << log.Text();
+    RaCGameAvatarMakeSelectWorldList *worldList = worlds->GetWorldList();
+    ASSERT_NE(nullptr, worldList);
+    ASSERT_FALSE(worldList->GetColumns()->empty());
+    for (MColumnInfo *column : *worldList->GetColumns())
+        EXPECT_STREQ("UIFont", static_cast<const char *>(column->m_Name));
+    for (int32_t child : {34561, 34562})
+        EXPECT_NE(nullptr, dynamic_cast<MButton *>(worlds->FindChildById(child))) << child;
+    RaCFrameCommon *schools = root->FindFrame(&RaCGameAvatarMakeSelectSchoolFrame::s_Class);
+    ASSERT_NE(nullptr, schools) << log.Text();
+    for (int32_t child : {30721, 30723, 30724})
+        EXPECT_NE(nullptr, dynamic_cast<MButton *>(schools->FindChildById(child))) << child;
+    EXPECT_NE(nullptr, dynamic_cast<MStatic *>(schools->FindChildById(30722)));
+    for (int32_t child : {30727, 30728})
+        EXPECT_NE(nullptr, schools->FindChildByID(&MRadioButton::s_Class, child)) << child;
 
     // The login screen clears the 3D display to black.
     struct Display : VaIDisplay
