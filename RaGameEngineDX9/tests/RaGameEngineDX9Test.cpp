@@ -2990,7 +2990,8 @@ TEST(RaGameEngineDX9UICalls, TheQuestWindowAndUserListRowsReachTheirOperations)
 
     auto *root = new RaCGameFrameRoot;
     auto *quest = AddUINode(root, new RaCGameQuestInfoFrame);
-    auto *list = AddUINode(quest, new RaCQuestList);
+    // The list box through its record: the plug-in keeps the kit's constructors to itself.
+    auto *list = AddUINode(quest, static_cast<RaCQuestList *>(RaCQuestList::s_Class.create()));
     auto *users = AddUINode(root, new RaCGameEpisodeUserList);
     AddUINode(users, new RaCGameUserListControlFrameBody(0));
     quest->InitFrame();

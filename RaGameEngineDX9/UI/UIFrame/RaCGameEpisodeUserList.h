@@ -9,6 +9,8 @@
 #include "RaCCustomFrame.h"
 #include "RaCFrameCommon.h"
 
+#include "MClassRecord.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <list>
