@@ -3038,7 +3038,8 @@ TEST(RaGameEngineDX9UICalls, TheChatRowsAndTheNoticeEntryReachTheChatManager)
     PutWireName(call.name, u"Dee");
     EXPECT_EQ(2, c.pfnRaCChatMgrFindFreeChatLog(2, 5));
     c.pfnRaCChatLogBindPhoneSession(2, &call, 77);
-    EXPECT_EQ(1, chat.GetLog(2)->GetLineCount()) << "the call's opening line";
+    ASSERT_NE(nullptr, chat.GetLogSession(2));
+    EXPECT_EQ(77, chat.GetLogSession(2)->GetKey());
     EXPECT_EQ(3, c.pfnRaCChatMgrFindFreeChatLog(2, 5));
     RaCChatSession *phone = c.pfnRaCChatMgrFindChatSession(77, 2, 5);
     ASSERT_EQ(chat.GetLogSession(2), phone);

@@ -61,8 +61,8 @@ void ReceiveChat(const uint8_t *data, size_t size)
     SBMSG::MSG_COMM_GUILD_CHAT_NTF club;
     TakeName(club.nameSender, data, size);
     const std::string text(reinterpret_cast<const char *>(data), size);
-    chat.msg = text;
-    club.msg = text;
+    chat.msg.assign(text);
+    club.msg.assign(text);
 
     manager.GetLog(1)->BindSession(new RaCChatClubSession, RaCChatClubSession::KEY);
     manager.GetLog(2)->BindSession(new RaCChatPhoneSession(call), key);
