@@ -3087,6 +3087,7 @@ TEST(RaGameEngineDX9UICalls, TheChatRowsAndTheNoticeEntryReachTheChatManager)
     c.pfnRaCChatLogBindPhoneSession(3, nullptr, 80);
     EXPECT_EQ(nullptr, chat.GetLogSession(3));
     c.pfnRaCChatMgrResetLogs();
+}
 
 // The quest window, its list and the in-play user list with its eight rows are bound to their
 // records; the quest process's, the dispatcher's and the in-game control's rows reach their
