@@ -2669,10 +2669,19 @@ TEST(RaGameEngineDX9UICalls, TheItemDescriptionRowsReachTheirOperations)
     }
 }
 
+// The object as the kit's interface, hidden from the optimiser: the plug-in keeps the kit's classes
+// to itself, so a call bound to the kit's own code (as an optimised build binds a call on an object
+// of known type) would find no symbol here.
+static MIBase2D *RaOpaqueNode(MIBase2D *node)
+{
+    asm volatile("" : "+r"(node));
+    return node;
+}
+
 // A node into its parent, which holds it.
 template <typename T> T *AddUINode(MIBase2D *parent, T *object)
 {
-    MIBase2D *node = static_cast<MIBase2D *>(object);
+    MIBase2D *node = RaOpaqueNode(object);
     MPOSITION at = nullptr;
     parent->InsertChild(&at, parent->End(), node);
     node->Release();
@@ -2736,7 +2745,7 @@ TEST(RaGameEngineDX9UICalls, TheMinimapRowsReachTheRegisteredFrame)
 
     auto *map = new RaCGameMinimapFrame;
     const auto add = [](MIBase2D *parent, auto *object, int32_t id) {
-        MIBase2D *node = static_cast<MIBase2D *>(object);
+        MIBase2D *node = RaOpaqueNode(object);
         node->SetControlID(id);
         MPOSITION at = nullptr;
         parent->InsertChild(&at, parent->End(), node);
