@@ -498,4 +498,30 @@ TEST_F(RaCGameQuestInfoFrameTest, TheIconTooltipsUseTheLayoutKindsPositionAndFra
         EXPECT_TRUE(m_UI.Take().empty());
     }
 }
+
+TEST_F(RaCGameQuestInfoFrameTest, ShowingAsksItsHelpPageAndHidingGivesTheIconsBack)
+{
+    auto helpPages = [this] {
+        std::vector<int> pages;
+        for (const RaMsgCall &m : m_UI.m_Engine.m_Messages)
+            if (m.receiver == -17 && m.msg == 284)
+                pages.push_back(m.param);
+        m_UI.m_Engine.m_Messages.clear();
+        return pages;
+    };
+    m_Window->ResetFrame();
+    m_List->SelectRow(0);
+    helpPages();
+    m_Window->Show(true);
+    EXPECT_TRUE(static_cast<MIBase2D *>(m_Window)->IsVisible());
+    EXPECT_EQ(std::vector<int>{214}, helpPages());
+    EXPECT_EQ(2u, m_Window->GetRewards().size()) << "showing keeps the shown quest";
+    const int slots = m_Icons.Held() - 4; // the entries hold four, the icon slots the rest
+    m_Window->Show(false);
+    EXPECT_FALSE(static_cast<MIBase2D *>(m_Window)->IsVisible());
+    EXPECT_TRUE(helpPages().empty());
+    EXPECT_TRUE(m_Window->GetRewards().empty());
+    EXPECT_TRUE(m_Window->GetConditions().empty());
+    EXPECT_EQ(slots, m_Icons.Held());
+}
 } // namespace
