@@ -29,4 +29,6 @@ void FillItemDescCalls(RaUICALLS &calls);
 void FillAvatarStatusCalls(RaUICALLS &calls);
 void FillMinimapCalls(RaUICALLS &calls);
 void FillLobbyCalls(RaUICALLS &calls);
+void FillChatCalls(RaUICALLS &calls);
+void FillHudQuestCalls(RaUICALLS &calls);
 void FillAvatarMakeCalls(RaUICALLS &calls);

@@ -59,6 +59,8 @@ RaUICALLS MakeUICalls()
     FillAvatarStatusCalls(calls);
     FillMinimapCalls(calls);
     FillLobbyCalls(calls);
+    FillChatCalls(calls);
+    FillHudQuestCalls(calls);
     FillAvatarMakeCalls(calls);
     return calls;
 }

@@ -27,6 +27,9 @@
 #include "RaCGameLoginError1Frame.h"
 #include "RaCGameItemDescFrame.h"
 #include "RaCGameOtherItemDescFrame.h"
+#include "RaCGameQuestInfoFrame.h"
+#include "RaCGameEpisodeUserList.h"
+#include "RaCQuestDB.h"
 #include "RaCHeldItemList.h"
 #include "RaCAnteRoomWaiterList.h"
 #include "RaCGameEpisodeLobbyList.h"
@@ -92,6 +95,7 @@
 #include "RaCGameLoginAnna.h"
 #include "RaCGameLoginFrame.h"
 #include "RaCGameLoginWarning.h"
+#include "RaCChatMgr.h"
 #include "RaCClubData.h"
 #include "RaCGameControl.h"
 #include "RaCPhoneBook.h"
@@ -2669,10 +2673,19 @@ TEST(RaGameEngineDX9UICalls, TheItemDescriptionRowsReachTheirOperations)
     }
 }
 
+// The object as the kit's interface, hidden from the optimiser: the plug-in keeps the kit's classes
+// to itself, so a call bound to the kit's own code (as an optimised build binds a call on an object
+// of known type) would find no symbol here.
+static MIBase2D *RaOpaqueNode(MIBase2D *node)
+{
+    asm volatile("" : "+r"(node));
+    return node;
+}
+
 // A node into its parent, which holds it.
 template <typename T> T *AddUINode(MIBase2D *parent, T *object)
 {
-    MIBase2D *node = static_cast<MIBase2D *>(object);
+    MIBase2D *node = RaOpaqueNode(object);
     MPOSITION at = nullptr;
     parent->InsertChild(&at, parent->End(), node);
     node->Release();
@@ -2736,7 +2749,7 @@ TEST(RaGameEngineDX9UICalls, TheMinimapRowsReachTheRegisteredFrame)
 
     auto *map = new RaCGameMinimapFrame;
     const auto add = [](MIBase2D *parent, auto *object, int32_t id) {
-        MIBase2D *node = static_cast<MIBase2D *>(object);
+        MIBase2D *node = RaOpaqueNode(object);
         node->SetControlID(id);
         MPOSITION at = nullptr;
         parent->InsertChild(&at, parent->End(), node);
@@ -2966,107 +2979,320 @@ TEST(RaGameEngineDX9UICalls, TheLobbyListRowsReadThePhoneBookAndTheClub)
     EXPECT_EQ(nullptr, UICallRaCClubDataGetMemberAt(2));
 }
 
-// The character menu's, the world and school choice's and the creation record's rows reach their
-// operations (on a frame of another class, or without the record, nothing); the world choice's
-// game call names the own avatar's world; the four classes are bound to the class table's records.
-// The kit's classes are the plug-in's own: the list comes from its class record, and the focus that
-// the restart takes is the UI core's tests' to show.
-TEST(RaGameEngineDX9UICalls, TheCharacterCreationRowsReachTheirFramesAndTheRecord)
+// The chat rows reach the one chat manager and its logs and sessions, as the login, club and
+// friends processes, the dispatcher and the error boxes call them; every screen's notices reach it
+// through the game calls' entry. The chat window's rows are empty in this build: a text is one line.
+TEST(RaGameEngineDX9UICalls, TheChatRowsAndTheNoticeEntryReachTheChatManager)
 {
-    ASSERT_NE(nullptr, g_AvatarMakeData) << "made when the library loaded";
-    auto *root = new RaCGameFrameRoot;
-    auto *menu = AddUINode(root, new RaCGameAvatarMakeMenuFrame);
-    auto *worlds = AddUINode(root, new RaCGameAvatarMakeSelectWorldFrame);
-    auto *list = AddUINode(
-        worlds, static_cast<RaCGameAvatarMakeSelectWorldList *>(RaCGameAvatarMakeSelectWorldList::s_Class.create()));
-    auto *schools = AddUINode(root, new RaCGameAvatarMakeSelectSchoolFrame);
-    worlds->InitFrame();
-    ASSERT_EQ(list, worlds->GetWorldList());
+    DebugCapture log; // the empty rows of the chat window are logged
     RaUICALLS &c = g_RaUICalls;
-    static std::string music;
-    const auto changeMusic = g_RaGameCalls.pfnActChangeBGM;
-    g_RaGameCalls.pfnActChangeBGM = [](const char *name) { music = name; };
+    RaCChatMgr &chat = *GetChatMgr();
+    chat.GetLog(3)->AddText("old", 0, 0);
+    c.pfnRaCChatMgrResetLogs();
+    EXPECT_FALSE(chat.GetLog(3)->HasContent());
+    RaCChatSession *open = chat.GetLogSession(0);
+    ASSERT_NE(nullptr, open);
+    EXPECT_EQ(RaCChatPublicSession::KEY, open->GetKey());
+    auto last = [&](int index) {
+        RaCChatLog *at = chat.GetLog(index);
+        const int n = at->GetLineCount();
+        char color[12];
+        std::snprintf(color, sizeof(color), "%08X", n ? at->GetLineColor(n - 1) : 0u);
+        return n ? std::string(at->GetLineText(n - 1)) + " #" + color : std::string();
+    };
+
+    // Every screen's notices, the alpha forced whatever the caller passes.
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnAddChatMsgToAllLogs);
+    g_RaGameCalls.pfnAddChatMsgToAllLogs("shot taken", 0xFF0000);
+    EXPECT_EQ("shot taken #FFFF0000", last(0));
+    g_RaGameCalls.pfnAddChatMsgToAllLogs("again", 0xFFFF0000);
+    EXPECT_EQ("again #FFFF0000", last(0));
+    EXPECT_EQ(std::string(), last(1));
+
+    // The dispatcher's public chat: the session of log 0 when it is a public one.
+    EXPECT_EQ(open, c.pfnRaCChatLogGetPublicSession(0));
+    EXPECT_EQ(nullptr, c.pfnRaCChatLogGetPublicSession(1));
+    EXPECT_EQ(nullptr, c.pfnRaCChatLogGetPublicSession(9));
+    c.pfnRaCChatPublicSessionAddSystemLine(open, "system", 3);
+    EXPECT_EQ("system #FFF0F787", last(0));
+    SbReceived<RaCSvrEvent_MSG_GAME_CHAT_NTF> said;
+    PutWireName(said->nameChar, u"Bo Lee");
+    said->msg = "hi";
+    const SBMSG::MSG_GAME_CHAT_NTF *body = said.operator->();
+    c.pfnRaCChatPublicSessionAddChatLine(open, body);
+    EXPECT_EQ("Bo > hi #FF000000", last(0));
     {
-        RaCLoginEventProcess process;
-        c.pfnRaCGameAvatarMakeMenuFrameSetListener(menu, &process);
-        c.pfnRaCGameAvatarMakeMenuFrameSetListener(worlds, nullptr); // another class: nothing
-        music.clear();
-        menu->Show(true);
-        EXPECT_EQ("Sorbeting_Sys_Title.mp3", music) << "the listener's music";
-
-        c.pfnRaCGameAvatarMakeMenuFrameSetMenuMode(menu, 2);
-        EXPECT_EQ(2, menu->GetMenuMode());
-        EXPECT_EQ(2, c.pfnRaCGameAvatarMakeMenuFrameGetMenuMode(menu));
-        EXPECT_EQ(0, c.pfnRaCGameAvatarMakeMenuFrameGetMenuMode(worlds)) << "another class";
-        c.pfnRaCGameAvatarMakeMenuFrameSetWaiting(menu, 1);
-        EXPECT_EQ(1, menu->GetWaiting());
-        c.pfnRaCGameAvatarMakeMenuFrameSetWaiting(schools, 0);
-        EXPECT_EQ(1, menu->GetWaiting());
-        c.pfnRaCGameAvatarMakeMenuFrameSetWaiting(menu, 0);
-        for (int step : {1, 2})
-        {
-            c.pfnRaCGameAvatarMakeMenuFrameRestart(menu, step);
-            EXPECT_EQ(step, menu->GetMenuMode()) << step;
-        }
-        c.pfnRaCGameAvatarMakeMenuFrameRestart(worlds, 1);
-        EXPECT_EQ(2, menu->GetMenuMode());
-        menu->SetMenuMode(0);
-        menu->SetListener(nullptr);
-
-        const RaLOGINWORLDENTRY entries[] = {{"Alpha", 11, 0}, {"Beta", 12, 0}};
-        c.pfnRaCGameAvatarMakeSelectWorldFrameSetWorldList(worlds, entries, 2);
-        EXPECT_EQ(11, list->GetSelectedWorldId());
-        EXPECT_STREQ("Alpha", list->GetSelectedWorldName());
-        c.pfnRaCGameAvatarMakeSelectWorldFrameSetWorldList(menu, entries + 1, 1); // another class
-
-        c.pfnRaCGameAvatarMakeSelectSchoolFrameAddSchool(schools, 5, "Five");
-        c.pfnRaCGameAvatarMakeSelectSchoolFrameAddSchool(schools, 6, nullptr);
-        c.pfnRaCGameAvatarMakeSelectSchoolFrameAddSchool(menu, 7, "Seven");
-        EXPECT_EQ(2, schools->GetSchoolCount());
-        c.pfnRaCGameAvatarMakeSelectSchoolFrameSetListener(schools, &process);
-        schools->ConfirmSchool();
-        EXPECT_EQ(RaCLoginEventProcess::FADE_CHARACTER_MAKING, process.GetFadeKind());
+        PagedGameControl control;
+        control.MessageProc(-4, 143, 1, reinterpret_cast<DWORD_PTR>("via 143"), 2);
+        EXPECT_EQ("via 143 #FF3535FF", last(0));
+        said->color = 7;
+        said->msg = "blue";
+        control.MessageProc(-4, 143, 0, reinterpret_cast<DWORD_PTR>(said.Get()), 0);
+        EXPECT_EQ("Bo > blue #FF0000FF", last(0));
     }
-    g_RaGameCalls.pfnActChangeBGM = changeMusic;
 
-    EXPECT_EQ(5, c.pfnRaCAvatarMakeDataGetSchoolId());
-    c.pfnRaCAvatarMakeDataSetPhoneNum(4321);
-    EXPECT_EQ(4321, g_AvatarMakeData->GetPhoneNum());
-    RaAVATARMAKEINFO info = {};
-    c.pfnRaCAvatarMakeDataGetCreateInfo(&info);
-    EXPECT_EQ(4321, info.phone);
-    EXPECT_EQ(5, info.idSchool);
-    c.pfnRaCAvatarMakeDataClear();
-    EXPECT_EQ(0, g_AvatarMakeData->GetPhoneNum());
-    EXPECT_EQ(0, c.pfnRaCAvatarMakeDataGetSchoolId());
-    RaCAvatarMakeData *const run = g_AvatarMakeData;
-    g_AvatarMakeData = nullptr;
-    c.pfnRaCAvatarMakeDataSetPhoneNum(1);
-    c.pfnRaCAvatarMakeDataClear();
-    info.phone = 9;
-    c.pfnRaCAvatarMakeDataGetCreateInfo(&info);
-    EXPECT_EQ(9, info.phone) << "no record, nothing filled";
-    EXPECT_EQ(0, c.pfnRaCAvatarMakeDataGetSchoolId());
-    g_AvatarMakeData = run;
-    EXPECT_EQ(0, run->GetPhoneNum());
+    // The club chat of log 1, the received message handed on only to a club session.
+    SbReceived<RaCSvrEvent_MSG_COMM_GUILD_CHAT_NTF> guild;
+    PutWireName(guild->nameSender, u"Cy");
+    guild->msg = "club line";
+    RaCSvrEventBase *received = guild.Get();
+    EXPECT_EQ(0, c.pfnRaCChatLogPassGuildChat(1, received)) << "no club session yet";
+    c.pfnRaCChatLogBindClubSession(1, RaCChatClubSession::KEY);
+    ASSERT_NE(nullptr, chat.GetLogSession(1));
+    EXPECT_EQ(RaCChatClubSession::KEY, chat.GetLogSession(1)->GetKey());
+    EXPECT_EQ(1, c.pfnRaCChatLogPassGuildChat(1, received));
+    EXPECT_EQ("Cy> club line #FF000000", last(1));
+    EXPECT_EQ(0, c.pfnRaCChatLogPassGuildChat(0, received)) << "log 0 holds no club session";
+    EXPECT_EQ(0, c.pfnRaCChatLogPassGuildChat(1, said.Get())) << "another message";
+    c.pfnRaCChatLogCloseSession(1);
+    EXPECT_EQ(nullptr, chat.GetLogSession(1));
 
-    ASSERT_NE(nullptr, g_RaGameCalls.pfnSetWorldName);
-    RaCMyAvatar avatar;
-    g_RaGameCalls.pfnSetWorldName(&avatar, "A world of twenty-four");
-    EXPECT_STREQ("A world of twenty-fo", g_RaGameCalls.pfnGetWorldName(&avatar)) << "cut to 20 bytes";
-    QxCObject notAnAvatar;
-    g_RaGameCalls.pfnSetWorldName(&notAnAvatar, "Nowhere"); // nothing
-
-    const struct
+    // The phone chats of logs 2 to 4.
+    SBMSG::CALL_INFO call;
+    call.idChar = 8;
+    call.phone = 42;
+    PutWireName(call.name, u"Dee");
+    EXPECT_EQ(2, c.pfnRaCChatMgrFindFreeChatLog(2, 5));
+    c.pfnRaCChatLogBindPhoneSession(2, &call, 77);
+    ASSERT_NE(nullptr, chat.GetLogSession(2));
+    EXPECT_EQ(77, chat.GetLogSession(2)->GetKey());
+    EXPECT_EQ(3, c.pfnRaCChatMgrFindFreeChatLog(2, 5));
+    RaCChatSession *phone = c.pfnRaCChatMgrFindChatSession(77, 2, 5);
+    ASSERT_EQ(chat.GetLogSession(2), phone);
+    EXPECT_EQ(nullptr, c.pfnRaCChatMgrFindChatSession(78, 2, 5));
+    EXPECT_EQ(1, c.pfnRaCChatSessionIsPhoneSession(phone));
+    EXPECT_EQ(0, c.pfnRaCChatSessionIsPhoneSession(open));
+    EXPECT_EQ(8, c.pfnRaCChatPhoneSessionGetPartnerId(phone));
+    EXPECT_EQ(-1, c.pfnRaCChatPhoneSessionGetPartnerId(open));
+    c.pfnRaCChatSessionReceiveText(phone, "yo");
+    EXPECT_EQ("0000-0042> yo #FF000000", last(2));
     {
-        const char *name;
-        const MClassRecord *record;
-    } bound[] = {{"RaCGameAvatarMakeMenuFrame", &RaCGameAvatarMakeMenuFrame::s_Class},
-                 {"RaCGameAvatarMakeSelectWorldFrame", &RaCGameAvatarMakeSelectWorldFrame::s_Class},
-                 {"RaCGameAvatarMakeSelectWorldList", &RaCGameAvatarMakeSelectWorldList::s_Class},
-                 {"RaCGameAvatarMakeSelectSchoolFrame", &RaCGameAvatarMakeSelectSchoolFrame::s_Class}};
-    for (const auto &b : bound)
-        ExpectBoundOnce(b.name, b.record);
+        RaCPhoneBook book;
+        book.SetListLimits(5, 5);
+        SBMSG::FRIEND_INFO buddy;
+        buddy.idChar = 8;
+        buddy.phone = 42;
+        PutWireName(buddy.name, u"Dee Friend");
+        book.AddFriend(buddy);
+        c.pfnRaCChatPhoneSessionUpdatePartnerName(phone, &buddy);
+        c.pfnRaCChatPhoneSessionUpdatePartnerName(open, &buddy); // not a call: nothing
+        c.pfnRaCChatSessionReceiveText(phone, "named");
+        EXPECT_EQ("Dee Friend> named #FF000000", last(2));
+    }
+    struct Walk
+    {
+        int seen = 0;
+    } walk;
+    c.pfnRaCChatMgrForEachSession(
+        [](RaCChatSession *, void *context) {
+            ++static_cast<Walk *>(context)->seen;
+            return false;
+        },
+        &walk, 0, 5);
+    EXPECT_EQ(2, walk.seen) << "the public chat and the call";
+    c.pfnRaCChatSessionClose(phone);
+    EXPECT_EQ(nullptr, chat.GetLogSession(2));
+    c.pfnRaCChatLogBindPhoneSession(4, &call, 79);
+    c.pfnRaCChatMgrCloseChatSessions(2, 5);
+    EXPECT_EQ(nullptr, chat.GetLogSession(4));
+    EXPECT_NE(nullptr, chat.GetLogSession(0)) << "the public chat stays";
+    c.pfnRaCChatLogBindPhoneSession(7, &call, 80); // no such log: nothing
+    c.pfnRaCChatLogBindPhoneSession(3, nullptr, 80);
+    EXPECT_EQ(nullptr, chat.GetLogSession(3));
+    c.pfnRaCChatMgrResetLogs();
+}
+
+// The quest window, its list and the in-play user list with its eight rows are bound to their
+// records; the quest process's, the dispatcher's and the in-game control's rows reach their
+// operations on the frame the caller found (nothing on a frame of another class), and the item
+// tooltip rows the quest window asks reach the description record and the item tooltip.
+TEST(RaGameEngineDX9UICalls, TheQuestWindowAndUserListRowsReachTheirOperations)
+{
+    ExpectBoundOnce("RaCQuestList", &RaCQuestList::s_Class);
+    ExpectBoundOnce("RaCGameQuestInfoFrame", &RaCGameQuestInfoFrame::s_Class);
+    ExpectBoundOnce("RaCGameEpisodeUserList", &RaCGameEpisodeUserList::s_Class);
+    for (int i = 0; i < RaCGameUserListControlFrameBody::ROWS; ++i)
+        ExpectBoundOnce(RaCGameUserListControlFrameBody::ROW_SPECS[i].name,
+                        &RaCGameUserListControlFrameBody::s_Classes[i]);
+    EXPECT_EQ(&RaCCustomFrame::s_Class, RaCGameEpisodeUserList::s_Class.base);
+
+    g_RaCQuestDB.Reload();
+    SbTableWriter quests;
+    quests.AddInt(42).AddCharString("q").AddWordString(u"Cat").AddInt(1).AddWordString(u"a").AddWordString(u"b");
+    quests.AddWordString(u"c").AddInt(0).AddInt(0).AddInt(0).EndRow();
+    const std::string plain = quests.GetPlain();
+    DecryptManager bytes;
+    ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+    ASSERT_EQ(1, g_RaCQuestDB.LoadRows(RaCQuestDB::TABLE_QUESTS, bytes, "QUEST_EX.clt"));
+
+    auto *root = new RaCGameFrameRoot;
+    auto *quest = AddUINode(root, new RaCGameQuestInfoFrame);
+    // The list box through its record: the plug-in keeps the kit's constructors to itself.
+    auto *list = AddUINode(quest, static_cast<RaCQuestList *>(RaCQuestList::s_Class.create()));
+    auto *users = AddUINode(root, new RaCGameEpisodeUserList);
+    AddUINode(users, new RaCGameUserListControlFrameBody(0));
+    quest->InitFrame();
+    users->InitFrame();
+    RaUICALLS &c = g_RaUICalls;
+
+    list->AddQuest(42, 0xFF000000);
+    list->AddQuest(43, 0xFF000000);
+    list->SelectRow(0);
+    ASSERT_EQ(42, quest->GetSelectedQuest());
+    c.pfnRaCGameQuestInfoFrameClearSelectedQuest(users); // another class
+    EXPECT_EQ(2, list->GetQuestCount());
+    c.pfnRaCGameQuestInfoFrameClearSelectedQuest(quest);
+    EXPECT_EQ(1, list->GetQuestCount());
+    EXPECT_EQ(43, list->GetQuestAt(0));
+    EXPECT_EQ(0, quest->GetSelectedQuest());
+
+    // The HP list in the dispatcher's steps: marks cleared, each entry upserted, the unmarked erased.
+    c.pfnRaCGameEpisodeUserListClearMarks(users);
+    c.pfnRaCGameEpisodeUserListAddUser(users, 21, 100, 50, 3);
+    c.pfnRaCGameEpisodeUserListAddUser(users, 22, 90, 10, 1);
+    c.pfnRaCGameEpisodeUserListRemove(users);
+    ASSERT_EQ(2u, users->GetUsers().size());
+    const RaSEpisodeUserInfo &first = users->GetUsers().front();
+    EXPECT_EQ(21, first.idChar);
+    EXPECT_EQ(100, first.hpMax);
+    EXPECT_EQ(50, first.hpCur);
+    EXPECT_EQ(3, first.grade);
+    c.pfnRaCGameEpisodeUserListClearMarks(users);
+    c.pfnRaCGameEpisodeUserListAddUser(users, 22, 90, 10, 1);
+    c.pfnRaCGameEpisodeUserListRemove(users);
+    ASSERT_EQ(1u, users->GetUsers().size());
+    EXPECT_EQ(22, users->GetUsers().front().idChar);
+    c.pfnRaCGameEpisodeUserListUpdateUser(users, 22, 1, 1);
+    EXPECT_EQ(1, users->GetUsers().front().nStatusType);
+    EXPECT_EQ(1, users->GetUsers().front().bStatusActive);
+    c.pfnRaCGameEpisodeUserListUpdate(users, 0.25f);
+    EXPECT_FLOAT_EQ(0.25f, users->GetClock());
+    // Another class: nothing.
+    c.pfnRaCGameEpisodeUserListClearMarks(quest);
+    c.pfnRaCGameEpisodeUserListRemove(quest);
+    c.pfnRaCGameEpisodeUserListUpdate(quest, 1.0f);
+    EXPECT_EQ(1u, users->GetUsers().size());
+    EXPECT_FLOAT_EQ(0.25f, users->GetClock());
+
+    RaITEMINFO item;
+    item.itemCate = 12;
+    item.itemType = 5;
+    EXPECT_EQ(RaCItemDescData::GetItemDescKind(&item), UICallRaCItemDescDataGetItemDescKind(&item));
+    EXPECT_EQ(0, UICallRaCItemDescDataGetItemDescKind(nullptr));
+    UICallRaCItemDescDataSetItemDescData(&item, 3, 14, 16); // no record: nothing
+    void *made = c.pfnRaCItemDescDataCreate();
+    UICallRaCItemDescDataSetItemDescData(&item, 3, 14, 16);
+    EXPECT_EQ(3, g_pItemDescData->m_nLayoutKind);
+    EXPECT_EQ(14, g_pItemDescData->m_nSide);
+    EXPECT_EQ(16, g_pItemDescData->m_nContext);
+    c.pfnRaCItemDescDataDelete(made);
+    UICallRaCGameItemDescFrameShowItemDesc(quest, &item, 0, 0.0f); // another class: nothing
+
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
-}
+    g_RaCQuestDB.Reload();
+
+    // The character menu's, the world and school choice's and the creation record's rows reach their
+    // operations (on a frame of another class, or without the record, nothing); the world choice's
+    // game call names the own avatar's world; the four classes are bound to the class table's records.
+    // The kit's classes are the plug-in's own: the list comes from its class record, and the focus that
+    // the restart takes is the UI core's tests' to show.
+    TEST(RaGameEngineDX9UICalls, TheCharacterCreationRowsReachTheirFramesAndTheRecord)
+    {
+        ASSERT_NE(nullptr, g_AvatarMakeData) << "made when the library loaded";
+        auto *root = new RaCGameFrameRoot;
+        auto *menu = AddUINode(root, new RaCGameAvatarMakeMenuFrame);
+        auto *worlds = AddUINode(root, new RaCGameAvatarMakeSelectWorldFrame);
+        auto *list = AddUINode(worlds, static_cast<RaCGameAvatarMakeSelectWorldList *>(
+                                           RaCGameAvatarMakeSelectWorldList::s_Class.create()));
+        auto *schools = AddUINode(root, new RaCGameAvatarMakeSelectSchoolFrame);
+        worlds->InitFrame();
+        ASSERT_EQ(list, worlds->GetWorldList());
+        RaUICALLS &c = g_RaUICalls;
+        static std::string music;
+        const auto changeMusic = g_RaGameCalls.pfnActChangeBGM;
+        g_RaGameCalls.pfnActChangeBGM = [](const char *name) { music = name; };
+        {
+            RaCLoginEventProcess process;
+            c.pfnRaCGameAvatarMakeMenuFrameSetListener(menu, &process);
+            c.pfnRaCGameAvatarMakeMenuFrameSetListener(worlds, nullptr); // another class: nothing
+            music.clear();
+            menu->Show(true);
+            EXPECT_EQ("Sorbeting_Sys_Title.mp3", music) << "the listener's music";
+
+            c.pfnRaCGameAvatarMakeMenuFrameSetMenuMode(menu, 2);
+            EXPECT_EQ(2, menu->GetMenuMode());
+            EXPECT_EQ(2, c.pfnRaCGameAvatarMakeMenuFrameGetMenuMode(menu));
+            EXPECT_EQ(0, c.pfnRaCGameAvatarMakeMenuFrameGetMenuMode(worlds)) << "another class";
+            c.pfnRaCGameAvatarMakeMenuFrameSetWaiting(menu, 1);
+            EXPECT_EQ(1, menu->GetWaiting());
+            c.pfnRaCGameAvatarMakeMenuFrameSetWaiting(schools, 0);
+            EXPECT_EQ(1, menu->GetWaiting());
+            c.pfnRaCGameAvatarMakeMenuFrameSetWaiting(menu, 0);
+            for (int step : {1, 2})
+            {
+                c.pfnRaCGameAvatarMakeMenuFrameRestart(menu, step);
+                EXPECT_EQ(step, menu->GetMenuMode()) << step;
+            }
+            c.pfnRaCGameAvatarMakeMenuFrameRestart(worlds, 1);
+            EXPECT_EQ(2, menu->GetMenuMode());
+            menu->SetMenuMode(0);
+            menu->SetListener(nullptr);
+
+            const RaLOGINWORLDENTRY entries[] = {{"Alpha", 11, 0}, {"Beta", 12, 0}};
+            c.pfnRaCGameAvatarMakeSelectWorldFrameSetWorldList(worlds, entries, 2);
+            EXPECT_EQ(11, list->GetSelectedWorldId());
+            EXPECT_STREQ("Alpha", list->GetSelectedWorldName());
+            c.pfnRaCGameAvatarMakeSelectWorldFrameSetWorldList(menu, entries + 1, 1); // another class
+
+            c.pfnRaCGameAvatarMakeSelectSchoolFrameAddSchool(schools, 5, "Five");
+            c.pfnRaCGameAvatarMakeSelectSchoolFrameAddSchool(schools, 6, nullptr);
+            c.pfnRaCGameAvatarMakeSelectSchoolFrameAddSchool(menu, 7, "Seven");
+            EXPECT_EQ(2, schools->GetSchoolCount());
+            c.pfnRaCGameAvatarMakeSelectSchoolFrameSetListener(schools, &process);
+            schools->ConfirmSchool();
+            EXPECT_EQ(RaCLoginEventProcess::FADE_CHARACTER_MAKING, process.GetFadeKind());
+        }
+        g_RaGameCalls.pfnActChangeBGM = changeMusic;
+
+        EXPECT_EQ(5, c.pfnRaCAvatarMakeDataGetSchoolId());
+        c.pfnRaCAvatarMakeDataSetPhoneNum(4321);
+        EXPECT_EQ(4321, g_AvatarMakeData->GetPhoneNum());
+        RaAVATARMAKEINFO info = {};
+        c.pfnRaCAvatarMakeDataGetCreateInfo(&info);
+        EXPECT_EQ(4321, info.phone);
+        EXPECT_EQ(5, info.idSchool);
+        c.pfnRaCAvatarMakeDataClear();
+        EXPECT_EQ(0, g_AvatarMakeData->GetPhoneNum());
+        EXPECT_EQ(0, c.pfnRaCAvatarMakeDataGetSchoolId());
+        RaCAvatarMakeData *const run = g_AvatarMakeData;
+        g_AvatarMakeData = nullptr;
+        c.pfnRaCAvatarMakeDataSetPhoneNum(1);
+        c.pfnRaCAvatarMakeDataClear();
+        info.phone = 9;
+        c.pfnRaCAvatarMakeDataGetCreateInfo(&info);
+        EXPECT_EQ(9, info.phone) << "no record, nothing filled";
+        EXPECT_EQ(0, c.pfnRaCAvatarMakeDataGetSchoolId());
+        g_AvatarMakeData = run;
+        EXPECT_EQ(0, run->GetPhoneNum());
+
+        ASSERT_NE(nullptr, g_RaGameCalls.pfnSetWorldName);
+        RaCMyAvatar avatar;
+        g_RaGameCalls.pfnSetWorldName(&avatar, "A world of twenty-four");
+        EXPECT_STREQ("A world of twenty-fo", g_RaGameCalls.pfnGetWorldName(&avatar)) << "cut to 20 bytes";
+        QxCObject notAnAvatar;
+        g_RaGameCalls.pfnSetWorldName(&notAnAvatar, "Nowhere"); // nothing
+
+        const struct
+        {
+            const char *name;
+            const MClassRecord *record;
+        } bound[] = {{"RaCGameAvatarMakeMenuFrame", &RaCGameAvatarMakeMenuFrame::s_Class},
+                     {"RaCGameAvatarMakeSelectWorldFrame", &RaCGameAvatarMakeSelectWorldFrame::s_Class},
+                     {"RaCGameAvatarMakeSelectWorldList", &RaCGameAvatarMakeSelectWorldList::s_Class},
+                     {"RaCGameAvatarMakeSelectSchoolFrame", &RaCGameAvatarMakeSelectSchoolFrame::s_Class}};
+        for (const auto &b : bound)
+            ExpectBoundOnce(b.name, b.record);
+        static_cast<MIBase2D *>(root)->Destroy();
+        static_cast<MIBase2D *>(root)->Release();
+    }
