@@ -3191,108 +3191,109 @@ TEST(RaGameEngineDX9UICalls, TheQuestWindowAndUserListRowsReachTheirOperations)
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
     g_RaCQuestDB.Reload();
+}
 
-    // The character menu's, the world and school choice's and the creation record's rows reach their
-    // operations (on a frame of another class, or without the record, nothing); the world choice's
-    // game call names the own avatar's world; the four classes are bound to the class table's records.
-    // The kit's classes are the plug-in's own: the list comes from its class record, and the focus that
-    // the restart takes is the UI core's tests' to show.
-    TEST(RaGameEngineDX9UICalls, TheCharacterCreationRowsReachTheirFramesAndTheRecord)
+// The character menu's, the world and school choice's and the creation record's rows reach their
+// operations (on a frame of another class, or without the record, nothing); the world choice's
+// game call names the own avatar's world; the four classes are bound to the class table's records.
+// The kit's classes are the plug-in's own: the list comes from its class record, and the focus that
+// the restart takes is the UI core's tests' to show.
+TEST(RaGameEngineDX9UICalls, TheCharacterCreationRowsReachTheirFramesAndTheRecord)
+{
+    ASSERT_NE(nullptr, g_AvatarMakeData) << "made when the library loaded";
+    auto *root = new RaCGameFrameRoot;
+    auto *menu = AddUINode(root, new RaCGameAvatarMakeMenuFrame);
+    auto *worlds = AddUINode(root, new RaCGameAvatarMakeSelectWorldFrame);
+    auto *list = AddUINode(
+        worlds, static_cast<RaCGameAvatarMakeSelectWorldList *>(RaCGameAvatarMakeSelectWorldList::s_Class.create()));
+    auto *schools = AddUINode(root, new RaCGameAvatarMakeSelectSchoolFrame);
+    worlds->InitFrame();
+    ASSERT_EQ(list, worlds->GetWorldList());
+    RaUICALLS &c = g_RaUICalls;
+    static std::string music;
+    const auto changeMusic = g_RaGameCalls.pfnActChangeBGM;
+    g_RaGameCalls.pfnActChangeBGM = [](const char *name) { music = name; };
     {
-        ASSERT_NE(nullptr, g_AvatarMakeData) << "made when the library loaded";
-        auto *root = new RaCGameFrameRoot;
-        auto *menu = AddUINode(root, new RaCGameAvatarMakeMenuFrame);
-        auto *worlds = AddUINode(root, new RaCGameAvatarMakeSelectWorldFrame);
-        auto *list = AddUINode(worlds, static_cast<RaCGameAvatarMakeSelectWorldList *>(
-                                           RaCGameAvatarMakeSelectWorldList::s_Class.create()));
-        auto *schools = AddUINode(root, new RaCGameAvatarMakeSelectSchoolFrame);
-        worlds->InitFrame();
-        ASSERT_EQ(list, worlds->GetWorldList());
-        RaUICALLS &c = g_RaUICalls;
-        static std::string music;
-        const auto changeMusic = g_RaGameCalls.pfnActChangeBGM;
-        g_RaGameCalls.pfnActChangeBGM = [](const char *name) { music = name; };
+        RaCLoginEventProcess process;
+        c.pfnRaCGameAvatarMakeMenuFrameSetListener(menu, &process);
+        c.pfnRaCGameAvatarMakeMenuFrameSetListener(worlds, nullptr); // another class: nothing
+        music.clear();
+        menu->Show(true);
+        EXPECT_EQ("Sorbeting_Sys_Title.mp3", music) << "the listener's music";
+
+        c.pfnRaCGameAvatarMakeMenuFrameSetMenuMode(menu, 2);
+        EXPECT_EQ(2, menu->GetMenuMode());
+        EXPECT_EQ(2, c.pfnRaCGameAvatarMakeMenuFrameGetMenuMode(menu));
+        EXPECT_EQ(0, c.pfnRaCGameAvatarMakeMenuFrameGetMenuMode(worlds)) << "another class";
+        c.pfnRaCGameAvatarMakeMenuFrameSetWaiting(menu, 1);
+        EXPECT_EQ(1, menu->GetWaiting());
+        c.pfnRaCGameAvatarMakeMenuFrameSetWaiting(schools, 0);
+        EXPECT_EQ(1, menu->GetWaiting());
+        c.pfnRaCGameAvatarMakeMenuFrameSetWaiting(menu, 0);
+        for (int step : {1, 2})
         {
-            RaCLoginEventProcess process;
-            c.pfnRaCGameAvatarMakeMenuFrameSetListener(menu, &process);
-            c.pfnRaCGameAvatarMakeMenuFrameSetListener(worlds, nullptr); // another class: nothing
-            music.clear();
-            menu->Show(true);
-            EXPECT_EQ("Sorbeting_Sys_Title.mp3", music) << "the listener's music";
-
-            c.pfnRaCGameAvatarMakeMenuFrameSetMenuMode(menu, 2);
-            EXPECT_EQ(2, menu->GetMenuMode());
-            EXPECT_EQ(2, c.pfnRaCGameAvatarMakeMenuFrameGetMenuMode(menu));
-            EXPECT_EQ(0, c.pfnRaCGameAvatarMakeMenuFrameGetMenuMode(worlds)) << "another class";
-            c.pfnRaCGameAvatarMakeMenuFrameSetWaiting(menu, 1);
-            EXPECT_EQ(1, menu->GetWaiting());
-            c.pfnRaCGameAvatarMakeMenuFrameSetWaiting(schools, 0);
-            EXPECT_EQ(1, menu->GetWaiting());
-            c.pfnRaCGameAvatarMakeMenuFrameSetWaiting(menu, 0);
-            for (int step : {1, 2})
-            {
-                c.pfnRaCGameAvatarMakeMenuFrameRestart(menu, step);
-                EXPECT_EQ(step, menu->GetMenuMode()) << step;
-            }
-            c.pfnRaCGameAvatarMakeMenuFrameRestart(worlds, 1);
-            EXPECT_EQ(2, menu->GetMenuMode());
-            menu->SetMenuMode(0);
-            menu->SetListener(nullptr);
-
-            const RaLOGINWORLDENTRY entries[] = {{"Alpha", 11, 0}, {"Beta", 12, 0}};
-            c.pfnRaCGameAvatarMakeSelectWorldFrameSetWorldList(worlds, entries, 2);
-            EXPECT_EQ(11, list->GetSelectedWorldId());
-            EXPECT_STREQ("Alpha", list->GetSelectedWorldName());
-            c.pfnRaCGameAvatarMakeSelectWorldFrameSetWorldList(menu, entries + 1, 1); // another class
-
-            c.pfnRaCGameAvatarMakeSelectSchoolFrameAddSchool(schools, 5, "Five");
-            c.pfnRaCGameAvatarMakeSelectSchoolFrameAddSchool(schools, 6, nullptr);
-            c.pfnRaCGameAvatarMakeSelectSchoolFrameAddSchool(menu, 7, "Seven");
-            EXPECT_EQ(2, schools->GetSchoolCount());
-            c.pfnRaCGameAvatarMakeSelectSchoolFrameSetListener(schools, &process);
-            schools->ConfirmSchool();
-            EXPECT_EQ(RaCLoginEventProcess::FADE_CHARACTER_MAKING, process.GetFadeKind());
+            c.pfnRaCGameAvatarMakeMenuFrameRestart(menu, step);
+            EXPECT_EQ(step, menu->GetMenuMode()) << step;
         }
-        g_RaGameCalls.pfnActChangeBGM = changeMusic;
+        c.pfnRaCGameAvatarMakeMenuFrameRestart(worlds, 1);
+        EXPECT_EQ(2, menu->GetMenuMode());
+        menu->SetMenuMode(0);
+        menu->SetListener(nullptr);
 
-        EXPECT_EQ(5, c.pfnRaCAvatarMakeDataGetSchoolId());
-        c.pfnRaCAvatarMakeDataSetPhoneNum(4321);
-        EXPECT_EQ(4321, g_AvatarMakeData->GetPhoneNum());
-        RaAVATARMAKEINFO info = {};
-        c.pfnRaCAvatarMakeDataGetCreateInfo(&info);
-        EXPECT_EQ(4321, info.phone);
-        EXPECT_EQ(5, info.idSchool);
-        c.pfnRaCAvatarMakeDataClear();
-        EXPECT_EQ(0, g_AvatarMakeData->GetPhoneNum());
-        EXPECT_EQ(0, c.pfnRaCAvatarMakeDataGetSchoolId());
-        RaCAvatarMakeData *const run = g_AvatarMakeData;
-        g_AvatarMakeData = nullptr;
-        c.pfnRaCAvatarMakeDataSetPhoneNum(1);
-        c.pfnRaCAvatarMakeDataClear();
-        info.phone = 9;
-        c.pfnRaCAvatarMakeDataGetCreateInfo(&info);
-        EXPECT_EQ(9, info.phone) << "no record, nothing filled";
-        EXPECT_EQ(0, c.pfnRaCAvatarMakeDataGetSchoolId());
-        g_AvatarMakeData = run;
-        EXPECT_EQ(0, run->GetPhoneNum());
+        const RaLOGINWORLDENTRY entries[] = {{"Alpha", 11, 0}, {"Beta", 12, 0}};
+        c.pfnRaCGameAvatarMakeSelectWorldFrameSetWorldList(worlds, entries, 2);
+        EXPECT_EQ(11, list->GetSelectedWorldId());
+        EXPECT_STREQ("Alpha", list->GetSelectedWorldName());
+        c.pfnRaCGameAvatarMakeSelectWorldFrameSetWorldList(menu, entries + 1, 1); // another class
 
-        ASSERT_NE(nullptr, g_RaGameCalls.pfnSetWorldName);
-        RaCMyAvatar avatar;
-        g_RaGameCalls.pfnSetWorldName(&avatar, "A world of twenty-four");
-        EXPECT_STREQ("A world of twenty-fo", g_RaGameCalls.pfnGetWorldName(&avatar)) << "cut to 20 bytes";
-        QxCObject notAnAvatar;
-        g_RaGameCalls.pfnSetWorldName(&notAnAvatar, "Nowhere"); // nothing
-
-        const struct
-        {
-            const char *name;
-            const MClassRecord *record;
-        } bound[] = {{"RaCGameAvatarMakeMenuFrame", &RaCGameAvatarMakeMenuFrame::s_Class},
-                     {"RaCGameAvatarMakeSelectWorldFrame", &RaCGameAvatarMakeSelectWorldFrame::s_Class},
-                     {"RaCGameAvatarMakeSelectWorldList", &RaCGameAvatarMakeSelectWorldList::s_Class},
-                     {"RaCGameAvatarMakeSelectSchoolFrame", &RaCGameAvatarMakeSelectSchoolFrame::s_Class}};
-        for (const auto &b : bound)
-            ExpectBoundOnce(b.name, b.record);
-        static_cast<MIBase2D *>(root)->Destroy();
-        static_cast<MIBase2D *>(root)->Release();
+        c.pfnRaCGameAvatarMakeSelectSchoolFrameAddSchool(schools, 5, "Five");
+        c.pfnRaCGameAvatarMakeSelectSchoolFrameAddSchool(schools, 6, nullptr);
+        c.pfnRaCGameAvatarMakeSelectSchoolFrameAddSchool(menu, 7, "Seven");
+        EXPECT_EQ(2, schools->GetSchoolCount());
+        c.pfnRaCGameAvatarMakeSelectSchoolFrameSetListener(schools, &process);
+        schools->ConfirmSchool();
+        EXPECT_EQ(RaCLoginEventProcess::FADE_CHARACTER_MAKING, process.GetFadeKind());
     }
+    g_RaGameCalls.pfnActChangeBGM = changeMusic;
+
+    EXPECT_EQ(5, c.pfnRaCAvatarMakeDataGetSchoolId());
+    c.pfnRaCAvatarMakeDataSetPhoneNum(4321);
+    EXPECT_EQ(4321, g_AvatarMakeData->GetPhoneNum());
+    RaAVATARMAKEINFO info = {};
+    c.pfnRaCAvatarMakeDataGetCreateInfo(&info);
+    EXPECT_EQ(4321, info.phone);
+    EXPECT_EQ(5, info.idSchool);
+    c.pfnRaCAvatarMakeDataClear();
+    EXPECT_EQ(0, g_AvatarMakeData->GetPhoneNum());
+    EXPECT_EQ(0, c.pfnRaCAvatarMakeDataGetSchoolId());
+    RaCAvatarMakeData *const run = g_AvatarMakeData;
+    g_AvatarMakeData = nullptr;
+    c.pfnRaCAvatarMakeDataSetPhoneNum(1);
+    c.pfnRaCAvatarMakeDataClear();
+    info.phone = 9;
+    c.pfnRaCAvatarMakeDataGetCreateInfo(&info);
+    EXPECT_EQ(9, info.phone) << "no record, nothing filled";
+    EXPECT_EQ(0, c.pfnRaCAvatarMakeDataGetSchoolId());
+    g_AvatarMakeData = run;
+    EXPECT_EQ(0, run->GetPhoneNum());
+
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSetWorldName);
+    RaCMyAvatar avatar;
+    g_RaGameCalls.pfnSetWorldName(&avatar, "A world of twenty-four");
+    EXPECT_STREQ("A world of twenty-fo", g_RaGameCalls.pfnGetWorldName(&avatar)) << "cut to 20 bytes";
+    QxCObject notAnAvatar;
+    g_RaGameCalls.pfnSetWorldName(&notAnAvatar, "Nowhere"); // nothing
+
+    const struct
+    {
+        const char *name;
+        const MClassRecord *record;
+    } bound[] = {{"RaCGameAvatarMakeMenuFrame", &RaCGameAvatarMakeMenuFrame::s_Class},
+                 {"RaCGameAvatarMakeSelectWorldFrame", &RaCGameAvatarMakeSelectWorldFrame::s_Class},
+                 {"RaCGameAvatarMakeSelectWorldList", &RaCGameAvatarMakeSelectWorldList::s_Class},
+                 {"RaCGameAvatarMakeSelectSchoolFrame", &RaCGameAvatarMakeSelectSchoolFrame::s_Class}};
+    for (const auto &b : bound)
+        ExpectBoundOnce(b.name, b.record);
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+}
