@@ -50,6 +50,8 @@
 #include "RaCGameOtherItemDescFrame.h"
 #include "RaCGameAvatarStatusFrame.h"
 #include "RaCGameOptionFrame.h"
+#include "RaCGameEpisodeLobbyFrame.h"
+#include "RaCGameAvailableEpisodeFrame.h"
 
 namespace
 {
@@ -124,6 +126,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameUserList", &RaCGameUserList::s_Class},
     {"RaCLobbyBudiList", &RaCLobbyBudiList::s_Class},
     {"RaCLobbyClubList", &RaCLobbyClubList::s_Class},
+    // The episode lobby window and the strip of offered episodes.
+    {"RaCGameEpisodeLobbyFrame", &RaCGameEpisodeLobbyFrame::s_Class},
+    {"RaCGameAvailableEpisodeFrame", &RaCGameAvailableEpisodeFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

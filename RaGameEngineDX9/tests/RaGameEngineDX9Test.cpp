@@ -34,6 +34,8 @@
 #include "RaCLobbyBudiList.h"
 #include "RaCLobbyClubList.h"
 #include "RaCRoomData.h"
+#include "RaCGameEpisodeLobbyFrame.h"
+#include "RaCGameAvailableEpisodeFrame.h"
 #include "TestSupport/SbReceived.h"
 #include "RaCRenderStatic.h"
 #include "RaCRenderMinimap.h"
@@ -2960,4 +2962,79 @@ TEST(RaGameEngineDX9UICalls, TheLobbyListRowsReadThePhoneBookAndTheClub)
     EXPECT_EQ(2, UICallRaCClubDataGetMemberCount());
     EXPECT_EQ(club.GetMemberAt(1), UICallRaCClubDataGetMemberAt(1));
     EXPECT_EQ(nullptr, UICallRaCClubDataGetMemberAt(2));
+}
+
+// The episode lobby's rows reach the lobby window's and the strip's operations on the frame the
+// caller found, and nothing on a frame of another class; both classes are bound to their records.
+TEST(RaGameEngineDX9UICalls, TheEpisodeLobbyRowsReachTheLobbyWindowAndTheStrip)
+{
+    ExpectBoundOnce("RaCGameEpisodeLobbyFrame", &RaCGameEpisodeLobbyFrame::s_Class);
+    ExpectBoundOnce("RaCGameAvailableEpisodeFrame", &RaCGameAvailableEpisodeFrame::s_Class);
+    DebugCapture log; // no alarm manager, error box or help here
+    RaCRoomData store;
+    auto *root = new RaCGameFrameRoot;
+    auto *lobby = AddUINode(root, new RaCGameEpisodeLobbyFrame);
+    auto *strip = AddUINode(root, new RaCGameAvailableEpisodeFrame);
+    auto *other = AddUINode(root, new RaCGameOptionFrame);
+    RaCGameEpisodeLobbyFrame::EpisodeList episodes;
+    for (int id : {3, 5, 7})
+        episodes.push_back({id, 1.0f, 1.0f, 1.0f});
+    store.SetLobby(&episodes, 40, 7);
+    RaCGameEpisodeLobbyFrame::RoomInfoList rooms(2);
+    for (uint32_t serial : {1u, 2u})
+    {
+        std::memcpy(rooms[serial - 1].snRoom, &serial, sizeof(serial));
+        rooms[serial - 1].idEpisodeType = 5;
+        rooms[serial - 1].status = 1;
+    }
+
+    // Every row on a frame of another class does nothing (the getter answers -1).
+    UICallRaCGameEpisodeLobbyFrameReset(other, 3);
+    UICallRaCGameEpisodeLobbyFrameSetEpisodeList(other, &episodes);
+    UICallRaCGameEpisodeLobbyFrameShowRooms(other, &rooms);
+    UICallRaCGameEpisodeLobbyFrameUpdateRoom(other, &rooms[0]);
+    UICallRaCGameEpisodeLobbyFrameClearSelectedRoom(other);
+    UICallRaCGameEpisodeLobbyFrameSetOpenedFromObject(other, 1);
+    UICallRaCGameEpisodeLobbyFrameUpdate(other, 0.5f);
+    UICallRaCGameAvailableEpisodeFrameSetEpisodeList(other, &episodes);
+    UICallRaCGameAvailableEpisodeFrameSetEpisodeExist(other, 5, 1);
+    UICallRaCGameAvailableEpisodeFrameMoveTo(other, 1, 2);
+    EXPECT_EQ(-1, UICallRaCGameAvailableEpisodeFrameGetSelectedEpisode(other));
+    EXPECT_EQ(0u, store.GetRoomCount());
+
+    store.SetPage(4);
+    UICallRaCGameEpisodeLobbyFrameReset(lobby, 2);
+    EXPECT_EQ(2, lobby->GetOfferedCount());
+    EXPECT_EQ(1, store.GetPage());
+    UICallRaCGameEpisodeLobbyFrameSetEpisodeList(lobby, &episodes);
+    EXPECT_TRUE(lobby->IsEpisodeOffered(5));
+    EXPECT_FALSE(lobby->IsEpisodeOffered(9));
+    UICallRaCGameEpisodeLobbyFrameShowRooms(lobby, &rooms);
+    ASSERT_EQ(2u, lobby->GetRooms().size());
+    EXPECT_EQ(2u, store.GetRoomCount());
+    EXPECT_TRUE(lobby->GetSlot(1).bFilled);
+    rooms[1].cntCurrentUser = 6;
+    UICallRaCGameEpisodeLobbyFrameUpdateRoom(lobby, &rooms[1]);
+    EXPECT_EQ(6, store.FindRoom(2)->cntCurrentUser);
+    EXPECT_EQ(6, lobby->GetSlot(1).nUsers);
+    UICallRaCGameEpisodeLobbyFrameUpdateRoom(lobby, nullptr);
+    UICallRaCGameEpisodeLobbyFrameSetOpenedFromObject(lobby, 1);
+    EXPECT_EQ(1, lobby->GetNoticeFlag());
+    UICallRaCGameEpisodeLobbyFrameClearSelectedRoom(lobby); // redraws: the notice goes out once
+    EXPECT_EQ(0, lobby->GetNoticeFlag());
+    UICallRaCGameEpisodeLobbyFrameUpdate(lobby, 0.5f);
+
+    UICallRaCGameAvailableEpisodeFrameSetEpisodeList(strip, &episodes);
+    ASSERT_EQ(3u, strip->GetEntries().size());
+    EXPECT_EQ(7, UICallRaCGameAvailableEpisodeFrameGetSelectedEpisode(strip)) << "the lobby's episode";
+    UICallRaCGameAvailableEpisodeFrameSetEpisodeExist(strip, 5, 1);
+    EXPECT_EQ(1, strip->GetEntries()[1].bHasRooms);
+    UICallRaCGameAvailableEpisodeFrameMoveTo(strip, 28, 400);
+    POINT at = {};
+    static_cast<MIBase2D *>(strip)->GetPosition(&at);
+    EXPECT_EQ(28, at.x);
+    EXPECT_EQ(400, at.y);
+
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
 }
