@@ -32,10 +32,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -536,6 +538,14 @@ TEST_F(RaCGameEpisodeLobbyFrameTest, BlinkingMarkersTickAndStopWhenHidden)
     EXPECT_EQ(std::vector<std::string>{"Advance(16)"}, Player(m_Locks[2])->m_Calls);
     EXPECT_TRUE(Player(m_Locks[1])->m_Calls.empty());
 
+    // A time beyond 32 bits of milliseconds, or not a number, is bounded.
+    for (const auto &[seconds, step] :
+         {std::pair{-0.0019f, "Advance(-1)"}, std::pair{1e10f, "Advance(2147483520)"}, std::pair{NAN, "Advance(0)"}})
+    {
+        m_pLobby->Tick(seconds);
+        EXPECT_EQ(step, Player(m_Locks[0])->m_Calls.back()) << seconds;
+    }
+
     m_pLobby->Show(false);
     EXPECT_EQ(0u, m_pLobby->GetBlinkCount());
     EXPECT_EQ("SetPlaying(0)", Player(m_Locks[0])->m_Calls.back());
@@ -669,6 +679,21 @@ TEST_F(RaCGameAvailableEpisodeFrameTest, TheStripOpensOnThePageOfTheLobbysEpisod
     EXPECT_EQ("", TextOf(m_StripNames[2])) << "episode 9 has no record";
     EXPECT_TRUE(m_StripIcons[2]->IsVisible()) << "but its icon shows";
     EXPECT_FALSE(m_Selected[0]->IsVisible()) << "the selection is on the other page";
+}
+
+// A selection the new list lacks stays (the room window reads it), but names no page past the
+// new list's last one.
+TEST_F(RaCGameAvailableEpisodeFrameTest, AStaleSelectionNamesNoPageBeyondTheList)
+{
+    Offer({1, 2, 3, 4, 5, 6, 7, 8}, 7);
+    EXPECT_EQ(1, m_pStrip->GetPage());
+    EXPECT_EQ(6, m_pStrip->GetSelectedIndex());
+    Offer({3, 5}, 9);
+    EXPECT_EQ(7, m_pStrip->GetSelectedEpisode()) << "unchanged when the list lacks the episode";
+    EXPECT_EQ(0, m_pStrip->GetPage());
+    EXPECT_TRUE(m_StripIcons[1]->IsVisible());
+    for (int k = 0; k < Strip::SLOTS; ++k)
+        EXPECT_FALSE(m_Selected[k]->IsVisible()) << k;
 }
 
 // Picks: the selected episode again sends nothing, another asks for its rooms, a double click asks
