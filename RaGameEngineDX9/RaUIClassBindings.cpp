@@ -52,6 +52,8 @@
 #include "RaCGameOptionFrame.h"
 #include "RaCGameQuestInfoFrame.h"
 #include "RaCGameEpisodeUserList.h"
+#include "RaCGameEpisodeLobbyFrame.h"
+#include "RaCGameAvailableEpisodeFrame.h"
 #include "RaCGameAvatarMakeMenuFrame.h"
 #include "RaCGameAvatarMakeSelectSchoolFrame.h"
 #include "RaCGameAvatarMakeSelectWorldFrame.h"
@@ -141,6 +143,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameUserListControlFrameBody6", &RaCGameUserListControlFrameBody::s_Classes[5]},
     {"RaCGameUserListControlFrameBody7", &RaCGameUserListControlFrameBody::s_Classes[6]},
     {"RaCGameUserListControlFrameBody8", &RaCGameUserListControlFrameBody::s_Classes[7]},
+    // The episode lobby window and the strip of offered episodes.
+    {"RaCGameEpisodeLobbyFrame", &RaCGameEpisodeLobbyFrame::s_Class},
+    {"RaCGameAvailableEpisodeFrame", &RaCGameAvailableEpisodeFrame::s_Class},
     // The character menu and the world and school choice.
     {"RaCGameAvatarMakeMenuFrame", &RaCGameAvatarMakeMenuFrame::s_Class},
     {"RaCGameAvatarMakeSelectWorldFrame", &RaCGameAvatarMakeSelectWorldFrame::s_Class},
