@@ -50,6 +50,8 @@
 #include "RaCGameOtherItemDescFrame.h"
 #include "RaCGameAvatarStatusFrame.h"
 #include "RaCGameOptionFrame.h"
+#include "RaCGameItemCommonStatusDescFrame.h"
+#include "RaCGameBeitemReinStoneDescFrame.h"
 
 namespace
 {
@@ -124,6 +126,14 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameUserList", &RaCGameUserList::s_Class},
     {"RaCLobbyBudiList", &RaCLobbyBudiList::s_Class},
     {"RaCLobbyClubList", &RaCLobbyClubList::s_Class},
+    // The item status tooltip, its parts and the stone detail tooltip.
+    {"RaCGameItemCommonStatusDescFrame", &RaCGameItemCommonStatusDescFrame::s_Class},
+    {"RaCGameItem1stStatusDescFrame", &RaCGameItem1stStatusDescFrame::s_Class},
+    {"RaCGameItem2ndStatusDescFrame", &RaCGameItem2ndStatusDescFrame::s_Class},
+    {"RaCGameItemEffectDescFrame", &RaCGameItemEffectDescFrame::s_Class},
+    {"RaCGameItemRageDescFrame", &RaCGameItemRageDescFrame::s_Class},
+    {"RaCGameItemReinstoneDescFrame", &RaCGameItemReinstoneDescFrame::s_Class},
+    {"RaCGameBeitemReinStoneDescFrame", &RaCGameBeitemReinStoneDescFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
