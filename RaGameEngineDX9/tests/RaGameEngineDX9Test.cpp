@@ -3087,6 +3087,7 @@ TEST(RaGameEngineDX9UICalls, TheChatRowsAndTheNoticeEntryReachTheChatManager)
     c.pfnRaCChatLogBindPhoneSession(3, nullptr, 80);
     EXPECT_EQ(nullptr, chat.GetLogSession(3));
     c.pfnRaCChatMgrResetLogs();
+}
 
 namespace
 {
