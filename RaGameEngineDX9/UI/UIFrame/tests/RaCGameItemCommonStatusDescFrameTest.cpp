@@ -17,6 +17,7 @@
 #include "RaCUIMgr.h"
 #include "RaItemDescTestUtil.h"
 #include "tests/RaRenderControlTestUtil.h"
+#include "tests/RaUIElementTestUtil.h"
 #include "tests/RaUIFrameTestUtil.h"
 
 #include "RaITEMINFO.h"
@@ -28,6 +29,11 @@
 #include "TestSupport/SbUIProcessHarness.h"
 
 #include "DecryptManager.h"
+#include "MKitClasses.h"
+#include "MModuleManager.h"
+#include "MRenderer.h"
+#include "Platform/Base/WinModuleTesting.h"
+#include "TestSupport/ScratchDir.h"
 #include "MClassRecord.h"
 #include "MEditBox.h"
 #include "MStatic.h"
@@ -38,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -862,5 +869,114 @@ TEST_F(ItemStatusScreen, AStoneWithoutItsRecordsLeavesNoPreviousStoneInTheDetail
         EXPECT_FALSE(m_pDetailIcon->IsVisible()) << c.what;
         EXPECT_EQ(0, m_Icons.Held()) << c.what;
     }
+}
+
+// ---- drawn for real ------------------------------------------------------------------------------
+
+// A panel of one colour over the whole of its part, as the sample page's parts are.
+class Panel : public MStatic
+{
+  public:
+    explicit Panel(uint32_t colour)
+    {
+        m_clrFill = colour;
+        m_clrFrame = 0; // no outline: the fill alone shows the part's rectangle
+    }
+};
+
+TEST(ItemStatusDrawn, TheStackAndThePinnedDetailStandWhereTheLayoutPutsThem)
+{
+    const int width = 800, height = 260;
+    ScratchDir dir;
+    KoCIRD archive;
+    ASSERT_TRUE(RaMakeUIArchive(dir.Path(), {}, archive));
+    RaOffscreenLibrary library(width, height, &archive);
+    ASSERT_TRUE(library.Ready());
+    ScratchDir modules;
+    std::filesystem::copy_file(RAUI_REAL_RENDERER, std::filesystem::path(modules.Path()) /
+                                                       std::filesystem::path(RAUI_REAL_RENDERER).filename());
+    PlatformSetModuleFolder(modules.Path().c_str());
+    MRegisterKitClasses();
+    MModuleManager manager;
+    void *made = nullptr;
+    ASSERT_TRUE(manager.CreateObject("PaneRenderDX9.dll", &MIID_RENDERER, &made));
+    MRenderer *renderer = static_cast<MRenderer *>(made);
+    ASSERT_GE(renderer->Init(library.Device(), library.Window()), 0);
+    const RECT screen = {0, 0, width, height};
+    renderer->SetScreenRect(&screen);
+    {
+        RaItemDescTables tables;
+        tables.Belonging(SWORD, u"Sword", u"", {.rage = RAGE, .slots = 2, .slotType = 5})
+            .SlotType(5, {1, 2, 3, 4, 5}, {0, 0, 0, 0, 0})
+            .Stone(STONE_A, {.position = 1});
+        tables.Load();
+        RaTestFramePage page;
+        auto *tip = page.Add(new RaCGameItemCommonStatusDescFrame, 0, 0, 200, 40);
+        // Stat, bonus, rage, effect and stone slot parts of heights 20, 24, 16, 30 and 22.
+        const struct
+        {
+            RaCFrameCommon *part;
+            int32_t height;
+            uint32_t colour;
+        } parts[] = {{new RaCGameItem1stStatusDescFrame, 20, 0xFFFF0000},
+                     {new RaCGameItem2ndStatusDescFrame, 24, 0xFF00FF00},
+                     {new RaCGameItemRageDescFrame, 16, 0xFF0000FF},
+                     {new RaCGameItemEffectDescFrame, 30, 0xFFFFFF00},
+                     {new RaCGameItemReinstoneDescFrame, 22, 0xFF00FFFF}};
+        MIBase2D *stones = nullptr;
+        for (const auto &p : parts)
+        {
+            const int32_t partWidth = p.part == parts[4].part ? STONES_WIDTH : 200;
+            MIBase2D *node = page.Add(p.part, 0, 0, partWidth, p.height, static_cast<MIBase2D *>(tip));
+            page.Add(new Panel(p.colour), 0, 0, partWidth, p.height, node);
+            stones = node;
+        }
+        auto *icon = page.Add(new RaCRenderStatic, 150, 0, 20, 20, stones);
+        auto *detail = page.Add(new RaCGameBeitemReinStoneDescFrame, 0, 0, 120, 60);
+        page.Add(new Panel(0xFFFF00FF), 0, 0, 120, 60, static_cast<MIBase2D *>(detail));
+        tip->InitFrame();
+        detail->InitFrame();
+        static_cast<MIBase2D *>(detail)->Show(false);
+        static_cast<MIBase2D *>(icon)->SetControlID(0x20146);
+
+        RaCItemDescData data;
+        const RaITEMINFO item = Item(2, SWORD, {STONE_A});
+        data.SetItemDescData(&item, 5, 14, 16);
+        tip->ShowStatus(5, 575, 85);
+        GetToolTipMgr()->ToolTipSetDisabled(true); // pinned, the mouse on the stone
+        static_cast<RaCFrameCommon *>(parts[4].part)->OnNotify(icon, RaCFrameCommon::NOTIFY_MOUSE_ENTER);
+        ASSERT_TRUE(static_cast<MIBase2D *>(detail)->IsVisible());
+
+        library.Clear(0xFF000000);
+        const POINT origin = {0, 0};
+        static_cast<MIBase2D *>(tip)->Draw(renderer, &origin);
+        static_cast<MIBase2D *>(detail)->Draw(renderer, &origin);
+        // Each part's colour starts on the row where the one above ends (the kit fills a rectangle
+        // short of its last row and column, where its outline would go).
+        int32_t top = 85 + 40;
+        uint32_t above = 0;
+        for (const auto &p : parts)
+        {
+            const uint32_t rgb = p.colour & 0xFFFFFF;
+            EXPECT_EQ(rgb, library.Pixel(580, top)) << std::hex << rgb << ": its top row";
+            EXPECT_NE(rgb, library.Pixel(580, top - 1)) << std::hex << rgb << ": not above it";
+            EXPECT_EQ(above, library.Pixel(580, top - 2)) << std::hex << rgb << ": the part above";
+            top += p.height;
+            above = rgb;
+        }
+        EXPECT_EQ(0u, library.Pixel(580, top + 1)) << "nothing under the stack";
+        const int32_t detailLeft = 575 - STONES_WIDTH - 10;
+        EXPECT_EQ(0xFF00FFu, library.Pixel(detailLeft, 85)) << "the detail's top left corner";
+        EXPECT_EQ(0u, library.Pixel(detailLeft - 1, 85));
+        EXPECT_EQ(0u, library.Pixel(detailLeft, 84));
+        EXPECT_EQ(0xFF00FFu, library.Pixel(detailLeft + 100, 120));
+        GetToolTipMgr()->ToolTipSetDisabled(false);
+        static_cast<MIBase2D *>(tip)->Show(false);
+        DebugCapture quiet;
+        g_RaCItemDB.Reload();
+    }
+    renderer->Shutdown();
+    renderer->Release();
+    PlatformSetModuleFolder(nullptr);
 }
 } // namespace
