@@ -27,13 +27,10 @@
 #include "TestSupport/MTestResourceContext.h"
 #include "TestSupport/SbNamedTexts.h"
 #include "TestSupport/SbUIProcessHarness.h"
+#include "TestSupport/ScratchDir.h"
 
 #include "DecryptManager.h"
-#include "MKitClasses.h"
-#include "MModuleManager.h"
 #include "MRenderer.h"
-#include "Platform/Base/WinModuleTesting.h"
-#include "TestSupport/ScratchDir.h"
 #include "MClassRecord.h"
 #include "MEditBox.h"
 #include "MStatic.h"
@@ -44,7 +41,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -892,18 +888,9 @@ TEST(ItemStatusDrawn, TheStackAndThePinnedDetailStandWhereTheLayoutPutsThem)
     ASSERT_TRUE(RaMakeUIArchive(dir.Path(), {}, archive));
     RaOffscreenLibrary library(width, height, &archive);
     ASSERT_TRUE(library.Ready());
-    ScratchDir modules;
-    std::filesystem::copy_file(RAUI_REAL_RENDERER, std::filesystem::path(modules.Path()) /
-                                                       std::filesystem::path(RAUI_REAL_RENDERER).filename());
-    PlatformSetModuleFolder(modules.Path().c_str());
-    MRegisterKitClasses();
-    MModuleManager manager;
-    void *made = nullptr;
-    ASSERT_TRUE(manager.CreateObject("PaneRenderDX9.dll", &MIID_RENDERER, &made));
-    MRenderer *renderer = static_cast<MRenderer *>(made);
-    ASSERT_GE(renderer->Init(library.Device(), library.Window()), 0);
-    const RECT screen = {0, 0, width, height};
-    renderer->SetScreenRect(&screen);
+    RaRealRenderer real(library, width, height);
+    MRenderer *renderer = real.Get();
+    ASSERT_NE(nullptr, renderer);
     {
         RaItemDescTables tables;
         tables.Belonging(SWORD, u"Sword", u"", {.rage = RAGE, .slots = 2, .slotType = 5})
@@ -975,8 +962,5 @@ TEST(ItemStatusDrawn, TheStackAndThePinnedDetailStandWhereTheLayoutPutsThem)
         DebugCapture quiet;
         g_RaCItemDB.Reload();
     }
-    renderer->Shutdown();
-    renderer->Release();
-    PlatformSetModuleFolder(nullptr);
 }
 } // namespace
