@@ -50,6 +50,7 @@
 #include "RaCGameOtherItemDescFrame.h"
 #include "RaCGameAvatarStatusFrame.h"
 #include "RaCGameOptionFrame.h"
+#include "RaCAlmMsgFrames.h"
 
 namespace
 {
@@ -124,6 +125,12 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameUserList", &RaCGameUserList::s_Class},
     {"RaCLobbyBudiList", &RaCLobbyBudiList::s_Class},
     {"RaCLobbyClubList", &RaCLobbyClubList::s_Class},
+    // The alarm page's popups, list and button.
+    {"RaCAlmMsgT1Frame", &RaCAlmMsgT1Frame::s_Class},
+    {"RaCAlmMsgT2Frame", &RaCAlmMsgT2Frame::s_Class},
+    {"RaCAlmMsgT3Frame", &RaCAlmMsgT3Frame::s_Class},
+    {"RaCAlmMsgT4Frame", &RaCAlmMsgT4Frame::s_Class},
+    {"RaCAlmMsgBtnFrame", &RaCAlmMsgBtnFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -875,7 +875,8 @@ bool AddFontLine(MPage *page, const std::vector<std::string> &cells, std::string
 // One line of a page's frame source: "frame<TAB>class<TAB>parent class or -<TAB>x y w h" or
 // "control<TAB>kit class<TAB>control id<TAB>x y w h<TAB>style bits (hexadecimal)[<TAB>text]".
 bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
-                  std::vector<std::pair<std::string, MIBase2D *>> &frames, const std::string &font, std::string &error)
+                  std::vector<std::pair<std::string, MIBase2D *>> &frames, const std::string &font, MIBase2D **made,
+                  std::string &error)
 {
     const bool frame = !cells.empty() && cells[0] == "frame" && cells.size() == 4;
     const bool control = !cells.empty() && cells[0] == "control" && (cells.size() == 5 || cells.size() == 6);
@@ -968,6 +969,25 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
     else
         page->AddNode(node);
     node->Release();
+    *made = node;
+    return true;
+}
+
+// A name line of a page's frame source: "name<TAB>widget name" names the frame or control of the
+// line above, for the windows that find their controls by name.
+bool AddNameLine(const std::vector<std::string> &cells, MIBase2D *last, std::string &error)
+{
+    if (cells.size() != 2 || cells[1].empty())
+    {
+        error = "not \"name<TAB>widget name\"";
+        return false;
+    }
+    if (!last)
+    {
+        error = "a name before any frame or control";
+        return false;
+    }
+    last->SetName(cells[1].c_str());
     return true;
 }
 
@@ -1003,11 +1023,17 @@ bool WritePageFile(const fs::path &target, bool withRoot, const fs::path &frameS
         std::vector<std::pair<int, std::string>> lines;
         made = ReadLines(frameSource.string(), lines, error);
         std::string font;
+        MIBase2D *last = nullptr; // the frame or control of the line above, which a name line names
         for (size_t i = 0; made && i < lines.size(); ++i)
         {
             const std::vector<std::string> cells = SbTableWriter::SplitTabs(lines[i].second);
-            const bool added = !cells.empty() && cells[0] == "font" ? AddFontLine(page, cells, font, error)
-                                                                    : AddFrameLine(page, cells, frames, font, error);
+            bool added = false;
+            if (!cells.empty() && cells[0] == "font")
+                added = AddFontLine(page, cells, font, error);
+            else if (!cells.empty() && cells[0] == "name")
+                added = AddNameLine(cells, last, error);
+            else
+                added = AddFrameLine(page, cells, frames, font, &last, error);
             if (!added)
             {
                 error = Where(frameSource.string(), lines[i].first) + error;

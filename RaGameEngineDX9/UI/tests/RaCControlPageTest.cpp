@@ -7,6 +7,9 @@
 #include "RaCGameContinueFrame.h"
 #include "RaCGameControl.h"
 #include "RaCRenderStatic.h"
+#include "RaCAlmMsgFrames.h"
+#include "RaCCustomTRLView.h"
+#include "RaCCustomTexImage.h"
 #include "RaCRenderMinimap.h"
 #include "RaCGameUguBody.h"
 #include "RaCGameMinimapFrame.h"
@@ -957,7 +960,14 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameMinimapFrame::s_Class,
                                  &RaCGameUguBody::s_Class,
                                  &RaCRenderMinimap::s_Class,
-                                 &RaCRenderStatic::s_Class})
+                                 &RaCRenderStatic::s_Class,
+                                 &RaCAlmMsgT1Frame::s_Class,
+                                 &RaCAlmMsgT2Frame::s_Class,
+                                 &RaCAlmMsgT3Frame::s_Class,
+                                 &RaCAlmMsgT4Frame::s_Class,
+                                 &RaCAlmMsgBtnFrame::s_Class,
+                                 &RaCCustomTRLView::s_Class,
+                                 &RaCCustomTexImage::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1053,6 +1063,41 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     for (int i = 0; i < RaCGameUguBody::SMALL_ICONS; ++i)
         EXPECT_NE(nullptr, hudPanel->GetEffectIcon(false, i)) << i;
     EXPECT_EQ(minimap, RaCRenderMinimap::GetMinimapFrame());
+    // The alarm page: the popups with their views, the list with its view, buttons and icons, the
+    // item popup's picture and the button frame, each control found by its name.
+    const struct
+    {
+        MClassRecord *record;
+        std::vector<const char *> controls;
+    } alarms[] = {
+        {&RaCAlmMsgT1Frame::s_Class, {"almmsg_t1_title_trl", "almmsg_t1_message_trl"}},
+        {&RaCAlmMsgT2Frame::s_Class, {"almmsg_t2_message_trl"}},
+        {&RaCAlmMsgT4Frame::s_Class, {"almmsg_t4_message_trl"}},
+        {&RaCAlmMsgT3Frame::s_Class,
+         {"almmsg_t3_message_trl", "almmsg_t3_button_right", "almmsg_t3_button_yes", "almmsg_t3_button_no",
+          "almmsg_t3_icon_01", "almmsg_t3_icon_08"}},
+        {&RaCAlmMsgBtnFrame::s_Class, {"almmsg_btn_off", "almmsg_btn_on"}},
+    };
+    for (const auto &alarm : alarms)
+    {
+        RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(alarm.record);
+        ASSERT_NE(nullptr, frame) << static_cast<const char *>(alarm.record->name) << "\n" << log.Text();
+        EXPECT_EQ(12, frame->GetGroup());
+        for (const char *name : alarm.controls)
+            EXPECT_NE(nullptr, frame->FindChildByName(name)) << name;
+    }
+    auto *list = dynamic_cast<RaCAlmMsgT3Frame *>(control->GetFrameRoot()->FindFrame(&RaCAlmMsgT3Frame::s_Class));
+    ASSERT_NE(nullptr, list);
+    EXPECT_NE(nullptr, list->m_pMessage);
+    for (RaCCustomTexImage *icon : list->m_pIcons)
+        EXPECT_NE(nullptr, icon);
+    auto *item = dynamic_cast<RaCAlmMsgT4Frame *>(control->GetFrameRoot()->FindFrame(&RaCAlmMsgT4Frame::s_Class));
+    ASSERT_NE(nullptr, item);
+    EXPECT_NE(nullptr, item->m_pPicture);
+    auto *lamp = dynamic_cast<RaCAlmMsgBtnFrame *>(control->GetFrameRoot()->FindFrame(&RaCAlmMsgBtnFrame::s_Class));
+    ASSERT_NE(nullptr, lamp);
+    EXPECT_NE(nullptr, lamp->m_pOn);
+    EXPECT_NE(nullptr, lamp->m_pOff);
     // The popup's count field is the game's own edit box, made from its class id.
     auto *popup =
         dynamic_cast<RaCGameCoItemCountFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameCoItemCountFrame::s_Class));
