@@ -3028,21 +3028,21 @@ TEST(RaGameEngineDX9UICalls, TheAlarmRowsReachTheManagerAndThePageUnloadUnbindsI
 
     UICallRaCAlmMsgMgrShowAlmMsg(1, 2, "Title", "Text", 1, 3000);
     EXPECT_STREQ("* Title *<br>Text", manager.GetQueue().front()->listText.CStr());
-    EXPECT_TRUE(t1->IsVisible());
+    EXPECT_TRUE(static_cast<MIBase2D *>(t1)->IsVisible());
     ASSERT_NE(nullptr, g_RaGameCalls.pfnShowAlarmMessage);
     g_RaGameCalls.pfnShowAlarmMessage(2, "", "Trigger", 1, 3000);
     EXPECT_STREQ("Trigger", manager.GetQueue().front()->listText.CStr());
-    EXPECT_TRUE(t2->IsVisible());
+    EXPECT_TRUE(static_cast<MIBase2D *>(t2)->IsVisible());
     ASSERT_NE(nullptr, g_RaGameCalls.pfnShowItemAlmMsg);
     g_RaGameCalls.pfnShowItemAlmMsg("Reward", 11, 5, 0, 2300);
-    EXPECT_TRUE(t4->IsVisible());
+    EXPECT_TRUE(static_cast<MIBase2D *>(t4)->IsVisible());
     EXPECT_EQ(1, UICallRaCAlmMsgMgrShowItemAlmMsg("Reward", 11, 5, 0, 2300));
     ASSERT_NE(nullptr, g_RaGameCalls.pfnHideAllAlarmMessage);
     g_RaGameCalls.pfnHideAllAlarmMessage();
-    EXPECT_FALSE(t1->IsVisible());
-    EXPECT_FALSE(t2->IsVisible());
-    EXPECT_FALSE(t4->IsVisible());
-    EXPECT_FALSE(list->IsVisible());
+    EXPECT_FALSE(static_cast<MIBase2D *>(t1)->IsVisible());
+    EXPECT_FALSE(static_cast<MIBase2D *>(t2)->IsVisible());
+    EXPECT_FALSE(static_cast<MIBase2D *>(t4)->IsVisible());
+    EXPECT_FALSE(static_cast<MIBase2D *>(list)->IsVisible());
 
     g_AlarmCodes.clear();
     UICallRaCAlmMsgMgrClear();
@@ -3056,7 +3056,7 @@ TEST(RaGameEngineDX9UICalls, TheAlarmRowsReachTheManagerAndThePageUnloadUnbindsI
     EXPECT_EQ(nullptr, manager.GetT3());
     EXPECT_EQ(nullptr, manager.GetButton());
     UICallRaCAlmMsgMgrAddAlmMsg(1, 0, "T", "x", "kept", 1000, 0, nullptr, nullptr, 0);
-    EXPECT_FALSE(t1->IsVisible()) << "no frame is reached";
+    EXPECT_FALSE(static_cast<MIBase2D *>(t1)->IsVisible()) << "no frame is reached";
     UICallRaCAlmMsgMgrClear();
 
     static_cast<MIBase2D *>(root)->Destroy();
