@@ -50,7 +50,11 @@
 #include "RaCGameOtherItemDescFrame.h"
 #include "RaCGameAvatarStatusFrame.h"
 #include "RaCGameOptionFrame.h"
-#include "RaCAlmMsgFrames.h"
+#include "RaCAlmMsgBtnFrame.h"
+#include "RaCAlmMsgT1Frame.h"
+#include "RaCAlmMsgT2Frame.h"
+#include "RaCAlmMsgT3Frame.h"
+#include "RaCAlmMsgT4Frame.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 // Offline play end to end: a game run (RaGameRunTestUtil.h) with "-noser" on the command line.
-#include "RaCAlmMsgFrames.h"
+#include "RaCAlmMsgT1Frame.h"
 #include "RaCAlmMsgMgr.h"
 #include "RaCCameraMgr.h"
 #include "RaCScreenFadeFrame.h"

@@ -1,6 +1,9 @@
-#include "RaCAlmMsgFrames.h"
-
+#include "RaCAlmMsgBtnFrame.h"
 #include "RaCAlmMsgMgr.h"
+#include "RaCAlmMsgT1Frame.h"
+#include "RaCAlmMsgT2Frame.h"
+#include "RaCAlmMsgT3Frame.h"
+#include "RaCAlmMsgT4Frame.h"
 #include "RaCControl.h"
 #include "RaCCustomTRLView.h"
 #include "RaCCustomTexImage.h"
@@ -130,12 +133,13 @@ void ShowControl(MIBase2D *control, bool show)
     if (control)
         control->Show(show);
 }
-} // namespace
 
+// The rich-text view named in the frame, or null (logged).
 RaCCustomTRLView *RaFindAlmMsgView(RaCFrameCommon *frame, const char *name)
 {
     return Named<RaCCustomTRLView>(frame, name);
 }
+} // namespace
 
 // The popups.
 

@@ -1,6 +1,10 @@
 #include "RaCAlmMsgMgr.h"
 
-#include "RaCAlmMsgFrames.h"
+#include "RaCAlmMsgBtnFrame.h"
+#include "RaCAlmMsgT1Frame.h"
+#include "RaCAlmMsgT2Frame.h"
+#include "RaCAlmMsgT3Frame.h"
+#include "RaCAlmMsgT4Frame.h"
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameConfigMgr.h"

@@ -21,6 +21,13 @@ class RaCAlmMsgT3Frame;
 class RaCAlmMsgT4Frame;
 class RaCAlmMsgBtnFrame;
 
+// The alarm page's frame group and the popups' and list's order (the button is one above).
+enum : int32_t
+{
+    RA_ALMMSG_GROUP = 12,
+    RA_ALMMSG_ORDER = 160,
+};
+
 // The owner callback: (code, the entry's own list text, user data) -> the entry's active state.
 typedef bool (*RaALMMSGCALLBACK)(int code, KoStr *listText, void *userData);
 

@@ -3,7 +3,11 @@
 // remove their own entry or queue more while asked), the layout, the list's pages, icons, answers
 // and self-hiding, the button's light, tooltip and blink, and the popups; under the fake clock,
 // also across the wrap of the millisecond clock.
-#include "RaCAlmMsgFrames.h"
+#include "RaCAlmMsgBtnFrame.h"
+#include "RaCAlmMsgT1Frame.h"
+#include "RaCAlmMsgT2Frame.h"
+#include "RaCAlmMsgT3Frame.h"
+#include "RaCAlmMsgT4Frame.h"
 #include "RaCAlmMsgMgr.h"
 #include "RaCCustomTRLView.h"
 #include "RaCCustomTexImage.h"
