@@ -129,6 +129,8 @@ void RaCAlmMsgMgr::BindFrames(RaCFrameRoot *root)
     m_pT3 = FindFrame<RaCAlmMsgT3Frame>(root);
     m_pT4 = FindFrame<RaCAlmMsgT4Frame>(root);
     m_pBtn = FindFrame<RaCAlmMsgBtnFrame>(root);
+    // The popups' slots are the page's positions of the frames just loaded, not of an earlier page.
+    m_bSlotsKnown = false;
     Layout();
 }
 

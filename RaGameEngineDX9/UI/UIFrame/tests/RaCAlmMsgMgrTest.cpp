@@ -483,6 +483,26 @@ TEST_F(AlmMsgTest, VisiblePopupsTakeTheSlotsFromTheTop)
     }
 }
 
+// A page bound again brings its own positions: they are the slots from then on.
+TEST_F(AlmMsgTest, ABoundPageBringsItsOwnSlots)
+{
+    MakePage();
+    Manager().UnbindFrames();
+    const int ys[3] = {40, 90, 140};
+    RaCCustomFrame *popups[3] = {m_pT1, m_pT2, m_pT4};
+    for (int i = 0; i < 3; ++i)
+    {
+        const POINT at = {0, ys[i]};
+        popups[i]->SetPosition(&at);
+    }
+    Manager().BindFrames(m_UI.m_Page.GetRoot());
+    Manager().ShowItemAlmMsg("x", 11, 3, 0, 5000);
+    EXPECT_EQ(40, At(m_pT4).y);
+    Manager().AddAlmMsg(2, 0, "", "x", "", 5000, false, nullptr, nullptr, 0);
+    EXPECT_EQ(40, At(m_pT2).y);
+    EXPECT_EQ(90, At(m_pT4).y);
+}
+
 TEST_F(AlmMsgTest, NinePagesOnTheNextPageAndBack)
 {
     MakePage();
