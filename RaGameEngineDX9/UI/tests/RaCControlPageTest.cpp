@@ -51,6 +51,7 @@
 #include "MFileDescriptorStream.h"
 #include "MPage.h"
 #include "MResource.h"
+#include "MResource2DInfo.h"
 #include "QxCObject.h"
 #include "VaCVane3D3.h"
 #include "VaIDisplay.h"
@@ -1089,6 +1090,14 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         EXPECT_EQ(12, frame->GetGroup());
         for (const char *name : alarm.controls)
             EXPECT_NE(nullptr, frame->FindChildByName(name)) << name;
+    }
+    // The popups' backdrops are pictures of the page.
+    for (const MClassRecord *record : {&RaCAlmMsgT1Frame::s_Class, &RaCAlmMsgT4Frame::s_Class})
+    {
+        MResource2DInfo backdrop;
+        control->GetFrameRoot()->FindFrame(record)->GetImageInfo(&backdrop);
+        EXPECT_EQ(0x01010200u, backdrop.m_nClassID) << static_cast<const char *>(record->name);
+        EXPECT_NE(0, backdrop.m_Name.GetLength()) << static_cast<const char *>(record->name);
     }
     auto *list = dynamic_cast<RaCAlmMsgT3Frame *>(control->GetFrameRoot()->FindFrame(&RaCAlmMsgT3Frame::s_Class));
     ASSERT_NE(nullptr, list);
