@@ -233,8 +233,9 @@ bool RaCAlmMsgMgr::IsAlmMsgActive(int id)
 void RaCAlmMsgMgr::MarkAlmMsgDone(int id, const char *listText)
 {
     Busy busy(*this);
+    // Its owner is not asked: the owner marks it after it has taken the answer itself.
     RaSAlmMsg *message = FindAlmMsg(id);
-    if (!message || !message->IsActive())
+    if (!message || !message->bActive)
         return;
     message->bActive = false;
     if (listText && *listText)

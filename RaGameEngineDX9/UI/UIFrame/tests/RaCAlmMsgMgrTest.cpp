@@ -395,7 +395,7 @@ TEST_F(AlmMsgTest, TheOwnerIsAskedWhileActiveAndItsAnswersDecide)
     third.codes.clear();
     Manager().MarkAlmMsgDone(third.id, "answered elsewhere");
     EXPECT_STREQ("answered elsewhere", Manager().FindAlmMsg(third.id)->listText.CStr());
-    EXPECT_EQ(std::vector<int>{7}, third.codes) << "only whether it is still active";
+    EXPECT_TRUE(third.codes.empty()) << "the owner is not asked";
     Manager().MarkAlmMsgDone(12345, "x");
 
     // Clear destroys each with code 9.
