@@ -60,6 +60,7 @@ RaUICALLS MakeUICalls()
     FillMinimapCalls(calls);
     FillLobbyCalls(calls);
     FillChatCalls(calls);
+    FillHudQuestCalls(calls);
     FillAlmMsgCalls(calls);
     return calls;
 }

@@ -8,6 +8,7 @@
 #include "MClassRecord.h"
 #include "MButton.h"
 #include "MEditBox.h"
+#include "MListBox.h"
 #include "MDib.h"
 #include "MFileDescriptorStream.h"
 #include "MFrame.h"
@@ -880,8 +881,8 @@ MIBase2D *MakeControl(const std::string &name)
 {
     if (const MClassRecord *record = MClassRecord::FindClassByName(name.c_str()); record && record->create)
         return dynamic_cast<MIBase2D *>(record->create());
-    for (MIBase2D *(*make)(const std::string &) :
-         {&MakeNamedControl<MEditBox>, &MakeNamedControl<MButton>, &MakeNamedControl<MStatic>})
+    for (MIBase2D *(*make)(const std::string &) : {&MakeNamedControl<MEditBox>, &MakeNamedControl<MButton>,
+                                                   &MakeNamedControl<MStatic>, &MakeNamedControl<MListBox>})
         if (MIBase2D *made = make(name))
             return made;
     return nullptr;
