@@ -10,6 +10,8 @@
 #include "RaCFrameRoot.h"
 #include "RaUICalls.h"
 
+#include "TestSupport/DebugCapture.h"
+
 class RaRealAlarms
 {
   public:
@@ -34,6 +36,8 @@ class RaRealAlarms
             const RaSAlmMsg *message = GetAlmMsgMgr()->FindAlmMsg(id);
             return message ? message->listText.CStr() : "";
         };
+        // The frames have no controls: their set-up logs each one it lacks.
+        DebugCapture quiet;
         m_pList = Add(root, new RaCAlmMsgT3Frame);
         m_pButton = Add(root, new RaCAlmMsgBtnFrame);
         GetAlmMsgMgr()->Clear();
