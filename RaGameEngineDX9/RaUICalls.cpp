@@ -61,6 +61,7 @@ RaUICALLS MakeUICalls()
     FillLobbyCalls(calls);
     FillChatCalls(calls);
     FillHudQuestCalls(calls);
+    FillEpisodeLobbyCalls(calls);
     FillAlmMsgCalls(calls);
     return calls;
 }

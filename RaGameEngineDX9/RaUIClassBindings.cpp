@@ -52,6 +52,8 @@
 #include "RaCGameOptionFrame.h"
 #include "RaCGameQuestInfoFrame.h"
 #include "RaCGameEpisodeUserList.h"
+#include "RaCGameEpisodeLobbyFrame.h"
+#include "RaCGameAvailableEpisodeFrame.h"
 #include "RaCAlmMsgBtnFrame.h"
 #include "RaCAlmMsgT1Frame.h"
 #include "RaCAlmMsgT2Frame.h"
@@ -143,6 +145,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameUserListControlFrameBody6", &RaCGameUserListControlFrameBody::s_Classes[5]},
     {"RaCGameUserListControlFrameBody7", &RaCGameUserListControlFrameBody::s_Classes[6]},
     {"RaCGameUserListControlFrameBody8", &RaCGameUserListControlFrameBody::s_Classes[7]},
+    // The episode lobby window and the strip of offered episodes.
+    {"RaCGameEpisodeLobbyFrame", &RaCGameEpisodeLobbyFrame::s_Class},
+    {"RaCGameAvailableEpisodeFrame", &RaCGameAvailableEpisodeFrame::s_Class},
     // The alarm page's popups, list and button.
     {"RaCAlmMsgT1Frame", &RaCAlmMsgT1Frame::s_Class},
     {"RaCAlmMsgT2Frame", &RaCAlmMsgT2Frame::s_Class},
