@@ -63,6 +63,7 @@ RaUICALLS MakeUICalls()
     FillHudQuestCalls(calls);
     FillEpisodeLobbyCalls(calls);
     FillItemStatusCalls(calls);
+    FillAlmMsgCalls(calls);
     FillAvatarMakeCalls(calls);
     return calls;
 }

@@ -10,6 +10,13 @@
 #include "RaCGameAvatarMakeSelectWorldFrame.h"
 #include "RaCGameControl.h"
 #include "RaCRenderStatic.h"
+#include "RaCAlmMsgBtnFrame.h"
+#include "RaCAlmMsgT1Frame.h"
+#include "RaCAlmMsgT2Frame.h"
+#include "RaCAlmMsgT3Frame.h"
+#include "RaCAlmMsgT4Frame.h"
+#include "RaCCustomTRLView.h"
+#include "RaCCustomTexImage.h"
 #include "RaCRenderMinimap.h"
 #include "RaCGameUguBody.h"
 #include "RaCGameMinimapFrame.h"
@@ -57,6 +64,7 @@
 #include "MFileDescriptorStream.h"
 #include "MPage.h"
 #include "MResource.h"
+#include "MResource2DInfo.h"
 #include "QxCObject.h"
 #include "VaCVane3D3.h"
 #include "VaIDisplay.h"
@@ -992,6 +1000,13 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameItemRageDescFrame::s_Class,
                                  &RaCGameItemReinstoneDescFrame::s_Class,
                                  &RaCGameBeitemReinStoneDescFrame::s_Class,
+                                 &RaCAlmMsgT1Frame::s_Class,
+                                 &RaCAlmMsgT2Frame::s_Class,
+                                 &RaCAlmMsgT3Frame::s_Class,
+                                 &RaCAlmMsgT4Frame::s_Class,
+                                 &RaCAlmMsgBtnFrame::s_Class,
+                                 &RaCCustomTRLView::s_Class,
+                                 &RaCCustomTexImage::s_Class,
                                  &RaCGameAvatarMakeMenuFrame::s_Class,
                                  &RaCGameAvatarMakeSelectWorldFrame::s_Class,
                                  &RaCGameAvatarMakeSelectWorldList::s_Class,
@@ -1196,6 +1211,49 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_NE(nullptr, stoneTip->GetStoneIcon());
     for (int32_t child = 0x20201; child <= 0x20229; child = RaCFrameCommon::AddToHexId(child, 1))
         EXPECT_NE(nullptr, stoneTip->FindChildById(child)) << std::hex << child;
+    // The alarm page: the popups with their views, the list with its view, buttons and icons, the
+    // item popup's picture and the button frame, each control found by its name.
+    const struct
+    {
+        MClassRecord *record;
+        std::vector<const char *> controls;
+    } alarms[] = {
+        {&RaCAlmMsgT1Frame::s_Class, {"almmsg_t1_title_trl", "almmsg_t1_message_trl"}},
+        {&RaCAlmMsgT2Frame::s_Class, {"almmsg_t2_message_trl"}},
+        {&RaCAlmMsgT4Frame::s_Class, {"almmsg_t4_message_trl"}},
+        {&RaCAlmMsgT3Frame::s_Class,
+         {"almmsg_t3_message_trl", "almmsg_t3_button_right", "almmsg_t3_button_yes", "almmsg_t3_button_no",
+          "almmsg_t3_icon_01", "almmsg_t3_icon_08"}},
+        {&RaCAlmMsgBtnFrame::s_Class, {"almmsg_btn_off", "almmsg_btn_on"}},
+    };
+    for (const auto &alarm : alarms)
+    {
+        RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(alarm.record);
+        ASSERT_NE(nullptr, frame) << static_cast<const char *>(alarm.record->name) << "\n" << log.Text();
+        EXPECT_EQ(12, frame->GetGroup());
+        for (const char *name : alarm.controls)
+            EXPECT_NE(nullptr, frame->FindChildByName(name)) << name;
+    }
+    // The popups' backdrops are pictures of the page.
+    for (const MClassRecord *record : {&RaCAlmMsgT1Frame::s_Class, &RaCAlmMsgT4Frame::s_Class})
+    {
+        MResource2DInfo backdrop;
+        control->GetFrameRoot()->FindFrame(record)->GetImageInfo(&backdrop);
+        EXPECT_EQ(0x01010200u, backdrop.m_nClassID) << static_cast<const char *>(record->name);
+        EXPECT_NE(0, backdrop.m_Name.GetLength()) << static_cast<const char *>(record->name);
+    }
+    auto *list = dynamic_cast<RaCAlmMsgT3Frame *>(control->GetFrameRoot()->FindFrame(&RaCAlmMsgT3Frame::s_Class));
+    ASSERT_NE(nullptr, list);
+    EXPECT_NE(nullptr, list->m_pMessage);
+    for (RaCCustomTexImage *icon : list->m_pIcons)
+        EXPECT_NE(nullptr, icon);
+    auto *item = dynamic_cast<RaCAlmMsgT4Frame *>(control->GetFrameRoot()->FindFrame(&RaCAlmMsgT4Frame::s_Class));
+    ASSERT_NE(nullptr, item);
+    EXPECT_NE(nullptr, item->m_pPicture);
+    auto *lamp = dynamic_cast<RaCAlmMsgBtnFrame *>(control->GetFrameRoot()->FindFrame(&RaCAlmMsgBtnFrame::s_Class));
+    ASSERT_NE(nullptr, lamp);
+    EXPECT_NE(nullptr, lamp->m_pOn);
+    EXPECT_NE(nullptr, lamp->m_pOff);
     // The popup's count field is the game's own edit box, made from its class id.
     auto *popup =
         dynamic_cast<RaCGameCoItemCountFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameCoItemCountFrame::s_Class));

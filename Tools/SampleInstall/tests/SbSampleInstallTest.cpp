@@ -227,6 +227,19 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"Login.mpd.frames", "font\tUIFont\tNanumGothic\n", ":1: not \"font<TAB>name<TAB>face<TAB>height\""},
         {"Login.mpd.frames", "font\tUIFont\tNanumGothic\t0\n", ":1: not \"font<TAB>name<TAB>face<TAB>height\""},
         {"Login.mpd.frames", "font\tUIFont\tNanumGothic\t12px\n", ":1: not \"font<TAB>name<TAB>face<TAB>height\""},
+        // Name and picture lines need a frame or control above them; a picture a picture control.
+        {"Login.mpd.frames", "name\tpanel\n", ":1: a name before any frame or control"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\nname\n", ":2: not \"name<TAB>widget name\""},
+        {"Login.mpd.frames", "picture\tFF000000\n", ":1: a picture without a frame or static control"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\npicture\tblack\n",
+         ":2: not \"picture<TAB>AARRGGBB\""},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\npicture\tFF00000\n",
+         ":2: not \"picture<TAB>AARRGGBB\""},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 0 9\npicture\tFF000000\n",
+         ":2: a picture without a frame or static control"},
+        {"Login.mpd.frames",
+         "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\t1\t0 0 1 1\t1\npicture\tFF000000\n",
+         ":3: a picture without a frame or static control"},
     };
     for (const auto &c : cases)
     {
