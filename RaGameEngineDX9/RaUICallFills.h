@@ -29,3 +29,4 @@ void FillItemDescCalls(RaUICALLS &calls);
 void FillAvatarStatusCalls(RaUICALLS &calls);
 void FillMinimapCalls(RaUICALLS &calls);
 void FillLobbyCalls(RaUICALLS &calls);
+void FillAvatarStatusTabCalls(RaUICALLS &calls);

@@ -59,6 +59,7 @@ RaUICALLS MakeUICalls()
     FillAvatarStatusCalls(calls);
     FillMinimapCalls(calls);
     FillLobbyCalls(calls);
+    FillAvatarStatusTabCalls(calls);
     return calls;
 }
 } // namespace

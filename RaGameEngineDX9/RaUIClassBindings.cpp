@@ -50,6 +50,8 @@
 #include "RaCGameOtherItemDescFrame.h"
 #include "RaCGameAvatarStatusFrame.h"
 #include "RaCGameOptionFrame.h"
+#include "RaCGameAvatarStatusGradeFrame.h"
+#include "RaCGameAvatarStatusSkillFrame.h"
 
 namespace
 {
@@ -124,6 +126,14 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameUserList", &RaCGameUserList::s_Class},
     {"RaCLobbyBudiList", &RaCLobbyBudiList::s_Class},
     {"RaCLobbyClubList", &RaCLobbyClubList::s_Class},
+    // The status window's skill, grade, grade confirmation and nickname tabs with their lists.
+    {"RaCGameAvatarStatusGradeFrame", &RaCGameAvatarStatusGradeFrame::s_Class},
+    {"RaCGradeConditionList", &RaCGradeConditionList::s_Class},
+    {"RaCGameAvatarStatusGradeConfirmFrame", &RaCGameAvatarStatusGradeConfirmFrame::s_Class},
+    {"RaCGradeConditionResultList", &RaCGradeConditionResultList::s_Class},
+    {"RaCGameAvatarStatusNicknameFrame", &RaCGameAvatarStatusNicknameFrame::s_Class},
+    {"RaCNicknameList", &RaCNicknameList::s_Class},
+    {"RaCGameAvatarStatusSkillFrame", &RaCGameAvatarStatusSkillFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

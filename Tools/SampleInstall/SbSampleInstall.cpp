@@ -8,6 +8,7 @@
 #include "MClassRecord.h"
 #include "MButton.h"
 #include "MEditBox.h"
+#include "MListBox.h"
 #include "MDib.h"
 #include "MFileDescriptorStream.h"
 #include "MFrame.h"
@@ -840,13 +841,14 @@ template <class Base> MIBase2D *MakeNamedControl(const std::string &name)
     return record ? static_cast<MIBase2D *>(new SbNamed<Base>(record)) : nullptr;
 }
 
-// A control line's class: a kit control class, or a game class on one of these kit controls.
+// A control line's class: a kit control class, or a game class on one of these kit controls (a
+// list box for the game's lists, which keep their rows themselves).
 MIBase2D *MakeControl(const std::string &name)
 {
     if (const MClassRecord *record = MClassRecord::FindClassByName(name.c_str()); record && record->create)
         return dynamic_cast<MIBase2D *>(record->create());
-    for (MIBase2D *(*make)(const std::string &) :
-         {&MakeNamedControl<MEditBox>, &MakeNamedControl<MButton>, &MakeNamedControl<MStatic>})
+    for (MIBase2D *(*make)(const std::string &) : {&MakeNamedControl<MEditBox>, &MakeNamedControl<MButton>,
+                                                   &MakeNamedControl<MStatic>, &MakeNamedControl<MListBox>})
         if (MIBase2D *made = make(name))
             return made;
     return nullptr;

@@ -5,6 +5,7 @@
 #include "RaCControl.h"
 #include "RaCEnvDB.h"
 #include "RaCFrameRoot.h"
+#include "RaCGameAvatarStatusSkillFrame.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"
@@ -286,6 +287,14 @@ bool RaCGameAvatarStatusFrame::OnNotify(MIBase2D *sender, uint32_t code)
         }
     }
     return RaCFrameCommon::OnNotify(sender, code);
+}
+
+void RaCGameAvatarStatusFrame::Show(bool show)
+{
+    if (!show)
+        if (auto *skills = dynamic_cast<RaCGameAvatarStatusSkillFrame *>(m_Body[TAB_SKILL]))
+            skills->ResetMainMenuSkillPage();
+    RaCFrameCommon::Show(show);
 }
 
 int RaCGameAvatarStatusFrame::TabOfClass(uint32_t classId)
