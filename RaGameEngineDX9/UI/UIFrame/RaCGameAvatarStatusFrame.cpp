@@ -135,18 +135,23 @@ void RaCGameAvatarStatusFrame::InitFrame()
 {
     RaCFrameCommon::InitFrame();
     RaPlaceTopRight(this);
+    std::vector<RaCFrameCommon *> bodies;
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         if (MEditBox *box = ChildAs<MEditBox>(p))
             box->SetText("");
         else if (RaCFrameCommon *body = AsFrame(ChildOf(p)))
-            body->InitFrame();
+            bodies.push_back(body);
         else if (auto *emblem = ChildAs<RaCRenderSchoolEmblem>(p))
         {
             emblem->m_IconHolder.FitToOwner();
             m_Emblem = emblem;
         }
     }
+    // Set up after the walk: a body shown at its registration may move itself among the children
+    // (the skill body, a tooltip frame, comes to the front).
+    for (RaCFrameCommon *body : bodies)
+        body->InitFrame();
 }
 
 void RaCGameAvatarStatusFrame::FinishFrame()

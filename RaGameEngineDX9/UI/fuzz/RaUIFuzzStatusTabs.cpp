@@ -121,7 +121,7 @@ void ShowStatusTabs(const uint8_t *data, size_t size)
         skills->SelectWeaponTab(weapon);
         bar->SetPos(IntAt(data, size, 2));
         skills->BringToFront();
-        if (bar->GetPos() < 0 || bar->GetPos() >= bar->GetCount())
+        if (bar->GetPos() < 0 || bar->GetPos() >= bar->GetPositionCount())
             std::abort();
     }
     for (const RaTitleListEntry &entry : titleList->GetEntries())

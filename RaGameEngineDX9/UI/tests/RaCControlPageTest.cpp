@@ -1080,7 +1080,7 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         EXPECT_NE(nullptr, skills->FindChildByID(&MStatic::s_Class, RaCFrameCommon::AddToHexId(0x20054, p))) << p;
     }
     for (int32_t child : {0x20079, 0x20080, 0x20081, 0x20082})
-        EXPECT_NE(nullptr, skills->FindChildByID(&MButton::s_Class, child)) << child;
+        EXPECT_NE(nullptr, skills->FindChildByID(&MCheckButton::s_Class, child)) << child;
     RaCFrameCommon *grade = status->GetBody(RaCGameAvatarStatusGradeFrame::s_Class.classId);
     ASSERT_NE(nullptr, grade);
     EXPECT_NE(nullptr, dynamic_cast<RaCGameAvatarStatusGradeFrame *>(grade)->GetList());

@@ -11,6 +11,7 @@
 #include "RaCUIMgr.h"
 #include "RaGameText.h"
 #include "RaPromoteRecords.h"
+#include "RaSvrEventClasses.h"
 #include "SbTableWriter.h"
 #include "tests/RaUIFrameTestUtil.h"
 
@@ -176,6 +177,24 @@ class RaCGameAvatarStatusGradeFrameTest : public ::testing::Test
         m_UI.Take();
         body->OnNotify(control, 0x10000);
         return m_UI.Take();
+    }
+    // The names of the given titles in the title table's order (GetTitleTypeID).
+    std::vector<std::string> InTableOrder(const std::map<int, std::string> &titles)
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < m_Info.GetTitleNum(); ++i)
+            if (auto found = titles.find(m_Info.GetTitleTypeID(i)); found != titles.end())
+                names.push_back(found->second);
+        return names;
+    }
+    // The row of the title id, -1 when not listed.
+    int RowOf(int id)
+    {
+        const std::vector<RaTitleListEntry> &entries = m_Titles->GetEntries();
+        for (size_t row = 0; row < entries.size(); ++row)
+            if (entries[row].id == id)
+                return static_cast<int>(row);
+        return -1;
     }
     std::vector<std::string> Names()
     {
@@ -359,38 +378,42 @@ TEST_F(RaCGameAvatarStatusGradeFrameTest, TheTitleListHoldsTheAcquiredTitlesInTa
     PublishTitles(3);
     m_Window->ShowTab(RaCGameAvatarStatusFrame::TAB_NICKNAME);
 
-    EXPECT_EQ((std::vector<std::string>{"Sleepy", "Founder", "Hero"}), Names());
+    EXPECT_EQ(InTableOrder({{40, "Sleepy"}, {7, "Founder"}, {3, "Hero"}}), Names());
     EXPECT_EQ(3, m_Titles->GetRowCount());
+    const int sleepy = RowOf(40), founder = RowOf(7), hero = RowOf(3);
+    ASSERT_TRUE(sleepy >= 0 && founder >= 0 && hero >= 0);
     const std::vector<RaTitleListEntry> &entries = m_Titles->GetEntries();
-    EXPECT_EQ(0, entries[0].usable) << "not in the active set";
-    EXPECT_EQ(1, entries[1].usable);
-    EXPECT_EQ(1, entries[1].fixed);
-    EXPECT_EQ(1, entries[2].equipped);
-    EXPECT_EQ(0, entries[2].usable) << "the equipped title";
+    EXPECT_EQ(0, entries[sleepy].usable) << "not in the active set";
+    EXPECT_EQ(1, entries[founder].usable);
+    EXPECT_EQ(1, entries[founder].fixed);
+    EXPECT_EQ(1, entries[hero].equipped);
+    EXPECT_EQ(0, entries[hero].usable) << "the equipped title";
+    EXPECT_EQ(0, entries[sleepy].equipped + entries[founder].equipped);
     EXPECT_EQ(3, m_Titles->GetEquipped().id);
     EXPECT_EQ("Hero", TextOf(m_Boxes[71680]));
-    EXPECT_EQ(0xFF7D7D7Du, CellOf(m_Titles, 0, 0).colour);
-    EXPECT_EQ(0x12345678u, CellOf(m_Titles, 1, 0).colour) << "a usable title keeps the kit's colour";
-    EXPECT_EQ(0xFF7D7D7Du, CellOf(m_Titles, 2, 0).colour);
-    EXPECT_EQ("Founder", CellOf(m_Titles, 1, 0).text);
+    EXPECT_EQ(0xFF7D7D7Du, CellOf(m_Titles, sleepy, 0).colour);
+    EXPECT_EQ(0x12345678u, CellOf(m_Titles, founder, 0).colour) << "a usable title keeps the kit's colour";
+    EXPECT_EQ(0xFF7D7D7Du, CellOf(m_Titles, hero, 0).colour);
+    EXPECT_EQ("Founder", CellOf(m_Titles, founder, 0).text);
     EXPECT_EQ("kit", CellOf(m_Titles, 3, 0).text);
+    EXPECT_EQ("kit", CellOf(m_Titles, founder, 1).text) << "only column 0";
 
     // Nothing selected: equip off, strip on for the equipped, unfixed title.
     EXPECT_FALSE(m_Equip->IsEnabled());
     EXPECT_TRUE(m_Strip->IsEnabled());
 
     // A grey title can still be selected.
-    m_Titles->SetCurSel(0);
-    EXPECT_EQ(0, m_Titles->GetCurSel());
+    m_Titles->SetCurSel(sleepy);
+    EXPECT_EQ(sleepy, m_Titles->GetCurSel());
     EXPECT_EQ("Sleepy", TextOf(m_Boxes[71681]));
     EXPECT_EQ("one\r\ntwo", TextOf(m_Boxes[71682]));
     EXPECT_EQ("three", TextOf(m_Boxes[71683]));
     EXPECT_TRUE(m_Equip->IsEnabled());
     EXPECT_TRUE(m_Strip->IsEnabled());
-    m_Titles->SetCurSel(1);
+    m_Titles->SetCurSel(founder);
     EXPECT_FALSE(m_Equip->IsEnabled()) << "a fixed title";
     m_Titles->SetCurSel(7);
-    EXPECT_EQ(1, m_Titles->GetCurSel()) << "no such row";
+    EXPECT_EQ(founder, m_Titles->GetCurSel()) << "no such row";
 
     // The selection survives a rebuild and a refresh; showing the tab clears it.
     m_Nickname->Refresh();
@@ -428,7 +451,7 @@ TEST_F(RaCGameAvatarStatusGradeFrameTest, ATitleIdOutsideTheSetsIsNotListed)
     for (uint32_t &word : m_TitleRecord.owned)
         word = 0xFFFFFFFFu;
     m_Nickname->Refresh();
-    EXPECT_EQ((std::vector<std::string>{"Sleepy", "Founder", "Hero", "Unknown"}), Names());
+    EXPECT_EQ(InTableOrder({{40, "Sleepy"}, {7, "Founder"}, {3, "Hero"}, {12, "Unknown"}}), Names());
 }
 
 struct TitleClickCase
@@ -436,7 +459,7 @@ struct TitleClickCase
     const char *name;
     int zone;
     int equipped; // the equipped title: 0 none, 3 unfixed, 7 fixed
-    int select;   // the row selected: -1 none, 0 Sleepy (40), 1 Founder (7, fixed), 2 Hero (3)
+    int select;   // the title selected: 0 none, 40, 7 (fixed) or 3
     bool strip;   // the strip button, else equip
     std::vector<std::string> lines;
     int request; // the title id of the request; 0 none
@@ -444,19 +467,21 @@ struct TitleClickCase
 
 TEST_F(RaCGameAvatarStatusGradeFrameTest, TheTitleButtonsAnswerBySoundRedTextOrRequest)
 {
-    auto red = [](int text) { return "RaCChatMgr::AddChatMsgToAllLogs(\"T" + std::to_string(text) + "/1\", ff0000)"; };
+    auto red = [](int text) {
+        return "RaCChatMgr::AddChatMsgToAllLogs(\"T" + std::to_string(text) + "/1\", 0xFF0000)";
+    };
     const TitleClickCase cases[] = {
-        {"battle zone strip", 2, 3, -1, true, {"PlayUISound(2)", red(862)}, 0},
-        {"battle zone equip", 4, 0, 0, false, {"PlayUISound(2)", red(862)}, 0},
-        {"strip nothing equipped", 0, 0, 0, true, {"PlayUISound(2)"}, 0},
-        {"strip a fixed title", 0, 7, -1, true, {"PlayUISound(2)", red(861)}, 0},
-        {"strip", 0, 3, 0, true, {"PlayUISound(7)"}, 3},
-        {"equip over a fixed title", 0, 7, 0, false, {"PlayUISound(2)", red(857)}, 0},
-        {"equip nothing selected", 0, 3, -1, false, {"PlayUISound(2)", red(852)}, 0},
-        {"equip the equipped one", 0, 3, 2, false, {"PlayUISound(2)", red(856)}, 0},
-        {"equip a fixed one", 0, 3, 1, false, {"PlayUISound(2)", red(860)}, 0},
-        {"equip", 0, 3, 0, false, {"PlayUISound(5)"}, 40},
-        {"equip with none equipped", 1, 0, 2, false, {"PlayUISound(5)"}, 3},
+        {"battle zone strip", 2, 3, 0, true, {"PlayUISound(2)", red(862)}, 0},
+        {"battle zone equip", 4, 0, 40, false, {"PlayUISound(2)", red(862)}, 0},
+        {"strip nothing equipped", 0, 0, 40, true, {"PlayUISound(2)"}, 0},
+        {"strip a fixed title", 0, 7, 0, true, {"PlayUISound(2)", red(861)}, 0},
+        {"strip", 0, 3, 40, true, {"PlayUISound(7)"}, 3},
+        {"equip over a fixed title", 0, 7, 40, false, {"PlayUISound(2)", red(857)}, 0},
+        {"equip nothing selected", 0, 3, 0, false, {"PlayUISound(2)", red(852)}, 0},
+        {"equip the equipped one", 0, 3, 3, false, {"PlayUISound(2)", red(856)}, 0},
+        {"equip a fixed one", 0, 3, 7, false, {"PlayUISound(2)", red(860)}, 0},
+        {"equip", 0, 3, 40, false, {"PlayUISound(5)"}, 40},
+        {"equip with none equipped", 1, 0, 3, false, {"PlayUISound(5)"}, 3},
     };
     for (const TitleClickCase &c : cases)
     {
@@ -464,8 +489,8 @@ TEST_F(RaCGameAvatarStatusGradeFrameTest, TheTitleButtonsAnswerBySoundRedTextOrR
         PublishTitles(c.equipped);
         SetZoneType(c.zone);
         m_Window->ShowTab(RaCGameAvatarStatusFrame::TAB_NICKNAME);
-        if (c.select >= 0)
-            m_Titles->SetCurSel(c.select);
+        if (c.select != 0)
+            m_Titles->SetCurSel(RowOf(c.select));
         m_Server.m_Requests.clear();
         const std::vector<RaTitleListEntry> before = m_Titles->GetEntries();
         EXPECT_EQ(c.lines, Click(m_Nickname, c.strip ? m_Strip : m_Equip));

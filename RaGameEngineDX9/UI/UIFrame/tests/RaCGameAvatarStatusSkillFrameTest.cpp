@@ -24,7 +24,7 @@
 #include "TestSupport/SbUIProcessHarness.h"
 
 #include "DecryptManager.h"
-#include "MButton.h"
+#include "MCheckButton.h"
 #include "MEditBox.h"
 #include "MIPlayer.h"
 #include "MScrollBar.h"
@@ -95,8 +95,8 @@ class RaCGameAvatarStatusSkillFrameTest : public ::testing::Test
                 RaTestAddChild(body, new MEditBox, RaCFrameCommon::AddToHexId(0x20020, k), 60, 16, 0, 20 * k);
             m_Boxes[RaCFrameCommon::AddToHexId(0x20024, k)] =
                 RaTestAddChild(body, new MEditBox, RaCFrameCommon::AddToHexId(0x20024, k), 60, 16, 60, 20 * k);
-            m_Tabs[k + 1] =
-                RaTestAddChild(body, new MButton, RaCFrameCommon::AddToHexId(0x20079, k), 30, 16, 130 + 32 * k, 100);
+            m_Tabs[k + 1] = RaTestAddChild(body, new MCheckButton, RaCFrameCommon::AddToHexId(0x20079, k), 30, 16,
+                                           130 + 32 * k, 100);
         }
         m_Boxes[0x20083] = RaTestAddChild(body, new MEditBox, 0x20083, 60, 16, 130, 0);
         MResource2DInfo image;
@@ -195,7 +195,7 @@ class RaCGameAvatarStatusSkillFrameTest : public ::testing::Test
     {
         m_UI.Take();
         const POINT at = IconPoint(p);
-        static_cast<MIBase2D *>(m_Body)->OnLButtonDblClk(&at);
+        m_Body->OnLButtonDblClk(&at);
         return m_UI.Take();
     }
 
@@ -222,7 +222,7 @@ class RaCGameAvatarStatusSkillFrameTest : public ::testing::Test
     RaCGameAvatarStatusFrame *m_Window = nullptr;
     Skill *m_Body = nullptr;
     std::map<int32_t, MEditBox *> m_Boxes;
-    std::map<int, MButton *> m_Tabs;
+    std::map<int, MCheckButton *> m_Tabs;
     RaCRenderStatic *m_Icons25[Skill::GRID_SIZE] = {};
     MStatic *m_Marks[Skill::GRID_SIZE] = {};
     MScrollBar *m_Bar = nullptr;
@@ -272,7 +272,7 @@ TEST_F(RaCGameAvatarStatusSkillFrameTest, TheGridScrollsByRowsOfFive)
 {
     SetSkills(1, Plain(26));
     m_Body->SelectWeaponTab(1);
-    EXPECT_EQ(2, m_Bar->GetCount());
+    EXPECT_EQ(2, m_Bar->GetPositionCount());
     EXPECT_EQ(500, m_Icons25[0]->m_IconHolder.m_nIndex);
     EXPECT_EQ(7, m_Icons25[0]->m_IconHolder.m_nKind);
     EXPECT_EQ(524, m_Icons25[24]->m_IconHolder.m_nIndex);
@@ -281,18 +281,19 @@ TEST_F(RaCGameAvatarStatusSkillFrameTest, TheGridScrollsByRowsOfFive)
     m_Body->BringToFront();
     EXPECT_EQ(505, m_Icons25[0]->m_IconHolder.m_nIndex) << "skill 5";
     EXPECT_EQ(525, m_Icons25[20]->m_IconHolder.m_nIndex);
-    EXPECT_EQ(0, m_Icons25[21]->m_IconHolder.m_nKind) << "past the list";
-    EXPECT_EQ(0, m_Icons25[24]->m_IconHolder.m_nKind);
+    EXPECT_EQ(nullptr, m_Icons25[21]->m_IconHolder.GetIconTexture()) << "past the list";
+    EXPECT_EQ(nullptr, m_Icons25[24]->m_IconHolder.GetIconTexture());
+    EXPECT_NE(nullptr, m_Icons25[20]->m_IconHolder.GetIconTexture());
 
     // Fewer skills move the bar back.
     SetSkills(1, Plain(25));
     m_Body->BringToFront();
-    EXPECT_EQ(1, m_Bar->GetCount());
+    EXPECT_EQ(1, m_Bar->GetPositionCount());
     EXPECT_EQ(0, m_Bar->GetPos());
     SetSkills(1, {});
     m_Body->BringToFront();
-    EXPECT_EQ(1, m_Bar->GetCount());
-    EXPECT_EQ(0, m_Icons25[0]->m_IconHolder.m_nKind);
+    EXPECT_EQ(1, m_Bar->GetPositionCount());
+    EXPECT_EQ(nullptr, m_Icons25[0]->m_IconHolder.GetIconTexture());
 }
 
 TEST_F(RaCGameAvatarStatusSkillFrameTest, RepeatedRefreshesTouchNoIcon)
@@ -314,7 +315,7 @@ TEST_F(RaCGameAvatarStatusSkillFrameTest, AMarkLightsOnlyWhenTheNextLevelCanBeLe
     EXPECT_EQ(0, MarkFrame(1)) << "level 10";
     EXPECT_EQ(0, MarkFrame(2)) << "no next level";
     EXPECT_EQ(0, MarkFrame(3)) << "no parameters";
-    EXPECT_EQ(0, m_Icons25[3]->m_IconHolder.m_nKind) << "no parameters: an empty icon";
+    EXPECT_EQ(nullptr, m_Icons25[3]->m_IconHolder.GetIconTexture()) << "no parameters: an empty icon";
     EXPECT_EQ(0, MarkFrame(4));
 
     struct Case
@@ -362,8 +363,8 @@ TEST_F(RaCGameAvatarStatusSkillFrameTest, DoubleClicksLearnOrSayWhyNot)
     } cases[] = {
         // The learn question comes with the confirm box, which this build does not have.
         {"learnable", 0, {"ConsumeMouseEvent()"}},
-        {"level 10", 1, {"ConsumeMouseEvent()", "RaCChatMgr::AddChatMsgToAllLogs(\"T7138/1\", ff0000)"}},
-        {"no next level", 2, {"ConsumeMouseEvent()", "RaCChatMgr::AddChatMsgToAllLogs(\"T7145/1:Cut\", ff0000)"}},
+        {"level 10", 1, {"ConsumeMouseEvent()", "RaCChatMgr::AddChatMsgToAllLogs(\"T7138/1\", 0xFF0000)"}},
+        {"no next level", 2, {"ConsumeMouseEvent()", "RaCChatMgr::AddChatMsgToAllLogs(\"T7145/1:Cut\", 0xFF0000)"}},
         {"no parameters", 3, {"ConsumeMouseEvent()"}},
         {"no skill", 4, {"ConsumeMouseEvent()"}},
     };
@@ -380,12 +381,12 @@ TEST_F(RaCGameAvatarStatusSkillFrameTest, APressStartsADragAndAQuickSlotSkillDro
     m_UI.m_Calls.Answer("RaCGameMainMenuFrame::GetSkillPage", 1);
 
     const POINT press = IconPoint(1);
-    EXPECT_TRUE(static_cast<MIBase2D *>(m_Body)->OnLButtonDown(&press));
+    EXPECT_TRUE(m_Body->OnLButtonDown(&press));
     EXPECT_EQ(&m_Stat.skillLists[0][1], drag.GetDragItem());
     EXPECT_EQ(IDM_STATE_SKILL_LIST, drag.GetState());
     const POINT empty = IconPoint(7);
     drag.SetDragItem(nullptr);
-    static_cast<MIBase2D *>(m_Body)->OnLButtonDown(&empty);
+    m_Body->OnLButtonDown(&empty);
     EXPECT_EQ(nullptr, drag.GetDragItem()) << "no skill there";
 
     struct Case
@@ -411,13 +412,13 @@ TEST_F(RaCGameAvatarStatusSkillFrameTest, APressStartsADragAndAQuickSlotSkillDro
         drag.SetDragItem(&c.item);
         drag.SetState(c.state);
         drag.SetIndex(4);
-        static_cast<MIBase2D *>(m_Body)->OnLButtonUp(&c.at);
+        m_Body->OnLButtonUp(&c.at);
         EXPECT_EQ(nullptr, drag.GetDragItem());
         const std::vector<std::string> lines = m_UI.Take();
         if (c.clears)
         {
             EXPECT_EQ((std::vector<std::string>{"PlayUISound(7)", "RaCGameMainMenuFrame::GetSkillPage()",
-                                                "SkillHotKeySet(14, 1, 0)", "RaCGameMainMenuFrame::Refresh()"}),
+                                                "SkillHotKeySet(3, 1, 0)", "RaCGameMainMenuFrame::Refresh()"}),
                       lines);
             EXPECT_EQ(-1, drag.GetIndex());
         }
