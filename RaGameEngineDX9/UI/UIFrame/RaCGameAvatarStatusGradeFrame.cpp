@@ -157,6 +157,10 @@ MClassRecord RaCGameAvatarStatusNicknameFrame::s_Class("RaCGameAvatarStatusNickn
 
 // ---- the condition list ---------------------------------------------------------------------------
 
+RaCGradeConditionList::RaCGradeConditionList() = default;
+
+RaCGradeConditionList::~RaCGradeConditionList() = default;
+
 const MClassRecord *RaCGradeConditionList::GetRuntimeClass() const
 {
     return &s_Class;
@@ -211,6 +215,10 @@ int32_t RaCGradeConditionList::SetCurSel(int32_t row)
 }
 
 // ---- the result list ------------------------------------------------------------------------------
+
+RaCGradeConditionResultList::RaCGradeConditionResultList() = default;
+
+RaCGradeConditionResultList::~RaCGradeConditionResultList() = default;
 
 const MClassRecord *RaCGradeConditionResultList::GetRuntimeClass() const
 {
@@ -285,6 +293,10 @@ const std::vector<uint32_t> &RaCGradeConditionResultList::GetColours() const
 }
 
 // ---- the nickname list ----------------------------------------------------------------------------
+
+RaCNicknameList::RaCNicknameList() = default;
+
+RaCNicknameList::~RaCNicknameList() = default;
 
 const MClassRecord *RaCNicknameList::GetRuntimeClass() const
 {

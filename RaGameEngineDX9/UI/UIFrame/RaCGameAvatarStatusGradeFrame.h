@@ -45,6 +45,9 @@ class RaCGradeConditionList : public MListBox
 
     static MClassRecord s_Class; // "RaCGradeConditionList", class id 0x2073056, made from page data
 
+    RaCGradeConditionList();
+    ~RaCGradeConditionList() override;
+
     const MClassRecord *GetRuntimeClass() const override;
 
     // Record and owner forgotten, nothing selected.
@@ -82,6 +85,9 @@ class RaCGradeConditionResultList : public MListBox
     };
 
     static MClassRecord s_Class; // "RaCGradeConditionResultList", class id 0x2073057, made from page data
+
+    RaCGradeConditionResultList();
+    ~RaCGradeConditionResultList() override;
 
     const MClassRecord *GetRuntimeClass() const override;
 
@@ -127,6 +133,9 @@ class RaCNicknameList : public MListBox
     };
 
     static MClassRecord s_Class; // "RaCNicknameList", class id 0x2073059, made from page data
+
+    RaCNicknameList();
+    ~RaCNicknameList() override;
 
     const MClassRecord *GetRuntimeClass() const override;
 

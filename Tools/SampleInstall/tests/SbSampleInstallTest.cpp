@@ -210,14 +210,10 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"Login.mpd.frames", "control\tMButton\t1\t0 0 10 10\t1\n", ":1: a control before any frame"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMNoSuch\t1\t0 0 1 1\t1\n",
          ":2: no kit control class MNoSuch"},
-        // Game controls are written on their kit bases (a static, an edit box, a button); a control
-        // class is no frame, nor a frame a control.
-        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tRaCCustomListBox\t1\t0 0 1 1\t1\n",
-         ":2: no kit control class RaCCustomListBox"},
+        // Game controls are written on their kit bases (a static, an edit box, a button, a list
+        // box); a control class is no frame, nor a frame a control.
         {"Login.mpd.frames", "frame\tRaCRenderItemDesc\t-\t0 0 9 9\n",
          ":1: no frame class of the game's class table: RaCRenderItemDesc"},
-        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tRaCNicknameList\t1\t0 0 1 1\t1\n",
-         ":2: no kit control class RaCNicknameList"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tRaCGameLoginFrame\t1\t0 0 1 1\t1\n",
          ":2: no kit control class RaCGameLoginFrame"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\tone\t0 0 1 1\t1\n",

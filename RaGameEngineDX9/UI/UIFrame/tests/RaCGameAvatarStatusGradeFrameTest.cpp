@@ -447,8 +447,11 @@ TEST_F(RaCGameAvatarStatusGradeFrameTest, AFixedEquippedTitleCannotBeStrippedAnd
 TEST_F(RaCGameAvatarStatusGradeFrameTest, ATitleIdOutsideTheSetsIsNotListed)
 {
     PublishTitles(0);
-    // Every bit set: only the table's ids within 0 to 255 can be listed.
+    // Every bit of both sets: title 300 would be bit 12 of word 9, past the acquired set inside
+    // the active one.
     for (uint32_t &word : m_TitleRecord.owned)
+        word = 0xFFFFFFFFu;
+    for (uint32_t &word : m_TitleRecord.active)
         word = 0xFFFFFFFFu;
     m_Nickname->Refresh();
     EXPECT_EQ(InTableOrder({{40, "Sleepy"}, {7, "Founder"}, {3, "Hero"}, {12, "Unknown"}}), Names());
