@@ -4,6 +4,7 @@
 
 #include "RaCAvatar.h"
 #include "RaCCameraMgr.h"
+#include "RaCChatMgr.h"
 #include "RaCCharacter.h"
 #include "RaCCharacterMovingMgr.h"
 #include "RaCMonsterInfoMgr.h"
@@ -1056,6 +1057,10 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnMarkAlmMsgDone = &MarkAlmMsgDone;
     calls.pfnGetUsingGlintPartRemainTime = &MyAvatarGetUsingGlintPartRemainTime;
     calls.pfnGetWorldName = &MyAvatarWorldName;
+    // Every screen's notices go into the chat logs; the alpha byte is the logs' own.
+    calls.pfnAddChatMsgToAllLogs = [](const char *text, DWORD color) {
+        GetChatMgr()->AddChatMsgToAllLogs(text, static_cast<uint32_t>(color));
+    };
     return calls;
 }
 } // namespace

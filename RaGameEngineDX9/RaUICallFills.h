@@ -29,4 +29,5 @@ void FillItemDescCalls(RaUICALLS &calls);
 void FillAvatarStatusCalls(RaUICALLS &calls);
 void FillMinimapCalls(RaUICALLS &calls);
 void FillLobbyCalls(RaUICALLS &calls);
+void FillChatCalls(RaUICALLS &calls);
 void FillAvatarStatusTabCalls(RaUICALLS &calls);

@@ -59,6 +59,7 @@ RaUICALLS MakeUICalls()
     FillAvatarStatusCalls(calls);
     FillMinimapCalls(calls);
     FillLobbyCalls(calls);
+    FillChatCalls(calls);
     FillAvatarStatusTabCalls(calls);
     return calls;
 }

@@ -95,6 +95,7 @@
 #include "RaCGameLoginAnna.h"
 #include "RaCGameLoginFrame.h"
 #include "RaCGameLoginWarning.h"
+#include "RaCChatMgr.h"
 #include "RaCClubData.h"
 #include "RaCGameControl.h"
 #include "RaCPhoneBook.h"
@@ -2668,10 +2669,19 @@ TEST(RaGameEngineDX9UICalls, TheItemDescriptionRowsReachTheirOperations)
     }
 }
 
+// The object as the kit's interface, hidden from the optimiser: the plug-in keeps the kit's classes
+// to itself, so a call bound to the kit's own code (as an optimised build binds a call on an object
+// of known type) would find no symbol here.
+static MIBase2D *RaOpaqueNode(MIBase2D *node)
+{
+    asm volatile("" : "+r"(node));
+    return node;
+}
+
 // A node into its parent, which holds it.
 template <typename T> T *AddUINode(MIBase2D *parent, T *object)
 {
-    MIBase2D *node = static_cast<MIBase2D *>(object);
+    MIBase2D *node = RaOpaqueNode(object);
     MPOSITION at = nullptr;
     parent->InsertChild(&at, parent->End(), node);
     node->Release();
@@ -2735,7 +2745,7 @@ TEST(RaGameEngineDX9UICalls, TheMinimapRowsReachTheRegisteredFrame)
 
     auto *map = new RaCGameMinimapFrame;
     const auto add = [](MIBase2D *parent, auto *object, int32_t id) {
-        MIBase2D *node = static_cast<MIBase2D *>(object);
+        MIBase2D *node = RaOpaqueNode(object);
         node->SetControlID(id);
         MPOSITION at = nullptr;
         parent->InsertChild(&at, parent->End(), node);
@@ -2964,6 +2974,128 @@ TEST(RaGameEngineDX9UICalls, TheLobbyListRowsReadThePhoneBookAndTheClub)
     EXPECT_EQ(club.GetMemberAt(1), UICallRaCClubDataGetMemberAt(1));
     EXPECT_EQ(nullptr, UICallRaCClubDataGetMemberAt(2));
 }
+
+// The chat rows reach the one chat manager and its logs and sessions, as the login, club and
+// friends processes, the dispatcher and the error boxes call them; every screen's notices reach it
+// through the game calls' entry. The chat window's rows are empty in this build: a text is one line.
+TEST(RaGameEngineDX9UICalls, TheChatRowsAndTheNoticeEntryReachTheChatManager)
+{
+    DebugCapture log; // the empty rows of the chat window are logged
+    RaUICALLS &c = g_RaUICalls;
+    RaCChatMgr &chat = *GetChatMgr();
+    chat.GetLog(3)->AddText("old", 0, 0);
+    c.pfnRaCChatMgrResetLogs();
+    EXPECT_FALSE(chat.GetLog(3)->HasContent());
+    RaCChatSession *open = chat.GetLogSession(0);
+    ASSERT_NE(nullptr, open);
+    EXPECT_EQ(RaCChatPublicSession::KEY, open->GetKey());
+    auto last = [&](int index) {
+        RaCChatLog *at = chat.GetLog(index);
+        const int n = at->GetLineCount();
+        char color[12];
+        std::snprintf(color, sizeof(color), "%08X", n ? at->GetLineColor(n - 1) : 0u);
+        return n ? std::string(at->GetLineText(n - 1)) + " #" + color : std::string();
+    };
+
+    // Every screen's notices, the alpha forced whatever the caller passes.
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnAddChatMsgToAllLogs);
+    g_RaGameCalls.pfnAddChatMsgToAllLogs("shot taken", 0xFF0000);
+    EXPECT_EQ("shot taken #FFFF0000", last(0));
+    g_RaGameCalls.pfnAddChatMsgToAllLogs("again", 0xFFFF0000);
+    EXPECT_EQ("again #FFFF0000", last(0));
+    EXPECT_EQ(std::string(), last(1));
+
+    // The dispatcher's public chat: the session of log 0 when it is a public one.
+    EXPECT_EQ(open, c.pfnRaCChatLogGetPublicSession(0));
+    EXPECT_EQ(nullptr, c.pfnRaCChatLogGetPublicSession(1));
+    EXPECT_EQ(nullptr, c.pfnRaCChatLogGetPublicSession(9));
+    c.pfnRaCChatPublicSessionAddSystemLine(open, "system", 3);
+    EXPECT_EQ("system #FFF0F787", last(0));
+    SbReceived<RaCSvrEvent_MSG_GAME_CHAT_NTF> said;
+    PutWireName(said->nameChar, u"Bo Lee");
+    said->msg = "hi";
+    const SBMSG::MSG_GAME_CHAT_NTF *body = said.operator->();
+    c.pfnRaCChatPublicSessionAddChatLine(open, body);
+    EXPECT_EQ("Bo > hi #FF000000", last(0));
+    {
+        PagedGameControl control;
+        control.MessageProc(-4, 143, 1, reinterpret_cast<DWORD_PTR>("via 143"), 2);
+        EXPECT_EQ("via 143 #FF3535FF", last(0));
+        said->color = 7;
+        said->msg = "blue";
+        control.MessageProc(-4, 143, 0, reinterpret_cast<DWORD_PTR>(said.Get()), 0);
+        EXPECT_EQ("Bo > blue #FF0000FF", last(0));
+    }
+
+    // The club chat of log 1, the received message handed on only to a club session.
+    SbReceived<RaCSvrEvent_MSG_COMM_GUILD_CHAT_NTF> guild;
+    PutWireName(guild->nameSender, u"Cy");
+    guild->msg = "club line";
+    RaCSvrEventBase *received = guild.Get();
+    EXPECT_EQ(0, c.pfnRaCChatLogPassGuildChat(1, received)) << "no club session yet";
+    c.pfnRaCChatLogBindClubSession(1, RaCChatClubSession::KEY);
+    ASSERT_NE(nullptr, chat.GetLogSession(1));
+    EXPECT_EQ(RaCChatClubSession::KEY, chat.GetLogSession(1)->GetKey());
+    EXPECT_EQ(1, c.pfnRaCChatLogPassGuildChat(1, received));
+    EXPECT_EQ("Cy> club line #FF000000", last(1));
+    EXPECT_EQ(0, c.pfnRaCChatLogPassGuildChat(0, received)) << "log 0 holds no club session";
+    EXPECT_EQ(0, c.pfnRaCChatLogPassGuildChat(1, said.Get())) << "another message";
+    c.pfnRaCChatLogCloseSession(1);
+    EXPECT_EQ(nullptr, chat.GetLogSession(1));
+
+    // The phone chats of logs 2 to 4.
+    SBMSG::CALL_INFO call;
+    call.idChar = 8;
+    call.phone = 42;
+    PutWireName(call.name, u"Dee");
+    EXPECT_EQ(2, c.pfnRaCChatMgrFindFreeChatLog(2, 5));
+    c.pfnRaCChatLogBindPhoneSession(2, &call, 77);
+    ASSERT_NE(nullptr, chat.GetLogSession(2));
+    EXPECT_EQ(77, chat.GetLogSession(2)->GetKey());
+    EXPECT_EQ(3, c.pfnRaCChatMgrFindFreeChatLog(2, 5));
+    RaCChatSession *phone = c.pfnRaCChatMgrFindChatSession(77, 2, 5);
+    ASSERT_EQ(chat.GetLogSession(2), phone);
+    EXPECT_EQ(nullptr, c.pfnRaCChatMgrFindChatSession(78, 2, 5));
+    EXPECT_EQ(1, c.pfnRaCChatSessionIsPhoneSession(phone));
+    EXPECT_EQ(0, c.pfnRaCChatSessionIsPhoneSession(open));
+    EXPECT_EQ(8, c.pfnRaCChatPhoneSessionGetPartnerId(phone));
+    EXPECT_EQ(-1, c.pfnRaCChatPhoneSessionGetPartnerId(open));
+    c.pfnRaCChatSessionReceiveText(phone, "yo");
+    EXPECT_EQ("0000-0042> yo #FF000000", last(2));
+    {
+        RaCPhoneBook book;
+        book.SetListLimits(5, 5);
+        SBMSG::FRIEND_INFO buddy;
+        buddy.idChar = 8;
+        buddy.phone = 42;
+        PutWireName(buddy.name, u"Dee Friend");
+        book.AddFriend(buddy);
+        c.pfnRaCChatPhoneSessionUpdatePartnerName(phone, &buddy);
+        c.pfnRaCChatPhoneSessionUpdatePartnerName(open, &buddy); // not a call: nothing
+        c.pfnRaCChatSessionReceiveText(phone, "named");
+        EXPECT_EQ("Dee Friend> named #FF000000", last(2));
+    }
+    struct Walk
+    {
+        int seen = 0;
+    } walk;
+    c.pfnRaCChatMgrForEachSession(
+        [](RaCChatSession *, void *context) {
+            ++static_cast<Walk *>(context)->seen;
+            return false;
+        },
+        &walk, 0, 5);
+    EXPECT_EQ(2, walk.seen) << "the public chat and the call";
+    c.pfnRaCChatSessionClose(phone);
+    EXPECT_EQ(nullptr, chat.GetLogSession(2));
+    c.pfnRaCChatLogBindPhoneSession(4, &call, 79);
+    c.pfnRaCChatMgrCloseChatSessions(2, 5);
+    EXPECT_EQ(nullptr, chat.GetLogSession(4));
+    EXPECT_NE(nullptr, chat.GetLogSession(0)) << "the public chat stays";
+    c.pfnRaCChatLogBindPhoneSession(7, &call, 80); // no such log: nothing
+    c.pfnRaCChatLogBindPhoneSession(3, nullptr, 80);
+    EXPECT_EQ(nullptr, chat.GetLogSession(3));
+    c.pfnRaCChatMgrResetLogs();
 
 TEST(RaGameEngineDX9UICalls, TheStatusTabRowsRefreshTheTitlesAndSelectTheSkillTab)
 {
