@@ -28,6 +28,9 @@
 #include "RaCGameLoginError1Frame.h"
 #include "RaCGameItemDescFrame.h"
 #include "RaCGameOtherItemDescFrame.h"
+#include "RaCGameQuestInfoFrame.h"
+#include "RaCGameEpisodeUserList.h"
+#include "RaCQuestDB.h"
 #include "RaCHeldItemList.h"
 #include "RaCAnteRoomWaiterList.h"
 #include "RaCGameEpisodeLobbyList.h"
@@ -3096,6 +3099,98 @@ TEST(RaGameEngineDX9UICalls, TheChatRowsAndTheNoticeEntryReachTheChatManager)
     c.pfnRaCChatLogBindPhoneSession(3, nullptr, 80);
     EXPECT_EQ(nullptr, chat.GetLogSession(3));
     c.pfnRaCChatMgrResetLogs();
+}
+
+// The quest window, its list and the in-play user list with its eight rows are bound to their
+// records; the quest process's, the dispatcher's and the in-game control's rows reach their
+// operations on the frame the caller found (nothing on a frame of another class), and the item
+// tooltip rows the quest window asks reach the description record and the item tooltip.
+TEST(RaGameEngineDX9UICalls, TheQuestWindowAndUserListRowsReachTheirOperations)
+{
+    ExpectBoundOnce("RaCQuestList", &RaCQuestList::s_Class);
+    ExpectBoundOnce("RaCGameQuestInfoFrame", &RaCGameQuestInfoFrame::s_Class);
+    ExpectBoundOnce("RaCGameEpisodeUserList", &RaCGameEpisodeUserList::s_Class);
+    for (int i = 0; i < RaCGameUserListControlFrameBody::ROWS; ++i)
+        ExpectBoundOnce(RaCGameUserListControlFrameBody::ROW_SPECS[i].name,
+                        &RaCGameUserListControlFrameBody::s_Classes[i]);
+    EXPECT_EQ(&RaCCustomFrame::s_Class, RaCGameEpisodeUserList::s_Class.base);
+
+    g_RaCQuestDB.Reload();
+    SbTableWriter quests;
+    quests.AddInt(42).AddCharString("q").AddWordString(u"Cat").AddInt(1).AddWordString(u"a").AddWordString(u"b");
+    quests.AddWordString(u"c").AddInt(0).AddInt(0).AddInt(0).EndRow();
+    const std::string plain = quests.GetPlain();
+    DecryptManager bytes;
+    ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+    ASSERT_EQ(1, g_RaCQuestDB.LoadRows(RaCQuestDB::TABLE_QUESTS, bytes, "QUEST_EX.clt"));
+
+    auto *root = new RaCGameFrameRoot;
+    auto *quest = AddUINode(root, new RaCGameQuestInfoFrame);
+    // The list box through its record: the plug-in keeps the kit's constructors to itself.
+    auto *list = AddUINode(quest, static_cast<RaCQuestList *>(RaCQuestList::s_Class.create()));
+    auto *users = AddUINode(root, new RaCGameEpisodeUserList);
+    AddUINode(users, new RaCGameUserListControlFrameBody(0));
+    quest->InitFrame();
+    users->InitFrame();
+    RaUICALLS &c = g_RaUICalls;
+
+    list->AddQuest(42, 0xFF000000);
+    list->AddQuest(43, 0xFF000000);
+    list->SelectRow(0);
+    ASSERT_EQ(42, quest->GetSelectedQuest());
+    c.pfnRaCGameQuestInfoFrameClearSelectedQuest(users); // another class
+    EXPECT_EQ(2, list->GetQuestCount());
+    c.pfnRaCGameQuestInfoFrameClearSelectedQuest(quest);
+    EXPECT_EQ(1, list->GetQuestCount());
+    EXPECT_EQ(43, list->GetQuestAt(0));
+    EXPECT_EQ(0, quest->GetSelectedQuest());
+
+    // The HP list in the dispatcher's steps: marks cleared, each entry upserted, the unmarked erased.
+    c.pfnRaCGameEpisodeUserListClearMarks(users);
+    c.pfnRaCGameEpisodeUserListAddUser(users, 21, 100, 50, 3);
+    c.pfnRaCGameEpisodeUserListAddUser(users, 22, 90, 10, 1);
+    c.pfnRaCGameEpisodeUserListRemove(users);
+    ASSERT_EQ(2u, users->GetUsers().size());
+    const RaSEpisodeUserInfo &first = users->GetUsers().front();
+    EXPECT_EQ(21, first.idChar);
+    EXPECT_EQ(100, first.hpMax);
+    EXPECT_EQ(50, first.hpCur);
+    EXPECT_EQ(3, first.grade);
+    c.pfnRaCGameEpisodeUserListClearMarks(users);
+    c.pfnRaCGameEpisodeUserListAddUser(users, 22, 90, 10, 1);
+    c.pfnRaCGameEpisodeUserListRemove(users);
+    ASSERT_EQ(1u, users->GetUsers().size());
+    EXPECT_EQ(22, users->GetUsers().front().idChar);
+    c.pfnRaCGameEpisodeUserListUpdateUser(users, 22, 1, 1);
+    EXPECT_EQ(1, users->GetUsers().front().nStatusType);
+    EXPECT_EQ(1, users->GetUsers().front().bStatusActive);
+    c.pfnRaCGameEpisodeUserListUpdate(users, 0.25f);
+    EXPECT_FLOAT_EQ(0.25f, users->GetClock());
+    // Another class: nothing.
+    c.pfnRaCGameEpisodeUserListClearMarks(quest);
+    c.pfnRaCGameEpisodeUserListRemove(quest);
+    c.pfnRaCGameEpisodeUserListUpdate(quest, 1.0f);
+    EXPECT_EQ(1u, users->GetUsers().size());
+    EXPECT_FLOAT_EQ(0.25f, users->GetClock());
+
+    RaITEMINFO item;
+    item.itemCate = 12;
+    item.itemType = 5;
+    EXPECT_EQ(RaCItemDescData::GetItemDescKind(&item), UICallRaCItemDescDataGetItemDescKind(&item));
+    EXPECT_EQ(0, UICallRaCItemDescDataGetItemDescKind(nullptr));
+    UICallRaCItemDescDataSetItemDescData(&item, 3, 14, 16); // no record: nothing
+    void *made = c.pfnRaCItemDescDataCreate();
+    UICallRaCItemDescDataSetItemDescData(&item, 3, 14, 16);
+    EXPECT_EQ(3, g_pItemDescData->m_nLayoutKind);
+    EXPECT_EQ(14, g_pItemDescData->m_nSide);
+    EXPECT_EQ(16, g_pItemDescData->m_nContext);
+    c.pfnRaCItemDescDataDelete(made);
+    UICallRaCGameItemDescFrameShowItemDesc(quest, &item, 0, 0.0f); // another class: nothing
+
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+    g_RaCQuestDB.Reload();
+}
 
 TEST(RaGameEngineDX9UICalls, TheStatusTabRowsRefreshTheTitlesAndSelectTheSkillTab)
 {
