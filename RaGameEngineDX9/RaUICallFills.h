@@ -30,4 +30,5 @@ void FillAvatarStatusCalls(RaUICALLS &calls);
 void FillMinimapCalls(RaUICALLS &calls);
 void FillLobbyCalls(RaUICALLS &calls);
 void FillChatCalls(RaUICALLS &calls);
+void FillHudQuestCalls(RaUICALLS &calls);
 void FillAvatarStatusTabCalls(RaUICALLS &calls);

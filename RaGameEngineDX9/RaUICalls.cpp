@@ -60,6 +60,7 @@ RaUICALLS MakeUICalls()
     FillMinimapCalls(calls);
     FillLobbyCalls(calls);
     FillChatCalls(calls);
+    FillHudQuestCalls(calls);
     FillAvatarStatusTabCalls(calls);
     return calls;
 }

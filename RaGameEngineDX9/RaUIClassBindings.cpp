@@ -50,6 +50,8 @@
 #include "RaCGameOtherItemDescFrame.h"
 #include "RaCGameAvatarStatusFrame.h"
 #include "RaCGameOptionFrame.h"
+#include "RaCGameQuestInfoFrame.h"
+#include "RaCGameEpisodeUserList.h"
 #include "RaCGameAvatarStatusGradeFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
 
@@ -126,6 +128,18 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameUserList", &RaCGameUserList::s_Class},
     {"RaCLobbyBudiList", &RaCLobbyBudiList::s_Class},
     {"RaCLobbyClubList", &RaCLobbyClubList::s_Class},
+    // The quest window with its list, and the in-play user list with its eight rows.
+    {"RaCQuestList", &RaCQuestList::s_Class},
+    {"RaCGameQuestInfoFrame", &RaCGameQuestInfoFrame::s_Class},
+    {"RaCGameEpisodeUserList", &RaCGameEpisodeUserList::s_Class},
+    {"RaCGameUserListControlFrameBody1", &RaCGameUserListControlFrameBody::s_Classes[0]},
+    {"RaCGameUserListControlFrameBody2", &RaCGameUserListControlFrameBody::s_Classes[1]},
+    {"RaCGameUserListControlFrameBody3", &RaCGameUserListControlFrameBody::s_Classes[2]},
+    {"RaCGameUserListControlFrameBody4", &RaCGameUserListControlFrameBody::s_Classes[3]},
+    {"RaCGameUserListControlFrameBody5", &RaCGameUserListControlFrameBody::s_Classes[4]},
+    {"RaCGameUserListControlFrameBody6", &RaCGameUserListControlFrameBody::s_Classes[5]},
+    {"RaCGameUserListControlFrameBody7", &RaCGameUserListControlFrameBody::s_Classes[6]},
+    {"RaCGameUserListControlFrameBody8", &RaCGameUserListControlFrameBody::s_Classes[7]},
     // The status window's skill, grade, grade confirmation and nickname tabs with their lists.
     {"RaCGameAvatarStatusGradeFrame", &RaCGameAvatarStatusGradeFrame::s_Class},
     {"RaCGradeConditionList", &RaCGradeConditionList::s_Class},

@@ -156,7 +156,7 @@ constexpr RaUICLASSRECORD g_RaUIClassRecords[RA_UI_CLASS_RECORD_COUNT] = {
     {"RaCGameEpisodeRoomInfoFrame", "RaCFrameCommon", 0x2087031},          // 151
     {"RaCGameEpisodeRoomNamePopupFrame", "RaCFrameCommon", 0x2087032},     // 152
     {"RaCGameSecretEditBox", "MEditBox", 0x2063309},                       // 153
-    {"RaCGameEpisodeUserList", "RaCFrameCommon", 0x2085500},               // 154
+    {"RaCGameEpisodeUserList", "RaCCustomFrame", 0x2085500},               // 154
     {"RaCGameUserListControlFrameBody1", "RaCFrameCommon", 0x2085540},     // 155
     {"RaCGameUserListControlFrameBody2", "RaCFrameCommon", 0x2085541},     // 156
     {"RaCGameUserListControlFrameBody3", "RaCFrameCommon", 0x2085542},     // 157

@@ -841,8 +841,7 @@ template <class Base> MIBase2D *MakeNamedControl(const std::string &name)
     return record ? static_cast<MIBase2D *>(new SbNamed<Base>(record)) : nullptr;
 }
 
-// A control line's class: a kit control class, or a game class on one of these kit controls (a
-// list box for the game's lists, which keep their rows themselves).
+// A control line's class: a kit control class, or a game class on one of these kit controls.
 MIBase2D *MakeControl(const std::string &name)
 {
     if (const MClassRecord *record = MClassRecord::FindClassByName(name.c_str()); record && record->create)

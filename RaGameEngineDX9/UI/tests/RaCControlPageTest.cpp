@@ -28,6 +28,9 @@
 #include "RaCGameLoginError1Frame.h"
 #include "RaCGameLoginFrame.h"
 #include "RaCGameLoginWarning.h"
+#include "RaCGameQuestInfoFrame.h"
+#include "RaCGameEpisodeUserList.h"
+#include "RaCRenderEnvIcon.h"
 #include "RaCToolTipMgr.h"
 #include "RaCUIEventProcess.h"
 #include "SbSampleInstall.h"
@@ -42,6 +45,7 @@
 #include "KoCltCipher.h"
 #include "MButton.h"
 #include "MEditBox.h"
+#include "MProgressBar.h"
 #include "MStatic.h"
 #include "MClassRecord.h"
 #include "MFileDescriptorStream.h"
@@ -921,7 +925,7 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     std::string error;
     ASSERT_TRUE(SbSampleInstall::WritePages(RAUI_SAMPLE_SOURCES, m_Install.Path(), error)) << error;
     for (const char *name : {"common.mpd", "ItemDesc.mpd", "AlmMsg.mpd", "Phone.mpd", "Club.mpd", "macro.mpd",
-                             "Quest.mpd", "Login.mpd", "CreateAvatar.mpd"})
+                             "Quest.mpd", "EpisodeGame.mpd", "Login.mpd", "CreateAvatar.mpd"})
         EXPECT_TRUE(fs::exists(m_Panecraft / name)) << name;
     SbUICallRecorder calls;
     RaTestEngine engine;
@@ -961,6 +965,18 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameUguBody::s_Class,
                                  &RaCRenderMinimap::s_Class,
                                  &RaCRenderStatic::s_Class,
+                                 &RaCGameQuestInfoFrame::s_Class,
+                                 &RaCQuestList::s_Class,
+                                 &RaCRenderEnvIcon::s_Class,
+                                 &RaCGameEpisodeUserList::s_Class,
+                                 &RaCGameUserListControlFrameBody::s_Classes[0],
+                                 &RaCGameUserListControlFrameBody::s_Classes[1],
+                                 &RaCGameUserListControlFrameBody::s_Classes[2],
+                                 &RaCGameUserListControlFrameBody::s_Classes[3],
+                                 &RaCGameUserListControlFrameBody::s_Classes[4],
+                                 &RaCGameUserListControlFrameBody::s_Classes[5],
+                                 &RaCGameUserListControlFrameBody::s_Classes[6],
+                                 &RaCGameUserListControlFrameBody::s_Classes[7],
                                  &RaCGameAvatarStatusSkillFrame::s_Class,
                                  &RaCGameAvatarStatusGradeFrame::s_Class,
                                  &RaCGradeConditionList::s_Class,
@@ -1063,6 +1079,41 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     for (int i = 0; i < RaCGameUguBody::SMALL_ICONS; ++i)
         EXPECT_NE(nullptr, hudPanel->GetEffectIcon(false, i)) << i;
     EXPECT_EQ(minimap, RaCRenderMinimap::GetMinimapFrame());
+    // The quest window with its list, texts, icons, marks, accepted-quest icons and buttons, hidden
+    // until the main menu opens it.
+    auto *quest =
+        dynamic_cast<RaCGameQuestInfoFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameQuestInfoFrame::s_Class));
+    ASSERT_NE(nullptr, quest) << log.Text();
+    EXPECT_NE(nullptr, quest->GetList()) << "the list is the game's own, made from its class id";
+    for (int32_t child : {9026, 9027, 9028, 9029, 9030, 9031, 9032})
+        EXPECT_NE(nullptr, quest->FindChildByID(&MEditBox::s_Class, child)) << child;
+    for (int32_t child : {0x2331, 0x2332, 0x2333, 0x2334, 0x2335, 0x2336, 0x2337, 0x2338, 0x2339, 0x2340})
+        EXPECT_NE(nullptr, dynamic_cast<RaCRenderStatic *>(quest->FindChildById(child))) << child;
+    for (int32_t child : {0x2350, 0x2351, 0x2352, 0x2353, 0x2354})
+        EXPECT_NE(nullptr, dynamic_cast<RaCRenderEnvIcon *>(quest->FindChildById(child))) << child;
+    for (int32_t child : {0x2355, 0x2356, 0x2357, 0x2358, 0x2359, 0x2360})
+        EXPECT_NE(nullptr, quest->FindChildByID(&MStatic::s_Class, child)) << child;
+    for (int32_t child : {9033, 259})
+        EXPECT_NE(nullptr, quest->FindChildByID(&MButton::s_Class, child)) << child;
+    EXPECT_EQ(20, quest->GetGroup());
+    EXPECT_FALSE(static_cast<MIBase2D *>(quest)->IsVisible());
+    // The episode fields' page: the user list with its eight rows and their controls.
+    EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameEpisodeUserList::s_Class)) << "episode fields only";
+    EXPECT_EQ(1, control->LoadEpisodeGame()) << log.Text();
+    auto *users =
+        dynamic_cast<RaCGameEpisodeUserList *>(control->GetFrameRoot()->FindFrame(&RaCGameEpisodeUserList::s_Class));
+    ASSERT_NE(nullptr, users) << log.Text();
+    for (int i = 0; i < RaCGameUserListControlFrameBody::ROWS; ++i)
+    {
+        RaCGameUserListControlFrameBody *row = users->GetRowFrame(i);
+        ASSERT_NE(nullptr, row) << i;
+        const auto &spec = RaCGameUserListControlFrameBody::ROW_SPECS[i];
+        EXPECT_NE(nullptr, row->FindChildByID(&MProgressBar::s_Class, spec.hpBar)) << i;
+        EXPECT_NE(nullptr, row->FindChildByID(&MEditBox::s_Class, spec.nameBox)) << i;
+        EXPECT_NE(nullptr, row->FindChildByID(&MStatic::s_Class, spec.gradeBadge)) << i;
+    }
+    EXPECT_EQ(1, control->UnLoadEpisodeGame());
+    EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameEpisodeUserList::s_Class));
     // The status window's other four tabs, each registered with the window, with their controls
     // and the lists made from their class ids.
     auto *skills =

@@ -214,6 +214,8 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         // box); a control class is no frame, nor a frame a control.
         {"Login.mpd.frames", "frame\tRaCRenderItemDesc\t-\t0 0 9 9\n",
          ":1: no frame class of the game's class table: RaCRenderItemDesc"},
+        {"Login.mpd.frames", "frame\tRaCQuestList\t-\t0 0 9 9\n",
+         ":1: no frame class of the game's class table: RaCQuestList"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tRaCGameLoginFrame\t1\t0 0 1 1\t1\n",
          ":2: no kit control class RaCGameLoginFrame"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\tone\t0 0 1 1\t1\n",
