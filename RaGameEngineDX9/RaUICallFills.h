@@ -31,4 +31,5 @@ void FillMinimapCalls(RaUICALLS &calls);
 void FillLobbyCalls(RaUICALLS &calls);
 void FillChatCalls(RaUICALLS &calls);
 void FillHudQuestCalls(RaUICALLS &calls);
+void FillEpisodeLobbyCalls(RaUICALLS &calls);
 void FillAvatarStatusTabCalls(RaUICALLS &calls);

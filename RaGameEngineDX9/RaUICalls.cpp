@@ -61,6 +61,7 @@ RaUICALLS MakeUICalls()
     FillLobbyCalls(calls);
     FillChatCalls(calls);
     FillHudQuestCalls(calls);
+    FillEpisodeLobbyCalls(calls);
     FillAvatarStatusTabCalls(calls);
     return calls;
 }

@@ -52,6 +52,8 @@
 #include "RaCGameOptionFrame.h"
 #include "RaCGameQuestInfoFrame.h"
 #include "RaCGameEpisodeUserList.h"
+#include "RaCGameEpisodeLobbyFrame.h"
+#include "RaCGameAvailableEpisodeFrame.h"
 #include "RaCGameAvatarStatusGradeFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
 
@@ -140,6 +142,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameUserListControlFrameBody6", &RaCGameUserListControlFrameBody::s_Classes[5]},
     {"RaCGameUserListControlFrameBody7", &RaCGameUserListControlFrameBody::s_Classes[6]},
     {"RaCGameUserListControlFrameBody8", &RaCGameUserListControlFrameBody::s_Classes[7]},
+    // The episode lobby window and the strip of offered episodes.
+    {"RaCGameEpisodeLobbyFrame", &RaCGameEpisodeLobbyFrame::s_Class},
+    {"RaCGameAvailableEpisodeFrame", &RaCGameAvailableEpisodeFrame::s_Class},
     // The status window's skill, grade, grade confirmation and nickname tabs with their lists.
     {"RaCGameAvatarStatusGradeFrame", &RaCGameAvatarStatusGradeFrame::s_Class},
     {"RaCGradeConditionList", &RaCGradeConditionList::s_Class},

@@ -38,6 +38,8 @@
 #include "RaCLobbyBudiList.h"
 #include "RaCLobbyClubList.h"
 #include "RaCRoomData.h"
+#include "RaCGameEpisodeLobbyFrame.h"
+#include "RaCGameAvailableEpisodeFrame.h"
 #include "TestSupport/SbReceived.h"
 #include "RaCRenderStatic.h"
 #include "RaCRenderMinimap.h"
@@ -3190,6 +3192,165 @@ TEST(RaGameEngineDX9UICalls, TheQuestWindowAndUserListRowsReachTheirOperations)
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
     g_RaCQuestDB.Reload();
+}
+
+// The episode lobby's rows reach the lobby window's and the strip's operations on the frame the
+// caller found, and nothing on a frame of another class; both classes are bound to their records.
+TEST(RaGameEngineDX9UICalls, TheEpisodeLobbyRowsReachTheLobbyWindowAndTheStrip)
+{
+    ExpectBoundOnce("RaCGameEpisodeLobbyFrame", &RaCGameEpisodeLobbyFrame::s_Class);
+    ExpectBoundOnce("RaCGameAvailableEpisodeFrame", &RaCGameAvailableEpisodeFrame::s_Class);
+    DebugCapture log; // no alarm manager, error box or help here
+    RaCRoomData store;
+    auto *root = new RaCGameFrameRoot;
+    auto *lobby = AddUINode(root, new RaCGameEpisodeLobbyFrame);
+    auto *strip = AddUINode(root, new RaCGameAvailableEpisodeFrame);
+    auto *other = AddUINode(root, new RaCGameOptionFrame);
+    RaCGameEpisodeLobbyFrame::EpisodeList episodes;
+    for (int id : {3, 5, 7})
+        episodes.push_back({id, 1.0f, 1.0f, 1.0f});
+    store.SetLobby(&episodes, 40, 7);
+    RaCGameEpisodeLobbyFrame::RoomInfoList rooms;
+    rooms.resize(2);
+    for (uint32_t serial : {1u, 2u})
+    {
+        std::memcpy(rooms[serial - 1].snRoom, &serial, sizeof(serial));
+        rooms[serial - 1].idEpisodeType = 5;
+        rooms[serial - 1].status = 1;
+    }
+
+    // Every row on a frame of another class does nothing (the getter answers -1).
+    UICallRaCGameEpisodeLobbyFrameReset(other, 3);
+    UICallRaCGameEpisodeLobbyFrameSetEpisodeList(other, &episodes);
+    UICallRaCGameEpisodeLobbyFrameShowRooms(other, &rooms);
+    UICallRaCGameEpisodeLobbyFrameUpdateRoom(other, &rooms[0]);
+    UICallRaCGameEpisodeLobbyFrameClearSelectedRoom(other);
+    UICallRaCGameEpisodeLobbyFrameSetOpenedFromObject(other, 1);
+    UICallRaCGameEpisodeLobbyFrameUpdate(other, 0.5f);
+    UICallRaCGameAvailableEpisodeFrameSetEpisodeList(other, &episodes);
+    UICallRaCGameAvailableEpisodeFrameSetEpisodeExist(other, 5, 1);
+    UICallRaCGameAvailableEpisodeFrameMoveTo(other, 1, 2);
+    EXPECT_EQ(-1, UICallRaCGameAvailableEpisodeFrameGetSelectedEpisode(other));
+    EXPECT_EQ(0u, store.GetRoomCount());
+
+    store.SetPage(4);
+    UICallRaCGameEpisodeLobbyFrameReset(lobby, 2);
+    EXPECT_EQ(2, lobby->GetOfferedCount());
+    EXPECT_EQ(1, store.GetPage());
+    UICallRaCGameEpisodeLobbyFrameSetEpisodeList(lobby, &episodes);
+    EXPECT_TRUE(lobby->IsEpisodeOffered(5));
+    EXPECT_FALSE(lobby->IsEpisodeOffered(9));
+    UICallRaCGameEpisodeLobbyFrameShowRooms(lobby, &rooms);
+    ASSERT_EQ(2u, lobby->GetRooms().size());
+    EXPECT_EQ(2u, store.GetRoomCount());
+    EXPECT_TRUE(lobby->GetSlot(1).bFilled);
+    rooms[1].cntCurrentUser = 6;
+    UICallRaCGameEpisodeLobbyFrameUpdateRoom(lobby, &rooms[1]);
+    EXPECT_EQ(6, store.FindRoom(2)->cntCurrentUser);
+    EXPECT_EQ(6, lobby->GetSlot(1).nUsers);
+    UICallRaCGameEpisodeLobbyFrameUpdateRoom(lobby, nullptr);
+    UICallRaCGameEpisodeLobbyFrameSetOpenedFromObject(lobby, 1);
+    EXPECT_EQ(1, lobby->GetNoticeFlag());
+    UICallRaCGameEpisodeLobbyFrameClearSelectedRoom(lobby); // redraws: the notice goes out once
+    EXPECT_EQ(0, lobby->GetNoticeFlag());
+    UICallRaCGameEpisodeLobbyFrameUpdate(lobby, 0.5f);
+
+    UICallRaCGameAvailableEpisodeFrameSetEpisodeList(strip, &episodes);
+    ASSERT_EQ(3u, strip->GetEntries().size());
+    EXPECT_EQ(7, UICallRaCGameAvailableEpisodeFrameGetSelectedEpisode(strip)) << "the lobby's episode";
+    UICallRaCGameAvailableEpisodeFrameSetEpisodeExist(strip, 5, 1);
+    EXPECT_EQ(1, strip->GetEntries()[1].bHasRooms);
+    UICallRaCGameAvailableEpisodeFrameMoveTo(strip, 28, 400);
+    POINT at = {};
+    static_cast<MIBase2D *>(strip)->GetPosition(&at);
+    EXPECT_EQ(28, at.x);
+    EXPECT_EQ(400, at.y);
+
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+}
+
+// The lobby process's notices reach both windows through the filled rows: the entry, a page of
+// seven rooms (six drawn), a room's change and an episode's page status.
+TEST(RaGameEngineDX9UICalls, TheLobbyProcessDrivesTheLobbyWindowAndTheStrip)
+{
+    // A screen holder of the root without a page: it loads no page files.
+    struct Control : RaCControl
+    {
+        explicit Control(RaCFrameRoot *root)
+        {
+            m_pFrameRoot = root;
+        }
+        ~Control() override
+        {
+            m_pFrameRoot = nullptr; // the test's to destroy
+        }
+    };
+    DebugCapture log; // no page files, alarm manager or help here
+    RaCRoomData store;
+    auto *root = new RaCGameFrameRoot;
+    auto *lobby = AddUINode(root, new RaCGameEpisodeLobbyFrame);
+    auto *strip = AddUINode(root, new RaCGameAvailableEpisodeFrame);
+    lobby->InitFrame();
+    strip->InitFrame();
+    {
+        Control control(root);
+        RaCLobbyEventProcess process;
+        process.SetGameControl(&control);
+        {
+            SbReceived<RaCSvrEvent_MSG_LOBBY_ENTER_NTF> enter;
+            for (int id : {3, 5, 7, 9, 11})
+                enter->vecAvailEpisodeType.push_back({id, 1.0f, 1.0f, 1.0f});
+            enter->cntMaxRoom = 40;
+            enter->epSN = 11;
+            process.ProcessMessage(enter.Get());
+        }
+        EXPECT_EQ(5, lobby->GetOfferedCount());
+        EXPECT_TRUE(lobby->IsEpisodeOffered(9));
+        EXPECT_EQ(1, store.GetPage());
+        ASSERT_EQ(5u, strip->GetEntries().size());
+        EXPECT_EQ(11, strip->GetSelectedEpisode());
+        EXPECT_EQ(1, strip->GetPage()) << "the lobby's episode is fifth";
+        {
+            SbReceived<RaCSvrEvent_MSG_LOBBY_PAGE_INFO_NTF> page;
+            page->pageNum = 2;
+            for (uint32_t serial = 1; serial <= 7; ++serial)
+            {
+                SBMSG::ROOM_INFO room = {};
+                std::memcpy(room.snRoom, &serial, sizeof(serial));
+                room.idEpisodeType = serial == 7 ? 42 : 3;
+                room.status = 1;
+                room.cntMaxUser = 8;
+                page->rooms.push_back(room);
+            }
+            process.ProcessMessage(page.Get());
+        }
+        EXPECT_EQ(2, store.GetPage());
+        EXPECT_EQ(7u, store.GetRoomCount());
+        EXPECT_EQ(7u, lobby->GetRooms().size());
+        EXPECT_TRUE(lobby->GetSlot(5).bFilled);
+        EXPECT_EQ(2, store.FindRoom(7)->nStatus) << "an episode not offered";
+        {
+            SbReceived<RaCSvrEvent_MSG_LOBBY_ROOM_INFO_NTF> info;
+            const uint32_t serial = 2;
+            std::memcpy(info->info.snRoom, &serial, sizeof(serial));
+            info->info.idEpisodeType = 3;
+            info->info.status = 1;
+            info->info.cntCurrentUser = 6;
+            info->info.cntMaxUser = 8;
+            process.ProcessMessage(info.Get());
+        }
+        EXPECT_EQ(6, lobby->GetSlot(1).nUsers);
+        {
+            SbReceived<RaCSvrEvent_MSG_LOBBY_EPISODE_PAGE_STATUS_NTF> status;
+            status->snEpisode = 5;
+            status->exist = 1;
+            process.ProcessMessage(status.Get());
+        }
+        EXPECT_EQ(1, strip->GetEntries()[1].bHasRooms);
+    }
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
 }
 
 TEST(RaGameEngineDX9UICalls, TheStatusTabRowsRefreshTheTitlesAndSelectTheSkillTab)

@@ -16,6 +16,8 @@
 #include "MCheckButton.h"
 #include "RaCRenderSchoolEmblem.h"
 #include "RaCGameOptionFrame.h"
+#include "RaCGameEpisodeLobbyFrame.h"
+#include "RaCGameAvailableEpisodeFrame.h"
 #include "RaCGameAvatarStatusFrame.h"
 #include "RaCGameAvatarStatusGradeFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
@@ -977,6 +979,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameUserListControlFrameBody::s_Classes[5],
                                  &RaCGameUserListControlFrameBody::s_Classes[6],
                                  &RaCGameUserListControlFrameBody::s_Classes[7],
+                                 &RaCGameEpisodeLobbyFrame::s_Class,
+                                 &RaCGameAvailableEpisodeFrame::s_Class,
                                  &RaCGameAvatarStatusSkillFrame::s_Class,
                                  &RaCGameAvatarStatusGradeFrame::s_Class,
                                  &RaCGradeConditionList::s_Class,
@@ -1147,6 +1151,40 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_NE(nullptr, dynamic_cast<RaCGameAvatarStatusNicknameFrame *>(nickname)->GetList());
     for (int32_t child : {71680, 71681, 71682, 71683, 71696, 71684})
         EXPECT_NE(nullptr, nickname->FindChildById(child)) << child;
+    // The lobby page, which the holder loads at the lobby entry: the lobby window with its six room
+    // boxes and page buttons, and the strip of offered episodes with its four cells.
+    EXPECT_EQ(1, control->LoadLobby()) << log.Text();
+    auto *lobby = dynamic_cast<RaCGameEpisodeLobbyFrame *>(
+        control->GetFrameRoot()->FindFrame(&RaCGameEpisodeLobbyFrame::s_Class));
+    ASSERT_NE(nullptr, lobby) << log.Text();
+    for (int k = 0; k < RaCGameEpisodeLobbyFrame::SLOTS; ++k)
+    {
+        EXPECT_NE(nullptr, lobby->FindChildByID(&RaCRenderEnvIcon::s_Class, RaCFrameCommon::AddToHexId(0x13100, k)));
+        for (int32_t first : {0x13106, 0x13128, 0x13146, 0x13152, 0x13177, 0x13183, 0x13189, 0x13311, 0x13323, 0x13317})
+            EXPECT_NE(nullptr, lobby->FindChildByID(&MStatic::s_Class, RaCFrameCommon::AddToHexId(first, k)))
+                << std::hex << first << " " << k;
+        for (int32_t first : {0x13112, 0x13120, 0x13134, 0x13140})
+            EXPECT_NE(nullptr, lobby->FindChildByID(&MEditBox::s_Class, RaCFrameCommon::AddToHexId(first, k)))
+                << std::hex << first << " " << k;
+    }
+    for (int32_t child : {RaCGameEpisodeLobbyFrame::ID_PREV, RaCGameEpisodeLobbyFrame::ID_NEXT})
+        EXPECT_NE(nullptr, lobby->FindChildById(child)) << child;
+    auto *strip = dynamic_cast<RaCGameAvailableEpisodeFrame *>(
+        control->GetFrameRoot()->FindFrame(&RaCGameAvailableEpisodeFrame::s_Class));
+    ASSERT_NE(nullptr, strip) << log.Text();
+    for (int k = 0; k < RaCGameAvailableEpisodeFrame::SLOTS; ++k)
+    {
+        const int32_t icon = RaCFrameCommon::AddToHexId(RaCGameAvailableEpisodeFrame::ID_ICON, k);
+        EXPECT_NE(nullptr, strip->FindChildByID(&RaCRenderEnvIcon::s_Class, icon)) << k;
+        EXPECT_NE(nullptr, strip->FindChildByID(&MEditBox::s_Class,
+                                                RaCFrameCommon::AddToHexId(RaCGameAvailableEpisodeFrame::ID_NAME, k)));
+        for (int32_t first : {RaCGameAvailableEpisodeFrame::ID_SELECTED, RaCGameAvailableEpisodeFrame::ID_NO_ROOM})
+            EXPECT_NE(nullptr, strip->FindChildByID(&MStatic::s_Class, RaCFrameCommon::AddToHexId(first, k))) << k;
+    }
+    for (int32_t child : {RaCGameAvailableEpisodeFrame::ID_PREV, RaCGameAvailableEpisodeFrame::ID_NEXT})
+        EXPECT_NE(nullptr, strip->FindChildById(child)) << child;
+    EXPECT_EQ(7, lobby->GetGroup());
+    EXPECT_EQ(7, strip->GetGroup());
     // The popup's count field is the game's own edit box, made from its class id.
     auto *popup =
         dynamic_cast<RaCGameCoItemCountFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameCoItemCountFrame::s_Class));

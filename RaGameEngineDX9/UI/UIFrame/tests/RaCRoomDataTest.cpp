@@ -18,29 +18,12 @@ namespace
 {
 SBMSG::ROOM_INFO Room(uint32_t serial, int episode, int status, const std::u16string &title = u"room")
 {
-    SBMSG::ROOM_INFO info = {};
-    std::memcpy(info.snRoom, &serial, sizeof(serial));
-    info.status = static_cast<uint8_t>(status);
-    for (size_t i = 0; i < title.size() && i < 21; ++i)
-        info.title[i] = title[i];
-    info.idEpisodeType = episode;
-    info.cntMaxUser = 8;
-    info.cntCurrentUser = 3;
-    info.cntTeam = 2;
-    info.bPassWord = 1;
-    info.bWaiting = 0;
-    info.clearRate = 75;
-    info.scheduleCalorieEnter = 2.5f;
-    info.scheduleCalorieConsume = 0.5f;
-    return info;
+    return RaTestRoomInfo(serial, episode, status, title);
 }
 
 RaCRoomData::EpisodeList Episodes(std::initializer_list<int> ids)
 {
-    RaCRoomData::EpisodeList list;
-    for (int id : ids)
-        list.push_back({id, 1.0f, 1.0f, 1.0f});
-    return list;
+    return RaTestEpisodeList(ids);
 }
 
 RaROOMRECORD WaitRoom(uint32_t serial, const char *title, const char *password)

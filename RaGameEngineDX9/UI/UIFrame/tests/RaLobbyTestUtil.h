@@ -8,11 +8,15 @@
 #include "RaCUIMgr.h"
 
 #include "DecryptManager.h"
+#include "SBMSGPlainRecords.h"
 #include "SbTableWriter.h"
+#include "WQMsgList.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,7 @@ struct RaTestEpisode
     int32_t id;
     std::u16string name;
     int32_t level;
+    int32_t minTeams = 0; // detail value 19
 };
 
 class RaTestEpisodeTable
@@ -32,10 +37,10 @@ class RaTestEpisodeTable
         SbTableWriter details, rows;
         for (const RaTestEpisode &e : episodes)
         {
-            // Detail values 2 to 22 after the id; value 15 is the episode's level.
+            // Detail values 2 to 22 after the id; value 15 is the episode's level, 19 its minimum teams.
             details.AddInt(e.id);
             for (int32_t value = 2; value <= 22; ++value)
-                details.AddInt(value == 15 ? e.level : 0);
+                details.AddInt(value == 15 ? e.level : value == 19 ? e.minTeams : 0);
             details.EndRow();
             rows.AddInt(e.id).AddWordString(e.name).AddWordString(u"d").AddWordString(u"g").AddWordString(u"s");
             rows.AddInt(1).AddInt(0).EndRow();
@@ -80,3 +85,33 @@ class RaTestMyLevel
     RaCUIMgr &m_UI;
     RaAVATARINFO m_Info = {};
 };
+
+// A room of a page notice: 3 of 8 users, 2 teams, locked, 75 percent, entry 2.5 and use 0.5
+// calories; the title's units as given (21 fill the field without an end).
+inline SBMSG::ROOM_INFO RaTestRoomInfo(uint32_t serial, int episode, int status, const std::u16string &title = u"room")
+{
+    SBMSG::ROOM_INFO info = {};
+    std::memcpy(info.snRoom, &serial, sizeof(serial));
+    info.status = static_cast<uint8_t>(status);
+    for (size_t i = 0; i < title.size() && i < 21; ++i)
+        info.title[i] = title[i];
+    info.idEpisodeType = episode;
+    info.cntMaxUser = 8;
+    info.cntCurrentUser = 3;
+    info.cntTeam = 2;
+    info.bPassWord = 1;
+    info.bWaiting = 0;
+    info.clearRate = 75;
+    info.scheduleCalorieEnter = 2.5f;
+    info.scheduleCalorieConsume = 0.5f;
+    return info;
+}
+
+// Offered episodes of the ids, each with the calorie figures and rate 1.
+inline WQMsgList<SBMSG::EPISODE_INFO> RaTestEpisodeList(std::initializer_list<int> ids)
+{
+    WQMsgList<SBMSG::EPISODE_INFO> list;
+    for (int id : ids)
+        list.push_back({id, 1.0f, 1.0f, 1.0f});
+    return list;
+}
