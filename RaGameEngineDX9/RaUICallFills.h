@@ -32,4 +32,5 @@ void FillLobbyCalls(RaUICALLS &calls);
 void FillChatCalls(RaUICALLS &calls);
 void FillHudQuestCalls(RaUICALLS &calls);
 void FillEpisodeLobbyCalls(RaUICALLS &calls);
+void FillItemStatusCalls(RaUICALLS &calls);
 void FillAvatarStatusTabCalls(RaUICALLS &calls);

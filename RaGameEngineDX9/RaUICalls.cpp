@@ -62,6 +62,7 @@ RaUICALLS MakeUICalls()
     FillChatCalls(calls);
     FillHudQuestCalls(calls);
     FillEpisodeLobbyCalls(calls);
+    FillItemStatusCalls(calls);
     FillAvatarStatusTabCalls(calls);
     return calls;
 }

@@ -54,6 +54,8 @@
 #include "RaCGameEpisodeUserList.h"
 #include "RaCGameEpisodeLobbyFrame.h"
 #include "RaCGameAvailableEpisodeFrame.h"
+#include "RaCGameItemCommonStatusDescFrame.h"
+#include "RaCGameBeitemReinStoneDescFrame.h"
 #include "RaCGameAvatarStatusGradeFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
 
@@ -145,6 +147,14 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     // The episode lobby window and the strip of offered episodes.
     {"RaCGameEpisodeLobbyFrame", &RaCGameEpisodeLobbyFrame::s_Class},
     {"RaCGameAvailableEpisodeFrame", &RaCGameAvailableEpisodeFrame::s_Class},
+    // The item status tooltip, its parts and the stone detail tooltip.
+    {"RaCGameItemCommonStatusDescFrame", &RaCGameItemCommonStatusDescFrame::s_Class},
+    {"RaCGameItem1stStatusDescFrame", &RaCGameItem1stStatusDescFrame::s_Class},
+    {"RaCGameItem2ndStatusDescFrame", &RaCGameItem2ndStatusDescFrame::s_Class},
+    {"RaCGameItemEffectDescFrame", &RaCGameItemEffectDescFrame::s_Class},
+    {"RaCGameItemRageDescFrame", &RaCGameItemRageDescFrame::s_Class},
+    {"RaCGameItemReinstoneDescFrame", &RaCGameItemReinstoneDescFrame::s_Class},
+    {"RaCGameBeitemReinStoneDescFrame", &RaCGameBeitemReinStoneDescFrame::s_Class},
     // The status window's skill, grade, grade confirmation and nickname tabs with their lists.
     {"RaCGameAvatarStatusGradeFrame", &RaCGameAvatarStatusGradeFrame::s_Class},
     {"RaCGradeConditionList", &RaCGradeConditionList::s_Class},

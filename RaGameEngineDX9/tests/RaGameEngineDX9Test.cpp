@@ -31,6 +31,9 @@
 #include "RaCGameQuestInfoFrame.h"
 #include "RaCGameEpisodeUserList.h"
 #include "RaCQuestDB.h"
+#include "RaCGameItemCommonStatusDescFrame.h"
+#include "RaCGameBeitemReinStoneDescFrame.h"
+#include "RaCToolTipMgr.h"
 #include "RaCHeldItemList.h"
 #include "RaCAnteRoomWaiterList.h"
 #include "RaCGameEpisodeLobbyList.h"
@@ -3351,6 +3354,93 @@ TEST(RaGameEngineDX9UICalls, TheLobbyProcessDrivesTheLobbyWindowAndTheStrip)
     }
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
+}
+
+namespace
+{
+// The in-game control holding the description record its creation entry made, as after its start.
+class ItemStatusControl : public PagedGameControl
+{
+  public:
+    ItemStatusControl()
+    {
+        m_pSingletons[SGL_ITEMDESCDATA] = g_RaUICalls.pfnRaCItemDescDataCreate();
+    }
+};
+} // namespace
+
+// The item status tooltip's rows: ShowStatus shows the tooltip for the described item; the Ctrl key
+// pins it only for an item with stones, and pinned closes it through EndHold. The classes are bound
+// to the records of the class table, under the tooltip base.
+TEST(RaGameEngineDX9UICalls, TheItemStatusRowsShowPinAndCloseTheTooltip)
+{
+    const struct
+    {
+        const char *name;
+        const MClassRecord *record;
+    } bound[] = {
+        {"RaCGameItemCommonStatusDescFrame", &RaCGameItemCommonStatusDescFrame::s_Class},
+        {"RaCGameItem1stStatusDescFrame", &RaCGameItem1stStatusDescFrame::s_Class},
+        {"RaCGameItem2ndStatusDescFrame", &RaCGameItem2ndStatusDescFrame::s_Class},
+        {"RaCGameItemEffectDescFrame", &RaCGameItemEffectDescFrame::s_Class},
+        {"RaCGameItemRageDescFrame", &RaCGameItemRageDescFrame::s_Class},
+        {"RaCGameItemReinstoneDescFrame", &RaCGameItemReinstoneDescFrame::s_Class},
+        {"RaCGameBeitemReinStoneDescFrame", &RaCGameBeitemReinStoneDescFrame::s_Class},
+    };
+    for (const auto &b : bound)
+    {
+        ExpectBoundOnce(b.name, b.record);
+        EXPECT_EQ(&RaCCustomToolTip::s_Class, b.record->base) << b.name;
+    }
+
+    ItemStatusControl control;
+    ASSERT_NE(nullptr, g_pItemDescData);
+    auto *root = static_cast<MIBase2D *>(control.GetFrameRoot());
+    auto *tip = AddUINode(root, new RaCGameItemCommonStatusDescFrame);
+    auto *stat = AddUINode(static_cast<MIBase2D *>(tip), new RaCGameItem1stStatusDescFrame);
+    const RECT header = {0, 0, 200, 100};
+    const RECT part = {0, 0, 200, 30};
+    static_cast<MIBase2D *>(tip)->SetRect(&header);
+    static_cast<MIBase2D *>(stat)->SetRect(&part);
+    tip->InitFrame();
+    tip->Hide();
+    RaITEMINFO item;
+    item.itemCate = 2;
+    item.itemType = 20;
+    g_pItemDescData->SetItemDescData(&item, 2, 14, 16);
+    RaUICALLS &c = g_RaUICalls;
+    c.pfnRaCGameItemCommonStatusDescFrameShowStatus(tip, 2, 575, 130);
+    POINT at = {};
+    static_cast<MIBase2D *>(tip)->GetPosition(&at);
+    EXPECT_EQ(575, at.x);
+    EXPECT_EQ(130, at.y);
+    EXPECT_TRUE(static_cast<MIBase2D *>(tip)->IsVisible());
+    EXPECT_TRUE(static_cast<MIBase2D *>(stat)->IsVisible());
+    c.pfnRaCGameItemCommonStatusDescFrameShowStatus(stat, 2, 1, 1); // another class: nothing
+    static_cast<MIBase2D *>(tip)->GetPosition(&at);
+    EXPECT_EQ(575, at.x);
+
+    // The tooltip manager shows the frame for the caller's request.
+    RaCToolTipMgr *tips = GetToolTipMgr();
+    RaSToolTipRequest request;
+    request.bShow = true;
+    request.pToolTip = tip;
+    request.nDelayMs = 0;
+    tips->ShowToolTip(request);
+    control.OnKeyDown(17, 0, 0);
+    EXPECT_FALSE(tips->IsDisabled()) << "an item without stones is not pinned";
+    item.stoneSlot[2] = 301;
+    g_pItemDescData->SetItemDescData(&item, 6, 14, 16);
+    control.OnKeyDown(17, 0, 0);
+    EXPECT_TRUE(tips->IsDisabled()) << "pinned";
+    EXPECT_TRUE(static_cast<MIBase2D *>(stat)->IsVisible());
+    control.OnKeyDown(17, 0, 0);
+    EXPECT_FALSE(tips->IsDisabled()) << "EndHold cleared the pin";
+    EXPECT_FALSE(static_cast<MIBase2D *>(stat)->IsVisible()) << "and closed the parts";
+    EXPECT_TRUE(static_cast<MIBase2D *>(tip)->IsVisible());
+    c.pfnRaCGameItemCommonStatusDescFrameEndHold(stat); // another class: nothing
+    tips->ToolTipSetDisabled(false);
+    tips->ForgetToolTip(tips->GetCurrent());
 }
 
 TEST(RaGameEngineDX9UICalls, TheStatusTabRowsRefreshTheTitlesAndSelectTheSkillTab)

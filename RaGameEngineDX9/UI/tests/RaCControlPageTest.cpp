@@ -23,6 +23,8 @@
 #include "RaCGameAvatarStatusSkillFrame.h"
 #include "RaCGameItemDescFrame.h"
 #include "RaCGameOtherItemDescFrame.h"
+#include "RaCGameItemCommonStatusDescFrame.h"
+#include "RaCGameBeitemReinStoneDescFrame.h"
 #include "RaCRenderItemDesc.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameError3Frame.h"
@@ -981,6 +983,13 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameUserListControlFrameBody::s_Classes[7],
                                  &RaCGameEpisodeLobbyFrame::s_Class,
                                  &RaCGameAvailableEpisodeFrame::s_Class,
+                                 &RaCGameItemCommonStatusDescFrame::s_Class,
+                                 &RaCGameItem1stStatusDescFrame::s_Class,
+                                 &RaCGameItem2ndStatusDescFrame::s_Class,
+                                 &RaCGameItemEffectDescFrame::s_Class,
+                                 &RaCGameItemRageDescFrame::s_Class,
+                                 &RaCGameItemReinstoneDescFrame::s_Class,
+                                 &RaCGameBeitemReinStoneDescFrame::s_Class,
                                  &RaCGameAvatarStatusSkillFrame::s_Class,
                                  &RaCGameAvatarStatusGradeFrame::s_Class,
                                  &RaCGradeConditionList::s_Class,
@@ -1037,10 +1046,6 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         for (int32_t child : parts[i].children)
             EXPECT_NE(nullptr, part->FindChildById(child)) << child;
     }
-    RaCFrameCommon *remain = control->GetFrameRoot()->FindFrame(&RaCGameItemRemainTimeDescFrame::s_Class);
-    ASSERT_NE(nullptr, remain);
-    EXPECT_NE(nullptr, remain->FindChildById(RaCGameItemRemainTimeDescFrame::ID_TEXT));
-    EXPECT_FALSE(static_cast<MIBase2D *>(remain)->IsVisible());
     // The status window with its strip, tab buttons, emblem and character body, which registered
     // itself at the set-up; the options window with its radio pairs, boxes, bars and close button.
     auto *status = dynamic_cast<RaCGameAvatarStatusFrame *>(
@@ -1185,6 +1190,46 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         EXPECT_NE(nullptr, strip->FindChildById(child)) << child;
     EXPECT_EQ(7, lobby->GetGroup());
     EXPECT_EQ(7, strip->GetGroup());
+    // The item status tooltip with its header and its six parts (the remaining-time part among
+    // them), each hidden, and the stone detail tooltip beside it.
+    auto *statusTip = dynamic_cast<RaCGameItemCommonStatusDescFrame *>(
+        control->GetFrameRoot()->FindFrame(&RaCGameItemCommonStatusDescFrame::s_Class));
+    ASSERT_NE(nullptr, statusTip);
+    EXPECT_FALSE(static_cast<MIBase2D *>(statusTip)->IsVisible());
+    EXPECT_NE(nullptr, statusTip->GetItemIcon());
+    for (int32_t child : {0x20103, 0x20104, 0x20105, 0x20106, 0x20107, 0x20108})
+        EXPECT_NE(nullptr, statusTip->FindChildById(child)) << child;
+    const struct
+    {
+        const MClassRecord *record;
+        std::vector<int32_t> children;
+    } statusParts[] = {{&RaCGameItem1stStatusDescFrame::s_Class,
+                        {0x20121, 0x20122, 0x20123, 0x20124, 0x20125, 0x20126, 0x20127, 0x20128}},
+                       {&RaCGameItem2ndStatusDescFrame::s_Class,
+                        {0x20111, 0x20112, 0x20113, 0x20114, 0x20115, 0x20116, 0x20117, 0x20118}},
+                       {&RaCGameItemEffectDescFrame::s_Class, {0x20161, 0x20162, 0x20163}},
+                       {&RaCGameItemReinstoneDescFrame::s_Class,
+                        {0x20141, 0x20142, 0x20143, 0x20144, 0x20145, 0x20146, 0x20147, 0x20148, 0x20149, 0x20150}},
+                       {&RaCGameItemRageDescFrame::s_Class, {0x20171, 0x20172}},
+                       {&RaCGameItemRemainTimeDescFrame::s_Class, {RaCGameItemRemainTimeDescFrame::ID_TEXT}}};
+    for (int i = 0; i < RaCGameItemCommonStatusDescFrame::PART_COUNT; ++i)
+    {
+        RaCFrameCommon *part = statusTip->GetPart(i);
+        ASSERT_NE(nullptr, part) << i;
+        EXPECT_EQ(statusParts[i].record, part->GetRuntimeClass()) << i;
+        EXPECT_FALSE(static_cast<MIBase2D *>(part)->IsVisible()) << i;
+        for (int32_t child : statusParts[i].children)
+            EXPECT_NE(nullptr, part->FindChildById(child)) << child;
+    }
+    EXPECT_NE(nullptr, dynamic_cast<RaCRenderStatic *>(
+                           statusTip->GetPart(RaCGameItemCommonStatusDescFrame::PART_STONES)->FindChildById(0x20150)));
+    auto *stoneTip = dynamic_cast<RaCGameBeitemReinStoneDescFrame *>(
+        control->GetFrameRoot()->FindFrame(&RaCGameBeitemReinStoneDescFrame::s_Class));
+    ASSERT_NE(nullptr, stoneTip);
+    EXPECT_FALSE(static_cast<MIBase2D *>(stoneTip)->IsVisible());
+    EXPECT_NE(nullptr, stoneTip->GetStoneIcon());
+    for (int32_t child = 0x20201; child <= 0x20229; child = RaCFrameCommon::AddToHexId(child, 1))
+        EXPECT_NE(nullptr, stoneTip->FindChildById(child)) << std::hex << child;
     // The popup's count field is the game's own edit box, made from its class id.
     auto *popup =
         dynamic_cast<RaCGameCoItemCountFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameCoItemCountFrame::s_Class));

@@ -7,17 +7,13 @@
 
 #include "VaCIconTextureDB.h"
 
-#include "MKitClasses.h"
-#include "MModuleManager.h"
 #include "MRenderer.h"
 
-#include "Platform/Base/WinModuleTesting.h"
 #include "TestSupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace
 {
@@ -36,18 +32,9 @@ TEST(RaCRenderStaticDrawTest, AQuickSlotShowsItsIconCountAndKeyLabel)
     RaOffscreenLibrary library(width, height, &archive);
     ASSERT_TRUE(library.Ready());
 
-    ScratchDir modules;
-    std::filesystem::copy_file(RAUI_REAL_RENDERER, std::filesystem::path(modules.Path()) /
-                                                       std::filesystem::path(RAUI_REAL_RENDERER).filename());
-    PlatformSetModuleFolder(modules.Path().c_str());
-    MRegisterKitClasses();
-    MModuleManager manager;
-    void *made = nullptr;
-    ASSERT_TRUE(manager.CreateObject("PaneRenderDX9.dll", &MIID_RENDERER, &made));
-    MRenderer *renderer = static_cast<MRenderer *>(made);
-    ASSERT_GE(renderer->Init(library.Device(), library.Window()), 0);
-    const RECT screen = {0, 0, width, height};
-    renderer->SetScreenRect(&screen);
+    RaRealRenderer real(library, width, height);
+    MRenderer *renderer = real.Get();
+    ASSERT_NE(nullptr, renderer);
 
     // An icon whose colour is no white, so the ink stands out on it.
     int index = 3;
@@ -84,8 +71,5 @@ TEST(RaCRenderStaticDrawTest, AQuickSlotShowsItsIconCountAndKeyLabel)
         slot->m_IconHolder.ReleaseIconHolder();
     }
     EXPECT_EQ(0u, static_cast<VaCIconTextureDB *>(library.Icons())->GetLiveCount());
-    renderer->Shutdown();
-    renderer->Release();
-    PlatformSetModuleFolder(nullptr);
 }
 } // namespace

@@ -2,11 +2,17 @@
 
 #include "VaCVane3D3.h"
 
+#include "MKitClasses.h"
+#include "MModuleManager.h"
+#include "MRenderer.h"
+
 #include "QxMESSAGE.h"
 
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserTesting.h"
+#include "Platform/Base/WinModuleTesting.h"
 #include "TestSupport/OffscreenGL.h"
+#include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
@@ -514,4 +520,41 @@ HWND RaOffscreenLibrary::Window() const
 RaIIconTextureDB *RaOffscreenLibrary::Icons()
 {
     return m_pLibrary ? static_cast<RaIIconTextureDB *>(m_pLibrary->GetIconTextureDB()) : nullptr;
+}
+
+RaRealRenderer::RaRealRenderer(RaOffscreenLibrary &library, int width, int height)
+    : m_pModules(std::make_unique<ScratchDir>()), m_pManager(std::make_unique<MModuleManager>())
+{
+#ifdef RAUI_REAL_RENDERER
+    std::filesystem::copy_file(RAUI_REAL_RENDERER, std::filesystem::path(m_pModules->Path()) /
+                                                       std::filesystem::path(RAUI_REAL_RENDERER).filename());
+#endif
+    PlatformSetModuleFolder(m_pModules->Path().c_str());
+    MRegisterKitClasses();
+    void *made = nullptr;
+    if (!m_pManager->CreateObject("PaneRenderDX9.dll", &MIID_RENDERER, &made))
+    {
+        ADD_FAILURE() << "no renderer plug-in";
+        return;
+    }
+    m_pRenderer = static_cast<MRenderer *>(made);
+    if (m_pRenderer->Init(library.Device(), library.Window()) < 0)
+        ADD_FAILURE() << "the renderer did not start on the device";
+    const RECT screen = {0, 0, width, height};
+    m_pRenderer->SetScreenRect(&screen);
+}
+
+RaRealRenderer::~RaRealRenderer()
+{
+    if (m_pRenderer)
+    {
+        m_pRenderer->Shutdown();
+        m_pRenderer->Release();
+    }
+    PlatformSetModuleFolder(nullptr);
+}
+
+MRenderer *RaRealRenderer::Get() const
+{
+    return m_pRenderer;
 }

@@ -25,7 +25,10 @@
 #include <vector>
 
 class IDirect3DDevice9;
+class MModuleManager;
+class MRenderer;
 class RaIIconTextureDB;
+class ScratchDir;
 class VaCVane3D3;
 
 // Found by argument-dependent lookup (RECT is global).
@@ -262,4 +265,23 @@ class RaOffscreenLibrary
     RaCGameEngine *m_pEngine = nullptr;
     int m_nHeight;
     bool m_bReady = false;
+};
+
+// The real renderer plug-in (RAUI_REAL_RENDERER, copied into a module folder of its own) made
+// through the UI kit's module manager and started on the offscreen library's device for a screen of
+// the size; shut down and the module folder forgotten when it goes.
+class RaRealRenderer
+{
+  public:
+    RaRealRenderer(RaOffscreenLibrary &library, int width, int height);
+    ~RaRealRenderer();
+    RaRealRenderer(const RaRealRenderer &) = delete;
+    RaRealRenderer &operator=(const RaRealRenderer &) = delete;
+    // Null (a failure of the test) when it could not start.
+    MRenderer *Get() const;
+
+  private:
+    std::unique_ptr<ScratchDir> m_pModules;
+    std::unique_ptr<MModuleManager> m_pManager;
+    MRenderer *m_pRenderer = nullptr;
 };

@@ -21,32 +21,36 @@ class RaItemDescTables
     // skill, level, stone slot count.
     struct BELONGING
     {
-        int weapon, grade, gender, school, rage, level, slots;
+        int weapon = 0, grade = 0, gender = 0, school = 0, rage = 0, level = 0, slots = 0;
+        int slotType = 0;
     };
     // A premium item's columns: parameter id, grade, gender, school, effect id, overlay icon, level.
     struct PREMIUM
     {
-        int param, grade, gender, school, effect, overlay, level;
+        int param = 0, grade = 0, gender = 0, school = 0, effect = 0, overlay = 0, level = 0;
     };
     // A premium parameter's weapon group, rage skill and stone slot count.
     struct PARAM
     {
-        int weapon, rage, slots;
+        int weapon = 0, rage = 0, slots = 0;
+        int slotType = 0;
     };
     // A stone: school, gender, grade, level, four stat requirements, four primary bonuses and
-    // the eight secondary bonuses of columns 15 to 22.
+    // the eight secondary bonuses of columns 15 to 22; the slot position, kind, part group and
+    // part mask of columns 28 to 31.
     struct STONE
     {
-        int school, gender, grade, level;
-        std::array<int, 4> dex, base;
-        std::array<int, 8> bonus;
+        int school = 0, gender = 0, grade = 0, level = 0;
+        std::array<int, 4> dex{}, base{};
+        std::array<int, 8> bonus{};
+        int position = 0, kind = 0, group = 0, mask = 0;
     };
 
     RaItemDescTables &Belonging(int id, const std::u16string &name, const std::u16string &desc, BELONGING b)
     {
         SbTableWriter &w = Table(RaCItemDB::TABLE_BELONGINGS);
         w.AddInt(id).AddCharString("code").AddWordString(name).AddWordString(desc);
-        for (int v : {0, 0, 1, 0, b.weapon, b.grade, b.gender, b.school, 0, b.rage, b.level, b.slots, 0})
+        for (int v : {0, 0, 1, 0, b.weapon, b.grade, b.gender, b.school, 0, b.rage, b.level, b.slots, b.slotType})
             w.AddInt(v);
         w.EndRow();
         return *this;
@@ -102,7 +106,7 @@ class RaItemDescTables
     {
         SbTableWriter &w = Table(RaCItemDB::TABLE_GLINT_PARAM_BE_ITEM);
         w.AddInt(id).AddCharString("code");
-        for (int v : {1, 0, 0, p.weapon, p.rage, p.slots, 0})
+        for (int v : {1, 0, 0, p.weapon, p.rage, p.slots, p.slotType})
             w.AddInt(v);
         w.EndRow();
         return *this;
@@ -122,10 +126,38 @@ class RaItemDescTables
         }
         for (int k = 0; k < 8; ++k)
             values[15 + k] = s.bonus[k];
+        values[28] = s.position;
+        values[29] = s.kind;
+        values[30] = s.group;
+        values[31] = s.mask;
         SbTableWriter &w = Table(RaCItemDB::TABLE_REINFORCE_STONE);
         for (int v : values)
             w.AddInt(v);
         w.EndRow();
+        return *this;
+    }
+    // A stone slot type: the five slot positions and the five slot kinds.
+    RaItemDescTables &SlotType(int id, const std::array<int, 5> &positions, const std::array<int, 5> &kinds)
+    {
+        SbTableWriter &w = Table(RaCItemDB::TABLE_REINFORCE_STONE_SLOT_TYPE);
+        w.AddInt(id);
+        for (int v : positions)
+            w.AddInt(v);
+        for (int v : kinds)
+            w.AddInt(v);
+        w.AddInt(0).EndRow();
+        return *this;
+    }
+    RaItemDescTables &Skill(int id, const std::u16string &name)
+    {
+        Table(RaCItemDB::TABLE_SKL_COMMONS)
+            .AddInt(id)
+            .AddCharString("code")
+            .AddWordString(name)
+            .AddWordString(u"")
+            .AddInt(0)
+            .AddInt(1)
+            .EndRow();
         return *this;
     }
     // The item database emptied, then every written table loaded into it.
