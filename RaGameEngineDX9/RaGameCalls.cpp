@@ -30,6 +30,7 @@
 #include "RaCTrWater.h"
 #include "RaCTriggerMgr.h"
 #include "RaSMoveInfo.h"
+#include "RaCAlmMsgMgr.h"
 #include "RaCUIMgr.h"
 #include "RaUICalls.h"
 
@@ -804,6 +805,12 @@ const char *MyAvatarWorldName(QxIObject *object)
     return avatar ? avatar->GetWorldName() : nullptr;
 }
 
+void MyAvatarSetWorldName(QxIObject *object, const char *name)
+{
+    if (RaCMyAvatar *avatar = MyAvatar(object))
+        avatar->SetWorldName(name);
+}
+
 int MyAvatarFaceType(RaCObject *object)
 {
     RaCMyAvatar *avatar = MyAvatar(object);
@@ -940,6 +947,23 @@ void MarkAlmMsgDone(int id, const char *listText)
     UICallRaCAlmMsgMgrMarkAlmMsgDone(id, listText);
 }
 
+// The trigger manager's alarms: a message kept in the list when keep is set, and all hidden.
+void ShowAlarmMessage(int type, const char *title, const char *text, int keep, int milliseconds)
+{
+    UICallRaCAlmMsgMgrShowAlmMsg(type, 0, title, text, keep, milliseconds);
+}
+
+void HideAllAlarmMessage()
+{
+    GetAlmMsgMgr()->HideAll();
+}
+
+// The game events' item alarm (text, icon kind, key, its fourth value, time) to the item popup.
+void ShowItemAlmMsg(const char *text, int iconKind, int key, int extra, int milliseconds)
+{
+    UICallRaCAlmMsgMgrShowItemAlmMsg(text, iconKind, key, extra, milliseconds);
+}
+
 RaGAMECALLS MakeGameCalls()
 {
     RaGAMECALLS calls = {};
@@ -1055,12 +1079,16 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnFindAlmMsg = &FindAlmMsg;
     calls.pfnIsAlmMsgActive = &IsAlmMsgActive;
     calls.pfnMarkAlmMsgDone = &MarkAlmMsgDone;
+    calls.pfnShowAlarmMessage = &ShowAlarmMessage;
+    calls.pfnHideAllAlarmMessage = &HideAllAlarmMessage;
+    calls.pfnShowItemAlmMsg = &ShowItemAlmMsg;
     calls.pfnGetUsingGlintPartRemainTime = &MyAvatarGetUsingGlintPartRemainTime;
     calls.pfnGetWorldName = &MyAvatarWorldName;
     // Every screen's notices go into the chat logs; the alpha byte is the logs' own.
     calls.pfnAddChatMsgToAllLogs = [](const char *text, DWORD color) {
         GetChatMgr()->AddChatMsgToAllLogs(text, static_cast<uint32_t>(color));
     };
+    calls.pfnSetWorldName = &MyAvatarSetWorldName;
     return calls;
 }
 } // namespace

@@ -33,4 +33,6 @@ void FillChatCalls(RaUICALLS &calls);
 void FillHudQuestCalls(RaUICALLS &calls);
 void FillEpisodeLobbyCalls(RaUICALLS &calls);
 void FillItemStatusCalls(RaUICALLS &calls);
+void FillAlmMsgCalls(RaUICALLS &calls);
+void FillAvatarMakeCalls(RaUICALLS &calls);
 void FillAvatarStatusTabCalls(RaUICALLS &calls);

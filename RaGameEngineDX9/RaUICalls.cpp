@@ -63,6 +63,8 @@ RaUICALLS MakeUICalls()
     FillHudQuestCalls(calls);
     FillEpisodeLobbyCalls(calls);
     FillItemStatusCalls(calls);
+    FillAlmMsgCalls(calls);
+    FillAvatarMakeCalls(calls);
     FillAvatarStatusTabCalls(calls);
     return calls;
 }

@@ -56,6 +56,14 @@
 #include "RaCGameAvailableEpisodeFrame.h"
 #include "RaCGameItemCommonStatusDescFrame.h"
 #include "RaCGameBeitemReinStoneDescFrame.h"
+#include "RaCAlmMsgBtnFrame.h"
+#include "RaCAlmMsgT1Frame.h"
+#include "RaCAlmMsgT2Frame.h"
+#include "RaCAlmMsgT3Frame.h"
+#include "RaCAlmMsgT4Frame.h"
+#include "RaCGameAvatarMakeMenuFrame.h"
+#include "RaCGameAvatarMakeSelectSchoolFrame.h"
+#include "RaCGameAvatarMakeSelectWorldFrame.h"
 #include "RaCGameAvatarStatusGradeFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
 
@@ -155,6 +163,17 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameItemRageDescFrame", &RaCGameItemRageDescFrame::s_Class},
     {"RaCGameItemReinstoneDescFrame", &RaCGameItemReinstoneDescFrame::s_Class},
     {"RaCGameBeitemReinStoneDescFrame", &RaCGameBeitemReinStoneDescFrame::s_Class},
+    // The alarm page's popups, list and button.
+    {"RaCAlmMsgT1Frame", &RaCAlmMsgT1Frame::s_Class},
+    {"RaCAlmMsgT2Frame", &RaCAlmMsgT2Frame::s_Class},
+    {"RaCAlmMsgT3Frame", &RaCAlmMsgT3Frame::s_Class},
+    {"RaCAlmMsgT4Frame", &RaCAlmMsgT4Frame::s_Class},
+    {"RaCAlmMsgBtnFrame", &RaCAlmMsgBtnFrame::s_Class},
+    // The character menu and the world and school choice.
+    {"RaCGameAvatarMakeMenuFrame", &RaCGameAvatarMakeMenuFrame::s_Class},
+    {"RaCGameAvatarMakeSelectWorldFrame", &RaCGameAvatarMakeSelectWorldFrame::s_Class},
+    {"RaCGameAvatarMakeSelectWorldList", &RaCGameAvatarMakeSelectWorldList::s_Class},
+    {"RaCGameAvatarMakeSelectSchoolFrame", &RaCGameAvatarMakeSelectSchoolFrame::s_Class},
     // The status window's skill, grade, grade confirmation and nickname tabs with their lists.
     {"RaCGameAvatarStatusGradeFrame", &RaCGameAvatarStatusGradeFrame::s_Class},
     {"RaCGradeConditionList", &RaCGradeConditionList::s_Class},

@@ -282,6 +282,9 @@ struct RaGAMECALLS
     // The own avatar's world (server) name as the login answer gave it, narrow and at most 20 bytes;
     // null for another object. Null entry while the own avatar's class does not exist.
     const char *(*pfnGetWorldName)(QxIObject *avatar);
+    // The world choice gives the own avatar the chosen world's name (cut to its 20 bytes by the
+    // avatar); nothing for another object. Null entry while the own avatar's class does not exist.
+    void (*pfnSetWorldName)(QxIObject *avatar, const char *name);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

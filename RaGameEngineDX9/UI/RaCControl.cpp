@@ -205,6 +205,9 @@ int RaCControl::UnloadPageFile(int file)
     if (file < 0 || file >= PAGE_COUNT)
         return 1;
     m_bPageLoaded[file] = 0;
+    // The alarm manager must not keep a frame of the page that goes.
+    if (file == PAGE_ALMMSG)
+        UICallRaCAlmMsgMgrUnbindFrames();
     if (m_pFrameRoot)
         m_pFrameRoot->DestroyFrameGroup(s_PageFiles[file].nGroup);
     return 1;

@@ -109,6 +109,16 @@
 #include "RaCPhoneBook.h"
 #include "RaCGameAvatarInfo.h"
 #include "RaCGameContinueFrame.h"
+#include "RaCAvatarMakeData.h"
+#include "RaCGameAvatarMakeMenuFrame.h"
+#include "RaCGameAvatarMakeSelectSchoolFrame.h"
+#include "RaCGameAvatarMakeSelectWorldFrame.h"
+#include "RaCAlmMsgBtnFrame.h"
+#include "RaCAlmMsgT1Frame.h"
+#include "RaCAlmMsgT2Frame.h"
+#include "RaCAlmMsgT3Frame.h"
+#include "RaCAlmMsgT4Frame.h"
+#include "RaCAlmMsgMgr.h"
 #include "KoCIRD.h"
 #include "KoStr.h"
 #include "RaGameAPI.h"
@@ -3441,6 +3451,211 @@ TEST(RaGameEngineDX9UICalls, TheItemStatusRowsShowPinAndCloseTheTooltip)
     c.pfnRaCGameItemCommonStatusDescFrameEndHold(stat); // another class: nothing
     tips->ToolTipSetDisabled(false);
     tips->ForgetToolTip(tips->GetCurrent());
+}
+
+namespace
+{
+std::vector<int> g_AlarmCodes;
+bool NoteAlarmCode(int code, KoStr *, void *)
+{
+    g_AlarmCodes.push_back(code);
+    return code == 7 || code == 8;
+}
+} // namespace
+
+// The alarm page's classes are bound to their records; the alarm rows of the processes, the screen
+// holder, the login and the in-game control, and the trigger manager's and the game events' entries
+// of g_RaGameCalls reach the one manager; unloading the alarm page makes it forget the frames.
+TEST(RaGameEngineDX9UICalls, TheAlarmRowsReachTheManagerAndThePageUnloadUnbindsIt)
+{
+    ExpectBoundOnce("RaCAlmMsgT1Frame", &RaCAlmMsgT1Frame::s_Class);
+    ExpectBoundOnce("RaCAlmMsgT2Frame", &RaCAlmMsgT2Frame::s_Class);
+    ExpectBoundOnce("RaCAlmMsgT3Frame", &RaCAlmMsgT3Frame::s_Class);
+    ExpectBoundOnce("RaCAlmMsgT4Frame", &RaCAlmMsgT4Frame::s_Class);
+    ExpectBoundOnce("RaCAlmMsgBtnFrame", &RaCAlmMsgBtnFrame::s_Class);
+    PlatformUseFakeClock(true);
+    DebugCapture quiet; // the frames of the test have no controls
+    RaCAlmMsgMgr &manager = *GetAlmMsgMgr();
+    UICallRaCAlmMsgMgrClear();
+    auto *root = new RaCGameFrameRoot;
+    auto *t1 = AddUINode(root, new RaCAlmMsgT1Frame);
+    auto *t2 = AddUINode(root, new RaCAlmMsgT2Frame);
+    auto *list = AddUINode(root, new RaCAlmMsgT3Frame);
+    auto *t4 = AddUINode(root, new RaCAlmMsgT4Frame);
+    auto *button = AddUINode(root, new RaCAlmMsgBtnFrame);
+    for (RaCFrameCommon *frame : std::initializer_list<RaCFrameCommon *>{t1, t2, list, t4, button})
+    {
+        frame->InitFrame();
+        frame->Show(false);
+    }
+    UICallRaCAlmMsgMgrBindFrames(root);
+    EXPECT_EQ(list, manager.GetT3());
+    EXPECT_EQ(button, manager.GetButton());
+
+    g_AlarmCodes.clear();
+    const int id = UICallRaCAlmMsgMgrAddAlmMsg(3, 1, "", "", "Join?", 0, 1, &NoteAlarmCode, nullptr, 0);
+    ASSERT_NE(0, id);
+    EXPECT_EQ(id, manager.GetQueue().front()->nId);
+    EXPECT_TRUE(UICallRaCAlmMsgMgrIsAlmMsgActive(id));
+    EXPECT_STREQ("Join?", UICallRaCAlmMsgMgrGetAlmMsgListText(id));
+    EXPECT_STREQ("Join?", g_RaGameCalls.pfnFindAlmMsg(id));
+    EXPECT_STREQ("", UICallRaCAlmMsgMgrGetAlmMsgListText(id + 100));
+    manager.ShowList(true);
+    g_AlarmCodes.clear();
+    UICallRaCAlmMsgMgrAnswerQuestion(2);
+    EXPECT_EQ((std::vector<int>{7, 8, 2}), g_AlarmCodes) << "the key N";
+    EXPECT_FALSE(UICallRaCAlmMsgMgrIsAlmMsgActive(id)) << "the answer said so";
+    const int other = g_RaGameCalls.pfnAddAlmMsg(3, 0, "", "", "Call?", 0, 1, &NoteAlarmCode, nullptr, 0);
+    EXPECT_TRUE(g_RaGameCalls.pfnIsAlmMsgActive(other));
+    g_RaGameCalls.pfnMarkAlmMsgDone(other, "Done");
+    EXPECT_FALSE(UICallRaCAlmMsgMgrIsAlmMsgActive(other));
+    EXPECT_STREQ("Done", UICallRaCAlmMsgMgrGetAlmMsgListText(other));
+    g_AlarmCodes.clear();
+    UICallRaCAlmMsgMgrRemoveAlmMsg(other);
+    EXPECT_EQ(std::vector<int>{9}, g_AlarmCodes);
+    EXPECT_EQ(nullptr, manager.FindAlmMsg(other));
+
+    UICallRaCAlmMsgMgrShowAlmMsg(1, 2, "Title", "Text", 1, 3000);
+    EXPECT_STREQ("* Title *<br>Text", manager.GetQueue().front()->listText.CStr());
+    EXPECT_TRUE(static_cast<MIBase2D *>(t1)->IsVisible());
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnShowAlarmMessage);
+    g_RaGameCalls.pfnShowAlarmMessage(2, "", "Trigger", 1, 3000);
+    EXPECT_STREQ("Trigger", manager.GetQueue().front()->listText.CStr());
+    EXPECT_TRUE(static_cast<MIBase2D *>(t2)->IsVisible());
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnShowItemAlmMsg);
+    g_RaGameCalls.pfnShowItemAlmMsg("Reward", 11, 5, 0, 2300);
+    EXPECT_TRUE(static_cast<MIBase2D *>(t4)->IsVisible());
+    EXPECT_EQ(1, UICallRaCAlmMsgMgrShowItemAlmMsg("Reward", 11, 5, 0, 2300));
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnHideAllAlarmMessage);
+    g_RaGameCalls.pfnHideAllAlarmMessage();
+    EXPECT_FALSE(static_cast<MIBase2D *>(t1)->IsVisible());
+    EXPECT_FALSE(static_cast<MIBase2D *>(t2)->IsVisible());
+    EXPECT_FALSE(static_cast<MIBase2D *>(t4)->IsVisible());
+    EXPECT_FALSE(static_cast<MIBase2D *>(list)->IsVisible());
+
+    g_AlarmCodes.clear();
+    UICallRaCAlmMsgMgrClear();
+    EXPECT_EQ(std::vector<int>{9}, g_AlarmCodes) << "the answered question";
+    EXPECT_TRUE(manager.GetQueue().empty());
+
+    // The page goes: the manager forgets its frames first.
+    RaCControl control;
+    control.UnloadPageFile(RaCControl::PAGE_ALMMSG);
+    EXPECT_EQ(nullptr, manager.GetT1());
+    EXPECT_EQ(nullptr, manager.GetT3());
+    EXPECT_EQ(nullptr, manager.GetButton());
+    UICallRaCAlmMsgMgrAddAlmMsg(1, 0, "T", "x", "kept", 1000, 0, nullptr, nullptr, 0);
+    EXPECT_FALSE(static_cast<MIBase2D *>(t1)->IsVisible()) << "no frame is reached";
+    UICallRaCAlmMsgMgrClear();
+
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+    PlatformUseFakeClock(false);
+}
+
+// The character menu's, the world and school choice's and the creation record's rows reach their
+// operations (on a frame of another class, or without the record, nothing); the world choice's
+// game call names the own avatar's world; the four classes are bound to the class table's records.
+// The kit's classes are the plug-in's own: the list comes from its class record, and the focus that
+// the restart takes is the UI core's tests' to show.
+TEST(RaGameEngineDX9UICalls, TheCharacterCreationRowsReachTheirFramesAndTheRecord)
+{
+    ASSERT_NE(nullptr, g_AvatarMakeData) << "made when the library loaded";
+    auto *root = new RaCGameFrameRoot;
+    auto *menu = AddUINode(root, new RaCGameAvatarMakeMenuFrame);
+    auto *worlds = AddUINode(root, new RaCGameAvatarMakeSelectWorldFrame);
+    auto *list = AddUINode(
+        worlds, static_cast<RaCGameAvatarMakeSelectWorldList *>(RaCGameAvatarMakeSelectWorldList::s_Class.create()));
+    auto *schools = AddUINode(root, new RaCGameAvatarMakeSelectSchoolFrame);
+    worlds->InitFrame();
+    ASSERT_EQ(list, worlds->GetWorldList());
+    RaUICALLS &c = g_RaUICalls;
+    static std::string music;
+    const auto changeMusic = g_RaGameCalls.pfnActChangeBGM;
+    g_RaGameCalls.pfnActChangeBGM = [](const char *name) { music = name; };
+    {
+        RaCLoginEventProcess process;
+        c.pfnRaCGameAvatarMakeMenuFrameSetListener(menu, &process);
+        c.pfnRaCGameAvatarMakeMenuFrameSetListener(worlds, nullptr); // another class: nothing
+        music.clear();
+        menu->Show(true);
+        EXPECT_EQ("Sorbeting_Sys_Title.mp3", music) << "the listener's music";
+
+        c.pfnRaCGameAvatarMakeMenuFrameSetMenuMode(menu, 2);
+        EXPECT_EQ(2, menu->GetMenuMode());
+        EXPECT_EQ(2, c.pfnRaCGameAvatarMakeMenuFrameGetMenuMode(menu));
+        EXPECT_EQ(0, c.pfnRaCGameAvatarMakeMenuFrameGetMenuMode(worlds)) << "another class";
+        c.pfnRaCGameAvatarMakeMenuFrameSetWaiting(menu, 1);
+        EXPECT_EQ(1, menu->GetWaiting());
+        c.pfnRaCGameAvatarMakeMenuFrameSetWaiting(schools, 0);
+        EXPECT_EQ(1, menu->GetWaiting());
+        c.pfnRaCGameAvatarMakeMenuFrameSetWaiting(menu, 0);
+        for (int step : {1, 2})
+        {
+            c.pfnRaCGameAvatarMakeMenuFrameRestart(menu, step);
+            EXPECT_EQ(step, menu->GetMenuMode()) << step;
+        }
+        c.pfnRaCGameAvatarMakeMenuFrameRestart(worlds, 1);
+        EXPECT_EQ(2, menu->GetMenuMode());
+        menu->SetMenuMode(0);
+        menu->SetListener(nullptr);
+
+        const RaLOGINWORLDENTRY entries[] = {{"Alpha", 11, 0}, {"Beta", 12, 0}};
+        c.pfnRaCGameAvatarMakeSelectWorldFrameSetWorldList(worlds, entries, 2);
+        EXPECT_EQ(11, list->GetSelectedWorldId());
+        EXPECT_STREQ("Alpha", list->GetSelectedWorldName());
+        c.pfnRaCGameAvatarMakeSelectWorldFrameSetWorldList(menu, entries + 1, 1); // another class
+
+        c.pfnRaCGameAvatarMakeSelectSchoolFrameAddSchool(schools, 5, "Five");
+        c.pfnRaCGameAvatarMakeSelectSchoolFrameAddSchool(schools, 6, nullptr);
+        c.pfnRaCGameAvatarMakeSelectSchoolFrameAddSchool(menu, 7, "Seven");
+        EXPECT_EQ(2, schools->GetSchoolCount());
+        c.pfnRaCGameAvatarMakeSelectSchoolFrameSetListener(schools, &process);
+        schools->ConfirmSchool();
+        EXPECT_EQ(RaCLoginEventProcess::FADE_CHARACTER_MAKING, process.GetFadeKind());
+    }
+    g_RaGameCalls.pfnActChangeBGM = changeMusic;
+
+    EXPECT_EQ(5, c.pfnRaCAvatarMakeDataGetSchoolId());
+    c.pfnRaCAvatarMakeDataSetPhoneNum(4321);
+    EXPECT_EQ(4321, g_AvatarMakeData->GetPhoneNum());
+    RaAVATARMAKEINFO info = {};
+    c.pfnRaCAvatarMakeDataGetCreateInfo(&info);
+    EXPECT_EQ(4321, info.phone);
+    EXPECT_EQ(5, info.idSchool);
+    c.pfnRaCAvatarMakeDataClear();
+    EXPECT_EQ(0, g_AvatarMakeData->GetPhoneNum());
+    EXPECT_EQ(0, c.pfnRaCAvatarMakeDataGetSchoolId());
+    RaCAvatarMakeData *const run = g_AvatarMakeData;
+    g_AvatarMakeData = nullptr;
+    c.pfnRaCAvatarMakeDataSetPhoneNum(1);
+    c.pfnRaCAvatarMakeDataClear();
+    info.phone = 9;
+    c.pfnRaCAvatarMakeDataGetCreateInfo(&info);
+    EXPECT_EQ(9, info.phone) << "no record, nothing filled";
+    EXPECT_EQ(0, c.pfnRaCAvatarMakeDataGetSchoolId());
+    g_AvatarMakeData = run;
+    EXPECT_EQ(0, run->GetPhoneNum());
+
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSetWorldName);
+    RaCMyAvatar avatar;
+    g_RaGameCalls.pfnSetWorldName(&avatar, "A world of twenty-four");
+    EXPECT_STREQ("A world of twenty-fo", g_RaGameCalls.pfnGetWorldName(&avatar)) << "cut to 20 bytes";
+    QxCObject notAnAvatar;
+    g_RaGameCalls.pfnSetWorldName(&notAnAvatar, "Nowhere"); // nothing
+
+    const struct
+    {
+        const char *name;
+        const MClassRecord *record;
+    } bound[] = {{"RaCGameAvatarMakeMenuFrame", &RaCGameAvatarMakeMenuFrame::s_Class},
+                 {"RaCGameAvatarMakeSelectWorldFrame", &RaCGameAvatarMakeSelectWorldFrame::s_Class},
+                 {"RaCGameAvatarMakeSelectWorldList", &RaCGameAvatarMakeSelectWorldList::s_Class},
+                 {"RaCGameAvatarMakeSelectSchoolFrame", &RaCGameAvatarMakeSelectSchoolFrame::s_Class}};
+    for (const auto &b : bound)
+        ExpectBoundOnce(b.name, b.record);
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
 }
 
 TEST(RaGameEngineDX9UICalls, TheStatusTabRowsRefreshTheTitlesAndSelectTheSkillTab)

@@ -1,5 +1,8 @@
 // Offline play end to end: a game run (RaGameRunTestUtil.h) with "-noser" on the command line.
+#include "RaCAlmMsgT1Frame.h"
+#include "RaCAlmMsgMgr.h"
 #include "RaCCameraMgr.h"
+#include "RaCScreenFadeFrame.h"
 #include "RaCCharacter.h"
 #include "RaCGameCallbacks.h"
 #include "RaCGameConfig.h"
@@ -211,6 +214,27 @@ std::string MissingFileLines(const std::string &log)
     return missing;
 }
 
+// The field-entry alarm: the popup with a title (the sample install's alarm page puts it 420 x 70,
+// centred, 200 from the top, on a dark backdrop) writes its message in white over the backdrop. The
+// points of its message area that are drawn dark, and those that are text.
+std::pair<int, int> AlarmPixels(const RaPicture &shot, int width)
+{
+    const int left = (width - 420) / 2, top = 224;
+    int dark = 0, text = 0;
+    for (int y = top; y < top + 46; ++y)
+        for (int x = left; x < left + 420; ++x)
+        {
+            const uint32_t c = shot.At(x, y);
+            const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+            if (r < 120 && g < 120 && b < 140)
+                ++dark;
+            else if (r > 200 && g > 200 && b > 200)
+                ++text;
+        }
+    std::printf("field-entry alarm at (%d, %d): %d dark and %d bright points\n", left, top, dark, text);
+    return {dark, text};
+}
+
 RaCCharacter *OwnAvatar()
 {
     RaCGameEngine *engine = RaCGameEngine::m_pThis;
@@ -312,6 +336,24 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
     EXPECT_TRUE(ShowsMinimap(inField, width, start)) << "no minimap with its arrow";
     // The status panel below the map: its bars and boxes differ from the scene behind them.
     EXPECT_TRUE(ShowsStatusPanel(inField, width)) << "no status panel";
+
+    // The field-entry alarm, shown for 1.6 s once the screen has faded in: its message in white on
+    // its backdrop in the middle of the screen.
+    RaCAlmMsgT1Frame *alarm = GetAlmMsgMgr()->GetT1();
+    ASSERT_NE(nullptr, alarm) << "the alarm page is not bound";
+    for (int i = 0; i < 300 && !static_cast<MIBase2D *>(alarm)->IsVisible(); ++i)
+        ASSERT_EQ(1, run.Frame());
+    ASSERT_TRUE(static_cast<MIBase2D *>(alarm)->IsVisible()) << "no field-entry alarm";
+    // It comes when the screen, black while the field loaded, starts to clear: the shot waits for
+    // the fade's end.
+    for (int i = 0; i < 300 && RaCScreenFadeFrame::GetInstance() &&
+                    RaCScreenFadeFrame::GetInstance()->GetPhase() != RaCScreenFadeFrame::PHASE_END;
+         ++i)
+        ASSERT_EQ(1, run.Frame());
+    ASSERT_TRUE(static_cast<MIBase2D *>(alarm)->IsVisible()) << "the alarm went before the screen cleared";
+    const auto [alarmDark, alarmText] = AlarmPixels(takeShot(), width);
+    EXPECT_GT(alarmDark, 420 * 46 / 2) << "the field-entry alarm is not drawn";
+    EXPECT_GT(alarmText, 50) << "the field-entry alarm without its message";
 
     // A left click on the ground six cells away walks the avatar there, cell by cell.
     const int targetX = 71, targetZ = 115;

@@ -14,6 +14,7 @@
 #include "MFrame.h"
 #include "MKitClasses.h"
 #include "MKitControlClasses.h"
+#include "MColumnInfo.h"
 #include "MPage.h"
 #include "MResource.h"
 #include "MResource2DInfo.h"
@@ -759,6 +760,41 @@ class SbRootPicture : public SbWrittenResource
     }
 };
 
+// A picture of one colour (AARRGGBB) that a frame source's picture line gives the frame or control
+// above it: a plain backdrop, e.g. for white texts that would not show on a bright scene.
+class SbSolidPicture : public SbWrittenResource
+{
+  public:
+    SbSolidPicture(const std::string &name, int32_t width, int32_t height, uint32_t colour)
+        : SbWrittenResource(&s_ImageResourceRecord), m_nWidth(width), m_nHeight(height), m_Colour(colour)
+    {
+        SetName(name.c_str());
+    }
+    int32_t WritePayload(MFileDescriptorStream *stream) override
+    {
+        const int32_t name = MResource::WritePayload(stream);
+        if (name < 0)
+            return -1;
+        MDib dib;
+        if (!dib.CreateByFormat(m_nWidth, m_nHeight, 6, true))
+            return -1;
+        const uint8_t pixel[4] = {uint8_t(m_Colour), uint8_t(m_Colour >> 8), uint8_t(m_Colour >> 16),
+                                  uint8_t(m_Colour >> 24)};
+        for (int32_t y = 0; y < m_nHeight; ++y)
+            for (int32_t x = 0; x < m_nWidth; ++x)
+                dib.SetPixel(x, y, pixel, 4);
+        const int32_t bitmap = static_cast<MIObject &>(dib).Write(stream, 0);
+        if (bitmap < 0 || bitmap > INT32_MAX - name)
+            return -1;
+        return name + bitmap;
+    }
+
+  private:
+    int32_t m_nWidth;
+    int32_t m_nHeight;
+    uint32_t m_Colour;
+};
+
 // A font resource of the renderer plug-in (class id 0x01010300: its name, the face, the height,
 // the width and a reserved word), which the page's edit boxes name: a box without a font takes no
 // typed text.
@@ -876,7 +912,8 @@ bool AddFontLine(MPage *page, const std::vector<std::string> &cells, std::string
 // One line of a page's frame source: "frame<TAB>class<TAB>parent class or -<TAB>x y w h" or
 // "control<TAB>kit class<TAB>control id<TAB>x y w h<TAB>style bits (hexadecimal)[<TAB>text]".
 bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
-                  std::vector<std::pair<std::string, MIBase2D *>> &frames, const std::string &font, std::string &error)
+                  std::vector<std::pair<std::string, MIBase2D *>> &frames, const std::string &font, MIBase2D **made,
+                  std::string &error)
 {
     const bool frame = !cells.empty() && cells[0] == "frame" && cells.size() == 4;
     const bool control = !cells.empty() && cells[0] == "control" && (cells.size() == 5 || cells.size() == 6);
@@ -955,6 +992,13 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
             if (cells.size() == 6)
                 edit->SetText(cells[5].c_str());
         }
+        // A list box's text columns write with the font too.
+        if (auto *list = dynamic_cast<MListBox *>(node); list && !font.empty())
+            for (MColumnInfo *column : *list->GetColumns())
+            {
+                column->m_nClassID = 0x01010300;
+                column->m_Name = font.c_str();
+            }
         parent = frames.back().second;
     }
     const RECT rect = {0, 0, w, h};
@@ -969,6 +1013,60 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
     else
         page->AddNode(node);
     node->Release();
+    *made = node;
+    return true;
+}
+
+// A picture line of a page's frame source: "picture<TAB>AARRGGBB" gives the frame or control of the
+// line above a picture of that one colour, as large as its rectangle.
+bool AddPictureLine(MPage *page, const std::vector<std::string> &cells, MIBase2D *last, std::string &error)
+{
+    char *end = nullptr;
+    errno = 0;
+    const unsigned long colour = cells.size() == 2 ? std::strtoul(cells[1].c_str(), &end, 16) : 0;
+    if (cells.size() != 2 || cells[1].size() != 8 || errno || *end)
+    {
+        error = "not \"picture<TAB>AARRGGBB\"";
+        return false;
+    }
+    auto *picture = last ? dynamic_cast<MStatic *>(last) : nullptr;
+    RECT rect = {};
+    if (picture)
+        last->GetRect(&rect);
+    if (!picture || rect.right - rect.left < 1 || rect.bottom - rect.top < 1 || rect.right - rect.left > 4096 ||
+        rect.bottom - rect.top > 4096)
+    {
+        error = "a picture without a frame or static control of 1 to 4096 pixels a side above it";
+        return false;
+    }
+    static int s_nPictures = 0;
+    const std::string name = "SolidPicture" + std::to_string(++s_nPictures);
+    auto *resource =
+        new SbSolidPicture(name, rect.right - rect.left, rect.bottom - rect.top, static_cast<uint32_t>(colour));
+    page->GetResources()->Insert(page->GetResources()->End(), static_cast<MIResource *>(resource));
+    static_cast<MIResource *>(resource)->Release();
+    MResource2DInfo image;
+    image.m_nClassID = 0x01010200;
+    image.m_Name = name.c_str();
+    picture->SetImageInfo(&image);
+    return true;
+}
+
+// A name line of a page's frame source: "name<TAB>widget name" names the frame or control of the
+// line above, for the windows that find their controls by name.
+bool AddNameLine(const std::vector<std::string> &cells, MIBase2D *last, std::string &error)
+{
+    if (cells.size() != 2 || cells[1].empty())
+    {
+        error = "not \"name<TAB>widget name\"";
+        return false;
+    }
+    if (!last)
+    {
+        error = "a name before any frame or control";
+        return false;
+    }
+    last->SetName(cells[1].c_str());
     return true;
 }
 
@@ -1004,11 +1102,19 @@ bool WritePageFile(const fs::path &target, bool withRoot, const fs::path &frameS
         std::vector<std::pair<int, std::string>> lines;
         made = ReadLines(frameSource.string(), lines, error);
         std::string font;
+        MIBase2D *last = nullptr; // the frame or control of the line above, which a name line names
         for (size_t i = 0; made && i < lines.size(); ++i)
         {
             const std::vector<std::string> cells = SbTableWriter::SplitTabs(lines[i].second);
-            const bool added = !cells.empty() && cells[0] == "font" ? AddFontLine(page, cells, font, error)
-                                                                    : AddFrameLine(page, cells, frames, font, error);
+            bool added = false;
+            if (!cells.empty() && cells[0] == "font")
+                added = AddFontLine(page, cells, font, error);
+            else if (!cells.empty() && cells[0] == "name")
+                added = AddNameLine(cells, last, error);
+            else if (!cells.empty() && cells[0] == "picture")
+                added = AddPictureLine(page, cells, last, error);
+            else
+                added = AddFrameLine(page, cells, frames, font, &last, error);
             if (!added)
             {
                 error = Where(frameSource.string(), lines[i].first) + error;

@@ -5,8 +5,18 @@
 #include "RaCGameCoItemCountFrame.h"
 #include "RaCGameAvatarInfo.h"
 #include "RaCGameContinueFrame.h"
+#include "RaCGameAvatarMakeMenuFrame.h"
+#include "RaCGameAvatarMakeSelectSchoolFrame.h"
+#include "RaCGameAvatarMakeSelectWorldFrame.h"
 #include "RaCGameControl.h"
 #include "RaCRenderStatic.h"
+#include "RaCAlmMsgBtnFrame.h"
+#include "RaCAlmMsgT1Frame.h"
+#include "RaCAlmMsgT2Frame.h"
+#include "RaCAlmMsgT3Frame.h"
+#include "RaCAlmMsgT4Frame.h"
+#include "RaCCustomTRLView.h"
+#include "RaCCustomTexImage.h"
 #include "RaCRenderMinimap.h"
 #include "RaCGameUguBody.h"
 #include "RaCGameMinimapFrame.h"
@@ -48,6 +58,7 @@
 
 #include "KoCltCipher.h"
 #include "MButton.h"
+#include "MColumnInfo.h"
 #include "MEditBox.h"
 #include "MProgressBar.h"
 #include "MStatic.h"
@@ -55,6 +66,7 @@
 #include "MFileDescriptorStream.h"
 #include "MPage.h"
 #include "MResource.h"
+#include "MResource2DInfo.h"
 #include "QxCObject.h"
 #include "VaCVane3D3.h"
 #include "VaIDisplay.h"
@@ -990,6 +1002,17 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameItemRageDescFrame::s_Class,
                                  &RaCGameItemReinstoneDescFrame::s_Class,
                                  &RaCGameBeitemReinStoneDescFrame::s_Class,
+                                 &RaCAlmMsgT1Frame::s_Class,
+                                 &RaCAlmMsgT2Frame::s_Class,
+                                 &RaCAlmMsgT3Frame::s_Class,
+                                 &RaCAlmMsgT4Frame::s_Class,
+                                 &RaCAlmMsgBtnFrame::s_Class,
+                                 &RaCCustomTRLView::s_Class,
+                                 &RaCCustomTexImage::s_Class,
+                                 &RaCGameAvatarMakeMenuFrame::s_Class,
+                                 &RaCGameAvatarMakeSelectWorldFrame::s_Class,
+                                 &RaCGameAvatarMakeSelectWorldList::s_Class,
+                                 &RaCGameAvatarMakeSelectSchoolFrame::s_Class,
                                  &RaCGameAvatarStatusSkillFrame::s_Class,
                                  &RaCGameAvatarStatusGradeFrame::s_Class,
                                  &RaCGradeConditionList::s_Class,
@@ -1230,6 +1253,49 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_NE(nullptr, stoneTip->GetStoneIcon());
     for (int32_t child = 0x20201; child <= 0x20229; child = RaCFrameCommon::AddToHexId(child, 1))
         EXPECT_NE(nullptr, stoneTip->FindChildById(child)) << std::hex << child;
+    // The alarm page: the popups with their views, the list with its view, buttons and icons, the
+    // item popup's picture and the button frame, each control found by its name.
+    const struct
+    {
+        MClassRecord *record;
+        std::vector<const char *> controls;
+    } alarms[] = {
+        {&RaCAlmMsgT1Frame::s_Class, {"almmsg_t1_title_trl", "almmsg_t1_message_trl"}},
+        {&RaCAlmMsgT2Frame::s_Class, {"almmsg_t2_message_trl"}},
+        {&RaCAlmMsgT4Frame::s_Class, {"almmsg_t4_message_trl"}},
+        {&RaCAlmMsgT3Frame::s_Class,
+         {"almmsg_t3_message_trl", "almmsg_t3_button_right", "almmsg_t3_button_yes", "almmsg_t3_button_no",
+          "almmsg_t3_icon_01", "almmsg_t3_icon_08"}},
+        {&RaCAlmMsgBtnFrame::s_Class, {"almmsg_btn_off", "almmsg_btn_on"}},
+    };
+    for (const auto &alarm : alarms)
+    {
+        RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(alarm.record);
+        ASSERT_NE(nullptr, frame) << static_cast<const char *>(alarm.record->name) << "\n" << log.Text();
+        EXPECT_EQ(12, frame->GetGroup());
+        for (const char *name : alarm.controls)
+            EXPECT_NE(nullptr, frame->FindChildByName(name)) << name;
+    }
+    // The popups' backdrops are pictures of the page.
+    for (const MClassRecord *record : {&RaCAlmMsgT1Frame::s_Class, &RaCAlmMsgT4Frame::s_Class})
+    {
+        MResource2DInfo backdrop;
+        control->GetFrameRoot()->FindFrame(record)->GetImageInfo(&backdrop);
+        EXPECT_EQ(0x01010200u, backdrop.m_nClassID) << static_cast<const char *>(record->name);
+        EXPECT_NE(0, backdrop.m_Name.GetLength()) << static_cast<const char *>(record->name);
+    }
+    auto *list = dynamic_cast<RaCAlmMsgT3Frame *>(control->GetFrameRoot()->FindFrame(&RaCAlmMsgT3Frame::s_Class));
+    ASSERT_NE(nullptr, list);
+    EXPECT_NE(nullptr, list->m_pMessage);
+    for (RaCCustomTexImage *icon : list->m_pIcons)
+        EXPECT_NE(nullptr, icon);
+    auto *item = dynamic_cast<RaCAlmMsgT4Frame *>(control->GetFrameRoot()->FindFrame(&RaCAlmMsgT4Frame::s_Class));
+    ASSERT_NE(nullptr, item);
+    EXPECT_NE(nullptr, item->m_pPicture);
+    auto *lamp = dynamic_cast<RaCAlmMsgBtnFrame *>(control->GetFrameRoot()->FindFrame(&RaCAlmMsgBtnFrame::s_Class));
+    ASSERT_NE(nullptr, lamp);
+    EXPECT_NE(nullptr, lamp->m_pOn);
+    EXPECT_NE(nullptr, lamp->m_pOff);
     // The popup's count field is the game's own edit box, made from its class id.
     auto *popup =
         dynamic_cast<RaCGameCoItemCountFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameCoItemCountFrame::s_Class));
@@ -1287,6 +1353,29 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     for (int32_t id : {99328, 99329, 99330})
         EXPECT_NE(nullptr, dynamic_cast<MEditBox *>(info->FindChildById(id))) << id;
     EXPECT_NE(nullptr, dynamic_cast<MStatic *>(info->FindChildById(99331))) << "the school-year picture";
+    // The login page's character menu with its four buttons; the creation page's world choice,
+    // whose set-up found its list (text columns naming the page's font), and its school choice.
+    auto *menu = dynamic_cast<RaCGameAvatarMakeMenuFrame *>(root->FindFrame(&RaCGameAvatarMakeMenuFrame::s_Class));
+    ASSERT_NE(nullptr, menu) << log.Text();
+    for (int32_t child : {30982, 30983, 30985, 30992})
+        EXPECT_NE(nullptr, dynamic_cast<MButton *>(menu->FindChildById(child))) << child;
+    auto *worlds =
+        dynamic_cast<RaCGameAvatarMakeSelectWorldFrame *>(root->FindFrame(&RaCGameAvatarMakeSelectWorldFrame::s_Class));
+    ASSERT_NE(nullptr, worlds) << log.Text();
+    RaCGameAvatarMakeSelectWorldList *worldList = worlds->GetWorldList();
+    ASSERT_NE(nullptr, worldList);
+    ASSERT_FALSE(worldList->GetColumns()->empty());
+    for (MColumnInfo *column : *worldList->GetColumns())
+        EXPECT_STREQ("UIFont", static_cast<const char *>(column->m_Name));
+    for (int32_t child : {34561, 34562})
+        EXPECT_NE(nullptr, dynamic_cast<MButton *>(worlds->FindChildById(child))) << child;
+    RaCFrameCommon *schools = root->FindFrame(&RaCGameAvatarMakeSelectSchoolFrame::s_Class);
+    ASSERT_NE(nullptr, schools) << log.Text();
+    for (int32_t child : {30721, 30723, 30724})
+        EXPECT_NE(nullptr, dynamic_cast<MButton *>(schools->FindChildById(child))) << child;
+    EXPECT_NE(nullptr, dynamic_cast<MStatic *>(schools->FindChildById(30722)));
+    for (int32_t child : {30727, 30728})
+        EXPECT_NE(nullptr, schools->FindChildByID(&MRadioButton::s_Class, child)) << child;
 
     // The login screen clears the 3D display to black.
     struct Display : VaIDisplay

@@ -216,6 +216,8 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
          ":1: no frame class of the game's class table: RaCRenderItemDesc"},
         {"Login.mpd.frames", "frame\tRaCQuestList\t-\t0 0 9 9\n",
          ":1: no frame class of the game's class table: RaCQuestList"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tRaCMPD_chat_up_body\t1\t0 0 1 1\t1\n",
+         ":2: no kit control class RaCMPD_chat_up_body"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tRaCGameLoginFrame\t1\t0 0 1 1\t1\n",
          ":2: no kit control class RaCGameLoginFrame"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\tone\t0 0 1 1\t1\n",
@@ -225,6 +227,19 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"Login.mpd.frames", "font\tUIFont\tNanumGothic\n", ":1: not \"font<TAB>name<TAB>face<TAB>height\""},
         {"Login.mpd.frames", "font\tUIFont\tNanumGothic\t0\n", ":1: not \"font<TAB>name<TAB>face<TAB>height\""},
         {"Login.mpd.frames", "font\tUIFont\tNanumGothic\t12px\n", ":1: not \"font<TAB>name<TAB>face<TAB>height\""},
+        // Name and picture lines need a frame or control above them; a picture a picture control.
+        {"Login.mpd.frames", "name\tpanel\n", ":1: a name before any frame or control"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\nname\n", ":2: not \"name<TAB>widget name\""},
+        {"Login.mpd.frames", "picture\tFF000000\n", ":1: a picture without a frame or static control"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\npicture\tblack\n",
+         ":2: not \"picture<TAB>AARRGGBB\""},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\npicture\tFF00000\n",
+         ":2: not \"picture<TAB>AARRGGBB\""},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 0 9\npicture\tFF000000\n",
+         ":2: a picture without a frame or static control"},
+        {"Login.mpd.frames",
+         "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\t1\t0 0 1 1\t1\npicture\tFF000000\n",
+         ":3: a picture without a frame or static control"},
     };
     for (const auto &c : cases)
     {

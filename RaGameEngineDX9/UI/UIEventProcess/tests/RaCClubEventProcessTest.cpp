@@ -3,6 +3,7 @@
 // invitation question answered, timed out, asked twice and deleted from the list unanswered.
 #include "RaCClubEventProcess.h"
 #include "RaCommerceHarness.h"
+#include "RaRealAlarmsTestUtil.h"
 
 #include "RaCSvrRequestSender.h"
 #include "RaCUIDelayedEventQueue.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -270,5 +272,46 @@ TEST_F(RaCClubEventProcessTest, AQuestionDeletedUnansweredIsRefused)
     // An entry without its shared state has no other answerer: its deletion refuses as well.
     EXPECT_TRUE(OnClubInviteAlarm(9, nullptr, nullptr));
     EXPECT_EQ((Lines{REJECT}), m_Harness.TakeAll());
+}
+
+// The invitation against the real alarm manager: the question opens the list selected, is answered
+// there once, times out unanswered with the time-out's text, and a trim of the full list refuses it.
+TEST_F(RaCClubEventProcessTest, TheQuestionRunsAgainstTheRealAlarmManager)
+{
+    RaRealAlarms alarms(m_Harness.m_Page.GetRoot());
+    RaCAlmMsgMgr &manager = *GetAlmMsgMgr();
+    const auto count = [](const Lines &lines, const char *line) {
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    Invite(u"Cy");
+    const int answered = RaRealAlarms::Newest();
+    ASSERT_NE(0, answered);
+    EXPECT_TRUE(manager.IsListShown()) << "a question with a time opens the list";
+    EXPECT_EQ(answered, alarms.List()->m_nSelectedId);
+    m_Harness.TakeAll();
+    EXPECT_TRUE(manager.Answer(1));
+    EXPECT_EQ(1, count(m_Harness.TakeAll(), YES));
+    EXPECT_STREQ("T652/1:CyT650/1", manager.FindAlmMsg(answered)->listText.CStr());
+    EXPECT_FALSE(manager.IsAlmMsgActive(answered));
+    manager.Answer(2);
+    Lines later = Advance(10000);
+    EXPECT_EQ(0, count(later, YES) + count(later, REJECT)) << "answered once";
+
+    Invite(u"Di");
+    const int timedOut = RaRealAlarms::Newest();
+    later = Advance(10000);
+    EXPECT_EQ(1, count(later, REJECT));
+    EXPECT_STREQ("T652/1:DiT747/1", manager.FindAlmMsg(timedOut)->listText.CStr());
+    EXPECT_FALSE(manager.IsAlmMsgActive(timedOut));
+
+    Invite(u"Ed");
+    const int trimmed = RaRealAlarms::Newest();
+    m_Harness.TakeAll();
+    for (int i = 0; i < RaCAlmMsgMgr::MAX_QUEUED; ++i)
+        manager.AddAlmMsg(2, 0, "", "", "filler", 1600, false, nullptr, nullptr, 0);
+    EXPECT_EQ(nullptr, manager.FindAlmMsg(trimmed));
+    EXPECT_EQ(1, count(m_Harness.TakeAll(), REJECT)) << "deleted unanswered";
+    later = Advance(10000);
+    EXPECT_EQ(0, count(later, REJECT)) << "the time-out finds no entry";
 }
 } // namespace

@@ -4,6 +4,7 @@
 // small fake of the chat manager's sessions; nothing while the CMS state is 0.
 #include "RaCFriendEventProcess.h"
 #include "RaCommerceHarness.h"
+#include "RaRealAlarmsTestUtil.h"
 
 #include "RaCSvrRequestSender.h"
 #include "RaCUIDelayedEventQueue.h"
@@ -830,5 +831,43 @@ TEST_F(RaCFriendEventProcessTest, AQuestionNoListTookIsRefusedAtOnce)
         EXPECT_EQ(row.refusal, lines.back()) << row.what;
         EXPECT_EQ(0u, RaCUIDelayedEventQueue::GetInstance().GetCount()) << row.what;
     }
+}
+
+// The friend proposal against the real alarm manager: answered in the opened list once, timed out
+// with the time-out's text, and refused once when a trim of the full list deletes it unanswered.
+TEST_F(RaCFriendEventProcessTest, TheProposalRunsAgainstTheRealAlarmManager)
+{
+    m_Harness.m_Calls.Answer("RaCChatWindow::IsDefaultBodyShown", 1);
+    RaRealAlarms alarms(m_Harness.m_Page.GetRoot());
+    RaCAlmMsgMgr &manager = *GetAlmMsgMgr();
+    const auto count = [](const Lines &lines, const std::string &line) {
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    Propose(5, 12345678);
+    const int answered = RaRealAlarms::Newest();
+    ASSERT_NE(0, answered);
+    EXPECT_TRUE(manager.IsListShown());
+    EXPECT_EQ(answered, alarms.List()->m_nSelectedId);
+    Take();
+    EXPECT_TRUE(manager.Answer(1));
+    EXPECT_EQ(1, count(Take(), Request(30508, {1, 5})));
+    EXPECT_STREQ("T701/1:1234-5678T748/1", manager.FindAlmMsg(answered)->listText.CStr());
+    manager.Answer(2);
+    EXPECT_EQ(0, count(Advance(10000), Request(30508, {10048, 5}))) << "answered once";
+
+    Propose(7, 42);
+    const int timedOut = RaRealAlarms::Newest();
+    EXPECT_EQ(1, count(Advance(10000), Request(30508, {10048, 7})));
+    EXPECT_STREQ("T701/1:0000-0042T747/1", manager.FindAlmMsg(timedOut)->listText.CStr());
+    EXPECT_FALSE(manager.IsAlmMsgActive(timedOut));
+
+    Propose(8, 42);
+    const int trimmed = RaRealAlarms::Newest();
+    Take();
+    for (int i = 0; i < RaCAlmMsgMgr::MAX_QUEUED; ++i)
+        manager.AddAlmMsg(2, 0, "", "", "filler", 1600, false, nullptr, nullptr, 0);
+    EXPECT_EQ(nullptr, manager.FindAlmMsg(trimmed));
+    EXPECT_EQ(1, count(Take(), Request(30508, {10048, 8}))) << "deleted unanswered";
+    EXPECT_EQ(0, count(Advance(10000), Request(30508, {10048, 8}))) << "the time-out finds no entry";
 }
 } // namespace
