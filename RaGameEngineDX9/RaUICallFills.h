@@ -35,3 +35,4 @@ void FillEpisodeLobbyCalls(RaUICALLS &calls);
 void FillItemStatusCalls(RaUICALLS &calls);
 void FillAlmMsgCalls(RaUICALLS &calls);
 void FillAvatarMakeCalls(RaUICALLS &calls);
+void FillAvatarStatusTabCalls(RaUICALLS &calls);

@@ -65,6 +65,7 @@ RaUICALLS MakeUICalls()
     FillItemStatusCalls(calls);
     FillAlmMsgCalls(calls);
     FillAvatarMakeCalls(calls);
+    FillAvatarStatusTabCalls(calls);
     return calls;
 }
 } // namespace

@@ -64,6 +64,8 @@
 #include "RaCGameAvatarMakeMenuFrame.h"
 #include "RaCGameAvatarMakeSelectSchoolFrame.h"
 #include "RaCGameAvatarMakeSelectWorldFrame.h"
+#include "RaCGameAvatarStatusGradeFrame.h"
+#include "RaCGameAvatarStatusSkillFrame.h"
 
 namespace
 {
@@ -172,6 +174,14 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameAvatarMakeSelectWorldFrame", &RaCGameAvatarMakeSelectWorldFrame::s_Class},
     {"RaCGameAvatarMakeSelectWorldList", &RaCGameAvatarMakeSelectWorldList::s_Class},
     {"RaCGameAvatarMakeSelectSchoolFrame", &RaCGameAvatarMakeSelectSchoolFrame::s_Class},
+    // The status window's skill, grade, grade confirmation and nickname tabs with their lists.
+    {"RaCGameAvatarStatusGradeFrame", &RaCGameAvatarStatusGradeFrame::s_Class},
+    {"RaCGradeConditionList", &RaCGradeConditionList::s_Class},
+    {"RaCGameAvatarStatusGradeConfirmFrame", &RaCGameAvatarStatusGradeConfirmFrame::s_Class},
+    {"RaCGradeConditionResultList", &RaCGradeConditionResultList::s_Class},
+    {"RaCGameAvatarStatusNicknameFrame", &RaCGameAvatarStatusNicknameFrame::s_Class},
+    {"RaCNicknameList", &RaCNicknameList::s_Class},
+    {"RaCGameAvatarStatusSkillFrame", &RaCGameAvatarStatusSkillFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -3,6 +3,7 @@
 // load-time state is checked before anything in this program writes to it.
 #include "RaCGameEngine.h"
 #include "RaCAvatar.h"
+#include "RaAVATARINFO.h"
 #include "RaCAvatarInfoMgr.h"
 #include "RaCBootyBoxFrame.h"
 #include "RaCCameraMgr.h"
@@ -50,6 +51,8 @@
 #include "RaCUIModeSwitcher.h"
 #include "RaCGameOptionFrame.h"
 #include "RaCGameAvatarStatusFrame.h"
+#include "RaCGameAvatarStatusGradeFrame.h"
+#include "RaCGameAvatarStatusSkillFrame.h"
 #include "RaCItemDescData.h"
 #include "RaItemRef.h"
 #include "RaCHotKeyMgr.h"
@@ -3651,6 +3654,50 @@ TEST(RaGameEngineDX9UICalls, TheCharacterCreationRowsReachTheirFramesAndTheRecor
                  {"RaCGameAvatarMakeSelectSchoolFrame", &RaCGameAvatarMakeSelectSchoolFrame::s_Class}};
     for (const auto &b : bound)
         ExpectBoundOnce(b.name, b.record);
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+}
+
+TEST(RaGameEngineDX9UICalls, TheStatusTabRowsRefreshTheTitlesAndSelectTheSkillTab)
+{
+    RaCUIMgr manager;
+    RaCAvatarInfoMgr info;
+    SbTableWriter titles;
+    titles.AddInt(5).AddWordString(u"Star").AddWordString(u"").AddWordString(u"").AddInt(0).EndRow();
+    const std::string plain = titles.GetPlain();
+    DecryptManager bytes;
+    ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+    ASSERT_EQ(1, info.LoadRows(RaCAvatarInfoMgr::TABLE_TITLE, bytes,
+                               RaCAvatarInfoMgr::GetFileName(RaCAvatarInfoMgr::TABLE_TITLE)));
+    RaMYTITLEINFO record = {};
+    record.owned[0] = 1u << 5;
+    manager.SetUIObjectSlot(8, 5, &record);
+
+    auto *root = new RaCGameFrameRoot;
+    auto *window = AddUINode(root, new RaCGameAvatarStatusFrame);
+    auto *nickname = AddUINode(window, new RaCGameAvatarStatusNicknameFrame);
+    auto *list = AddUINode(nickname, new RaCNicknameList);
+    auto *skills = AddUINode(window, new RaCGameAvatarStatusSkillFrame);
+    auto *bare = AddUINode(root, new RaCGameAvatarStatusFrame);
+    window->InitFrame();
+    bare->InitFrame();
+    RaUICALLS &c = g_RaUICalls;
+
+    // The title process hands over the body it got from the window.
+    c.pfnRaCGameAvatarStatusNicknameFrameRefresh(window);
+    EXPECT_TRUE(list->GetEntries().empty()) << "another class";
+    c.pfnRaCGameAvatarStatusNicknameFrameRefresh(nickname);
+    ASSERT_EQ(1u, list->GetEntries().size());
+    EXPECT_STREQ("Star", list->GetEntries()[0].name);
+
+    // The dispatcher hands over the status window; its skill body selects the weapon's tab.
+    c.pfnRaCGameAvatarStatusSkillFrameSetWeaponType(window, 3);
+    EXPECT_EQ(3, skills->GetWeapon());
+    c.pfnRaCGameAvatarStatusSkillFrameSetWeaponType(skills, 2);
+    EXPECT_EQ(3, skills->GetWeapon()) << "not the status window";
+    c.pfnRaCGameAvatarStatusSkillFrameSetWeaponType(bare, 2);
+    EXPECT_EQ(3, skills->GetWeapon()) << "a window without the skill body";
+
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
 }

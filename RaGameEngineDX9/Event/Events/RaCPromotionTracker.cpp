@@ -46,15 +46,15 @@ int32_t ReadInt32(const void *p)
 RaCPromotionTracker *RaCPromotionTracker::ms_pInstance = nullptr;
 
 RaCPromotionTracker::RaCPromotionTracker()
-    : m_bLoaded(0), m_nTotalGrade(GRADE_NONE), m_nBaseMeanValue(0), m_nAveragePercent(0), m_nGradeCondition(-1),
-      m_bReadySent(0), m_bDirty(0), m_pAvatarInfo(nullptr), m_pInventory(nullptr), m_nGradeLevel{}
+    : m_bLoaded(0), m_Results{{}, GRADE_NONE, 0}, m_nBaseMeanValue(0), m_nGradeCondition(-1), m_bReadySent(0),
+      m_bDirty(0), m_pAvatarInfo(nullptr), m_pInventory(nullptr), m_nGradeLevel{}
 {
     ms_pInstance = this;
     ResetConditions(1);
     if (g_RaGameCalls.pfnSetUIObjectSlot)
     {
         g_RaGameCalls.pfnSetUIObjectSlot(SLOT_CONDITIONS, SLOT_KIND_POINTER, m_Conditions);
-        g_RaGameCalls.pfnSetUIObjectSlot(SLOT_GRADES, SLOT_KIND_POINTER, &m_Grades);
+        g_RaGameCalls.pfnSetUIObjectSlot(SLOT_GRADES, SLOT_KIND_POINTER, &m_Results);
     }
 }
 
@@ -121,7 +121,7 @@ void RaCPromotionTracker::LoadPromoteInfo(const RaCSvrEventBase *msg)
         if (condition.kind == KIND_ZONE_GRADES)
         {
             for (const RaSPromoteRequirement &r : condition.requirements)
-                m_Grades.push_back({r.key, GradeOf(r.target, r.current), r.target, r.current});
+                m_Results.grades.push_back({r.key, GradeOf(r.target, r.current), r.target, r.current});
             m_nGradeCondition = n;
         }
         ++n;
@@ -276,8 +276,8 @@ int RaCPromotionTracker::CheckConditions()
         int64_t sum = 0;
         int passed = 1;
         int valid = 1;
-        const auto count = static_cast<int64_t>(m_Grades.size());
-        for (const RaSPromoteGrade &grade : m_Grades)
+        const auto count = static_cast<int64_t>(m_Results.grades.size());
+        for (const RaSPromoteGrade &grade : m_Results.grades)
         {
             if (grade.grade == GRADE_WORST || grade.grade == GRADE_NONE)
             {
@@ -293,11 +293,11 @@ int RaCPromotionTracker::CheckConditions()
         m_Conditions[m_nGradeCondition].met = passed;
         if (valid && count > 0)
         {
-            m_nAveragePercent = static_cast<int32_t>(sum / count);
-            m_nTotalGrade = GradeOf(100, m_nAveragePercent);
+            m_Results.averagePercent = static_cast<int32_t>(sum / count);
+            m_Results.totalGrade = GradeOf(100, m_Results.averagePercent);
         }
         else
-            m_nTotalGrade = GRADE_NONE;
+            m_Results.totalGrade = GRADE_NONE;
     }
     for (const RaSPromoteCondition &condition : m_Conditions)
     {
@@ -326,7 +326,7 @@ void RaCPromotionTracker::CountCondition(int kind, int key)
 
 void RaCPromotionTracker::RaiseBestGrade(int zoneId, int value)
 {
-    for (RaSPromoteGrade &grade : m_Grades)
+    for (RaSPromoteGrade &grade : m_Results.grades)
     {
         if (grade.zoneId != zoneId)
             continue;
@@ -363,10 +363,10 @@ void RaCPromotionTracker::ResetConditions(int full)
         condition.met = 0;
     }
     m_nGradeCondition = -1;
-    m_Grades.clear();
-    m_nTotalGrade = GRADE_NONE;
+    m_Results.grades.clear();
+    m_Results.totalGrade = GRADE_NONE;
     m_nBaseMeanValue = 0;
-    m_nAveragePercent = 0;
+    m_Results.averagePercent = 0;
     if (full)
     {
         m_bReadySent = 0;
@@ -396,12 +396,17 @@ const RaSPromoteCondition &RaCPromotionTracker::GetCondition(int index) const
 
 const std::vector<RaSPromoteGrade> &RaCPromotionTracker::GetGrades() const
 {
-    return m_Grades;
+    return m_Results.grades;
+}
+
+const RaSPromoteResults &RaCPromotionTracker::GetResults() const
+{
+    return m_Results;
 }
 
 int RaCPromotionTracker::GetTotalGrade() const
 {
-    return m_nTotalGrade;
+    return m_Results.totalGrade;
 }
 
 int RaCPromotionTracker::GetBaseMeanValue() const
@@ -411,7 +416,7 @@ int RaCPromotionTracker::GetBaseMeanValue() const
 
 int RaCPromotionTracker::GetAveragePercent() const
 {
-    return m_nAveragePercent;
+    return m_Results.averagePercent;
 }
 
 int RaCPromotionTracker::GetGradeCondition() const

@@ -3,10 +3,12 @@
 // finished quests), the progress later messages report, and the one request for the promotion
 // once every condition holds. A frame process of the event manager, which owns it; there is one,
 // reached through GetInstance (null while none exists). The status screens read the conditions
-// and the zone grades through UI object slots 9 and 10.
+// and the zone grades with their overall result through UI object slots 9 and 10 (their records
+// in the core's RaPromoteRecords.h).
 #pragma once
 
 #include "RaCFrameProcess.h"
+#include "RaPromoteRecords.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,44 +17,21 @@ class RaCItemInventory;
 class RaCSvrEventBase;
 struct RaMYAVATARINFO;
 
-struct RaSPromoteRequirement
-{
-    int32_t key;    // zone, stat kind, item type or quest, by the condition's kind
-    int32_t target; // what is needed
-    int32_t current;
-};
-
-struct RaSPromoteCondition
-{
-    std::vector<RaSPromoteRequirement> requirements;
-    int32_t typeSN; // above 0 for a used record: the condition's description
-    int32_t kind;   // RaCPromotionTracker::KIND_*
-    int32_t met;
-};
-
-struct RaSPromoteGrade
-{
-    int32_t zoneId;
-    int32_t grade; // 0 (best) to 12; 13 none
-    int32_t maxValue;
-    int32_t bestValue;
-};
-
 class RaCPromotionTracker : public RaCFrameProcess
 {
   public:
     enum
     {
-        CONDITION_COUNT = 5,
-        GRADE_LEVEL_COUNT = 13,
-        GRADE_NONE = 13,
-        KIND_EPISODES = 1,
-        KIND_ZONE_GRADES = 2,
-        KIND_STATS = 3,
-        KIND_QUEST_ITEMS = 4,
-        KIND_QUESTS = 5,
-        SLOT_CONDITIONS = 9,
-        SLOT_GRADES = 10
+        CONDITION_COUNT = RaPromote::CONDITION_COUNT,
+        GRADE_LEVEL_COUNT = RaPromote::GRADE_LEVEL_COUNT,
+        GRADE_NONE = RaPromote::GRADE_NONE,
+        KIND_EPISODES = RaPromote::KIND_EPISODES,
+        KIND_ZONE_GRADES = RaPromote::KIND_ZONE_GRADES,
+        KIND_STATS = RaPromote::KIND_STATS,
+        KIND_QUEST_ITEMS = RaPromote::KIND_QUEST_ITEMS,
+        KIND_QUESTS = RaPromote::KIND_QUESTS,
+        SLOT_CONDITIONS = RaPromote::SLOT_CONDITIONS,
+        SLOT_GRADES = RaPromote::SLOT_RESULTS
     };
 
     RaCPromotionTracker();
@@ -83,6 +62,8 @@ class RaCPromotionTracker : public RaCFrameProcess
     int IsDirty() const;
     const RaSPromoteCondition &GetCondition(int index) const;
     const std::vector<RaSPromoteGrade> &GetGrades() const;
+    // The record of slot 10: the grades, the total grade and the average.
+    const RaSPromoteResults &GetResults() const;
     int GetTotalGrade() const;
     int GetBaseMeanValue() const;
     int GetAveragePercent() const;
@@ -94,10 +75,8 @@ class RaCPromotionTracker : public RaCFrameProcess
 
     int32_t m_bLoaded;
     RaSPromoteCondition m_Conditions[CONDITION_COUNT];
-    std::vector<RaSPromoteGrade> m_Grades;
-    int32_t m_nTotalGrade;
+    RaSPromoteResults m_Results; // the grades, the total grade and the average, published together
     int32_t m_nBaseMeanValue;
-    int32_t m_nAveragePercent;
     int32_t m_nGradeCondition; // index of the zone-grade record; -1 none
     int32_t m_bReadySent;
     int32_t m_bDirty;

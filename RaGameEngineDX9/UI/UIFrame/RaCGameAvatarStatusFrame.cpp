@@ -5,6 +5,7 @@
 #include "RaCControl.h"
 #include "RaCEnvDB.h"
 #include "RaCFrameRoot.h"
+#include "RaCGameAvatarStatusSkillFrame.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"
@@ -134,18 +135,23 @@ void RaCGameAvatarStatusFrame::InitFrame()
 {
     RaCFrameCommon::InitFrame();
     RaPlaceTopRight(this);
+    std::vector<RaCFrameCommon *> bodies;
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         if (MEditBox *box = ChildAs<MEditBox>(p))
             box->SetText("");
         else if (RaCFrameCommon *body = AsFrame(ChildOf(p)))
-            body->InitFrame();
+            bodies.push_back(body);
         else if (auto *emblem = ChildAs<RaCRenderSchoolEmblem>(p))
         {
             emblem->m_IconHolder.FitToOwner();
             m_Emblem = emblem;
         }
     }
+    // Set up after the walk: a body shown at its registration may move itself among the children
+    // (the skill body, a tooltip frame, comes to the front).
+    for (RaCFrameCommon *body : bodies)
+        body->InitFrame();
 }
 
 void RaCGameAvatarStatusFrame::FinishFrame()
@@ -286,6 +292,14 @@ bool RaCGameAvatarStatusFrame::OnNotify(MIBase2D *sender, uint32_t code)
         }
     }
     return RaCFrameCommon::OnNotify(sender, code);
+}
+
+void RaCGameAvatarStatusFrame::Show(bool show)
+{
+    if (!show)
+        if (auto *skills = dynamic_cast<RaCGameAvatarStatusSkillFrame *>(m_Body[TAB_SKILL]))
+            skills->ResetMainMenuSkillPage();
+    RaCFrameCommon::Show(show);
 }
 
 int RaCGameAvatarStatusFrame::TabOfClass(uint32_t classId)

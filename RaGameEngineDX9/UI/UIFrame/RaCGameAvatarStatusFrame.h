@@ -70,6 +70,8 @@ class RaCGameAvatarStatusFrame : public RaCFrameCommon
     // The tab buttons: each radio button child checked exactly when it is the tab's.
     void SelectView(int tab) override;
     bool OnNotify(MIBase2D *sender, uint32_t code) override;
+    // Hiding gives the main menu's skill slots back the equipped weapon's type first.
+    void Show(bool show) override;
 
     // The body registered for the class id (character 0, skill 1, grade 2, grade confirmation 3,
     // nickname 4); null for any other id or a body the page lacks.

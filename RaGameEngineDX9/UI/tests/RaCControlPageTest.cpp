@@ -29,6 +29,8 @@
 #include "RaCGameEpisodeLobbyFrame.h"
 #include "RaCGameAvailableEpisodeFrame.h"
 #include "RaCGameAvatarStatusFrame.h"
+#include "RaCGameAvatarStatusGradeFrame.h"
+#include "RaCGameAvatarStatusSkillFrame.h"
 #include "RaCGameItemDescFrame.h"
 #include "RaCGameOtherItemDescFrame.h"
 #include "RaCGameItemCommonStatusDescFrame.h"
@@ -1010,7 +1012,14 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameAvatarMakeMenuFrame::s_Class,
                                  &RaCGameAvatarMakeSelectWorldFrame::s_Class,
                                  &RaCGameAvatarMakeSelectWorldList::s_Class,
-                                 &RaCGameAvatarMakeSelectSchoolFrame::s_Class})
+                                 &RaCGameAvatarMakeSelectSchoolFrame::s_Class,
+                                 &RaCGameAvatarStatusSkillFrame::s_Class,
+                                 &RaCGameAvatarStatusGradeFrame::s_Class,
+                                 &RaCGradeConditionList::s_Class,
+                                 &RaCGameAvatarStatusGradeConfirmFrame::s_Class,
+                                 &RaCGradeConditionResultList::s_Class,
+                                 &RaCGameAvatarStatusNicknameFrame::s_Class,
+                                 &RaCNicknameList::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1137,6 +1146,39 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     }
     EXPECT_EQ(1, control->UnLoadEpisodeGame());
     EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameEpisodeUserList::s_Class));
+    // The status window's other four tabs, each registered with the window, with their controls
+    // and the lists made from their class ids.
+    auto *skills =
+        dynamic_cast<RaCGameAvatarStatusSkillFrame *>(status->GetBody(RaCGameAvatarStatusSkillFrame::s_Class.classId));
+    ASSERT_NE(nullptr, skills);
+    for (int k = 0; k < 4; ++k)
+        for (int32_t first : {0x20020, 0x20024})
+            EXPECT_NE(nullptr, skills->FindChildByID(&MEditBox::s_Class, RaCFrameCommon::AddToHexId(first, k))) << k;
+    EXPECT_NE(nullptr, skills->FindChildByID(&MEditBox::s_Class, 0x20083));
+    for (int p = 0; p < RaCGameAvatarStatusSkillFrame::GRID_SIZE; ++p)
+    {
+        EXPECT_NE(nullptr,
+                  dynamic_cast<RaCRenderStatic *>(skills->FindChildById(RaCFrameCommon::AddToHexId(0x20028, p))))
+            << p;
+        EXPECT_NE(nullptr, skills->FindChildByID(&MStatic::s_Class, RaCFrameCommon::AddToHexId(0x20054, p))) << p;
+    }
+    for (int32_t child : {0x20079, 0x20080, 0x20081, 0x20082})
+        EXPECT_NE(nullptr, skills->FindChildByID(&MCheckButton::s_Class, child)) << child;
+    RaCFrameCommon *grade = status->GetBody(RaCGameAvatarStatusGradeFrame::s_Class.classId);
+    ASSERT_NE(nullptr, grade);
+    EXPECT_NE(nullptr, dynamic_cast<RaCGameAvatarStatusGradeFrame *>(grade)->GetList());
+    for (int32_t child : {33541, 33538, 33539, 33537})
+        EXPECT_NE(nullptr, grade->FindChildById(child)) << child;
+    RaCFrameCommon *confirm = status->GetBody(RaCGameAvatarStatusGradeConfirmFrame::s_Class.classId);
+    ASSERT_NE(nullptr, confirm);
+    EXPECT_NE(nullptr, dynamic_cast<RaCGameAvatarStatusGradeConfirmFrame *>(confirm)->GetList());
+    for (int32_t child : {78337, 78338, 78339, 78341, 78342, 78336, 259})
+        EXPECT_NE(nullptr, confirm->FindChildById(child)) << child;
+    RaCFrameCommon *nickname = status->GetBody(RaCGameAvatarStatusNicknameFrame::s_Class.classId);
+    ASSERT_NE(nullptr, nickname);
+    EXPECT_NE(nullptr, dynamic_cast<RaCGameAvatarStatusNicknameFrame *>(nickname)->GetList());
+    for (int32_t child : {71680, 71681, 71682, 71683, 71696, 71684})
+        EXPECT_NE(nullptr, nickname->FindChildById(child)) << child;
     // The lobby page, which the holder loads at the lobby entry: the lobby window with its six room
     // boxes and page buttons, and the strip of offered episodes with its four cells.
     EXPECT_EQ(1, control->LoadLobby()) << log.Text();

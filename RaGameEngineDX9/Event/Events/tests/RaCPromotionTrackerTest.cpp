@@ -165,7 +165,10 @@ class TrackerTest : public ::testing::Test
 
 TEST_F(TrackerTest, TheConditionsArePackedFromTheUsedSlotsAndPublished)
 {
-    EXPECT_EQ(static_cast<const void *>(&m_pTracker->GetGrades()), g_Slots[10]);
+    // Slot 10 holds the grades with the total grade and the average the status screens show.
+    EXPECT_EQ(static_cast<const void *>(&m_pTracker->GetResults()), g_Slots[10]);
+    EXPECT_EQ(&m_pTracker->GetGrades(), &m_pTracker->GetResults().grades);
+    EXPECT_EQ(13, m_pTracker->GetResults().totalGrade);
     EXPECT_EQ(static_cast<const void *>(&C(0)), g_Slots[9]);
     Load({{11, 1, {{ZONE, 2, 0}}},
           {0, 5, {{1, 1, 0}}},
