@@ -34,6 +34,7 @@
 // SB_FUZZ_SEEDS set, writes a page holding one
 // of each of those controls, one holding each of those frames, and a notice table.
 #include "RaUIFuzzCase.h"
+#include "RaUIFuzzSupport.h"
 
 #include "DecryptManager.h"
 #include "KoWordFinder.h"
@@ -881,41 +882,8 @@ void LoadItemRows()
             r.AddInt(i == 0 ? INT_MAX : i == 1 ? INT_MIN : k * i);
         r.EndRow();
     }
-    for (auto &[table, writer] : tables)
-    {
-        const std::string plain = writer.GetPlain();
-        DecryptManager bytes;
-        if (!bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())) ||
-            !g_RaCItemDB.LoadRows(table, bytes, RaCItemDB::GetFileName(table)))
-            std::abort();
-    }
+    RaFuzzLoadItemTables(tables);
 }
-
-// Icon references by key, none with a picture; a key given back more often than taken aborts.
-class IconLedger : public RaIIconTextureDB
-{
-  public:
-    VaCTexture *CreateIconTexture(int kind, int index, int variant, int reserved) override
-    {
-        ++m_Refs[{kind, index, variant, reserved}];
-        return reinterpret_cast<VaCTexture *>(&m_Refs);
-    }
-    void ReleaseIconTexture(int kind, int index, int variant, int reserved) override
-    {
-        if (--m_Refs[{kind, index, variant, reserved}] < 0)
-            std::abort();
-    }
-    int Held() const
-    {
-        int held = 0;
-        for (const auto &entry : m_Refs)
-            held += entry.second;
-        return held;
-    }
-
-  private:
-    std::map<std::array<int, 4>, int> m_Refs;
-};
 
 template <class T> T *AddNode(MIBase2D *parent, T *object, int32_t id)
 {
@@ -934,7 +902,7 @@ void DescribeItems(const uint8_t *data, size_t size)
     static const bool loaded = (LoadItemRows(), true);
     (void)loaded;
     static RaCUIMgr slots;
-    IconLedger icons;
+    RaFuzzIconLedger icons;
     RaTestEngine engine;
     engine.SetIIconTexDB(&icons);
     const std::string text(reinterpret_cast<const char *>(data), size);

@@ -16,6 +16,7 @@
 #include "RaIIconTextureDB.h"
 #include "RaITEMINFO.h"
 #include "RaUIFuzzCase.h"
+#include "RaUIFuzzSupport.h"
 
 #include "TestSupport/RaTestEngine.h"
 
@@ -76,41 +77,8 @@ void LoadRows()
             .AddInt(1)
             .EndRow();
     }
-    for (auto &[table, writer] : tables)
-    {
-        const std::string plain = writer.GetPlain();
-        DecryptManager bytes;
-        if (!bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())) ||
-            !g_RaCItemDB.LoadRows(table, bytes, RaCItemDB::GetFileName(table)))
-            std::abort();
-    }
+    RaFuzzLoadItemTables(tables);
 }
-
-// Icon references by key; a key given back more often than taken aborts.
-class Ledger : public RaIIconTextureDB
-{
-  public:
-    VaCTexture *CreateIconTexture(int kind, int index, int variant, int reserved) override
-    {
-        ++m_Refs[{kind, index, variant, reserved}];
-        return reinterpret_cast<VaCTexture *>(&m_Refs);
-    }
-    void ReleaseIconTexture(int kind, int index, int variant, int reserved) override
-    {
-        if (--m_Refs[{kind, index, variant, reserved}] < 0)
-            std::abort();
-    }
-    int Held() const
-    {
-        int held = 0;
-        for (const auto &entry : m_Refs)
-            held += entry.second;
-        return held;
-    }
-
-  private:
-    std::map<std::array<int, 4>, int> m_Refs;
-};
 
 template <class T> T *Add(MIBase2D *parent, T *object, int32_t id, int32_t w = 40, int32_t h = 20)
 {
@@ -128,7 +96,7 @@ void ShowStatusCase(const uint8_t *data, size_t size)
 {
     LoadRows();
     static RaCUIMgr slots;
-    Ledger icons;
+    RaFuzzIconLedger icons;
     RaTestEngine engine;
     engine.SetIIconTexDB(&icons);
     auto *root = new RaCFrameRoot;
