@@ -34,7 +34,7 @@
 // SB_FUZZ_SEEDS set, writes a page holding one
 // of each of those controls, one holding each of those frames, and a notice table.
 #include "RaUIFuzzCase.h"
-#include "RaUIFuzzSupport.h"
+#include "RaFuzzIconLedger.h"
 
 #include "DecryptManager.h"
 #include "KoWordFinder.h"

@@ -16,7 +16,7 @@
 #include "RaIIconTextureDB.h"
 #include "RaITEMINFO.h"
 #include "RaUIFuzzCase.h"
-#include "RaUIFuzzSupport.h"
+#include "RaFuzzIconLedger.h"
 
 #include "TestSupport/RaTestEngine.h"
 
