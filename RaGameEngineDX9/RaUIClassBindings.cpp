@@ -66,6 +66,8 @@
 #include "RaCGameAvatarMakeSelectWorldFrame.h"
 #include "RaCGameAvatarStatusGradeFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
+#include "RaCGameEpisodeRoomChildren.h"
+#include "RaCGameEpisodeRoomCommonFrame.h"
 
 namespace
 {
@@ -182,6 +184,13 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameAvatarStatusNicknameFrame", &RaCGameAvatarStatusNicknameFrame::s_Class},
     {"RaCNicknameList", &RaCNicknameList::s_Class},
     {"RaCGameAvatarStatusSkillFrame", &RaCGameAvatarStatusSkillFrame::s_Class},
+    // The room window with its children, title popup, password box and joiner list.
+    {"RaCGameEpisodeJoinerListFrame", &RaCGameEpisodeJoinerListFrame::s_Class},
+    {"RaCGameEpisodeRoomCommonFrame", &RaCGameEpisodeRoomCommonFrame::s_Class},
+    {"RaCGameEpisodeRoomCreateFrame", &RaCGameEpisodeRoomCreateFrame::s_Class},
+    {"RaCGameEpisodeRoomInfoFrame", &RaCGameEpisodeRoomInfoFrame::s_Class},
+    {"RaCGameEpisodeRoomNamePopupFrame", &RaCGameEpisodeRoomNamePopupFrame::s_Class},
+    {"RaCGameSecretEditBox", &RaCGameSecretEditBox::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

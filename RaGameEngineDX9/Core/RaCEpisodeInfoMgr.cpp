@@ -4,6 +4,7 @@
 
 #include "SbMsgGame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -286,4 +287,17 @@ int RaCEpisodeInfoMgr::GetRevivalPriceLow() const
 float RaCEpisodeInfoMgr::GetTitleFactor() const
 {
     return m_fTitleFactor;
+}
+
+std::vector<SBMSG::PC_INFO> RaCEpisodeInfoMgr::GetTeamMembers(int team) const
+{
+    std::vector<SBMSG::PC_INFO> members;
+    if (team < 0 || team >= TEAM_COUNT)
+        return members;
+    for (const auto &entry : m_Teams[team])
+        members.push_back(entry.second.info);
+    // The map keeps no order: the list is the same at every call.
+    std::sort(members.begin(), members.end(),
+              [](const SBMSG::PC_INFO &a, const SBMSG::PC_INFO &b) { return a.idChar < b.idChar; });
+    return members;
 }

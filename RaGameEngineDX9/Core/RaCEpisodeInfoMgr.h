@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace SBMSG
 {
@@ -70,6 +71,8 @@ class RaCEpisodeInfoMgr : public RaCBaseMgr<RaCEpisodeInfoMgr>
     int FindMemberTeam(int id) const;
     // Terminated; null when no team has the id.
     const char16_t *GetMemberName(int id) const;
+    // The members of team 0 to 3 as the server sent them, by character id; none for another team.
+    std::vector<SBMSG::PC_INFO> GetTeamMembers(int team) const;
     int IsMemberPromoted(int id) const;
     void SetConditionCount(int count);
     // The slots in use from slot 0 on.

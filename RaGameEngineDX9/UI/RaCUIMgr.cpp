@@ -355,7 +355,12 @@ void RaCUIMgr::LoadWordList(HMODULE library)
     std::vector<char> text(static_cast<size_t>(size) + 3, '\0');
     std::memcpy(text.data(), bytes, size);
     FreeLibrary(library);
-    m_pWordFinder = ParseWordList(text.data());
+    SetWordList(text.data());
+}
+
+void RaCUIMgr::SetWordList(const char *text)
+{
+    m_pWordFinder = text ? ParseWordList(text) : nullptr;
 }
 
 std::unique_ptr<KoWordFinder> RaCUIMgr::ParseWordList(const char *text)

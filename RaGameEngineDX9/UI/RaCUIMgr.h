@@ -83,6 +83,8 @@ class RaCUIMgr : public RaCBaseMgr<RaCUIMgr>, public RaIPick
     // Message 308 with the value to UI movie index (0 to 4); others are ignored.
     void SendToView(int index, int value);
     bool HasFilteredWord(const char *text);
+    // The filter's words from a word list's text (ParseWordList), in place of the loaded ones.
+    void SetWordList(const char *text);
     void CensorText(KoStr &text, char fill);
     int GetHoverButton() const;
     void SetHoverButton(int hover);

@@ -37,6 +37,9 @@
 #include "RaCHeldItemList.h"
 #include "RaCAnteRoomWaiterList.h"
 #include "RaCGameEpisodeLobbyList.h"
+#include "RaCGameEpisodeRoomChildren.h"
+#include "RaCRenderButton.h"
+#include "RaCGameEpisodeRoomCommonFrame.h"
 #include "RaCGameUserList.h"
 #include "RaCLobbyBudiList.h"
 #include "RaCLobbyClubList.h"
@@ -3700,4 +3703,135 @@ TEST(RaGameEngineDX9UICalls, TheStatusTabRowsRefreshTheTitlesAndSelectTheSkillTa
 
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
+}
+
+// The room window's and the joiner list's rows reach their operations on the frame the caller
+// found (SetReservedRoom both of its steps), and nothing on a frame of another class; the six
+// classes are bound to their records.
+TEST(RaGameEngineDX9UICalls, TheRoomWindowRowsReachTheRoomWindowAndTheJoinerList)
+{
+    ExpectBoundOnce("RaCGameEpisodeRoomCommonFrame", &RaCGameEpisodeRoomCommonFrame::s_Class);
+    ExpectBoundOnce("RaCGameEpisodeRoomCreateFrame", &RaCGameEpisodeRoomCreateFrame::s_Class);
+    ExpectBoundOnce("RaCGameEpisodeRoomInfoFrame", &RaCGameEpisodeRoomInfoFrame::s_Class);
+    ExpectBoundOnce("RaCGameEpisodeRoomNamePopupFrame", &RaCGameEpisodeRoomNamePopupFrame::s_Class);
+    ExpectBoundOnce("RaCGameSecretEditBox", &RaCGameSecretEditBox::s_Class);
+    ExpectBoundOnce("RaCGameEpisodeJoinerListFrame", &RaCGameEpisodeJoinerListFrame::s_Class);
+    DebugCapture log; // no error box, server or icon table here
+    // Episodes 3 (two or three teams) and 5 (one team).
+    g_RaCEnvDB.Reload();
+    SbTableWriter details, rows;
+    for (const auto &[id, teams] : {std::pair{3, 2}, std::pair{5, 1}})
+    {
+        details.AddInt(id);
+        for (int32_t value = 2; value <= 22; ++value)
+            details.AddInt(value == 19 || value == 20 ? teams + (value == 20 && id == 3) : 0);
+        details.EndRow();
+        rows.AddInt(id).AddWordString(u"n").AddWordString(u"d").AddWordString(u"g").AddWordString(u"s");
+        rows.AddInt(1).AddInt(0).EndRow();
+    }
+    for (const auto &[table, writer] :
+         {std::pair{int(RaCEnvDB::TABLE_EPISODE_DETAIL), &details}, std::pair{int(RaCEnvDB::TABLE_EPISODE), &rows}})
+    {
+        const std::string plain = writer->GetPlain();
+        DecryptManager bytes;
+        ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+        ASSERT_EQ(1, g_RaCEnvDB.LoadRows(table, bytes, RaCEnvDB::GetFileName(table)));
+    }
+    auto *root = new RaCGameFrameRoot;
+    auto *room = AddUINode(root, new RaCGameEpisodeRoomCommonFrame);
+    auto *create = AddUINode(room, new RaCGameEpisodeRoomCreateFrame);
+    RaOpaqueNode(AddUINode(create, new RaCGameEpisodeLobbyList))->SetControlID(0x12600);
+    // Game buttons on the kit's: the plug-in keeps the kit's own constructors to itself.
+    auto *confirm = AddUINode(room, new RaCRenderButton);
+    auto *cancel = AddUINode(room, new RaCRenderButton);
+    RaOpaqueNode(confirm)->SetControlID(0x5602);
+    RaOpaqueNode(cancel)->SetControlID(0x5603);
+    auto *box = AddUINode(room, new RaCGameSecretEditBox);
+    auto *joiners = AddUINode(root, new RaCGameEpisodeJoinerListFrame);
+    RaOpaqueNode(AddUINode(joiners, new RaCGameUserList))->SetControlID(0x18100);
+    auto *other = AddUINode(root, new RaCGameOptionFrame);
+    room->InitFrame();
+    joiners->InitFrame();
+    RaCGameEpisodeRoomCommonFrame::EpisodeList episodes;
+    for (int id : {5, 3})
+        episodes.push_back({id, 1.0f, 1.0f, 1.0f});
+    SBMSG::ROOM_INFO info = {};
+    const uint32_t serial = 55;
+    std::memcpy(info.snRoom, &serial, sizeof(serial));
+    info.status = 1;
+    info.idEpisodeType = 5;
+    info.title[0] = u'R';
+    RaCGameEpisodeJoinerListFrame::JoinerList users;
+    users.resize(2);
+    users[0].idChar = 1;
+    users[1].idChar = 2;
+
+    // Every row on a frame of another class does nothing (the getter answers -1).
+    UICallRaCGameEpisodeRoomCommonFrameReset(other);
+    UICallRaCGameEpisodeRoomCommonFrameSetSecretMode(other, 1);
+    UICallRaCGameEpisodeRoomCommonFrameSetReservedRoom(other, 9, 1);
+    UICallRaCGameEpisodeRoomCommonFrameSetRoom(other, 9);
+    UICallRaCGameEpisodeRoomCommonFrameSetRoomMode(other, 1);
+    UICallRaCGameEpisodeRoomCommonFrameSetEpisodeList(other, &episodes);
+    UICallRaCGameEpisodeRoomCommonFrameSetEpisode(other, 3);
+    UICallRaCGameEpisodeRoomCommonFrameSetRoomValues(other, 3, "t", 1, 2);
+    UICallRaCGameEpisodeRoomCommonFrameUpdateRoom(other, &info);
+    UICallRaCGameEpisodeRoomCommonFrameEnableRoomButtons(other, 0);
+    UICallRaCGameEpisodeRoomCommonFrameSetEventRate(other, 3, 0.5f);
+    UICallRaCGameEpisodeRoomCommonFrameResetEventRates(other);
+    UICallRaCGameEpisodeJoinerListFrameShowUsers(other, &users);
+    UICallRaCGameEpisodeJoinerListFrameAddUser(other, &users[0]);
+    UICallRaCGameEpisodeJoinerListFrameRemoveUser(other, 1);
+    EXPECT_EQ(-1, UICallRaCGameEpisodeRoomCommonFrameGetRoomMode(other));
+    EXPECT_EQ(0u, room->GetRoomSerial());
+    EXPECT_TRUE(RaOpaqueNode(confirm)->IsEnabled());
+
+    UICallRaCGameEpisodeRoomCommonFrameSetRoomMode(room, 0);
+    EXPECT_EQ(0, UICallRaCGameEpisodeRoomCommonFrameGetRoomMode(room));
+    UICallRaCGameEpisodeRoomCommonFrameSetEpisodeList(room, &episodes);
+    EXPECT_EQ(2u, room->GetEpisodeList().size());
+    EXPECT_EQ(5, room->GetEpisode()) << "the first entry";
+    UICallRaCGameEpisodeRoomCommonFrameSetReservedRoom(room, 77, 1);
+    EXPECT_EQ(77u, room->GetRoomSerial());
+    EXPECT_EQ(1, room->GetPasswordAllowed());
+    EXPECT_EQ(1, box->GetPasswordAllowed());
+    UICallRaCGameEpisodeRoomCommonFrameSetSecretMode(room, 0);
+    EXPECT_EQ(0, room->GetPasswordAllowed());
+    UICallRaCGameEpisodeRoomCommonFrameSetEpisode(room, 3);
+    EXPECT_EQ(3, room->GetEpisode());
+    EXPECT_EQ(2, room->GetTeamCount());
+    UICallRaCGameEpisodeRoomCommonFrameSetEventRate(room, 3, 0.5f);
+    EXPECT_EQ(0.5f, room->GetEpisodeList()[1].eventScheduleRate);
+    UICallRaCGameEpisodeRoomCommonFrameResetEventRates(room);
+    EXPECT_EQ(1.0f, room->GetEpisodeList()[1].eventScheduleRate);
+    UICallRaCGameEpisodeRoomCommonFrameEnableRoomButtons(room, 0);
+    EXPECT_FALSE(RaOpaqueNode(confirm)->IsEnabled());
+    EXPECT_FALSE(RaOpaqueNode(cancel)->IsEnabled());
+    UICallRaCGameEpisodeRoomCommonFrameReset(room);
+    EXPECT_TRUE(RaOpaqueNode(confirm)->IsEnabled());
+    EXPECT_EQ(0, room->GetEpisode());
+    EXPECT_EQ(1, room->GetTeamCount());
+
+    UICallRaCGameEpisodeRoomCommonFrameSetRoom(room, 55);
+    EXPECT_EQ(55u, room->GetRoomSerial());
+    UICallRaCGameEpisodeRoomCommonFrameSetRoomValues(room, 3, "Their room", 1, 2);
+    EXPECT_EQ("Their room", room->GetText(RaCGameEpisodeRoomCommonFrame::TEXT_TITLE));
+    EXPECT_EQ(1, room->GetLocked());
+    UICallRaCGameEpisodeRoomCommonFrameUpdateRoom(room, nullptr);
+    UICallRaCGameEpisodeRoomCommonFrameUpdateRoom(room, &info);
+    EXPECT_EQ(5, room->GetEpisode());
+    EXPECT_EQ("R", room->GetText(RaCGameEpisodeRoomCommonFrame::TEXT_TITLE));
+
+    UICallRaCGameEpisodeJoinerListFrameShowUsers(joiners, &users);
+    EXPECT_EQ(2, joiners->GetList()->GetShownCount());
+    users[0].idChar = 3;
+    UICallRaCGameEpisodeJoinerListFrameAddUser(joiners, &users[0]);
+    UICallRaCGameEpisodeJoinerListFrameAddUser(joiners, nullptr);
+    EXPECT_EQ(3, joiners->GetList()->GetShownCount());
+    UICallRaCGameEpisodeJoinerListFrameRemoveUser(joiners, 2);
+    EXPECT_EQ(2, joiners->GetList()->GetShownCount());
+
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+    g_RaCEnvDB.Reload();
 }

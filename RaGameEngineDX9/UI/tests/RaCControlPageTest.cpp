@@ -27,6 +27,10 @@
 #include "RaCRenderSchoolEmblem.h"
 #include "RaCGameOptionFrame.h"
 #include "RaCGameEpisodeLobbyFrame.h"
+#include "RaCGameEpisodeLobbyList.h"
+#include "RaCGameEpisodeRoomChildren.h"
+#include "RaCGameEpisodeRoomCommonFrame.h"
+#include "RaCGameUserList.h"
 #include "RaCGameAvailableEpisodeFrame.h"
 #include "RaCGameAvatarStatusFrame.h"
 #include "RaCGameAvatarStatusGradeFrame.h"
@@ -941,7 +945,7 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     std::string error;
     ASSERT_TRUE(SbSampleInstall::WritePages(RAUI_SAMPLE_SOURCES, m_Install.Path(), error)) << error;
     for (const char *name : {"common.mpd", "ItemDesc.mpd", "AlmMsg.mpd", "Phone.mpd", "Club.mpd", "macro.mpd",
-                             "Quest.mpd", "EpisodeGame.mpd", "Login.mpd", "CreateAvatar.mpd"})
+                             "Quest.mpd", "EpisodeGame.mpd", "Login.mpd", "CreateAvatar.mpd", "EpisodeRoomInfo.mpd"})
         EXPECT_TRUE(fs::exists(m_Panecraft / name)) << name;
     SbUICallRecorder calls;
     RaTestEngine engine;
@@ -1019,7 +1023,15 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameAvatarStatusGradeConfirmFrame::s_Class,
                                  &RaCGradeConditionResultList::s_Class,
                                  &RaCGameAvatarStatusNicknameFrame::s_Class,
-                                 &RaCNicknameList::s_Class})
+                                 &RaCNicknameList::s_Class,
+                                 &RaCGameEpisodeRoomCommonFrame::s_Class,
+                                 &RaCGameEpisodeRoomCreateFrame::s_Class,
+                                 &RaCGameEpisodeRoomInfoFrame::s_Class,
+                                 &RaCGameEpisodeRoomNamePopupFrame::s_Class,
+                                 &RaCGameSecretEditBox::s_Class,
+                                 &RaCGameEpisodeJoinerListFrame::s_Class,
+                                 &RaCGameEpisodeLobbyList::s_Class,
+                                 &RaCGameUserList::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1296,6 +1308,34 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     ASSERT_NE(nullptr, lamp);
     EXPECT_NE(nullptr, lamp->m_pOn);
     EXPECT_NE(nullptr, lamp->m_pOff);
+    // The room page, which the holder loads at the lobby entry: the room window with its controls,
+    // password box and two children, the title popup and the joiner list with its list, group 13.
+    EXPECT_EQ(1, control->LoadEpisodeRoomInfo()) << log.Text();
+    auto *roomWindow = dynamic_cast<RaCGameEpisodeRoomCommonFrame *>(
+        control->GetFrameRoot()->FindFrame(&RaCGameEpisodeRoomCommonFrame::s_Class));
+    ASSERT_NE(nullptr, roomWindow) << log.Text();
+    for (int32_t child : {0x5601, 0x5602, 0x5603, 0x5604, 0x5605, 0x5606, 0x5607, 0x5608, 0x5609, 0x5611, 0x5612,
+                          0x5613, 0x5614, 0x5622, 0x5623, 0x5628})
+        EXPECT_NE(nullptr, roomWindow->FindChildById(child)) << std::hex << child;
+    EXPECT_NE(nullptr, roomWindow->FindChildByID(&MRadioButton::s_Class, 0x5613));
+    ASSERT_NE(nullptr, roomWindow->GetPasswordBox());
+    EXPECT_TRUE(static_cast<MIBase2D *>(roomWindow->GetPasswordBox())->TestStyle(MEditBox::STYLE_PASSWORD));
+    ASSERT_NE(nullptr, roomWindow->GetCreateChild());
+    EXPECT_NE(nullptr, roomWindow->GetCreateChild()->GetList());
+    ASSERT_NE(nullptr, roomWindow->GetInfoChild());
+    for (int32_t child : {0x12700, 0x12701})
+        EXPECT_NE(nullptr, roomWindow->GetInfoChild()->FindChildByID(&MEditBox::s_Class, child)) << child;
+    RaCFrameCommon *titles = control->GetFrameRoot()->FindFrame(&RaCGameEpisodeRoomNamePopupFrame::s_Class);
+    ASSERT_NE(nullptr, titles);
+    for (int32_t child = 0x12800; child <= 0x12805; ++child)
+        EXPECT_NE(nullptr, titles->FindChildByID(&MButton::s_Class, child)) << std::hex << child;
+    auto *joinerList = dynamic_cast<RaCGameEpisodeJoinerListFrame *>(
+        control->GetFrameRoot()->FindFrame(&RaCGameEpisodeJoinerListFrame::s_Class));
+    ASSERT_NE(nullptr, joinerList);
+    EXPECT_NE(nullptr, joinerList->GetList());
+    for (RaCFrameCommon *frame :
+         {static_cast<RaCFrameCommon *>(roomWindow), titles, static_cast<RaCFrameCommon *>(joinerList)})
+        EXPECT_EQ(13, frame->GetGroup());
     // The popup's count field is the game's own edit box, made from its class id.
     auto *popup =
         dynamic_cast<RaCGameCoItemCountFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameCoItemCountFrame::s_Class));

@@ -45,26 +45,9 @@ namespace
 typedef RaCGameEpisodeLobbyFrame Lobby;
 typedef RaCGameAvailableEpisodeFrame Strip;
 
-// The requests to the server object go into the journal, in order with the screen calls.
-class LobbyEngine : public RaTestEngine
-{
-  public:
-    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
-    {
-        RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
-        if (receiver != -8 || !m_pServer)
-            return 0;
-        const DWORD_PTR answer = m_pServer->MessageProc(sender, msg, param, value1, value2);
-        if (msg == RecordingServerObject::MSG_SEND)
-            SbUICallNote("Request(" + std::to_string(reinterpret_cast<RaCSvrEventBase *>(value1)->GetID()) + ")");
-        return answer;
-    }
-    QxIObject *m_pServer = nullptr;
-};
-
 std::string Request(unsigned short id)
 {
-    return "Request(" + std::to_string(id) + ")";
+    return RaTestRequestEngine::RaTestRequestLine(id);
 }
 const std::string SELECT_PAGE = Request(RaCSvrEvent_MSG_LOBBY_SELECT_PAGE_REQ::MSG_ID);
 const std::string RESERVE_JOIN = Request(RaCSvrEvent_MSG_LOBBY_RESERVE_JOIN_ROOM_REQ::MSG_ID);
@@ -101,38 +84,6 @@ std::string TextOf(MEditBox *box)
     return static_cast<const char *>(text);
 }
 
-// The pictures of the page: every static of the lobby takes an animation of four frames.
-class Pictures
-{
-  public:
-    Pictures()
-    {
-        MRegisterKitControlClasses();
-        m_pResources->Add(new MTestResource2D("Marker", 4));
-    }
-    ~Pictures()
-    {
-        m_pResources->CloseContext();
-        static_cast<MIPageContext *>(m_pResources)->Release();
-    }
-    Pictures(const Pictures &) = delete;
-    Pictures &operator=(const Pictures &) = delete;
-    void Give(MStatic *picture)
-    {
-        MResource2DInfo image;
-        image.m_nClassID = 0x01010200;
-        image.m_Name = "Marker";
-        picture->SetImageInfo(&image);
-    }
-    void Bind(RaCFrameCommon *frame)
-    {
-        RaTestNode(frame)->Bind(m_pResources->GetResources());
-    }
-
-  private:
-    MTestResourceContext *m_pResources = new MTestResourceContext;
-};
-
 class RaCGameEpisodeLobbyFrameTest : public ::testing::Test
 {
   protected:
@@ -163,7 +114,7 @@ class RaCGameEpisodeLobbyFrameTest : public ::testing::Test
         }
         m_pPrev = RaTestAddChild(m_pLobby, new MButton, Lobby::ID_PREV, 20, 20);
         m_pNext = RaTestAddChild(m_pLobby, new MButton, Lobby::ID_NEXT, 20, 20);
-        m_Pictures.Bind(m_pLobby);
+        m_Pictures.Bind(RaTestNode(m_pLobby));
         m_pLobby->InitFrame();
         m_UI.Take();
     }
@@ -237,9 +188,9 @@ class RaCGameEpisodeLobbyFrameTest : public ::testing::Test
                m_Decorations[k][1]->IsVisible() || m_Harder[k][0]->IsVisible() || m_Easier[k][0]->IsVisible();
     }
 
-    Pictures m_Pictures; // outlives the page, whose statics hold its players
+    RaTestPictures m_Pictures; // outlives the page, whose statics hold its players
     SbUIProcessHarness m_UI;
-    LobbyEngine m_Engine;
+    RaTestRequestEngine m_Engine;
     RecordingServerObject m_Server{m_Engine.m_pServer};
     RaCSvrRequestSender m_Sender;
     RaCUIMgr m_Mgr;

@@ -1,13 +1,24 @@
 // What the lobby store's and the lobby lists' tests share: the episode table loaded from rows of the
-// table writer (emptied again when the scope goes) and the player's display record published in UI
-// object slot 6.
+// table writer (emptied again when the scope goes), the player's display record published in UI
+// object slot 6, the recording engine that passes requests to the server object and notes them, and
+// the lobby pages' pictures.
 #pragma once
 
 #include "RaAVATARINFO.h"
 #include "RaCEnvDB.h"
 #include "RaCUIMgr.h"
+#include "RaCSvrEventBase.h"
+
+#include "TestSupport/MTestResource2D.h"
+#include "TestSupport/MTestResourceContext.h"
+#include "TestSupport/RaTestEngine.h"
+#include "TestSupport/RecordingServerObject.h"
+#include "TestSupport/SbUICallRecorder.h"
 
 #include "DecryptManager.h"
+#include "MKitControlClasses.h"
+#include "MResource2DInfo.h"
+#include "MStatic.h"
 #include "SBMSGPlainRecords.h"
 #include "SbTableWriter.h"
 #include "WQMsgList.h"
@@ -26,6 +37,11 @@ struct RaTestEpisode
     std::u16string name;
     int32_t level;
     int32_t minTeams = 0; // detail value 19
+    int32_t maxTeams = 0; // detail value 20
+    int32_t mayQuit = 1;  // the row's value 6
+    std::u16string desc = u"d";
+    std::u16string second = u"g";
+    std::u16string shortName = u"s";
 };
 
 class RaTestEpisodeTable
@@ -37,13 +53,15 @@ class RaTestEpisodeTable
         SbTableWriter details, rows;
         for (const RaTestEpisode &e : episodes)
         {
-            // Detail values 2 to 22 after the id; value 15 is the episode's level, 19 its minimum teams.
+            // Detail values 2 to 22 after the id; value 15 is the episode's level, 19 and 20 its
+            // minimum and maximum teams.
             details.AddInt(e.id);
             for (int32_t value = 2; value <= 22; ++value)
-                details.AddInt(value == 15 ? e.level : value == 19 ? e.minTeams : 0);
+                details.AddInt(value == 15 ? e.level : value == 19 ? e.minTeams : value == 20 ? e.maxTeams : 0);
             details.EndRow();
-            rows.AddInt(e.id).AddWordString(e.name).AddWordString(u"d").AddWordString(u"g").AddWordString(u"s");
-            rows.AddInt(1).AddInt(0).EndRow();
+            rows.AddInt(e.id).AddWordString(e.name).AddWordString(e.desc).AddWordString(e.second).AddWordString(
+                e.shortName);
+            rows.AddInt(e.mayQuit).AddInt(0).EndRow();
         }
         Load(RaCEnvDB::TABLE_EPISODE_DETAIL, details);
         Load(RaCEnvDB::TABLE_EPISODE, rows);
@@ -115,3 +133,57 @@ inline WQMsgList<SBMSG::EPISODE_INFO> RaTestEpisodeList(std::initializer_list<in
         list.push_back({id, 1.0f, 1.0f, 1.0f});
     return list;
 }
+
+// The recording engine whose messages to the server object (-8) reach it; each request it sends
+// goes into the journal as "Request(id)", in order with the screen calls.
+class RaTestRequestEngine : public RaTestEngine
+{
+  public:
+    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
+    {
+        RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
+        if (receiver != -8 || !m_pServer)
+            return 0;
+        const DWORD_PTR answer = m_pServer->MessageProc(sender, msg, param, value1, value2);
+        if (msg == RecordingServerObject::MSG_SEND)
+            SbUICallNote(RaTestRequestLine(reinterpret_cast<RaCSvrEventBase *>(value1)->GetID()));
+        return answer;
+    }
+    static std::string RaTestRequestLine(unsigned short id)
+    {
+        return "Request(" + std::to_string(id) + ")";
+    }
+    QxIObject *m_pServer = nullptr;
+};
+
+// The pictures of a lobby page: every static given one takes an animation of four frames. The
+// page's statics hold its players, so the pictures outlive the page.
+class RaTestPictures
+{
+  public:
+    RaTestPictures()
+    {
+        MRegisterKitControlClasses();
+        m_pContext->Add(new MTestResource2D("Marker", 4));
+    }
+    ~RaTestPictures()
+    {
+        m_pContext->CloseContext();
+        static_cast<MIPageContext *>(m_pContext)->Release();
+    }
+    RaTestPictures(const RaTestPictures &) = delete;
+    RaTestPictures &operator=(const RaTestPictures &) = delete;
+    void Give(MStatic *picture)
+    {
+        MResource2DInfo image;
+        image.m_nClassID = 0x01010200;
+        image.m_Name = "Marker";
+        picture->SetImageInfo(&image);
+    }
+    void Bind(MIBase2D *node)
+    {
+        node->Bind(m_pContext->GetResources());
+    }
+
+    MTestResourceContext *m_pContext = new MTestResourceContext;
+};
