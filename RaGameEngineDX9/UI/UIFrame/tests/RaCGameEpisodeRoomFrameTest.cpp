@@ -635,6 +635,12 @@ TEST_F(RaCGameEpisodeRoomFrameTest, ShowingAndHidingTheWindow)
         EXPECT_EQ(1, m_Store.GetIdle()) << mode;
         EXPECT_EQ(1, control->IsHotkey()) << mode;
         EXPECT_FALSE(m_pJoiners->IsVisible()) << mode;
+        // A hidden window hidden again (a screen's hide-all) leaves the gate and the hot keys.
+        m_Store.SetIdle(0);
+        control->SetHotkey(0);
+        m_pRoom->Show(false);
+        EXPECT_EQ(0, m_Store.GetIdle()) << mode;
+        EXPECT_EQ(0, control->IsHotkey()) << mode;
     }
 
     // The in-play view: the running episode of the manager, its title and the members of the teams
