@@ -228,7 +228,11 @@ void ScriptedHttpServer::Serve(int connection)
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_requests.push_back(request);
-        auto it = m_answers.find(PathOf(request));
+        // The path as asked, else without its query.
+        const std::string path = PathOf(request);
+        auto it = m_answers.find(path);
+        if (it == m_answers.end())
+            it = m_answers.find(path.substr(0, path.find('?')));
         if (it != m_answers.end())
         {
             answer = it->second;
