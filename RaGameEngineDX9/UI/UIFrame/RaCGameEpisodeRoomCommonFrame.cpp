@@ -526,12 +526,15 @@ bool RaCGameEpisodeRoomCommonFrame::CheckRoomCalories()
 
 std::string RaCGameEpisodeRoomCommonFrame::TakePassword()
 {
-    std::string password = BoxText(m_pPassword);
-    if (password.size() > PASSWORD_MAX)
-    {
-        RaWipeSecret(password.data() + PASSWORD_MAX, static_cast<unsigned long>(password.size() - PASSWORD_MAX));
-        password.resize(PASSWORD_MAX);
-    }
+    if (!m_pPassword)
+        return {};
+    MString text;
+    m_pPassword->GetText(&text);
+    const int32_t length = text.GetLength();
+    std::string password(static_cast<const char *>(text), static_cast<size_t>(std::min<int32_t>(length, PASSWORD_MAX)));
+    // The box's copy goes with this function: wiped before it is freed.
+    if (length > 0)
+        RaWipeSecret(text.GetBuffer(0), static_cast<unsigned long>(length));
     return password;
 }
 
