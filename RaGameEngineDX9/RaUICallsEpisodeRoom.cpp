@@ -1,7 +1,11 @@
 // The room window and its joiner list in the UI core's call table, each reached through the frame
 // the caller found (another class does nothing). Lists are the messages' WQMsgLists of
 // EPISODE_INFO and PC_INFO; a room update is one ROOM_INFO.
-#include "RaCGameEpisodeRoomChildren.h"
+#include "RaCGameEpisodeJoinerListFrame.h"
+#include "RaCGameEpisodeRoomCreateFrame.h"
+#include "RaCGameEpisodeRoomInfoFrame.h"
+#include "RaCGameEpisodeRoomNamePopupFrame.h"
+#include "RaCGameSecretEditBox.h"
 #include "RaCGameEpisodeRoomCommonFrame.h"
 #include "RaUICallFills.h"
 

@@ -66,7 +66,11 @@
 #include "RaCGameAvatarMakeSelectWorldFrame.h"
 #include "RaCGameAvatarStatusGradeFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
-#include "RaCGameEpisodeRoomChildren.h"
+#include "RaCGameEpisodeJoinerListFrame.h"
+#include "RaCGameEpisodeRoomCreateFrame.h"
+#include "RaCGameEpisodeRoomInfoFrame.h"
+#include "RaCGameEpisodeRoomNamePopupFrame.h"
+#include "RaCGameSecretEditBox.h"
 #include "RaCGameEpisodeRoomCommonFrame.h"
 
 namespace

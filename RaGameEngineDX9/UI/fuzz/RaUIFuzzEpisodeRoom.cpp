@@ -1,6 +1,10 @@
 // The UI fuzz target's case of the room window: room updates and joiner lists as the server sends
 // them, and the bytes typed into the password box.
-#include "RaCGameEpisodeRoomChildren.h"
+#include "RaCGameEpisodeJoinerListFrame.h"
+#include "RaCGameEpisodeRoomCreateFrame.h"
+#include "RaCGameEpisodeRoomInfoFrame.h"
+#include "RaCGameEpisodeRoomNamePopupFrame.h"
+#include "RaCGameSecretEditBox.h"
 #include "RaCGameEpisodeRoomCommonFrame.h"
 #include "RaCGameUserList.h"
 #include "RaUIFuzzCase.h"

@@ -1,4 +1,10 @@
-#include "RaCGameEpisodeRoomChildren.h"
+// The small frames around the room window: the episode list and episode name children, the title
+// popup, the password box and the joiner list.
+#include "RaCGameEpisodeJoinerListFrame.h"
+#include "RaCGameEpisodeRoomCreateFrame.h"
+#include "RaCGameEpisodeRoomInfoFrame.h"
+#include "RaCGameEpisodeRoomNamePopupFrame.h"
+#include "RaCGameSecretEditBox.h"
 
 #include "RaCControl.h"
 #include "RaCEnvDB.h"
