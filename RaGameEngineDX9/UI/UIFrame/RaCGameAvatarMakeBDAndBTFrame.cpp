@@ -106,11 +106,11 @@ bool IsInvalidBirthday(int month, int day)
 
 int RaPickerValue(int32_t id, int32_t base, int count)
 {
-    const int32_t offset = id - base;
-    if (offset < 0 || offset % 16 > 9)
+    // Any id from a page: the difference taken wide, so that ids far from the base never overflow.
+    const int64_t offset = int64_t(id) - base;
+    if (offset < 0 || offset % 16 > 9 || offset / 16 * 10 + offset % 16 + 1 > count)
         return 0;
-    const int32_t value = offset / 16 * 10 + offset % 16 + 1;
-    return value <= count ? value : 0;
+    return static_cast<int>(offset / 16 * 10 + offset % 16 + 1);
 }
 
 int32_t RaPickerId(int32_t base, int value)
