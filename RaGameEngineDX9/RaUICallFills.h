@@ -36,3 +36,4 @@ void FillItemStatusCalls(RaUICALLS &calls);
 void FillAlmMsgCalls(RaUICALLS &calls);
 void FillAvatarMakeCalls(RaUICALLS &calls);
 void FillAvatarStatusTabCalls(RaUICALLS &calls);
+void FillMainMenuCalls(RaUICALLS &calls);

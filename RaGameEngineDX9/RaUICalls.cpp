@@ -66,6 +66,7 @@ RaUICALLS MakeUICalls()
     FillAlmMsgCalls(calls);
     FillAvatarMakeCalls(calls);
     FillAvatarStatusTabCalls(calls);
+    FillMainMenuCalls(calls);
     return calls;
 }
 } // namespace

@@ -66,6 +66,7 @@
 #include "RaCGameAvatarMakeSelectWorldFrame.h"
 #include "RaCGameAvatarStatusGradeFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
+#include "RaCGameMainMenuFrame.h"
 
 namespace
 {
@@ -182,6 +183,7 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameAvatarStatusNicknameFrame", &RaCGameAvatarStatusNicknameFrame::s_Class},
     {"RaCNicknameList", &RaCNicknameList::s_Class},
     {"RaCGameAvatarStatusSkillFrame", &RaCGameAvatarStatusSkillFrame::s_Class},
+    {"RaCGameMainMenuFrame", &RaCGameMainMenuFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

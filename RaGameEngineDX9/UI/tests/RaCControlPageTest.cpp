@@ -357,7 +357,9 @@ TEST_F(RaCControlPageTest, LoadPageSetsUpTheRootRegistersTheHolderAndMakesTheEle
         EXPECT_EQ(&control, control.FindResizeFrame(id)->GetOwner());
     }
     EXPECT_EQ(nullptr, control.FindResizeFrame(3)) << "an id without a row is not made";
-    EXPECT_EQ(1, std::count(g_ScreenCalls.calls.begin(), g_ScreenCalls.calls.end(), "Menu.ToggleSkillSlots()"));
+    // The main menu gives the cool-time element its slot positions once; the bar stays as it is.
+    EXPECT_EQ(1, std::count(g_ScreenCalls.calls.begin(), g_ScreenCalls.calls.end(), "Menu.PlaceCoolTimeSlots()"));
+    EXPECT_EQ(0, std::count(g_ScreenCalls.calls.begin(), g_ScreenCalls.calls.end(), "Menu.PlaceCoolTimeSlots()"));
 
     // A second page: the first page's frames and elements go first.
     const std::string second = BasePage({PLAIN}, "second.mpd");
@@ -374,7 +376,7 @@ TEST_F(RaCControlPageTest, LoadPageSetsUpTheRootRegistersTheHolderAndMakesTheEle
               gone);
     EXPECT_EQ("make 2", again.at(10));
     EXPECT_EQ(0, control.IsPageFileLoaded(RaCControl::PAGE_LOBBY)) << "the new page has no page file merged";
-    EXPECT_EQ(0, std::count(g_ScreenCalls.calls.begin(), g_ScreenCalls.calls.end(), "Menu.ToggleSkillSlots()"))
+    EXPECT_EQ(0, std::count(g_ScreenCalls.calls.begin(), g_ScreenCalls.calls.end(), "Menu.PlaceCoolTimeSlots()"))
         << "the second page has no main menu";
     EXPECT_EQ(&control, m_pMgr->GetControl(0));
     EXPECT_EQ(control.GetFrameRoot(), g_ScreenCalls.chatRoot);
