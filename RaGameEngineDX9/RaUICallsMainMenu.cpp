@@ -19,8 +19,8 @@ RaCGameMainMenuFrame *FindMainMenu()
         if (RaCControl *control = manager->GetControl(1))
             roots[1] = control->GetFrameRoot();
     for (RaCFrameRoot *root : roots)
-        if (auto *menu = root ? As<RaCGameMainMenuFrame>(RaCFrameCommon::AsFrame(
-                                    root->FindFrameById(RaCGameMainMenuFrame::s_Class.classId)))
+        if (auto *menu = root ? As<RaCGameMainMenuFrame>(
+                                    RaCFrameCommon::AsFrame(root->FindFrameById(RaCGameMainMenuFrame::s_Class.classId)))
                               : nullptr)
             return menu;
     return nullptr;

@@ -92,8 +92,14 @@ struct ButtonText
     int32_t id;
     int32_t text;
 };
-constexpr ButtonText BUTTON_TEXTS[] = {{21505, Menu::TEXT_SHOP_TOOLTIP}, {21506, 1801}, {21508, 1802}, {21509, 1803},
-                                       {21510, 1804},  {21511, 1805}, {21512, 1806}, {21507, 1807}};
+constexpr ButtonText BUTTON_TEXTS[] = {{21505, Menu::TEXT_SHOP_TOOLTIP},
+                                       {21506, 1801},
+                                       {21508, 1802},
+                                       {21509, 1803},
+                                       {21510, 1804},
+                                       {21511, 1805},
+                                       {21512, 1806},
+                                       {21507, 1807}};
 
 const void *SlotRecord(int slot)
 {
@@ -145,7 +151,7 @@ bool ShopRequestPending()
 int PendingTradeAlarmId()
 {
     return g_RaUICalls.pfnRaCGlintItemShopMgrGetPendingTradeAlarmId ? UICallRaCGlintItemShopMgrGetPendingTradeAlarmId()
-                                                                     : -1;
+                                                                    : -1;
 }
 
 // Whether the table record of a dragged inventory item lets it sit in a quick slot.
@@ -190,8 +196,8 @@ int StatusTooltipY(int kind)
 }
 } // namespace
 
-MClassRecord RaCGameMainMenuFrame::s_Class("RaCGameMainMenuFrame", &RaCFrameCommon::s_Class, CreateMainMenu,
-                                           0x2085400, MClassRecord::REGISTER_LATER);
+MClassRecord RaCGameMainMenuFrame::s_Class("RaCGameMainMenuFrame", &RaCFrameCommon::s_Class, CreateMainMenu, 0x2085400,
+                                           MClassRecord::REGISTER_LATER);
 
 RaCGameMainMenuFrame::RaCGameMainMenuFrame()
     : m_CurEntry(ENTRY_NONE), m_MarkedSkillSlot(-1), m_Enabled(0), m_QuickBarShown(0), m_MenuLock(0), m_Buttons(),

@@ -33,7 +33,7 @@ class RaCGameMainMenuFrame : public RaCFrameCommon, public RaCAccessGameDetails
         ENTRY_CLUB = 5,
         ENTRY_PHONE = 6,
         ENTRY_OPTIONS = 7,
-        ENTRY_NO_WINDOW = 8, // a state without a window, set by callers
+        ENTRY_NO_WINDOW = 8,    // a state without a window, set by callers
         ENTRY_SHOP_CLOSED = -1, // the shop closed without an end request
         MENU_BUTTONS = 7,
         ID_FIRST_MENU_BUTTON = 21505, // entry k's button is 21504 + k

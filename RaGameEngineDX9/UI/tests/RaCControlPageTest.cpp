@@ -359,7 +359,7 @@ TEST_F(RaCControlPageTest, LoadPageSetsUpTheRootRegistersTheHolderAndMakesTheEle
     EXPECT_EQ(nullptr, control.FindResizeFrame(3)) << "an id without a row is not made";
     // The main menu gives the cool-time element its slot positions once; the bar stays as it is.
     EXPECT_EQ(1, std::count(g_ScreenCalls.calls.begin(), g_ScreenCalls.calls.end(), "Menu.PlaceCoolTimeSlots()"));
-    EXPECT_EQ(0, std::count(g_ScreenCalls.calls.begin(), g_ScreenCalls.calls.end(), "Menu.PlaceCoolTimeSlots()"));
+    EXPECT_EQ(0, std::count(g_ScreenCalls.calls.begin(), g_ScreenCalls.calls.end(), "Menu.ToggleSkillSlots()"));
 
     // A second page: the first page's frames and elements go first.
     const std::string second = BasePage({PLAIN}, "second.mpd");
