@@ -25,6 +25,7 @@
 #include "MRadioButton.h"
 #include "MCheckButton.h"
 #include "RaCRenderSchoolEmblem.h"
+#include "RaCGameMainMenuFrame.h"
 #include "RaCGameOptionFrame.h"
 #include "RaCGameEpisodeLobbyFrame.h"
 #include "RaCGameAvailableEpisodeFrame.h"
@@ -1021,7 +1022,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameAvatarStatusGradeConfirmFrame::s_Class,
                                  &RaCGradeConditionResultList::s_Class,
                                  &RaCGameAvatarStatusNicknameFrame::s_Class,
-                                 &RaCNicknameList::s_Class})
+                                 &RaCNicknameList::s_Class,
+                                 &RaCGameMainMenuFrame::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1298,6 +1300,27 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     ASSERT_NE(nullptr, lamp);
     EXPECT_NE(nullptr, lamp->m_pOn);
     EXPECT_NE(nullptr, lamp->m_pOff);
+    // The main mainMenu at the bottom right with its eight buttons, twenty slots, four weapon-type buttons
+    // and ten markers; the bar shown.
+    auto *mainMenu =
+        dynamic_cast<RaCGameMainMenuFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameMainMenuFrame::s_Class));
+    ASSERT_NE(nullptr, mainMenu) << log.Text();
+    for (int32_t child = 21505; child <= 21512; ++child)
+        EXPECT_NE(nullptr, mainMenu->FindChildByID(&MCheckButton::s_Class, child)) << child;
+    for (int k = 0; k < RaCGameMainMenuFrame::SLOTS; ++k)
+    {
+        for (int32_t first : {RaCGameMainMenuFrame::ID_FIRST_ITEM_SLOT, RaCGameMainMenuFrame::ID_FIRST_SKILL_SLOT})
+            EXPECT_NE(nullptr, mainMenu->FindChildByID(&RaCRenderStatic::s_Class, RaCFrameCommon::AddToHexId(first, k)))
+                << first << " " << k;
+        EXPECT_NE(nullptr, mainMenu->FindChildByID(
+                               &MStatic::s_Class, RaCFrameCommon::AddToHexId(RaCGameMainMenuFrame::ID_FIRST_MARKER, k)))
+            << k;
+    }
+    for (int32_t child : {21561, 21568, 21569, 21570})
+        EXPECT_NE(nullptr, mainMenu->FindChildByID(&MButton::s_Class, child)) << child;
+    EXPECT_EQ(1, mainMenu->IsMenuEnabled());
+    EXPECT_EQ(1, mainMenu->IsQuickBarShown());
+    EXPECT_EQ(0, mainMenu->GetOpenMenu());
     // The popup's count field is the game's own edit box, made from its class id.
     auto *popup =
         dynamic_cast<RaCGameCoItemCountFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameCoItemCountFrame::s_Class));

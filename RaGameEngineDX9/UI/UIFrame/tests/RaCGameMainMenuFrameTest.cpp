@@ -418,7 +418,9 @@ TEST_F(RaCGameMainMenuFrameTest, SelectionsChangeNothingWhileDisabledLockedPendi
         m_Menu->SelectMenu(c.entry, 1);
         EXPECT_EQ(c.entry == 4 && !c.lock && !c.pending ? 4 : 0, m_Menu->GetOpenMenu());
         if (c.blocking)
+        {
             EXPECT_EQ(c.checks, Checks());
+        }
         EXPECT_TRUE(Sent().empty());
         // Back to the start.
         m_Manager.ClearUIObjectSlot(14);
@@ -630,9 +632,13 @@ TEST_F(RaCGameMainMenuFrameTest, TheBarShowsTheHotKeysOfItsSlots)
         EXPECT_EQ(c.kind, c.slot->m_IconHolder.m_nKind);
         EXPECT_EQ(c.index, c.slot->m_IconHolder.m_nIndex);
         if (c.kind)
+        {
             EXPECT_EQ(c.count, c.slot->m_IconHolder.m_nCount);
+        }
         else
+        {
             EXPECT_EQ(nullptr, c.slot->m_IconHolder.GetIconTexture());
+        }
         EXPECT_EQ(c.grey, c.slot->m_IconHolder.m_bGrey) << "no weapon is worn";
         EXPECT_EQ(c.hotKey, c.slot->m_IconHolder.m_nHotKey);
     }
