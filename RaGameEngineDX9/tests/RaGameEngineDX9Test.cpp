@@ -3788,6 +3788,7 @@ TEST(RaGameEngineDX9UICalls, TheMainMenuRowsReachTheMenuFoundByItsClassId)
     EXPECT_EQ(8, menu->GetOpenMenu()) << "the current entry is not changed";
     g_pUIModeSwitcher = nullptr;
 
+    control.DestroyResizeFrame();
     root->SetControl(nullptr);
     control.SetRoot(nullptr);
     static_cast<MIBase2D *>(root)->Destroy();
