@@ -36,4 +36,5 @@ void FillItemStatusCalls(RaUICALLS &calls);
 void FillAlmMsgCalls(RaUICALLS &calls);
 void FillAvatarMakeCalls(RaUICALLS &calls);
 void FillAvatarStatusTabCalls(RaUICALLS &calls);
+void FillAvatarMakeStepCalls(RaUICALLS &calls);
 void FillMainMenuCalls(RaUICALLS &calls);

@@ -66,6 +66,7 @@ RaUICALLS MakeUICalls()
     FillAlmMsgCalls(calls);
     FillAvatarMakeCalls(calls);
     FillAvatarStatusTabCalls(calls);
+    FillAvatarMakeStepCalls(calls);
     FillMainMenuCalls(calls);
     return calls;
 }

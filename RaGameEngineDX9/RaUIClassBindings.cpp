@@ -64,6 +64,8 @@
 #include "RaCGameAvatarMakeMenuFrame.h"
 #include "RaCGameAvatarMakeSelectSchoolFrame.h"
 #include "RaCGameAvatarMakeSelectWorldFrame.h"
+#include "RaCGameAvatarMakeBDAndBTFrame.h"
+#include "RaCGameAvatarMakeNameFrame.h"
 #include "RaCGameAvatarStatusGradeFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
 #include "RaCGameMainMenuFrame.h"
@@ -183,6 +185,16 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameAvatarStatusNicknameFrame", &RaCGameAvatarStatusNicknameFrame::s_Class},
     {"RaCNicknameList", &RaCNicknameList::s_Class},
     {"RaCGameAvatarStatusSkillFrame", &RaCGameAvatarStatusSkillFrame::s_Class},
+    // The name, birthday and blood type, and phone number steps of character creation.
+    {"RaCGameAvatarMakeNameFrame", &RaCGameAvatarMakeNameFrame::s_Class},
+    {"RaCGameCreateNameEditBox", &RaCGameCreateNameEditBox::s_Class},
+    {"RaCGameAvatarMakePhoneNumFrame", &RaCGameAvatarMakePhoneNumFrame::s_Class},
+    {"RaCGamePhoneEditBox", &RaCGamePhoneEditBox::s_Class},
+    {"RaCGameAvatarMakeBDAndBTFrame", &RaCGameAvatarMakeBDAndBTFrame::s_Class},
+    {"RaCGameAvatarMakeBirthMonth", &RaCGameAvatarMakeBirthMonth::s_Class},
+    {"RaCGameAvatarMakeBirthDay", &RaCGameAvatarMakeBirthDay::s_Class},
+    {"RaCGameMonthEditBox", &RaCGameMonthEditBox::s_Class},
+    {"RaCGameDayEditBox", &RaCGameDayEditBox::s_Class},
     {"RaCGameMainMenuFrame", &RaCGameMainMenuFrame::s_Class},
     {nullptr, nullptr},
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the build and of the benchmarks (without root and without sudo it
-# names the missing ones and stops), builds the benchmarks in release mode (build-bench/, no
-# sanitizers, no tests) and runs every one of them.
+# names the missing ones and stops), builds the benchmarks in the optimised build players run
+# (RelWithDebInfo, -O2, as build-release/; in build-bench/, no sanitizers, no tests) and runs every
+# one of them.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -13,7 +14,7 @@ sb_install_packages bench.sh Tools/debian-packages.txt Tools/debian-packages-ben
 export CCACHE_BASEDIR="$top"
 export CCACHE_NOHASHDIR=1
 build="${BENCH_BUILD_DIR:-$top/build-bench}"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSB_SANITIZE=OFF -DSB_BUILD_TESTS=OFF -DSB_BUILD_BENCH=ON
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSB_SANITIZE=OFF -DSB_BUILD_TESTS=OFF -DSB_BUILD_BENCH=ON
 cmake --build "$build" -j "$(nproc)"
 shopt -s nullglob
 for program in "$build"/bin/*_bench; do

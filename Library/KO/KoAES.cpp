@@ -123,10 +123,31 @@ KO_AES_NI void NiLoadKeys(const uint8_t *bytes, int rounds, __m128i *keys)
         keys[r] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 16 * r));
 }
 
-// ECB and CBC over whole blocks. CBC decryption works on eight blocks at once, since each block
-// needs only its own ciphertext and the one before.
-KO_AES_NI void NiRun(int mode, bool encrypt, const uint8_t *keyBytes, int rounds, uint8_t *iv, const uint8_t *in,
-                     uint8_t *out, size_t blocks)
+// Eight blocks through the rounds side by side, so that the processor overlaps their latencies.
+// The loops are unrolled by hand-given pragmas: the eight states must stay in registers in the -O2
+// build players run, where the compiler would otherwise keep them on the stack.
+template <bool Encrypt> KO_AES_NI inline void NiRounds8(__m128i *s, const __m128i *k, int rounds)
+{
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+        s[j] = _mm_xor_si128(s[j], k[0]);
+    for (int r = 1; r < rounds; ++r)
+    {
+        const __m128i key = k[r];
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j)
+            s[j] = Encrypt ? _mm_aesenc_si128(s[j], key) : _mm_aesdec_si128(s[j], key);
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j)
+        s[j] = Encrypt ? _mm_aesenclast_si128(s[j], k[rounds]) : _mm_aesdeclast_si128(s[j], k[rounds]);
+}
+
+// ECB and CBC over whole blocks. ECB, and CBC decryption, work on eight blocks at once, since each
+// block needs only its own ciphertext and the one before.
+template <bool Encrypt>
+KO_AES_NI void NiRun(bool cbc, const uint8_t *keyBytes, int rounds, uint8_t *iv, const uint8_t *in, uint8_t *out,
+                     size_t blocks)
 {
     __m128i k[15];
     NiLoadKeys(keyBytes, rounds, k);
@@ -134,7 +155,7 @@ KO_AES_NI void NiRun(int mode, bool encrypt, const uint8_t *keyBytes, int rounds
     auto store = [](uint8_t *p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v); };
     __m128i chain = load(iv);
     size_t i = 0;
-    if (mode == KoAES::CBC && encrypt)
+    if (cbc && Encrypt)
     {
         for (; i < blocks; ++i)
         {
@@ -147,32 +168,27 @@ KO_AES_NI void NiRun(int mode, bool encrypt, const uint8_t *keyBytes, int rounds
     for (; i + 8 <= blocks; i += 8)
     {
         __m128i c[8], s[8];
+#pragma GCC unroll 8
         for (int j = 0; j < 8; ++j)
-            c[j] = load(in + 16 * (i + j));
-        for (int j = 0; j < 8; ++j)
-            s[j] = _mm_xor_si128(c[j], k[0]);
-        for (int r = 1; r < rounds; ++r)
-        {
-            for (int j = 0; j < 8; ++j)
-                s[j] = encrypt ? _mm_aesenc_si128(s[j], k[r]) : _mm_aesdec_si128(s[j], k[r]);
-        }
-        for (int j = 0; j < 8; ++j)
-            s[j] = encrypt ? _mm_aesenclast_si128(s[j], k[rounds]) : _mm_aesdeclast_si128(s[j], k[rounds]);
-        if (mode == KoAES::CBC)
+            s[j] = c[j] = load(in + 16 * (i + j));
+        NiRounds8<Encrypt>(s, k, rounds);
+        if (cbc)
         {
             s[0] = _mm_xor_si128(s[0], chain);
+#pragma GCC unroll 8
             for (int j = 1; j < 8; ++j)
                 s[j] = _mm_xor_si128(s[j], c[j - 1]);
             chain = c[7];
         }
+#pragma GCC unroll 8
         for (int j = 0; j < 8; ++j)
             store(out + 16 * (i + j), s[j]);
     }
     for (; i < blocks; ++i)
     {
         const __m128i c = load(in + 16 * i);
-        __m128i s = encrypt ? NiEncrypt(c, k, rounds) : NiDecrypt(c, k, rounds);
-        if (mode == KoAES::CBC)
+        __m128i s = Encrypt ? NiEncrypt(c, k, rounds) : NiDecrypt(c, k, rounds);
+        if (cbc)
         {
             s = _mm_xor_si128(s, chain);
             chain = c;
@@ -361,7 +377,7 @@ int KoAES::BlockEncrypt(const uint8_t *in, int length, uint8_t *out)
 #ifdef KO_AES_X86
     if (m_bHardware)
     {
-        NiRun(m_nMode, true, m_EncKeys, m_nRounds, m_IV, in, out, static_cast<size_t>(blocks));
+        NiRun<true>(m_nMode == CBC, m_EncKeys, m_nRounds, m_IV, in, out, static_cast<size_t>(blocks));
         return 16 * blocks;
     }
 #endif
@@ -392,7 +408,7 @@ int KoAES::BlockDecrypt(const uint8_t *in, int length, uint8_t *out)
 #ifdef KO_AES_X86
     if (m_bHardware)
     {
-        NiRun(m_nMode, false, m_DecKeys, m_nRounds, m_IV, in, out, static_cast<size_t>(blocks));
+        NiRun<false>(m_nMode == CBC, m_DecKeys, m_nRounds, m_IV, in, out, static_cast<size_t>(blocks));
         return 16 * blocks;
     }
 #endif

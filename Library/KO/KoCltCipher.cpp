@@ -150,17 +150,10 @@ int KoCltCipher::Decipher(FILE *fp, uint32_t offset, uint32_t length, char **dat
 
     uint8_t key[32];
     MakeKey(key);
-    std::vector<uint8_t> input, output;
-    try
-    {
-        input.resize(chunk);
-        output.resize(chunk + 16);
-    }
-    catch (const std::bad_alloc &)
-    {
-        return AllocFailed;
-    }
-    char *buffer = new (std::nothrow) char[static_cast<size_t>(total) + 1]();
+    // Each chunk is read straight into its place in the result and deciphered there: the cipher
+    // reads a run of blocks before it writes them back, and the result never runs ahead of the
+    // file. The byte after the data stays a terminator.
+    char *buffer = new (std::nothrow) char[static_cast<size_t>(total) + 1];
     if (!buffer)
         return AllocFailed;
     *data = buffer;
@@ -169,19 +162,21 @@ int KoCltCipher::Decipher(FILE *fp, uint32_t offset, uint32_t length, char **dat
     for (uint32_t done = 0; done < total;)
     {
         const uint32_t take = total - done < chunk ? total - done : static_cast<uint32_t>(chunk);
-        if (fread(input.data(), 1, take, fp) != take ||
+        uint8_t *place = reinterpret_cast<uint8_t *>(buffer) + done;
+        if (fread(place, 1, take, fp) != take ||
             aes.Init(KoAES::CBC, KoAES::Decrypt, key, KoAES::Key32Bytes) != KoAES::Success ||
-            aes.BlockDecrypt(input.data(), static_cast<int>(take), output.data()) != static_cast<int>(take))
+            aes.BlockDecrypt(place, static_cast<int>(take), place) != static_cast<int>(take))
         {
+            memset(buffer + written, 0, static_cast<size_t>(total) + 1 - written);
             *dataLength = written;
             return CipherError;
         }
         // Only a last chunk shorter than a whole one carries the padding.
         const uint32_t keep = take < chunk ? (take >= pad ? take - pad : 0) : take;
-        memcpy(buffer + written, output.data(), keep);
         written += keep;
         done += take;
     }
+    memset(buffer + written, 0, static_cast<size_t>(total) + 1 - written);
     *dataLength = written;
     return Success;
 }

@@ -5,7 +5,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +21,8 @@ namespace
 {
 // Body bytes held between the network and InternetReadFile before the transfer is paused.
 const size_t kMaxPending = 1 << 20;
-const long kConnectTimeoutSeconds = 60;
-const long kStallSeconds = 30;
+const DWORD kConnectTimeoutMs = 60000;
+const DWORD kStallMs = 30000;
 const long kMaxRedirects = 20;
 
 enum class Kind
@@ -37,6 +39,9 @@ struct Object
     }
     virtual ~Object() = default;
     const Kind kind;
+    // The time-outs set on this handle in milliseconds; 0 where none is.
+    std::atomic<DWORD> connectMs{0};
+    std::atomic<DWORD> receiveMs{0};
 };
 
 struct Session : Object
@@ -80,6 +85,9 @@ struct Request : Object
     std::string referrer;
     std::vector<std::string> acceptTypes;
     DWORD flags = 0;
+    // What the last send added: header lines and the body.
+    std::vector<std::string> extraHeaders;
+    std::string body;
 
     std::mutex callLock;
     std::atomic<bool> closed{false};
@@ -93,8 +101,11 @@ struct Request : Object
     bool headFinal = false; // the head of the answer that is not followed further has ended
     bool sawRedirect = false;
     bool done = false;
+    bool connected = false;
+    uint64_t bytesSeen = 0; // of the head and the body, for the receive time-out
     CURLcode result = CURLE_OK;
     long status = 0;
+    std::string reason;               // the status line's text after the code
     std::vector<std::string> headers; // the header lines of the latest answer, without line ends
     std::string pending;
     size_t pendingPos = 0;
@@ -119,9 +130,11 @@ void Request::EndTransfer()
         curl_slist_free_all(headerList);
     easy = nullptr;
     headerList = nullptr;
-    sent = headFinal = sawRedirect = done = paused = false;
+    sent = headFinal = sawRedirect = done = paused = connected = false;
+    bytesSeen = 0;
     result = CURLE_OK;
     status = 0;
+    reason.clear();
     headers.clear();
     pending.clear();
     pendingPos = 0;
@@ -193,6 +206,7 @@ size_t OnHeader(char *data, size_t size, size_t count, void *user)
 {
     Request &r = *static_cast<Request *>(user);
     size_t bytes = size * count;
+    r.bytesSeen += bytes;
     std::string line(data, bytes);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
@@ -200,9 +214,15 @@ size_t OnHeader(char *data, size_t size, size_t count, void *user)
     {
         r.headers.clear();
         r.status = 0;
+        r.reason.clear();
         size_t blank = line.find(' ');
         if (blank != std::string::npos)
+        {
             r.status = std::strtol(line.c_str() + blank + 1, nullptr, 10);
+            size_t second = line.find(' ', blank + 1);
+            if (second != std::string::npos)
+                r.reason = line.substr(second + 1);
+        }
         return bytes;
     }
     if (!line.empty())
@@ -228,6 +248,7 @@ size_t OnBody(char *data, size_t size, size_t count, void *user)
 {
     Request &r = *static_cast<Request *>(user);
     size_t bytes = size * count;
+    r.bytesSeen += bytes;
     r.headFinal = true;
     if (r.pending.size() - r.pendingPos >= kMaxPending)
     {
@@ -241,6 +262,41 @@ size_t OnBody(char *data, size_t size, size_t count, void *user)
     }
     r.pending.append(data, bytes);
     return bytes;
+}
+
+// The connection is made and the request about to go: the receive time-out counts from here.
+int OnConnected(void *user, char *, char *, int, int)
+{
+    static_cast<Request *>(user)->connected = true;
+    return CURL_PREREQFUNC_OK;
+}
+
+// A time-out of the request: its own, else its connection's, else its session's, else the default.
+DWORD TimeoutOf(const Request &r, std::atomic<DWORD> Object::*which, DWORD fallback)
+{
+    for (const Object *o : {static_cast<const Object *>(&r), static_cast<const Object *>(r.connection.get()),
+                            static_cast<const Object *>(r.connection->session.get())})
+        if (DWORD ms = (o->*which).load())
+            return ms;
+    return fallback;
+}
+
+std::string NameOf(const std::string &line)
+{
+    return line.substr(0, line.find(':'));
+}
+
+// A header line of the request, in place of one of the same name already listed.
+void SetHeader(std::vector<std::string> &lines, const std::string &line)
+{
+    const std::string name = NameOf(line);
+    for (std::string &listed : lines)
+        if (strcasecmp(NameOf(listed).c_str(), name.c_str()) == 0)
+        {
+            listed = line;
+            return;
+        }
+    lines.push_back(line);
 }
 
 DWORD ErrorOf(const Request &r, CURLcode code)
@@ -339,9 +395,10 @@ bool StartTransfer(Request &r)
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(TimeoutOf(r, &Object::connectMs, kConnectTimeoutMs)));
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, OnConnected);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &r);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION,
                      r.version == "HTTP/1.0" ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
     if (r.verb != "GET")
@@ -355,16 +412,30 @@ bool StartTransfer(Request &r)
         curl_easy_setopt(easy, CURLOPT_PROXY, session.proxy.c_str());
         curl_easy_setopt(easy, CURLOPT_NOPROXY, session.proxyBypass.c_str());
     }
+    std::vector<std::string> lines;
     std::string accept = "Accept:";
     for (size_t i = 0; i < r.acceptTypes.size(); i++)
         accept += (i ? ", " : " ") + r.acceptTypes[i];
-    r.headerList = curl_slist_append(r.headerList, accept.c_str());
+    lines.push_back(accept);
     if (!r.referrer.empty())
-        r.headerList = curl_slist_append(r.headerList, ("Referer: " + r.referrer).c_str());
+        lines.push_back("Referer: " + r.referrer);
     if (r.flags & INTERNET_FLAG_PRAGMA_NOCACHE)
-        r.headerList = curl_slist_append(r.headerList, "Pragma: no-cache");
+        lines.push_back("Pragma: no-cache");
     if (r.flags & INTERNET_FLAG_KEEP_CONNECTION)
-        r.headerList = curl_slist_append(r.headerList, "Connection: Keep-Alive");
+        lines.push_back("Connection: Keep-Alive");
+    // A body goes as it is, with its length and without waiting for a go-ahead.
+    if (!r.body.empty() || r.verb == "POST")
+    {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
+        lines.push_back("Expect:");
+        if (r.verb == "GET")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "GET");
+    }
+    for (const std::string &line : r.extraHeaders)
+        SetHeader(lines, line);
+    for (const std::string &line : lines)
+        r.headerList = curl_slist_append(r.headerList, line.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, r.headerList);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &r);
@@ -379,9 +450,15 @@ bool StartTransfer(Request &r)
     return true;
 }
 
-// Runs the transfer until ready() holds or the transfer ends; false when the handle was closed.
+// Runs the transfer until ready() holds or the transfer ends; false when the handle was closed. A
+// wait for bytes longer than the receive time-out (counted from the connection) ends the transfer
+// as timed out.
 template <typename Ready> bool Drive(Request &r, Ready ready)
 {
+    using Clock = std::chrono::steady_clock;
+    const auto limit = std::chrono::milliseconds(TimeoutOf(r, &Object::receiveMs, kStallMs));
+    auto since = Clock::now();
+    uint64_t seen = r.bytesSeen;
     while (!ready() && !r.done)
     {
         if (r.closed)
@@ -401,7 +478,20 @@ template <typename Ready> bool Drive(Request &r, Ready ready)
             break;
         if (r.closed)
             return false;
-        curl_multi_poll(r.multi, nullptr, 0, 1000, nullptr);
+        const auto now = Clock::now();
+        if (!r.connected || r.bytesSeen != seen)
+        {
+            since = now;
+            seen = r.bytesSeen;
+        }
+        else if (now - since >= limit)
+        {
+            r.done = true;
+            r.result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(limit - (now - since)).count() + 1;
+        curl_multi_poll(r.multi, nullptr, 0, static_cast<int>(std::min<long long>(1000, wait)), nullptr);
     }
     return !r.closed;
 }
@@ -497,11 +587,32 @@ BOOL HttpSendRequestA(HINTERNET request, LPCSTR headers, DWORD headersLength, LP
     auto r = Find<Request>(request, Kind::Request);
     if (!r)
         return FALSE;
-    if ((headers && headersLength) || (optional && optionalLength))
+    if ((!headers && headersLength && headersLength != static_cast<DWORD>(-1)) || (!optional && optionalLength))
         return Fail(ERROR_INVALID_PARAMETER);
+    std::vector<std::string> extra;
+    if (headers)
+    {
+        const std::string text =
+            headersLength == static_cast<DWORD>(-1) ? std::string(headers) : std::string(headers, headersLength);
+        for (size_t start = 0; start < text.size();)
+        {
+            size_t end = text.find('\n', start);
+            std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            start = end == std::string::npos ? text.size() : end + 1;
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+                line.pop_back();
+            if (line.empty())
+                continue;
+            if (line.find(':') == std::string::npos || line.find('\r') != std::string::npos)
+                return Fail(ERROR_INVALID_PARAMETER);
+            extra.push_back(line);
+        }
+    }
     std::lock_guard<std::mutex> call(r->callLock);
     if (r->closed)
         return Fail(ERROR_INTERNET_OPERATION_CANCELLED);
+    r->extraHeaders = std::move(extra);
+    r->body = optional ? std::string(static_cast<const char *>(optional), optionalLength) : std::string();
     if (!StartTransfer(*r))
         return Fail(ERROR_NOT_ENOUGH_MEMORY);
     if (!Drive(*r, [&] { return r->headFinal; }))
@@ -527,6 +638,11 @@ BOOL HttpQueryInfoA(HINTERNET request, DWORD infoLevel, LPVOID buffer, LPDWORD b
     {
     case HTTP_QUERY_STATUS_CODE:
         text = std::to_string(r->status);
+        break;
+    case HTTP_QUERY_STATUS_TEXT:
+        if (infoLevel & HTTP_QUERY_FLAG_NUMBER)
+            return Fail(ERROR_HTTP_INVALID_QUERY_REQUEST);
+        text = r->reason;
         break;
     case HTTP_QUERY_CONTENT_LENGTH: {
         bool found = false;
@@ -628,5 +744,25 @@ BOOL InternetCloseHandle(HINTERNET handle)
         if (r.multi)
             curl_multi_wakeup(r.multi);
     }
+    return TRUE;
+}
+
+BOOL InternetSetOptionA(HINTERNET handle, DWORD option, LPVOID buffer, DWORD bufferLength)
+{
+    std::shared_ptr<Object> object;
+    {
+        std::lock_guard<std::mutex> hold(g_handleLock);
+        auto it = g_handles.find(handle);
+        if (it == g_handles.end())
+            return Fail(ERROR_INVALID_HANDLE);
+        object = it->second;
+    }
+    if (option != INTERNET_OPTION_CONNECT_TIMEOUT && option != INTERNET_OPTION_RECEIVE_TIMEOUT)
+        return Fail(ERROR_INTERNET_INVALID_OPTION);
+    if (!buffer || bufferLength != sizeof(DWORD))
+        return Fail(ERROR_INTERNET_BAD_OPTION_LENGTH);
+    DWORD ms = 0;
+    std::memcpy(&ms, buffer, sizeof(ms));
+    (option == INTERNET_OPTION_CONNECT_TIMEOUT ? object->connectMs : object->receiveMs) = ms;
     return TRUE;
 }

@@ -14,11 +14,14 @@
 // - Certificates are checked against the system's certificate store for every https request; there
 //   is no flag to switch the checks off. Redirects are followed within http and https only, at most
 //   20, and never from https to http (ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR).
-// - Connecting gives up after 60 s and a body that stalls for 30 s fails the read with
-//   ERROR_INTERNET_TIMEOUT; no option changes them.
+// - Connecting gives up after 60 s and an answer that stalls for 30 s (no byte of its head or body
+//   comes) fails with ERROR_INTERNET_TIMEOUT; INTERNET_OPTION_CONNECT_TIMEOUT and
+//   INTERNET_OPTION_RECEIVE_TIMEOUT change them. The receive time-out counts from the connection for
+//   the head and from the call for each read, and starts anew with every byte that comes.
 // - Closing a request handle while another thread reads or sends on it ends that call at once with
 //   ERROR_INTERNET_OPERATION_CANCELLED.
-// - HttpQueryInfoA answers the status code and the length header of the final answer.
+// - HttpQueryInfoA answers the status code, the status text and the length header of the final
+//   answer.
 #pragma once
 
 #include "Platform/Base/WinTypes.h"
@@ -42,11 +45,17 @@ typedef WORD INTERNET_PORT;
 
 #define HTTP_QUERY_CONTENT_LENGTH 5
 #define HTTP_QUERY_STATUS_CODE 19
+#define HTTP_QUERY_STATUS_TEXT 20
 #define HTTP_QUERY_FLAG_NUMBER 0x20000000
+
+#define INTERNET_OPTION_CONNECT_TIMEOUT 2
+#define INTERNET_OPTION_RECEIVE_TIMEOUT 6
 
 #define ERROR_INTERNET_TIMEOUT 12002
 #define ERROR_INTERNET_INTERNAL_ERROR 12004
 #define ERROR_INTERNET_INVALID_URL 12005
+#define ERROR_INTERNET_INVALID_OPTION 12009
+#define ERROR_INTERNET_BAD_OPTION_LENGTH 12010
 #define ERROR_INTERNET_NAME_NOT_RESOLVED 12007
 #define ERROR_INTERNET_OPERATION_CANCELLED 12017
 #define ERROR_INTERNET_INCORRECT_HANDLE_TYPE 12018
@@ -76,11 +85,14 @@ HINTERNET InternetConnectA(HINTERNET session, LPCSTR serverName, INTERNET_PORT s
 // null) and the flags (INTERNET_FLAG_SECURE: https).
 HINTERNET HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR objectName, LPCSTR version, LPCSTR referrer,
                            LPCSTR *acceptTypes, DWORD flags, DWORD_PTR context);
-// Sends the request (extra header lines and a body are not served: null and 0) and waits for the
-// final answer's head; a request may be sent again, which starts it anew. FALSE with the last error
-// when the host cannot be reached or the answer is no HTTP answer; an answer of any status is TRUE.
+// Sends the request and waits for the final answer's head; a request may be sent again, which
+// starts it anew. The extra header lines (each ended by CR LF; the last end may be left out;
+// headersLength (DWORD)-1 reads up to the NUL) go after the request's own; a body of exactly
+// optionalLength bytes goes with its Content-Length. FALSE with the last error when the host cannot
+// be reached or the answer is no HTTP answer; an answer of any status is TRUE.
 BOOL HttpSendRequestA(HINTERNET request, LPCSTR headers, DWORD headersLength, LPVOID optional, DWORD optionalLength);
-// HTTP_QUERY_STATUS_CODE or HTTP_QUERY_CONTENT_LENGTH of a sent request, as text (ERROR_INSUFFICIENT_BUFFER
+// HTTP_QUERY_STATUS_CODE, HTTP_QUERY_STATUS_TEXT (the reason after the code on the status line) or
+// HTTP_QUERY_CONTENT_LENGTH of a sent request, as text (ERROR_INSUFFICIENT_BUFFER
 // with the size needed, the NUL counted, when it does not fit) or with HTTP_QUERY_FLAG_NUMBER as a
 // DWORD (the buffer holds at least 4 bytes). ERROR_HTTP_HEADER_NOT_FOUND when the answer has no such
 // header; ERROR_HTTP_INVALID_HEADER when the number does not fit a DWORD. The index is not served.
@@ -89,6 +101,11 @@ BOOL HttpQueryInfoA(HINTERNET request, DWORD infoLevel, LPVOID buffer, LPDWORD b
 // error when the transfer fails, a body ends short of its length header, or the handle is closed.
 BOOL InternetReadFile(HINTERNET request, LPVOID buffer, DWORD toRead, LPDWORD read);
 BOOL InternetCloseHandle(HINTERNET handle);
+// INTERNET_OPTION_CONNECT_TIMEOUT or INTERNET_OPTION_RECEIVE_TIMEOUT in milliseconds (a DWORD; 0
+// keeps the default) on a session, connection or request: a request takes its own value, else its
+// connection's, else its session's, when it is sent and when it reads. ERROR_INTERNET_INVALID_OPTION
+// for other options, ERROR_INTERNET_BAD_OPTION_LENGTH when the buffer is not a DWORD.
+BOOL InternetSetOptionA(HINTERNET handle, DWORD option, LPVOID buffer, DWORD bufferLength);
 
 #define INTERNET_CONNECTION_LAN 0x02
 

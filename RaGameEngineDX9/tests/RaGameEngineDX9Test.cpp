@@ -114,6 +114,8 @@
 #include "RaCGameAvatarMakeMenuFrame.h"
 #include "RaCGameAvatarMakeSelectSchoolFrame.h"
 #include "RaCGameAvatarMakeSelectWorldFrame.h"
+#include "RaCGameAvatarMakeBDAndBTFrame.h"
+#include "RaCGameAvatarMakeNameFrame.h"
 #include "RaCAlmMsgBtnFrame.h"
 #include "RaCAlmMsgT1Frame.h"
 #include "RaCAlmMsgT2Frame.h"
@@ -3699,6 +3701,62 @@ TEST(RaGameEngineDX9UICalls, TheStatusTabRowsRefreshTheTitlesAndSelectTheSkillTa
     c.pfnRaCGameAvatarStatusSkillFrameSetWeaponType(bare, 2);
     EXPECT_EQ(3, skills->GetWeapon()) << "a window without the skill body";
 
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+}
+
+// The name, birthday and phone number steps' rows reach their operations (on a frame of another
+// class, nothing); the nine classes are bound to the class table's records.
+TEST(RaGameEngineDX9UICalls, TheCreationStepRowsReachTheirFrames)
+{
+    auto *root = new RaCGameFrameRoot;
+    auto *name = AddUINode(root, new RaCGameAvatarMakeNameFrame);
+    auto *birthday = AddUINode(root, new RaCGameAvatarMakeBDAndBTFrame);
+    auto *phone = AddUINode(root, new RaCGameAvatarMakePhoneNumFrame);
+    RaUICALLS &c = g_RaUICalls;
+    RaCLoginEventProcess process;
+
+    c.pfnRaCGameAvatarMakeNameFrameSetCheckState(name, 2);
+    EXPECT_EQ(2, name->GetCheckState());
+    c.pfnRaCGameAvatarMakeNameFrameSetCheckState(phone, 0); // another class
+    c.pfnRaCGameAvatarMakeNameFrameOnNameCheckResult(birthday, 0);
+    EXPECT_EQ(2, name->GetCheckState());
+    c.pfnRaCGameAvatarMakeNameFrameOnNameCheckResult(name, 0);
+    EXPECT_EQ(0, name->GetCheckState());
+    c.pfnRaCGameAvatarMakeNameFrameSetCheckState(name, 2);
+    RaOpaqueNode(name)->Enable(false);
+    c.pfnRaCGameAvatarMakeNameFrameInitFrame(phone);
+    EXPECT_EQ(2, name->GetCheckState());
+    c.pfnRaCGameAvatarMakeNameFrameInitFrame(name);
+    EXPECT_EQ(0, name->GetCheckState()) << "the set-up";
+    EXPECT_TRUE(RaOpaqueNode(name)->IsEnabled());
+
+    RaOpaqueNode(birthday)->Enable(false);
+    c.pfnRaCGameAvatarMakeBDAndBTFrameSetListener(name, &process);
+    EXPECT_FALSE(birthday->IsStepEnabled());
+    c.pfnRaCGameAvatarMakeBDAndBTFrameSetListener(birthday, &process);
+    EXPECT_TRUE(birthday->IsStepEnabled()) << "the set-up ran again";
+
+    c.pfnRaCGameAvatarMakePhoneNumFrameSetListener(birthday, &process);
+    EXPECT_EQ(nullptr, phone->GetListener());
+    c.pfnRaCGameAvatarMakePhoneNumFrameSetListener(phone, &process);
+    EXPECT_EQ(&process, phone->GetListener());
+
+    const struct
+    {
+        const char *name;
+        const MClassRecord *record;
+    } bound[] = {{"RaCGameAvatarMakeNameFrame", &RaCGameAvatarMakeNameFrame::s_Class},
+                 {"RaCGameCreateNameEditBox", &RaCGameCreateNameEditBox::s_Class},
+                 {"RaCGameAvatarMakePhoneNumFrame", &RaCGameAvatarMakePhoneNumFrame::s_Class},
+                 {"RaCGamePhoneEditBox", &RaCGamePhoneEditBox::s_Class},
+                 {"RaCGameAvatarMakeBDAndBTFrame", &RaCGameAvatarMakeBDAndBTFrame::s_Class},
+                 {"RaCGameAvatarMakeBirthMonth", &RaCGameAvatarMakeBirthMonth::s_Class},
+                 {"RaCGameAvatarMakeBirthDay", &RaCGameAvatarMakeBirthDay::s_Class},
+                 {"RaCGameMonthEditBox", &RaCGameMonthEditBox::s_Class},
+                 {"RaCGameDayEditBox", &RaCGameDayEditBox::s_Class}};
+    for (const auto &b : bound)
+        ExpectBoundOnce(b.name, b.record);
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
 }

@@ -795,6 +795,47 @@ class SbSolidPicture : public SbWrittenResource
     uint32_t m_Colour;
 };
 
+// A picture of several states: a list resource of the renderer plug-in (class id 0x01010100: its
+// name, then its members' chunks), one plain picture per state, which a static's content object
+// plays by state.
+MClassRecord s_ImageListResourceRecord("MResource2DList", &MResource::s_Class, nullptr, 0x01010100,
+                                       MClassRecord::REGISTER_LATER);
+
+class SbSolidPictureList : public SbWrittenResource
+{
+  public:
+    explicit SbSolidPictureList(const std::string &name) : SbWrittenResource(&s_ImageListResourceRecord)
+    {
+        SetName(name.c_str());
+    }
+    ~SbSolidPictureList() override
+    {
+        for (SbSolidPicture *state : m_States)
+            static_cast<MIResource *>(state)->Release();
+    }
+    void Add(const std::string &name, int32_t width, int32_t height, uint32_t colour)
+    {
+        m_States.push_back(new SbSolidPicture(name, width, height, colour));
+    }
+    int32_t WritePayload(MFileDescriptorStream *stream) override
+    {
+        int32_t total = MResource::WritePayload(stream);
+        for (SbSolidPicture *state : m_States)
+        {
+            if (total < 0)
+                return -1;
+            const int32_t written = static_cast<MIObject *>(state)->Write(stream, 0);
+            if (written < 0 || written > INT32_MAX - total)
+                return -1;
+            total += written;
+        }
+        return total;
+    }
+
+  private:
+    std::vector<SbSolidPicture *> m_States;
+};
+
 // A font resource of the renderer plug-in (class id 0x01010300: its name, the face, the height,
 // the width and a reserved word), which the page's edit boxes name: a box without a font takes no
 // typed text.
@@ -1021,12 +1062,19 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
 // line above a picture of that one colour, as large as its rectangle.
 bool AddPictureLine(MPage *page, const std::vector<std::string> &cells, MIBase2D *last, std::string &error)
 {
-    char *end = nullptr;
-    errno = 0;
-    const unsigned long colour = cells.size() == 2 ? std::strtoul(cells[1].c_str(), &end, 16) : 0;
-    if (cells.size() != 2 || cells[1].size() != 8 || errno || *end)
+    std::vector<uint32_t> colours;
+    for (size_t i = 1; i < cells.size(); ++i)
     {
-        error = "not \"picture<TAB>AARRGGBB\"";
+        char *end = nullptr;
+        errno = 0;
+        const unsigned long colour = std::strtoul(cells[i].c_str(), &end, 16);
+        if (cells[i].size() != 8 || errno || *end)
+            break;
+        colours.push_back(static_cast<uint32_t>(colour));
+    }
+    if (cells.size() < 2 || colours.size() != cells.size() - 1)
+    {
+        error = "not \"picture<TAB>AARRGGBB\" (a state per colour)";
         return false;
     }
     auto *picture = last ? dynamic_cast<MStatic *>(last) : nullptr;
@@ -1041,12 +1089,20 @@ bool AddPictureLine(MPage *page, const std::vector<std::string> &cells, MIBase2D
     }
     static int s_nPictures = 0;
     const std::string name = "SolidPicture" + std::to_string(++s_nPictures);
-    auto *resource =
-        new SbSolidPicture(name, rect.right - rect.left, rect.bottom - rect.top, static_cast<uint32_t>(colour));
+    MResource *resource = nullptr;
+    if (colours.size() == 1)
+        resource = new SbSolidPicture(name, rect.right - rect.left, rect.bottom - rect.top, colours[0]);
+    else
+    {
+        auto *states = new SbSolidPictureList(name);
+        for (size_t i = 0; i < colours.size(); ++i)
+            states->Add(name + "." + std::to_string(i), rect.right - rect.left, rect.bottom - rect.top, colours[i]);
+        resource = states;
+    }
     page->GetResources()->Insert(page->GetResources()->End(), static_cast<MIResource *>(resource));
     static_cast<MIResource *>(resource)->Release();
     MResource2DInfo image;
-    image.m_nClassID = 0x01010200;
+    image.m_nClassID = colours.size() == 1 ? 0x01010200 : 0x01010100;
     image.m_Name = name.c_str();
     picture->SetImageInfo(&image);
     return true;

@@ -1,16 +1,19 @@
 #include "TestSupport/ScriptedHttpServer.h"
 #include "TestSupport/WholeFile.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,6 +47,14 @@ std::string PathOf(const std::string &request)
         return "";
     size_t end = request.find_first_of(" \r\n", start + 1);
     return request.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+}
+// The value of a head's Content-Length header; 0 without one.
+size_t ContentLengthOf(const std::string &head)
+{
+    for (size_t at = head.find('\n'); at != std::string::npos; at = head.find('\n', at + 1))
+        if (strncasecmp(head.c_str() + at + 1, "Content-Length:", 15) == 0)
+            return std::strtoul(head.c_str() + at + 16, nullptr, 10);
+    return 0;
 }
 } // namespace
 
@@ -195,12 +206,33 @@ void ScriptedHttpServer::Serve(int connection)
             break;
         request.append(buffer, static_cast<size_t>(n));
     }
+    // The body of the length the head announces (a POST's form), as far as it comes.
+    const size_t headEnd = request.find("\r\n\r\n") != std::string::npos ? request.find("\r\n\r\n") + 4
+                           : request.find("\n\n") != std::string::npos   ? request.find("\n\n") + 2
+                                                                         : request.size();
+    const size_t wanted = headEnd + std::min(ContentLengthOf(request.substr(0, headEnd)), kMaxRequest);
+    while (request.size() < wanted)
+    {
+        pollfd fds[2] = {{connection, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+            break;
+        if (fds[1].revents)
+            break;
+        ssize_t n = recv(connection, buffer, std::min(sizeof(buffer), wanted - request.size()), 0);
+        if (n <= 0)
+            break;
+        request.append(buffer, static_cast<size_t>(n));
+    }
     Answer answer;
     bool scripted = false;
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_requests.push_back(request);
-        auto it = m_answers.find(PathOf(request));
+        // The path as asked, else without its query.
+        const std::string path = PathOf(request);
+        auto it = m_answers.find(path);
+        if (it == m_answers.end())
+            it = m_answers.find(path.substr(0, path.find('?')));
         if (it != m_answers.end())
         {
             answer = it->second;
@@ -218,7 +250,8 @@ void ScriptedHttpServer::Serve(int connection)
         head += line + answer.lineEnd;
     head += answer.lineEnd;
     size_t bodyBytes = answer.sendBytes < answer.body.size() ? answer.sendBytes : answer.body.size();
-    if (SendAll(connection, head) && SendAll(connection, answer.body.substr(0, bodyBytes)) && answer.stall)
+    if (answer.silent ||
+        (SendAll(connection, head) && SendAll(connection, answer.body.substr(0, bodyBytes)) && answer.stall))
     {
         {
             std::lock_guard<std::mutex> hold(m_lock);

@@ -1,7 +1,9 @@
 // An HTTP server for tests: it listens on 127.0.0.1 at a free port from construction on, records
-// the bytes of every request it reads (up to the empty line that ends the head) and answers each by
-// its path with what the test scripted: a status line, header lines (ended by CR LF or by LF), a
-// body, and optionally an early close or a stall. A path without a script gets a 404. Every
+// the bytes of every request it reads (the head up to its empty line, then as many body bytes as
+// its Content-Length header announces) and answers each by its path (as asked, else without its
+// query) with what the test scripted: a status line, header lines (ended by CR LF or by LF), a
+// body, and optionally an early close, a stall or no answer at all. A path without a script gets a
+// 404. Every
 // connection has a thread of its own, so a stalled answer holds up no other. The destructor (or
 // Stop) ends the stalls, closes every connection and joins the threads, so the server stops by
 // itself at the end of the test that owns it.
@@ -32,6 +34,9 @@ class ScriptedHttpServer
         size_t sendBytes = SIZE_MAX;
         // After sending, wait until the client closes or the server stops, instead of closing.
         bool stall = false;
+        // Send nothing at all, not even the head (and stall): a server that takes the request and
+        // never answers.
+        bool silent = false;
     };
 
     ScriptedHttpServer();

@@ -329,3 +329,138 @@ TEST(WinInet, TheConnectedStateAndTheRouteProbe)
     PlatformSetOfflineForTesting(false);
     EXPECT_TRUE(FreeLibrary(helper));
 }
+
+TEST(WinInet, ExtraHeadersAndABodyReachTheServerAsGiven)
+{
+    ScriptedHttpServer server;
+    server.ScriptBody("/bbs/post", "0");
+    ScriptedHttpServer::Answer missing;
+    missing.statusLine = "HTTP/1.0 404 Not Found Here";
+    missing.headers = {"Content-Length: 0"};
+    server.Script("/gone", missing);
+
+    HINTERNET session = InternetOpenA("Qvint", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    HINTERNET connection =
+        InternetConnectA(session, "127.0.0.1", server.Port(), nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+    HINTERNET post = HttpOpenRequestA(connection, "POST", "/bbs/post", "HTTP/1.0", nullptr, nullptr,
+                                      INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
+    const std::string headers = "Accept: text/html\r\nContent-Type: application/x-www-form-urlencoded\r\n";
+    std::string form = "bsrl=17&subj=a+b%26c&";
+    form += std::string(2000, 'x'); // long enough that a client would ask for a go-ahead first
+    ASSERT_TRUE(
+        HttpSendRequestA(post, headers.c_str(), static_cast<DWORD>(-1), form.data(), static_cast<DWORD>(form.size())));
+    char text[64];
+    DWORD size = sizeof(text);
+    ASSERT_TRUE(HttpQueryInfoA(post, HTTP_QUERY_STATUS_TEXT, text, &size, nullptr));
+    EXPECT_STREQ("OK", text);
+    ASSERT_EQ(1u, server.Requests().size());
+    const std::string request = server.Requests()[0];
+    EXPECT_EQ(0u, request.find("POST /bbs/post HTTP/1.0\r\n")) << request;
+    EXPECT_NE(std::string::npos, request.find("\r\nAccept: text/html\r\n")) << request;
+    EXPECT_EQ(std::string::npos, request.find("*/*")) << "the extra Accept line takes the default's place";
+    EXPECT_NE(std::string::npos, request.find("\r\nContent-Type: application/x-www-form-urlencoded\r\n"));
+    EXPECT_NE(std::string::npos, request.find("\r\nContent-Length: " + std::to_string(form.size()) + "\r\n"));
+    EXPECT_EQ(std::string::npos, request.find("Expect:")) << request;
+    ASSERT_GE(request.size(), form.size());
+    EXPECT_EQ("\r\n\r\n" + form, request.substr(request.size() - form.size() - 4)) << "the body, byte for byte";
+
+    HINTERNET get = HttpOpenRequestA(connection, "GET", "/gone", "HTTP/1.0", nullptr, nullptr, 0, 0);
+    ASSERT_TRUE(HttpSendRequestA(get, "Accept: text/html", 17, nullptr, 0));
+    size = sizeof(text);
+    ASSERT_TRUE(HttpQueryInfoA(get, HTTP_QUERY_STATUS_TEXT, text, &size, nullptr));
+    EXPECT_STREQ("Not Found Here", text);
+    DWORD number = 0;
+    size = sizeof(number);
+    EXPECT_FALSE(HttpQueryInfoA(get, HTTP_QUERY_STATUS_TEXT | HTTP_QUERY_FLAG_NUMBER, &number, &size, nullptr));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_HTTP_INVALID_QUERY_REQUEST), GetLastError());
+    // Header lines without a name are refused.
+    EXPECT_FALSE(HttpSendRequestA(get, "no colon here\r\n", static_cast<DWORD>(-1), nullptr, 0));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INVALID_PARAMETER), GetLastError());
+    InternetCloseHandle(get);
+    InternetCloseHandle(post);
+    InternetCloseHandle(connection);
+    InternetCloseHandle(session);
+}
+
+TEST(WinInet, TimeOutsSetAsOptionsEndSilentAndStalledAnswers)
+{
+    ScriptedHttpServer server;
+    ScriptedHttpServer::Answer silent;
+    silent.silent = true;
+    server.Script("/silent", silent);
+    ScriptedHttpServer::Answer stalled;
+    stalled.headers = {"Content-Length: 1000"};
+    stalled.body = std::string(1000, 'y');
+    stalled.sendBytes = 10;
+    stalled.stall = true;
+    server.Script("/stalled", stalled);
+
+    Handles h(server.Port(), "/silent");
+    DWORD ms = 400;
+    EXPECT_FALSE(InternetSetOptionA(h.session, 77, &ms, sizeof(ms)));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INTERNET_INVALID_OPTION), GetLastError());
+    EXPECT_FALSE(InternetSetOptionA(h.session, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, 2));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INTERNET_BAD_OPTION_LENGTH), GetLastError());
+    // Set on the session, the request takes it.
+    ASSERT_TRUE(InternetSetOptionA(h.session, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof(ms)));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(HttpSendRequestA(h.request, nullptr, 0, nullptr, 0));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INTERNET_TIMEOUT), GetLastError());
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(400));
+    EXPECT_LT(took, std::chrono::seconds(10));
+
+    // A body that stops coming: the read gives up after the request's own time-out.
+    Handles s(server.Port(), "/stalled");
+    ms = 300;
+    ASSERT_TRUE(InternetSetOptionA(s.request, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof(ms)));
+    ASSERT_TRUE(HttpSendRequestA(s.request, nullptr, 0, nullptr, 0));
+    char buffer[100];
+    DWORD got = 0;
+    ASSERT_TRUE(InternetReadFile(s.request, buffer, sizeof(buffer), &got));
+    EXPECT_EQ(10u, got);
+    start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(InternetReadFile(s.request, buffer, sizeof(buffer), &got));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INTERNET_TIMEOUT), GetLastError());
+    took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(300));
+    EXPECT_LT(took, std::chrono::seconds(10));
+}
+
+TEST(WinInet, AConnectTimeOutEndsAConnectionNobodyTakes)
+{
+    // A listener whose queue of connections is full and that never takes one: a further connection
+    // is left unanswered by the system.
+    WSADATA data;
+    ASSERT_EQ(0, WSAStartup(MAKEWORD(2, 2), &data));
+    SOCKET listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = inet_addr("127.0.0.1");
+    ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address)));
+    ASSERT_EQ(0, listen(listener, 0));
+    int length = sizeof(address);
+    ASSERT_EQ(0, getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length));
+    std::vector<SOCKET> fillers;
+    for (int i = 0; i < 4; ++i)
+    {
+        SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+        ULONG nonBlocking = 1;
+        ioctlsocket(s, FIONBIO, &nonBlocking);
+        connect(s, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+        fillers.push_back(s);
+    }
+    Handles h(ntohs(address.sin_port), "/nothing");
+    DWORD ms = 500;
+    ASSERT_TRUE(InternetSetOptionA(h.connection, INTERNET_OPTION_CONNECT_TIMEOUT, &ms, sizeof(ms)));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(HttpSendRequestA(h.request, nullptr, 0, nullptr, 0));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INTERNET_TIMEOUT), GetLastError());
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(450));
+    EXPECT_LT(took, std::chrono::seconds(10));
+    for (SOCKET s : fillers)
+        closesocket(s);
+    closesocket(listener);
+    WSACleanup();
+}

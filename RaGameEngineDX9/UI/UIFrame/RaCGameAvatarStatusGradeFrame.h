@@ -51,7 +51,7 @@ class RaCGradeConditionList : public MListBox
     const MClassRecord *GetRuntimeClass() const override;
 
     // Record and owner forgotten, nothing selected.
-    void Clear();
+    void Clear() override;
     void SetOwner(RaCGameAvatarStatusGradeFrame *owner);
     // The five conditions of the record (null: an empty list).
     void SetRecord(const RaSPromoteCondition *record);
@@ -91,7 +91,7 @@ class RaCGradeConditionResultList : public MListBox
 
     const MClassRecord *GetRuntimeClass() const override;
 
-    void Clear();
+    void Clear() override;
     void SetOwner(RaCGameAvatarStatusGradeConfirmFrame *owner);
     // The rows and their colours from the record; the row count follows.
     void Fill(const RaSPromoteResults &record);
@@ -140,7 +140,7 @@ class RaCNicknameList : public MListBox
     const MClassRecord *GetRuntimeClass() const override;
 
     // Rows, equipped and selected entries emptied, nothing selected.
-    void Clear();
+    void Clear() override;
     void SetOwner(RaCGameAvatarStatusNicknameFrame *owner);
     // The rows from slot 8 and the title table; the selection stays. Without the record the rows
     // stay empty and the row count is kept.

@@ -100,7 +100,7 @@ class RaCGameEpisodeLobbyFrame : public RaCFrameCommon
     // A refused room reservation: the process reopens the gate itself.
     void OnMakeRoomRefused();
     // The per-frame step: whole milliseconds to every blinking marker.
-    void Tick(float seconds);
+    void Tick(float seconds) override;
     void SetOfferedCount(int count);
     int GetOfferedCount() const;
     // The next OnShow shows the lobby's notice once.

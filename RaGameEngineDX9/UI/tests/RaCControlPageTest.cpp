@@ -6,6 +6,8 @@
 #include "RaCGameAvatarInfo.h"
 #include "RaCGameContinueFrame.h"
 #include "RaCGameAvatarMakeMenuFrame.h"
+#include "RaCGameAvatarMakeBDAndBTFrame.h"
+#include "RaCGameAvatarMakeNameFrame.h"
 #include "RaCGameAvatarMakeSelectSchoolFrame.h"
 #include "RaCGameAvatarMakeSelectWorldFrame.h"
 #include "RaCGameControl.h"
@@ -1023,6 +1025,15 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGradeConditionResultList::s_Class,
                                  &RaCGameAvatarStatusNicknameFrame::s_Class,
                                  &RaCNicknameList::s_Class,
+                                 &RaCGameAvatarMakeNameFrame::s_Class,
+                                 &RaCGameCreateNameEditBox::s_Class,
+                                 &RaCGameAvatarMakePhoneNumFrame::s_Class,
+                                 &RaCGamePhoneEditBox::s_Class,
+                                 &RaCGameAvatarMakeBDAndBTFrame::s_Class,
+                                 &RaCGameAvatarMakeBirthMonth::s_Class,
+                                 &RaCGameAvatarMakeBirthDay::s_Class,
+                                 &RaCGameMonthEditBox::s_Class,
+                                 &RaCGameDayEditBox::s_Class,
                                  &RaCGameMainMenuFrame::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
@@ -1300,7 +1311,7 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     ASSERT_NE(nullptr, lamp);
     EXPECT_NE(nullptr, lamp->m_pOn);
     EXPECT_NE(nullptr, lamp->m_pOff);
-    // The main mainMenu at the bottom right with its eight buttons, twenty slots, four weapon-type buttons
+    // The main menu at the bottom right with its eight buttons, twenty slots, four weapon-type buttons
     // and ten markers; the bar shown.
     auto *mainMenu =
         dynamic_cast<RaCGameMainMenuFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameMainMenuFrame::s_Class));
@@ -1401,6 +1412,43 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_NE(nullptr, dynamic_cast<MStatic *>(schools->FindChildById(30722)));
     for (int32_t child : {30727, 30728})
         EXPECT_NE(nullptr, schools->FindChildByID(&MRadioButton::s_Class, child)) << child;
+    // The creation steps: the name and phone frames with their own boxes, the birthday frame with
+    // its boxes, the four blood-type pictures and OK, and the pickers with their 12 and 31 buttons.
+    {
+        RaCFrameRoot *steps = control->GetFrameRoot();
+        RaCFrameCommon *name = steps->FindFrame(&RaCGameAvatarMakeNameFrame::s_Class);
+        ASSERT_NE(nullptr, name) << log.Text();
+        EXPECT_NE(nullptr, dynamic_cast<RaCGameCreateNameEditBox *>(name->FindChildById(38401)));
+        for (int32_t child : {38402, 38403})
+            EXPECT_NE(nullptr, dynamic_cast<MButton *>(name->FindChildById(child))) << child;
+        RaCFrameCommon *phone = steps->FindFrame(&RaCGameAvatarMakePhoneNumFrame::s_Class);
+        ASSERT_NE(nullptr, phone) << log.Text();
+        EXPECT_NE(nullptr, dynamic_cast<RaCGamePhoneEditBox *>(phone->FindChildById(38658)));
+        EXPECT_NE(nullptr, dynamic_cast<MButton *>(phone->FindChildById(38659)));
+        RaCFrameCommon *birthday = steps->FindFrame(&RaCGameAvatarMakeBDAndBTFrame::s_Class);
+        ASSERT_NE(nullptr, birthday) << log.Text();
+        EXPECT_NE(nullptr, dynamic_cast<RaCGameMonthEditBox *>(birthday->FindChildById(38145)));
+        EXPECT_NE(nullptr, dynamic_cast<RaCGameDayEditBox *>(birthday->FindChildById(38146)));
+        for (int32_t child = 38147; child <= 38150; ++child)
+        {
+            auto *picture = dynamic_cast<MStatic *>(birthday->FindChildById(child));
+            ASSERT_NE(nullptr, picture) << child;
+            // A picture of two states (dark, and bright when chosen): a list of the page's pictures.
+            MResource2DInfo states;
+            picture->GetImageInfo(&states);
+            EXPECT_EQ(0x01010100u, states.m_nClassID) << child;
+            EXPECT_NE(0, states.m_Name.GetLength()) << child;
+        }
+        EXPECT_NE(nullptr, dynamic_cast<MButton *>(birthday->FindChildById(38151)));
+        RaCFrameCommon *months = steps->FindFrame(&RaCGameAvatarMakeBirthMonth::s_Class);
+        ASSERT_NE(nullptr, months) << log.Text();
+        for (int month = 1; month <= 12; ++month)
+            EXPECT_NE(nullptr, dynamic_cast<MButton *>(months->FindChildById(RaPickerId(0x13500, month)))) << month;
+        RaCFrameCommon *days = steps->FindFrame(&RaCGameAvatarMakeBirthDay::s_Class);
+        ASSERT_NE(nullptr, days) << log.Text();
+        for (int day = 1; day <= 31; ++day)
+            EXPECT_NE(nullptr, dynamic_cast<MButton *>(days->FindChildById(RaPickerId(0x13400, day)))) << day;
+    }
 
     // The login screen clears the 3D display to black.
     struct Display : VaIDisplay

@@ -235,6 +235,8 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
          ":2: not \"picture<TAB>AARRGGBB\""},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\npicture\tFF00000\n",
          ":2: not \"picture<TAB>AARRGGBB\""},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\npicture\tFF000000\tFF00000G\n",
+         ":2: not \"picture<TAB>AARRGGBB\""},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 0 9\npicture\tFF000000\n",
          ":2: a picture without a frame or static control"},
         {"Login.mpd.frames",
