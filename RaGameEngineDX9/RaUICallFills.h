@@ -38,3 +38,4 @@ void FillAvatarMakeCalls(RaUICALLS &calls);
 void FillAvatarStatusTabCalls(RaUICALLS &calls);
 void FillAvatarMakeStepCalls(RaUICALLS &calls);
 void FillEpisodeRoomCalls(RaUICALLS &calls);
+void FillMainMenuCalls(RaUICALLS &calls);

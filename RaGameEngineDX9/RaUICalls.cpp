@@ -68,6 +68,7 @@ RaUICALLS MakeUICalls()
     FillAvatarStatusTabCalls(calls);
     FillAvatarMakeStepCalls(calls);
     FillEpisodeRoomCalls(calls);
+    FillMainMenuCalls(calls);
     return calls;
 }
 } // namespace

@@ -74,6 +74,7 @@
 #include "RaCGameEpisodeRoomNamePopupFrame.h"
 #include "RaCGameSecretEditBox.h"
 #include "RaCGameEpisodeRoomCommonFrame.h"
+#include "RaCGameMainMenuFrame.h"
 
 namespace
 {
@@ -207,6 +208,7 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameEpisodeRoomInfoFrame", &RaCGameEpisodeRoomInfoFrame::s_Class},
     {"RaCGameEpisodeRoomNamePopupFrame", &RaCGameEpisodeRoomNamePopupFrame::s_Class},
     {"RaCGameSecretEditBox", &RaCGameSecretEditBox::s_Class},
+    {"RaCGameMainMenuFrame", &RaCGameMainMenuFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -325,7 +325,7 @@ void RaCControl::InitResizeFrame()
     if (m_pFrameRoot)
         if (const uint32_t id = RaFindUIClassID(MAIN_MENU))
             if (m_pFrameRoot->FindFrameById(id))
-                UICallRaCGameMainMenuFrameToggleSkillSlots();
+                UICallRaCGameMainMenuFramePlaceCoolTimeSlots();
     for (auto &entry : m_ResizeFrames)
     {
         entry.second->SetOwner(this);

@@ -479,9 +479,10 @@ bool RaCGameControl::DoWindowCommand(int msg, int param, DWORD_PTR value1, DWORD
         UICallRaCPicketBtnFrameSetShownState(FindFrame("RaCPicketBtnFrame"), param != 0 ? 1 : 0);
         return true;
     case RAUI_IN_SKILL_COOL_TIME:
-        // The address rides in value 1, pointer-sized; the parameter cannot hold it.
-        if (const auto *value = reinterpret_cast<const int32_t *>(value1))
-            UICallRaCGameMainMenuFrameStartSkillCoolTime(*value);
+        // The address of the avatar's cool time (a float of seconds) rides in value 1, pointer-sized;
+        // the parameter cannot hold it.
+        if (const auto *seconds = reinterpret_cast<const float *>(value1))
+            UICallRaCGameMainMenuFrameStartSkillCoolTime(*seconds);
         return true;
     default:
         return false;

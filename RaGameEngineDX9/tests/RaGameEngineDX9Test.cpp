@@ -60,6 +60,7 @@
 #include "RaCGameAvatarStatusFrame.h"
 #include "RaCGameAvatarStatusGradeFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
+#include "RaCGameMainMenuFrame.h"
 #include "RaCItemDescData.h"
 #include "RaItemRef.h"
 #include "RaCHotKeyMgr.h"
@@ -3896,4 +3897,97 @@ TEST(RaGameEngineDX9UICalls, TheRoomWindowRowsReachTheRoomWindowAndTheJoinerList
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
     g_RaCEnvDB.Reload();
+}
+
+// A screen holder whose frame root the test sets, as a page load does.
+class RaMainMenuTestControl : public RaCControl
+{
+  public:
+    void SetRoot(RaCFrameRoot *root)
+    {
+        m_pFrameRoot = root;
+    }
+};
+
+TEST(RaGameEngineDX9UICalls, TheMainMenuRowsReachTheMenuFoundByItsClassId)
+{
+    ExpectBoundOnce("RaCGameMainMenuFrame", &RaCGameMainMenuFrame::s_Class);
+    PlatformUseFakeClock(true);
+    auto *root = new RaCGameFrameRoot;
+    auto *menu = AddUINode(root, new RaCGameMainMenuFrame);
+    // Skill slots 1 to 9, whose positions the cool-time element takes.
+    for (int k = 1; k < RaCGameMainMenuFrame::SLOTS; ++k)
+        RaOpaqueNode(AddUINode(menu, new RaCRenderStatic))
+            ->SetControlID(RaCFrameCommon::AddToHexId(RaCGameMainMenuFrame::ID_FIRST_SKILL_SLOT, k));
+    menu->InitFrame();
+    RaMainMenuTestControl control;
+    root->SetControl(&control);
+    control.SetRoot(root);
+    RaUICALLS &c = g_RaUICalls;
+    auto later = [] { PlatformAdvanceFakeClock(600'000'000ull); };
+
+    // Without the menu nothing happens and 0 is answered.
+    c.pfnRaCGameMainMenuFrameSetWeaponType(3);
+    EXPECT_EQ(0, c.pfnRaCGameMainMenuFrameGetSkillPage());
+    later();
+    c.pfnRaCGameMainMenuFrameSelectMenu(8, 0);
+    EXPECT_EQ(0, c.pfnRaCGameMainMenuFrameGetOpenMenu());
+    EXPECT_EQ(0, menu->GetOpenMenu());
+
+    RaCUIModeSwitcher switcher(root);
+    g_pUIModeSwitcher = &switcher;
+    // The page load through the screen holder gives the cool-time element its slots once; the bar
+    // stays shown.
+    control.InitResizeFrame();
+    auto *coolTime = dynamic_cast<RaCSkillCoolTimeFrame *>(control.FindResizeFrame(RaCSkillCoolTimeFrame::ID));
+    ASSERT_NE(nullptr, coolTime);
+    EXPECT_EQ(9u, coolTime->GetSlotPositions().size());
+    EXPECT_EQ(1, menu->IsQuickBarShown());
+
+    struct Case
+    {
+        const char *row;
+        std::function<void()> call;
+        std::function<bool()> reached;
+    } cases[] = {
+        {"SetWeaponType", [&] { c.pfnRaCGameMainMenuFrameSetWeaponType(3); },
+         [&] { return menu->GetSkillWeaponType() == 3 && c.pfnRaCGameMainMenuFrameGetSkillPage() == 3; }},
+        {"SetPendingValue", [&] { c.pfnRaCGameMainMenuFrameSetPendingValue(5); },
+         [&] { return menu->GetMarkedSkillSlot() == 5; }},
+        {"SelectMenu",
+         [&] {
+             later();
+             c.pfnRaCGameMainMenuFrameSelectMenu(8, 0);
+         },
+         [&] { return menu->GetOpenMenu() == 8 && c.pfnRaCGameMainMenuFrameGetOpenMenu() == 8; }},
+        {"SetLock", [&] { c.pfnRaCGameMainMenuFrameSetLock(1); }, [&] { return menu->GetMenuLock() == 1; }},
+        {"Refresh", [&] { c.pfnRaCGameMainMenuFrameRefresh(); }, [&] { return menu->GetMenuLock() == 0; }},
+        {"ToggleSkillSlots", [&] { c.pfnRaCGameMainMenuFrameToggleSkillSlots(); },
+         [&] { return menu->IsQuickBarShown() == 0 && !coolTime->IsVisible(); }},
+        {"OnGlintShopClosed (entry 1 only)", [&] { c.pfnRaCGameMainMenuFrameOnGlintShopClosed(); },
+         [&] { return menu->GetOpenMenu() == 8; }},
+        {"StartSkillCoolTime", [&] { c.pfnRaCGameMainMenuFrameStartSkillCoolTime(2.5f); },
+         [&] { return coolTime->IsActive() && coolTime->GetTotal() == 2.5f; }},
+        {"PlaceCoolTimeSlots", [&] { c.pfnRaCGameMainMenuFramePlaceCoolTimeSlots(); },
+         [&] { return coolTime->GetSlotPositions().size() == 18u; }},
+    };
+    for (const Case &row : cases)
+    {
+        row.call();
+        EXPECT_TRUE(row.reached()) << row.row;
+    }
+    // The windows' rows act on buttons and windows this page does not hold: filled, and harmless.
+    c.pfnRaCGameMainMenuFrameShowInvenFrame(1);
+    c.pfnRaCGameMainMenuFrameShowClubFrame(1);
+    c.pfnRaCGameMainMenuFrameShowPhoneFrame(1);
+    c.pfnRaCGameMainMenuFrameCloseInventory();
+    EXPECT_EQ(8, menu->GetOpenMenu()) << "the current entry is not changed";
+    g_pUIModeSwitcher = nullptr;
+
+    control.DestroyResizeFrame();
+    root->SetControl(nullptr);
+    control.SetRoot(nullptr);
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+    PlatformUseFakeClock(false);
 }

@@ -6,7 +6,11 @@
 #include "RaCCharacter.h"
 #include "RaCGameCallbacks.h"
 #include "RaCGameConfig.h"
+#include "RaCControl.h"
+#include "RaCFrameRoot.h"
 #include "RaCGameEngine.h"
+#include "RaCUIMgr.h"
+#include "RaUIClassRegistry.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
@@ -394,6 +398,52 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
     EXPECT_TRUE(avatarAt(after, end)) << "the avatar is not drawn where it stands";
     EXPECT_FALSE(avatarAt(after, start)) << "the avatar is still drawn where it started";
 
-    // The sample install holds every file the game opened on the way: start-up, the field, the walk.
+    // The main menu at the bottom right; a click on its status button opens the status window.
+    {
+        RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
+        RaCControl *screen = ui ? ui->GetControl(1) : nullptr;
+        ASSERT_NE(nullptr, screen);
+        RaCFrameRoot *root = screen->GetFrameRoot();
+        auto *menu = RaCFrameCommon::AsFrame(root->FindFrameById(RaFindUIClassID("RaCGameMainMenuFrame")));
+        ASSERT_NE(nullptr, menu) << "no main menu";
+        MIBase2D *node = static_cast<MIBase2D *>(menu);
+        EXPECT_TRUE(node->IsVisible());
+        RECT rect = {};
+        POINT position = {};
+        node->GetRect(&rect);
+        node->GetPosition(&position);
+        EXPECT_EQ(width - (rect.right - rect.left), position.x);
+        EXPECT_EQ(height - (rect.bottom - rect.top), position.y);
+        MIBase2D *button = menu->FindChildById(21506);
+        ASSERT_NE(nullptr, button);
+        POINT at = {};
+        RECT size = {};
+        button->GetPosition(&at);
+        button->GetRect(&size);
+        const LPARAM press = MAKELPARAM(position.x + at.x + (size.right - size.left) / 2,
+                                        position.y + at.y + (size.bottom - size.top) / 2);
+        const uint32_t status = RaFindUIClassID("RaCGameAvatarStatusFrame");
+        EXPECT_FALSE(root->IsFrameShownById(status));
+        // The menu takes a selection half a second after its set-up at the earliest.
+        for (int i = 0; i < 60; ++i)
+            ASSERT_EQ(1, run.Frame());
+        PostMessageA(window, WM_MOUSEMOVE, 0, press);
+        PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, press);
+        PostMessageA(window, WM_LBUTTONUP, 0, press);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(1, run.Frame());
+        EXPECT_TRUE(root->IsFrameShownById(status)) << "the status button opened no status window";
+        // The same button closes it again, past the half second between two selections.
+        for (int i = 0; i < 60; ++i)
+            ASSERT_EQ(1, run.Frame());
+        PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, press);
+        PostMessageA(window, WM_LBUTTONUP, 0, press);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(1, run.Frame());
+        EXPECT_FALSE(root->IsFrameShownById(status));
+    }
+
+    // The sample install holds every file the game opened on the way: start-up, the field, the walk,
+    // the menu.
     EXPECT_EQ("", MissingFileLines(log.Text())) << "files the sample install lacks";
 }

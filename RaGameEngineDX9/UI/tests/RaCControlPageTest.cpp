@@ -27,6 +27,7 @@
 #include "MRadioButton.h"
 #include "MCheckButton.h"
 #include "RaCRenderSchoolEmblem.h"
+#include "RaCGameMainMenuFrame.h"
 #include "RaCGameOptionFrame.h"
 #include "RaCGameEpisodeLobbyFrame.h"
 #include "RaCGameEpisodeLobbyList.h"
@@ -367,7 +368,9 @@ TEST_F(RaCControlPageTest, LoadPageSetsUpTheRootRegistersTheHolderAndMakesTheEle
         EXPECT_EQ(&control, control.FindResizeFrame(id)->GetOwner());
     }
     EXPECT_EQ(nullptr, control.FindResizeFrame(3)) << "an id without a row is not made";
-    EXPECT_EQ(1, std::count(g_ScreenCalls.calls.begin(), g_ScreenCalls.calls.end(), "Menu.ToggleSkillSlots()"));
+    // The main menu gives the cool-time element its slot positions once; the bar stays as it is.
+    EXPECT_EQ(1, std::count(g_ScreenCalls.calls.begin(), g_ScreenCalls.calls.end(), "Menu.PlaceCoolTimeSlots()"));
+    EXPECT_EQ(0, std::count(g_ScreenCalls.calls.begin(), g_ScreenCalls.calls.end(), "Menu.ToggleSkillSlots()"));
 
     // A second page: the first page's frames and elements go first.
     const std::string second = BasePage({PLAIN}, "second.mpd");
@@ -384,7 +387,7 @@ TEST_F(RaCControlPageTest, LoadPageSetsUpTheRootRegistersTheHolderAndMakesTheEle
               gone);
     EXPECT_EQ("make 2", again.at(10));
     EXPECT_EQ(0, control.IsPageFileLoaded(RaCControl::PAGE_LOBBY)) << "the new page has no page file merged";
-    EXPECT_EQ(0, std::count(g_ScreenCalls.calls.begin(), g_ScreenCalls.calls.end(), "Menu.ToggleSkillSlots()"))
+    EXPECT_EQ(0, std::count(g_ScreenCalls.calls.begin(), g_ScreenCalls.calls.end(), "Menu.PlaceCoolTimeSlots()"))
         << "the second page has no main menu";
     EXPECT_EQ(&control, m_pMgr->GetControl(0));
     EXPECT_EQ(control.GetFrameRoot(), g_ScreenCalls.chatRoot);
@@ -1046,7 +1049,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameSecretEditBox::s_Class,
                                  &RaCGameEpisodeJoinerListFrame::s_Class,
                                  &RaCGameEpisodeLobbyList::s_Class,
-                                 &RaCGameUserList::s_Class})
+                                 &RaCGameUserList::s_Class,
+                                 &RaCGameMainMenuFrame::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1351,6 +1355,27 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     for (RaCFrameCommon *frame :
          {static_cast<RaCFrameCommon *>(roomWindow), titles, static_cast<RaCFrameCommon *>(joinerList)})
         EXPECT_EQ(13, frame->GetGroup());
+    // The main menu at the bottom right with its eight buttons, twenty slots, four weapon-type buttons
+    // and ten markers; the bar shown.
+    auto *mainMenu =
+        dynamic_cast<RaCGameMainMenuFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameMainMenuFrame::s_Class));
+    ASSERT_NE(nullptr, mainMenu) << log.Text();
+    for (int32_t child = 21505; child <= 21512; ++child)
+        EXPECT_NE(nullptr, mainMenu->FindChildByID(&MCheckButton::s_Class, child)) << child;
+    for (int k = 0; k < RaCGameMainMenuFrame::SLOTS; ++k)
+    {
+        for (int32_t first : {RaCGameMainMenuFrame::ID_FIRST_ITEM_SLOT, RaCGameMainMenuFrame::ID_FIRST_SKILL_SLOT})
+            EXPECT_NE(nullptr, mainMenu->FindChildByID(&RaCRenderStatic::s_Class, RaCFrameCommon::AddToHexId(first, k)))
+                << first << " " << k;
+        EXPECT_NE(nullptr, mainMenu->FindChildByID(
+                               &MStatic::s_Class, RaCFrameCommon::AddToHexId(RaCGameMainMenuFrame::ID_FIRST_MARKER, k)))
+            << k;
+    }
+    for (int32_t child : {21561, 21568, 21569, 21570})
+        EXPECT_NE(nullptr, mainMenu->FindChildByID(&MButton::s_Class, child)) << child;
+    EXPECT_EQ(1, mainMenu->IsMenuEnabled());
+    EXPECT_EQ(1, mainMenu->IsQuickBarShown());
+    EXPECT_EQ(0, mainMenu->GetOpenMenu());
     // The popup's count field is the game's own edit box, made from its class id.
     auto *popup =
         dynamic_cast<RaCGameCoItemCountFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameCoItemCountFrame::s_Class));

@@ -461,9 +461,10 @@ TEST_F(RaCGameControlMsgTest, QueriesAndPointedValuesAreReadWhereTheyLie)
     }
     m_UI.Take();
 
-    int32_t cooldown = 4500;
+    // The avatar hands the address of its cool time in seconds, a float.
+    float cooldown = 2.5f;
     Send(359, 0, reinterpret_cast<DWORD_PTR>(&cooldown));
-    EXPECT_EQ(std::vector<std::string>{"RaCGameMainMenuFrame::StartSkillCoolTime(4500)"}, Calls());
+    EXPECT_EQ(std::vector<std::string>{"RaCGameMainMenuFrame::StartSkillCoolTime(2.5)"}, Calls());
 
     int32_t numbers[6] = {7, 8, 2, 5, 0x10, 0x1};
     QxCParamNode node = {};

@@ -196,6 +196,7 @@ RaTestScreenCallsOn::RaTestScreenCallsOn()
     c.pfnRaCChatWindowLockChatWindowSize = [](int a) { Note("Chat.Lock(" + std::to_string(a) + ")"); };
     c.pfnRaCGameError1FrameGetErrorKind = [] { return g_ScreenCalls.errorKind; };
     c.pfnRaCGameMainMenuFrameToggleSkillSlots = [] { Note("Menu.ToggleSkillSlots()"); };
+    c.pfnRaCGameMainMenuFramePlaceCoolTimeSlots = [] { Note("Menu.PlaceCoolTimeSlots()"); };
     c.pfnRaCChatWindowSetFrameRoot = [](RaCFrameRoot *root) {
         g_ScreenCalls.chatRoot = root;
         Note(std::string("Chat.SetFrameRoot(") + (root ? "root" : "null") + ")");
