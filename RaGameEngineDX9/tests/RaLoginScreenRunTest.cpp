@@ -146,7 +146,6 @@ TEST(RaGameEngineDX9, TheLoginScreenDrawsAndATypedLoginReachesTheServer)
     ASSERT_TRUE(server.LoadFile(std::string(SB_PROTO_SCENARIOS) + "/login.txt")) << server.GetError();
     server.SetStepTimeout(20000);
     ASSERT_TRUE(server.Listen(0));
-    ASSERT_TRUE(server.Start());
 
     RaGameRun run;
     ASSERT_TRUE(run.Prepare("/ip 127.0.0.1:" + std::to_string(server.GetPort()), true));
@@ -203,6 +202,9 @@ TEST(RaGameEngineDX9, TheLoginScreenDrawsAndATypedLoginReachesTheServer)
         PostMessageA(window, WM_KEYUP, code, 1);
         ASSERT_EQ(1, run.Frame());
     };
+    // The scenario's clock starts here rather than before the start-up, which on a loaded machine
+    // takes longer than the server waits for its client.
+    ASSERT_TRUE(server.Start());
     type("anna");
     key(VK_TAB);
     type("secret");
