@@ -128,9 +128,19 @@ class LogTimeline
         std::string text;
     };
 
+    LogTimeline() = default;
+    LogTimeline(const LogTimeline &) = delete;
+    LogTimeline &operator=(const LogTimeline &) = delete;
+    // The log writes on to standard error once the timeline goes.
+    ~LogTimeline()
+    {
+        if (m_bInstalled)
+            PlatformSetDebugSink(nullptr, nullptr);
+    }
     void Install()
     {
         PlatformSetDebugSink(&LogTimeline::Sink, this);
+        m_bInstalled = true;
     }
     std::vector<Line> Lines()
     {
@@ -164,6 +174,7 @@ class LogTimeline
         }
     }
 
+    bool m_bInstalled = false;
     std::mutex m_Lock;
     std::vector<Line> m_Lines;
     std::string m_Pending;
@@ -242,8 +253,7 @@ class BenchGame
         if (crInit(registry.c_str()) != 1)
             return false;
         system = std::make_unique<SbSystemManager>();
-        crIPlugIn *plugIn =
-            system->Load(registry.c_str()) == 1 ? system->GetPlugIn(SBHOST_ENGINE_CATEGORY) : nullptr;
+        crIPlugIn *plugIn = system->Load(registry.c_str()) == 1 ? system->GetPlugIn(SBHOST_ENGINE_CATEGORY) : nullptr;
         g_Log.PrintE("Ok.\n");
         engine = plugIn ? static_cast<QxIGameEngine *>(plugIn->QueryInterface("QxIGameEngine", 1)) : nullptr;
         if (!engine || engine->Init() != 1)
@@ -439,7 +449,8 @@ class BenchGame
                 const int x = int(me.x) + dx, z = int(me.z) + dz;
                 if (!IsMovableTerrain(x, z) || !grid || !grid->IsGridCellInView(x, z))
                     continue;
-                const float p[3] = {float(x) + 0.5f - view.vEye[0], 0.0f - view.vEye[1], float(z) + 0.5f - view.vEye[2]};
+                const float p[3] = {float(x) + 0.5f - view.vEye[0], 0.0f - view.vEye[1],
+                                    float(z) + 0.5f - view.vEye[2]};
                 auto dot = [&p](const float *axis) { return p[0] * axis[0] + p[1] * axis[1] + p[2] * axis[2]; };
                 const float cz = dot(view.vN);
                 if (cz <= view.fNear)
@@ -523,8 +534,8 @@ class BenchGame
         RaCServer *server = RaCSvrEventHandler::GetServer();
         if (!server)
             return;
-        const int local = server->ToLocalId(member.monster ? RaCServer::MAP_MONSTER : RaCServer::MAP_CHARACTER,
-                                            member.idServer);
+        const int local =
+            server->ToLocalId(member.monster ? RaCServer::MAP_MONSTER : RaCServer::MAP_CHARACTER, member.idServer);
         RaCCharacter *character = Character(local);
         if (!character)
             return;
@@ -696,8 +707,7 @@ void CameraMatrices(const VACAMERAVIEW &view, float aspect, Mat4 &viewM, Mat4 &p
     {
         for (int col = 0; col < 3; ++col)
             viewM.m[col * 4 + row] = axes[row][col];
-        viewM.m[12 + row] =
-            -(axes[row][0] * view.vEye[0] + axes[row][1] * view.vEye[1] + axes[row][2] * view.vEye[2]);
+        viewM.m[12 + row] = -(axes[row][0] * view.vEye[0] + axes[row][1] * view.vEye[1] + axes[row][2] * view.vEye[2]);
     }
     viewM.m[15] = 1.0f;
     const float f = 1.0f / std::tan(view.fFov * 0.5f * 3.14159265f / 180.0f);
@@ -780,7 +790,8 @@ class Peer
                                         {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}};
         for (const auto &face : faces)
             for (int corner : {face[0], face[1], face[2], face[0], face[2], face[3]})
-                box.push_back({corner & 1 ? w : -w, corner & 2 ? h : 0.0f, corner & 4 ? d : -d, {0x3A, 0x6F, 0xB8, 0xFF}});
+                box.push_back(
+                    {corner & 1 ? w : -w, corner & 2 ? h : 0.0f, corner & 4 ? d : -d, {0x3A, 0x6F, 0xB8, 0xFF}});
         // The ground marker: a line every eight cells both ways and along the far edges.
         std::vector<PeerVertex> grid;
         const float columns = mapWidth - 1.0f, rows = mapHeight - 1.0f;
@@ -809,8 +820,7 @@ class Peer
         m_GL.BindBuffer(GL_ARRAY_BUFFER, m_Grid);
         m_GL.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(grid.size() * sizeof(PeerVertex)), grid.data(), GL_STATIC_DRAW);
         m_GL.BindBuffer(GL_ARRAY_BUFFER, m_Instances);
-        m_GL.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_Worlds.size() * sizeof(Mat4)), m_Worlds.data(),
-                        GL_STATIC_DRAW);
+        m_GL.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_Worlds.size() * sizeof(Mat4)), m_Worlds.data(), GL_STATIC_DRAW);
         m_GL.BindBuffer(GL_ARRAY_BUFFER, 0);
     }
 
@@ -1212,7 +1222,8 @@ void BM_StartUp(benchmark::State &state)
         }
         state.SetIterationTime(totalMs * 1e-3);
     }
-    std::stable_sort(steps.begin(), steps.end(), [](const StartUpStep &l, const StartUpStep &r) { return l.ms > r.ms; });
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const StartUpStep &l, const StartUpStep &r) { return l.ms > r.ms; });
     std::string label;
     for (size_t i = 0; i < steps.size() && i < 5; ++i)
     {
@@ -1237,7 +1248,10 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond);
     for (int n : CROWDS)
     {
-        benchmark::RegisterBenchmark("BM_GameFrame", BM_GameFrame)->Arg(n)->UseRealTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_GameFrame", BM_GameFrame)
+            ->Arg(n)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_PeerFrame_OneCallPerBox", BM_PeerFrame<false>)
             ->Arg(n)
             ->UseRealTime()
