@@ -249,9 +249,10 @@ void RaCGameError2Frame::Show(bool show)
 {
     const bool wasShown = IsVisible();
     RaCFrameCommon::Show(show);
-    // Hiding a box already hidden leaves game detail 7 to whoever set it since (the trade and the
-    // dispatcher hide the box whether it shows or not).
-    if (!show && !wasShown)
+    // Hiding a box already hidden, or its first hiding at the page's set-up before any question,
+    // leaves game detail 7 to whoever set it (the field's entry, the trade and the dispatcher hide
+    // the box whether it shows or not).
+    if (!show && (!wasShown || m_Kind == -1))
         return;
     if (show)
     {
@@ -268,7 +269,10 @@ void RaCGameError2Frame::Show(bool show)
         if (IsVisible())
             return;
     }
-    Activate(false);
+    // Only while it is the active frame: the kit's deactivation clears whatever frame is active, and
+    // the cancel may just have made the death frame or the hair shop active.
+    if (IsActive())
+        Activate(false);
     if (m_Kind != KIND_MEMO_TO_ALL && m_Kind != 33 && m_Kind != KIND_MEMBER_SITE &&
         !(m_Kind >= KIND_AUCTION_BUY && m_Kind <= 43))
         SetGameDetail(DETAIL_OPEN, 0);

@@ -9,6 +9,7 @@
 #include "RaCGameLoginFrame.h"
 #include "RaCItemInventory.h"
 #include "RaCSvrRequestSender.h"
+#include "RaCUIMarker.h"
 #include "RaCUIMgr.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
@@ -33,6 +34,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -212,9 +214,9 @@ class RaCGameError2FrameTest : public ::testing::Test
     }
     POINT Position()
     {
-        RECT rect = {};
-        m_pBox->GetRect(&rect);
-        return {rect.left, rect.top};
+        POINT at = {};
+        m_pBox->GetPosition(&at);
+        return at;
     }
     RaITEMINFO *Potion()
     {
@@ -230,6 +232,7 @@ class RaCGameError2FrameTest : public ::testing::Test
     RecordingServerObject m_Server{m_Engine.m_pServer};
     RaCSvrRequestSender m_Sender;
     RaCGameConfigMgr m_Options;
+    RaCUIMarker m_Marker; // prices grouped by thousands
     RaCUIMgr m_Manager;
     RaCItemInventory m_Inventory;
     SbNamedTexts m_Texts{{302, 0},  {501, 0},  {1555, 0}, {1554, 1}, {1551, 1}, {815, 0},  {1507, 0}, {1602, 0},
@@ -702,7 +705,9 @@ TEST_F(RaCGameError2FrameTest, TheButtonsAnswerOnceAndAnyHidingCancels)
     EXPECT_FALSE(m_pBox->IsPending());
     EXPECT_EQ(0, GetGameDetail(7));
     Lines lines = Take();
-    EXPECT_EQ("PlayUISound(3)", lines.empty() ? "" : lines[0]);
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "PlayUISound(3)"));
+    EXPECT_EQ(0, std::count_if(lines.begin(), lines.end(),
+                               [](const std::string &line) { return line.find("Request") != std::string::npos; }));
     m_pBox->ShowError(36);
     m_pBox->OnConfirm();
     EXPECT_EQ((Lines{"PlayUISound(2)"}), Take()) << "no item kept";
