@@ -75,6 +75,7 @@
 #include "RaCGameSecretEditBox.h"
 #include "RaCGameEpisodeRoomCommonFrame.h"
 #include "RaCGameMainMenuFrame.h"
+#include "RaCGameError2Frame.h"
 
 namespace
 {
@@ -209,6 +210,8 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameEpisodeRoomNamePopupFrame", &RaCGameEpisodeRoomNamePopupFrame::s_Class},
     {"RaCGameSecretEditBox", &RaCGameSecretEditBox::s_Class},
     {"RaCGameMainMenuFrame", &RaCGameMainMenuFrame::s_Class},
+    // The confirm box.
+    {"RaCGameError2Frame", &RaCGameError2Frame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -24,6 +24,7 @@
 #include "RaCGameConfig.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameError1Frame.h"
+#include "RaCGameError2Frame.h"
 #include "RaCGameError3Frame.h"
 #include "RaCGameLoginError1Frame.h"
 #include "RaCGameItemDescFrame.h"
@@ -2053,6 +2054,84 @@ TEST(RaGameEngineDX9UICalls, TheErrorBoxRowsReachTheirOperations)
                  {"RaCGameLoginError2Frame", &RaCGameLoginError2Frame::s_Class}};
     for (const auto &b : bound)
         ExpectBoundOnce(b.name, b.record);
+}
+
+// The confirm box's rows: the in-game control's one item question chooses the kind by the item,
+// the object question keeps the object's id, Enter and Escape answer, and the callers' setters keep
+// their fields; nothing on a frame of another class.
+static MIBase2D *RaOpaqueNode(MIBase2D *node);
+std::vector<int> g_ExitFrameStates;
+TEST(RaGameEngineDX9UICalls, TheConfirmBoxRowsAskItsQuestionsAndAnswerThem)
+{
+    auto *box = new RaCGameError2Frame;
+    auto *other = new RaCGameError1Frame;
+    MIBase2D *boxNode = RaOpaqueNode(box);
+    {
+        DebugCapture quiet; // the boxes without their controls are logged
+        box->InitFrame();
+        other->InitFrame();
+    }
+    // The item kind and whether it runs, to the question asked (-1: none).
+    const struct
+    {
+        int kind;
+        int inUse;
+        int asked;
+    } items[] = {{3, 0, 14}, {105, 0, 35}, {105, 1, 37}, {2, 0, -1}};
+    for (const auto &c : items)
+    {
+        RaITEMINFO item;
+        item.itemCate = c.kind;
+        item.itemType = 9002;
+        item.bUse = c.inUse;
+        box->ShowError(21);
+        DebugCapture quiet;
+        UICallRaCGameError2FrameAskUseItem(box, &item);
+        EXPECT_EQ(c.asked == -1 ? 21 : c.asked, box->GetKind()) << c.kind << "/" << c.inUse;
+        box->OnCancel();
+        box->OnCancel(); // kind 35's cancel asked kind 36
+    }
+    UICallRaCGameError2FrameAskUseItem(box, nullptr);
+    EXPECT_FALSE(boxNode->IsVisible());
+
+    const RaUICALLS saved = g_RaUICalls;
+    g_ExitFrameStates.clear();
+    g_RaUICalls.pfnRaCExitFrameMgrSetExitFrameState = [](int state) { g_ExitFrameStates.push_back(state); };
+    SetGameDetail(9, 1);
+    UICallRaCGameError2FrameAskObjectUse(box, 55, 9);
+    EXPECT_EQ(9, box->GetKind());
+    EXPECT_EQ(55, box->m_IntArg);
+    EXPECT_TRUE(boxNode->IsVisible());
+    EXPECT_EQ(3, GetGameDetail(7));
+    UICallRaCGameError2FrameOnCancel(box); // Escape
+    EXPECT_EQ(std::vector<int>{0}, g_ExitFrameStates);
+    EXPECT_EQ(0, GetGameDetail(9));
+    EXPECT_EQ(0, GetGameDetail(7));
+    EXPECT_FALSE(boxNode->IsVisible());
+    g_RaUICalls = saved;
+
+    UICallRaCGameError2FrameSetIntArg(box, 7);
+    UICallRaCGameError2FrameSetCharId(box, 8);
+    UICallRaCGameError2FrameShowError(box, 21);
+    EXPECT_TRUE(box->IsPending());
+    UICallRaCGameError2FrameOnConfirm(box); // Enter
+    EXPECT_FALSE(box->IsPending());
+    EXPECT_FALSE(boxNode->IsVisible());
+    EXPECT_EQ(7, box->m_IntArg);
+    EXPECT_EQ(8, box->m_CharId);
+    // Another class's frame: nothing.
+    UICallRaCGameError2FrameSetIntArg(other, 1);
+    UICallRaCGameError2FrameShowError(other, 8);
+    UICallRaCGameError2FrameAskObjectUse(other, 1, 9);
+    EXPECT_EQ(7, box->m_IntArg);
+    EXPECT_EQ(21, box->GetKind());
+    for (MIBase2D *node : {boxNode, RaOpaqueNode(other)})
+    {
+        node->Destroy();
+        node->Release();
+    }
+    SetGameDetail(7, 0);
+    ExpectBoundOnce("RaCGameError2Frame", &RaCGameError2Frame::s_Class);
 }
 
 // The community stores' windows and the chat line, noted while a test reaches the stores through

@@ -5,6 +5,7 @@
 #include "RaCFrameRoot.h"
 #include "RaCGameAvatarStatusFrame.h"
 #include "RaCGameError1Frame.h"
+#include "RaCGameError2Frame.h"
 #include "RaCHotKeyMgr.h"
 #include "RaCItemDB.h"
 #include "RaCItemDragMgr.h"
@@ -352,7 +353,11 @@ bool RaCGameAvatarStatusSkillFrame::OnLButtonDblClk(const POINT *pt)
             MIPlayer *picture = mark ? mark->GetImage() : nullptr;
             if (picture && picture->GetFrame() == MARK_LIT)
             {
-                // The learn question belongs to the confirm box, which this build does not have yet.
+                if (auto *box = dynamic_cast<RaCGameError2Frame *>(RaFindRootFrame(this, "RaCGameError2Frame")))
+                {
+                    box->m_IntArg = skill->itemType;
+                    box->ShowError(RaCGameError2Frame::KIND_LEARN_SKILL);
+                }
             }
             else if (param->nLevel == LAST_LEVEL)
             {

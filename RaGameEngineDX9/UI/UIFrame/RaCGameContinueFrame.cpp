@@ -1,6 +1,7 @@
 #include "RaCGameContinueFrame.h"
 
 #include "RaCGameError1Frame.h"
+#include "RaCGameError2Frame.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCLoginEventProcess.h"
 #include "RaCObject.h"
@@ -250,8 +251,12 @@ void RaCGameContinueFrame::GoBack(bool loginWarning)
 
 void RaCGameContinueFrame::AskDelete()
 {
-    // The confirm box's question comes with that box's class; until then the step is skipped, as
-    // for a page without the box.
+    // A page without the confirm box deletes nothing unasked.
+    if (auto *box = dynamic_cast<RaCGameError2Frame *>(RaFindRootFrame(this, "RaCGameError2Frame")))
+    {
+        box->ShowError(RaCGameError2Frame::KIND_DELETE_AVATAR);
+        PlayUISound(SOUND_OK);
+    }
 }
 
 bool RaCGameContinueFrame::OnNotify(MIBase2D *sender, uint32_t code)

@@ -131,6 +131,11 @@ void RaCGameError1Frame::SetUpErrorBox(RaCFrameCommon *frame)
 {
     frame->RaCFrameCommon::InitFrame();
     frame->SetOrder(ORDER);
+    CentreErrorBox(frame);
+}
+
+void RaCGameError1Frame::CentreErrorBox(RaCFrameCommon *frame)
+{
     unsigned long width = 1024;
     unsigned long height = 768;
     GetGameConfig(RAGAMECFG_WIDTH, &width);

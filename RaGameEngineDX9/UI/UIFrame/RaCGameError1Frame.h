@@ -82,6 +82,8 @@ class RaCGameError1Frame : public RaCFrameCommon, public RaCAccessGameDetails
     static int GetScreenErrorKind();
     // The error boxes' set-up: the base's, order 210, centred on the screen of options 1 and 2.
     static void SetUpErrorBox(RaCFrameCommon *frame);
+    // The box centred on the screen of options 1 and 2.
+    static void CentreErrorBox(RaCFrameCommon *frame);
     // The server object's disconnect, then the event manager's step back to the login.
     static void PostDisconnect();
 

@@ -73,10 +73,11 @@ class RaCGameLoginFrame : public RaCFrameCommon
 
     // The client ini file's key of the member web site's address (empty by default).
     static constexpr const char *MEMBER_SITE_KEY = "MemberSiteUrl";
+    // The configured member site through the shell; nothing for an empty or non-web address.
+    static void OpenMemberSite();
 
   private:
     RaCGameLoginWarning *FindWarning();
-    void OpenMemberSite();
     MIBase2D *FindDescendant(MIBase2D *node, int32_t id);
     void ReadLoginIni(char *id);
 

@@ -48,6 +48,7 @@
 #include "RaCGameBeitemReinStoneDescFrame.h"
 #include "RaCRenderItemDesc.h"
 #include "RaCGameError1Frame.h"
+#include "RaCGameError2Frame.h"
 #include "RaCGameError3Frame.h"
 #include "RaCGameLoginAnna.h"
 #include "RaCGameLoginError1Frame.h"
@@ -1050,7 +1051,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameEpisodeJoinerListFrame::s_Class,
                                  &RaCGameEpisodeLobbyList::s_Class,
                                  &RaCGameUserList::s_Class,
-                                 &RaCGameMainMenuFrame::s_Class})
+                                 &RaCGameMainMenuFrame::s_Class,
+                                 &RaCGameError2Frame::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1066,7 +1068,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     } boxes[] = {{&RaCGameError1Frame::s_Class, {37121, 37122, 37123, 37124}},
                  {&RaCGameError3Frame::s_Class, {83968, 83969, 83970}},
                  {&RaCGameCoItemCountFrame::s_Class, {0x6501, 0x6502, 0x6503, 0x6504, 0x103}},
-                 {&RaCGameCoitemCountPopupFrame::s_Class, {0x13800, 0x13808, 0x13809, 0x13810, 0x13813}}};
+                 {&RaCGameCoitemCountPopupFrame::s_Class, {0x13800, 0x13808, 0x13809, 0x13810, 0x13813}},
+                 {&RaCGameError2Frame::s_Class, {37377, 37378, 37379, 37380}}};
     for (const auto &box : boxes)
     {
         RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(box.record);

@@ -5,6 +5,7 @@
 #include "RaAVATARINFO.h"
 #include "RaCGameAvatarStatusFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
+#include "RaCGameError2Frame.h"
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
 #include "RaCHotKeyMgr.h"
@@ -14,10 +15,12 @@
 #include "RaCToolTipMgr.h"
 #include "RaCUIMgr.h"
 #include "RaGameCalls.h"
+#include "RaGameDetails.h"
 #include "SbTableWriter.h"
 #include "tests/RaRenderControlTestUtil.h"
 #include "tests/RaUIFrameTestUtil.h"
 
+#include "TestSupport/DebugCapture.h"
 #include "TestSupport/MTestResource2D.h"
 #include "TestSupport/MTestResourceContext.h"
 #include "TestSupport/SbNamedTexts.h"
@@ -370,6 +373,31 @@ TEST_F(RaCGameAvatarStatusSkillFrameTest, DoubleClicksLearnOrSayWhyNot)
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.lines, DoubleClick(c.position)) << c.name;
+}
+
+TEST_F(RaCGameAvatarStatusSkillFrameTest, ALearnableSkillAsksTheConfirmBoxToLearnIt)
+{
+    SetSkills(1, {LEARNS, LAST});
+    m_Stat.dexInfo[0].dexLevel = 5;
+    m_Body->SelectWeaponTab(1);
+    ASSERT_EQ(1, MarkFrame(0));
+    m_UI.m_Page.GetRoot()->SetControl(&m_Control);
+    auto *box = RaTestAddChild(static_cast<MIBase2D *>(m_UI.m_Page.GetRoot()), new RaCGameError2Frame, 0, 300, 160);
+    {
+        DebugCapture quiet; // the box without its controls
+        box->InitFrame();
+    }
+    EXPECT_EQ((std::vector<std::string>{"ConsumeMouseEvent()"}), DoubleClick(0));
+    EXPECT_EQ(RaCGameError2Frame::KIND_LEARN_SKILL, box->GetKind());
+    EXPECT_EQ(LEARNS, box->m_IntArg);
+    EXPECT_TRUE(box->IsVisible());
+    box->OnCancel();
+    // A skill that cannot be learned asks nothing.
+    box->m_IntArg = -1;
+    DoubleClick(1);
+    EXPECT_EQ(-1, box->m_IntArg);
+    EXPECT_FALSE(box->IsVisible());
+    SetGameDetail(7, 0);
 }
 
 TEST_F(RaCGameAvatarStatusSkillFrameTest, APressStartsADragAndAQuickSlotSkillDroppedInsideLeavesItsSlot)

@@ -8,6 +8,7 @@
 #include "RaCGameAvatarInfo.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameContinueFrame.h"
+#include "RaCGameError2Frame.h"
 #include "RaCGameLoginError1Frame.h"
 #include "RaCGameLoginWarning.h"
 #include "RaCLoginEventProcess.h"
@@ -429,6 +430,42 @@ TEST_F(RaCGameContinueScreenTest, TheLoginQuestionsConfirmationStartsTheDeleteIn
     EXPECT_EQ((std::vector<bool>{false, false, false, false}), ButtonsShown());
     DrawAfter(screen, 1501);
     EXPECT_EQ(RaCLoginEventProcess::FADE_DELETE_CHAR, m_Process.GetFadeKind());
+}
+
+TEST_F(RaCGameContinueScreenTest, TheDeleteButtonAndEnterAskTheConfirmBoxWhoseConfirmationDeletes)
+{
+    RaCGameContinueFrame *screen = AddContinue();
+    AddAvatar();
+    auto *box = Add(new RaCGameError2Frame, 300, 160);
+    MButton *confirm = Control(new MButton, RaCGameError2Frame::ID_CONFIRM, box);
+    Control(new MButton, RaCGameError2Frame::ID_CANCEL, box);
+    {
+        DebugCapture quiet; // the box without its texts
+        box->InitFrame();
+    }
+    screen->SetMode(1);
+    screen->BringToFront();
+    for (bool byEnter : {true, false})
+    {
+        Take();
+        if (byEnter)
+            screen->KeyInput(13, 0);
+        else
+            Click(screen->FindChildById(RaCGameContinueFrame::ID_DELETE), screen);
+        EXPECT_EQ((Lines{"PlayUISound(2)"}), Take()) << byEnter;
+        EXPECT_EQ(RaCGameError2Frame::KIND_DELETE_AVATAR, box->GetKind());
+        EXPECT_TRUE(box->IsVisible());
+        if (byEnter)
+            box->OnCancel();
+    }
+    Take();
+    Click(RaTestNode(confirm), box);
+    EXPECT_EQ((Lines{"PlayUISound(2)", "Rdr(21, 117, 0, 0)"}), Take());
+    EXPECT_FALSE(box->IsVisible());
+    EXPECT_EQ((std::vector<bool>{false, false, false, false}), ButtonsShown());
+    DrawAfter(screen, 1501);
+    EXPECT_EQ(RaCLoginEventProcess::FADE_DELETE_CHAR, m_Process.GetFadeKind());
+    SetGameDetail(7, 0);
 }
 
 // Notes how many pictures the kit had drawn when the renderer got each image.

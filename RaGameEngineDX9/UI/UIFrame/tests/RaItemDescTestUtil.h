@@ -56,11 +56,11 @@ class RaItemDescTables
         return *this;
     }
     RaItemDescTables &Consumable(int id, const std::u16string &name, const std::u16string &desc,
-                                 const std::u16string &effect, int value, int useKind)
+                                 const std::u16string &effect, int value, int useKind, int flags = 0)
     {
         SbTableWriter &w = Table(RaCItemDB::TABLE_CONSUMABLES);
         w.AddInt(id).AddCharString("code").AddWordString(name).AddWordString(desc).AddWordString(effect);
-        w.AddInt(value).AddInt(0).AddInt(useKind).AddInt(0).EndRow();
+        w.AddInt(value).AddInt(flags).AddInt(useKind).AddInt(0).EndRow();
         return *this;
     }
     RaItemDescTables &Quest(int id, const std::u16string &name, const std::u16string &desc)

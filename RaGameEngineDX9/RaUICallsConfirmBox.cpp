@@ -1,0 +1,60 @@
+// The confirm box's entries of the UI core's call table: its answers for Enter and Escape, the
+// in-game control's item and object questions, and the fields and kinds its callers set.
+#include "RaCGameError2Frame.h"
+#include "RaUICallFills.h"
+
+#include "KoLogger3.h"
+
+namespace
+{
+using Box = RaCGameError2Frame;
+
+// The in-game control's one question for an item: a consumable's use, a premium item's renewal
+// while it does not run yet, else the extraction of the running premium item's part.
+void AskUseItem(RaCFrameCommon *frame, const RaITEMINFO *item)
+{
+    Box *box = As<Box>(frame);
+    if (!box || !item)
+        return;
+    if (item->itemCate == 3)
+        box->AskUseItem(item);
+    else if (item->itemCate == 105 && item->bUse == 0)
+        box->AskGlintItemUse(item);
+    else if (item->itemCate == 105)
+        box->AskExtractItem(item);
+    else
+        g_Log.Print("RaCGameError2Frame: no use question for items of kind %d\n", item->itemCate);
+}
+
+void AskObjectUse(RaCFrameCommon *frame, int objectId, int kind)
+{
+    if (Box *box = As<Box>(frame))
+    {
+        box->m_IntArg = objectId;
+        box->ShowError(kind);
+    }
+}
+
+void SetIntArg(RaCFrameCommon *frame, int value)
+{
+    if (Box *box = As<Box>(frame))
+        box->m_IntArg = value;
+}
+
+void SetCharId(RaCFrameCommon *frame, int value)
+{
+    if (Box *box = As<Box>(frame))
+        box->m_CharId = value;
+}
+} // namespace
+
+void FillConfirmBoxCalls(RaUICALLS &calls)
+{
+    calls.pfnRaCGameError2FrameOnConfirm = &OnFrame<Box, &Box::OnConfirm>;
+    calls.pfnRaCGameError2FrameOnCancel = &OnFrame<Box, &Box::OnCancel>;
+    calls.pfnRaCGameError2FrameShowError = &OnFrame<Box, &Box::ShowError, int>;
+    calls.pfnRaCGameError2FrameAskUseItem = &AskUseItem;
+    calls.pfnRaCGameError2FrameAskObjectUse = &AskObjectUse;
+    calls.pfnRaCGameError2FrameSetIntArg = &SetIntArg;
+    calls.pfnRaCGameError2FrameSetCharId = &SetCharId;
+}
