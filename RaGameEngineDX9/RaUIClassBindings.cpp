@@ -75,6 +75,8 @@
 #include "RaCGameSecretEditBox.h"
 #include "RaCGameEpisodeRoomCommonFrame.h"
 #include "RaCGameMainMenuFrame.h"
+#include "RaCGameNPCDialogFrame.h"
+#include "RaCGameTradeNPCFrame.h"
 
 namespace
 {
@@ -209,6 +211,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameEpisodeRoomNamePopupFrame", &RaCGameEpisodeRoomNamePopupFrame::s_Class},
     {"RaCGameSecretEditBox", &RaCGameSecretEditBox::s_Class},
     {"RaCGameMainMenuFrame", &RaCGameMainMenuFrame::s_Class},
+    // The NPC shop window and the NPC dialog window.
+    {"RaCGameTradeNPCFrame", &RaCGameTradeNPCFrame::s_Class},
+    {"RaCGameNPCDialogFrame", &RaCGameNPCDialogFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
