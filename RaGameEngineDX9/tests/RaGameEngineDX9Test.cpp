@@ -61,6 +61,7 @@
 #include "RaCGameAvatarStatusGradeFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
 #include "RaCGameMainMenuFrame.h"
+#include "RaCCustomListBox.h"
 #include "RaCGameNPCDialogFrame.h"
 #include "RaCGameTradeNPCFrame.h"
 #include "RaCNPCTradeMsgState.h"
@@ -4060,4 +4061,5 @@ TEST(RaGameEngineDX9UICalls, TheNpcTradeRowsReachTheLineStateAndTheDialogFoundBy
     EXPECT_FALSE(RaOpaqueNode(dialog)->IsVisible());
 
     static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
 }
