@@ -40,3 +40,4 @@ void FillAvatarMakeStepCalls(RaUICALLS &calls);
 void FillEpisodeRoomCalls(RaUICALLS &calls);
 void FillMainMenuCalls(RaUICALLS &calls);
 void FillConfirmBoxCalls(RaUICALLS &calls);
+void FillNpcTradeCalls(RaUICALLS &calls);

@@ -70,6 +70,7 @@ RaUICALLS MakeUICalls()
     FillEpisodeRoomCalls(calls);
     FillMainMenuCalls(calls);
     FillConfirmBoxCalls(calls);
+    FillNpcTradeCalls(calls);
     return calls;
 }
 } // namespace

@@ -76,6 +76,8 @@
 #include "RaCGameEpisodeRoomCommonFrame.h"
 #include "RaCGameMainMenuFrame.h"
 #include "RaCGameError2Frame.h"
+#include "RaCGameNPCDialogFrame.h"
+#include "RaCGameTradeNPCFrame.h"
 
 namespace
 {
@@ -212,6 +214,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameMainMenuFrame", &RaCGameMainMenuFrame::s_Class},
     // The confirm box.
     {"RaCGameError2Frame", &RaCGameError2Frame::s_Class},
+    // The NPC shop window and the NPC dialog window.
+    {"RaCGameTradeNPCFrame", &RaCGameTradeNPCFrame::s_Class},
+    {"RaCGameNPCDialogFrame", &RaCGameNPCDialogFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

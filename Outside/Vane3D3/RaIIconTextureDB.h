@@ -3,8 +3,11 @@
 // through GetIIconTexDB; the library owns it and its textures. Whoever takes a texture with
 // CreateIconTexture gives that reference back with ReleaseIconTexture and the same four values.
 // The look-up, digit, key-label and overlay icons are borrowed: the table keeps them until it goes.
+// The fallback texture, shown where a picture is missing, is one shared texture that its users
+// count their references on (AddRef and Release of VaCSharedTexture); the table keeps it too.
 #pragma once
 
+class VaCSharedTexture;
 class VaCTexture;
 
 class RaIIconTextureDB
@@ -22,6 +25,8 @@ class RaIIconTextureDB
     virtual VaCTexture *GetKeyLabelIcon(int label);
     // Laid over an icon that cannot be used.
     virtual VaCTexture *GetOverlayIcon();
+    // The one plain texture drawn in place of a missing picture; the caller takes a reference.
+    virtual VaCSharedTexture *GetFallbackTexture();
 
   protected:
     ~RaIIconTextureDB() = default;
@@ -41,6 +46,10 @@ inline VaCTexture *RaIIconTextureDB::GetKeyLabelIcon(int)
     return nullptr;
 }
 inline VaCTexture *RaIIconTextureDB::GetOverlayIcon()
+{
+    return nullptr;
+}
+inline VaCSharedTexture *RaIIconTextureDB::GetFallbackTexture()
 {
     return nullptr;
 }

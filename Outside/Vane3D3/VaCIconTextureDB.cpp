@@ -154,6 +154,22 @@ VaCTexture *VaCIconTextureDB::GetOverlayIcon()
     return m_Overlay.get();
 }
 
+VaCSharedTexture *VaCIconTextureDB::GetFallbackTexture()
+{
+    if (!m_Fallback)
+    {
+        std::unique_ptr<VaCTexture> square(MakeSquare(ICON_SIZE, 0xFF808080u));
+        if (!square)
+            return nullptr;
+        // The shared texture takes a reference of its own; the square gives its one back.
+        IDirect3DTexture9 *texture = square->GetD3DTexture();
+        if (texture)
+            texture->AddRef();
+        m_Fallback = std::make_unique<VaCSharedTexture>(texture, square->GetWidth(), square->GetHeight());
+    }
+    return m_Fallback.get();
+}
+
 void VaCIconTextureDB::InvalidateDeviceObjects()
 {
     for (auto &glyph : m_Digits)

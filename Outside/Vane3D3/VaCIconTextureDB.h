@@ -2,10 +2,12 @@
 // a 32 x 32 square of a colour worked out from its kind and index; the digits and key labels are
 // 16 x 16 glyphs drawn once with the Direct3D layer's font into render targets (dropped before a
 // reset of the device and drawn again when next asked for); the overlay icon is a translucent dark
-// square. Counted entries go at their last release; borrowed ones stay until the table goes.
+// square, the fallback texture a plain grey one. Counted entries go at their last release; borrowed ones stay until the
+// table goes.
 #pragma once
 
 #include "RaIIconTextureDB.h"
+#include "VaCSharedTexture.h"
 #include "VaCTexture.h"
 
 #include <array>
@@ -28,6 +30,7 @@ class VaCIconTextureDB : public RaIIconTextureDB
     VaCTexture *GetDigitIcon(int digit) override;
     VaCTexture *GetKeyLabelIcon(int label) override;
     VaCTexture *GetOverlayIcon() override;
+    VaCSharedTexture *GetFallbackTexture() override;
 
     // Before a reset of the device: the glyphs go.
     void InvalidateDeviceObjects();
@@ -54,4 +57,5 @@ class VaCIconTextureDB : public RaIIconTextureDB
     std::unique_ptr<VaCTexture> m_Digits[10];
     std::unique_ptr<VaCTexture> m_KeyLabels[11];
     std::unique_ptr<VaCTexture> m_Overlay;
+    std::unique_ptr<VaCSharedTexture> m_Fallback;
 };

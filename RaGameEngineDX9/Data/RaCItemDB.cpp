@@ -725,7 +725,8 @@ const RaSTAT *RaCItemDB::GetStat(int index) const
 
 const RaNPCTradeAlramMsgInfo *RaCItemDB::GetNPCTradeAlramMsg(int index) const
 {
-    return RaTableAt(m_NPCTradeAlramMsgs, index);
+    // Rows are stored under their position; the hash map's own order is not the file's.
+    return RaFindIn(m_NPCTradeAlramMsgs, index);
 }
 
 int RaCItemDB::GetBelongingsItemNum() const

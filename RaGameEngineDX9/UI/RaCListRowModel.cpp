@@ -88,7 +88,7 @@ void RaCListRowModel::GetCellText(int row, int column, MString &text, uint32_t &
 {
     if (const RaListCell *cell = Cell(row, column))
     {
-        text = cell->text;
+        text = cell->visible ? cell->text : MString("");
         colour = cell->colour;
     }
 }

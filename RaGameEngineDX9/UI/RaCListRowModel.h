@@ -15,6 +15,7 @@ struct RaListCell
     MString text = "NULL";
     int image = 0;
     uint32_t colour = 0xFFFF0000;
+    bool visible = true; // a hidden cell shows no text (a blinking row)
 };
 
 class RaCListRowModel : public RaIListRowSource

@@ -62,6 +62,10 @@
 #include "RaCGameAvatarStatusGradeFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
 #include "RaCGameMainMenuFrame.h"
+#include "RaCCustomListBox.h"
+#include "RaCGameNPCDialogFrame.h"
+#include "RaCGameTradeNPCFrame.h"
+#include "RaCNPCTradeMsgState.h"
 #include "RaCItemDescData.h"
 #include "RaItemRef.h"
 #include "RaCHotKeyMgr.h"
@@ -4069,4 +4073,72 @@ TEST(RaGameEngineDX9UICalls, TheMainMenuRowsReachTheMenuFoundByItsClassId)
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
     PlatformUseFakeClock(false);
+}
+
+TEST(RaGameEngineDX9UICalls, TheNpcTradeRowsReachTheLineStateAndTheDialogFoundByItsClassId)
+{
+    ExpectBoundOnce("RaCGameTradeNPCFrame", &RaCGameTradeNPCFrame::s_Class);
+    ExpectBoundOnce("RaCGameNPCDialogFrame", &RaCGameNPCDialogFrame::s_Class);
+    RaUICALLS &c = g_RaUICalls;
+
+    // The line state: made and deleted by the in-game control's rows, set by the trade processes'.
+    c.pfnRaCNPCTradeMsgSet(4, 6300, 12); // without a state: nothing
+    void *state = c.pfnRaCNpcTradeStateCreate();
+    ASSERT_NE(nullptr, state);
+    RaCNPCTradeMsgState *line = RaCNPCTradeMsgState::GetInstance();
+    ASSERT_EQ(state, static_cast<void *>(line));
+    EXPECT_EQ(0, line->GetNpc());
+    c.pfnRaCNPCTradeMsgSet(4, 6300, 12);
+    EXPECT_EQ(4, line->GetNpc());
+    EXPECT_EQ(6300, line->GetPage());
+    EXPECT_EQ(12, line->GetSituation());
+    c.pfnRaCNpcTradeStateDelete(state);
+    EXPECT_EQ(nullptr, RaCNPCTradeMsgState::GetInstance());
+
+    // The dialog's rows: each step's body reaches its operation; Esc closes, Enter answers.
+    auto *root = new RaCGameFrameRoot;
+    auto *dialog = AddUINode(root, new RaCGameNPCDialogFrame);
+    auto *list = AddUINode(dialog, new RaCCustomListBox);
+    RaOpaqueNode(list)->SetName("npc_dialog_answer_list");
+    dialog->InitFrame();
+    auto *other = AddUINode(root, new RaCGameTradeNPCFrame);
+
+    SBMSG::MSG_GAME_NPC_DIALOG_EX_RESPONSE_NTF answer;
+    answer.idDialog = 5;
+    answer.vecSelectionText.resize(2);
+    answer.bShowCloseButton = 1;
+    c.pfnRaCGameNPCDialogFrameShowAnswer(other, &answer); // another class: nothing
+    c.pfnRaCGameNPCDialogFrameShowAnswer(dialog, nullptr);
+    EXPECT_EQ(0, dialog->GetDialogId());
+    c.pfnRaCGameNPCDialogFrameShowAnswer(dialog, &answer);
+    EXPECT_EQ(5, dialog->GetDialogId());
+    EXPECT_EQ(2u, dialog->GetAnswers().size());
+    EXPECT_TRUE(RaOpaqueNode(dialog)->IsVisible());
+
+    SBMSG::MSG_GAME_NPC_DIALOG_EX_QUEST_LIST_RESPONSE_NTF quests;
+    quests.idDialog = 6;
+    quests.vecQuestSelection.resize(3);
+    c.pfnRaCGameNPCDialogFrameShowQuestList(dialog, &quests);
+    EXPECT_EQ(6, dialog->GetDialogId());
+    EXPECT_EQ(RaCGameNPCDialogFrame::LAYOUT_QUEST_LIST, dialog->GetLayout());
+    EXPECT_EQ(3u, dialog->GetAnswers().size());
+
+    SBMSG::MSG_GAME_NPC_DIALOG_EX_QUEST_INFO_RESPONSE_NTF info;
+    info.idDialog = 7;
+    info.idQuest = 99;
+    info.vecSelectionText.resize(1);
+    info.bShowCloseButton = 1;
+    c.pfnRaCGameNPCDialogFrameShowQuestInfo(dialog, &info);
+    EXPECT_EQ(7, dialog->GetDialogId());
+    EXPECT_EQ(99, dialog->GetQuestId());
+
+    // Enter answers (the list waits for the next step), Esc closes.
+    EXPECT_TRUE(RaOpaqueNode(list)->IsEnabled());
+    c.pfnRaCGameNPCDialogFrameAdvance(dialog);
+    EXPECT_FALSE(RaOpaqueNode(list)->IsEnabled());
+    c.pfnRaCGameNPCDialogFrameClose(dialog);
+    EXPECT_FALSE(RaOpaqueNode(dialog)->IsVisible());
+
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
 }

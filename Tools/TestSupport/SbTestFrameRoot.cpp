@@ -118,3 +118,13 @@ RaCControl *SbTestFrameRoot::GetControl()
 {
     return m_pControl;
 }
+
+void SbTestFrameRoot::Control::EnterDialogMode(RaCFrameCommon *frame, int type)
+{
+    SbUICallNote("RaCControl::EnterDialogMode(" + SbUICallArgs(frame, type) + ")");
+}
+
+void SbTestFrameRoot::Control::ExitDialogMode(RaCFrameCommon *frame)
+{
+    SbUICallNote("RaCControl::ExitDialogMode(" + SbUICallArgs(frame) + ")");
+}

@@ -1,7 +1,7 @@
 // SbTestFrameRoot: a game frame root (held by the object, without a page) with test frames of
 // chosen classes, and an in-game screen holder (RaCControl) whose frame root it is, for the tests of the UI event
-// processes and the screens. A test frame stands for a window of the game's class table: it
-// answers that class's name and id (or an id of the test's choosing), and notes its generic
+// processes and the screens; the holder notes the dialog mode's entry and exit. A test frame stands for a window of the
+// game's class table: it answers that class's name and id (or an id of the test's choosing), and notes its generic
 // operations (BringToFront, Hide, ShowChildren) as "Class::Operation(arguments)" lines in the
 // living SbUICallRecorder. Library for test programs that link the UI core (SbTestSupportUI).
 #pragma once
@@ -62,6 +62,9 @@ class SbTestFrameRoot
         {
             m_ResizeFrames[id] = element;
         }
+        // Noted as "RaCControl::EnterDialogMode(Class, type)" and "RaCControl::ExitDialogMode(Class)".
+        void EnterDialogMode(RaCFrameCommon *frame, int type) override;
+        void ExitDialogMode(RaCFrameCommon *frame) override;
     };
 
     RaCGameFrameRoot *m_pRoot;

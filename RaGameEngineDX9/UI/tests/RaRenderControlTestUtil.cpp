@@ -141,6 +141,12 @@ VaCTexture *RaCountingIconDB::GetOverlayIcon()
     return Named("overlay", 40, 40);
 }
 
+VaCSharedTexture *RaCountingIconDB::GetFallbackTexture()
+{
+    ++sharedCalls;
+    return &fallback;
+}
+
 int RaCountingIconDB::Held() const
 {
     int held = 0;

@@ -6,6 +6,7 @@
 #include "RaUIElementTestUtil.h"
 
 #include "RaIIconTextureDB.h"
+#include "VaCSharedTexture.h"
 #include "VaCTexture.h"
 
 #include "TestSupport/MRecordingRenderer.h"
@@ -42,7 +43,8 @@ class RaNamedTexture
 };
 
 // Counted icons are "held K,I,V" (32 x 32), looked-up ones "icon K,I,F" (32 x 32), digits "digit D"
-// (10 x 12), key labels "key D" and "key F" (12 x 14), the overlay "overlay" (40 x 40).
+// (10 x 12), key labels "key D" and "key F" (12 x 14), the overlay "overlay" (40 x 40); the fallback
+// texture is a shared texture without pixels (32 x 32) whose references the users count.
 class RaCountingIconDB : public RaIIconTextureDB
 {
   public:
@@ -52,6 +54,7 @@ class RaCountingIconDB : public RaIIconTextureDB
     VaCTexture *GetDigitIcon(int digit) override;
     VaCTexture *GetKeyLabelIcon(int label) override;
     VaCTexture *GetOverlayIcon() override;
+    VaCSharedTexture *GetFallbackTexture() override;
 
     // References held together; a key given back more often than taken counts 1000.
     int Held() const;
@@ -68,6 +71,9 @@ class RaCountingIconDB : public RaIIconTextureDB
   private:
     VaCTexture *Named(const std::string &name, int width, int height);
     std::map<std::string, std::unique_ptr<RaNamedTexture>> m_Textures;
+
+  public:
+    VaCSharedTexture fallback{nullptr, 32, 32};
 };
 
 // The images the renderer drew, each "name (x,y) WxH AARRGGBB".
