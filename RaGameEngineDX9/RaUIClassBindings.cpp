@@ -75,6 +75,13 @@
 #include "RaCGameSecretEditBox.h"
 #include "RaCGameEpisodeRoomCommonFrame.h"
 #include "RaCGameMainMenuFrame.h"
+#include "RaCMPD_chat2_body.h"
+#include "RaCMPD_chat_insert_body.h"
+#include "RaCMPD_chat_line12_body.h"
+#include "RaCMPD_chat_line6_body.h"
+#include "RaCMPD_chat_line9_body.h"
+#include "RaCMPD_chat_radio_body.h"
+#include "RaCMPD_chat_up_body.h"
 
 namespace
 {
@@ -209,6 +216,15 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameEpisodeRoomNamePopupFrame", &RaCGameEpisodeRoomNamePopupFrame::s_Class},
     {"RaCGameSecretEditBox", &RaCGameSecretEditBox::s_Class},
     {"RaCGameMainMenuFrame", &RaCGameMainMenuFrame::s_Class},
+    // The chat bodies.
+    {"RaCMPD_chat_body_common", &RaCMPD_chat_body_common::s_Class},
+    {"RaCMPD_chat_up_body", &RaCMPD_chat_up_body::s_Class},
+    {"RaCMPD_chat_line6_body", &RaCMPD_chat_line6_body::s_Class},
+    {"RaCMPD_chat_line9_body", &RaCMPD_chat_line9_body::s_Class},
+    {"RaCMPD_chat_line12_body", &RaCMPD_chat_line12_body::s_Class},
+    {"RaCMPD_chat_insert_body", &RaCMPD_chat_insert_body::s_Class},
+    {"RaCMPD_chat_radio_body", &RaCMPD_chat_radio_body::s_Class},
+    {"RaCMPD_chat2_body", &RaCMPD_chat2_body::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
