@@ -41,3 +41,4 @@ void FillEpisodeRoomCalls(RaUICALLS &calls);
 void FillMainMenuCalls(RaUICALLS &calls);
 void FillConfirmBoxCalls(RaUICALLS &calls);
 void FillNpcTradeCalls(RaUICALLS &calls);
+void FillChatWindowCalls(RaUICALLS &calls);

@@ -71,6 +71,7 @@ RaUICALLS MakeUICalls()
     FillMainMenuCalls(calls);
     FillConfirmBoxCalls(calls);
     FillNpcTradeCalls(calls);
+    FillChatWindowCalls(calls);
     return calls;
 }
 } // namespace

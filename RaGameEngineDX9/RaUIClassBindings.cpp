@@ -78,6 +78,13 @@
 #include "RaCGameError2Frame.h"
 #include "RaCGameNPCDialogFrame.h"
 #include "RaCGameTradeNPCFrame.h"
+#include "RaCMPD_chat2_body.h"
+#include "RaCMPD_chat_insert_body.h"
+#include "RaCMPD_chat_line12_body.h"
+#include "RaCMPD_chat_line6_body.h"
+#include "RaCMPD_chat_line9_body.h"
+#include "RaCMPD_chat_radio_body.h"
+#include "RaCMPD_chat_up_body.h"
 
 namespace
 {
@@ -217,6 +224,15 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     // The NPC shop window and the NPC dialog window.
     {"RaCGameTradeNPCFrame", &RaCGameTradeNPCFrame::s_Class},
     {"RaCGameNPCDialogFrame", &RaCGameNPCDialogFrame::s_Class},
+    // The chat bodies.
+    {"RaCMPD_chat_body_common", &RaCMPD_chat_body_common::s_Class},
+    {"RaCMPD_chat_up_body", &RaCMPD_chat_up_body::s_Class},
+    {"RaCMPD_chat_line6_body", &RaCMPD_chat_line6_body::s_Class},
+    {"RaCMPD_chat_line9_body", &RaCMPD_chat_line9_body::s_Class},
+    {"RaCMPD_chat_line12_body", &RaCMPD_chat_line12_body::s_Class},
+    {"RaCMPD_chat_insert_body", &RaCMPD_chat_insert_body::s_Class},
+    {"RaCMPD_chat_radio_body", &RaCMPD_chat_radio_body::s_Class},
+    {"RaCMPD_chat2_body", &RaCMPD_chat2_body::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

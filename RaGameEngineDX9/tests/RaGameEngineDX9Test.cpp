@@ -117,6 +117,7 @@
 #include "RaCGameLoginFrame.h"
 #include "RaCGameLoginWarning.h"
 #include "RaCChatMgr.h"
+#include "RaCChatWindow.h"
 #include "RaCClubData.h"
 #include "RaCGameControl.h"
 #include "RaCPhoneBook.h"
@@ -4141,4 +4142,79 @@ TEST(RaGameEngineDX9UICalls, TheNpcTradeRowsReachTheLineStateAndTheDialogFoundBy
 
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
+}
+
+// The chat window's rows reach the one chat window, as the UI modes, the in-game control, the
+// dispatcher, the result and friends processes and the chat logs call them. No chat body is on a
+// page here: the rows that need one answer "not shown" and change nothing.
+TEST(RaGameEngineDX9UICalls, TheChatWindowRowsReachTheChatWindow)
+{
+    RaUICALLS &c = g_RaUICalls;
+    RaCChatWindow &window = *GetChatWindow();
+    RaCChatMgr &chat = *GetChatMgr();
+    c.pfnRaCChatMgrResetLogs();
+    c.pfnRaCChatWindowReset();
+    EXPECT_EQ(-1, c.pfnRaCChatWindowGetLogIndex());
+
+    // The chat logs' rows: no font without the UI's 3D library, a text is one line.
+    EXPECT_EQ(5, c.pfnRaCChatWindowFindWrapPoint("abcde"));
+    c.pfnRaCChatWindowSetButtonState(1, 1);
+    EXPECT_TRUE(window.GetButtonState(1));
+    c.pfnRaCChatWindowSetButtonState(1, 0);
+    EXPECT_FALSE(window.GetButtonState(1));
+    c.pfnRaCChatWindowRefreshLog(0);
+    c.pfnRaCChatWindowSessionEnded(9);
+
+    // The logs shown by index; outside 0 to 4 none, and the one before comes back.
+    c.pfnRaCChatWindowSelectLog(2);
+    EXPECT_EQ(2, c.pfnRaCChatWindowGetLogIndex());
+    c.pfnRaCChatWindowShowLog(3);
+    EXPECT_EQ(3, window.GetShownLogIndex());
+    c.pfnRaCChatWindowShowLog(-1);
+    EXPECT_EQ(-1, window.GetShownLogIndex());
+    c.pfnRaCChatWindowReselectLog();
+    EXPECT_EQ(3, window.GetShownLogIndex());
+    chat.GetLog(4)->AddText("content", 0, 0);
+    c.pfnRaCChatWindowShowLog(0);
+    c.pfnRaCChatWindowNextLog(0);
+    EXPECT_EQ(4, window.GetShownLogIndex());
+    c.pfnRaCChatWindowNextLog(1);
+    EXPECT_EQ(0, window.GetShownLogIndex());
+
+    // The keep-input flag.
+    c.pfnRaCChatWindowSetFocusFlag(1);
+    EXPECT_EQ(1, c.pfnRaCChatWindowGetFocusFlag());
+    c.pfnRaCChatWindowToggle();
+    EXPECT_EQ(0, c.pfnRaCChatWindowGetFocusFlag());
+    EXPECT_FALSE(window.GetKeepInput());
+
+    // Shown: controller 0 becomes current; without bodies nothing shows.
+    c.pfnRaCChatWindowSetVisible(true);
+    EXPECT_NE(nullptr, window.GetController());
+    EXPECT_EQ(0, c.pfnRaCChatWindowIsVisible());
+    EXPECT_EQ(0, c.pfnRaCChatWindowIsDefaultBodyShown());
+    EXPECT_EQ(0, c.pfnRaCChatWindowHasInputFocus());
+    c.pfnRaCChatWindowSetInputFocus(1);
+    c.pfnRaCChatWindowLockChatWindowSize(1);
+    EXPECT_FALSE(window.GetButtonState(RaCChatWindow::BUTTON_SIZE));
+    c.pfnRaCChatWindowLockChatWindowSize(0);
+    EXPECT_TRUE(window.GetButtonState(RaCChatWindow::BUTTON_SIZE));
+    const int lines = chat.GetLog(0)->GetLineCount();
+    c.pfnRaCChatWindowSendChat("not shown, not sent");
+    EXPECT_EQ(lines, chat.GetLog(0)->GetLineCount());
+    c.pfnRaCChatWindowSelectFirstLog();
+    EXPECT_NE(nullptr, window.GetController());
+
+    auto *root = new RaCGameFrameRoot;
+    c.pfnRaCChatWindowSetFrameRoot(root);
+    EXPECT_EQ(root, window.GetFrameRoot());
+    c.pfnRaCChatWindowSetFrameRoot(nullptr);
+    EXPECT_EQ(nullptr, window.GetFrameRoot());
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+
+    c.pfnRaCChatWindowReset();
+    EXPECT_EQ(nullptr, window.GetController());
+    EXPECT_EQ(-1, window.GetShownLogIndex());
+    c.pfnRaCChatMgrResetLogs();
 }

@@ -2,6 +2,9 @@
 #include "RaCAlmMsgT1Frame.h"
 #include "RaCAlmMsgMgr.h"
 #include "RaCCameraMgr.h"
+#include "RaCChatBodyCtrl.h"
+#include "RaCChatMgr.h"
+#include "RaCChatWindow.h"
 #include "RaCScreenFadeFrame.h"
 #include "RaCCharacter.h"
 #include "RaCGameCallbacks.h"
@@ -441,6 +444,65 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
         for (int i = 0; i < 3; ++i)
             ASSERT_EQ(1, run.Frame());
         EXPECT_FALSE(root->IsFrameShownById(status));
+    }
+
+    // The chat bodies at the bottom left: Enter gives the input line the focus, the typed line goes
+    // out with the next Enter and comes back in log 0 after the own name, in the lowest line.
+    {
+        RaCChatWindow &chat = *GetChatWindow();
+        EXPECT_TRUE(chat.IsChatShown()) << "the chat is not shown";
+        RaCChatBodyCtrl *bodies = chat.GetController();
+        ASSERT_NE(nullptr, bodies);
+        RaCFrameCommon *insert = bodies->GetInsertBody();
+        RaCFrameCommon *lines = bodies->GetLineBody();
+        ASSERT_NE(nullptr, insert);
+        ASSERT_NE(nullptr, lines);
+        POINT at = {};
+        RECT rect = {};
+        static_cast<MIBase2D *>(insert)->GetPosition(&at);
+        static_cast<MIBase2D *>(insert)->GetRect(&rect);
+        EXPECT_EQ(0, at.x);
+        EXPECT_EQ(height - (rect.bottom - rect.top), at.y);
+        PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
+        PostMessageA(window, WM_KEYUP, VK_RETURN, 0);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(1, run.Frame());
+        EXPECT_TRUE(chat.HasInputFocus()) << "Enter gave the input line no focus";
+        for (char c : std::string("hello"))
+            PostMessageA(window, WM_CHAR, static_cast<BYTE>(c), 1);
+        PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
+        PostMessageA(window, WM_KEYUP, VK_RETURN, 0);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(1, run.Frame());
+        RaCChatLog *log = GetChatMgr()->GetLog(0);
+        ASSERT_NE(nullptr, log);
+        ASSERT_LT(0, log->GetLineCount());
+        const char *name = GetCharacterName(GetGameDetail(0));
+        EXPECT_EQ(std::string(name ? name : "") + "> hello", log->GetLineText(log->GetLineCount() - 1));
+        EXPECT_FALSE(chat.HasInputFocus()) << "without keep-input the focus goes";
+
+        // On the screen: the lowest line of the line body, on its bright backdrop, holds the dark text.
+        POINT linesAt = {};
+        RECT linesRect = {};
+        static_cast<MIBase2D *>(lines)->GetPosition(&linesAt);
+        static_cast<MIBase2D *>(lines)->GetRect(&linesRect);
+        const RaPicture shot = takeShot();
+        ASSERT_EQ(width, shot.width);
+        int bright = 0, dark = 0;
+        const int bottom = linesAt.y + (linesRect.bottom - linesRect.top);
+        for (int y = bottom - 18; y < bottom - 2; ++y)
+            for (int x = linesAt.x + 4; x < linesAt.x + 200; ++x)
+            {
+                const uint32_t c = shot.At(x, y);
+                const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), b = int(c & 0xFF);
+                if (r > 150 && g > 150 && b > 150)
+                    ++bright;
+                else if (r < 90 && g < 90 && b < 90)
+                    ++dark;
+            }
+        std::printf("chat line at (%d, %d): %d bright and %d dark points\n", linesAt.x, bottom - 18, bright, dark);
+        EXPECT_GT(bright, 196 * 16 / 2) << "the chat's line body is not drawn";
+        EXPECT_GT(dark, 20) << "the typed line is not drawn";
     }
 
     // The sample install holds every file the game opened on the way: start-up, the field, the walk,

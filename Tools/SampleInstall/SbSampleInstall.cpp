@@ -898,10 +898,23 @@ const MClassRecord *GameRecord(const std::string &name, std::initializer_list<co
             return known.base == kitBase ? &known : nullptr;
     for (const RaUICLASSRECORD &row : g_RaUIClassRecords)
         if (name == row.pszClassName && row.dwClassID)
-            for (const char *base : bases)
-                if (std::strcmp(row.pszBaseName, base) == 0)
-                    return &records.emplace_back(row.pszClassName, kitBase, nullptr, row.dwClassID,
-                                                 MClassRecord::REGISTER_LATER);
+        {
+            // The base named, or a base of the table's own on the way to it (the chat line bodies'
+            // common base), a few steps up at most.
+            const char *baseName = row.pszBaseName;
+            for (int step = 0; baseName && step < 8; ++step)
+            {
+                for (const char *base : bases)
+                    if (std::strcmp(baseName, base) == 0)
+                        return &records.emplace_back(row.pszClassName, kitBase, nullptr, row.dwClassID,
+                                                     MClassRecord::REGISTER_LATER);
+                const char *next = nullptr;
+                for (const RaUICLASSRECORD &above : g_RaUIClassRecords)
+                    if (above.pszClassName && std::strcmp(above.pszClassName, baseName) == 0)
+                        next = above.pszBaseName;
+                baseName = next;
+            }
+        }
     return nullptr;
 }
 

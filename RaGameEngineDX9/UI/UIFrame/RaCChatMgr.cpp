@@ -671,8 +671,15 @@ void RaCChatMgr::LogSessionEnded(RaCChatLog *log)
 RaCChatMgr *GetChatMgr()
 {
     static std::unique_ptr<RaCChatMgr> s_pManager;
-    if (!s_pManager)
+    static bool s_bMaking = false;
+    // The construction's own refreshes reach the chat window, which asks for the logs again: they
+    // find no manager yet instead of making a second one.
+    if (!s_pManager && !s_bMaking)
+    {
+        s_bMaking = true;
         s_pManager = std::make_unique<RaCChatMgr>();
+        s_bMaking = false;
+    }
     return s_pManager.get();
 }
 

@@ -261,7 +261,7 @@ class RaCChatMgr
     std::unique_ptr<RaCChatLog> m_pLogs[LOG_COUNT];
 };
 
-// The one manager, built on first use; it goes at the library's end.
+// The one manager, built on first use; it goes at the library's end. Null while it is being built.
 RaCChatMgr *GetChatMgr();
 // The global entry of every screen's notices.
 void AddChatMsgToAllLogs(const char *text, uint32_t rgb);

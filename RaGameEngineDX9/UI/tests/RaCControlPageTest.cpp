@@ -28,6 +28,15 @@
 #include "MCheckButton.h"
 #include "RaCRenderSchoolEmblem.h"
 #include "RaCGameMainMenuFrame.h"
+#include "RaCChatBodyCtrl.h"
+#include "RaCChatWindow.h"
+#include "RaCMPD_chat2_body.h"
+#include "RaCMPD_chat_insert_body.h"
+#include "RaCMPD_chat_line12_body.h"
+#include "RaCMPD_chat_line6_body.h"
+#include "RaCMPD_chat_line9_body.h"
+#include "RaCMPD_chat_radio_body.h"
+#include "RaCMPD_chat_up_body.h"
 #include "RaCGameOptionFrame.h"
 #include "RaCGameEpisodeLobbyFrame.h"
 #include "RaCGameEpisodeLobbyList.h"
@@ -1052,7 +1061,14 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameEpisodeLobbyList::s_Class,
                                  &RaCGameUserList::s_Class,
                                  &RaCGameMainMenuFrame::s_Class,
-                                 &RaCGameError2Frame::s_Class})
+                                 &RaCGameError2Frame::s_Class,
+                                 &RaCMPD_chat_up_body::s_Class,
+                                 &RaCMPD_chat_line6_body::s_Class,
+                                 &RaCMPD_chat_line9_body::s_Class,
+                                 &RaCMPD_chat_line12_body::s_Class,
+                                 &RaCMPD_chat_insert_body::s_Class,
+                                 &RaCMPD_chat_radio_body::s_Class,
+                                 &RaCMPD_chat2_body::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1076,6 +1092,17 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         ASSERT_NE(nullptr, frame) << static_cast<const char *>(box.record->name) << "\n" << log.Text();
         for (int32_t child : box.children)
             EXPECT_NE(nullptr, frame->FindChildById(child)) << child;
+    }
+    // The chat bodies, made under their classes, registered with the chat window's controller.
+    {
+        RaCChatBodyCtrl *bodies = GetChatBodyCtrl();
+        EXPECT_EQ(4u, bodies->GetLineBodies().size());
+        EXPECT_NE(nullptr, dynamic_cast<RaCMPD_chat_insert_body *>(bodies->GetInsertBody()));
+        EXPECT_NE(nullptr, dynamic_cast<RaCMPD_chat_radio_body *>(bodies->GetRadioBody()));
+        EXPECT_NE(nullptr, bodies->GetInput()->GetEdit());
+        for (int entry = 0; entry < RaCChatControls::ENTRIES; ++entry)
+            EXPECT_NE(nullptr, bodies->GetControls()->GetEntry(entry)) << entry;
+        EXPECT_NE(nullptr, control->GetFrameRoot()->FindFrame(&RaCMPD_chat2_body::s_Class));
     }
     // The tooltips' page: the item tooltip set up with its icon, its boxes and its four parts,
     // and the status tooltip's remaining-time part, all hidden.

@@ -1,0 +1,12 @@
+// RaCMPD_chat_line6_body: a chat line body (six lines); its height and line count come from the page.
+#pragma once
+
+#include "RaCMPD_chat_body_common.h"
+
+class RaCMPD_chat_line6_body : public RaCMPD_chat_body_common
+{
+  public:
+    static MClassRecord s_Class; // "RaCMPD_chat_line6_body", class id 0x2084300
+
+    const MClassRecord *GetRuntimeClass() const override;
+};
