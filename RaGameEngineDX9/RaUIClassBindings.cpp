@@ -66,6 +66,11 @@
 #include "RaCGameAvatarMakeSelectWorldFrame.h"
 #include "RaCGameAvatarMakeBDAndBTFrame.h"
 #include "RaCGameAvatarMakeNameFrame.h"
+#include "RaCGameAvatarMakeAllOK.h"
+#include "RaCGameAvatarMakeLeftButton.h"
+#include "RaCGameAvatarMakePartsFrame.h"
+#include "RaCGameAvatarMakeReconFrame.h"
+#include "RaCGameAvatarMakeRightButton.h"
 #include "RaCGameAvatarStatusGradeFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
 #include "RaCGameEpisodeJoinerListFrame.h"
@@ -209,6 +214,12 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameEpisodeRoomNamePopupFrame", &RaCGameEpisodeRoomNamePopupFrame::s_Class},
     {"RaCGameSecretEditBox", &RaCGameSecretEditBox::s_Class},
     {"RaCGameMainMenuFrame", &RaCGameMainMenuFrame::s_Class},
+    // The appearance step and the final check of character creation.
+    {"RaCGameAvatarMakePartsFrame", &RaCGameAvatarMakePartsFrame::s_Class},
+    {"RaCGameAvatarMakeReconFrame", &RaCGameAvatarMakeReconFrame::s_Class},
+    {"RaCGameAvatarMakeAllOK", &RaCGameAvatarMakeAllOK::s_Class},
+    {"RaCGameAvatarMakeLeftButton", &RaCGameAvatarMakeLeftButton::s_Class},
+    {"RaCGameAvatarMakeRightButton", &RaCGameAvatarMakeRightButton::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

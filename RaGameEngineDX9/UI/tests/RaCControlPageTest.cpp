@@ -28,6 +28,11 @@
 #include "MCheckButton.h"
 #include "RaCRenderSchoolEmblem.h"
 #include "RaCGameMainMenuFrame.h"
+#include "RaCGameAvatarMakeAllOK.h"
+#include "RaCGameAvatarMakeLeftButton.h"
+#include "RaCGameAvatarMakePartsFrame.h"
+#include "RaCGameAvatarMakeReconFrame.h"
+#include "RaCGameAvatarMakeRightButton.h"
 #include "RaCGameOptionFrame.h"
 #include "RaCGameEpisodeLobbyFrame.h"
 #include "RaCGameEpisodeLobbyList.h"
@@ -1050,7 +1055,12 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameEpisodeJoinerListFrame::s_Class,
                                  &RaCGameEpisodeLobbyList::s_Class,
                                  &RaCGameUserList::s_Class,
-                                 &RaCGameMainMenuFrame::s_Class})
+                                 &RaCGameMainMenuFrame::s_Class,
+                                 &RaCGameAvatarMakePartsFrame::s_Class,
+                                 &RaCGameAvatarMakeReconFrame::s_Class,
+                                 &RaCGameAvatarMakeAllOK::s_Class,
+                                 &RaCGameAvatarMakeLeftButton::s_Class,
+                                 &RaCGameAvatarMakeRightButton::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
