@@ -95,7 +95,9 @@ void AvatarMakeReconCase(const uint8_t *data, size_t size)
     parts->InitFrame();
     recon->InitFrame();
     g_AvatarMakeData->Clear();
-    parts->Setup(nullptr, VaMatrix4());
+    VaMatrix4 placement;
+    placement.SetIdentity();
+    parts->Setup(nullptr, placement);
 
     // Bytes 2 to 17: clicks on the appearance step's controls (without OK), then on the final check's.
     for (size_t i = 2; i < 18 && i < bytes.size(); ++i)

@@ -123,6 +123,13 @@ std::string Skin(int id)
 }
 const char PLACE[] = "Send(-7, 5, 89, 0, 68 bytes, 0)";
 
+VaMatrix4 Identity()
+{
+    VaMatrix4 m;
+    m.SetIdentity();
+    return m;
+}
+
 Bytes BytesOf(const VaMatrix4 &m)
 {
     const auto *p = reinterpret_cast<const uint8_t *>(&m);
@@ -506,7 +513,7 @@ TEST_F(RaCGameAvatarMakeReconTest, ThePartsPageRoundTheirLists)
     ASSERT_EQ(3u, F2.size());
     ASSERT_EQ(2u, S2.size());
     RaCGameAvatarMakePartsFrame *frame = AddParts();
-    frame->Setup(&m_Process, VaMatrix4());
+    frame->Setup(&m_Process, Identity());
     Take();
     using F = RaCGameAvatarMakePartsFrame;
     const struct
@@ -536,7 +543,7 @@ TEST_F(RaCGameAvatarMakeReconTest, ThePartsPageRoundTheirLists)
     for (const auto &row : rows)
     {
         SCOPED_TRACE(row.name);
-        frame->Setup(&m_Process, VaMatrix4());
+        frame->Setup(&m_Process, Identity());
         for (size_t i = 0; i < row.clicks.size(); ++i)
         {
             Take();
@@ -546,7 +553,7 @@ TEST_F(RaCGameAvatarMakeReconTest, ThePartsPageRoundTheirLists)
         EXPECT_EQ(row.labels, Labels());
     }
     // The skin keys are the table's, each once.
-    frame->Setup(&m_Process, VaMatrix4());
+    frame->Setup(&m_Process, Identity());
     std::vector<int32_t> keys = frame->GetSkinKeys();
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ((std::vector<int32_t>{2001, 2002}), keys);
@@ -555,7 +562,7 @@ TEST_F(RaCGameAvatarMakeReconTest, ThePartsPageRoundTheirLists)
 TEST_F(RaCGameAvatarMakeReconTest, OkKeepsTheChoiceAndFadesToTheFinalCheck)
 {
     RaCGameAvatarMakePartsFrame *frame = AddParts();
-    frame->Setup(&m_Process, VaMatrix4());
+    frame->Setup(&m_Process, Identity());
     frame->Show(true);
     frame->BringToFront();
     ClickPart(frame, RaCGameAvatarMakePartsFrame::ID_HAIR_BACK);
