@@ -42,3 +42,4 @@ void FillMainMenuCalls(RaUICALLS &calls);
 void FillConfirmBoxCalls(RaUICALLS &calls);
 void FillNpcTradeCalls(RaUICALLS &calls);
 void FillChatWindowCalls(RaUICALLS &calls);
+void FillAvatarMakeReconCalls(RaUICALLS &calls);

@@ -72,6 +72,7 @@ RaUICALLS MakeUICalls()
     FillConfirmBoxCalls(calls);
     FillNpcTradeCalls(calls);
     FillChatWindowCalls(calls);
+    FillAvatarMakeReconCalls(calls);
     return calls;
 }
 } // namespace

@@ -66,6 +66,11 @@
 #include "RaCGameAvatarMakeSelectWorldFrame.h"
 #include "RaCGameAvatarMakeBDAndBTFrame.h"
 #include "RaCGameAvatarMakeNameFrame.h"
+#include "RaCGameAvatarMakeAllOK.h"
+#include "RaCGameAvatarMakeLeftButton.h"
+#include "RaCGameAvatarMakePartsFrame.h"
+#include "RaCGameAvatarMakeReconFrame.h"
+#include "RaCGameAvatarMakeRightButton.h"
 #include "RaCGameAvatarStatusGradeFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
 #include "RaCGameEpisodeJoinerListFrame.h"
@@ -233,6 +238,12 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCMPD_chat_insert_body", &RaCMPD_chat_insert_body::s_Class},
     {"RaCMPD_chat_radio_body", &RaCMPD_chat_radio_body::s_Class},
     {"RaCMPD_chat2_body", &RaCMPD_chat2_body::s_Class},
+    // The appearance step and the final check of character creation.
+    {"RaCGameAvatarMakePartsFrame", &RaCGameAvatarMakePartsFrame::s_Class},
+    {"RaCGameAvatarMakeReconFrame", &RaCGameAvatarMakeReconFrame::s_Class},
+    {"RaCGameAvatarMakeAllOK", &RaCGameAvatarMakeAllOK::s_Class},
+    {"RaCGameAvatarMakeLeftButton", &RaCGameAvatarMakeLeftButton::s_Class},
+    {"RaCGameAvatarMakeRightButton", &RaCGameAvatarMakeRightButton::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -129,6 +129,11 @@
 #include "RaCGameAvatarMakeSelectWorldFrame.h"
 #include "RaCGameAvatarMakeBDAndBTFrame.h"
 #include "RaCGameAvatarMakeNameFrame.h"
+#include "RaCGameAvatarMakeAllOK.h"
+#include "RaCGameAvatarMakeLeftButton.h"
+#include "RaCGameAvatarMakePartsFrame.h"
+#include "RaCGameAvatarMakeReconFrame.h"
+#include "RaCGameAvatarMakeRightButton.h"
 #include "RaCAlmMsgBtnFrame.h"
 #include "RaCAlmMsgT1Frame.h"
 #include "RaCAlmMsgT2Frame.h"
@@ -4217,4 +4222,68 @@ TEST(RaGameEngineDX9UICalls, TheChatWindowRowsReachTheChatWindow)
     EXPECT_EQ(nullptr, window.GetController());
     EXPECT_EQ(-1, window.GetShownLogIndex());
     c.pfnRaCChatMgrResetLogs();
+}
+
+// The appearance step's and the final check's rows reach their operations (on a frame of another
+// class, nothing): Setup with the process's copy of the placement, SetEditable, and the dispatcher's
+// check of message 311 running ConfirmCreate; the five classes are bound to the class table's
+// records.
+TEST(RaGameEngineDX9UICalls, TheAppearanceAndFinalCheckRowsReachTheirFrames)
+{
+    auto *root = new RaCGameFrameRoot;
+    auto *parts = AddUINode(root, new RaCGameAvatarMakePartsFrame);
+    auto *recon = AddUINode(root, new RaCGameAvatarMakeReconFrame);
+    auto *notice = AddUINode(root, new RaCGameLoginError1Frame);
+    RaOpaqueNode(notice)->Show(false);
+    RaUICALLS &c = g_RaUICalls;
+    RaCLoginEventProcess process;
+    DebugCapture log;
+    if (g_AvatarMakeData)
+        g_AvatarMakeData->Clear();
+
+    // The process's own copy: 16 floats and the changed flag.
+    VaMatrix4 placement;
+    placement.SetIdentity();
+    placement.m[3][0] = 12.5f;
+    placement.m[3][2] = -3.0f;
+    placement.m_nFlag = 1;
+    uint8_t copy[68];
+    std::memcpy(copy, &placement, sizeof(copy));
+    c.pfnRaCGameAvatarMakePartsFrameSetup(recon, &process, 77, copy);
+    EXPECT_EQ(1, parts->GetGender()) << "another class";
+    c.pfnRaCGameAvatarMakePartsFrameSetup(parts, &process, 77, nullptr);
+    EXPECT_EQ(1, parts->GetGender()) << "no placement";
+    EXPECT_NE(std::string::npos, log.Text().find("without its placement"));
+    c.pfnRaCGameAvatarMakePartsFrameSetup(parts, &process, 77, copy);
+    EXPECT_EQ(2, parts->GetGender()) << "Setup selects gender 2";
+    EXPECT_EQ(0, std::memcmp(&placement, &parts->GetPlacement(), sizeof(copy)));
+
+    c.pfnRaCGameAvatarMakeReconFrameSetEditable(parts, 0);
+    EXPECT_EQ(1, recon->GetEditable());
+    c.pfnRaCGameAvatarMakeReconFrameSetEditable(recon, 0);
+    EXPECT_EQ(0, recon->GetEditable());
+    c.pfnRaCGameAvatarMakeReconFrameSetup(parts, &process);
+    EXPECT_EQ(0, recon->GetEditable());
+    c.pfnRaCGameAvatarMakeReconFrameSetup(recon, &process);
+    EXPECT_EQ(1, recon->GetEditable()) << "Setup makes the screen editable";
+
+    // The record's birthday is empty: the check refuses it with the login notice.
+    c.pfnRaCGameAvatarMakeReconFrameCheckNumbers(parts);
+    EXPECT_FALSE(RaOpaqueNode(notice)->IsVisible());
+    c.pfnRaCGameAvatarMakeReconFrameCheckNumbers(recon);
+    EXPECT_TRUE(RaOpaqueNode(notice)->IsVisible()) << "ConfirmCreate ran";
+
+    const struct
+    {
+        const char *name;
+        const MClassRecord *record;
+    } bound[] = {{"RaCGameAvatarMakePartsFrame", &RaCGameAvatarMakePartsFrame::s_Class},
+                 {"RaCGameAvatarMakeReconFrame", &RaCGameAvatarMakeReconFrame::s_Class},
+                 {"RaCGameAvatarMakeAllOK", &RaCGameAvatarMakeAllOK::s_Class},
+                 {"RaCGameAvatarMakeLeftButton", &RaCGameAvatarMakeLeftButton::s_Class},
+                 {"RaCGameAvatarMakeRightButton", &RaCGameAvatarMakeRightButton::s_Class}};
+    for (const auto &b : bound)
+        ExpectBoundOnce(b.name, b.record);
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
 }

@@ -3,6 +3,7 @@
 #include "RaCAvatarMakeData.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameAvatarMakeNameFrame.h"
+#include "RaCGameAvatarMakeReconFrame.h"
 #include "RaCLoginEventProcess.h"
 #include "RaUISounds.h"
 
@@ -313,6 +314,8 @@ bool RaCGameAvatarMakeBirthMonth::OnNotify(MIBase2D *sender, uint32_t code)
             step->SetMonthText(m_Month);
         if (auto *days = RootFrame<RaCGameAvatarMakeBirthDay>(this))
             days->SetMonth(m_Month);
+        if (auto *recon = RootFrame<RaCGameAvatarMakeReconFrame>(this))
+            recon->SetBirthMonth(m_Month);
         BringToFront();
         Show(false);
     }
@@ -378,6 +381,8 @@ bool RaCGameAvatarMakeBirthDay::OnNotify(MIBase2D *sender, uint32_t code)
             m_Day = day;
         if (auto *step = RootFrame<RaCGameAvatarMakeBDAndBTFrame>(this))
             step->SetDayText(m_Day);
+        if (auto *recon = RootFrame<RaCGameAvatarMakeReconFrame>(this))
+            recon->SetBirthDay(m_Day);
         BringToFront();
         Show(false);
     }

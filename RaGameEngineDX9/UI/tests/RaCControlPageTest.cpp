@@ -37,6 +37,11 @@
 #include "RaCMPD_chat_line9_body.h"
 #include "RaCMPD_chat_radio_body.h"
 #include "RaCMPD_chat_up_body.h"
+#include "RaCGameAvatarMakeAllOK.h"
+#include "RaCGameAvatarMakeLeftButton.h"
+#include "RaCGameAvatarMakePartsFrame.h"
+#include "RaCGameAvatarMakeReconFrame.h"
+#include "RaCGameAvatarMakeRightButton.h"
 #include "RaCGameOptionFrame.h"
 #include "RaCGameEpisodeLobbyFrame.h"
 #include "RaCGameEpisodeLobbyList.h"
@@ -1068,7 +1073,12 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCMPD_chat_line12_body::s_Class,
                                  &RaCMPD_chat_insert_body::s_Class,
                                  &RaCMPD_chat_radio_body::s_Class,
-                                 &RaCMPD_chat2_body::s_Class})
+                                 &RaCMPD_chat2_body::s_Class,
+                                 &RaCGameAvatarMakePartsFrame::s_Class,
+                                 &RaCGameAvatarMakeReconFrame::s_Class,
+                                 &RaCGameAvatarMakeAllOK::s_Class,
+                                 &RaCGameAvatarMakeLeftButton::s_Class,
+                                 &RaCGameAvatarMakeRightButton::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);

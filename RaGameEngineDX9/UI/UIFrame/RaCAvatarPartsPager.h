@@ -1,0 +1,46 @@
+// RaCAvatarPartsPager: the appearance lists of character creation (hair, face and skin of a gender,
+// from the avatar-info manager) and their wrap-around paging, shared by the appearance step and the
+// final check. The frames keep the positions and ids; the pager moves them and tells the preview
+// avatar at once with an engine message.
+#pragma once
+
+#include "VaMatrix4.h"
+
+#include <cstdint>
+#include <vector>
+
+class RaCFrameCommon;
+
+class RaCAvatarPartsPager
+{
+  public:
+    enum : int32_t
+    {
+        SENDER = -7, // the UI manager
+        MSG_GENDER = 80,
+        MSG_PLACE = 89,
+        MSG_IDLE = 104,
+        MSG_HAIR = 130,
+        MSG_FACE = 132,
+        MSG_SKIN = 133,
+    };
+
+    // The sizes of the gender's (1 or 2) hair and face lists; 0 for another gender or without the
+    // manager.
+    static int GetHairCount(int gender);
+    static int GetFaceCount(int gender);
+    // The keys of the gender's skin table, in the table's order.
+    static void ListSkins(int gender, std::vector<int32_t> *keys);
+
+    // The index wrapped into the list (below 0 to the last entry, past the end to the first), the
+    // entry taken as the id and sent to the preview: the hair as message 130's value, the face and
+    // the skin as the wparam of 132 and 133. An empty list keeps the id and sends nothing.
+    static void ApplyHair(int gender, int preview, int32_t *index, int32_t *hair);
+    static void ApplyFace(int gender, int preview, int32_t *index, int32_t *face);
+    static void ApplySkin(const std::vector<int32_t> &keys, int preview, int32_t *index, int32_t *skin);
+
+    // Message 89 with a parameter node holding a copy of the 68-byte placement.
+    static void SendPlacement(int preview, const VaMatrix4 &placement);
+    // The label's text "position/size" (position counted from 1); nothing without the edit box.
+    static void SetLabel(RaCFrameCommon *frame, int32_t id, int32_t index, int32_t count);
+};

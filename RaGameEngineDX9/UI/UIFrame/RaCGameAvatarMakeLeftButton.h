@@ -1,0 +1,29 @@
+// RaCGameAvatarMakeLeftButton: a frame of the final check's page placed at (60, 384) and never
+// shown, whatever the frame root asks.
+#pragma once
+
+#include "RaCFrameCommon.h"
+
+#include <cstdint>
+
+class RaCGameAvatarMakeLeftButton : public RaCFrameCommon
+{
+  public:
+    enum : int32_t
+    {
+        GROUP = 2,
+    };
+
+    static MClassRecord s_Class; // "RaCGameAvatarMakeLeftButton", class id 0x2087090, made from page data
+
+    RaCGameAvatarMakeLeftButton();
+    ~RaCGameAvatarMakeLeftButton() override;
+
+    const MClassRecord *GetRuntimeClass() const override;
+    int GetGroup() override;
+    void InitFrame() override;
+    void BringToFront() override;
+    // Always hides.
+    void Show(bool show) override;
+    void KeyInput(int32_t key, uint32_t flags) override;
+};
