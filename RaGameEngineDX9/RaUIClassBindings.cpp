@@ -75,6 +75,9 @@
 #include "RaCGameSecretEditBox.h"
 #include "RaCGameEpisodeRoomCommonFrame.h"
 #include "RaCGameMainMenuFrame.h"
+#include "RaCGameEpisodeAnteRoomReadyBodyFrame.h"
+#include "RaCGameEpisodeAnteRoomTeamBodyFrame.h"
+#include "RaCGameEpisodeUserListFrame.h"
 
 namespace
 {
@@ -209,6 +212,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameEpisodeRoomNamePopupFrame", &RaCGameEpisodeRoomNamePopupFrame::s_Class},
     {"RaCGameSecretEditBox", &RaCGameSecretEditBox::s_Class},
     {"RaCGameMainMenuFrame", &RaCGameMainMenuFrame::s_Class},
+    // The ante-room's frames and the lobby's user list frame.
+    {"RaCGameEpisodeAnteRoomReadyBodyFrame", &RaCGameEpisodeAnteRoomReadyBodyFrame::s_Class},
+    {"RaCGameEpisodeAnteRoomTeamBodyFrame", &RaCGameEpisodeAnteRoomTeamBodyFrame::s_Class},
+    {"RaCGameEpisodeUserListFrame", &RaCGameEpisodeUserListFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
