@@ -117,6 +117,7 @@ class RaCGameEpisodeAnteRoomTest : public ::testing::Test
                                                      team < 4 ? Teams::ID_TEAM_1 + team - 1 : Teams::ID_TEAM_4, 20, 20);
 
         m_pRoomWindow = RaTestAddChild(Root(), new RaCGameEpisodeRoomCommonFrame, 0, 400, 300);
+        RaTestAddChild(m_pRoomWindow, new MEditBox, RaCGameEpisodeRoomCommonFrame::ID_TITLE, 200, 16);
         m_pCreate = RaTestAddChild(m_pRoomWindow, new RaCGameEpisodeRoomCreateFrame, 0, 200, 200);
         RaTestAddChild(m_pCreate, new RaCGameEpisodeLobbyList, RaCGameEpisodeRoomCreateFrame::ID_LIST, 200, 200);
         m_pStrip = RaTestAddChild(Root(), new RaCGameAvailableEpisodeFrame, 0, 640, 140);
