@@ -43,3 +43,4 @@ void FillConfirmBoxCalls(RaUICALLS &calls);
 void FillNpcTradeCalls(RaUICALLS &calls);
 void FillChatWindowCalls(RaUICALLS &calls);
 void FillAvatarMakeReconCalls(RaUICALLS &calls);
+void FillEpisodeAnteRoomCalls(RaUICALLS &calls);

@@ -73,6 +73,7 @@ RaUICALLS MakeUICalls()
     FillNpcTradeCalls(calls);
     FillChatWindowCalls(calls);
     FillAvatarMakeReconCalls(calls);
+    FillEpisodeAnteRoomCalls(calls);
     return calls;
 }
 } // namespace

@@ -90,6 +90,9 @@
 #include "RaCMPD_chat_line9_body.h"
 #include "RaCMPD_chat_radio_body.h"
 #include "RaCMPD_chat_up_body.h"
+#include "RaCGameEpisodeAnteRoomReadyBodyFrame.h"
+#include "RaCGameEpisodeAnteRoomTeamBodyFrame.h"
+#include "RaCGameEpisodeUserListFrame.h"
 
 namespace
 {
@@ -244,6 +247,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameAvatarMakeAllOK", &RaCGameAvatarMakeAllOK::s_Class},
     {"RaCGameAvatarMakeLeftButton", &RaCGameAvatarMakeLeftButton::s_Class},
     {"RaCGameAvatarMakeRightButton", &RaCGameAvatarMakeRightButton::s_Class},
+    // The ante-room's frames and the lobby's user list frame.
+    {"RaCGameEpisodeAnteRoomReadyBodyFrame", &RaCGameEpisodeAnteRoomReadyBodyFrame::s_Class},
+    {"RaCGameEpisodeAnteRoomTeamBodyFrame", &RaCGameEpisodeAnteRoomTeamBodyFrame::s_Class},
+    {"RaCGameEpisodeUserListFrame", &RaCGameEpisodeUserListFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

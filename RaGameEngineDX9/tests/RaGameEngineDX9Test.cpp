@@ -51,6 +51,9 @@
 #include "RaCRoomData.h"
 #include "RaCGameEpisodeLobbyFrame.h"
 #include "RaCGameAvailableEpisodeFrame.h"
+#include "RaCGameEpisodeAnteRoomReadyBodyFrame.h"
+#include "RaCGameEpisodeAnteRoomTeamBodyFrame.h"
+#include "RaCGameEpisodeUserListFrame.h"
 #include "TestSupport/SbReceived.h"
 #include "RaCRenderStatic.h"
 #include "RaCRenderMinimap.h"
@@ -4284,6 +4287,221 @@ TEST(RaGameEngineDX9UICalls, TheAppearanceAndFinalCheckRowsReachTheirFrames)
                  {"RaCGameAvatarMakeRightButton", &RaCGameAvatarMakeRightButton::s_Class}};
     for (const auto &b : bound)
         ExpectBoundOnce(b.name, b.record);
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+}
+
+// The ante-room's rows: the wait-room process's notices reach the ready body and the user list
+// frame found by class id (the users by the list's room mode), the lobby's user rows reach the users
+// list, and on another class every row does nothing and answers 0 or null.
+TEST(RaGameEngineDX9UICalls, TheAnteRoomRowsReachTheReadyBodyAndTheUserList)
+{
+    ExpectBoundOnce("RaCGameEpisodeAnteRoomReadyBodyFrame", &RaCGameEpisodeAnteRoomReadyBodyFrame::s_Class);
+    ExpectBoundOnce("RaCGameEpisodeAnteRoomTeamBodyFrame", &RaCGameEpisodeAnteRoomTeamBodyFrame::s_Class);
+    ExpectBoundOnce("RaCGameEpisodeUserListFrame", &RaCGameEpisodeUserListFrame::s_Class);
+    struct Control : RaCControl
+    {
+        explicit Control(RaCFrameRoot *root)
+        {
+            m_pFrameRoot = root;
+        }
+        ~Control() override
+        {
+            m_pFrameRoot = nullptr; // the test's to destroy
+        }
+    };
+    DebugCapture log; // no page files, alarm manager, mode switcher or server here
+    // Episode 3: two teams, two players at least.
+    g_RaCEnvDB.Reload();
+    SbTableWriter details, rows;
+    details.AddInt(3);
+    for (int32_t value = 2; value <= 22; ++value)
+        details.AddInt(value == 17 || value == 19 || value == 20 ? 2 : 0);
+    details.EndRow();
+    rows.AddInt(3).AddWordString(u"Forest").AddWordString(u"d").AddWordString(u"g").AddWordString(u"s");
+    rows.AddInt(1).AddInt(0).EndRow();
+    for (const auto &[table, writer] :
+         {std::pair{int(RaCEnvDB::TABLE_EPISODE_DETAIL), &details}, std::pair{int(RaCEnvDB::TABLE_EPISODE), &rows}})
+    {
+        const std::string plain = writer->GetPlain();
+        DecryptManager bytes;
+        ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+        ASSERT_EQ(1, g_RaCEnvDB.LoadRows(table, bytes, RaCEnvDB::GetFileName(table)));
+    }
+    SetGameDetail(1, 100);
+    RaCRoomData store;
+    auto *root = new RaCGameFrameRoot;
+    auto *users = AddUINode(root, new RaCGameEpisodeUserListFrame);
+    auto *userList = AddUINode(users, new RaCGameUserList);
+    auto *waiters = AddUINode(users, new RaCAnteRoomWaiterList);
+    auto *kick = AddUINode(users, new RaCRenderButton);
+    RaOpaqueNode(kick)->SetControlID(RaCGameEpisodeUserListFrame::ID_KICK);
+    auto *body = AddUINode(root, new RaCGameEpisodeAnteRoomReadyBodyFrame);
+    auto *start = AddUINode(body, new RaCRenderButton);
+    RaOpaqueNode(start)->SetControlID(RaCGameEpisodeAnteRoomReadyBodyFrame::ID_START);
+    AddUINode(body, new RaCGameEpisodeAnteRoomTeamBodyFrame);
+    auto *other = AddUINode(root, new RaCGameOptionFrame);
+    users->InitFrame();
+    body->InitFrame();
+    ASSERT_NE(nullptr, body->GetTeamBody());
+    {
+        Control control(root);
+        RaCEpisodeRoomEventProcess room;
+        room.SetGameControl(&control);
+        auto pc = [](int id, int team) {
+            SBMSG::PC_INFO info = {};
+            info.idChar = id;
+            info.idTeam = team;
+            info.name[0] = u'A' + char16_t(id % 26);
+            return info;
+        };
+
+        // The lobby's users.
+        UICallRaCGameEpisodeUserListFrameSetView(users, 0, 0);
+        RaROOMUSER user = {};
+        user.idChar = 9;
+        user.bShown = 1;
+        UICallRaCGameEpisodeUserListFrameAddUser(users, &user);
+        UICallRaCGameEpisodeUserListFrameAddUser(users, nullptr);
+        EXPECT_EQ(1, userList->GetShownCount());
+        EXPECT_EQ(0, users->GetWaiterCount());
+        UICallRaCGameEpisodeUserListFrameRemoveUser(users, 9);
+        EXPECT_EQ(0, userList->GetShownCount());
+
+        // The wait room: entry, room, two waiters, me the boss, the other ready on team 2.
+        room.ProcessMessage(SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_ENTER_NTF>().Get());
+        EXPECT_EQ(1, users->GetInRoom());
+        EXPECT_EQ(RaCGameEpisodeUserListFrame::TAB_WAITERS, users->GetTab());
+        EXPECT_EQ(100, body->GetMe());
+        {
+            SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_INFO_NTF> info;
+            info->snRoom = 5;
+            info->idEpisodeType = 3;
+            info->cntTeam = 2;
+            info->title[0] = u'R';
+            room.ProcessMessage(info.Get());
+        }
+        ASSERT_NE(nullptr, body->GetRoom());
+        EXPECT_EQ(2, body->GetTeamCount());
+        for (int id : {100, 7})
+        {
+            SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_ENTER_PC_NTF> enter;
+            enter->info = pc(id, 1);
+            room.ProcessMessage(enter.Get());
+        }
+        EXPECT_EQ(2, users->GetWaiterCount());
+        EXPECT_EQ(0, userList->GetShownCount()) << "in the room users are waiters";
+        {
+            SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_SELECT_BOSS_NTF> boss;
+            boss->idChar = 100;
+            room.ProcessMessage(boss.Get());
+        }
+        EXPECT_EQ(100, users->GetBoss());
+        EXPECT_EQ(100, body->GetBoss());
+        EXPECT_EQ(100, UICallRaCGameEpisodeUserListFrameGetBoss(users));
+        {
+            SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_PC_STATUS_NTF> status;
+            status->idChar = 7;
+            status->status = 2;
+            room.ProcessMessage(status.Get());
+        }
+        EXPECT_EQ(0, body->GetCanStart()) << "both on team 1";
+        {
+            SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_SELECT_TEAM_NTF> team;
+            team->idChar = 7;
+            team->team = 2;
+            room.ProcessMessage(team.Get());
+        }
+        EXPECT_EQ(1, body->GetCanStart());
+        EXPECT_TRUE(RaOpaqueNode(start)->IsEnabled());
+        {
+            SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_SELECT_TEAM_NTF> team;
+            team->idChar = 100;
+            team->team = 2;
+            room.ProcessMessage(team.Get());
+        }
+        EXPECT_EQ(1, users->FindWaiter(100)->nTeam) << "the boss leads team 1";
+        {
+            SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_READY_NTF> ready;
+            ready->idChar = 7;
+            ready->bReady = 0;
+            room.ProcessMessage(ready.Get());
+        }
+        int mark = 1;
+        EXPECT_TRUE(users->GetWaiterReady(7, &mark));
+        EXPECT_EQ(0, mark);
+        {
+            SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_ITEM_CHANGE_NTF> weapon;
+            weapon->idChar = 7;
+            weapon->weapon = 4;
+            room.ProcessMessage(weapon.Get());
+        }
+        EXPECT_EQ(4, users->FindWaiter(7)->nWeapon);
+        EXPECT_STREQ("H", UICallRaCGameEpisodeUserListFrameFindUserName(users, 7));
+        EXPECT_EQ(nullptr, UICallRaCGameEpisodeUserListFrameFindUserName(users, 8));
+
+        // Kick: the selection, the request's gate and the answer.
+        waiters->SelectRow(1);
+        EXPECT_EQ(7, UICallRaCGameEpisodeUserListFrameGetSelected(users));
+        EXPECT_EQ(1, UICallRaCGameEpisodeUserListFrameGetRoomMode(users));
+        users->OnNotify(RaOpaqueNode(kick), 0x10000);
+        EXPECT_EQ(0, users->GetKickAllowed());
+        room.ProcessMessage(SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_KICKOUT_ANS>().Get());
+        EXPECT_EQ(1, users->GetKickAllowed());
+        {
+            SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_LEAVE_PC_NTF> leave;
+            leave->idChar = 7;
+            room.ProcessMessage(leave.Get());
+        }
+        EXPECT_EQ(1, users->GetWaiterCount());
+        EXPECT_EQ(0, users->GetSelected());
+
+        // Invite: the process matches the answer with the selection, the frame enables it.
+        UICallRaCGameEpisodeUserListFrameSetView(users, 1, 0);
+        users->OnUserSelected(9);
+        UICallRaCGameEpisodeUserListFrameEnableInvite(users, 1);
+        EXPECT_EQ(9, users->GetSelected());
+
+        // The ready body's rows on me, and the strip's hand-over.
+        UICallRaCGameEpisodeAnteRoomReadyBodyFrameSetTeam(body, 100, 3);
+        EXPECT_EQ(3, body->GetMyTeam());
+        UICallRaCGameEpisodeAnteRoomReadyBodyFrameSetStatus(body, 100, 2);
+        UICallRaCGameEpisodeAnteRoomReadyBodyFrameSetReady(body, 100, 1);
+        UICallRaCGameEpisodeAnteRoomReadyBodyFrameChangeEpisode(body, 3); // no room window: nothing
+
+        // Back in the lobby.
+        room.ProcessMessage(SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_LEAVE_NTF>().Get());
+        EXPECT_EQ(0, users->GetInRoom());
+        EXPECT_EQ(RaCGameEpisodeUserListFrame::TAB_USERS, users->GetTab());
+        UICallRaCGameEpisodeUserListFrameAddUser(users, &user);
+        EXPECT_EQ(1, userList->GetShownCount());
+    }
+    // Another class: nothing, 0 or null.
+    RaROOMUSER user = {};
+    UICallRaCGameEpisodeAnteRoomReadyBodyFrameReset(other);
+    UICallRaCGameEpisodeAnteRoomReadyBodyFrameSetRoom(other, 5);
+    UICallRaCGameEpisodeAnteRoomReadyBodyFrameSetReady(other, 1, 1);
+    UICallRaCGameEpisodeAnteRoomReadyBodyFrameSetStatus(other, 1, 2);
+    UICallRaCGameEpisodeAnteRoomReadyBodyFrameSetBoss(other, 1);
+    UICallRaCGameEpisodeAnteRoomReadyBodyFrameSetTeam(other, 1, 2);
+    UICallRaCGameEpisodeAnteRoomReadyBodyFrameChangeEpisode(other, 3);
+    UICallRaCGameEpisodeUserListFrameSetView(other, 1, 3);
+    UICallRaCGameEpisodeUserListFrameClear(other);
+    UICallRaCGameEpisodeUserListFrameAddUser(other, &user);
+    UICallRaCGameEpisodeUserListFrameRemoveUser(other, 1);
+    UICallRaCGameEpisodeUserListFrameSetStatus(other, 1, 2);
+    UICallRaCGameEpisodeUserListFrameSetBoss(other, 1);
+    UICallRaCGameEpisodeUserListFrameSetTeam(other, 1, 2);
+    UICallRaCGameEpisodeUserListFrameSetWeapon(other, 1, 2);
+    UICallRaCGameEpisodeUserListFrameSetReady(other, 1, 1);
+    UICallRaCGameEpisodeUserListFrameEnableInvite(other, 1);
+    UICallRaCGameEpisodeUserListFrameSetKickDone(other);
+    EXPECT_EQ(0, UICallRaCGameEpisodeUserListFrameGetBoss(other));
+    EXPECT_EQ(0, UICallRaCGameEpisodeUserListFrameGetSelected(other));
+    EXPECT_EQ(0, UICallRaCGameEpisodeUserListFrameGetRoomMode(other));
+    EXPECT_EQ(nullptr, UICallRaCGameEpisodeUserListFrameFindUserName(other, 100));
+    SetGameDetail(1, 0);
+    g_RaCEnvDB.Reload();
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
 }

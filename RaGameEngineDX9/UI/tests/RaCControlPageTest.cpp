@@ -53,6 +53,12 @@
 #include "RaCGameEpisodeRoomCommonFrame.h"
 #include "RaCGameUserList.h"
 #include "RaCGameAvailableEpisodeFrame.h"
+#include "RaCGameEpisodeAnteRoomReadyBodyFrame.h"
+#include "RaCGameEpisodeAnteRoomTeamBodyFrame.h"
+#include "RaCGameEpisodeUserListFrame.h"
+#include "RaCAnteRoomWaiterList.h"
+#include "RaCLobbyBudiList.h"
+#include "RaCLobbyClubList.h"
 #include "RaCGameAvatarStatusFrame.h"
 #include "RaCGameAvatarStatusGradeFrame.h"
 #include "RaCGameAvatarStatusSkillFrame.h"
@@ -1078,7 +1084,13 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameAvatarMakeReconFrame::s_Class,
                                  &RaCGameAvatarMakeAllOK::s_Class,
                                  &RaCGameAvatarMakeLeftButton::s_Class,
-                                 &RaCGameAvatarMakeRightButton::s_Class})
+                                 &RaCGameAvatarMakeRightButton::s_Class,
+                                 &RaCGameEpisodeAnteRoomReadyBodyFrame::s_Class,
+                                 &RaCGameEpisodeAnteRoomTeamBodyFrame::s_Class,
+                                 &RaCGameEpisodeUserListFrame::s_Class,
+                                 &RaCLobbyBudiList::s_Class,
+                                 &RaCLobbyClubList::s_Class,
+                                 &RaCAnteRoomWaiterList::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1284,6 +1296,27 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         EXPECT_NE(nullptr, strip->FindChildById(child)) << child;
     EXPECT_EQ(7, lobby->GetGroup());
     EXPECT_EQ(7, strip->GetGroup());
+    // The ante-room's ready body with its team buttons, and the user list frame with its lists.
+    auto *readyBody = dynamic_cast<RaCGameEpisodeAnteRoomReadyBodyFrame *>(
+        control->GetFrameRoot()->FindFrame(&RaCGameEpisodeAnteRoomReadyBodyFrame::s_Class));
+    ASSERT_NE(nullptr, readyBody) << log.Text();
+    for (int32_t child : {76033, 76098, 76035, 76036, 76037, 76038})
+        EXPECT_NE(nullptr, readyBody->FindChildById(child)) << child;
+    EXPECT_NE(nullptr, readyBody->FindChildByID(&MCheckButton::s_Class, 76037));
+    ASSERT_NE(nullptr, readyBody->GetTeamBody());
+    for (int team = 1; team <= 4; ++team)
+        EXPECT_NE(nullptr, readyBody->GetTeamBody()->GetTeamButton(team)) << team;
+    auto *userListFrame = dynamic_cast<RaCGameEpisodeUserListFrame *>(
+        control->GetFrameRoot()->FindFrame(&RaCGameEpisodeUserListFrame::s_Class));
+    ASSERT_NE(nullptr, userListFrame) << log.Text();
+    for (int32_t child : {103699, 103700, 103701, 103702, 103737, 103730, 103731, 103697, 103698, 103744, 103745})
+        EXPECT_NE(nullptr, userListFrame->FindChildById(child)) << child;
+    const MClassRecord *lists[] = {&RaCGameUserList::s_Class, &RaCLobbyBudiList::s_Class, &RaCLobbyClubList::s_Class,
+                                   &RaCAnteRoomWaiterList::s_Class};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(nullptr, userListFrame->FindChildByID(lists[i], 103680 + i)) << i;
+    EXPECT_EQ(7, readyBody->GetGroup());
+    EXPECT_EQ(7, userListFrame->GetGroup());
     // The item status tooltip with its header and its six parts (the remaining-time part among
     // them), each hidden, and the stone detail tooltip beside it.
     auto *statusTip = dynamic_cast<RaCGameItemCommonStatusDescFrame *>(

@@ -42,6 +42,7 @@ struct RaTestEpisode
     std::u16string desc = u"d";
     std::u16string second = u"g";
     std::u16string shortName = u"s";
+    int32_t minPlayers = 0; // detail value 17
 };
 
 class RaTestEpisodeTable
@@ -53,11 +54,15 @@ class RaTestEpisodeTable
         SbTableWriter details, rows;
         for (const RaTestEpisode &e : episodes)
         {
-            // Detail values 2 to 22 after the id; value 15 is the episode's level, 19 and 20 its
-            // minimum and maximum teams.
+            // Detail values 2 to 22 after the id; value 15 is the episode's level, 17 its minimum
+            // players, 19 and 20 its minimum and maximum teams.
             details.AddInt(e.id);
             for (int32_t value = 2; value <= 22; ++value)
-                details.AddInt(value == 15 ? e.level : value == 19 ? e.minTeams : value == 20 ? e.maxTeams : 0);
+                details.AddInt(value == 15   ? e.level
+                               : value == 17 ? e.minPlayers
+                               : value == 19 ? e.minTeams
+                               : value == 20 ? e.maxTeams
+                                             : 0);
             details.EndRow();
             rows.AddInt(e.id).AddWordString(e.name).AddWordString(e.desc).AddWordString(e.second).AddWordString(
                 e.shortName);
