@@ -69,6 +69,7 @@ RaUICALLS MakeUICalls()
     FillAvatarMakeStepCalls(calls);
     FillEpisodeRoomCalls(calls);
     FillMainMenuCalls(calls);
+    FillGlintShopCalls(calls);
     return calls;
 }
 } // namespace

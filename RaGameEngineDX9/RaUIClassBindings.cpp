@@ -75,6 +75,10 @@
 #include "RaCGameSecretEditBox.h"
 #include "RaCGameEpisodeRoomCommonFrame.h"
 #include "RaCGameMainMenuFrame.h"
+#include "RaCGlintItemShopGlintHandleList.h"
+#include "RaCGlintItemShopPurchaseList.h"
+#include "RaCGlintItemShopTakePresentList.h"
+#include "RaCGlintItemShopUsingItemList.h"
 
 namespace
 {
@@ -209,6 +213,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameEpisodeRoomNamePopupFrame", &RaCGameEpisodeRoomNamePopupFrame::s_Class},
     {"RaCGameSecretEditBox", &RaCGameSecretEditBox::s_Class},
     {"RaCGameMainMenuFrame", &RaCGameMainMenuFrame::s_Class},
+    {"RaCGlintItemShopGlintHandleList", &RaCGlintItemShopGlintHandleList::s_Class},
+    {"RaCGlintItemShopPurchaseList", &RaCGlintItemShopPurchaseList::s_Class},
+    {"RaCGlintItemShopUsingItemList", &RaCGlintItemShopUsingItemList::s_Class},
+    {"RaCGlintItemShopTakePresentList", &RaCGlintItemShopTakePresentList::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
