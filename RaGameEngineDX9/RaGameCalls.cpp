@@ -14,6 +14,7 @@
 #include "RaCEffectEvent.h"
 #include "RaCEnvDB.h"
 #include "RaCEventMgr.h"
+#include "RaCGlintItemShopMgr.h"
 #include "RaCHotKeyMgr.h"
 #include "RaCItemDB.h"
 #include "RaCItemDragMgr.h"
@@ -897,6 +898,19 @@ const std::vector<RASTATEFFECTINFO> *MyAvatarPassiveStatEffects(QxIObject *objec
     return avatar ? avatar->GetPassiveStatEffectInfo() : nullptr;
 }
 
+KoArray<RAUSINGBIEFFECTINFO> *MyAvatarUsingGlintEffects(QxIObject *object)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? avatar->GetUsingGlintEffectList() : nullptr;
+}
+
+// The character information's premium shop flags go to the shop manager; nothing without it.
+void SetGlintShopFlags(const int32_t flags[7])
+{
+    if (RaCGlintItemShopMgr *shop = RaCGlintItemShopMgr::GetSingletonPtr(); shop && flags)
+        shop->SetEntryFlags(flags);
+}
+
 // The global API's LoadMyAvatarBattleSkill.
 void MyAvatarLoadCurrentWeaponBlow(RaCObject *object)
 {
@@ -1089,6 +1103,8 @@ RaGAMECALLS MakeGameCalls()
         GetChatMgr()->AddChatMsgToAllLogs(text, static_cast<uint32_t>(color));
     };
     calls.pfnSetWorldName = &MyAvatarSetWorldName;
+    calls.pfnGetUsingGlintEffectList = &MyAvatarUsingGlintEffects;
+    calls.pfnSetGlintShopFlags = &SetGlintShopFlags;
     return calls;
 }
 } // namespace

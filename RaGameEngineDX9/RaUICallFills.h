@@ -44,3 +44,4 @@ void FillNpcTradeCalls(RaUICALLS &calls);
 void FillChatWindowCalls(RaUICALLS &calls);
 void FillAvatarMakeReconCalls(RaUICALLS &calls);
 void FillEpisodeAnteRoomCalls(RaUICALLS &calls);
+void FillGlintShopCalls(RaUICALLS &calls);

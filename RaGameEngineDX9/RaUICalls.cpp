@@ -74,6 +74,7 @@ RaUICALLS MakeUICalls()
     FillChatWindowCalls(calls);
     FillAvatarMakeReconCalls(calls);
     FillEpisodeAnteRoomCalls(calls);
+    FillGlintShopCalls(calls);
     return calls;
 }
 } // namespace

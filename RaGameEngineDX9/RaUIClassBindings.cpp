@@ -93,6 +93,10 @@
 #include "RaCGameEpisodeAnteRoomReadyBodyFrame.h"
 #include "RaCGameEpisodeAnteRoomTeamBodyFrame.h"
 #include "RaCGameEpisodeUserListFrame.h"
+#include "RaCGlintItemShopGlintHandleList.h"
+#include "RaCGlintItemShopPurchaseList.h"
+#include "RaCGlintItemShopTakePresentList.h"
+#include "RaCGlintItemShopUsingItemList.h"
 
 namespace
 {
@@ -251,6 +255,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameEpisodeAnteRoomReadyBodyFrame", &RaCGameEpisodeAnteRoomReadyBodyFrame::s_Class},
     {"RaCGameEpisodeAnteRoomTeamBodyFrame", &RaCGameEpisodeAnteRoomTeamBodyFrame::s_Class},
     {"RaCGameEpisodeUserListFrame", &RaCGameEpisodeUserListFrame::s_Class},
+    {"RaCGlintItemShopGlintHandleList", &RaCGlintItemShopGlintHandleList::s_Class},
+    {"RaCGlintItemShopPurchaseList", &RaCGlintItemShopPurchaseList::s_Class},
+    {"RaCGlintItemShopUsingItemList", &RaCGlintItemShopUsingItemList::s_Class},
+    {"RaCGlintItemShopTakePresentList", &RaCGlintItemShopTakePresentList::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

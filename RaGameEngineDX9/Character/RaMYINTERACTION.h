@@ -6,6 +6,7 @@
 // keeps state.
 #pragma once
 
+#include "RAUSINGBIEFFECTINFO.h"
 #include "RaAVATARINFO.h"
 #include "RaCEnvDB.h"
 #include "RaITEMINFO.h"
@@ -60,13 +61,7 @@ struct RaAVATARBASEINFO
     char16_t name[NAME_SIZE];
 };
 
-// One premium effect in use and one premium part item in use, with the time they have left.
-struct RAUSINGBIEFFECTINFO
-{
-    int32_t effectType;
-    float remainTime; // seconds
-};
-
+// One premium part item in use, with the time it has left (the effects' record is the core's).
 struct RAUSINGBIPARTINFO
 {
     _ID_64 serial;

@@ -22,9 +22,11 @@ class RaCObject;
 class RaIPick;
 class VaCSprite;
 class VaCTexture;
+template <class T> class KoArray;
 
 struct RaITEMINFO;
 struct RASTATEFFECTINFO;
+struct RAUSINGBIEFFECTINFO;
 struct RaPOS;
 struct VACAMERAVIEW;
 struct VACHARMOTION;
@@ -285,6 +287,9 @@ struct RaGAMECALLS
     // The world choice gives the own avatar the chosen world's name (cut to its 20 bytes by the
     // avatar); nothing for another object. Null entry while the own avatar's class does not exist.
     void (*pfnSetWorldName)(QxIObject *avatar, const char *name);
+    // The own avatar's premium effects in use, which the premium shop's lists show; null for another
+    // object. Null entry while the own avatar's class does not exist (the lists then show none).
+    KoArray<RAUSINGBIEFFECTINFO> *(*pfnGetUsingGlintEffectList)(QxIObject *avatar);
 };
 
 extern RaGAMECALLS g_RaGameCalls;

@@ -189,6 +189,12 @@
 #include <memory>
 #include <typeinfo>
 #include <vector>
+#include "RaCGlintItemShopMgr.h"
+#include "RaCGlintItemShopGlintHandleList.h"
+#include "RaCGlintItemShopPurchaseList.h"
+#include "RaCGlintItemShopTakePresentList.h"
+#include "RaCGlintItemShopUsingItemList.h"
+#include "TestSupport/RaTestEngine.h"
 
 extern "C" const crCLASSTABLE *RaGameEngineDX9_GetClassTable();
 
@@ -4504,4 +4510,199 @@ TEST(RaGameEngineDX9UICalls, TheAnteRoomRowsReachTheReadyBodyAndTheUserList)
     g_RaCEnvDB.Reload();
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
+}
+
+// The premium shop manager's rows: the creation entry makes the one manager and the deletion entry
+// removes it; each landed row reaches its operation; without a manager the rows answer as for an
+// empty one (no trade alarm: -1). The shop's four lists are bound to their records.
+TEST(RaGameEngineDX9UICalls, TheGlintShopRowsReachTheManager)
+{
+    RaUICALLS &c = g_RaUICalls;
+    EXPECT_EQ(0, c.pfnRaCGlintItemShopMgrIsShopOpen());
+    EXPECT_EQ(-1, c.pfnRaCGlintItemShopMgrGetPendingTradeAlarmId());
+    EXPECT_EQ(nullptr, c.pfnRaCGlintItemShopMgrFindProduct(1));
+    c.pfnRaCGlintItemShopMgrSetShopOpen(1); // nothing
+    c.pfnRaCGlintItemShopMgrAddTease(nullptr);
+
+    void *made = c.pfnRaCGlintItemShopMgrCreate();
+    ASSERT_NE(nullptr, made);
+    RaCGlintItemShopMgr *shop = RaCGlintItemShopMgr::GetSingletonPtr();
+    ASSERT_EQ(made, shop);
+    const auto ids = [](const std::vector<RaGlintShopBoxEntry> &list) {
+        std::vector<int> out;
+        for (const RaGlintShopBoxEntry &e : list)
+            out.push_back(e.entryID);
+        return out;
+    };
+
+    // The marks and values.
+    c.pfnRaCGlintItemShopMgrSetShopOpen(1);
+    EXPECT_EQ(1, shop->IsShopOpen());
+    EXPECT_EQ(1, c.pfnRaCGlintItemShopMgrIsShopOpen());
+    EXPECT_EQ(1, c.pfnRaCGlintItemShopMgrIsOpenMark(0));
+    EXPECT_EQ(0, c.pfnRaCGlintItemShopMgrIsOpenMark(1));
+    c.pfnRaCGlintItemShopMgrSetRequestPending(1);
+    EXPECT_EQ(1, c.pfnRaCGlintItemShopMgrIsRequestPending());
+    EXPECT_EQ(1, c.pfnRaCGlintItemShopMgrIsOpenMark(1));
+    c.pfnRaCGlintItemShopMgrClearShopOpen();
+    EXPECT_EQ(0, shop->IsShopOpen());
+    EXPECT_EQ(0, shop->IsRequestPending());
+    c.pfnRaCGlintItemShopMgrSetLastGlintRemain(33);
+    EXPECT_EQ(33, c.pfnRaCGlintItemShopMgrGetLastGlintRemain());
+    c.pfnRaCGlintItemShopMgrSetPendingTradeAlarmId(8);
+    EXPECT_EQ(8, c.pfnRaCGlintItemShopMgrGetPendingTradeAlarmId());
+    auto *main = new RaCFrameCommon;
+    shop->SetMainFrame(main);
+    EXPECT_EQ(main, c.pfnRaCGlintItemShopMgrGetMainFrame());
+    shop->SetMainFrame(nullptr);
+    MIBase2D *node = RaOpaqueNode(main);
+    node->Destroy();
+    node->Release();
+
+    // The lists of the received messages, and single records at the front.
+    WQMsgList<SBMSG::GLINT_PRODUCT_PRESENT_BOX> box;
+    box.resize(2);
+    box[0].idPresent = 5;
+    box[1].idPresent = 6;
+    c.pfnRaCGlintItemShopMgrSetPresentBox(&box);
+    EXPECT_EQ((std::vector<int>{5, 6}), ids(shop->GetNewPresents()));
+    EXPECT_EQ(1, c.pfnRaCGlintItemShopMgrIsListLoaded(0));
+    c.pfnRaCGlintItemShopMgrAddPresentBox(&box[0]);
+    c.pfnRaCGlintItemShopMgrRemovePresentBox(5);
+    EXPECT_EQ((std::vector<int>{6, 5}), ids(shop->GetNewPresents()));
+    c.pfnRaCGlintItemShopMgrOpenPresent(6);
+    EXPECT_EQ((std::vector<int>{6}), ids(shop->GetPresentHistory(0)));
+    WQMsgList<SBMSG::GLINT_PRODUCT_HISTORY> given;
+    given.resize(1);
+    given[0].idPresent = 11;
+    c.pfnRaCGlintItemShopMgrSetPresentHistory(&given, 1);
+    EXPECT_EQ(1, c.pfnRaCGlintItemShopMgrIsListLoaded(2));
+    given[0].idPresent = 12;
+    c.pfnRaCGlintItemShopMgrAddPresentHistory(&given[0], 1);
+    EXPECT_EQ((std::vector<int>{12, 11}), ids(shop->GetPresentHistory(1)));
+    c.pfnRaCGlintItemShopMgrRemovePresentHistory(1, 11); // the given flag, then the id
+    EXPECT_EQ((std::vector<int>{12}), ids(shop->GetPresentHistory(1)));
+    WQMsgList<SBMSG::GLINT_TEASE_HISTORY> teases;
+    teases.resize(1);
+    teases[0].idTease = 21;
+    c.pfnRaCGlintItemShopMgrSetTeaseHistory(&teases);
+    teases[0].idTease = 22;
+    c.pfnRaCGlintItemShopMgrAddTease(&teases[0]);
+    c.pfnRaCGlintItemShopMgrRemoveTease(21);
+    EXPECT_EQ((std::vector<int>{22}), ids(shop->GetTeaseHistory()));
+    EXPECT_EQ(1, c.pfnRaCGlintItemShopMgrIsListLoaded(3));
+    WQMsgList<SBMSG::GLINT_HISTORY> glint;
+    glint.resize(1);
+    glint[0].eventDate = 1;
+    c.pfnRaCGlintItemShopMgrSetGlintHistory(&glint);
+    glint[0].eventDate = 2;
+    c.pfnRaCGlintItemShopMgrAddGlintHistory(&glint[0]);
+    ASSERT_EQ(2, shop->GetGlintHistoryCount());
+    EXPECT_EQ(2, shop->GetGlintHistory()[0].eventDate) << "at the front";
+    EXPECT_EQ(1, c.pfnRaCGlintItemShopMgrIsListLoaded(4));
+    c.pfnRaCGlintItemShopMgrSetPresentBox(nullptr); // nothing
+    c.pfnRaCGlintItemShopMgrReset();
+    for (int list = 0; list < 5; ++list)
+        EXPECT_EQ(0, c.pfnRaCGlintItemShopMgrIsListLoaded(list)) << list;
+    EXPECT_EQ(0, shop->GetNewPresentCount());
+
+    // Products: none of these is in the (empty) product table; the lists are rebuilt all the same.
+    WQMsgList<SBMSG::GLINT_PRODUCT> products;
+    products.resize(1);
+    products[0].productID = 3;
+    c.pfnRaCGlintItemShopMgrSetProductList(&products);
+    EXPECT_EQ(1, shop->IsProductListLoaded());
+    EXPECT_EQ(-1, c.pfnRaCGlintItemShopMgrGetPendingTradeAlarmId());
+    EXPECT_EQ(nullptr, c.pfnRaCGlintItemShopMgrFindProduct(3));
+    EXPECT_EQ(0, c.pfnRaCGlintItemShopMgrGetGlintBalance());
+    EXPECT_EQ(0, c.pfnRaCGlintItemShopMgrGetBalance(1));
+
+    // The character information's flags through the game calls: notices answered once.
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSetGlintShopFlags);
+    const int32_t flags[7] = {1, 0, 1, 0, 1, 0, 1};
+    g_RaGameCalls.pfnSetGlintShopFlags(flags);
+    EXPECT_EQ(1, c.pfnRaCGlintItemShopMgrTakePurchaseNotice());
+    EXPECT_EQ(0, c.pfnRaCGlintItemShopMgrTakePurchaseNotice());
+    EXPECT_EQ(0, c.pfnRaCGlintItemShopMgrTakePresentNotice());
+    EXPECT_EQ((std::vector<int>{0, 1, 0, 1, 1}),
+              (std::vector<int>{shop->IsListLoaded(0), shop->IsListLoaded(1), shop->IsListLoaded(2),
+                                shop->IsListLoaded(3), shop->IsListLoaded(4)}));
+
+    c.pfnRaCGlintItemShopMgrDelete(made);
+    EXPECT_EQ(nullptr, RaCGlintItemShopMgr::GetSingletonPtr());
+    g_RaGameCalls.pfnSetGlintShopFlags(flags); // no manager: nothing
+    EXPECT_EQ(0, c.pfnRaCGlintItemShopMgrTakePurchaseNotice());
+    EXPECT_EQ(0, c.pfnRaCGlintItemShopMgrIsListLoaded(1));
+
+    const struct
+    {
+        const char *name;
+        const MClassRecord *record;
+    } bound[] = {{"RaCGlintItemShopGlintHandleList", &RaCGlintItemShopGlintHandleList::s_Class},
+                 {"RaCGlintItemShopPurchaseList", &RaCGlintItemShopPurchaseList::s_Class},
+                 {"RaCGlintItemShopUsingItemList", &RaCGlintItemShopUsingItemList::s_Class},
+                 {"RaCGlintItemShopTakePresentList", &RaCGlintItemShopTakePresentList::s_Class}};
+    for (const auto &b : bound)
+    {
+        ExpectBoundOnce(b.name, b.record);
+        for (const RaUICLASSRECORD &listed : g_RaUIClassRecords)
+            if (std::strcmp(listed.pszClassName, b.name) == 0)
+                EXPECT_STREQ("MListBox", listed.pszBaseName) << b.name;
+    }
+}
+
+// The own avatar's premium effects in use through the game calls: its list, null for another object.
+TEST(RaGameEngineDX9UICalls, TheEffectsInUseAreTheOwnAvatars)
+{
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetUsingGlintEffectList);
+    RaCMyAvatar avatar;
+    EXPECT_EQ(avatar.GetUsingGlintEffectList(), g_RaGameCalls.pfnGetUsingGlintEffectList(&avatar));
+    EXPECT_NE(nullptr, g_RaGameCalls.pfnGetUsingGlintEffectList(&avatar));
+    RaCObject other;
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetUsingGlintEffectList(&other));
+}
+
+namespace
+{
+// The in-game control on the recording engine, without a page.
+class RaShopResetControl : public RaCGameControl
+{
+};
+} // namespace
+
+// The in-game control's session reset through the filled rows: the histories go, and while either
+// shop mark is set the UI manager hears 246 once and both marks are cleared.
+TEST(RaGameEngineDX9UICalls, TheSessionResetClosesAnOpenShopOnce)
+{
+    DebugCapture quiet; // the pages the reset unloads are not there
+    RaUICALLS &c = g_RaUICalls;
+    for (int mark : {-1, 0, 1})
+    {
+        void *made = c.pfnRaCGlintItemShopMgrCreate();
+        RaCGlintItemShopMgr *shop = RaCGlintItemShopMgr::GetSingletonPtr();
+        ASSERT_EQ(made, shop);
+        WQMsgList<SBMSG::GLINT_HISTORY> glint;
+        glint.resize(1);
+        shop->SetGlintHistory(glint);
+        shop->SetShopOpen(mark == 0);
+        shop->SetRequestPending(mark == 1);
+        RaTestEngine engine;
+        {
+            RaShopResetControl control;
+            control.SetID(77);
+            control.SetGameEngine(&engine);
+            control.ResetSessionUI();
+            control.SetGameEngine(nullptr);
+        }
+        int closed = 0;
+        for (const RaMsgCall &m : engine.m_Messages)
+            if (m.receiver == -7 && m.msg == 246)
+                ++closed;
+        EXPECT_EQ(mark >= 0 ? 1 : 0, closed) << "mark " << mark;
+        EXPECT_EQ(0, shop->IsOpenMark(0)) << mark;
+        EXPECT_EQ(0, shop->IsOpenMark(1)) << mark;
+        EXPECT_EQ(0, shop->IsListLoaded(4)) << mark;
+        EXPECT_EQ(0, shop->GetGlintHistoryCount()) << mark;
+        c.pfnRaCGlintItemShopMgrDelete(made);
+    }
 }

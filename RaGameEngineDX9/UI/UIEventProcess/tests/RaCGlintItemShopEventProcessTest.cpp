@@ -236,7 +236,7 @@ TEST_F(RaCGlintItemShopEventProcessTest, EveryRowWithItsWindows)
 {
     AddAllFrames();
     AddProducts({{501, u"Cap"}});
-    static const RaGlintProductEntry cap = {501, 300, 0, "Cap"};
+    static const RaGlintProductEntry cap = {.productID = 501, .price = 300, .priceType = 0, .name = "Cap"};
     ShopState::product = &cap;
     ShopState::loaded = 0x1F;
     const std::string small = "RaCGlintItemShopSetupSmall";
@@ -534,7 +534,7 @@ TEST_F(RaCGlintItemShopEventProcessTest, EveryRowWithItsWindows)
 // hear of a product present, and a tease named by the answer goes even from a list never fetched.
 TEST_F(RaCGlintItemShopEventProcessTest, AProductPresentWithoutTheSmallDialogStillUpdatesTheGame)
 {
-    static const RaGlintProductEntry cap = {501, 300, 0, "Cap"};
+    static const RaGlintProductEntry cap = {.productID = 501, .price = 300, .priceType = 0, .name = "Cap"};
     ShopState::product = &cap;
     const auto present = [](int32_t tease) {
         return [tease](RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_PRESENT_ANS &m) {
@@ -580,7 +580,7 @@ TEST_F(RaCGlintItemShopEventProcessTest, AProductNotInTheListsGivesAnEmptyName)
                   SetName(m.nameDestChar, u"Mina");
                   m.productID = 777;
               }));
-    static const RaGlintProductEntry ball = {777, 250, 1, "Ball"};
+    static const RaGlintProductEntry ball = {.productID = 777, .price = 250, .priceType = 1, .name = "Ball"};
     ShopState::product = &ball;
     EXPECT_EQ((Lines{"RaCGlintItemShopSetupSmall::BringToFront()",
                      "RaCGlintItemShopSetupSmall::SetProduct(RaCGlintItemShopSetupSmall, ptr, -1)",
@@ -604,7 +604,7 @@ TEST_F(RaCGlintItemShopEventProcessTest, AProductNotInTheListsGivesAnEmptyName)
 TEST_F(RaCGlintItemShopEventProcessTest, APriceAtTheLimitDoesNotWrapTheBalanceBefore)
 {
     AddFrames({"RaCGlintItemShopSetupSmall"});
-    static const RaGlintProductEntry dear = {778, INT64_MAX - 5, 1, "Crown"};
+    static const RaGlintProductEntry dear = {.productID = 778, .price = INT64_MAX - 5, .priceType = 1, .name = "Crown"};
     ShopState::product = &dear;
     const Lines lines = Deliver<RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_PRESENT_ANS>([](auto &m) {
         SetName(m.nameDestChar, u"Mina");

@@ -1,0 +1,261 @@
+// The UI fuzz target's case of the premium shop state: random product lists and history records (the
+// server's records, byte for byte) through the manager's setters, the own avatar's effects in use,
+// then cell queries of the four premium shop lists with random windows, rows and columns.
+#include "RAUSINGBIEFFECTINFO.h"
+#include "RaCGlintItemShopGlintHandleList.h"
+#include "RaCGlintItemShopMgr.h"
+#include "RaCGlintItemShopPurchaseList.h"
+#include "RaCGlintItemShopTakePresentList.h"
+#include "RaCGlintItemShopUsingItemList.h"
+#include "RaCGlintProductDB.h"
+#include "RaCItemDB.h"
+#include "RaCObject.h"
+#include "RaCServerTime.h"
+#include "RaGameCalls.h"
+#include "RaGameDetails.h"
+#include "RaUIFuzzCase.h"
+#include "SBMSGPlainRecords.h"
+#include "SbTableWriter.h"
+#include "TestSupport/RaTestEngine.h"
+#include "WQMsgList.h"
+
+#include "DecryptManager.h"
+#include "KoArray.h"
+#include "MString.h"
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+class Reader
+{
+  public:
+    Reader(const uint8_t *data, size_t size) : m_pData(data), m_nSize(size)
+    {
+    }
+    bool More() const
+    {
+        return m_nPos < m_nSize;
+    }
+    uint8_t Byte()
+    {
+        return More() ? m_pData[m_nPos++] : 0;
+    }
+    int32_t Int()
+    {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= uint32_t{Byte()} << (8 * i);
+        return static_cast<int32_t>(value);
+    }
+    // A small number most of the time, so that windows meet the lists; sometimes any value.
+    int32_t Small()
+    {
+        const uint8_t b = Byte();
+        return b < 0xF0 ? (b & 31) - 4 : Int();
+    }
+    // A record of the wire, byte for byte; ids made small so that finds and removals meet.
+    template <class T> T Record()
+    {
+        T record;
+        unsigned char *bytes = reinterpret_cast<unsigned char *>(&record);
+        for (size_t i = 0; i < sizeof(T); ++i)
+            bytes[i] = Byte();
+        return record;
+    }
+
+  private:
+    const uint8_t *m_pData;
+    size_t m_nSize;
+    size_t m_nPos = 0;
+};
+
+KoArray<RAUSINGBIEFFECTINFO> s_Effects(8, 4);
+
+// A product table and an effect table of a few rows, loaded once.
+void LoadTables()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    SbTableWriter products, categories, effects;
+    for (int id = 0; id < 6; ++id)
+    {
+        products.AddInt(id).AddCharString("c").AddWordString(u"\uAC00\uAC01 name").AddWordString(u"d");
+        products.AddWordString(u"s").AddInt(0).AddInt(0).AddInt(id).EndRow();
+        for (int category : {4, 5, 6, 6, 9})
+            categories.AddInt(id).AddInt(category + id % 2).EndRow();
+        effects.AddInt(id).AddWordString(u"effect").EndRow();
+    }
+    const auto load = [](const SbTableWriter &rows, auto &&into) {
+        const std::string plain = rows.GetPlain();
+        DecryptManager bytes;
+        if (bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())))
+            into(bytes);
+    };
+    load(products, [](DecryptManager &b) { g_RaCGlintProductDB.LoadRows(RaCGlintProductDB::TABLE_PRODUCTS, b, "p"); });
+    load(categories,
+         [](DecryptManager &b) { g_RaCGlintProductDB.LoadRows(RaCGlintProductDB::TABLE_CATEGORIES, b, "c"); });
+    load(effects, [](DecryptManager &b) { g_RaCItemDB.LoadRows(RaCItemDB::TABLE_GLINT_EFFECT, b, "e"); });
+}
+
+void Ask(MListBox &list, Reader &in)
+{
+    MString text = "kit";
+    uint32_t colour = 0;
+    list.GetCellText(in.Small(), in.Small(), &text, &colour);
+}
+
+void GlintShopCase(const uint8_t *data, size_t size)
+{
+    LoadTables();
+    Reader in(data, size);
+    RaTestEngine engine;
+    SetGameDetail(0, engine.Add(new RaCObject));
+    const RaGAMECALLS saved = g_RaGameCalls;
+    g_RaGameCalls.pfnGetUsingGlintEffectList = [](QxIObject *) { return &s_Effects; };
+    s_Effects.Clear();
+    RaCServerTime clock;
+    {
+        RaCGlintItemShopMgr shop;
+        RaCGlintItemShopGlintHandleList glint;
+        RaCGlintItemShopTakePresentList presents;
+        RaCGlintItemShopUsingItemList using_;
+        RaCGlintItemShopPurchaseList purchase;
+        while (in.More())
+        {
+            switch (in.Byte() % 20)
+            {
+            case 0: {
+                WQMsgList<SBMSG::GLINT_PRODUCT> list;
+                list.resize(in.Byte() % 8);
+                for (SBMSG::GLINT_PRODUCT &p : list)
+                {
+                    p = in.Record<SBMSG::GLINT_PRODUCT>();
+                    p.productID = in.Small();
+                }
+                shop.SetProductList(list);
+                break;
+            }
+            case 1: {
+                WQMsgList<SBMSG::GLINT_PRODUCT_PRESENT_BOX> list;
+                list.resize(in.Byte() % 4);
+                for (auto &r : list)
+                    r = in.Record<SBMSG::GLINT_PRODUCT_PRESENT_BOX>();
+                shop.SetNewPresents(list);
+                break;
+            }
+            case 2:
+                shop.AddNewPresent(in.Record<SBMSG::GLINT_PRODUCT_PRESENT_BOX>());
+                break;
+            case 3: {
+                WQMsgList<SBMSG::GLINT_PRODUCT_HISTORY> list;
+                list.resize(in.Byte() % 4);
+                for (auto &r : list)
+                    r = in.Record<SBMSG::GLINT_PRODUCT_HISTORY>();
+                shop.SetPresentHistory(list, in.Small());
+                break;
+            }
+            case 4:
+                shop.AddPresentHistory(in.Record<SBMSG::GLINT_PRODUCT_HISTORY>(), in.Small(), in.Small());
+                break;
+            case 5: {
+                WQMsgList<SBMSG::GLINT_TEASE_HISTORY> list;
+                list.resize(in.Byte() % 32);
+                for (auto &r : list)
+                    r = in.Record<SBMSG::GLINT_TEASE_HISTORY>();
+                shop.SetTeaseHistory(list);
+                break;
+            }
+            case 6:
+                shop.AddTeaseHistory(in.Record<SBMSG::GLINT_TEASE_HISTORY>());
+                break;
+            case 7: {
+                WQMsgList<SBMSG::GLINT_HISTORY> list;
+                list.resize(in.Byte() % 4);
+                for (auto &r : list)
+                    r = in.Record<SBMSG::GLINT_HISTORY>();
+                shop.SetGlintHistory(list);
+                break;
+            }
+            case 8:
+                shop.AddGlintHistory(in.Record<SBMSG::GLINT_HISTORY>(), in.Small());
+                break;
+            case 9:
+                shop.OpenPresent(in.Small());
+                break;
+            case 10: {
+                const int32_t id = in.Small();
+                shop.RemoveNewPresent(id);
+                shop.RemoveTease(in.Small());
+                shop.RemovePresentHistory(id, in.Small());
+                break;
+            }
+            case 11: {
+                RAUSINGBIEFFECTINFO effect = in.Record<RAUSINGBIEFFECTINFO>();
+                if (in.Byte() & 1)
+                    s_Effects.Add(effect);
+                else
+                    s_Effects.Remove(in.Small());
+                break;
+            }
+            case 12:
+                glint.SetPage(in.Small(), in.Small());
+                break;
+            case 13:
+                presents.SetPage(in.Small(), in.Small());
+                presents.SetSource(in.Small());
+                break;
+            case 14:
+                using_.SetPage(in.Small(), in.Small());
+                break;
+            case 15: {
+                const std::string text = std::to_string(in.Int());
+                purchase.AddRow(text.c_str(), "", nullptr, in.Int());
+                if (in.Byte() == 0)
+                    purchase.Clear();
+                break;
+            }
+            case 16:
+                Ask(glint, in);
+                Ask(presents, in);
+                Ask(using_, in);
+                Ask(purchase, in);
+                break;
+            case 17:
+                shop.FindProduct(in.Small());
+                shop.GetProductList(in.Small());
+                (void)RaCGlintItemShopMgr::FormatDate(in.Int());
+                (void)RaCGlintItemShopMgr::FormatPrice(in.Small(), int64_t{in.Int()} << (in.Byte() % 32));
+                break;
+            case 18: {
+                int32_t flags[7];
+                for (int32_t &f : flags)
+                    f = in.Byte() & 1;
+                shop.SetEntryFlags(flags);
+                shop.IsListLoaded(in.Small());
+                break;
+            }
+            default:
+                shop.ClearHistories();
+                break;
+            }
+        }
+        // Every cell of the lists' windows once more.
+        for (int32_t row = -1; row < 6; ++row)
+            for (int32_t column = -1; column < 5; ++column)
+                for (MListBox *list : std::initializer_list<MListBox *>{&glint, &presents, &using_, &purchase})
+                {
+                    MString text = "kit";
+                    uint32_t colour = 0;
+                    list->GetCellText(row, column, &text, &colour);
+                }
+    }
+    g_RaGameCalls = saved;
+    SetGameDetail(0, 0);
+}
+
+RaUIFuzzCase s_Case("GlintShop", &GlintShopCase);
+} // namespace
