@@ -39,3 +39,4 @@ void FillAvatarStatusTabCalls(RaUICALLS &calls);
 void FillAvatarMakeStepCalls(RaUICALLS &calls);
 void FillEpisodeRoomCalls(RaUICALLS &calls);
 void FillMainMenuCalls(RaUICALLS &calls);
+void FillInventoryCalls(RaUICALLS &calls);

@@ -69,6 +69,7 @@ RaUICALLS MakeUICalls()
     FillAvatarMakeStepCalls(calls);
     FillEpisodeRoomCalls(calls);
     FillMainMenuCalls(calls);
+    FillInventoryCalls(calls);
     return calls;
 }
 } // namespace

@@ -75,6 +75,9 @@
 #include "RaCGameSecretEditBox.h"
 #include "RaCGameEpisodeRoomCommonFrame.h"
 #include "RaCGameMainMenuFrame.h"
+#include "RaCGameInvenFrame.h"
+#include "RaCGameInvenMenuFrame.h"
+#include "RaCGameCrystalMenuFrame.h"
 
 namespace
 {
@@ -209,6 +212,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameEpisodeRoomNamePopupFrame", &RaCGameEpisodeRoomNamePopupFrame::s_Class},
     {"RaCGameSecretEditBox", &RaCGameSecretEditBox::s_Class},
     {"RaCGameMainMenuFrame", &RaCGameMainMenuFrame::s_Class},
+    {"RaCGameInvenFrame", &RaCGameInvenFrame::s_Class},
+    {"RaCGameInvenMenuFrame", &RaCGameInvenMenuFrame::s_Class},
+    {"RaCGameCrystalMenuFrame", &RaCGameCrystalMenuFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
