@@ -63,7 +63,6 @@
 #include "RaCGameMainMenuFrame.h"
 #include "RaCGameInvenFrame.h"
 #include "RaCItemInventory.h"
-#include "MScrollBar.h"
 #include "RaCGameInvenMenuFrame.h"
 #include "RaCGameCrystalMenuFrame.h"
 #include "RaCItemDescData.h"
@@ -4008,7 +4007,7 @@ TEST(RaGameEngineDX9UICalls, TheInventoryRowsReachTheWindowAndTheOwnInventory)
     SbTableWriter premiums;
     for (int type : {7, 8})
     {
-        premiums.AddInt(type).AddCharString("gl").AddWordString(u"p").AddWordString(u"").AddWordString(u"");
+        premiums.AddInt(type).AddCharString("gl").AddWordString(u"p").AddWordString(u"");
         for (int value : {0, 0, 0, 0, 9, 0, 0, 0, 10001, 0, 0})
             premiums.AddInt(value);
         premiums.EndRow();
@@ -4030,13 +4029,11 @@ TEST(RaGameEngineDX9UICalls, TheInventoryRowsReachTheWindowAndTheOwnInventory)
 
     RaCUIMgr manager;
     RaCItemInventory inventory;
-    ASSERT_EQ(1, inventory.AppendConsumable(200, 10));
     ASSERT_EQ(1, inventory.AppendGlintItem(8, 0x55, 0, 1, 1, nullptr));
     ASSERT_EQ(1, inventory.AppendGlintItem(7, 0x56, 0, 1, 0, nullptr));
     manager.SetUIObjectSlot(1, 5, &inventory);
     auto *root = new RaCGameFrameRoot;
     auto *window = AddUINode(root, new RaCGameInvenFrame);
-    RaOpaqueNode(AddUINode(window, new MScrollBar))->SetControlID(RaCGameInvenFrame::ID_SCROLL);
     window->InitFrame();
     RaMainMenuTestControl control;
     root->SetControl(&control);
@@ -4051,17 +4048,16 @@ TEST(RaGameEngineDX9UICalls, TheInventoryRowsReachTheWindowAndTheOwnInventory)
     EXPECT_EQ(5, window->GetNormalList());
     c.pfnRaCGameInvenFrameSetShopFlag(1);
     EXPECT_EQ(1, window->IsPremiumOnly());
-    // The dispatcher's 224 hands the frame it found: kind, type, count, serial.
-    c.pfnRaCGameInvenFrameDropItem(window, 3, 200, 4, 0, 0);
-    ASSERT_NE(nullptr, inventory.GetItemInfo(3, 0));
-    EXPECT_EQ(6, inventory.GetItemInfo(3, 0)->count);
-    c.pfnRaCGameInvenFrameDropItem(nullptr, 3, 200, 4, 0, 0);
-    EXPECT_EQ(6, inventory.GetItemInfo(3, 0)->count);
     // The use step's equal-use list answers its size: the running item of the same record.
     EXPECT_EQ(1, c.pfnRaCGameInvenFrameAddEqualUseItem(&worn));
     ASSERT_EQ(1u, inventory.GetGlintEqualUseValueList()->size());
     EXPECT_EQ(0x55u, inventory.GetGlintEqualUseValueList()->at(0).itemSN);
     EXPECT_EQ(0, c.pfnRaCGameInvenFrameAddEqualUseItem(nullptr));
+    // The dispatcher's 224 hands the frame it found: kind, type, count, serial.
+    c.pfnRaCGameInvenFrameDropItem(nullptr, 105, 7, 1, 0x56, 0);
+    EXPECT_EQ(2, inventory.GetItemNum(105)) << "no frame";
+    c.pfnRaCGameInvenFrameDropItem(window, 105, 7, 1, 0x56, 0);
+    EXPECT_EQ(1, inventory.GetItemNum(105));
     g_pUIModeSwitcher = nullptr;
 
     root->SetControl(nullptr);

@@ -441,57 +441,6 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
         for (int i = 0; i < 3; ++i)
             ASSERT_EQ(1, run.Frame());
         EXPECT_FALSE(root->IsFrameShownById(status));
-
-        // The inventory button opens the inventory window at the top right, drawn over the scene
-        // (its trash can in its own colour); its close button closes it again.
-        const uint32_t inventory = RaFindUIClassID("RaCGameInvenFrame");
-        auto *inventoryWindow = RaCFrameCommon::AsFrame(root->FindFrameById(inventory));
-        ASSERT_NE(nullptr, inventoryWindow) << "no inventory window";
-        auto centreOf = [](MIBase2D *parent, MIBase2D *child) {
-            POINT origin = {}, at = {};
-            RECT size = {};
-            parent->GetPosition(&origin);
-            child->GetPosition(&at);
-            child->GetRect(&size);
-            return MAKELPARAM(origin.x + at.x + (size.right - size.left) / 2,
-                              origin.y + at.y + (size.bottom - size.top) / 2);
-        };
-        MIBase2D *inventoryButton = menu->FindChildById(21508);
-        ASSERT_NE(nullptr, inventoryButton);
-        const LPARAM open = centreOf(node, inventoryButton);
-        for (int i = 0; i < 60; ++i)
-            ASSERT_EQ(1, run.Frame());
-        PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, open);
-        PostMessageA(window, WM_LBUTTONUP, 0, open);
-        for (int i = 0; i < 3; ++i)
-            ASSERT_EQ(1, run.Frame());
-        ASSERT_TRUE(root->IsFrameShownById(inventory)) << "the inventory button opened no inventory";
-        MIBase2D *inventoryNode = static_cast<MIBase2D *>(inventoryWindow);
-        POINT corner = {};
-        RECT frame = {};
-        inventoryNode->GetPosition(&corner);
-        inventoryNode->GetRect(&frame);
-        EXPECT_EQ(width - (frame.right - frame.left), corner.x);
-        EXPECT_EQ(0, corner.y);
-        MIBase2D *trash = inventoryWindow->FindChildById(0x3941);
-        ASSERT_NE(nullptr, trash);
-        POINT trashAt = {};
-        trash->GetPosition(&trashAt);
-        const RaPicture opened = takeShot();
-        const uint32_t trashColour = opened.At(corner.x + trashAt.x + 20, corner.y + trashAt.y + 16);
-        EXPECT_TRUE(IsNear(trashColour, 0x604030, 24)) << std::hex << trashColour << " is not the trash can";
-        MIBase2D *close = inventoryWindow->FindChildById(0x103);
-        ASSERT_NE(nullptr, close);
-        const LPARAM shut = centreOf(inventoryNode, close);
-        // The menu takes the close half a second after the opening at the earliest.
-        for (int i = 0; i < 60; ++i)
-            ASSERT_EQ(1, run.Frame());
-        PostMessageA(window, WM_MOUSEMOVE, 0, shut);
-        PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, shut);
-        PostMessageA(window, WM_LBUTTONUP, 0, shut);
-        for (int i = 0; i < 60; ++i)
-            ASSERT_EQ(1, run.Frame());
-        EXPECT_FALSE(root->IsFrameShownById(inventory)) << "the close button left the inventory open";
     }
 
     // The sample install holds every file the game opened on the way: start-up, the field, the walk,

@@ -219,7 +219,7 @@ class RaCGameInvenFrameTest : public ::testing::Test
         // Type, parameter record, effect.
         for (auto [id, param, effect] : {std::tuple{ROBE, 9, 10001}, std::tuple{TICKET, 0, 5}})
         {
-            premiums.AddInt(id).AddCharString("gl").AddWordString(u"p").AddWordString(u"").AddWordString(u"");
+            premiums.AddInt(id).AddCharString("gl").AddWordString(u"p").AddWordString(u"");
             for (int value : {0, 0, 0, 0, param, 0, 0, 0, effect, 0, 0})
                 premiums.AddInt(value);
             premiums.EndRow();
@@ -253,6 +253,8 @@ class RaCGameInvenFrameTest : public ::testing::Test
     }
     RaITEMINFO *Item(int kind, int type)
     {
+        if (kind == 1)
+            return m_Inventory.GetItemInfo(1, 0); // the money entry
         for (int i = 0; RaITEMINFO *item = m_Inventory.GetItemInfo(kind, i); ++i)
             if (item->itemType == type)
                 return item;
@@ -323,6 +325,7 @@ class RaCGameInvenFrameTest : public ::testing::Test
         std::vector<std::string> calls;
         for (const std::string &line : lines)
             if (line.find("::BringToFront()") == std::string::npos && line.find("::Hide()") == std::string::npos &&
+                line.find("CanUseOtherWindows") == std::string::npos &&
                 line.find("::ShowChildren(") == std::string::npos)
                 calls.push_back(line);
         return calls;
@@ -400,7 +403,7 @@ TEST_F(RaCGameInvenFrameTest, TheScrollRangeFollowsTheListsLength)
     {
         int belongings;
         int positions;
-    } cases[] = {{0, 1}, {25, 1}, {26, 2}, {31, 3}};
+    } cases[] = {{0, 1}, {25, 1}, {31, 3}, {26, 2}};
     for (const Case &c : cases)
     {
         m_Inventory.Clear();
@@ -413,7 +416,7 @@ TEST_F(RaCGameInvenFrameTest, TheScrollRangeFollowsTheListsLength)
     m_Scroll->SetPos(1);
     m_Window->BringToFront();
     EXPECT_EQ(SWORD, Holder(20).m_nIndex);
-    EXPECT_EQ(0, Holder(21).m_nKind) << "beyond the list";
+    EXPECT_EQ(nullptr, Holder(21).GetIconTexture()) << "beyond the list";
 }
 
 TEST_F(RaCGameInvenFrameTest, TheConsumablesListGoesOnWithTheEnchantItemsAndEndsWithTheMoney)
@@ -424,10 +427,14 @@ TEST_F(RaCGameInvenFrameTest, TheConsumablesListGoesOnWithTheEnchantItemsAndEnds
     for (int k = 0; k < 6; ++k)
     {
         EXPECT_EQ(shown[k].first, Holder(k).m_nKind) << k;
-        EXPECT_EQ(shown[k].second, Holder(k).m_nIndex) << k;
+        if (shown[k].first != 1) // the money entry's type is not an item's
+        {
+            EXPECT_EQ(shown[k].second, Holder(k).m_nIndex) << k;
+        }
     }
     EXPECT_EQ(40, Holder(0).m_nCount);
-    EXPECT_EQ(0, Holder(6).m_nKind);
+    EXPECT_EQ(1234567, Holder(5).m_nCount);
+    EXPECT_EQ(nullptr, Holder(6).GetIconTexture());
     EXPECT_EQ(1, m_Scroll->GetPositionCount()) << "six entries";
     EXPECT_TRUE(m_NormalButtons[3]->GetCheck());
     EXPECT_FALSE(m_NormalButtons[2]->GetCheck());
@@ -510,7 +517,7 @@ TEST_F(RaCGameInvenFrameTest, TheCrystalTabRebuildsItsCopiesAndTheTabBarsSelectL
     EXPECT_TRUE(m_Window->GetCrystalList(8).empty());
     EXPECT_EQ(CRYSTAL11, Holder(0).m_nIndex);
     EXPECT_EQ(4, Holder(0).m_nCount);
-    EXPECT_EQ(0, Holder(1).m_nKind);
+    EXPECT_EQ(nullptr, Holder(1).GetIconTexture());
     // Copies: the inventory's change shows after the next rebuild only.
     ASSERT_EQ(1, m_Inventory.AppendConsumable(CRYSTAL8, 2));
     EXPECT_TRUE(m_Window->GetCrystalList(8).empty());
@@ -546,13 +553,15 @@ TEST_F(RaCGameInvenFrameTest, TheCrystalTabRebuildsItsCopiesAndTheTabBarsSelectL
 
 TEST_F(RaCGameInvenFrameTest, ATabBarWithoutItsWindowSelectsNothing)
 {
-    RaCGameInvenMenuFrame bar;
-    MRadioButton *button = RaTestAddChild(static_cast<MIBase2D *>(&bar), new MRadioButton, 0x15000, 10, 10);
-    bar.InitFrame();
-    EXPECT_EQ(nullptr, bar.GetInventory());
+    auto *bar = new RaCGameInvenMenuFrame;
+    MRadioButton *button = RaTestAddChild(static_cast<MIBase2D *>(bar), new MRadioButton, 0x15000, 10, 10);
+    bar->InitFrame();
+    EXPECT_EQ(nullptr, bar->GetInventory());
     m_UI.Take();
-    bar.OnNotify(button, 0x10000);
+    bar->OnNotify(button, 0x10000);
     EXPECT_FALSE(Has(m_UI.Take(), "PlayUISound(2)"));
+    static_cast<MIBase2D *>(bar)->Destroy();
+    static_cast<MIBase2D *>(bar)->Release();
     EXPECT_EQ(Inven::LIST_BELONGINGS, m_Window->GetNormalList());
 }
 
@@ -982,6 +991,7 @@ TEST_F(RaCGameInvenFrameTest, ADoubleClickEquipsUnequipsOrUses)
 
 TEST_F(RaCGameInvenFrameTest, TooltipsGoToTheStatusOrTheItemTooltipAtTheirPlaces)
 {
+    m_UI.m_Calls.Answer("RaCGlintItemShopMgr::CanUseOtherWindows", 1);
     m_Inventory.EquipItem(1, 0x55, 0);
     Item(105, ROBE)->bUse = 1;
     struct Case
@@ -1034,14 +1044,14 @@ TEST_F(RaCGameInvenFrameTest, TooltipsGoToTheStatusOrTheItemTooltipAtTheirPlaces
          12,
          {566, 340},
          {"RaCItemDescData::GetItemDescKind(ptr)",
-          "RaCGameItemDescFrame::ShowItemDesc(RaCGameItemDescFrame, ptr, 0, 0.000000)"}},
+          "RaCGameItemDescFrame::ShowItemDesc(RaCGameItemDescFrame, ptr, 0, 0)"}},
         {"a worn premium item with its time",
          m_Equip[8],
          2,
          12,
          {566, 84},
          {"RaCItemDescData::GetItemDescKind(ptr)",
-          "RaCGameItemDescFrame::ShowItemDesc(RaCGameItemDescFrame, ptr, 1, 850.000000)"}},
+          "RaCGameItemDescFrame::ShowItemDesc(RaCGameItemDescFrame, ptr, 1, 850)"}},
         {"no layout", m_Icons25[0], 2, 0, {0, 0}, {"RaCItemDescData::GetItemDescKind(ptr)"}},
         {"an empty icon", m_Icons25[20], 2, 1, {0, 0}, {}},
     };
