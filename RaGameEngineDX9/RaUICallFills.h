@@ -45,3 +45,4 @@ void FillChatWindowCalls(RaUICALLS &calls);
 void FillAvatarMakeReconCalls(RaUICALLS &calls);
 void FillEpisodeAnteRoomCalls(RaUICALLS &calls);
 void FillGlintShopCalls(RaUICALLS &calls);
+void FillInventoryCalls(RaUICALLS &calls);

@@ -75,6 +75,7 @@ RaUICALLS MakeUICalls()
     FillAvatarMakeReconCalls(calls);
     FillEpisodeAnteRoomCalls(calls);
     FillGlintShopCalls(calls);
+    FillInventoryCalls(calls);
     return calls;
 }
 } // namespace

@@ -97,6 +97,9 @@
 #include "RaCGlintItemShopPurchaseList.h"
 #include "RaCGlintItemShopTakePresentList.h"
 #include "RaCGlintItemShopUsingItemList.h"
+#include "RaCGameInvenFrame.h"
+#include "RaCGameInvenMenuFrame.h"
+#include "RaCGameCrystalMenuFrame.h"
 
 namespace
 {
@@ -259,6 +262,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGlintItemShopPurchaseList", &RaCGlintItemShopPurchaseList::s_Class},
     {"RaCGlintItemShopUsingItemList", &RaCGlintItemShopUsingItemList::s_Class},
     {"RaCGlintItemShopTakePresentList", &RaCGlintItemShopTakePresentList::s_Class},
+    {"RaCGameInvenFrame", &RaCGameInvenFrame::s_Class},
+    {"RaCGameInvenMenuFrame", &RaCGameInvenMenuFrame::s_Class},
+    {"RaCGameCrystalMenuFrame", &RaCGameCrystalMenuFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

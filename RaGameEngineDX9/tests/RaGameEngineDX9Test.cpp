@@ -195,6 +195,10 @@
 #include "RaCGlintItemShopTakePresentList.h"
 #include "RaCGlintItemShopUsingItemList.h"
 #include "TestSupport/RaTestEngine.h"
+#include "RaCGameInvenFrame.h"
+#include "RaCItemInventory.h"
+#include "RaCGameInvenMenuFrame.h"
+#include "RaCGameCrystalMenuFrame.h"
 
 extern "C" const crCLASSTABLE *RaGameEngineDX9_GetClassTable();
 
@@ -4705,4 +4709,75 @@ TEST(RaGameEngineDX9UICalls, TheSessionResetClosesAnOpenShopOnce)
         EXPECT_EQ(0, shop->GetGlintHistoryCount()) << mark;
         c.pfnRaCGlintItemShopMgrDelete(made);
     }
+}
+
+TEST(RaGameEngineDX9UICalls, TheInventoryRowsReachTheWindowAndTheOwnInventory)
+{
+    ExpectBoundOnce("RaCGameInvenFrame", &RaCGameInvenFrame::s_Class);
+    ExpectBoundOnce("RaCGameInvenMenuFrame", &RaCGameInvenMenuFrame::s_Class);
+    ExpectBoundOnce("RaCGameCrystalMenuFrame", &RaCGameCrystalMenuFrame::s_Class);
+    RaUICALLS &c = g_RaUICalls;
+    // Two worn premium items of one parameter record, one of them running.
+    g_RaCItemDB.Reload();
+    SbTableWriter premiums;
+    for (int type : {7, 8})
+    {
+        premiums.AddInt(type).AddCharString("gl").AddWordString(u"p").AddWordString(u"");
+        for (int value : {0, 0, 0, 0, 9, 0, 0, 0, 10001, 0, 0})
+            premiums.AddInt(value);
+        premiums.EndRow();
+    }
+    {
+        const std::string plain = premiums.GetPlain();
+        DecryptManager bytes;
+        ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+        ASSERT_EQ(1, g_RaCItemDB.LoadRows(RaCItemDB::TABLE_GLINT_ITEMS, bytes,
+                                          RaCItemDB::GetFileName(RaCItemDB::TABLE_GLINT_ITEMS)));
+    }
+    RaITEMINFO worn;
+    worn.itemCate = 105;
+    worn.itemType = 7;
+    worn.itemSN = 0x56;
+    // Without the UI manager and its window: nothing, and an empty equal-use list.
+    EXPECT_EQ(0, c.pfnRaCGameInvenFrameAddEqualUseItem(&worn));
+    c.pfnRaCGameInvenFrameSelectTab(1);
+
+    RaCUIMgr manager;
+    RaCItemInventory inventory;
+    ASSERT_EQ(1, inventory.AppendGlintItem(8, 0x55, 0, 1, 1, nullptr));
+    ASSERT_EQ(1, inventory.AppendGlintItem(7, 0x56, 0, 1, 0, nullptr));
+    manager.SetUIObjectSlot(1, 5, &inventory);
+    auto *root = new RaCGameFrameRoot;
+    auto *window = AddUINode(root, new RaCGameInvenFrame);
+    window->InitFrame();
+    RaMainMenuTestControl control;
+    root->SetControl(&control);
+    control.SetRoot(root);
+    RaCUIModeSwitcher switcher(root);
+    g_pUIModeSwitcher = &switcher;
+
+    c.pfnRaCGameInvenFrameSelectTab(1);
+    EXPECT_EQ(1, window->GetCurTab());
+    c.pfnRaCGameInvenFrameSelectTab(0);
+    c.pfnRaCGameInvenFrameSetView(5);
+    EXPECT_EQ(5, window->GetNormalList());
+    c.pfnRaCGameInvenFrameSetShopFlag(1);
+    EXPECT_EQ(1, window->IsPremiumOnly());
+    // The use step's equal-use list answers its size: the running item of the same record.
+    EXPECT_EQ(1, c.pfnRaCGameInvenFrameAddEqualUseItem(&worn));
+    ASSERT_EQ(1u, inventory.GetGlintEqualUseValueList()->size());
+    EXPECT_EQ(0x55u, inventory.GetGlintEqualUseValueList()->at(0).itemSN);
+    EXPECT_EQ(0, c.pfnRaCGameInvenFrameAddEqualUseItem(nullptr));
+    // The dispatcher's 224 hands the frame it found: kind, type, count, serial.
+    c.pfnRaCGameInvenFrameDropItem(nullptr, 105, 7, 1, 0x56, 0);
+    EXPECT_EQ(2, inventory.GetItemNum(105)) << "no frame";
+    c.pfnRaCGameInvenFrameDropItem(window, 105, 7, 1, 0x56, 0);
+    EXPECT_EQ(1, inventory.GetItemNum(105));
+    g_pUIModeSwitcher = nullptr;
+
+    root->SetControl(nullptr);
+    control.SetRoot(nullptr);
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+    g_RaCItemDB.Reload();
 }

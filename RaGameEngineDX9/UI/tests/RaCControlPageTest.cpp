@@ -42,6 +42,9 @@
 #include "RaCGameAvatarMakePartsFrame.h"
 #include "RaCGameAvatarMakeReconFrame.h"
 #include "RaCGameAvatarMakeRightButton.h"
+#include "RaCGameInvenFrame.h"
+#include "RaCGameInvenMenuFrame.h"
+#include "RaCGameCrystalMenuFrame.h"
 #include "RaCGameOptionFrame.h"
 #include "RaCGameEpisodeLobbyFrame.h"
 #include "RaCGameEpisodeLobbyList.h"
@@ -1090,7 +1093,10 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameEpisodeUserListFrame::s_Class,
                                  &RaCLobbyBudiList::s_Class,
                                  &RaCLobbyClubList::s_Class,
-                                 &RaCAnteRoomWaiterList::s_Class})
+                                 &RaCAnteRoomWaiterList::s_Class,
+                                 &RaCGameInvenFrame::s_Class,
+                                 &RaCGameInvenMenuFrame::s_Class,
+                                 &RaCGameCrystalMenuFrame::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1449,6 +1455,23 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_EQ(1, mainMenu->IsMenuEnabled());
     EXPECT_EQ(1, mainMenu->IsQuickBarShown());
     EXPECT_EQ(0, mainMenu->GetOpenMenu());
+    // The inventory window at the top right with its two tab bars (registered, the crystal one hidden),
+    // nine equipment slots, 25 list icons, the scroll bar, the money, the close button and the trash.
+    auto *inventory =
+        dynamic_cast<RaCGameInvenFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameInvenFrame::s_Class));
+    ASSERT_NE(nullptr, inventory) << log.Text();
+    EXPECT_NE(nullptr, inventory->GetScrollBar());
+    for (int k = 0; k < RaCGameInvenFrame::ICONS; ++k)
+        EXPECT_NE(nullptr, inventory->FindChildByID(&RaCRenderStatic::s_Class,
+                                                    RaCFrameCommon::AddToHexId(RaCGameInvenFrame::ID_FIRST_ICON, k)))
+            << k;
+    for (int32_t id : {0x3907, 0x3908, 0x3909, 0x3910, 0x3911, 0x3912, 0x3913, 0x3914, 0x3915})
+        EXPECT_NE(nullptr, inventory->FindChildByID(&RaCRenderStatic::s_Class, id)) << std::hex << id;
+    EXPECT_NE(nullptr, inventory->FindChildByID(&MEditBox::s_Class, RaCGameInvenFrame::ID_MONEY));
+    EXPECT_NE(nullptr, inventory->FindChildByID(&MButton::s_Class, RaCGameInvenFrame::ID_CLOSE));
+    EXPECT_NE(nullptr, inventory->FindChildByID(&MStatic::s_Class, RaCGameInvenFrame::ID_TRASH));
+    EXPECT_NE(nullptr, dynamic_cast<RaCGameInvenMenuFrame *>(inventory->GetTabBar(0)));
+    EXPECT_NE(nullptr, dynamic_cast<RaCGameCrystalMenuFrame *>(inventory->GetTabBar(1)));
     // The popup's count field is the game's own edit box, made from its class id.
     auto *popup =
         dynamic_cast<RaCGameCoItemCountFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameCoItemCountFrame::s_Class));
