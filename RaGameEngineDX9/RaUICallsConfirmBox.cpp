@@ -46,6 +46,13 @@ void SetCharId(RaCFrameCommon *frame, int value)
     if (Box *box = As<Box>(frame))
         box->m_CharId = value;
 }
+// The inventory's discard question: the count goes to the box as its two halves, low first.
+void AskDumpItem(RaCFrameCommon *frame, const RaITEMINFO *item, int64_t count)
+{
+    if (Box *box = As<Box>(frame))
+        box->AskDumpItem(item, static_cast<int32_t>(static_cast<uint64_t>(count) & 0xFFFFFFFFu),
+                         static_cast<int32_t>(static_cast<uint64_t>(count) >> 32));
+}
 } // namespace
 
 void FillConfirmBoxCalls(RaUICALLS &calls)
@@ -54,6 +61,7 @@ void FillConfirmBoxCalls(RaUICALLS &calls)
     calls.pfnRaCGameError2FrameOnCancel = &OnFrame<Box, &Box::OnCancel>;
     calls.pfnRaCGameError2FrameShowError = &OnFrame<Box, &Box::ShowError, int>;
     calls.pfnRaCGameError2FrameAskUseItem = &AskUseItem;
+    calls.pfnRaCGameError2FrameAskDumpItem = &AskDumpItem;
     calls.pfnRaCGameError2FrameAskObjectUse = &AskObjectUse;
     calls.pfnRaCGameError2FrameSetIntArg = &SetIntArg;
     calls.pfnRaCGameError2FrameSetCharId = &SetCharId;

@@ -60,6 +60,11 @@ void FillGlintShopCalls(RaUICALLS &calls)
     calls.pfnRaCGlintItemShopMgrDelete = &DeleteShop;
     calls.pfnRaCGlintItemShopMgrSetShopOpen = &OnShop<&Shop::SetShopOpen, int>;
     calls.pfnRaCGlintItemShopMgrIsShopOpen = &AskShop<&Shop::IsShopOpen, 0>;
+    // The inventory's tooltips wait while the shop's own windows show; without a manager they may show.
+    calls.pfnRaCGlintItemShopMgrCanUseOtherWindows = []() -> int {
+        const Shop *shop = Shop::GetSingletonPtr();
+        return !shop || shop->CanUseOtherWindows() ? 1 : 0;
+    };
     calls.pfnRaCGlintItemShopMgrSetRequestPending = &OnShop<&Shop::SetRequestPending, int>;
     calls.pfnRaCGlintItemShopMgrIsRequestPending = &AskShop<&Shop::IsRequestPending, 0>;
     calls.pfnRaCGlintItemShopMgrSetLastGlintRemain = &OnShop<&Shop::SetLastGlintRemain, int>;

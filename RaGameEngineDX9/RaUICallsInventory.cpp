@@ -61,4 +61,8 @@ void FillInventoryCalls(RaUICALLS &calls)
     calls.pfnRaCGameInvenFrameSetShopFlag = &OnWindow<&Inven::SetPremiumOnly, int>;
     calls.pfnRaCGameInvenFrameDropItem = &OnFrame<Inven, &Inven::RemoveItem, int, int, int64_t, int, int>;
     calls.pfnRaCGameInvenFrameAddEqualUseItem = &AddEqualUseItem;
+    // The confirm box's answers: the discard of the kept item (found again by the window), and the
+    // use-request mode that marks the items of the equal-use list.
+    calls.pfnRaCGameInvenFrameDumpItem = &OnFrame<Inven, &Inven::DumpItem, const RaITEMINFO *, int64_t>;
+    calls.pfnRaCGameInvenFrameSetUseRequestMode = &OnFrame<Inven, &Inven::SetEqualUseHighlight, int>;
 }

@@ -4773,6 +4773,24 @@ TEST(RaGameEngineDX9UICalls, TheInventoryRowsReachTheWindowAndTheOwnInventory)
     EXPECT_EQ(2, inventory.GetItemNum(105)) << "no frame";
     c.pfnRaCGameInvenFrameDropItem(window, 105, 7, 1, 0x56, 0);
     EXPECT_EQ(1, inventory.GetItemNum(105));
+    // The confirm box's answers: the use-request mode, and a discard of an item that has left the
+    // inventory in the meantime, which sends nothing and keeps the rest.
+    c.pfnRaCGameInvenFrameSetUseRequestMode(nullptr, 1);
+    EXPECT_EQ(0, window->GetEqualUseHighlight());
+    c.pfnRaCGameInvenFrameSetUseRequestMode(window, 1);
+    EXPECT_EQ(1, window->GetEqualUseHighlight());
+    c.pfnRaCGameInvenFrameDumpItem(window, &worn, 1);
+    EXPECT_EQ(1, inventory.GetItemNum(105));
+    // The window asks the box its discard question; on another class nothing.
+    auto *box = AddUINode(root, new RaCGameError2Frame);
+    box->InitFrame();
+    c.pfnRaCGameError2FrameAskDumpItem(window, &worn, 3);
+    EXPECT_FALSE(RaOpaqueNode(box)->IsVisible());
+    c.pfnRaCGameError2FrameAskDumpItem(box, &worn, (int64_t{2} << 32) | 5);
+    EXPECT_EQ(RaCGameError2Frame::KIND_DUMP_ITEM, box->GetKind());
+    EXPECT_TRUE(RaOpaqueNode(box)->IsVisible());
+    // Without the premium shop's state other windows may show.
+    EXPECT_EQ(1, c.pfnRaCGlintItemShopMgrCanUseOtherWindows());
     g_pUIModeSwitcher = nullptr;
 
     root->SetControl(nullptr);

@@ -14,6 +14,7 @@
 #include "RaCGameEngine.h"
 #include "RaCUIMgr.h"
 #include "RaUIClassRegistry.h"
+#include "RaUICalls.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
@@ -23,6 +24,7 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <dirent.h>
 #include <filesystem>
@@ -503,6 +505,47 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
         std::printf("chat line at (%d, %d): %d bright and %d dark points\n", linesAt.x, bottom - 18, bright, dark);
         EXPECT_GT(bright, 196 * 16 / 2) << "the chat's line body is not drawn";
         EXPECT_GT(dark, 20) << "the typed line is not drawn";
+    }
+
+    // The inventory, opened as the main menu opens it (its button, its hot key): the window's
+    // translucent dark backdrop darkens the scene where it lies.
+    {
+        RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
+        RaCControl *screen = ui ? ui->GetControl(1) : nullptr;
+        ASSERT_NE(nullptr, screen);
+        RaCFrameRoot *root = screen->GetFrameRoot();
+        const uint32_t inventory = RaFindUIClassID("RaCGameInvenFrame");
+        auto *frame = RaCFrameCommon::AsFrame(root->FindFrameById(inventory));
+        ASSERT_NE(nullptr, frame) << "no inventory window";
+        EXPECT_FALSE(root->IsFrameShownById(inventory));
+        const RaPicture before = takeShot();
+        // The menu takes a selection half a second after the last one at the earliest.
+        for (int i = 0; i < 60; ++i)
+            ASSERT_EQ(1, run.Frame());
+        ASSERT_NE(nullptr, g_RaUICalls.pfnRaCGameMainMenuFrameSelectMenu);
+        g_RaUICalls.pfnRaCGameMainMenuFrameSelectMenu(4, 1);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(1, run.Frame());
+        ASSERT_TRUE(root->IsFrameShownById(inventory)) << "the main menu opened no inventory";
+        POINT at = {};
+        RECT rect = {};
+        static_cast<MIBase2D *>(frame)->GetPosition(&at);
+        static_cast<MIBase2D *>(frame)->GetRect(&rect);
+        const RaPicture shown = takeShot();
+        ASSERT_EQ(width, shown.width);
+        ASSERT_EQ(width, before.width);
+        const auto sum = [](uint32_t c) { return int(c >> 16 & 0xFF) + int(c >> 8 & 0xFF) + int(c & 0xFF); };
+        int darker = 0, seen = 0;
+        for (int y = std::max(0, int(at.y)); y < std::min(height, int(at.y + rect.bottom - rect.top)); y += 4)
+            for (int x = std::max(0, int(at.x)); x < std::min(width, int(at.x + rect.right - rect.left)); x += 4)
+            {
+                ++seen;
+                if (sum(shown.At(x, y)) + 45 < sum(before.At(x, y)))
+                    ++darker;
+            }
+        std::printf("inventory at (%d, %d): %d of %d points darker\n", int(at.x), int(at.y), darker, seen);
+        EXPECT_GT(seen, 0) << "the inventory lies off the screen";
+        EXPECT_GT(darker, seen / 2) << "the inventory window is not drawn";
     }
 
     // The sample install holds every file the game opened on the way: start-up, the field, the walk,

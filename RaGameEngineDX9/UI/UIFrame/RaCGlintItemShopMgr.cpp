@@ -266,13 +266,12 @@ std::string RaCGlintItemShopMgr::FormatPrice(int priceType, int64_t price)
 std::string RaCGlintItemShopMgr::FormatDate(int32_t date)
 {
     std::string text = std::to_string(date);
-    // Only digits are counted, so a short or negative number never gets a dash in front of its sign
-    // or outside the text.
-    const size_t digits = text.size() - (date < 0 ? 1 : 0);
-    if (digits > 2)
-        text.insert(text.size() - 2, "-");
-    if (digits > 4)
-        text.insert(text.size() - 5, "-");
+    // A date has at least five digits; a shorter or negative number is shown as it is, since its
+    // dashes would stand before its sign or outside the text.
+    if (date < 0 || text.size() < 5)
+        return text;
+    text.insert(text.size() - 2, "-");
+    text.insert(text.size() - 5, "-");
     return text;
 }
 
@@ -425,7 +424,10 @@ std::vector<RaGlintShopBoxEntry> &RaCGlintItemShopMgr::PresentHistory(int given)
 
 void RaCGlintItemShopMgr::SetPresentHistory(const std::vector<SBMSG::GLINT_PRODUCT_HISTORY> &history, int given)
 {
+    // An answer replaces the list: two answers to requests sent before the first came would
+    // otherwise show every row twice.
     std::vector<RaGlintShopBoxEntry> &list = PresentHistory(given);
+    list.clear();
     for (const SBMSG::GLINT_PRODUCT_HISTORY &record : history)
         list.push_back(BoxEntryOf(record));
     m_loaded[given ? 2 : 1] = 1;
@@ -454,6 +456,7 @@ void RaCGlintItemShopMgr::RemovePresentHistory(int entryID, int given)
 
 void RaCGlintItemShopMgr::SetTeaseHistory(const std::vector<SBMSG::GLINT_TEASE_HISTORY> &teases)
 {
+    m_TeaseHistory.clear();
     for (const SBMSG::GLINT_TEASE_HISTORY &tease : teases)
         AddTeaseHistory(tease);
     m_loaded[3] = 1;

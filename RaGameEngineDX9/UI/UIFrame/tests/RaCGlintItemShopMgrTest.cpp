@@ -269,16 +269,16 @@ TEST_F(RaCGlintItemShopMgrTest, PricesAndDatesAreFormattedForAnyValue)
         {19991231, "1999-12-31"},
         {991231, "99-12-31"},
         {10102, "1-01-02"},
-        {1231, "12-31"},
-        {123, "1-23"},
+        {1231, "1231"},
+        {123, "123"},
         {12, "12"},
         {5, "5"},
         {0, "0"},
         {-5, "-5"},
-        {-123, "-1-23"},
-        {-20060102, "-2006-01-02"},
+        {-123, "-123"},
+        {-20060102, "-20060102"},
         {INT32_MAX, "214748-36-47"},
-        {INT32_MIN, "-214748-36-48"},
+        {INT32_MIN, "-2147483648"},
     };
     for (const auto &d : dates)
         EXPECT_EQ(d.text, RaCGlintItemShopMgr::FormatDate(d.date)) << d.date;
@@ -392,6 +392,8 @@ TEST_F(RaCGlintItemShopMgrTest, TheTeasesKeepTheNewestTwenty)
     EXPECT_EQ(expected, Ids(fresh.GetTeaseHistory()));
     EXPECT_EQ(20, fresh.GetTeaseHistoryCount());
     EXPECT_EQ(1, fresh.IsListLoaded(3));
+    fresh.SetTeaseHistory(teases);
+    EXPECT_EQ(expected, Ids(fresh.GetTeaseHistory())) << "a second answer replaces the list";
 
     const RaGlintShopBoxEntry *found = fresh.FindTease(7);
     ASSERT_NE(nullptr, found);
@@ -421,6 +423,8 @@ TEST_F(RaCGlintItemShopMgrTest, PresentsOpenIntoTheReceivedHistoryAndRemovalsFin
     WQMsgList<SBMSG::GLINT_PRODUCT_HISTORY> received;
     received.push_back(History(1));
     shop.SetPresentHistory(received, 0);
+    shop.SetPresentHistory(received, 0);
+    EXPECT_EQ((std::vector<int>{1}), Ids(shop.GetPresentHistory(0))) << "a second answer replaces the list";
     EXPECT_EQ(1, shop.IsListLoaded(1));
     EXPECT_EQ(0, shop.IsListLoaded(2));
 
