@@ -308,8 +308,14 @@ TEST_F(RaCGameControlMsgTest, RefreshingEveryItemWindowPostsSixRefreshesInOrder)
 TEST_F(RaCGameControlMsgTest, RefreshCommandsRedrawTheirWindowsOnlyWhenTheStateAsks)
 {
     Page();
+    // The NPC shop window's refresh while its page is not loaded: nothing.
+    m_UI.Take();
+    Send(226);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_TRUE(Messages().empty());
     for (const char *name : {"RaCGameInvenFrame", "RaCGameWeaponFrame", "RaCGameError1Frame",
-                             "RaCGameAvatarItemTradeFrame", "RaCGameCoItemCountFrame", "RaCGameMainMenuFrame"})
+                             "RaCGameAvatarItemTradeFrame", "RaCGameCoItemCountFrame", "RaCGameMainMenuFrame",
+                             "RaCGameTradeNPCFrame"})
         m_UI.m_Page.AddFrame(name);
     RaCFrameRoot *root = m_UI.m_Page.GetRoot();
     const struct
@@ -333,6 +339,7 @@ TEST_F(RaCGameControlMsgTest, RefreshCommandsRedrawTheirWindowsOnlyWhenTheStateA
          false,
          {"RaCGameAvatarItemTradeFrame::BringToFront()", "RaCGameCoItemCountFrame::BringToFront()"}},
         {229, 4, false, 0, false, {"RaCGameMainMenuFrame::SetPendingValue(4)", "RaCGameMainMenuFrame::BringToFront()"}},
+        {226, 0, false, 0, false, {"RaCGameTradeNPCFrame::BringToFront()"}},
         {219, 0, false, 0, false, {}}, // the quest window is not loaded
         {286, 0, false, 0, false, {}},
         {312, 0, false, 0, false, {}},
