@@ -313,9 +313,9 @@ TEST_F(RaCGameControlMsgTest, RefreshCommandsRedrawTheirWindowsOnlyWhenTheStateA
     Send(226);
     EXPECT_TRUE(Calls().empty());
     EXPECT_TRUE(Messages().empty());
-    for (const char *name : {"RaCGameInvenFrame", "RaCGameWeaponFrame", "RaCGameError1Frame",
-                             "RaCGameAvatarItemTradeFrame", "RaCGameCoItemCountFrame", "RaCGameMainMenuFrame",
-                             "RaCGameTradeNPCFrame"})
+    for (const char *name :
+         {"RaCGameInvenFrame", "RaCGameWeaponFrame", "RaCGameError1Frame", "RaCGameAvatarItemTradeFrame",
+          "RaCGameCoItemCountFrame", "RaCGameMainMenuFrame", "RaCGameTradeNPCFrame"})
         m_UI.m_Page.AddFrame(name);
     RaCFrameRoot *root = m_UI.m_Page.GetRoot();
     const struct
