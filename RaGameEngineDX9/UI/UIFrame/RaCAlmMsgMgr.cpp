@@ -1,4 +1,5 @@
 #include "RaCAlmMsgMgr.h"
+#include "RaControlAs.h"
 
 #include "RaCAlmMsgBtnFrame.h"
 #include "RaCAlmMsgT1Frame.h"
@@ -52,9 +53,7 @@ namespace
 {
 template <class T> T *FindFrame(RaCFrameRoot *root)
 {
-    MIBase2D *node = root->FindFrameById(T::s_Class.classId);
-    MIObject *found = node ? RaCControl::MDynamicCast(node, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
+    return RaControlAs<T>(root->FindFrameById(T::s_Class.classId));
 }
 
 POINT PositionOf(MIBase2D *node)

@@ -1,4 +1,5 @@
 #include "RaCGameAvailableEpisodeFrame.h"
+#include "RaControlAs.h"
 
 #include "RaCControl.h"
 #include "RaCEnvDB.h"
@@ -38,12 +39,6 @@ enum
     SOUND_PAGE = 2,
     NO_LINE_BREAKS = 0,
 };
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
 
 // The slot (0 to 3) of a control of the group starting at first, -1 for another id.
 int SlotOf(int32_t id, int32_t first)
@@ -221,7 +216,7 @@ void RaCGameAvailableEpisodeFrame::OnShow()
     {
         auto *control = static_cast<MIBase2D *>(p->item);
         const int32_t id = control->GetControlID();
-        if (RaCRenderEnvIcon *icon = As<RaCRenderEnvIcon>(control))
+        if (RaCRenderEnvIcon *icon = RaControlAs<RaCRenderEnvIcon>(control))
         {
             const int slot = SlotOf(id, ID_ICON);
             if (slot < 0)
@@ -231,7 +226,7 @@ void RaCGameAvailableEpisodeFrame::OnShow()
                 icon->SetEnvIcon(ICON_TABLE, entry->nEpisode, ICON_SIZE, ICON_SIZE);
             icon->Show(entry != nullptr);
         }
-        else if (MEditBox *box = As<MEditBox>(control))
+        else if (MEditBox *box = RaControlAs<MEditBox>(control))
         {
             const int slot = SlotOf(id, ID_NAME);
             if (slot < 0)
@@ -239,14 +234,14 @@ void RaCGameAvailableEpisodeFrame::OnShow()
             const Entry *entry = entryOf(slot);
             RaSetBoxText(box, entry ? EpisodeName(entry->nEpisode) : std::string());
         }
-        else if (MButton *button = As<MButton>(control))
+        else if (MButton *button = RaControlAs<MButton>(control))
         {
             if (id == ID_PREV)
                 button->Enable(m_nPage > 0);
             else if (id == ID_NEXT)
                 button->Enable(m_nPage < m_nLastPage);
         }
-        else if (MStatic *marker = As<MStatic>(control))
+        else if (MStatic *marker = RaControlAs<MStatic>(control))
         {
             if (const int slot = SlotOf(id, ID_SELECTED); slot >= 0)
                 marker->Show(m_nSelectedIndex >= 0 && first + slot == m_nSelectedIndex);
@@ -271,7 +266,7 @@ void RaCGameAvailableEpisodeFrame::PrepareToolTip(MIBase2D *control, RaSToolTipR
 bool RaCGameAvailableEpisodeFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
     const int32_t id = sender ? sender->GetControlID() : 0;
-    if (code == NOTIFY_CLICK && (id == ID_PREV || id == ID_NEXT) && As<MButton>(sender))
+    if (code == NOTIFY_CLICK && (id == ID_PREV || id == ID_NEXT) && RaControlAs<MButton>(sender))
     {
         PlayUISound(SOUND_PAGE);
         if (id == ID_PREV)

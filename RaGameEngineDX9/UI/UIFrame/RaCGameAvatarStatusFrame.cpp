@@ -1,4 +1,5 @@
 #include "RaCGameAvatarStatusFrame.h"
+#include "RaControlAs.h"
 
 #include "RaAVATARINFO.h"
 #include "RaCAvatarInfoMgr.h"
@@ -67,8 +68,7 @@ MIBase2D *ChildOf(MPOSITION p)
 // The child as the kit class, or null.
 template <class T> T *ChildAs(MPOSITION p)
 {
-    MIObject *found = RaCControl::MDynamicCast(ChildOf(p), &T::s_Class);
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
+    return RaControlAs<T>(ChildOf(p));
 }
 
 // The radio button of each tab.

@@ -1,4 +1,5 @@
 #include "RaCGameAvatarStatusGradeFrame.h"
+#include "RaControlAs.h"
 
 #include "RaAVATARINFO.h"
 #include "RaCAvatarInfoMgr.h"
@@ -57,8 +58,7 @@ const void *SlotRecord(int slot)
 
 template <class T> T *ChildAs(MPOSITION p)
 {
-    MIObject *found = RaCControl::MDynamicCast(static_cast<MIBase2D *>(p->item), &T::s_Class);
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
+    return RaControlAs<T>(static_cast<MIBase2D *>(p->item));
 }
 
 // The table's UTF-16 text (a fixed field, which need not end inside it) in the ANSI code page,

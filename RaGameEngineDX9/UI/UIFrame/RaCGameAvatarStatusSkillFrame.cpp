@@ -1,4 +1,5 @@
 #include "RaCGameAvatarStatusSkillFrame.h"
+#include "RaControlAs.h"
 
 #include "RaAVATARINFO.h"
 #include "RaCControl.h"
@@ -54,12 +55,6 @@ const void *SlotRecord(int slot)
 {
     RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
     return ui ? ui->GetUIObjectSlotValue(slot) : nullptr;
-}
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
 }
 
 const RaMYAVATARINFO *StatRecord()
@@ -144,15 +139,15 @@ void RaCGameAvatarStatusSkillFrame::InitFrame()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        if (MEditBox *box = As<MEditBox>(child))
+        if (MEditBox *box = RaControlAs<MEditBox>(child))
             box->SetText("");
-        else if (auto *icon = As<RaCRenderStatic>(child))
+        else if (auto *icon = RaControlAs<RaCRenderStatic>(child))
             icon->m_IconHolder.FitToOwner();
-        else if (auto *bar = As<MScrollBar>(child))
+        else if (auto *bar = RaControlAs<MScrollBar>(child))
             m_ScrollBar = bar;
     }
     MIBase2D *parent = GetParent();
-    if (auto *window = parent ? As<RaCGameAvatarStatusFrame>(parent) : nullptr)
+    if (auto *window = parent ? RaControlAs<RaCGameAvatarStatusFrame>(parent) : nullptr)
         window->RegisterBody(RaCGameAvatarStatusFrame::TAB_SKILL, this);
 }
 
@@ -168,7 +163,7 @@ void RaCGameAvatarStatusSkillFrame::SelectWeaponTab(int weapon)
 {
     m_Weapon = weapon;
     for (int type = 1; type <= WEAPON_TYPES; ++type)
-        if (auto *button = As<MButton>(FindChildById(AddToHexId(ID_TAB_FIRST, type - 1))))
+        if (auto *button = RaControlAs<MButton>(FindChildById(AddToHexId(ID_TAB_FIRST, type - 1))))
             button->SetCheck(m_Weapon == type);
     BringToFront();
     UICallRaCGameMainMenuFrameSetWeaponType(m_Weapon);
@@ -227,7 +222,7 @@ void RaCGameAvatarStatusSkillFrame::BringToFront()
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
         const int32_t id = child->GetControlID();
-        if (MEditBox *box = As<MEditBox>(child))
+        if (MEditBox *box = RaControlAs<MEditBox>(child))
         {
             const int64_t k = int64_t{HexDigitsAsDecimal(id)} - HexDigitsAsDecimal(ID_MASTERY_PERCENT);
             const int64_t level = int64_t{HexDigitsAsDecimal(id)} - HexDigitsAsDecimal(ID_MASTERY_LEVEL);
@@ -242,7 +237,7 @@ void RaCGameAvatarStatusSkillFrame::BringToFront()
             else if (id == ID_SKILL_POINTS)
                 box->SetText(std::to_string(stats->skillPoint).c_str());
         }
-        else if (auto *icon = As<RaCRenderStatic>(child))
+        else if (auto *icon = RaControlAs<RaCRenderStatic>(child))
         {
             const int position = GridPosition(id, ID_FIRST_ICON);
             if (position < 0)
@@ -255,7 +250,7 @@ void RaCGameAvatarStatusSkillFrame::BringToFront()
             else
                 icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
         }
-        else if (MStatic *mark = As<MStatic>(child))
+        else if (MStatic *mark = RaControlAs<MStatic>(child))
         {
             const int position = GridPosition(id, ID_FIRST_MARK);
             MIPlayer *picture = position >= 0 ? mark->GetImage() : nullptr;
@@ -271,7 +266,7 @@ void RaCGameAvatarStatusSkillFrame::BringToFront()
 void RaCGameAvatarStatusSkillFrame::PrepareToolTip(MIBase2D *control, RaSToolTipRequest *request)
 {
     const int position = control ? GridPosition(control->GetControlID(), ID_FIRST_ICON) : -1;
-    const RaITEMINFO *skill = position >= 0 && As<RaCRenderStatic>(control) ? SkillAt(position) : nullptr;
+    const RaITEMINFO *skill = position >= 0 && RaControlAs<RaCRenderStatic>(control) ? SkillAt(position) : nullptr;
     if (!skill)
         return;
     RaCFrameCommon *toolTip = RaFindRootFrame(this, "RaCGameSkillItemDescFrame");
@@ -293,7 +288,7 @@ bool RaCGameAvatarStatusSkillFrame::OnLButtonDown(const POINT *pt)
     {
         POINT inParent = {pt->x + m_Position.x, pt->y + m_Position.y};
         MIBase2D *under = FindChildAtPoint(&inParent, Self());
-        const int position = under && under != Self() && As<RaCRenderStatic>(under)
+        const int position = under && under != Self() && RaControlAs<RaCRenderStatic>(under)
                                  ? GridPosition(under->GetControlID(), ID_FIRST_ICON)
                                  : -1;
         const RaITEMINFO *skill = position >= 0 ? SkillAt(position) : nullptr;
@@ -342,14 +337,14 @@ bool RaCGameAvatarStatusSkillFrame::OnLButtonDblClk(const POINT *pt)
     {
         POINT inParent = {pt->x + m_Position.x, pt->y + m_Position.y};
         MIBase2D *under = FindChildAtPoint(&inParent, Self());
-        const int position = under && under != Self() && As<RaCRenderStatic>(under)
+        const int position = under && under != Self() && RaControlAs<RaCRenderStatic>(under)
                                  ? GridPosition(under->GetControlID(), ID_FIRST_ICON)
                                  : -1;
         const RaITEMINFO *skill = position >= 0 ? SkillAt(position) : nullptr;
         const RaSkillParam *param = skill ? ParamOf(*skill) : nullptr;
         if (param)
         {
-            auto *mark = As<MStatic>(FindChildById(AddToHexId(ID_FIRST_MARK, position)));
+            auto *mark = RaControlAs<MStatic>(FindChildById(AddToHexId(ID_FIRST_MARK, position)));
             MIPlayer *picture = mark ? mark->GetImage() : nullptr;
             if (picture && picture->GetFrame() == MARK_LIT)
             {

@@ -1,4 +1,5 @@
 #include "RaCGameEpisodeAnteRoomReadyBodyFrame.h"
+#include "RaControlAs.h"
 
 #include "RaCControl.h"
 #include "RaCEnvDB.h"
@@ -40,25 +41,6 @@ enum
 MObject *CreateReadyBodyFrame()
 {
     return new RaCGameEpisodeAnteRoomReadyBodyFrame;
-}
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
-
-template <class T> T *FirstChild(RaCFrameCommon *frame)
-{
-    for (MPOSITION p = frame->Begin(); p != frame->End(); p = p->next)
-        if (T *child = As<T>(static_cast<MIBase2D *>(p->item)))
-            return child;
-    return nullptr;
-}
-
-template <class T> T *ChildAs(RaCFrameCommon *frame, int32_t id)
-{
-    return As<T>(frame->FindChildById(id));
 }
 
 // An episode name of the table (its field need not end inside it), as narrow text.
@@ -108,12 +90,12 @@ int RaCGameEpisodeAnteRoomReadyBodyFrame::GetGroup()
 void RaCGameEpisodeAnteRoomReadyBodyFrame::InitFrame()
 {
     RaCFrameCommon::InitFrame();
-    m_pEpisodeName = ChildAs<MEditBox>(this, ID_EPISODE_NAME);
-    m_pTitle = ChildAs<MEditBox>(this, ID_TITLE);
-    m_pClearRate = ChildAs<MEditBox>(this, ID_CLEAR_RATE);
-    m_pStart = ChildAs<MButton>(this, ID_START);
-    m_pReady = ChildAs<MCheckButton>(this, ID_READY);
-    m_pIcon = ChildAs<RaCRenderEnvIcon>(this, ID_ICON);
+    m_pEpisodeName = RaChildAs<MEditBox>(this, ID_EPISODE_NAME);
+    m_pTitle = RaChildAs<MEditBox>(this, ID_TITLE);
+    m_pClearRate = RaChildAs<MEditBox>(this, ID_CLEAR_RATE);
+    m_pStart = RaChildAs<MButton>(this, ID_START);
+    m_pReady = RaChildAs<MCheckButton>(this, ID_READY);
+    m_pIcon = RaChildAs<RaCRenderEnvIcon>(this, ID_ICON);
     for (MEditBox *box : {m_pEpisodeName, m_pTitle, m_pClearRate})
         RaSetBoxText(box, "");
     if (m_pStart)
@@ -125,7 +107,7 @@ void RaCGameEpisodeAnteRoomReadyBodyFrame::InitFrame()
     }
     if (m_pIcon)
         m_pIcon->SetIconOffset(0, 0);
-    m_pTeamBody = FirstChild<RaCGameEpisodeAnteRoomTeamBodyFrame>(this);
+    m_pTeamBody = RaFirstChildAs<RaCGameEpisodeAnteRoomTeamBodyFrame>(this);
     if (m_pTeamBody)
     {
         m_pTeamBody->InitFrame();

@@ -1,4 +1,5 @@
 #include "RaCGameEpisodeLobbyFrame.h"
+#include "RaControlAs.h"
 
 #include "RaAVATARINFO.h"
 #include "RaCControl.h"
@@ -41,12 +42,6 @@ enum
     SOUND_PAGE = 2,
     NO_LINE_BREAKS = 0,
 };
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
 
 // The first ids of the slot groups by their hexadecimal digits read as decimal (six ids each).
 struct GroupStart
@@ -128,7 +123,7 @@ void RaCGameEpisodeLobbyFrame::InitFrame()
     const POINT at = {POS_X, POS_Y};
     SetPosition(&at);
     for (MPOSITION p = Begin(); p != End(); p = p->next)
-        if (RaCRenderEnvIcon *icon = As<RaCRenderEnvIcon>(static_cast<MIBase2D *>(p->item)))
+        if (RaCRenderEnvIcon *icon = RaControlAs<RaCRenderEnvIcon>(static_cast<MIBase2D *>(p->item)))
             icon->SetIconOffset(ICON_OFFSET_X, ICON_OFFSET_Y);
 }
 
@@ -379,7 +374,7 @@ void RaCGameEpisodeLobbyFrame::OnShow()
         const Slot *slot = index >= 0 ? &m_Slots[index] : nullptr;
         // What a slot shows needs a room the store still has.
         const bool shown = record && slot && slot->bFilled;
-        if (RaCRenderEnvIcon *icon = As<RaCRenderEnvIcon>(control))
+        if (RaCRenderEnvIcon *icon = RaControlAs<RaCRenderEnvIcon>(control))
         {
             if (group != GROUP_ICON)
                 continue;
@@ -390,7 +385,7 @@ void RaCGameEpisodeLobbyFrame::OnShow()
                     ICON_TABLE, IsEpisodeOffered(record->idEpisodeType) ? record->idEpisodeType : int32_t(ICON_UNKNOWN),
                     ICON_SIZE, ICON_SIZE);
         }
-        else if (MEditBox *box = As<MEditBox>(control))
+        else if (MEditBox *box = RaControlAs<MEditBox>(control))
         {
             std::string text;
             if (shown)
@@ -420,14 +415,14 @@ void RaCGameEpisodeLobbyFrame::OnShow()
             if (group == GROUP_TITLE || group == GROUP_USERS || group == GROUP_RATE || group == GROUP_EPISODE)
                 box->Show(shown);
         }
-        else if (MButton *button = As<MButton>(control))
+        else if (MButton *button = RaControlAs<MButton>(control))
         {
             if (id == ID_PREV)
                 button->Enable(store && store->GetPage() > 1);
             else if (id == ID_NEXT)
                 button->Enable(true);
         }
-        else if (MStatic *marker = As<MStatic>(control))
+        else if (MStatic *marker = RaControlAs<MStatic>(control))
         {
             switch (group)
             {
@@ -536,7 +531,7 @@ bool RaCGameEpisodeLobbyFrame::OnLButtonDown(const POINT *pt)
 bool RaCGameEpisodeLobbyFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
     const int32_t id = sender ? sender->GetControlID() : 0;
-    if (code == NOTIFY_CLICK && (id == ID_PREV || id == ID_NEXT) && As<MButton>(sender))
+    if (code == NOTIFY_CLICK && (id == ID_PREV || id == ID_NEXT) && RaControlAs<MButton>(sender))
     {
         PlayUISound(SOUND_PAGE);
         RaCRoomData *store = Store();

@@ -1,4 +1,5 @@
 #include "RaCGameEpisodeRoomCommonFrame.h"
+#include "RaControlAs.h"
 
 #include "RaAVATARINFO.h"
 #include "RaCControl.h"
@@ -49,26 +50,6 @@ enum
 MObject *CreateRoomFrame()
 {
     return new RaCGameEpisodeRoomCommonFrame;
-}
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
-
-// The first child of the class.
-template <class T> T *FirstChild(RaCFrameCommon *frame)
-{
-    for (MPOSITION p = frame->Begin(); p != frame->End(); p = p->next)
-        if (T *child = As<T>(static_cast<MIBase2D *>(p->item)))
-            return child;
-    return nullptr;
-}
-
-template <class T> T *ChildAs(RaCFrameCommon *frame, int32_t id)
-{
-    return As<T>(frame->FindChildById(id));
 }
 
 // A UTF-16 text of a record, which need not end inside its field, in at most bytes - 1 bytes.
@@ -136,25 +117,25 @@ void RaCGameEpisodeRoomCommonFrame::InitFrame()
 {
     RaCFrameCommon::InitFrame();
     SetOrder(ORDER);
-    m_pIcon = FirstChild<RaCRenderEnvIcon>(this);
+    m_pIcon = RaFirstChildAs<RaCRenderEnvIcon>(this);
     if (m_pIcon)
     {
         m_pIcon->SetIconOffset(0, 0);
         m_pIcon->Show(true);
     }
-    m_pCreate = FirstChild<RaCGameEpisodeRoomCreateFrame>(this);
+    m_pCreate = RaFirstChildAs<RaCGameEpisodeRoomCreateFrame>(this);
     if (m_pCreate)
     {
         m_pCreate->InitFrame();
         m_pCreate->SetOwner(this);
     }
-    m_pInfo = FirstChild<RaCGameEpisodeRoomInfoFrame>(this);
+    m_pInfo = RaFirstChildAs<RaCGameEpisodeRoomInfoFrame>(this);
     if (m_pInfo)
         m_pInfo->InitFrame();
     for (MPOSITION p = Begin(); p != End(); p = p->next)
-        RaSetBoxText(As<MEditBox>(static_cast<MIBase2D *>(p->item)), "");
-    m_pPassword = FirstChild<RaCGameSecretEditBox>(this);
-    m_pPasswordCover = ChildAs<MStatic>(this, ID_PASSWORD_COVER);
+        RaSetBoxText(RaControlAs<MEditBox>(static_cast<MIBase2D *>(p->item)), "");
+    m_pPassword = RaFirstChildAs<RaCGameSecretEditBox>(this);
+    m_pPasswordCover = RaChildAs<MStatic>(this, ID_PASSWORD_COVER);
     if (m_pPasswordCover)
         m_pPasswordCover->Show(true);
     PlaceFrame();
@@ -165,15 +146,15 @@ void RaCGameEpisodeRoomCommonFrame::ResetFrame()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         auto *control = static_cast<MIBase2D *>(p->item);
-        if (MRadioButton *radio = As<MRadioButton>(control))
+        if (MRadioButton *radio = RaControlAs<MRadioButton>(control))
             radio->SetCheck(control->GetControlID() == ID_TEAM_1);
-        else if (MCheckButton *check = As<MCheckButton>(control))
+        else if (MCheckButton *check = RaControlAs<MCheckButton>(control))
             check->SetCheck(false);
-        if (MButton *button = As<MButton>(control))
+        if (MButton *button = RaControlAs<MButton>(control))
             button->Enable(true);
-        RaSetBoxText(As<MEditBox>(control), "");
+        RaSetBoxText(RaControlAs<MEditBox>(control), "");
     }
-    if (MEditBox *title = ChildAs<MEditBox>(this, ID_TITLE))
+    if (MEditBox *title = RaChildAs<MEditBox>(this, ID_TITLE))
         title->SetFocus();
     m_bLocked = 0;
     m_nEpisode = 0;
@@ -272,9 +253,9 @@ void RaCGameEpisodeRoomCommonFrame::SetRoomMode(int mode)
         ShowControl(ID_CANCEL, mode != MODE_IN_PLAY);
         ShowControl(ID_LEAVE, mode == MODE_IN_PLAY);
         ShowControl(ID_CLOSE, mode == MODE_IN_PLAY);
-        if (MEditBox *title = ChildAs<MEditBox>(this, ID_TITLE))
+        if (MEditBox *title = RaChildAs<MEditBox>(this, ID_TITLE))
             title->SetStyle(MEditBox::STYLE_READ_ONLY, !edit);
-        SetPicture(ChildAs<MStatic>(this, ID_MODE_PICTURE), mode);
+        SetPicture(RaChildAs<MStatic>(this, ID_MODE_PICTURE), mode);
         if (mode == MODE_IN_PLAY)
         {
             RaSetBoxText(m_pPassword, "");
@@ -293,8 +274,8 @@ int RaCGameEpisodeRoomCommonFrame::GetRoomMode() const
 
 void RaCGameEpisodeRoomCommonFrame::EnableRoomButtons(int enable)
 {
-    MButton *confirm = ChildAs<MButton>(this, ID_CONFIRM);
-    MButton *cancel = ChildAs<MButton>(this, ID_CANCEL);
+    MButton *confirm = RaChildAs<MButton>(this, ID_CONFIRM);
+    MButton *cancel = RaChildAs<MButton>(this, ID_CANCEL);
     if (!confirm || !cancel)
         return;
     confirm->Enable(enable != 0);
@@ -491,7 +472,7 @@ void RaCGameEpisodeRoomCommonFrame::SetTitleFromPopup(const char *title)
     if (title && *title)
     {
         m_Texts[TEXT_TITLE] = title;
-        RaSetBoxText(ChildAs<MEditBox>(this, ID_TITLE), title);
+        RaSetBoxText(RaChildAs<MEditBox>(this, ID_TITLE), title);
         if (RaCRoomData *store = Store())
             store->SetRoomTitle(m_nRoom, title);
     }
@@ -549,7 +530,7 @@ void RaCGameEpisodeRoomCommonFrame::ConfirmRoom()
         EnableRoomButtons(1);
         return;
     }
-    MEditBox *titleBox = ChildAs<MEditBox>(this, ID_TITLE);
+    MEditBox *titleBox = RaChildAs<MEditBox>(this, ID_TITLE);
     std::string title = BoxText(titleBox);
     if (title.empty())
     {
@@ -591,17 +572,18 @@ void RaCGameEpisodeRoomCommonFrame::ConfirmRoom()
 void RaCGameEpisodeRoomCommonFrame::OnShow()
 {
     BringToFront();
-    RaSetBoxText(ChildAs<MEditBox>(this, ID_TITLE), m_Texts[TEXT_TITLE]);
-    RaSetBoxText(ChildAs<MEditBox>(this, ID_NAME), m_Texts[TEXT_NAME]);
-    RaSetBoxText(ChildAs<MEditBox>(this, ID_DESC), ApplyTextArgs(m_Texts[TEXT_DESC].c_str(), nullptr, LINE_BREAKS));
-    RaSetBoxText(ChildAs<MEditBox>(this, ID_SECOND), ApplyTextArgs(m_Texts[TEXT_SECOND].c_str(), nullptr, LINE_BREAKS));
+    RaSetBoxText(RaChildAs<MEditBox>(this, ID_TITLE), m_Texts[TEXT_TITLE]);
+    RaSetBoxText(RaChildAs<MEditBox>(this, ID_NAME), m_Texts[TEXT_NAME]);
+    RaSetBoxText(RaChildAs<MEditBox>(this, ID_DESC), ApplyTextArgs(m_Texts[TEXT_DESC].c_str(), nullptr, LINE_BREAKS));
+    RaSetBoxText(RaChildAs<MEditBox>(this, ID_SECOND),
+                 ApplyTextArgs(m_Texts[TEXT_SECOND].c_str(), nullptr, LINE_BREAKS));
     EnableControl(ID_LEAVE, !m_pEpisode || m_pEpisode->byMode);
     ShowControl(ID_NO_TEAMS_COVER, m_pEpisode && m_pEpisode->byMaxTeams < 2);
     if ((m_nMode == MODE_MAKE || m_nMode == MODE_EDIT) && m_pEpisode)
     {
         const int checked = m_nMode == MODE_MAKE ? m_pEpisode->byMinTeams : m_nTeams;
         for (int teams = 1; teams <= TEAMS_MAX; ++teams)
-            if (MRadioButton *radio = ChildAs<MRadioButton>(this, ID_TEAM_1 + teams - 1))
+            if (MRadioButton *radio = RaChildAs<MRadioButton>(this, ID_TEAM_1 + teams - 1))
             {
                 radio->Enable(teams >= m_pEpisode->byMinTeams && teams <= m_pEpisode->byMaxTeams);
                 radio->SetCheck(teams == checked);

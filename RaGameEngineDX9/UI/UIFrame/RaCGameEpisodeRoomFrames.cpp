@@ -5,6 +5,7 @@
 #include "RaCGameEpisodeRoomInfoFrame.h"
 #include "RaCGameEpisodeRoomNamePopupFrame.h"
 #include "RaCGameSecretEditBox.h"
+#include "RaControlAs.h"
 
 #include "RaCControl.h"
 #include "RaCEnvDB.h"
@@ -39,13 +40,6 @@ enum
 bool IsLetterOrDigit(unsigned char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-template <class T> T *ChildAs(RaCFrameCommon *frame, int32_t id)
-{
-    MIBase2D *control = frame->FindChildById(id);
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
 }
 
 MObject *CreateCreateFrame()
@@ -91,7 +85,7 @@ const MClassRecord *RaCGameEpisodeRoomCreateFrame::GetRuntimeClass() const
 void RaCGameEpisodeRoomCreateFrame::InitFrame()
 {
     RaCFrameCommon::InitFrame();
-    m_pList = ChildAs<RaCGameEpisodeLobbyList>(this, ID_LIST);
+    m_pList = RaChildAs<RaCGameEpisodeLobbyList>(this, ID_LIST);
     if (m_pList)
     {
         m_pList->Clear();
@@ -161,12 +155,12 @@ void RaCGameEpisodeRoomInfoFrame::OnShow()
         WideToMulti(wide, narrow, sizeof(narrow));
         name = narrow;
     }
-    RaSetBoxText(ChildAs<MEditBox>(this, ID_NAME), name);
+    RaSetBoxText(RaChildAs<MEditBox>(this, ID_NAME), name);
     std::string message;
     const RaCEpisodeInfoMgr *episodes = RaCEpisodeInfoMgr::GetSingletonPtr();
     if (m_nMode == RaCGameEpisodeRoomCommonFrame::MODE_IN_PLAY && episodes)
         message = ApplyTextArgs(episodes->GetNoticeText(), nullptr, LINE_BREAKS);
-    RaSetBoxText(ChildAs<MEditBox>(this, ID_MESSAGE), message);
+    RaSetBoxText(RaChildAs<MEditBox>(this, ID_MESSAGE), message);
 }
 
 // The title popup.
@@ -298,7 +292,7 @@ void RaCGameEpisodeJoinerListFrame::InitFrame()
 {
     RaCFrameCommon::InitFrame();
     SetOrder(ORDER);
-    m_pList = ChildAs<RaCGameUserList>(this, ID_LIST);
+    m_pList = RaChildAs<RaCGameUserList>(this, ID_LIST);
     if (m_pList)
     {
         m_pList->Clear();

@@ -1,4 +1,5 @@
 #include "RaCGameEpisodeUserList.h"
+#include "RaControlAs.h"
 
 #include "RaCControl.h"
 #include "RaCEpisodeInfoMgr.h"
@@ -28,13 +29,6 @@ template <class T> MObject *CreateObject()
 }
 
 // The child with the id as the kit class, or null.
-template <class T> T *FindChildAs(RaCFrameCommon *frame, int32_t id)
-{
-    MIBase2D *child = frame->FindChildById(id);
-    MIObject *found = child ? RaCControl::MDynamicCast(child, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
-
 constexpr float BLINK_PERIOD = 1.0f;
 constexpr float BLINK_ON_AFTER = 0.5f;
 } // namespace
@@ -78,9 +72,9 @@ void Row::InitFrame()
 {
     RaCFrameCommon::InitFrame();
     const RowSpec &spec = ROW_SPECS[m_nRow];
-    m_pHPBar = FindChildAs<MProgressBar>(this, spec.hpBar);
-    m_pName = FindChildAs<MEditBox>(this, spec.nameBox);
-    m_pGrade = FindChildAs<MStatic>(this, spec.gradeBadge);
+    m_pHPBar = RaChildAs<MProgressBar>(this, spec.hpBar);
+    m_pName = RaChildAs<MEditBox>(this, spec.nameBox);
+    m_pGrade = RaChildAs<MStatic>(this, spec.gradeBadge);
 }
 
 void Row::BringToFront()

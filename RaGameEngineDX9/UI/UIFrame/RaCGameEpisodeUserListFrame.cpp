@@ -1,4 +1,5 @@
 #include "RaCGameEpisodeUserListFrame.h"
+#include "RaControlAs.h"
 
 #include "RaCAnteRoomWaiterList.h"
 #include "RaCControl.h"
@@ -32,26 +33,6 @@ enum : uint32_t
 MObject *CreateUserListFrame()
 {
     return new RaCGameEpisodeUserListFrame;
-}
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
-
-// The first child of the class.
-template <class T> T *FirstChild(RaCFrameCommon *frame)
-{
-    for (MPOSITION p = frame->Begin(); p != frame->End(); p = p->next)
-        if (T *child = As<T>(static_cast<MIBase2D *>(p->item)))
-            return child;
-    return nullptr;
-}
-
-template <class T> T *ChildAs(RaCFrameCommon *frame, int32_t id)
-{
-    return As<T>(frame->FindChildById(id));
 }
 
 void ShowList(MIBase2D *list, bool show)
@@ -95,19 +76,19 @@ void RaCGameEpisodeUserListFrame::InitFrame()
     RaCFrameCommon::InitFrame();
     const POINT at = {POS_X, POS_Y};
     SetPosition(&at);
-    m_pUsers = FirstChild<RaCGameUserList>(this);
-    m_pBuddies = FirstChild<RaCLobbyBudiList>(this);
-    m_pClub = FirstChild<RaCLobbyClubList>(this);
-    m_pWaiters = FirstChild<RaCAnteRoomWaiterList>(this);
+    m_pUsers = RaFirstChildAs<RaCGameUserList>(this);
+    m_pBuddies = RaFirstChildAs<RaCLobbyBudiList>(this);
+    m_pClub = RaFirstChildAs<RaCLobbyClubList>(this);
+    m_pWaiters = RaFirstChildAs<RaCAnteRoomWaiterList>(this);
     for (int tab = 0; tab < TABS; ++tab)
-        m_Tabs[tab] = ChildAs<MRadioButton>(this, ID_TAB_USERS + tab);
-    m_pInvite = ChildAs<MButton>(this, ID_INVITE);
-    m_pKick = ChildAs<MButton>(this, ID_KICK);
-    m_pRoomSettings = ChildAs<MButton>(this, ID_ROOM_SETTINGS);
-    m_pLeave = ChildAs<MButton>(this, ID_LEAVE);
-    m_pMakeRoom = ChildAs<MButton>(this, ID_MAKE_ROOM);
-    m_pQuickJoin = ChildAs<MButton>(this, ID_QUICK_JOIN);
-    m_pHeader = ChildAs<MStatic>(this, ID_HEADER);
+        m_Tabs[tab] = RaChildAs<MRadioButton>(this, ID_TAB_USERS + tab);
+    m_pInvite = RaChildAs<MButton>(this, ID_INVITE);
+    m_pKick = RaChildAs<MButton>(this, ID_KICK);
+    m_pRoomSettings = RaChildAs<MButton>(this, ID_ROOM_SETTINGS);
+    m_pLeave = RaChildAs<MButton>(this, ID_LEAVE);
+    m_pMakeRoom = RaChildAs<MButton>(this, ID_MAKE_ROOM);
+    m_pQuickJoin = RaChildAs<MButton>(this, ID_QUICK_JOIN);
+    m_pHeader = RaChildAs<MStatic>(this, ID_HEADER);
     EnableButton(m_pInvite, false);
     EnableButton(m_pKick, false);
     if (m_pUsers)

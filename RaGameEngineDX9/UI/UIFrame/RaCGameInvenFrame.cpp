@@ -1,4 +1,5 @@
 #include "RaCGameInvenFrame.h"
+#include "RaControlAs.h"
 
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
@@ -70,12 +71,6 @@ constexpr EquipSlot EQUIP_SLOTS[] = {{0x3907, 0x1},  {0x3915, 0x2},  {0x3908, 0x
 const char *const KEEP_OPEN[] = {"RaCGameNPCItemSellFrame",   "RaCGameNPCItemBuyFrame",  "RaCGameAvatarItemTradeFrame",
                                  "RaCGameCrystalFrame",       "RaCGameWeaponFrame",      "RaCGameDanceItemFrame",
                                  "RaCGlintItemShopMainFrame", "RaCGameAuctionMainFrame", "RaCGameLockerFrame"};
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
 
 void AddRedText(int id)
 {
@@ -341,12 +336,12 @@ void RaCGameInvenFrame::InitFrame()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        if (auto *icon = As<RaCRenderStatic>(child))
+        if (auto *icon = RaControlAs<RaCRenderStatic>(child))
         {
             icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
             icon->m_IconHolder.FitToOwner();
         }
-        else if (auto *scroll = As<MScrollBar>(child); scroll && child->GetControlID() == ID_SCROLL)
+        else if (auto *scroll = RaControlAs<MScrollBar>(child); scroll && child->GetControlID() == ID_SCROLL)
             m_pScroll = scroll;
         else if (RaCFrameCommon *frame = AsFrame(child))
             frame->InitFrame();
@@ -511,7 +506,7 @@ void RaCGameInvenFrame::BringToFront()
         else if (id == ID_MONEY)
         {
             const RaITEMINFO *money = inventory ? inventory->GetItemInfo(KIND_MONEY, 0) : nullptr;
-            auto *box = As<MEditBox>(child);
+            auto *box = RaControlAs<MEditBox>(child);
             if (money && box)
                 box->SetText(FormatGroupedText(money->count).c_str());
         }
@@ -527,7 +522,7 @@ void RaCGameInvenFrame::BringToFront()
 
 void RaCGameInvenFrame::FillEquipSlot(MIBase2D *child, int32_t mask)
 {
-    auto *icon = As<RaCRenderStatic>(child);
+    auto *icon = RaControlAs<RaCRenderStatic>(child);
     if (!icon)
         return;
     icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
@@ -575,7 +570,7 @@ void RaCGameInvenFrame::FillNormalList()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        auto *icon = As<RaCRenderStatic>(child);
+        auto *icon = RaControlAs<RaCRenderStatic>(child);
         const int32_t id = child->GetControlID();
         if (!icon || IconSlot(id) < 0)
             continue;
@@ -609,7 +604,7 @@ void RaCGameInvenFrame::FillCrystalList()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        auto *icon = As<RaCRenderStatic>(child);
+        auto *icon = RaControlAs<RaCRenderStatic>(child);
         if (!icon || IconSlot(child->GetControlID()) < 0)
             continue;
         icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
@@ -691,7 +686,7 @@ bool RaCGameInvenFrame::OnLButtonDown(const POINT *pt)
     MIBase2D *child = ChildAt(pt);
     RaCItemUseStatus *use = RaCItemUseStatus::GetSingletonPtr();
     RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr();
-    if (!child || (use && use->m_bUsing) || !drag || !As<RaCRenderStatic>(child))
+    if (!child || (use && use->m_bUsing) || !drag || !RaControlAs<RaCRenderStatic>(child))
         return MFrame::OnLButtonDown(pt);
     const int32_t id = child->GetControlID();
     const RaITEMINFO *item = ShownItem(id);
@@ -862,7 +857,7 @@ bool RaCGameInvenFrame::OnLButtonUp(const POINT *pt)
             DropOnEquipArea(item);
     }
     else if (MIBase2D *child = ChildAt(pt);
-             child && child->GetControlID() == ID_TRASH && As<MStatic>(child) && state == IDM_STATE_INVENTORY)
+             child && child->GetControlID() == ID_TRASH && RaControlAs<MStatic>(child) && state == IDM_STATE_INVENTORY)
         Discard(item, x, y);
     return MFrame::OnLButtonUp(pt);
 }
@@ -975,7 +970,7 @@ bool RaCGameInvenFrame::OnRButtonUp(const POINT *pt)
 
 void RaCGameInvenFrame::PrepareToolTip(MIBase2D *control, RaSToolTipRequest *request)
 {
-    if (!control || !request || !As<RaCRenderStatic>(control) || !OtherWindowsAllowed())
+    if (!control || !request || !RaControlAs<RaCRenderStatic>(control) || !OtherWindowsAllowed())
         return;
     const int32_t id = control->GetControlID();
     const RaITEMINFO *item = ShownItem(id);

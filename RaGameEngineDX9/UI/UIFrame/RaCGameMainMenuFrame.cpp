@@ -1,4 +1,5 @@
 #include "RaCGameMainMenuFrame.h"
+#include "RaControlAs.h"
 
 #include "RaCControl.h"
 #include "RaCEnvDB.h"
@@ -117,12 +118,6 @@ int EquippedWeaponType()
     RaCItemInventory *inventory = Inventory();
     RaITEMINFO *weapon = nullptr;
     return inventory ? inventory->GetEquippedWeaponType(weapon) : 0;
-}
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
 }
 
 void AddRedLine(const std::string &text, uint32_t colour = RED)
@@ -244,7 +239,7 @@ void RaCGameMainMenuFrame::InitFrame()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        if (auto *slot = As<RaCRenderStatic>(child))
+        if (auto *slot = RaControlAs<RaCRenderStatic>(child))
             slot->m_IconHolder.FitToOwner();
         const int32_t id = child->GetControlID();
         for (const ButtonText &text : BUTTON_TEXTS)
@@ -254,7 +249,7 @@ void RaCGameMainMenuFrame::InitFrame()
     SetHitMode(HIT_CHILDREN_ONLY);
     for (int entry = ENTRY_SHOP; entry <= ENTRY_OPTIONS; ++entry)
     {
-        m_Buttons[entry - 1] = As<MCheckButton>(FindChildById(ID_FIRST_MENU_BUTTON + entry - 1));
+        m_Buttons[entry - 1] = RaControlAs<MCheckButton>(FindChildById(ID_FIRST_MENU_BUTTON + entry - 1));
         if (!m_Buttons[entry - 1])
             g_Log.Print("RaCGameMainMenuFrame: no menu button %d on the page\n", ID_FIRST_MENU_BUTTON + entry - 1);
     }
@@ -776,7 +771,7 @@ void RaCGameMainMenuFrame::BringToFront()
         if (id == ID_QUICK_BAR)
         {
             child->Enable(!m_MenuLock);
-            if (auto *button = As<MButton>(child))
+            if (auto *button = RaControlAs<MButton>(child))
                 button->SetCheck(m_QuickBarShown != 0);
         }
         else if (id == ID_FIRST_MENU_BUTTON + ENTRY_OPTIONS - 1)
@@ -786,11 +781,11 @@ void RaCGameMainMenuFrame::BringToFront()
             else
             {
                 child->Enable(!m_MenuLock || m_CurEntry == ENTRY_OPTIONS);
-                if (auto *button = As<MButton>(child))
+                if (auto *button = RaControlAs<MButton>(child))
                     button->SetCheck(m_CurEntry == ENTRY_OPTIONS);
             }
         }
-        else if (As<MStatic>(child))
+        else if (RaControlAs<MStatic>(child))
             child->Show(m_QuickBarShown != 0); // the slots are statics too
         else if (std::find(std::begin(weaponButtons), std::end(weaponButtons), id) != std::end(weaponButtons))
         {
@@ -811,7 +806,7 @@ void RaCGameMainMenuFrame::FillSlots()
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
         const int32_t id = child->GetControlID();
-        if (auto *slot = As<RaCRenderStatic>(child))
+        if (auto *slot = RaControlAs<RaCRenderStatic>(child))
         {
             RaCIconHolder &holder = slot->m_IconHolder;
             if (const int k = SlotIndex(id, ID_FIRST_ITEM_SLOT); k >= 0)
@@ -843,7 +838,7 @@ void RaCGameMainMenuFrame::FillSlots()
                     holder.UpdateIconHolder(KIND_SKILL, param->nDescID, skill->count, 0, grey, 0);
             }
         }
-        else if (auto *marker = As<MStatic>(child))
+        else if (auto *marker = RaControlAs<MStatic>(child))
         {
             const int k = SlotIndex(id, ID_FIRST_MARKER);
             if (k < 0)
@@ -871,7 +866,7 @@ void RaCGameMainMenuFrame::PrepareToolTip(MIBase2D *control, RaSToolTipRequest *
         request->nPlacement = BUTTON_TOOLTIP_PLACEMENT;
         return;
     }
-    if (!As<RaCRenderStatic>(control))
+    if (!RaControlAs<RaCRenderStatic>(control))
         return;
     RaCHotKeyMgr *keys = RaCHotKeyMgr::GetSingletonPtr();
     if (!keys)
@@ -933,9 +928,9 @@ bool RaCGameMainMenuFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
     if (code != NOTIFY_CLICK || !sender)
         return RaCFrameCommon::OnNotify(sender, code);
-    if (As<MCheckButton>(sender) && !sender->IsEnabled())
+    if (RaControlAs<MCheckButton>(sender) && !sender->IsEnabled())
     {
-        if (auto *button = As<MCheckButton>(sender))
+        if (auto *button = RaControlAs<MCheckButton>(sender))
             button->SetCheck(false);
         return RaCFrameCommon::OnNotify(sender, code);
     }
@@ -984,7 +979,7 @@ bool RaCGameMainMenuFrame::OnLButtonDown(const POINT *pt)
     RaCItemUseStatus *use = RaCItemUseStatus::GetSingletonPtr();
     RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr();
     RaCHotKeyMgr *keys = RaCHotKeyMgr::GetSingletonPtr();
-    if (!child || (use && use->m_bUsing) || !drag || !keys || !As<RaCRenderStatic>(child))
+    if (!child || (use && use->m_bUsing) || !drag || !keys || !RaControlAs<RaCRenderStatic>(child))
         return MFrame::OnLButtonDown(pt);
     const int32_t id = child->GetControlID();
     const RaITEMINFO *entry = nullptr;
@@ -1013,7 +1008,7 @@ bool RaCGameMainMenuFrame::OnLButtonUp(const POINT *pt)
     // The dragged record may be a hot key that the drop changes.
     const RaITEMINFO copy = dragged ? *dragged : RaITEMINFO{};
     drag->SetDragItem(nullptr);
-    if (dragged && child && As<RaCRenderStatic>(child))
+    if (dragged && child && RaControlAs<RaCRenderStatic>(child))
     {
         const int32_t id = child->GetControlID();
         if (const int k = SlotIndex(id, ID_FIRST_ITEM_SLOT); k >= 0)

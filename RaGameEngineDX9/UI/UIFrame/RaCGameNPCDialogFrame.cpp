@@ -1,4 +1,5 @@
 #include "RaCGameNPCDialogFrame.h"
+#include "RaControlAs.h"
 
 #include "RaCControl.h"
 #include "RaCCustomFrame.h"
@@ -61,15 +62,9 @@ enum
 
 const uint32_t WHITE = 0xFFFFFFFF;
 
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
-
 template <class T> T *FindNamed(RaCFrameCommon *frame, const char *name)
 {
-    return As<T>(frame->FindControl(&T::s_Class, name));
+    return RaControlAs<T>(frame->FindControl(&T::s_Class, name));
 }
 
 const char *const LIST_NAMES[RaCGameNPCDialogFrame::LISTS] = {"npc_dialog_answer_list", "npc_dialog_quest_answer_list1",

@@ -1,4 +1,5 @@
 #include "RaCGameOptionFrame.h"
+#include "RaControlAs.h"
 
 #include "RaCControl.h"
 #include "RaCGameAvatarStatusFrame.h"
@@ -32,12 +33,6 @@ enum
     MSG_EFFECTS = 35,
     NO_LINE_BREAKS = 0,
 };
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
 
 unsigned long Option(int index)
 {
@@ -99,9 +94,9 @@ void RaCGameOptionFrame::InitFrame()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         auto *control = static_cast<MIBase2D *>(p->item);
-        if (MRadioButton *radio = As<MRadioButton>(control))
+        if (MRadioButton *radio = RaControlAs<MRadioButton>(control))
             radio->SetCheck(false);
-        else if (MScrollBar *bar = As<MScrollBar>(control))
+        else if (MScrollBar *bar = RaControlAs<MScrollBar>(control))
         {
             if (const int32_t positions = PositionsOf(bar->GetControlID()))
                 bar->SetCount(positions);
@@ -116,19 +111,19 @@ void RaCGameOptionFrame::ResetFrame()
     {
         auto *control = static_cast<MIBase2D *>(p->item);
         const int32_t id = control->GetControlID();
-        if (MRadioButton *radio = As<MRadioButton>(control))
+        if (MRadioButton *radio = RaControlAs<MRadioButton>(control))
         {
             // Only 1 and 0 choose a side: another value from the file checks neither.
             for (const RadioPair &pair : RADIO_PAIRS)
                 if (id == pair.on || id == pair.off)
                     radio->SetCheck(Option(pair.option) == (id == pair.on ? 1ul : 0ul));
         }
-        else if (MCheckButton *check = As<MCheckButton>(control))
+        else if (MCheckButton *check = RaControlAs<MCheckButton>(control))
         {
             if (id == ID_MUSIC_OFF || id == ID_EFFECTS_OFF)
                 check->SetCheck(Option(id == ID_MUSIC_OFF ? OPTION_MUSIC : OPTION_EFFECTS) == 0);
         }
-        else if (MScrollBar *bar = As<MScrollBar>(control))
+        else if (MScrollBar *bar = RaControlAs<MScrollBar>(control))
         {
             if (id == ID_QUALITY)
                 bar->SetPos(QualityPosition(Option(OPTION_QUALITY_TERRAIN), Option(OPTION_QUALITY_6),
@@ -163,7 +158,7 @@ bool RaCGameOptionFrame::OnNotify(MIBase2D *sender, uint32_t code)
             if (RaFindRootFrame(this, "RaCGameMainMenuFrame"))
                 UICallRaCGameMainMenuFrameSelectMenu(0, 1);
         }
-        else if (MRadioButton *radio = As<MRadioButton>(sender))
+        else if (MRadioButton *radio = RaControlAs<MRadioButton>(sender))
         {
             // Choosing the side already chosen posts the same value again.
             const int32_t checked = radio->GetCheck() ? 1 : 0;
@@ -171,12 +166,12 @@ bool RaCGameOptionFrame::OnNotify(MIBase2D *sender, uint32_t code)
                 if (id == pair.on || id == pair.off)
                     PostOption(pair.msg, id == pair.on ? checked : 1 - checked);
         }
-        else if (MCheckButton *check = As<MCheckButton>(sender))
+        else if (MCheckButton *check = RaControlAs<MCheckButton>(sender))
         {
             if (id == ID_MUSIC_OFF || id == ID_EFFECTS_OFF)
                 PostOption(id == ID_MUSIC_OFF ? MSG_MUSIC : MSG_EFFECTS, check->GetCheck() ? 0 : 1);
         }
-        else if (MScrollBar *bar = As<MScrollBar>(sender))
+        else if (MScrollBar *bar = RaControlAs<MScrollBar>(sender))
         {
             if (id == ID_QUALITY)
             {

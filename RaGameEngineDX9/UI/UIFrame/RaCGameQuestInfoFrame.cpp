@@ -1,4 +1,5 @@
 #include "RaCGameQuestInfoFrame.h"
+#include "RaControlAs.h"
 
 #include "RaAVATARINFO.h"
 #include "RaCControl.h"
@@ -71,8 +72,7 @@ MIBase2D *ChildOf(MPOSITION p)
 // The child as the kit or game class, or null.
 template <class T> T *ChildAs(MPOSITION p)
 {
-    MIObject *found = RaCControl::MDynamicCast(ChildOf(p), &T::s_Class);
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
+    return RaControlAs<T>(ChildOf(p));
 }
 
 // The index of an id within a run of ids counted in their hexadecimal digits, or -1 outside it.

@@ -1,4 +1,5 @@
 #include "RaCGameTradeNPCFrame.h"
+#include "RaControlAs.h"
 
 #include "RaCControl.h"
 #include "RaCCustomTexImage.h"
@@ -31,11 +32,6 @@ enum
     LINE_BREAKS = 1,
 };
 
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
 } // namespace
 
 MClassRecord RaCGameTradeNPCFrame::s_Class("RaCGameTradeNPCFrame", &RaCFrameCommon::s_Class, CreateTradeNPC, 0x2087060,
@@ -100,12 +96,12 @@ void RaCGameTradeNPCFrame::InitFrame()
     GetRect(&rect);
     const POINT corner = {0, static_cast<int32_t>(screenHeight) - (rect.bottom - rect.top)};
     SetPosition(&corner);
-    m_pPicture = As<RaCCustomTexImage>(FindControl(&RaCCustomTexImage::s_Class, "trade_bg_image_no2_main"));
+    m_pPicture = RaControlAs<RaCCustomTexImage>(FindControl(&RaCCustomTexImage::s_Class, "trade_bg_image_no2_main"));
 }
 
 void RaCGameTradeNPCFrame::BringToFront()
 {
-    if (MEditBox *text = As<MEditBox>(FindChildById(ID_TEXT)))
+    if (MEditBox *text = RaControlAs<MEditBox>(FindChildById(ID_TEXT)))
     {
         char line[RaCNPCTradeMsgState::TEXT_BYTES] = {};
         if (RaCNPCTradeMsgState *state = RaCNPCTradeMsgState::GetInstance())

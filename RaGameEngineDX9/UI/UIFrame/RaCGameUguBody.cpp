@@ -1,4 +1,5 @@
 #include "RaCGameUguBody.h"
+#include "RaControlAs.h"
 
 #include "RASTATEFFECTINFO.h"
 #include "RaAVATARINFO.h"
@@ -48,12 +49,6 @@ constexpr float BLINK_STEP = 0.17f;
 bool IsOf(MIBase2D *object, const MClassRecord *record)
 {
     return object && RaCControl::MDynamicCast(object, record) != nullptr;
-}
-
-template <class T> T *As(MIBase2D *object)
-{
-    MIObject *found = object ? RaCControl::MDynamicCast(object, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
 }
 
 // Whole seconds left, plus one; a value beyond the int range is bounded before its conversion.
@@ -128,9 +123,9 @@ void RaCGameUguBody::InitFrame()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        if (auto *box = As<MEditBox>(child))
+        if (auto *box = RaControlAs<MEditBox>(child))
             box->SetText("");
-        auto *icon = As<RaCRenderStatic>(child);
+        auto *icon = RaControlAs<RaCRenderStatic>(child);
         if (!icon)
             continue;
         icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
@@ -206,13 +201,13 @@ void RaCGameUguBody::BringToFront()
 
 void RaCGameUguBody::SetText(int32_t id, const std::string &text)
 {
-    if (auto *box = As<MEditBox>(Child(id)))
+    if (auto *box = RaControlAs<MEditBox>(Child(id)))
         box->SetText(text.c_str());
 }
 
 void RaCGameUguBody::SetBar(int32_t id, int32_t max, int32_t value)
 {
-    if (auto *bar = As<MProgressBar>(Child(id)))
+    if (auto *bar = RaControlAs<MProgressBar>(Child(id)))
     {
         bar->SetMax(max);
         bar->SetValue(value);
@@ -222,7 +217,7 @@ void RaCGameUguBody::SetBar(int32_t id, int32_t max, int32_t value)
 void RaCGameUguBody::SetBadge(int32_t id, int32_t frame, int32_t *kept)
 {
     *kept = frame;
-    auto *badge = As<MStatic>(Child(id));
+    auto *badge = RaControlAs<MStatic>(Child(id));
     if (MIPlayer *picture = badge ? badge->GetImage() : nullptr)
         picture->SetFrame(frame);
 }
