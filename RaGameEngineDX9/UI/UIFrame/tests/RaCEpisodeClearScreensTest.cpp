@@ -78,6 +78,9 @@ std::string RequestLine(unsigned id, const std::vector<uint8_t> &bytes)
 std::string DumpRequest(int32_t where, int32_t index, const RaITEMINFO &item)
 {
     RaCSvrEvent_MSG_GAME_DUMP_ITEM_NTF msg;
+    // The body's padding goes on the wire too: zero, as the sender's.
+    typedef RaCSvrEvent_MSG_GAME_DUMP_ITEM_NTF::Traits::Body Body;
+    std::memset(static_cast<void *>(static_cast<Body *>(&msg)), 0, sizeof(Body));
     msg.whereItem = where;
     msg.indexBootyItem = static_cast<uint8_t>(index);
     SBMSG::ITEM_REF ref = {};
@@ -147,6 +150,7 @@ class RaCEpisodeClearScreensTest : public ::testing::Test
         m_Mine.expMax = 100;
         m_Manager.SetUIObjectSlot(1, 5, &m_Inventory);
         m_Manager.SetUIObjectSlot(7, 5, &m_Mine);
+        m_Manager.SetGameEngine(&m_Engine); // the views' movies are sent through it
         for (const char *name : {"RaCGameError2Frame", "RaCGameItemDescFrame", "RaCGameItemCommonStatusDescFrame"})
             m_UI.m_Page.AddFrame(name)->Show(false);
         MIBase2D *root = static_cast<MIBase2D *>(m_UI.m_Page.GetRoot());
@@ -203,6 +207,7 @@ class RaCEpisodeClearScreensTest : public ::testing::Test
     {
         m_Result->FinishFrame();
         m_Quest->FinishFrame();
+        m_Manager.SetGameEngine(nullptr);
         SetGameDetail(0, 0);
         SetGameDetail(1, 0);
         SetGameDetail(10, 0);
