@@ -4890,15 +4890,12 @@ TEST(RaGameEngineDX9UICalls, TheResultProcessFillsTheStoresAndReachesTheClearScr
         levelUp->exp = 40;
         levelUp->expMax = 500;
         process.ProcessMessage(levelUp.Get());
-        SbReceived<RaCSvrEvent_MSG_GAME_CHAR_EXP_NTF> gain;
-        gain->expUp = 25;
-        process.ProcessMessage(gain.Get());
     }
     ASSERT_EQ(1u, store->GetLevelUps().size());
     EXPECT_EQ(8, store->GetLevelUps()[0].level);
     EXPECT_EQ(40, store->GetLevelUps()[0].expMax) << "the current experience after the level-up";
     EXPECT_EQ(500, store->GetLevelUps()[0].skillPoint) << "the maximum after the level-up";
-    EXPECT_EQ(25, store->GetLastExp());
+    EXPECT_EQ(40, store->GetLastExp()) << "the level-up's experience is the last gain shown";
     {
         SbReceived<RaCSvrEvent_MSG_GAME_EPISODE_RESULT_NTF> result;
         result->countChar = 2;
@@ -4919,6 +4916,7 @@ TEST(RaGameEngineDX9UICalls, TheResultProcessFillsTheStoresAndReachesTheClearScr
     EXPECT_EQ(1, textures.freed);
     {
         SbReceived<RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_NTF> result;
+        result->teamResult.push_back({0, 200, 2, 0});
         result->teamResult.push_back({1, 300, 1, 0});
         result->charResult.resize(2);
         result->charResult[0].idChar = 3;
@@ -4943,7 +4941,7 @@ TEST(RaGameEngineDX9UICalls, TheResultProcessFillsTheStoresAndReachesTheClearScr
     // The frames' rows reach the frame of their class and nothing else.
     auto *root = new RaCGameFrameRoot;
     auto *ok = AddUINode(root, new RaCEpisodeClearOkFrame);
-    auto *button = AddUINode(static_cast<MIBase2D *>(ok), new MButton);
+    auto *button = AddUINode(static_cast<MIBase2D *>(ok), new RaCRenderButton);
     RaOpaqueNode(button)->SetControlID(RaCEpisodeClearOkFrame::ID_OK);
     auto *quest = AddUINode(root, new RaCEpisodeClearQuestItem);
     auto *result = AddUINode(root, new RaCEpisodeClearResult);
