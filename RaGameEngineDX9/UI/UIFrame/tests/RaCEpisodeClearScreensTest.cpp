@@ -19,6 +19,7 @@
 #include "RaCItemInventory.h"
 #include "RaCRenderStatic.h"
 #include "RaCSvrRequestSender.h"
+#include "RaCToolTipMgr.h"
 #include "RaCUIMgr.h"
 #include "RaGameDetails.h"
 #include "RaItemRef.h"
@@ -724,4 +725,59 @@ TEST_F(RaCEpisodeClearScreensTest, FramesTakeTheirPlaces)
     for (int32_t id : {int32_t{Result::ID_MY_PROMOTION}, int32_t{Result::ID_MY_FAILED}, Result::ID_OTHER_POWER_UP + 3,
                        int32_t{Result::ID_OTHER_PROMOTION}, Result::ID_OTHER_FAILED + 2})
         EXPECT_FALSE(m_Marks[id]->IsVisible()) << id;
+}
+
+TEST_F(RaCEpisodeClearScreensTest, ItemTooltipsByDescriptionKind)
+{
+    SetResult(Potions(2), Wire(3, POTION, 1), 1);
+    FillAndShow();
+    const std::string status = "RaCGameItemCommonStatusDescFrame::ShowStatus(RaCGameItemCommonStatusDescFrame, ";
+    const std::string item = "RaCGameItemDescFrame::ShowItemDesc(RaCGameItemDescFrame, ptr, 0, 0)";
+    const struct
+    {
+        int kind;
+        Lines lines;
+    } kinds[] = {
+        {3,
+         {"RaCItemDescData::GetItemDescKind(ptr)", "RaCItemDescData::SetItemDescData(ptr, 3, 15, 16)",
+          status + "3, 20, 140)"}},
+        {9,
+         {"RaCItemDescData::GetItemDescKind(ptr)", "RaCItemDescData::SetItemDescData(ptr, 9, 15, 16)",
+          status + "10, 20, 140)"}},
+        {12, {"RaCItemDescData::GetItemDescKind(ptr)", item}},
+        {0, {"RaCItemDescData::GetItemDescKind(ptr)"}},
+        {13, {"RaCItemDescData::GetItemDescKind(ptr)"}},
+    };
+    for (int32_t id : {int32_t{Result::ID_MY_BOOTY}, int32_t{Result::ID_MY_BOOTY_BOX}, int32_t{Result::ID_OTHER_BOOTY}})
+        for (const auto &k : kinds)
+        {
+            m_UI.m_Calls.Answer("RaCItemDescData::GetItemDescKind", k.kind);
+            RaSToolTipRequest request;
+            m_Result->PrepareToolTip(m_Icon[id], &request);
+            EXPECT_EQ(k.lines, m_UI.Take()) << id << " " << k.kind;
+            EXPECT_EQ(k.lines.size() > 1, request.bShow) << id << " " << k.kind;
+            EXPECT_EQ(20, request.ptOffset.x);
+            EXPECT_EQ(140, request.ptOffset.y);
+        }
+    // Empty icons ask nothing.
+    RaSToolTipRequest none;
+    m_Result->PrepareToolTip(m_Icon[Result::ID_MY_BOOTY + 2], &none);
+    m_Result->PrepareToolTip(m_Icon[Result::ID_OTHER_BOOTY + Result::ROW_STRIDE], &none);
+    EXPECT_FALSE(none.bShow);
+    EXPECT_TRUE(m_UI.Take().empty());
+
+    // A quest item always shows the item tooltip, at (490, 230).
+    RaCEpisodeClearQuestItem::ItemRefList items;
+    items.push_back(Wire(4, 300, 1));
+    m_Quest->SetQuestItems(&items);
+    m_UI.Take();
+    RaSToolTipRequest request;
+    m_Quest->PrepareToolTip(m_QuestIcon[0], &request);
+    EXPECT_TRUE(request.bShow);
+    EXPECT_EQ(490, request.ptOffset.x);
+    EXPECT_EQ(230, request.ptOffset.y);
+    EXPECT_EQ((Lines{item}), m_UI.Take());
+    RaSToolTipRequest empty;
+    m_Quest->PrepareToolTip(m_QuestIcon[1], &empty);
+    EXPECT_FALSE(empty.bShow);
 }
