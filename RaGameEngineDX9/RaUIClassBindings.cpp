@@ -100,6 +100,11 @@
 #include "RaCGameInvenFrame.h"
 #include "RaCGameInvenMenuFrame.h"
 #include "RaCGameCrystalMenuFrame.h"
+#include "RaCEpisodeClearResult.h"
+#include "RaCEpisodeClearMyStats.h"
+#include "RaCEpisodeClearQuestItem.h"
+#include "RaCEpisodeClearOkFrame.h"
+#include "RaCEpisodeClearMyAvatarFrame.h"
 
 namespace
 {
@@ -265,6 +270,12 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameInvenFrame", &RaCGameInvenFrame::s_Class},
     {"RaCGameInvenMenuFrame", &RaCGameInvenMenuFrame::s_Class},
     {"RaCGameCrystalMenuFrame", &RaCGameCrystalMenuFrame::s_Class},
+    // The episode-clear screens.
+    {"RaCEpisodeClearResult", &RaCEpisodeClearResult::s_Class},
+    {"RaCEpisodeClearMyStats", &RaCEpisodeClearMyStats::s_Class},
+    {"RaCEpisodeClearQuestItem", &RaCEpisodeClearQuestItem::s_Class},
+    {"RaCEpisodeClearOkFrame", &RaCEpisodeClearOkFrame::s_Class},
+    {"RaCEpisodeClearMyAvatarFrame", &RaCEpisodeClearMyAvatarFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -199,6 +199,12 @@
 #include "RaCItemInventory.h"
 #include "RaCGameInvenMenuFrame.h"
 #include "RaCGameCrystalMenuFrame.h"
+#include "RaCEpisodeClearOkFrame.h"
+#include "RaCEpisodeClearQuestItem.h"
+#include "RaCEpisodeClearResult.h"
+#include "RaCEpisodeResultData.h"
+#include "RaCRaceResultData.h"
+#include "RaIUITextureDB.h"
 
 extern "C" const crCLASSTABLE *RaGameEngineDX9_GetClassTable();
 
@@ -4798,4 +4804,179 @@ TEST(RaGameEngineDX9UICalls, TheInventoryRowsReachTheWindowAndTheOwnInventory)
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
     g_RaCItemDB.Reload();
+}
+
+// A UI texture table that counts the two releases the result screens ask for.
+class RaReleaseCountingUITexDB : public RaIUITextureDB
+{
+  public:
+    int LoadTexture(int, int, const char *, int) override
+    {
+        return 0;
+    }
+    VaCTexture *GetTexture(int) override
+    {
+        return nullptr;
+    }
+    void ReleaseTexture(int) override
+    {
+    }
+    int LoadPicture(const char *, int) override
+    {
+        return 0;
+    }
+    VaCTexture *GetPicturePart(int) override
+    {
+        return nullptr;
+    }
+    void UnloadPicture() override
+    {
+    }
+    void FreeUnusedTextures() override
+    {
+        ++freed;
+    }
+    void ReleaseEpisodeTextures() override
+    {
+        ++released;
+    }
+    VaCTexture *GetDanceMachineTexture() override
+    {
+        return nullptr;
+    }
+    void PrepareDanceMachineTexture() override
+    {
+    }
+    VaCTexture *GetInvenAvatarTexture() override
+    {
+        return nullptr;
+    }
+    void PrepareInvenAvatarTexture() override
+    {
+    }
+    VaCTexture *GetEpisodeClearAvatarTexture() override
+    {
+        return nullptr;
+    }
+    void PrepareEpisodeClearAvatarTexture() override
+    {
+    }
+    int freed = 0;
+    int released = 0;
+};
+
+int g_nStopMusicCalls = 0;
+
+TEST(RaGameEngineDX9UICalls, TheResultProcessFillsTheStoresAndReachesTheClearScreensThroughItsRows)
+{
+    // The stores live from the library's start.
+    RaCEpisodeResultData *store = RaCEpisodeResultData::GetInstance();
+    RaCRaceResultData *race = RaCRaceResultData::GetInstance();
+    ASSERT_NE(nullptr, store);
+    ASSERT_NE(nullptr, race);
+    DebugCapture log; // the process's other screens are absent here
+    RaTestEngine engine;
+    RaReleaseCountingUITexDB textures;
+    engine.SetUITexDB(&textures);
+    const auto oldStop = g_RaGameCalls.pfnActStopBGM;
+    g_nStopMusicCalls = 0;
+    g_RaGameCalls.pfnActStopBGM = [] { ++g_nStopMusicCalls; };
+    SetGameDetail(1, 77);
+    RaCEpisodeResultEventProcess process;
+
+    {
+        SbReceived<RaCSvrEvent_MSG_GAME_CHAR_LV_UP_NTF> levelUp;
+        levelUp->level = 8;
+        levelUp->exp = 40;
+        levelUp->expMax = 500;
+        process.ProcessMessage(levelUp.Get());
+    }
+    ASSERT_EQ(1u, store->GetLevelUps().size());
+    EXPECT_EQ(8, store->GetLevelUps()[0].level);
+    EXPECT_EQ(40, store->GetLevelUps()[0].expMax) << "the current experience after the level-up";
+    EXPECT_EQ(500, store->GetLevelUps()[0].skillPoint) << "the maximum after the level-up";
+    EXPECT_EQ(40, store->GetLastExp()) << "the level-up's experience is the last gain shown";
+    {
+        SbReceived<RaCSvrEvent_MSG_GAME_EPISODE_RESULT_NTF> result;
+        result->countChar = 2;
+        result->points.resize(2);
+        result->points[0].idChar = 77;
+        result->points[0].value32 = 900;
+        result->points[1].idChar = 5;
+        result->bootyBox.resize(1);
+        result->bootyBox[0].idChar = 77;
+        result->bootyBox[0].itemBooty.push_back({static_cast<int32_t>(RaPackItemRef(3, 700)), 4});
+        result->bootyBox[0].cntBootyItem = 1;
+        process.ProcessMessage(result.Get());
+    }
+    EXPECT_EQ(900, store->GetMyEntry().GetPoint());
+    ASSERT_EQ(1u, store->GetMyEntry().booty.size());
+    EXPECT_EQ(4, store->GetMyEntry().booty[0].item.count);
+    EXPECT_EQ(1, store->GetOtherCount());
+    EXPECT_EQ(1, textures.freed);
+    {
+        SbReceived<RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_NTF> result;
+        result->teamResult.push_back({0, 200, 2, 0});
+        result->teamResult.push_back({1, 300, 1, 0});
+        result->charResult.resize(2);
+        result->charResult[0].idChar = 3;
+        result->charResult[1].idChar = 4;
+        result->charResult[1].team = 1;
+        process.ProcessMessage(result.Get());
+    }
+    ASSERT_EQ(2u, race->GetCharResults().size());
+    EXPECT_EQ(4, race->GetCharResults()[0].charId) << "the first-ranked team first";
+    EXPECT_EQ(2, textures.freed);
+    {
+        SbReceived<RaCSvrEvent_MSG_GAME_BOOTY_BOX_DONE_ANS> done;
+        done->result = SBMSG::RC_SUCCEED;
+        process.ProcessMessage(done.Get());
+    }
+    EXPECT_EQ(1, textures.released);
+    EXPECT_EQ(1, g_nStopMusicCalls) << "a successful answer stops the fanfare";
+    process.OnControlFinish();
+    EXPECT_TRUE(store->GetLevelUps().empty());
+    EXPECT_EQ(2, g_nStopMusicCalls) << "the trigger sound's row stops the music";
+
+    // The frames' rows reach the frame of their class and nothing else.
+    auto *root = new RaCGameFrameRoot;
+    auto *ok = AddUINode(root, new RaCEpisodeClearOkFrame);
+    auto *button = AddUINode(static_cast<MIBase2D *>(ok), new RaCRenderButton);
+    RaOpaqueNode(button)->SetControlID(RaCEpisodeClearOkFrame::ID_OK);
+    auto *quest = AddUINode(root, new RaCEpisodeClearQuestItem);
+    auto *result = AddUINode(root, new RaCEpisodeClearResult);
+    UICallRaCEpisodeClearOkFrameEnable(ok, 0);
+    EXPECT_FALSE(RaOpaqueNode(button)->IsEnabled());
+    UICallRaCEpisodeClearOkFrameEnable(quest, 1);
+    EXPECT_FALSE(RaOpaqueNode(button)->IsEnabled());
+    UICallRaCEpisodeClearOkFrameEnable(ok, 1);
+    EXPECT_TRUE(RaOpaqueNode(button)->IsEnabled());
+    RaCEpisodeClearQuestItem::ItemRefList items;
+    items.push_back({static_cast<int32_t>(RaPackItemRef(4, 300)), 2});
+    UICallRaCEpisodeClearQuestItemSetItems(quest, &items);
+    ASSERT_EQ(1u, quest->GetQuestItems().size());
+    EXPECT_EQ(300, quest->GetQuestItems()[0].itemType);
+    UICallRaCEpisodeClearResultFill(result);
+    ASSERT_EQ(1u, result->GetBootyPage().size());
+    EXPECT_EQ(700, result->GetBootyPage()[0].item.itemType);
+    UICallRaCEpisodeClearResultConfirmDump(result); // no drag of its own: nothing
+    UICallRaCEpisodeClearQuestItemConfirmDump(quest);
+    EXPECT_EQ(1u, store->GetMyEntry().booty.size());
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+
+    // The clear screens' classes are bound to their records.
+    for (const char *name : {"RaCEpisodeClearResult", "RaCEpisodeClearMyStats", "RaCEpisodeClearQuestItem",
+                             "RaCEpisodeClearOkFrame", "RaCEpisodeClearMyAvatarFrame"})
+    {
+        bool bound = false;
+        for (const RaUICLASSBINDING *row = g_RaUIClassBindings; row->szClassName; ++row)
+            bound = bound || std::strcmp(row->szClassName, name) == 0;
+        EXPECT_TRUE(bound) << name;
+    }
+
+    SetGameDetail(1, 0);
+    store->ClearOthers();
+    g_RaGameCalls.pfnActStopBGM = oldStop;
+    engine.SetUITexDB(nullptr);
 }

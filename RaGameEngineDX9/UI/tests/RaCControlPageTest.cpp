@@ -45,6 +45,11 @@
 #include "RaCGameInvenFrame.h"
 #include "RaCGameInvenMenuFrame.h"
 #include "RaCGameCrystalMenuFrame.h"
+#include "RaCEpisodeClearMyAvatarFrame.h"
+#include "RaCEpisodeClearMyStats.h"
+#include "RaCEpisodeClearOkFrame.h"
+#include "RaCEpisodeClearQuestItem.h"
+#include "RaCEpisodeClearResult.h"
 #include "RaCGameOptionFrame.h"
 #include "RaCGameEpisodeLobbyFrame.h"
 #include "RaCGameEpisodeLobbyList.h"
@@ -1096,7 +1101,12 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCAnteRoomWaiterList::s_Class,
                                  &RaCGameInvenFrame::s_Class,
                                  &RaCGameInvenMenuFrame::s_Class,
-                                 &RaCGameCrystalMenuFrame::s_Class})
+                                 &RaCGameCrystalMenuFrame::s_Class,
+                                 &RaCEpisodeClearResult::s_Class,
+                                 &RaCEpisodeClearMyStats::s_Class,
+                                 &RaCEpisodeClearQuestItem::s_Class,
+                                 &RaCEpisodeClearOkFrame::s_Class,
+                                 &RaCEpisodeClearMyAvatarFrame::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1621,6 +1631,30 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     control->ShowLoginScreen(0, 0);
     m_Vane3D3.m_pDisplay = nullptr;
     EXPECT_EQ(std::vector<DWORD>{0u}, display.colors);
+    // The episode-clear pages: the OK button and my avatar, the result window, my stats and the quest
+    // items, each under its class with its controls.
+    EXPECT_EQ(1, control->LoadEpisodeClear(EPISODECLEAR_MPD_COMMON));
+    EXPECT_EQ(1, control->LoadEpisodeClear(EPISODECLEAR_MPD_RESULT));
+    const struct
+    {
+        MClassRecord *record;
+        std::vector<int32_t> children;
+    } clear[] = {
+        {&RaCEpisodeClearOkFrame::s_Class, {RaCEpisodeClearOkFrame::ID_OK}},
+        {&RaCEpisodeClearMyAvatarFrame::s_Class, {}},
+        {&RaCEpisodeClearResult::s_Class,
+         {103424, 103425, 103436, 103437, 103438, 103439, 103444, 103445, 103446, 103447, 103448, 103449, 103450,
+          103453, 103454, 103525, 103526, 103529, 103536, 103539, 103540, 103543, 103544, 103545, 103546, 103549}},
+        {&RaCEpisodeClearMyStats::s_Class, {103681, 103682, 103683, 103684}},
+        {&RaCEpisodeClearQuestItem::s_Class, {103569, 103573, 103574}}};
+    for (const auto &screen : clear)
+    {
+        RaCFrameCommon *frame = root->FindFrame(screen.record);
+        ASSERT_NE(nullptr, frame) << static_cast<const char *>(screen.record->name) << "\n" << log.Text();
+        EXPECT_EQ(screen.record, frame->GetRuntimeClass());
+        for (int32_t child : screen.children)
+            EXPECT_NE(nullptr, frame->FindChildById(child)) << child;
+    }
     engine.Destroy(id);
 }
 } // namespace
