@@ -100,6 +100,12 @@
 #include "RaCGameInvenFrame.h"
 #include "RaCGameInvenMenuFrame.h"
 #include "RaCGameCrystalMenuFrame.h"
+#include "RaCGameAddDenyFrame.h"
+#include "RaCGameNewFriendFrame.h"
+#include "RaCGameRecvMemoFrame.h"
+#include "RaCGameSendMemoFrame.h"
+#include "RaCNewFriendText.h"
+#include "RaCSendMemoText.h"
 
 namespace
 {
@@ -265,6 +271,13 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameInvenFrame", &RaCGameInvenFrame::s_Class},
     {"RaCGameInvenMenuFrame", &RaCGameInvenMenuFrame::s_Class},
     {"RaCGameCrystalMenuFrame", &RaCGameCrystalMenuFrame::s_Class},
+    // The phone page's friend and memo windows.
+    {"RaCGameAddDenyFrame", &RaCGameAddDenyFrame::s_Class},
+    {"RaCNewFriendText", &RaCNewFriendText::s_Class},
+    {"RaCGameNewFriendFrame", &RaCGameNewFriendFrame::s_Class},
+    {"RaCGameRecvMemoFrame", &RaCGameRecvMemoFrame::s_Class},
+    {"RaCGameSendMemoFrame", &RaCGameSendMemoFrame::s_Class},
+    {"RaCSendMemoText", &RaCSendMemoText::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
