@@ -34,7 +34,7 @@ class RaCGameAddDenyFrame : public RaCFrameCommon
     // The base's, centred on the screen, the two boxes kept.
     void InitFrame() override;
     int GetGroup() override;
-    // A change of visibility sets game detail 7: 3 shown, 0 hidden.
+    // Showing sets game detail 7 to 3, hiding after a showing back to 0.
     void Show(bool show) override;
     bool OnNotify(MIBase2D *sender, uint32_t code) override;
 
@@ -43,6 +43,7 @@ class RaCGameAddDenyFrame : public RaCFrameCommon
     void Refresh();
 
   private:
+    bool m_bOpen; // shown since the last hiding (the page's own start-up showing aside)
     MEditBox *m_FirstBox;
     MEditBox *m_SecondBox;
     std::string m_First;

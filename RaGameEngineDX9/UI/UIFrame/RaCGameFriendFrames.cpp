@@ -78,7 +78,7 @@ const MClassRecord *RaCNewFriendText::GetRuntimeClass() const
 MClassRecord RaCGameNewFriendFrame::s_Class("RaCGameNewFriendFrame", &RaCFrameCommon::s_Class, CreateNewFriendFrame,
                                             0x2087015, MClassRecord::REGISTER_LATER);
 
-RaCGameNewFriendFrame::RaCGameNewFriendFrame() : m_NameBox(nullptr), m_PhoneBox(nullptr)
+RaCGameNewFriendFrame::RaCGameNewFriendFrame() : m_bOpen(false), m_NameBox(nullptr), m_PhoneBox(nullptr)
 {
 }
 
@@ -117,8 +117,18 @@ int RaCGameNewFriendFrame::GetGroup()
 
 void RaCGameNewFriendFrame::Show(bool show)
 {
-    if (show != IsVisible())
-        SetGameDetail(DETAIL_OPEN, show ? 3 : 0);
+    // The page comes up shown and is hidden at its set-up: only a hiding after a showing gives game
+    // detail 7 back, so the page's load leaves it to whoever set it.
+    if (show && !IsVisible())
+    {
+        SetGameDetail(DETAIL_OPEN, 3);
+        m_bOpen = true;
+    }
+    else if (!show && IsVisible() && m_bOpen)
+    {
+        SetGameDetail(DETAIL_OPEN, 0);
+        m_bOpen = false;
+    }
     RaCFrameCommon::Show(show);
 }
 
@@ -185,7 +195,7 @@ void RaCGameNewFriendFrame::MoveFocus(int)
 MClassRecord RaCGameAddDenyFrame::s_Class("RaCGameAddDenyFrame", &RaCFrameCommon::s_Class, CreateAddDenyFrame,
                                           0x2087014, MClassRecord::REGISTER_LATER);
 
-RaCGameAddDenyFrame::RaCGameAddDenyFrame() : m_FirstBox(nullptr), m_SecondBox(nullptr)
+RaCGameAddDenyFrame::RaCGameAddDenyFrame() : m_bOpen(false), m_FirstBox(nullptr), m_SecondBox(nullptr)
 {
 }
 
@@ -213,8 +223,18 @@ int RaCGameAddDenyFrame::GetGroup()
 
 void RaCGameAddDenyFrame::Show(bool show)
 {
-    if (show != IsVisible())
-        SetGameDetail(DETAIL_OPEN, show ? 3 : 0);
+    // The page comes up shown and is hidden at its set-up: only a hiding after a showing gives game
+    // detail 7 back, so the page's load leaves it to whoever set it.
+    if (show && !IsVisible())
+    {
+        SetGameDetail(DETAIL_OPEN, 3);
+        m_bOpen = true;
+    }
+    else if (!show && IsVisible() && m_bOpen)
+    {
+        SetGameDetail(DETAIL_OPEN, 0);
+        m_bOpen = false;
+    }
     RaCFrameCommon::Show(show);
 }
 

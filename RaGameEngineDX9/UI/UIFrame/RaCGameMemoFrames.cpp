@@ -300,7 +300,8 @@ const std::string &RaCGameRecvMemoFrame::GetMemoText() const
 MClassRecord RaCGameSendMemoFrame::s_Class("RaCGameSendMemoFrame", &RaCFrameCommon::s_Class, CreateSendMemoFrame,
                                            0x2087016, MClassRecord::REGISTER_LATER);
 
-RaCGameSendMemoFrame::RaCGameSendMemoFrame() : m_Target(TARGET_NONE), m_RecipientBox(nullptr), m_TextBox(nullptr)
+RaCGameSendMemoFrame::RaCGameSendMemoFrame()
+    : m_Target(TARGET_NONE), m_bOpen(false), m_RecipientBox(nullptr), m_TextBox(nullptr)
 {
 }
 
@@ -329,8 +330,18 @@ int RaCGameSendMemoFrame::GetGroup()
 
 void RaCGameSendMemoFrame::Show(bool show)
 {
-    if (show != IsVisible())
-        SetGameDetail(DETAIL_OPEN, show ? 3 : 0);
+    // The page comes up shown and is hidden at its set-up: only a hiding after a showing gives game
+    // detail 7 back, so the page's load leaves it to whoever set it.
+    if (show && !IsVisible())
+    {
+        SetGameDetail(DETAIL_OPEN, 3);
+        m_bOpen = true;
+    }
+    else if (!show && IsVisible() && m_bOpen)
+    {
+        SetGameDetail(DETAIL_OPEN, 0);
+        m_bOpen = false;
+    }
     RaCFrameCommon::Show(show);
 }
 

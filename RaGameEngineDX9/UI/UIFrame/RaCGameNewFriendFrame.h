@@ -35,7 +35,7 @@ class RaCGameNewFriendFrame : public RaCFrameCommon
     // phone box takes digits only).
     void InitFrame() override;
     int GetGroup() override;
-    // A change of visibility sets game detail 7: 3 shown, 0 hidden.
+    // Showing sets game detail 7 to 3, hiding after a showing back to 0.
     void Show(bool show) override;
     bool OnNotify(MIBase2D *sender, uint32_t code) override;
 
@@ -48,6 +48,7 @@ class RaCGameNewFriendFrame : public RaCFrameCommon
     void MoveFocus(int back);
 
   private:
+    bool m_bOpen; // shown since the last hiding (the page's own start-up showing aside)
     MEditBox *m_NameBox;
     MEditBox *m_PhoneBox;
     std::string m_Name;  // the name last read

@@ -38,7 +38,7 @@ class RaCGameSendMemoFrame : public RaCFrameCommon
     // The base's, order 209, at the screen's centre moved by (+70, +40), the two boxes kept.
     void InitFrame() override;
     int GetGroup() override;
-    // A change of visibility sets game detail 7: 3 shown, 0 hidden.
+    // Showing sets game detail 7 to 3, hiding after a showing back to 0.
     void Show(bool show) override;
     bool OnNotify(MIBase2D *sender, uint32_t code) override;
 
@@ -56,6 +56,7 @@ class RaCGameSendMemoFrame : public RaCFrameCommon
     int32_t m_Target;
     std::string m_RecipientText;
     std::string m_MemoText;
+    bool m_bOpen; // shown since the last hiding (the page's own start-up showing aside)
     MEditBox *m_RecipientBox;
     MEditBox *m_TextBox;
 };

@@ -29,6 +29,7 @@
 #include "MPage.h"
 
 #include "TestSupport/DebugCapture.h"
+#include "TestSupport/SbClassListScope.h"
 #include "TestSupport/RecordingServerObject.h"
 #include "TestSupport/SbNamedTexts.h"
 #include "TestSupport/SbReceived.h"
@@ -39,6 +40,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,10 +105,18 @@ class RaCGamePhoneWindowsTest : public ::testing::Test
         m_Options.SetGameConfig(RAGAMECFG_WIDTH, 1024);
         m_Options.SetGameConfig(RAGAMECFG_HEIGHT, 768);
         MRegisterKitControlClasses();
+        // The windows' classes ahead of the records of the same ids that other tests registered (the
+        // tests' stand-ins of these windows), then those again.
+        std::vector<MClassRecord *> registered;
+        for (MClassRecord *record = MClassRecord::GetFirst(); record; record = record->next)
+            registered.push_back(record);
+        m_pClassList = std::make_unique<SbClassListScope>();
         for (MClassRecord *record :
              {&RaCGameNewFriendFrame::s_Class, &RaCNewFriendText::s_Class, &RaCGameAddDenyFrame::s_Class,
               &RaCGameRecvMemoFrame::s_Class, &RaCGameSendMemoFrame::s_Class, &RaCSendMemoText::s_Class,
               &RaCGameError1Frame::s_Class})
+            MClassRecord::Register(record);
+        for (MClassRecord *record : registered)
             MClassRecord::Register(record);
         m_Book.SetListLimits(2, 10);
         SBMSG::FRIEND_INFO pal;
@@ -114,7 +124,10 @@ class RaCGamePhoneWindowsTest : public ::testing::Test
         pal.phone = FRIEND_PHONE;
         PutText(pal.name, u"Pal");
         m_Book.AddFriend(pal);
+        // What the loading screen left in game detail 7 while the page is set up.
+        SetGameDetail(DETAIL_OPEN, 5);
         LoadPage();
+        m_nDetailAfterLoad = GetGameDetail(DETAIL_OPEN);
         SetGameDetail(DETAIL_OPEN, 0);
         Take();
     }
@@ -126,6 +139,7 @@ class RaCGamePhoneWindowsTest : public ::testing::Test
             static_cast<MIObject *>(m_pPage)->Release();
         }
         SetGameDetail(DETAIL_OPEN, 0);
+        m_pClassList.reset();
     }
 
     enum
@@ -233,7 +247,9 @@ class RaCGamePhoneWindowsTest : public ::testing::Test
     RaCPhoneBook m_Book;
     RaCClubData m_Club;
     ScratchDir m_Dir;
+    std::unique_ptr<SbClassListScope> m_pClassList;
     MPage *m_pPage = nullptr;
+    int32_t m_nDetailAfterLoad = 0;
     RaCGameNewFriendFrame *m_pNewFriend = nullptr;
     RaCGameAddDenyFrame *m_pDeny = nullptr;
     RaCGameRecvMemoFrame *m_pRecv = nullptr;
@@ -250,6 +266,7 @@ class RaCGamePhoneWindowsTest : public ::testing::Test
 
 TEST_F(RaCGamePhoneWindowsTest, WindowsAreSetUpFromThePage)
 {
+    EXPECT_EQ(5, m_nDetailAfterLoad) << "the page's own hiding at its set-up leaves game detail 7 alone";
     EXPECT_TRUE(m_pPhone->TestStyle(MEditBox::STYLE_DIGITS)) << "the phone box takes digits only";
     EXPECT_FALSE(m_pName->TestStyle(MEditBox::STYLE_DIGITS));
     EXPECT_EQ(RaCGameRecvMemoFrame::ORDER, m_pRecv->GetOrder());
