@@ -74,6 +74,14 @@ template <class M> std::string Req(const std::function<void(M &)> &fill)
     return line + ")";
 }
 
+std::string Repeat(const std::string &piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 SBMSG::MEMO_INFO Memo(int64_t id, int idChar, int phone, const std::u16string &name = u"",
                       const std::u16string &text = u"hello")
 {
@@ -389,6 +397,9 @@ TEST_F(RaCGamePhoneWindowsTest, TheSenderLineNamesAFriendOrThePhone)
         // A name of 33 units without an end is cut to 24 bytes; a text without an end to 200.
         {Memo(7, MY_FRIEND, FRIEND_PHONE, std::u16string(33, u'n'), std::u16string(101, u't')),
          "nnnnnnnnnnnnnnnnnnnnnnnn", RaCGameRecvMemoFrame::BLACK, std::string(101, 't')},
+        // 101 double-byte characters (U+AC00, B0 A1 in the code page): 100 of them fill the 200 bytes.
+        {Memo(7, STRANGER, 0x7FFFFFFF, u"", std::u16string(101, u'\uAC00')), "2147483647", RaCGameRecvMemoFrame::BLACK,
+         Repeat("\xB0\xA1", 100)},
     };
     for (const auto &c : cases)
     {
