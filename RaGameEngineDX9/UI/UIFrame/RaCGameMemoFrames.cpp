@@ -257,7 +257,8 @@ void RaCGameRecvMemoFrame::ReadMemo()
 
 void RaCGameRecvMemoFrame::Reply()
 {
-    if (m_Memo.phone == 0)
+    // A negative number is none either: -1 would open the writing window for the club.
+    if (m_Memo.phone <= 0)
     {
         if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
             g_RaGameCalls.pfnAddChatMsgToAllLogs(Text(TEXT_NO_REPLY).c_str(), NOTICE_RED);

@@ -477,10 +477,13 @@ TEST_F(RaCGamePhoneWindowsTest, AQueuedMemoAlreadyKeptIsSkipped)
 
 TEST_F(RaCGamePhoneWindowsTest, ReplyOpensTheWritingWindowOrSaysThereIsNoNumber)
 {
-    m_pRecv->ShowMemo(Memo(30, STRANGER, 0));
-    Click(m_pRecv, RaCGameRecvMemoFrame::ID_REPLY);
-    EXPECT_EQ((Lines{"RaCChatMgr::AddChatMsgToAllLogs(\"T765/1\", 0xFF0000)"}), Take());
-    EXPECT_FALSE(m_pSend->IsVisible());
+    for (int phone : {0, -1})
+    {
+        m_pRecv->ShowMemo(Memo(30, STRANGER, phone));
+        Click(m_pRecv, RaCGameRecvMemoFrame::ID_REPLY);
+        EXPECT_EQ((Lines{"RaCChatMgr::AddChatMsgToAllLogs(\"T765/1\", 0xFF0000)"}), Take()) << phone;
+        EXPECT_FALSE(m_pSend->IsVisible()) << "no memo to the club for a sender without a number";
+    }
 
     m_pRecv->ShowMemo(Memo(31, STRANGER, 4321));
     Click(m_pRecv, RaCGameRecvMemoFrame::ID_REPLY);
