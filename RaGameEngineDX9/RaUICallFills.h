@@ -47,3 +47,11 @@ void FillEpisodeAnteRoomCalls(RaUICALLS &calls);
 void FillGlintShopCalls(RaUICALLS &calls);
 void FillInventoryCalls(RaUICALLS &calls);
 void FillEpisodeClearCalls(RaUICALLS &calls);
+void FillFriendWindowCalls(RaUICALLS &calls);
+
+// Esc and Enter on the open windows (RaCGameWindows::Close and Confirm): an area adds an operation
+// that answers true when the frame is of one of its classes and it acted on it; the entries try
+// them in the order added.
+using RaGameWindowOp = bool (*)(RaCFrameCommon *frame);
+void AddGameWindowClose(RaUICALLS &calls, RaGameWindowOp op);
+void AddGameWindowConfirm(RaUICALLS &calls, RaGameWindowOp op);

@@ -77,6 +77,7 @@ RaUICALLS MakeUICalls()
     FillGlintShopCalls(calls);
     FillInventoryCalls(calls);
     FillEpisodeClearCalls(calls);
+    FillFriendWindowCalls(calls);
     return calls;
 }
 } // namespace

@@ -105,6 +105,12 @@
 #include "RaCEpisodeClearQuestItem.h"
 #include "RaCEpisodeClearOkFrame.h"
 #include "RaCEpisodeClearMyAvatarFrame.h"
+#include "RaCGameAddDenyFrame.h"
+#include "RaCGameNewFriendFrame.h"
+#include "RaCGameRecvMemoFrame.h"
+#include "RaCGameSendMemoFrame.h"
+#include "RaCNewFriendText.h"
+#include "RaCSendMemoText.h"
 
 namespace
 {
@@ -276,6 +282,13 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCEpisodeClearQuestItem", &RaCEpisodeClearQuestItem::s_Class},
     {"RaCEpisodeClearOkFrame", &RaCEpisodeClearOkFrame::s_Class},
     {"RaCEpisodeClearMyAvatarFrame", &RaCEpisodeClearMyAvatarFrame::s_Class},
+    // The phone page's friend and memo windows.
+    {"RaCGameAddDenyFrame", &RaCGameAddDenyFrame::s_Class},
+    {"RaCNewFriendText", &RaCNewFriendText::s_Class},
+    {"RaCGameNewFriendFrame", &RaCGameNewFriendFrame::s_Class},
+    {"RaCGameRecvMemoFrame", &RaCGameRecvMemoFrame::s_Class},
+    {"RaCGameSendMemoFrame", &RaCGameSendMemoFrame::s_Class},
+    {"RaCSendMemoText", &RaCSendMemoText::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

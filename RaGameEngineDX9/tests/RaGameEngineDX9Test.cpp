@@ -114,6 +114,15 @@
 #include "RaCCrystalEventProcess.h"
 #include "RaCTradeEventProcess.h"
 #include "RaCFriendEventProcess.h"
+#include "RaCGameAddDenyFrame.h"
+#include "RaCGameNewFriendFrame.h"
+#include "RaCGameRecvMemoFrame.h"
+#include "RaCGameSendMemoFrame.h"
+#include "RaCNewFriendText.h"
+#include "RaCSendMemoText.h"
+#include "WQByteQueue.h"
+#include "RaCLocaleString.h"
+#include "MIEdit.h"
 #include "RaUICalls.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameLoginAnna.h"
@@ -4979,4 +4988,350 @@ TEST(RaGameEngineDX9UICalls, TheResultProcessFillsTheStoresAndReachesTheClearScr
     store->ClearOthers();
     g_RaGameCalls.pfnActStopBGM = oldStop;
     engine.SetUITexDB(nullptr);
+}
+
+// The requests the game hands the server object, written out as the wire has them ("Request(id,
+// bytes)"); every other message is dropped.
+class RaPhoneRequestEngine : public RaCGameEngine
+{
+  public:
+    RaPhoneRequestEngine() : RaCGameEngine(nullptr)
+    {
+    }
+    DWORD_PTR SendMsg(int, int receiver, int msg, int, DWORD_PTR value1, DWORD_PTR) override
+    {
+        if (receiver != -8 || msg != 212 || !value1)
+            return 0;
+        auto *request = reinterpret_cast<RaCSvrEventBase *>(value1);
+        WQByteQueue queue;
+        EXPECT_EQ(1, request->Write(&queue));
+        m_Requests.push_back(Line(request->GetID(), queue.GetBytes()));
+        return 1;
+    }
+    void PostMsg(int, int, int, int, DWORD_PTR, DWORD_PTR) override
+    {
+    }
+    static std::string Line(unsigned id, const std::vector<uint8_t> &bytes)
+    {
+        std::string line = "Request(" + std::to_string(id) + ",";
+        char hex[4];
+        for (uint8_t byte : bytes)
+        {
+            std::snprintf(hex, sizeof(hex), " %02X", byte);
+            line += hex;
+        }
+        return line + ")";
+    }
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> taken;
+        taken.swap(m_Requests);
+        return taken;
+    }
+
+  private:
+    std::vector<std::string> m_Requests;
+};
+
+// A sent message filled by the test, as the request engine writes it.
+template <class M> std::string PhoneRequest(const std::function<void(M &)> &fill)
+{
+    SbReceived<M> msg;
+    fill(*msg.operator->());
+    WQByteQueue queue;
+    EXPECT_EQ(1, msg.Get()->Write(&queue));
+    return RaPhoneRequestEngine::Line(M::MSG_ID, queue.GetBytes());
+}
+
+// An interface pointer hidden from the optimiser, as RaOpaqueNode does for the kit's nodes.
+template <class T> T *PhoneOpaque(T *object)
+{
+    asm volatile("" : "+r"(object));
+    return object;
+}
+
+// The four phone windows in a frame root with their boxes (the game's edit box classes, whose
+// records the plug-in holds), set up and hidden.
+struct PhoneWindows
+{
+    template <class T> MIEdit *Box(RaCFrameCommon *frame, int32_t id)
+    {
+        T *box = AddUINode(frame, new T);
+        RaOpaqueNode(box)->SetControlID(id);
+        return static_cast<MIEdit *>(box);
+    }
+    PhoneWindows()
+    {
+        root = control.GetFrameRoot();
+        newFriend = AddUINode(root, new RaCGameNewFriendFrame);
+        name = Box<RaCNewFriendText>(newFriend, RaCGameNewFriendFrame::ID_NAME);
+        phone = Box<RaCNewFriendText>(newFriend, RaCGameNewFriendFrame::ID_PHONE);
+        deny = AddUINode(root, new RaCGameAddDenyFrame);
+        first = Box<RaCNewFriendText>(deny, RaCGameAddDenyFrame::ID_FIRST);
+        second = Box<RaCNewFriendText>(deny, RaCGameAddDenyFrame::ID_SECOND);
+        recv = AddUINode(root, new RaCGameRecvMemoFrame);
+        Box<RaCSendMemoText>(recv, RaCGameRecvMemoFrame::ID_SENDER);
+        Box<RaCSendMemoText>(recv, RaCGameRecvMemoFrame::ID_TEXT);
+        send = AddUINode(root, new RaCGameSendMemoFrame);
+        Box<RaCSendMemoText>(send, RaCGameSendMemoFrame::ID_RECIPIENT);
+        writing = Box<RaCSendMemoText>(send, RaCGameSendMemoFrame::ID_TEXT);
+        errorBox = AddUINode(root, new RaCGameError1Frame);
+        DebugCapture quiet; // the error box lacks its controls
+        for (RaCFrameCommon *frame : std::initializer_list<RaCFrameCommon *>{newFriend, deny, recv, send, errorBox})
+        {
+            frame->InitFrame();
+            RaOpaqueNode(frame)->Show(false);
+        }
+        SetGameDetail(7, 0);
+    }
+    ~PhoneWindows()
+    {
+        SetGameDetail(7, 0);
+    }
+    bool Shown(RaCFrameCommon *frame)
+    {
+        return RaOpaqueNode(frame)->IsVisible();
+    }
+    void SetText(MIEdit *box, const char *text)
+    {
+        PhoneOpaque(box)->SetText(text);
+    }
+
+    PagedGameControl control;
+    RaCFrameRoot *root = nullptr;
+    RaCGameNewFriendFrame *newFriend = nullptr;
+    RaCGameAddDenyFrame *deny = nullptr;
+    RaCGameRecvMemoFrame *recv = nullptr;
+    RaCGameSendMemoFrame *send = nullptr;
+    RaCGameError1Frame *errorBox = nullptr;
+    MIEdit *name = nullptr;
+    MIEdit *phone = nullptr;
+    MIEdit *first = nullptr;
+    MIEdit *second = nullptr;
+    MIEdit *writing = nullptr;
+};
+
+SBMSG::MEMO_INFO PhoneMemo(int64_t id, int idChar, int phone)
+{
+    SBMSG::MEMO_INFO memo;
+    RaCPhoneBook::InitMemoInfo(memo);
+    memo.idMemoInfo = id;
+    memo.idChar = idChar;
+    memo.phone = phone;
+    PutWireName(memo.memo, u"note");
+    return memo;
+}
+
+// The friend and memo windows' rows: the memos handed over, the save and the next memo, Tab, the
+// writing window opened for the club, and Enter and Esc chosen by the class of the frame handed
+// over (another class: nothing); each class bound to its record.
+TEST(RaGameEngineDX9UICalls, TheFriendAndMemoWindowRowsReachTheirWindows)
+{
+    DebugCapture log;
+    RaPhoneRequestEngine engine;
+    RaCSvrRequestSender sender;
+    RaCPhoneBook book;
+    book.SetListLimits(5, 5);
+    PhoneWindows w;
+    RaUICALLS &c = g_RaUICalls;
+
+    const SBMSG::MEMO_INFO first = PhoneMemo(5, 8, 42);
+    const SBMSG::MEMO_INFO second = PhoneMemo(6, 8, 42);
+    c.pfnRaCGameRecvMemoFrameShowMemo(w.recv, &first);
+    c.pfnRaCGameRecvMemoFrameQueueMemo(w.recv, &second);
+    c.pfnRaCGameRecvMemoFrameShowMemo(w.send, &second); // another class: nothing
+    c.pfnRaCGameRecvMemoFrameShowMemo(w.recv, nullptr);
+    EXPECT_TRUE(w.Shown(w.recv));
+    EXPECT_EQ(5, w.recv->GetMemo().idMemoInfo);
+    EXPECT_EQ(1u, w.recv->GetQueuedCount());
+    c.pfnRaCGameRecvMemoFrameSaveMemo(w.recv);
+    EXPECT_EQ(
+        (std::vector<std::string>{PhoneRequest<RaCSvrEvent_MSG_COMM_MEMO_SAVE_REQ>([](auto &m) { m.memoID = 5; })}),
+        engine.Take());
+    c.pfnRaCGameRecvMemoFrameShowNextMemo(w.recv);
+    EXPECT_EQ(6, w.recv->GetMemo().idMemoInfo);
+    // Esc on the receive window marks the memo read and goes on (here: the window hides).
+    c.pfnRaCGameWindowsClose(w.recv);
+    EXPECT_EQ(
+        (std::vector<std::string>{PhoneRequest<RaCSvrEvent_MSG_COMM_MEMO_READ_NTF>([](auto &m) { m.memoID = 6; })}),
+        engine.Take());
+    EXPECT_FALSE(w.Shown(w.recv));
+
+    // Enter by class: the writing window sends, the new-friend window registers, the block-list
+    // window closes; the error box is none of them.
+    c.pfnRaCGameSendMemoFrameOpenSendMemo(w.send, -1);
+    EXPECT_TRUE(w.Shown(w.send));
+    EXPECT_EQ(-1, w.send->GetTarget());
+    c.pfnRaCGameSendMemoFrameOpenSendMemo(w.recv, 77); // another class: nothing
+    EXPECT_EQ(-1, w.send->GetTarget());
+    w.SetText(w.writing, "club");
+    c.pfnRaCGameWindowsConfirm(w.send);
+    EXPECT_EQ((std::vector<std::string>{
+                  PhoneRequest<RaCSvrEvent_MSG_COMM_GUILD_MEMO_NTF>([](auto &m) { PutWireName(m.memo, u"club"); })}),
+              engine.Take());
+    EXPECT_FALSE(w.Shown(w.send));
+
+    w.newFriend->OpenNewFriend();
+    c.pfnRaCGameNewFriendFrameMoveFocus(w.newFriend, 0); // no page to hold a focus: nothing happens
+    w.SetText(w.name, "Bud");
+    w.SetText(w.phone, "00000042");
+    c.pfnRaCGameWindowsConfirm(w.newFriend);
+    EXPECT_EQ((std::vector<std::string>{PhoneRequest<RaCSvrEvent_MSG_COMM_FRIEND_MAKE_NEW_FRIEND_REQ>([](auto &m) {
+                  m.remotePhone = 42;
+                  PutWireName(m.remoteName, u"Bud");
+              })}),
+              engine.Take());
+    EXPECT_FALSE(w.Shown(w.newFriend));
+
+    RaOpaqueNode(w.deny)->Show(true);
+    w.SetText(w.first, "who");
+    w.SetText(w.second, "1234567");
+    c.pfnRaCGameWindowsConfirm(w.errorBox);
+    c.pfnRaCGameWindowsClose(w.deny); // Esc hides it in the in-game control, not through the row
+    EXPECT_TRUE(w.Shown(w.deny));
+    c.pfnRaCGameWindowsConfirm(w.deny);
+    EXPECT_FALSE(w.Shown(w.deny));
+    c.pfnRaCGameWindowsConfirm(nullptr);
+    c.pfnRaCGameWindowsClose(nullptr);
+    EXPECT_EQ(std::vector<std::string>{}, engine.Take());
+
+    const struct
+    {
+        const char *name;
+        const MClassRecord *record;
+    } bound[] = {{"RaCGameAddDenyFrame", &RaCGameAddDenyFrame::s_Class},
+                 {"RaCNewFriendText", &RaCNewFriendText::s_Class},
+                 {"RaCGameNewFriendFrame", &RaCGameNewFriendFrame::s_Class},
+                 {"RaCGameRecvMemoFrame", &RaCGameRecvMemoFrame::s_Class},
+                 {"RaCGameSendMemoFrame", &RaCGameSendMemoFrame::s_Class},
+                 {"RaCSendMemoText", &RaCSendMemoText::s_Class}};
+    for (const auto &b : bound)
+        ExpectBoundOnce(b.name, b.record);
+}
+
+// The friend and block-list traffic end to end: each message through the landed friends process
+// and the filled rows to the phone book, the chat line, an open phone chat and the error box; then
+// a memo's save answer bringing the next memo, and a refused one.
+TEST(RaGameEngineDX9UICalls, TheFriendTrafficReachesThePhoneBookTheChatAndTheBox)
+{
+    DebugCapture log;
+    CommunityRowsScope scope;
+    RaPhoneRequestEngine engine;
+    RaCSvrRequestSender sender;
+    RaCPhoneBook book;
+    book.SetListLimits(5, 5);
+    PhoneWindows w;
+    w.control.SetCMSState(1);
+    RaCChatMgr &chat = *GetChatMgr();
+    chat.ResetLogs();
+    SBMSG::CALL_INFO call;
+    call.idChar = 8;
+    call.phone = 42;
+    PutWireName(call.name, u"Dee");
+    g_RaUICalls.pfnRaCChatLogBindPhoneSession(2, &call, 77);
+    auto *phoneChat = dynamic_cast<RaCChatPhoneSession *>(chat.GetLogSession(2));
+    ASSERT_NE(nullptr, phoneChat);
+    const std::string unnamed = phoneChat->GetPartnerName();
+    std::unique_ptr<RaCUIEventProcess> process(g_RaUICalls.pfnRaCFriendEventProcessCreate());
+    process->SetGameControl(&w.control);
+    scope.Take();
+
+    auto proposeAnswer = [&](int result) {
+        SbReceived<RaCSvrEvent_MSG_COMM_FRIEND_PROPOSE_ANS> msg;
+        msg->result = static_cast<SBMSG::_TypeResultCode>(result);
+        msg->friendInfo.idChar = 8;
+        msg->friendInfo.phone = 42;
+        PutWireName(msg->friendInfo.name, u"Dee Friend");
+        process->ProcessMessage(msg.Get());
+    };
+    // A refused proposal: the error box's kind, the book unchanged.
+    const struct
+    {
+        int result;
+        int kind;
+    } refused[] = {{10045, 20}, {10047, 21}, {10048, 17}, {10051, 18}, {10053, 19}, {0, 16}};
+    for (const auto &r : refused)
+    {
+        proposeAnswer(r.result);
+        EXPECT_EQ(r.kind, w.errorBox->GetKind()) << r.result;
+        EXPECT_TRUE(w.Shown(w.errorBox));
+        EXPECT_EQ(0, book.IsFriend(8));
+        RaOpaqueNode(w.errorBox)->Show(false);
+    }
+    EXPECT_EQ(unnamed, phoneChat->GetPartnerName());
+    EXPECT_EQ(std::vector<std::string>{}, scope.Take()) << "no chat line for a refusal";
+
+    // Accepted: the friend in the book, the blue notice with the name, the open phone chat renamed.
+    proposeAnswer(1);
+    EXPECT_EQ(1, book.IsFriend(8));
+    const std::string named = GetLocaleStringEx(731, nullptr, 1, 1);
+    std::vector<std::string> lines = scope.Take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("0000FF", lines.back().substr(lines.back().size() - 6)) << lines.back();
+    EXPECT_EQ("Dee Friend", phoneChat->GetPartnerName());
+
+    // The deletion: the chat told first (the name goes back to the number), then the book.
+    SbReceived<RaCSvrEvent_MSG_COMM_FRIEND_DELETE_ANS> removed;
+    removed->result = static_cast<SBMSG::_TypeResultCode>(1);
+    removed->friendID = 8;
+    process->ProcessMessage(removed.Get());
+    EXPECT_EQ(0, book.IsFriend(8));
+    EXPECT_EQ(unnamed, phoneChat->GetPartnerName());
+
+    // Registered by the other side: as an accepted proposal.
+    SbReceived<RaCSvrEvent_MSG_COMM_FRIEND_REGISTER_NTF> registered;
+    registered->friendInfo.idChar = 8;
+    registered->friendInfo.phone = 42;
+    PutWireName(registered->friendInfo.name, u"Dee Again");
+    scope.Take();
+    process->ProcessMessage(registered.Get());
+    EXPECT_EQ(1, book.IsFriend(8));
+    EXPECT_EQ("Dee Again", phoneChat->GetPartnerName());
+    lines = scope.Take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("0000FF", lines.back().substr(lines.back().size() - 6));
+
+    // Offered while the chat is not active: refused at once with 0.
+    SbReceived<RaCSvrEvent_MSG_COMM_FRIEND_PROPOSE_RESPONSE_REQ> offered;
+    offered->requesterID = 31;
+    offered->requesterPhone = 99;
+    engine.Take();
+    process->ProcessMessage(offered.Get());
+    EXPECT_EQ((std::vector<std::string>{PhoneRequest<RaCSvrEvent_MSG_COMM_FRIEND_PROPOSE_RESPONSE_ANS>([](auto &m) {
+                  m.result = static_cast<SBMSG::_TypeResultCode>(0);
+                  m.requesterID = 31;
+              })}),
+              engine.Take());
+
+    // Block answers: 744 on success, 743 otherwise, both red.
+    for (int result : {1, 0})
+    {
+        SbReceived<RaCSvrEvent_MSG_COMM_RCVDENY_REGISTER_ANS> blocked;
+        blocked->result = static_cast<SBMSG::_TypeResultCode>(result);
+        blocked->rcvdenyInfo.idChar = 60 + result;
+        scope.Take();
+        process->ProcessMessage(blocked.Get());
+        lines = scope.Take();
+        ASSERT_EQ(1u, lines.size()) << result;
+        EXPECT_EQ("Chat " + GetLocaleStringEx(result == 1 ? 744 : 743, nullptr, 1, 1) + " FF0000", lines[0]);
+        EXPECT_EQ(result, book.IsDenied(60 + result));
+    }
+
+    // The memo's save answer: kept and the next memo shown; a refusal shows kind 22.
+    const SBMSG::MEMO_INFO first = PhoneMemo(5, 9, 43);
+    const SBMSG::MEMO_INFO second = PhoneMemo(6, 9, 43);
+    w.recv->ShowMemo(first);
+    w.recv->QueueMemo(second);
+    SbReceived<RaCSvrEvent_MSG_COMM_MEMO_SAVE_ANS> saved;
+    saved->result = static_cast<SBMSG::_TypeResultCode>(1);
+    saved->memoInfo = first;
+    process->ProcessMessage(saved.Get());
+    EXPECT_EQ(1, book.GetSavedMemoCount());
+    EXPECT_EQ(6, w.recv->GetMemo().idMemoInfo);
+    saved->result = static_cast<SBMSG::_TypeResultCode>(0);
+    process->ProcessMessage(saved.Get());
+    EXPECT_EQ(22, w.errorBox->GetKind());
+    EXPECT_EQ(6, w.recv->GetMemo().idMemoInfo);
+
+    chat.ResetLogs();
 }

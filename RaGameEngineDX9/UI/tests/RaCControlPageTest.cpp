@@ -50,6 +50,12 @@
 #include "RaCEpisodeClearOkFrame.h"
 #include "RaCEpisodeClearQuestItem.h"
 #include "RaCEpisodeClearResult.h"
+#include "RaCGameAddDenyFrame.h"
+#include "RaCGameNewFriendFrame.h"
+#include "RaCGameRecvMemoFrame.h"
+#include "RaCGameSendMemoFrame.h"
+#include "RaCNewFriendText.h"
+#include "RaCSendMemoText.h"
 #include "RaCGameOptionFrame.h"
 #include "RaCGameEpisodeLobbyFrame.h"
 #include "RaCGameEpisodeLobbyList.h"
@@ -1106,7 +1112,13 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCEpisodeClearMyStats::s_Class,
                                  &RaCEpisodeClearQuestItem::s_Class,
                                  &RaCEpisodeClearOkFrame::s_Class,
-                                 &RaCEpisodeClearMyAvatarFrame::s_Class})
+                                 &RaCEpisodeClearMyAvatarFrame::s_Class,
+                                 &RaCGameNewFriendFrame::s_Class,
+                                 &RaCNewFriendText::s_Class,
+                                 &RaCGameAddDenyFrame::s_Class,
+                                 &RaCGameRecvMemoFrame::s_Class,
+                                 &RaCGameSendMemoFrame::s_Class,
+                                 &RaCSendMemoText::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1228,6 +1240,30 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         EXPECT_NE(nullptr, quest->FindChildByID(&MButton::s_Class, child)) << child;
     EXPECT_EQ(20, quest->GetGroup());
     EXPECT_FALSE(static_cast<MIBase2D *>(quest)->IsVisible());
+    // The phone page's friend and memo windows with their boxes and buttons, hidden until opened.
+    const struct
+    {
+        MClassRecord *record;
+        std::vector<int32_t> children;
+    } phoneWindows[] = {{&RaCGameNewFriendFrame::s_Class, {69888, 69889, 69890, 69891}},
+                        {&RaCGameAddDenyFrame::s_Class, {69632, 69633, 69634, 69635}},
+                        {&RaCGameRecvMemoFrame::s_Class, {70400, 70401, 70402, 70403, 70404}},
+                        {&RaCGameSendMemoFrame::s_Class, {70144, 70145, 70146, 70147}}};
+    for (const auto &window : phoneWindows)
+    {
+        RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(window.record);
+        ASSERT_NE(nullptr, frame) << static_cast<const char *>(window.record->name) << "\n" << log.Text();
+        EXPECT_FALSE(static_cast<MIBase2D *>(frame)->IsVisible()) << static_cast<const char *>(window.record->name);
+        EXPECT_EQ(8, frame->GetGroup());
+        for (int32_t child : window.children)
+            EXPECT_NE(nullptr, frame->FindChildById(child)) << child;
+    }
+    EXPECT_NE(nullptr, dynamic_cast<RaCNewFriendText *>(control->GetFrameRoot()
+                                                            ->FindFrame(&RaCGameNewFriendFrame::s_Class)
+                                                            ->FindChildById(RaCGameNewFriendFrame::ID_PHONE)));
+    EXPECT_NE(nullptr, dynamic_cast<RaCSendMemoText *>(control->GetFrameRoot()
+                                                           ->FindFrame(&RaCGameSendMemoFrame::s_Class)
+                                                           ->FindChildById(RaCGameSendMemoFrame::ID_TEXT)));
     // The episode fields' page: the user list with its eight rows and their controls.
     EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameEpisodeUserList::s_Class)) << "episode fields only";
     EXPECT_EQ(1, control->LoadEpisodeGame()) << log.Text();
