@@ -100,6 +100,8 @@
 #include "RaCGameInvenFrame.h"
 #include "RaCGameInvenMenuFrame.h"
 #include "RaCGameCrystalMenuFrame.h"
+#include "RaCGameAuctionGoodsList.h"
+#include "RaCGameAuctionMainFrame.h"
 
 namespace
 {
@@ -265,6 +267,8 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameInvenFrame", &RaCGameInvenFrame::s_Class},
     {"RaCGameInvenMenuFrame", &RaCGameInvenMenuFrame::s_Class},
     {"RaCGameCrystalMenuFrame", &RaCGameCrystalMenuFrame::s_Class},
+    {"RaCGameAuctionMainFrame", &RaCGameAuctionMainFrame::s_Class},
+    {"RaCGameAuctionGoodsList", &RaCGameAuctionGoodsList::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
