@@ -171,8 +171,9 @@ class RaCGameAuctionMainFrameTest : public ::testing::Test
             RaTestAddChild(window, new MRadioButton, id, 60, 20, 27, 20 * (id - Main::ID_CATEGORY_0));
         for (int32_t id = Main::ID_FILTER_A; id < Main::ID_FILTER_A + 18; ++id)
             RaTestAddChild(window, new MRadioButton, id, 40, 20, 100, 20 * (id - Main::ID_FILTER_A));
-        for (int32_t id : {Main::ID_PREV, Main::ID_NEXT, Main::ID_REGISTER, Main::ID_NAME_FILTER,
-                           Main::ID_KEYWORD_BUTTON, int32_t{Main::ID_CLOSE}})
+        for (int32_t id :
+             std::initializer_list<int32_t>{Main::ID_PREV, Main::ID_NEXT, Main::ID_REGISTER, Main::ID_NAME_FILTER,
+                                            Main::ID_KEYWORD_BUTTON, int32_t{Main::ID_CLOSE}})
             RaTestAddChild(window, new MButton, id, 30, 20, 600, 500);
         RaTestAddChild(window, new MEditBox, Main::ID_UNUSED_EDIT, 100, 20, 200, 560);
         m_Name = RaTestAddChild(window, new MEditBox, Main::ID_NAME_EDIT, 100, 20, 320, 560);
@@ -187,7 +188,6 @@ class RaCGameAuctionMainFrameTest : public ::testing::Test
     }
     void TearDown() override
     {
-        delete m_Window;
         SetGameDetail(RaCAuctionMgr::DETAIL_MY_CHAR_SERIAL, 0);
         g_RaCItemDB.Reload();
         m_UI.m_Engine.SetIIconTexDB(nullptr);
@@ -393,6 +393,7 @@ TEST_F(RaCGameAuctionMainFrameTest, PagingAsksTheServerInSearchAndPagesLocallyEl
 
     Click(Main::ID_TAB_0 + 1);
     Answer();
+    EXPECT_EQ((std::vector<Request>{{ID_LIST, 1, 0}}), Sent());
     std::vector<SBMSG::AUCTION_PRODUCT_INFO> products;
     for (int i = 0; i < 23; ++i)
     {
@@ -455,7 +456,7 @@ TEST_F(RaCGameAuctionMainFrameTest, ProductsShowTheirStatusTextsByTab)
     }
     m_Auction.OnProductList(periods);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ((int[]){1, 2, 0, 0}[i], m_List->GetGoods(i)->periodIndex) << i;
+        EXPECT_EQ(std::vector<int>({1, 2, 0, 0})[size_t(i)], m_List->GetGoods(i)->periodIndex) << i;
 
     Click(Main::ID_TAB_0 + 2);
     Answer();
