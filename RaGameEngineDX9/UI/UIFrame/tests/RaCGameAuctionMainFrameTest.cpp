@@ -8,6 +8,10 @@
 #include "RaCFrameRoot.h"
 #include "RaCGameAuctionGoodsList.h"
 #include "RaCGameAuctionMainFrame.h"
+#include "RaCGameItemCommonStatusDescFrame.h"
+#include "RaCGameItemDescFrame.h"
+#include "RaCItemDescData.h"
+#include "RaCToolTipMgr.h"
 #include "RaCItemDB.h"
 #include "RaCItemInventory.h"
 #include "RaCRenderStatic.h"
@@ -786,5 +790,74 @@ TEST_F(RaCGameAuctionMainFrameTest, NameFiltersDealTheMatchingGoods)
     m_List->FilterByGrade(5, "");
     EXPECT_EQ(6, int(shown().size()));
     EXPECT_EQ(1, m_List->GetPageCount());
+}
+
+TEST_F(RaCGameAuctionMainFrameTest, RowIconTooltipsDescribeTheGoodsOfTheirRow)
+{
+    RaCItemDescData desc;
+    RaCFrameRoot *root = m_UI.m_Page.GetRoot();
+    auto *status = RaTestAddChild(static_cast<MIBase2D *>(root), new RaCGameItemCommonStatusDescFrame, 0, 200, 300);
+    auto *itemTip = RaTestAddChild(static_cast<MIBase2D *>(root), new RaCGameItemDescFrame, 0, 200, 300);
+    Answer();
+    Click(Main::ID_TAB_0 + 1);
+    Answer();
+    // 25 goods: a sword on sale at 22, a potion returned at 23, a refused item at 24.
+    std::vector<SBMSG::AUCTION_PRODUCT_INFO> products;
+    for (int i = 0; i < 25; ++i)
+    {
+        ProductSpec s;
+        s.key = 10 + i;
+        if (i == 23)
+        {
+            s.kind = 3;
+            s.type = POTION;
+            s.count = 4;
+            s.status = 4;
+        }
+        if (i == 24)
+            s.kind = 9; // refused by the wire conversion
+        products.push_back(Product(s));
+    }
+    m_Auction.OnProductList(products);
+    Click(Main::ID_NEXT);
+    Click(Main::ID_NEXT);
+    ASSERT_EQ(3, m_Window->GetPage());
+    struct Case
+    {
+        const char *what;
+        int row;
+        bool shown;
+        RaCCustomToolTip *tip;
+        int context;
+        std::string auctionText;
+    } cases[] = {
+        {"a belonging on sale", 0, true, status, RaCItemDescData::CONTEXT_AUCTION, "T5002/1:1,0"},
+        {"a consumable", 1, true, itemTip, -1, ""},
+        {"a refused item", 2, false, nullptr, -1, ""},
+        {"no goods", 3, false, nullptr, -1, ""},
+    };
+    for (const Case &c : cases)
+    {
+        RaSToolTipRequest request;
+        m_Window->PrepareToolTip(m_RowIcons[c.row], &request);
+        EXPECT_EQ(c.shown, request.bShow) << c.what;
+        EXPECT_EQ(c.tip, request.pToolTip) << c.what;
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(Main::TOOLTIP_X, request.ptOffset.x) << c.what;
+        EXPECT_EQ(Main::TOOLTIP_Y, request.ptOffset.y) << c.what;
+        EXPECT_EQ(Main::TOOLTIP_PLACEMENT, request.nPlacement) << c.what;
+        if (c.context >= 0)
+        {
+            EXPECT_EQ(c.context, desc.m_nContext) << c.what;
+            EXPECT_EQ(c.auctionText, desc.GetAuctionText()) << c.what;
+            EXPECT_EQ(RaCItemDescData::SIDE_LEFT, desc.m_nSide) << c.what;
+        }
+    }
+    // Disabled: nothing.
+    m_Window->Lock();
+    RaSToolTipRequest request;
+    m_Window->PrepareToolTip(m_RowIcons[0], &request);
+    EXPECT_FALSE(request.bShow);
 }
 } // namespace
