@@ -32,6 +32,7 @@
 #include "RaCTriggerMgr.h"
 #include "RaSMoveInfo.h"
 #include "RaCAlmMsgMgr.h"
+#include "RaCAuctionMgr.h"
 #include "RaCUIMgr.h"
 #include "RaUICalls.h"
 
@@ -1085,6 +1086,11 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnCheckStatConditions = &CheckStatConditions;
     calls.pfnNotifyItemNotice = &NotifyItemNotice;
     calls.pfnNotifyItemsChanged = &NotifyItemsChanged;
+    // The auction state's copy of the item being collected; null without one or without the state.
+    calls.pfnGetAuctionPendingItem = []() -> const RaITEMINFO * {
+        const RaCAuctionMgr *auction = RaCAuctionMgr::GetSingletonPtr();
+        return auction ? auction->GetPendingItem() : nullptr;
+    };
     calls.pfnEndPickingAction = &EndPickingAction;
     calls.pfnResetPickingState = &ResetPickingStateKeepCount;
     calls.pfnIsSkillAiming = &IsSkillAiming;

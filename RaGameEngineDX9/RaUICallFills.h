@@ -55,3 +55,4 @@ void FillFriendWindowCalls(RaUICALLS &calls);
 using RaGameWindowOp = bool (*)(RaCFrameCommon *frame);
 void AddGameWindowClose(RaUICALLS &calls, RaGameWindowOp op);
 void AddGameWindowConfirm(RaUICALLS &calls, RaGameWindowOp op);
+void FillAuctionCalls(RaUICALLS &calls);

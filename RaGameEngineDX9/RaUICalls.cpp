@@ -78,6 +78,7 @@ RaUICALLS MakeUICalls()
     FillInventoryCalls(calls);
     FillEpisodeClearCalls(calls);
     FillFriendWindowCalls(calls);
+    FillAuctionCalls(calls);
     return calls;
 }
 } // namespace

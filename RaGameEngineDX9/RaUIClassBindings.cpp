@@ -111,6 +111,8 @@
 #include "RaCGameSendMemoFrame.h"
 #include "RaCNewFriendText.h"
 #include "RaCSendMemoText.h"
+#include "RaCGameAuctionGoodsList.h"
+#include "RaCGameAuctionMainFrame.h"
 
 namespace
 {
@@ -289,6 +291,8 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameRecvMemoFrame", &RaCGameRecvMemoFrame::s_Class},
     {"RaCGameSendMemoFrame", &RaCGameSendMemoFrame::s_Class},
     {"RaCSendMemoText", &RaCSendMemoText::s_Class},
+    {"RaCGameAuctionMainFrame", &RaCGameAuctionMainFrame::s_Class},
+    {"RaCGameAuctionGoodsList", &RaCGameAuctionGoodsList::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

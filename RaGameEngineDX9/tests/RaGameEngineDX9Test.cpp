@@ -199,6 +199,10 @@
 #include <typeinfo>
 #include <vector>
 #include "RaCGlintItemShopMgr.h"
+#include "RaCAuctionMgr.h"
+#include "RaCGameAuctionGoodsList.h"
+#include "RaCGameAuctionMainFrame.h"
+#include "WQMsgList.h"
 #include "RaCGlintItemShopGlintHandleList.h"
 #include "RaCGlintItemShopPurchaseList.h"
 #include "RaCGlintItemShopTakePresentList.h"
@@ -5334,4 +5338,80 @@ TEST(RaGameEngineDX9UICalls, TheFriendTrafficReachesThePhoneBookTheChatAndTheBox
     EXPECT_EQ(6, w.recv->GetMemo().idMemoInfo);
 
     chat.ResetLogs();
+}
+
+// The auction rows: the in-game control's creation and deletion, the dispatcher's and the process's
+// rows reach the one state and its bound window, the own avatar's pending item is the state's copy,
+// and Esc closes the window; without a state every row does nothing. Both classes are bound once.
+TEST(RaGameEngineDX9UICalls, TheAuctionRowsReachTheStateAndItsWindow)
+{
+    ExpectBoundOnce("RaCGameAuctionMainFrame", &RaCGameAuctionMainFrame::s_Class);
+    ExpectBoundOnce("RaCGameAuctionGoodsList", &RaCGameAuctionGoodsList::s_Class);
+    RaUICALLS &c = g_RaUICalls;
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetAuctionPendingItem);
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetAuctionPendingItem());
+    EXPECT_EQ(nullptr, c.pfnRaCAuctionMgrGetSelectedProduct());
+    EXPECT_EQ(0, c.pfnRaCAuctionMgrGetTab());
+    c.pfnRaCAuctionMgrEndWait(); // nothing
+    c.pfnRaCAuctionDataSetOpenedFromNpc(1);
+
+    void *made = c.pfnRaCAuctionDataCreate();
+    RaCAuctionMgr *auction = RaCAuctionMgr::GetSingletonPtr();
+    ASSERT_EQ(made, auction);
+    c.pfnRaCAuctionMgrSetSelectionEnabled(0);
+    EXPECT_EQ(0, auction->IsReady());
+    c.pfnRaCAuctionDataSetOpenedFromNpc(1);
+    EXPECT_EQ(1, auction->IsReady());
+
+    RaITEMINFO item;
+    item.itemCate = 3;
+    item.itemType = 201;
+    item.count = 4;
+    auction->SetPendingItem(&item);
+    auction->SetPendingProductKey(0x0000000900000005ull);
+    auction->SetMoneyBefore(1234);
+    item.itemType = 0; // the state keeps its own copy
+    const RaITEMINFO *pending = g_RaGameCalls.pfnGetAuctionPendingItem();
+    ASSERT_NE(nullptr, pending);
+    EXPECT_EQ(201, pending->itemType);
+    const uint8_t *selected = c.pfnRaCAuctionMgrGetSelectedProduct();
+    ASSERT_NE(nullptr, selected);
+    int64_t count = 0;
+    std::memcpy(&count, selected + sizeof(SBMSG::ITEM_REF_EX), sizeof(count));
+    EXPECT_EQ(4, count);
+    EXPECT_EQ(1234, c.pfnRaCAuctionMgrGetSelectedAmount());
+    int32_t low = 0, high = 0;
+    c.pfnRaCAuctionMgrGetListPosition(&low, &high);
+    EXPECT_EQ(5, low);
+    EXPECT_EQ(9, high);
+
+    // A bound window: the answers unlock it, the page follows, Esc closes it.
+    auto *window = new RaCGameAuctionMainFrame;
+    auction->SetMainFrame(window);
+    window->Lock();
+    EXPECT_TRUE(window->IsBusy());
+    c.pfnRaCAuctionMgrEndWait();
+    EXPECT_FALSE(window->IsBusy());
+    c.pfnRaCAuctionMgrSetPage(4);
+    EXPECT_EQ(4, window->GetPage());
+    c.pfnRaCAuctionMgrRequestRefresh(1);
+    EXPECT_TRUE(window->IsBusy()) << "a list request is out";
+    c.pfnRaCAuctionMgrRequestPage(5, 9);
+    EXPECT_EQ(1, window->GetPage()) << "the received goods went and the pages were dealt again";
+    WQMsgList<SBMSG::AUCTION_PRODUCT_INFO> products;
+    products.resize(2);
+    c.pfnRaCAuctionMgrSetProductList(&products);
+    c.pfnRaCAuctionMgrSetProductListWithBids(nullptr, &products);
+    MIBase2D *node = RaOpaqueNode(window);
+    node->Show(true);
+    c.pfnRaCGameWindowsClose(window);
+    EXPECT_FALSE(node->IsVisible());
+    auction->SetTab(2);
+    EXPECT_EQ(2, c.pfnRaCAuctionMgrGetTab());
+
+    c.pfnRaCAuctionDataDelete(made);
+    EXPECT_EQ(nullptr, RaCAuctionMgr::GetSingletonPtr());
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetAuctionPendingItem());
+    node->Destroy();
+    node->Release();
 }

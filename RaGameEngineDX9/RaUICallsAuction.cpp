@@ -1,0 +1,91 @@
+// The auction state's entries of the UI core's call table: the in-game control makes and deletes
+// the one manager, the dispatcher marks it ready, the auction process hands it the received lists
+// and answers, Esc closes its window and the inventory asks for its tab and the sale window. Each
+// reaches the manager through its instance (nothing, or zero, while none lives).
+#include "RaCAuctionMgr.h"
+#include "RaCGameAuctionMainFrame.h"
+#include "RaUICallFills.h"
+
+#include "SbMsgRecords.h"
+#include "WQMsgList.h"
+
+namespace
+{
+using Auction = RaCAuctionMgr;
+
+void *CreateAuction()
+{
+    return new RaCAuctionMgr;
+}
+
+void DeleteAuction(void *auction)
+{
+    delete static_cast<RaCAuctionMgr *>(auction);
+}
+
+template <auto Operation, class... Args> void OnAuction(Args... args)
+{
+    if (Auction *auction = Auction::GetSingletonPtr())
+        (auction->*Operation)(args...);
+}
+
+// Esc on the auction's window closes it; other classes are other areas' business.
+bool CloseWindow(RaCFrameCommon *frame)
+{
+    auto *window = dynamic_cast<RaCGameAuctionMainFrame *>(frame);
+    if (!window)
+        return false;
+    window->Close();
+    return true;
+}
+} // namespace
+
+void FillAuctionCalls(RaUICALLS &calls)
+{
+    calls.pfnRaCAuctionDataCreate = &CreateAuction;
+    calls.pfnRaCAuctionDataDelete = &DeleteAuction;
+    calls.pfnRaCAuctionDataSetOpenedFromNpc = &OnAuction<&Auction::SetReady, int>;
+    calls.pfnRaCAuctionMgrSetSelectionEnabled = &OnAuction<&Auction::SetReady, int>;
+    calls.pfnRaCAuctionMgrSetProductList = [](const void *list) {
+        Auction *auction = Auction::GetSingletonPtr();
+        if (auction && list)
+            auction->OnProductList(*static_cast<const WQMsgList<SBMSG::AUCTION_PRODUCT_INFO> *>(list));
+    };
+    calls.pfnRaCAuctionMgrSetProductListWithBids = [](const void *bids, const void *products) {
+        Auction *auction = Auction::GetSingletonPtr();
+        if (auction && bids && products)
+            auction->OnBidList(*static_cast<const WQMsgList<SBMSG::AUCTION_BID_INFO> *>(bids),
+                               *static_cast<const WQMsgList<SBMSG::AUCTION_PRODUCT_INFO> *>(products));
+    };
+    calls.pfnRaCAuctionMgrEndWait = &OnAuction<&Auction::OnAnswer>;
+    calls.pfnRaCAuctionMgrSetPage = &OnAuction<&Auction::SetPage, int>;
+    calls.pfnRaCAuctionMgrRequestRefresh = &OnAuction<&Auction::RequestList, int>;
+    // The list position is the pending product key, low half first.
+    calls.pfnRaCAuctionMgrGetListPosition = [](int32_t *low, int32_t *high) {
+        const Auction *auction = Auction::GetSingletonPtr();
+        const uint64_t key = auction ? auction->GetPendingProductKey() : 0;
+        if (low)
+            *low = static_cast<int32_t>(key & 0xFFFFFFFFu);
+        if (high)
+            *high = static_cast<int32_t>(key >> 32);
+    };
+    calls.pfnRaCAuctionMgrRequestPage = &OnAuction<&Auction::OnProductReceived, int32_t, int32_t>;
+    calls.pfnRaCAuctionMgrGetSelectedProduct = []() -> const uint8_t * {
+        Auction *auction = Auction::GetSingletonPtr();
+        return auction ? auction->GetSelectedProduct() : nullptr;
+    };
+    calls.pfnRaCAuctionMgrGetSelectedAmount = []() -> int64_t {
+        const Auction *auction = Auction::GetSingletonPtr();
+        return auction ? auction->GetMoneyBefore() : 0;
+    };
+    calls.pfnRaCAuctionMgrGetTab = []() -> int {
+        const Auction *auction = Auction::GetSingletonPtr();
+        return auction ? auction->GetTab() : 0;
+    };
+    // The inventory's sale: the register mode without a goods row.
+    calls.pfnRaCAuctionMgrOpenActionWindow = [](int mode) {
+        if (Auction *auction = Auction::GetSingletonPtr())
+            auction->OpenActionWindow(mode, nullptr);
+    };
+    AddGameWindowClose(calls, &CloseWindow);
+}
