@@ -100,6 +100,9 @@
 #include "RaCGameInvenFrame.h"
 #include "RaCGameInvenMenuFrame.h"
 #include "RaCGameCrystalMenuFrame.h"
+#include "RaCGameNPCItemBuyFrame.h"
+#include "RaCGameNPCItemSellFrame.h"
+#include "RaCGameSkillItemDescFrame.h"
 
 namespace
 {
@@ -265,6 +268,11 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameInvenFrame", &RaCGameInvenFrame::s_Class},
     {"RaCGameInvenMenuFrame", &RaCGameInvenMenuFrame::s_Class},
     {"RaCGameCrystalMenuFrame", &RaCGameCrystalMenuFrame::s_Class},
+    // The NPC buy and sell windows and the skill tooltip with its requirement part.
+    {"RaCGameNPCItemBuyFrame", &RaCGameNPCItemBuyFrame::s_Class},
+    {"RaCGameNPCItemSellFrame", &RaCGameNPCItemSellFrame::s_Class},
+    {"RaCGameSkillItemDescFrame", &RaCGameSkillItemDescFrame::s_Class},
+    {"RaCGameSkillDescRequireNextLvFrame", &RaCGameSkillDescRequireNextLvFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
