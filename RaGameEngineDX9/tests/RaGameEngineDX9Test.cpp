@@ -1938,9 +1938,9 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
     g_RaGameCalls.pfnSetCharRenderMode(before);
     g_RaGameCalls.pfnActStopBGM(); // no trigger manager: nothing
     DebugCapture log;
-    // A screen this build does not have (the shop's buy window) answers zero through its empty entry.
-    EXPECT_EQ(0, UICallRaCGameNPCItemBuyFrameGetStatusFlag());
-    EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCGameNPCItemBuyFrameGetStatusFlag has no entry\n"));
+    // A screen this build does not have (the crystal window) answers zero through its empty entry.
+    EXPECT_EQ(0, UICallRaCGameCrystalFrameGetNPCKind(nullptr));
+    EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCGameCrystalFrameGetNPCKind has no entry\n"));
 }
 
 // The in-game control makes the held-item list through its entry (active and empty), makes it
