@@ -20,6 +20,7 @@
 #include "RaCToolTipMgr.h"
 #include "RaCUIMarker.h"
 #include "RaCUIMgr.h"
+#include "RaCUIModeSwitcher.h"
 #include "RaGameDetails.h"
 #include "tests/RaRenderControlTestUtil.h"
 #include "tests/RaUIFrameTestUtil.h"
@@ -76,6 +77,9 @@ enum : int32_t
     COMMON = 500,    // stat kind 2
     COMMON_LONG = 501,
     SKILL_LONG_LINE = 1020, // a level text of 67 bytes
+    KIND_COMMON = 510,      // 511 to 514: stat kinds 1 to 4
+    KIND_SKILL = 1100,      // 1101 to 1104, level 1
+    KIND_NEXT = 1200,       // their next levels, needing 20 of the kind
 };
 
 // 21 bytes: one single-byte character and ten double-byte ones; 20 bytes: ten double-byte ones.
@@ -124,6 +128,14 @@ void LoadTables()
     Param(params, SKILL_9, COMMON, 0, 9, SKILL_10, 0, u"Level 9 of 10");
     Param(params, SKILL_10, COMMON, 5, 10, 0, 30);
     Param(params, SKILL_LONG_LINE, COMMON, 0, 3, 0, 0, u"a" + std::u16string(33, u'\uAC00'));
+    // Skills whose next level needs 20 of stat kind 1 to 4.
+    for (int kind = 1; kind <= 4; ++kind)
+    {
+        commons.AddInt(KIND_COMMON + kind).AddCharString("sk").AddWordString(u"Kind").AddWordString(u"").AddInt(0);
+        commons.AddInt(kind).EndRow();
+        Param(params, KIND_SKILL + kind, KIND_COMMON + kind, 0, 1, KIND_NEXT + kind, 0);
+        Param(params, KIND_NEXT + kind, KIND_COMMON + kind, 0, 2, 0, 20);
+    }
     Load(g_RaCItemDB, RaCItemDB::TABLE_BELONGINGS, belongings);
     Load(g_RaCItemDB, RaCItemDB::TABLE_CONSUMABLES, consumables);
     Load(g_RaCItemDB, RaCItemDB::TABLE_SKL_COMMONS, commons);
@@ -492,7 +504,13 @@ TEST_F(RaNpcShopTest, BuyingSendsTheRequestAndClosesWithoutEndingTheAction)
     // Skills send the acquire request with the skill ids.
     ShowSkills({{SKILL_A, 1}});
     RaITEMINFO skill = m_Window->GetOffers()[0];
+    // The purchase leaves UI mode 1: the switcher gives the chat window its size back.
+    RaCUIModeSwitcher switcher(m_UI.m_Page.GetRoot());
+    g_pUIModeSwitcher = &switcher;
+    m_UI.Take();
     m_Window->Buy({&skill});
+    g_pUIModeSwitcher = nullptr;
+    EXPECT_TRUE(Has(m_UI.Take(), "RaCChatWindow::LockChatWindowSize(0)"));
     const std::vector<RecordedRequest> skills = Sent();
     ASSERT_EQ(1u, skills.size());
     EXPECT_EQ(31223, skills[0].id);
@@ -526,13 +544,25 @@ TEST_F(RaNpcShopTest, AnEmptyCartAndTheCloseButtonEndTheAction)
 TEST_F(RaNpcShopTest, ItemOffersShowTheStatusOrTheItemTooltip)
 {
     RaCItemDescData data;
-    RaCFrameCommon *status = m_UI.m_Page.AddFrame("RaCGameItemCommonStatusDescFrame");
-    (void)status;
     ShowItems({{RaPackItemRef(2, SWORD), 100}, {RaPackItemRef(3, POTION), 5}});
-    // The status tooltip of the tests is not of the status class: nothing is shown for it.
+    // Without the status tooltip nothing is shown for a belonging.
     RaSToolTipRequest request;
     m_Window->PrepareToolTip(m_RowIcons[0], &request);
     EXPECT_FALSE(request.bShow);
+    auto *status = RaTestAddChild(static_cast<MIBase2D *>(m_UI.m_Page.GetRoot()), new RaCGameItemCommonStatusDescFrame,
+                                  0, 240, 132);
+    status->InitFrame();
+    m_Window->PrepareToolTip(m_RowIcons[0], &request);
+    EXPECT_TRUE(request.bShow);
+    EXPECT_EQ(static_cast<RaCCustomToolTip *>(status), request.pToolTip);
+    EXPECT_EQ(SWORD, data.m_Item.itemType);
+    EXPECT_EQ(13, data.m_nSide);
+    EXPECT_EQ(566, request.ptOffset.x);
+    EXPECT_EQ(84, request.ptOffset.y);
+    POINT at = {};
+    static_cast<MIBase2D *>(status)->GetPosition(&at);
+    EXPECT_EQ(566, at.x) << "the status tooltip stands where the window asked";
+    EXPECT_EQ(84, at.y);
     auto *desc = RaTestAddChild(static_cast<MIBase2D *>(m_UI.m_Page.GetRoot()), new RaCGameItemDescFrame, 0, 200, 100);
     desc->InitFrame();
     RaSToolTipRequest item;
@@ -575,6 +605,12 @@ TEST_F(RaNpcShopTest, TheSellWindowCachesPricesByKindAndTotalsTheCart)
     EXPECT_EQ(70, m_Seller->GetSellPrice(2, SWORD)) << "a later answer replaces the cached price";
     m_Seller->OnSellPrice(2, SWORD, INT64_MAX);
     EXPECT_EQ(INT64_MAX, m_Seller->GetTotalSellPrice({&three, &three}));
+    // An answer that comes after a new NPC's open fills the new caches.
+    m_Seller->SetNpc(NPC + 1);
+    EXPECT_EQ(0, m_Seller->GetSellPrice(2, SWORD));
+    m_Seller->OnSellPrice(5, POTION, 8);
+    EXPECT_EQ(8, m_Seller->GetSellPrice(5, POTION));
+    EXPECT_EQ(NPC + 1, m_Seller->GetNpc());
 
     m_Seller->RequestSellPrice(three);
     const std::vector<RecordedRequest> sent = Sent();
@@ -686,6 +722,22 @@ TEST_F(RaNpcShopTest, TheSkillTooltipShowsTheNextLevelsRequirementsBelowTopLevel
     // Hiding gives the icon back.
     m_Tip->Show(false);
     EXPECT_EQ(0, Refs(7, COMMON));
+}
+
+TEST_F(RaNpcShopTest, EachStatKindIsComparedWithItsOwnValue)
+{
+    m_Stats.skillPoint = 3;
+    SetGameDetail(0, 1);
+    for (int kind = 1; kind <= 4; ++kind)
+        for (int shortOf = 1; shortOf <= 4; ++shortOf)
+        {
+            for (int k = 0; k < 4; ++k)
+                m_Stats.dexInfo[k].dexLevel = k + 1 == shortOf ? 19 : 20;
+            m_Tip->SetSkill(KIND_SKILL + kind);
+            EXPECT_EQ(kind == shortOf ? 0xFFFF0000u : 0xFFFFFF80u, m_RequireText->GetTextColor())
+                << kind << " " << shortOf;
+            EXPECT_EQ("T7150/1:1,0,T714" + std::to_string(kind - 1) + "/1,20", RaTestText(m_RequireText));
+        }
 }
 
 TEST_F(RaNpcShopTest, WithoutTheOwnAvatarOnlyTheGradeCounts)
