@@ -56,3 +56,4 @@ using RaGameWindowOp = bool (*)(RaCFrameCommon *frame);
 void AddGameWindowClose(RaUICALLS &calls, RaGameWindowOp op);
 void AddGameWindowConfirm(RaUICALLS &calls, RaGameWindowOp op);
 void FillAuctionCalls(RaUICALLS &calls);
+void FillNpcShopCalls(RaUICALLS &calls);

@@ -79,6 +79,7 @@ RaUICALLS MakeUICalls()
     FillEpisodeClearCalls(calls);
     FillFriendWindowCalls(calls);
     FillAuctionCalls(calls);
+    FillNpcShopCalls(calls);
     return calls;
 }
 } // namespace

@@ -113,6 +113,9 @@
 #include "RaCSendMemoText.h"
 #include "RaCGameAuctionGoodsList.h"
 #include "RaCGameAuctionMainFrame.h"
+#include "RaCGameNPCItemBuyFrame.h"
+#include "RaCGameNPCItemSellFrame.h"
+#include "RaCGameSkillItemDescFrame.h"
 
 namespace
 {
@@ -293,6 +296,11 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCSendMemoText", &RaCSendMemoText::s_Class},
     {"RaCGameAuctionMainFrame", &RaCGameAuctionMainFrame::s_Class},
     {"RaCGameAuctionGoodsList", &RaCGameAuctionGoodsList::s_Class},
+    // The NPC buy and sell windows and the skill tooltip with its requirement part.
+    {"RaCGameNPCItemBuyFrame", &RaCGameNPCItemBuyFrame::s_Class},
+    {"RaCGameNPCItemSellFrame", &RaCGameNPCItemSellFrame::s_Class},
+    {"RaCGameSkillItemDescFrame", &RaCGameSkillItemDescFrame::s_Class},
+    {"RaCGameSkillDescRequireNextLvFrame", &RaCGameSkillDescRequireNextLvFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

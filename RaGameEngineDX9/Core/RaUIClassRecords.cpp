@@ -116,7 +116,7 @@ constexpr RaUICLASSRECORD g_RaUIClassRecords[RA_UI_CLASS_RECORD_COUNT] = {
     {"RaCGameOtherItemDescFrame", "RaCFrameCommon", 0x2087040},            // 111
     {"RaCGameRemainTimeFrame", "RaCFrameCommon", 0x2087107},               // 112
     {"RaCGameSkillDescRequireNextLvFrame", "RaCFrameCommon", 0x2081131},   // 113
-    {"RaCGameSkillItemDescFrame", "RaCFrameCommon", 0x2081130},            // 114
+    {"RaCGameSkillItemDescFrame", "RaCCustomToolTip", 0x2081130},          // 114
     {"RaCGameSpRewardItemDescFrame", "RaCFrameCommon", 0x2087106},         // 115
     {"RaCCoItemCountEditBox", "MEditBox", 0x2063100},                      // 116
     {"RaCGameCoItemCountFrame", "RaCFrameCommon", 0x2086500},              // 117

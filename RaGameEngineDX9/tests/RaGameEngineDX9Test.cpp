@@ -67,6 +67,10 @@
 #include "RaCGameMainMenuFrame.h"
 #include "RaCCustomListBox.h"
 #include "RaCGameNPCDialogFrame.h"
+#include "RaCGameNPCItemBuyFrame.h"
+#include "RaCGameNPCItemSellFrame.h"
+#include "RaCGameSkillItemDescFrame.h"
+#include "SbMsgGame.h"
 #include "RaCGameTradeNPCFrame.h"
 #include "RaCNPCTradeMsgState.h"
 #include "RaCItemDescData.h"
@@ -1953,9 +1957,9 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
     g_RaGameCalls.pfnSetCharRenderMode(before);
     g_RaGameCalls.pfnActStopBGM(); // no trigger manager: nothing
     DebugCapture log;
-    // A screen this build does not have (the shop's buy window) answers zero through its empty entry.
-    EXPECT_EQ(0, UICallRaCGameNPCItemBuyFrameGetStatusFlag());
-    EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCGameNPCItemBuyFrameGetStatusFlag has no entry\n"));
+    // A screen this build does not have (the crystal window) answers zero through its empty entry.
+    EXPECT_EQ(0, UICallRaCGameCrystalFrameGetNPCKind(nullptr));
+    EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCGameCrystalFrameGetNPCKind has no entry\n"));
 }
 
 // The in-game control makes the held-item list through its entry (active and empty), makes it
@@ -5414,4 +5418,73 @@ TEST(RaGameEngineDX9UICalls, TheAuctionRowsReachTheStateAndItsWindow)
     EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetAuctionPendingItem());
     node->Destroy();
     node->Release();
+}
+
+TEST(RaGameEngineDX9UICalls, TheNpcShopRowsReachTheBuyAndSellWindowsAndTheSkillTooltip)
+{
+    ExpectBoundOnce("RaCGameNPCItemBuyFrame", &RaCGameNPCItemBuyFrame::s_Class);
+    ExpectBoundOnce("RaCGameNPCItemSellFrame", &RaCGameNPCItemSellFrame::s_Class);
+    ExpectBoundOnce("RaCGameSkillItemDescFrame", &RaCGameSkillItemDescFrame::s_Class);
+    ExpectBoundOnce("RaCGameSkillDescRequireNextLvFrame", &RaCGameSkillDescRequireNextLvFrame::s_Class);
+    RaUICALLS &c = g_RaUICalls;
+    auto *root = new RaCGameFrameRoot;
+    auto *buy = AddUINode(root, new RaCGameNPCItemBuyFrame);
+    auto *sell = AddUINode(root, new RaCGameNPCItemSellFrame);
+    auto *tip = AddUINode(root, new RaCGameSkillItemDescFrame);
+    buy->InitFrame();
+    sell->InitFrame();
+    tip->InitFrame();
+    RaCUIModeSwitcher switcher(root);
+    g_pUIModeSwitcher = &switcher;
+
+    // The sale lists (the received lists) reach the window; another class takes nothing.
+    SBMSG::MSG_GAME_NPC_DIALOG_SALE_LIST_NTF items;
+    items.vecItem.push_back({static_cast<int32_t>(RaPackItemRef(3, 200)), 40});
+    c.pfnRaCGameNPCItemBuyFrameSetSaleList(sell, 9, &items.vecItem);
+    c.pfnRaCGameNPCItemBuyFrameSetSaleList(buy, 9, nullptr);
+    EXPECT_EQ(0, buy->GetNpc());
+    c.pfnRaCGameNPCItemBuyFrameSetSaleList(buy, 9, &items.vecItem);
+    EXPECT_EQ(9, buy->GetNpc());
+    ASSERT_EQ(1u, buy->GetOffers().size());
+    EXPECT_EQ(200, buy->GetOffers()[0].itemType);
+    EXPECT_EQ(0, c.pfnRaCGameNPCItemBuyFrameGetStatusFlag());
+    SBMSG::MSG_GAME_NPC_DIALOG_SALE_SKILL_LIST_NTF skills;
+    skills.vecSkill.push_back({77, 5, 1});
+    c.pfnRaCGameNPCItemBuyFrameSetSaleListEx(buy, 10, &skills.vecSkill);
+    EXPECT_EQ(10, buy->GetNpc());
+    EXPECT_EQ(1, c.pfnRaCGameNPCItemBuyFrameGetStatusFlag()) << "the skill mode";
+
+    // The episode result's close leaves the NPC as EndBuy does.
+    RaOpaqueNode(buy)->Show(true);
+    c.pfnRaCGameNPCItemBuyFrameClose(buy);
+    EXPECT_EQ(0, buy->GetNpc());
+    EXPECT_TRUE(buy->GetOffers().empty());
+    EXPECT_FALSE(RaOpaqueNode(buy)->IsVisible());
+
+    // The sell window's open and the dispatcher's price answer (low and high words).
+    c.pfnRaCGameNPCItemSellFrameOpen(sell, 12);
+    EXPECT_EQ(12, sell->GetNpc());
+    c.pfnRaCGameNPCItemSellFrameShowSellPrice(sell, 3, 200, 5, 1);
+    EXPECT_EQ((int64_t{1} << 32) + 5, sell->GetSellPrice(3, 200));
+    c.pfnRaCGameNPCItemSellFrameShowSellPrice(sell, 3, 201, -1, -1);
+    EXPECT_EQ(-1, sell->GetSellPrice(3, 201));
+
+    // Esc: each window's own leave; another class goes to the close filled before.
+    c.pfnRaCGameNPCItemBuyFrameSetSaleList(buy, 9, &items.vecItem);
+    c.pfnRaCGameWindowsClose(buy);
+    EXPECT_EQ(0, buy->GetNpc());
+    RaOpaqueNode(sell)->Show(true);
+    c.pfnRaCGameWindowsClose(sell);
+    EXPECT_FALSE(RaOpaqueNode(sell)->IsVisible());
+    c.pfnRaCGameWindowsClose(nullptr);
+
+    // The skill tooltip's rows: an unknown skill refreshes what it showed.
+    c.pfnRaCGameSkillItemDescFrameSetSkill(tip, 4242);
+    c.pfnRaCGameSkillItemDescFrameSetCommonSkill(tip, 4242);
+    EXPECT_EQ(0, tip->GetLevel());
+    c.pfnRaCGameSkillItemDescFrameSetSkill(buy, 4242);
+
+    g_pUIModeSwitcher = nullptr;
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
 }
