@@ -100,6 +100,8 @@
 #include "RaCGameInvenFrame.h"
 #include "RaCGameInvenMenuFrame.h"
 #include "RaCGameCrystalMenuFrame.h"
+#include "RaCGameAvatarDieFrame.h"
+#include "RaCGameSchoolExitFrame.h"
 
 namespace
 {
@@ -265,6 +267,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameInvenFrame", &RaCGameInvenFrame::s_Class},
     {"RaCGameInvenMenuFrame", &RaCGameInvenMenuFrame::s_Class},
     {"RaCGameCrystalMenuFrame", &RaCGameCrystalMenuFrame::s_Class},
+    // The death frame and the school exit frame.
+    {"RaCGameAvatarDieFrame", &RaCGameAvatarDieFrame::s_Class},
+    {"RaCGameSchoolExitFrame", &RaCGameSchoolExitFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
