@@ -203,11 +203,17 @@ void RaCGameAvatarDieFrame::Show(bool show)
     RaCFrameCommon::Show(show);
     if (show)
     {
+        m_bShown = true;
         SetGameDetail(DETAIL_OPEN, 3);
         Enable(true);
         UICallRaCChatWindowLockChatWindowSize(1);
         return;
     }
+    // The page's set-up hides the frame before it was ever shown: game detail 7 and the chat
+    // window's size stay with whoever set them (the field's entry among others).
+    if (!m_bShown)
+        return;
+    m_bShown = false;
     if (IsActive())
         Activate(false);
     SetGameDetail(DETAIL_OPEN, 0);

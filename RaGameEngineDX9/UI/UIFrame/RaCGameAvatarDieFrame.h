@@ -78,8 +78,8 @@ class RaCGameAvatarDieFrame : public RaCFrameCommon
     // The flag on the frame and its three buttons, then refreshed.
     void Enable(bool enable) override;
     // Nothing when the visibility does not change. Shown: game detail 7 is 3, the frame enabled and
-    // the chat window locked to its smallest size; hidden: no longer active, detail 7 is 0, the chat
-    // window's size free.
+    // the chat window locked to its smallest size; hidden after being shown: no longer active,
+    // detail 7 is 0, the chat window's size free.
     void Show(bool show) override;
     // The digits through the 3D library's sprite (none in zone 4), then the kit's drawing.
     void Draw(MRenderer *renderer, const POINT *offset) override;
@@ -118,5 +118,6 @@ class RaCGameAvatarDieFrame : public RaCFrameCommon
     RECT m_Glyphs[GLYPH_COUNT];
     int32_t m_Digits[NUMBER_COUNT][2];
     int32_t m_nDigitsPicture; // UI texture table id, 0 while none is held
+    bool m_bShown = false;    // shown by the game since the page's set-up
     MIBase2D *m_pControls[5]; // children: school, start, emergency, the two texts
 };

@@ -49,9 +49,15 @@ void RaCGameSchoolExitFrame::Show(bool show)
     RaCFrameCommon::Show(show);
     if (show)
     {
+        m_bShown = true;
         SetGameDetail(DETAIL_OPEN, 3);
         return;
     }
+    // Hiding a hidden frame (the page's set-up, a screen's hide-all) leaves game detail 7 to
+    // whoever set it (the field's entry among others).
+    if (!m_bShown)
+        return;
+    m_bShown = false;
     if (IsActive())
         Activate(false);
     SetGameDetail(DETAIL_OPEN, 0);

@@ -31,10 +31,13 @@ class RaCGameSchoolExitFrame : public RaCFrameCommon
     void InitFrame() override;
     // The kit's only.
     void BringToFront() override;
-    // Shown, game detail 7 is 3; hidden, the window stops being the active one and detail 7 is 0.
+    // Shown, game detail 7 is 3; hidden after being shown, the window stops being the active one and
+    // detail 7 is 0.
     void Show(bool show) override;
     bool OnNotify(MIBase2D *sender, uint32_t code) override;
 
   private:
     void Leave(int question);
+
+    bool m_bShown = false; // shown by the game since the page's set-up
 };

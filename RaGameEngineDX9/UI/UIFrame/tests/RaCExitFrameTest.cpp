@@ -9,6 +9,8 @@
 #include "RaCGameConfigMgr.h"
 #include "RaCGameSchoolExitFrame.h"
 #include "RaCItemInventory.h"
+#include "RaCControl.h"
+#include "RaCFrameRoot.h"
 #include "RaCUIMgr.h"
 #include "RaGameDetails.h"
 #include "RaGameText.h"
@@ -17,6 +19,8 @@
 #include "tests/RaUIFrameTestUtil.h"
 
 #include "TestSupport/MRecordingRenderer.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/TestImages.h"
 #include "TestSupport/SbNullVane3D3.h"
 #include "TestSupport/SbUIProcessHarness.h"
 
@@ -519,6 +523,19 @@ TEST_F(RaCExitFrameTest, TheCostStaysWithinTheIntRange)
 // buttons stay disabled through the refresh; enabled again, they come back.
 TEST_F(RaCExitFrameTest, ShowingAndEnablingTheDeathFrame)
 {
+    // The page's set-up hides new frames before they were ever shown: game detail 7 (the field's
+    // entry sets it) and the chat window's size stay.
+    SetGameDetail(7, 5);
+    RaCFrameCommon *fresh[] = {RaTestAddChild(Root(), new Die, 0, 100, 100),
+                               RaTestAddChild(Root(), new School, 0, 100, 100)};
+    for (RaCFrameCommon *frame : fresh)
+    {
+        ASSERT_TRUE(Shown(frame));
+        static_cast<MIBase2D *>(frame)->Show(false);
+        EXPECT_FALSE(Shown(frame));
+        EXPECT_EQ(5, GetGameDetail(7));
+    }
+    EXPECT_EQ(Lines{}, m_UI.Take());
     EXPECT_EQ(0, RaTestPositionOf(m_pDie).x);
     EXPECT_EQ(0, RaTestPositionOf(m_pDie).y);
     EXPECT_EQ(130, m_pDie->GetOrder());
@@ -568,4 +585,85 @@ TEST_F(RaCExitFrameTest, TheSchoolExitButtons)
         EXPECT_FALSE(m_pSchool->IsActive()) << i;
         EXPECT_EQ(0, GetGameDetail(7)) << i;
     }
+}
+
+namespace
+{
+// A glyph's own colour, opaque; black outside the cells.
+uint32_t GlyphColour(int glyph)
+{
+    return 0xFF000000u | uint32_t(20 * glyph + 10) << 16 | uint32_t(250 - 15 * glyph) << 8 | uint32_t(40 + 13 * glyph);
+}
+
+// "print_rank.tga" of 256 x 512 (TestTga32 writes sizes below 256 only).
+std::string RankPicture()
+{
+    RECT cells[Die::GLYPH_COUNT];
+    {
+        const RaCGameAvatarDieFrame frame;
+        for (int glyph = 0; glyph < Die::GLYPH_COUNT; ++glyph)
+            cells[glyph] = frame.GetGlyph(glyph);
+    }
+    const auto pixel = [&cells](int x, int y) {
+        for (int glyph = 0; glyph < Die::GLYPH_COUNT; ++glyph)
+            if (x >= cells[glyph].left && x < cells[glyph].right && y >= cells[glyph].top && y < cells[glyph].bottom)
+                return GlyphColour(glyph);
+        return 0xFF000000u;
+    };
+    std::string out(18, '\0');
+    out[2] = 2;
+    out[12] = char(256 & 0xFF);
+    out[13] = char(256 >> 8);
+    out[14] = char(512 & 0xFF);
+    out[15] = char(512 >> 8);
+    out[16] = 32;
+    out[17] = 8;
+    for (int y = 511; y >= 0; --y)
+        for (int x = 0; x < 256; ++x)
+            PutLittleEndian(out, pixel(x, y), 4);
+    return out;
+}
+} // namespace
+
+// Through the 3D library stand-in on an offscreen window: each glyph's colour lies where the glyph
+// table puts that glyph, at the place of its number on the screen.
+TEST(RaCExitFrameDrawTest, EachGlyphComesFromItsCellOfThePicture)
+{
+    ScratchDir dir;
+    KoCIRD archive;
+    ASSERT_TRUE(RaMakeUIArchive(dir.Path(), {{"print_rank.tga", RankPicture()}}, archive));
+    RaOffscreenLibrary library(1024, 768, &archive);
+    ASSERT_TRUE(library.Ready());
+    RaCGameConfigMgr options;
+    options.SetGameConfig(RAGAMECFG_WIDTH, 1024);
+    options.SetGameConfig(RAGAMECFG_HEIGHT, 768);
+    EpisodeInfo info;
+    info.Set(100, 2, 37, 1, 1); // 3 7 / 11, 0 1 / 0 3
+    SetZoneType(2);
+    auto control = std::make_unique<RaCControl>();
+    control->SetVane3D3(library.Library());
+    auto *root = new RaCGameFrameRoot;
+    root->SetControl(control.get());
+    Die *frame = RaTestAddChild(static_cast<MIBase2D *>(root), new Die, 0, 1024, 768);
+    frame->InitFrame();
+    frame->LoadDigits();
+    ASSERT_NE(0, frame->GetDigitsPicture());
+    frame->BringToFront();
+    library.Clear(0xFF000000);
+    MRecordingRenderer renderer;
+    const POINT origin = {};
+    frame->Draw(&renderer, &origin);
+    const struct
+    {
+        int glyph, x, y;
+    } expected[] = {{3, 700, 233}, {7, 714, 233},  {10, 728, 233}, {11, 742, 233}, {0, 874, 614},
+                    {1, 888, 614}, {10, 902, 614}, {0, 916, 614},  {3, 930, 614}};
+    for (const auto &e : expected)
+        EXPECT_EQ(GlyphColour(e.glyph) & 0xFFFFFF, library.Pixel(e.x + 7, e.y + 16))
+            << "glyph " << e.glyph << " at " << e.x;
+    frame->ReleaseDigits();
+    root->SetControl(nullptr);
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+    SetZoneType(0);
 }
