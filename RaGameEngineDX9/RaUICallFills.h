@@ -57,3 +57,4 @@ void AddGameWindowClose(RaUICALLS &calls, RaGameWindowOp op);
 void AddGameWindowConfirm(RaUICALLS &calls, RaGameWindowOp op);
 void FillAuctionCalls(RaUICALLS &calls);
 void FillNpcShopCalls(RaUICALLS &calls);
+void FillExitFrameCalls(RaUICALLS &calls);

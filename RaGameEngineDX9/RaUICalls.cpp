@@ -80,6 +80,7 @@ RaUICALLS MakeUICalls()
     FillFriendWindowCalls(calls);
     FillAuctionCalls(calls);
     FillNpcShopCalls(calls);
+    FillExitFrameCalls(calls);
     return calls;
 }
 } // namespace

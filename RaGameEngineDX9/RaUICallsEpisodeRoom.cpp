@@ -47,6 +47,8 @@ void FillEpisodeRoomCalls(RaUICALLS &calls)
     calls.pfnRaCGameEpisodeRoomCommonFrameEnableRoomButtons = &OnFrame<Room, &Room::EnableRoomButtons, int>;
     calls.pfnRaCGameEpisodeRoomCommonFrameSetEventRate = &OnFrame<Room, &Room::SetEventRate, int, float>;
     calls.pfnRaCGameEpisodeRoomCommonFrameResetEventRates = &OnFrame<Room, &Room::ResetEventRates>;
+    calls.pfnRaCGameEpisodeRoomCommonFrameShowCurrentEpisode = &OnFrame<Room, &Room::ShowCurrentEpisode>;
+    calls.pfnRaCGameEpisodeRoomCommonFramePlaceFrame = &OnFrame<Room, &Room::PlaceFrame>;
     calls.pfnRaCGameEpisodeJoinerListFrameShowUsers = [](RaCFrameCommon *frame, const void *joiners) {
         if (Joiners *list = As<Joiners>(frame))
             list->SetJoiners(static_cast<const Joiners::JoinerList *>(joiners));

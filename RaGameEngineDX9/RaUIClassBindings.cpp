@@ -116,6 +116,8 @@
 #include "RaCGameNPCItemBuyFrame.h"
 #include "RaCGameNPCItemSellFrame.h"
 #include "RaCGameSkillItemDescFrame.h"
+#include "RaCGameAvatarDieFrame.h"
+#include "RaCGameSchoolExitFrame.h"
 
 namespace
 {
@@ -301,6 +303,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameNPCItemSellFrame", &RaCGameNPCItemSellFrame::s_Class},
     {"RaCGameSkillItemDescFrame", &RaCGameSkillItemDescFrame::s_Class},
     {"RaCGameSkillDescRequireNextLvFrame", &RaCGameSkillDescRequireNextLvFrame::s_Class},
+    // The death frame and the school exit frame.
+    {"RaCGameAvatarDieFrame", &RaCGameAvatarDieFrame::s_Class},
+    {"RaCGameSchoolExitFrame", &RaCGameSchoolExitFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -222,6 +222,9 @@
 #include "RaCEpisodeResultData.h"
 #include "RaCRaceResultData.h"
 #include "RaIUITextureDB.h"
+#include "RaCExitFrameMgr.h"
+#include "RaCGameAvatarDieFrame.h"
+#include "RaCGameSchoolExitFrame.h"
 
 extern "C" const crCLASSTABLE *RaGameEngineDX9_GetClassTable();
 
@@ -5485,6 +5488,87 @@ TEST(RaGameEngineDX9UICalls, TheNpcShopRowsReachTheBuyAndSellWindowsAndTheSkillT
     c.pfnRaCGameSkillItemDescFrameSetSkill(buy, 4242);
 
     g_pUIModeSwitcher = nullptr;
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+}
+
+// The exit-frame manager's rows: the creation entry makes the one manager with the frame root, the
+// delete entry takes it and its class-wide pointer away; each row reaches its operation on it, and
+// without one they do nothing and the getter answers 0. The two frame classes are bound.
+TEST(RaGameEngineDX9UICalls, TheExitFrameManagerRowsReachTheOneManager)
+{
+    ExpectBoundOnce("RaCGameAvatarDieFrame", &RaCGameAvatarDieFrame::s_Class);
+    ExpectBoundOnce("RaCGameSchoolExitFrame", &RaCGameSchoolExitFrame::s_Class);
+    DebugCapture log; // no windows, menu or sounds here
+    ASSERT_EQ(nullptr, RaCExitFrameMgr::GetSingletonPtr());
+    UICallRaCExitFrameMgrSetExitFrameState(1);
+    UICallRaCExitFrameMgrSetState(2);
+    UICallRaCExitFrameMgrToggleExitFrame();
+    UICallRaCExitFrameMgrShowDeathFrame();
+    EXPECT_EQ(0, UICallRaCExitFrameMgrGetState());
+    UICallRaCExitFrameMgrDelete(nullptr);
+
+    auto *root = new RaCGameFrameRoot;
+    void *made = UICallRaCExitFrameMgrCreate(root);
+    ASSERT_NE(nullptr, made);
+    RaCExitFrameMgr *manager = RaCExitFrameMgr::GetSingletonPtr();
+    EXPECT_EQ(made, static_cast<void *>(manager));
+    EXPECT_EQ(root, manager->GetFrameRoot());
+    const int zone = GetGameDetail(10);
+    const struct
+    {
+        void (*step)();
+        int zone;
+        int state;
+    } steps[] = {
+        {[] { UICallRaCExitFrameMgrSetExitFrameState(1); }, 2, 1},
+        {[] { UICallRaCExitFrameMgrToggleExitFrame(); }, 2, 1}, // blocked
+        {[] { UICallRaCExitFrameMgrSetState(0); }, 2, 0},
+        {[] { UICallRaCExitFrameMgrToggleExitFrame(); }, 2, 3}, // the room window's view
+        {[] { UICallRaCExitFrameMgrToggleExitFrame(); }, 2, 0},
+        {[] { UICallRaCExitFrameMgrToggleExitFrame(); }, 1, 2}, // the school exit frame
+        {[] { UICallRaCExitFrameMgrShowDeathFrame(); }, 1, 4},
+        {[] { UICallRaCExitFrameMgrToggleExitFrame(); }, 1, 4}, // dead
+        {[] { UICallRaCExitFrameMgrSetExitFrameState(0); }, 1, 0},
+    };
+    int n = 0;
+    for (const auto &s : steps)
+    {
+        SetGameDetail(10, s.zone);
+        s.step();
+        EXPECT_EQ(s.state, UICallRaCExitFrameMgrGetState()) << "step " << n++;
+    }
+    SetGameDetail(10, zone);
+    UICallRaCExitFrameMgrDelete(made);
+    EXPECT_EQ(nullptr, RaCExitFrameMgr::GetSingletonPtr());
+    EXPECT_EQ(0, UICallRaCExitFrameMgrGetState());
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+}
+
+// The room window's rows of the in-play view: the running episode read in (without the episode-info
+// manager, no teams) and the window placed; nothing on a frame of another class.
+TEST(RaGameEngineDX9UICalls, TheInPlayViewRowsReachTheRoomWindow)
+{
+    DebugCapture log;
+    auto *root = new RaCGameFrameRoot;
+    auto *room = AddUINode(root, new RaCGameEpisodeRoomCommonFrame);
+    auto *other = AddUINode(root, new RaCGameOptionFrame);
+    room->InitFrame();
+    ASSERT_EQ(1, room->GetTeamCount());
+    const POINT far = {-999, -999};
+    RaOpaqueNode(room)->SetPosition(&far);
+    UICallRaCGameEpisodeRoomCommonFrameShowCurrentEpisode(other);
+    UICallRaCGameEpisodeRoomCommonFramePlaceFrame(other);
+    EXPECT_EQ(1, room->GetTeamCount());
+    POINT at = {};
+    RaOpaqueNode(room)->GetPosition(&at);
+    EXPECT_EQ(-999, at.x);
+    UICallRaCGameEpisodeRoomCommonFrameShowCurrentEpisode(room);
+    EXPECT_EQ(0, room->GetTeamCount());
+    UICallRaCGameEpisodeRoomCommonFramePlaceFrame(room);
+    RaOpaqueNode(room)->GetPosition(&at);
+    EXPECT_NE(-999, at.x);
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
 }

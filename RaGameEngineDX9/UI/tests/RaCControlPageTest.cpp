@@ -83,6 +83,8 @@
 #include "RaCRenderItemDesc.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameError2Frame.h"
+#include "RaCGameAvatarDieFrame.h"
+#include "RaCGameSchoolExitFrame.h"
 #include "RaCGameError3Frame.h"
 #include "RaCGameLoginAnna.h"
 #include "RaCGameLoginError1Frame.h"
@@ -1118,7 +1120,9 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameAddDenyFrame::s_Class,
                                  &RaCGameRecvMemoFrame::s_Class,
                                  &RaCGameSendMemoFrame::s_Class,
-                                 &RaCSendMemoText::s_Class})
+                                 &RaCSendMemoText::s_Class,
+                                 &RaCGameAvatarDieFrame::s_Class,
+                                 &RaCGameSchoolExitFrame::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1135,7 +1139,9 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                  {&RaCGameError3Frame::s_Class, {83968, 83969, 83970}},
                  {&RaCGameCoItemCountFrame::s_Class, {0x6501, 0x6502, 0x6503, 0x6504, 0x103}},
                  {&RaCGameCoitemCountPopupFrame::s_Class, {0x13800, 0x13808, 0x13809, 0x13810, 0x13813}},
-                 {&RaCGameError2Frame::s_Class, {37377, 37378, 37379, 37380}}};
+                 {&RaCGameError2Frame::s_Class, {37377, 37378, 37379, 37380}},
+                 {&RaCGameAvatarDieFrame::s_Class, {82945, 82946, 82947, 82948, 82949}},
+                 {&RaCGameSchoolExitFrame::s_Class, {29441, 29442, 29443}}};
     for (const auto &box : boxes)
     {
         RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(box.record);
