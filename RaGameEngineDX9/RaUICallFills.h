@@ -46,3 +46,4 @@ void FillAvatarMakeReconCalls(RaUICALLS &calls);
 void FillEpisodeAnteRoomCalls(RaUICALLS &calls);
 void FillGlintShopCalls(RaUICALLS &calls);
 void FillInventoryCalls(RaUICALLS &calls);
+void FillGlintShopMainCalls(RaUICALLS &calls);

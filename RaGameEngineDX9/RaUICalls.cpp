@@ -76,6 +76,7 @@ RaUICALLS MakeUICalls()
     FillEpisodeAnteRoomCalls(calls);
     FillGlintShopCalls(calls);
     FillInventoryCalls(calls);
+    FillGlintShopMainCalls(calls);
     return calls;
 }
 } // namespace

@@ -99,6 +99,9 @@
 #include "RaCGlintItemShopUsingItemList.h"
 #include "RaCGameInvenFrame.h"
 #include "RaCGameInvenMenuFrame.h"
+#include "RaCGlintItemShopErrorFrame.h"
+#include "RaCGlintItemShopItemDesc.h"
+#include "RaCGlintItemShopMainFrame.h"
 #include "RaCGameCrystalMenuFrame.h"
 
 namespace
@@ -265,6 +268,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameInvenFrame", &RaCGameInvenFrame::s_Class},
     {"RaCGameInvenMenuFrame", &RaCGameInvenMenuFrame::s_Class},
     {"RaCGameCrystalMenuFrame", &RaCGameCrystalMenuFrame::s_Class},
+    {"RaCGlintItemShopMainFrame", &RaCGlintItemShopMainFrame::s_Class},
+    {"RaCGlintItemShopErrorFrame", &RaCGlintItemShopErrorFrame::s_Class},
+    {"RaCGlintItemShopItemDesc", &RaCGlintItemShopItemDesc::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
