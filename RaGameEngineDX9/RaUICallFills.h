@@ -58,3 +58,4 @@ void AddGameWindowConfirm(RaUICALLS &calls, RaGameWindowOp op);
 void FillAuctionCalls(RaUICALLS &calls);
 void FillNpcShopCalls(RaUICALLS &calls);
 void FillExitFrameCalls(RaUICALLS &calls);
+void FillGlintShopMainCalls(RaUICALLS &calls);

@@ -99,6 +99,9 @@
 #include "RaCGlintItemShopUsingItemList.h"
 #include "RaCGameInvenFrame.h"
 #include "RaCGameInvenMenuFrame.h"
+#include "RaCGlintItemShopErrorFrame.h"
+#include "RaCGlintItemShopItemDesc.h"
+#include "RaCGlintItemShopMainFrame.h"
 #include "RaCGameCrystalMenuFrame.h"
 #include "RaCEpisodeClearResult.h"
 #include "RaCEpisodeClearMyStats.h"
@@ -306,6 +309,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     // The death frame and the school exit frame.
     {"RaCGameAvatarDieFrame", &RaCGameAvatarDieFrame::s_Class},
     {"RaCGameSchoolExitFrame", &RaCGameSchoolExitFrame::s_Class},
+    {"RaCGlintItemShopMainFrame", &RaCGlintItemShopMainFrame::s_Class},
+    {"RaCGlintItemShopErrorFrame", &RaCGlintItemShopErrorFrame::s_Class},
+    {"RaCGlintItemShopItemDesc", &RaCGlintItemShopItemDesc::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

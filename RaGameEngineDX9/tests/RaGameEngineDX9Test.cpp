@@ -213,6 +213,9 @@
 #include "RaCGlintItemShopUsingItemList.h"
 #include "TestSupport/RaTestEngine.h"
 #include "RaCGameInvenFrame.h"
+#include "RaCGlintItemShopErrorFrame.h"
+#include "RaCGlintItemShopItemDesc.h"
+#include "RaCGlintItemShopMainFrame.h"
 #include "RaCItemInventory.h"
 #include "RaCGameInvenMenuFrame.h"
 #include "RaCGameCrystalMenuFrame.h"
@@ -5569,6 +5572,53 @@ TEST(RaGameEngineDX9UICalls, TheInPlayViewRowsReachTheRoomWindow)
     UICallRaCGameEpisodeRoomCommonFramePlaceFrame(room);
     RaOpaqueNode(room)->GetPosition(&at);
     EXPECT_NE(-999, at.x);
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+}
+
+TEST(RaGameEngineDX9UICalls, ThePremiumShopMainWindowRowsReachTheWindow)
+{
+    ExpectBoundOnce("RaCGlintItemShopMainFrame", &RaCGlintItemShopMainFrame::s_Class);
+    ExpectBoundOnce("RaCGlintItemShopErrorFrame", &RaCGlintItemShopErrorFrame::s_Class);
+    ExpectBoundOnce("RaCGlintItemShopItemDesc", &RaCGlintItemShopItemDesc::s_Class);
+    RaUICALLS &c = g_RaUICalls;
+    auto *root = new RaCGameFrameRoot;
+    auto *window = AddUINode(root, new RaCGlintItemShopMainFrame);
+    auto *error = AddUINode(root, new RaCGlintItemShopErrorFrame);
+    auto *box = AddUINode(root, new RaCGameError1Frame);
+    {
+        DebugCapture quiet; // the frames without their controls are logged
+        window->InitFrame();
+        error->InitFrame();
+        box->InitFrame();
+    }
+    RaOpaqueNode(error)->Show(false);
+    RaOpaqueNode(box)->Show(false);
+    // Another window's frame, or none: nothing.
+    for (RaCFrameCommon *other : {static_cast<RaCFrameCommon *>(error), static_cast<RaCFrameCommon *>(nullptr)})
+    {
+        c.pfnRaCGlintItemShopMainFrameShowMoneyBalance(other, 5);
+        c.pfnRaCGlintItemShopMainFrameShowGlintBalance(other, 5);
+        c.pfnRaCGlintItemShopMainFrameShowListTab(other, 4);
+        c.pfnRaCGlintItemShopMainFrameShowShortage(other, 0);
+        c.pfnRaCGlintItemShopMainFrameShowShortage(other, 1);
+    }
+    EXPECT_TRUE(RaOpaqueNode(window)->IsEnabled());
+    EXPECT_FALSE(RaOpaqueNode(error)->IsVisible());
+    EXPECT_FALSE(RaOpaqueNode(box)->IsVisible());
+    // The window's: Glint short shows the shop's own error frame, money short the first error box.
+    c.pfnRaCGlintItemShopMainFrameShowShortage(window, 0);
+    EXPECT_TRUE(RaOpaqueNode(error)->IsVisible());
+    EXPECT_FALSE(RaOpaqueNode(box)->IsVisible());
+    {
+        DebugCapture quiet;
+        c.pfnRaCGlintItemShopMainFrameShowShortage(window, 1);
+    }
+    EXPECT_TRUE(RaOpaqueNode(box)->IsVisible());
+    c.pfnRaCGlintItemShopMainFrameShowListTab(window, 4);
+    EXPECT_FALSE(RaOpaqueNode(window)->IsEnabled()) << "disabled while the info body shows";
+
+    window->FinishFrame();
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
 }

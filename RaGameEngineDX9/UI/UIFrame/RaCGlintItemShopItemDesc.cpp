@@ -1,0 +1,67 @@
+#include "RaCGlintItemShopItemDesc.h"
+
+#include "RaCControl.h"
+
+#include "MClassRecord.h"
+#include "MEditBox.h"
+
+#include <cstdint>
+
+namespace
+{
+MObject *CreateItemDesc()
+{
+    return new RaCGlintItemShopItemDesc;
+}
+
+template <class T> T *As(MIBase2D *control)
+{
+    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
+    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
+}
+
+void SetBoxText(MEditBox *box, const char *text)
+{
+    if (box)
+        box->SetText(text ? text : "");
+}
+} // namespace
+
+MClassRecord RaCGlintItemShopItemDesc::s_Class("RaCGlintItemShopItemDesc", &RaCCustomToolTip::s_Class, CreateItemDesc,
+                                               0x2087120, MClassRecord::REGISTER_LATER);
+
+RaCGlintItemShopItemDesc::RaCGlintItemShopItemDesc()
+    : m_pNameBox(nullptr), m_pPriceBox(nullptr), m_pDescriptionBox(nullptr)
+{
+}
+
+const MClassRecord *RaCGlintItemShopItemDesc::GetRuntimeClass() const
+{
+    return &s_Class;
+}
+
+int RaCGlintItemShopItemDesc::GetGroup()
+{
+    return GROUP;
+}
+
+void RaCGlintItemShopItemDesc::InitFrame()
+{
+    RaCCustomToolTip::InitFrame();
+    m_pNameBox = As<MEditBox>(FindChildById(ID_NAME));
+    m_pPriceBox = As<MEditBox>(FindChildById(ID_PRICE));
+    m_pDescriptionBox = As<MEditBox>(FindChildById(ID_DESCRIPTION));
+    SetDescription("", "", "");
+}
+
+void RaCGlintItemShopItemDesc::BringToFront()
+{
+    RaCCustomToolTip::BringToFront();
+}
+
+void RaCGlintItemShopItemDesc::SetDescription(const char *name, const char *price, const char *description)
+{
+    SetBoxText(m_pNameBox, name);
+    SetBoxText(m_pPriceBox, price);
+    SetBoxText(m_pDescriptionBox, description);
+}
