@@ -30,6 +30,10 @@ enum
     RDR_MAP_FORGET = 16,
     RDR_MAP_CANCEL = 17,
     MSG_MAP_LOADED = 78,
+    TWIN_CREATE_AVATAR_MOVIE = 46,
+    MSG_CREATION_STOP = 282,
+    MSG_CREATION_PLACEMENT = 288,
+    CREATION_STOPS = 4, // the name, birthday and phone steps' stops, then the appearance step's placement
     TWIN_CONTROL = 36,
     TWIN_ITEM_DRAG = 40,
     TWIN_MONSTER_INFO = 64,
@@ -417,6 +421,14 @@ DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR
     }
     if (msg == VARDR_MOVIE_END_SINK)
         it->second.movieEnd = reinterpret_cast<VaIMovieEnd *>(value1);
+    // The creation scene: it plays from its start on 14 and goes on to its next stop on 81.
+    if (it->second.type == TWIN_CREATE_AVATAR_MOVIE && (msg == 14 || msg == 81))
+    {
+        if (msg == 14)
+            it->second.creationStops = 0;
+        it->second.creationStopPending = it->second.creationStops < CREATION_STOPS;
+        it->second.creationStopStart = m_nUpdates;
+    }
     // The movie starts: play, the my-continue scene, its resumption and a UI movie.
     if ((msg == 14 || msg == 80 || msg == 81 || msg == 83) && it->second.movieEnd)
     {
@@ -470,6 +482,8 @@ void VaCVane3D3::BeginFrameUpdate()
             twin.moviePlaying = false;
             twin.movieEnd->OnMovieEnd();
         }
+        if (twin.creationStopPending && twin.creationStopStart < m_nUpdates)
+            ReportCreationStop(twin);
         if (twin.mapPending && twin.mapStart < m_nUpdates)
         {
             twin.mapPending = false;
@@ -478,6 +492,20 @@ void VaCVane3D3::BeginFrameUpdate()
                 m_pGameCallbacks->PostObjectMsg(twin.object, MSG_MAP_LOADED, 0);
         }
     }
+}
+
+void VaCVane3D3::ReportCreationStop(TWIN &twin)
+{
+    twin.creationStopPending = false;
+    const int stop = twin.creationStops++;
+    if (!m_pGameCallbacks)
+        return;
+    // The scene stops where the name (1), birthday (3) and phone (5) steps open, then where the
+    // appearance step opens, handing the place the avatar stands at (here the scene's origin).
+    if (stop < CREATION_STOPS - 1)
+        m_pGameCallbacks->PostObjectMsg(twin.object, MSG_CREATION_STOP, stop * 2 + 1);
+    else
+        m_pGameCallbacks->PostObjectXform(twin.object, MSG_CREATION_PLACEMENT, VaMatrix4(_vaMat4Identity));
 }
 
 void VaCVane3D3::UpdateObject(DWORD_PTR twin, QxIObject *object)

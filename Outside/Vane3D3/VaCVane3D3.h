@@ -8,7 +8,9 @@
 // manager's twin (type 30) takes the game's active view on render message 71: the device's view,
 // projection and viewport, the math library's picking matrices and the current camera follow it. It holds no
 // movies: a movie started on a twin (render messages 14, 80, 81 and 83) plays as an empty scene
-// and is reported ended to the twin's VaIMovieEnd at the next frame update. The map's twin (type 31)
+// and is reported ended to the twin's VaIMovieEnd at the next frame update. The character creation
+// scene's twin (type 46) reports, at that update, its next stop to the game's callbacks: 282 with 1,
+// 3 and 5, then 288 with the avatar's placement, one a start or resume. The map's twin (type 31)
 // stands every model as one box on the ground, picks placed objects against it and, while loaded,
 // draws the ground marker: a grid over the map's extent. The footstep manager's twin (type 57)
 // draws the game's live ripples and footprints as flat quads. The monster-info manager's twin
@@ -127,6 +129,11 @@ class VaCVane3D3 : public VaIVane3D3
         bool mapPending = false; // a map's twin: render 14 came, 78 goes at the next update
         unsigned mapStart = 0;   // the frame update during which render 14 came
         bool mapLoaded = false;  // until render 16
+        // The creation scene's twin (type 46): the stops reported since render 14, and the next
+        // one, due at the update after render 14 or 81.
+        int creationStops = 0;
+        bool creationStopPending = false;
+        unsigned creationStopStart = 0;
         // A character's twin (types 25 to 29): its shape while loaded (render 14 to 16) and the
         // motion it plays, which reports its end (126) when its time is up.
         bool charLoaded = false;
@@ -209,6 +216,8 @@ class VaCVane3D3 : public VaIVane3D3
     // The item drag manager's twins (type 40), after everything else of the frame: the icon the
     // game says is held, at the pointer.
     void DrawDragIcons();
+    // The creation scene's twin (type 46) reached its next stop: the game is told of it.
+    void ReportCreationStop(TWIN &twin);
     // Characters' twins: their render messages, the motions they play each frame update and
     // their boxes, drawn where the game's transform puts them while loaded and in view.
     DWORD_PTR CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR value1, DWORD_PTR value2);

@@ -138,6 +138,9 @@ class VaIGameCallbacks
     // An engine message (no values) posted to the object of a twin, as the map's twin tells its
     // map that the visual side has loaded (78).
     virtual void PostObjectMsg(QxIObject *object, int msg, int param);
+    // An engine message posted to the object of a twin with a transform (the creation scene's
+    // placement of the avatar, 288).
+    virtual void PostObjectXform(QxIObject *object, int msg, const VaMatrix4 &xform);
     // A screen holder whose twin (type 36) draws: the holder draws its screen with the library's
     // sprite, once a frame after the scene.
     virtual void RenderControl(QxIObject *control, VaCSprite *sprite);
@@ -217,6 +220,9 @@ inline int VaIGameCallbacks::GetDragMousePos(QxIObject *, int &, int &)
     return 0;
 }
 inline void VaIGameCallbacks::PostObjectMsg(QxIObject *, int, int)
+{
+}
+inline void VaIGameCallbacks::PostObjectXform(QxIObject *, int, const VaMatrix4 &)
 {
 }
 inline void VaIGameCallbacks::RenderControl(QxIObject *, VaCSprite *)

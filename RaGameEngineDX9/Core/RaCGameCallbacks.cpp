@@ -5,6 +5,9 @@
 
 #include "QxIObject.h"
 #include "RaCObject.h"
+#include "RaCRealTimeMovie.h"
+
+#include "KoLogger3.h"
 
 RaCGameCallbacks g_GameCallbacks;
 
@@ -32,6 +35,20 @@ void RaCGameCallbacks::PostObjectMsg(QxIObject *object, int msg, int param)
 {
     if (object)
         object->PostMsg(object->GetID(), msg, param, DWORD_PTR(0), DWORD_PTR(0));
+}
+
+void RaCGameCallbacks::PostObjectXform(QxIObject *object, int msg, const VaMatrix4 &xform)
+{
+    if (!object)
+        return;
+    QxCParamNode *node = RaNewXformNode(xform);
+    if (!node)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("RaCGameCallbacks: no parameter node for message %d\n", msg);
+        return;
+    }
+    object->PostMsg(object->GetID(), msg, 0, node, DWORD_PTR(0));
 }
 
 void RaCGameCallbacks::RenderControl(QxIObject *control, VaCSprite *sprite)

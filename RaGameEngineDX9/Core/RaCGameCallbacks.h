@@ -19,6 +19,8 @@ class RaCGameCallbacks : public VaIGameCallbacks
     int GetDragMousePos(QxIObject *dragMgr, int &x, int &y) override;
     // Posted with the object's own id as sender and receiver.
     void PostObjectMsg(QxIObject *object, int msg, int param) override;
+    // The transform in a node of the engine's pool, which the post gives back after delivery.
+    void PostObjectXform(QxIObject *object, int msg, const VaMatrix4 &xform) override;
     // The screen holder draws its screen, through the table of calls.
     void RenderControl(QxIObject *control, VaCSprite *sprite) override;
     // The transform of a scene object (RaCObject); 0 and nothing for another object.

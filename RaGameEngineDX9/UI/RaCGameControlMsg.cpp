@@ -505,6 +505,8 @@ bool RaCGameControl::DoFlowMessage(int msg, int param, DWORD_PTR value1, DWORD_P
     case RAUI_IN_OBJECT_CREATED:
         if (param == KIND_ITEM_TAIL)
             AddItemTail(int(intptr_t(value1)));
+        else if (auto *login = dynamic_cast<RaCLoginEventProcess *>(m_pProcesses[PROC_LOGIN]))
+            login->OnObjectCreated(param, int(intptr_t(value1)));
         return true;
     case RAUI_IN_SHOW_LOGIN:
         ShowLoginScreen(param, int(intptr_t(value1)));

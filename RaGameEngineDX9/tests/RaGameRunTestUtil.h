@@ -7,6 +7,7 @@
 #include "RaCGameConfig.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
+#include "RaGameDetails.h"
 
 #include "SbHost.h"
 #include "SbSystemManager.h"
@@ -128,6 +129,9 @@ class RaGameRun
         m_OldLine = GetCommandLineA();
         PlatformSetCommandLineText((m_Bin + "/SobetingHost " + switches).c_str());
         g_GameConfig.SetGameConfig(RACONFIG_USESERVER, useServer ? 1 : 0);
+        // The game details are zero when the library loads; an earlier run of this program (a
+        // character made, its avatar named) must not leave its own.
+        g_GameDetails = RaGameDetails();
         PlatformUseFakeClock(true);
         return ::testing::AssertionSuccess();
     }

@@ -148,6 +148,19 @@ bool ProtoServer::Wait(uint32_t ms)
     return m_done.wait_for(hold, std::chrono::milliseconds(ms), [this] { return m_bEnded; });
 }
 
+bool ProtoServer::WaitPlayed(size_t count, uint32_t ms)
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    m_done.wait_for(hold, std::chrono::milliseconds(ms), [this, count] { return m_nPlayed >= count || m_bEnded; });
+    return m_nPlayed >= count;
+}
+
+size_t ProtoServer::GetPlayed() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_nPlayed;
+}
+
 bool ProtoServer::Run()
 {
     bool bPassed = Play();
@@ -201,6 +214,9 @@ bool ProtoServer::Play()
             bPassed = false;
             break;
         }
+        std::lock_guard<std::mutex> hold(m_lock);
+        ++m_nPlayed;
+        m_done.notify_all();
     }
     std::lock_guard<std::mutex> hold(m_lock);
     m_bPassed = bPassed;

@@ -45,6 +45,10 @@ class ProtoServer
     bool Passed() const;
     std::string GetError() const;
     std::vector<ProtoFrame> GetFrames() const;
+    // True once the first count steps have passed (a test then runs its client on to the answer it
+    // knows is sent); false when the scenario ends short of them or ms go by first.
+    bool WaitPlayed(size_t count, uint32_t ms);
+    size_t GetPlayed() const; // the steps passed so far
 
     ProtoServer(const ProtoServer &) = delete;
     ProtoServer &operator=(const ProtoServer &) = delete;
@@ -82,4 +86,5 @@ class ProtoServer
     bool m_bPassed = false;
     std::string m_error;
     std::vector<ProtoFrame> m_frames;
+    size_t m_nPlayed = 0;
 };

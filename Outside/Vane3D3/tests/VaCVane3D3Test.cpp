@@ -441,6 +441,12 @@ class PostRecorder : public VaIGameCallbacks
     {
         m_Posts.push_back({object, msg, param});
     }
+    // Recorded as a post of parameter -1, its transform beside.
+    void PostObjectXform(QxIObject *object, int msg, const VaMatrix4 &xform) override
+    {
+        m_Posts.push_back({object, msg, -1});
+        m_Xforms.push_back(xform);
+    }
     struct Post
     {
         QxIObject *object;
@@ -451,6 +457,7 @@ class PostRecorder : public VaIGameCallbacks
         }
     };
     std::vector<Post> m_Posts;
+    std::vector<VaMatrix4> m_Xforms;
 };
 
 // The map's twin (type 31): render 14 has the map told 78 at the next frame update, once; 17
@@ -487,6 +494,66 @@ TEST_F(VaCVane3D3Test, TheMapsTwinTellsItsMapTheNextFrame)
     for (int msg : {33, 75, 76})
         m_pLib->SendMsgToRdr(twin, msg, 1, 0, 0);
     EXPECT_EQ(std::make_pair(76, 1), m_pLib->FindTwin(twin)->messages.back());
+}
+
+// The creation scene's twin (type 46) stops once at the update after each start (14) or resume
+// (81): the name, birthday and phone steps' stops (282 with 1, 3, 5), then the placement (288 with
+// the identity); a further resume stops nowhere, and 14 plays the scene from its first stop again.
+// Other movies' twins only end.
+TEST_F(VaCVane3D3Test, TheCreationScenesTwinReportsItsStopsOneAStartOrResume)
+{
+    PostRecorder game;
+    m_Info.pGameCallbacks = &game;
+    ASSERT_EQ(1, m_pLib->Init(&m_Info));
+    QxIObject *movie = reinterpret_cast<QxIObject *>(0x1000); // only handed back, never called
+    RecordingMovie ends;
+    const DWORD_PTR twin = m_pLib->CreateObject(46, movie);
+    const DWORD_PTR other = m_pLib->CreateObject(45, movie);
+    for (DWORD_PTR t : {twin, other})
+        m_pLib->SendMsgToRdr(t, VARDR_MOVIE_END_SINK, 0, reinterpret_cast<DWORD_PTR>(static_cast<VaIMovieEnd *>(&ends)),
+                             0);
+    using Posts = std::vector<PostRecorder::Post>;
+    m_pLib->BeginFrameUpdate();
+    EXPECT_TRUE(game.m_Posts.empty()) << "nothing before the scene starts";
+
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+    m_pLib->SendMsgToRdr(other, 14, 0, 0, 0);
+    EXPECT_TRUE(game.m_Posts.empty());
+    m_pLib->BeginFrameUpdate();
+    EXPECT_EQ((Posts{{movie, 282, 1}}), game.m_Posts);
+    EXPECT_EQ(2, ends.ends) << "both movies end as before";
+    for (int i = 0; i < 3; ++i)
+        m_pLib->BeginFrameUpdate();
+    m_pLib->SendMsgToRdr(twin, 16, 0, 0, 0);
+    m_pLib->BeginFrameUpdate();
+    EXPECT_EQ(1u, game.m_Posts.size()) << "nothing more until a resume";
+
+    for (int resume = 0; resume < 4; ++resume)
+    {
+        m_pLib->SendMsgToRdr(twin, 81, 0, 0, 0);
+        m_pLib->BeginFrameUpdate();
+        m_pLib->BeginFrameUpdate();
+    }
+    m_pLib->SendMsgToRdr(other, 81, 0, 0, 0);
+    m_pLib->BeginFrameUpdate();
+    EXPECT_EQ((Posts{{movie, 282, 1}, {movie, 282, 3}, {movie, 282, 5}, {movie, 288, -1}}), game.m_Posts)
+        << "the fourth resume stops nowhere; the other movie stops nowhere";
+    ASSERT_EQ(1u, game.m_Xforms.size());
+    const VaMatrix4 identity(_vaMat4Identity);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(identity.m[row][column], game.m_Xforms[0].m[row][column]) << row << "," << column;
+
+    // Played again from its start: the first stop again.
+    game.m_Posts.clear();
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+    m_pLib->BeginFrameUpdate();
+    EXPECT_EQ((Posts{{movie, 282, 1}}), game.m_Posts);
+    // A twin that goes stops nowhere.
+    m_pLib->SendMsgToRdr(twin, 81, 0, 0, 0);
+    m_pLib->DestroyObject(twin);
+    m_pLib->BeginFrameUpdate();
+    EXPECT_EQ(1u, game.m_Posts.size());
 }
 
 // The game as the screen holders' twins ask it to draw: each holder's screen is a filled rectangle

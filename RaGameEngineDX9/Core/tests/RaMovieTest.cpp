@@ -3,6 +3,7 @@
 #include "RaCBackbufferFxMgr.h"
 #include "RaCContinueMovie.h"
 #include "RaCCreateAvatarMovie.h"
+#include "RaCGameCallbacks.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGradeUpMovie.h"
 #include "RaCMyContinueMovie.h"
@@ -135,6 +136,20 @@ class RaMovieEngine : public RaTestEngine
     void PostMsg(int, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
     {
         g_Movie.push_back(Line("P", receiver, msg, param, value1, value2));
+    }
+    // Posts with a node wait in the engine's queue until Deliver, as in the engine's step, which
+    // gives the node back after delivery.
+    void PostMsg(int sender, int receiver, int msg, int param, QxCParamNode *node, DWORD_PTR value2) override
+    {
+        QxCGameEngine::PostMsg(sender, receiver, msg, param, node, value2);
+    }
+    void Deliver()
+    {
+        MsgProcess();
+    }
+    int FreeParams() const
+    {
+        return m_ParamPool.GetFreeCount();
     }
     DWORD_PTR SendMsg(int, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
     {
@@ -310,6 +325,31 @@ TEST_F(RaMovieTest, CreationMovie)
     movie->Finish();
     EXPECT_EQ((Journal{"S -5 68 0 0 0", "S -11 71 1 0 0"}), Take());
     EXPECT_EQ(0, movie->IsActive());
+}
+
+// The 3D library's stop with the avatar's placement reaches the creation scene's object as a post
+// with a node of the transform, which goes back to the pool once delivered; the scene hands the UI
+// step 3 a copy of it.
+TEST_F(RaMovieTest, ThePlacementPostedByTheCallbacksReachesTheCreationSceneAsStep3)
+{
+    auto *movie = new RaCCreateAvatarMovie;
+    m_Engine.AddTwin(movie, 100);
+    Take();
+    const int free = m_Engine.FreeParams();
+    VaMatrix4 xform;
+    xform.SetIdentity();
+    xform.m[3][1] = 7.0f;
+    g_GameCallbacks.PostObjectXform(movie, 288, xform);
+    EXPECT_EQ(free - 1, m_Engine.FreeParams()) << "the node waits with the post";
+    EXPECT_EQ(Journal{}, Take()) << "nothing before delivery";
+    m_Engine.Deliver();
+    EXPECT_EQ((Journal{"N -7 282 3 0 0 xform 7"}), Take());
+    EXPECT_EQ(free, m_Engine.FreeParams()) << "the posted node and the copy are back in the pool";
+    // No object: nothing posted, no node taken.
+    g_GameCallbacks.PostObjectXform(nullptr, 288, xform);
+    m_Engine.Deliver();
+    EXPECT_EQ(Journal{}, Take());
+    EXPECT_EQ(free, m_Engine.FreeParams());
 }
 
 TEST_F(RaMovieTest, ContinueMovie)

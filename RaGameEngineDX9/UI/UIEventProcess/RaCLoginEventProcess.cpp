@@ -14,6 +14,7 @@
 #include "RaUICalls.h"
 
 #include "KoLogger3.h"
+#include "QxCParamNode.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -123,8 +124,8 @@ int CreateErrorKind(int result)
 } // namespace
 
 RaCLoginEventProcess::RaCLoginEventProcess()
-    : m_nFadeKind(FADE_NONE), m_nPreviewObject(0), m_nContinueObject(0), m_bProcessing(1), m_bHideErrorNext(0),
-      m_nCreationStage(0), m_nNameEntryOpen(0), m_nWaitCount(0), m_bTrustLogin(1)
+    : m_nFadeKind(FADE_NONE), m_nPreviewObject(0), m_bPreviewAsked(0), m_nContinueObject(0), m_bProcessing(1),
+      m_bHideErrorNext(0), m_nCreationStage(0), m_nNameEntryOpen(0), m_nWaitCount(0), m_bTrustLogin(1)
 {
 }
 
@@ -613,8 +614,18 @@ void RaCLoginEventProcess::OnCreationStep(int step, DWORD_PTR value)
             g_Log.Print("The parts step came without its placement\n");
             break;
         }
+        // The preview object hands the placement in a parameter node, given back after this call.
+        const auto *node = reinterpret_cast<const QxCParamNode *>(value);
+        if (node->nType != QxCParamNode::TYPE_BUFFER || !node->pBuffer || node->dwValue2 < PLACEMENT_SIZE)
+        {
+            g_Log.PrintErrTag(__FILE__, __LINE__);
+            g_Log.Print("The parts step's placement is not a transform (node type %d, %u bytes)\n",
+                        static_cast<int>(node->nType),
+                        node->nType == QxCParamNode::TYPE_BUFFER ? static_cast<unsigned>(node->dwValue2) : 0u);
+            break;
+        }
         uint8_t placement[PLACEMENT_SIZE];
-        std::memcpy(placement, reinterpret_cast<const void *>(value), sizeof(placement));
+        std::memcpy(placement, node->pBuffer, sizeof(placement));
         UICallRaCGameAvatarMakePartsFrameSetup(parts, this, m_nPreviewObject, placement);
         ShowFrame("RaCGameAvatarMakePartsFrame");
         break;
@@ -622,6 +633,21 @@ void RaCLoginEventProcess::OnCreationStep(int step, DWORD_PTR value)
     default:
         break;
     }
+}
+
+void RaCLoginEventProcess::OnObjectCreated(int kind, int id)
+{
+    if (kind != KIND_PREVIEW || !m_bPreviewAsked)
+        return;
+    m_bPreviewAsked = 0;
+    if (!id)
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("The creation preview object could not be made\n");
+        return;
+    }
+    m_nPreviewObject = id;
+    PostPreview(MSG_PREVIEW_SCHOOL, 2, UICallRaCAvatarMakeDataGetSchoolId());
 }
 
 void RaCLoginEventProcess::OnFadeCovered()
@@ -635,9 +661,16 @@ void RaCLoginEventProcess::OnFadeCovered()
     {
     case FADE_CHARACTER_MAKING:
         HideAllFrames();
+        // The engine names the new object in its answer (message 18), which may come after this
+        // step: the school then goes to the object when its id arrives.
         if (!m_nPreviewObject)
+        {
+            m_bPreviewAsked = 1;
             m_nPreviewObject = static_cast<int32_t>(
                 SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_PREVIEW, DWORD_PTR(0), DWORD_PTR(0)));
+            if (m_nPreviewObject)
+                m_bPreviewAsked = 0;
+        }
         ChangeMusic(MUSIC_CHARACTER_MAKING);
         m_nCreationStage = 0;
         m_nNameEntryOpen = 0;
@@ -779,6 +812,7 @@ void RaCLoginEventProcess::DestroyPreviewObjects()
     if (m_nContinueObject)
         SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, m_nContinueObject, DWORD_PTR(0), DWORD_PTR(0));
     m_nPreviewObject = 0;
+    m_bPreviewAsked = 0;
     m_nContinueObject = 0;
     m_nCreationStage = 0;
     m_nNameEntryOpen = 0;

@@ -79,6 +79,9 @@ class RaCLoginEventProcess : public RaCUIEventProcess, public RaIFadeListener, p
     // A step of the creation preview object (engine message 282); for step 3 value points at the
     // 68-byte placement.
     void OnCreationStep(int step, DWORD_PTR value);
+    // The engine's answer to the creation of an object this process asked for (engine message 18:
+    // the factory kind and the new id): the creation preview object, which then gets its school.
+    void OnObjectCreated(int kind, int id);
     void OnFadeCovered() override;
     void OnFadeDone() override;
     // The login screen is shown again: preview objects gone, intro and credits stopped and hidden,
@@ -152,6 +155,7 @@ class RaCLoginEventProcess : public RaCUIEventProcess, public RaIFadeListener, p
 
     int32_t m_nFadeKind;
     int32_t m_nPreviewObject;  // engine id of the creation preview object (factory kind 50); 0: none
+    int32_t m_bPreviewAsked;   // 1 from asking the engine for the preview object until its id comes
     int32_t m_nContinueObject; // engine id of the continue screen's object (factory kind 52); 0: none
     std::vector<RaLOGINWORLDENTRY> m_WorldList;
     int32_t m_bProcessing;    // 0 after a kick-out notice, until ResetLogin

@@ -109,10 +109,10 @@ TEST(ProtoScenario, RefusesBadLinesNamingThem)
     }
 }
 
-// The scenarios kept beside the tool: the login screen's refusal of a password.
+// The scenarios kept beside the tool: the login screen's refusal of a password, a character made.
 TEST(ProtoScenario, TheKeptScenariosParse)
 {
-    for (const char *name : {"login.txt"})
+    for (const char *name : {"login.txt", "create-character.txt"})
     {
         std::ifstream in(std::string(SB_PROTO_SCENARIOS) + "/" + name);
         ASSERT_TRUE(in) << name;
@@ -174,8 +174,13 @@ TEST(ProtoServer, PlaysExpectAndSendWithAddressesOfOtherServers)
     EXPECT_EQ(0, std::memcmp(got.data() + 6 + 40, "\xff\xff\xff\xff", 4)); // the class's default: no address
     EXPECT_EQ(0, std::memcmp(got.data() + 6 + 48, "\xfe\xff\xff\xff", 4));
     EXPECT_EQ(0, std::memcmp(got.data() + 58, "\x09\0\0\0\x26\x4e\x01\x02", 8));
+    // What the client received was all written: five steps played, the last expect still waiting.
+    EXPECT_TRUE(server.WaitPlayed(5, 5000));
+    EXPECT_EQ(5u, server.GetPlayed());
     client.Send(Frame(20006, {5, 0, 0, 0}));
+    EXPECT_TRUE(server.WaitPlayed(6, 5000));
     ASSERT_TRUE(server.Wait(5000));
+    EXPECT_EQ(6u, server.GetPlayed());
     EXPECT_TRUE(server.Passed()) << server.GetError();
     std::vector<ProtoFrame> frames = server.GetFrames();
     ASSERT_EQ(2u, frames.size());
@@ -206,6 +211,9 @@ TEST(ProtoServer, AFailedStepNamesItsLine)
         ASSERT_TRUE(server.Wait(5000));
         EXPECT_FALSE(server.Passed());
         EXPECT_EQ(c.error, server.GetError());
+        // Waiting for steps past the failed one ends at once.
+        EXPECT_FALSE(server.WaitPlayed(2, 60000));
+        EXPECT_EQ(1u, server.GetPlayed());
     }
 }
 

@@ -6,6 +6,8 @@
 #include "RaCCreditsFrame.h"
 #include "RaCIntroTextFrame.h"
 #include "RaCLoginEventProcess.h"
+#include "RaCRealTimeMovie.h"
+#include "RaGameAPI.h"
 #include "RaCScreenFadeFrame.h"
 #include "RaCSvrRequestSender.h"
 #include "TestSupport/DebugCapture.h"
@@ -53,8 +55,11 @@ class LoginEngine : public RaTestEngine
                      ", " + std::to_string(param) + ")");
         if (msg == 184 && receiver == -7 && m_StartLogin)
             m_StartLogin();
+        if (msg == 16 && m_nCreateAnswer >= 0)
+            return static_cast<DWORD_PTR>(m_nCreateAnswer);
         return msg == 16 ? static_cast<DWORD_PTR>(param * 10) : 0;
     }
+    int m_nCreateAnswer = -1; // the answer to creations when set: 0 as the engine, which names the id later
     // The messages posted so far reach their receivers, as at the next frame: 184 to the UI manager
     // runs the login screen's start.
     void DeliverPosts()
@@ -758,7 +763,8 @@ TEST_F(RaCLoginEventProcessTest, CreationSteps)
               "RaCGameAvatarMakePhoneNumFrame::BringToFront()\n",
               Take());
 
-    // Step 3: the parts frame gets its own copy of the 68-byte placement.
+    // Step 3: the parts frame gets its own copy of the 68-byte placement the preview object's node
+    // holds.
     static std::vector<uint8_t> s_Seen;
     static const void *s_SeenAt;
     static int s_Preview;
@@ -769,22 +775,44 @@ TEST_F(RaCLoginEventProcessTest, CreationSteps)
         const auto *p = static_cast<const uint8_t *>(placement);
         s_Seen.assign(p, p + RaCLoginEventProcess::PLACEMENT_SIZE);
     };
-    uint8_t placement[RaCLoginEventProcess::PLACEMENT_SIZE];
-    for (size_t i = 0; i < sizeof(placement); ++i)
-        placement[i] = static_cast<uint8_t>(i * 3 + 1);
-    m_Process.OnCreationStep(3, reinterpret_cast<DWORD_PTR>(placement));
-    EXPECT_EQ(std::vector<uint8_t>(placement, placement + sizeof(placement)), s_Seen);
-    EXPECT_NE(static_cast<const void *>(placement), s_SeenAt);
+    ASSERT_EQ(1, m_Engine.InitPools());
+    VaMatrix4 xform;
+    float elements[16];
+    for (int i = 0; i < 16; ++i)
+        elements[i] = static_cast<float>(i * 3 + 1);
+    std::memcpy(xform.m, elements, sizeof(elements));
+    QxCParamNode *node = RaNewXformNode(xform);
+    ASSERT_NE(nullptr, node);
+    const std::vector<uint8_t> placement(node->pBuffer, node->pBuffer + RaCLoginEventProcess::PLACEMENT_SIZE);
+    m_Process.OnCreationStep(3, reinterpret_cast<DWORD_PTR>(node));
+    EXPECT_EQ(placement, s_Seen);
+    EXPECT_NE(static_cast<const void *>(node->pBuffer), s_SeenAt);
     EXPECT_EQ(500, s_Preview);
     EXPECT_EQ("RaCGameAvatarMakePartsFrame::BringToFront()\n", Take());
-    // A step 3 without its placement is refused, and steps beyond 3 mean nothing.
+    // A step 3 without its placement, with a node of another type or with a short buffer is refused
+    // and logged; steps beyond 3 mean nothing.
     DebugCapture log;
     s_Seen.clear();
     m_Process.OnCreationStep(3, 0);
-    m_Process.OnCreationStep(4, reinterpret_cast<DWORD_PTR>(placement));
+    m_Process.OnCreationStep(4, reinterpret_cast<DWORD_PTR>(node));
+    QxCParamNode value{};
+    value.nType = QxCParamNode::TYPE_VALUE;
+    value.dwValue1 = 68;
+    value.dwValue2 = 68;
+    m_Process.OnCreationStep(3, reinterpret_cast<DWORD_PTR>(&value));
+    char shortBuffer[67] = {};
+    QxCParamNode shortNode{};
+    shortNode.nType = QxCParamNode::TYPE_BUFFER;
+    shortNode.pBuffer = shortBuffer;
+    shortNode.dwValue2 = sizeof(shortBuffer);
+    m_Process.OnCreationStep(3, reinterpret_cast<DWORD_PTR>(&shortNode));
+    ::DeleteParam(node);
     EXPECT_TRUE(s_Seen.empty());
     EXPECT_EQ("", Take());
-    EXPECT_NE(std::string::npos, log.Text().find("The parts step came without its placement"));
+    const std::string text = log.Text();
+    EXPECT_NE(std::string::npos, text.find("The parts step came without its placement")) << text;
+    EXPECT_NE(std::string::npos, text.find("placement is not a transform (node type 1, 0 bytes)")) << text;
+    EXPECT_NE(std::string::npos, text.find("placement is not a transform (node type 4, 67 bytes)")) << text;
 
     // Leaving the login screens destroys the preview and forgets the steps.
     m_Process.DestroyPreviewObjects();
@@ -793,6 +821,39 @@ TEST_F(RaCLoginEventProcessTest, CreationSteps)
     EXPECT_EQ(0, m_Process.GetNameEntryOpen());
     m_Process.DestroyPreviewObjects();
     EXPECT_EQ("", Take());
+}
+
+// The engine answers the creation of the preview object with its id later (message 18): the school
+// goes to the object then, once; answers for other kinds or not asked for change nothing.
+TEST_F(RaCLoginEventProcessTest, ThePreviewObjectNamedLaterGetsItsSchool)
+{
+    m_Engine.m_nCreateAnswer = 0;
+    m_Process.FadeToCharacterMaking();
+    m_Process.OnFadeCovered();
+    const std::string covered = Take();
+    EXPECT_NE(std::string::npos, covered.find("Send(-7, -1, 16, 50)")) << covered;
+    EXPECT_EQ(std::string::npos, covered.find(", 84, ")) << "no school without the object: " << covered;
+    EXPECT_EQ(0, m_Process.GetPreviewObject());
+    m_Process.OnObjectCreated(61, 9);
+    EXPECT_EQ("", Take());
+    m_Process.OnObjectCreated(50, 77);
+    EXPECT_EQ(77, m_Process.GetPreviewObject());
+    const std::string named = Take();
+    EXPECT_NE(std::string::npos, named.find("Post(-7, 77, 84, 2, ")) << named;
+    m_Process.OnObjectCreated(50, 78);
+    EXPECT_EQ(77, m_Process.GetPreviewObject());
+    EXPECT_EQ("", Take());
+    // A failed creation is logged and leaves no object.
+    m_Process.DestroyPreviewObjects();
+    Take();
+    m_Process.FadeToCharacterMaking();
+    m_Process.OnFadeCovered();
+    Take();
+    DebugCapture log;
+    m_Process.OnObjectCreated(50, 0);
+    EXPECT_EQ(0, m_Process.GetPreviewObject());
+    EXPECT_EQ("", Take());
+    EXPECT_NE(std::string::npos, log.Text().find("The creation preview object could not be made")) << log.Text();
 }
 
 TEST_F(RaCLoginEventProcessTest, CreateRequestBytes)

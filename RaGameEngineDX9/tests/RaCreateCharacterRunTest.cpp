@@ -1,0 +1,404 @@
+// A character made end to end: a game run with the server in use (RaGameRunTestUtil.h) against the
+// local protocol server playing "create-character.txt", driven through the login screen and every
+// step of character creation with input posted to the game window as a player gives it.
+#include "RaGameRunTestUtil.h"
+
+#include "RaCControl.h"
+#include "RaCFrameCommon.h"
+#include "RaCFrameRoot.h"
+#include "RaCGameAvatarMakeMenuFrame.h"
+#include "RaCGameLoginWarning.h"
+#include "RaCUIMgr.h"
+#include "RaGameDetails.h"
+#include "VaIVane3D3.h"
+
+#include "MIBase2D.h"
+#include "Platform/Direct3D9/D3D9Device.h"
+
+#include "ProtoServer.h"
+#include "TestSupport/FixedLocalTime.h"
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+RaCFrameRoot *GameRoot()
+{
+    RaCUIMgr *manager = RaCUIMgr::GetSingletonPtr();
+    RaCControl *control = manager ? manager->GetControl(RaCUIMgr::GAME_CONTROL) : nullptr;
+    return control ? control->GetFrameRoot() : nullptr;
+}
+
+RaCFrameCommon *GameFrame(const char *className)
+{
+    RaCFrameRoot *root = GameRoot();
+    const uint32_t id = RaFindUIClassID(className);
+    return root && id ? RaCFrameCommon::AsFrame(root->FindFrameById(id)) : nullptr;
+}
+
+// The back buffer as it stands (blue, green, red and a spare byte a pixel, rows from the bottom)
+// turned into rows from the top.
+RaPicture ReadBackBuffer()
+{
+    RaPicture picture;
+    RaCUIMgr *manager = RaCUIMgr::GetSingletonPtr();
+    VaIVane3D3 *vane3D3 = manager ? manager->GetVane3D3() : nullptr;
+    std::vector<uint8_t> pixels;
+    UINT width = 0, height = 0;
+    if (!vane3D3 || FAILED(PlatformD3D9ReadBackBuffer(vane3D3->GetDevice(), pixels, width, height)) ||
+        pixels.size() != size_t(width) * height * 4)
+        return picture;
+    picture.width = int(width);
+    picture.height = int(height);
+    picture.rgb.resize(size_t(width) * height * 3);
+    for (UINT y = 0; y < height; ++y)
+        for (UINT x = 0; x < width; ++x)
+        {
+            const uint8_t *from = &pixels[(size_t(height - 1 - y) * width + x) * 4];
+            uint8_t *to = &picture.rgb[(size_t(y) * width + x) * 3];
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+        }
+    return picture;
+}
+
+// The screen point of a frame's own position, and of the middle of its child control.
+POINT FramePosition(RaCFrameCommon *frame)
+{
+    POINT position = {};
+    static_cast<MIBase2D *>(frame)->GetPosition(&position);
+    return position;
+}
+
+LPARAM ChildMiddle(RaCFrameCommon *frame, uint32_t controlId)
+{
+    MIBase2D *child = frame->FindChildById(controlId);
+    if (!child)
+        return MAKELPARAM(-1, -1);
+    const POINT position = FramePosition(frame);
+    POINT at = {};
+    RECT size = {};
+    child->GetPosition(&at);
+    child->GetRect(&size);
+    return MAKELPARAM(position.x + at.x + (size.right - size.left) / 2,
+                      position.y + at.y + (size.bottom - size.top) / 2);
+}
+
+std::u16string Utf16At(const std::vector<uint8_t> &body, size_t offset, size_t count)
+{
+    std::u16string text;
+    for (size_t i = 0; i < count && offset + i * 2 + 1 < body.size(); ++i)
+    {
+        const char16_t c = char16_t(body[offset + i * 2] | body[offset + i * 2 + 1] << 8);
+        if (!c)
+            break;
+        text += c;
+    }
+    return text;
+}
+
+int32_t Int32At(const std::vector<uint8_t> &body, size_t offset)
+{
+    int32_t value = 0;
+    if (offset + 4 <= body.size())
+        std::memcpy(&value, &body[offset], 4);
+    return value;
+}
+
+const int SERVER_FRAMES = 600;       // frames a step of the server may take, a bound never reached
+const uint32_t SERVER_SLICE_MS = 50; // the wait for the server between two of them
+
+// The creation road's frames by class, in the order the road first shows them.
+const char *const ROAD[] = {
+    "RaCGameAvatarMakeMenuFrame",  "RaCGameAvatarMakeSelectWorldFrame", "RaCGameAvatarMakeSelectSchoolFrame",
+    "RaCGameAvatarMakeNameFrame",  "RaCGameAvatarMakeBDAndBTFrame",     "RaCGameAvatarMakePhoneNumFrame",
+    "RaCGameAvatarMakePartsFrame", "RaCGameAvatarMakeReconFrame",       "RaCGameIntro",
+};
+
+// The game run with the frames it shows noted, by class id, as each comes into view.
+class RaCreationRun
+{
+  public:
+    explicit RaCreationRun(RaGameRun &run) : m_Run(run)
+    {
+    }
+    // One frame of the game; false when the game ended.
+    bool Frame()
+    {
+        if (m_Run.Frame() != 1)
+            return false;
+        RaCFrameRoot *root = GameRoot();
+        for (const char *name : ROAD)
+        {
+            const uint32_t id = RaFindUIClassID(name);
+            const bool shown = root && id && root->IsFrameShownById(id);
+            bool &was = m_Shown[name];
+            if (shown && !was)
+                m_Seen.push_back(id);
+            was = shown;
+        }
+        return true;
+    }
+    // Frames until the condition holds, at most count of them.
+    ::testing::AssertionResult Until(const std::function<bool()> &condition, int count, const char *what)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (condition())
+                return ::testing::AssertionSuccess();
+            if (!Frame())
+                return ::testing::AssertionFailure() << "the game ended waiting for " << what;
+        }
+        if (condition())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no " << what << " after " << count << " frames\n"
+                                             << m_Run.m_Log.Text();
+    }
+    ::testing::AssertionResult Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            if (!Frame())
+                return ::testing::AssertionFailure() << "the game ended";
+        return ::testing::AssertionSuccess();
+    }
+    // Frames until the server has played its first count steps: its answers are on their way. The
+    // server plays on its own thread; between two frames the game waits a moment for it, so that the
+    // game's clock does not run ahead of a slow server.
+    ::testing::AssertionResult Served(ProtoServer &server, size_t count)
+    {
+        for (int i = 0; i < SERVER_FRAMES; ++i)
+        {
+            if (server.WaitPlayed(count, SERVER_SLICE_MS))
+                return ::testing::AssertionSuccess();
+            if (!server.GetError().empty())
+                break;
+            if (!Frame())
+                return ::testing::AssertionFailure() << "the game ended";
+        }
+        if (server.WaitPlayed(count, 0))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the server played " << server.GetPlayed() << " steps of " << count
+                                             << " " << server.GetError() << "\n"
+                                             << m_Run.m_Log.Text();
+    }
+    static bool Shown(const char *className)
+    {
+        RaCFrameRoot *root = GameRoot();
+        const uint32_t id = RaFindUIClassID(className);
+        return root && id && root->IsFrameShownById(id);
+    }
+    // Input as the window gets it, taken by the next frame, which runs.
+    bool Type(const std::string &text)
+    {
+        for (char c : text)
+            PostMessageA(GetGameWindow(), WM_CHAR, static_cast<BYTE>(c), 1);
+        return Frame();
+    }
+    bool Key(int code)
+    {
+        PostMessageA(GetGameWindow(), WM_KEYDOWN, code, 1);
+        PostMessageA(GetGameWindow(), WM_KEYUP, code, 1);
+        return Frame();
+    }
+    bool Click(LPARAM at)
+    {
+        PostMessageA(GetGameWindow(), WM_MOUSEMOVE, 0, at);
+        PostMessageA(GetGameWindow(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageA(GetGameWindow(), WM_LBUTTONUP, 0, at);
+        return Frame();
+    }
+
+    std::vector<uint32_t> m_Seen;
+
+  private:
+    RaGameRun &m_Run;
+    std::map<std::string, bool> m_Shown;
+};
+
+// The steps of the scenario played once the server has sent the answer to the given request (the
+// server plays on its own thread; the game's frames go on only once the answer is on its way).
+enum : size_t
+{
+    PLAYED_AUTHENTICATION = 5,
+    PLAYED_WORLDS = 8,
+    PLAYED_SCHOOLS = 10,
+    PLAYED_NAME = 12,
+    PLAYED_PHONE = 14,
+    PLAYED_CREATION = 16,
+    PLAYED_JOIN = 18,
+};
+const uint32_t SERVER_WAIT_MS = 60000; // a bound for a loaded machine, never reached by a passing run
+const int SCREEN_FRAMES = 600;         // twenty seconds of the game's clock for a screen to come
+const int SETTLE_FRAMES = 45;          // a screen's fades run out
+} // namespace
+
+// M3's end: an account without a character goes through the character menu, the world and school
+// choice, the name, birthday, phone and appearance steps (opened by the creation scene's stops) and
+// the final check; the server accepts the creation, the intro plays and Enter on it asks to join
+// the game, which the server refuses: the login screen comes back with warning 3.
+TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
+{
+    FixedLocalTime fixedDate; // 5 March
+    ProtoServer server;
+    ASSERT_TRUE(server.LoadFile(std::string(SB_PROTO_SCENARIOS) + "/create-character.txt")) << server.GetError();
+    server.SetStepTimeout(SERVER_WAIT_MS);
+    ASSERT_TRUE(server.Listen(0));
+
+    RaGameRun run;
+    ASSERT_TRUE(run.Prepare("/ip 127.0.0.1:" + std::to_string(server.GetPort()), true));
+    ASSERT_TRUE(run.Start());
+    RaCreationRun game(run);
+    ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameLoginAnna"); }, 300, "login screen"));
+    ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+
+    // The scenario's clock starts here, after the start-up.
+    ASSERT_TRUE(server.Start());
+    ASSERT_TRUE(game.Type("mina"));
+    ASSERT_TRUE(game.Key(VK_TAB));
+    ASSERT_TRUE(game.Type("hidden7"));
+    ASSERT_TRUE(game.Key(VK_RETURN));
+
+    // No character yet: the character menu for a new one.
+    ASSERT_TRUE(game.Served(server, PLAYED_AUTHENTICATION));
+    ASSERT_TRUE(game.Until(
+        [] {
+            auto *menu = static_cast<RaCGameAvatarMakeMenuFrame *>(GameFrame("RaCGameAvatarMakeMenuFrame"));
+            return RaCreationRun::Shown("RaCGameAvatarMakeMenuFrame") && menu && menu->GetMenuMode() == 1;
+        },
+        SCREEN_FRAMES, "character menu in mode 1"));
+    ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    // The menu takes no keyboard focus when it opens (the hidden login box keeps it, so Enter does
+    // not reach it): the player clicks its new-character button.
+    RaCFrameCommon *menu = GameFrame("RaCGameAvatarMakeMenuFrame");
+    ASSERT_NE(nullptr, menu);
+    ASSERT_TRUE(game.Click(ChildMiddle(menu, 30982)));
+
+    // The world list: OK clicked where the player sees it.
+    ASSERT_TRUE(game.Served(server, PLAYED_WORLDS));
+    ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeSelectWorldFrame"); }, SCREEN_FRAMES,
+                           "world list"));
+    ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    RaCFrameCommon *worlds = GameFrame("RaCGameAvatarMakeSelectWorldFrame");
+    ASSERT_NE(nullptr, worlds);
+    ASSERT_TRUE(game.Click(ChildMiddle(worlds, 34561)));
+
+    // The schools: Enter takes the one chosen.
+    ASSERT_TRUE(game.Served(server, PLAYED_SCHOOLS));
+    ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeSelectSchoolFrame"); }, SCREEN_FRAMES,
+                           "school choice"));
+    ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    ASSERT_TRUE(game.Key(VK_RETURN));
+
+    // The creation scene stops at the name step.
+    ASSERT_TRUE(
+        game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeNameFrame"); }, SCREEN_FRAMES, "name step"));
+    ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    ASSERT_TRUE(game.Type("Mina"));
+    ASSERT_TRUE(game.Key(VK_RETURN));
+
+    // Accepted: the scene goes on to the birthday step, which keeps today's date.
+    ASSERT_TRUE(game.Served(server, PLAYED_NAME));
+    ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeBDAndBTFrame"); }, SCREEN_FRAMES,
+                           "birthday step"));
+    ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    ASSERT_TRUE(game.Key(VK_RETURN));
+
+    // The phone number.
+    ASSERT_TRUE(
+        game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakePhoneNumFrame"); }, SCREEN_FRAMES, "phone step"));
+    ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    ASSERT_TRUE(game.Type("1234"));
+    ASSERT_TRUE(game.Key(VK_RETURN));
+
+    // The appearance step, opened by the scene's placement of the avatar.
+    ASSERT_TRUE(game.Served(server, PLAYED_PHONE));
+    ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakePartsFrame"); }, SCREEN_FRAMES,
+                           "appearance step"));
+    ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    ASSERT_TRUE(game.Key(VK_RETURN));
+
+    // The final check, with the create button where its set-up puts it.
+    ASSERT_TRUE(
+        game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeReconFrame"); }, SCREEN_FRAMES, "final check"));
+    ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    RaCFrameCommon *create = GameFrame("RaCGameAvatarMakeAllOK");
+    ASSERT_NE(nullptr, create);
+    EXPECT_TRUE(static_cast<MIBase2D *>(create)->IsVisible());
+    const POINT createAt = FramePosition(create);
+    EXPECT_EQ(924, createAt.x);
+    EXPECT_EQ(680, createAt.y);
+    {
+        const RaPicture shot = ReadBackBuffer();
+        ASSERT_EQ(1024, shot.width);
+        ASSERT_EQ(768, shot.height);
+        // The button's face inside the frame, against the scene just left of it.
+        const uint32_t inside = shot.At(924 + 48, 680 + 18), outside = shot.At(924 - 8, 680 + 18);
+        EXPECT_NE(inside, outside) << std::hex << inside << ": no create button drawn at (924, 680)";
+    }
+    ASSERT_TRUE(game.Key(VK_RETURN));
+
+    // Made: the intro plays; Enter skips it and the game asks to join.
+    ASSERT_TRUE(game.Served(server, PLAYED_CREATION));
+    ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameIntro"); }, SCREEN_FRAMES, "intro"));
+    ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    ASSERT_TRUE(game.Key(VK_RETURN));
+
+    // Refused: the login screen again, with warning 3.
+    ASSERT_TRUE(game.Served(server, PLAYED_JOIN));
+    RaCGameLoginWarning *warning = nullptr;
+    ASSERT_TRUE(game.Until(
+        [&warning] {
+            warning = static_cast<RaCGameLoginWarning *>(GameFrame("RaCGameLoginWarning"));
+            return RaCreationRun::Shown("RaCGameLoginAnna") && warning && warning->GetKind() == 3;
+        },
+        SCREEN_FRAMES, "login screen with warning 3"));
+    EXPECT_TRUE(static_cast<MIBase2D *>(static_cast<RaCFrameCommon *>(warning))->IsVisible());
+    EXPECT_EQ(0, GetGameDetail(7));
+
+    // Every frame of the road, in order.
+    std::vector<uint32_t> road;
+    for (const char *name : ROAD)
+        road.push_back(RaFindUIClassID(name));
+    std::ostringstream seen;
+    for (uint32_t id : game.m_Seen)
+        seen << std::hex << id << ' ';
+    EXPECT_EQ(road, game.m_Seen) << seen.str();
+
+    // What the server got: each request with its fields; the link still open in the stall.
+    EXPECT_EQ("", server.GetError());
+    const std::vector<ProtoFrame> frames = server.GetFrames();
+    ASSERT_EQ(8u, frames.size());
+    const std::vector<uint16_t> ids = {20001, 30102, 30111, 30114, 30116, 30118, 30120, 30106};
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(ids[i], frames[i].id) << i;
+    EXPECT_EQ(u"mina", Utf16At(frames[1].body, 0, 25)) << "userID";
+    EXPECT_EQ(1, Int32At(frames[3].body, 0)) << "idWorld";
+    EXPECT_EQ(u"Mina", Utf16At(frames[4].body, 0, 13)) << "charName";
+    EXPECT_EQ(1234, Int32At(frames[5].body, 0)) << "phoneNum";
+    const std::vector<uint8_t> &made = frames[6].body;
+    ASSERT_EQ(60u, made.size());
+    EXPECT_EQ(1, Int32At(made, 0)) << "idWorld";
+    EXPECT_EQ(u"Mina", Utf16At(made, 4, 13)) << "infoChar.name";
+    EXPECT_EQ(1234, Int32At(made, 32)) << "infoChar.phone";
+    EXPECT_EQ(2, Int32At(made, 36)) << "infoChar.gender";
+    EXPECT_EQ(1, Int32At(made, 40)) << "infoChar.idSchool";
+    EXPECT_EQ(3, made[56]) << "infoChar.birthMon";
+    EXPECT_EQ(5, made[57]) << "infoChar.birthDay";
+    EXPECT_EQ(1, made[58]) << "infoChar.bloodType";
+
+    // Neither the password nor the form it travels in reaches the log.
+    const std::string text = run.m_Log.Text();
+    EXPECT_EQ(std::string::npos, text.find("hidden7")) << "the password in a log line";
+    const std::vector<uint8_t> &login = frames[1].body;
+    ASSERT_GE(login.size(), 56u);
+    const std::string encoded(login.begin() + 50, login.begin() + 56);
+    EXPECT_EQ(std::string::npos, text.find(encoded)) << "the encoded password in a log line";
+    server.Stop();
+}
