@@ -425,6 +425,11 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             glClear(mask);
             return D3D_OK;
         }
+        if (flags == D3DCLEAR_TARGET)
+        {
+            FillRects(count, rects, color);
+            return D3D_OK;
+        }
         // Direct3D counts rows from the top, OpenGL from the bottom.
         const LONG width = static_cast<LONG>(m_nTargetWidth);
         const LONG height = static_cast<LONG>(m_nTargetHeight);
@@ -442,6 +447,59 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         }
         glDisable(GL_SCISSOR_TEST);
         return D3D_OK;
+    }
+
+    // Rectangles of the target set to the colour, alpha included, as a clear sets them: drawn as
+    // plain quads over every drawing state, since a scissored clear makes Mesa's software
+    // rasterizer finish all queued drawing and fill the pixels itself, a wait for each rectangle
+    // (the UI clears four for every frame it draws). Depth and stencil stay as they are.
+    void FillRects(DWORD count, const D3DRECT *rects, D3DCOLOR color)
+    {
+        const LONG width = static_cast<LONG>(m_nTargetWidth);
+        const LONG height = static_cast<LONG>(m_nTargetHeight);
+        glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_CURRENT_BIT);
+        for (int unit = 0; unit < m_nTextureUnits && unit < D3D9_TEXTURE_STAGES; ++unit)
+            if (m_bStageTextured[unit])
+            {
+                glActiveTexture(GL_TEXTURE0 + unit);
+                glDisable(GL_TEXTURE_2D);
+            }
+        glActiveTexture(GL_TEXTURE0);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_FOG);
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_COLOR_LOGIC_OP);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glViewport(0, 0, GLsizei(width), GLsizei(height));
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        // x and y in pixels from the top left: a rectangle's edges lie between pixel centres, so
+        // the quad covers the pixels a scissor of the rectangle would.
+        glOrtho(0.0, double(width), double(height), 0.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glColor4ub(GLubyte(color >> 16), GLubyte(color >> 8), GLubyte(color), GLubyte(color >> 24));
+        for (DWORD i = 0; i < count; ++i)
+        {
+            const LONG x1 = rects[i].x1 < 0 ? 0 : rects[i].x1;
+            const LONG y1 = rects[i].y1 < 0 ? 0 : rects[i].y1;
+            const LONG x2 = rects[i].x2 > width ? width : rects[i].x2;
+            const LONG y2 = rects[i].y2 > height ? height : rects[i].y2;
+            if (x1 < x2 && y1 < y2)
+                glRecti(GLint(x1), GLint(y1), GLint(x2), GLint(y2));
+        }
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
     }
 
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override
@@ -857,10 +915,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         const UINT count = VerticesOf(type, primitiveCount);
         if (!count || !StreamHolds(uint64_t(startVertex) + count))
             return D3DERR_INVALIDCALL;
-        std::vector<UINT> vertices(count);
-        for (UINT i = 0; i < count; ++i)
-            vertices[i] = startVertex + i;
-        return DrawVertices(type, vertices, StreamSource());
+        return DrawVertices(type, nullptr, startVertex, count, StreamSource());
     }
 
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void *vertexData, UINT stride) override
@@ -873,11 +928,8 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         const uint64_t length = uint64_t(count - 1) * stride + size;
         if (length > UINT32_MAX)
             return D3DERR_INVALIDCALL;
-        std::vector<UINT> vertices(count);
-        for (UINT i = 0; i < count; ++i)
-            vertices[i] = i;
         const HRESULT hr =
-            DrawVertices(type, vertices, {static_cast<const uint8_t *>(vertexData), UINT(length), 0, stride});
+            DrawVertices(type, nullptr, 0, count, {static_cast<const uint8_t *>(vertexData), UINT(length), 0, stride});
         // Direct3D leaves stream 0 unset after drawing from the caller's memory.
         SetStreamSource(0, nullptr, 0, 0);
         return hr;
@@ -894,7 +946,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             return D3DERR_INVALIDCALL;
         if (uint64_t(startIndex) + count > length / indexSize)
             return D3DERR_INVALIDCALL;
-        std::vector<UINT> vertices(count);
+        m_IndexList.resize(count);
         for (UINT i = 0; i < count; ++i)
         {
             uint32_t index = 0;
@@ -909,9 +961,9 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             const int64_t vertex = int64_t(baseVertex) + index;
             if (vertex < 0 || vertex > int64_t(UINT32_MAX))
                 return D3DERR_INVALIDCALL;
-            vertices[i] = UINT(vertex);
+            m_IndexList[i] = UINT(vertex);
         }
-        return DrawVertices(type, vertices, StreamSource());
+        return DrawVertices(type, m_IndexList.data(), 0, count, StreamSource());
     }
 
     HRESULT SetCursorProperties(UINT hotSpotX, UINT hotSpotY, IDirect3DSurface9 *image) override
@@ -1231,10 +1283,24 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         if (int(stage) >= m_nTextureUnits)
             return;
         const auto &states = m_StageStates[stage];
-        glActiveTexture(GL_TEXTURE0 + stage);
         D3D9TextureInfo info = {};
         const bool textured = m_pTextures[stage] && D3D9GetTextureInfo(m_pTextures[stage], info) &&
                               states.at(D3DTSS_COLOROP) != D3DTOP_DISABLE;
+        m_bStageTextured[stage] = textured;
+        // What the unit is given; the same again is left out, as OpenGL takes even a reloaded
+        // identity matrix for a change and revalidates its pipeline at the next draw.
+        const bool transform = states.at(D3DTSS_TEXTURETRANSFORMFLAGS) != D3DTTFF_DISABLE;
+        const AppliedStage now = {true,
+                                  textured ? info.name : 0,
+                                  {states.at(D3DTSS_COLOROP), states.at(D3DTSS_COLORARG1), states.at(D3DTSS_COLORARG2),
+                                   states.at(D3DTSS_ALPHAOP), states.at(D3DTSS_ALPHAARG1), states.at(D3DTSS_ALPHAARG2)},
+                                  (states.at(D3DTSS_TEXCOORDINDEX) & 0xFFFF0000) == D3DTSS_TCI_CAMERASPACENORMAL,
+                                  transform,
+                                  transform ? Transform(D3DTS_TEXTURE0 + stage) : Identity()};
+        if (now == m_AppliedStages[stage])
+            return;
+        m_AppliedStages[stage] = now;
+        glActiveTexture(GL_TEXTURE0 + stage);
         glBindTexture(GL_TEXTURE_2D, textured ? info.name : 0);
         if (textured)
             glEnable(GL_TEXTURE_2D);
@@ -1270,6 +1336,24 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         glMatrixMode(GL_MODELVIEW);
         glActiveTexture(GL_TEXTURE0);
     }
+
+    // The state ApplyStage gave a texture unit.
+    struct AppliedStage
+    {
+        bool valid;
+        GLuint texture;      // 0 when the unit draws no texture
+        DWORD operations[6]; // colour operation and arguments, then alpha's
+        bool normals;        // coordinates generated from camera-space normals
+        bool transform;
+        D3DMATRIX matrix; // the texture transform, the identity without one
+
+        bool operator==(const AppliedStage &other) const
+        {
+            return valid && other.valid && texture == other.texture &&
+                   std::memcmp(operations, other.operations, sizeof(operations)) == 0 && normals == other.normals &&
+                   transform == other.transform && std::memcmp(matrix.m, other.matrix.m, sizeof(matrix.m)) == 0;
+        }
+    };
 
     // An enabled light in camera space, ready for LightVertex.
     struct CameraLight
@@ -1423,21 +1507,38 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         return {data, length, m_nStreamOffset, m_nStreamStride};
     }
 
-    // Draws the source's vertices of those numbers, one by one, after checking every one lies in
-    // the source's bytes.
-    HRESULT DrawVertices(D3DPRIMITIVETYPE type, const std::vector<UINT> &vertices, const VertexSource &source)
+    // One vertex as OpenGL's arrays take it. Every attribute is the floats the former immediate
+    // calls gave OpenGL (a colour byte as its value over 255), so the pictures stay the same.
+    struct ArrayVertex
+    {
+        GLfloat position[4];
+        GLfloat colour[4];
+        GLfloat normal[3];
+        GLfloat texture[2];
+    };
+
+    // Draws the source's vertices, list[0..count) or first..first + count - 1 without a list,
+    // after checking every one lies in the source's bytes: gathered into one array and drawn with
+    // one call, since a call per vertex and per texture unit costs far more than the drawing.
+    HRESULT DrawVertices(D3DPRIMITIVETYPE type, const UINT *list, UINT first, UINT count, const VertexSource &source)
     {
         const uint8_t *data = source.data;
         const UINT length = source.length;
-        if (!data || !PositionSize(m_dwFVF))
+        if (!data || !PositionSize(m_dwFVF) || !count)
             return D3DERR_INVALIDCALL;
         const UINT size = VertexSize(m_dwFVF);
         const UINT stride = source.stride ? source.stride : size;
         if (stride < size)
             return D3DERR_INVALIDCALL;
-        for (UINT vertex : vertices)
-            if (uint64_t(source.offset) + uint64_t(vertex) * stride + size > length)
-                return D3DERR_INVALIDCALL;
+        auto fits = [&](uint64_t vertex) { return uint64_t(source.offset) + vertex * stride + size <= length; };
+        if (list)
+        {
+            for (UINT i = 0; i < count; ++i)
+                if (!fits(list[i]))
+                    return D3DERR_INVALIDCALL;
+        }
+        else if (!fits(uint64_t(first) + count - 1))
+            return D3DERR_INVALIDCALL;
         MakeCurrent();
         const bool transformed = (m_dwFVF & D3DFVF_XYZRHW) != 0;
         // Vertices are lit here rather than by OpenGL, whose lights have no range and one spot
@@ -1445,74 +1546,116 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         const bool lit = m_RenderStates[D3DRS_LIGHTING] != 0 && !transformed;
         if (lit)
             PrepareLighting();
-        glDisable(GL_LIGHTING);
-        ApplyPointScale();
-        if (transformed)
-            BeginTransformedDrawing();
         const UINT normalAt = PositionSize(m_dwFVF);
         const UINT sizeAt = normalAt + ((m_dwFVF & D3DFVF_NORMAL) ? 12 : 0);
         const UINT diffuseAt = sizeAt + ((m_dwFVF & D3DFVF_PSIZE) ? 4 : 0);
         const UINT texAt = diffuseAt + ((m_dwFVF & D3DFVF_DIFFUSE) ? 4 : 0);
-        auto emit = [&](UINT vertex) {
-            const uint8_t *v = data + source.offset + size_t(vertex) * stride;
-            float f[3], position[4], normal[3] = {0.0f, 0.0f, 0.0f};
+        auto at = [&](UINT i) { return data + source.offset + size_t(list ? list[i] : first + i) * stride; };
+        if (m_Arrays.size() < count)
+            m_Arrays.resize(count);
+        for (UINT i = 0; i < count; ++i)
+        {
+            const uint8_t *v = at(i);
+            ArrayVertex &out = m_Arrays[i];
+            float position[4] = {0.0f, 0.0f, 0.0f, 1.0f};
             std::memcpy(position, v, transformed ? 16 : 12);
+            if (!transformed)
+                position[3] = 1.0f;
+            else if (const float rhw = position[3]; rhw > 0.0f && std::isfinite(rhw))
+            {
+                // w = 1 / rhw, so that OpenGL's division gives the pixel back and its
+                // interpolation is as perspective-correct as Direct3D's.
+                for (int k = 0; k < 3; ++k)
+                    position[k] /= rhw;
+                position[3] = 1.0f / rhw;
+            }
+            else
+                position[3] = 1.0f;
+            std::memcpy(out.position, position, sizeof(position));
+            // The normal still feeds coordinates generated from normals.
+            float normal[3] = {0.0f, 0.0f, 0.0f};
             if (m_dwFVF & D3DFVF_NORMAL)
                 std::memcpy(normal, v + normalAt, 12);
-            // The normal still feeds coordinates generated from normals.
-            glNormal3f(normal[0], normal[1], normal[2]);
+            std::memcpy(out.normal, normal, sizeof(normal));
             DWORD colour = 0xFFFFFFFF;
             if (m_dwFVF & D3DFVF_DIFFUSE)
                 std::memcpy(&colour, v + diffuseAt, 4);
             if (lit)
+                LightVertex(position, normal, (m_dwFVF & D3DFVF_DIFFUSE) ? &colour : nullptr, out.colour);
+            else
             {
-                GLfloat litColour[4];
-                LightVertex(position, normal, (m_dwFVF & D3DFVF_DIFFUSE) ? &colour : nullptr, litColour);
-                glColor4fv(litColour);
+                out.colour[0] = float((colour >> 16) & 0xFF) / 255.0f;
+                out.colour[1] = float((colour >> 8) & 0xFF) / 255.0f;
+                out.colour[2] = float(colour & 0xFF) / 255.0f;
+                out.colour[3] = float(colour >> 24) / 255.0f;
             }
-            else
-                glColor4ub(GLubyte(colour >> 16), GLubyte(colour >> 8), GLubyte(colour), GLubyte(colour >> 24));
             // Without coordinates of its own a vertex has (0, 0), not what an earlier draw left.
-            f[0] = f[1] = 0.0f;
+            out.texture[0] = out.texture[1] = 0.0f;
             if (m_dwFVF & D3DFVF_TEX1)
-                std::memcpy(f, v + texAt, 8);
-            for (int unit = 0; unit < m_nTextureUnits && unit < D3D9_TEXTURE_STAGES; ++unit)
-                glMultiTexCoord2f(GL_TEXTURE0 + unit, f[0], f[1]);
-            if (!transformed)
-                glVertex3f(position[0], position[1], position[2]);
-            else if (const float rhw = position[3]; rhw > 0.0f && std::isfinite(rhw))
-                // w = 1 / rhw, so that OpenGL's division gives the pixel back and its interpolation
-                // is as perspective-correct as Direct3D's.
-                glVertex4f(position[0] / rhw, position[1] / rhw, position[2] / rhw, 1.0f / rhw);
-            else
-                glVertex4f(position[0], position[1], position[2], 1.0f);
-        };
+                std::memcpy(out.texture, v + texAt, 8);
+        }
+        glDisable(GL_LIGHTING);
+        ApplyPointScale();
+        if (transformed)
+            BeginTransformedDrawing();
+        BindArrays();
         if (type == D3DPT_POINTLIST && (m_dwFVF & D3DFVF_PSIZE))
         {
             // A point's own size can only change between points.
-            for (UINT vertex : vertices)
+            for (UINT i = 0; i < count; ++i)
             {
                 float pointSize;
-                std::memcpy(&pointSize, data + source.offset + size_t(vertex) * stride + sizeAt, 4);
+                std::memcpy(&pointSize, at(i) + sizeAt, 4);
                 glPointSize(pointSize > 0.0f ? pointSize : 1.0f);
-                glBegin(GL_POINTS);
-                emit(vertex);
-                glEnd();
+                glDrawArrays(GL_POINTS, GLint(i), 1);
             }
         }
         else
         {
             glPointSize(1.0f);
-            glBegin(PrimitiveMode(type));
-            for (UINT vertex : vertices)
-                emit(vertex);
-            glEnd();
+            glDrawArrays(PrimitiveMode(type), 0, GLsizei(count));
         }
         if (transformed)
             EndTransformedDrawing();
         if (lit)
             glEnable(GL_LIGHTING);
         return D3D_OK;
+    }
+
+    // Points OpenGL's arrays at the gathered vertices. Texture coordinates go only to the units
+    // whose stage draws a texture: the others' coordinates are never read.
+    void BindArrays()
+    {
+        const ArrayVertex *first = m_Arrays.data();
+        const GLsizei stride = sizeof(ArrayVertex);
+        if (!m_bArraysEnabled)
+        {
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_COLOR_ARRAY);
+            glEnableClientState(GL_NORMAL_ARRAY);
+            m_bArraysEnabled = true;
+        }
+        glVertexPointer(4, GL_FLOAT, stride, first->position);
+        glColorPointer(4, GL_FLOAT, stride, first->colour);
+        glNormalPointer(GL_FLOAT, stride, first->normal);
+        for (int unit = 0; unit < m_nTextureUnits && unit < D3D9_TEXTURE_STAGES; ++unit)
+        {
+            const bool wanted = m_bStageTextured[unit];
+            if (!wanted && !m_bCoordArray[unit])
+                continue;
+            glClientActiveTexture(GL_TEXTURE0 + unit);
+            if (wanted != m_bCoordArray[unit])
+            {
+                if (wanted)
+                    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                else
+                    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+                m_bCoordArray[unit] = wanted;
+            }
+            if (wanted)
+                glTexCoordPointer(2, GL_FLOAT, stride, first->texture);
+            glClientActiveTexture(GL_TEXTURE0);
+        }
     }
 
     // Transformed vertices are pixels of the target (rows from the top) with their depth, drawn
@@ -1615,6 +1758,12 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     D3DMATRIX m_WorldView = {}; // of the draw being lit
     float m_NormalMatrix[3][3] = {};
     std::vector<CameraLight> m_CameraLights;
+    bool m_bStageTextured[D3D9_TEXTURE_STAGES] = {}; // as ApplyStage left the unit
+    AppliedStage m_AppliedStages[D3D9_TEXTURE_STAGES] = {};
+    std::vector<UINT> m_IndexList;                // an indexed draw's vertex numbers
+    std::vector<ArrayVertex> m_Arrays;            // the vertices of the draw, as OpenGL reads them
+    bool m_bArraysEnabled = false;                // the position, colour and normal arrays
+    bool m_bCoordArray[D3D9_TEXTURE_STAGES] = {}; // each unit's texture coordinate array
 };
 
 bool HasVersion21()

@@ -8,6 +8,7 @@
 #include <GL/glext.h>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace
@@ -141,9 +142,15 @@ class D3D9Texture final : public ComObject<IDirect3DTexture9>
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         for (UINT i = 0; i < m_Levels.size(); ++i)
         {
-            std::vector<uint8_t> zero(size_t(m_Levels[i].width) * m_Levels[i].height * 4, 0);
-            glTexImage2D(GL_TEXTURE_2D, GLint(i), GL_RGBA8, GLsizei(m_Levels[i].width), GLsizei(m_Levels[i].height), 0,
-                         GL_BGRA, GL_UNSIGNED_BYTE, zero.data());
+            // A level of four bytes a texel is all zero already and goes as it is: a large
+            // picture's texture is made at start-up, where every copy of it counts.
+            const Level &l = m_Levels[i];
+            const size_t bytes = size_t(l.width) * l.height * 4;
+            std::vector<uint8_t> zero;
+            if (l.bits.size() != bytes)
+                zero.assign(bytes, 0);
+            glTexImage2D(GL_TEXTURE_2D, GLint(i), GL_RGBA8, GLsizei(l.width), GLsizei(l.height), 0, GL_BGRA,
+                         GL_UNSIGNED_BYTE, zero.empty() ? l.bits.data() : zero.data());
         }
         glBindTexture(GL_TEXTURE_2D, GLuint(previous));
     }
@@ -276,18 +283,27 @@ class D3D9Texture final : public ComObject<IDirect3DTexture9>
     void Upload(UINT level)
     {
         const Level &l = m_Levels[level];
-        std::vector<uint8_t> bgra(size_t(l.width) * l.height * 4);
-        D3D9ToBgra(m_Format, l.bits.data(), l.width * l.height, bgra.data());
-        if (!HasAlpha(m_Format))
-            for (size_t i = 3; i < bgra.size(); i += 4)
-                bgra[i] = 0xFF;
+        // A8R8G8B8 is OpenGL's BGRA byte for byte; other formats are converted into memory
+        // that the conversion fills whole.
+        std::unique_ptr<uint8_t[]> converted;
+        const uint8_t *bgra = l.bits.data();
+        if (m_Format != D3DFMT_A8R8G8B8)
+        {
+            const size_t bytes = size_t(l.width) * l.height * 4;
+            converted.reset(new uint8_t[bytes]);
+            D3D9ToBgra(m_Format, l.bits.data(), l.width * l.height, converted.get());
+            if (!HasAlpha(m_Format))
+                for (size_t i = 3; i < bytes; i += 4)
+                    converted[i] = 0xFF;
+            bgra = converted.get();
+        }
         PlatformD3D9MakeCurrent(m_pDevice);
         GLint previous = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
         glBindTexture(GL_TEXTURE_2D, m_nName);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, GLint(level), 0, 0, GLsizei(l.width), GLsizei(l.height), GL_BGRA,
-                        GL_UNSIGNED_BYTE, bgra.data());
+                        GL_UNSIGNED_BYTE, bgra);
         glBindTexture(GL_TEXTURE_2D, GLuint(previous));
     }
 

@@ -691,3 +691,168 @@ TEST_F(D3D9TextureTest, TheSpriteTakesABlendStateChangedAfterItsBegin)
 }
 
 } // namespace
+
+namespace
+{
+// A vertex with coordinates and room after it: the stride is more than the format's size.
+struct PaddedVertex
+{
+    float x, y, z;
+    float u, v;
+    float unused[3];
+};
+const DWORD PADDED_FVF = D3DFVF_XYZ | D3DFVF_TEX1;
+
+// The whole screen as a triangle strip, the texture's corners on the screen's.
+std::vector<PaddedVertex> ScreenStrip()
+{
+    return {{-1, 1, 0.5f, 0, 0, {}}, {1, 1, 0.5f, 1, 0, {}}, {-1, -1, 0.5f, 0, 1, {}}, {1, -1, 0.5f, 1, 1, {}}};
+}
+} // namespace
+
+// Both stages sample at the vertex's one set of coordinates, read at the caller's stride, from
+// the caller's memory, from a stream at an offset and through indices with a base vertex; a unit
+// whose stage loses its texture stops counting, and a format without a colour draws in white.
+TEST_F(D3D9TextureTest, StridedVerticesFeedEveryTexturedStageAndAFormatWithoutColourIsWhite)
+{
+    // Stage 0: yellow on the left, cyan on the right; stage 1: magenta at the top, white below.
+    IDirect3DTexture9 *columns = MakeTexture(2, 2, [](UINT x, UINT) { return x ? 0xFF00FFFFu : 0xFFFFFF00u; });
+    IDirect3DTexture9 *rows = MakeTexture(2, 2, [](UINT, UINT y) { return y ? 0xFFFFFFFFu : 0xFFFF00FFu; });
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTexture(0, columns));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTexture(1, rows));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_MODULATE));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTextureStageState(1, D3DTSS_COLORARG1, D3DTA_TEXTURE));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTextureStageState(1, D3DTSS_COLORARG2, D3DTA_CURRENT));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetFVF(PADDED_FVF));
+    const int left = WIDTH / 4, right = WIDTH * 3 / 4, top = HEIGHT / 4, bottom = HEIGHT * 3 / 4;
+    auto expectQuarters = [&](uint32_t topLeft, uint32_t topRight, uint32_t bottomLeft, uint32_t bottomRight,
+                              const char *what) {
+        EXPECT_EQ(topLeft, Pixel(left, top)) << what;
+        EXPECT_EQ(topRight, Pixel(right, top)) << what;
+        EXPECT_EQ(bottomLeft, Pixel(left, bottom)) << what;
+        EXPECT_EQ(bottomRight, Pixel(right, bottom)) << what;
+    };
+    const std::vector<PaddedVertex> strip = ScreenStrip();
+    ClearTo(0);
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip.data(), sizeof(PaddedVertex)));
+    expectQuarters(0xFF0000u, 0x0000FFu, 0xFFFF00u, 0x00FFFFu, "from memory");
+
+    // A stream whose first two vertices are off the screen: the draw starts at the third.
+    std::vector<PaddedVertex> stream = {{5, 5, 0.5f, 0, 0, {}}, {6, 6, 0.5f, 0, 0, {}}};
+    stream.insert(stream.end(), strip.begin(), strip.end());
+    IDirect3DVertexBuffer9 *vertices = nullptr;
+    const UINT bytes = UINT(stream.size() * sizeof(PaddedVertex));
+    ASSERT_EQ(D3D_OK, m_pDevice->CreateVertexBuffer(bytes, 0, PADDED_FVF, D3DPOOL_MANAGED, &vertices, nullptr));
+    void *data = nullptr;
+    ASSERT_EQ(D3D_OK, vertices->Lock(0, 0, &data, 0));
+    std::memcpy(data, stream.data(), bytes);
+    ASSERT_EQ(D3D_OK, vertices->Unlock());
+    ASSERT_EQ(D3D_OK, m_pDevice->SetStreamSource(0, vertices, sizeof(PaddedVertex), sizeof(PaddedVertex)));
+    ClearTo(0);
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 1, 2));
+    expectQuarters(0xFF0000u, 0x0000FFu, 0xFFFF00u, 0x00FFFFu, "from a stream at an offset");
+
+    // Index 0 of the list is skipped; base vertex 2 and the indices 0 to 3 name the strip's
+    // corners as two triangles.
+    ASSERT_EQ(D3D_OK, m_pDevice->SetStreamSource(0, vertices, 0, sizeof(PaddedVertex)));
+    IDirect3DIndexBuffer9 *indices = nullptr;
+    const uint16_t list[] = {9, 0, 1, 2, 1, 3, 2};
+    ASSERT_EQ(D3D_OK,
+              m_pDevice->CreateIndexBuffer(sizeof(list), 0, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices, nullptr));
+    ASSERT_EQ(D3D_OK, indices->Lock(0, 0, &data, 0));
+    std::memcpy(data, list, sizeof(list));
+    ASSERT_EQ(D3D_OK, indices->Unlock());
+    ASSERT_EQ(D3D_OK, m_pDevice->SetIndices(indices));
+    ClearTo(0);
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 2, 0, 4, 1, 2));
+    expectQuarters(0xFF0000u, 0x0000FFu, 0xFFFF00u, 0x00FFFFu, "through indices");
+    // Index 9 past the base vertex lies past the stream.
+    EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 2, 0, 4, 0, 2));
+
+    // Stage 1 without its texture passes stage 0's colour on; with it again it counts again.
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTexture(1, nullptr));
+    ClearTo(0);
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 2, 0, 4, 1, 2));
+    expectQuarters(0xFFFF00u, 0x00FFFFu, 0xFFFF00u, 0x00FFFFu, "stage 1 without a texture");
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTexture(1, rows));
+    ClearTo(0);
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 2, 0, 4, 1, 2));
+    expectQuarters(0xFF0000u, 0x0000FFu, 0xFFFF00u, 0x00FFFFu, "stage 1's texture again");
+
+    // No colour in the format: white, modulated by the textures or alone without them.
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTexture(1, nullptr));
+    ClearTo(0);
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip.data(), sizeof(PaddedVertex)));
+    expectQuarters(0xFFFF00u, 0x00FFFFu, 0xFFFF00u, 0x00FFFFu, "white times stage 0");
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTexture(0, nullptr));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetFVF(D3DFVF_XYZ));
+    ClearTo(0);
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip.data(), sizeof(PaddedVertex)));
+    expectQuarters(0xFFFFFFu, 0xFFFFFFu, 0xFFFFFFu, 0xFFFFFFu, "position only");
+
+    ASSERT_EQ(D3D_OK, m_pDevice->SetIndices(nullptr));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetStreamSource(0, nullptr, 0, 0));
+    indices->Release();
+    vertices->Release();
+    rows->Release();
+    columns->Release();
+}
+
+// A clear of rectangles replaces the target's colour whatever the drawing states (blending, the
+// depth and alpha tests, fog, a texture, wireframe), leaves the depth as it was and the states
+// as they were.
+TEST_F(D3D9TextureTest, AColourClearOfRectanglesIgnoresAndKeepsTheDrawingStates)
+{
+    IDirect3DTexture9 *half = MakeTexture(2, 2, [](UINT, UINT) { return 0x80FF0000u; });
+    ASSERT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 0.0f, 0));
+    const struct
+    {
+        D3DRENDERSTATETYPE state;
+        DWORD value;
+    } states[] = {
+        {D3DRS_ALPHABLENDENABLE, TRUE},
+        {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+        {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
+        {D3DRS_ZENABLE, D3DZB_TRUE},
+        {D3DRS_FOGENABLE, TRUE},
+        {D3DRS_FOGCOLOR, 0xFF00FF00},
+        {D3DRS_ALPHATESTENABLE, TRUE},
+        {D3DRS_ALPHAFUNC, D3DCMP_NEVER},
+        {D3DRS_CULLMODE, D3DCULL_CW},
+        {D3DRS_FILLMODE, D3DFILL_WIREFRAME},
+    };
+    for (const auto &c : states)
+        ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(c.state, c.value)) << c.state;
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTexture(0, half));
+    const D3DRECT rects[] = {{4, 4, 20, 12}, {30, 20, 40, 44}};
+    ASSERT_EQ(D3D_OK, m_pDevice->Clear(2, rects, D3DCLEAR_TARGET, 0x80402010, 1.0f, 0));
+    EXPECT_EQ(0x402010u, Pixel(4, 4));
+    EXPECT_EQ(0x402010u, Pixel(19, 11));
+    EXPECT_EQ(0x402010u, Pixel(35, 30));
+    EXPECT_EQ(0u, Pixel(20, 11));
+    EXPECT_EQ(0u, Pixel(19, 12));
+    EXPECT_EQ(0u, Pixel(29, 30));
+    float depth = -1.0f;
+    glReadPixels(10, HEIGHT - 1 - 8, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    EXPECT_EQ(0.0f, depth);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+    EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    GLint modes[2] = {};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(GL_LINE, modes[0]);
+    for (const auto &c : states)
+    {
+        DWORD value = 0;
+        ASSERT_EQ(D3D_OK, m_pDevice->GetRenderState(c.state, &value));
+        EXPECT_EQ(c.value, value) << c.state;
+    }
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTexture(0, nullptr));
+    half->Release();
+}
