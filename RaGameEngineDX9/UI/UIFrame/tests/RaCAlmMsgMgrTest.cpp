@@ -475,11 +475,17 @@ TEST_F(AlmMsgTest, VisiblePopupsTakeTheSlotsFromTheTop)
             Manager().ShowItemAlmMsg("x", 11, 3, 0, 5000);
         const std::string where = std::to_string(c.t1) + std::to_string(c.t2) + std::to_string(c.t4);
         if (c.y1 >= 0)
+        {
             EXPECT_EQ(c.y1, At(m_pT1).y) << where;
+        }
         if (c.y2 >= 0)
+        {
             EXPECT_EQ(c.y2, At(m_pT2).y) << where;
+        }
         if (c.y4 >= 0)
+        {
             EXPECT_EQ(c.y4, At(m_pT4).y) << where;
+        }
     }
 }
 
@@ -556,9 +562,13 @@ TEST_F(AlmMsgTest, TheAnswerButtonsValuePlacesYesAndNo)
         EXPECT_EQ(c.yes, m_pYes->IsVisible()) << c.buttons;
         EXPECT_EQ(c.no, m_pNo->IsVisible()) << c.buttons;
         if (c.yes)
+        {
             EXPECT_EQ(c.yesAt.x * 1000 + c.yesAt.y, At(m_pYes).x * 1000 + At(m_pYes).y) << c.buttons;
+        }
         if (c.no)
+        {
             EXPECT_EQ(c.noAt.x * 1000 + c.noAt.y, At(m_pNo).x * 1000 + At(m_pNo).y) << c.buttons;
+        }
         Manager().Clear();
         Manager().ShowList(true);
     }
@@ -754,7 +764,9 @@ TEST_F(AlmMsgTest, TheLitButtonChangesEvery300MsWhileTheBlinkLastsAcrossTheWrap)
         }
         for (int i = 0; i + 1 < 16; ++i)
             if (i < 15)
+            {
                 EXPECT_NE(lit[i], lit[i + 1]) << start << " " << i;
+            }
         EXPECT_TRUE(lit[17]) << "after the blink the light shows again";
         EXPECT_EQ(0u, m_pBtn->m_BlinkEnd);
     }

@@ -238,9 +238,13 @@ TEST_F(RaCExitFrameTest, TheExitKeyTogglesTheWindowOfTheZone)
         // Only the school exit frame's opening tells the own avatar.
         EXPECT_EQ(c.state == 0 && c.after == 2 ? std::vector<int>{AVATAR} : std::vector<int>{}, Messages298()) << at;
         if (c.state == 0 && c.after == 2)
+        {
             EXPECT_TRUE(m_pSchool->IsActive()) << at;
+        }
         if (c.state == 0 && c.after == 3)
+        {
             EXPECT_TRUE(m_pRoom->IsActive()) << at;
+        }
     }
 }
 
