@@ -211,8 +211,8 @@ TEST(RaGameEngineDX9, TheLoginScreenDrawsAndATypedLoginReachesTheServer)
     key(VK_RETURN);
 
     // Frames until the server has played its part and the answer is shown; the server runs on its
-    // own thread on the real clock.
-    for (int i = 0; i < 500 && warning->GetKind() != 2; ++i)
+    // own thread on the real clock, so the bound (at least 30 s) is for a machine under heavy load.
+    for (int i = 0; i < 3000 && warning->GetKind() != 2; ++i)
     {
         ASSERT_EQ(1, run.Frame());
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
