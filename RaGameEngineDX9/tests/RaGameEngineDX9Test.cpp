@@ -5223,6 +5223,31 @@ TEST(RaGameEngineDX9UICalls, TheFriendAndMemoWindowRowsReachTheirWindows)
         ExpectBoundOnce(b.name, b.record);
 }
 
+// A dialog that starts while a memo is on show keeps the memo (the save request), through the
+// in-game control's call of the filled row; with the receive window hidden nothing is sent.
+TEST(RaGameEngineDX9UICalls, ADialogStartingWhileAMemoIsShownSavesTheMemo)
+{
+    DebugCapture log;
+    RaPhoneRequestEngine engine;
+    RaCSvrRequestSender sender;
+    RaCPhoneBook book;
+    book.SetListLimits(5, 5);
+    PhoneWindows w;
+    w.recv->ShowMemo(PhoneMemo(5, 8, 42));
+    ASSERT_TRUE(w.Shown(w.recv));
+    engine.Take();
+    w.control.EnterDialogMode(w.errorBox, 3);
+    EXPECT_EQ(
+        (std::vector<std::string>{PhoneRequest<RaCSvrEvent_MSG_COMM_MEMO_SAVE_REQ>([](auto &m) { m.memoID = 5; })}),
+        engine.Take());
+    w.control.ExitDialogMode(w.errorBox);
+    RaOpaqueNode(w.recv)->Show(false);
+    engine.Take();
+    w.control.EnterDialogMode(w.errorBox, 3);
+    EXPECT_EQ(std::vector<std::string>{}, engine.Take());
+    w.control.ExitDialogMode(w.errorBox);
+}
+
 // The friend and block-list traffic end to end: each message through the landed friends process
 // and the filled rows to the phone book, the chat line, an open phone chat and the error box; then
 // a memo's save answer bringing the next memo, and a refused one.
