@@ -5153,8 +5153,8 @@ SBMSG::MEMO_INFO PhoneMemo(int64_t id, int idChar, int phone)
 }
 
 // The friend and memo windows' rows: the memos handed over, the save and the next memo, Tab, the
-// writing window opened for the club, and Enter and Esc chosen by the class of the frame handed
-// over (another class: nothing); each class bound to its record.
+// writing window opened for the club, Enter and Esc chosen by the class of the frame handed over
+// (another class: nothing), the memo saved when a dialog starts; each class bound to its record.
 TEST(RaGameEngineDX9UICalls, TheFriendAndMemoWindowRowsReachTheirWindows)
 {
     DebugCapture log;
@@ -5225,35 +5225,12 @@ TEST(RaGameEngineDX9UICalls, TheFriendAndMemoWindowRowsReachTheirWindows)
     c.pfnRaCGameWindowsClose(nullptr);
     EXPECT_EQ(std::vector<std::string>{}, engine.Take());
 
-    const struct
-    {
-        const char *name;
-        const MClassRecord *record;
-    } bound[] = {{"RaCGameAddDenyFrame", &RaCGameAddDenyFrame::s_Class},
-                 {"RaCNewFriendText", &RaCNewFriendText::s_Class},
-                 {"RaCGameNewFriendFrame", &RaCGameNewFriendFrame::s_Class},
-                 {"RaCGameRecvMemoFrame", &RaCGameRecvMemoFrame::s_Class},
-                 {"RaCGameSendMemoFrame", &RaCGameSendMemoFrame::s_Class},
-                 {"RaCSendMemoText", &RaCSendMemoText::s_Class}};
-    for (const auto &b : bound)
-        ExpectBoundOnce(b.name, b.record);
-}
-
-// A dialog that starts while a memo is on show keeps the memo (the save request), through the
-// in-game control's call of the filled row; with the receive window hidden nothing is sent.
-TEST(RaGameEngineDX9UICalls, ADialogStartingWhileAMemoIsShownSavesTheMemo)
-{
-    DebugCapture log;
-    RaPhoneRequestEngine engine;
-    RaCSvrRequestSender sender;
-    RaCPhoneBook book;
-    book.SetListLimits(5, 5);
-    PhoneWindows w;
+    // A dialog that starts while a memo is on show keeps the memo (the save request), through the
+    // in-game control's call of the filled row; with the receive window hidden nothing is sent.
     w.recv->ShowMemo(PhoneMemo(5, 8, 42));
     ASSERT_TRUE(w.Shown(w.recv));
     // The dialog mode hides and shows the chat window; the game's own stays as the other tests
     // left it.
-    RaUICALLS &c = g_RaUICalls;
     const auto oldVisible = c.pfnRaCChatWindowSetVisible;
     const auto oldLock = c.pfnRaCChatWindowLockChatWindowSize;
     c.pfnRaCChatWindowSetVisible = [](bool) {};
@@ -5271,6 +5248,19 @@ TEST(RaGameEngineDX9UICalls, ADialogStartingWhileAMemoIsShownSavesTheMemo)
     w.control.ExitDialogMode(w.errorBox);
     c.pfnRaCChatWindowSetVisible = oldVisible;
     c.pfnRaCChatWindowLockChatWindowSize = oldLock;
+
+    const struct
+    {
+        const char *name;
+        const MClassRecord *record;
+    } bound[] = {{"RaCGameAddDenyFrame", &RaCGameAddDenyFrame::s_Class},
+                 {"RaCNewFriendText", &RaCNewFriendText::s_Class},
+                 {"RaCGameNewFriendFrame", &RaCGameNewFriendFrame::s_Class},
+                 {"RaCGameRecvMemoFrame", &RaCGameRecvMemoFrame::s_Class},
+                 {"RaCGameSendMemoFrame", &RaCGameSendMemoFrame::s_Class},
+                 {"RaCSendMemoText", &RaCSendMemoText::s_Class}};
+    for (const auto &b : bound)
+        ExpectBoundOnce(b.name, b.record);
 }
 
 // The friend and block-list traffic end to end: each message through the landed friends process
