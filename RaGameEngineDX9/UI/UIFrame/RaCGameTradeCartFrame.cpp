@@ -569,8 +569,7 @@ void RaCGameTradeCartFrame::AddSellItem(const RaITEMINFO *item, int32_t x, int32
         if (AddToCart(&copy, 1) < 0)
             return;
         PlayUISound(SOUND_TAKE);
-        m_Pending = copy;
-        m_bHasPending = 1;
+        // No count is asked for a belonging: a popup still open for a stack must not add it again.
         sell->RequestSellPrice(copy);
         BringToFront();
         Say(PAGE_SELL, 1101);
@@ -662,7 +661,7 @@ void RaCGameTradeCartFrame::AddedFromPopup(int64_t count)
         return;
     RaITEMINFO item = m_Pending;
     m_bHasPending = 0;
-    if (count <= 0)
+    if (count <= 0 || RaCHeldItemList::IsUnique(item))
         return;
     if (HoldsItems())
     {
