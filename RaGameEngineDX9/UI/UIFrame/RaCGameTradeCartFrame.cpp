@@ -1004,8 +1004,8 @@ void RaCGameTradeCartFrame::BringToFront()
         if (static_cast<size_t>(slot) < m_Entries.size())
         {
             const RaITEMINFO &entry = m_Entries[slot];
-            icon->m_IconHolder.UpdateIconHolder(entry.itemCate, entry.itemType, entry.count, entry.bEquip,
-                                                entry.bWear, 0);
+            icon->m_IconHolder.UpdateIconHolder(entry.itemCate, entry.itemType, entry.count, entry.bEquip, entry.bWear,
+                                                0);
         }
         else
             icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);

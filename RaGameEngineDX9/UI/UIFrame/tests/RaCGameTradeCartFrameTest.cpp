@@ -76,12 +76,12 @@ enum : int32_t
     PIECE_9 = 209,
     PIECE_10 = 210,
     PIECE_11 = 211,
-    PIECE_9B = 219, // a second piece of kind 9
-    PLAIN = 220,    // a consumable of effect value 3
-    FILLER = 300,   // consumables 300 and up fill the inventory's kinds
-    GEM = 500,      // enchant item
-    BOOK = 501,     // book, crystal type field 3, level 4
-    CRYSTAL = 502,  // crystal, crystal type field 3 (type 2), level 4
+    PIECE_9B = 219,      // a second piece of kind 9
+    PLAIN = 220,         // a consumable of effect value 3
+    FILLER = 300,        // consumables 300 and up fill the inventory's kinds
+    GEM = 500,           // enchant item
+    BOOK = 501,          // book, crystal type field 3, level 4
+    CRYSTAL = 502,       // crystal, crystal type field 3 (type 2), level 4
     OTHER_CRYSTAL = 503, // type 2, level 5
     SKILL_A = 1001,
     SKILL_B = 1002,
@@ -335,8 +335,7 @@ class RaTradeCartTest : public ::testing::Test
     void AddSword(uint64_t serial, int type = SWORD)
     {
         const int slots[5] = {};
-        m_Inventory.AppendBelonging(type, static_cast<int>(serial & 0xFFFFFFFF), static_cast<int>(serial >> 32),
-                                    slots);
+        m_Inventory.AppendBelonging(type, static_cast<int>(serial & 0xFFFFFFFF), static_cast<int>(serial >> 32), slots);
     }
     // A crystal piece put in through the popup: the inventory's right click, then the count.
     void PutPieces(int type, int64_t count)
@@ -386,7 +385,7 @@ class RaTradeCartTest : public ::testing::Test
 
 TEST_F(RaTradeCartTest, SlotIdsReadTheirHexDigitsAsDecimal)
 {
-    const std::pair<int32_t, int32_t> cases[] = {{0x15200, 0}, {0x15209, 9},  {0x15210, 10}, {0x15219, 19},
+    const std::pair<int32_t, int32_t> cases[] = {{0x15200, 0},  {0x15209, 9},  {0x15210, 10}, {0x15219, 19},
                                                  {0x1520A, -1}, {0x15220, -1}, {0x151FF, -1}, {0x15221, -1}};
     for (auto [id, slot] : cases)
         EXPECT_EQ(slot, Cart::SlotOf(id)) << std::hex << id;
@@ -672,10 +671,9 @@ TEST_F(RaTradeCartTest, WhatTheNpcWillNotBuyIsRefused)
         RaITEMINFO item;
         bool unsellable;
     } cases[] = {
-        {Item(2, SWORD), false},   {Item(2, BOUND_SWORD), true}, {Item(3, POTION), false},
-        {Item(3, BOUND_POTION), true}, {Item(5, GEM), false},     {Item(5, 9999), false},
-        {Item(2, 9999), true},     {Item(3, 9999), true},        {Item(4, 1), true},
-        {Item(105, 1), true},      {Item(1, 0), true},
+        {Item(2, SWORD), false}, {Item(2, BOUND_SWORD), true}, {Item(3, POTION), false}, {Item(3, BOUND_POTION), true},
+        {Item(5, GEM), false},   {Item(5, 9999), false},       {Item(2, 9999), true},    {Item(3, 9999), true},
+        {Item(4, 1), true},      {Item(105, 1), true},         {Item(1, 0), true},
     };
     for (const Case &c : cases)
     {
@@ -948,38 +946,50 @@ TEST_F(RaTradeCartTest, EachStepHasItsNpcLine)
         std::function<void()> act;
         Line said;
     } cases[] = {
-        {"buy: a stack taken out", [&] { OpenBuy({{RaPackItemRef(3, POTION), 1}}); },
+        {"buy: a stack taken out",
+         [&] {
+             OpenBuy({{RaPackItemRef(3, POTION), 1}});
+         },
          [&] {
              AddTo(Item(3, POTION), 5);
              RemoveFrom(Item(3, POTION));
          },
          {NPC, 6100, 1202}},
-        {"buy: its count entered", [&] { OpenBuy({{RaPackItemRef(3, POTION), 1}}); },
+        {"buy: its count entered",
+         [&] {
+             OpenBuy({{RaPackItemRef(3, POTION), 1}});
+         },
          [&] {
              AddTo(Item(3, POTION), 5);
              RemoveFrom(Item(3, POTION));
              m_Cart->OnCountEntered(0, 2);
          },
          {NPC, 6100, 1203}},
-        {"buy: a belonging taken out", [&] { OpenBuy({{RaPackItemRef(2, SWORD), 1}}); },
+        {"buy: a belonging taken out",
+         [&] {
+             OpenBuy({{RaPackItemRef(2, SWORD), 1}});
+         },
          [&] {
              AddTo(Item(2, SWORD), 1);
              RemoveFrom(Item(2, SWORD));
          },
          {NPC, 6100, 1201}},
-        {"skill shop: a skill taken out", [&] { OpenSkills({SKILL_A}); },
+        {"skill shop: a skill taken out",
+         [&] { OpenSkills({SKILL_A}); },
          [&] {
              AddTo(Item(7, SKILL_A), 1);
              RemoveFrom(Item(7, SKILL_A));
          },
          {NPC, 7100, 1201}},
-        {"sell: a stack taken out", [&] { OpenSell(); },
+        {"sell: a stack taken out",
+         [&] { OpenSell(); },
          [&] {
              AddTo(Item(3, POTION), 5);
              RemoveFrom(Item(3, POTION));
          },
          {NPC, 6200, 1202}},
-        {"crystal: pieces taken out", [&] { OpenCrystal(); },
+        {"crystal: pieces taken out",
+         [&] { OpenCrystal(); },
          [&] {
              AddTo(Item(3, POTION), 5);
              RemoveFrom(Item(3, POTION));
@@ -1054,7 +1064,7 @@ TEST_F(RaTradeCartTest, TheCartPlacesItselfBesideItsParent)
 
 TEST_F(RaTradeCartTest, CrystalTypesComeFromTheKinds)
 {
-    const std::pair<int, int> cases[] = {{PIECE_7, 0},  {PIECE_8, 1}, {PIECE_9, 2},   {PIECE_10, 3},
+    const std::pair<int, int> cases[] = {{PIECE_7, 0},  {PIECE_8, 1}, {PIECE_9, 2},  {PIECE_10, 3},
                                          {PIECE_11, 4}, {PLAIN, 255}, {POTION, 255}, {9999, 255}};
     for (auto [type, crystal] : cases)
         EXPECT_EQ(crystal, Crystal::CrystalTypeOf(type)) << type;
@@ -1114,7 +1124,7 @@ TEST_F(RaTradeCartTest, TheCrystalMadeResetsTheCartAndTheWindow)
         PutPieces(PIECE_9, 40);
         m_Crystal->SetCrystalLevel(2, 4);
         m_Inven->SelectTab(1);
-        m_Held.RestoreAll(); // as the crystallize button does before its request
+        m_Held.RestoreAll();                     // as the crystallize button does before its request
         m_Inventory.DropConsumable(PIECE_9, 60); // the server's change: 40 of 100 are left
         m_State.SetSituation(0, 0, 0);
         m_Crystal->OnCrystallized(type);
