@@ -5,14 +5,10 @@
 #include "RaCGameCrystalFrame.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameInvenFrame.h"
-#include "RaCGameItemCommonStatusDescFrame.h"
-#include "RaCGameItemDescFrame.h"
 #include "RaCGameNPCItemBuyFrame.h"
 #include "RaCGameNPCItemSellFrame.h"
-#include "RaCGameSkillItemDescFrame.h"
 #include "RaCHeldItemList.h"
 #include "RaCItemDB.h"
-#include "RaCItemDescData.h"
 #include "RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
@@ -79,8 +75,6 @@ enum : int32_t
     TIP_X_CRYSTAL = 540,
     STONE_SIDE_BUY = 13,
     STONE_SIDE_SELL = 15,
-    DESC_CONTEXT = 16,
-    PLACE_AT = 255,
 };
 
 constexpr uint32_t RED = 0xFF0000;
@@ -1084,58 +1078,14 @@ void RaCGameTradeCartFrame::PrepareToolTip(MIBase2D *control, RaSToolTipRequest 
     const RaITEMINFO *entry = request ? EntryAt(control) : nullptr;
     if (!entry)
         return;
-    int32_t x = 0;
-    int32_t side = STONE_SIDE_BUY;
     if (m_nMode == MODE_CRYSTAL)
-        x = TIP_X_CRYSTAL;
+        RaPrepareShopItemToolTip(this, *entry, STONE_SIDE_BUY, {TIP_X_CRYSTAL, TIP_Y}, request);
     else if (m_nParent == PARENT_SELL)
-    {
-        x = TIP_X_SELL;
-        side = STONE_SIDE_SELL;
-    }
+        RaPrepareShopItemToolTip(this, *entry, STONE_SIDE_SELL, {TIP_X_SELL, TIP_Y}, request);
+    else if (m_nParent == PARENT_BUY && BuyPage() == PAGE_SKILLS)
+        RaPrepareShopSkillToolTip(this, entry->itemType, {TIP_X_BUY, TIP_Y}, request);
     else if (m_nParent == PARENT_BUY)
-    {
-        x = TIP_X_BUY;
-        if (BuyPage() == PAGE_SKILLS)
-        {
-            auto *skill = dynamic_cast<RaCGameSkillItemDescFrame *>(FindWindow("RaCGameSkillItemDescFrame"));
-            if (!skill)
-                return;
-            skill->SetSkill(entry->itemType);
-            request->pToolTip = skill;
-            request->pAnchor = this;
-            request->nPlacement = PLACE_AT;
-            request->ptOffset = {x, TIP_Y};
-            request->bShow = true;
-            return;
-        }
-    }
-    else
-        return;
-    const int kind = RaCItemDescData::GetItemDescKind(entry);
-    if (kind >= 1 && kind <= 9)
-    {
-        auto *status = dynamic_cast<RaCGameItemCommonStatusDescFrame *>(FindWindow("RaCGameItemCommonStatusDescFrame"));
-        if (!status || !g_pItemDescData)
-            return;
-        g_pItemDescData->SetItemDescData(entry, kind, side, DESC_CONTEXT);
-        status->ShowStatus(kind == 9 ? 10 : kind, x, TIP_Y);
-        request->pToolTip = status;
-    }
-    else if (kind == 12)
-    {
-        auto *desc = dynamic_cast<RaCGameItemDescFrame *>(FindWindow("RaCGameItemDescFrame"));
-        if (!desc)
-            return;
-        desc->ShowItemDesc(entry, 0, 0.0f);
-        request->pToolTip = desc;
-    }
-    else
-        return;
-    request->pAnchor = this;
-    request->nPlacement = PLACE_AT;
-    request->ptOffset = {x, TIP_Y};
-    request->bShow = true;
+        RaPrepareShopItemToolTip(this, *entry, STONE_SIDE_BUY, {TIP_X_BUY, TIP_Y}, request);
 }
 
 bool RaCGameTradeCartFrame::OnNotify(MIBase2D *sender, uint32_t code)

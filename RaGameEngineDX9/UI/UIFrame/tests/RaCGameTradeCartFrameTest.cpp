@@ -8,6 +8,10 @@
 
 #include "RaCGameCoItemCountFrame.h"
 #include "RaCGameInvenFrame.h"
+#include "RaCGameItemCommonStatusDescFrame.h"
+#include "RaCGameSkillItemDescFrame.h"
+#include "RaCItemDescData.h"
+#include "RaCToolTipMgr.h"
 #include "RaCGameNPCItemBuyFrame.h"
 #include "RaCGameNPCItemSellFrame.h"
 #include "RaCHeldItemList.h"
@@ -1058,6 +1062,49 @@ TEST_F(RaTradeCartTest, TheCartPlacesItselfBesideItsParent)
     m_Cart->GetPosition(&at);
     EXPECT_EQ(500, at.x);
     EXPECT_EQ(Cart::PARENT_CRYSTAL, m_Cart->GetParent());
+}
+
+TEST_F(RaTradeCartTest, EntriesAreDescribedBesideTheirParent)
+{
+    RaCItemDescData data;
+    MIBase2D *rootNode = m_UI.m_Page.GetRoot();
+    auto *status = RaTestAddChild(rootNode, new RaCGameItemCommonStatusDescFrame, 0, 240, 132);
+    auto *skillTip = RaTestAddChild(rootNode, new RaCGameSkillItemDescFrame, 0, 300, 200);
+    status->InitFrame();
+    skillTip->InitFrame();
+    AddSword(7);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> open;
+        RaITEMINFO item;
+        RaCCustomToolTip *tip;
+        int x;
+        int side;
+    } cases[] = {
+        {"buy window", [&] { OpenBuy({}); }, Item(2, SWORD, 1, 7), status, 566, 13},
+        {"sell window", [&] { OpenSell(); }, Item(2, SWORD, 1, 7), status, 310, 15},
+        {"crystal window", [&] { OpenCrystal(); }, Item(2, SWORD, 1, 7), status, 540, 13},
+        {"skill shop", [&] { OpenSkills({SKILL_A}); }, Item(7, SKILL_A), skillTip, 566, -1},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.open();
+        RaSToolTipRequest request;
+        m_Cart->PrepareToolTip(m_Slots[0], &request);
+        EXPECT_FALSE(request.bShow) << "an empty slot";
+        AddTo(c.item, c.item.count);
+        data.m_nSide = -1;
+        m_Cart->PrepareToolTip(m_Slots[0], &request);
+        EXPECT_TRUE(request.bShow);
+        EXPECT_EQ(c.tip, request.pToolTip);
+        EXPECT_EQ(static_cast<MIBase2D *>(m_Cart), request.pAnchor);
+        EXPECT_EQ(255, request.nPlacement);
+        EXPECT_EQ(c.x, request.ptOffset.x);
+        EXPECT_EQ(84, request.ptOffset.y);
+        EXPECT_EQ(c.side, data.m_nSide);
+    }
 }
 
 // ---- the crystal window ---------------------------------------------------------------------------
