@@ -854,8 +854,12 @@ void RaCGameTradeCartFrame::ConfirmCrystal()
         return;
     RaCItemInventory *inventory = Inventory();
     RaCGameCrystalFrame *crystal = CrystalWindow();
-    if (inventory && crystal &&
-        inventory->GetItemNum(KIND_CONSUMABLE) + inventory->GetItemNum(KIND_ENCHANT) + 1 < MAX_STACK_KINDS)
+    if (!inventory || !crystal)
+    {
+        g_Log.Print("RaCGameTradeCartFrame: no inventory or crystal window to crystallize with\n");
+        return;
+    }
+    if (inventory->GetItemNum(KIND_CONSUMABLE) + inventory->GetItemNum(KIND_ENCHANT) + 1 < MAX_STACK_KINDS)
     {
         if (RaCHeldItemList *held = RaCHeldItemList::GetInstance())
             held->RestoreAll();
