@@ -1,6 +1,6 @@
 #include "RaCGameCrystalFrame.h"
 
-#include "RaCControl.h"
+#include "RaControlAs.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameCoItemCountFrame.h"
 #include "RaCGameError1Frame.h"
@@ -48,12 +48,6 @@ enum : int32_t
     SITUATION_CRYSTALLIZED = 110,
     LINE_BREAKS = 1,
 };
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
 
 void PostUI(int msg)
 {
@@ -195,13 +189,13 @@ void RaCGameCrystalFrame::InitFrame()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        if (auto *view = As<RaCRenderItemDesc>(child))
+        if (auto *view = RaControlAs<RaCRenderItemDesc>(child))
         {
             if (!m_pResultView)
                 m_pResultView = view;
             view->ReleaseItemIcon();
         }
-        else if (auto *box = As<MEditBox>(child))
+        else if (auto *box = RaControlAs<MEditBox>(child))
         {
             box->SetText("");
             if (child->GetControlID() == ID_NAME)

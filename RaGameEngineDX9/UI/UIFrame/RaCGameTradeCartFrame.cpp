@@ -1,6 +1,6 @@
 #include "RaCGameTradeCartFrame.h"
 
-#include "RaCControl.h"
+#include "RaControlAs.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameCrystalFrame.h"
 #include "RaCGameError1Frame.h"
@@ -78,12 +78,6 @@ enum : int32_t
 };
 
 constexpr uint32_t RED = 0xFF0000;
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
 
 void AddRedText(int id)
 {
@@ -237,7 +231,7 @@ int32_t RaCGameTradeCartFrame::CrystalKindOf(int32_t itemType)
 
 const RaITEMINFO *RaCGameTradeCartFrame::EntryAt(MIBase2D *control) const
 {
-    if (!control || !As<RaCRenderStatic>(control))
+    if (!control || !RaControlAs<RaCRenderStatic>(control))
         return nullptr;
     const int32_t slot = SlotOf(control->GetControlID());
     return slot >= 0 && static_cast<size_t>(slot) < m_Entries.size() ? &m_Entries[slot] : nullptr;
@@ -937,18 +931,18 @@ void RaCGameTradeCartFrame::InitFrame()
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
         const int32_t id = child->GetControlID();
-        if (auto *icon = As<RaCRenderStatic>(child))
+        if (auto *icon = RaControlAs<RaCRenderStatic>(child))
         {
             icon->m_IconHolder.FitToOwner();
             icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
         }
-        else if (auto *box = As<MEditBox>(child))
+        else if (auto *box = RaControlAs<MEditBox>(child))
         {
             box->SetText("");
             if (id == ID_TOTAL)
                 m_pTotalBox = box;
         }
-        else if (auto *button = As<MButton>(child))
+        else if (auto *button = RaControlAs<MButton>(child))
         {
             if (id == ID_TRADE)
                 m_pTrade = button;
@@ -957,7 +951,7 @@ void RaCGameTradeCartFrame::InitFrame()
             else if (id == ID_CRYSTALLIZE)
                 m_pCrystallize = button;
         }
-        else if (auto *picture = As<MStatic>(child); picture && id == ID_MODE_PICTURE)
+        else if (auto *picture = RaControlAs<MStatic>(child); picture && id == ID_MODE_PICTURE)
             m_pModePicture = picture;
     }
 }
@@ -995,7 +989,7 @@ void RaCGameTradeCartFrame::BringToFront()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        auto *icon = As<RaCRenderStatic>(child);
+        auto *icon = RaControlAs<RaCRenderStatic>(child);
         const int32_t slot = icon ? SlotOf(child->GetControlID()) : -1;
         if (slot < 0)
             continue;
