@@ -57,5 +57,6 @@ void AddGameWindowClose(RaUICALLS &calls, RaGameWindowOp op);
 void AddGameWindowConfirm(RaUICALLS &calls, RaGameWindowOp op);
 void FillAuctionCalls(RaUICALLS &calls);
 void FillNpcShopCalls(RaUICALLS &calls);
+void FillTradeCartCalls(RaUICALLS &calls);
 void FillExitFrameCalls(RaUICALLS &calls);
 void FillGlintShopMainCalls(RaUICALLS &calls);

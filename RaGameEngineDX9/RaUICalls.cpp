@@ -80,6 +80,7 @@ RaUICALLS MakeUICalls()
     FillFriendWindowCalls(calls);
     FillAuctionCalls(calls);
     FillNpcShopCalls(calls);
+    FillTradeCartCalls(calls);
     FillExitFrameCalls(calls);
     FillGlintShopMainCalls(calls);
     return calls;

@@ -119,6 +119,8 @@
 #include "RaCGameNPCItemBuyFrame.h"
 #include "RaCGameNPCItemSellFrame.h"
 #include "RaCGameSkillItemDescFrame.h"
+#include "RaCGameCrystalFrame.h"
+#include "RaCGameTradeCartFrame.h"
 #include "RaCGameAvatarDieFrame.h"
 #include "RaCGameSchoolExitFrame.h"
 
@@ -306,6 +308,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameNPCItemSellFrame", &RaCGameNPCItemSellFrame::s_Class},
     {"RaCGameSkillItemDescFrame", &RaCGameSkillItemDescFrame::s_Class},
     {"RaCGameSkillDescRequireNextLvFrame", &RaCGameSkillDescRequireNextLvFrame::s_Class},
+    // The trade cart beside them and the crystal window.
+    {"RaCGameTradeCartFrame", &RaCGameTradeCartFrame::s_Class},
+    {"RaCGameCrystalFrame", &RaCGameCrystalFrame::s_Class},
     // The death frame and the school exit frame.
     {"RaCGameAvatarDieFrame", &RaCGameAvatarDieFrame::s_Class},
     {"RaCGameSchoolExitFrame", &RaCGameSchoolExitFrame::s_Class},

@@ -70,6 +70,9 @@
 #include "RaCGameNPCItemBuyFrame.h"
 #include "RaCGameNPCItemSellFrame.h"
 #include "RaCGameSkillItemDescFrame.h"
+#include "RaCGameCrystalFrame.h"
+#include "RaCGameTradeCartFrame.h"
+#include "RaCGameCoItemCountFrame.h"
 #include "SbMsgGame.h"
 #include "RaCGameTradeNPCFrame.h"
 #include "RaCNPCTradeMsgState.h"
@@ -1963,9 +1966,10 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
     g_RaGameCalls.pfnSetCharRenderMode(before);
     g_RaGameCalls.pfnActStopBGM(); // no trigger manager: nothing
     DebugCapture log;
-    // A screen this build does not have (the crystal window) answers zero through its empty entry.
-    EXPECT_EQ(0, UICallRaCGameCrystalFrameGetNPCKind(nullptr));
-    EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCGameCrystalFrameGetNPCKind has no entry\n"));
+    // A screen this build does not have (the player trade window) answers zero through its empty entry.
+    EXPECT_EQ(0, UICallRaCGameAvatarItemTradeFrameGetCountDialogFlag(nullptr));
+    EXPECT_NE(std::string::npos,
+              log.Text().find("UI call pfnRaCGameAvatarItemTradeFrameGetCountDialogFlag has no entry\n"));
 }
 
 // The in-game control makes the held-item list through its entry (active and empty), makes it
@@ -5661,4 +5665,152 @@ TEST(RaGameEngineDX9UICalls, ThePremiumShopMainWindowRowsReachTheWindow)
     window->FinishFrame();
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
+}
+
+// The cart's rows from the buy, sell and inventory windows, the crystal process's rows and Esc on
+// the crystal window reach the cart and the crystal window; a failed answer resets the cart.
+TEST(RaGameEngineDX9UICalls, TheTradeCartAndCrystalRowsReachTheirWindows)
+{
+    ExpectBoundOnce("RaCGameTradeCartFrame", &RaCGameTradeCartFrame::s_Class);
+    ExpectBoundOnce("RaCGameCrystalFrame", &RaCGameCrystalFrame::s_Class);
+    RaUICALLS &c = g_RaUICalls;
+    enum : int32_t
+    {
+        PIECE = 209, // a crystal piece of kind 9
+        CRYSTAL = 502,
+        SWORD = 100,
+    };
+    g_RaCItemDB.Reload();
+    {
+        SbTableWriter consumables, enchants;
+        consumables.AddInt(PIECE).AddCharString("co").AddWordString(u"Piece").AddWordString(u"").AddWordString(u"");
+        consumables.AddInt(9).AddInt(0).AddInt(0).AddInt(0).EndRow();
+        enchants.AddInt(CRYSTAL).AddCharString("en").AddWordString(u"Crystal").AddWordString(u"").AddWordString(u"");
+        enchants.AddInt(1).AddInt(3).AddInt(4).EndRow();
+        for (auto [table, rows] : {std::pair{int{RaCItemDB::TABLE_CONSUMABLES}, &consumables},
+                                   std::pair{int{RaCItemDB::TABLE_ENCHANT_ITEMS}, &enchants}})
+        {
+            const std::string plain = rows->GetPlain();
+            DecryptManager bytes;
+            ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+            ASSERT_EQ(1, g_RaCItemDB.LoadRows(table, bytes, RaCItemDB::GetFileName(table)));
+        }
+    }
+    struct Control : RaCControl
+    {
+        explicit Control(RaCFrameRoot *root)
+        {
+            m_pFrameRoot = root;
+        }
+        ~Control() override
+        {
+            m_pFrameRoot = nullptr; // the test's to destroy
+        }
+    };
+    DebugCapture log;
+    RaCUIMgr manager;
+    RaCItemInventory inventory;
+    inventory.SetMoney(100);
+    inventory.AppendConsumable(PIECE, 200);
+    manager.SetUIObjectSlot(1, 5, &inventory);
+    RaCHeldItemList held;
+    held.Reset();
+    auto *root = new RaCGameFrameRoot;
+    auto *cart = AddUINode(root, new RaCGameTradeCartFrame);
+    auto *crystal = AddUINode(root, new RaCGameCrystalFrame);
+    auto *buy = AddUINode(root, new RaCGameNPCItemBuyFrame);
+    auto *sell = AddUINode(root, new RaCGameNPCItemSellFrame);
+    auto *popup = AddUINode(root, new RaCGameCoItemCountFrame);
+    for (RaCFrameCommon *frame : std::initializer_list<RaCFrameCommon *>{cart, crystal, buy, sell, popup})
+        frame->InitFrame();
+    RaCUIModeSwitcher switcher(root);
+    g_pUIModeSwitcher = &switcher;
+    const auto count = [&] {
+        RaITEMINFO piece;
+        piece.itemCate = 3;
+        piece.itemType = PIECE;
+        return FindInventoryItem(&inventory, &piece)->count;
+    };
+
+    // The buy window's attach and offer.
+    SBMSG::MSG_GAME_NPC_DIALOG_SALE_LIST_NTF items;
+    items.vecItem.push_back({static_cast<int32_t>(RaPackItemRef(2, SWORD)), 40});
+    buy->ShowSaleList(9, items.vecItem);
+    c.pfnRaCGameTradeCartFrameAttachTo(cart, buy);
+    EXPECT_EQ(RaCGameTradeCartFrame::PARENT_BUY, cart->GetParent());
+    RaITEMINFO offer = buy->GetOffers()[0];
+    c.pfnRaCGameTradeCartFrameAddBuyItem(cart, &offer, 0, 0);
+    c.pfnRaCGameTradeCartFrameAddBuyItem(buy, &offer, 0, 0); // another class: nothing
+    ASSERT_EQ(1u, cart->GetEntries().size());
+    EXPECT_EQ(40, cart->GetTotal());
+
+    // The sell window's price answer has the cart recompute.
+    c.pfnRaCGameTradeCartFrameAttachTo(cart, sell);
+    EXPECT_EQ(RaCGameTradeCartFrame::PARENT_SELL, cart->GetParent());
+    cart->AddToCart(&offer, 1);
+    c.pfnRaCGameNPCItemSellFrameShowSellPrice(sell, 2, SWORD, 70, 0);
+    EXPECT_EQ(70, cart->GetTotal());
+
+    // The crystal window attaches the cart; the inventory's right click puts pieces in.
+    crystal->ResetFrame();
+    EXPECT_EQ(RaCGameTradeCartFrame::MODE_CRYSTAL, cart->GetMode());
+    EXPECT_EQ(166, c.pfnRaCGameCrystalFrameGetNPCKind(crystal));
+    EXPECT_EQ(0, c.pfnRaCGameCrystalFrameGetNPCKind(cart));
+    RaITEMINFO piece;
+    piece.itemCate = 3;
+    piece.itemType = PIECE;
+    piece.count = 200;
+    c.pfnRaCGameTradeCartFrameDropItem(cart, &piece, 1, 10, 10);
+    ASSERT_NE(nullptr, cart->GetPending());
+    cart->OnCountEntered(0, 100);
+    EXPECT_EQ(100, cart->GetCountSum());
+    EXPECT_EQ(100, count());
+    c.pfnRaCGameTradeCartFrameRemoveFromCart(cart, &piece, 10, 10);
+    EXPECT_EQ(0, cart->IsAdding());
+    EXPECT_EQ(100, popup->GetMaximum());
+
+    // The level answer through the crystal process shows the crystal; a failed one resets the cart.
+    Control control(root);
+    RaCCrystalEventProcess process;
+    process.SetGameControl(&control);
+    SbReceived<RaCSvrEvent_MSG_GAME_ENCHANT_CRYSTAL_LEVEL_ANS> level;
+    level->result = SBMSG::RC_SUCCEED;
+    level->type = 2;
+    level->level = 4;
+    process.ProcessMessage(level.Get());
+    EXPECT_EQ(CRYSTAL, crystal->GetResultItem().itemType);
+    level->result = static_cast<SBMSG::_TypeResultCode>(10081);
+    process.ProcessMessage(level.Get());
+    EXPECT_TRUE(cart->GetEntries().empty());
+    EXPECT_EQ(200, count()) << "the pieces given back";
+    EXPECT_EQ(-1, crystal->GetCrystalType());
+
+    // The crystal made: the window and the cart start again.
+    c.pfnRaCGameTradeCartFrameDropItem(cart, &piece, 1, 10, 10);
+    cart->OnCountEntered(0, 100);
+    c.pfnRaCGameCrystalFrameShowCrystalLevel(crystal, 2, 4);
+    EXPECT_EQ(4, crystal->GetCrystalLevel());
+    SbReceived<RaCSvrEvent_MSG_GAME_ENCHANT_CRYSTALLIZE_ANS> made;
+    made->result = SBMSG::RC_SUCCEED;
+    made->crystal.head = static_cast<int32_t>(RaPackItemRef(5, CRYSTAL));
+    process.ProcessMessage(made.Get());
+    EXPECT_TRUE(cart->GetEntries().empty());
+    EXPECT_EQ(-1, crystal->GetCrystalType());
+    c.pfnRaCGameTradeCartFrameDropItem(cart, &piece, 1, 10, 10);
+    cart->OnCountEntered(0, 5);
+    c.pfnRaCGameTradeCartFrameOnCrystalFailed(cart);
+    EXPECT_TRUE(cart->GetEntries().empty());
+
+    // Esc on the crystal window leaves it; the other windows' closes stay.
+    RaOpaqueNode(crystal)->Show(true);
+    c.pfnRaCGameWindowsClose(crystal);
+    EXPECT_FALSE(RaOpaqueNode(crystal)->IsVisible());
+    buy->ShowSaleList(9, items.vecItem);
+    c.pfnRaCGameWindowsClose(buy);
+    EXPECT_EQ(0, buy->GetNpc());
+
+    g_pUIModeSwitcher = nullptr;
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+    g_RaCItemDB.Reload();
 }

@@ -447,8 +447,8 @@ void RaCGameInvenFrame::RefreshCrystalLists()
     {
         const RaITEMINFO *item = inventory->GetItemInfo(KIND_CONSUMABLE, i);
         const RaConsumable *record = item ? g_RaCItemDB.FindConsumablesItem(item->itemType) : nullptr;
-        // A consumable's crystal category is its effect value.
-        const int category = record ? record->nEffectValue - FIRST_CRYSTAL_CATEGORY : -1;
+        // A consumable's crystal category is its effect value, any value of the table's.
+        const int64_t category = record ? int64_t{record->nEffectValue} - FIRST_CRYSTAL_CATEGORY : -1;
         if (category >= 0 && category < CRYSTAL_KINDS)
             m_CrystalLists[category].push_back(*item);
     }

@@ -140,6 +140,55 @@ int64_t RaAddPriceTimes(int64_t total, int64_t price, int64_t count)
     return sum;
 }
 
+bool RaPrepareShopItemToolTip(RaCFrameCommon *owner, const RaITEMINFO &item, int side, POINT at,
+                              RaSToolTipRequest *request)
+{
+    if (!owner || !request)
+        return false;
+    const int kind = RaCItemDescData::GetItemDescKind(&item);
+    if (kind >= 1 && kind <= 9)
+    {
+        auto *status = dynamic_cast<RaCGameItemCommonStatusDescFrame *>(
+            RaFindRootFrame(owner, "RaCGameItemCommonStatusDescFrame"));
+        if (!status || !g_pItemDescData)
+            return false;
+        g_pItemDescData->SetItemDescData(&item, kind, side, DESC_CONTEXT);
+        status->ShowStatus(kind == 9 ? 10 : kind, at.x, at.y);
+        request->pToolTip = status;
+    }
+    else if (kind == 12)
+    {
+        auto *desc = dynamic_cast<RaCGameItemDescFrame *>(RaFindRootFrame(owner, "RaCGameItemDescFrame"));
+        if (!desc)
+            return false;
+        desc->ShowItemDesc(&item, 0, 0.0f);
+        request->pToolTip = desc;
+    }
+    else
+        return false;
+    request->pAnchor = owner;
+    request->nPlacement = PLACE_AT;
+    request->ptOffset = at;
+    request->bShow = true;
+    return true;
+}
+
+bool RaPrepareShopSkillToolTip(RaCFrameCommon *owner, int32_t skill, POINT at, RaSToolTipRequest *request)
+{
+    auto *tip = owner && request
+                    ? dynamic_cast<RaCGameSkillItemDescFrame *>(RaFindRootFrame(owner, "RaCGameSkillItemDescFrame"))
+                    : nullptr;
+    if (!tip)
+        return false;
+    tip->SetSkill(skill);
+    request->pToolTip = tip;
+    request->pAnchor = owner;
+    request->nPlacement = PLACE_AT;
+    request->ptOffset = at;
+    request->bShow = true;
+    return true;
+}
+
 MClassRecord RaCGameNPCItemBuyFrame::s_Class("RaCGameNPCItemBuyFrame", &RaCFrameCommon::s_Class, CreateBuyFrame,
                                              0x2087058, MClassRecord::REGISTER_LATER);
 
@@ -619,43 +668,11 @@ void RaCGameNPCItemBuyFrame::PrepareToolTip(MIBase2D *control, RaSToolTipRequest
     }
     if (column != COLUMN_ICON || !As<RaCRenderStatic>(control))
         return;
+    const POINT at = {STATUS_X, STATUS_Y};
     if (m_nMode == MODE_SKILLS)
-    {
-        auto *skill = dynamic_cast<RaCGameSkillItemDescFrame *>(FindWindow("RaCGameSkillItemDescFrame"));
-        if (!skill)
-            return;
-        skill->SetSkill(offer->itemType);
-        request->pToolTip = skill;
-        request->pAnchor = this;
-        request->nPlacement = PLACE_AT;
-        request->ptOffset = {STATUS_X, STATUS_Y};
-        request->bShow = true;
-        return;
-    }
-    const int kind = RaCItemDescData::GetItemDescKind(offer);
-    if (kind >= 1 && kind <= 9)
-    {
-        auto *status = dynamic_cast<RaCGameItemCommonStatusDescFrame *>(FindWindow("RaCGameItemCommonStatusDescFrame"));
-        if (!status || !g_pItemDescData)
-            return;
-        g_pItemDescData->SetItemDescData(offer, kind, STONE_SIDE, DESC_CONTEXT);
-        status->ShowStatus(kind == 9 ? 10 : kind, STATUS_X, STATUS_Y);
-        request->pToolTip = status;
-    }
-    else if (kind == 12)
-    {
-        auto *desc = dynamic_cast<RaCGameItemDescFrame *>(FindWindow("RaCGameItemDescFrame"));
-        if (!desc)
-            return;
-        desc->ShowItemDesc(offer, 0, 0.0f);
-        request->pToolTip = desc;
-    }
+        RaPrepareShopSkillToolTip(this, offer->itemType, at, request);
     else
-        return;
-    request->pAnchor = this;
-    request->nPlacement = PLACE_AT;
-    request->ptOffset = {STATUS_X, STATUS_Y};
-    request->bShow = true;
+        RaPrepareShopItemToolTip(this, *offer, STONE_SIDE, at, request);
 }
 
 bool RaCGameNPCItemBuyFrame::OnNotify(MIBase2D *sender, uint32_t code)

@@ -24,6 +24,15 @@ class MStatic;
 // cart's total into an affordable negative one.
 int64_t RaAddPriceTimes(int64_t total, int64_t price, int64_t count);
 
+// The shop windows' tooltip of an item at (x, y) of the owner window (placement 255): by its layout
+// kind the status tooltip (the description record filled with the stone side and context 16, kind 9
+// shown as 10) or, for kind 12, the item tooltip. False, the request untouched, for another kind or
+// when the page lacks the tooltip.
+bool RaPrepareShopItemToolTip(RaCFrameCommon *owner, const RaITEMINFO &item, int side, POINT at,
+                              RaSToolTipRequest *request);
+// The skill tooltip of a skill at (x, y) of the owner window; false without the tooltip.
+bool RaPrepareShopSkillToolTip(RaCFrameCommon *owner, int32_t skill, POINT at, RaSToolTipRequest *request);
+
 class RaCGameNPCItemBuyFrame : public RaCFrameCommon
 {
   public:

@@ -95,6 +95,9 @@
 #include "RaCGlintItemShopItemDesc.h"
 #include "RaCGlintItemShopMainFrame.h"
 #include "RaCRenderGlintProductIcon.h"
+#include "RaCGameCrystalFrame.h"
+#include "RaCGameTradeCartFrame.h"
+#include "RaControlAs.h"
 #include "RaCGameError3Frame.h"
 #include "RaCGameLoginAnna.h"
 #include "RaCGameLoginError1Frame.h"
@@ -1143,7 +1146,9 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGlintItemShopMainFrame::s_Class,
                                  &RaCGlintItemShopErrorFrame::s_Class,
                                  &RaCGlintItemShopItemDesc::s_Class,
-                                 &RaCRenderGlintProductIcon::s_Class})
+                                 &RaCRenderGlintProductIcon::s_Class,
+                                 &RaCGameTradeCartFrame::s_Class,
+                                 &RaCGameCrystalFrame::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1308,6 +1313,30 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     }
     EXPECT_EQ(1, control->UnLoadEpisodeGame());
     EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameEpisodeUserList::s_Class));
+    // The trade page: the cart with its 20 slots, buttons, total and mode picture, and the crystal
+    // window with its result view, boxes and close control.
+    EXPECT_EQ(1, control->LoadTrade()) << log.Text();
+    auto *cart =
+        dynamic_cast<RaCGameTradeCartFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameTradeCartFrame::s_Class));
+    ASSERT_NE(nullptr, cart) << log.Text();
+    for (int slot = 0; slot < RaCGameTradeCartFrame::MAX_ENTRIES; ++slot)
+        EXPECT_NE(nullptr, cart->FindChildByID(&RaCRenderStatic::s_Class,
+                                               RaCFrameCommon::AddToHexId(RaCGameTradeCartFrame::ID_FIRST_SLOT, slot)))
+            << slot;
+    for (int32_t button :
+         {RaCGameTradeCartFrame::ID_TRADE, RaCGameTradeCartFrame::ID_CLOSE, RaCGameTradeCartFrame::ID_CRYSTALLIZE})
+        EXPECT_NE(nullptr, cart->FindChildByID(&MButton::s_Class, button)) << button;
+    EXPECT_NE(nullptr, cart->FindChildByID(&MEditBox::s_Class, RaCGameTradeCartFrame::ID_TOTAL));
+    EXPECT_NE(nullptr, cart->FindChildByID(&MStatic::s_Class, RaCGameTradeCartFrame::ID_MODE_PICTURE));
+    EXPECT_EQ(3, cart->GetGroup());
+    RaCFrameCommon *crystal = control->GetFrameRoot()->FindFrame(&RaCGameCrystalFrame::s_Class);
+    ASSERT_NE(nullptr, dynamic_cast<RaCGameCrystalFrame *>(crystal)) << log.Text();
+    EXPECT_NE(nullptr, RaFirstChildAs<RaCRenderItemDesc>(crystal));
+    EXPECT_NE(nullptr, crystal->FindChildByID(&MEditBox::s_Class, RaCGameCrystalFrame::ID_NAME));
+    EXPECT_NE(nullptr, crystal->FindChildByID(&MEditBox::s_Class, RaCGameCrystalFrame::ID_DESC));
+    EXPECT_NE(nullptr, crystal->FindChildById(RaCGameCrystalFrame::ID_CLOSE));
+    EXPECT_EQ(1, control->UnloadTrade());
+    EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameTradeCartFrame::s_Class));
     // The status window's other four tabs, each registered with the window, with their controls
     // and the lists made from their class ids.
     auto *skills =
