@@ -24,7 +24,7 @@ void SetupParts(RaCFrameCommon *frame, RaCLoginEventProcess *listener, int, cons
         return;
     }
     VaMatrix4 copy;
-    std::memcpy(&copy, placement, sizeof(copy));
+    std::memcpy(static_cast<void *>(&copy), placement, sizeof(copy));
     parts->Setup(listener, copy);
 }
 } // namespace

@@ -58,6 +58,10 @@ function(sb_add_gtest name)
         sb_test_pch_flags(${target})
     endif()
     sb_leak_check_support(${target})
+    # ctest starts the program once for every test: linked at a fixed address, it starts without
+    # the dynamic loader's millions of relative relocations (about 0.4 s of a sanitized test
+    # program's start-up, halved).
+    target_link_options(${target} PRIVATE -no-pie)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} SbTestSupport GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     gtest_discover_tests(${target}
         NO_PRETTY_VALUES

@@ -806,7 +806,9 @@ TEST_F(MinimapFilesTest, TheBoundsAreReadInTheirOrderAndABadFileKeepsThePrevious
             EXPECT_EQ(c.expected[i], bounds[i]) << c.name << " " << i;
         EXPECT_EQ(c.mapping, m_pMap->HasMapping()) << c.name;
         if (!c.result)
+        {
             EXPECT_FALSE(log.Text().empty()) << c.name << " is logged";
+        }
     }
     m_Engine.SetArchive(RAIRD_MAP, nullptr);
     DebugCapture log;
