@@ -96,6 +96,24 @@ void SetPicture(MStatic *picture, int32_t frame)
         image->SetFrame(frame);
 }
 
+// A click on the yes or no button, with its sound: the answer it gives, -1 for another notice.
+int ClickedAnswer(MIBase2D *sender, uint32_t code, int32_t yes, int32_t no)
+{
+    if (!RaControlAs<MButton>(sender))
+        return -1;
+    if (RaIsClickOn(sender, code, yes))
+    {
+        PlayUISound(SOUND_YES);
+        return RaCGameAnteroomInviteFrame::ANSWER_YES;
+    }
+    if (RaIsClickOn(sender, code, no))
+    {
+        PlayUISound(SOUND_NO);
+        return RaCGameAnteroomInviteFrame::ANSWER_NO;
+    }
+    return -1;
+}
+
 RaCSvrRequestSender *Sender()
 {
     return RaCSvrRequestSender::GetSingletonPtr();
@@ -286,16 +304,9 @@ void RaCGameAnteroomInviteFrame::OnUpdate()
 
 bool RaCGameAnteroomInviteFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
-    if (RaIsClickOn(sender, code, ID_YES) && RaControlAs<MButton>(sender))
-    {
-        PlayUISound(SOUND_YES);
-        Answer(ANSWER_YES);
-    }
-    else if (RaIsClickOn(sender, code, ID_NO) && RaControlAs<MButton>(sender))
-    {
-        PlayUISound(SOUND_NO);
-        Answer(ANSWER_NO);
-    }
+    const int answer = ClickedAnswer(sender, code, ID_YES, ID_NO);
+    if (answer >= 0)
+        Answer(answer);
     return RaCFrameCommon::OnNotify(sender, code);
 }
 
@@ -368,16 +379,9 @@ void RaCGameAnteroomReplyFrame::OnUpdate()
 
 bool RaCGameAnteroomReplyFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
-    if (RaIsClickOn(sender, code, ID_YES) && RaControlAs<MButton>(sender))
-    {
-        PlayUISound(SOUND_YES);
-        Answer(RaCGameAnteroomInviteFrame::ANSWER_YES);
-    }
-    else if (RaIsClickOn(sender, code, ID_NO) && RaControlAs<MButton>(sender))
-    {
-        PlayUISound(SOUND_NO);
-        Answer(RaCGameAnteroomInviteFrame::ANSWER_NO);
-    }
+    const int answer = ClickedAnswer(sender, code, ID_YES, ID_NO);
+    if (answer >= 0)
+        Answer(answer);
     return RaCFrameCommon::OnNotify(sender, code);
 }
 

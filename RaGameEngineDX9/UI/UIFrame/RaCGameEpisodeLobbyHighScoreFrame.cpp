@@ -3,7 +3,6 @@
 #include "RaCHighScoreList.h"
 
 #include "RaCEnvDB.h"
-#include "RaCGameConfigMgr.h"
 #include "RaCGameEpisodeLobbyList.h"
 #include "RaCGameError1Frame.h"
 #include "RaCLocaleString.h"
@@ -221,15 +220,11 @@ void RaCGameEpisodeLobbyHighScoreFrame::InitFrame()
         m_pIcon->SetIconOffset(0, 0);
         m_pIcon->Show(true);
     }
-    unsigned long width = 1024;
-    unsigned long height = 768;
-    GetGameConfig(RAGAMECFG_WIDTH, &width);
-    GetGameConfig(RAGAMECFG_HEIGHT, &height);
-    RECT rect = {};
-    GetRect(&rect);
-    const int64_t x = int64_t(width) / 2 - (int64_t(rect.right) - rect.left) / 2;
-    const int64_t y = int64_t(height) / 2 - (int64_t(rect.bottom) - rect.top) / 2 - RAISE;
-    const POINT at = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    // Centred as the boxes are, then raised.
+    RaCGameError1Frame::CentreErrorBox(this);
+    POINT at = {};
+    GetPosition(&at);
+    at.y -= RAISE;
     SetPosition(&at);
     m_nCategoryButton = ID_CATEGORY_2;
     m_nView = VIEW_MEMBERS;

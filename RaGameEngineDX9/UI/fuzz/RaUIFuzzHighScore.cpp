@@ -8,6 +8,7 @@
 #include "RaCGameEpisodeLobbyList.h"
 #include "RaCHighScoreList.h"
 #include "RaCRenderEnvIcon.h"
+#include "RaUIFuzzBytes.h"
 #include "RaUIFuzzCase.h"
 
 #include "MButton.h"
@@ -22,50 +23,9 @@
 
 namespace
 {
-class Bytes
-{
-  public:
-    Bytes(const uint8_t *data, size_t size) : m_pData(data), m_nSize(size)
-    {
-    }
-    bool Take(void *out, size_t size)
-    {
-        if (m_nSize - m_nAt < size)
-            return false;
-        std::memcpy(out, m_pData + m_nAt, size);
-        m_nAt += size;
-        return true;
-    }
-    uint8_t Byte()
-    {
-        uint8_t value = 0;
-        Take(&value, 1);
-        return value;
-    }
-    bool Left() const
-    {
-        return m_nAt < m_nSize;
-    }
-
-  private:
-    const uint8_t *m_pData;
-    size_t m_nSize;
-    size_t m_nAt = 0;
-};
-
-template <class T> T *AddChild(MIBase2D *parent, T *object, int32_t id)
-{
-    MIBase2D *node = static_cast<MIBase2D *>(object);
-    node->SetControlID(id);
-    MPOSITION at = nullptr;
-    parent->InsertChild(&at, parent->End(), node);
-    node->Release();
-    return object;
-}
-
 typedef RaCGameEpisodeLobbyHighScoreFrame Window;
 
-SBMSG::RANK_INFO RankInfo(Bytes &bytes)
+SBMSG::RANK_INFO RankInfo(RaUIFuzzBytes &bytes)
 {
     SBMSG::RANK_INFO info = {};
     bytes.Take(&info, sizeof(info));
@@ -74,18 +34,18 @@ SBMSG::RANK_INFO RankInfo(Bytes &bytes)
 
 void HighScoreCase(const uint8_t *data, size_t size)
 {
-    Bytes bytes(data, size);
+    RaUIFuzzBytes bytes(data, size);
     auto *window = new Window;
     MIBase2D *node = static_cast<MIBase2D *>(window);
-    AddChild(node, new MRadioButton, Window::ID_CATEGORY_2);
-    AddChild(node, new MRadioButton, Window::ID_CATEGORY_1);
-    MButton *buttons[3] = {AddChild(node, new MButton, Window::ID_BY_MEMBER),
-                           AddChild(node, new MButton, Window::ID_BY_TEAM),
-                           AddChild(node, new MButton, Window::ID_CLOSE)};
-    AddChild(node, new MStatic, Window::ID_VIEW_PICTURE);
-    AddChild(node, new RaCGameEpisodeLobbyList, 1);
-    auto *rows = AddChild(node, new RaCHighScoreList, 2);
-    AddChild(node, new RaCRenderEnvIcon, 3);
+    RaUIFuzzAddChild(node, new MRadioButton, Window::ID_CATEGORY_2);
+    RaUIFuzzAddChild(node, new MRadioButton, Window::ID_CATEGORY_1);
+    MButton *buttons[3] = {RaUIFuzzAddChild(node, new MButton, Window::ID_BY_MEMBER),
+                           RaUIFuzzAddChild(node, new MButton, Window::ID_BY_TEAM),
+                           RaUIFuzzAddChild(node, new MButton, Window::ID_CLOSE)};
+    RaUIFuzzAddChild(node, new MStatic, Window::ID_VIEW_PICTURE);
+    RaUIFuzzAddChild(node, new RaCGameEpisodeLobbyList, 1);
+    auto *rows = RaUIFuzzAddChild(node, new RaCHighScoreList, 2);
+    RaUIFuzzAddChild(node, new RaCRenderEnvIcon, 3);
     window->InitFrame();
     Window::EpisodeList served;
     for (int id : {3, 5, 7})
@@ -95,12 +55,12 @@ void HighScoreCase(const uint8_t *data, size_t size)
     auto *invite = new RaCGameAnteroomInviteFrame;
     MIBase2D *inviteNode = static_cast<MIBase2D *>(invite);
     for (int32_t id : {4611, 4616, 4617, 4625, 4626})
-        AddChild(inviteNode, new MEditBox, id);
+        RaUIFuzzAddChild(inviteNode, new MEditBox, id);
     for (int32_t id : {4624, 4627, 4629, 4630, 4631, 4632, 4633, 4640, 4641})
-        AddChild(inviteNode, new MStatic, id);
-    AddChild(inviteNode, new RaCRenderEnvIcon, 4618);
-    MButton *answers[2] = {AddChild(inviteNode, new MButton, RaCGameAnteroomInviteFrame::ID_YES),
-                           AddChild(inviteNode, new MButton, RaCGameAnteroomInviteFrame::ID_NO)};
+        RaUIFuzzAddChild(inviteNode, new MStatic, id);
+    RaUIFuzzAddChild(inviteNode, new RaCRenderEnvIcon, 4618);
+    MButton *answers[2] = {RaUIFuzzAddChild(inviteNode, new MButton, RaCGameAnteroomInviteFrame::ID_YES),
+                           RaUIFuzzAddChild(inviteNode, new MButton, RaCGameAnteroomInviteFrame::ID_NO)};
     invite->InitFrame();
 
     while (bytes.Left())
