@@ -45,12 +45,14 @@ enum
     EPISODE_BYTES = 34, // an episode name: at most 33 bytes
 };
 
-// Both popups: the common set-up, centred on the screen, above the windows of order 100.
+// Both popups: the common set-up, centred on the screen, above the windows of order 100, and hidden
+// until a question comes (the wait-room process shows them).
 void SetUpPopup(RaCFrameCommon *frame)
 {
     frame->RaCFrameCommon::InitFrame();
     RaCGameError1Frame::CentreErrorBox(frame);
     frame->SetOrder(RaCGameAnteroomInviteFrame::ORDER);
+    frame->Show(false);
 }
 
 void EmptyBoxes(RaCFrameCommon *frame)

@@ -61,7 +61,7 @@ class RaCGameAnteroomInviteFrame : public RaCFrameCommon
 
     const MClassRecord *GetRuntimeClass() const override;
 
-    // Centred on the screen, order 110, then emptied.
+    // Centred on the screen, order 110, hidden, then emptied.
     void InitFrame() override;
     // Every edit box empty, the episode icons drawn at (15, -1); a held icon is given back.
     void ResetFrame() override;

@@ -27,7 +27,7 @@ class RaCGameAnteroomReplyFrame : public RaCFrameCommon
 
     const MClassRecord *GetRuntimeClass() const override;
 
-    // Centred on the screen, order 110, then emptied.
+    // Centred on the screen, order 110, hidden, then emptied.
     void InitFrame() override;
     // Every edit box empty.
     void ResetFrame() override;

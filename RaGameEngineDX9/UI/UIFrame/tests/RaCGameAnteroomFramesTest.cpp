@@ -160,7 +160,7 @@ class RaCGameAnteroomFramesTest : public ::testing::Test
     MButton *m_pYes = nullptr, *m_pNo = nullptr, *m_pReplyYes = nullptr, *m_pReplyNo = nullptr;
 };
 
-// Set-up: centred on the 1024 x 768 screen, order 110, the icons drawn at (15, -1).
+// Set-up: centred on the 1024 x 768 screen, order 110, hidden, the icons drawn at (15, -1).
 TEST_F(RaCGameAnteroomFramesTest, BothPopupsAreCentredAboveTheWindows)
 {
     EXPECT_EQ(332, RaTestPositionOf(m_pInvite).x);
@@ -171,6 +171,8 @@ TEST_F(RaCGameAnteroomFramesTest, BothPopupsAreCentredAboveTheWindows)
     EXPECT_EQ(110, m_pReply->GetOrder());
     EXPECT_EQ(15, m_pIcon->m_nOffsetX);
     EXPECT_EQ(-1, m_pIcon->m_nOffsetY);
+    EXPECT_FALSE(m_pInvite->IsVisible()) << "shown only with a question";
+    EXPECT_FALSE(m_pReply->IsVisible());
 }
 
 // The texts: a room without a password names the inviter in text 1508, with one text 1526 shows
