@@ -1,7 +1,9 @@
-// The ante-room's frames in the UI core's call table: the ready body frame and the user list frame,
-// each reached through the frame the caller found (another class does nothing and answers 0 or
-// null). The user list's users are the processes' RaROOMUSERs: in the room they are its waiters.
+// The ante-room's frames in the UI core's call table: the ready body frame, the user list frame and
+// the invitation and kick-question popups, each reached through the frame the caller found (another class does nothing
+// and answers 0 or null). The user list's users are the processes' RaROOMUSERs: in the room they are its waiters.
 #include "RaCAnteRoomWaiterList.h"
+#include "RaCGameAnteroomInviteFrame.h"
+#include "RaCGameAnteroomReplyFrame.h"
 #include "RaCGameEpisodeAnteRoomReadyBodyFrame.h"
 #include "RaCGameEpisodeUserListFrame.h"
 #include "RaLobbyRecords.h"
@@ -11,6 +13,8 @@ namespace
 {
 typedef RaCGameEpisodeAnteRoomReadyBodyFrame Body;
 typedef RaCGameEpisodeUserListFrame Users;
+typedef RaCGameAnteroomInviteFrame Invite;
+typedef RaCGameAnteroomReplyFrame Reply;
 } // namespace
 
 void FillEpisodeAnteRoomCalls(RaUICALLS &calls)
@@ -77,4 +81,16 @@ void FillEpisodeAnteRoomCalls(RaUICALLS &calls)
         const RaWAITER *waiter = users ? users->FindWaiter(idChar) : nullptr;
         return waiter ? waiter->szName : nullptr;
     };
+
+    calls.pfnRaCGameAnteroomInviteFrameReset = &OnFrame<Invite, &Invite::ResetFrame>;
+    calls.pfnRaCGameAnteroomInviteFrameSetup = [](RaCFrameCommon *frame, const void *inviter, const void *room,
+                                                  const char *password) {
+        Invite *invite = As<Invite>(frame);
+        if (invite && inviter && room)
+            invite->ShowInvitation(*static_cast<const SBMSG::PC_INFO *>(inviter),
+                                   *static_cast<const SBMSG::ROOM_INFO *>(room), password);
+    };
+    calls.pfnRaCGameAnteroomInviteFrameUpdate = &OnFrame<Invite, &Invite::AdvanceBlink, float>;
+    calls.pfnRaCGameAnteroomReplyFrameReset = &OnFrame<Reply, &Reply::ResetFrame>;
+    calls.pfnRaCGameAnteroomReplyFrameAskKickout = &OnFrame<Reply, &Reply::ShowKickQuestion, const char *>;
 }

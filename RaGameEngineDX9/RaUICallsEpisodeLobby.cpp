@@ -1,14 +1,18 @@
-// The episode lobby's windows in the UI core's call table: the lobby window and the strip of
-// offered episodes, each reached through the frame the caller found (another class does nothing).
-// Lists are the messages' WQMsgLists of EPISODE_INFO and ROOM_INFO.
+// The episode lobby's windows in the UI core's call table: the lobby window, the strip of offered
+// episodes and the high-score window, each reached through the frame the caller found (another
+// class does nothing and answers 0). Lists are the messages' WQMsgLists of EPISODE_INFO, ROOM_INFO
+// and RANK_DATA.
 #include "RaCGameAvailableEpisodeFrame.h"
 #include "RaCGameEpisodeLobbyFrame.h"
+#include "RaCGameEpisodeLobbyHighScoreFrame.h"
+#include "RaCGameError1Frame.h"
 #include "RaUICallFills.h"
 
 namespace
 {
 typedef RaCGameEpisodeLobbyFrame Lobby;
 typedef RaCGameAvailableEpisodeFrame Strip;
+typedef RaCGameEpisodeLobbyHighScoreFrame HighScore;
 } // namespace
 
 void FillEpisodeLobbyCalls(RaUICALLS &calls)
@@ -21,8 +25,14 @@ void FillEpisodeLobbyCalls(RaUICALLS &calls)
         }
     };
     calls.pfnRaCGameEpisodeLobbyFrameSetEpisodeList = [](RaCFrameCommon *frame, const void *episodes) {
-        if (Lobby *lobby = As<Lobby>(frame))
-            lobby->EnterLobby(static_cast<const Lobby::EpisodeList *>(episodes));
+        Lobby *lobby = As<Lobby>(frame);
+        if (!lobby)
+            return;
+        const auto *list = static_cast<const Lobby::EpisodeList *>(episodes);
+        lobby->EnterLobby(list);
+        // The high-score window serves the same episodes; nothing else hands them over.
+        if (auto *scores = As<HighScore>(RaFindRootFrame(lobby, "RaCGameEpisodeLobbyHighScoreFrame")))
+            scores->SetHighScoreEpisodes(list);
     };
     calls.pfnRaCGameEpisodeLobbyFrameShowRooms = [](RaCFrameCommon *frame, const void *rooms) {
         if (Lobby *lobby = As<Lobby>(frame))
@@ -45,6 +55,19 @@ void FillEpisodeLobbyCalls(RaUICALLS &calls)
         const Strip *strip = As<Strip>(frame);
         return strip ? strip->GetSelectedEpisode() : -1;
     };
+    calls.pfnRaCGameEpisodeLobbyHighScoreFrameGetHeldCount = [](RaCFrameCommon *frame, uint32_t episode,
+                                                                int category) -> uint32_t {
+        const HighScore *scores = As<HighScore>(frame);
+        return scores ? scores->GetRankingSerial(episode, category) : 0;
+    };
+    calls.pfnRaCGameEpisodeLobbyHighScoreFrameAddRanks = [](RaCFrameCommon *frame, uint32_t episode, int category,
+                                                            const void *ranks) {
+        HighScore *scores = As<HighScore>(frame);
+        if (scores && ranks)
+            scores->StoreRanking(episode, category, *static_cast<const HighScore::RankList *>(ranks));
+    };
+    calls.pfnRaCGameEpisodeLobbyHighScoreFrameSetHeldCount =
+        &OnFrame<HighScore, &HighScore::StoreRankingSerial, uint32_t, int, uint32_t>;
     calls.pfnRaCGameAvailableEpisodeFrameMoveTo = [](RaCFrameCommon *frame, int x, int y) {
         if (Strip *strip = As<Strip>(frame))
         {

@@ -93,6 +93,10 @@
 #include "RaCGameEpisodeAnteRoomReadyBodyFrame.h"
 #include "RaCGameEpisodeAnteRoomTeamBodyFrame.h"
 #include "RaCGameEpisodeUserListFrame.h"
+#include "RaCGameAnteroomInviteFrame.h"
+#include "RaCGameAnteroomReplyFrame.h"
+#include "RaCGameEpisodeLobbyHighScoreFrame.h"
+#include "RaCHighScoreList.h"
 #include "RaCGlintItemShopGlintHandleList.h"
 #include "RaCGlintItemShopPurchaseList.h"
 #include "RaCGlintItemShopTakePresentList.h"
@@ -281,6 +285,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameEpisodeAnteRoomReadyBodyFrame", &RaCGameEpisodeAnteRoomReadyBodyFrame::s_Class},
     {"RaCGameEpisodeAnteRoomTeamBodyFrame", &RaCGameEpisodeAnteRoomTeamBodyFrame::s_Class},
     {"RaCGameEpisodeUserListFrame", &RaCGameEpisodeUserListFrame::s_Class},
+    {"RaCGameAnteroomInviteFrame", &RaCGameAnteroomInviteFrame::s_Class},
+    {"RaCGameAnteroomReplyFrame", &RaCGameAnteroomReplyFrame::s_Class},
+    {"RaCGameEpisodeLobbyHighScoreFrame", &RaCGameEpisodeLobbyHighScoreFrame::s_Class},
+    {"RaCHighScoreList", &RaCHighScoreList::s_Class},
     {"RaCGlintItemShopGlintHandleList", &RaCGlintItemShopGlintHandleList::s_Class},
     {"RaCGlintItemShopPurchaseList", &RaCGlintItemShopPurchaseList::s_Class},
     {"RaCGlintItemShopUsingItemList", &RaCGlintItemShopUsingItemList::s_Class},

@@ -54,6 +54,10 @@
 #include "RaCGameEpisodeAnteRoomReadyBodyFrame.h"
 #include "RaCGameEpisodeAnteRoomTeamBodyFrame.h"
 #include "RaCGameEpisodeUserListFrame.h"
+#include "RaCGameAnteroomInviteFrame.h"
+#include "RaCGameAnteroomReplyFrame.h"
+#include "RaCGameEpisodeLobbyHighScoreFrame.h"
+#include "RaCHighScoreList.h"
 #include "TestSupport/SbReceived.h"
 #include "RaCRenderStatic.h"
 #include "RaCRenderMinimap.h"
@@ -5813,4 +5817,191 @@ TEST(RaGameEngineDX9UICalls, TheTradeCartAndCrystalRowsReachTheirWindows)
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
     g_RaCItemDB.Reload();
+
+namespace
+{
+// A screen holder of the root without a page: it loads no page files.
+struct RootOnlyControl : RaCControl
+{
+    explicit RootOnlyControl(RaCFrameRoot *root)
+    {
+        m_pFrameRoot = root;
+    }
+    ~RootOnlyControl() override
+    {
+        m_pFrameRoot = nullptr; // the test's to destroy
+    }
+};
+} // namespace
+
+// The ante-room popups' rows, through the wait-room process: an invitation with option 23 on and the
+// gate open fills and shows the invitation, which answers 2 by itself after 5 seconds; a kick
+// question for a known waiter shows the question, whose yes sends 0; an unknown waiter gets no
+// popup and no answer. On another class every row does nothing.
+TEST(RaGameEngineDX9UICalls, TheAnteroomPopupRowsReachTheInvitationAndTheKickQuestion)
+{
+    ExpectBoundOnce("RaCGameAnteroomInviteFrame", &RaCGameAnteroomInviteFrame::s_Class);
+    ExpectBoundOnce("RaCGameAnteroomReplyFrame", &RaCGameAnteroomReplyFrame::s_Class);
+    DebugCapture log; // no alarm manager, page files or mode switcher here
+    PlatformUseFakeClock(true);
+    RaPhoneRequestEngine engine;
+    RaCSvrRequestSender sender;
+    RaCGameConfigMgr options;
+    options.SetGameConfig(23, 1);
+    RaCRoomData store;
+    auto *root = new RaCGameFrameRoot;
+    auto *invite = AddUINode(root, new RaCGameAnteroomInviteFrame);
+    auto *reply = AddUINode(root, new RaCGameAnteroomReplyFrame);
+    auto *yes = AddUINode(reply, new RaCRenderButton);
+    RaOpaqueNode(yes)->SetControlID(RaCGameAnteroomReplyFrame::ID_YES);
+    auto *users = AddUINode(root, new RaCGameEpisodeUserListFrame);
+    AddUINode(users, new RaCAnteRoomWaiterList);
+    auto *other = AddUINode(root, new RaCGameOptionFrame);
+    invite->InitFrame();
+    reply->InitFrame();
+    users->InitFrame();
+    RaOpaqueNode(invite)->Show(false);
+    RaOpaqueNode(reply)->Show(false);
+    {
+        RootOnlyControl control(root);
+        RaCEpisodeRoomEventProcess room;
+        room.SetGameControl(&control);
+        {
+            SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_INVITE_PROPOSE_REQ> ask;
+            ask->pc.name[0] = u'A';
+            const std::u16string title = u"Fun room";
+            std::copy(title.begin(), title.end(), ask->room.title);
+            ask->room.idEpisodeType = 3;
+            const std::u16string password = u"pw9";
+            std::copy(password.begin(), password.end(), ask->password);
+            room.ProcessMessage(ask.Get());
+        }
+        EXPECT_TRUE(RaOpaqueNode(invite)->IsVisible());
+        EXPECT_TRUE(invite->IsAsking());
+        EXPECT_EQ(std::vector<std::string>{}, engine.Take());
+        UICallRaCGameAnteroomInviteFrameUpdate(invite, 0.5f);
+        PlatformAdvanceFakeClock(5'000'000'000ull);
+        invite->OnUpdate();
+        EXPECT_EQ(std::vector<std::string>{RaPhoneRequestEngine::Line(30343, {2})}, engine.Take());
+        EXPECT_FALSE(RaOpaqueNode(invite)->IsVisible());
+        EXPECT_FALSE(invite->IsAsking());
+
+        // The waiter 7 is known, 8 is not.
+        users->SetInRoom(1);
+        RaROOMUSER waiter = {};
+        waiter.idChar = 7;
+        std::strcpy(waiter.szName, "Bob");
+        users->AddWaiter(waiter);
+        for (int id : {8, 7})
+        {
+            SbReceived<RaCSvrEvent_MSG_WAIT_ROOM_KICKOUT_QUESTION_REQ> kick;
+            kick->idChar = id;
+            room.ProcessMessage(kick.Get());
+            EXPECT_EQ(id == 7, RaOpaqueNode(reply)->IsVisible()) << id;
+            EXPECT_EQ(id == 7, reply->IsAsking()) << id;
+        }
+        EXPECT_EQ(std::vector<std::string>{}, engine.Take());
+        reply->OnNotify(RaOpaqueNode(yes), 0x10000);
+        EXPECT_EQ(std::vector<std::string>{RaPhoneRequestEngine::Line(30347, {0})}, engine.Take());
+        EXPECT_FALSE(RaOpaqueNode(reply)->IsVisible());
+    }
+    const SBMSG::PC_INFO pc = {};
+    const SBMSG::ROOM_INFO info = {};
+    UICallRaCGameAnteroomInviteFrameReset(other);
+    UICallRaCGameAnteroomInviteFrameSetup(other, &pc, &info, "");
+    UICallRaCGameAnteroomInviteFrameSetup(invite, nullptr, &info, "");
+    UICallRaCGameAnteroomInviteFrameUpdate(other, 0.5f);
+    UICallRaCGameAnteroomReplyFrameReset(other);
+    UICallRaCGameAnteroomReplyFrameAskKickout(other, "Bob");
+    EXPECT_FALSE(invite->IsAsking());
+    UICallRaCGameAnteroomInviteFrameSetup(invite, &pc, &info, "");
+    EXPECT_TRUE(invite->IsAsking());
+    UICallRaCGameAnteroomReplyFrameAskKickout(reply, "Bob");
+    EXPECT_TRUE(reply->IsAsking());
+    EXPECT_EQ(std::string::npos, log.Text().find("pw9")) << "the password is never logged";
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+    PlatformUseFakeClock(false);
+}
+
+// The high-score window's rows, through the lobby and ranking processes: the lobby entry hands the
+// offered episodes to the window; an answer is stored only when its serial is above the held one
+// (unsigned) for an episode and category of the store, and the window is shown in every case.
+TEST(RaGameEngineDX9UICalls, TheRankingProcessStoresThroughTheHighScoreWindow)
+{
+    ExpectBoundOnce("RaCGameEpisodeLobbyHighScoreFrame", &RaCGameEpisodeLobbyHighScoreFrame::s_Class);
+    ExpectBoundOnce("RaCHighScoreList", &RaCHighScoreList::s_Class);
+    DebugCapture log; // no page files, alarm manager or help here
+    RaCRoomData store;
+    auto *root = new RaCGameFrameRoot;
+    auto *lobby = AddUINode(root, new RaCGameEpisodeLobbyFrame);
+    auto *scores = AddUINode(root, new RaCGameEpisodeLobbyHighScoreFrame);
+    AddUINode(scores, new RaCGameEpisodeLobbyList);
+    auto *rows = AddUINode(scores, new RaCHighScoreList);
+    auto *other = AddUINode(root, new RaCGameOptionFrame);
+    lobby->InitFrame();
+    scores->InitFrame();
+    {
+        RootOnlyControl control(root);
+        RaCLobbyEventProcess process;
+        process.SetGameControl(&control);
+        RaCLobbyRankingEventProcess ranking;
+        ranking.SetGameControl(&control);
+        {
+            SbReceived<RaCSvrEvent_MSG_LOBBY_ENTER_NTF> enter;
+            for (int id : {3, 5, 7})
+                enter->vecAvailEpisodeType.push_back({id, 1.0f, 1.0f, 1.0f});
+            enter->cntMaxRoom = 40;
+            process.ProcessMessage(enter.Get());
+        }
+        EXPECT_EQ(3u, scores->GetEpisodeCount()) << "the lobby entry serves the offered episodes";
+
+        struct Answer
+        {
+            uint32_t episode;
+            uint8_t cate;
+            int32_t sn;
+            size_t entries;
+            uint32_t held; // the serial of (episode, cate) afterwards
+            size_t stored; // the entries stored for (episode, cate) afterwards
+        };
+        const Answer answers[] = {
+            {5, 2, 4, 2, 4, 2},                              // stored
+            {5, 2, 4, 3, 4, 2},                              // the same serial: ignored
+            {5, 2, 3, 1, 4, 2},                              // an older one: ignored
+            {5, 2, int32_t(0x80000000u), 1, 0x80000000u, 1}, // above, unsigned
+            {9, 2, 8, 2, 0, 0},                              // an episode outside the store
+            {5, 3, 8, 2, 0, 0},                              // a category outside the store
+            {7, 1, 1, 0, 1, 0},                              // an empty ranking with a newer serial
+        };
+        for (const Answer &a : answers)
+        {
+            SCOPED_TRACE(std::to_string(a.episode) + "/" + std::to_string(a.cate) + "/" + std::to_string(a.sn));
+            RaOpaqueNode(scores)->Show(false);
+            SbReceived<RaCSvrEvent_MSG_LOBBY_RANKING_ANS> answer;
+            answer->idEpisodeType = a.episode;
+            answer->cate = a.cate;
+            answer->sn = a.sn;
+            answer->rank.resize(a.entries);
+            ranking.ProcessMessage(answer.Get());
+            EXPECT_TRUE(RaOpaqueNode(scores)->IsVisible());
+            EXPECT_EQ(a.held, UICallRaCGameEpisodeLobbyHighScoreFrameGetHeldCount(scores, a.episode, a.cate));
+            RaCGameEpisodeLobbyHighScoreFrame::RankList kept;
+            scores->GetRanking(a.episode, a.cate, &kept);
+            EXPECT_EQ(a.stored, kept.size());
+        }
+        EXPECT_TRUE(rows->GetRows().empty()) << "episode 0 on view";
+    }
+    RaCGameEpisodeLobbyHighScoreFrame::RankList ranks;
+    ranks.resize(1);
+    EXPECT_EQ(0u, UICallRaCGameEpisodeLobbyHighScoreFrameGetHeldCount(other, 5, 2));
+    UICallRaCGameEpisodeLobbyHighScoreFrameAddRanks(other, 5, 2, &ranks);
+    UICallRaCGameEpisodeLobbyHighScoreFrameAddRanks(scores, 5, 2, nullptr);
+    UICallRaCGameEpisodeLobbyHighScoreFrameSetHeldCount(other, 5, 2, 99);
+    EXPECT_EQ(0x80000000u, scores->GetRankingSerial(5, 2));
+    UICallRaCGameEpisodeLobbyHighScoreFrameAddRanks(scores, 5, 2, &ranks);
+    UICallRaCGameEpisodeLobbyHighScoreFrameSetHeldCount(scores, 5, 2, 99);
+    EXPECT_EQ(99u, scores->GetRankingSerial(5, 2));
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
 }

@@ -24,7 +24,6 @@
 #include "MStatic.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -141,7 +140,7 @@ void RaCGameEpisodeLobbyFrame::FinishFrame()
 {
     m_SelectedRoom.reset();
     ReleaseEpisodeIcons();
-    m_Blinking.clear();
+    m_Blinking.Forget();
     RaCFrameCommon::FinishFrame();
 }
 
@@ -154,21 +153,13 @@ void RaCGameEpisodeLobbyFrame::Show(bool show)
 {
     RaCFrameCommon::Show(show);
     if (!show)
-        StopBlinking();
-}
-
-void RaCGameEpisodeLobbyFrame::StopBlinking()
-{
-    for (MStatic *marker : m_Blinking)
-        if (MIPlayer *image = marker->GetImage())
-            image->SetPlaying(0);
-    m_Blinking.clear();
+        m_Blinking.Stop();
 }
 
 void RaCGameEpisodeLobbyFrame::EnterLobby(const EpisodeList *episodes)
 {
     InitFrame();
-    m_Blinking.clear();
+    m_Blinking.Forget();
     SetEpisodeIcons(episodes);
     if (RaCRoomData *store = Store())
         store->SetPage(1);
@@ -271,12 +262,7 @@ void RaCGameEpisodeLobbyFrame::OnMakeRoomRefused()
 
 void RaCGameEpisodeLobbyFrame::Tick(float seconds)
 {
-    // Truncated to whole milliseconds; a time beyond 32 bits (or not a number) is bounded.
-    const float ms = seconds * 1000.0f;
-    const int32_t step = std::isnan(ms) ? 0 : static_cast<int32_t>(std::clamp(ms, -2147483520.0f, 2147483520.0f));
-    for (MStatic *marker : m_Blinking)
-        if (MIPlayer *image = marker->GetImage())
-            image->Advance(step);
+    m_Blinking.Advance(seconds);
 }
 
 void RaCGameEpisodeLobbyFrame::SetOfferedCount(int count)
@@ -340,24 +326,7 @@ void RaCGameEpisodeLobbyFrame::RebuildSlots()
 
 void RaCGameEpisodeLobbyFrame::SetBlink(MStatic *marker, bool on)
 {
-    MIPlayer *image = marker ? marker->GetImage() : nullptr;
-    if (!image)
-        return;
-    marker->Show(on);
-    const auto found = std::find(m_Blinking.begin(), m_Blinking.end(), marker);
-    if (on)
-    {
-        if (found == m_Blinking.end())
-            m_Blinking.push_back(marker);
-        image->SetLoop(true);
-        image->SetPlaying(1);
-    }
-    else
-    {
-        if (found != m_Blinking.end())
-            m_Blinking.erase(found);
-        image->SetPlaying(0);
-    }
+    m_Blinking.Set(marker, on);
 }
 
 void RaCGameEpisodeLobbyFrame::OnShow()
@@ -569,5 +538,5 @@ std::optional<uint32_t> RaCGameEpisodeLobbyFrame::GetSelectedRoom() const
 
 size_t RaCGameEpisodeLobbyFrame::GetBlinkCount() const
 {
-    return m_Blinking.size();
+    return m_Blinking.GetCount();
 }

@@ -6,6 +6,7 @@
 // and reopened by its answer.
 #pragma once
 
+#include "RaCBlinkList.h"
 #include "RaCFrameCommon.h"
 
 #include "SBMSGPlainRecords.h"
@@ -146,7 +147,6 @@ class RaCGameEpisodeLobbyFrame : public RaCFrameCommon
   private:
     std::optional<uint32_t> RoomOfSlot(int slot) const;
     void ShowError(int kind);
-    void StopBlinking();
 
     Slot m_Slots[SLOTS];
     std::optional<uint32_t> m_SelectedRoom;
@@ -154,6 +154,6 @@ class RaCGameEpisodeLobbyFrame : public RaCFrameCommon
     std::vector<int32_t> m_EpisodeIds; // the offered ids, after id 0
     std::vector<int32_t> m_HeldIcons;  // icons of table 10 the store gave a reference for
     std::vector<uint32_t> m_Rooms;     // the page's room serials in server order
-    std::vector<MStatic *> m_Blinking; // children of this frame
+    RaCBlinkList m_Blinking;
     int32_t m_bNotice = 0;
 };

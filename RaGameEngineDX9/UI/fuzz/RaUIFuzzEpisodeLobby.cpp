@@ -4,6 +4,7 @@
 #include "RaCGameEpisodeLobbyFrame.h"
 #include "RaCRenderEnvIcon.h"
 #include "RaCRoomData.h"
+#include "RaUIFuzzBytes.h"
 #include "RaUIFuzzCase.h"
 
 #include "MButton.h"
@@ -15,63 +16,22 @@
 
 namespace
 {
-class Bytes
-{
-  public:
-    Bytes(const uint8_t *data, size_t size) : m_pData(data), m_nSize(size)
-    {
-    }
-    bool Take(void *out, size_t size)
-    {
-        if (m_nSize - m_nAt < size)
-            return false;
-        std::memcpy(out, m_pData + m_nAt, size);
-        m_nAt += size;
-        return true;
-    }
-    uint8_t Byte()
-    {
-        uint8_t value = 0;
-        Take(&value, 1);
-        return value;
-    }
-    bool Left() const
-    {
-        return m_nAt < m_nSize;
-    }
-
-  private:
-    const uint8_t *m_pData;
-    size_t m_nSize;
-    size_t m_nAt = 0;
-};
-
-template <class T> T *AddChild(MIBase2D *parent, T *object, int32_t id)
-{
-    MIBase2D *node = static_cast<MIBase2D *>(object);
-    node->SetControlID(id);
-    MPOSITION at = nullptr;
-    parent->InsertChild(&at, parent->End(), node);
-    node->Release();
-    return object;
-}
-
 void LobbyCase(const uint8_t *data, size_t size)
 {
-    Bytes bytes(data, size);
+    RaUIFuzzBytes bytes(data, size);
     RaCRoomData store;
     auto *lobby = new RaCGameEpisodeLobbyFrame;
     MIBase2D *node = static_cast<MIBase2D *>(lobby);
     for (int k = 0; k < RaCGameEpisodeLobbyFrame::SLOTS; ++k)
     {
-        AddChild(node, new RaCRenderEnvIcon, RaCFrameCommon::AddToHexId(0x13100, k));
+        RaUIFuzzAddChild(node, new RaCRenderEnvIcon, RaCFrameCommon::AddToHexId(0x13100, k));
         for (int32_t first : {0x13112, 0x13120, 0x13134, 0x13140})
-            AddChild(node, new MEditBox, RaCFrameCommon::AddToHexId(first, k));
+            RaUIFuzzAddChild(node, new MEditBox, RaCFrameCommon::AddToHexId(first, k));
         for (int32_t first : {0x13106, 0x13128, 0x13146, 0x13183, 0x13317})
-            AddChild(node, new MStatic, RaCFrameCommon::AddToHexId(first, k));
+            RaUIFuzzAddChild(node, new MStatic, RaCFrameCommon::AddToHexId(first, k));
     }
-    MButton *buttons[2] = {AddChild(node, new MButton, RaCGameEpisodeLobbyFrame::ID_PREV),
-                           AddChild(node, new MButton, RaCGameEpisodeLobbyFrame::ID_NEXT)};
+    MButton *buttons[2] = {RaUIFuzzAddChild(node, new MButton, RaCGameEpisodeLobbyFrame::ID_PREV),
+                           RaUIFuzzAddChild(node, new MButton, RaCGameEpisodeLobbyFrame::ID_NEXT)};
     lobby->InitFrame();
 
     RaCGameEpisodeLobbyFrame::EpisodeList episodes;

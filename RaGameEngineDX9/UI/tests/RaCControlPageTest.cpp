@@ -70,6 +70,10 @@
 #include "RaCGameEpisodeAnteRoomReadyBodyFrame.h"
 #include "RaCGameEpisodeAnteRoomTeamBodyFrame.h"
 #include "RaCGameEpisodeUserListFrame.h"
+#include "RaCGameAnteroomInviteFrame.h"
+#include "RaCGameAnteroomReplyFrame.h"
+#include "RaCGameEpisodeLobbyHighScoreFrame.h"
+#include "RaCHighScoreList.h"
 #include "RaCAnteRoomWaiterList.h"
 #include "RaCLobbyBudiList.h"
 #include "RaCLobbyClubList.h"
@@ -1120,6 +1124,10 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCLobbyBudiList::s_Class,
                                  &RaCLobbyClubList::s_Class,
                                  &RaCAnteRoomWaiterList::s_Class,
+                                 &RaCGameAnteroomInviteFrame::s_Class,
+                                 &RaCGameAnteroomReplyFrame::s_Class,
+                                 &RaCGameEpisodeLobbyHighScoreFrame::s_Class,
+                                 &RaCHighScoreList::s_Class,
                                  &RaCGameInvenFrame::s_Class,
                                  &RaCGameInvenMenuFrame::s_Class,
                                  &RaCGameCrystalMenuFrame::s_Class,
@@ -1167,7 +1175,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                  {&RaCGameCoitemCountPopupFrame::s_Class, {0x13800, 0x13808, 0x13809, 0x13810, 0x13813}},
                  {&RaCGameError2Frame::s_Class, {37377, 37378, 37379, 37380}},
                  {&RaCGameAvatarDieFrame::s_Class, {82945, 82946, 82947, 82948, 82949}},
-                 {&RaCGameSchoolExitFrame::s_Class, {29441, 29442, 29443}}};
+                 {&RaCGameSchoolExitFrame::s_Class, {29441, 29442, 29443}},
+                 {&RaCGameAnteroomInviteFrame::s_Class, {4609, 4610, 4611, 4616, 4617, 4624, 4627, 4633, 4640, 4641}}};
     for (const auto &box : boxes)
     {
         RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(box.record);
@@ -1425,6 +1434,19 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         EXPECT_NE(nullptr, userListFrame->FindChildByID(lists[i], 103680 + i)) << i;
     EXPECT_EQ(7, readyBody->GetGroup());
     EXPECT_EQ(7, userListFrame->GetGroup());
+    // The kick question, and the high-score window with its lists and icon.
+    RaCFrameCommon *reply = control->GetFrameRoot()->FindFrame(&RaCGameAnteroomReplyFrame::s_Class);
+    ASSERT_NE(nullptr, reply) << log.Text();
+    for (int32_t child : {78592, 78595, 78596})
+        EXPECT_NE(nullptr, reply->FindChildById(child)) << child;
+    RaCFrameCommon *scores = control->GetFrameRoot()->FindFrame(&RaCGameEpisodeLobbyHighScoreFrame::s_Class);
+    ASSERT_NE(nullptr, scores) << log.Text();
+    for (int32_t child : {0x10101, 0x10102, 0x10103, 0x10104, 0x10105, 0x10116})
+        EXPECT_NE(nullptr, scores->FindChildById(child)) << std::hex << child;
+    EXPECT_NE(nullptr, scores->FindChildByID(&RaCGameEpisodeLobbyList::s_Class, 65798));
+    EXPECT_NE(nullptr, scores->FindChildByID(&RaCHighScoreList::s_Class, 65799));
+    EXPECT_NE(nullptr, scores->FindChildByID(&RaCRenderEnvIcon::s_Class, 65800));
+    EXPECT_EQ(7, scores->GetGroup());
     // The item status tooltip with its header and its six parts (the remaining-time part among
     // them), each hidden, and the stone detail tooltip beside it.
     auto *statusTip = dynamic_cast<RaCGameItemCommonStatusDescFrame *>(
