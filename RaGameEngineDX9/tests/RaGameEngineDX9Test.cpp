@@ -5817,6 +5817,7 @@ TEST(RaGameEngineDX9UICalls, TheTradeCartAndCrystalRowsReachTheirWindows)
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
     g_RaCItemDB.Reload();
+}
 
 namespace
 {
