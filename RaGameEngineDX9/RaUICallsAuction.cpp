@@ -100,8 +100,7 @@ void FillAuctionCalls(RaUICALLS &calls)
     calls.pfnRaCGameAuctionActionFrameSetPrices = &OnFrame<Action, &Action::SetPrices, int64_t, int64_t>;
     calls.pfnRaCGameAuctionActionFrameSetAmount = &OnFrame<Action, &Action::SetAmount, int64_t>;
     calls.pfnRaCGameAuctionActionFrameSetProductKey = &OnFrame<Action, &Action::SetProductKey, uint64_t>;
-    calls.pfnRaCGameAuctionActionFrameUpdateButtons =
-        &OnFrame<Action, &Action::UpdateButtons, const AuctionGoods *>;
+    calls.pfnRaCGameAuctionActionFrameUpdateButtons = &OnFrame<Action, &Action::UpdateButtons, const AuctionGoods *>;
     calls.pfnRaCGameAuctionActionFrameSetSaleItem =
         &OnFrame<Action, &Action::SetSaleItem, const RaITEMINFO *, int, int>;
     calls.pfnRaCGameAuctionActionFrameConfirmInstantBuy = &OnFrame<Action, &Action::ConfirmInstantBuy>;

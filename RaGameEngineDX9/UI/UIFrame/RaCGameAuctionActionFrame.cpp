@@ -317,8 +317,7 @@ RaCGameCoItemCountFrame *RaCGameAuctionActionFrame::CountPopup()
 {
     // Found again each time: the popup's page may go before this window.
     RaCFrameRoot *root = GetFrameRoot();
-    return root ? dynamic_cast<RaCGameCoItemCountFrame *>(root->FindFrame(&RaCGameCoItemCountFrame::s_Class))
-                : nullptr;
+    return root ? dynamic_cast<RaCGameCoItemCountFrame *>(root->FindFrame(&RaCGameCoItemCountFrame::s_Class)) : nullptr;
 }
 
 void RaCGameAuctionActionFrame::DetachFromCountPopup()

@@ -127,9 +127,9 @@ class RaCGameAuctionActionFrame : public RaCFrameCommon, public RaICoItemCountLi
     RaCGameAuctionBid *m_pBid;   // a child
     // The popup this window listens to, one reference held until the window detaches.
     RaCGameCoItemCountFrame *m_pCountPopup;
-    RaITEMINFO m_Item;           // all zero for none
-    RaITEMINFO m_PendingItem;    // the stack waiting for its count; all zero for none
-    int64_t m_nAmount;           // -1 none shown
+    RaITEMINFO m_Item;        // all zero for none
+    RaITEMINFO m_PendingItem; // the stack waiting for its count; all zero for none
+    int64_t m_nAmount;        // -1 none shown
     uint64_t m_ProductKey;
     int32_t m_nMode;
     uint64_t m_EndTime;

@@ -226,9 +226,9 @@ bool RaCGameAuctionPeriodPopup::OnNotify(MIBase2D *sender, uint32_t code)
     if (code == NOTIFY_CLICK && id >= ID_FIRST && id < ID_FIRST + PERIODS)
     {
         RaCFrameRoot *root = GetFrameRoot();
-        if (auto *action = root ? dynamic_cast<RaCGameAuctionActionFrame *>(
-                                      root->FindFrame(&RaCGameAuctionActionFrame::s_Class))
-                                : nullptr)
+        if (auto *action =
+                root ? dynamic_cast<RaCGameAuctionActionFrame *>(root->FindFrame(&RaCGameAuctionActionFrame::s_Class))
+                     : nullptr)
             action->SetPeriod(id - ID_FIRST);
         Show(false);
     }

@@ -74,14 +74,14 @@ using Popup = RaCGameAuctionPeriodPopup;
 
 enum
 {
-    SWORD = 100,      // tradable belonging, "Long Sword"
-    CURSED = 101,     // belonging that may not change hands, "Cursed Blade"
-    SHIELD = 102,     // belonging with two stone slots, "Shield"
-    POTION = 201,     // consumable, "Red Potion"
-    BOUND = 202,      // consumable with the no-trade bit, "Bound Potion"
-    STONE = 203,      // reinforce stone, "Stone"
-    RUNE = 400,       // enchant item, "Rune"
-    QUEST = 500,      // quest item
+    SWORD = 100,  // tradable belonging, "Long Sword"
+    CURSED = 101, // belonging that may not change hands, "Cursed Blade"
+    SHIELD = 102, // belonging with two stone slots, "Shield"
+    POTION = 201, // consumable, "Red Potion"
+    BOUND = 202,  // consumable with the no-trade bit, "Bound Potion"
+    STONE = 203,  // reinforce stone, "Stone"
+    RUNE = 400,   // enchant item, "Rune"
+    QUEST = 500,  // quest item
     ME = 77,
     OTHER = 88,
     ID_BID_REQ = 40005,
@@ -224,8 +224,8 @@ class RaCGameAuctionActionFrameTest : public ::testing::Test
         m_pClassList = std::make_unique<SbClassListScope>();
         for (MClassRecord *record :
              {&Action::s_Class, &Bid::s_Class, &Sale::s_Class, &Popup::s_Class, &RaCGameAuctionPriceEditBox::s_Class,
-              &RaCGameAuctionMainFrame::s_Class, &RaCGameCoItemCountFrame::s_Class,
-              &RaCCoItemCountEditBox::s_Class, &RaCRenderItemDesc::s_Class})
+              &RaCGameAuctionMainFrame::s_Class, &RaCGameCoItemCountFrame::s_Class, &RaCCoItemCountEditBox::s_Class,
+              &RaCRenderItemDesc::s_Class})
             MClassRecord::Register(record);
         for (MClassRecord *record : registered)
             MClassRecord::Register(record);
@@ -260,18 +260,18 @@ class RaCGameAuctionActionFrameTest : public ::testing::Test
     {
         g_RaCItemDB.Reload();
         SbTableWriter belongings, co, enchants, quests;
-        for (auto [id, name, restrict, slots] : {std::tuple{SWORD, u"Long Sword", 0, 0},
-                                                 std::tuple{CURSED, u"Cursed Blade", 1, 0},
-                                                 std::tuple{SHIELD, u"Shield", 0, 2}})
+        for (auto [id, name, restrict, slots] :
+             {std::tuple{SWORD, u"Long Sword", 0, 0}, std::tuple{CURSED, u"Cursed Blade", 1, 0},
+              std::tuple{SHIELD, u"Shield", 0, 2}})
         {
             belongings.AddInt(id).AddCharString("be").AddWordString(name).AddWordString(u"");
             for (int value : {0, restrict, 0x1, 0, 0, 1, 0, 0, 0, 0, 0, slots, 0})
                 belongings.AddInt(value);
             belongings.EndRow();
         }
-        for (auto [id, name, restrict, use] : {std::tuple{POTION, u"Red Potion", 0, 1},
-                                               std::tuple{BOUND, u"Bound Potion", 1, 1},
-                                               std::tuple{STONE, u"Stone", 0, 5}})
+        for (auto [id, name, restrict, use] :
+             {std::tuple{POTION, u"Red Potion", 0, 1}, std::tuple{BOUND, u"Bound Potion", 1, 1},
+              std::tuple{STONE, u"Stone", 0, 5}})
             co.AddInt(id)
                 .AddCharString("co")
                 .AddWordString(name)
@@ -329,8 +329,9 @@ class RaCGameAuctionActionFrameTest : public ::testing::Test
             written.Add(new RaCRenderItemDesc, 20, 40, 64, 64, action)->SetControlID(Action::ID_ICON);
             written.Add(new MEditBox, 100, 40, 120, 20, action)->SetControlID(Action::ID_AMOUNT);
             int32_t x = 10;
-            for (int32_t id : {int32_t{Action::ID_CLOSE}, int32_t{Action::ID_REGISTER}, int32_t{Action::ID_CLOSE_BUTTON},
-                               int32_t{Action::ID_UNREGISTER}, int32_t{Action::ID_BID}, int32_t{Action::ID_INSTANT_BUY}})
+            for (int32_t id :
+                 {int32_t{Action::ID_CLOSE}, int32_t{Action::ID_REGISTER}, int32_t{Action::ID_CLOSE_BUTTON},
+                  int32_t{Action::ID_UNREGISTER}, int32_t{Action::ID_BID}, int32_t{Action::ID_INSTANT_BUY}})
             {
                 written.Add(new MButton, x, 320, 50, 20, action)->SetControlID(id);
                 x += 60;
@@ -338,8 +339,8 @@ class RaCGameAuctionActionFrameTest : public ::testing::Test
             auto *bid = written.Add(new Bid, 10, 120, 380, 190, action);
             for (int32_t id = Bid::ID_RAISE_5; id <= Bid::ID_LOWER_10; ++id)
                 written.Add(new MButton, 10 + 60 * (id - Bid::ID_RAISE_5), 150, 50, 20, bid)->SetControlID(id);
-            for (int32_t id : {int32_t{Bid::ID_NAME}, int32_t{Bid::ID_REMAIN}, int32_t{Bid::ID_INSTANT_PRICE},
-                               int32_t{Bid::ID_BID}})
+            for (int32_t id :
+                 {int32_t{Bid::ID_NAME}, int32_t{Bid::ID_REMAIN}, int32_t{Bid::ID_INSTANT_PRICE}, int32_t{Bid::ID_BID}})
                 written.Add(new MEditBox, 10, 10 + 30 * (id % 10), 200, 20, bid)->SetControlID(id);
             auto *sale = written.Add(new Sale, 10, 120, 380, 190, action);
             for (int32_t id : {int32_t{Sale::ID_NAME}, int32_t{Sale::ID_PERIOD}, int32_t{Sale::ID_FEE}})
@@ -372,9 +373,9 @@ class RaCGameAuctionActionFrameTest : public ::testing::Test
         m_pCount = Frame<RaCGameCoItemCountFrame>();
         ASSERT_TRUE(m_pMain && m_pAction && m_pPopup && m_pCount);
         // The confirm box stands in by its class id; the tooltips are the real ones.
-        m_pConfirm = RaTestAddChild(static_cast<MIBase2D *>(m_pRoot),
-                                    new RaTestFrame(RaTestFrameRecord("RaCGameError2Frame", ERROR2_CLASS)), 0, 200,
-                                    100);
+        m_pConfirm =
+            RaTestAddChild(static_cast<MIBase2D *>(m_pRoot),
+                           new RaTestFrame(RaTestFrameRecord("RaCGameError2Frame", ERROR2_CLASS)), 0, 200, 100);
         m_pStatusTip =
             RaTestAddChild(static_cast<MIBase2D *>(m_pRoot), new RaCGameItemCommonStatusDescFrame, 0, 200, 300);
         m_pItemTip = RaTestAddChild(static_cast<MIBase2D *>(m_pRoot), new RaCGameItemDescFrame, 0, 200, 300);
@@ -629,10 +630,8 @@ TEST_F(RaCGameAuctionActionFrameTest, AGoodsRowFillsTheWindow)
         bool bid;
         bool buy;
     } cases[] = {
-        {"open", 600, OTHER, 5000, true, true},
-        {"passed end", -1, OTHER, 5000, false, false},
-        {"own top bidder", 600, ME, 5000, false, true},
-        {"no instant price", 600, OTHER, 0, true, false},
+        {"open", 600, OTHER, 5000, true, true},          {"passed end", -1, OTHER, 5000, false, false},
+        {"own top bidder", 600, ME, 5000, false, true},  {"no instant price", 600, OTHER, 0, true, false},
         {"passed, own, none", -60, ME, 0, false, false},
     };
     for (const Case &c : cases)
@@ -809,8 +808,7 @@ TEST_F(RaCGameAuctionActionFrameTest, CancelBidAndInstantPurchase)
     row.instantPrice = 1100;
     row.endTime = EndIn(600);
     row.item = Item(2, SWORD, 1, 0x42);
-    const std::string askBuy =
-        "RaCGameError2Frame::AskAuctionBuy(RaCGameError2Frame, \"Long Sword\", 0x44C)";
+    const std::string askBuy = "RaCGameError2Frame::AskAuctionBuy(RaCGameError2Frame, \"Long Sword\", 0x44C)";
 
     // Cancel of an own sale: the question with time left, else 5015; the window stays.
     m_Auction.SetTab(RaCAuctionMgr::TAB_MY_SALES);
@@ -1092,7 +1090,7 @@ TEST_F(RaCGameAuctionActionFrameTest, TheSalePanelChecksPricesAndShowsTheFee)
         bool valid;
         Lines lines;
     } checks[] = {
-        {"5,000", "4,000", false, {Red(5008)}}, {"5,000", "", true, {}},   {"5,000", "0", true, {}},
+        {"5,000", "4,000", false, {Red(5008)}}, {"5,000", "", true, {}},           {"5,000", "0", true, {}},
         {"5,000", "5,000", true, {}},           {"", "5,000", false, {Red(5007)}}, {"0", "", false, {Red(5007)}},
     };
     for (const Check &c : checks)
