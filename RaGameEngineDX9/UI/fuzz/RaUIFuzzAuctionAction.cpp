@@ -11,6 +11,7 @@
 #include "RaCUIMarker.h"
 #include "RaCUIMgr.h"
 #include "RaUIFuzzCase.h"
+#include "RaUIFuzzReader.h"
 
 #include "MButton.h"
 #include "MEditBox.h"
@@ -27,43 +28,6 @@
 
 namespace
 {
-// Reads the bytes in turn; past the end, zeros.
-class Reader
-{
-  public:
-    Reader(const uint8_t *data, size_t size) : m_pData(data), m_nSize(size)
-    {
-    }
-    template <class T> T Take()
-    {
-        T value{};
-        const size_t n = m_nPos < m_nSize ? std::min(sizeof(T), m_nSize - m_nPos) : 0;
-        if (n)
-            std::memcpy(&value, m_pData + m_nPos, n);
-        m_nPos += sizeof(T);
-        return value;
-    }
-    bool More() const
-    {
-        return m_nPos < m_nSize;
-    }
-
-  private:
-    const uint8_t *m_pData;
-    size_t m_nSize;
-    size_t m_nPos = 0;
-};
-
-template <class T> T *Add(MIBase2D *parent, T *object, int32_t id)
-{
-    MIBase2D *node = static_cast<MIBase2D *>(object);
-    node->SetControlID(id);
-    MPOSITION at = nullptr;
-    parent->InsertChild(&at, parent->End(), node);
-    node->Release();
-    return object;
-}
-
 std::string TextOf(MEditBox *box)
 {
     MString text;
@@ -89,25 +53,26 @@ void WorkAuctionAction(const uint8_t *data, size_t size)
     RaTestEngine engine;
     RaCUIMgr manager;
     RaCUIMarker marker;
-    Reader in(data, size);
+    RaUIFuzzReader in(data, size);
 
     auto *action = new RaCGameAuctionActionFrame;
     MIBase2D *node = static_cast<MIBase2D *>(action);
-    Add(node, new RaCRenderItemDesc, RaCGameAuctionActionFrame::ID_ICON);
-    Add(node, new MEditBox, RaCGameAuctionActionFrame::ID_AMOUNT);
+    RaUIFuzzAdd(node, new RaCRenderItemDesc, RaCGameAuctionActionFrame::ID_ICON);
+    RaUIFuzzAdd(node, new MEditBox, RaCGameAuctionActionFrame::ID_AMOUNT);
     for (int32_t id = RaCGameAuctionActionFrame::ID_REGISTER; id <= RaCGameAuctionActionFrame::ID_INSTANT_BUY; ++id)
-        Add(node, new MButton, id);
-    auto *bid = Add(node, new RaCGameAuctionBid, 0);
+        RaUIFuzzAdd(node, new MButton, id);
+    auto *bid = RaUIFuzzAdd(node, new RaCGameAuctionBid, 0);
     for (int32_t id = RaCGameAuctionBid::ID_RAISE_5; id <= RaCGameAuctionBid::ID_LOWER_10; ++id)
-        Add(static_cast<MIBase2D *>(bid), new MButton, id);
+        RaUIFuzzAdd(static_cast<MIBase2D *>(bid), new MButton, id);
     for (int32_t id = RaCGameAuctionBid::ID_REMAIN; id <= RaCGameAuctionBid::ID_BID; ++id)
-        Add(static_cast<MIBase2D *>(bid), new MEditBox, id);
-    auto *sale = Add(node, new RaCGameAuctionSale, 0);
+        RaUIFuzzAdd(static_cast<MIBase2D *>(bid), new MEditBox, id);
+    auto *sale = RaUIFuzzAdd(node, new RaCGameAuctionSale, 0);
     MEditBox *prices[2] = {
-        Add(static_cast<MIBase2D *>(sale), new RaCGameAuctionPriceEditBox, RaCGameAuctionSale::ID_START_PRICE),
-        Add(static_cast<MIBase2D *>(sale), new RaCGameAuctionPriceEditBox, RaCGameAuctionSale::ID_INSTANT_PRICE)};
+        RaUIFuzzAdd(static_cast<MIBase2D *>(sale), new RaCGameAuctionPriceEditBox, RaCGameAuctionSale::ID_START_PRICE),
+        RaUIFuzzAdd(static_cast<MIBase2D *>(sale), new RaCGameAuctionPriceEditBox,
+                    RaCGameAuctionSale::ID_INSTANT_PRICE)};
     for (int32_t id : {int32_t{RaCGameAuctionSale::ID_PERIOD}, int32_t{RaCGameAuctionSale::ID_FEE}})
-        Add(static_cast<MIBase2D *>(sale), new MEditBox, id);
+        RaUIFuzzAdd(static_cast<MIBase2D *>(sale), new MEditBox, id);
     // A font, without which the boxes take no typed text.
     auto *resources = new MTestResourceContext;
     resources->Add(new MTestFont("Gulim"));

@@ -15,6 +15,7 @@
 #include "RaCGameItemCommonStatusDescFrame.h"
 #include "RaCGameItemDescFrame.h"
 #include "RaCItemDescData.h"
+#include "RaAuctionTestUtil.h"
 #include "RaCRenderItemDesc.h"
 #include "RaCToolTipMgr.h"
 
@@ -35,7 +36,6 @@
 #include "RaUICalls.h"
 #include "SbTableWriter.h"
 
-#include "DecryptManager.h"
 #include "MButton.h"
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -56,9 +56,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <limits>
 #include <memory>
 #include <string>
@@ -91,11 +89,9 @@ enum
     ERROR2_CLASS = 0x2089200,
 };
 
-// The server's clock: 2026-12-18 10:00:00, in UTC.
-constexpr uint64_t NOW_UNIX = 1797588000ull;
 uint64_t EndIn(int64_t seconds)
 {
-    return (NOW_UNIX + 11644473600ull + seconds) * 10000000ull;
+    return RaAuctionEndIn(seconds);
 }
 
 constexpr int64_t MAX64 = std::numeric_limits<int64_t>::max();
@@ -163,15 +159,6 @@ RaITEMINFO Item(int kind, int type, int64_t count = 1, uint64_t serial = 0)
     return item;
 }
 
-std::string TextOf(MEditBox *box)
-{
-    MString text;
-    if (box)
-        box->GetText(&text);
-    const char *chars = text;
-    return chars ? chars : "";
-}
-
 // The auction state's steps into the window, as the plug-in's rows forward them.
 template <auto Operation, class... Args> void Forward(RaCFrameCommon *frame, Args... args)
 {
@@ -200,14 +187,7 @@ class RaCGameAuctionActionFrameTest : public ::testing::Test
     }
     void SetUp() override
     {
-        setenv("TZ", "UTC", 1);
-        tzset();
-        SYSTEMTIME t = {};
-        t.wYear = 2026;
-        t.wMonth = 12;
-        t.wDay = 18;
-        t.wHour = 10;
-        m_Clock.SetServerTime(t);
+        RaAuctionSetClock(m_Clock);
         m_Engine.SetIIconTexDB(&m_Icons);
         m_Harness.m_Engine.SetIIconTexDB(&m_Icons);
         m_Options.SetGameConfig(RAGAMECFG_WIDTH, 1024);
@@ -249,17 +229,10 @@ class RaCGameAuctionActionFrameTest : public ::testing::Test
         m_Harness.m_Engine.SetIIconTexDB(nullptr);
     }
 
-    static void Load(int table, const SbTableWriter &rows)
-    {
-        const std::string plain = rows.GetPlain();
-        DecryptManager bytes;
-        ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
-        ASSERT_EQ(1, g_RaCItemDB.LoadRows(table, bytes, RaCItemDB::GetFileName(table)));
-    }
     static void LoadTables()
     {
         g_RaCItemDB.Reload();
-        SbTableWriter belongings, co, enchants, quests;
+        SbTableWriter belongings, co, enchants;
         for (auto [id, name, restrict, slots] :
              {std::tuple{SWORD, u"Long Sword", 0, 0}, std::tuple{CURSED, u"Cursed Blade", 1, 0},
               std::tuple{SHIELD, u"Shield", 0, 2}})
@@ -291,9 +264,9 @@ class RaCGameAuctionActionFrameTest : public ::testing::Test
             .AddInt(0)
             .AddInt(0)
             .EndRow();
-        ASSERT_NO_FATAL_FAILURE(Load(RaCItemDB::TABLE_BELONGINGS, belongings));
-        ASSERT_NO_FATAL_FAILURE(Load(RaCItemDB::TABLE_CONSUMABLES, co));
-        ASSERT_NO_FATAL_FAILURE(Load(RaCItemDB::TABLE_ENCHANT_ITEMS, enchants));
+        ASSERT_NO_FATAL_FAILURE(RaAuctionLoadTable(RaCItemDB::TABLE_BELONGINGS, belongings));
+        ASSERT_NO_FATAL_FAILURE(RaAuctionLoadTable(RaCItemDB::TABLE_CONSUMABLES, co));
+        ASSERT_NO_FATAL_FAILURE(RaAuctionLoadTable(RaCItemDB::TABLE_ENCHANT_ITEMS, enchants));
     }
 
     template <class T> T *Child(RaCFrameCommon *frame, int32_t id)
@@ -560,10 +533,10 @@ TEST_F(RaCGameAuctionActionFrameTest, EachModeShowsItsPanelAndButtons)
         }
         if (c.mode == 0)
         {
-            EXPECT_EQ("", TextOf(m_pStart));
-            EXPECT_EQ("", TextOf(m_pInstant));
+            EXPECT_EQ("", RaTestText(m_pStart));
+            EXPECT_EQ("", RaTestText(m_pInstant));
             EXPECT_EQ(0, m_pSale->GetPeriod());
-            EXPECT_EQ("T5031/1:6", TextOf(Box(m_pSale, Sale::ID_PERIOD)));
+            EXPECT_EQ("T5031/1:6", RaTestText(Box(m_pSale, Sale::ID_PERIOD)));
         }
         m_pAction->CloseWindow();
         EXPECT_FALSE(Visible(m_pAction)) << c.mode;
@@ -591,20 +564,20 @@ TEST_F(RaCGameAuctionActionFrameTest, AGoodsRowFillsTheWindow)
     row.item = Item(2, SWORD, 0x0000000700000003ll, 0x55);
     OpenGoods(RaCAuctionMgr::MODE_MY_SALE, row);
     EXPECT_TRUE(Visible(m_pAction));
-    EXPECT_EQ("T5002/1:1,2", TextOf(Box(m_pBid, Bid::ID_REMAIN)));
+    EXPECT_EQ("T5002/1:1,2", RaTestText(Box(m_pBid, Bid::ID_REMAIN)));
     EXPECT_EQ(1, m_pSale->GetPeriod());
-    EXPECT_EQ("T5031/1:12", TextOf(Box(m_pSale, Sale::ID_PERIOD)));
-    EXPECT_EQ("1,234,567", TextOf(m_pStart));
-    EXPECT_EQ("2,000,000", TextOf(m_pInstant));
+    EXPECT_EQ("T5031/1:12", RaTestText(Box(m_pSale, Sale::ID_PERIOD)));
+    EXPECT_EQ("1,234,567", RaTestText(m_pStart));
+    EXPECT_EQ("2,000,000", RaTestText(m_pInstant));
     EXPECT_EQ(1234567, m_pBid->GetCurrentPrice());
     EXPECT_EQ(2000000, m_pBid->GetInstantPrice());
     EXPECT_EQ(3, m_pAction->GetAmount()) << "the count's low 32 bits";
     ASSERT_NE(nullptr, m_pAction->GetItem());
     EXPECT_EQ(0x55u, m_pAction->GetItem()->itemSN);
     EXPECT_EQ(3, m_pAction->GetItem()->count);
-    EXPECT_EQ("T5004/1:3", TextOf(Box(m_pAction, Action::ID_AMOUNT)));
-    EXPECT_EQ("Long Sword", TextOf(Box(m_pSale, Sale::ID_NAME)));
-    EXPECT_EQ("Long Sword", TextOf(Box(m_pBid, Bid::ID_NAME)));
+    EXPECT_EQ("T5004/1:3", RaTestText(Box(m_pAction, Action::ID_AMOUNT)));
+    EXPECT_EQ("Long Sword", RaTestText(Box(m_pSale, Sale::ID_NAME)));
+    EXPECT_EQ("Long Sword", RaTestText(Box(m_pBid, Bid::ID_NAME)));
     EXPECT_EQ(2, m_pIcon->m_nKind);
     EXPECT_EQ(SWORD, m_pIcon->m_nIndex);
     EXPECT_EQ(0x0000000900000005ull, m_pAction->GetProductKey());
@@ -619,7 +592,7 @@ TEST_F(RaCGameAuctionActionFrameTest, AGoodsRowFillsTheWindow)
     EXPECT_EQ(-2, m_pAction->GetAmount()) << "sign-extended";
     EXPECT_EQ(1, m_pSale->GetPeriod()) << "the period comes from rows of my sales only";
     EXPECT_EQ(777, m_pBid->GetCurrentPrice());
-    EXPECT_EQ("1,234,567", TextOf(m_pStart)) << "the sale panel shows prices in my sales only";
+    EXPECT_EQ("1,234,567", RaTestText(m_pStart)) << "the sale panel shows prices in my sales only";
 
     struct Case
     {
@@ -654,7 +627,7 @@ TEST_F(RaCGameAuctionActionFrameTest, SaleItemsTakeTheirAmountByKind)
     m_pAction->SetSaleItem(&sword, 300, 200);
     ASSERT_NE(nullptr, m_pAction->GetItem());
     EXPECT_EQ(1, m_pAction->GetAmount());
-    EXPECT_EQ("T5004/1:1", TextOf(Box(m_pAction, Action::ID_AMOUNT)));
+    EXPECT_EQ("T5004/1:1", RaTestText(Box(m_pAction, Action::ID_AMOUNT)));
     EXPECT_FALSE(Visible(m_pCount));
 
     // A stack of 1500: the count popup for 1 to 999 at the point, nothing shown until the count.
@@ -663,11 +636,11 @@ TEST_F(RaCGameAuctionActionFrameTest, SaleItemsTakeTheirAmountByKind)
         const RaITEMINFO stack = Item(kind, type, 1500);
         m_pAction->SetSaleItem(&stack, 300, 200);
         EXPECT_EQ(nullptr, m_pAction->GetItem()) << name;
-        EXPECT_EQ("", TextOf(Box(m_pSale, Sale::ID_NAME))) << name;
+        EXPECT_EQ("", RaTestText(Box(m_pSale, Sale::ID_NAME))) << name;
         EXPECT_TRUE(Visible(m_pCount)) << name;
         EXPECT_EQ(999, m_pCount->GetMaximum()) << name;
         EXPECT_EQ("1", m_pCount->GetCountText()) << name;
-        EXPECT_EQ(name, TextOf(Box(m_pCount, RaCGameCoItemCountFrame::ID_NAME))) << name;
+        EXPECT_EQ(name, RaTestText(Box(m_pCount, RaCGameCoItemCountFrame::ID_NAME))) << name;
         POINT at = {};
         static_cast<MIBase2D *>(m_pCount)->GetPosition(&at);
         EXPECT_EQ(300, at.x) << name;
@@ -677,8 +650,8 @@ TEST_F(RaCGameAuctionActionFrameTest, SaleItemsTakeTheirAmountByKind)
         EXPECT_EQ(type, m_pAction->GetItem()->itemType);
         EXPECT_EQ(250, m_pAction->GetAmount()) << name;
         EXPECT_EQ(250, m_pAction->GetItem()->count) << "the sold count";
-        EXPECT_EQ("T5004/1:250", TextOf(Box(m_pAction, Action::ID_AMOUNT))) << name;
-        EXPECT_EQ(name, TextOf(Box(m_pSale, Sale::ID_NAME))) << name;
+        EXPECT_EQ("T5004/1:250", RaTestText(Box(m_pAction, Action::ID_AMOUNT))) << name;
+        EXPECT_EQ(name, RaTestText(Box(m_pSale, Sale::ID_NAME))) << name;
         m_pAction->OnCountEntered(0, 0);
         EXPECT_EQ(1, m_pAction->GetAmount()) << "a count of 0 sells one";
         m_pCount->Hide();
@@ -1045,8 +1018,8 @@ TEST_F(RaCGameAuctionActionFrameTest, TheBidStepsBetweenThePriceAndTheInstantPri
         for (int32_t id : c.clicks)
             Click(m_pBid, id);
         EXPECT_EQ(c.bid, m_pBid->GetBid()) << c.what;
-        EXPECT_EQ(c.bidText, TextOf(Box(m_pBid, Bid::ID_BID))) << c.what;
-        EXPECT_EQ(c.instantText, TextOf(Box(m_pBid, Bid::ID_INSTANT_PRICE))) << c.what;
+        EXPECT_EQ(c.bidText, RaTestText(Box(m_pBid, Bid::ID_BID))) << c.what;
+        EXPECT_EQ(c.instantText, RaTestText(Box(m_pBid, Bid::ID_INSTANT_PRICE))) << c.what;
         EXPECT_EQ(c.bid > c.price, m_pBid->CanBid()) << c.what;
     }
 }
@@ -1055,30 +1028,30 @@ TEST_F(RaCGameAuctionActionFrameTest, ThePriceBoxesGroupWhatIsTyped)
 {
     m_pAction->Open(RaCAuctionMgr::MODE_REGISTER);
     Type(m_pStart, "1234567");
-    EXPECT_EQ("1,234,567", TextOf(m_pStart));
+    EXPECT_EQ("1,234,567", RaTestText(m_pStart));
     EXPECT_EQ(9, m_pStart->GetCaret()) << "the caret at the end";
     EXPECT_EQ(1234567, m_pSale->GetStartPrice());
     Type(m_pStart, "89");
-    EXPECT_EQ("123,456,789", TextOf(m_pStart)) << "11 characters";
+    EXPECT_EQ("123,456,789", RaTestText(m_pStart)) << "11 characters";
     Type(m_pStart, "0");
-    EXPECT_EQ("123,456,789", TextOf(m_pStart)) << "no room for a twelfth";
+    EXPECT_EQ("123,456,789", RaTestText(m_pStart)) << "no room for a twelfth";
     char backspace = 8;
     m_pStart->OnText(nullptr, 0, &backspace, 1);
-    EXPECT_EQ("12,345,678", TextOf(m_pStart));
+    EXPECT_EQ("12,345,678", RaTestText(m_pStart));
     Type(m_pInstant, "4a-,5 ");
-    EXPECT_EQ("45", TextOf(m_pInstant)) << "digits only";
+    EXPECT_EQ("45", RaTestText(m_pInstant)) << "digits only";
     m_pInstant->OnText(nullptr, 0, "12", 2);
-    EXPECT_EQ("45", TextOf(m_pInstant));
+    EXPECT_EQ("45", RaTestText(m_pInstant));
     m_pInstant->OnText(nullptr, 0, &backspace, 1);
     m_pInstant->OnText(nullptr, 0, &backspace, 1);
-    EXPECT_EQ("", TextOf(m_pInstant));
+    EXPECT_EQ("", RaTestText(m_pInstant));
     Type(m_pInstant, "0");
-    EXPECT_EQ("0", TextOf(m_pInstant));
+    EXPECT_EQ("0", RaTestText(m_pInstant));
 
     // Read-only: nothing goes in.
     m_pSale->SetReadOnly(true);
     Type(m_pInstant, "7");
-    EXPECT_EQ("0", TextOf(m_pInstant));
+    EXPECT_EQ("0", RaTestText(m_pInstant));
 }
 
 TEST_F(RaCGameAuctionActionFrameTest, TheSalePanelChecksPricesAndShowsTheFee)
@@ -1115,14 +1088,14 @@ TEST_F(RaCGameAuctionActionFrameTest, TheSalePanelChecksPricesAndShowsTheFee)
         m_pStart->SetText(f.start);
         m_pAction->SetPeriod(f.period);
         m_pAction->OnUpdate();
-        EXPECT_EQ(f.fee, TextOf(fee)) << f.start << " " << f.period;
+        EXPECT_EQ(f.fee, RaTestText(fee)) << f.start << " " << f.period;
     }
     m_pAction->Open(RaCAuctionMgr::MODE_MY_SALE);
     m_pSale->ShowPrices(100000, 0);
-    EXPECT_EQ("100,000", TextOf(m_pStart));
-    EXPECT_EQ("-", TextOf(m_pInstant));
+    EXPECT_EQ("100,000", RaTestText(m_pStart));
+    EXPECT_EQ("-", RaTestText(m_pInstant));
     m_pAction->OnUpdate();
-    EXPECT_EQ("-", TextOf(fee)) << "read-only";
+    EXPECT_EQ("-", RaTestText(fee)) << "read-only";
     EXPECT_FALSE(m_pSale->FindChildById(Sale::ID_PERIOD_BUTTON)->IsVisible());
 
     // The period popup: at (660, 310), order 143; its third button gives 24 hours and hides it.
@@ -1139,9 +1112,9 @@ TEST_F(RaCGameAuctionActionFrameTest, TheSalePanelChecksPricesAndShowsTheFee)
     EXPECT_FALSE(Visible(m_pPopup));
     EXPECT_FALSE(m_pPopup->IsActive());
     EXPECT_EQ(2, m_pSale->GetPeriod());
-    EXPECT_EQ("T5031/1:24", TextOf(Box(m_pSale, Sale::ID_PERIOD)));
+    EXPECT_EQ("T5031/1:24", RaTestText(Box(m_pSale, Sale::ID_PERIOD)));
     m_pStart->SetText("100,000");
     m_pAction->OnUpdate();
-    EXPECT_EQ("7,500", TextOf(fee));
+    EXPECT_EQ("7,500", RaTestText(fee));
 }
 } // namespace
