@@ -1,8 +1,11 @@
-// The auction state's entries of the UI core's call table: the in-game control makes and deletes
-// the one manager, the dispatcher marks it ready, the auction process hands it the received lists
-// and answers, Esc closes its window and the inventory asks for its tab and the sale window. Each
-// reaches the manager through its instance (nothing, or zero, while none lives).
+// The auction's entries of the UI core's call table: the in-game control makes and deletes the one
+// manager, the dispatcher marks it ready, the auction process hands it the received lists and
+// answers, Esc closes its window and the inventory asks for its tab and the sale window. Each
+// reaches the manager through its instance (nothing, or zero, while none lives). The action
+// window's steps, the inventory's sale item and the confirm box's answers reach the action window
+// its caller found.
 #include "RaCAuctionMgr.h"
+#include "RaCGameAuctionActionFrame.h"
 #include "RaCGameAuctionMainFrame.h"
 #include "RaUICallFills.h"
 
@@ -12,6 +15,7 @@
 namespace
 {
 using Auction = RaCAuctionMgr;
+using Action = RaCGameAuctionActionFrame;
 
 void *CreateAuction()
 {
@@ -88,4 +92,17 @@ void FillAuctionCalls(RaUICALLS &calls)
             auction->OpenActionWindow(mode, nullptr);
     };
     AddGameWindowClose(calls, &CloseWindow);
+
+    calls.pfnRaCGameAuctionActionFrameOpen = &OnFrame<Action, &Action::Open, int>;
+    calls.pfnRaCGameAuctionActionFrameShowItem = &OnFrame<Action, &Action::ShowItem, const RaITEMINFO *>;
+    calls.pfnRaCGameAuctionActionFrameSetEndTime = &OnFrame<Action, &Action::SetEndTime, uint64_t>;
+    calls.pfnRaCGameAuctionActionFrameSetPeriod = &OnFrame<Action, &Action::SetPeriod, int>;
+    calls.pfnRaCGameAuctionActionFrameSetPrices = &OnFrame<Action, &Action::SetPrices, int64_t, int64_t>;
+    calls.pfnRaCGameAuctionActionFrameSetAmount = &OnFrame<Action, &Action::SetAmount, int64_t>;
+    calls.pfnRaCGameAuctionActionFrameSetProductKey = &OnFrame<Action, &Action::SetProductKey, uint64_t>;
+    calls.pfnRaCGameAuctionActionFrameUpdateButtons = &OnFrame<Action, &Action::UpdateButtons, const AuctionGoods *>;
+    calls.pfnRaCGameAuctionActionFrameSetSaleItem =
+        &OnFrame<Action, &Action::SetSaleItem, const RaITEMINFO *, int, int>;
+    calls.pfnRaCGameAuctionActionFrameConfirmInstantBuy = &OnFrame<Action, &Action::ConfirmInstantBuy>;
+    calls.pfnRaCGameAuctionActionFrameConfirmUnregist = &OnFrame<Action, &Action::ConfirmUnregist>;
 }

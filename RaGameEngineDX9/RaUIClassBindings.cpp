@@ -118,8 +118,11 @@
 #include "RaCGameSendMemoFrame.h"
 #include "RaCNewFriendText.h"
 #include "RaCSendMemoText.h"
+#include "RaCGameAuctionActionFrame.h"
+#include "RaCGameAuctionBid.h"
 #include "RaCGameAuctionGoodsList.h"
 #include "RaCGameAuctionMainFrame.h"
+#include "RaCGameAuctionSale.h"
 #include "RaCGameNPCItemBuyFrame.h"
 #include "RaCGameNPCItemSellFrame.h"
 #include "RaCGameSkillItemDescFrame.h"
@@ -311,6 +314,11 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCSendMemoText", &RaCSendMemoText::s_Class},
     {"RaCGameAuctionMainFrame", &RaCGameAuctionMainFrame::s_Class},
     {"RaCGameAuctionGoodsList", &RaCGameAuctionGoodsList::s_Class},
+    {"RaCGameAuctionActionFrame", &RaCGameAuctionActionFrame::s_Class},
+    {"RaCGameAuctionBid", &RaCGameAuctionBid::s_Class},
+    {"RaCGameAuctionSale", &RaCGameAuctionSale::s_Class},
+    {"RaCGameAuctionPeriodPopup", &RaCGameAuctionPeriodPopup::s_Class},
+    {"RaCGameAuctionPriceEditBox", &RaCGameAuctionPriceEditBox::s_Class},
     // The NPC buy and sell windows and the skill tooltip with its requirement part.
     {"RaCGameNPCItemBuyFrame", &RaCGameNPCItemBuyFrame::s_Class},
     {"RaCGameNPCItemSellFrame", &RaCGameNPCItemSellFrame::s_Class},

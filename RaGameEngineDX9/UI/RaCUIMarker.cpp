@@ -66,11 +66,20 @@ int64_t RaCUIMarker::ParseGroupedNumber(const MString &text) const
     return static_cast<int64_t>(negative ? 0 - value : value);
 }
 
-std::string FormatGroupedText(int64_t value)
+std::string FormatGroupedText(int64_t value, bool dashForZero)
 {
     if (!g_pUIMarker)
-        return std::to_string(value);
+        return value == 0 && dashForZero ? "-" : std::to_string(value);
     MString text;
-    g_pUIMarker->FormatGroupedNumber(&text, value, false);
+    g_pUIMarker->FormatGroupedNumber(&text, value, dashForZero);
     return static_cast<const char *>(text);
+}
+
+int64_t ParseGroupedText(const char *text)
+{
+    if (!g_pUIMarker)
+        return 0;
+    MString string;
+    string = text ? text : "";
+    return g_pUIMarker->ParseGroupedNumber(string);
 }

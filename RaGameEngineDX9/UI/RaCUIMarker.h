@@ -27,5 +27,7 @@ class RaCUIMarker
 
 extern RaCUIMarker *g_pUIMarker;
 
-// The living marker's grouping (no dash for zero); plain decimal digits while no marker lives.
-std::string FormatGroupedText(int64_t value);
+// The living marker's grouping; plain decimal digits while no marker lives.
+std::string FormatGroupedText(int64_t value, bool dashForZero = false);
+// The living marker's reading of a grouped number; 0 while no marker lives.
+int64_t ParseGroupedText(const char *text);

@@ -211,8 +211,11 @@
 #include <vector>
 #include "RaCGlintItemShopMgr.h"
 #include "RaCAuctionMgr.h"
+#include "RaCGameAuctionActionFrame.h"
+#include "RaCGameAuctionBid.h"
 #include "RaCGameAuctionGoodsList.h"
 #include "RaCGameAuctionMainFrame.h"
+#include "RaCGameAuctionSale.h"
 #include "WQMsgList.h"
 #include "RaCGlintItemShopGlintHandleList.h"
 #include "RaCGlintItemShopPurchaseList.h"
@@ -5472,6 +5475,86 @@ TEST(RaGameEngineDX9UICalls, TheAuctionRowsReachTheStateAndItsWindow)
     EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetAuctionPendingItem());
     node->Destroy();
     node->Release();
+}
+
+// The action window's rows: the state's steps open it with a goods row, the inventory's sale item,
+// the confirm box's answers close it, and its questions reach the confirm box; another class takes
+// nothing. The five classes are bound once.
+TEST(RaGameEngineDX9UICalls, TheAuctionActionRowsReachTheWindowAndTheConfirmBox)
+{
+    ExpectBoundOnce("RaCGameAuctionActionFrame", &RaCGameAuctionActionFrame::s_Class);
+    ExpectBoundOnce("RaCGameAuctionBid", &RaCGameAuctionBid::s_Class);
+    ExpectBoundOnce("RaCGameAuctionSale", &RaCGameAuctionSale::s_Class);
+    ExpectBoundOnce("RaCGameAuctionPeriodPopup", &RaCGameAuctionPeriodPopup::s_Class);
+    ExpectBoundOnce("RaCGameAuctionPriceEditBox", &RaCGameAuctionPriceEditBox::s_Class);
+    DebugCapture log; // the main window without its controls
+    RaUICALLS &c = g_RaUICalls;
+    auto *root = new RaCGameFrameRoot;
+    auto *main = AddUINode(root, new RaCGameAuctionMainFrame);
+    auto *action = AddUINode(root, new RaCGameAuctionActionFrame);
+    auto *sale = AddUINode(action, new RaCGameAuctionSale);
+    auto *bid = AddUINode(action, new RaCGameAuctionBid);
+    auto *box = AddUINode(root, new RaCGameError2Frame);
+    action->InitFrame();
+    ASSERT_EQ(sale, action->GetSalePanel());
+    ASSERT_EQ(bid, action->GetBidPanel());
+    void *made = c.pfnRaCAuctionDataCreate();
+    RaCAuctionMgr *auction = RaCAuctionMgr::GetSingletonPtr();
+    ASSERT_NE(nullptr, auction);
+    auction->SetMainFrame(main);
+    auction->SetTab(RaCAuctionMgr::TAB_MY_SALES);
+
+    AuctionGoods row;
+    row.productKey = 0x0000000200000009ull;
+    row.price = 500;
+    row.instantPrice = 900;
+    row.periodIndex = 2;
+    row.item.itemCate = 2;
+    row.item.itemType = 100;
+    row.item.itemSN = 0x31;
+    row.item.count = 0x0000000400000006ll;
+    auction->OpenActionWindow(RaCAuctionMgr::MODE_MY_SALE, &row);
+    EXPECT_TRUE(RaOpaqueNode(action)->IsVisible());
+    EXPECT_FALSE(RaOpaqueNode(main)->IsEnabled());
+    EXPECT_EQ(RaCAuctionMgr::MODE_MY_SALE, action->GetMode());
+    EXPECT_EQ(2, sale->GetPeriod());
+    EXPECT_EQ(900, bid->GetInstantPrice());
+    EXPECT_EQ(6, action->GetAmount());
+    ASSERT_NE(nullptr, action->GetItem());
+    EXPECT_EQ(0x31u, action->GetItem()->itemSN);
+    EXPECT_EQ(row.productKey, action->GetProductKey());
+    EXPECT_EQ(row.endTime, action->GetEndTime());
+
+    // The confirm box's questions and answers.
+    c.pfnRaCGameError2FrameAskAuctionUnregister(box, "Sword");
+    EXPECT_EQ(RaCGameError2Frame::KIND_AUCTION_UNREGISTER, box->GetKind());
+    c.pfnRaCGameError2FrameAskAuctionBuy(box, "Sword", 900);
+    EXPECT_EQ(RaCGameError2Frame::KIND_AUCTION_BUY, box->GetKind());
+    c.pfnRaCGameError2FrameAskAuctionBuy(action, "Sword", 900); // another class
+    c.pfnRaCGameAuctionActionFrameConfirmUnregist(main);
+    EXPECT_TRUE(RaOpaqueNode(action)->IsVisible());
+    c.pfnRaCGameAuctionActionFrameConfirmUnregist(action);
+    EXPECT_FALSE(RaOpaqueNode(action)->IsVisible());
+    EXPECT_TRUE(RaOpaqueNode(main)->IsEnabled());
+    auction->OpenActionWindow(RaCAuctionMgr::MODE_BID, &row);
+    c.pfnRaCGameAuctionActionFrameConfirmInstantBuy(action);
+    EXPECT_FALSE(RaOpaqueNode(action)->IsVisible());
+
+    // The inventory's sale: the register mode, then the item.
+    c.pfnRaCAuctionMgrOpenActionWindow(RaCAuctionMgr::MODE_REGISTER);
+    EXPECT_EQ(RaCAuctionMgr::MODE_REGISTER, action->GetMode());
+    EXPECT_EQ(nullptr, action->GetItem());
+    RaITEMINFO sword = row.item;
+    sword.count = 1;
+    c.pfnRaCGameAuctionActionFrameSetSaleItem(main, &sword, 10, 20);
+    EXPECT_EQ(nullptr, action->GetItem());
+    c.pfnRaCGameAuctionActionFrameSetSaleItem(action, &sword, 10, 20);
+    ASSERT_NE(nullptr, action->GetItem());
+    EXPECT_EQ(1, action->GetAmount());
+
+    c.pfnRaCAuctionDataDelete(made);
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
 }
 
 TEST(RaGameEngineDX9UICalls, TheNpcShopRowsReachTheBuyAndSellWindowsAndTheSkillTooltip)

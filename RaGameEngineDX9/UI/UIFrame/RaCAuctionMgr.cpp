@@ -6,6 +6,7 @@
 #include "RaCLocaleString.h"
 #include "RaCServerTime.h"
 #include "RaGameAPI.h"
+#include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaItemRef.h"
 #include "RaTextArgs.h"
@@ -21,6 +22,7 @@ enum
 {
     LINE_BREAKS = 1,
     TEXT_COLUMN = 1,
+    CHAT_RED = 0xFF0000,
 };
 
 std::string Text(int id, const RaTextArgList *args)
@@ -189,6 +191,12 @@ std::string RaCAuctionMgr::FormatRemainTime(uint64_t endTime)
 int32_t RaCAuctionMgr::GetMyCharSerial() const
 {
     return GetGameDetail(DETAIL_MY_CHAR_SERIAL);
+}
+
+void RaCAuctionMgr::AddRedLine(int text)
+{
+    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
+        g_RaGameCalls.pfnAddChatMsgToAllLogs(Text(text, nullptr).c_str(), CHAT_RED);
 }
 
 void RaCAuctionMgr::SetPendingItem(const RaITEMINFO *item)

@@ -72,6 +72,8 @@ class RaCAuctionMgr : public VaCSingleton<RaCAuctionMgr>, public RaCAccessGameDe
     // the end; 5026 once it has passed.
     static std::string FormatRemainTime(uint64_t endTime);
     int32_t GetMyCharSerial() const;
+    // Game text id as a red line in every chat log.
+    static void AddRedLine(int text);
 
     // The goods being collected: the item copied (or cleared), its key, the money before.
     void SetPendingItem(const RaITEMINFO *item);

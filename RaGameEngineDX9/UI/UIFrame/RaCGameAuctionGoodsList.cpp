@@ -9,7 +9,6 @@
 #include "RaCUIEventProcess.h"
 #include "RaCUIMarker.h"
 #include "RaCUIMgr.h"
-#include "RaGameCalls.h"
 
 #include "MClassRecord.h"
 #include "MString.h"
@@ -30,19 +29,11 @@ enum : int32_t
     SLOT_INVENTORY = 1,
     LINE_BREAKS = 1,
     TEXT_COLUMN = 1,
-    CHAT_RED = 0xFF0000,
     ACTION_ITEM_BACK = 0,
     ACTION_MONEY_IN = 1,
     ACTION_BID_MONEY_BACK = 2,
     ACTION_ITEM_WON = 3,
 };
-
-void RedLine(int id)
-{
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(id, nullptr, LINE_BREAKS, TEXT_COLUMN).c_str(),
-                                             CHAT_RED);
-}
 
 int64_t InventoryMoney()
 {
@@ -325,9 +316,9 @@ void RaCGameAuctionGoodsList::OnRowClick(int32_t position)
     {
     case RaCAuctionMgr::TAB_SEARCH:
         if (own)
-            RedLine(TEXT_OWN_GOODS);
+            RaCAuctionMgr::AddRedLine(TEXT_OWN_GOODS);
         else if (goods.status == 2 || goods.status == 5 || goods.status == 6)
-            RedLine(TEXT_CLOSED);
+            RaCAuctionMgr::AddRedLine(TEXT_CLOSED);
         else
             manager->OpenActionWindow(RaCAuctionMgr::MODE_BID, &goods);
         break;
@@ -343,7 +334,7 @@ void RaCGameAuctionGoodsList::OnRowClick(int32_t position)
         if (goods.bidState == 0 || goods.bidState == 4)
         {
             if (own)
-                RedLine(TEXT_OWN_GOODS);
+                RaCAuctionMgr::AddRedLine(TEXT_OWN_GOODS);
             else
                 manager->OpenActionWindow(RaCAuctionMgr::MODE_BID, &goods);
         }

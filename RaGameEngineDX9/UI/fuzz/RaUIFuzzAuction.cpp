@@ -7,6 +7,7 @@
 #include "RaCRenderStatic.h"
 #include "RaCUIMgr.h"
 #include "RaUIFuzzCase.h"
+#include "RaUIFuzzReader.h"
 
 #include "MEditBox.h"
 #include "MString.h"
@@ -19,56 +20,19 @@
 
 namespace
 {
-// Reads the bytes in turn; past the end, zeros.
-class Reader
-{
-  public:
-    Reader(const uint8_t *data, size_t size) : m_pData(data), m_nSize(size)
-    {
-    }
-    template <class T> T Take()
-    {
-        T value{};
-        const size_t n = m_nPos < m_nSize ? std::min(sizeof(T), m_nSize - m_nPos) : 0;
-        if (n)
-            std::memcpy(&value, m_pData + m_nPos, n);
-        m_nPos += sizeof(T);
-        return value;
-    }
-    bool More() const
-    {
-        return m_nPos < m_nSize;
-    }
-
-  private:
-    const uint8_t *m_pData;
-    size_t m_nSize;
-    size_t m_nPos = 0;
-};
-
-template <class T> T *Add(MIBase2D *parent, T *object, int32_t id)
-{
-    MIBase2D *node = static_cast<MIBase2D *>(object);
-    node->SetControlID(id);
-    MPOSITION at = nullptr;
-    parent->InsertChild(&at, parent->End(), node);
-    node->Release();
-    return object;
-}
-
 void WorkAuction(const uint8_t *data, size_t size)
 {
     RaTestEngine engine;
     RaCUIMgr manager;
     RaCAuctionMgr auction;
-    Reader in(data, size);
+    RaUIFuzzReader in(data, size);
 
     auto *window = new RaCGameAuctionMainFrame;
     MIBase2D *node = static_cast<MIBase2D *>(window);
     for (int r = 0; r < RaCGameAuctionMainFrame::ROWS; ++r)
-        Add(node, new RaCRenderStatic, RaCGameAuctionMainFrame::ID_FIRST_ICON + r);
-    Add(node, new MEditBox, RaCGameAuctionMainFrame::ID_NAME_EDIT);
-    RaCGameAuctionGoodsList *list = Add(node, new RaCGameAuctionGoodsList, RaCGameAuctionMainFrame::ID_GOODS);
+        RaUIFuzzAdd(node, new RaCRenderStatic, RaCGameAuctionMainFrame::ID_FIRST_ICON + r);
+    RaUIFuzzAdd(node, new MEditBox, RaCGameAuctionMainFrame::ID_NAME_EDIT);
+    RaCGameAuctionGoodsList *list = RaUIFuzzAdd(node, new RaCGameAuctionGoodsList, RaCGameAuctionMainFrame::ID_GOODS);
     window->InitFrame();
 
     while (in.More())

@@ -89,8 +89,11 @@
 #include "RaCGameError2Frame.h"
 #include "RaCGameAvatarDieFrame.h"
 #include "RaCGameSchoolExitFrame.h"
+#include "RaCGameAuctionActionFrame.h"
+#include "RaCGameAuctionBid.h"
 #include "RaCGameAuctionGoodsList.h"
 #include "RaCGameAuctionMainFrame.h"
+#include "RaCGameAuctionSale.h"
 #include "RaCGameNPCItemBuyFrame.h"
 #include "RaCGameNPCItemSellFrame.h"
 #include "RaCGameSkillItemDescFrame.h"
@@ -1151,6 +1154,11 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameNPCItemSellFrame::s_Class,
                                  &RaCGameAuctionMainFrame::s_Class,
                                  &RaCGameAuctionGoodsList::s_Class,
+                                 &RaCGameAuctionActionFrame::s_Class,
+                                 &RaCGameAuctionBid::s_Class,
+                                 &RaCGameAuctionSale::s_Class,
+                                 &RaCGameAuctionPeriodPopup::s_Class,
+                                 &RaCGameAuctionPriceEditBox::s_Class,
                                  &RaCGlintItemShopMainFrame::s_Class,
                                  &RaCGlintItemShopErrorFrame::s_Class,
                                  &RaCGlintItemShopItemDesc::s_Class,
@@ -1779,8 +1787,9 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     ASSERT_NE(nullptr, skillTip->GetRequirePart());
     EXPECT_NE(nullptr, skillTip->GetRequirePart()->GetTextBox());
     // The pages the holder loads on demand: the NPC buy and sell windows (Trade.mpd), the auction
-    // window with its goods list (Auction.mpd), the premium shop's main window, error box and
-    // product description (ItemShop.mpd), each under its class with its controls.
+    // window with its goods list, the action window with its panels and the period popup
+    // (Auction.mpd), the premium shop's main window, error box and product description
+    // (ItemShop.mpd), each under its class with its controls.
     EXPECT_EQ(1, control->LoadTrade()) << log.Text();
     EXPECT_EQ(1, control->LoadAuction()) << log.Text();
     EXPECT_EQ(1, control->LoadGlintItemShop()) << log.Text();
@@ -1805,6 +1814,12 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         {&RaCGameAuctionMainFrame::s_Class,
          ids(RaCGameAuctionMainFrame::ID_CATEGORY_0, RaCGameAuctionMainFrame::ID_KEYWORD_BUTTON,
              {RaCGameAuctionMainFrame::ID_CLOSE, RaCGameAuctionMainFrame::ID_TAB_PICTURE})},
+        {&RaCGameAuctionActionFrame::s_Class,
+         ids(RaCGameAuctionActionFrame::ID_REGISTER, RaCGameAuctionActionFrame::ID_INSTANT_BUY,
+             {RaCGameAuctionActionFrame::ID_CLOSE, RaCGameAuctionActionFrame::ID_PICTURE,
+              RaCGameAuctionActionFrame::ID_ICON, RaCGameAuctionActionFrame::ID_AMOUNT})},
+        {&RaCGameAuctionPeriodPopup::s_Class,
+         ids(RaCGameAuctionPeriodPopup::ID_FIRST, RaCGameAuctionPeriodPopup::ID_FIRST + 2)},
         {&RaCGlintItemShopMainFrame::s_Class,
          ids(RaCGlintItemShopMainFrame::ID_CHARGE, RaCGlintItemShopMainFrame::ID_PAGE,
              ids(RaCGlintItemShopMainFrame::ID_MARK, RaCGlintItemShopMainFrame::ID_MARK + 5,
@@ -1825,6 +1840,21 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     }
     RaCFrameCommon *auction = root->FindFrame(&RaCGameAuctionMainFrame::s_Class);
     EXPECT_NE(nullptr, auction->FindChildByID(&RaCGameAuctionGoodsList::s_Class, RaCGameAuctionMainFrame::ID_GOODS));
+    // The action window's panels are its children and registered in it at its set-up.
+    auto *action = dynamic_cast<RaCGameAuctionActionFrame *>(root->FindFrame(&RaCGameAuctionActionFrame::s_Class));
+    ASSERT_NE(nullptr, action);
+    ASSERT_NE(nullptr, action->GetBidPanel());
+    ASSERT_NE(nullptr, action->GetSalePanel());
+    for (int32_t child :
+         ids(RaCGameAuctionBid::ID_RAISE_5, RaCGameAuctionBid::ID_LOWER_10,
+             ids(RaCGameAuctionBid::ID_REMAIN, RaCGameAuctionBid::ID_BID, {RaCGameAuctionBid::ID_NAME})))
+        EXPECT_NE(nullptr, action->GetBidPanel()->FindChildById(child)) << child;
+    for (int32_t child : {RaCGameAuctionSale::ID_PERIOD_BUTTON, RaCGameAuctionSale::ID_PERIOD,
+                          RaCGameAuctionSale::ID_FEE, RaCGameAuctionSale::ID_NAME})
+        EXPECT_NE(nullptr, action->GetSalePanel()->FindChildById(child)) << child;
+    for (int32_t price : {RaCGameAuctionSale::ID_START_PRICE, RaCGameAuctionSale::ID_INSTANT_PRICE})
+        EXPECT_NE(nullptr, action->GetSalePanel()->FindChildByID(&RaCGameAuctionPriceEditBox::s_Class, price)) << price;
+    EXPECT_FALSE(static_cast<MIBase2D *>(action)->IsVisible()) << "hidden with its page's group";
     RaCFrameCommon *shop = root->FindFrame(&RaCGlintItemShopMainFrame::s_Class);
     for (int slot = 0; slot < 6; ++slot)
         EXPECT_NE(nullptr,

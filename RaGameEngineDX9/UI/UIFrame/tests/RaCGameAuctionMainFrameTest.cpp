@@ -16,6 +16,7 @@
 #include "RaCItemDB.h"
 #include "RaCItemDescText.h"
 #include "RaCItemInventory.h"
+#include "RaAuctionTestUtil.h"
 #include "RaCRenderStatic.h"
 #include "RaCServerTime.h"
 #include "RaCSvrRequestSender.h"
@@ -34,7 +35,6 @@
 #include "TestSupport/SbReceived.h"
 #include "TestSupport/SbUIProcessHarness.h"
 
-#include "DecryptManager.h"
 #include "KoStr.h"
 #include "MButton.h"
 #include "MEditBox.h"
@@ -83,11 +83,9 @@ enum
     ID_LEAVE = 40018,
 };
 
-// The server's clock: 2026-12-18 10:00:00, in UTC.
-constexpr uint64_t NOW_UNIX = 1797588000ull;
 uint64_t EndIn(int64_t seconds)
 {
-    return (NOW_UNIX + 11644473600ull + seconds) * 10000000ull;
+    return RaAuctionEndIn(seconds);
 }
 
 struct ProductSpec
@@ -156,14 +154,7 @@ class RaCGameAuctionMainFrameTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        setenv("TZ", "UTC", 1);
-        tzset();
-        SYSTEMTIME t = {};
-        t.wYear = 2026;
-        t.wMonth = 12;
-        t.wDay = 18;
-        t.wHour = 10;
-        m_Clock.SetServerTime(t);
+        RaAuctionSetClock(m_Clock);
         m_UI.m_Engine.SetIIconTexDB(&m_Icons);
         m_Engine.SetIIconTexDB(&m_Icons);
         SetGameDetail(RaCAuctionMgr::DETAIL_MY_CHAR_SERIAL, ME);
@@ -201,13 +192,6 @@ class RaCGameAuctionMainFrameTest : public ::testing::Test
         m_UI.m_Engine.SetIIconTexDB(nullptr);
         m_Engine.SetIIconTexDB(nullptr);
     }
-    static void Load(int table, const SbTableWriter &rows)
-    {
-        const std::string plain = rows.GetPlain();
-        DecryptManager bytes;
-        ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
-        ASSERT_EQ(1, g_RaCItemDB.LoadRows(table, bytes, RaCItemDB::GetFileName(table)));
-    }
     static void LoadTables()
     {
         g_RaCItemDB.Reload();
@@ -241,9 +225,9 @@ class RaCGameAuctionMainFrameTest : public ::testing::Test
             .AddInt(0)
             .AddInt(0)
             .EndRow();
-        ASSERT_NO_FATAL_FAILURE(Load(RaCItemDB::TABLE_BELONGINGS, belongings));
-        ASSERT_NO_FATAL_FAILURE(Load(RaCItemDB::TABLE_CONSUMABLES, co));
-        ASSERT_NO_FATAL_FAILURE(Load(RaCItemDB::TABLE_ENCHANT_ITEMS, enchants));
+        ASSERT_NO_FATAL_FAILURE(RaAuctionLoadTable(RaCItemDB::TABLE_BELONGINGS, belongings));
+        ASSERT_NO_FATAL_FAILURE(RaAuctionLoadTable(RaCItemDB::TABLE_CONSUMABLES, co));
+        ASSERT_NO_FATAL_FAILURE(RaAuctionLoadTable(RaCItemDB::TABLE_ENCHANT_ITEMS, enchants));
     }
     // The requests since the last call, as (id, first int32 of the body, int32 at 72 or 8).
     struct Request
@@ -515,15 +499,8 @@ TEST(RaCAuctionMgrFormulas, RemainingTimesFeesAndPeriods)
 {
     SbUIProcessHarness ui;
     SbNamedTexts texts{{5001, 3}, {5002, 2}, {5003, 1}, {5026, 0}};
-    setenv("TZ", "UTC", 1);
-    tzset();
     RaCServerTime clock;
-    SYSTEMTIME t = {};
-    t.wYear = 2026;
-    t.wMonth = 12;
-    t.wDay = 18;
-    t.wHour = 10;
-    clock.SetServerTime(t);
+    RaAuctionSetClock(clock);
     struct Case
     {
         int64_t seconds;

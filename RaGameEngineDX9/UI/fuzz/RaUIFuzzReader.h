@@ -1,0 +1,47 @@
+// What the UI fuzz target's cases of a screen share: the reader that takes values from the bytes in
+// turn (zeros past their end) and the adding of a control with its id to a test-made window.
+#pragma once
+
+#include "MIBase2D.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+class RaUIFuzzReader
+{
+  public:
+    RaUIFuzzReader(const uint8_t *data, size_t size) : m_pData(data), m_nSize(size)
+    {
+    }
+    template <class T> T Take()
+    {
+        T value{};
+        const size_t n = m_nPos < m_nSize ? std::min(sizeof(T), m_nSize - m_nPos) : 0;
+        if (n)
+            std::memcpy(&value, m_pData + m_nPos, n);
+        m_nPos += sizeof(T);
+        return value;
+    }
+    bool More() const
+    {
+        return m_nPos < m_nSize;
+    }
+
+  private:
+    const uint8_t *m_pData;
+    size_t m_nSize;
+    size_t m_nPos = 0;
+};
+
+// The object as the parent's last child with the id; the parent holds it.
+template <class T> T *RaUIFuzzAdd(MIBase2D *parent, T *object, int32_t id)
+{
+    MIBase2D *node = static_cast<MIBase2D *>(object);
+    node->SetControlID(id);
+    MPOSITION at = nullptr;
+    parent->InsertChild(&at, parent->End(), node);
+    node->Release();
+    return object;
+}
