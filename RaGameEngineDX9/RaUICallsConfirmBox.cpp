@@ -1,5 +1,6 @@
 // The confirm box's entries of the UI core's call table: its answers for Enter and Escape, the
-// in-game control's item and object questions, and the fields and kinds its callers set.
+// in-game control's item and object questions, the trade window's question to end the trade, and
+// the fields and kinds its callers set.
 #include "RaCGameError2Frame.h"
 #include "RaUICallFills.h"
 
@@ -62,6 +63,7 @@ void FillConfirmBoxCalls(RaUICALLS &calls)
     calls.pfnRaCGameError2FrameShowError = &OnFrame<Box, &Box::ShowError, int>;
     calls.pfnRaCGameError2FrameAskUseItem = &AskUseItem;
     calls.pfnRaCGameError2FrameAskDumpItem = &AskDumpItem;
+    calls.pfnRaCGameError2FrameAskEndTrade = &OnFrame<Box, &Box::AskEndTrade, const char *>;
     calls.pfnRaCGameError2FrameAskObjectUse = &AskObjectUse;
     calls.pfnRaCGameError2FrameSetIntArg = &SetIntArg;
     calls.pfnRaCGameError2FrameSetCharId = &SetCharId;

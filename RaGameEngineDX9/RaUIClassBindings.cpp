@@ -121,6 +121,7 @@
 #include "RaCGameSkillItemDescFrame.h"
 #include "RaCGameAvatarDieFrame.h"
 #include "RaCGameSchoolExitFrame.h"
+#include "RaCGameAvatarItemTradeFrame.h"
 
 namespace
 {
@@ -312,6 +313,8 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGlintItemShopMainFrame", &RaCGlintItemShopMainFrame::s_Class},
     {"RaCGlintItemShopErrorFrame", &RaCGlintItemShopErrorFrame::s_Class},
     {"RaCGlintItemShopItemDesc", &RaCGlintItemShopItemDesc::s_Class},
+    // The player trade window.
+    {"RaCGameAvatarItemTradeFrame", &RaCGameAvatarItemTradeFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
