@@ -43,8 +43,7 @@ void FillPlayerTradeCalls(RaUICALLS &calls)
         return trade && static_cast<MIBase2D *>(trade)->IsVisible() ? 1 : 0;
     };
     // The process centres the popup: the offset from the window's corner.
-    calls.pfnRaCGameAvatarItemTradeFramePlaceCountDialog = [](RaCFrameCommon *frame, RaCFrameCommon *, int dx,
-                                                              int dy) {
+    calls.pfnRaCGameAvatarItemTradeFramePlaceCountDialog = [](RaCFrameCommon *frame, RaCFrameCommon *, int dx, int dy) {
         if (Trade *trade = As<Trade>(frame))
             trade->OfferWaitingItem(dx, dy);
     };
@@ -54,7 +53,8 @@ void FillPlayerTradeCalls(RaUICALLS &calls)
         return trade ? trade->IsUntradable(item) : 1;
     };
     calls.pfnRaCGameAvatarItemTradeFrameSetOfferItem = &OnFrame<Trade, &Trade::SetWaitingItem, const RaITEMINFO *>;
-    calls.pfnRaCGameAvatarItemTradeFrameOfferItem = &OnFrame<Trade, &Trade::OfferItem, const RaITEMINFO *, int, int, int>;
+    calls.pfnRaCGameAvatarItemTradeFrameOfferItem =
+        &OnFrame<Trade, &Trade::OfferItem, const RaITEMINFO *, int, int, int>;
     calls.pfnRaCGameAvatarItemTradeFrameFinishTrade = &OnFrame<Trade, &Trade::FinishTrade>;
     calls.pfnRaCGameAvatarItemTradeFrameCloseTrade = &OnFrame<Trade, &Trade::CloseTrade>;
     AddGameWindowClose(calls, &CloseWindow);

@@ -184,8 +184,9 @@ const RaITEMINFO *RaCGameAvatarItemTradeFrame::SlotItem(int32_t id) const
 {
     int i = 0;
     const Part part = PartOf(id, &i);
-    const std::vector<RaITEMINFO> *side =
-        part == PART_PARTNER_SLOT ? &m_PartnerItems : part == PART_OWN_SLOT ? &m_OwnEntries : nullptr;
+    const std::vector<RaITEMINFO> *side = part == PART_PARTNER_SLOT ? &m_PartnerItems
+                                          : part == PART_OWN_SLOT   ? &m_OwnEntries
+                                                                    : nullptr;
     return side && static_cast<size_t>(i) < side->size() ? &(*side)[static_cast<size_t>(i)] : nullptr;
 }
 

@@ -158,7 +158,7 @@ class RaCGameAvatarItemTradeFrame : public RaCFrameCommon, public RaICoItemCount
     std::vector<RaITEMINFO> m_PartnerItems;
     RaITEMINFO m_PendingStack; // a copy, while m_bPendingStack
     int32_t m_bPendingStack;
-    RaITEMINFO m_OwnMoney; // the money offered so far, while m_bOwnMoney
+    RaITEMINFO m_OwnMoney;     // the money offered so far, while m_bOwnMoney
     RaITEMINFO m_PendingMoney; // a copy, while m_bPendingMoney
     int32_t m_bPendingMoney;
     std::string m_OwnName;
@@ -172,6 +172,6 @@ class RaCGameAvatarItemTradeFrame : public RaCFrameCommon, public RaICoItemCount
     int32_t m_bTradeOpen;
     int32_t m_bOwnMoney;
     int64_t m_nPartnerMoney;
-    MButton *m_pOK; // a child; null when the page lacks it
+    MButton *m_pOK;                                          // a child; null when the page lacks it
     std::vector<std::pair<int32_t, int32_t>> m_PartnerIcons; // kind and number of each icon reference taken
 };

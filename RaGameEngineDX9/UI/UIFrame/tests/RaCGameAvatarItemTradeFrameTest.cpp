@@ -155,18 +155,18 @@ class RaTradeWindowTest : public ::testing::Test
         MIBase2D *window = m_Window;
         for (int i = 0; i < Trade::MAX_ENTRIES; ++i)
         {
-            m_PartnerSlots[i] = RaTestAddChild(window, new RaCRenderStatic,
-                                               RaCFrameCommon::AddToHexId(Trade::ID_FIRST_PARTNER_SLOT, i), 32, 32,
-                                               20, 90 + 40 * i);
-            m_OwnSlots[i] = RaTestAddChild(window, new RaCRenderStatic,
-                                           RaCFrameCommon::AddToHexId(Trade::ID_FIRST_OWN_SLOT, i), 32, 32, 300,
-                                           90 + 40 * i);
-            m_PartnerNames[i] = RaTestAddChild(
-                window, new MEditBox, RaCFrameCommon::AddToHexId(Trade::ID_FIRST_PARTNER_ITEM_NAME, i), 150, 20, 60,
-                90 + 40 * i);
-            m_OwnNames[i] = RaTestAddChild(window, new MEditBox,
-                                           RaCFrameCommon::AddToHexId(Trade::ID_FIRST_OWN_ITEM_NAME, i), 150, 20, 340,
-                                           90 + 40 * i);
+            m_PartnerSlots[i] =
+                RaTestAddChild(window, new RaCRenderStatic, RaCFrameCommon::AddToHexId(Trade::ID_FIRST_PARTNER_SLOT, i),
+                               32, 32, 20, 90 + 40 * i);
+            m_OwnSlots[i] =
+                RaTestAddChild(window, new RaCRenderStatic, RaCFrameCommon::AddToHexId(Trade::ID_FIRST_OWN_SLOT, i), 32,
+                               32, 300, 90 + 40 * i);
+            m_PartnerNames[i] =
+                RaTestAddChild(window, new MEditBox, RaCFrameCommon::AddToHexId(Trade::ID_FIRST_PARTNER_ITEM_NAME, i),
+                               150, 20, 60, 90 + 40 * i);
+            m_OwnNames[i] =
+                RaTestAddChild(window, new MEditBox, RaCFrameCommon::AddToHexId(Trade::ID_FIRST_OWN_ITEM_NAME, i), 150,
+                               20, 340, 90 + 40 * i);
         }
         for (int32_t id : {Trade::ID_PARTNER_NAME, Trade::ID_OWN_NAME, Trade::ID_PARTNER_MONEY, Trade::ID_OWN_MONEY})
             m_Boxes.push_back(RaTestAddChild(window, new MEditBox, id, 100, 20, 10, 10));
@@ -283,8 +283,8 @@ class RaTradeWindowTest : public ::testing::Test
     RaCUIMarker m_Marker;
     RaCHeldItemList m_Held;
     RaCItemInventory m_Inventory;
-    SbNamedTexts m_Texts{{1205, 0}, {1206, 0}, {1207, 0}, {1209, 0}, {1210, 0}, {1211, 0}, {1213, 0},
-                         {1214, 0}, {1215, 0}, {1216, 0}, {1217, 0}, {1222, 0}};
+    SbNamedTexts m_Texts{{1205, 0}, {1206, 0}, {1207, 0}, {1209, 0}, {1210, 0}, {1211, 0},
+                         {1213, 0}, {1214, 0}, {1215, 0}, {1216, 0}, {1217, 0}, {1222, 0}};
 
     Trade *m_Window = nullptr;
     RaCGameCoItemCountFrame *m_Popup = nullptr;
@@ -310,11 +310,16 @@ TEST_F(RaTradeWindowTest, ControlIdsReadTheirHexDigitsAsDecimal)
         Trade::Part part;
         int index;
     } rows[] = {
-        {0x15400, Trade::PART_PARTNER_SLOT, 0},      {0x15404, Trade::PART_PARTNER_SLOT, 4},
-        {0x15405, Trade::PART_OWN_SLOT, 0},          {0x15409, Trade::PART_OWN_SLOT, 4},
-        {0x15412, Trade::PART_PARTNER_ITEM_NAME, 0}, {0x15419, Trade::PART_OWN_ITEM_NAME, 2},
-        {0x15420, Trade::PART_OWN_ITEM_NAME, 3},     {0x15421, Trade::PART_OWN_ITEM_NAME, 4},
-        {0x1540A, Trade::PART_NONE, -1},             {0x15422, Trade::PART_NONE, -1},
+        {0x15400, Trade::PART_PARTNER_SLOT, 0},
+        {0x15404, Trade::PART_PARTNER_SLOT, 4},
+        {0x15405, Trade::PART_OWN_SLOT, 0},
+        {0x15409, Trade::PART_OWN_SLOT, 4},
+        {0x15412, Trade::PART_PARTNER_ITEM_NAME, 0},
+        {0x15419, Trade::PART_OWN_ITEM_NAME, 2},
+        {0x15420, Trade::PART_OWN_ITEM_NAME, 3},
+        {0x15421, Trade::PART_OWN_ITEM_NAME, 4},
+        {0x1540A, Trade::PART_NONE, -1},
+        {0x15422, Trade::PART_NONE, -1},
         {0x15434, Trade::PART_NONE, -1},
     };
     for (const auto &row : rows)
@@ -424,7 +429,7 @@ TEST_F(RaTradeWindowTest, UntradableItemsAreRefusedByKind)
         const char *what;
         const RaITEMINFO *item;
         int refused;
-        int text; // 0 none
+        int text;  // 0 none
         bool drop; // 254 posted
     } rows[] = {
         {"money of 0", &noMoney, 1, 1222, false},
@@ -484,9 +489,9 @@ TEST_F(RaTradeWindowTest, OfferItemNeedsTheDragStateAFreeItemAndTheDropArea)
         IDM_STATE state;
         bool offered;
     } drops[] = {
-        {{289, 83}, IDM_STATE_INVENTORY, true},   {{558, 448}, IDM_STATE_INVENTORY, true},
-        {{288, 200}, IDM_STATE_INVENTORY, false}, {{559, 200}, IDM_STATE_INVENTORY, false},
-        {{400, 82}, IDM_STATE_INVENTORY, false},  {{400, 449}, IDM_STATE_INVENTORY, false},
+        {{289, 83}, IDM_STATE_INVENTORY, true},    {{558, 448}, IDM_STATE_INVENTORY, true},
+        {{288, 200}, IDM_STATE_INVENTORY, false},  {{559, 200}, IDM_STATE_INVENTORY, false},
+        {{400, 82}, IDM_STATE_INVENTORY, false},   {{400, 449}, IDM_STATE_INVENTORY, false},
         {{400, 200}, IDM_STATE_INVENTORY2, false},
     };
     int serial = 2;
@@ -670,9 +675,8 @@ TEST_F(RaTradeWindowTest, TooltipsForBothSidesSlotsStandAtTheWindowsPoint)
     RaITEMINFO basket[1];
     basket[0].itemCate = 3, basket[0].itemType = POTION, basket[0].count = 2;
     m_Window->SetPartnerItems(basket, 1);
-    for (auto [slot, tip, type] :
-         {std::tuple{m_OwnSlots[0], static_cast<RaCCustomToolTip *>(status), int{SWORD}},
-          std::tuple{m_PartnerSlots[0], static_cast<RaCCustomToolTip *>(desc), int{POTION}}})
+    for (auto [slot, tip, type] : {std::tuple{m_OwnSlots[0], static_cast<RaCCustomToolTip *>(status), int{SWORD}},
+                                   std::tuple{m_PartnerSlots[0], static_cast<RaCCustomToolTip *>(desc), int{POTION}}})
     {
         RaSToolTipRequest request;
         m_Window->PrepareToolTip(slot, &request);
@@ -701,7 +705,9 @@ class RaTradeExchangeTest : public RaTradeWindowTest
         m_Process.SetGameControl(m_UI.m_Page.GetControl());
         // The plug-in level's fills, for the rows the process calls into the window.
         RaUICALLS &c = g_RaUICalls;
-        c.pfnRaCGameAvatarItemTradeFrameSetOtherName = [](RaCFrameCommon *f, const char *n) { W(f)->SetPartnerName(n); };
+        c.pfnRaCGameAvatarItemTradeFrameSetOtherName = [](RaCFrameCommon *f, const char *n) {
+            W(f)->SetPartnerName(n);
+        };
         c.pfnRaCGameAvatarItemTradeFrameSetMyName = [](RaCFrameCommon *f, const char *n) { W(f)->SetOwnName(n); };
         c.pfnRaCGameAvatarItemTradeFrameSetOtherCharId = [](RaCFrameCommon *f, int id) { W(f)->SetPartnerId(id); };
         c.pfnRaCGameAvatarItemTradeFrameOnTradeOpened = [](RaCFrameCommon *f) { W(f)->OnPartnerAttend(); };
@@ -711,7 +717,9 @@ class RaTradeExchangeTest : public RaTradeWindowTest
         c.pfnRaCGameAvatarItemTradeFrameSetOtherMoney = [](RaCFrameCommon *f, int64_t m) { W(f)->SetPartnerMoney(m); };
         c.pfnRaCGameAvatarItemTradeFrameOnOtherConfirm = [](RaCFrameCommon *f) { W(f)->OnPartnerOK(); };
         c.pfnRaCGameAvatarItemTradeFrameReleaseFrame = [](RaCFrameCommon *f) { W(f)->FinishFrame(); };
-        c.pfnRaCGameAvatarItemTradeFrameGetCountDialogFlag = [](RaCFrameCommon *f) { return W(f)->GetWaitingItemFlag(); };
+        c.pfnRaCGameAvatarItemTradeFrameGetCountDialogFlag = [](RaCFrameCommon *f) {
+            return W(f)->GetWaitingItemFlag();
+        };
         c.pfnRaCGameAvatarItemTradeFrameGetShownOnce = [](RaCFrameCommon *f) {
             return static_cast<MIBase2D *>(W(f))->IsVisible() ? 1 : 0;
         };
