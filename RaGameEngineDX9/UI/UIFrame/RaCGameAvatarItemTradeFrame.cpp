@@ -3,11 +3,8 @@
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameError1Frame.h"
-#include "RaCGameItemCommonStatusDescFrame.h"
-#include "RaCGameItemDescFrame.h"
 #include "RaCHeldItemList.h"
 #include "RaCItemDB.h"
-#include "RaCItemDescData.h"
 #include "RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
@@ -22,6 +19,7 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaIIconTextureDB.h"
+#include "RaItemWindowParts.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
 
@@ -32,7 +30,7 @@
 #include "MStatic.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <iterator>
 
 namespace
 {
@@ -71,8 +69,6 @@ enum : int32_t
     TIP_X = 566,
     TIP_Y = 84,
     STONE_SIDE = 15,
-    DESC_CONTEXT = 16,
-    PLACE_AT = 255,
     NAME_BYTES = 65,
 };
 
@@ -93,17 +89,6 @@ void AddRedText(int id)
 void Post(int msg)
 {
     PostMsg(SENDER_UI, SENDER_UI, msg, 0, DWORD_PTR(0), DWORD_PTR(0));
-}
-
-// Whether every hexadecimal digit of the id is a decimal one.
-bool DecimalDigits(int32_t id)
-{
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%x", static_cast<unsigned>(id));
-    for (const char *c = digits; *c; ++c)
-        if (*c < '0' || *c > '9')
-            return false;
-    return true;
 }
 
 bool Stackable(const RaITEMINFO &item)
@@ -156,28 +141,10 @@ const MClassRecord *RaCGameAvatarItemTradeFrame::GetRuntimeClass() const
 
 RaCGameAvatarItemTradeFrame::Part RaCGameAvatarItemTradeFrame::PartOf(int32_t id, int *index)
 {
-    struct Range
-    {
-        int32_t first;
-        Part part;
-    };
-    static const Range ranges[] = {{ID_FIRST_PARTNER_SLOT, PART_PARTNER_SLOT},
-                                   {ID_FIRST_OWN_SLOT, PART_OWN_SLOT},
-                                   {ID_FIRST_PARTNER_ITEM_NAME, PART_PARTNER_ITEM_NAME},
-                                   {ID_FIRST_OWN_ITEM_NAME, PART_OWN_ITEM_NAME}};
-    if (!DecimalDigits(id))
-        return PART_NONE;
-    for (const Range &range : ranges)
-    {
-        const int32_t i = HexDigitsAsDecimal(id) - HexDigitsAsDecimal(range.first);
-        if (i >= 0 && i < MAX_ENTRIES)
-        {
-            if (index)
-                *index = i;
-            return range.part;
-        }
-    }
-    return PART_NONE;
+    // In the order of the parts.
+    static const int32_t firsts[] = {ID_FIRST_PARTNER_SLOT, ID_FIRST_OWN_SLOT, ID_FIRST_PARTNER_ITEM_NAME,
+                                     ID_FIRST_OWN_ITEM_NAME};
+    return static_cast<Part>(RaRunOf(id, firsts, static_cast<int>(std::size(firsts)), MAX_ENTRIES, index));
 }
 
 const RaITEMINFO *RaCGameAvatarItemTradeFrame::SlotItem(int32_t id) const
@@ -745,30 +712,7 @@ void RaCGameAvatarItemTradeFrame::PrepareToolTip(MIBase2D *control, RaSToolTipRe
     const RaITEMINFO *item = SlotItem(control->GetControlID());
     if (!item)
         return;
-    const int kind = RaCItemDescData::GetItemDescKind(item);
-    if (kind >= 1 && kind <= 9)
-    {
-        auto *status = dynamic_cast<RaCGameItemCommonStatusDescFrame *>(FindWindow("RaCGameItemCommonStatusDescFrame"));
-        if (!status || !g_pItemDescData)
-            return;
-        g_pItemDescData->SetItemDescData(item, kind, STONE_SIDE, DESC_CONTEXT);
-        status->ShowStatus(kind == 9 ? 10 : kind, TIP_X, TIP_Y);
-        request->pToolTip = status;
-    }
-    else if (kind == 12)
-    {
-        auto *desc = dynamic_cast<RaCGameItemDescFrame *>(FindWindow("RaCGameItemDescFrame"));
-        if (!desc)
-            return;
-        desc->ShowItemDesc(item, 0, 0.0f);
-        request->pToolTip = desc;
-    }
-    else
-        return;
-    request->pAnchor = this;
-    request->nPlacement = PLACE_AT;
-    request->ptOffset = {TIP_X, TIP_Y};
-    request->bShow = true;
+    RaFillItemToolTip(this, item, STONE_SIDE, TIP_X, TIP_Y, request);
 }
 
 bool RaCGameAvatarItemTradeFrame::OnNotify(MIBase2D *sender, uint32_t code)

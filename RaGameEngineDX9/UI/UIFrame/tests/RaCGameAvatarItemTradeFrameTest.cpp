@@ -22,6 +22,7 @@
 #include "RaCUIMarker.h"
 #include "RaCUIMgr.h"
 #include "RaGameDetails.h"
+#include "RaNpcTestUtil.h"
 #include "tests/RaRenderControlTestUtil.h"
 #include "tests/RaUIFrameTestUtil.h"
 
@@ -47,17 +48,6 @@
 namespace
 {
 using Trade = RaCGameAvatarItemTradeFrame;
-
-class ServerEngine : public RaTestEngine
-{
-  public:
-    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
-    {
-        RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
-        return receiver == -8 && m_pServer ? m_pServer->MessageProc(sender, msg, param, value1, value2) : 0;
-    }
-    QxIObject *m_pServer = nullptr;
-};
 
 enum : int32_t
 {
@@ -273,7 +263,7 @@ class RaTradeWindowTest : public ::testing::Test
     }
 
     SbUIProcessHarness m_UI;
-    ServerEngine m_Engine;
+    RaNpcServerEngine m_Engine;
     RaCGameConfigMgr m_Options;
     RecordingServerObject m_Server{m_Engine.m_pServer};
     RaCSvrRequestSender m_Sender;
@@ -327,7 +317,9 @@ TEST_F(RaTradeWindowTest, ControlIdsReadTheirHexDigitsAsDecimal)
         int index = -1;
         EXPECT_EQ(row.part, Trade::PartOf(row.id, &index)) << std::hex << row.id;
         if (row.part != Trade::PART_NONE)
+        {
             EXPECT_EQ(row.index, index) << std::hex << row.id;
+        }
     }
 }
 
@@ -453,9 +445,13 @@ TEST_F(RaTradeWindowTest, UntradableItemsAreRefusedByKind)
         EXPECT_EQ(row.refused, m_Window->IsUntradable(row.item)) << row.what;
         const std::vector<std::string> lines = m_UI.Take();
         if (row.text)
+        {
             EXPECT_TRUE(Has(lines, Red(row.text))) << row.what;
+        }
         else
+        {
             EXPECT_TRUE(lines.empty()) << row.what;
+        }
         EXPECT_EQ(row.drop ? std::vector<int>{254} : std::vector<int>{}, Posted()) << row.what;
     }
     EXPECT_TRUE(Sent().empty());
