@@ -128,6 +128,7 @@ RaCGameAvatarItemTradeFrame::RaCGameAvatarItemTradeFrame()
 
 RaCGameAvatarItemTradeFrame::~RaCGameAvatarItemTradeFrame()
 {
+    // The popup may be gone already; only one still in the root is told.
     Detach();
     ReleasePartnerIcons();
 }
@@ -367,6 +368,12 @@ void RaCGameAvatarItemTradeFrame::Show(bool show)
         Detach();
     }
     RaCFrameCommon::Show(show);
+}
+
+bool RaCGameAvatarItemTradeFrame::Destroy()
+{
+    Detach();
+    return RaCFrameCommon::Destroy();
 }
 
 // ---- offering -------------------------------------------------------------------------------------

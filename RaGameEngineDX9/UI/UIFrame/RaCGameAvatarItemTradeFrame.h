@@ -80,6 +80,8 @@ class RaCGameAvatarItemTradeFrame : public RaCFrameCommon, public RaICoItemCount
     int GetGroup() override;
     // Hiding clears the own OK flag, unpins the tooltip and restarts its delay.
     void Show(bool show) override;
+    // The popup forgets the window before it goes.
+    bool Destroy() override;
     bool OnLButtonUp(const POINT *pt) override;
     void PrepareToolTip(MIBase2D *control, RaSToolTipRequest *request) override;
     bool OnNotify(MIBase2D *sender, uint32_t code) override;

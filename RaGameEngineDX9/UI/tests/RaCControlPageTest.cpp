@@ -92,6 +92,10 @@
 #include "RaCGameLoginWarning.h"
 #include "RaCGameQuestInfoFrame.h"
 #include "RaCGameEpisodeUserList.h"
+#include "RaCGameAvatarItemTradeFrame.h"
+#include "RaCGameNPCItemBuyFrame.h"
+#include "RaCGameNPCItemSellFrame.h"
+#include "RaCGameTradeNPCFrame.h"
 #include "RaCRenderEnvIcon.h"
 #include "RaCToolTipMgr.h"
 #include "RaCUIEventProcess.h"
@@ -1122,7 +1126,11 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameSendMemoFrame::s_Class,
                                  &RaCSendMemoText::s_Class,
                                  &RaCGameAvatarDieFrame::s_Class,
-                                 &RaCGameSchoolExitFrame::s_Class})
+                                 &RaCGameSchoolExitFrame::s_Class,
+                                 &RaCGameTradeNPCFrame::s_Class,
+                                 &RaCGameNPCItemBuyFrame::s_Class,
+                                 &RaCGameNPCItemSellFrame::s_Class,
+                                 &RaCGameAvatarItemTradeFrame::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1287,6 +1295,30 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     }
     EXPECT_EQ(1, control->UnLoadEpisodeGame());
     EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameEpisodeUserList::s_Class));
+    // The trade page: the player trade window with both sides' slots and names, its moneys, ready
+    // marks and buttons, hidden until a trade opens.
+    ASSERT_EQ(1, control->LoadTrade()) << log.Text();
+    {
+        RaCFrameCommon *trade = control->GetFrameRoot()->FindFrame(&RaCGameAvatarItemTradeFrame::s_Class);
+        ASSERT_NE(nullptr, trade) << log.Text();
+        EXPECT_FALSE(static_cast<MIBase2D *>(trade)->IsVisible());
+        EXPECT_EQ(3, trade->GetGroup());
+        for (int32_t first : {0x15400, 0x15405})
+            for (int i = 0; i < 5; ++i)
+                EXPECT_NE(nullptr,
+                          trade->FindChildByID(&RaCRenderStatic::s_Class, RaCFrameCommon::AddToHexId(first, i)))
+                    << first << " " << i;
+        for (int32_t child : {0x15410, 0x15411, 0x15412, 0x15416, 0x15417, 0x15419, 0x15420, 0x15421, 0x15432, 0x15433})
+            EXPECT_NE(nullptr, trade->FindChildByID(&MEditBox::s_Class, child)) << child;
+        for (int32_t child : {0x15434, 0x15435, 259})
+            EXPECT_NE(nullptr, trade->FindChildByID(&MButton::s_Class, child)) << child;
+        for (int32_t child : {0x15437, 0x15438})
+            EXPECT_NE(nullptr, trade->FindChildByID(&MStatic::s_Class, child)) << child;
+        for (int32_t child : {0x15439, 0x15440})
+            EXPECT_NE(nullptr, trade->FindChildByID(&RaCRenderStatic::s_Class, child)) << child;
+    }
+    EXPECT_EQ(1, control->UnloadTrade());
+    EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameAvatarItemTradeFrame::s_Class));
     // The status window's other four tabs, each registered with the window, with their controls
     // and the lists made from their class ids.
     auto *skills =

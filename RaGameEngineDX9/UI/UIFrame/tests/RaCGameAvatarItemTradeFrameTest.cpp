@@ -568,11 +568,18 @@ TEST_F(RaTradeWindowTest, OffersAndBasketsClearBothReadyMarksAndOKIsSentOnce)
     EXPECT_EQ(0, m_Window->GetOwnOK());
     EXPECT_EQ(0, m_Window->GetPartnerOK());
 
-    // Hiding clears the own OK flag and restarts the tooltip delay.
+    // Hiding clears the own OK flag, unpins the tooltip and lets the popup go.
     Click(m_OK);
     EXPECT_EQ(1, m_Window->GetOwnOK());
+    RaCToolTipMgr *tips = GetToolTipMgr();
+    ASSERT_NE(nullptr, tips);
+    tips->ToolTipSetDisabled(true);
+    Offer(Money());
+    EXPECT_TRUE(static_cast<MIBase2D *>(m_Popup)->IsVisible());
     static_cast<MIBase2D *>(m_Window)->Show(false);
     EXPECT_EQ(0, m_Window->GetOwnOK());
+    EXPECT_FALSE(tips->IsDisabled());
+    EXPECT_FALSE(static_cast<MIBase2D *>(m_Popup)->IsVisible()) << "detached: the popup hides";
 }
 
 TEST_F(RaTradeWindowTest, ThePartnersBasketShowsAtMostFiveWithIconsTakenAndGivenBack)
