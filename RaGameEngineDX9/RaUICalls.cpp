@@ -83,6 +83,7 @@ RaUICALLS MakeUICalls()
     FillTradeCartCalls(calls);
     FillExitFrameCalls(calls);
     FillGlintShopMainCalls(calls);
+    FillPlayerTradeCalls(calls);
     return calls;
 }
 } // namespace

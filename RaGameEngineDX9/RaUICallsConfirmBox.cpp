@@ -1,6 +1,6 @@
 // The confirm box's entries of the UI core's call table: its answers for Enter and Escape, the
-// in-game control's item and object questions, the auction's questions, and the fields and kinds
-// its callers set.
+// in-game control's item and object questions, the auction's questions, the trade window's
+// question to end the trade, and the fields and kinds its callers set.
 #include "RaCGameError2Frame.h"
 #include "RaUICallFills.h"
 
@@ -63,6 +63,7 @@ void FillConfirmBoxCalls(RaUICALLS &calls)
     calls.pfnRaCGameError2FrameShowError = &OnFrame<Box, &Box::ShowError, int>;
     calls.pfnRaCGameError2FrameAskUseItem = &AskUseItem;
     calls.pfnRaCGameError2FrameAskDumpItem = &AskDumpItem;
+    calls.pfnRaCGameError2FrameAskEndTrade = &OnFrame<Box, &Box::AskEndTrade, const char *>;
     calls.pfnRaCGameError2FrameAskObjectUse = &AskObjectUse;
     calls.pfnRaCGameError2FrameAskAuctionUnregister = &OnFrame<Box, &Box::AskAuctionUnregister, const char *>;
     calls.pfnRaCGameError2FrameAskAuctionBuy = &OnFrame<Box, &Box::AskAuctionBuy, const char *, uint64_t>;

@@ -130,6 +130,7 @@
 #include "RaCGameTradeCartFrame.h"
 #include "RaCGameAvatarDieFrame.h"
 #include "RaCGameSchoolExitFrame.h"
+#include "RaCGameAvatarItemTradeFrame.h"
 
 namespace
 {
@@ -333,6 +334,8 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGlintItemShopMainFrame", &RaCGlintItemShopMainFrame::s_Class},
     {"RaCGlintItemShopErrorFrame", &RaCGlintItemShopErrorFrame::s_Class},
     {"RaCGlintItemShopItemDesc", &RaCGlintItemShopItemDesc::s_Class},
+    // The player trade window.
+    {"RaCGameAvatarItemTradeFrame", &RaCGameAvatarItemTradeFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -226,6 +226,7 @@
 #include "RaCGlintItemShopErrorFrame.h"
 #include "RaCGlintItemShopItemDesc.h"
 #include "RaCGlintItemShopMainFrame.h"
+#include "RaCGameAvatarItemTradeFrame.h"
 #include "RaCItemInventory.h"
 #include "RaCGameInvenMenuFrame.h"
 #include "RaCGameCrystalMenuFrame.h"
@@ -6086,6 +6087,87 @@ TEST(RaGameEngineDX9UICalls, TheRankingProcessStoresThroughTheHighScoreWindow)
     UICallRaCGameEpisodeLobbyHighScoreFrameAddRanks(scores, 5, 2, &ranks);
     UICallRaCGameEpisodeLobbyHighScoreFrameSetHeldCount(scores, 5, 2, 99);
     EXPECT_EQ(99u, scores->GetRankingSerial(5, 2));
+
+// The player trade window's rows: the trade process's names, id, arrival, basket, money, OK, open flag
+// and release; the waiting item's flag and the shown flag; the dispatcher's check and waiting item;
+// the confirm box's answers and question; Esc. Another class, or none, takes nothing.
+TEST(RaGameEngineDX9UICalls, ThePlayerTradeRowsReachTheWindow)
+{
+    ExpectBoundOnce("RaCGameAvatarItemTradeFrame", &RaCGameAvatarItemTradeFrame::s_Class);
+    RaUICALLS &c = g_RaUICalls;
+    auto *root = new RaCGameFrameRoot;
+    auto *trade = AddUINode(root, new RaCGameAvatarItemTradeFrame);
+    auto *box = AddUINode(root, new RaCGameError2Frame);
+    trade->InitFrame();
+    box->InitFrame();
+    RaOpaqueNode(box)->Show(false);
+    RaITEMINFO basket[2];
+    basket[0].itemCate = 3, basket[0].itemType = 7, basket[0].count = 2;
+    basket[1].itemCate = 5, basket[1].itemType = 8, basket[1].count = 1;
+    for (RaCFrameCommon *other : {static_cast<RaCFrameCommon *>(box), static_cast<RaCFrameCommon *>(nullptr)})
+    {
+        c.pfnRaCGameAvatarItemTradeFrameSetOtherName(other, "Bob");
+        c.pfnRaCGameAvatarItemTradeFrameSetOtherCharId(other, 5);
+        c.pfnRaCGameAvatarItemTradeFrameSetOtherBasket(other, basket, 2);
+        EXPECT_EQ(0, c.pfnRaCGameAvatarItemTradeFrameGetShownOnce(other));
+        EXPECT_EQ(1, c.pfnRaCGameAvatarItemTradeFrameCheckItem(other, &basket[1])) << "no window: refused";
+    }
+    EXPECT_EQ("", trade->GetPartnerName());
+    EXPECT_EQ(-1, trade->GetPartnerId());
+    EXPECT_TRUE(trade->GetPartnerItems().empty());
+
+    c.pfnRaCGameAvatarItemTradeFrameSetOtherName(trade, "Bob");
+    c.pfnRaCGameAvatarItemTradeFrameSetMyName(trade, "Ann");
+    c.pfnRaCGameAvatarItemTradeFrameSetOtherCharId(trade, 5);
+    c.pfnRaCGameAvatarItemTradeFrameSetAccepted(trade, 1);
+    EXPECT_EQ("Bob", trade->GetPartnerName());
+    EXPECT_EQ("Ann", trade->GetOwnName());
+    EXPECT_EQ(5, trade->GetPartnerId());
+    EXPECT_EQ(1, trade->IsTradeOpen());
+    // The dispatcher's proposal by drop: an enchant item passes and waits; OK waits for the partner.
+    EXPECT_EQ(0, c.pfnRaCGameAvatarItemTradeFrameCheckItem(trade, &basket[1]));
+    c.pfnRaCGameAvatarItemTradeFrameSetOfferItem(trade, &basket[1]);
+    EXPECT_EQ(1, c.pfnRaCGameAvatarItemTradeFrameGetCountDialogFlag(trade));
+    EXPECT_FALSE(trade->CanOffer());
+    c.pfnRaCGameAvatarItemTradeFrameOnTradeOpened(trade);
+    EXPECT_EQ(1, trade->IsPartnerJoined());
+    EXPECT_TRUE(trade->CanOffer());
+    {
+        DebugCapture quiet; // no inventory: the waiting item is not offered
+        c.pfnRaCGameAvatarItemTradeFramePlaceCountDialog(trade, box, 10, 10);
+        c.pfnRaCGameAvatarItemTradeFrameOfferItem(trade, &basket[0], 1, 0, 0);
+    }
+    EXPECT_TRUE(trade->GetOwnEntries().empty());
+    c.pfnRaCGameAvatarItemTradeFrameSetOtherBasket(trade, basket, 2);
+    c.pfnRaCGameAvatarItemTradeFrameSetOtherMoney(trade, int64_t{1} << 40);
+    c.pfnRaCGameAvatarItemTradeFrameOnOtherConfirm(trade);
+    EXPECT_EQ(2u, trade->GetPartnerItems().size());
+    EXPECT_EQ(int64_t{1} << 40, trade->GetPartnerMoney());
+    EXPECT_EQ(1, trade->GetPartnerOK());
+    RaOpaqueNode(trade)->Show(true);
+    EXPECT_EQ(1, c.pfnRaCGameAvatarItemTradeFrameGetShownOnce(trade));
+
+    // The confirm box's question and answers.
+    c.pfnRaCGameError2FrameAskEndTrade(box, "Bob");
+    EXPECT_TRUE(RaOpaqueNode(box)->IsVisible());
+    c.pfnRaCGameError2FrameAskEndTrade(trade, "Bob");
+    c.pfnRaCGameAvatarItemTradeFrameFinishTrade(box);
+    c.pfnRaCGameAvatarItemTradeFrameFinishTrade(trade);
+    EXPECT_TRUE(RaOpaqueNode(trade)->IsVisible()) << "Yes waits for the server's answer";
+    EXPECT_EQ(2u, trade->GetPartnerItems().size());
+    c.pfnRaCGameAvatarItemTradeFrameReleaseFrame(trade);
+    EXPECT_TRUE(trade->GetPartnerItems().empty());
+    EXPECT_EQ(0, trade->IsTradeOpen());
+    EXPECT_EQ(0, c.pfnRaCGameAvatarItemTradeFrameGetCountDialogFlag(trade));
+    // No, and Esc: the close of the trade.
+    for (auto close : {c.pfnRaCGameAvatarItemTradeFrameCloseTrade, c.pfnRaCGameWindowsClose})
+    {
+        c.pfnRaCGameAvatarItemTradeFrameSetOtherBasket(trade, basket, 1);
+        close(trade);
+        EXPECT_TRUE(trade->GetPartnerItems().empty());
+    }
+    c.pfnRaCGameWindowsClose(nullptr);
+
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
 }

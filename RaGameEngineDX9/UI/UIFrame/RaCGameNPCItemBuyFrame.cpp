@@ -4,11 +4,8 @@
 #include "RaCFrameRoot.h"
 #include "RaCGameCoItemCountFrame.h"
 #include "RaCGameError1Frame.h"
-#include "RaCGameItemCommonStatusDescFrame.h"
-#include "RaCGameItemDescFrame.h"
 #include "RaCGameSkillItemDescFrame.h"
 #include "RaCItemDB.h"
-#include "RaCItemDescData.h"
 #include "RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCLocaleString.h"
@@ -23,6 +20,7 @@
 #include "RaGameDetails.h"
 #include "RaGameText.h"
 #include "RaIIconTextureDB.h"
+#include "RaItemWindowParts.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
 
@@ -33,8 +31,8 @@
 #include "MStatic.h"
 
 #include <algorithm>
+#include <iterator>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
 namespace
@@ -69,7 +67,6 @@ enum : int32_t
     STATUS_X = 566,
     STATUS_Y = 84,
     STONE_SIDE = 13,
-    DESC_CONTEXT = 16,
     PLACE_AT = 255,
     NAME_TIP_PLACEMENT = 96,
     NAME_TIP_BYTES = 19, // a longer full name gets its tooltip
@@ -93,17 +90,6 @@ void AddRedText(int id)
 {
     if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
         g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(id, nullptr, 1, TEXT_COLUMN).c_str(), RED);
-}
-
-// Whether every hexadecimal digit of the id is a decimal one.
-bool DecimalDigits(int32_t id)
-{
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%x", static_cast<unsigned>(id));
-    for (const char *c = digits; *c; ++c)
-        if (*c < '0' || *c > '9')
-            return false;
-    return true;
 }
 
 // The skill's common skill id, 0 without a parameter record.
@@ -214,26 +200,9 @@ const MClassRecord *RaCGameNPCItemBuyFrame::GetRuntimeClass() const
 
 RaCGameNPCItemBuyFrame::Column RaCGameNPCItemBuyFrame::RowOf(int32_t id, int *row)
 {
-    struct Range
-    {
-        int32_t first;
-        Column column;
-    };
-    static const Range ranges[] = {
-        {ID_FIRST_ICON, COLUMN_ICON}, {ID_FIRST_NAME, COLUMN_NAME}, {ID_FIRST_PRICE, COLUMN_PRICE}};
-    if (!DecimalDigits(id))
-        return COLUMN_NONE;
-    for (const Range &range : ranges)
-    {
-        const int32_t r = HexDigitsAsDecimal(id) - HexDigitsAsDecimal(range.first);
-        if (r >= 0 && r < ROWS)
-        {
-            if (row)
-                *row = r;
-            return range.column;
-        }
-    }
-    return COLUMN_NONE;
+    // In the order of the columns.
+    static const int32_t firsts[] = {ID_FIRST_ICON, ID_FIRST_NAME, ID_FIRST_PRICE};
+    return static_cast<Column>(RaRunOf(id, firsts, static_cast<int>(std::size(firsts)), ROWS, row));
 }
 
 const RaITEMINFO *RaCGameNPCItemBuyFrame::OfferOf(int32_t id, size_t *index) const

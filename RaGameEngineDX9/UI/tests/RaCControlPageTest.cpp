@@ -112,6 +112,10 @@
 #include "RaCGameLoginWarning.h"
 #include "RaCGameQuestInfoFrame.h"
 #include "RaCGameEpisodeUserList.h"
+#include "RaCGameAvatarItemTradeFrame.h"
+#include "RaCGameNPCItemBuyFrame.h"
+#include "RaCGameNPCItemSellFrame.h"
+#include "RaCGameTradeNPCFrame.h"
 #include "RaCRenderEnvIcon.h"
 #include "RaCToolTipMgr.h"
 #include "RaCUIEventProcess.h"
@@ -1164,7 +1168,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGlintItemShopItemDesc::s_Class,
                                  &RaCRenderGlintProductIcon::s_Class,
                                  &RaCGameTradeCartFrame::s_Class,
-                                 &RaCGameCrystalFrame::s_Class})
+                                 &RaCGameCrystalFrame::s_Class,
+                                 &RaCGameAvatarItemTradeFrame::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1353,7 +1358,30 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_NE(nullptr, crystal->FindChildByID(&MEditBox::s_Class, RaCGameCrystalFrame::ID_DESC));
     EXPECT_NE(nullptr, crystal->FindChildById(RaCGameCrystalFrame::ID_CLOSE));
     EXPECT_EQ(1, control->UnloadTrade());
-    EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameTradeCartFrame::s_Class));
+    EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameTradeCartFrame::s_Class,
+    // The trade page: the player trade window with both sides' slots and names, its moneys, ready
+    // marks and buttons, hidden until a trade opens.
+    ASSERT_EQ(1, control->LoadTrade()) << log.Text();
+    {
+        RaCFrameCommon *trade = control->GetFrameRoot()->FindFrame(&RaCGameAvatarItemTradeFrame::s_Class);
+        ASSERT_NE(nullptr, trade) << log.Text();
+        EXPECT_FALSE(static_cast<MIBase2D *>(trade)->IsVisible());
+        EXPECT_EQ(3, trade->GetGroup());
+        for (int32_t first : {0x15400, 0x15405})
+            for (int i = 0; i < 5; ++i)
+                EXPECT_NE(nullptr,
+                          trade->FindChildByID(&RaCRenderStatic::s_Class, RaCFrameCommon::AddToHexId(first, i)))
+                    << first << " " << i;
+        for (int32_t child : {0x15410, 0x15411, 0x15412, 0x15416, 0x15417, 0x15419, 0x15420, 0x15421, 0x15432, 0x15433})
+            EXPECT_NE(nullptr, trade->FindChildByID(&MEditBox::s_Class, child)) << child;
+        for (int32_t child : {0x15434, 0x15435, 259})
+            EXPECT_NE(nullptr, trade->FindChildByID(&MButton::s_Class, child)) << child;
+        for (int32_t child : {0x15437, 0x15438})
+            EXPECT_NE(nullptr, trade->FindChildByID(&MStatic::s_Class, child)) << child;
+        for (int32_t child : {0x15439, 0x15440})
+            EXPECT_NE(nullptr, trade->FindChildByID(&RaCRenderStatic::s_Class, child)) << child;
+    }
+    EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameAvatarItemTradeFrame::s_Class));
     // The status window's other four tabs, each registered with the window, with their controls
     // and the lists made from their class ids.
     auto *skills =
