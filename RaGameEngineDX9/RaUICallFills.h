@@ -59,3 +59,4 @@ void FillAuctionCalls(RaUICALLS &calls);
 void FillNpcShopCalls(RaUICALLS &calls);
 void FillExitFrameCalls(RaUICALLS &calls);
 void FillGlintShopMainCalls(RaUICALLS &calls);
+void FillGlintShopDialogCalls(RaUICALLS &calls);

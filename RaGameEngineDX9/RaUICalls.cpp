@@ -82,6 +82,7 @@ RaUICALLS MakeUICalls()
     FillNpcShopCalls(calls);
     FillExitFrameCalls(calls);
     FillGlintShopMainCalls(calls);
+    FillGlintShopDialogCalls(calls);
     return calls;
 }
 } // namespace

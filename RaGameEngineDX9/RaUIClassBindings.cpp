@@ -102,6 +102,9 @@
 #include "RaCGlintItemShopErrorFrame.h"
 #include "RaCGlintItemShopItemDesc.h"
 #include "RaCGlintItemShopMainFrame.h"
+#include "RaCGlintItemShopSetupLarge.h"
+#include "RaCGlintItemShopSetupSmall.h"
+#include "RaCGlintItemShopSetupSmallPanels.h"
 #include "RaCGameCrystalMenuFrame.h"
 #include "RaCEpisodeClearResult.h"
 #include "RaCEpisodeClearMyStats.h"
@@ -312,6 +315,13 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGlintItemShopMainFrame", &RaCGlintItemShopMainFrame::s_Class},
     {"RaCGlintItemShopErrorFrame", &RaCGlintItemShopErrorFrame::s_Class},
     {"RaCGlintItemShopItemDesc", &RaCGlintItemShopItemDesc::s_Class},
+    {"RaCGlintItemShopSetupLarge", &RaCGlintItemShopSetupLarge::s_Class},
+    {"RaCGlintItemShopSetupSmall", &RaCGlintItemShopSetupSmall::s_Class},
+    {"RaCGlintItemShopSetupSmallMessage", &RaCGlintItemShopSetupSmallMessage::s_Class},
+    {"RaCGlintItemShopSetupSmallRequest", &RaCGlintItemShopSetupSmallRequest::s_Class},
+    {"RaCGlintItemShopSetupSmallConfirm", &RaCGlintItemShopSetupSmallConfirm::s_Class},
+    {"RaCGlintItemShopSetupSmallRadio", &RaCGlintItemShopSetupSmallRadio::s_Class},
+    {"RaCGlintItemShopSetupLargeRadio", &RaCGlintItemShopSetupLargeRadio::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

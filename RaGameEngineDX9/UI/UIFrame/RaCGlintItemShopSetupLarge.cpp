@@ -1,0 +1,371 @@
+#include "RaCGlintItemShopSetupLarge.h"
+
+#include "RaCControl.h"
+#include "RaCFrameRoot.h"
+#include "RaCGameError1Frame.h"
+#include "RaCGlintItemShopMainFrame.h"
+#include "RaCGlintItemShopMgr.h"
+#include "RaCLocaleString.h"
+#include "RaCRenderGlintProductIcon.h"
+#include "RaCSvrRequestSender.h"
+#include "RaCUIMarker.h"
+#include "RaItemMath.h"
+#include "RaTextArgs.h"
+#include "RaUICalls.h"
+#include "RaUISounds.h"
+
+#include "KoLogger3.h"
+#include "MButton.h"
+#include "MClassRecord.h"
+#include "MEditBox.h"
+#include "MIPlayer.h"
+#include "MStatic.h"
+#include "MString.h"
+
+#include <cstdio>
+
+namespace
+{
+MObject *CreateSetupLarge()
+{
+    return new RaCGlintItemShopSetupLarge;
+}
+
+MObject *CreateLargeRadio()
+{
+    return new RaCGlintItemShopSetupLargeRadio;
+}
+
+enum : uint32_t
+{
+    NOTIFY_CLICK = 0x10000,
+};
+enum : int
+{
+    TEXT_COLUMN = 1,
+    LINE_BREAKS = 1,
+};
+
+template <class T> T *As(MIBase2D *control)
+{
+    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
+    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
+}
+
+RaCGlintItemShopMgr *Shop()
+{
+    return RaCGlintItemShopMgr::GetSingletonPtr();
+}
+} // namespace
+
+MClassRecord RaCGlintItemShopSetupLarge::s_Class("RaCGlintItemShopSetupLarge", &RaCFrameCommon::s_Class,
+                                                 CreateSetupLarge, 0x2087220, MClassRecord::REGISTER_LATER);
+MClassRecord RaCGlintItemShopSetupLargeRadio::s_Class("RaCGlintItemShopSetupLargeRadio", &RaCFrameCommon::s_Class,
+                                                      CreateLargeRadio, 0x2087226, MClassRecord::REGISTER_LATER);
+
+RaCGlintItemShopSetupLarge::RaCGlintItemShopSetupLarge() : m_nMode(0), m_pRadio(nullptr), m_nTeaseId(-1)
+{
+}
+
+RaCGlintItemShopSetupLarge::~RaCGlintItemShopSetupLarge() = default;
+
+const MClassRecord *RaCGlintItemShopSetupLarge::GetRuntimeClass() const
+{
+    return &s_Class;
+}
+
+int RaCGlintItemShopSetupLarge::GetGroup()
+{
+    return GROUP;
+}
+
+void RaCGlintItemShopSetupLarge::BringToFront()
+{
+    RaCFrameCommon::BringToFront();
+}
+
+// ---- set-up and close -----------------------------------------------------------------------------
+
+void RaCGlintItemShopSetupLarge::InitFrame()
+{
+    RaCFrameCommon::InitFrame();
+    RaCentreGlintDialog(this);
+    for (MPOSITION p = Begin(); p != End(); p = p->next)
+    {
+        MIBase2D *child = static_cast<MIBase2D *>(p->item);
+        if (auto *box = As<MEditBox>(child))
+            box->SetText("");
+        else if (As<MButton>(child) && child->GetControlID() == ID_HIDDEN)
+            child->Show(false);
+        else if (RaCFrameCommon *frame = AsFrame(child))
+            frame->InitFrame();
+    }
+    SetOrder(ORDER);
+}
+
+void RaCGlintItemShopSetupLarge::FinishFrame()
+{
+    ReleaseIcons();
+    RaCFrameCommon::FinishFrame();
+}
+
+void RaCGlintItemShopSetupLarge::Show(bool show)
+{
+    if (show)
+        Enable(true);
+    else
+        RaEnableGlintMainFrame(this);
+    RaCFrameCommon::Show(show);
+}
+
+void RaCGlintItemShopSetupLarge::RegisterRadio(RaCGlintItemShopSetupLargeRadio *radio)
+{
+    m_pRadio = radio;
+}
+
+// ---- operations -----------------------------------------------------------------------------------
+
+void RaCGlintItemShopSetupLarge::SetBoxText(int32_t id, const char *text)
+{
+    if (auto *box = As<MEditBox>(FindChildById(id)))
+        box->SetText(text ? text : "");
+}
+
+std::string RaCGlintItemShopSetupLarge::BoxText(int32_t id)
+{
+    auto *box = As<MEditBox>(FindChildById(id));
+    if (!box)
+        return std::string();
+    MString text;
+    box->GetText(&text);
+    return static_cast<const char *>(text);
+}
+
+void RaCGlintItemShopSetupLarge::SetPicture(int32_t id, int state)
+{
+    auto *picture = As<MStatic>(FindChildById(id));
+    if (MIPlayer *image = picture ? picture->GetImage() : nullptr)
+        image->SetFrame(state);
+}
+
+void RaCGlintItemShopSetupLarge::SetMode(int mode)
+{
+    SetPicture(ID_PICTURE, 0);
+    SetPicture(ID_TITLE, 0);
+    if (MIBase2D *shown = FindChildById(ID_FRAME_PICTURE))
+        shown->Show(true);
+    if (m_pRadio)
+        m_pRadio->Show(false);
+    SetBoxText(ID_LABEL, GetLocaleStringEx(TEXT_LABEL, nullptr, LINE_BREAKS, TEXT_COLUMN).c_str());
+    m_nMode = mode;
+}
+
+int RaCGlintItemShopSetupLarge::GetMode() const
+{
+    return m_nMode;
+}
+
+void RaCGlintItemShopSetupLarge::SetProduct(const RaGlintProductEntry *product, int teaseId)
+{
+    ReleaseIcons();
+    if (!product)
+        return;
+    // The copy first: the entry may be a list row that goes while this dialog shows.
+    const RaGlintProductEntry copy = *product;
+    m_nTeaseId = teaseId;
+    m_Shown.Take(copy.productID, copy.secondIconID, &copy);
+    SetBoxText(ID_NAME, RaGlintField(copy.name, sizeof(copy.name)).c_str());
+    SetBoxText(ID_DESCRIPTION,
+               ApplyTextArgs(RaGlintField(copy.description, sizeof(copy.description)).c_str(), nullptr, LINE_BREAKS)
+                   .c_str());
+    ShowPriceAndBalance(copy.price, copy.priceType);
+    if (RaCGlintItemShopMgr *shop = Shop())
+        shop->SetSelectedProductId(copy.productID);
+    if (auto *icon = As<RaCRenderGlintProductIcon>(FindChildById(ID_ICON)))
+        icon->SetProductIcon(RaGlintShownProduct::ICON_KIND, copy.productID, copy.secondIconID,
+                             RaGlintShownProduct::ICON_SIZE, RaGlintShownProduct::ICON_SIZE);
+}
+
+void RaCGlintItemShopSetupLarge::ShowPriceAndBalance(int64_t price, int priceType)
+{
+    SetBoxText(ID_PRICE, RaCGlintItemShopMgr::FormatPrice(priceType, price).c_str());
+    const RaCGlintItemShopMgr *shop = Shop();
+    const int64_t balance = shop ? shop->GetBalance(priceType) : 0;
+    SetBoxText(ID_BEFORE, FormatGroupedText(balance).c_str());
+    SetBoxText(ID_AFTER, FormatGroupedText(RaSubSaturated<int64_t>(balance, price)).c_str());
+    SetPicture(ID_CURRENCY_1, priceType == 0 ? 1 : 0);
+    SetPicture(ID_CURRENCY_2, priceType == 0 ? 1 : 0);
+}
+
+void RaCGlintItemShopSetupLarge::SetRecipient(const char *name, const char *phone)
+{
+    SetBoxText(ID_RECIPIENT, name);
+    SetBoxText(ID_PHONE, phone);
+}
+
+void RaCGlintItemShopSetupLarge::SetRecipientFromTease(const char *name, int32_t phone)
+{
+    char number[16];
+    std::snprintf(number, sizeof(number), "%08d", phone);
+    SetRecipient(name, number);
+}
+
+void RaCGlintItemShopSetupLarge::SetRecipientReadOnly(int flag)
+{
+    for (int32_t id : {ID_RECIPIENT, ID_PHONE})
+        if (auto *box = As<MEditBox>(FindChildById(id)))
+            box->SetStyle(MEditBox::STYLE_READ_ONLY, flag != 0);
+}
+
+void RaCGlintItemShopSetupLarge::EnablePhoneBook(int flag)
+{
+    if (MIBase2D *button = FindChildById(ID_PHONE_BOOK))
+        button->Enable(flag != 0);
+}
+
+bool RaCGlintItemShopSetupLarge::IsSelfRecipient()
+{
+    return RaIsOwnRecipient(BoxText(ID_RECIPIENT), BoxText(ID_PHONE));
+}
+
+void RaCGlintItemShopSetupLarge::ReleaseIcons()
+{
+    m_Shown.Release();
+}
+
+int32_t RaCGlintItemShopSetupLarge::GetProductId() const
+{
+    return m_Shown.GetProductId();
+}
+
+int32_t RaCGlintItemShopSetupLarge::GetTeaseId() const
+{
+    return m_nTeaseId;
+}
+
+int32_t RaCGlintItemShopSetupLarge::GetIconRefs() const
+{
+    return m_Shown.GetIconRefs();
+}
+
+const RaGlintProductEntry *RaCGlintItemShopSetupLarge::GetShownProduct() const
+{
+    return m_Shown.GetEntry();
+}
+
+// ---- actions --------------------------------------------------------------------------------------
+
+void RaCGlintItemShopSetupLarge::ShowErrorBox(int kind)
+{
+    if (RaCFrameCommon *box = RaFindRootFrame(this, "RaCGameError1Frame"))
+        UICallRaCGameError1FrameShowError(box, kind);
+}
+
+void RaCGlintItemShopSetupLarge::Present()
+{
+    PlayUISound(SOUND_PRESS);
+    if (IsSelfRecipient())
+    {
+        ShowErrorBox(ERROR_SELF);
+        return;
+    }
+    if (m_nMode != 0 && m_nMode != 1)
+        return;
+    const RaGlintProductEntry *product = m_Shown.GetEntry();
+    if (!product || m_Shown.GetProductId() == -1)
+    {
+        g_Log.Print("RaCGlintItemShopSetupLarge: no product shown, no present sent\n");
+        return;
+    }
+    RaCGlintItemShopMgr *shop = Shop();
+    if (!shop || !shop->CanAfford(product->priceType, product->price))
+    {
+        RaCFrameRoot *root = GetFrameRoot();
+        if (auto *main = dynamic_cast<RaCGlintItemShopMainFrame *>(
+                root ? AsFrame(root->FindFrameById(RaCGlintItemShopMainFrame::CLASS_ID)) : nullptr))
+            main->ShowFundsError(product->priceType);
+        return;
+    }
+    const std::string name = BoxText(ID_RECIPIENT);
+    const std::string phone = BoxText(ID_PHONE);
+    if (name.empty())
+    {
+        ShowErrorBox(ERROR_NO_NAME);
+        return;
+    }
+    if (!RaIsGlintPhoneText(phone))
+    {
+        ShowErrorBox(ERROR_PHONE);
+        return;
+    }
+    if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
+        sender->SendGlintProductPresentReq(product->productID, m_nTeaseId, name.c_str(), RaGlintPhoneValue(phone),
+                                           BoxText(ID_MEMO).c_str());
+    Enable(false);
+}
+
+void RaCGlintItemShopSetupLarge::Close()
+{
+    PlayUISound(SOUND_CLOSE);
+    RaRestoreGlintMenuWindows(this, true);
+    Show(false);
+}
+
+void RaCGlintItemShopSetupLarge::Charge()
+{
+    if (RaCFrameRoot *root = GetFrameRoot())
+    {
+        root->ShowFrameById(RaCGlintItemShopMgr::INFO_BODY_CLASS);
+        root->HideFrameById(CLASS_ID);
+        if (RaCFrameCommon *body = AsFrame(root->FindFrameById(RaCGlintItemShopMgr::INFO_BODY_CLASS)))
+            UICallRaCGlintItemShopInfoBodySetView(body, TAB_CHARGE);
+    }
+    PlayUISound(SOUND_PRESS);
+}
+
+bool RaCGlintItemShopSetupLarge::OnNotify(MIBase2D *sender, uint32_t code)
+{
+    if (code == NOTIFY_CLICK && sender)
+    {
+        switch (sender->GetControlID())
+        {
+        case ID_PRESENT:
+            Present();
+            break;
+        case ID_CLOSE:
+        case ID_CLOSE_BOX:
+            Close();
+            break;
+        case ID_CHARGE:
+            Charge();
+            break;
+        case ID_PHONE_BOOK:
+            PlayUISound(SOUND_PRESS);
+            if (RaCGlintItemShopMgr *shop = Shop())
+                shop->OpenPhoneBook();
+            break;
+        default:
+            break;
+        }
+    }
+    return RaCFrameCommon::OnNotify(sender, code);
+}
+
+// ---- the radio panel ------------------------------------------------------------------------------
+
+const MClassRecord *RaCGlintItemShopSetupLargeRadio::GetRuntimeClass() const
+{
+    return &s_Class;
+}
+
+void RaCGlintItemShopSetupLargeRadio::InitFrame()
+{
+    RaCFrameCommon::InitFrame();
+    if (auto *dialog = dynamic_cast<RaCGlintItemShopSetupLarge *>(AsFrame(GetParent())))
+        dialog->RegisterRadio(this);
+}
+
+void RaCGlintItemShopSetupLargeRadio::BringToFront()
+{
+    RaCFrameCommon::BringToFront();
+}
