@@ -37,11 +37,16 @@
 #include "TestSupport/MTestResourceContext.h"
 #include "TestSupport/RecordingServerObject.h"
 #include "TestSupport/SbNamedTexts.h"
+#include "TestSupport/SbClassListScope.h"
 #include "TestSupport/SbReceived.h"
+#include "TestSupport/ScratchDir.h"
 
 #include "MButton.h"
 #include "MEditBox.h"
+#include "MFileDescriptorStream.h"
 #include "MIPlayer.h"
+#include "MKitControlClasses.h"
+#include "MPage.h"
 #include "MRadioButton.h"
 #include "MStatic.h"
 
@@ -51,6 +56,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -948,4 +954,89 @@ TEST_F(RaCGlintItemShopSetupDialogsTest, TheShownProductIsACopyWithItsOwnIconRef
     m_Small->SetProduct(&m_Product, -1);
     m_Small->FinishFrame();
     EXPECT_EQ(0, m_Icons.Held());
+}
+
+// The dialogs as the kit makes them from a page written with its writer: found by their class ids,
+// their sub-panels made as child frames that register at the dialogs' set-up.
+TEST(RaCGlintItemShopSetupPageTest, TheDialogsLoadByClassIdAndTheirPanelsRegister)
+{
+    MRegisterKitControlClasses();
+    // The dialogs' classes ahead of records of the same ids other tests registered, then those again.
+    std::vector<MClassRecord *> registered;
+    for (MClassRecord *record = MClassRecord::GetFirst(); record; record = record->next)
+        registered.push_back(record);
+    auto classes = std::make_unique<SbClassListScope>();
+    for (MClassRecord *record :
+         {&Small::s_Class, &RaCGlintItemShopSetupSmallMessage::s_Class, &RaCGlintItemShopSetupSmallRequest::s_Class,
+          &RaCGlintItemShopSetupSmallConfirm::s_Class, &RaCGlintItemShopSetupSmallRadio::s_Class, &Large::s_Class,
+          &RaCGlintItemShopSetupLargeRadio::s_Class, &RaCRenderGlintProductIcon::s_Class, &RaCCustomEditBox::s_Class})
+        MClassRecord::Register(record);
+    for (MClassRecord *record : registered)
+        MClassRecord::Register(record);
+    ScratchDir dir;
+    const std::string path = dir.File("ItemShop.mpd");
+    {
+        RaTestFramePage written;
+        auto *small = written.Add(new Small, 0, 0, 400, 300);
+        written.Add(new RaCRenderGlintProductIcon, 10, 10, 128, 128, small)->SetControlID(Small::ID_ICON);
+        written.Add(new MEditBox, 150, 10, 200, 20, small)->SetControlID(Small::ID_NAME);
+        written.Add(new MButton, 10, 260, 60, 20, small)->SetControlID(Small::ID_OK);
+        written.Add(new MStatic, 10, 200, 300, 40, small)->SetControlID(Small::ID_COVER);
+        auto *request = written.Add(new RaCGlintItemShopSetupSmallRequest, 10, 150, 300, 100, small);
+        written.Add(new MEditBox, 0, 0, 100, 20, request)->SetControlID(103185);
+        written.Add(new MEditBox, 0, 30, 100, 20, request)->SetControlID(103186);
+        auto *confirm = written.Add(new RaCGlintItemShopSetupSmallConfirm, 10, 150, 300, 100, small);
+        written.Add(new MEditBox, 0, 0, 300, 20, confirm)->SetControlID(103204);
+        written.Add(new RaCGlintItemShopSetupSmallMessage, 10, 150, 300, 60, small);
+        auto *amount = written.Add(new RaCGlintItemShopSetupSmallRadio, 10, 200, 300, 40, small);
+        for (int k = 0; k < 5; ++k)
+            written.Add(new MRadioButton, 50 * k, 0, 40, 20, amount)->SetControlID(103046 + k);
+        auto *large = written.Add(new Large, 0, 0, 500, 400);
+        written.Add(new MEditBox, 10, 10, 200, 20, large)->SetControlID(Large::ID_RECIPIENT);
+        written.Add(new RaCCustomEditBox, 10, 40, 200, 60, large)->SetControlID(Large::ID_MEMO);
+        written.Add(new RaCGlintItemShopSetupLargeRadio, 10, 300, 40, 8, large);
+        MFileDescriptorStream file;
+        ASSERT_TRUE(file.Open(path.c_str(), MFileDescriptorStream::OPEN_UPDATE | MFileDescriptorStream::OPEN_CREATE));
+        ASSERT_GT(static_cast<MIObject *>(written.m_pPage)->Write(&file, 0), 8);
+    }
+    MPage *page = MLoadPageFile(path.c_str(), nullptr);
+    ASSERT_NE(nullptr, page);
+    RaCFrameRoot *root = RaCFrameRoot::AsRoot(page->GetFirstChild());
+    ASSERT_NE(nullptr, root);
+    auto *small = dynamic_cast<Small *>(RaCFrameCommon::AsFrame(root->FindFrameById(0x2087221)));
+    auto *large = dynamic_cast<Large *>(RaCFrameCommon::AsFrame(root->FindFrameById(0x2087220)));
+    ASSERT_TRUE(small && large);
+    {
+        DebugCapture quiet; // the pages' controls the test leaves out
+        small->InitFrame();
+        large->InitFrame();
+    }
+    small->SetRecipient("Bob", "00000001");
+    EXPECT_EQ("Bob", small->GetRecipientName());
+    EXPECT_EQ("00000001", small->GetRecipientPhone());
+    small->SetMode(8);
+    EXPECT_EQ(500, small->GetSelectedAmount()) << "the amount panel registered";
+    EXPECT_EQ(1, small->IsAmountUnlocked());
+    small->SetMode(6);
+    MEditBox *text = nullptr;
+    for (MPOSITION p = static_cast<MIBase2D *>(small)->Begin(); p != static_cast<MIBase2D *>(small)->End() && !text;
+         p = p->next)
+        if (auto *panel = dynamic_cast<RaCGlintItemShopSetupSmallConfirm *>(
+                RaCFrameCommon::AsFrame(static_cast<MIBase2D *>(p->item))))
+            text = dynamic_cast<MEditBox *>(panel->FindChildById(103204));
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(RaCGlintItemShopSetupSmallConfirm::ID_TEXT, text->GetControlID());
+    small->SetConfirmText("sure");
+    EXPECT_EQ("sure", RaTestText(text)) << "the confirm panel registered";
+    MIBase2D *largeRadio = nullptr;
+    for (MPOSITION p = static_cast<MIBase2D *>(large)->Begin(); p != static_cast<MIBase2D *>(large)->End(); p = p->next)
+        if (dynamic_cast<RaCGlintItemShopSetupLargeRadio *>(RaCFrameCommon::AsFrame(static_cast<MIBase2D *>(p->item))))
+            largeRadio = static_cast<MIBase2D *>(p->item);
+    ASSERT_NE(nullptr, largeRadio);
+    EXPECT_TRUE(largeRadio->IsVisible());
+    large->SetMode(1);
+    EXPECT_FALSE(largeRadio->IsVisible()) << "the radio panel registered";
+    page->ReleaseCollections();
+    static_cast<MIObject *>(page)->Release();
+    classes.reset();
 }
