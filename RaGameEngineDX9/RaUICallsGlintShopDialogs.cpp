@@ -21,11 +21,9 @@ void FillGlintShopDialogCalls(RaUICALLS &calls)
     calls.pfnRaCGlintItemShopSetupSmallSetMessage = &OnFrame<Small, &Small::SetConfirmText, const char *>;
     calls.pfnRaCGlintItemShopSetupSmallSetBalanceChange = &OnFrame<Small, &Small::ShowBalances, int64_t, int64_t>;
     calls.pfnRaCGlintItemShopSetupSmallSetCurrency = &OnFrame<Small, &Small::SetConfirmKind, int, int>;
-    calls.pfnRaCGlintItemShopSetupSmallSetRecipient =
-        &OnFrame<Small, &Small::SetRecipient, const char *, const char *>;
+    calls.pfnRaCGlintItemShopSetupSmallSetRecipient = &OnFrame<Small, &Small::SetRecipient, const char *, const char *>;
     calls.pfnRaCGlintItemShopSetupSmallConfirmBuy = &OnFrame<Small, &Small::ConfirmBuy>;
-    calls.pfnRaCGlintItemShopSetupLargeSetRecipient =
-        &OnFrame<Large, &Large::SetRecipient, const char *, const char *>;
+    calls.pfnRaCGlintItemShopSetupLargeSetRecipient = &OnFrame<Large, &Large::SetRecipient, const char *, const char *>;
     calls.pfnRaCGlintItemShopSetupLargeSetRecipientReadOnly = &OnFrame<Large, &Large::SetRecipientReadOnly, int>;
     calls.pfnRaCGlintItemShopSetupLargeEnablePhoneBook = &OnFrame<Large, &Large::EnablePhoneBook, int>;
     calls.pfnRaCGlintItemShopSetupLargeSetMode = &OnFrame<Large, &Large::SetMode, int>;

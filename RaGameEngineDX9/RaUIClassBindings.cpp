@@ -104,7 +104,7 @@
 #include "RaCGlintItemShopMainFrame.h"
 #include "RaCGlintItemShopSetupLarge.h"
 #include "RaCGlintItemShopSetupSmall.h"
-#include "RaCGlintItemShopSetupSmallPanels.h"
+#include "RaCGlintItemShopSetupSmallPanel.h"
 #include "RaCGameCrystalMenuFrame.h"
 #include "RaCEpisodeClearResult.h"
 #include "RaCEpisodeClearMyStats.h"

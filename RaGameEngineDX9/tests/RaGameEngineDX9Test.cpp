@@ -219,7 +219,7 @@
 #include "RaCCustomEditBox.h"
 #include "RaCGlintItemShopSetupLarge.h"
 #include "RaCGlintItemShopSetupSmall.h"
-#include "RaCGlintItemShopSetupSmallPanels.h"
+#include "RaCGlintItemShopSetupSmallPanel.h"
 #include "RaCGlintProductDB.h"
 #include "RaCItemInventory.h"
 #include "RaCGameInvenMenuFrame.h"

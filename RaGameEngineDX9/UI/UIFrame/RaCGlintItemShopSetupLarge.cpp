@@ -175,9 +175,9 @@ void RaCGlintItemShopSetupLarge::SetProduct(const RaGlintProductEntry *product, 
     m_nTeaseId = teaseId;
     m_Shown.Take(copy.productID, copy.secondIconID, &copy);
     SetBoxText(ID_NAME, RaGlintField(copy.name, sizeof(copy.name)).c_str());
-    SetBoxText(ID_DESCRIPTION,
-               ApplyTextArgs(RaGlintField(copy.description, sizeof(copy.description)).c_str(), nullptr, LINE_BREAKS)
-                   .c_str());
+    SetBoxText(
+        ID_DESCRIPTION,
+        ApplyTextArgs(RaGlintField(copy.description, sizeof(copy.description)).c_str(), nullptr, LINE_BREAKS).c_str());
     ShowPriceAndBalance(copy.price, copy.priceType);
     if (RaCGlintItemShopMgr *shop = Shop())
         shop->SetSelectedProductId(copy.productID);

@@ -6,11 +6,11 @@
 // (RaCGlintItemShopSetupLargeRadio) registers itself and stays hidden.
 //
 // The shown product is the dialog's own copy with the icon references taken for it (see
-// RaGlintShopDialogParts.h); the request sends only the copy's id.
+// RaGlintShownProduct.h); the request sends only the copy's id.
 #pragma once
 
 #include "RaCFrameCommon.h"
-#include "RaGlintShopDialogParts.h"
+#include "RaGlintShownProduct.h"
 
 #include <cstdint>
 #include <string>

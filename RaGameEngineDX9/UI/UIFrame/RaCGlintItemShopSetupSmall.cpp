@@ -6,7 +6,7 @@
 #include "RaCGlintItemShopMainFrame.h"
 #include "RaCGlintItemShopMgr.h"
 #include "RaCGlintItemShopSetupLarge.h"
-#include "RaCGlintItemShopSetupSmallPanels.h"
+#include "RaCGlintItemShopSetupSmallPanel.h"
 #include "RaCGlintProductDB.h"
 #include "RaCLocaleString.h"
 #include "RaCRenderGlintProductIcon.h"
@@ -75,9 +75,8 @@ MClassRecord RaCGlintItemShopSetupSmall::s_Class("RaCGlintItemShopSetupSmall", &
 
 RaCGlintItemShopSetupSmall::RaCGlintItemShopSetupSmall()
     : m_pMessage(nullptr), m_pRequest(nullptr), m_pConfirm(nullptr), m_pAmount(nullptr), m_pButtons{},
-      m_pResultClose(nullptr), m_pOpenPresent(nullptr), m_pTitle(nullptr), m_pPicture(nullptr),
-      m_pPriceLabel(nullptr), m_pName(nullptr), m_pPrice(nullptr), m_pDescription(nullptr), m_pIcon(nullptr),
-      m_nMode(0), m_nEntryId(-1)
+      m_pResultClose(nullptr), m_pOpenPresent(nullptr), m_pTitle(nullptr), m_pPicture(nullptr), m_pPriceLabel(nullptr),
+      m_pName(nullptr), m_pPrice(nullptr), m_pDescription(nullptr), m_pIcon(nullptr), m_nMode(0), m_nEntryId(-1)
 {
 }
 
@@ -228,9 +227,7 @@ void RaCGlintItemShopSetupSmall::SetMode(int mode)
         for (int32_t id : ids)
             ShowControl(id);
     };
-    const auto confirmText = [this](int id, const RaTextArgList *args) {
-        SetConfirmText(Text(id, args).c_str());
-    };
+    const auto confirmText = [this](int id, const RaTextArgList *args) { SetConfirmText(Text(id, args).c_str()); };
     switch (mode)
     {
     case MODE_GLINT_CONFIRM: {

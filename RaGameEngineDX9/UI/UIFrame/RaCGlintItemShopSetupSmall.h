@@ -2,7 +2,7 @@
 // 14). One dialog in ten modes: buying a product, presenting Glint to another character, asking
 // another character for a product (a tease), a received present to open or a received tease to
 // answer, and the screens of the server's answers. Its four sub-panels (message, recipient, confirm,
-// amount; RaCGlintItemShopSetupSmallPanels.h) register themselves at its set-up; it shows and hides
+// amount; RaCGlintItemShopSetupSmallPanel.h) register themselves at its set-up; it shows and hides
 // them per mode and forwards to them.
 //
 // The shown product is the dialog's own copy (RaGlintShownProduct) with the icon references taken for
@@ -10,7 +10,7 @@
 #pragma once
 
 #include "RaCFrameCommon.h"
-#include "RaGlintShopDialogParts.h"
+#include "RaGlintShownProduct.h"
 
 #include <cstdint>
 #include <string>

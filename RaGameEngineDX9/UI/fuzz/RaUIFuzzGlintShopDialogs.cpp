@@ -6,7 +6,7 @@
 #include "RaCGlintItemShopMgr.h"
 #include "RaCGlintItemShopSetupLarge.h"
 #include "RaCGlintItemShopSetupSmall.h"
-#include "RaCGlintItemShopSetupSmallPanels.h"
+#include "RaCGlintItemShopSetupSmallPanel.h"
 #include "RaCRenderGlintProductIcon.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCUIMarker.h"
@@ -84,10 +84,18 @@ template <class T> MIBase2D *Node(T *object)
     return static_cast<MIBase2D *>(object);
 }
 
-constexpr int32_t SMALL_CLICKS[] = {Small::ID_OK,           Small::ID_TEASE_CLOSE,   Small::ID_SEND_TEASE,
-                                    Small::ID_CLOSE,        Small::ID_BUY,           Small::ID_UNUSED,
-                                    Small::ID_RESULT_CLOSE, Small::ID_OPEN_PRESENT,  Small::ID_CLOSE_BOX,
-                                    103184,                 103046,                  103050};
+constexpr int32_t SMALL_CLICKS[] = {Small::ID_OK,
+                                    Small::ID_TEASE_CLOSE,
+                                    Small::ID_SEND_TEASE,
+                                    Small::ID_CLOSE,
+                                    Small::ID_BUY,
+                                    Small::ID_UNUSED,
+                                    Small::ID_RESULT_CLOSE,
+                                    Small::ID_OPEN_PRESENT,
+                                    Small::ID_CLOSE_BOX,
+                                    103184,
+                                    103046,
+                                    103050};
 constexpr int32_t LARGE_CLICKS[] = {Large::ID_PRESENT, Large::ID_CLOSE, Large::ID_CHARGE, Large::ID_PHONE_BOOK,
                                     Large::ID_CLOSE_BOX};
 // The boxes typed into: the recipient panel's and the large dialog's.
@@ -151,14 +159,14 @@ void WorkDialogs(const uint8_t *data, size_t size)
         auto *large = Add(rootNode, new Large, 0);
         MIBase2D *largeNode = Node(large);
         Add(largeNode, new RaCRenderGlintProductIcon, Large::ID_ICON);
-        for (int32_t id : {Large::ID_PICTURE, Large::ID_FRAME_PICTURE, Large::ID_CURRENCY_1, Large::ID_CURRENCY_2,
-                           Large::ID_TITLE})
+        for (int32_t id :
+             {Large::ID_PICTURE, Large::ID_FRAME_PICTURE, Large::ID_CURRENCY_1, Large::ID_CURRENCY_2, Large::ID_TITLE})
             Add(largeNode, new MStatic, id);
         for (int32_t id : {Large::ID_NAME, Large::ID_PRICE, Large::ID_DESCRIPTION, Large::ID_BEFORE, Large::ID_AFTER,
                            Large::ID_RECIPIENT, Large::ID_PHONE, Large::ID_MEMO, Large::ID_LABEL})
             Add(largeNode, new MEditBox, id);
-        for (int32_t id : {Large::ID_PHONE_BOOK, Large::ID_PRESENT, Large::ID_CLOSE, Large::ID_CHARGE,
-                           Large::ID_HIDDEN, Large::ID_CLOSE_BOX})
+        for (int32_t id : {Large::ID_PHONE_BOOK, Large::ID_PRESENT, Large::ID_CLOSE, Large::ID_CHARGE, Large::ID_HIDDEN,
+                           Large::ID_CLOSE_BOX})
             Add(largeNode, new MButton, id);
         Add(largeNode, new RaCGlintItemShopSetupLargeRadio, 0);
         small->InitFrame();

@@ -11,7 +11,7 @@
 #include "RaCGlintItemShopMgr.h"
 #include "RaCGlintItemShopSetupLarge.h"
 #include "RaCGlintItemShopSetupSmall.h"
-#include "RaCGlintItemShopSetupSmallPanels.h"
+#include "RaCGlintItemShopSetupSmallPanel.h"
 
 #include "../../UIEventProcess/tests/RaCommerceHarness.h"
 #include "../../tests/RaRenderControlTestUtil.h"
@@ -238,8 +238,8 @@ class RaCGlintItemShopSetupDialogsTest : public ::testing::Test
         m_Large = RaTestAddChild(root, new Large, 0, 500, 400, 5, 5);
         MIBase2D *dialog = m_Large;
         m_LargeIcon = RaTestAddChild(dialog, new RaCRenderGlintProductIcon, Large::ID_ICON, 128, 128);
-        for (int32_t id : {Large::ID_PICTURE, Large::ID_FRAME_PICTURE, Large::ID_CURRENCY_1, Large::ID_CURRENCY_2,
-                           Large::ID_TITLE})
+        for (int32_t id :
+             {Large::ID_PICTURE, Large::ID_FRAME_PICTURE, Large::ID_CURRENCY_1, Large::ID_CURRENCY_2, Large::ID_TITLE})
             Picture(dialog, id);
         for (int32_t id : {Large::ID_NAME, Large::ID_PRICE, Large::ID_DESCRIPTION, Large::ID_BEFORE, Large::ID_AFTER,
                            Large::ID_RECIPIENT, Large::ID_PHONE, Large::ID_LABEL})
@@ -364,8 +364,8 @@ class RaCGlintItemShopSetupDialogsTest : public ::testing::Test
     RaCUIMgr m_Manager;
     RaCUIMarker m_Marker;
     RaCountingIconDB m_Icons;
-    SbNamedTexts m_Texts{{2703, 1}, {2704, 1}, {2709, 2}, {2724, 0}, {2727, 0}, {2731, 0},
-                         {2732, 0}, {2733, 0}, {2734, 0}, {2735, 1}};
+    SbNamedTexts m_Texts{{2703, 1}, {2704, 1}, {2709, 2}, {2724, 0}, {2727, 0},
+                         {2731, 0}, {2732, 0}, {2733, 0}, {2734, 0}, {2735, 1}};
     RaCItemInventory m_Inventory;
     RaMYAVATARINFO m_Stats;
     RaCGlintItemShopMgr m_Shop;
@@ -440,12 +440,21 @@ TEST_F(RaCGlintItemShopSetupDialogsTest, EachModeShowsItsControlsTextsAndPanels)
         {3, {103040, 103041, 103043, 103045, 103054, 103066, 103178, 259, MESSAGE}, 1, 0, "old", false},
         {4, {103040, 103041, 103042, 103043, 103044, 103045, 103053, 103054, 259, REQUEST}, 0, 0, "old", false},
         {5, {103040, 103041, 103042, 103043, 103044, 103045, 103067, 259, CONFIRM}, 0, 0, "old", false},
-        {6, {103040, 103041, 103042, 103043, 103044, 103045, 103054, 103055, 103066, 259, CONFIRM}, 3, 0, "T2734/1",
+        {6,
+         {103040, 103041, 103042, 103043, 103044, 103045, 103054, 103055, 103066, 259, CONFIRM},
+         3,
+         0,
+         "T2734/1",
          false},
         {7, {103040, 103041, 103042, 103043, 103044, 103045, 103066, 103067, 259, CONFIRM}, 3, 0, "T2735/1:PA", false},
         {8, {103040, 103041, 103045, 103051, 103054, 103066, 259, REQUEST, AMOUNT}, 2, 1, "old", false},
         {9, {103040, 103041, 103042, 103043, 103044, 103045, 103066, 103067, 259, CONFIRM}, 1, 0, "T2735/1:PA", false},
-        {10, {103040, 103041, 103042, 103043, 103044, 103045, 103051, 103052, 103066, 259, MESSAGE}, 1, 0, "old", false},
+        {10,
+         {103040, 103041, 103042, 103043, 103044, 103045, 103051, 103052, 103066, 259, MESSAGE},
+         1,
+         0,
+         "old",
+         false},
     };
     for (const auto &m : modes)
     {
@@ -644,14 +653,11 @@ TEST_F(RaCGlintItemShopSetupDialogsTest, TheRecipientIsThePlayerByNameOrByTheOwn
         bool stats;
         bool self;
     } cases[] = {
-        {"Me", "", true, true, true},
-        {"Me", "00005678", true, true, true},
+        {"Me", "", true, true, true},           {"Me", "00005678", true, true, true},
         {"Bob", "00001234", true, true, false}, // another name, whatever the number
         {"me", "", true, true, false},          // bytes compared exactly
-        {"", "00001234", true, true, true},
-        {"", "00005678", true, true, false},
-        {"Me", "", false, true, false},
-        {"", "00001234", false, true, false},
+        {"", "00001234", true, true, true},     {"", "00005678", true, true, false},
+        {"Me", "", false, true, false},         {"", "00001234", false, true, false},
         {"", "00001234", true, false, false},
     };
     const int own = GetGameDetail(0);
@@ -794,7 +800,7 @@ TEST_F(RaCGlintItemShopSetupDialogsTest, ConfirmKindsAndBalances)
         int currency, kind;
         int currencyState, operationState; // KEPT: left as it was
     } cases[] = {
-        {0, 0, 1, 1}, {0, 1, 1, 2}, {0, 2, 1, 3}, {1, 0, 0, 0}, {1, 1, 0, 4},
+        {0, 0, 1, 1}, {0, 1, 1, 2},    {0, 2, 1, 3},     {1, 0, 0, 0},       {1, 1, 0, 4},
         {1, 2, 0, 5}, {0, 3, 1, KEPT}, {1, -1, 0, KEPT}, {2, 0, KEPT, KEPT}, {-1, 1, KEPT, KEPT},
     };
     for (const auto &c : cases)
@@ -851,10 +857,8 @@ TEST_F(RaCGlintItemShopSetupDialogsTest, ProductPresentChecksTheBalanceFirstThen
         const char *phone;
         Lines calls;
     } cases[] = {
-        {"Me", "00000001", {"PlayUISound(2)", Error(40)}},
-        {"", "00000001", {"PlayUISound(2)", Error(26)}},
-        {"Bob", "", {"PlayUISound(2)", Error(37)}},
-        {"Bob", "123456789", {"PlayUISound(2)", Error(37)}},
+        {"Me", "00000001", {"PlayUISound(2)", Error(40)}},  {"", "00000001", {"PlayUISound(2)", Error(26)}},
+        {"Bob", "", {"PlayUISound(2)", Error(37)}},         {"Bob", "123456789", {"PlayUISound(2)", Error(37)}},
         {"Bob", "1234-567", {"PlayUISound(2)", Error(37)}},
     };
     for (const auto &c : cases)
@@ -892,14 +896,14 @@ TEST_F(RaCGlintItemShopSetupDialogsTest, ProductPresentsChargeAndPhoneBookButton
 
     OpenLarge(m_Product, 0, false);
     Click(m_Large, Large::ID_PHONE_BOOK);
-    EXPECT_EQ((Lines{"PlayUISound(2)", "RaCGameMainMenuFrame::ShowPhoneFrame(1)",
-                     "RaCGameMainMenuFrame::ShowInvenFrame(0)"}),
-              Calls());
+    EXPECT_EQ(
+        (Lines{"PlayUISound(2)", "RaCGameMainMenuFrame::ShowPhoneFrame(1)", "RaCGameMainMenuFrame::ShowInvenFrame(0)"}),
+        Calls());
     // The small dialog's recipient panel: the phone book, then the sound.
     m_Request->OnNotify(m_Request->FindChildById(103184), 0x10000);
-    EXPECT_EQ((Lines{"RaCGameMainMenuFrame::ShowPhoneFrame(1)", "RaCGameMainMenuFrame::ShowInvenFrame(0)",
-                     "PlayUISound(2)"}),
-              Calls());
+    EXPECT_EQ(
+        (Lines{"RaCGameMainMenuFrame::ShowPhoneFrame(1)", "RaCGameMainMenuFrame::ShowInvenFrame(0)", "PlayUISound(2)"}),
+        Calls());
 }
 
 TEST_F(RaCGlintItemShopSetupDialogsTest, TheShownProductIsACopyWithItsOwnIconReferences)

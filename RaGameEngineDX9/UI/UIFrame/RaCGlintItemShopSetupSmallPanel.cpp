@@ -1,4 +1,4 @@
-#include "RaCGlintItemShopSetupSmallPanels.h"
+#include "RaCGlintItemShopSetupSmallPanel.h"
 
 #include "RaCControl.h"
 #include "RaCGlintItemShopMgr.h"

@@ -1,4 +1,4 @@
-#include "RaGlintShopDialogParts.h"
+#include "RaGlintShownProduct.h"
 
 #include "RaAVATARINFO.h"
 #include "RaCFrameRoot.h"
@@ -132,8 +132,8 @@ void RaCentreGlintDialog(RaCFrameCommon *frame)
 void RaEnableGlintMainFrame(RaCFrameCommon *frame)
 {
     RaCFrameRoot *root = frame->GetFrameRoot();
-    if (RaCFrameCommon *main = root ? RaCFrameCommon::AsFrame(root->FindFrameById(RaCGlintItemShopMainFrame::CLASS_ID))
-                                    : nullptr)
+    if (RaCFrameCommon *main =
+            root ? RaCFrameCommon::AsFrame(root->FindFrameById(RaCGlintItemShopMainFrame::CLASS_ID)) : nullptr)
         main->Enable(true);
 }
 

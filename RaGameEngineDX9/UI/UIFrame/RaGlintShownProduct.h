@@ -1,6 +1,7 @@
-// What the premium shop's two dialogs (RaCGlintItemShopSetupSmall and RaCGlintItemShopSetupLarge)
-// share: the product they show, kept as their own copy with the icon references taken for it, the
-// recipient checks of their forms, and their placement and closing.
+// RaGlintShownProduct: the product one of the premium shop's two dialogs (RaCGlintItemShopSetupSmall,
+// RaCGlintItemShopSetupLarge) shows, kept as the dialog's own copy with the icon references taken for
+// it; beside it what the two share: the recipient checks of their forms, their placement and their
+// closing.
 //
 // The copy outlives the shop's lists and the main window's page, which a new product list or a
 // refresh replaces while a dialog shows; requests carry only the copy's id.
