@@ -74,22 +74,12 @@ const MClassRecord *RaCGlintItemShopSetupLarge::GetRuntimeClass() const
     return &s_Class;
 }
 
-int RaCGlintItemShopSetupLarge::GetGroup()
-{
-    return GROUP;
-}
-
-void RaCGlintItemShopSetupLarge::BringToFront()
-{
-    RaCFrameCommon::BringToFront();
-}
-
 // ---- set-up and close -----------------------------------------------------------------------------
 
 void RaCGlintItemShopSetupLarge::InitFrame()
 {
     RaCFrameCommon::InitFrame();
-    RaCentreGlintDialog(this);
+    CentreOnScreen();
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
@@ -101,21 +91,6 @@ void RaCGlintItemShopSetupLarge::InitFrame()
             frame->InitFrame();
     }
     SetOrder(ORDER);
-}
-
-void RaCGlintItemShopSetupLarge::FinishFrame()
-{
-    ReleaseIcons();
-    RaCFrameCommon::FinishFrame();
-}
-
-void RaCGlintItemShopSetupLarge::Show(bool show)
-{
-    if (show)
-        Enable(true);
-    else
-        RaEnableGlintMainFrame(this);
-    RaCFrameCommon::Show(show);
 }
 
 void RaCGlintItemShopSetupLarge::RegisterRadio(RaCGlintItemShopSetupLargeRadio *radio)
@@ -139,13 +114,6 @@ std::string RaCGlintItemShopSetupLarge::BoxText(int32_t id)
     MString text;
     box->GetText(&text);
     return static_cast<const char *>(text);
-}
-
-void RaCGlintItemShopSetupLarge::SetPicture(int32_t id, int state)
-{
-    auto *picture = As<MStatic>(FindChildById(id));
-    if (MIPlayer *image = picture ? picture->GetImage() : nullptr)
-        image->SetFrame(state);
 }
 
 void RaCGlintItemShopSetupLarge::SetMode(int mode)
@@ -173,7 +141,7 @@ void RaCGlintItemShopSetupLarge::SetProduct(const RaGlintProductEntry *product, 
     // The copy first: the entry may be a list row that goes while this dialog shows.
     const RaGlintProductEntry copy = *product;
     m_nTeaseId = teaseId;
-    m_Shown.Take(copy.productID, copy.secondIconID, &copy);
+    TakeProduct(copy.productID, copy.secondIconID, &copy, ID_ICON);
     SetBoxText(ID_NAME, RaGlintField(copy.name, sizeof(copy.name)).c_str());
     SetBoxText(
         ID_DESCRIPTION,
@@ -181,9 +149,6 @@ void RaCGlintItemShopSetupLarge::SetProduct(const RaGlintProductEntry *product, 
     ShowPriceAndBalance(copy.price, copy.priceType);
     if (RaCGlintItemShopMgr *shop = Shop())
         shop->SetSelectedProductId(copy.productID);
-    if (auto *icon = As<RaCRenderGlintProductIcon>(FindChildById(ID_ICON)))
-        icon->SetProductIcon(RaGlintShownProduct::ICON_KIND, copy.productID, copy.secondIconID,
-                             RaGlintShownProduct::ICON_SIZE, RaGlintShownProduct::ICON_SIZE);
 }
 
 void RaCGlintItemShopSetupLarge::ShowPriceAndBalance(int64_t price, int priceType)
@@ -228,38 +193,12 @@ bool RaCGlintItemShopSetupLarge::IsSelfRecipient()
     return RaIsOwnRecipient(BoxText(ID_RECIPIENT), BoxText(ID_PHONE));
 }
 
-void RaCGlintItemShopSetupLarge::ReleaseIcons()
-{
-    m_Shown.Release();
-}
-
-int32_t RaCGlintItemShopSetupLarge::GetProductId() const
-{
-    return m_Shown.GetProductId();
-}
-
 int32_t RaCGlintItemShopSetupLarge::GetTeaseId() const
 {
     return m_nTeaseId;
 }
 
-int32_t RaCGlintItemShopSetupLarge::GetIconRefs() const
-{
-    return m_Shown.GetIconRefs();
-}
-
-const RaGlintProductEntry *RaCGlintItemShopSetupLarge::GetShownProduct() const
-{
-    return m_Shown.GetEntry();
-}
-
 // ---- actions --------------------------------------------------------------------------------------
-
-void RaCGlintItemShopSetupLarge::ShowErrorBox(int kind)
-{
-    if (RaCFrameCommon *box = RaFindRootFrame(this, "RaCGameError1Frame"))
-        UICallRaCGameError1FrameShowError(box, kind);
-}
 
 void RaCGlintItemShopSetupLarge::Present()
 {
@@ -271,8 +210,8 @@ void RaCGlintItemShopSetupLarge::Present()
     }
     if (m_nMode != 0 && m_nMode != 1)
         return;
-    const RaGlintProductEntry *product = m_Shown.GetEntry();
-    if (!product || m_Shown.GetProductId() == -1)
+    const RaGlintProductEntry *product = GetShownProduct();
+    if (!product || GetProductId() == -1)
     {
         g_Log.Print("RaCGlintItemShopSetupLarge: no product shown, no present sent\n");
         return;
@@ -280,10 +219,7 @@ void RaCGlintItemShopSetupLarge::Present()
     RaCGlintItemShopMgr *shop = Shop();
     if (!shop || !shop->CanAfford(product->priceType, product->price))
     {
-        RaCFrameRoot *root = GetFrameRoot();
-        if (auto *main = dynamic_cast<RaCGlintItemShopMainFrame *>(
-                root ? AsFrame(root->FindFrameById(RaCGlintItemShopMainFrame::CLASS_ID)) : nullptr))
-            main->ShowFundsError(product->priceType);
+        ShowShortage(product->priceType);
         return;
     }
     const std::string name = BoxText(ID_RECIPIENT);
@@ -307,7 +243,7 @@ void RaCGlintItemShopSetupLarge::Present()
 void RaCGlintItemShopSetupLarge::Close()
 {
     PlayUISound(SOUND_CLOSE);
-    RaRestoreGlintMenuWindows(this, true);
+    RestoreMenuWindows(true);
     Show(false);
 }
 

@@ -6,11 +6,10 @@
 // (RaCGlintItemShopSetupLargeRadio) registers itself and stays hidden.
 //
 // The shown product is the dialog's own copy with the icon references taken for it (see
-// RaGlintShownProduct.h); the request sends only the copy's id.
+// RaCGlintItemShopSetupDialog.h); the request sends only the copy's id.
 #pragma once
 
-#include "RaCFrameCommon.h"
-#include "RaGlintShownProduct.h"
+#include "RaCGlintItemShopSetupDialog.h"
 
 #include <cstdint>
 #include <string>
@@ -18,13 +17,11 @@
 class MEditBox;
 class RaCGlintItemShopSetupLargeRadio;
 
-class RaCGlintItemShopSetupLarge : public RaCFrameCommon
+class RaCGlintItemShopSetupLarge : public RaCGlintItemShopSetupDialog
 {
   public:
     enum : int32_t
     {
-        GROUP = 14,
-        ORDER = 171,
         ID_ICON = 102992,
         ID_PICTURE = 102993,
         ID_FRAME_PICTURE = 102994,
@@ -47,8 +44,6 @@ class RaCGlintItemShopSetupLarge : public RaCFrameCommon
         ID_HIDDEN = 103021,
         ID_CLOSE_BOX = 259,
         TEXT_LABEL = 2731,
-        SOUND_PRESS = 2,
-        SOUND_CLOSE = 3,
         ERROR_NO_NAME = 26,
         ERROR_PHONE = 37,
         ERROR_SELF = 40,
@@ -65,12 +60,6 @@ class RaCGlintItemShopSetupLarge : public RaCFrameCommon
     // Centred; edit boxes emptied, 103021 hidden, child frames set up (the radio panel registers);
     // order 171.
     void InitFrame() override;
-    // The icons given back.
-    void FinishFrame() override;
-    void BringToFront() override;
-    int GetGroup() override;
-    // Showing enables the dialog; hiding enables the main window.
-    void Show(bool show) override;
     bool OnNotify(MIBase2D *sender, uint32_t code) override;
 
     // 0 for a product priced in Glint, 1 in game money.
@@ -86,19 +75,12 @@ class RaCGlintItemShopSetupLarge : public RaCFrameCommon
     void SetRecipientReadOnly(int flag);
     void EnablePhoneBook(int flag);
     bool IsSelfRecipient();
-    void ReleaseIcons();
     void RegisterRadio(RaCGlintItemShopSetupLargeRadio *radio);
-
-    int32_t GetProductId() const;
     int32_t GetTeaseId() const;
-    int32_t GetIconRefs() const;
-    const RaGlintProductEntry *GetShownProduct() const;
 
   private:
     void SetBoxText(int32_t id, const char *text);
     std::string BoxText(int32_t id);
-    void SetPicture(int32_t id, int state);
-    void ShowErrorBox(int kind);
     void Present();
     void Close();
     void Charge();
@@ -106,7 +88,6 @@ class RaCGlintItemShopSetupLarge : public RaCFrameCommon
     int32_t m_nMode;
     RaCGlintItemShopSetupLargeRadio *m_pRadio; // borrowed: a child of the dialog
     int32_t m_nTeaseId;                        // -1 at creation, 0 opened from the main window
-    RaGlintShownProduct m_Shown;
 };
 
 // The dialog's hidden child panel: it registers itself with the dialog, its kit parent.

@@ -76,7 +76,7 @@ MClassRecord RaCGlintItemShopSetupSmall::s_Class("RaCGlintItemShopSetupSmall", &
 RaCGlintItemShopSetupSmall::RaCGlintItemShopSetupSmall()
     : m_pMessage(nullptr), m_pRequest(nullptr), m_pConfirm(nullptr), m_pAmount(nullptr), m_pButtons{},
       m_pResultClose(nullptr), m_pOpenPresent(nullptr), m_pTitle(nullptr), m_pPicture(nullptr), m_pPriceLabel(nullptr),
-      m_pName(nullptr), m_pPrice(nullptr), m_pDescription(nullptr), m_pIcon(nullptr), m_nMode(0), m_nEntryId(-1)
+      m_pName(nullptr), m_pPrice(nullptr), m_pDescription(nullptr), m_nMode(0), m_nEntryId(-1)
 {
 }
 
@@ -87,22 +87,12 @@ const MClassRecord *RaCGlintItemShopSetupSmall::GetRuntimeClass() const
     return &s_Class;
 }
 
-int RaCGlintItemShopSetupSmall::GetGroup()
-{
-    return GROUP;
-}
-
-void RaCGlintItemShopSetupSmall::BringToFront()
-{
-    RaCFrameCommon::BringToFront();
-}
-
 // ---- set-up and close -----------------------------------------------------------------------------
 
 void RaCGlintItemShopSetupSmall::InitFrame()
 {
     RaCFrameCommon::InitFrame();
-    RaCentreGlintDialog(this);
+    CentreOnScreen();
     m_pMessage = nullptr;
     m_pRequest = nullptr;
     m_pConfirm = nullptr;
@@ -126,23 +116,7 @@ void RaCGlintItemShopSetupSmall::InitFrame()
     m_pName = As<MEditBox>(FindChildById(ID_NAME));
     m_pPrice = As<MEditBox>(FindChildById(ID_PRICE));
     m_pDescription = As<MEditBox>(FindChildById(ID_DESCRIPTION));
-    m_pIcon = FindChildById(ID_ICON);
     SetOrder(ORDER);
-}
-
-void RaCGlintItemShopSetupSmall::FinishFrame()
-{
-    ReleaseIcons();
-    RaCFrameCommon::FinishFrame();
-}
-
-void RaCGlintItemShopSetupSmall::Show(bool show)
-{
-    if (show)
-        Enable(true);
-    else
-        RaEnableGlintMainFrame(this);
-    RaCFrameCommon::Show(show);
 }
 
 void RaCGlintItemShopSetupSmall::RegisterPanel(int index, RaCFrameCommon *panel)
@@ -174,13 +148,6 @@ void RaCGlintItemShopSetupSmall::ShowControl(int32_t id, bool show)
         control->Show(show);
 }
 
-void RaCGlintItemShopSetupSmall::SetPicture(int32_t id, int state)
-{
-    auto *picture = As<MStatic>(FindChildById(id));
-    if (MIPlayer *image = picture ? picture->GetImage() : nullptr)
-        image->SetFrame(state);
-}
-
 void RaCGlintItemShopSetupSmall::ShowIcon()
 {
     ShowControl(ID_ICON);
@@ -207,7 +174,7 @@ void RaCGlintItemShopSetupSmall::ShowButton(int index, int flag)
 
 std::string RaCGlintItemShopSetupSmall::ShownName() const
 {
-    const RaGlintProductEntry *entry = m_Shown.GetEntry();
+    const RaGlintProductEntry *entry = GetShownProduct();
     return entry ? RaGlintField(entry->name, sizeof(entry->name)) : std::string();
 }
 
@@ -353,16 +320,6 @@ int RaCGlintItemShopSetupSmall::GetMode() const
 
 // ---- the product ----------------------------------------------------------------------------------
 
-void RaCGlintItemShopSetupSmall::TakeProduct(int32_t productId, int32_t secondIcon, const RaGlintProductEntry *entry,
-                                             int id)
-{
-    m_nEntryId = id;
-    m_Shown.Take(productId, secondIcon, entry);
-    if (auto *icon = As<RaCRenderGlintProductIcon>(m_pIcon))
-        icon->SetProductIcon(RaGlintShownProduct::ICON_KIND, productId, secondIcon, RaGlintShownProduct::ICON_SIZE,
-                             RaGlintShownProduct::ICON_SIZE);
-}
-
 void RaCGlintItemShopSetupSmall::SetProduct(const RaGlintProductEntry *product, int id)
 {
     ReleaseIcons();
@@ -370,7 +327,8 @@ void RaCGlintItemShopSetupSmall::SetProduct(const RaGlintProductEntry *product, 
         return;
     // The copy first: the entry may be the caller's list row, which may go while this dialog shows.
     const RaGlintProductEntry copy = *product;
-    TakeProduct(copy.productID, copy.secondIconID, &copy, id);
+    m_nEntryId = id;
+    TakeProduct(copy.productID, copy.secondIconID, &copy, ID_ICON);
     SetProductName(RaGlintField(copy.name, sizeof(copy.name)).c_str());
     SetDescription(
         ApplyTextArgs(RaGlintField(copy.description, sizeof(copy.description)).c_str(), nullptr, LINE_BREAKS).c_str());
@@ -386,7 +344,8 @@ void RaCGlintItemShopSetupSmall::SetProductRecord(const RaGlintProduct *record, 
         return;
     SetProductName(TableText(record->szName).c_str());
     SetDescription(TableText(record->szText2).c_str());
-    TakeProduct(record->nProductID, record->nValue3, nullptr, id);
+    m_nEntryId = id;
+    TakeProduct(record->nProductID, record->nValue3, nullptr, ID_ICON);
 }
 
 void RaCGlintItemShopSetupSmall::ShowPriceAndBalance(int64_t price, int priceType)
@@ -399,29 +358,9 @@ void RaCGlintItemShopSetupSmall::ShowPriceAndBalance(int64_t price, int priceTyp
     ShowBalances(balance, RaSubSaturated<int64_t>(balance, price));
 }
 
-void RaCGlintItemShopSetupSmall::ReleaseIcons()
-{
-    m_Shown.Release();
-}
-
-int32_t RaCGlintItemShopSetupSmall::GetProductId() const
-{
-    return m_Shown.GetProductId();
-}
-
 int32_t RaCGlintItemShopSetupSmall::GetEntryId() const
 {
     return m_nEntryId;
-}
-
-int32_t RaCGlintItemShopSetupSmall::GetIconRefs() const
-{
-    return m_Shown.GetIconRefs();
-}
-
-const RaGlintProductEntry *RaCGlintItemShopSetupSmall::GetShownProduct() const
-{
-    return m_Shown.GetEntry();
 }
 
 // ---- forwarding -----------------------------------------------------------------------------------
@@ -545,15 +484,9 @@ bool RaCGlintItemShopSetupSmall::IsSelfRecipient()
 
 // ---- actions --------------------------------------------------------------------------------------
 
-void RaCGlintItemShopSetupSmall::ShowErrorBox(int kind)
-{
-    if (RaCFrameCommon *box = RaFindRootFrame(this, "RaCGameError1Frame"))
-        UICallRaCGameError1FrameShowError(box, kind);
-}
-
 void RaCGlintItemShopSetupSmall::ConfirmBuy()
 {
-    const int32_t product = m_Shown.GetProductId();
+    const int32_t product = GetProductId();
     if (product == -1)
     {
         g_Log.Print("RaCGlintItemShopSetupSmall: no product shown, nothing bought\n");
@@ -579,10 +512,7 @@ void RaCGlintItemShopSetupSmall::OnGlintEntryOk()
     RaCGlintItemShopMgr *shop = Shop();
     if (!shop || !shop->CanAfford(0, amount))
     {
-        RaCFrameRoot *root = GetFrameRoot();
-        if (auto *main = dynamic_cast<RaCGlintItemShopMainFrame *>(
-                root ? AsFrame(root->FindFrameById(RaCGlintItemShopMainFrame::CLASS_ID)) : nullptr))
-            main->ShowFundsError(0);
+        ShowShortage(0);
         return;
     }
     if (!RaIsGlintPhoneText(GetRecipientPhone()))
@@ -610,7 +540,7 @@ void RaCGlintItemShopSetupSmall::OnGlintConfirmOk()
 void RaCGlintItemShopSetupSmall::OnTeaseAnswer()
 {
     RaCFrameRoot *root = GetFrameRoot();
-    const RaGlintProductEntry *product = m_Shown.GetEntry();
+    const RaGlintProductEntry *product = GetShownProduct();
     if (root && product)
     {
         root->ShowFrameById(RaCGlintItemShopSetupLarge::CLASS_ID);
@@ -676,7 +606,7 @@ void RaCGlintItemShopSetupSmall::OnSendTease()
         ShowErrorBox(ERROR_PHONE);
         return;
     }
-    const int32_t product = m_Shown.GetProductId();
+    const int32_t product = GetProductId();
     if (product == -1)
     {
         g_Log.Print("RaCGlintItemShopSetupSmall: no product shown, no request sent\n");
@@ -691,7 +621,7 @@ void RaCGlintItemShopSetupSmall::Close()
 {
     PlayUISound(SOUND_CLOSE);
     Show(false);
-    RaRestoreGlintMenuWindows(this, false);
+    RestoreMenuWindows(false);
 }
 
 bool RaCGlintItemShopSetupSmall::OnNotify(MIBase2D *sender, uint32_t code)

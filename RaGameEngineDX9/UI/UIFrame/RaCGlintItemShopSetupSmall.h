@@ -5,12 +5,11 @@
 // amount; RaCGlintItemShopSetupSmallPanel.h) register themselves at its set-up; it shows and hides
 // them per mode and forwards to them.
 //
-// The shown product is the dialog's own copy (RaGlintShownProduct) with the icon references taken for
-// it, given back before the next product and at the close; the requests send only the copy's id.
+// The shown product is the dialog's own copy with the icon references taken for it (see
+// RaCGlintItemShopSetupDialog.h); the requests send only the copy's id.
 #pragma once
 
-#include "RaCFrameCommon.h"
-#include "RaGlintShownProduct.h"
+#include "RaCGlintItemShopSetupDialog.h"
 
 #include <cstdint>
 #include <string>
@@ -23,13 +22,11 @@ class RaCGlintItemShopSetupSmallRequest;
 class RaCGlintItemShopSetupSmallConfirm;
 class RaCGlintItemShopSetupSmallRadio;
 
-class RaCGlintItemShopSetupSmall : public RaCFrameCommon
+class RaCGlintItemShopSetupSmall : public RaCGlintItemShopSetupDialog
 {
   public:
     enum : int32_t
     {
-        GROUP = 14,
-        ORDER = 171,
         PANELS = 4,
         PANEL_MESSAGE = 0,
         PANEL_REQUEST = 1,
@@ -71,8 +68,6 @@ class RaCGlintItemShopSetupSmall : public RaCFrameCommon
         TEXT_GLINT_NOTE = 2733,
         TEXT_BUY_CONFIRM = 2734,
         TEXT_DONE = 2735,
-        SOUND_PRESS = 2,
-        SOUND_CLOSE = 3,
         ERROR_NO_RECIPIENT = 26,
         ERROR_NO_AMOUNT = 28,
         CONFIRM_BUY = 33,
@@ -90,12 +85,6 @@ class RaCGlintItemShopSetupSmall : public RaCFrameCommon
     // Centred; every edit box emptied and every child frame set up (the panels register); the six
     // buttons hidden; order 171.
     void InitFrame() override;
-    // The icons given back.
-    void FinishFrame() override;
-    void BringToFront() override;
-    int GetGroup() override;
-    // Showing enables the dialog; hiding enables the main window.
-    void Show(bool show) override;
     bool OnNotify(MIBase2D *sender, uint32_t code) override;
 
     void SetMode(int mode);
@@ -133,20 +122,12 @@ class RaCGlintItemShopSetupSmall : public RaCFrameCommon
     void ConfirmBuy();
     bool IsSelfRecipient();
     void RegisterPanel(int index, RaCFrameCommon *panel);
-    void ReleaseIcons();
-
-    int32_t GetProductId() const;
     int32_t GetEntryId() const;
-    int32_t GetIconRefs() const;
-    const RaGlintProductEntry *GetShownProduct() const;
 
   private:
     void ShowControl(int32_t id, bool show = true);
-    void SetPicture(int32_t id, int state);
     void SetBoxText(MEditBox *box, const char *text);
     void ShowIcon();
-    void TakeProduct(int32_t productId, int32_t secondIcon, const RaGlintProductEntry *entry, int id);
-    void ShowErrorBox(int kind);
     void OnOk();
     void OnGlintEntryOk();
     void OnGlintConfirmOk();
@@ -168,8 +149,6 @@ class RaCGlintItemShopSetupSmall : public RaCFrameCommon
     MEditBox *m_pName;
     MEditBox *m_pPrice;
     MEditBox *m_pDescription;
-    MIBase2D *m_pIcon;
     int32_t m_nMode;
     int32_t m_nEntryId; // the present or tease id of the shown product, -1 none
-    RaGlintShownProduct m_Shown;
 };

@@ -484,7 +484,9 @@ TEST_F(RaCGlintItemShopSetupDialogsTest, EachModeShowsItsControlsTextsAndPanels)
         EXPECT_EQ(m.mode == 4 ? "" : m.mode == 8 ? "T2732/1" : "kept", Text(103187));
         EXPECT_EQ(m.mode == 8, m_Boxes.at(103187)->TestStyle(MEditBox::STYLE_READ_ONLY));
         if (entry)
+        {
             EXPECT_EQ(m.mode == 8 ? 1 : 0, State(103192));
+        }
         EXPECT_EQ(m.mode == 8 ? 103046 : 103047, Checked()) << "only the Glint entry resets the amount";
         EXPECT_EQ(m.mode == 1 ? "T2733/1" : "desc", Text(Small::ID_DESCRIPTION));
     }
