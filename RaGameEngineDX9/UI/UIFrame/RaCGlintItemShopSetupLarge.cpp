@@ -2,11 +2,8 @@
 
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
-#include "RaCGameError1Frame.h"
-#include "RaCGlintItemShopMainFrame.h"
 #include "RaCGlintItemShopMgr.h"
 #include "RaCLocaleString.h"
-#include "RaCRenderGlintProductIcon.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCUIMarker.h"
 #include "RaItemMath.h"
@@ -18,8 +15,6 @@
 #include "MButton.h"
 #include "MClassRecord.h"
 #include "MEditBox.h"
-#include "MIPlayer.h"
-#include "MStatic.h"
 #include "MString.h"
 
 #include <cstdio>

@@ -3,13 +3,11 @@
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameError1Frame.h"
-#include "RaCGlintItemShopMainFrame.h"
 #include "RaCGlintItemShopMgr.h"
 #include "RaCGlintItemShopSetupLarge.h"
 #include "RaCGlintItemShopSetupSmallPanel.h"
 #include "RaCGlintProductDB.h"
 #include "RaCLocaleString.h"
-#include "RaCRenderGlintProductIcon.h"
 #include "RaCSvrRequestSender.h"
 #include "RaItemMath.h"
 #include "RaTextArgs.h"
@@ -19,8 +17,6 @@
 #include "KoLogger3.h"
 #include "MClassRecord.h"
 #include "MEditBox.h"
-#include "MIPlayer.h"
-#include "MStatic.h"
 
 #include <string>
 
