@@ -6,13 +6,16 @@
 #include "RaCGameConfigMgr.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGlintItemShopMainFrame.h"
+#include "RaCGlintItemShopMgr.h"
 #include "RaCRenderGlintProductIcon.h"
 #include "RaCUIMgr.h"
 #include "RaGameAPI.h"
 #include "RaGameDetails.h"
 #include "RaIIconTextureDB.h"
+#include "RaTextArgs.h"
 #include "RaUICalls.h"
 
+#include "MEditBox.h"
 #include "MIPlayer.h"
 #include "MStatic.h"
 
@@ -96,6 +99,29 @@ void RaCGlintItemShopSetupDialog::TakeProduct(int32_t productId, int32_t secondI
     }
     if (auto *icon = As<RaCRenderGlintProductIcon>(FindChildById(iconId)))
         icon->SetProductIcon(ICON_KIND, productId, secondIcon, ICON_SIZE, ICON_SIZE);
+}
+
+bool RaCGlintItemShopSetupDialog::ShowEntry(const RaGlintProductEntry *product, int32_t iconId, int32_t nameId,
+                                            int32_t descriptionId)
+{
+    ReleaseIcons();
+    if (!product)
+        return false;
+    // The copy first: the entry may be the caller's list row, which may go while the dialog shows.
+    const RaGlintProductEntry copy = *product;
+    TakeProduct(copy.productID, copy.secondIconID, &copy, iconId);
+    SetBoxText(nameId, RaGlintField(copy.name, sizeof(copy.name)).c_str());
+    SetBoxText(descriptionId,
+               ApplyTextArgs(RaGlintField(copy.description, sizeof(copy.description)).c_str(), nullptr, 1).c_str());
+    if (RaCGlintItemShopMgr *shop = RaCGlintItemShopMgr::GetSingletonPtr())
+        shop->SetSelectedProductId(copy.productID);
+    return true;
+}
+
+void RaCGlintItemShopSetupDialog::SetBoxText(int32_t id, const char *text)
+{
+    if (auto *box = As<MEditBox>(FindChildById(id)))
+        box->SetText(text ? text : "");
 }
 
 void RaCGlintItemShopSetupDialog::ReleaseIcons()

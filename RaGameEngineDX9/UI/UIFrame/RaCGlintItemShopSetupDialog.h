@@ -53,6 +53,11 @@ class RaCGlintItemShopSetupDialog : public RaCFrameCommon
     // nonzero second icon, one on that, and the icon control showing them. The entry is copied when
     // given (null: a table record).
     void TakeProduct(int32_t productId, int32_t secondIcon, const RaGlintProductEntry *entry, int32_t iconId);
+    // A product of the shop's lists: the icons held given back; for a product, its copy taken with
+    // its icons, its name and description (game-text tokens applied) written to the boxes and its id
+    // the manager's selected product. False for null, which keeps what is shown.
+    bool ShowEntry(const RaGlintProductEntry *product, int32_t iconId, int32_t nameId, int32_t descriptionId);
+    void SetBoxText(int32_t id, const char *text);
     void SetPicture(int32_t id, int state);
     void ShowErrorBox(int kind);
     // The main window's shortage notice of the price type.

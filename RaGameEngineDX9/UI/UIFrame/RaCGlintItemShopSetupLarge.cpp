@@ -7,7 +7,6 @@
 #include "RaCSvrRequestSender.h"
 #include "RaCUIMarker.h"
 #include "RaItemMath.h"
-#include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
 
@@ -95,12 +94,6 @@ void RaCGlintItemShopSetupLarge::RegisterRadio(RaCGlintItemShopSetupLargeRadio *
 
 // ---- operations -----------------------------------------------------------------------------------
 
-void RaCGlintItemShopSetupLarge::SetBoxText(int32_t id, const char *text)
-{
-    if (auto *box = As<MEditBox>(FindChildById(id)))
-        box->SetText(text ? text : "");
-}
-
 std::string RaCGlintItemShopSetupLarge::BoxText(int32_t id)
 {
     auto *box = As<MEditBox>(FindChildById(id));
@@ -130,20 +123,10 @@ int RaCGlintItemShopSetupLarge::GetMode() const
 
 void RaCGlintItemShopSetupLarge::SetProduct(const RaGlintProductEntry *product, int teaseId)
 {
-    ReleaseIcons();
-    if (!product)
+    if (!ShowEntry(product, ID_ICON, ID_NAME, ID_DESCRIPTION))
         return;
-    // The copy first: the entry may be a list row that goes while this dialog shows.
-    const RaGlintProductEntry copy = *product;
     m_nTeaseId = teaseId;
-    TakeProduct(copy.productID, copy.secondIconID, &copy, ID_ICON);
-    SetBoxText(ID_NAME, RaGlintField(copy.name, sizeof(copy.name)).c_str());
-    SetBoxText(
-        ID_DESCRIPTION,
-        ApplyTextArgs(RaGlintField(copy.description, sizeof(copy.description)).c_str(), nullptr, LINE_BREAKS).c_str());
-    ShowPriceAndBalance(copy.price, copy.priceType);
-    if (RaCGlintItemShopMgr *shop = Shop())
-        shop->SetSelectedProductId(copy.productID);
+    ShowPriceAndBalance(GetShownProduct()->price, GetShownProduct()->priceType);
 }
 
 void RaCGlintItemShopSetupLarge::ShowPriceAndBalance(int64_t price, int priceType)

@@ -79,7 +79,6 @@ class RaCGlintItemShopSetupLarge : public RaCGlintItemShopSetupDialog
     int32_t GetTeaseId() const;
 
   private:
-    void SetBoxText(int32_t id, const char *text);
     std::string BoxText(int32_t id);
     void Present();
     void Close();

@@ -318,19 +318,10 @@ int RaCGlintItemShopSetupSmall::GetMode() const
 
 void RaCGlintItemShopSetupSmall::SetProduct(const RaGlintProductEntry *product, int id)
 {
-    ReleaseIcons();
-    if (!product)
+    if (!ShowEntry(product, ID_ICON, ID_NAME, ID_DESCRIPTION))
         return;
-    // The copy first: the entry may be the caller's list row, which may go while this dialog shows.
-    const RaGlintProductEntry copy = *product;
     m_nEntryId = id;
-    TakeProduct(copy.productID, copy.secondIconID, &copy, ID_ICON);
-    SetProductName(RaGlintField(copy.name, sizeof(copy.name)).c_str());
-    SetDescription(
-        ApplyTextArgs(RaGlintField(copy.description, sizeof(copy.description)).c_str(), nullptr, LINE_BREAKS).c_str());
-    ShowPriceAndBalance(copy.price, copy.priceType);
-    if (RaCGlintItemShopMgr *shop = Shop())
-        shop->SetSelectedProductId(copy.productID);
+    ShowPriceAndBalance(GetShownProduct()->price, GetShownProduct()->priceType);
 }
 
 void RaCGlintItemShopSetupSmall::SetProductRecord(const RaGlintProduct *record, int id)
