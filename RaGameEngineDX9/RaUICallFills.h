@@ -61,3 +61,4 @@ void FillTradeCartCalls(RaUICALLS &calls);
 void FillExitFrameCalls(RaUICALLS &calls);
 void FillGlintShopMainCalls(RaUICALLS &calls);
 void FillPlayerTradeCalls(RaUICALLS &calls);
+void FillGlintShopDialogCalls(RaUICALLS &calls);

@@ -84,6 +84,7 @@ RaUICALLS MakeUICalls()
     FillExitFrameCalls(calls);
     FillGlintShopMainCalls(calls);
     FillPlayerTradeCalls(calls);
+    FillGlintShopDialogCalls(calls);
     return calls;
 }
 } // namespace

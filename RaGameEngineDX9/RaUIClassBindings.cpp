@@ -106,6 +106,9 @@
 #include "RaCGlintItemShopErrorFrame.h"
 #include "RaCGlintItemShopItemDesc.h"
 #include "RaCGlintItemShopMainFrame.h"
+#include "RaCGlintItemShopSetupLarge.h"
+#include "RaCGlintItemShopSetupSmall.h"
+#include "RaCGlintItemShopSetupSmallPanel.h"
 #include "RaCGameCrystalMenuFrame.h"
 #include "RaCEpisodeClearResult.h"
 #include "RaCEpisodeClearMyStats.h"
@@ -336,6 +339,14 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGlintItemShopItemDesc", &RaCGlintItemShopItemDesc::s_Class},
     // The player trade window.
     {"RaCGameAvatarItemTradeFrame", &RaCGameAvatarItemTradeFrame::s_Class},
+    // The premium shop's purchase, present and tease dialogs with their panels.
+    {"RaCGlintItemShopSetupLarge", &RaCGlintItemShopSetupLarge::s_Class},
+    {"RaCGlintItemShopSetupSmall", &RaCGlintItemShopSetupSmall::s_Class},
+    {"RaCGlintItemShopSetupSmallMessage", &RaCGlintItemShopSetupSmallMessage::s_Class},
+    {"RaCGlintItemShopSetupSmallRequest", &RaCGlintItemShopSetupSmallRequest::s_Class},
+    {"RaCGlintItemShopSetupSmallConfirm", &RaCGlintItemShopSetupSmallConfirm::s_Class},
+    {"RaCGlintItemShopSetupSmallRadio", &RaCGlintItemShopSetupSmallRadio::s_Class},
+    {"RaCGlintItemShopSetupLargeRadio", &RaCGlintItemShopSetupLargeRadio::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -227,6 +227,12 @@
 #include "RaCGlintItemShopItemDesc.h"
 #include "RaCGlintItemShopMainFrame.h"
 #include "RaCGameAvatarItemTradeFrame.h"
+
+#include "RaCCustomEditBox.h"
+#include "RaCGlintItemShopSetupLarge.h"
+#include "RaCGlintItemShopSetupSmall.h"
+#include "RaCGlintItemShopSetupSmallPanel.h"
+#include "RaCGlintProductDB.h"
 #include "RaCItemInventory.h"
 #include "RaCGameInvenMenuFrame.h"
 #include "RaCGameCrystalMenuFrame.h"
@@ -6170,4 +6176,174 @@ TEST(RaGameEngineDX9UICalls, ThePlayerTradeRowsReachTheWindow)
 
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
+}
+
+// The premium shop dialogs' rows: the process's, the manager's, the main window's and the confirm
+// box's reach the dialog they are handed (another frame or none: nothing); the process's answer to
+// a product present shows the result in the small dialog with its own copy of the product.
+TEST(RaGameEngineDX9UICalls, ThePremiumShopDialogRowsReachTheDialogs)
+{
+    for (const auto &[name, record] : std::initializer_list<std::pair<const char *, const MClassRecord *>>{
+             {"RaCGlintItemShopSetupSmall", &RaCGlintItemShopSetupSmall::s_Class},
+             {"RaCGlintItemShopSetupSmallMessage", &RaCGlintItemShopSetupSmallMessage::s_Class},
+             {"RaCGlintItemShopSetupSmallRequest", &RaCGlintItemShopSetupSmallRequest::s_Class},
+             {"RaCGlintItemShopSetupSmallConfirm", &RaCGlintItemShopSetupSmallConfirm::s_Class},
+             {"RaCGlintItemShopSetupSmallRadio", &RaCGlintItemShopSetupSmallRadio::s_Class},
+             {"RaCGlintItemShopSetupLarge", &RaCGlintItemShopSetupLarge::s_Class},
+             {"RaCGlintItemShopSetupLargeRadio", &RaCGlintItemShopSetupLargeRadio::s_Class}})
+        ExpectBoundOnce(name, record);
+    RaUICALLS &c = g_RaUICalls;
+    DebugCapture log; // the dialogs without their pictures and buttons, the process without its windows
+    // Product 7 of the premium table, on sale marked (list 0).
+    g_RaCGlintProductDB.Reload();
+    {
+        SbTableWriter products;
+        products.AddInt(7).AddCharString("code").AddWordString(u"Crown").AddWordString(u"s");
+        products.AddWordString(u"d").AddInt(0).AddInt(0).AddInt(0).EndRow();
+        const std::string plain = products.GetPlain();
+        DecryptManager bytes;
+        ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+        ASSERT_EQ(1, g_RaCGlintProductDB.LoadRows(RaCGlintProductDB::TABLE_PRODUCTS, bytes,
+                                                  RaCGlintProductDB::GetFileName(RaCGlintProductDB::TABLE_PRODUCTS)));
+    }
+    void *made = c.pfnRaCGlintItemShopMgrCreate();
+    RaCGlintItemShopMgr *shop = RaCGlintItemShopMgr::GetSingletonPtr();
+    ASSERT_NE(nullptr, shop);
+    WQMsgList<SBMSG::GLINT_PRODUCT> products;
+    products.resize(1);
+    products[0].productID = 7;
+    products[0].productPrice = 300;
+    products[0].dp_option = 1;
+    shop->SetProductList(products);
+    ASSERT_NE(nullptr, shop->FindProduct(7));
+
+    auto *root = new RaCGameFrameRoot;
+    const auto add = [](MIBase2D *parent, auto *object, int32_t id) {
+        RaOpaqueNode(object)->SetControlID(id);
+        return AddUINode(parent, object);
+    };
+    auto *small = AddUINode(root, new RaCGlintItemShopSetupSmall);
+    auto *request = AddUINode(small, new RaCGlintItemShopSetupSmallRequest);
+    auto *name = add(request, new RaCCustomEditBox, RaCGlintItemShopSetupSmallRequest::ID_NAME);
+    auto *phone = add(request, new RaCCustomEditBox, RaCGlintItemShopSetupSmallRequest::ID_PHONE);
+    auto *confirm = AddUINode(small, new RaCGlintItemShopSetupSmallConfirm);
+    auto *before = add(confirm, new RaCCustomEditBox, RaCGlintItemShopSetupSmallConfirm::ID_BEFORE);
+    auto *after = add(confirm, new RaCCustomEditBox, RaCGlintItemShopSetupSmallConfirm::ID_AFTER);
+    auto *text = add(confirm, new RaCCustomEditBox, RaCGlintItemShopSetupSmallConfirm::ID_TEXT);
+    auto *large = AddUINode(root, new RaCGlintItemShopSetupLarge);
+    auto *recipient = add(large, new RaCCustomEditBox, RaCGlintItemShopSetupLarge::ID_RECIPIENT);
+    auto *number = add(large, new RaCCustomEditBox, RaCGlintItemShopSetupLarge::ID_PHONE);
+    MIBase2D *book = add(large, new RaCRenderStatic, RaCGlintItemShopSetupLarge::ID_PHONE_BOOK);
+    small->InitFrame();
+    large->InitFrame();
+
+    RaGlintProductEntry entry;
+    entry.productID = 9;
+    entry.priceType = 1;
+    for (RaCFrameCommon *other : {static_cast<RaCFrameCommon *>(large), static_cast<RaCFrameCommon *>(nullptr)})
+    {
+        c.pfnRaCGlintItemShopSetupSmallSetPage(other, 6);
+        c.pfnRaCGlintItemShopSetupSmallSetProduct(other, &entry, 3);
+        c.pfnRaCGlintItemShopSetupSmallSetMessage(other, "abc");
+        c.pfnRaCGlintItemShopSetupSmallSetRecipient(other, "Bob", "00000001");
+        c.pfnRaCGlintItemShopSetupSmallConfirmBuy(other);
+    }
+    for (RaCFrameCommon *other : {static_cast<RaCFrameCommon *>(small), static_cast<RaCFrameCommon *>(nullptr)})
+    {
+        c.pfnRaCGlintItemShopSetupLargeSetMode(other, 1);
+        c.pfnRaCGlintItemShopSetupLargeSetProduct(other, &entry, 3);
+        c.pfnRaCGlintItemShopSetupLargeSetRecipient(other, "Bob", "00000001");
+        c.pfnRaCGlintItemShopSetupLargeSetRecipientReadOnly(other, 1);
+        c.pfnRaCGlintItemShopSetupLargeEnablePhoneBook(other, 0);
+    }
+    EXPECT_EQ(0, small->GetMode());
+    EXPECT_EQ(-1, small->GetProductId());
+    EXPECT_EQ(0, large->GetMode());
+    EXPECT_EQ(-1, large->GetProductId());
+    EXPECT_EQ(0, text->GetWideLength());
+    EXPECT_EQ(0, recipient->GetWideLength());
+    EXPECT_TRUE(book->IsEnabled());
+    EXPECT_FALSE(RaOpaqueNode(recipient)->TestStyle(0x20000));
+    EXPECT_EQ(std::string::npos, log.Text().find("nothing bought")) << "no dialog's purchase reached";
+
+    // The small dialog's rows; the confirm box's purchase before a product is shown buys nothing.
+    c.pfnRaCGlintItemShopSetupSmallSetPage(small, 6);
+    EXPECT_EQ(6, small->GetMode());
+    c.pfnRaCGlintItemShopSetupSmallConfirmBuy(small);
+    EXPECT_NE(std::string::npos, log.Text().find("nothing bought"));
+    log.Reset();
+    c.pfnRaCGlintItemShopSetupSmallSetProduct(small, &entry, 3);
+    EXPECT_EQ(9, small->GetProductId());
+    EXPECT_EQ(3, small->GetEntryId());
+    ASSERT_NE(nullptr, small->GetShownProduct());
+    EXPECT_NE(&entry, small->GetShownProduct()) << "a copy";
+    c.pfnRaCGlintItemShopSetupSmallSetMessage(small, "abcd");
+    EXPECT_EQ(4, text->GetWideLength());
+    c.pfnRaCGlintItemShopSetupSmallSetBalanceChange(small, 123456, -7);
+    EXPECT_EQ(6, before->GetWideLength()) << "123456: no marker lives here to group it";
+    EXPECT_EQ(2, after->GetWideLength());
+    c.pfnRaCGlintItemShopSetupSmallSetRecipient(small, "Bob", "00000001");
+    EXPECT_EQ("Bob", small->GetRecipientName());
+    EXPECT_EQ("00000001", small->GetRecipientPhone());
+    EXPECT_EQ(3, name->GetWideLength());
+    EXPECT_EQ(8, phone->GetWideLength());
+    c.pfnRaCGlintItemShopSetupSmallConfirmBuy(small);
+    EXPECT_EQ(std::string::npos, log.Text().find("nothing bought")) << "a product is shown";
+
+    // The large dialog's rows.
+    c.pfnRaCGlintItemShopSetupLargeSetMode(large, 1);
+    EXPECT_EQ(1, large->GetMode());
+    c.pfnRaCGlintItemShopSetupLargeSetProduct(large, &entry, 3);
+    EXPECT_EQ(9, large->GetProductId());
+    EXPECT_EQ(3, large->GetTeaseId());
+    c.pfnRaCGlintItemShopSetupLargeSetRecipient(large, "Bobby", "12345678");
+    EXPECT_EQ(5, recipient->GetWideLength());
+    EXPECT_EQ(8, number->GetWideLength());
+    c.pfnRaCGlintItemShopSetupLargeSetRecipientReadOnly(large, 1);
+    EXPECT_TRUE(RaOpaqueNode(recipient)->TestStyle(0x20000));
+    EXPECT_TRUE(RaOpaqueNode(number)->TestStyle(0x20000));
+    c.pfnRaCGlintItemShopSetupLargeEnablePhoneBook(large, 0);
+    EXPECT_FALSE(book->IsEnabled());
+
+    // The process's product present answer: the large dialog hidden, the small one in mode 9 with a
+    // copy of the manager's product, which outlives the next product list.
+    {
+        struct Control : RaCControl
+        {
+            explicit Control(RaCFrameRoot *frameRoot)
+            {
+                m_pFrameRoot = frameRoot;
+            }
+            ~Control() override
+            {
+                m_pFrameRoot = nullptr; // the test's to destroy
+            }
+        } control(root);
+        std::unique_ptr<RaCUIEventProcess> process(c.pfnRaCGlintItemShopEventProcessCreate());
+        process->SetGameControl(&control);
+        RaOpaqueNode(large)->Show(true);
+        SbReceived<RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_PRESENT_ANS> answer;
+        answer->productID = 7;
+        answer->glint = 50;
+        process->ProcessMessage(answer.Get());
+    }
+    EXPECT_FALSE(RaOpaqueNode(large)->IsVisible());
+    EXPECT_TRUE(RaOpaqueNode(small)->IsVisible());
+    EXPECT_EQ(9, small->GetMode());
+    EXPECT_EQ(7, small->GetProductId());
+    const RaGlintProductEntry *shown = small->GetShownProduct();
+    ASSERT_NE(nullptr, shown);
+    EXPECT_NE(shop->FindProduct(7), shown);
+    products[0].productID = 8;
+    shop->SetProductList(products);
+    EXPECT_EQ(nullptr, shop->FindProduct(7));
+    EXPECT_EQ(std::string("Crown"), shown->name);
+    EXPECT_EQ(300, shown->price);
+
+    small->FinishFrame();
+    large->FinishFrame();
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+    c.pfnRaCGlintItemShopMgrDelete(made);
+    g_RaCGlintProductDB.Reload();
 }

@@ -101,6 +101,9 @@
 #include "RaCGlintItemShopErrorFrame.h"
 #include "RaCGlintItemShopItemDesc.h"
 #include "RaCGlintItemShopMainFrame.h"
+#include "RaCGlintItemShopSetupLarge.h"
+#include "RaCGlintItemShopSetupSmall.h"
+#include "RaCGlintItemShopSetupSmallPanel.h"
 #include "RaCRenderGlintProductIcon.h"
 #include "RaCGameCrystalFrame.h"
 #include "RaCGameTradeCartFrame.h"
@@ -1169,7 +1172,14 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCRenderGlintProductIcon::s_Class,
                                  &RaCGameTradeCartFrame::s_Class,
                                  &RaCGameCrystalFrame::s_Class,
-                                 &RaCGameAvatarItemTradeFrame::s_Class})
+                                 &RaCGameAvatarItemTradeFrame::s_Class,
+                                 &RaCGlintItemShopSetupSmall::s_Class,
+                                 &RaCGlintItemShopSetupSmallMessage::s_Class,
+                                 &RaCGlintItemShopSetupSmallRequest::s_Class,
+                                 &RaCGlintItemShopSetupSmallConfirm::s_Class,
+                                 &RaCGlintItemShopSetupSmallRadio::s_Class,
+                                 &RaCGlintItemShopSetupLarge::s_Class,
+                                 &RaCGlintItemShopSetupLargeRadio::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1856,6 +1866,18 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
          ids(RaCGlintItemShopErrorFrame::ID_TITLE, RaCGlintItemShopErrorFrame::ID_CLOSE)},
         {&RaCGlintItemShopItemDesc::s_Class,
          ids(RaCGlintItemShopItemDesc::ID_NAME, RaCGlintItemShopItemDesc::ID_DESCRIPTION)},
+        // The small dialog's controls and its four panels' (message, recipient, confirm, amount).
+        {&RaCGlintItemShopSetupSmall::s_Class,
+         ids(RaCGlintItemShopSetupSmall::ID_ICON, RaCGlintItemShopSetupSmall::ID_DESCRIPTION,
+             ids(RaCGlintItemShopSetupSmall::ID_OK, RaCGlintItemShopSetupSmall::ID_UNUSED,
+                 ids(103046, 103050,
+                     ids(103184, 103187,
+                         ids(103200, 103204, {103066, 103067, 103070, 103178, 259, 103168, 103169, 103192})))))},
+        {&RaCGlintItemShopSetupLarge::s_Class,
+         ids(RaCGlintItemShopSetupLarge::ID_ICON, RaCGlintItemShopSetupLarge::ID_FRAME_PICTURE,
+             ids(RaCGlintItemShopSetupLarge::ID_NAME, RaCGlintItemShopSetupLarge::ID_MEMO,
+                 ids(RaCGlintItemShopSetupLarge::ID_LABEL, RaCGlintItemShopSetupLarge::ID_TITLE,
+                     {RaCGlintItemShopSetupLarge::ID_HIDDEN, 259})))},
     };
     for (const auto &window : onDemand)
     {
@@ -1891,6 +1913,17 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     // UI mode 10 shows the premium shop's window by its class id.
     root->ShowFrameById(RaFindUIClassID("RaCGlintItemShopMainFrame"));
     EXPECT_TRUE(static_cast<MIBase2D *>(shop)->IsVisible());
+    // The page's set-up registered the small dialog's panels: its operations reach their boxes.
+    auto *small = dynamic_cast<RaCGlintItemShopSetupSmall *>(root->FindFrame(&RaCGlintItemShopSetupSmall::s_Class));
+    ASSERT_NE(nullptr, small);
+    EXPECT_FALSE(static_cast<MIBase2D *>(small)->IsVisible());
+    small->SetRecipient("Bob", "00000001");
+    EXPECT_EQ("Bob", small->GetRecipientName());
+    small->SetMode(RaCGlintItemShopSetupSmall::MODE_GLINT_ENTRY);
+    EXPECT_EQ(500, small->GetSelectedAmount());
+    EXPECT_EQ(1, small->IsAmountUnlocked());
+    small->SetMode(RaCGlintItemShopSetupSmall::MODE_GLINT_CONFIRM);
+    EXPECT_EQ(0, small->IsAmountUnlocked()) << "the cover shows";
     engine.Destroy(id);
 }
 } // namespace
