@@ -96,7 +96,8 @@ MClassRecord RaCContestEpisodeScoreFrame::s_Class("RaCContestEpisodeScoreFrame",
 
 RaCContestEpisodeScoreFrame::RaCContestEpisodeScoreFrame()
     : m_nMyIndex(0), m_nTeamRow(-1), m_nShownPoints(0), m_bCounting(0), m_bGaugeAnimating(0), m_nGaugeMax(0),
-      m_nGaugeStart(0), m_nGaugeGain(0), m_nGaugeValue(0), m_nStep(0), m_fStepStart(0.0f), m_nDragIndex(0)
+      m_nGaugeStart(0), m_nGaugeGain(0), m_nGaugeValue(0), m_nStep(0), m_fStepStart(0.0f), m_nDragIndex(0),
+      m_bDumpAsked(0)
 {
 }
 
@@ -201,6 +202,7 @@ void RaCContestEpisodeScoreFrame::ShowScore()
     m_bCounting = 1;
     m_bGaugeAnimating = 1;
     m_nDragIndex = 0;
+    m_bDumpAsked = 0;
     m_nStep = 0;
     m_fStepStart = 0.0f;
     m_nMyIndex = 0;
@@ -344,6 +346,7 @@ bool RaCContestEpisodeScoreFrame::OnLButtonDown(const POINT *pt)
         {
             m_Dragged = mine->bonusItems[static_cast<size_t>(k)];
             m_nDragIndex = k;
+            m_bDumpAsked = 0;
             drag->SetDragItem(&m_Dragged);
             drag->SetState(static_cast<IDM_STATE>(DRAG_BONUS));
             return true;
@@ -402,6 +405,7 @@ bool RaCContestEpisodeScoreFrame::OnLButtonUp(const POINT *pt)
     {
         PlayUISound(SOUND_DUMP);
         PlayUISound(SOUND_PICK);
+        m_bDumpAsked = 1;
         if (RaCFrameCommon *box = RaFindRootFrame(this, "RaCGameError2Frame"))
             UICallRaCGameError2FrameShowError(box, CONFIRM_DUMP);
     }
@@ -411,8 +415,11 @@ bool RaCContestEpisodeScoreFrame::OnLButtonUp(const POINT *pt)
 void RaCContestEpisodeScoreFrame::ConfirmDump()
 {
     PlayUISound(SOUND_DUMP);
+    // The inventory's discard question answers here too: only the question this frame asked counts.
+    const bool asked = m_bDumpAsked != 0;
+    m_bDumpAsked = 0;
     RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr();
-    if (!drag || static_cast<int>(drag->GetState()) != DRAG_BONUS)
+    if (!asked || !drag || static_cast<int>(drag->GetState()) != DRAG_BONUS)
         return;
     RaCRaceResultData *store = RaCRaceResultData::GetInstance();
     const RaRaceCharResult *mine = MyResult();

@@ -77,7 +77,8 @@ class RaCContestEpisodeScoreFrame : public RaCFrameCommon, public RaCAccessGameD
     void SetExpGauge(int maximum, int start, int gain);
     // A level-up during the result ({level, expMax, skillPoint} as the level-up notice gives them).
     void AddLevelUp(int level, int expMax, int skillPoint);
-    // The confirm box's yes to a dump (kind 12): only for a bonus item of this frame still in place.
+    // The confirm box's yes to a dump (kind 12): only for the bonus item it was asked about, while it is
+    // still in place.
     void ConfirmDump();
 
     // Whether this frame's trash takes the item: belongings and consumables whose record allows it.
@@ -122,4 +123,5 @@ class RaCContestEpisodeScoreFrame : public RaCFrameCommon, public RaCAccessGameD
     std::vector<RaLevelUpRecord> m_LevelUps;
     int32_t m_nDragIndex;  // my bonus item being dragged
     RaITEMINFO m_Dragged;  // its copy, which the drag shows
+    int32_t m_bDumpAsked;  // the confirm box asks about the dragged bonus item
 };
