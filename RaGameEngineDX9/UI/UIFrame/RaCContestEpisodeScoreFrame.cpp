@@ -74,8 +74,8 @@ RaCItemInventory *Inventory()
 
 int32_t Saturated(int64_t value)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // start + the whole part of the share of gain that the time gone is of the length.
@@ -450,8 +450,7 @@ void RaCContestEpisodeScoreFrame::PrepareToolTip(MIBase2D *control, RaSToolTipRe
     const RaRaceCharResult *mine = MyResult();
     const int32_t k = control->GetControlID() - ID_BONUS;
     if (mine && k >= 0 && k < BONUS_ICONS && static_cast<size_t>(k) < mine->bonusItems.size())
-        RaShowEpisodeClearItemTip(this, request, mine->bonusItems[static_cast<size_t>(k)], TOOLTIP_X, TOOLTIP_Y,
-                                  false);
+        RaShowEpisodeClearItemTip(this, request, mine->bonusItems[static_cast<size_t>(k)], TOOLTIP_X, TOOLTIP_Y, false);
 }
 
 // ---- accessors -------------------------------------------------------------------------------------

@@ -121,7 +121,7 @@ class RaCContestEpisodeScoreFrame : public RaCFrameCommon, public RaCAccessGameD
     int32_t m_nStep;    // the level-ups whose step has begun
     float m_fStepStart; // the timer's seconds when the current step began
     std::vector<RaLevelUpRecord> m_LevelUps;
-    int32_t m_nDragIndex;  // my bonus item being dragged
-    RaITEMINFO m_Dragged;  // its copy, which the drag shows
-    int32_t m_bDumpAsked;  // the confirm box asks about the dragged bonus item
+    int32_t m_nDragIndex; // my bonus item being dragged
+    RaITEMINFO m_Dragged; // its copy, which the drag shows
+    int32_t m_bDumpAsked; // the confirm box asks about the dragged bonus item
 };

@@ -11,8 +11,8 @@ MObject *CreateRaceEpisodeEntryList()
 }
 } // namespace
 
-MClassRecord RaCRaceEpisodeEntryList::s_Class("RaCRaceEpisodeEntryList", &MListBox::s_Class,
-                                              CreateRaceEpisodeEntryList, 0x2073152, MClassRecord::REGISTER_LATER);
+MClassRecord RaCRaceEpisodeEntryList::s_Class("RaCRaceEpisodeEntryList", &MListBox::s_Class, CreateRaceEpisodeEntryList,
+                                              0x2073152, MClassRecord::REGISTER_LATER);
 
 RaCRaceEpisodeEntryList::RaCRaceEpisodeEntryList()
 {

@@ -83,8 +83,8 @@ class RaCRankBoard : public RaCResizeFrame
   private:
     void ReleaseSheet();
 
-    int32_t m_nSheet;  // "print_rank.tga" in the UI texture table, 0 when not loaded
-    VaCFont *m_pFont;  // the holder's 3D library's, null when not made
+    int32_t m_nSheet; // "print_rank.tga" in the UI texture table, 0 when not loaded
+    VaCFont *m_pFont; // the holder's 3D library's, null when not made
     int32_t m_nParticipants;
     int32_t m_nTopScore;
     RANKROW m_Rows[ROWS];

@@ -58,7 +58,6 @@ using namespace RaEpisodeScreensTest;
 
 enum
 {
-    ME = 77,
     AVATAR = 55,
 };
 
@@ -69,24 +68,15 @@ POINT CellOf(int32_t id, int32_t first)
     return {(n % 16) * 34, (n / 16) * 34};
 }
 
-class RaCEpisodeClearScreensTest : public ::testing::Test
+class RaCEpisodeClearScreensTest : public ScreensFixture
 {
   protected:
     void SetUp() override
     {
-        m_Engine.InitPools();
-        m_UI.m_Engine.SetIIconTexDB(&m_Icons);
-        m_Engine.SetIIconTexDB(&m_Icons);
-        m_Options.SetGameConfig(RAGAMECFG_WIDTH, 1024);
-        m_Options.SetGameConfig(RAGAMECFG_HEIGHT, 768);
-        LoadItemTables();
+        SetUpScreens();
         SetGameDetail(0, AVATAR);
-        SetGameDetail(1, ME);
         m_Mine.exp = 50;
         m_Mine.expMax = 100;
-        m_Manager.SetUIObjectSlot(1, 5, &m_Inventory);
-        m_Manager.SetUIObjectSlot(7, 5, &m_Mine);
-        m_Manager.SetGameEngine(&m_Engine); // the views' movies are sent through it
         for (const char *name : {"RaCGameError2Frame", "RaCGameItemDescFrame", "RaCGameItemCommonStatusDescFrame"})
             m_UI.m_Page.AddFrame(name)->Show(false);
         MIBase2D *root = static_cast<MIBase2D *>(m_UI.m_Page.GetRoot());
@@ -143,13 +133,8 @@ class RaCEpisodeClearScreensTest : public ::testing::Test
     {
         m_Result->FinishFrame();
         m_Quest->FinishFrame();
-        m_Manager.SetGameEngine(nullptr);
         SetGameDetail(0, 0);
-        SetGameDetail(1, 0);
-        SetGameDetail(10, 0);
-        g_RaCItemDB.Reload();
-        m_UI.m_Engine.SetIIconTexDB(nullptr);
-        m_Engine.SetIIconTexDB(nullptr);
+        TearDownScreens();
     }
     // My result: the booty list given, the booty box item, and others players 1 to others.
     void SetResult(const std::vector<SBMSG::ITEM_REF> &booty, SBMSG::ITEM_REF box = {}, int others = 0,
@@ -245,19 +230,7 @@ class RaCEpisodeClearScreensTest : public ::testing::Test
         return m_UI.Take();
     }
 
-    SbUIProcessHarness m_UI;
-    JournalEngine m_Engine;
-    RecordingServerObject m_Server{m_Engine.m_pServer};
-    RaCSvrRequestSender m_Sender;
-    RaCGameConfigMgr m_Options;
-    RaCUIMgr m_Manager;
-    RaCItemDragMgr m_Drag;
-    RaCEpisodeInfoMgr m_Episode;
-    RaCountingIconDB m_Icons;
     RaCEpisodeResultData m_Store;
-    SbNamedTexts m_Texts{{1603, 0}};
-    RaMYAVATARINFO m_Mine;
-    RaCItemInventory m_Inventory;
 
     Result *m_Result = nullptr;
     RaCEpisodeClearMyStats *m_Stats = nullptr;

@@ -50,11 +50,6 @@ using TopRank = RaCEpisodeTopRankFrame;
 using Entries = RaCContestEpisodeEntryListFrame;
 using namespace RaEpisodeScreensTest;
 
-enum
-{
-    ME = 77,
-};
-
 struct Player
 {
     int32_t id;
@@ -64,22 +59,13 @@ struct Player
     std::vector<SBMSG::ITEM_REF> bonus;
 };
 
-class RaCRaceResultScreensTest : public ::testing::Test
+class RaCRaceResultScreensTest : public ScreensFixture
 {
   protected:
     void SetUp() override
     {
-        m_Engine.InitPools();
-        m_UI.m_Engine.SetIIconTexDB(&m_Icons);
-        m_Engine.SetIIconTexDB(&m_Icons);
-        m_Options.SetGameConfig(RAGAMECFG_WIDTH, 1024);
-        m_Options.SetGameConfig(RAGAMECFG_HEIGHT, 768);
-        LoadItemTables();
-        SetGameDetail(1, ME);
+        SetUpScreens();
         m_Mine.groove = 40;
-        m_Manager.SetUIObjectSlot(1, 5, &m_Inventory);
-        m_Manager.SetUIObjectSlot(7, 5, &m_Mine);
-        m_Manager.SetGameEngine(&m_Engine); // the views' movies are sent through it
         m_UI.m_Page.AddFrame("RaCGameError2Frame")->Show(false);
         MIBase2D *root = static_cast<MIBase2D *>(m_UI.m_Page.GetRoot());
 
@@ -113,10 +99,9 @@ class RaCRaceResultScreensTest : public ::testing::Test
 
         m_ItemList = RaTestAddChild(root, new RaCContestEpisodeItemList, 0, 120, 60);
 
-        for (RaCFrameCommon *frame :
-             {static_cast<RaCFrameCommon *>(m_Top), static_cast<RaCFrameCommon *>(m_Avatar),
-              static_cast<RaCFrameCommon *>(m_Entries), static_cast<RaCFrameCommon *>(m_Score),
-              static_cast<RaCFrameCommon *>(m_ItemList)})
+        for (RaCFrameCommon *frame : {static_cast<RaCFrameCommon *>(m_Top), static_cast<RaCFrameCommon *>(m_Avatar),
+                                      static_cast<RaCFrameCommon *>(m_Entries), static_cast<RaCFrameCommon *>(m_Score),
+                                      static_cast<RaCFrameCommon *>(m_ItemList)})
             frame->InitFrame();
         m_Avatar->Show(false);
         m_UI.Take();
@@ -124,12 +109,7 @@ class RaCRaceResultScreensTest : public ::testing::Test
     void TearDown() override
     {
         m_Score->FinishFrame();
-        m_Manager.SetGameEngine(nullptr);
-        SetGameDetail(1, 0);
-        SetGameDetail(10, 0);
-        g_RaCItemDB.Reload();
-        m_UI.m_Engine.SetIIconTexDB(nullptr);
-        m_Engine.SetIIconTexDB(nullptr);
+        TearDownScreens();
     }
     void MakeTeamEpisode()
     {
@@ -231,19 +211,7 @@ class RaCRaceResultScreensTest : public ::testing::Test
         return m_Store.GetCharResults()[static_cast<size_t>(m_Score->GetMyIndex())];
     }
 
-    SbUIProcessHarness m_UI;
-    JournalEngine m_Engine;
-    RecordingServerObject m_Server{m_Engine.m_pServer};
-    RaCSvrRequestSender m_Sender;
-    RaCGameConfigMgr m_Options;
-    RaCUIMgr m_Manager;
-    RaCItemDragMgr m_Drag;
-    RaCEpisodeInfoMgr m_Episode;
-    RaCountingIconDB m_Icons;
     RaCRaceResultData m_Store;
-    SbNamedTexts m_Texts{{1603, 0}};
-    RaMYAVATARINFO m_Mine;
-    RaCItemInventory m_Inventory;
 
     TopRank *m_Top = nullptr;
     RaCRenderEpisodeClearAvatar *m_Render = nullptr;
@@ -419,11 +387,7 @@ TEST_F(RaCRaceResultScreensTest, ScoreFindsMeAndShowsMyFigures)
         int teamRow;
         const char *groove;
     } cases[] = {
-        {"me second, with groove",
-         {{5, 2, 100, 3, {}}, {ME, 1, 300, 9, {Wire(3, POTION, 1)}}},
-         1,
-         3,
-         "40 + 9"},
+        {"me second, with groove", {{5, 2, 100, 3, {}}, {ME, 1, 300, 9, {Wire(3, POTION, 1)}}}, 1, 3, "40 + 9"},
         {"me without groove", {{ME, 0, 300, 0, {}}}, 0, 2, "40"},
         {"not listed: the first entry", {{5, 2, 100, 6, {}}, {6, 1, 300, 0, {}}}, 0, 0, "40 + 6"},
         {"a team no row has", {{ME, 9, 300, 0, {}}}, 0, -1, "40"},
@@ -444,8 +408,8 @@ TEST_F(RaCRaceResultScreensTest, ScoreFindsMeAndShowsMyFigures)
                               0,
                               1,
                               0,
-                              {Wire(3, POTION, 1), Wire(3, POTION + 1, 1), Wire(3, POTION + 2, 1), Wire(3, POTION + 3, 1),
-                               Wire(3, POTION + 4, 1)}}});
+                              {Wire(3, POTION, 1), Wire(3, POTION + 1, 1), Wire(3, POTION + 2, 1),
+                               Wire(3, POTION + 3, 1), Wire(3, POTION + 4, 1)}}});
     m_Score->ShowScore();
     EXPECT_EQ((std::vector<int32_t>{700, 701, 702, 703}), BonusIcons());
     SetRace({{0, 1, 1, 0}}, {{ME, 0, 1, 0, {Wire(3, POTION + 9, 1)}}});
@@ -498,8 +462,8 @@ TEST_F(RaCRaceResultScreensTest, PointsAndGaugeCountOverThreeSeconds)
         m_Score->SetExpGauge(g.maximum, g.start, g.gain);
         EXPECT_EQ(g.raised, m_Score->GetGaugeMax()) << g.maximum << " " << g.start << " " << g.gain;
     }
-    for (auto [value, maximum, percent] : {std::tuple{50, 200, 25}, std::tuple{7, 0, 0}, std::tuple{7, -1, 0},
-                                           std::tuple{2147483647, 2147483647, 100}})
+    for (auto [value, maximum, percent] :
+         {std::tuple{50, 200, 25}, std::tuple{7, 0, 0}, std::tuple{7, -1, 0}, std::tuple{2147483647, 2147483647, 100}})
         EXPECT_EQ(percent, Score::Percent(value, maximum)) << value << " / " << maximum;
 }
 
@@ -583,7 +547,10 @@ TEST_F(RaCRaceResultScreensTest, DumpsFromTheTrash)
         {"an inventory item gone since its drag sends nothing", -1, gone, {}, {"PlayUISound(7)"}},
         {"an inventory item that may not be dumped", -1, stuck, {red}, {"PlayUISound(7)"}},
         {"my bonus item that may not be dumped: no question, no yes", 2, {}, {red}, {"PlayUISound(7)"}},
-        {"my bonus item asks first", 1, {}, {"PlayUISound(7)", "PlayUISound(0)", ask},
+        {"my bonus item asks first",
+         1,
+         {},
+         {"PlayUISound(7)", "PlayUISound(0)", ask},
          {"PlayUISound(7)", DumpRequest(2, 1, second)}},
     };
     for (const Case &c : cases)
@@ -622,8 +589,9 @@ TEST_F(RaCRaceResultScreensTest, DumpsFromTheTrash)
     m_Score->ShowScore();
     PressBonus(3);
     DropOnTrash();
-    SetRace({{0, 1, 1, 0}}, {{ME, 0, 1, 0, {Wire(3, POTION, 1), Wire(3, POTION + 1, 1), Wire(3, POTION + 2, 1),
-                                            Wire(3, POTION + 7, 1)}}});
+    SetRace(
+        {{0, 1, 1, 0}},
+        {{ME, 0, 1, 0, {Wire(3, POTION, 1), Wire(3, POTION + 1, 1), Wire(3, POTION + 2, 1), Wire(3, POTION + 7, 1)}}});
     EXPECT_EQ((Lines{"PlayUISound(7)"}), Confirm()) << "another item at that index";
     EXPECT_TRUE(m_Server.m_Requests.empty());
     EXPECT_EQ(4u, Mine().bonusItems.size());

@@ -1,20 +1,34 @@
 // Helpers of the episode result screens' tests: the engine that puts posts, sends to engine
 // objects and the server's requests into the journal of screen calls, the request line a dump
-// notice writes, wire item references, and belonging and consumable tables written with the table
+// notice writes, wire item references, belonging and consumable tables written with the table
 // writer (a kept belonging, a counted one, one that may not be dumped, consumables 700 to 719 and
-// one that may not be dumped).
+// one that may not be dumped), and the fixture the screens' tests share: the harness with its fake
+// clock, that engine with a recording server object, the request sender, a 1024 x 768 screen, the
+// managers, the counting icon table, game text 1603, my character (id 77) with my play data and
+// inventory in slots 7 and 1.
 #pragma once
 
+#include "RaAVATARINFO.h"
+#include "RaCEpisodeInfoMgr.h"
+#include "RaCGameConfigMgr.h"
 #include "RaCItemDB.h"
+#include "RaCItemDragMgr.h"
+#include "RaCItemInventory.h"
+#include "RaCSvrRequestSender.h"
+#include "RaCUIMgr.h"
+#include "RaGameDetails.h"
 #include "RaItemRef.h"
 #include "RaSvrEventClasses.h"
+#include "tests/RaRenderControlTestUtil.h"
 #include "tests/RaUIFrameTestUtil.h"
 
 #include "DecryptManager.h"
 #include "SbTableWriter.h"
 #include "TestSupport/RaTestEngine.h"
 #include "TestSupport/RecordingServerObject.h"
+#include "TestSupport/SbNamedTexts.h"
 #include "TestSupport/SbUICallRecorder.h"
+#include "TestSupport/SbUIProcessHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +47,7 @@ enum
     NO_DUMP = 5003,    // belonging with restriction bit 2
     POTION = 700,      // consumables 700 to 719
     STUCK = 799,       // consumable with restriction bit 2
+    ME = 77,
 };
 
 inline std::string RequestLine(unsigned id, const std::vector<uint8_t> &bytes)
@@ -143,4 +158,44 @@ inline void LoadItemTables()
         .EndRow();
     LoadTable(RaCItemDB::TABLE_CONSUMABLES, consumables);
 }
+
+class ScreensFixture : public ::testing::Test
+{
+  protected:
+    void SetUpScreens()
+    {
+        m_Engine.InitPools();
+        m_UI.m_Engine.SetIIconTexDB(&m_Icons);
+        m_Engine.SetIIconTexDB(&m_Icons);
+        m_Options.SetGameConfig(RAGAMECFG_WIDTH, 1024);
+        m_Options.SetGameConfig(RAGAMECFG_HEIGHT, 768);
+        LoadItemTables();
+        SetGameDetail(1, ME);
+        m_Manager.SetUIObjectSlot(1, 5, &m_Inventory);
+        m_Manager.SetUIObjectSlot(7, 5, &m_Mine);
+        m_Manager.SetGameEngine(&m_Engine); // the views' movies are sent through it
+    }
+    void TearDownScreens()
+    {
+        m_Manager.SetGameEngine(nullptr);
+        SetGameDetail(1, 0);
+        SetGameDetail(10, 0);
+        g_RaCItemDB.Reload();
+        m_UI.m_Engine.SetIIconTexDB(nullptr);
+        m_Engine.SetIIconTexDB(nullptr);
+    }
+
+    SbUIProcessHarness m_UI;
+    JournalEngine m_Engine;
+    RecordingServerObject m_Server{m_Engine.m_pServer};
+    RaCSvrRequestSender m_Sender;
+    RaCGameConfigMgr m_Options;
+    RaCUIMgr m_Manager;
+    RaCItemDragMgr m_Drag;
+    RaCEpisodeInfoMgr m_Episode;
+    RaCountingIconDB m_Icons;
+    SbNamedTexts m_Texts{{1603, 0}};
+    RaMYAVATARINFO m_Mine;
+    RaCItemInventory m_Inventory;
+};
 } // namespace RaEpisodeScreensTest
