@@ -180,9 +180,7 @@ class RaCEpisodeClearScreensTest : public ScreensFixture
     }
     Lines Click(RaCFrameCommon *frame, MIBase2D *button)
     {
-        m_UI.Take();
-        frame->OnNotify(button, 0x10000);
-        return m_UI.Take();
+        return Recorded([&] { frame->OnNotify(button, 0x10000); });
     }
     void ClickResult(int32_t id)
     {
@@ -199,16 +197,12 @@ class RaCEpisodeClearScreensTest : public ScreensFixture
     // The release over the trash icon; the lines recorded.
     Lines DropOnTrash()
     {
-        m_UI.Take();
         POINT at = {210, 10};
-        m_Quest->OnLButtonUp(&at);
-        return m_UI.Take();
+        return Recorded([&] { m_Quest->OnLButtonUp(&at); });
     }
     Lines Confirm()
     {
-        m_UI.Take();
-        m_Result->ConfirmDump();
-        return m_UI.Take();
+        return Recorded([&] { m_Result->ConfirmDump(); });
     }
     int32_t IconType(int32_t id)
     {
@@ -225,9 +219,7 @@ class RaCEpisodeClearScreensTest : public ScreensFixture
     Lines Tick(double seconds)
     {
         PlatformAdvanceFakeClock(static_cast<uint64_t>(seconds * 1e9));
-        m_UI.Take();
-        m_Stats->OnUpdate();
-        return m_UI.Take();
+        return Recorded([&] { m_Stats->OnUpdate(); });
     }
 
     RaCEpisodeResultData m_Store;

@@ -161,16 +161,12 @@ class RaCRaceResultScreensTest : public ScreensFixture
     }
     Lines Click(RaCFrameCommon *frame, MIBase2D *button)
     {
-        m_UI.Take();
-        frame->OnNotify(button, 0x10000);
-        return m_UI.Take();
+        return Recorded([&] { frame->OnNotify(button, 0x10000); });
     }
     Lines Tick(double seconds)
     {
         PlatformAdvanceFakeClock(static_cast<uint64_t>(seconds * 1e9));
-        m_UI.Take();
-        m_Score->OnUpdate();
-        return m_UI.Take();
+        return Recorded([&] { m_Score->OnUpdate(); });
     }
     std::string Text(int32_t id)
     {
@@ -195,16 +191,12 @@ class RaCRaceResultScreensTest : public ScreensFixture
     }
     Lines DropOnTrash()
     {
-        m_UI.Take();
         POINT at = {210, 10};
-        m_Score->OnLButtonUp(&at);
-        return m_UI.Take();
+        return Recorded([&] { m_Score->OnLButtonUp(&at); });
     }
     Lines Confirm()
     {
-        m_UI.Take();
-        m_Score->ConfirmDump();
-        return m_UI.Take();
+        return Recorded([&] { m_Score->ConfirmDump(); });
     }
     const RaRaceCharResult &Mine()
     {

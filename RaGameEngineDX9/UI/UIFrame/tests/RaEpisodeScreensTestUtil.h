@@ -175,6 +175,13 @@ class ScreensFixture : public ::testing::Test
         m_Manager.SetUIObjectSlot(7, 5, &m_Mine);
         m_Manager.SetGameEngine(&m_Engine); // the views' movies are sent through it
     }
+    // The lines the step records.
+    template <class Step> std::vector<std::string> Recorded(Step step)
+    {
+        m_UI.Take();
+        step();
+        return m_UI.Take();
+    }
     void TearDownScreens()
     {
         m_Manager.SetGameEngine(nullptr);
