@@ -5033,8 +5033,10 @@ TEST(RaGameEngineDX9UICalls, TheRaceResultRowsReachItsFramesAndTheRankingRowsThe
         result->charResult.resize(11);
         for (int i = 0; i < 11; ++i)
             result->charResult[static_cast<size_t>(i)].idChar = 70 + i;
-        RaCEpisodeResultEventProcess results;
-        results.ProcessMessage(result.Get());
+        // Straight into the store: the result process would leave its result screen's chat log, exits
+        // and music to the tests after this one.
+        race->SetRaceResult(static_cast<const RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_NTF::Traits::Body *>(
+            static_cast<RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_NTF *>(result.Get())));
     }
 
     // The frames' rows reach the frame of their class and nothing else.
