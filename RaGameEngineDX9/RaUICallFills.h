@@ -47,6 +47,7 @@ void FillEpisodeAnteRoomCalls(RaUICALLS &calls);
 void FillGlintShopCalls(RaUICALLS &calls);
 void FillInventoryCalls(RaUICALLS &calls);
 void FillEpisodeClearCalls(RaUICALLS &calls);
+void FillRaceResultCalls(RaUICALLS &calls);
 void FillFriendWindowCalls(RaUICALLS &calls);
 
 // Esc and Enter on the open windows (RaCGameWindows::Close and Confirm): an area adds an operation

@@ -77,6 +77,7 @@ RaUICALLS MakeUICalls()
     FillGlintShopCalls(calls);
     FillInventoryCalls(calls);
     FillEpisodeClearCalls(calls);
+    FillRaceResultCalls(calls);
     FillFriendWindowCalls(calls);
     FillAuctionCalls(calls);
     FillNpcShopCalls(calls);

@@ -115,6 +115,12 @@
 #include "RaCEpisodeClearQuestItem.h"
 #include "RaCEpisodeClearOkFrame.h"
 #include "RaCEpisodeClearMyAvatarFrame.h"
+#include "RaCEpisodeTopRankFrame.h"
+#include "RaCRaceEpisodeEntryList.h"
+#include "RaCContestEpisodeEntryListFrame.h"
+#include "RaCContestEpisodeItemList.h"
+#include "RaCContestEpisodeScoreFrame.h"
+#include "RaCRankBoard.h"
 #include "RaCGameAddDenyFrame.h"
 #include "RaCGameNewFriendFrame.h"
 #include "RaCGameRecvMemoFrame.h"
@@ -309,6 +315,11 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCEpisodeClearQuestItem", &RaCEpisodeClearQuestItem::s_Class},
     {"RaCEpisodeClearOkFrame", &RaCEpisodeClearOkFrame::s_Class},
     {"RaCEpisodeClearMyAvatarFrame", &RaCEpisodeClearMyAvatarFrame::s_Class},
+    {"RaCEpisodeTopRankFrame", &RaCEpisodeTopRankFrame::s_Class},
+    {"RaCRaceEpisodeEntryList", &RaCRaceEpisodeEntryList::s_Class},
+    {"RaCContestEpisodeEntryListFrame", &RaCContestEpisodeEntryListFrame::s_Class},
+    {"RaCContestEpisodeItemList", &RaCContestEpisodeItemList::s_Class},
+    {"RaCContestEpisodeScoreFrame", &RaCContestEpisodeScoreFrame::s_Class},
     // The phone page's friend and memo windows.
     {"RaCGameAddDenyFrame", &RaCGameAddDenyFrame::s_Class},
     {"RaCNewFriendText", &RaCNewFriendText::s_Class},
@@ -357,6 +368,7 @@ extern const RaRESIZEFRAMEKIND g_RaResizeFrameKinds[] = {
     {RaCLoadingFrame::ID, &RaNewElement<RaCLoadingFrame>},
     {RaCLoginBackFrame::ID, &RaNewElement<RaCLoginBackFrame>},
     {RaCScreenFadeFrame::ID, &RaNewElement<RaCScreenFadeFrame>},
+    {RaCRankBoard::ID, &RaNewElement<RaCRankBoard>},
     {RaCNotifyMsgFrame::ID, &RaNewElement<RaCNotifyMsgFrame>},
     {RaCIntroTextFrame::ID, &RaNewElement<RaCIntroTextFrame>},
     {RaCCreditsFrame::ID, &RaNewElement<RaCCreditsFrame>},

@@ -241,6 +241,10 @@
 #include "RaCEpisodeClearResult.h"
 #include "RaCEpisodeResultData.h"
 #include "RaCRaceResultData.h"
+#include "RaCContestEpisodeEntryListFrame.h"
+#include "RaCContestEpisodeScoreFrame.h"
+#include "RaCEpisodeTopRankFrame.h"
+#include "RaCRankBoard.h"
 #include "RaIUITextureDB.h"
 #include "RaCExitFrameMgr.h"
 #include "RaCGameAvatarDieFrame.h"
@@ -610,10 +614,11 @@ TEST(RaGameEngineDX9Test, TheScreenHolderMakesItsScreenElementsInOrder)
         int32_t id;
         int layer;
         const std::type_info &type;
-    } want[] = {{2, 30, typeid(RaCBootyBoxFrame)},    {5, 10000, typeid(RaCLoadingFrame)},
-                {6, 1, typeid(RaCLoginBackFrame)},    {7, 10001, typeid(RaCScreenFadeFrame)},
-                {10, 100, typeid(RaCNotifyMsgFrame)}, {11, 100, typeid(RaCIntroTextFrame)},
-                {12, 100, typeid(RaCCreditsFrame)},   {13, 100, typeid(RaCSkillCoolTimeFrame)}};
+    } want[] = {{2, 30, typeid(RaCBootyBoxFrame)},       {5, 10000, typeid(RaCLoadingFrame)},
+                {6, 1, typeid(RaCLoginBackFrame)},       {7, 10001, typeid(RaCScreenFadeFrame)},
+                {8, 100, typeid(RaCRankBoard)},          {10, 100, typeid(RaCNotifyMsgFrame)},
+                {11, 100, typeid(RaCIntroTextFrame)},    {12, 100, typeid(RaCCreditsFrame)},
+                {13, 100, typeid(RaCSkillCoolTimeFrame)}};
     size_t rows = 0;
     while (g_RaResizeFrameKinds[rows].nID != -1)
         ++rows;
@@ -5036,6 +5041,122 @@ TEST(RaGameEngineDX9UICalls, TheResultProcessFillsTheStoresAndReachesTheClearScr
     store->ClearOthers();
     g_RaGameCalls.pfnActStopBGM = oldStop;
     engine.SetUITexDB(nullptr);
+}
+
+// A screen holder that keeps the elements a test hands it; the test owns them.
+class RaElementHolder : public RaCControl
+{
+  public:
+    void AddElement(RaCResizeFrame *element)
+    {
+        m_ResizeFrames[element->GetID()] = element;
+        element->SetOwner(this);
+    }
+};
+
+TEST(RaGameEngineDX9UICalls, TheRaceResultRowsReachItsFramesAndTheRankingRowsTheBoard)
+{
+    RaCRaceResultData *race = RaCRaceResultData::GetInstance();
+    ASSERT_NE(nullptr, race);
+    DebugCapture log; // the result process's other screens are absent here
+    SetGameDetail(1, 77);
+    {
+        SbReceived<RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_NTF> result;
+        result->teamResult.push_back({1, 300, 1, 0});
+        result->teamResult.push_back({0, 200, 2, 0});
+        result->charResult.resize(11);
+        for (int i = 0; i < 11; ++i)
+            result->charResult[static_cast<size_t>(i)].idChar = 70 + i;
+        // Straight into the store: the result process would leave its result screen's chat log, exits
+        // and music to the tests after this one.
+        race->SetRaceResult(static_cast<const RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_NTF::Traits::Body *>(
+            static_cast<RaCSvrEvent_MSG_GAME_RACE_EPISODE_RESULT_NTF *>(result.Get())));
+    }
+
+    // The frames' rows reach the frame of their class and nothing else.
+    auto *root = new RaCGameFrameRoot;
+    auto *score = AddUINode(root, new RaCContestEpisodeScoreFrame);
+    auto *top = AddUINode(root, new RaCEpisodeTopRankFrame);
+    auto *entries = AddUINode(root, new RaCContestEpisodeEntryListFrame);
+    UICallRaCContestEpisodeScoreFrameSetExp(top, 300, 100, 50);
+    UICallRaCContestEpisodeScoreFrameSetExp(score, 300, 100, 50);
+    EXPECT_EQ(300, score->GetGaugeMax());
+    EXPECT_EQ(100, score->GetGaugeStart());
+    EXPECT_EQ(50, score->GetGaugeGain());
+    UICallRaCContestEpisodeScoreFrameSetLevel(score, 9, 40, 800);
+    ASSERT_EQ(1u, score->GetLevelUps().size());
+    EXPECT_EQ(9, score->GetLevelUps()[0].level);
+    EXPECT_EQ(40, score->GetLevelUps()[0].expMax);
+    EXPECT_EQ(800, score->GetLevelUps()[0].skillPoint);
+    UICallRaCContestEpisodeScoreFrameFill(entries);
+    EXPECT_FALSE(score->IsCounting());
+    UICallRaCContestEpisodeScoreFrameFill(score);
+    EXPECT_TRUE(score->IsCounting());
+    EXPECT_EQ(3, score->GetMyIndex()) << "id 77 among 70 to 80 of one team, the later ones first";
+    UICallRaCContestEpisodeScoreFrameConfirmDump(score); // no question asked: nothing
+    UICallRaCEpisodeTopRankFrameFill(top);
+    EXPECT_EQ(1, top->GetTeams()[0].team);
+    EXPECT_EQ(300, top->GetTeams()[0].point);
+    UICallRaCContestEpisodeEntryListFrameFill(entries);
+    EXPECT_EQ(1, entries->GetLastPage()) << "11 players: two pages";
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+
+    // The ranking process's rows reach the board of element 8 that the holder finds.
+    RaElementHolder holder;
+    RaRESIZEFRAMEKIND const *row = g_RaResizeFrameKinds;
+    while (row->nID != -1 && row->nID != RaCRankBoard::ID)
+        ++row;
+    ASSERT_NE(nullptr, row->pfnCreate);
+    std::unique_ptr<RaCResizeFrame> element(row->pfnCreate());
+    auto *board = dynamic_cast<RaCRankBoard *>(element.get());
+    ASSERT_NE(nullptr, board);
+    holder.AddElement(board);
+    RaCPlayRankingEventProcess process;
+    process.SetGameControl(&holder);
+    const auto show = [&process](const std::vector<int> &points, int myId) {
+        std::vector<RaPLAYRANK> list;
+        for (size_t i = 0; i < points.size(); ++i)
+        {
+            RaPLAYRANK entry = {};
+            entry.id = static_cast<int32_t>(i + 1);
+            std::snprintf(entry.name, sizeof(entry.name), "P%d", points[i]);
+            entry.points = points[i];
+            list.push_back(entry);
+        }
+        process.ShowRanking(list, myId);
+    };
+    show({300, 200, 100}, 2);
+    EXPECT_EQ(3, board->GetParticipants());
+    EXPECT_EQ(300, board->GetTopScore());
+    EXPECT_EQ(1, board->GetMyRow());
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(1, board->GetRow(k).used) << k;
+        EXPECT_EQ(k + 1, board->GetRow(k).rank) << k;
+    }
+    EXPECT_STREQ("P200", board->GetRow(1).name);
+    EXPECT_EQ(0, board->GetRow(3).used);
+    EXPECT_EQ(RaCRankBoard::CHANGE_IMPROVED, board->GetRankChange()) << "the first update after 100000";
+    show({300, 200, 100, 400}, 2);
+    EXPECT_EQ(RaCRankBoard::CHANGE_DROPPED, board->GetRankChange()) << "from second to third";
+    EXPECT_EQ(1, board->GetChangeAlarm().m_bSet);
+    EXPECT_EQ(3, board->GetPreviousRank());
+    process.ResetRanking();
+    EXPECT_EQ(0, board->GetParticipants());
+    EXPECT_EQ(0, board->GetRow(0).used);
+    board->Finish();
+
+    // The race result's classes are bound to their records.
+    for (const char *name : {"RaCEpisodeTopRankFrame", "RaCRaceEpisodeEntryList", "RaCContestEpisodeEntryListFrame",
+                             "RaCContestEpisodeItemList", "RaCContestEpisodeScoreFrame"})
+    {
+        bool bound = false;
+        for (const RaUICLASSBINDING *binding = g_RaUIClassBindings; binding->szClassName; ++binding)
+            bound = bound || std::strcmp(binding->szClassName, name) == 0;
+        EXPECT_TRUE(bound) << name;
+    }
+    SetGameDetail(1, 0);
 }
 
 // The requests the game hands the server object, written out as the wire has them ("Request(id,

@@ -1,5 +1,6 @@
 #include "RaCEpisodeResultEventProcess.h"
 
+#include "RaAVATARINFO.h"
 #include "RaCControl.h"
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCFrameCommon.h"
@@ -29,12 +30,6 @@ bool IsTeamEpisode()
 {
     RaCEpisodeInfoMgr *episode = RaCEpisodeInfoMgr::GetSingletonPtr();
     return episode && episode->IsTeamPlay();
-}
-
-const int32_t *SlotValues(int slot)
-{
-    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
-    return ui ? static_cast<const int32_t *>(ui->GetUIObjectSlotValue(slot)) : nullptr;
 }
 
 void PlayMusic(const char *name)
@@ -81,8 +76,9 @@ void RaCEpisodeResultEventProcess::FinishResultScreen() const
 void RaCEpisodeResultEventProcess::OnExp(RaCSvrEventBase *msg)
 {
     const auto *body = static_cast<RaCSvrEvent_MSG_GAME_CHAR_EXP_NTF *>(msg);
-    const int32_t *score = SlotValues(SLOT_SCORE);
-    if (!score)
+    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
+    const auto *mine = ui ? static_cast<const RaMYAVATARINFO *>(ui->GetUIObjectSlotValue(SLOT_SCORE)) : nullptr;
+    if (!mine)
         return;
     if (IsTeamEpisode())
     {
@@ -92,7 +88,7 @@ void RaCEpisodeResultEventProcess::OnExp(RaCSvrEventBase *msg)
             m_pGameControl->LoadEpisodeClear(EPISODECLEAR_MPD_RANKING);
         }
         if (RaCFrameCommon *frame = FindFrame(SCORE_FRAME))
-            UICallRaCContestEpisodeScoreFrameSetExp(frame, score[0], score[1], body->expUp);
+            UICallRaCContestEpisodeScoreFrameSetExp(frame, mine->expMax, mine->exp, body->expUp);
     }
     else
         UICallRaCEpisodeResultDataSetLastExp(body->expUp);

@@ -86,3 +86,14 @@ int RaCRaceResultData::TeamRank(int team) const
             return row.rank;
     return 0;
 }
+
+bool RaCRaceResultData::RemoveBonusItem(int result, int index)
+{
+    if (result < 0 || static_cast<size_t>(result) >= m_Chars.size())
+        return false;
+    std::vector<RaITEMINFO> &items = m_Chars[static_cast<size_t>(result)].bonusItems;
+    if (index < 0 || static_cast<size_t>(index) >= items.size())
+        return false;
+    items.erase(items.begin() + index);
+    return true;
+}

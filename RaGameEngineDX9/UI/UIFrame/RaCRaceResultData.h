@@ -60,6 +60,8 @@ class RaCRaceResultData
     const std::vector<RaRaceCharResult> &GetCharResults() const;
     // The rank of the first row of the team, 0 when none.
     int TeamRank(int team) const;
+    // Takes the bonus item at the index out of the result's list; false when either is out of range.
+    bool RemoveBonusItem(int result, int index);
 
   private:
     RaRaceTeamRow m_Teams[RANKS];

@@ -50,6 +50,11 @@
 #include "RaCEpisodeClearOkFrame.h"
 #include "RaCEpisodeClearQuestItem.h"
 #include "RaCEpisodeClearResult.h"
+#include "RaCContestEpisodeEntryListFrame.h"
+#include "RaCContestEpisodeItemList.h"
+#include "RaCContestEpisodeScoreFrame.h"
+#include "RaCEpisodeTopRankFrame.h"
+#include "RaCRaceEpisodeEntryList.h"
 #include "RaCGameAddDenyFrame.h"
 #include "RaCGameNewFriendFrame.h"
 #include "RaCGameRecvMemoFrame.h"
@@ -1146,6 +1151,11 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCEpisodeClearQuestItem::s_Class,
                                  &RaCEpisodeClearOkFrame::s_Class,
                                  &RaCEpisodeClearMyAvatarFrame::s_Class,
+                                 &RaCEpisodeTopRankFrame::s_Class,
+                                 &RaCContestEpisodeItemList::s_Class,
+                                 &RaCContestEpisodeEntryListFrame::s_Class,
+                                 &RaCRaceEpisodeEntryList::s_Class,
+                                 &RaCContestEpisodeScoreFrame::s_Class,
                                  &RaCGameNewFriendFrame::s_Class,
                                  &RaCNewFriendText::s_Class,
                                  &RaCGameAddDenyFrame::s_Class,
@@ -1792,9 +1802,12 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     m_Vane3D3.m_pDisplay = nullptr;
     EXPECT_EQ(std::vector<DWORD>{0u}, display.colors);
     // The episode-clear pages: the OK button and my avatar, the result window, my stats and the quest
-    // items, each under its class with its controls.
+    // items, the race result's top teams, item panel, entry list and score panel, each under its class
+    // with its controls.
     EXPECT_EQ(1, control->LoadEpisodeClear(EPISODECLEAR_MPD_COMMON));
     EXPECT_EQ(1, control->LoadEpisodeClear(EPISODECLEAR_MPD_RESULT));
+    // The race result's page, which the holder must load or end the game.
+    EXPECT_EQ(1, control->LoadEpisodeClear(EPISODECLEAR_MPD_RANKING));
     const struct
     {
         MClassRecord *record;
@@ -1806,7 +1819,11 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
          {103424, 103425, 103436, 103437, 103438, 103439, 103444, 103445, 103446, 103447, 103448, 103449, 103450,
           103453, 103454, 103525, 103526, 103529, 103536, 103539, 103540, 103543, 103544, 103545, 103546, 103549}},
         {&RaCEpisodeClearMyStats::s_Class, {103681, 103682, 103683, 103684}},
-        {&RaCEpisodeClearQuestItem::s_Class, {103569, 103573, 103574}}};
+        {&RaCEpisodeClearQuestItem::s_Class, {103569, 103573, 103574}},
+        {&RaCEpisodeTopRankFrame::s_Class, {91136, 91142, 91144, 91145, 91147}},
+        {&RaCContestEpisodeItemList::s_Class, {}},
+        {&RaCContestEpisodeEntryListFrame::s_Class, {96256, 96257, 96258}},
+        {&RaCContestEpisodeScoreFrame::s_Class, {82176, 82177, 82178, 82181, 82182, 82183, 82184}}};
     for (const auto &screen : clear)
     {
         RaCFrameCommon *frame = root->FindFrame(screen.record);

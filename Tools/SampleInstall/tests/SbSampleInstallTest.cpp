@@ -298,7 +298,8 @@ TEST_F(SbSampleInstallTest, TheUIArchiveHoldsThePicturesAndTextsTheScreensLoad)
                  {"Half.tga", 3, 2, 0x80123456},   {"Opaque.tga", 1, 1, 0xFF654321},
                  {"notify.tga", 512, 32, 0},       {"notifyBottom.tga", 64, 64, 0},
                  {"MapLoadingBar.tga", 32, 32, 0}, {"bootybox.tga", 512, 512, 0},
-                 {"boxsfx.tga", 512, 512, 0},      {"Continue_bg.tga", 1024, 1024, 0x60102040}};
+                 {"boxsfx.tga", 512, 512, 0},      {"Continue_bg.tga", 1024, 1024, 0x60102040},
+                 {"print_rank.tga", 256, 512, 0}};
     for (const auto &c : cases)
     {
         std::string bytes;

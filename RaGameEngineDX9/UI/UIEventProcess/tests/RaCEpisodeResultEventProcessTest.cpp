@@ -1,5 +1,6 @@
 // The episode result and in-play ranking processes: the point formula as a table of parameter
 // records, the ranking board's window, and the result screens' steps in order.
+#include "RaAVATARINFO.h"
 #include "RaCEpisodeResultEventProcess.h"
 #include "RaCPlayRankingEventProcess.h"
 #include "RaCommerceHarness.h"
@@ -341,10 +342,14 @@ TEST_F(RaCEpisodeResultTest, ExperienceAndLevelNotices)
         m.exp = 15;
         m.expMax = 900;
     };
-    // Without the score record in slot 7 the experience notice changes nothing.
+    // Without my play data in slot 7 the experience notice changes nothing.
     EXPECT_EQ(Lines{}, m_Harness.Deliver<RaCSvrEvent_MSG_GAME_CHAR_EXP_NTF>(m_Process, exp));
-    int32_t score[2] = {3, 4};
-    m_UI.SetUIObjectSlot(7, 5, score);
+    RaMYAVATARINFO mine;
+    mine.pow = 3; // the record's first words are stats, not experience
+    mine.spd = 4;
+    mine.expMax = 400;
+    mine.exp = 120;
+    m_UI.SetUIObjectSlot(7, 5, &mine);
     // Outside a team episode the result data keeps them.
     EXPECT_EQ((Lines{"RaCEpisodeResultData::SetLastExp(70)"}),
               m_Harness.Deliver<RaCSvrEvent_MSG_GAME_CHAR_EXP_NTF>(m_Process, exp));
@@ -352,7 +357,8 @@ TEST_F(RaCEpisodeResultTest, ExperienceAndLevelNotices)
               m_Harness.Deliver<RaCSvrEvent_MSG_GAME_CHAR_LV_UP_NTF>(m_Process, level));
     // In a team episode the score frame takes them.
     MakeTeamEpisode();
-    EXPECT_EQ((Lines{"RaCContestEpisodeScoreFrame::SetExp(RaCContestEpisodeScoreFrame, 3, 4, 70)"}),
+    // The gauge gets my maximum and current experience.
+    EXPECT_EQ((Lines{"RaCContestEpisodeScoreFrame::SetExp(RaCContestEpisodeScoreFrame, 400, 120, 70)"}),
               m_Harness.Deliver<RaCSvrEvent_MSG_GAME_CHAR_EXP_NTF>(m_Process, exp));
     EXPECT_EQ((Lines{"RaCContestEpisodeScoreFrame::SetLevel(RaCContestEpisodeScoreFrame, 9, 15, 900)"}),
               m_Harness.Deliver<RaCSvrEvent_MSG_GAME_CHAR_LV_UP_NTF>(m_Process, level));

@@ -26,6 +26,7 @@
 #include "RaSvrEventClasses.h"
 #include "tests/RaRenderControlTestUtil.h"
 #include "tests/RaUIFrameTestUtil.h"
+#include "RaEpisodeScreensTestUtil.h"
 
 #include "TestSupport/RecordingServerObject.h"
 #include "TestSupport/SbNamedTexts.h"
@@ -53,79 +54,12 @@ namespace
 using Lines = std::vector<std::string>;
 using Result = RaCEpisodeClearResult;
 
+using namespace RaEpisodeScreensTest;
+
 enum
 {
-    INDIVIDUAL = 5001, // belonging kept with its serial
-    PLAIN = 5002,      // belonging counted
-    NO_DUMP = 5003,    // belonging with restriction bit 2
-    POTION = 700,      // consumables 700 to 719
-    STUCK = 799,       // consumable with restriction bit 2
-    ME = 77,
     AVATAR = 55,
 };
-
-std::string RequestLine(unsigned id, const std::vector<uint8_t> &bytes)
-{
-    std::string line = "Request(" + std::to_string(id);
-    char hex[4];
-    for (uint8_t byte : bytes)
-    {
-        std::snprintf(hex, sizeof(hex), " %02X", byte);
-        line += hex;
-    }
-    return line + ")";
-}
-
-std::string DumpRequest(int32_t where, int32_t index, const RaITEMINFO &item)
-{
-    RaCSvrEvent_MSG_GAME_DUMP_ITEM_NTF msg;
-    // The body's padding goes on the wire too: zero, as the sender's.
-    typedef RaCSvrEvent_MSG_GAME_DUMP_ITEM_NTF::Traits::Body Body;
-    std::memset(static_cast<void *>(static_cast<Body *>(&msg)), 0, sizeof(Body));
-    msg.whereItem = where;
-    msg.indexBootyItem = static_cast<uint8_t>(index);
-    SBMSG::ITEM_REF ref = {};
-    ItemInfoToItemRef(item, ref, -1);
-    std::memcpy(&msg.item, &ref, sizeof(ref));
-    return RequestLine(RaCSvrEvent_MSG_GAME_DUMP_ITEM_NTF::MSG_ID, WrittenRequest(&msg));
-}
-
-// Posts, sends to engine objects and the server's requests go into the journal with the calls.
-class JournalEngine : public RaTestEngine
-{
-  public:
-    void PostMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
-    {
-        RaTestEngine::PostMsg(sender, receiver, msg, param, value1, value2);
-        SbUICallNote("Post(" + std::to_string(sender) + ", " + std::to_string(receiver) + ", " + std::to_string(msg) +
-                     ")");
-    }
-    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
-    {
-        RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
-        if (receiver != -8)
-        {
-            SbUICallNote("Send(" + std::to_string(msg) + ", " + std::to_string(param) + ")");
-            return 0;
-        }
-        if (!m_pServer)
-            return 0;
-        const DWORD_PTR answer = m_pServer->MessageProc(sender, msg, param, value1, value2);
-        auto *server = static_cast<RecordingServerObject *>(m_pServer);
-        if (msg == RecordingServerObject::MSG_SEND && !server->m_Requests.empty())
-            SbUICallNote(RequestLine(server->m_Requests.back().id, server->m_Requests.back().body));
-        return answer;
-    }
-    QxIObject *m_pServer = nullptr;
-};
-
-SBMSG::ITEM_REF Wire(int32_t kind, int32_t type, uint32_t value1, uint32_t value2 = 0)
-{
-    SBMSG::ITEM_REF ref = {};
-    ref.head = static_cast<int32_t>(RaPackItemRef(static_cast<uint32_t>(kind), static_cast<uint32_t>(type)));
-    ref.value = static_cast<int64_t>(static_cast<uint64_t>(value2) << 32 | value1);
-    return ref;
-}
 
 // A control's place in its frame: a grid of 34-pixel cells by its id.
 POINT CellOf(int32_t id, int32_t first)
@@ -134,24 +68,15 @@ POINT CellOf(int32_t id, int32_t first)
     return {(n % 16) * 34, (n / 16) * 34};
 }
 
-class RaCEpisodeClearScreensTest : public ::testing::Test
+class RaCEpisodeClearScreensTest : public ScreensFixture
 {
   protected:
     void SetUp() override
     {
-        m_Engine.InitPools();
-        m_UI.m_Engine.SetIIconTexDB(&m_Icons);
-        m_Engine.SetIIconTexDB(&m_Icons);
-        m_Options.SetGameConfig(RAGAMECFG_WIDTH, 1024);
-        m_Options.SetGameConfig(RAGAMECFG_HEIGHT, 768);
-        LoadTables();
+        SetUpScreens();
         SetGameDetail(0, AVATAR);
-        SetGameDetail(1, ME);
         m_Mine.exp = 50;
         m_Mine.expMax = 100;
-        m_Manager.SetUIObjectSlot(1, 5, &m_Inventory);
-        m_Manager.SetUIObjectSlot(7, 5, &m_Mine);
-        m_Manager.SetGameEngine(&m_Engine); // the views' movies are sent through it
         for (const char *name : {"RaCGameError2Frame", "RaCGameItemDescFrame", "RaCGameItemCommonStatusDescFrame"})
             m_UI.m_Page.AddFrame(name)->Show(false);
         MIBase2D *root = static_cast<MIBase2D *>(m_UI.m_Page.GetRoot());
@@ -208,59 +133,9 @@ class RaCEpisodeClearScreensTest : public ::testing::Test
     {
         m_Result->FinishFrame();
         m_Quest->FinishFrame();
-        m_Manager.SetGameEngine(nullptr);
         SetGameDetail(0, 0);
-        SetGameDetail(1, 0);
-        SetGameDetail(10, 0);
-        g_RaCItemDB.Reload();
-        m_UI.m_Engine.SetIIconTexDB(nullptr);
-        m_Engine.SetIIconTexDB(nullptr);
+        TearDownScreens();
     }
-    static void Load(int table, SbTableWriter &writer)
-    {
-        const std::string plain = writer.GetPlain();
-        DecryptManager bytes;
-        ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
-        ASSERT_EQ(1, g_RaCItemDB.LoadRows(table, bytes, RaCItemDB::GetFileName(table)));
-    }
-    void LoadTables()
-    {
-        g_RaCItemDB.Reload();
-        SbTableWriter belongings;
-        for (auto [id, individual, flags] :
-             {std::tuple{INDIVIDUAL, 1, 0}, std::tuple{PLAIN, 0, 0}, std::tuple{NO_DUMP, 0, 2}})
-        {
-            belongings.AddInt(id).AddCharString("code").AddWordString(u"b").AddWordString(u"");
-            for (int v : {individual, flags, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
-                belongings.AddInt(v);
-            belongings.EndRow();
-        }
-        Load(RaCItemDB::TABLE_BELONGINGS, belongings);
-        SbTableWriter consumables;
-        for (int id = POTION; id < POTION + 20; ++id)
-            consumables.AddInt(id)
-                .AddCharString("c")
-                .AddWordString(u"p")
-                .AddWordString(u"")
-                .AddWordString(u"")
-                .AddInt(0)
-                .AddInt(0)
-                .AddInt(1)
-                .AddInt(0)
-                .EndRow();
-        consumables.AddInt(STUCK)
-            .AddCharString("c")
-            .AddWordString(u"s")
-            .AddWordString(u"")
-            .AddWordString(u"")
-            .AddInt(0)
-            .AddInt(2)
-            .AddInt(1)
-            .AddInt(0)
-            .EndRow();
-        Load(RaCItemDB::TABLE_CONSUMABLES, consumables);
-    }
-
     // My result: the booty list given, the booty box item, and others players 1 to others.
     void SetResult(const std::vector<SBMSG::ITEM_REF> &booty, SBMSG::ITEM_REF box = {}, int others = 0,
                    int32_t myGrade = 0, int32_t myPoint = 900)
@@ -305,9 +180,7 @@ class RaCEpisodeClearScreensTest : public ::testing::Test
     }
     Lines Click(RaCFrameCommon *frame, MIBase2D *button)
     {
-        m_UI.Take();
-        frame->OnNotify(button, 0x10000);
-        return m_UI.Take();
+        return Recorded([&] { frame->OnNotify(button, 0x10000); });
     }
     void ClickResult(int32_t id)
     {
@@ -324,16 +197,12 @@ class RaCEpisodeClearScreensTest : public ::testing::Test
     // The release over the trash icon; the lines recorded.
     Lines DropOnTrash()
     {
-        m_UI.Take();
         POINT at = {210, 10};
-        m_Quest->OnLButtonUp(&at);
-        return m_UI.Take();
+        return Recorded([&] { m_Quest->OnLButtonUp(&at); });
     }
     Lines Confirm()
     {
-        m_UI.Take();
-        m_Result->ConfirmDump();
-        return m_UI.Take();
+        return Recorded([&] { m_Result->ConfirmDump(); });
     }
     int32_t IconType(int32_t id)
     {
@@ -350,24 +219,10 @@ class RaCEpisodeClearScreensTest : public ::testing::Test
     Lines Tick(double seconds)
     {
         PlatformAdvanceFakeClock(static_cast<uint64_t>(seconds * 1e9));
-        m_UI.Take();
-        m_Stats->OnUpdate();
-        return m_UI.Take();
+        return Recorded([&] { m_Stats->OnUpdate(); });
     }
 
-    SbUIProcessHarness m_UI;
-    JournalEngine m_Engine;
-    RecordingServerObject m_Server{m_Engine.m_pServer};
-    RaCSvrRequestSender m_Sender;
-    RaCGameConfigMgr m_Options;
-    RaCUIMgr m_Manager;
-    RaCItemDragMgr m_Drag;
-    RaCEpisodeInfoMgr m_Episode;
-    RaCountingIconDB m_Icons;
     RaCEpisodeResultData m_Store;
-    SbNamedTexts m_Texts{{1603, 0}};
-    RaMYAVATARINFO m_Mine;
-    RaCItemInventory m_Inventory;
 
     Result *m_Result = nullptr;
     RaCEpisodeClearMyStats *m_Stats = nullptr;
