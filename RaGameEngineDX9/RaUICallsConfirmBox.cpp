@@ -65,4 +65,7 @@ void FillConfirmBoxCalls(RaUICALLS &calls)
     calls.pfnRaCGameError2FrameAskObjectUse = &AskObjectUse;
     calls.pfnRaCGameError2FrameSetIntArg = &SetIntArg;
     calls.pfnRaCGameError2FrameSetCharId = &SetCharId;
+    calls.pfnRaCGameError2FrameAskDeleteCallInfo = &OnFrame<Box, &Box::AskDeleteCallInfo, int32_t, int32_t>;
+    calls.pfnRaCGameError2FrameAskDeleteMemo = &OnFrame<Box, &Box::AskDeleteMemo, int32_t, int32_t>;
+    calls.pfnRaCGameError2FrameAskSpecialCall = &OnFrame<Box, &Box::AskSpecialCall, int, int>;
 }
