@@ -1131,6 +1131,50 @@ TEST_F(RaCGamePhoneFrameTest, DenyPopUpButtons)
     EXPECT_FALSE(Shown(m_pDenyPopUp));
 }
 
+TEST_F(RaCGamePhoneFrameTest, CallNumberAndCallFriendLeaveTheDisplay)
+{
+    m_pPhone->SetDisplayText("kept");
+    m_pPhone->CallFriend(0);
+    EXPECT_EQ((Lines{"RaCChatMgr::AddChatMsgToAllLogs(\"T706/1\", 0xFF0000)"}), Take()) << "the chat not active";
+    EXPECT_EQ(Phone::STATE_RESULT, m_pPhone->GetState());
+    StartChat();
+    m_pPhone->SetDisplayText("kept");
+    m_pPhone->CallFriend(1);
+    EXPECT_EQ((Lines{"PlayUISound(9)", CallTry(DOZER_PHONE)}), Take()) << "the friend's phone";
+    EXPECT_EQ("kept", m_pPhone->GetDisplayText());
+    EXPECT_EQ(DOZER_PHONE, m_pPhone->GetCallingNumber());
+    m_pPhone->HangUp(1);
+    m_pPhone->CallFriend(7);
+    EXPECT_EQ(Lines{}, Take()) << "no such friend";
+    FillPhoneLogs();
+    m_pPhone->CallNumber(STRANGER_PHONE);
+    EXPECT_EQ((Lines{"RaCChatMgr::AddChatMsgToAllLogs(\"T705/1\", 0xFF0000)"}), Take());
+    EXPECT_EQ(Phone::STATE_RESULT, m_pPhone->GetState());
+}
+
+TEST_F(RaCGamePhoneFrameTest, HoverFollowsThePointerWithinTheRows)
+{
+    m_Book.AddCallRecord(CallRecord(1, 10, STRANGER, STRANGER_PHONE));
+    ShowKind(67109); // ten rows
+    const struct
+    {
+        POINT pt;
+        int32_t hovered;
+        int32_t last;
+    } cases[] = {
+        {{5, 2 * ROW_HEIGHT + 1}, 2, -1},
+        {{5, 2 * ROW_HEIGHT + 9}, 2, -1}, // the same row: nothing changes
+        {{5, 9 * ROW_HEIGHT + 19}, 9, 2},
+        {{500, 5}, -1, 9}, // outside the list
+    };
+    for (const auto &c : cases)
+    {
+        m_pList->OnMouseMove(&c.pt, 0);
+        EXPECT_EQ(c.hovered, m_pList->GetHoveredRow()) << c.pt.x << ", " << c.pt.y;
+        EXPECT_EQ(c.last, m_pList->GetLastHoveredRow()) << c.pt.x << ", " << c.pt.y;
+    }
+}
+
 TEST_F(RaCGamePhoneFrameTest, PhoneBookForgetsTheWindowAtTheUnload)
 {
     ASSERT_EQ(m_pPhone, m_Book.GetPhoneWindow());
