@@ -91,7 +91,7 @@ std::string Text(int id)
 
 // The kind's radio button ids in kind order, and each tab's two kinds.
 constexpr int32_t KIND_BUTTON_IDS[RaCGamePhoneFrame::KINDS] = {
-    RaCGamePhoneFrame::ID_KIND_CALLS,   RaCGamePhoneFrame::ID_KIND_SPECIAL, RaCGamePhoneFrame::ID_KIND_MEMOS,
+    RaCGamePhoneFrame::ID_KIND_CALLS,       RaCGamePhoneFrame::ID_KIND_SPECIAL, RaCGamePhoneFrame::ID_KIND_MEMOS,
     RaCGamePhoneFrame::ID_KIND_MEMOS_SHOWN, RaCGamePhoneFrame::ID_KIND_FRIENDS, RaCGamePhoneFrame::ID_KIND_DENY};
 constexpr int32_t TAB_FIRST_KIND[RaCGamePhoneFrame::TABS] = {0, 2, 4};
 
@@ -159,9 +159,8 @@ MClassRecord RaCGamePhoneFrame::s_Class("RaCGamePhoneFrame", &RaCFrameCommon::s_
                                         MClassRecord::REGISTER_LATER);
 
 RaCGamePhoneFrame::RaCGamePhoneFrame()
-    : m_nTab(-1), m_nKind(-1), m_nState(STATE_IDLE), m_nCallingNumber(-1), m_nSpecialNumber(-1),
-      m_bRecipientMode(0), m_pMyNumberBox(nullptr), m_pDisplayBox(nullptr), m_pTabButtons(), m_pKindButtons(),
-      m_pList(nullptr)
+    : m_nTab(-1), m_nKind(-1), m_nState(STATE_IDLE), m_nCallingNumber(-1), m_nSpecialNumber(-1), m_bRecipientMode(0),
+      m_pMyNumberBox(nullptr), m_pDisplayBox(nullptr), m_pTabButtons(), m_pKindButtons(), m_pList(nullptr)
 {
 }
 
@@ -910,7 +909,9 @@ void RaCCallList::OpenRowPopUp(int32_t row, const POINT &pt)
         popup->PopUpAt(x, y);
         popup->SetRecord(*record);
     };
-    auto find = [&](const MClassRecord &record) { return RaCFrameCommon::AsFrame(m_pRoot->FindFrameById(record.classId)); };
+    auto find = [&](const MClassRecord &record) {
+        return RaCFrameCommon::AsFrame(m_pRoot->FindFrameById(record.classId));
+    };
     switch (m_nKind)
     {
     case RaCGamePhoneFrame::KIND_CALLS:

@@ -131,8 +131,7 @@ void PhoneCase(const uint8_t *data, size_t size)
         case 0:
             phone->SelectKind(op >> 3);
             break;
-        case 1:
-        {
+        case 1: {
             MString text("");
             uint32_t colour = 0;
             int32_t frame = 0;

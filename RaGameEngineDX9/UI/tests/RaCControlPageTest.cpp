@@ -1260,16 +1260,17 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     {
         MClassRecord *record;
         std::vector<int32_t> children;
-    } phoneWindows[] = {{&RaCGameNewFriendFrame::s_Class, {69888, 69889, 69890, 69891}},
-                        {&RaCGameAddDenyFrame::s_Class, {69632, 69633, 69634, 69635}},
-                        {&RaCGameRecvMemoFrame::s_Class, {70400, 70401, 70402, 70403, 70404}},
-                        {&RaCGameSendMemoFrame::s_Class, {70144, 70145, 70146, 70147}},
-                        {&RaCGamePhoneFrame::s_Class,
-                         {67072, 67073, 67074, 67081, 67088, 67090, 67092, 67094, 67095, 67096, 67097, 67104, 67109, 259}},
-                        {&RaCGamePhoneCallPopUp::s_Class, {70656, 70657, 70658, 70659, 70660}},
-                        {&RaCGamePhoneMemoPopUp::s_Class, {70912, 70913, 70914, 70915, 70916}},
-                        {&RaCGamePhoneBudiPopUp::s_Class, {71168, 71169, 71170, 71171, 71172}},
-                        {&RaCGamePhoneDenyPopUp::s_Class, {71424, 71425, 71426}}};
+    } phoneWindows[] = {
+        {&RaCGameNewFriendFrame::s_Class, {69888, 69889, 69890, 69891}},
+        {&RaCGameAddDenyFrame::s_Class, {69632, 69633, 69634, 69635}},
+        {&RaCGameRecvMemoFrame::s_Class, {70400, 70401, 70402, 70403, 70404}},
+        {&RaCGameSendMemoFrame::s_Class, {70144, 70145, 70146, 70147}},
+        {&RaCGamePhoneFrame::s_Class,
+         {67072, 67073, 67074, 67081, 67088, 67090, 67092, 67094, 67095, 67096, 67097, 67104, 67109, 259}},
+        {&RaCGamePhoneCallPopUp::s_Class, {70656, 70657, 70658, 70659, 70660}},
+        {&RaCGamePhoneMemoPopUp::s_Class, {70912, 70913, 70914, 70915, 70916}},
+        {&RaCGamePhoneBudiPopUp::s_Class, {71168, 71169, 71170, 71171, 71172}},
+        {&RaCGamePhoneDenyPopUp::s_Class, {71424, 71425, 71426}}};
     for (const auto &window : phoneWindows)
     {
         RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(window.record);

@@ -67,7 +67,7 @@ using Phone = RaCGamePhoneFrame;
 
 enum
 {
-    PAL = 501, // a friend on line
+    PAL = 501,   // a friend on line
     DOZER = 502, // a friend off line
     STRANGER = 503,
     BLOCKED = 504,
@@ -75,9 +75,9 @@ enum
     DOZER_PHONE = 42,
     STRANGER_PHONE = 55556666,
     BLOCKED_PHONE = 77778888,
-    SPECIAL_NOW = 1000,   // kind 1
-    SPECIAL_PAID = 2000,  // kind 2, price 300
-    SPECIAL_ODD = 3000,   // kind 7: nothing
+    SPECIAL_NOW = 1000,  // kind 1
+    SPECIAL_PAID = 2000, // kind 2, price 300
+    SPECIAL_ODD = 3000,  // kind 7: nothing
     PRICE = 300,
     ROW_HEIGHT = 20,
     DETAIL_OPEN = 7,
@@ -164,8 +164,24 @@ class RaCGamePhoneFrameTest : public ::testing::Test
 {
   public:
     RaCGamePhoneFrameTest()
-        : m_Texts({{704, 0}, {705, 0}, {706, 0}, {707, 0}, {708, 0}, {709, 0}, {712, 0}, {728, 0}, {730, 0},
-                   {734, 0}, {738, 0}, {742, 0}, {743, 0}, {755, 0}, {765, 0}, {766, 0}, {2052, 0}, {2053, 0}})
+        : m_Texts({{704, 0},
+                   {705, 0},
+                   {706, 0},
+                   {707, 0},
+                   {708, 0},
+                   {709, 0},
+                   {712, 0},
+                   {728, 0},
+                   {730, 0},
+                   {734, 0},
+                   {738, 0},
+                   {742, 0},
+                   {743, 0},
+                   {755, 0},
+                   {765, 0},
+                   {766, 0},
+                   {2052, 0},
+                   {2053, 0}})
     {
         m_Harness.m_pEngine = &m_Engine;
         m_Options.SetGameConfig(RAGAMECFG_WIDTH, 1024);
@@ -244,8 +260,8 @@ class RaCGamePhoneFrameTest : public ::testing::Test
             auto *phone = written.Add(new RaCGamePhoneFrame, 0, 0, 300, 400);
             written.Add(new MEditBox, 10, 10, 200, 20, phone)->SetControlID(Phone::ID_MY_NUMBER);
             written.Add(new MEditBox, 10, 40, 200, 20, phone)->SetControlID(Phone::ID_DISPLAY);
-            for (int32_t id : {67074, 67075, 67076, 67077, 67078, 67079, 67080, 67081, 67088, 67090, int(Phone::ID_CALL),
-                               int(Phone::ID_HANG_UP), int(Phone::ID_CLOSE)})
+            for (int32_t id : {67074, 67075, 67076, 67077, 67078, 67079, 67080, 67081, 67088, 67090,
+                               int(Phone::ID_CALL), int(Phone::ID_HANG_UP), int(Phone::ID_CLOSE)})
                 written.Add(new MButton, 220, 10, 20, 20, phone)->SetControlID(id);
             for (int32_t id : {67092, 67093, 67094, 67104, 67105, 67106, 67107, 67108, 67109})
                 written.Add(new MRadioButton, 250, 10, 20, 20, phone)->SetControlID(id);
@@ -281,10 +297,10 @@ class RaCGamePhoneFrameTest : public ::testing::Test
         ASSERT_NE(nullptr, m_pPage);
         m_pRoot = RaCFrameRoot::AsRoot(m_pPage->GetFirstChild());
         ASSERT_NE(nullptr, m_pRoot);
-        m_pBox = RaTestAddChild(m_pRoot, new SbTestFrame(RaTestFrameRecord("RaCGameError2Frame", 0x2089200)), 0, 10,
-                                10);
-        m_pInvite = RaTestAddChild(m_pRoot, new SbTestFrame(RaTestFrameRecord("RaCGameClubInviteFrame", 0x2087064)),
-                                   0, 10, 10);
+        m_pBox =
+            RaTestAddChild(m_pRoot, new SbTestFrame(RaTestFrameRecord("RaCGameError2Frame", 0x2089200)), 0, 10, 10);
+        m_pInvite =
+            RaTestAddChild(m_pRoot, new SbTestFrame(RaTestFrameRecord("RaCGameClubInviteFrame", 0x2087064)), 0, 10, 10);
         m_pInvite->Show(false);
         m_pPhone = Frame<RaCGamePhoneFrame>();
         m_pCallPopUp = Frame<RaCGamePhoneCallPopUp>();
@@ -309,7 +325,8 @@ class RaCGamePhoneFrameTest : public ::testing::Test
     }
     std::vector<RaCFrameCommon *> Frames()
     {
-        return {m_pPhone, m_pCallPopUp, m_pMemoPopUp, m_pBudiPopUp, m_pDenyPopUp, m_pNewFriend, m_pAddDeny, m_pSendMemo};
+        return {m_pPhone,     m_pCallPopUp, m_pMemoPopUp, m_pBudiPopUp,
+                m_pDenyPopUp, m_pNewFriend, m_pAddDeny,   m_pSendMemo};
     }
 
     // The chat window shown with its body controller: the up, radio and insert bodies of the tests'
@@ -453,8 +470,8 @@ TEST_F(RaCGamePhoneFrameTest, SetUpPlacesTheWindowAndShowsTheFirstTab)
         EXPECT_TRUE(m_pPhone->FindChildById(id)->IsVisible()) << id;
     for (int32_t id : {67106, 67107, 67108, 67109})
         EXPECT_FALSE(m_pPhone->FindChildById(id)->IsVisible()) << id;
-    for (RaCFrameCommon *popup : std::initializer_list<RaCFrameCommon *>{m_pCallPopUp, m_pMemoPopUp, m_pBudiPopUp,
-                                                                          m_pDenyPopUp})
+    for (RaCFrameCommon *popup :
+         std::initializer_list<RaCFrameCommon *>{m_pCallPopUp, m_pMemoPopUp, m_pBudiPopUp, m_pDenyPopUp})
     {
         EXPECT_EQ(170, popup->GetOrder());
         EXPECT_EQ(8, popup->GetGroup());
@@ -564,13 +581,33 @@ TEST_F(RaCGamePhoneFrameTest, CallOfASpecialNumberByItsKind)
         {"kind 1", SPECIAL_NOW, 0, 0, 1, PRICE, {"PlayUISound(9)", special}, "", Phone::STATE_RESULT},
         {"kind 1, guide board", SPECIAL_NOW, 1, 0, 1, PRICE, {}, "T707/1", Phone::STATE_RESULT},
         {"kind 1, text window", SPECIAL_NOW, 0, 3, 1, PRICE, {}, "T707/1", Phone::STATE_RESULT},
-        {"kind 2 outside the field", SPECIAL_PAID, 0, 0, 2, PRICE,
-         {"RaCChatMgr::AddChatMsgToAllLogs(\"T2052/1\", 0xFF0000)"}, "", Phone::STATE_IDLE},
-        {"kind 2 with the price", SPECIAL_PAID, 0, 0, 1, PRICE,
-         {"PlayUISound(9)", "RaCGameError2Frame::AskSpecialCall(RaCGameError2Frame, 300, 2000)"}, "",
+        {"kind 2 outside the field",
+         SPECIAL_PAID,
+         0,
+         0,
+         2,
+         PRICE,
+         {"RaCChatMgr::AddChatMsgToAllLogs(\"T2052/1\", 0xFF0000)"},
+         "",
          Phone::STATE_IDLE},
-        {"kind 2 short of it", SPECIAL_PAID, 0, 0, 1, PRICE - 1,
-         {"PlayUISound(9)", "RaCChatMgr::AddChatMsgToAllLogs(\"T2053/1\", 0xFF0000)"}, "", Phone::STATE_IDLE},
+        {"kind 2 with the price",
+         SPECIAL_PAID,
+         0,
+         0,
+         1,
+         PRICE,
+         {"PlayUISound(9)", "RaCGameError2Frame::AskSpecialCall(RaCGameError2Frame, 300, 2000)"},
+         "",
+         Phone::STATE_IDLE},
+        {"kind 2 short of it",
+         SPECIAL_PAID,
+         0,
+         0,
+         1,
+         PRICE - 1,
+         {"PlayUISound(9)", "RaCChatMgr::AddChatMsgToAllLogs(\"T2053/1\", 0xFF0000)"},
+         "",
+         Phone::STATE_IDLE},
         {"another kind", SPECIAL_ODD, 0, 0, 1, PRICE, {}, "", Phone::STATE_IDLE},
     };
     for (const auto &c : cases)
@@ -887,8 +924,8 @@ TEST_F(RaCGamePhoneFrameTest, HidingReturnsToIdleAndClosesTheWindowsAround)
     EXPECT_EQ((Lines{"RaCGameClubInviteFrame::GetKeepFlag(RaCGameClubInviteFrame)", "RaCGameClubInviteFrame::Hide()"}),
               Take());
     EXPECT_EQ(Phone::STATE_IDLE, m_pPhone->GetState());
-    for (RaCFrameCommon *frame : std::initializer_list<RaCFrameCommon *>{m_pBudiPopUp, m_pNewFriend, m_pSendMemo,
-                                                                          m_pAddDeny, m_pInvite})
+    for (RaCFrameCommon *frame :
+         std::initializer_list<RaCFrameCommon *>{m_pBudiPopUp, m_pNewFriend, m_pSendMemo, m_pAddDeny, m_pInvite})
         EXPECT_FALSE(Shown(frame));
 
     // Showing clears the invite window's keep flag; the flag set keeps it at the next hiding.
@@ -921,14 +958,28 @@ TEST_F(RaCGamePhoneFrameTest, CallPopUpButtons)
         bool open;
     } cases[] = {
         {"add a friend", &pal, 70657, 3, 0, {}, true},
-        {"add a blocked caller", &blocked, 70657, 3, 0, {"RaCChatMgr::AddChatMsgToAllLogs(\"T730/1\", 0xFF0000)"},
+        {"add a blocked caller",
+         &blocked,
+         70657,
+         3,
+         0,
+         {"RaCChatMgr::AddChatMsgToAllLogs(\"T730/1\", 0xFF0000)"},
          false},
-        {"add with room", &stranger, 70657, 3, 0,
-         {confirm("SetCharId(RaCGameError2Frame, 503)"), confirm("ShowError(RaCGameError2Frame, 15)")}, false},
+        {"add with room",
+         &stranger,
+         70657,
+         3,
+         0,
+         {confirm("SetCharId(RaCGameError2Frame, 503)"), confirm("ShowError(RaCGameError2Frame, 15)")},
+         false},
         {"add when full", &stranger, 70657, 2, 0, {"RaCChatMgr::AddChatMsgToAllLogs(\"T728/1\", 0xFF0000)"}, false},
         {"block a blocked caller", &blocked, 70659, 3, 0, {}, true},
         {"block a friend", &pal, 70659, 3, 0, {"RaCChatMgr::AddChatMsgToAllLogs(\"T742/1\", 0xFF0000)"}, false},
-        {"block with room", &stranger, 70659, 3, 0,
+        {"block with room",
+         &stranger,
+         70659,
+         3,
+         0,
          {confirm("SetCharId(RaCGameError2Frame, 503)"), confirm("SetIntArg(RaCGameError2Frame, 55556666)"),
           confirm("ShowError(RaCGameError2Frame, 16)")},
          false},
@@ -1007,8 +1058,11 @@ TEST_F(RaCGamePhoneFrameTest, MemoPopUpButtons)
         {"add without a number", &anon, 70914, {noNumber}, true},
         {"block without a number", &anon, 70915, {noNumber}, true},
         {"delete", &anon, 70913, {"RaCGameError2Frame::AskDeleteMemo(RaCGameError2Frame, 1, 2)"}, false},
-        {"add with a number", &known, 70914,
-         {"RaCGameError2Frame::SetCharId(RaCGameError2Frame, 503)", "RaCGameError2Frame::ShowError(RaCGameError2Frame, 15)"},
+        {"add with a number",
+         &known,
+         70914,
+         {"RaCGameError2Frame::SetCharId(RaCGameError2Frame, 503)",
+          "RaCGameError2Frame::ShowError(RaCGameError2Frame, 15)"},
          false},
         {"delete all", &known, 70916, {"RaCGameError2Frame::ShowError(RaCGameError2Frame, 22)"}, false},
     };
@@ -1082,10 +1136,16 @@ TEST_F(RaCGamePhoneFrameTest, FriendRecallNeedsTheItemAndAnOnLineFriend)
         {"no recall item", PAL, 0, {"RaCChatMgr::AddChatMsgToAllLogs(\"T734/1\", 0xFF0000)"}, 0},
         {"another consumable", PAL, 39998, {"RaCChatMgr::AddChatMsgToAllLogs(\"T734/1\", 0xFF0000)"}, 0},
         {"off line", DOZER, 0x9C3F, {"RaCChatMgr::AddChatMsgToAllLogs(\"T738/1\", 0xFF0000)"}, 0},
-        {"on line", PAL, 0x9C3F,
-         {"RaCGameError2Frame::SetCharId(RaCGameError2Frame, 501)", recall, "Send(-7, 77, 298, 0, 0, 0)"}, 3},
-        {"on line, the type's high byte set", PAL, 0x3009C3F,
-         {"RaCGameError2Frame::SetCharId(RaCGameError2Frame, 501)", recall, "Send(-7, 77, 298, 0, 0, 0)"}, 3},
+        {"on line",
+         PAL,
+         0x9C3F,
+         {"RaCGameError2Frame::SetCharId(RaCGameError2Frame, 501)", recall, "Send(-7, 77, 298, 0, 0, 0)"},
+         3},
+        {"on line, the type's high byte set",
+         PAL,
+         0x3009C3F,
+         {"RaCGameError2Frame::SetCharId(RaCGameError2Frame, 501)", recall, "Send(-7, 77, 298, 0, 0, 0)"},
+         3},
     };
     SetGameDetail(0, 77);
     for (const auto &c : cases)
