@@ -59,6 +59,8 @@ class RaCCallList : public MListBox
   private:
     // The row under the point, -1 outside the rows.
     int32_t RowAt(const POINT *pt);
+    // The action on the row under the point; outside the rows the popups close.
+    bool OnRow(const POINT *pt, void (RaCCallList::*action)(int32_t));
     // The record of the row in the kind's phone book list, as its number and name; false past the end
     // and for the block list and kinds without a number.
     bool RowNumber(int32_t row, int32_t *number) const;

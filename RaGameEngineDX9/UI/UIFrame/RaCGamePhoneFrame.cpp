@@ -792,14 +792,16 @@ bool RaCCallList::RowNumber(int32_t row, int32_t *number) const
 
 bool RaCCallList::OnLButtonDown(const POINT *pt)
 {
+    return OnRow(pt, &RaCCallList::ClickRow);
+}
+
+bool RaCCallList::OnRow(const POINT *pt, void (RaCCallList::*action)(int32_t))
+{
     const int32_t row = RowAt(pt);
-    if (row < 0)
-    {
-        if (m_pPhone)
-            m_pPhone->ClosePopups();
-        return true;
-    }
-    ClickRow(row);
+    if (row >= 0)
+        (this->*action)(row);
+    else if (m_pPhone)
+        m_pPhone->ClosePopups();
     return true;
 }
 
@@ -832,15 +834,7 @@ void RaCCallList::ClickRow(int32_t row)
 
 bool RaCCallList::OnLButtonDblClk(const POINT *pt)
 {
-    const int32_t row = RowAt(pt);
-    if (row < 0)
-    {
-        if (m_pPhone)
-            m_pPhone->ClosePopups();
-        return true;
-    }
-    DoubleClickRow(row);
-    return true;
+    return OnRow(pt, &RaCCallList::DoubleClickRow);
 }
 
 void RaCCallList::DoubleClickRow(int32_t row)

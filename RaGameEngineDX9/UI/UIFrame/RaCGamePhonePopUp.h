@@ -62,7 +62,24 @@ class RaCGamePhonePopUp : public RaCFrameCommon
     void OpenSendMemo(int phone);
 };
 
-class RaCGamePhoneCallPopUp : public RaCGamePhonePopUp
+// A popup of one kind of record: the copy it acts on, set by the call list right after PopUpAt.
+template <class Record> class RaCGamePhoneRecordPopUp : public RaCGamePhonePopUp
+{
+  public:
+    void SetRecord(const Record &record)
+    {
+        m_Record = record;
+    }
+    const Record *GetRecord() const
+    {
+        return m_Record ? &*m_Record : nullptr;
+    }
+
+  protected:
+    std::optional<Record> m_Record;
+};
+
+class RaCGamePhoneCallPopUp : public RaCGamePhoneRecordPopUp<SBMSG::CALL_INFO>
 {
   public:
     enum : int32_t
@@ -76,17 +93,12 @@ class RaCGamePhoneCallPopUp : public RaCGamePhonePopUp
     static MClassRecord s_Class; // "RaCGamePhoneCallPopUp", class id 0x2087018, made from page data
 
     const MClassRecord *GetRuntimeClass() const override;
-    void SetRecord(const SBMSG::CALL_INFO &record);
-    const SBMSG::CALL_INFO *GetRecord() const;
 
   protected:
     bool Act(int32_t id, Done *done) override;
-
-  private:
-    std::optional<SBMSG::CALL_INFO> m_Record;
 };
 
-class RaCGamePhoneMemoPopUp : public RaCGamePhonePopUp
+class RaCGamePhoneMemoPopUp : public RaCGamePhoneRecordPopUp<SBMSG::MEMO_INFO>
 {
   public:
     enum : int32_t
@@ -100,17 +112,12 @@ class RaCGamePhoneMemoPopUp : public RaCGamePhonePopUp
     static MClassRecord s_Class; // "RaCGamePhoneMemoPopUp", class id 0x2087019, made from page data
 
     const MClassRecord *GetRuntimeClass() const override;
-    void SetRecord(const SBMSG::MEMO_INFO &record);
-    const SBMSG::MEMO_INFO *GetRecord() const;
 
   protected:
     bool Act(int32_t id, Done *done) override;
-
-  private:
-    std::optional<SBMSG::MEMO_INFO> m_Record;
 };
 
-class RaCGamePhoneBudiPopUp : public RaCGamePhonePopUp
+class RaCGamePhoneBudiPopUp : public RaCGamePhoneRecordPopUp<SBMSG::FRIEND_INFO>
 {
   public:
     enum : int32_t
@@ -129,19 +136,15 @@ class RaCGamePhoneBudiPopUp : public RaCGamePhonePopUp
     static MClassRecord s_Class; // "RaCGamePhoneBudiPopUp", class id 0x2087020, made from page data
 
     const MClassRecord *GetRuntimeClass() const override;
-    void SetRecord(const SBMSG::FRIEND_INFO &record);
-    const SBMSG::FRIEND_INFO *GetRecord() const;
 
   protected:
     bool Act(int32_t id, Done *done) override;
 
   private:
     void Recall(const SBMSG::FRIEND_INFO &live);
-
-    std::optional<SBMSG::FRIEND_INFO> m_Record;
 };
 
-class RaCGamePhoneDenyPopUp : public RaCGamePhonePopUp
+class RaCGamePhoneDenyPopUp : public RaCGamePhoneRecordPopUp<SBMSG::CALL_INFO>
 {
   public:
     enum : int32_t
@@ -155,12 +158,7 @@ class RaCGamePhoneDenyPopUp : public RaCGamePhonePopUp
     const MClassRecord *GetRuntimeClass() const override;
     // The base's; button 71426 disabled.
     void InitFrame() override;
-    void SetRecord(const SBMSG::CALL_INFO &record);
-    const SBMSG::CALL_INFO *GetRecord() const;
 
   protected:
     bool Act(int32_t id, Done *done) override;
-
-  private:
-    std::optional<SBMSG::CALL_INFO> m_Record;
 };

@@ -238,16 +238,6 @@ const MClassRecord *RaCGamePhoneCallPopUp::GetRuntimeClass() const
     return &s_Class;
 }
 
-void RaCGamePhoneCallPopUp::SetRecord(const SBMSG::CALL_INFO &record)
-{
-    m_Record = record;
-}
-
-const SBMSG::CALL_INFO *RaCGamePhoneCallPopUp::GetRecord() const
-{
-    return m_Record ? &*m_Record : nullptr;
-}
-
 bool RaCGamePhoneCallPopUp::Act(int32_t id, Done *done)
 {
     if (id != ID_DELETE && id != ID_ADD_FRIEND && id != ID_MEMO && id != ID_BLOCK && id != ID_DELETE_ALL)
@@ -297,16 +287,6 @@ MClassRecord RaCGamePhoneMemoPopUp::s_Class("RaCGamePhoneMemoPopUp", &RaCFrameCo
 const MClassRecord *RaCGamePhoneMemoPopUp::GetRuntimeClass() const
 {
     return &s_Class;
-}
-
-void RaCGamePhoneMemoPopUp::SetRecord(const SBMSG::MEMO_INFO &record)
-{
-    m_Record = record;
-}
-
-const SBMSG::MEMO_INFO *RaCGamePhoneMemoPopUp::GetRecord() const
-{
-    return m_Record ? &*m_Record : nullptr;
 }
 
 bool RaCGamePhoneMemoPopUp::Act(int32_t id, Done *done)
@@ -364,16 +344,6 @@ MClassRecord RaCGamePhoneBudiPopUp::s_Class("RaCGamePhoneBudiPopUp", &RaCFrameCo
 const MClassRecord *RaCGamePhoneBudiPopUp::GetRuntimeClass() const
 {
     return &s_Class;
-}
-
-void RaCGamePhoneBudiPopUp::SetRecord(const SBMSG::FRIEND_INFO &record)
-{
-    m_Record = record;
-}
-
-const SBMSG::FRIEND_INFO *RaCGamePhoneBudiPopUp::GetRecord() const
-{
-    return m_Record ? &*m_Record : nullptr;
 }
 
 bool RaCGamePhoneBudiPopUp::Act(int32_t id, Done *)
@@ -460,16 +430,6 @@ void RaCGamePhoneDenyPopUp::InitFrame()
     RaCGamePhonePopUp::InitFrame();
     if (MIBase2D *button = FindChildById(ID_NONE))
         button->Enable(false);
-}
-
-void RaCGamePhoneDenyPopUp::SetRecord(const SBMSG::CALL_INFO &record)
-{
-    m_Record = record;
-}
-
-const SBMSG::CALL_INFO *RaCGamePhoneDenyPopUp::GetRecord() const
-{
-    return m_Record ? &*m_Record : nullptr;
 }
 
 bool RaCGamePhoneDenyPopUp::Act(int32_t id, Done *)

@@ -16,6 +16,7 @@
 
 #include "../../UIEventProcess/tests/RaCommerceHarness.h"
 #include "../../tests/RaUIFrameTestUtil.h"
+#include "RaPhoneTestUtil.h"
 #include "RaCChatBodyCtrl.h"
 #include "RaCChatInput.h"
 #include "RaCChatMgr.h"
@@ -83,27 +84,6 @@ enum
     DETAIL_OPEN = 7,
     DETAIL_GUIDE = 14,
 };
-
-template <size_t N> void PutText(char16_t (&field)[N], const std::u16string &text)
-{
-    std::memset(field, 0, sizeof(field));
-    std::memcpy(field, text.data(), std::min(N, text.size()) * sizeof(char16_t));
-}
-
-// The request as the request engine writes it: the message filled by the test, written by its class.
-template <class M> std::string Req(const std::function<void(M &)> &fill)
-{
-    SbReceived<M> msg;
-    fill(*msg.operator->());
-    std::string line = "Request(" + std::to_string(M::MSG_ID) + ",";
-    char hex[4];
-    for (uint8_t byte : WrittenRequest(msg.Get()))
-    {
-        std::snprintf(hex, sizeof(hex), " %02X", byte);
-        line += hex;
-    }
-    return line + ")";
-}
 
 std::string CallTry(int number)
 {
