@@ -393,8 +393,20 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     EXPECT_EQ(5, made[57]) << "infoChar.birthDay";
     EXPECT_EQ(1, made[58]) << "infoChar.bloodType";
 
-    // Neither the password nor the form it travels in reaches the log.
     const std::string text = run.m_Log.Text();
+    // The road finds every screen call it makes filled, but the chat macros', whose owner comes
+    // later (logged once).
+    {
+        std::istringstream in(text);
+        std::vector<std::string> empty;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("has no entry") != std::string::npos)
+                empty.push_back(line);
+        for (const std::string &line : empty)
+            EXPECT_EQ("UI call pfnRaCChatMacroMgrLoadChatMacros has no entry", line);
+        EXPECT_LE(empty.size(), 1u);
+    }
+    // Neither the password nor the form it travels in reaches the log.
     EXPECT_EQ(std::string::npos, text.find("hidden7")) << "the password in a log line";
     const std::vector<uint8_t> &login = frames[1].body;
     ASSERT_GE(login.size(), 56u);

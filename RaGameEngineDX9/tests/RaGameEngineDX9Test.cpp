@@ -4683,7 +4683,9 @@ TEST(RaGameEngineDX9UICalls, TheGlintShopRowsReachTheManager)
         ExpectBoundOnce(b.name, b.record);
         for (const RaUICLASSRECORD &listed : g_RaUIClassRecords)
             if (std::strcmp(listed.pszClassName, b.name) == 0)
+            {
                 EXPECT_STREQ("MListBox", listed.pszBaseName) << b.name;
+            }
     }
 }
 
@@ -4892,6 +4894,7 @@ class RaReleaseCountingUITexDB : public RaIUITextureDB
 };
 
 int g_nStopMusicCalls = 0;
+int g_nSelectFirstLogCalls = 0;
 
 TEST(RaGameEngineDX9UICalls, TheResultProcessFillsTheStoresAndReachesTheClearScreensThroughItsRows)
 {
@@ -4907,6 +4910,18 @@ TEST(RaGameEngineDX9UICalls, TheResultProcessFillsTheStoresAndReachesTheClearScr
     const auto oldStop = g_RaGameCalls.pfnActStopBGM;
     g_nStopMusicCalls = 0;
     g_RaGameCalls.pfnActStopBGM = [] { ++g_nStopMusicCalls; };
+    // The result screens put the chat on its first log; the game's chat window, which has no bodies
+    // here, stays as it was for the game runs of this program.
+    struct ChatRow
+    {
+        decltype(g_RaUICalls.pfnRaCChatWindowSelectFirstLog) old = g_RaUICalls.pfnRaCChatWindowSelectFirstLog;
+        ~ChatRow()
+        {
+            g_RaUICalls.pfnRaCChatWindowSelectFirstLog = old;
+        }
+    } chatRow;
+    g_nSelectFirstLogCalls = 0;
+    g_RaUICalls.pfnRaCChatWindowSelectFirstLog = [] { ++g_nSelectFirstLogCalls; };
     SetGameDetail(1, 77);
     RaCEpisodeResultEventProcess process;
 
@@ -4960,6 +4975,7 @@ TEST(RaGameEngineDX9UICalls, TheResultProcessFillsTheStoresAndReachesTheClearScr
     }
     EXPECT_EQ(1, textures.released);
     EXPECT_EQ(1, g_nStopMusicCalls) << "a successful answer stops the fanfare";
+    EXPECT_EQ(3, g_nSelectFirstLogCalls) << "both result screens and the successful answer";
     process.OnControlFinish();
     EXPECT_TRUE(store->GetLevelUps().empty());
     EXPECT_EQ(2, g_nStopMusicCalls) << "the trigger sound's row stops the music";
@@ -5140,8 +5156,8 @@ SBMSG::MEMO_INFO PhoneMemo(int64_t id, int idChar, int phone)
 }
 
 // The friend and memo windows' rows: the memos handed over, the save and the next memo, Tab, the
-// writing window opened for the club, and Enter and Esc chosen by the class of the frame handed
-// over (another class: nothing); each class bound to its record.
+// writing window opened for the club, Enter and Esc chosen by the class of the frame handed over
+// (another class: nothing), the memo saved when a dialog starts; each class bound to its record.
 TEST(RaGameEngineDX9UICalls, TheFriendAndMemoWindowRowsReachTheirWindows)
 {
     DebugCapture log;
@@ -5211,6 +5227,30 @@ TEST(RaGameEngineDX9UICalls, TheFriendAndMemoWindowRowsReachTheirWindows)
     c.pfnRaCGameWindowsConfirm(nullptr);
     c.pfnRaCGameWindowsClose(nullptr);
     EXPECT_EQ(std::vector<std::string>{}, engine.Take());
+
+    // A dialog that starts while a memo is on show keeps the memo (the save request), through the
+    // in-game control's call of the filled row; with the receive window hidden nothing is sent.
+    w.recv->ShowMemo(PhoneMemo(5, 8, 42));
+    ASSERT_TRUE(w.Shown(w.recv));
+    // The dialog mode hides and shows the chat window; the game's own stays as the other tests
+    // left it.
+    const auto oldVisible = c.pfnRaCChatWindowSetVisible;
+    const auto oldLock = c.pfnRaCChatWindowLockChatWindowSize;
+    c.pfnRaCChatWindowSetVisible = [](bool) {};
+    c.pfnRaCChatWindowLockChatWindowSize = [](int) {};
+    engine.Take();
+    w.control.EnterDialogMode(w.errorBox, 3);
+    EXPECT_EQ(
+        (std::vector<std::string>{PhoneRequest<RaCSvrEvent_MSG_COMM_MEMO_SAVE_REQ>([](auto &m) { m.memoID = 5; })}),
+        engine.Take());
+    w.control.ExitDialogMode(w.errorBox);
+    RaOpaqueNode(w.recv)->Show(false);
+    engine.Take();
+    w.control.EnterDialogMode(w.errorBox, 3);
+    EXPECT_EQ(std::vector<std::string>{}, engine.Take());
+    w.control.ExitDialogMode(w.errorBox);
+    c.pfnRaCChatWindowSetVisible = oldVisible;
+    c.pfnRaCChatWindowLockChatWindowSize = oldLock;
 
     const struct
     {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "QxIGameEngine.h"
+#include "RaCChatWindow.h"
 #include "RaCGameConfig.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
@@ -132,6 +133,9 @@ class RaGameRun
         // The game details are zero when the library loads; an earlier run of this program (a
         // character made, its avatar named) must not leave its own.
         g_GameDetails = RaGameDetails();
+        // Nor does the chat window hold a body set from other tests of this program, which showed
+        // or hid it without a page of its bodies: it starts with none chosen, as at the load.
+        GetChatWindow()->Release();
         PlatformUseFakeClock(true);
         return ::testing::AssertionSuccess();
     }

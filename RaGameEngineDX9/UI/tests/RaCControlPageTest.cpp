@@ -88,6 +88,16 @@
 #include "RaCGameError2Frame.h"
 #include "RaCGameAvatarDieFrame.h"
 #include "RaCGameSchoolExitFrame.h"
+#include "RaCGameAuctionGoodsList.h"
+#include "RaCGameAuctionMainFrame.h"
+#include "RaCGameNPCItemBuyFrame.h"
+#include "RaCGameNPCItemSellFrame.h"
+#include "RaCGameSkillItemDescFrame.h"
+#include "RaCGameTradeNPCFrame.h"
+#include "RaCGlintItemShopErrorFrame.h"
+#include "RaCGlintItemShopItemDesc.h"
+#include "RaCGlintItemShopMainFrame.h"
+#include "RaCRenderGlintProductIcon.h"
 #include "RaCGameError3Frame.h"
 #include "RaCGameLoginAnna.h"
 #include "RaCGameLoginError1Frame.h"
@@ -1131,7 +1141,18 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGamePhoneBudiPopUp::s_Class,
                                  &RaCGamePhoneDenyPopUp::s_Class,
                                  &RaCGameAvatarDieFrame::s_Class,
-                                 &RaCGameSchoolExitFrame::s_Class})
+                                 &RaCGameSchoolExitFrame::s_Class,
+                                 &RaCGameSkillItemDescFrame::s_Class,
+                                 &RaCGameSkillDescRequireNextLvFrame::s_Class,
+                                 &RaCGameTradeNPCFrame::s_Class,
+                                 &RaCGameNPCItemBuyFrame::s_Class,
+                                 &RaCGameNPCItemSellFrame::s_Class,
+                                 &RaCGameAuctionMainFrame::s_Class,
+                                 &RaCGameAuctionGoodsList::s_Class,
+                                 &RaCGlintItemShopMainFrame::s_Class,
+                                 &RaCGlintItemShopErrorFrame::s_Class,
+                                 &RaCGlintItemShopItemDesc::s_Class,
+                                 &RaCRenderGlintProductIcon::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1720,6 +1741,70 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         for (int32_t child : screen.children)
             EXPECT_NE(nullptr, frame->FindChildById(child)) << child;
     }
+    // The tooltips' page holds the skill tooltip with its boxes and its next level's part.
+    auto *skillTip = dynamic_cast<RaCGameSkillItemDescFrame *>(root->FindFrame(&RaCGameSkillItemDescFrame::s_Class));
+    ASSERT_NE(nullptr, skillTip) << log.Text();
+    EXPECT_FALSE(static_cast<MIBase2D *>(skillTip)->IsVisible());
+    for (int32_t child : {RaCGameSkillItemDescFrame::ID_NAME, RaCGameSkillItemDescFrame::ID_LEVEL,
+                          RaCGameSkillItemDescFrame::ID_DESC, RaCGameSkillItemDescFrame::ID_LEVEL_LINE})
+        EXPECT_NE(nullptr, skillTip->FindChildById(child)) << child;
+    ASSERT_NE(nullptr, skillTip->GetRequirePart());
+    EXPECT_NE(nullptr, skillTip->GetRequirePart()->GetTextBox());
+    // The pages the holder loads on demand: the NPC buy and sell windows (Trade.mpd), the auction
+    // window with its goods list (Auction.mpd), the premium shop's main window, error box and
+    // product description (ItemShop.mpd), each under its class with its controls.
+    EXPECT_EQ(1, control->LoadTrade()) << log.Text();
+    EXPECT_EQ(1, control->LoadAuction()) << log.Text();
+    EXPECT_EQ(1, control->LoadGlintItemShop()) << log.Text();
+    const auto ids = [](int32_t first, int32_t last, std::vector<int32_t> more = {}) {
+        for (int32_t id = first; id <= last; ++id)
+            more.push_back(id);
+        return more;
+    };
+    std::vector<int32_t> buyRows = {RaCGameNPCItemBuyFrame::ID_CLOSE, RaCGameNPCItemBuyFrame::ID_SCROLL,
+                                    RaCGameNPCItemBuyFrame::ID_MODE_PICTURE};
+    for (int row = 0; row < 6; ++row)
+        for (int32_t first : {RaCGameNPCItemBuyFrame::ID_FIRST_ICON, RaCGameNPCItemBuyFrame::ID_FIRST_NAME,
+                              RaCGameNPCItemBuyFrame::ID_FIRST_PRICE})
+            buyRows.push_back(RaCFrameCommon::AddToHexId(first, row));
+    const struct
+    {
+        MClassRecord *record;
+        std::vector<int32_t> children;
+    } onDemand[] = {
+        {&RaCGameNPCItemBuyFrame::s_Class, buyRows},
+        {&RaCGameNPCItemSellFrame::s_Class, {RaCGameNPCItemSellFrame::ID_CLOSE}},
+        {&RaCGameAuctionMainFrame::s_Class,
+         ids(RaCGameAuctionMainFrame::ID_CATEGORY_0, RaCGameAuctionMainFrame::ID_KEYWORD_BUTTON,
+             {RaCGameAuctionMainFrame::ID_CLOSE, RaCGameAuctionMainFrame::ID_TAB_PICTURE})},
+        {&RaCGlintItemShopMainFrame::s_Class,
+         ids(RaCGlintItemShopMainFrame::ID_CHARGE, RaCGlintItemShopMainFrame::ID_PAGE,
+             ids(RaCGlintItemShopMainFrame::ID_MARK, RaCGlintItemShopMainFrame::ID_MARK + 5,
+                 {RaCGlintItemShopMainFrame::ID_CLOSE}))},
+        {&RaCGlintItemShopErrorFrame::s_Class,
+         ids(RaCGlintItemShopErrorFrame::ID_TITLE, RaCGlintItemShopErrorFrame::ID_CLOSE)},
+        {&RaCGlintItemShopItemDesc::s_Class,
+         ids(RaCGlintItemShopItemDesc::ID_NAME, RaCGlintItemShopItemDesc::ID_DESCRIPTION)},
+    };
+    for (const auto &window : onDemand)
+    {
+        RaCFrameCommon *frame = root->FindFrame(window.record);
+        ASSERT_NE(nullptr, frame) << static_cast<const char *>(window.record->name) << "\n" << log.Text();
+        EXPECT_EQ(window.record, frame->GetRuntimeClass());
+        for (int32_t child : window.children)
+            EXPECT_NE(nullptr, frame->FindChildById(child))
+                << static_cast<const char *>(window.record->name) << " " << child;
+    }
+    RaCFrameCommon *auction = root->FindFrame(&RaCGameAuctionMainFrame::s_Class);
+    EXPECT_NE(nullptr, auction->FindChildByID(&RaCGameAuctionGoodsList::s_Class, RaCGameAuctionMainFrame::ID_GOODS));
+    RaCFrameCommon *shop = root->FindFrame(&RaCGlintItemShopMainFrame::s_Class);
+    for (int slot = 0; slot < 6; ++slot)
+        EXPECT_NE(nullptr,
+                  shop->FindChildByID(&RaCRenderGlintProductIcon::s_Class, RaCGlintItemShopMainFrame::ID_ICON + slot))
+            << slot;
+    // UI mode 10 shows the premium shop's window by its class id.
+    root->ShowFrameById(RaFindUIClassID("RaCGlintItemShopMainFrame"));
+    EXPECT_TRUE(static_cast<MIBase2D *>(shop)->IsVisible());
     engine.Destroy(id);
 }
 } // namespace

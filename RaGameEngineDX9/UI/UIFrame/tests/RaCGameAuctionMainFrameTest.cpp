@@ -4,6 +4,7 @@
 // table writer; received product and bid records built byte by byte; the server's clock at a fixed
 // time in UTC; the request sender with the recording server object at -8; the action window's rows
 // and the chat recorded.
+#include "RaCAuctionEventProcess.h"
 #include "RaCAuctionMgr.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameAuctionGoodsList.h"
@@ -13,6 +14,7 @@
 #include "RaCItemDescData.h"
 #include "RaCToolTipMgr.h"
 #include "RaCItemDB.h"
+#include "RaCItemDescText.h"
 #include "RaCItemInventory.h"
 #include "RaCRenderStatic.h"
 #include "RaCServerTime.h"
@@ -29,9 +31,11 @@
 
 #include "TestSupport/RecordingServerObject.h"
 #include "TestSupport/SbNamedTexts.h"
+#include "TestSupport/SbReceived.h"
 #include "TestSupport/SbUIProcessHarness.h"
 
 #include "DecryptManager.h"
+#include "KoStr.h"
 #include "MButton.h"
 #include "MEditBox.h"
 #include "MListBox.h"
@@ -298,8 +302,8 @@ class RaCGameAuctionMainFrameTest : public ::testing::Test
     RaCUIMarker m_Marker;
     RaCServerTime m_Clock;
     RaCAuctionMgr m_Auction;
-    SbNamedTexts m_Texts{{5001, 3}, {5002, 2}, {5003, 1}, {5013, 0}, {5015, 0}, {5016, 0},
-                         {5017, 0}, {5018, 0}, {5019, 0}, {5025, 0}, {5026, 0}};
+    SbNamedTexts m_Texts{{5001, 3}, {5002, 2}, {5003, 1}, {5013, 0}, {5015, 0}, {5016, 0}, {5017, 0},
+                         {5018, 0}, {5019, 0}, {5025, 0}, {5026, 0}, {5032, 2}, {5034, 2}};
     Main *m_Window = nullptr;
     Goods *m_List = nullptr;
     MEditBox *m_Name = nullptr;
@@ -727,6 +731,66 @@ TEST_F(RaCGameAuctionMainFrameTest, ThePendingItemOutlivesTheGoods)
     EXPECT_EQ(1, count);
     m_Auction.SetPendingItem(nullptr);
     EXPECT_EQ(nullptr, m_Auction.GetSelectedProduct());
+}
+
+// The collect answer comes after a tab change cleared the goods: the auction process still names
+// the collected item and its count from the state's copy, through the rows as the game fills them.
+TEST_F(RaCGameAuctionMainFrameTest, TheCollectAnswerNamesTheItemAfterTheGoodsWent)
+{
+    RaUICALLS &c = g_RaUICalls;
+    const RaUICALLS saved = c;
+    c.pfnRaCAuctionMgrGetSelectedProduct = []() -> const uint8_t * {
+        RaCAuctionMgr *auction = RaCAuctionMgr::GetSingletonPtr();
+        return auction ? auction->GetSelectedProduct() : nullptr;
+    };
+    c.pfnRaCItemDescTextGetItemNameAndDesc = [](const void *ref, KoStr *name, KoStr *desc) {
+        char nameText[RA_ITEM_NAME_BYTES] = {};
+        char descText[RA_ITEM_DESC_BYTES] = {};
+        SBMSG::ITEM_REF_EX wire;
+        std::memcpy(&wire, ref, sizeof(wire));
+        RaITEMINFO item;
+        if (ItemRefExToItemInfo(wire, item))
+            GetItemNameAndDesc(&item, nameText, descText);
+        *name = nameText;
+        *desc = descText;
+    };
+    RaCAuctionEventProcess process;
+    const struct
+    {
+        int result;
+        const char *notice;
+    } answers[] = {{SBMSG::RC_AUCTION_SUCC_SUCC_PRODUCT, "T5032/1:Red Potion,4"},
+                   {SBMSG::RC_AUCTION_SUCC_FAIL_PRODUCT, "T5034/1:Red Potion,4"}};
+    for (const auto &a : answers)
+    {
+        Answer(); // the opening's, or the last tab change's
+        Click(Main::ID_TAB_0 + 1);
+        Answer();
+        ASSERT_EQ(1, m_Auction.GetTab()) << a.notice;
+        ProductSpec s;
+        s.key = 43;
+        s.status = 4;
+        s.seller = ME;
+        s.kind = 3;
+        s.type = POTION;
+        s.count = 4;
+        m_Auction.OnProductList({Product(s)});
+        m_Auction.SetReady(1);
+        m_List->OnRowClick(0);
+        ASSERT_NE(nullptr, m_Auction.GetPendingItem()) << a.notice;
+        Click(Main::ID_TAB_0 + 2);
+        ASSERT_EQ(0, m_List->GetGoodsCount()) << a.notice;
+        m_UI.Take();
+        SbReceived<RaCSvrEvent_MSG_AUCTION_RECEIVE_PRODUCT_ANS> answer;
+        answer->result = static_cast<SBMSG::_TypeResultCode>(a.result);
+        process.ProcessMessage(answer.Get());
+        const std::vector<std::string> lines = m_UI.Take();
+        const bool named = std::any_of(lines.begin(), lines.end(), [&](const std::string &line) {
+            return line.find("AddChatMsgToAllLogs(\"" + std::string(a.notice) + "\"") != std::string::npos;
+        });
+        EXPECT_TRUE(named) << a.notice << "\n" << ::testing::PrintToString(lines);
+    }
+    c = saved;
 }
 
 TEST_F(RaCGameAuctionMainFrameTest, NameFiltersDealTheMatchingGoods)
