@@ -79,6 +79,7 @@ RaUICALLS MakeUICalls()
     FillEpisodeClearCalls(calls);
     FillRaceResultCalls(calls);
     FillFriendWindowCalls(calls);
+    FillPhoneCalls(calls);
     FillAuctionCalls(calls);
     FillNpcShopCalls(calls);
     FillTradeCartCalls(calls);

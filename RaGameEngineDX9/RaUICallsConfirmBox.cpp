@@ -69,4 +69,7 @@ void FillConfirmBoxCalls(RaUICALLS &calls)
     calls.pfnRaCGameError2FrameAskAuctionBuy = &OnFrame<Box, &Box::AskAuctionBuy, const char *, uint64_t>;
     calls.pfnRaCGameError2FrameSetIntArg = &SetIntArg;
     calls.pfnRaCGameError2FrameSetCharId = &SetCharId;
+    calls.pfnRaCGameError2FrameAskDeleteCallInfo = &OnFrame<Box, &Box::AskDeleteCallInfo, int32_t, int32_t>;
+    calls.pfnRaCGameError2FrameAskDeleteMemo = &OnFrame<Box, &Box::AskDeleteMemo, int32_t, int32_t>;
+    calls.pfnRaCGameError2FrameAskSpecialCall = &OnFrame<Box, &Box::AskSpecialCall, int, int>;
 }

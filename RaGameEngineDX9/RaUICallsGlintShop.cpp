@@ -112,4 +112,6 @@ void FillGlintShopCalls(RaUICALLS &calls)
     // The field entry's notices, each answered once.
     calls.pfnRaCGlintItemShopMgrTakePurchaseNotice = &AskShop<&Shop::TakePurchaseNotice, 0>;
     calls.pfnRaCGlintItemShopMgrTakePresentNotice = &AskShop<&Shop::TakePresentNotice, 0>;
+    // The phone window's row picked as a present's recipient.
+    calls.pfnRaCGlintItemShopMgrSetFriend = &OnShop<&Shop::SetFriend, const char16_t *, int>;
 }

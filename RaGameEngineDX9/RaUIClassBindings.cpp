@@ -129,6 +129,9 @@
 #include "RaCSendMemoText.h"
 #include "RaCGameAuctionActionFrame.h"
 #include "RaCGameAuctionBid.h"
+#include "RaCCallList.h"
+#include "RaCGamePhoneFrame.h"
+#include "RaCGamePhonePopUp.h"
 #include "RaCGameAuctionGoodsList.h"
 #include "RaCGameAuctionMainFrame.h"
 #include "RaCGameAuctionSale.h"
@@ -327,6 +330,13 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameRecvMemoFrame", &RaCGameRecvMemoFrame::s_Class},
     {"RaCGameSendMemoFrame", &RaCGameSendMemoFrame::s_Class},
     {"RaCSendMemoText", &RaCSendMemoText::s_Class},
+    // The phone window, its call list and the list popups.
+    {"RaCGamePhoneFrame", &RaCGamePhoneFrame::s_Class},
+    {"RaCCallList", &RaCCallList::s_Class},
+    {"RaCGamePhoneCallPopUp", &RaCGamePhoneCallPopUp::s_Class},
+    {"RaCGamePhoneMemoPopUp", &RaCGamePhoneMemoPopUp::s_Class},
+    {"RaCGamePhoneBudiPopUp", &RaCGamePhoneBudiPopUp::s_Class},
+    {"RaCGamePhoneDenyPopUp", &RaCGamePhoneDenyPopUp::s_Class},
     {"RaCGameAuctionMainFrame", &RaCGameAuctionMainFrame::s_Class},
     {"RaCGameAuctionGoodsList", &RaCGameAuctionGoodsList::s_Class},
     {"RaCGameAuctionActionFrame", &RaCGameAuctionActionFrame::s_Class},

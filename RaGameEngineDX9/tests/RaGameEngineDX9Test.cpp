@@ -127,6 +127,9 @@
 #include "RaCFriendEventProcess.h"
 #include "RaCGameAddDenyFrame.h"
 #include "RaCGameNewFriendFrame.h"
+#include "RaCCallList.h"
+#include "RaCGamePhoneFrame.h"
+#include "RaCGamePhonePopUp.h"
 #include "RaCGameRecvMemoFrame.h"
 #include "RaCGameSendMemoFrame.h"
 #include "RaCNewFriendText.h"
@@ -5398,6 +5401,108 @@ TEST(RaGameEngineDX9UICalls, TheFriendAndMemoWindowRowsReachTheirWindows)
                  {"RaCGameRecvMemoFrame", &RaCGameRecvMemoFrame::s_Class},
                  {"RaCGameSendMemoFrame", &RaCGameSendMemoFrame::s_Class},
                  {"RaCSendMemoText", &RaCSendMemoText::s_Class}};
+    for (const auto &b : bound)
+        ExpectBoundOnce(b.name, b.record);
+}
+
+// The phone window's rows: the friends process's call states, its answer and the special number
+// dialled, the phone book's redraw, own number and scroll, the premium shop's recipient mode and the
+// character context menu's friend call, each on the window handed over (another class: nothing); the
+// confirm box's questions of the phone; the shop's recipient row; each class bound to its record.
+TEST(RaGameEngineDX9UICalls, ThePhoneWindowRowsReachTheWindowAndTheBox)
+{
+    DebugCapture log;
+    RaPhoneRequestEngine engine;
+    RaCSvrRequestSender sender;
+    RaCPhoneBook book;
+    book.SetListLimits(5, 5);
+    SBMSG::FRIEND_INFO pal = {};
+    pal.idChar = 8;
+    pal.phone = 42;
+    book.AddFriend(pal);
+    SbTableWriter table;
+    table.AddInt(700).AddWordString(u"Fortune").AddInt(1).AddInt(0).EndRow();
+    DecryptManager data;
+    const std::string plain = table.GetPlain();
+    ASSERT_EQ(1, data.ReadPlainData(plain.data(), uint32_t(plain.size())));
+    ASSERT_EQ(1, book.ReadSpecialPhones(data));
+    PhoneWindows w;
+    auto *phone = AddUINode(w.root, new RaCGamePhoneFrame);
+    auto *box = AddUINode(w.root, new RaCGameError2Frame);
+    phone->InitFrame();
+    box->InitFrame();
+    RaUICALLS &c = g_RaUICalls;
+
+    c.pfnRaCGamePhoneFrameSetCallState(phone, 1);
+    EXPECT_EQ(RaCGamePhoneFrame::STATE_CALLING, phone->GetState());
+    c.pfnRaCGamePhoneFrameSetCallState(w.send, 2); // another class: nothing
+    EXPECT_EQ(RaCGamePhoneFrame::STATE_CALLING, phone->GetState());
+    c.pfnRaCGamePhoneFrameOnCallTryAnswer(phone, 1);
+    EXPECT_EQ(RaCGamePhoneFrame::STATE_IDLE, phone->GetState()) << "the server's answer ends the call";
+    EXPECT_EQ(-1, c.pfnRaCGamePhoneFrameGetDialledNumber(phone));
+    SetGameDetail(14, 1);
+    phone->SetDialDigits("00000700");
+    phone->Call();
+    SetGameDetail(14, 0);
+    EXPECT_EQ(700, c.pfnRaCGamePhoneFrameGetDialledNumber(phone));
+    EXPECT_EQ(-1, c.pfnRaCGamePhoneFrameGetDialledNumber(w.send));
+
+    c.pfnRaCGamePhoneFrameSetMyNumberText(phone, "1234-5678");
+    EXPECT_EQ("1234-5678", phone->GetMyNumberText());
+    // The redraw and the scroll (the window tests show what they do; here the page has no list).
+    ASSERT_NE(nullptr, c.pfnRaCGamePhoneFrameRefresh);
+    ASSERT_NE(nullptr, c.pfnRaCGamePhoneFrameScrollListToTop);
+    c.pfnRaCGamePhoneFrameRefresh(phone);
+    c.pfnRaCGamePhoneFrameScrollListToTop(phone);
+    c.pfnRaCGamePhoneFrameSetRecipientMode(phone, 1);
+    EXPECT_EQ(1, phone->GetRecipientMode());
+    c.pfnRaCGamePhoneFrameSetRecipientMode(phone, 0);
+    // The chat is not shown here: the friend's call ends in the notice and state 2; an unknown
+    // friend calls nobody.
+    phone->SetState(RaCGamePhoneFrame::STATE_IDLE);
+    c.pfnRaCGamePhoneFrameCallFriend(phone, 9);
+    EXPECT_EQ(RaCGamePhoneFrame::STATE_IDLE, phone->GetState());
+    c.pfnRaCGamePhoneFrameCallFriend(phone, 0);
+    EXPECT_EQ(RaCGamePhoneFrame::STATE_RESULT, phone->GetState());
+    EXPECT_EQ(std::vector<std::string>{}, engine.Take());
+
+    // The confirm box's questions; its confirmation sends what the phone asked.
+    c.pfnRaCGameError2FrameAskDeleteCallInfo(box, 7, 5);
+    EXPECT_EQ(RaCGameError2Frame::KIND_DELETE_CALL_INFO, box->GetKind());
+    box->OnConfirm();
+    EXPECT_EQ((std::vector<std::string>{PhoneRequest<RaCSvrEvent_MSG_COMM_CALL_INFO_DELETE_REQ>(
+                  [](auto &m) { m.idCallInfo = 0x500000007LL; })}),
+              engine.Take());
+    c.pfnRaCGameError2FrameAskDeleteMemo(box, 1, 2);
+    EXPECT_EQ(RaCGameError2Frame::KIND_DELETE_MEMO, box->GetKind());
+    box->OnConfirm();
+    EXPECT_EQ((std::vector<std::string>{
+                  PhoneRequest<RaCSvrEvent_MSG_COMM_MEMO_DELETE_REQ>([](auto &m) { m.memoID = 0x200000001LL; })}),
+              engine.Take());
+    c.pfnRaCGameError2FrameAskSpecialCall(box, 300, 2000);
+    EXPECT_EQ(RaCGameError2Frame::KIND_SPECIAL_CALL, box->GetKind());
+    box->OnConfirm();
+    EXPECT_EQ((std::vector<std::string>{
+                  PhoneRequest<RaCSvrEvent_MSG_GAME_SPECIAL_PHONE_CALL_REQ>([](auto &m) { m.phone = 2000; })}),
+              engine.Take());
+    c.pfnRaCGameError2FrameAskDeleteMemo(w.send, 1, 2); // another class: nothing
+    EXPECT_FALSE(box->IsPending());
+
+    // The shop's recipient row reaches the manager; without one it does nothing.
+    ASSERT_NE(nullptr, c.pfnRaCGlintItemShopMgrSetFriend);
+    c.pfnRaCGlintItemShopMgrSetFriend(u"Pal", 42);
+    SetGameDetail(7, 0);
+
+    const struct
+    {
+        const char *name;
+        const MClassRecord *record;
+    } bound[] = {{"RaCGamePhoneFrame", &RaCGamePhoneFrame::s_Class},
+                 {"RaCCallList", &RaCCallList::s_Class},
+                 {"RaCGamePhoneCallPopUp", &RaCGamePhoneCallPopUp::s_Class},
+                 {"RaCGamePhoneMemoPopUp", &RaCGamePhoneMemoPopUp::s_Class},
+                 {"RaCGamePhoneBudiPopUp", &RaCGamePhoneBudiPopUp::s_Class},
+                 {"RaCGamePhoneDenyPopUp", &RaCGamePhoneDenyPopUp::s_Class}};
     for (const auto &b : bound)
         ExpectBoundOnce(b.name, b.record);
 }

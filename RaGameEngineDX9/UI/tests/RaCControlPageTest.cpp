@@ -59,6 +59,9 @@
 #include "RaCGameNewFriendFrame.h"
 #include "RaCGameRecvMemoFrame.h"
 #include "RaCGameSendMemoFrame.h"
+#include "RaCCallList.h"
+#include "RaCGamePhoneFrame.h"
+#include "RaCGamePhonePopUp.h"
 #include "RaCNewFriendText.h"
 #include "RaCSendMemoText.h"
 #include "RaCGameOptionFrame.h"
@@ -1162,6 +1165,12 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameRecvMemoFrame::s_Class,
                                  &RaCGameSendMemoFrame::s_Class,
                                  &RaCSendMemoText::s_Class,
+                                 &RaCGamePhoneFrame::s_Class,
+                                 &RaCCallList::s_Class,
+                                 &RaCGamePhoneCallPopUp::s_Class,
+                                 &RaCGamePhoneMemoPopUp::s_Class,
+                                 &RaCGamePhoneBudiPopUp::s_Class,
+                                 &RaCGamePhoneDenyPopUp::s_Class,
                                  &RaCGameAvatarDieFrame::s_Class,
                                  &RaCGameSchoolExitFrame::s_Class,
                                  &RaCGameSkillItemDescFrame::s_Class,
@@ -1319,10 +1328,17 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     {
         MClassRecord *record;
         std::vector<int32_t> children;
-    } phoneWindows[] = {{&RaCGameNewFriendFrame::s_Class, {69888, 69889, 69890, 69891}},
-                        {&RaCGameAddDenyFrame::s_Class, {69632, 69633, 69634, 69635}},
-                        {&RaCGameRecvMemoFrame::s_Class, {70400, 70401, 70402, 70403, 70404}},
-                        {&RaCGameSendMemoFrame::s_Class, {70144, 70145, 70146, 70147}}};
+    } phoneWindows[] = {
+        {&RaCGameNewFriendFrame::s_Class, {69888, 69889, 69890, 69891}},
+        {&RaCGameAddDenyFrame::s_Class, {69632, 69633, 69634, 69635}},
+        {&RaCGameRecvMemoFrame::s_Class, {70400, 70401, 70402, 70403, 70404}},
+        {&RaCGameSendMemoFrame::s_Class, {70144, 70145, 70146, 70147}},
+        {&RaCGamePhoneFrame::s_Class,
+         {67072, 67073, 67074, 67081, 67088, 67090, 67092, 67094, 67095, 67096, 67097, 67104, 67109, 259}},
+        {&RaCGamePhoneCallPopUp::s_Class, {70656, 70657, 70658, 70659, 70660}},
+        {&RaCGamePhoneMemoPopUp::s_Class, {70912, 70913, 70914, 70915, 70916}},
+        {&RaCGamePhoneBudiPopUp::s_Class, {71168, 71169, 71170, 71171, 71172}},
+        {&RaCGamePhoneDenyPopUp::s_Class, {71424, 71425, 71426}}};
     for (const auto &window : phoneWindows)
     {
         RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(window.record);
@@ -1338,6 +1354,13 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_NE(nullptr, dynamic_cast<RaCSendMemoText *>(control->GetFrameRoot()
                                                            ->FindFrame(&RaCGameSendMemoFrame::s_Class)
                                                            ->FindChildById(RaCGameSendMemoFrame::ID_TEXT)));
+    // The phone window at the screen's top right with its call list, registered with the phone book's
+    // creation (the recorded row), on its first tab.
+    auto *phone = dynamic_cast<RaCGamePhoneFrame *>(control->GetFrameRoot()->FindFrame(&RaCGamePhoneFrame::s_Class));
+    ASSERT_NE(nullptr, phone);
+    EXPECT_NE(nullptr, phone->GetList());
+    EXPECT_EQ(0, phone->GetTab());
+    EXPECT_EQ(1024 - 300, RaTestPositionOf(phone).x);
     // The episode fields' page: the user list with its eight rows and their controls.
     EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameEpisodeUserList::s_Class)) << "episode fields only";
     EXPECT_EQ(1, control->LoadEpisodeGame()) << log.Text();

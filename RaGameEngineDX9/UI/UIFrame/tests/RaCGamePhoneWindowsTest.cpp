@@ -13,6 +13,7 @@
 
 #include "../../UIEventProcess/tests/RaCommerceHarness.h"
 #include "../../tests/RaUIFrameTestUtil.h"
+#include "RaPhoneTestUtil.h"
 #include "RaCClubData.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCPhoneBook.h"
@@ -52,27 +53,6 @@ enum
     STRANGER = 502,
     FRIEND_PHONE = 11112222,
 };
-
-template <size_t N> void PutText(char16_t (&field)[N], const std::u16string &text)
-{
-    std::memset(field, 0, sizeof(field));
-    std::memcpy(field, text.data(), std::min(N, text.size()) * sizeof(char16_t));
-}
-
-// The request as the request engine writes it: the message filled by the test, written by its class.
-template <class M> std::string Req(const std::function<void(M &)> &fill)
-{
-    SbReceived<M> msg;
-    fill(*msg.operator->());
-    std::string line = "Request(" + std::to_string(M::MSG_ID) + ",";
-    char hex[4];
-    for (uint8_t byte : WrittenRequest(msg.Get()))
-    {
-        std::snprintf(hex, sizeof(hex), " %02X", byte);
-        line += hex;
-    }
-    return line + ")";
-}
 
 std::string Repeat(const std::string &piece, int times)
 {
