@@ -65,4 +65,5 @@ void FillConfirmBoxCalls(RaUICALLS &calls)
     calls.pfnRaCGameError2FrameAskObjectUse = &AskObjectUse;
     calls.pfnRaCGameError2FrameSetIntArg = &SetIntArg;
     calls.pfnRaCGameError2FrameSetCharId = &SetCharId;
+    calls.pfnRaCGameError2FrameAskReinforce = &OnFrame<Box, &Box::AskReinforce, int, int, int>;
 }
