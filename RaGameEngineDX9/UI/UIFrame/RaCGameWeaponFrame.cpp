@@ -730,6 +730,10 @@ void RaCGameWeaponFrame::InitFrame()
 void RaCGameWeaponFrame::ResetFrame()
 {
     RaCFrameCommon::ResetFrame();
+    // Opened again while items are placed: they go back before the window starts afresh.
+    GiveBack(m_Equipment, m_bEquipment);
+    GiveBack(m_StoneOrCrystal, m_bStoneOrCrystal);
+    GiveBack(m_Book, m_bBook);
     ResetReinforce();
     m_nNpc = NPC;
 }

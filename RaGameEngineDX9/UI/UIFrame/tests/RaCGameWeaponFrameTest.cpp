@@ -398,6 +398,15 @@ TEST_F(RaWeaponFrameTest, TheModeGreetsAndTheOpenClearsEverything)
     }
     m_Weapon->SetReinforceMode(3);
     EXPECT_EQ(2, m_Weapon->GetMode()) << "an unknown mode is refused";
+    const RaITEMINFO five = AddBelonging(FIVE, 1, {STONE, 0, 0, 0, 0});
+    const RaITEMINFO crystal = AddStack(5, CRYSTAL_5, 2);
+    Place(five);
+    Place(crystal);
+    ASSERT_NE(nullptr, m_Weapon->GetStoneOrCrystal());
+    m_Weapon->ResetFrame();
+    EXPECT_EQ(nullptr, m_Weapon->GetEquipment());
+    EXPECT_EQ(0, Live(five)->bLock) << "an open over placed items gives them back";
+    EXPECT_EQ(2, Live(crystal)->count);
     EXPECT_EQ(166, m_Weapon->GetNpc());
     EXPECT_FALSE(m_Execute->IsEnabled());
     EXPECT_TRUE(m_Close->IsEnabled());
