@@ -229,7 +229,8 @@ RaCGameWeaponFrame::Equipment RaCGameWeaponFrame::EquipmentOf(const RaITEMINFO &
         const RaGlintParamBeItem *record = premium ? g_RaCItemDB.FindGlintParamBeItem(premium->nParamBeItem) : nullptr;
         if (!record)
             return equipment;
-        equipment = {1, record->nSlotNum, record->nSlotType, record->nWeaponType, record->nPartMask, premium->nMinGrade};
+        equipment = {
+            1, record->nSlotNum, record->nSlotType, record->nWeaponType, record->nPartMask, premium->nMinGrade};
     }
     // The tables' slot count may say anything: an item has five slots at most.
     equipment.slots = std::clamp(equipment.slots, 0, static_cast<int32_t>(SLOTS));
@@ -447,7 +448,8 @@ void RaCGameWeaponFrame::ShowBookHint()
     }
     const RaReinforceStoneInfo *stone =
         m_bStoneOrCrystal ? g_RaCItemDB.FindReinforceStone(m_StoneOrCrystal.itemType) : nullptr;
-    const RaConsumable *record = m_bStoneOrCrystal ? g_RaCItemDB.FindConsumablesItem(m_StoneOrCrystal.itemType) : nullptr;
+    const RaConsumable *record =
+        m_bStoneOrCrystal ? g_RaCItemDB.FindConsumablesItem(m_StoneOrCrystal.itemType) : nullptr;
     if (!stone || !record || !InRange(stone->nStoneKind, 0, 3))
         return;
     const int32_t lower = (record->nRestrict & RESTRICT_NO_TRADE) ? 0 : 4;
@@ -776,9 +778,9 @@ void RaCGameWeaponFrame::BringToFront()
 
     const RaReinforceStoneSlotTypeInfo *slots = SlotTypeRecord();
     const int32_t n = m_bEquipment ? EquipmentOf(m_Equipment).slots : 0;
-    const RaReinforceStoneInfo *placed =
-        m_bStoneOrCrystal && m_nMode == MODE_ATTACH ? g_RaCItemDB.FindReinforceStone(m_StoneOrCrystal.itemType)
-                                                    : nullptr;
+    const RaReinforceStoneInfo *placed = m_bStoneOrCrystal && m_nMode == MODE_ATTACH
+                                             ? g_RaCItemDB.FindReinforceStone(m_StoneOrCrystal.itemType)
+                                             : nullptr;
     for (int32_t i = 0; i < SLOTS; ++i)
     {
         const int32_t k = slots ? slots->nSlotKind[i] : -1;

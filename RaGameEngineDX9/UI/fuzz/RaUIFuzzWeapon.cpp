@@ -58,6 +58,12 @@ class Reader
     size_t m_nPos = 0;
 };
 
+// A small signed value: table columns around their ranges.
+int Small(Reader &in)
+{
+    return in.Take<int8_t>();
+}
+
 // Rows 900 to 903 of every table the window reads, their columns from the bytes: slot counts and
 // positions beyond their ranges, stone kinds and grades of any value.
 void LoadRows(Reader &in)
@@ -68,34 +74,34 @@ void LoadRows(Reader &in)
         const int id = FIRST + i;
         SbTableWriter &b = tables[RaCItemDB::TABLE_BELONGINGS];
         b.AddInt(id).AddCharString("b").AddWordString(u"Blade").AddWordString(u"");
-        for (int v : {0, 0, 1, 0, in.Take<int8_t>() % 3, in.Take<int8_t>(), 0, 0, 0, 0, 0, in.Take<int8_t>(),
-                      FIRST + in.Take<uint8_t>() % ROWS})
+        for (int v :
+             {0, 0, 1, 0, Small(in) % 3, Small(in), 0, 0, 0, 0, 0, Small(in), FIRST + in.Take<uint8_t>() % ROWS})
             b.AddInt(v);
         b.EndRow();
         SbTableWriter &t = tables[RaCItemDB::TABLE_REINFORCE_STONE_SLOT_TYPE];
         t.AddInt(id);
         for (int k = 0; k < 10; ++k)
-            t.AddInt(in.Take<int8_t>() % 8);
+            t.AddInt(Small(in) % 8);
         t.AddInt(0).EndRow();
         SbTableWriter &r = tables[RaCItemDB::TABLE_REINFORCE_STONE];
         r.AddInt(id);
         for (int k = 1; k < 33; ++k)
-            r.AddInt(k == 3 ? in.Take<int8_t>() : k >= 28 && k <= 31 ? in.Take<int8_t>() % 8 : 0);
+            r.AddInt(k == 3 ? Small(in) : k >= 28 && k <= 31 ? Small(in) % 8 : 0);
         r.EndRow();
         SbTableWriter &c = tables[RaCItemDB::TABLE_CONSUMABLES];
         c.AddInt(id).AddCharString("c").AddWordString(u"Stone").AddWordString(u"").AddWordString(u"");
         c.AddInt(0).AddInt(in.Take<uint8_t>() & 1).AddInt(i == 3 ? 1 : 5).AddInt(0).EndRow();
         SbTableWriter &e = tables[RaCItemDB::TABLE_ENCHANT_ITEMS];
         e.AddInt(id).AddCharString("e").AddWordString(u"Book").AddWordString(u"").AddWordString(u"");
-        e.AddInt(in.Take<uint8_t>() % 4).AddInt(0).AddInt(in.Take<int8_t>()).EndRow();
+        e.AddInt(in.Take<uint8_t>() % 4).AddInt(0).AddInt(Small(in)).EndRow();
         SbTableWriter &g = tables[RaCItemDB::TABLE_GLINT_ITEMS];
         g.AddInt(id).AddCharString("g").AddWordString(u"Wear").AddWordString(u"");
-        for (int v : {0, 0, 0, 0, id, in.Take<int8_t>(), 0, 0, i < 2 ? 10001 : 7, 0, 0})
+        for (int v : {0, 0, 0, 0, id, Small(in), 0, 0, i < 2 ? 10001 : 7, 0, 0})
             g.AddInt(v);
         g.EndRow();
         SbTableWriter &p = tables[RaCItemDB::TABLE_GLINT_PARAM_BE_ITEM];
         p.AddInt(id).AddCharString("p");
-        for (int v : {1, 0, 0, in.Take<int8_t>() % 3, 0, in.Take<int8_t>(), FIRST + in.Take<uint8_t>() % ROWS})
+        for (int v : {1, 0, 0, Small(in) % 3, 0, Small(in), FIRST + in.Take<uint8_t>() % ROWS})
             p.AddInt(v);
         p.EndRow();
     }
@@ -179,7 +185,7 @@ void WeaponCase(const uint8_t *data, size_t size)
         switch (op % 7)
         {
         case 0:
-            weapon->SetReinforceMode(in.Take<int8_t>() % 4);
+            weapon->SetReinforceMode(Small(in) % 4);
             break;
         case 1:
             if (!items.empty())
@@ -189,10 +195,10 @@ void WeaponCase(const uint8_t *data, size_t size)
             }
             break;
         case 2:
-            weapon->SelectSlot(in.Take<int8_t>() % 6);
+            weapon->SelectSlot(Small(in) % 6);
             break;
         case 3:
-            weapon->RemoveFromReinforce(in.Take<int8_t>() % 4);
+            weapon->RemoveFromReinforce(Small(in) % 4);
             break;
         case 4:
             weapon->SendReinforce();

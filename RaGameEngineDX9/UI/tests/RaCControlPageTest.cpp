@@ -1348,7 +1348,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         EXPECT_NE(nullptr, weapon->FindChildByID(&RaCRenderStatic::s_Class,
                                                  RaCFrameCommon::AddToHexId(Weapon::ID_FIRST_SLOT, i)))
             << i;
-        for (int32_t first : {Weapon::ID_FIRST_KIND_MARK, Weapon::ID_FIRST_SELECTED_MARK, Weapon::ID_FIRST_POSSIBLE_MARK})
+        for (int32_t first :
+             {Weapon::ID_FIRST_KIND_MARK, Weapon::ID_FIRST_SELECTED_MARK, Weapon::ID_FIRST_POSSIBLE_MARK})
             EXPECT_NE(nullptr, weapon->FindChildByID(&MStatic::s_Class, RaCFrameCommon::AddToHexId(first, i)))
                 << first << " " << i;
     }

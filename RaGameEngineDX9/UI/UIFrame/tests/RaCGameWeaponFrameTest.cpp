@@ -272,7 +272,8 @@ class RaWeaponFrameTest : public ::testing::Test
     std::vector<int> Posted()
     {
         std::vector<int> msgs;
-        for (RaTestEngine *engine : {static_cast<RaTestEngine *>(&m_UI.m_Engine), static_cast<RaTestEngine *>(&m_Engine)})
+        for (RaTestEngine *engine :
+             {static_cast<RaTestEngine *>(&m_UI.m_Engine), static_cast<RaTestEngine *>(&m_Engine)})
         {
             for (const RaMsgCall &call : engine->m_Messages)
                 if (call.how == 'P')
@@ -473,8 +474,8 @@ TEST_F(RaWeaponFrameTest, ItemsArePlacedInTheirOrder)
         int mode;
         std::vector<RaITEMINFO> before;
         RaITEMINFO item;
-        int situation;       // 0: no line
-        int placed;          // 0 none, 1 equipment, 2 stone or crystal, 3 book
+        int situation; // 0: no line
+        int placed;    // 0 none, 1 equipment, 2 stone or crystal, 3 book
     } cases[] = {
         {"attach: a stone first", 0, {}, stone, 1102, 0},
         {"attach: a book first", 0, {}, book, 1102, 0},
@@ -791,13 +792,21 @@ TEST_F(RaWeaponFrameTest, ExecuteAsksTheConfirmBoxOfTheMode)
         int slot;
         Lines box;
     } cases[] = {
-        {0, stone, 2,
+        {0,
+         stone,
+         2,
          {"RaCGameError2Frame::SetIntArg(RaCGameError2Frame, 602)",
           "RaCGameError2Frame::AskReinforce(RaCGameError2Frame, 10, 602, 2)"}},
-        {1, crystal, 1,
-         {"RaCGameError2Frame::SetIntArg(RaCGameError2Frame, 601)", "RaCGameError2Frame::ShowError(RaCGameError2Frame, 42)"}},
-        {2, crystal, 3,
-         {"RaCGameError2Frame::SetIntArg(RaCGameError2Frame, 603)", "RaCGameError2Frame::ShowError(RaCGameError2Frame, 43)"}},
+        {1,
+         crystal,
+         1,
+         {"RaCGameError2Frame::SetIntArg(RaCGameError2Frame, 601)",
+          "RaCGameError2Frame::ShowError(RaCGameError2Frame, 42)"}},
+        {2,
+         crystal,
+         3,
+         {"RaCGameError2Frame::SetIntArg(RaCGameError2Frame, 603)",
+          "RaCGameError2Frame::ShowError(RaCGameError2Frame, 43)"}},
     };
     for (const Case &c : cases)
     {
@@ -835,9 +844,24 @@ TEST_F(RaWeaponFrameTest, SendingGivesEverythingBackAndSendsTheModesRequest)
         Bytes body;
         Line success;
     } cases[] = {
-        {0, stone, 2, 31215, Concat({beitem, Ref(5, BOOK_9, 1), Ref(3, STONE + 2, 1), {2, 0, 0, 0}}), {166, 8100, 1602}},
-        {1, crystal, 1, 31217, Concat({beitem, Ref(5, CRYSTAL_5, 1), Ref(5, BOOK_9, 1), {1, 0, 0, 0}}), {166, 8200, 2001}},
-        {2, crystal, 3, 31219, Concat({beitem, Ref(5, CRYSTAL_5, 1), Ref(5, BOOK_9, 1), {3, 0, 0, 0}}), {166, 8300, 3001}},
+        {0,
+         stone,
+         2,
+         31215,
+         Concat({beitem, Ref(5, BOOK_9, 1), Ref(3, STONE + 2, 1), {2, 0, 0, 0}}),
+         {166, 8100, 1602}},
+        {1,
+         crystal,
+         1,
+         31217,
+         Concat({beitem, Ref(5, CRYSTAL_5, 1), Ref(5, BOOK_9, 1), {1, 0, 0, 0}}),
+         {166, 8200, 2001}},
+        {2,
+         crystal,
+         3,
+         31219,
+         Concat({beitem, Ref(5, CRYSTAL_5, 1), Ref(5, BOOK_9, 1), {3, 0, 0, 0}}),
+         {166, 8300, 3001}},
     };
     for (const Case &c : cases)
     {
@@ -896,7 +920,7 @@ TEST_F(RaWeaponFrameTest, AnAttachedStoneIsNamedBySlotAndStoneKind)
         int slot;
         int situation;
     } cases[] = {
-        {FIVE, STONE + 0, 0, 1601}, {FIVE, STONE + 1, 1, 1603}, {FIVE, STONE + 2, 2, 1602},
+        {FIVE, STONE + 0, 0, 1601}, {FIVE, STONE + 1, 1, 1603},   {FIVE, STONE + 2, 2, 1602},
         {FIVE, STONE + 3, 3, 1604}, {FIVE_B, STONE + 0, 0, 1601}, {FIVE_B, STONE + 2, 2, 1601},
     };
     uint64_t serial = 1;
@@ -986,9 +1010,9 @@ TEST_F(RaWeaponFrameTest, LeavingEndsTheActionAndCloses)
         Click(control);
         const Lines lines = m_UI.Take();
         EXPECT_TRUE(Has(lines, "PlayUISound(3)"));
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [](const std::string &line) { return line.rfind("RaCChatWindow::SetVisible", 0) == 0; }))
-            << "mode 4 left: the chat window shown again";
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string &line) {
+            return line.rfind("RaCChatWindow::SetVisible", 0) == 0;
+        })) << "mode 4 left: the chat window shown again";
         const std::vector<RecordedRequest> sent = Sent();
         ASSERT_EQ(1u, sent.size());
         EXPECT_EQ(31040, sent[0].id);
