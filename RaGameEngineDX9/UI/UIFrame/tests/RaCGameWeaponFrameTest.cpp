@@ -538,7 +538,7 @@ TEST_F(RaWeaponFrameTest, ItemsArePlacedInTheirOrder)
     EXPECT_TRUE(Posted().empty()) << "no refresh for a premium item not worn";
 }
 
-TEST_F(RaWeaponFrameTest, HeldEquippedAndBusyItemsAreNotPlaced)
+TEST_F(RaWeaponFrameTest, EquippedHeldAndGoneItemsAreNotPlaced)
 {
     const RaITEMINFO item = AddBelonging(TWO, 1);
     Open(0);
