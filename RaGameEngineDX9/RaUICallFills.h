@@ -60,6 +60,7 @@ void AddGameWindowConfirm(RaUICALLS &calls, RaGameWindowOp op);
 void FillAuctionCalls(RaUICALLS &calls);
 void FillNpcShopCalls(RaUICALLS &calls);
 void FillTradeCartCalls(RaUICALLS &calls);
+void FillWeaponCalls(RaUICALLS &calls);
 void FillExitFrameCalls(RaUICALLS &calls);
 void FillGlintShopMainCalls(RaUICALLS &calls);
 void FillPlayerTradeCalls(RaUICALLS &calls);

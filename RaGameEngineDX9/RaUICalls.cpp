@@ -83,6 +83,7 @@ RaUICALLS MakeUICalls()
     FillAuctionCalls(calls);
     FillNpcShopCalls(calls);
     FillTradeCartCalls(calls);
+    FillWeaponCalls(calls);
     FillExitFrameCalls(calls);
     FillGlintShopMainCalls(calls);
     FillPlayerTradeCalls(calls);

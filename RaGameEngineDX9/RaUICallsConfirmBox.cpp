@@ -72,4 +72,5 @@ void FillConfirmBoxCalls(RaUICALLS &calls)
     calls.pfnRaCGameError2FrameAskDeleteCallInfo = &OnFrame<Box, &Box::AskDeleteCallInfo, int32_t, int32_t>;
     calls.pfnRaCGameError2FrameAskDeleteMemo = &OnFrame<Box, &Box::AskDeleteMemo, int32_t, int32_t>;
     calls.pfnRaCGameError2FrameAskSpecialCall = &OnFrame<Box, &Box::AskSpecialCall, int, int>;
+    calls.pfnRaCGameError2FrameAskReinforce = &OnFrame<Box, &Box::AskReinforce, int, int, int>;
 }

@@ -140,6 +140,7 @@
 #include "RaCGameSkillItemDescFrame.h"
 #include "RaCGameCrystalFrame.h"
 #include "RaCGameTradeCartFrame.h"
+#include "RaCGameWeaponFrame.h"
 #include "RaCGameAvatarDieFrame.h"
 #include "RaCGameSchoolExitFrame.h"
 #include "RaCGameAvatarItemTradeFrame.h"
@@ -352,6 +353,8 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     // The trade cart beside them and the crystal window.
     {"RaCGameTradeCartFrame", &RaCGameTradeCartFrame::s_Class},
     {"RaCGameCrystalFrame", &RaCGameCrystalFrame::s_Class},
+    // The reinforce-stone window.
+    {"RaCGameWeaponFrame", &RaCGameWeaponFrame::s_Class},
     // The death frame and the school exit frame.
     {"RaCGameAvatarDieFrame", &RaCGameAvatarDieFrame::s_Class},
     {"RaCGameSchoolExitFrame", &RaCGameSchoolExitFrame::s_Class},

@@ -76,6 +76,7 @@
 #include "RaCGameSkillItemDescFrame.h"
 #include "RaCGameCrystalFrame.h"
 #include "RaCGameTradeCartFrame.h"
+#include "RaCGameWeaponFrame.h"
 #include "RaCGameCoItemCountFrame.h"
 #include "SbMsgGame.h"
 #include "RaCGameTradeNPCFrame.h"
@@ -203,6 +204,8 @@
 #include "TestSupport/WholeFile.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include <clocale>
 #include <cstdlib>
@@ -6572,4 +6575,156 @@ TEST(RaGameEngineDX9UICalls, ThePremiumShopDialogRowsReachTheDialogs)
     static_cast<MIBase2D *>(root)->Release();
     c.pfnRaCGlintItemShopMgrDelete(made);
     g_RaCGlintProductDB.Reload();
+}
+
+// The reinforce window's rows: the in-game control's mode, the inventory's placing and take-back,
+// the confirm box's question and yes, the crystal process's answers and Esc reach the window; a
+// failed and a successful answer both reset it.
+TEST(RaGameEngineDX9UICalls, TheReinforceWindowRowsReachTheWindow)
+{
+    ExpectBoundOnce("RaCGameWeaponFrame", &RaCGameWeaponFrame::s_Class);
+    RaUICALLS &c = g_RaUICalls;
+    enum : int32_t
+    {
+        SLOT_TYPE = 10,
+        ARMOUR = 100, // two slots of the slot type, grade 3
+        STONE = 600,  // kind 1 at position 2, grade 2
+        CRYSTAL = 700,
+        BOOK = 710,
+    };
+    g_RaCItemDB.Reload();
+    {
+        SbTableWriter belongings, slots, stones, consumables, enchants;
+        belongings.AddInt(ARMOUR).AddCharString("be").AddWordString(u"Armour").AddWordString(u"");
+        for (int v : {0, 0, 1, 0, 1, 3, 0, 0, 0, 0, 0, 2, int{SLOT_TYPE}})
+            belongings.AddInt(v);
+        belongings.EndRow();
+        slots.AddInt(SLOT_TYPE);
+        for (int v : {1, 2, 3, 4, 5, 0, 1, 2, 3, 0, 0})
+            slots.AddInt(v);
+        slots.EndRow();
+        for (int k = 0; k < 33; ++k)
+            stones.AddInt(k == 0 ? int{STONE} : k == 3 ? 2 : k == 28 ? 2 : k == 29 || k == 30 || k == 31 ? 1 : 0);
+        stones.EndRow();
+        consumables.AddInt(STONE).AddCharString("co").AddWordString(u"Stone").AddWordString(u"").AddWordString(u"");
+        consumables.AddInt(0).AddInt(0).AddInt(5).AddInt(0).EndRow();
+        for (auto [id, kind] : {std::pair{int{CRYSTAL}, 1}, std::pair{int{BOOK}, 2}})
+        {
+            enchants.AddInt(id).AddCharString("en").AddWordString(u"Enchant").AddWordString(u"").AddWordString(u"");
+            enchants.AddInt(kind).AddInt(0).AddInt(9).EndRow();
+        }
+        for (auto [table, rows] : {std::pair{int{RaCItemDB::TABLE_BELONGINGS}, &belongings},
+                                   std::pair{int{RaCItemDB::TABLE_REINFORCE_STONE_SLOT_TYPE}, &slots},
+                                   std::pair{int{RaCItemDB::TABLE_REINFORCE_STONE}, &stones},
+                                   std::pair{int{RaCItemDB::TABLE_CONSUMABLES}, &consumables},
+                                   std::pair{int{RaCItemDB::TABLE_ENCHANT_ITEMS}, &enchants}})
+        {
+            const std::string plain = rows->GetPlain();
+            DecryptManager bytes;
+            ASSERT_EQ(1, bytes.ReadPlainData(plain.data(), static_cast<uint32_t>(plain.size())));
+            ASSERT_EQ(1, g_RaCItemDB.LoadRows(table, bytes, RaCItemDB::GetFileName(table)));
+        }
+    }
+    struct Control : RaCControl
+    {
+        explicit Control(RaCFrameRoot *root)
+        {
+            m_pFrameRoot = root;
+        }
+        ~Control() override
+        {
+            m_pFrameRoot = nullptr; // the test's to destroy
+        }
+    };
+    DebugCapture log;
+    RaCSvrRequestSender sender;
+    RaCUIMgr manager;
+    RaCItemInventory inventory;
+    const int stones[5] = {0, STONE, 0, 0, 0};
+    inventory.AppendBelonging(ARMOUR, 5, 0, stones);
+    inventory.AppendEnchantItem(CRYSTAL, 2);
+    inventory.AppendEnchantItem(BOOK, 2);
+    manager.SetUIObjectSlot(1, 5, &inventory);
+    RaCHeldItemList held;
+    held.Reset();
+    RaCNPCTradeMsgState state;
+    auto *root = new RaCGameFrameRoot;
+    auto *weapon = AddUINode(root, new RaCGameWeaponFrame);
+    auto *box = AddUINode(root, new RaCGameError2Frame);
+    weapon->InitFrame();
+    box->InitFrame();
+    RaCUIModeSwitcher switcher(root);
+    g_pUIModeSwitcher = &switcher;
+    const auto item = [&](int kind, int type, uint64_t serial) {
+        RaITEMINFO copy;
+        copy.itemCate = kind;
+        copy.itemType = type;
+        copy.itemSN = serial;
+        return *FindInventoryItem(&inventory, &copy);
+    };
+    const auto ready = [&] {
+        weapon->ResetFrame();
+        c.pfnRaCGameWeaponFrameSetPage(weapon, 1);
+        for (const RaITEMINFO &placed : {item(2, ARMOUR, 5), item(5, CRYSTAL, 0), item(5, BOOK, 0)})
+            c.pfnRaCGameWeaponFramePlaceItem(weapon, &placed, -1);
+        weapon->SelectSlot(1);
+    };
+
+    // The mode, the placing and a take-back; another class's frame is left alone.
+    ready();
+    EXPECT_EQ(RaCGameWeaponFrame::MODE_DETACH, weapon->GetMode());
+    EXPECT_EQ(1, weapon->GetSelectedSlot());
+    EXPECT_EQ((std::tuple{166, 8200, 2502}), (std::tuple{state.GetNpc(), state.GetPage(), state.GetSituation()}));
+    c.pfnRaCGameWeaponFrameRemoveFromReinforce(box, 2);
+    EXPECT_NE(nullptr, weapon->GetBook());
+    c.pfnRaCGameWeaponFrameRemoveFromReinforce(weapon, 2);
+    EXPECT_EQ(nullptr, weapon->GetBook());
+    EXPECT_EQ(2, item(5, BOOK, 0).count);
+
+    // The confirm box's attach question.
+    box->m_IntArg = STONE;
+    c.pfnRaCGameError2FrameAskReinforce(box, SLOT_TYPE, STONE, 1);
+    EXPECT_EQ(RaCGameError2Frame::KIND_REINFORCE, box->GetKind());
+    box->Show(false);
+
+    // The yes sends; a failed answer through the crystal process greets again and resets.
+    Control control(root);
+    RaCCrystalEventProcess process;
+    process.SetGameControl(&control);
+    ready();
+    c.pfnRaCGameWeaponFrameSendReinforce(weapon);
+    EXPECT_TRUE(weapon->IsBusy());
+    EXPECT_EQ(0, item(2, ARMOUR, 5).bLock) << "given back at the send";
+    SbReceived<RaCSvrEvent_MSG_GAME_REINFORCE_BEITEM_DETACH_STONE_ANS> detached;
+    detached->result = static_cast<SBMSG::_TypeResultCode>(10202);
+    process.ProcessMessage(detached.Get());
+    EXPECT_FALSE(weapon->IsBusy());
+    EXPECT_EQ(nullptr, weapon->GetEquipment());
+    EXPECT_EQ(2001, state.GetSituation());
+
+    // A successful answer resets it too.
+    ready();
+    c.pfnRaCGameWeaponFrameSendReinforce(weapon);
+    state.SetSituation(0, 0, 0);
+    detached->result = SBMSG::RC_SUCCEED;
+    process.ProcessMessage(detached.Get());
+    EXPECT_FALSE(weapon->IsBusy());
+    EXPECT_EQ(nullptr, weapon->GetEquipment());
+    EXPECT_EQ(2001, state.GetSituation());
+    state.SetSituation(0, 0, 0);
+    c.pfnRaCGameWeaponFrameOnReinforceDone(weapon, 0);
+    EXPECT_EQ(2001, state.GetSituation()) << "the row reaches the answer";
+
+    // Esc leaves the window.
+    ready();
+    RaOpaqueNode(weapon)->Show(true);
+    c.pfnRaCGameWindowsClose(weapon);
+    EXPECT_FALSE(RaOpaqueNode(weapon)->IsVisible());
+    EXPECT_EQ(nullptr, weapon->GetEquipment());
+    EXPECT_EQ(0, item(2, ARMOUR, 5).bLock);
+
+    g_pUIModeSwitcher = nullptr;
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+    g_RaCItemDB.Reload();
 }

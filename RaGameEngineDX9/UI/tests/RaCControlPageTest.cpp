@@ -114,6 +114,7 @@
 #include "RaCGlintItemShopSetupSmallPanel.h"
 #include "RaCRenderGlintProductIcon.h"
 #include "RaCGameCrystalFrame.h"
+#include "RaCGameWeaponFrame.h"
 #include "RaCGameTradeCartFrame.h"
 #include "RaControlAs.h"
 #include "RaCGameError3Frame.h"
@@ -1198,7 +1199,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGlintItemShopSetupSmallConfirm::s_Class,
                                  &RaCGlintItemShopSetupSmallRadio::s_Class,
                                  &RaCGlintItemShopSetupLarge::s_Class,
-                                 &RaCGlintItemShopSetupLargeRadio::s_Class})
+                                 &RaCGlintItemShopSetupLargeRadio::s_Class,
+                                 &RaCGameWeaponFrame::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1379,7 +1381,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_EQ(1, control->UnLoadEpisodeGame());
     EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameEpisodeUserList::s_Class));
     // The trade page: the cart with its 20 slots, buttons, total and mode picture, and the crystal
-    // window with its result view, boxes and close control.
+    // window with its result view, boxes and close control, the reinforce window with its places,
+    // slots, marks and buttons.
     EXPECT_EQ(1, control->LoadTrade()) << log.Text();
     auto *cart =
         dynamic_cast<RaCGameTradeCartFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameTradeCartFrame::s_Class));
@@ -1400,6 +1403,25 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_NE(nullptr, crystal->FindChildByID(&MEditBox::s_Class, RaCGameCrystalFrame::ID_NAME));
     EXPECT_NE(nullptr, crystal->FindChildByID(&MEditBox::s_Class, RaCGameCrystalFrame::ID_DESC));
     EXPECT_NE(nullptr, crystal->FindChildById(RaCGameCrystalFrame::ID_CLOSE));
+    using Weapon = RaCGameWeaponFrame;
+    RaCFrameCommon *weapon = control->GetFrameRoot()->FindFrame(&Weapon::s_Class);
+    ASSERT_NE(nullptr, dynamic_cast<Weapon *>(weapon)) << log.Text();
+    for (int32_t id : {Weapon::ID_EQUIPMENT, Weapon::ID_BOOK, Weapon::ID_STONE})
+        EXPECT_NE(nullptr, weapon->FindChildByID(&RaCRenderStatic::s_Class, id)) << id;
+    for (int i = 0; i < Weapon::SLOTS; ++i)
+    {
+        EXPECT_NE(nullptr, weapon->FindChildByID(&RaCRenderStatic::s_Class,
+                                                 RaCFrameCommon::AddToHexId(Weapon::ID_FIRST_SLOT, i)))
+            << i;
+        for (int32_t first :
+             {Weapon::ID_FIRST_KIND_MARK, Weapon::ID_FIRST_SELECTED_MARK, Weapon::ID_FIRST_POSSIBLE_MARK})
+            EXPECT_NE(nullptr, weapon->FindChildByID(&MStatic::s_Class, RaCFrameCommon::AddToHexId(first, i)))
+                << first << " " << i;
+    }
+    for (int32_t id : {Weapon::ID_EXECUTE, Weapon::ID_CLOSE, Weapon::ID_CLOSE_CONTROL})
+        EXPECT_NE(nullptr, weapon->FindChildByID(&MButton::s_Class, id)) << id;
+    EXPECT_NE(nullptr, weapon->FindChildByID(&MStatic::s_Class, Weapon::ID_MODE_PICTURE));
+    EXPECT_EQ(3, weapon->GetGroup());
     EXPECT_EQ(1, control->UnloadTrade());
     EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameTradeCartFrame::s_Class,
     // The trade page: the player trade window with both sides' slots and names, its moneys, ready

@@ -74,11 +74,11 @@ class RaItemDescTables
         return *this;
     }
     RaItemDescTables &Enchant(int id, const std::u16string &name, const std::u16string &desc,
-                              const std::u16string &effect, int kind, int step)
+                              const std::u16string &effect, int kind, int step, int level = 0)
     {
         SbTableWriter &w = Table(RaCItemDB::TABLE_ENCHANT_ITEMS);
         w.AddInt(id).AddCharString("code").AddWordString(name).AddWordString(desc).AddWordString(effect);
-        w.AddInt(kind).AddInt(step).AddInt(0).EndRow();
+        w.AddInt(kind).AddInt(step).AddInt(level).EndRow();
         return *this;
     }
     RaItemDescTables &Reward(int id, int type, int minutes, const std::u16string &desc)
