@@ -48,6 +48,7 @@ void FillGlintShopCalls(RaUICALLS &calls);
 void FillInventoryCalls(RaUICALLS &calls);
 void FillEpisodeClearCalls(RaUICALLS &calls);
 void FillFriendWindowCalls(RaUICALLS &calls);
+void FillChatMacroCalls(RaUICALLS &calls);
 
 // Esc and Enter on the open windows (RaCGameWindows::Close and Confirm): an area adds an operation
 // that answers true when the frame is of one of its classes and it acted on it; the entries try

@@ -78,6 +78,7 @@ RaUICALLS MakeUICalls()
     FillInventoryCalls(calls);
     FillEpisodeClearCalls(calls);
     FillFriendWindowCalls(calls);
+    FillChatMacroCalls(calls);
     FillAuctionCalls(calls);
     FillNpcShopCalls(calls);
     FillExitFrameCalls(calls);

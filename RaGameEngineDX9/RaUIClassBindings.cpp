@@ -121,6 +121,9 @@
 #include "RaCGameSkillItemDescFrame.h"
 #include "RaCGameAvatarDieFrame.h"
 #include "RaCGameSchoolExitFrame.h"
+#include "RaCChatMacroFrame.h"
+#include "RaCPicketBtnFrame.h"
+#include "RaCPicketEditFrame.h"
 
 namespace
 {
@@ -312,6 +315,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGlintItemShopMainFrame", &RaCGlintItemShopMainFrame::s_Class},
     {"RaCGlintItemShopErrorFrame", &RaCGlintItemShopErrorFrame::s_Class},
     {"RaCGlintItemShopItemDesc", &RaCGlintItemShopItemDesc::s_Class},
+    // The chat macros' window, the picket button and the picket editor.
+    {"RaCChatMacroFrame", &RaCChatMacroFrame::s_Class},
+    {"RaCPicketBtnFrame", &RaCPicketBtnFrame::s_Class},
+    {"RaCPicketEditFrame", &RaCPicketEditFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
