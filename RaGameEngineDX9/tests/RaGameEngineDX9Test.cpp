@@ -5725,6 +5725,8 @@ TEST(RaGameEngineDX9UICalls, TheChatMacroAndPicketRowsReachTheirFrames)
     g_RaGameCalls.pfnAddChatMsgToAllLogs = [](const char *, DWORD color) {
         s_Chat.push_back("red " + std::to_string(color == 0xFF0000));
     };
+    // The keys send no macro while the macro window itself is open.
+    RaOpaqueNode(macros)->Show(false);
     PlatformUseFakeClock(true);
     control.Action(0.0f);
     control.SetHotkey(1);

@@ -34,8 +34,8 @@ int MacroOfId(int32_t id)
 {
     if (id < RaCChatMacroFrame::ID_FIRST_BOX || id > RaCChatMacroFrame::ID_LAST_BOX)
         return -1;
-    const int index = RaCFrameCommon::HexDigitsAsDecimal(id) -
-                      RaCFrameCommon::HexDigitsAsDecimal(RaCChatMacroFrame::ID_FIRST_BOX);
+    const int index =
+        RaCFrameCommon::HexDigitsAsDecimal(id) - RaCFrameCommon::HexDigitsAsDecimal(RaCChatMacroFrame::ID_FIRST_BOX);
     return index >= 0 && index < RaCChatMacroFrame::MACROS ? index : -1;
 }
 

@@ -116,8 +116,7 @@ bool RaCPicketBtnFrame::OnNotify(MIBase2D *sender, uint32_t code)
 MClassRecord RaCPicketEditFrame::s_Class("RaCPicketEditFrame", &RaCCustomFrame::s_Class, CreatePicketEditFrame,
                                          0x2081280, MClassRecord::REGISTER_LATER);
 
-RaCPicketEditFrame::RaCPicketEditFrame()
-    : m_pText(nullptr), m_pAccept(nullptr), m_pCancel(nullptr), m_pShown(nullptr)
+RaCPicketEditFrame::RaCPicketEditFrame() : m_pText(nullptr), m_pAccept(nullptr), m_pCancel(nullptr), m_pShown(nullptr)
 {
 }
 

@@ -244,15 +244,15 @@ TEST_F(RaCChatMacroFrameTest, LoadingTakesWhatEachRecordHoldsWithinItsBounds)
         {"forty bytes: the first thirty, ten skipped",
          Record(40, std::string(30, 'y') + std::string(10, 'z')) + Record(2, "ok"),
          {std::string(30, 'y'), "ok"}},
-        {"a cut double-byte character goes", Record(30, std::string(29, 'k') + lead) + Record(1, "n"),
+        {"a cut double-byte character goes",
+         Record(30, std::string(29, 'k') + lead) + Record(1, "n"),
          {std::string(29, 'k'), "n"}},
         {"a whole double-byte character stays", Record(4, "ab\xB0\xA1"), {"ab\xB0\xA1"}},
         {"trailing blanks go", Record(5, "hi   "), {"hi"}},
         {"zero and negative lengths are empty", Record(0, "") + Record(-3, "") + Record(1, "c"), {"", "", "c"}},
         {"a short file leaves the rest empty", Record(3, "abc") + Int32(2).substr(0, 2), {"abc"}},
         {"a text cut by the end", Record(10, "abc"), {"abc"}},
-        {"a huge length reads to the end and stops", Record(0x7FFFFFFF, std::string(50, 'h')),
-         {std::string(30, 'h')}},
+        {"a huge length reads to the end and stops", Record(0x7FFFFFFF, std::string(50, 'h')), {std::string(30, 'h')}},
         {"no file", "", {}},
     };
     LogIn("player");

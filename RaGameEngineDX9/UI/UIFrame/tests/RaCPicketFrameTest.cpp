@@ -210,9 +210,8 @@ TEST_F(RaCPicketFrameTest, AClickOpensTheEditorOnlyWhileAvailableAndTheShopIsIdl
         bool available;
         bool busy;
         bool opens;
-    } cases[] = {{"available, idle", true, false, true},
-                 {"effect off", false, false, false},
-                 {"shop busy", true, true, false}};
+    } cases[] = {
+        {"available, idle", true, false, true}, {"effect off", false, false, false}, {"shop busy", true, true, false}};
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -267,7 +266,8 @@ TEST_F(RaCPicketFrameTest, AcceptSendsTheStatusThenTheFilteredTextAndAsksTheUnlo
     } cases[] = {
         {"unchanged still sent", false, "", u""},
         {"a filtered word as stars", true, "so bad", u"so ***"},
-        {"cut at 36 characters", true, "0123456789012345678901234567890123456789", u"012345678901234567890123456789012345"},
+        {"cut at 36 characters", true, "0123456789012345678901234567890123456789",
+         u"012345678901234567890123456789012345"},
     };
     for (const auto &c : cases)
     {
