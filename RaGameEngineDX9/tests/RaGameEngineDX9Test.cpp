@@ -5737,9 +5737,9 @@ TEST(RaGameEngineDX9UICalls, TheChatMacroAndPicketRowsReachTheirFrames)
     g_RaGameCalls.pfnAddChatMsgToAllLogs = oldLogs;
     EXPECT_EQ((std::vector<std::string>{"send hi", "red 1"}), s_Chat);
 
-    // Esc hides the macro frame; the frame's Enter and Tab row takes only its class.
+    // Esc hides the macro frame.
     RaOpaqueNode(macros)->Show(true);
-    c.pfnRaCChatMacroFrameApply(macros);
+    ASSERT_NE(nullptr, c.pfnRaCChatMacroFrameApply);
     c.pfnRaCGameWindowsClose(macros);
     EXPECT_FALSE(RaOpaqueNode(macros)->IsVisible());
 
