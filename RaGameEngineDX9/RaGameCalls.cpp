@@ -34,6 +34,7 @@
 #include "RaCAlmMsgMgr.h"
 #include "RaCAuctionMgr.h"
 #include "RaCUIMgr.h"
+#include "RaGameText.h"
 #include "RaUICalls.h"
 
 #include "KoLogger3.h"
@@ -753,6 +754,21 @@ void AvatarRenderItemEffect(QxIObject *object, IDirect3DDevice9 *device, VaMatri
         avatar->RenderItemEffect(device, camera, restore);
 }
 
+int AvatarPicket(QxIObject *object, int32_t *shown, char *text, int size)
+{
+    const RaCAvatar *avatar = Avatar(object);
+    if (!avatar || !shown || !text || size <= 0)
+        return 0;
+    const RAGLINTITEMEFFECTINFO &glint = avatar->GetGlintItemEffectInfo();
+    *shown = glint.bPicketShow;
+    // The record's text need not end inside it.
+    const size_t length = strnlen(glint.szPicket, RAGLINTITEMEFFECTINFO::PICKET_SIZE);
+    const size_t copied = FitBytes(glint.szPicket, length, static_cast<size_t>(size) - 1);
+    std::memcpy(text, glint.szPicket, copied);
+    text[copied] = '\0';
+    return 1;
+}
+
 int AvatarSpRewardType(QxIObject *object)
 {
     RaCAvatar *avatar = Avatar(object);
@@ -1069,6 +1085,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnGetFaceType = &MyAvatarFaceType;
     calls.pfnGetOwnInventory = &MyAvatarInventory;
     calls.pfnGetOwnAvatarState = &MyAvatarState;
+    calls.pfnGetPicket = &AvatarPicket;
     calls.pfnIsEnableUseGeneralPotion = &MyAvatarIsEnableUseGeneralPotion;
     calls.pfnGetCurReserveKind = &MyAvatarCurReserveKind;
     calls.pfnGetBaseAttackSkillID = &MyAvatarBaseAttackSkillID;

@@ -144,6 +144,9 @@
 #include "RaCGameAvatarDieFrame.h"
 #include "RaCGameSchoolExitFrame.h"
 #include "RaCGameAvatarItemTradeFrame.h"
+#include "RaCChatMacroFrame.h"
+#include "RaCPicketBtnFrame.h"
+#include "RaCPicketEditFrame.h"
 
 namespace
 {
@@ -371,6 +374,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGlintItemShopSetupSmallConfirm", &RaCGlintItemShopSetupSmallConfirm::s_Class},
     {"RaCGlintItemShopSetupSmallRadio", &RaCGlintItemShopSetupSmallRadio::s_Class},
     {"RaCGlintItemShopSetupLargeRadio", &RaCGlintItemShopSetupLargeRadio::s_Class},
+    // The chat macros' window, the picket button and the picket editor.
+    {"RaCChatMacroFrame", &RaCChatMacroFrame::s_Class},
+    {"RaCPicketBtnFrame", &RaCPicketBtnFrame::s_Class},
+    {"RaCPicketEditFrame", &RaCPicketEditFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -128,6 +128,9 @@ struct RaGAMECALLS
     // The own avatar's state word (0 when it is free to act); 0 while the own avatar's class does
     // not exist, 1 with the state.
     int (*pfnGetOwnAvatarState)(QxIObject *avatar, int32_t *state);
+    // An avatar's picket: its shown flag and its text (cut to size - 1 bytes, zero-terminated); 0 for
+    // another object, and while the avatar's class does not exist.
+    int (*pfnGetPicket)(QxIObject *avatar, int32_t *shown, char *text, int size);
     // The own continue movie's mark that it asked for a revival, set by the request sender
     // before a revival request goes.
     void (*pfnSetMyContinueMovieRequested)(int requested);

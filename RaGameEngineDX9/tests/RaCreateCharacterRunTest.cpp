@@ -394,17 +394,14 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     EXPECT_EQ(1, made[58]) << "infoChar.bloodType";
 
     const std::string text = run.m_Log.Text();
-    // The road finds every screen call it makes filled, but the chat macros', whose owner comes
-    // later (logged once).
+    // The road finds every screen call it makes filled.
     {
         std::istringstream in(text);
         std::vector<std::string> empty;
         for (std::string line; std::getline(in, line);)
             if (line.find("has no entry") != std::string::npos)
                 empty.push_back(line);
-        for (const std::string &line : empty)
-            EXPECT_EQ("UI call pfnRaCChatMacroMgrLoadChatMacros has no entry", line);
-        EXPECT_LE(empty.size(), 1u);
+        EXPECT_EQ(std::vector<std::string>{}, empty);
     }
     // Neither the password nor the form it travels in reaches the log.
     EXPECT_EQ(std::string::npos, text.find("hidden7")) << "the password in a log line";

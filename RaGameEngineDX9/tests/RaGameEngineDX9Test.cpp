@@ -135,6 +135,11 @@
 #include "RaCGameSendMemoFrame.h"
 #include "RaCNewFriendText.h"
 #include "RaCSendMemoText.h"
+#include "RaCChatMacroFrame.h"
+#include "RaCChatMacroMgr.h"
+#include "RaCPicketBtnFrame.h"
+#include "RaCPicketEditFrame.h"
+#include "RaCGameConfig.h"
 #include "WQByteQueue.h"
 #include "RaCLocaleString.h"
 #include "MIEdit.h"
@@ -186,6 +191,8 @@
 #include "BMPImage.h"
 
 #include "Platform/Base/WinBaseTesting.h"
+#include "Platform/Base/CommandLine.h"
+#include "Platform/Files/ProcessEnvTesting.h"
 #include "DecryptManager.h"
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserTesting.h"
@@ -6727,4 +6734,119 @@ TEST(RaGameEngineDX9UICalls, TheReinforceWindowRowsReachTheWindow)
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
     g_RaCItemDB.Reload();
+}
+
+// The chat macros' and the picket's rows: the manager's load, macro and save rows reach the one
+// manager the macro frame made (the account's file in the install folder), nothing while there is
+// none; Esc hides the macro frame; the picket button's state and the editor's opening reach their
+// frames by class; the picket entry answers an avatar's record and 0 for another object; and the
+// in-game control's macro keys send the loaded macro once in five seconds.
+TEST(RaGameEngineDX9UICalls, TheChatMacroAndPicketRowsReachTheirFrames)
+{
+    ExpectBoundOnce("RaCChatMacroFrame", &RaCChatMacroFrame::s_Class);
+    ExpectBoundOnce("RaCPicketBtnFrame", &RaCPicketBtnFrame::s_Class);
+    ExpectBoundOnce("RaCPicketEditFrame", &RaCPicketEditFrame::s_Class);
+    RaUICALLS &c = g_RaUICalls;
+    DebugCapture log;
+    ASSERT_EQ(nullptr, RaCChatMacroMgr::GetSingletonPtr());
+    EXPECT_STREQ("", UICallRaCChatMacroMgrGetChatMacro(0));
+    UICallRaCChatMacroMgrLoadChatMacros();
+    UICallRaCChatMacroMgrSaveChatMacros();
+
+    ScratchDir install;
+    const std::string oldLine = GetCommandLineA();
+    PlatformSetCommandLineText("game -nocheckregistry");
+    {
+        PlatformScriptedCurrentDirectory folder(install.Path().c_str());
+        ASSERT_EQ(1, g_GameConfig.Init());
+    }
+    PlatformSetCommandLineText(oldLine.c_str());
+    RaPhoneRequestEngine engine;
+    RaCSvrRequestSender sender;
+    sender.SendLoginAuthReq("player", "pw", 0);
+    engine.Take();
+    const std::string file = install.File("player.qdm");
+    const std::string stored = std::string("\x02\0\0\0hi", 6) + std::string(9 * 4, '\0');
+    WriteWholeFile(file, stored);
+
+    PagedGameControl control;
+    RaCFrameRoot *root = control.GetFrameRoot();
+    auto *macros = AddUINode(root, new RaCChatMacroFrame);
+    macros->InitFrame();
+    ASSERT_EQ(macros->GetMacroMgr(), RaCChatMacroMgr::GetSingletonPtr());
+    UICallRaCChatMacroMgrLoadChatMacros();
+    EXPECT_STREQ("hi", UICallRaCChatMacroMgrGetChatMacro(0));
+    EXPECT_STREQ("", UICallRaCChatMacroMgrGetChatMacro(10));
+    std::remove(file.c_str());
+    UICallRaCChatMacroMgrSaveChatMacros();
+    EXPECT_EQ(stored, ReadWholeFile(file));
+
+    // Insert with Num Lock off sends macro 0 through the chat window's row; End within five seconds
+    // prints text 1916 in red instead.
+    static std::vector<std::string> s_Chat;
+    s_Chat.clear();
+    const auto oldSend = c.pfnRaCChatWindowSendChat;
+    const auto oldLogs = g_RaGameCalls.pfnAddChatMsgToAllLogs;
+    c.pfnRaCChatWindowSendChat = [](const char *text) { s_Chat.push_back(std::string("send ") + text); };
+    g_RaGameCalls.pfnAddChatMsgToAllLogs = [](const char *, DWORD color) {
+        s_Chat.push_back("red " + std::to_string(color == 0xFF0000));
+    };
+    // The keys send no macro while the macro window itself is open.
+    RaOpaqueNode(macros)->Show(false);
+    PlatformUseFakeClock(true);
+    control.Action(0.0f);
+    control.SetHotkey(1);
+    control.OnKeyDown(45, 8, 0);
+    control.OnKeyDown(35, 8, 0);
+    PlatformUseFakeClock(false);
+    c.pfnRaCChatWindowSendChat = oldSend;
+    g_RaGameCalls.pfnAddChatMsgToAllLogs = oldLogs;
+    EXPECT_EQ((std::vector<std::string>{"send hi", "red 1"}), s_Chat);
+
+    // Esc hides the macro frame.
+    RaOpaqueNode(macros)->Show(true);
+    ASSERT_NE(nullptr, c.pfnRaCChatMacroFrameApply);
+    c.pfnRaCGameWindowsClose(macros);
+    EXPECT_FALSE(RaOpaqueNode(macros)->IsVisible());
+
+    auto *button = AddUINode(root, new RaCPicketBtnFrame);
+    auto *editor = AddUINode(root, new RaCPicketEditFrame);
+    button->InitFrame();
+    editor->InitFrame();
+    RaOpaqueNode(editor)->Show(false);
+    c.pfnRaCPicketBtnFrameSetShownState(editor, 1); // another class: nothing
+    EXPECT_FALSE(button->IsAvailable());
+    c.pfnRaCPicketBtnFrameSetShownState(button, 1);
+    EXPECT_TRUE(button->IsAvailable());
+    c.pfnRaCPicketBtnFrameSetShownState(button, 0);
+    EXPECT_FALSE(button->IsAvailable());
+    c.pfnRaCPicketEditFrameOpen(button, 1); // another class: nothing
+    EXPECT_FALSE(RaOpaqueNode(editor)->IsVisible());
+    c.pfnRaCPicketEditFrameOpen(editor, 1);
+    EXPECT_TRUE(RaOpaqueNode(editor)->IsVisible());
+
+    // The picket of an avatar, as its server answers left it.
+    RaCObjectFactory factory;
+    std::unique_ptr<QxIObject> avatar(factory.NewObject(29));
+    ASSERT_NE(nullptr, avatar);
+    SbReceived<RaCSvrEvent_MSG_GAME_PICKET_STATUS_CHANGE_ANS> status;
+    status->bShow = 1;
+    SbReceived<RaCSvrEvent_MSG_GAME_PICKET_CONTENTS_CHANGE_ANS> contents;
+    PutWireName(contents->contents, u"sign");
+    auto *character = dynamic_cast<RaCAvatar *>(avatar.get());
+    ASSERT_NE(nullptr, character);
+    character->MessageProc(0, 331, 0, reinterpret_cast<DWORD_PTR>(status.Get()), 0);
+    character->MessageProc(0, 331, 0, reinterpret_cast<DWORD_PTR>(contents.Get()), 0);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetPicket);
+    int32_t shown = 0;
+    char text[73] = {};
+    EXPECT_EQ(1, g_RaGameCalls.pfnGetPicket(avatar.get(), &shown, text, sizeof(text)));
+    EXPECT_EQ(1, shown);
+    EXPECT_STREQ("sign", text);
+    char small[3] = {};
+    EXPECT_EQ(1, g_RaGameCalls.pfnGetPicket(avatar.get(), &shown, small, sizeof(small)));
+    EXPECT_STREQ("si", small) << "cut to the caller's buffer";
+    RaCObject plain;
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetPicket(&plain, &shown, text, sizeof(text)));
+    std::remove(file.c_str());
 }

@@ -7,6 +7,7 @@
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
 #include "RaCLocaleString.h"
+#include "RaCPicketBtnFrame.h"
 #include "RaCUIMgr.h"
 #include "RaGameAPI.h"
 #include "RaGameDetails.h"
@@ -34,6 +35,7 @@ enum : int
 };
 const uint32_t BLACK = 0;
 const char MACRO_FRAME[] = "RaCChatMacroFrame";
+const char PICKET_BUTTON[] = "RaCPicketBtnFrame";
 
 std::string Text(int id, int lineBreak = 0)
 {
@@ -131,6 +133,10 @@ void RaCChatWindow::EnableChat(bool show)
         return;
     m_pCurrent->Show(show);
     GetAlmMsgMgr()->SetChatShown(show);
+    // The picket button comes and goes with the chat.
+    if (const uint32_t id = m_pFrameRoot ? RaFindUIClassID(PICKET_BUTTON) : 0)
+        if (auto *picket = dynamic_cast<RaCPicketBtnFrame *>(RaCFrameCommon::AsFrame(m_pFrameRoot->FindFrameById(id))))
+            picket->FollowChat(show);
     if (show)
     {
         m_pCurrent->GetControls()->SelectTab(m_pShownLog->GetIndex());

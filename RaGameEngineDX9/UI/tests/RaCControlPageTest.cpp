@@ -99,6 +99,9 @@
 #include "RaCGameSchoolExitFrame.h"
 #include "RaCGameAuctionActionFrame.h"
 #include "RaCGameAuctionBid.h"
+#include "RaCChatMacroFrame.h"
+#include "RaCPicketBtnFrame.h"
+#include "RaCPicketEditFrame.h"
 #include "RaCGameAuctionGoodsList.h"
 #include "RaCGameAuctionMainFrame.h"
 #include "RaCGameAuctionSale.h"
@@ -1174,6 +1177,9 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGamePhoneDenyPopUp::s_Class,
                                  &RaCGameAvatarDieFrame::s_Class,
                                  &RaCGameSchoolExitFrame::s_Class,
+                                 &RaCChatMacroFrame::s_Class,
+                                 &RaCPicketBtnFrame::s_Class,
+                                 &RaCPicketEditFrame::s_Class,
                                  &RaCGameSkillItemDescFrame::s_Class,
                                  &RaCGameSkillDescRequireNextLvFrame::s_Class,
                                  &RaCGameTradeNPCFrame::s_Class,
@@ -1220,13 +1226,27 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                  {&RaCGameError2Frame::s_Class, {37377, 37378, 37379, 37380}},
                  {&RaCGameAvatarDieFrame::s_Class, {82945, 82946, 82947, 82948, 82949}},
                  {&RaCGameSchoolExitFrame::s_Class, {29441, 29442, 29443}},
-                 {&RaCGameAnteroomInviteFrame::s_Class, {4609, 4610, 4611, 4616, 4617, 4624, 4627, 4633, 4640, 4641}}};
+                 {&RaCGameAnteroomInviteFrame::s_Class, {4609, 4610, 4611, 4616, 4617, 4624, 4627, 4633, 4640, 4641,
+                 {&RaCPicketBtnFrame::s_Class, {}},
+                 {&RaCChatMacroFrame::s_Class, {0x1251, 0x1259, 0x1260, 0x1261, 0x1262, 0x103}}};
     for (const auto &box : boxes)
     {
         RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(box.record);
         ASSERT_NE(nullptr, frame) << static_cast<const char *>(box.record->name) << "\n" << log.Text();
         for (int32_t child : box.children)
             EXPECT_NE(nullptr, frame->FindChildById(child)) << child;
+    }
+    // The picket page comes when asked: the editor with its four named controls.
+    {
+        EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCPicketEditFrame::s_Class));
+        control->LoadPicket();
+        RaCFrameCommon *editor = control->GetFrameRoot()->FindFrame(&RaCPicketEditFrame::s_Class);
+        ASSERT_NE(nullptr, editor) << log.Text();
+        for (const char *name :
+             {"picket_popup_message", "picket_popup_accept", "picket_popup_cancel", "picket_active_Check_Button"})
+            EXPECT_NE(nullptr, editor->FindChildByName(name)) << name;
+        control->UnloadPicket();
+        EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCPicketEditFrame::s_Class));
     }
     // The chat bodies, made under their classes, registered with the chat window's controller.
     {

@@ -7,6 +7,7 @@
 #include "RaCChatLineView.h"
 #include "RaCChatMgr.h"
 #include "RaCChatWindow.h"
+#include "RaCPicketBtnFrame.h"
 #include "RaCGameControl.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCMPD_chat2_body.h"
@@ -781,6 +782,24 @@ TEST_F(ChatWindowTest, TheMacroFrameTogglesUnlessAModeOrTheShopIsBusy)
     }
     Window().ToggleMacroFrame();
     EXPECT_FALSE(macros->IsVisible()) << "shown, it is hidden";
+}
+
+TEST_F(ChatWindowTest, ThePicketButtonComesAndGoesWithTheChat)
+{
+    auto *picket = RaTestAddChild(static_cast<MIBase2D *>(m_UI.m_Page.GetRoot()), new RaCPicketBtnFrame, 0, 40, 40);
+    MakePage();
+    m_UI.m_Calls.Answer("RaCChatWindow::IsVisible", 1);
+    picket->SetAvailable(true);
+    ASSERT_TRUE(picket->IsVisible());
+    Window().EnableChat(false);
+    EXPECT_FALSE(picket->IsVisible());
+    Window().EnableChat(true);
+    EXPECT_TRUE(picket->IsVisible());
+    // The effect gone meanwhile: the chat comes back without the button.
+    Window().EnableChat(false);
+    picket->SetAvailable(false);
+    Window().EnableChat(true);
+    EXPECT_FALSE(picket->IsVisible());
 }
 
 TEST_F(ChatWindowTest, TooltipsOfTabsAndButtons)
