@@ -1998,10 +1998,9 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
     g_RaGameCalls.pfnSetCharRenderMode(before);
     g_RaGameCalls.pfnActStopBGM(); // no trigger manager: nothing
     DebugCapture log;
-    // A screen this build does not have (the player trade window) answers zero through its empty entry.
-    EXPECT_EQ(0, UICallRaCGameAvatarItemTradeFrameGetCountDialogFlag(nullptr));
-    EXPECT_NE(std::string::npos,
-              log.Text().find("UI call pfnRaCGameAvatarItemTradeFrameGetCountDialogFlag has no entry\n"));
+    // A screen this build does not have (the guide board) does nothing through its empty entry.
+    UICallRaCGameGuideBoardFrameSetBoardId(nullptr, 1);
+    EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCGameGuideBoardFrameSetBoardId has no entry\n"));
 }
 
 // The in-game control makes the held-item list through its entry (active and empty), makes it
@@ -6329,6 +6328,7 @@ TEST(RaGameEngineDX9UICalls, TheRankingProcessStoresThroughTheHighScoreWindow)
     UICallRaCGameEpisodeLobbyHighScoreFrameAddRanks(scores, 5, 2, &ranks);
     UICallRaCGameEpisodeLobbyHighScoreFrameSetHeldCount(scores, 5, 2, 99);
     EXPECT_EQ(99u, scores->GetRankingSerial(5, 2));
+}
 
 // The player trade window's rows: the trade process's names, id, arrival, basket, money, OK, open flag
 // and release; the waiting item's flag and the shown flag; the dispatcher's check and waiting item;

@@ -4,8 +4,11 @@
 #include "RaCFrameRoot.h"
 #include "RaCGameCoItemCountFrame.h"
 #include "RaCGameError1Frame.h"
+#include "RaCGameItemCommonStatusDescFrame.h"
+#include "RaCGameItemDescFrame.h"
 #include "RaCGameSkillItemDescFrame.h"
 #include "RaCItemDB.h"
+#include "RaCItemDescData.h"
 #include "RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCLocaleString.h"
@@ -67,6 +70,7 @@ enum : int32_t
     STATUS_X = 566,
     STATUS_Y = 84,
     STONE_SIDE = 13,
+    DESC_CONTEXT = 16,
     PLACE_AT = 255,
     NAME_TIP_PLACEMENT = 96,
     NAME_TIP_BYTES = 19, // a longer full name gets its tooltip

@@ -1226,7 +1226,7 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                  {&RaCGameError2Frame::s_Class, {37377, 37378, 37379, 37380}},
                  {&RaCGameAvatarDieFrame::s_Class, {82945, 82946, 82947, 82948, 82949}},
                  {&RaCGameSchoolExitFrame::s_Class, {29441, 29442, 29443}},
-                 {&RaCGameAnteroomInviteFrame::s_Class, {4609, 4610, 4611, 4616, 4617, 4624, 4627, 4633, 4640, 4641,
+                 {&RaCGameAnteroomInviteFrame::s_Class, {4609, 4610, 4611, 4616, 4617, 4624, 4627, 4633, 4640, 4641}},
                  {&RaCPicketBtnFrame::s_Class, {}},
                  {&RaCChatMacroFrame::s_Class, {0x1251, 0x1259, 0x1260, 0x1261, 0x1262, 0x103}}};
     for (const auto &box : boxes)
@@ -1443,7 +1443,7 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_NE(nullptr, weapon->FindChildByID(&MStatic::s_Class, Weapon::ID_MODE_PICTURE));
     EXPECT_EQ(3, weapon->GetGroup());
     EXPECT_EQ(1, control->UnloadTrade());
-    EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameTradeCartFrame::s_Class,
+    EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameTradeCartFrame::s_Class));
     // The trade page: the player trade window with both sides' slots and names, its moneys, ready
     // marks and buttons, hidden until a trade opens.
     ASSERT_EQ(1, control->LoadTrade()) << log.Text();
@@ -1466,6 +1466,7 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         for (int32_t child : {0x15439, 0x15440})
             EXPECT_NE(nullptr, trade->FindChildByID(&RaCRenderStatic::s_Class, child)) << child;
     }
+    EXPECT_EQ(1, control->UnloadTrade());
     EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCGameAvatarItemTradeFrame::s_Class));
     // The status window's other four tabs, each registered with the window, with their controls
     // and the lists made from their class ids.

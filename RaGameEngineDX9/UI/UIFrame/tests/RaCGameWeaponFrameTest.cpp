@@ -759,7 +759,9 @@ TEST_F(RaWeaponFrameTest, TheRefreshMarksTheSlots)
             EXPECT_EQ(c.possible[i] != 0, m_PossibleMarks[i]->IsVisible());
             EXPECT_EQ(c.stones[i] ? 1 : 0, m_SlotIcons[i]->m_IconHolder.m_bHeld);
             if (c.stones[i])
+            {
                 EXPECT_EQ(c.stones[i], m_SlotIcons[i]->m_IconHolder.m_nIndex);
+            }
         }
         EXPECT_EQ(c.type, m_EquipmentIcon->m_IconHolder.m_nIndex);
         EXPECT_EQ(BOOK_9, m_BookIcon->m_IconHolder.m_nIndex);
