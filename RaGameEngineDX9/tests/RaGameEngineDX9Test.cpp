@@ -203,6 +203,7 @@
 #include "MClassRecord.h"
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/FixedLocalTime.h"
+#include "TestSupport/ScopedEnv.h"
 #include "TestSupport/KoIRDTestArchive.h"
 #include "TestSupport/OffscreenGL.h"
 #include "TestSupport/SbReceived.h"
@@ -6328,6 +6329,8 @@ TEST(RaGameEngineDX9UICalls, TheRankingProcessStoresThroughTheHighScoreWindow)
     UICallRaCGameEpisodeLobbyHighScoreFrameAddRanks(scores, 5, 2, &ranks);
     UICallRaCGameEpisodeLobbyHighScoreFrameSetHeldCount(scores, 5, 2, 99);
     EXPECT_EQ(99u, scores->GetRankingSerial(5, 2));
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
 }
 
 // The player trade window's rows: the trade process's names, id, arrival, basket, money, OK, open flag
@@ -6765,7 +6768,9 @@ TEST(RaGameEngineDX9UICalls, TheChatMacroAndPicketRowsReachTheirFrames)
     RaCSvrRequestSender sender;
     sender.SendLoginAuthReq("player", "pw", 0);
     engine.Take();
-    const std::string file = install.File("player.qdm");
+    ScratchDir data;
+    ScopedEnv dataHome("XDG_DATA_HOME", data.Path());
+    const std::string file = PlatformUserDataDir() + "/player.qdm";
     const std::string stored = std::string("\x02\0\0\0hi", 6) + std::string(9 * 4, '\0');
     WriteWholeFile(file, stored);
 

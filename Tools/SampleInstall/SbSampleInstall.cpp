@@ -424,10 +424,9 @@ bool SbSampleInstall::Build(const std::string &sources, const std::string &insta
     }
     // The quick steps first: a bad option, registry, tuning or page source stops the build before
     // the archives are packed.
-    return CopyFiles((fs::path(sources) / "files").string(), install, error) &&
-           WriteOptions(sources, install, error) && WriteRegistry(sources, install, error) &&
-           WriteTuning(sources, install, error) && WritePages(sources, install, error) &&
-           BuildArchives(sources, install, error);
+    return CopyFiles((fs::path(sources) / "files").string(), install, error) && WriteOptions(sources, install, error) &&
+           WriteRegistry(sources, install, error) && WriteTuning(sources, install, error) &&
+           WritePages(sources, install, error) && BuildArchives(sources, install, error);
 }
 
 bool SbSampleInstall::CopyFiles(const std::string &from, const std::string &to, std::string &error)

@@ -1,11 +1,12 @@
 #include "RaCChatMacroMgr.h"
 
 #include "RaCChatMacroFrame.h"
-#include "RaCGameConfig.h"
 #include "RaCSvrRequestSender.h"
 
 #include "KoLogger3.h"
 #include "KoStr.h"
+
+#include "Platform/Files/FilePath.h"
 
 #include <cstring>
 
@@ -54,7 +55,7 @@ std::string RaCChatMacroMgr::GetMacroFileName()
     const char *account = sender ? sender->GetLoginAccountId() : nullptr;
     if (!account || !*account)
         return std::string();
-    // The id comes from the player or the launcher: one that climbs out of the install folder or
+    // The id comes from the player or the launcher: one that climbs out of the data folder or
     // names a folder would read and write another file.
     if (std::strchr(account, '/') || std::strchr(account, '\\') || std::strstr(account, ".."))
     {
@@ -62,5 +63,5 @@ std::string RaCChatMacroMgr::GetMacroFileName()
         g_Log.Print("RaCChatMacroMgr: the account id cannot name a macro file; the macros are neither read nor kept\n");
         return std::string();
     }
-    return std::string(g_GameConfig.GetInstallPath().CStr()) + account + ".qdm";
+    return PlatformUserDataDir() + "/" + account + ".qdm";
 }

@@ -1,8 +1,9 @@
 // RaCChatMacroMgr: the rest of the game's way to the chat macros, which live in the macro frame.
 // One instance at a time, made by the frame's set-up and deleted with the frame; while none lives
 // (no macro page) the macros read empty and nothing is loaded or saved. The file is
-// "<install path><account id>.qdm"; an account id that could name a file outside the install folder
-// gives no file.
+// "<account id>.qdm" in the user's data folder, as every file the game writes for its player (the
+// install may be read-only); an account id that could name a file outside that folder gives no
+// file.
 #pragma once
 
 #include <string>

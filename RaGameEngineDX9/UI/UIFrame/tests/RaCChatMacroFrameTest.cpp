@@ -11,6 +11,7 @@
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/SbUIProcessHarness.h"
+#include "TestSupport/ScopedEnv.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
@@ -19,6 +20,7 @@
 #include "MIPageContext.h"
 
 #include "Platform/Base/CommandLine.h"
+#include "Platform/Files/FilePath.h"
 #include "Platform/Files/ProcessEnvTesting.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +117,7 @@ class RaCChatMacroFrameTest : public ::testing::Test
     }
     std::string FileOf(const char *account) const
     {
-        return m_Install.File(std::string(account) + ".qdm");
+        return PlatformUserDataDir() + "/" + account + ".qdm";
     }
     void Type(const std::vector<std::string> &texts)
     {
@@ -137,6 +139,8 @@ class RaCChatMacroFrameTest : public ::testing::Test
     }
 
     ScratchDir m_Install;
+    ScratchDir m_Data;
+    ScopedEnv m_DataHome{"XDG_DATA_HOME", m_Data.Path()};
     std::string m_OldLine;
     SbUIProcessHarness m_UI;
     RaCSvrRequestSender m_Sender;
@@ -215,6 +219,7 @@ TEST_F(RaCChatMacroFrameTest, WithoutAnAccountOrWithOneThatLeavesTheFolderNothin
 {
     Type({"hello"});
     RaCChatMacroMgr::GetSingletonPtr()->SaveChatMacros();
+    EXPECT_FALSE(FileExists(PlatformUserDataDir() + "/.qdm"));
     EXPECT_FALSE(FileExists(m_Install.File(".qdm")));
 
     for (const char *account : {"../escape", "a/b", "a\\b", ".."})
@@ -228,7 +233,7 @@ TEST_F(RaCChatMacroFrameTest, WithoutAnAccountOrWithOneThatLeavesTheFolderNothin
         EXPECT_EQ("", RaCChatMacroMgr::GetSingletonPtr()->GetMacroText(0)) << "loading empties the macros";
         Type({"hello"});
     }
-    EXPECT_FALSE(FileExists(m_Install.Path() + "/../escape.qdm"));
+    EXPECT_FALSE(FileExists(PlatformUserDataDir() + "/../escape.qdm"));
 }
 
 TEST_F(RaCChatMacroFrameTest, LoadingTakesWhatEachRecordHoldsWithinItsBounds)
