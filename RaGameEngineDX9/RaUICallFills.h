@@ -60,3 +60,4 @@ void FillNpcShopCalls(RaUICALLS &calls);
 void FillTradeCartCalls(RaUICALLS &calls);
 void FillExitFrameCalls(RaUICALLS &calls);
 void FillGlintShopMainCalls(RaUICALLS &calls);
+void FillItemNoticeCalls(RaUICALLS &calls);

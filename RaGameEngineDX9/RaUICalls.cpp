@@ -83,6 +83,7 @@ RaUICALLS MakeUICalls()
     FillTradeCartCalls(calls);
     FillExitFrameCalls(calls);
     FillGlintShopMainCalls(calls);
+    FillItemNoticeCalls(calls);
     return calls;
 }
 } // namespace

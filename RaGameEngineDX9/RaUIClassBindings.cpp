@@ -105,6 +105,9 @@
 #include "RaCGameInvenMenuFrame.h"
 #include "RaCGlintItemShopErrorFrame.h"
 #include "RaCGlintItemShopItemDesc.h"
+#include "RaCGameGlintUseReqFrame.h"
+#include "RaCGameRandomBoxFrame.h"
+#include "RaCGameItemDropCateFrame.h"
 #include "RaCGlintItemShopMainFrame.h"
 #include "RaCGameCrystalMenuFrame.h"
 #include "RaCEpisodeClearResult.h"
@@ -333,6 +336,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGlintItemShopMainFrame", &RaCGlintItemShopMainFrame::s_Class},
     {"RaCGlintItemShopErrorFrame", &RaCGlintItemShopErrorFrame::s_Class},
     {"RaCGlintItemShopItemDesc", &RaCGlintItemShopItemDesc::s_Class},
+    // The premium renewal window, the random box result and the booty drop counter.
+    {"RaCGameGlintUseReqFrame", &RaCGameGlintUseReqFrame::s_Class},
+    {"RaCGameRandomBoxFrame", &RaCGameRandomBoxFrame::s_Class},
+    {"RaCGameItemDropCateFrame", &RaCGameItemDropCateFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
