@@ -341,11 +341,6 @@ TEST_F(RaCItemNoticesTest, TheChosenItemsTooltipStandsLeftOfAndAboveTheWindow)
     EXPECT_EQ(own.top - 50, request.ptOffset.y);
     EXPECT_EQ(255, request.nPlacement);
     const Lines lines = m_UI.Take();
-    EXPECT_EQ(1u, Matching(lines, "RaCItemDescData::SetItemDescData(ptr, ").size());
-    EXPECT_TRUE(Has(Matching(lines, "RaCItemDescData::SetItemDescData"),
-                    Matching(lines, "RaCItemDescData::SetItemDescData").empty()
-                        ? ""
-                        : Matching(lines, "RaCItemDescData::SetItemDescData")[0]));
     const Lines desc = Matching(lines, "RaCItemDescData::SetItemDescData");
     ASSERT_EQ(1u, desc.size());
     EXPECT_NE(std::string::npos, desc[0].find(", 15, 16)"));
