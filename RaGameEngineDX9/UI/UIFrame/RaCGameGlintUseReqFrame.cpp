@@ -117,6 +117,8 @@ void RaCGameGlintUseReqFrame::InitFrame()
     const POINT position = {static_cast<int32_t>(width / 2) - (rect.right - rect.left) / 2,
                             static_cast<int32_t>(height / 2) - (rect.bottom - rect.top) / 2};
     SetPosition(&position);
+    // Hidden from the page's load on: it shows only with an item to renew.
+    Show(false);
 }
 
 void RaCGameGlintUseReqFrame::SetItem(const RaITEMINFO *item)
@@ -222,13 +224,15 @@ bool RaCGameGlintUseReqFrame::OnNotify(MIBase2D *sender, uint32_t code)
         const int32_t id = sender->GetControlID();
         if (id == ID_OK)
         {
+            const std::optional<RaITEMINFO> kept = m_Renewed;
+            const std::optional<RaITEMINFO> given = m_Chosen;
             Show(false);
-            if (m_Renewed && m_Chosen)
+            if (kept && given)
             {
                 // Both are found again: either may have left the inventory while the window was open.
                 RaCItemInventory *inventory = Inventory();
-                const RaITEMINFO *renewed = FindInventoryItem(inventory, &*m_Renewed);
-                const RaITEMINFO *chosen = FindInventoryItem(inventory, &*m_Chosen);
+                const RaITEMINFO *renewed = FindInventoryItem(inventory, &*kept);
+                const RaITEMINFO *chosen = FindInventoryItem(inventory, &*given);
                 if (!renewed || !chosen)
                 {
                     g_Log.PrintErrTag(__FILE__, __LINE__);
@@ -250,14 +254,24 @@ bool RaCGameGlintUseReqFrame::OnNotify(MIBase2D *sender, uint32_t code)
 
 void RaCGameGlintUseReqFrame::Show(bool show)
 {
-    SetGameDetail(DETAIL_8, show ? 1 : 0);
-    SetGameDetail(DETAIL_7, show ? SHOP_LIKE_WINDOW : 0);
-    if (!show)
-        if (auto *inventory = dynamic_cast<RaCGameInvenFrame *>(RaFindRootFrame(this, "RaCGameInvenFrame")))
+    // Only a renewal in progress owns the details and the inventory's greying: the screens show
+    // and hide their windows without one (the page's load, mode switches), and those leave the
+    // details to whichever window set them.
+    if (m_Renewed && show != IsVisible())
+    {
+        SetGameDetail(DETAIL_8, show ? 1 : 0);
+        SetGameDetail(DETAIL_7, show ? SHOP_LIKE_WINDOW : 0);
+        if (!show)
         {
-            inventory->SetEqualUseHighlight(0);
-            inventory->BringToFront();
+            if (auto *inventory = dynamic_cast<RaCGameInvenFrame *>(RaFindRootFrame(this, "RaCGameInvenFrame")))
+            {
+                inventory->SetEqualUseHighlight(0);
+                inventory->BringToFront();
+            }
+            m_Renewed.reset();
+            m_Chosen.reset();
         }
+    }
     RaCFrameCommon::Show(show);
 }
 

@@ -70,6 +70,8 @@ void RaCGameRandomBoxFrame::InitFrame()
             icon->SetItemIcon(0, 0, 0);
         }
     }
+    // Hidden from the page's load on: it shows only with a result.
+    Show(false);
 }
 
 void RaCGameRandomBoxFrame::FinishFrame()

@@ -59,7 +59,7 @@ std::string NoticeText(const SBMSG::ITEM_REF &ref)
 RaCObtainedItemQueue *RaCObtainedItemQueue::s_pInstance = nullptr;
 
 RaCObtainedItemQueue::RaCObtainedItemQueue()
-    : m_fElapsed(0.0f), m_nLastSecond(0), m_bActive(0), m_Items(), m_pSound(nullptr)
+    : m_fElapsed(0.0f), m_nLastSecond(0), m_bActive(0), m_Items(), m_pSound(nullptr), m_bTelling(0)
 {
     s_pInstance = this;
     Restart();
@@ -88,6 +88,7 @@ void RaCObtainedItemQueue::SetItems(const std::vector<SBMSG::ITEM_REF> &items)
 {
     Restart();
     m_Items = items;
+    m_bTelling = 1;
 }
 
 void RaCObtainedItemQueue::Restart()
@@ -103,8 +104,14 @@ void RaCObtainedItemQueue::Restart()
 void RaCObtainedItemQueue::Stop()
 {
     m_bActive = 0;
-    SetGameDetail(DETAIL_7, 0);
-    SetGameDetail(DETAIL_8, 0);
+    // Only the end of a told result frees the details: the first stop after the set-up, with
+    // nothing told, would otherwise clear a field load's state.
+    if (m_bTelling)
+    {
+        SetGameDetail(DETAIL_7, 0);
+        SetGameDetail(DETAIL_8, 0);
+    }
+    m_bTelling = 0;
     if (m_pSound)
     {
         m_pSound->Stop();

@@ -47,4 +47,5 @@ class RaCObtainedItemQueue
     uint8_t m_bActive;
     std::vector<SBMSG::ITEM_REF> m_Items;
     QxISound *m_pSound; // the notice sound, or null
+    uint8_t m_bTelling; // a result was given since the last stop
 };

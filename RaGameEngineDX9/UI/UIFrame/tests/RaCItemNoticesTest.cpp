@@ -314,6 +314,20 @@ TEST_F(RaCItemNoticesTest, OkSendsBothSerialsAndHidesCancelSendsNothing)
     EXPECT_EQ(0, GetGameDetail(7));
 }
 
+TEST_F(RaCItemNoticesTest, ShowingAndHidingWithoutARenewalLeaveTheDetails)
+{
+    // The screens show and hide their windows (the page's load, mode switches) while another
+    // window or a field load holds the details.
+    SetGameDetail(7, 5);
+    SetGameDetail(8, 1);
+    m_Inven->SetEqualUseHighlight(1);
+    m_Window->Show(true);
+    m_Window->Show(false);
+    EXPECT_EQ(5, GetGameDetail(7));
+    EXPECT_EQ(1, GetGameDetail(8));
+    EXPECT_EQ(1, m_Inven->GetEqualUseHighlight());
+}
+
 TEST_F(RaCItemNoticesTest, AnItemThatLeftTheInventorySendsNothing)
 {
     Open();
@@ -487,6 +501,16 @@ TEST_F(RaCObtainedItemQueueTest, AStepComparesWholeSecondsAndASecondResultRestar
     second.Update(0.1f);
     EXPECT_EQ(Lines{Notice("T960/1:Gem,9")}, Notices());
     EXPECT_EQ(0u, second.GetQueued());
+}
+
+TEST_F(RaCObtainedItemQueueTest, TheFirstStopWithNothingToldLeavesTheDetails)
+{
+    Queue queue;
+    SetGameDetail(7, 5); // a field load's
+    queue.Update(1.0f);
+    EXPECT_FALSE(queue.IsActive());
+    EXPECT_EQ(5, GetGameDetail(7));
+    EXPECT_EQ("Release etc_phone1_getb.wav", m_Sounds.m_Journal.back());
 }
 
 TEST_F(RaCObtainedItemQueueTest, WithoutASoundTheNoticesAreSilent)
