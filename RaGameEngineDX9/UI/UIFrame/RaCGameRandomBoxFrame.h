@@ -19,7 +19,7 @@ class RaCGameRandomBoxFrame : public RaCFrameCommon
         ID_CLOSE = 0x14501,
         ID_NAME = 0x14701,
         ID_TEXT = 0x14702,
-        TEXT_MONEY = 901, // first text: the name of money
+        TEXT_MONEY = 901,  // first text: the name of money
         TEXT_RESULT = 955, // second text: $1 the name, $2 the amount
     };
 

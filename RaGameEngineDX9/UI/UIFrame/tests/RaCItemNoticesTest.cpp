@@ -273,10 +273,8 @@ TEST_F(RaCItemNoticesTest, OnlyAnInventoryDragDroppedInsideTheAreaIsOffered)
         IDM_STATE state;
         bool chosen;
     } cases[] = {
-        {{250, 130}, IDM_STATE_INVENTORY, true},
-        {{0, 0}, IDM_STATE_INVENTORY, true},
-        {{251, 10}, IDM_STATE_INVENTORY, false},
-        {{10, 131}, IDM_STATE_INVENTORY, false},
+        {{250, 130}, IDM_STATE_INVENTORY, true},  {{0, 0}, IDM_STATE_INVENTORY, true},
+        {{251, 10}, IDM_STATE_INVENTORY, false},  {{10, 131}, IDM_STATE_INVENTORY, false},
         {{100, 50}, IDM_STATE_INVENTORY2, false},
     };
     for (const Case &c : cases)
@@ -546,12 +544,12 @@ class RaCGameItemDropCateFrameTest : public RaCItemNoticesTest
         m_Drops = RaTestAddChild(root, new Drops, 0, 70, 300);
         for (int row = 0; row < Drops::CATEGORIES; ++row)
         {
-            m_Pictures[row] = RaTestAddChild(static_cast<MIBase2D *>(m_Drops), new MStatic,
-                                             RaCFrameCommon::AddToHexId(Drops::ID_FIRST_PICTURE, row), 20, 20, 0,
-                                             row * 24);
-            m_Counts[row] = RaTestAddChild(static_cast<MIBase2D *>(m_Drops), new MEditBox,
-                                           RaCFrameCommon::AddToHexId(Drops::ID_FIRST_COUNT, row), 40, 20, 24,
-                                           row * 24);
+            m_Pictures[row] =
+                RaTestAddChild(static_cast<MIBase2D *>(m_Drops), new MStatic,
+                               RaCFrameCommon::AddToHexId(Drops::ID_FIRST_PICTURE, row), 20, 20, 0, row * 24);
+            m_Counts[row] =
+                RaTestAddChild(static_cast<MIBase2D *>(m_Drops), new MEditBox,
+                               RaCFrameCommon::AddToHexId(Drops::ID_FIRST_COUNT, row), 40, 20, 24, row * 24);
         }
         m_Drops->InitFrame();
     }
