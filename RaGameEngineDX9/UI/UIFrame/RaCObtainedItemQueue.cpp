@@ -68,13 +68,7 @@ RaCObtainedItemQueue::RaCObtainedItemQueue()
 RaCObtainedItemQueue::~RaCObtainedItemQueue()
 {
     // The sound goes back to its manager rather than outliving the queue.
-    if (m_pSound)
-    {
-        m_pSound->Stop();
-        if (QxISoundMgr *sounds = GetSoundMgr())
-            sounds->ReleaseSound(m_pSound);
-        m_pSound = nullptr;
-    }
+    ReleaseNoticeSound();
     if (s_pInstance == this)
         s_pInstance = nullptr;
 }
@@ -112,13 +106,17 @@ void RaCObtainedItemQueue::Stop()
         SetGameDetail(DETAIL_8, 0);
     }
     m_bTelling = 0;
-    if (m_pSound)
-    {
-        m_pSound->Stop();
-        if (QxISoundMgr *sounds = GetSoundMgr())
-            sounds->ReleaseSound(m_pSound);
-        m_pSound = nullptr;
-    }
+    ReleaseNoticeSound();
+}
+
+void RaCObtainedItemQueue::ReleaseNoticeSound()
+{
+    if (!m_pSound)
+        return;
+    m_pSound->Stop();
+    if (QxISoundMgr *sounds = GetSoundMgr())
+        sounds->ReleaseSound(m_pSound);
+    m_pSound = nullptr;
 }
 
 void RaCObtainedItemQueue::Update(float seconds)

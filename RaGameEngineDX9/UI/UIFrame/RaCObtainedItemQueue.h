@@ -40,6 +40,8 @@ class RaCObtainedItemQueue
     size_t GetQueued() const;
 
   private:
+    void ReleaseNoticeSound();
+
     static RaCObtainedItemQueue *s_pInstance;
 
     float m_fElapsed;
