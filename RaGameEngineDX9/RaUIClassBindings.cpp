@@ -105,6 +105,9 @@
 #include "RaCGameInvenMenuFrame.h"
 #include "RaCGlintItemShopErrorFrame.h"
 #include "RaCGlintItemShopItemDesc.h"
+#include "RaCGameGlintUseReqFrame.h"
+#include "RaCGameRandomBoxFrame.h"
+#include "RaCGameItemDropCateFrame.h"
 #include "RaCGlintItemShopMainFrame.h"
 #include "RaCGlintItemShopSetupLarge.h"
 #include "RaCGlintItemShopSetupSmall.h"
@@ -378,6 +381,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCChatMacroFrame", &RaCChatMacroFrame::s_Class},
     {"RaCPicketBtnFrame", &RaCPicketBtnFrame::s_Class},
     {"RaCPicketEditFrame", &RaCPicketEditFrame::s_Class},
+    // The premium renewal window, the random box result and the booty drop counter.
+    {"RaCGameGlintUseReqFrame", &RaCGameGlintUseReqFrame::s_Class},
+    {"RaCGameRandomBoxFrame", &RaCGameRandomBoxFrame::s_Class},
+    {"RaCGameItemDropCateFrame", &RaCGameItemDropCateFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

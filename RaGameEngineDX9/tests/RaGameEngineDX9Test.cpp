@@ -75,6 +75,11 @@
 #include "RaCGameNPCItemSellFrame.h"
 #include "RaCGameSkillItemDescFrame.h"
 #include "RaCGameCrystalFrame.h"
+#include "RaCGameGlintUseReqFrame.h"
+#include "RaCGameItemDropCateFrame.h"
+#include "RaCGameRandomBoxFrame.h"
+#include "RaCObtainedItemQueue.h"
+#include "RaCRenderItemDesc.h"
 #include "RaCGameTradeCartFrame.h"
 #include "RaCGameWeaponFrame.h"
 #include "RaCGameCoItemCountFrame.h"
@@ -6412,6 +6417,80 @@ TEST(RaGameEngineDX9UICalls, ThePlayerTradeRowsReachTheWindow)
         EXPECT_TRUE(trade->GetPartnerItems().empty());
     }
     c.pfnRaCGameWindowsClose(nullptr);
+
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+}
+
+// The renewal window's, the random box's, the notice queue's and the drop counter's rows at the
+// plug-in level: each reaches its operation; the frames' rows do nothing on a frame of another class.
+TEST(RaGameEngineDX9UICalls, TheItemNoticeRowsReachTheirWindowsAndTheQueue)
+{
+    ExpectBoundOnce("RaCGameGlintUseReqFrame", &RaCGameGlintUseReqFrame::s_Class);
+    ExpectBoundOnce("RaCGameRandomBoxFrame", &RaCGameRandomBoxFrame::s_Class);
+    ExpectBoundOnce("RaCGameItemDropCateFrame", &RaCGameItemDropCateFrame::s_Class);
+    DebugCapture log;
+    RaUICALLS &c = g_RaUICalls;
+    auto *root = new RaCGameFrameRoot;
+    auto *renewal = AddUINode(root, new RaCGameGlintUseReqFrame);
+    auto *box = AddUINode(root, new RaCGameRandomBoxFrame);
+    AddUINode(box, new RaCRenderItemDesc);
+    auto *drops = AddUINode(root, new RaCGameItemDropCateFrame);
+    auto *other = AddUINode(root, new RaCGameOptionFrame);
+    for (RaCFrameCommon *frame : std::initializer_list<RaCFrameCommon *>{renewal, box, drops})
+    {
+        frame->InitFrame();
+        RaOpaqueNode(frame)->Show(false);
+    }
+
+    RaITEMINFO robe;
+    robe.itemCate = 105;
+    robe.itemType = 500;
+    robe.itemSN = 0x55;
+    c.pfnRaCGameGlintUseReqFrameSetItem(other, &robe);
+    EXPECT_EQ(nullptr, renewal->GetItemToRenew());
+    c.pfnRaCGameGlintUseReqFrameSetItem(renewal, &robe);
+    ASSERT_NE(nullptr, renewal->GetItemToRenew());
+    EXPECT_EQ(0x55u, renewal->GetItemToRenew()->itemSN);
+    EXPECT_TRUE(RaOpaqueNode(renewal)->IsVisible());
+    c.pfnRaCGameGlintUseReqFrameOffer(renewal, &robe); // the item itself: refused
+    EXPECT_EQ(nullptr, renewal->GetChosenItem());
+    c.pfnRaCGameWindowsClose(renewal);
+    EXPECT_FALSE(RaOpaqueNode(renewal)->IsVisible());
+
+    SBMSG::ITEM_REF money = {};
+    money.head = static_cast<int32_t>(RaPackItemRef(1, 0));
+    money.value = 1234567;
+    c.pfnRaCGameRandomBoxFrameShowItem(other, &money);
+    EXPECT_FALSE(RaOpaqueNode(box)->IsVisible());
+    c.pfnRaCGameRandomBoxFrameShowItem(box, &money);
+    EXPECT_TRUE(RaOpaqueNode(box)->IsVisible());
+    EXPECT_EQ(1234567, box->GetResultItem().count);
+
+    c.pfnRaCGameItemDropCateFrameSetCategoryValue(drops, 3);
+    c.pfnRaCGameItemDropCateFrameAddItem(drops, 3, 5, 2);
+    c.pfnRaCGameItemDropCateFrameAddItem(other, 3, 5, 2);
+    EXPECT_EQ(2, drops->GetCount(5));
+    c.pfnRaCGameItemDropCateFrameStartTimer(drops);
+    EXPECT_TRUE(drops->IsFlashing());
+    c.pfnRaCGameItemDropCateFrameClear(drops);
+    EXPECT_EQ(0, drops->GetCount(5));
+    EXPECT_EQ(3, drops->GetBootyBox());
+
+    c.pfnRaCObtainedItemQueuePush(nullptr);
+    c.pfnRaCObtainedItemQueueUpdate(1.0f); // no queue yet: nothing
+    void *made = c.pfnRaCObtainedItemQueueCreate();
+    ASSERT_NE(nullptr, made);
+    EXPECT_EQ(made, static_cast<void *>(RaCObtainedItemQueue::GetInstance()));
+    WQMsgList<SBMSG::ITEM_REF> items;
+    items.push_back(money);
+    items.push_back(money);
+    c.pfnRaCObtainedItemQueuePush(&items);
+    EXPECT_EQ(2u, RaCObtainedItemQueue::GetInstance()->GetQueued());
+    c.pfnRaCObtainedItemQueueUpdate(1.0f);
+    EXPECT_EQ(1u, RaCObtainedItemQueue::GetInstance()->GetQueued());
+    c.pfnRaCObtainedItemQueueDelete(made);
+    EXPECT_EQ(nullptr, RaCObtainedItemQueue::GetInstance());
 
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
