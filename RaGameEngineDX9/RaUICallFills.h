@@ -58,5 +58,6 @@ void AddGameWindowConfirm(RaUICALLS &calls, RaGameWindowOp op);
 void FillAuctionCalls(RaUICALLS &calls);
 void FillNpcShopCalls(RaUICALLS &calls);
 void FillTradeCartCalls(RaUICALLS &calls);
+void FillLockerCalls(RaUICALLS &calls);
 void FillExitFrameCalls(RaUICALLS &calls);
 void FillGlintShopMainCalls(RaUICALLS &calls);

@@ -81,6 +81,7 @@ RaUICALLS MakeUICalls()
     FillAuctionCalls(calls);
     FillNpcShopCalls(calls);
     FillTradeCartCalls(calls);
+    FillLockerCalls(calls);
     FillExitFrameCalls(calls);
     FillGlintShopMainCalls(calls);
     return calls;

@@ -125,6 +125,8 @@
 #include "RaCGameSkillItemDescFrame.h"
 #include "RaCGameCrystalFrame.h"
 #include "RaCGameTradeCartFrame.h"
+#include "RaCGameLockerFrame.h"
+#include "RaCGameDanceItemFrame.h"
 #include "RaCGameAvatarDieFrame.h"
 #include "RaCGameSchoolExitFrame.h"
 
@@ -319,6 +321,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     // The trade cart beside them and the crystal window.
     {"RaCGameTradeCartFrame", &RaCGameTradeCartFrame::s_Class},
     {"RaCGameCrystalFrame", &RaCGameCrystalFrame::s_Class},
+    // The locker, its select dialog and the item slot machine.
+    {"RaCGameLockerFrame", &RaCGameLockerFrame::s_Class},
+    {"RaCGameLockerSelectFrame", &RaCGameLockerSelectFrame::s_Class},
+    {"RaCGameDanceItemFrame", &RaCGameDanceItemFrame::s_Class},
     // The death frame and the school exit frame.
     {"RaCGameAvatarDieFrame", &RaCGameAvatarDieFrame::s_Class},
     {"RaCGameSchoolExitFrame", &RaCGameSchoolExitFrame::s_Class},
