@@ -6064,13 +6064,14 @@ TEST(RaGameEngineDX9UICalls, TheLockerAndSlotMachineRowsReachTheirWindows)
     info->machineInfo.value = 12;
     info->totalAmount = 33;
     // The dispatcher hands over the decoded body.
-    c.pfnRaCGameDanceItemFrameSetProductList(machine,
-                                             static_cast<const SBMSG::MSG_VMACHINE_PRODUCT_INFO_NTF *>(info.operator->()));
+    c.pfnRaCGameDanceItemFrameSetProductList(
+        machine, static_cast<const SBMSG::MSG_VMACHINE_PRODUCT_INFO_NTF *>(info.operator->()));
     EXPECT_EQ(12, machine->GetMachineSerial());
     EXPECT_EQ(33, machine->GetTotalAmount());
     SbReceived<RaCSvrEvent_MSG_VMACHINE_BUY_ANS> answer;
     answer->result = SBMSG::RC_SUCCEED;
-    c.pfnRaCGameDanceItemFrameOnBuyAnswer(machine, static_cast<const SBMSG::MSG_VMACHINE_BUY_ANS *>(answer.operator->()));
+    c.pfnRaCGameDanceItemFrameOnBuyAnswer(machine,
+                                          static_cast<const SBMSG::MSG_VMACHINE_BUY_ANS *>(answer.operator->()));
     EXPECT_TRUE(machine->IsRevealPending());
 
     // Esc closes the locker and leaves the machine, not while a play runs.

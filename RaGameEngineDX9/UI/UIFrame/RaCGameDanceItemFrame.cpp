@@ -263,8 +263,7 @@ bool RaCGameDanceItemFrame::OnNotify(MIBase2D *sender, uint32_t code)
 
 void RaCGameDanceItemFrame::PrepareToolTip(MIBase2D *control, RaSToolTipRequest *request)
 {
-    if (!request || !control || !RaControlAs<RaCRenderStatic>(control) || m_Products.empty() ||
-        !OtherWindowsAllowed())
+    if (!request || !control || !RaControlAs<RaCRenderStatic>(control) || m_Products.empty() || !OtherWindowsAllowed())
         return;
     auto *desc = dynamic_cast<RaCGameItemDescFrame *>(RaFindRootFrame(this, "RaCGameItemDescFrame"));
     const int32_t index = control->GetControlID() - ID_FIRST_PRIZE;

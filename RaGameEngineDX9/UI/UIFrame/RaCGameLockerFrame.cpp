@@ -466,8 +466,8 @@ bool RaCGameLockerFrame::OnRButtonUp(const POINT *pt)
 
 void RaCGameLockerFrame::PrepareToolTip(MIBase2D *control, RaSToolTipRequest *request)
 {
-    if (!request || !control || !RaControlAs<RaCRenderStatic>(control) || !RaFindRootFrame(this, "RaCGameItemDescFrame") ||
-        !OtherWindowsAllowed())
+    if (!request || !control || !RaControlAs<RaCRenderStatic>(control) ||
+        !RaFindRootFrame(this, "RaCGameItemDescFrame") || !OtherWindowsAllowed())
         return;
     const RaITEMINFO *item = GetSlotItem(control->GetControlID());
     if (!item)

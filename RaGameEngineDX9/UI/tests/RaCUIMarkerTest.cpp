@@ -171,8 +171,8 @@ TEST_F(RaCServerTimeTest, SecondsUntilAreHeldAtThe32BitLimits)
     clock.SetServerTime(At(2026, 6, 1, 12, 0, 0));
     const int64_t now = static_cast<int64_t>(clock.GetServerTime());
     const std::pair<int64_t, int32_t> cases[] = {
-        {INT32_MAX, INT32_MAX},         {INT32_MAX + 1ll, INT32_MAX}, {10'000'000'000ll, INT32_MAX},
-        {-3600, -3600},                 {INT32_MIN, INT32_MIN},       {INT32_MIN - 1ll, INT32_MIN},
+        {INT32_MAX, INT32_MAX}, {INT32_MAX + 1ll, INT32_MAX}, {10'000'000'000ll, INT32_MAX},
+        {-3600, -3600},         {INT32_MIN, INT32_MIN},       {INT32_MIN - 1ll, INT32_MIN},
     };
     for (auto [ahead, seconds] : cases)
     {

@@ -90,8 +90,8 @@ class RaDanceItemFrameTest : public ::testing::Test
         m_Price = RaTestAddChild(machine, new MEditBox, Machine::ID_PRICE, 100, 20, 10, 10);
         m_Gauge = RaTestAddChild(machine, new MEditBox, Machine::ID_GAUGE, 100, 20, 10, 40);
         for (int i = 0; i < Machine::PRIZES; ++i)
-            m_Prizes[i] = RaTestAddChild(machine, new RaCRenderStatic, Machine::ID_FIRST_PRIZE + i, 30, 30, 10 + 35 * i,
-                                         80);
+            m_Prizes[i] =
+                RaTestAddChild(machine, new RaCRenderStatic, Machine::ID_FIRST_PRIZE + i, 30, 30, 10 + 35 * i, 80);
         m_Play = RaTestAddChild(machine, new MButton, Machine::ID_PLAY, 50, 20, 10, 200);
         m_Leave = RaTestAddChild(machine, new MButton, Machine::ID_LEAVE, 50, 20, 70, 200);
         m_Close = RaTestAddChild(machine, new MButton, Machine::ID_CLOSE, 20, 20, 370, 4);
@@ -215,7 +215,7 @@ TEST_F(RaDanceItemFrameTest, TheGaugePicksTheMachineState)
         int64_t total;
         int32_t onInfo;
         int32_t onPlay;
-    } cases[] = {{INT32_MIN, 23, 27}, {0, 23, 27}, {1, 22, 26}, {20, 22, 26},
+    } cases[] = {{INT32_MIN, 23, 27}, {0, 23, 27},  {1, 22, 26},  {20, 22, 26},
                  {21, 21, 25},        {60, 21, 25}, {61, 20, 24}, {INT64_MAX, 20, 24}};
     for (const Case &c : cases)
     {

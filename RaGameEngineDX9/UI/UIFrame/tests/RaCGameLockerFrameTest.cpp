@@ -64,9 +64,8 @@ enum : int32_t
     SWORD = 100,
 };
 
-const int32_t SLOT_IDS[25] = {22615, 22616, 22617, 22624, 22625, 22626, 22627, 22628, 22629,
-                              22630, 22631, 22632, 22633, 22640, 22641, 22642, 22643, 22644,
-                              22645, 22646, 22647, 22648, 22649, 22656, 22657};
+const int32_t SLOT_IDS[25] = {22615, 22616, 22617, 22624, 22625, 22626, 22627, 22628, 22629, 22630, 22631, 22632, 22633,
+                              22640, 22641, 22642, 22643, 22644, 22645, 22646, 22647, 22648, 22649, 22656, 22657};
 
 RaITEMINFO Item(int kind, int type, int64_t count = 1, uint64_t serial = 0)
 {
@@ -177,8 +176,8 @@ class RaLockerFrameTest : public ::testing::Test
         for (int i = 0; i < Locker::TABS; ++i)
             m_Tabs[i] = RaTestAddChild(locker, new MRadioButton, Locker::ID_FIRST_TAB + i, 40, 20, 10 + 45 * i, 20);
         for (int i = 0; i < 25; ++i)
-            m_Slots[i] = RaTestAddChild(locker, new RaCRenderStatic, SLOT_IDS[i], 40, 40, 60 + 42 * (i % 5),
-                                        110 + 42 * (i / 5));
+            m_Slots[i] =
+                RaTestAddChild(locker, new RaCRenderStatic, SLOT_IDS[i], 40, 40, 60 + 42 * (i % 5), 110 + 42 * (i / 5));
         RaTestAddChild(locker, new MButton, Locker::ID_CLOSE, 20, 20, 270, 4);
         m_Select = RaTestAddChild(rootNode, new Readable<Select>, 0, 200, 100, 5, 5);
         MIBase2D *select = m_Select;
@@ -450,8 +449,8 @@ TEST_F(RaLockerFrameTest, TheMouseDragsDropsAndRightClicks)
         IDM_STATE state;
         bool sent;
     } drops[] = {
-        {{57, 109}, IDM_STATE_INVENTORY, true},  {{272, 325}, IDM_STATE_INVENTORY, true},
-        {{56, 200}, IDM_STATE_INVENTORY, false}, {{100, 326}, IDM_STATE_INVENTORY, false},
+        {{57, 109}, IDM_STATE_INVENTORY, true},   {{272, 325}, IDM_STATE_INVENTORY, true},
+        {{56, 200}, IDM_STATE_INVENTORY, false},  {{100, 326}, IDM_STATE_INVENTORY, false},
         {{273, 200}, IDM_STATE_INVENTORY, false}, {{100, 108}, IDM_STATE_INVENTORY, false},
         {{100, 200}, IDM_STATE_LOCKER, false},
     };
