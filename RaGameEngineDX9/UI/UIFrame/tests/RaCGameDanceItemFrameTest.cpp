@@ -20,6 +20,7 @@
 #include "MString.h"
 #include "Platform/Base/WinBaseTesting.h"
 #include "SbTableWriter.h"
+#include "TestSupport/RecordingServerEngine.h"
 #include "TestSupport/RecordingServerObject.h"
 #include "TestSupport/SbNamedTexts.h"
 #include "TestSupport/SbReceived.h"
@@ -35,17 +36,6 @@ namespace
 {
 using Machine = RaCGameDanceItemFrame;
 using Bytes = std::vector<uint8_t>;
-
-class ServerEngine : public RaTestEngine
-{
-  public:
-    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
-    {
-        RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
-        return receiver == -8 && m_pServer ? m_pServer->MessageProc(sender, msg, param, value1, value2) : 0;
-    }
-    QxIObject *m_pServer = nullptr;
-};
 
 enum : int32_t
 {
@@ -166,7 +156,7 @@ class RaDanceItemFrameTest : public ::testing::Test
     }
 
     SbUIProcessHarness m_UI;
-    ServerEngine m_Engine;
+    RecordingServerEngine m_Engine;
     RecordingServerObject m_Server{m_Engine.m_pServer};
     RaCSvrRequestSender m_Sender;
     RaCUIMgr m_Manager;

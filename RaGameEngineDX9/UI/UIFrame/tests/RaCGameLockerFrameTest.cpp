@@ -28,6 +28,7 @@
 #include "MRadioButton.h"
 #include "Platform/Base/WinBaseTesting.h"
 #include "SbTableWriter.h"
+#include "TestSupport/RecordingServerEngine.h"
 #include "TestSupport/RecordingServerObject.h"
 #include "TestSupport/SbNamedTexts.h"
 #include "TestSupport/SbUIProcessHarness.h"
@@ -45,17 +46,6 @@ namespace
 using Locker = RaCGameLockerFrame;
 using Select = RaCGameLockerSelectFrame;
 using Bytes = std::vector<uint8_t>;
-
-class ServerEngine : public RaTestEngine
-{
-  public:
-    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
-    {
-        RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
-        return receiver == -8 && m_pServer ? m_pServer->MessageProc(sender, msg, param, value1, value2) : 0;
-    }
-    QxIObject *m_pServer = nullptr;
-};
 
 enum : int32_t
 {
@@ -248,7 +238,7 @@ class RaLockerFrameTest : public ::testing::Test
     }
 
     SbUIProcessHarness m_UI;
-    ServerEngine m_Engine;
+    RecordingServerEngine m_Engine;
     RecordingServerObject m_Server{m_Engine.m_pServer};
     RaCSvrRequestSender m_Sender;
     RaCUIMgr m_Manager;
@@ -533,6 +523,12 @@ TEST_F(RaLockerFrameTest, TooltipsAndTheClose)
     RaSToolTipRequest refused;
     m_Locker->PrepareToolTip(m_Slots[0], &refused);
     EXPECT_FALSE(refused.bShow);
+
+    // Hiding releases a held tooltip.
+    RaCToolTipMgr *tips = GetToolTipMgr();
+    tips->ToolTipSetDisabled(true);
+    m_Locker->Show(false);
+    EXPECT_FALSE(tips->IsDisabled());
 
     // The close: sound 3, hidden, the leave notice; a popup left open no longer reaches the window.
     m_Locker->Show(true);
