@@ -62,6 +62,7 @@ void FillAuctionCalls(RaUICALLS &calls);
 void FillNpcShopCalls(RaUICALLS &calls);
 void FillTradeCartCalls(RaUICALLS &calls);
 void FillWeaponCalls(RaUICALLS &calls);
+void FillLockerCalls(RaUICALLS &calls);
 void FillExitFrameCalls(RaUICALLS &calls);
 void FillGlintShopMainCalls(RaUICALLS &calls);
 void FillPlayerTradeCalls(RaUICALLS &calls);

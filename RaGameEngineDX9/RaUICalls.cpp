@@ -85,6 +85,7 @@ RaUICALLS MakeUICalls()
     FillNpcShopCalls(calls);
     FillTradeCartCalls(calls);
     FillWeaponCalls(calls);
+    FillLockerCalls(calls);
     FillExitFrameCalls(calls);
     FillGlintShopMainCalls(calls);
     FillPlayerTradeCalls(calls);

@@ -144,6 +144,8 @@
 #include "RaCGameCrystalFrame.h"
 #include "RaCGameTradeCartFrame.h"
 #include "RaCGameWeaponFrame.h"
+#include "RaCGameLockerFrame.h"
+#include "RaCGameDanceItemFrame.h"
 #include "RaCGameAvatarDieFrame.h"
 #include "RaCGameSchoolExitFrame.h"
 #include "RaCGameAvatarItemTradeFrame.h"
@@ -361,6 +363,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameCrystalFrame", &RaCGameCrystalFrame::s_Class},
     // The reinforce-stone window.
     {"RaCGameWeaponFrame", &RaCGameWeaponFrame::s_Class},
+    // The locker, its select dialog and the item slot machine.
+    {"RaCGameLockerFrame", &RaCGameLockerFrame::s_Class},
+    {"RaCGameLockerSelectFrame", &RaCGameLockerSelectFrame::s_Class},
+    {"RaCGameDanceItemFrame", &RaCGameDanceItemFrame::s_Class},
     // The death frame and the school exit frame.
     {"RaCGameAvatarDieFrame", &RaCGameAvatarDieFrame::s_Class},
     {"RaCGameSchoolExitFrame", &RaCGameSchoolExitFrame::s_Class},

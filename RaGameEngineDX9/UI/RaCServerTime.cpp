@@ -7,6 +7,7 @@
 
 #include "Platform/Base/WinBase.h"
 
+#include <climits>
 #include <ctime>
 
 RaCServerTime *g_pServerTime = nullptr;
@@ -73,7 +74,9 @@ int32_t RaCServerTime::GetSecondsUntil(FILETIME when) const
     FILETIME local = utc;
     if (!FileTimeToLocalFileTime(&utc, &local))
         local = utc;
-    return static_cast<int32_t>(UnixSeconds(when) - UnixSeconds(local));
+    // Expiry times come from the server: the difference is held at the 32-bit limits, not cut.
+    const int64_t seconds = UnixSeconds(when) - UnixSeconds(local);
+    return seconds > INT32_MAX ? INT32_MAX : seconds < INT32_MIN ? INT32_MIN : static_cast<int32_t>(seconds);
 }
 
 std::string RaCServerTime::FormatRemainTime(float seconds)

@@ -33,7 +33,7 @@ class RaCServerTime
     // its wrap).
     uint64_t GetServerTime() const;
     // The seconds from the server's time, taken as local time, to when (a local time); negative
-    // once it has passed.
+    // once it has passed, held at the 32-bit limits.
     int32_t GetSecondsUntil(FILETIME when) const;
     // Text 2742 with the hours up to 24 hours, text 2729 with the days beyond. It reads no clock:
     // the tooltips format a time without the server's clock too. Seconds below 0 or not a number

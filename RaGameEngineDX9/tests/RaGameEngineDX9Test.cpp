@@ -82,6 +82,9 @@
 #include "RaCRenderItemDesc.h"
 #include "RaCGameTradeCartFrame.h"
 #include "RaCGameWeaponFrame.h"
+#include "RaCGameLockerFrame.h"
+#include "RaCGameDanceItemFrame.h"
+#include "RaCItemLocker.h"
 #include "RaCGameCoItemCountFrame.h"
 #include "SbMsgGame.h"
 #include "RaCGameTradeNPCFrame.h"
@@ -6933,4 +6936,80 @@ TEST(RaGameEngineDX9UICalls, TheChatMacroAndPicketRowsReachTheirFrames)
     RaCObject plain;
     EXPECT_EQ(0, g_RaGameCalls.pfnGetPicket(&plain, &shown, text, sizeof(text)));
     std::remove(file.c_str());
+}
+
+TEST(RaGameEngineDX9UICalls, TheLockerAndSlotMachineRowsReachTheirWindows)
+{
+    ExpectBoundOnce("RaCGameLockerFrame", &RaCGameLockerFrame::s_Class);
+    ExpectBoundOnce("RaCGameLockerSelectFrame", &RaCGameLockerSelectFrame::s_Class);
+    ExpectBoundOnce("RaCGameDanceItemFrame", &RaCGameDanceItemFrame::s_Class);
+    RaUICALLS &c = g_RaUICalls;
+    RaCUIMgr manager;
+    RaCItemLocker lockerItems;
+    RaCItemInventory inventory;
+    manager.SetUIObjectSlot(1, 5, &inventory);
+    manager.SetUIObjectSlot(2, 5, &lockerItems);
+    auto *root = new RaCGameFrameRoot;
+    auto *locker = AddUINode(root, new RaCGameLockerFrame);
+    auto *select = AddUINode(root, new RaCGameLockerSelectFrame);
+    auto *machine = AddUINode(root, new RaCGameDanceItemFrame);
+    auto *popup = AddUINode(root, new RaCGameCoItemCountFrame);
+    for (RaCFrameCommon *frame : std::initializer_list<RaCFrameCommon *>{locker, select, machine, popup})
+        frame->InitFrame();
+
+    // The locker lists as the locker process hands them: the received message's field.
+    SbReceived<RaCSvrEvent_MSG_LOCKER_ENTER_NTF> enter;
+    enter->vecLocker.push_back({2, {}});
+    enter->vecLocker.push_back({4, {}});
+    c.pfnRaCGameLockerFrameSetLockerList(locker, &enter->vecLocker);
+    EXPECT_EQ(2u, locker->GetLockerList().size());
+    c.pfnRaCGameLockerFrameSetLockerList(select, &enter->vecLocker); // another class: nothing
+    c.pfnRaCGameLockerSelectFrameSetLockerList(select, &enter->vecLocker);
+    EXPECT_TRUE(RaOpaqueNode(select)->IsVisible());
+    RaITEMINFO premium;
+    premium.itemCate = 105;
+    premium.itemSN = 99;
+    c.pfnRaCGameLockerSelectFrameSetUseItem(select, &premium);
+    premium.itemSN = 5;
+    ASSERT_NE(nullptr, select->GetItem());
+    EXPECT_EQ(99u, select->GetItem()->itemSN) << "a copy";
+
+    // The inventory's move of a stack opens the count popup; a refused opening closes the window.
+    RaITEMINFO potion;
+    potion.itemCate = 3;
+    potion.itemType = 200;
+    potion.count = 30;
+    c.pfnRaCGameLockerFrameMoveItem(locker, &potion, 2, 10, 10);
+    ASSERT_NE(nullptr, locker->GetPending());
+    EXPECT_EQ(30, popup->GetMaximum());
+    RaOpaqueNode(locker)->Show(true);
+    c.pfnRaCGameLockerFrameOnOpenFailed(locker);
+    EXPECT_FALSE(RaOpaqueNode(locker)->IsVisible());
+    EXPECT_EQ(nullptr, locker->GetPending());
+
+    // The machine's product information and a failed play.
+    SbReceived<RaCSvrEvent_MSG_VMACHINE_PRODUCT_INFO_NTF> info;
+    info->machineInfo.value = 12;
+    info->totalAmount = 33;
+    // The dispatcher hands over the decoded body.
+    c.pfnRaCGameDanceItemFrameSetProductList(
+        machine, static_cast<const SBMSG::MSG_VMACHINE_PRODUCT_INFO_NTF *>(info.operator->()));
+    EXPECT_EQ(12, machine->GetMachineSerial());
+    EXPECT_EQ(33, machine->GetTotalAmount());
+    SbReceived<RaCSvrEvent_MSG_VMACHINE_BUY_ANS> answer;
+    answer->result = SBMSG::RC_SUCCEED;
+    c.pfnRaCGameDanceItemFrameOnBuyAnswer(machine,
+                                          static_cast<const SBMSG::MSG_VMACHINE_BUY_ANS *>(answer.operator->()));
+    EXPECT_TRUE(machine->IsRevealPending());
+
+    // Esc closes the locker and leaves the machine, not while a play runs.
+    RaOpaqueNode(locker)->Show(true);
+    c.pfnRaCGameWindowsClose(locker);
+    EXPECT_FALSE(RaOpaqueNode(locker)->IsVisible());
+    RaOpaqueNode(machine)->Show(true);
+    c.pfnRaCGameWindowsClose(machine);
+    EXPECT_FALSE(RaOpaqueNode(machine)->IsVisible());
+
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
 }

@@ -119,6 +119,8 @@
 #include "RaCGameCrystalFrame.h"
 #include "RaCGameWeaponFrame.h"
 #include "RaCGameTradeCartFrame.h"
+#include "RaCGameLockerFrame.h"
+#include "RaCGameDanceItemFrame.h"
 #include "RaControlAs.h"
 #include "RaCGameError3Frame.h"
 #include "RaCGameLoginAnna.h"
@@ -1206,7 +1208,10 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGlintItemShopSetupSmallRadio::s_Class,
                                  &RaCGlintItemShopSetupLarge::s_Class,
                                  &RaCGlintItemShopSetupLargeRadio::s_Class,
-                                 &RaCGameWeaponFrame::s_Class})
+                                 &RaCGameWeaponFrame::s_Class,
+                                 &RaCGameLockerFrame::s_Class,
+                                 &RaCGameLockerSelectFrame::s_Class,
+                                 &RaCGameDanceItemFrame::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1910,8 +1915,10 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     // The pages the holder loads on demand: the NPC buy and sell windows (Trade.mpd), the auction
     // window with its goods list, the action window with its panels and the period popup
     // (Auction.mpd), the premium shop's main window, error box and product description
-    // (ItemShop.mpd), each under its class with its controls.
+    // (ItemShop.mpd) and the item slot machine (ItemSlot.mpd), each under its class with its
+    // controls; the locker's select dialog is on the common page.
     EXPECT_EQ(1, control->LoadTrade()) << log.Text();
+    EXPECT_EQ(1, control->LoadDanceItem()) << log.Text();
     EXPECT_EQ(1, control->LoadAuction()) << log.Text();
     EXPECT_EQ(1, control->LoadGlintItemShop()) << log.Text();
     const auto ids = [](int32_t first, int32_t last, std::vector<int32_t> more = {}) {
@@ -1932,6 +1939,14 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     } onDemand[] = {
         {&RaCGameNPCItemBuyFrame::s_Class, buyRows},
         {&RaCGameNPCItemSellFrame::s_Class, {RaCGameNPCItemSellFrame::ID_CLOSE}},
+        {&RaCGameLockerFrame::s_Class,
+         ids(RaCGameLockerFrame::ID_FIRST_TAB, RaCGameLockerFrame::ID_FIRST_TAB + 5,
+             {RaCGameLockerFrame::ID_CLOSE, RaCGameLockerFrame::ID_FIRST_SLOT, RaCGameLockerFrame::ID_LAST_SLOT})},
+        {&RaCGameLockerSelectFrame::s_Class,
+         ids(RaCGameLockerSelectFrame::ID_FIRST_LOCKER + 1, RaCGameLockerSelectFrame::ID_CANCEL)},
+        {&RaCGameDanceItemFrame::s_Class,
+         ids(RaCGameDanceItemFrame::ID_PRICE, RaCGameDanceItemFrame::ID_FIRST_PRIZE + 9,
+             {RaCGameDanceItemFrame::ID_PLAY, RaCGameDanceItemFrame::ID_LEAVE, RaCGameDanceItemFrame::ID_CLOSE})},
         {&RaCGameAuctionMainFrame::s_Class,
          ids(RaCGameAuctionMainFrame::ID_CATEGORY_0, RaCGameAuctionMainFrame::ID_KEYWORD_BUTTON,
              {RaCGameAuctionMainFrame::ID_CLOSE, RaCGameAuctionMainFrame::ID_TAB_PICTURE})},

@@ -157,6 +157,35 @@ TEST_F(RaCServerTimeTest, SecondsUntilALocalTimeTurnNegativeOnceItPassed)
     }
 }
 
+TEST_F(RaCServerTimeTest, SecondsUntilAreHeldAtThe32BitLimits)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    // A file time that many seconds after 1970.
+    const auto since1970 = [](int64_t seconds) {
+        const uint64_t ticks = static_cast<uint64_t>(seconds + 11644473600ll) * 10000000ull;
+        FILETIME time = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+        return time;
+    };
+    RaCServerTime clock;
+    clock.SetServerTime(At(2026, 6, 1, 12, 0, 0));
+    const int64_t now = static_cast<int64_t>(clock.GetServerTime());
+    const std::pair<int64_t, int32_t> cases[] = {
+        {INT32_MAX, INT32_MAX}, {INT32_MAX + 1ll, INT32_MAX}, {10'000'000'000ll, INT32_MAX},
+        {-3600, -3600},         {INT32_MIN, INT32_MIN},       {INT32_MIN - 1ll, INT32_MIN},
+    };
+    for (auto [ahead, seconds] : cases)
+    {
+        // The clock runs far ahead for the expiries far behind it.
+        const int64_t base = ahead < -now ? 10'000'000'000ll : now;
+        SYSTEMTIME set = {};
+        FILETIME at = since1970(base);
+        ASSERT_TRUE(FileTimeToSystemTime(&at, &set));
+        clock.SetServerTime(set);
+        EXPECT_EQ(seconds, clock.GetSecondsUntil(since1970(base + ahead))) << ahead;
+    }
+}
+
 // The game texts of the tests name their number and column and show their arguments.
 void WriteTexts(const std::string &folder)
 {
