@@ -453,7 +453,9 @@ TEST_F(RaLockerFrameTest, TheMouseDragsDropsAndRightClicks)
         const std::vector<RecordedRequest> sent = Sent();
         ASSERT_EQ(d.sent ? 1u : 0u, sent.size()) << d.at.x << ", " << d.at.y;
         if (d.sent)
+        {
             EXPECT_EQ(MoveBody(0, 2, 2, SWORD, 44), sent[0].body);
+        }
     }
     // A right click moves the slot's belonging to the inventory.
     POINT atSlot2 = {149, 115};
