@@ -65,4 +65,5 @@ void FillWeaponCalls(RaUICALLS &calls);
 void FillExitFrameCalls(RaUICALLS &calls);
 void FillGlintShopMainCalls(RaUICALLS &calls);
 void FillPlayerTradeCalls(RaUICALLS &calls);
+void FillCharInfoCalls(RaUICALLS &calls);
 void FillGlintShopDialogCalls(RaUICALLS &calls);

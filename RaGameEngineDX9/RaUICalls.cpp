@@ -88,6 +88,7 @@ RaUICALLS MakeUICalls()
     FillExitFrameCalls(calls);
     FillGlintShopMainCalls(calls);
     FillPlayerTradeCalls(calls);
+    FillCharInfoCalls(calls);
     FillGlintShopDialogCalls(calls);
     return calls;
 }

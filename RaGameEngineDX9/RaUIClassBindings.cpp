@@ -147,6 +147,8 @@
 #include "RaCChatMacroFrame.h"
 #include "RaCPicketBtnFrame.h"
 #include "RaCPicketEditFrame.h"
+#include "RaCGameCharContextMenu.h"
+#include "RaCCharInfoPopupFrame.h"
 
 namespace
 {
@@ -378,6 +380,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCChatMacroFrame", &RaCChatMacroFrame::s_Class},
     {"RaCPicketBtnFrame", &RaCPicketBtnFrame::s_Class},
     {"RaCPicketEditFrame", &RaCPicketEditFrame::s_Class},
+    // The character context menu and the character information popup.
+    {"RaCGameCharContextMenu", &RaCGameCharContextMenu::s_Class},
+    {"RaCCharInfoPopupFrame", &RaCCharInfoPopupFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
