@@ -58,9 +58,9 @@ const char *const ENTRY_NAMES[RaCGameCharContextMenu::ENTRY_COUNT] = {
     "char_context_menu_exchange", "char_context_menu_add_friend", "char_context_menu_phone_call",
     "char_context_menu_namecard", "char_context_menu_charinfo",   "char_context_menu_cancel"};
 
-const char *const TEXT_NAMES[RaCCharInfoPopupFrame::TEXT_COUNT] = {
-    "charinfo_text_nickname", "charinfo_text_name", "charinfo_text_school", "charinfo_text_club",
-    "charinfo_text_power"};
+const char *const TEXT_NAMES[RaCCharInfoPopupFrame::TEXT_COUNT] = {"charinfo_text_nickname", "charinfo_text_name",
+                                                                   "charinfo_text_school", "charinfo_text_club",
+                                                                   "charinfo_text_power"};
 
 const char CLOSE_NAME[] = "destroyer";
 const char SCHOOL_YEAR_NAME[] = "char_school_year";
@@ -74,7 +74,8 @@ const RaAVATARINFO *DispInfo(QxIObject *object)
 
 std::string CharacterName(QxIObject *object)
 {
-    const char *name = object && g_RaGameCalls.pfnGetCharacterName ? g_RaGameCalls.pfnGetCharacterName(object) : nullptr;
+    const char *name =
+        object && g_RaGameCalls.pfnGetCharacterName ? g_RaGameCalls.pfnGetCharacterName(object) : nullptr;
     return name ? name : "";
 }
 
@@ -96,8 +97,8 @@ void SetBoxText(MEditBox *box, const char *text)
 
 // ---- the context menu ----------------------------------------------------------------------------
 
-MClassRecord RaCGameCharContextMenu::s_Class("RaCGameCharContextMenu", &RaCCustomFrame::s_Class,
-                                             CreateCharContextMenu, 0x2088500, MClassRecord::REGISTER_LATER);
+MClassRecord RaCGameCharContextMenu::s_Class("RaCGameCharContextMenu", &RaCCustomFrame::s_Class, CreateCharContextMenu,
+                                             0x2088500, MClassRecord::REGISTER_LATER);
 
 RaCGameCharContextMenu::RaCGameCharContextMenu() : m_pEntries{}, m_TargetObject(0), m_TargetServerId(0)
 {
@@ -159,8 +160,7 @@ void RaCGameCharContextMenu::SetTarget(int objectID)
         return;
     m_TargetName = CharacterName(object.Get());
     m_TargetObject = objectID;
-    m_TargetServerId =
-        g_RaGameCalls.pfnGetCharacterServerID ? g_RaGameCalls.pfnGetCharacterServerID(object.Get()) : 0;
+    m_TargetServerId = g_RaGameCalls.pfnGetCharacterServerID ? g_RaGameCalls.pfnGetCharacterServerID(object.Get()) : 0;
     const auto text = [this](Entry entry, int id) {
         if (m_pEntries[entry])
             SetString(m_pEntries[entry], TargetText(id).c_str());
@@ -419,8 +419,8 @@ void RaCCharInfoPopupFrame::FillEquipment(QxIObject *avatar)
 {
     for (RaITEMINFO &equip : m_Equip)
         equip = RaITEMINFO();
-    RaCItemInventory *inventory = g_RaGameCalls.pfnGetAvatarInventory ? g_RaGameCalls.pfnGetAvatarInventory(avatar)
-                                                                      : nullptr;
+    RaCItemInventory *inventory =
+        g_RaGameCalls.pfnGetAvatarInventory ? g_RaGameCalls.pfnGetAvatarInventory(avatar) : nullptr;
     RaIIconTextureDB *icons = GetIIconTexDB();
     for (int i = 0; i < SLOT_COUNT && i < static_cast<int>(m_Slots.size()); ++i)
     {

@@ -1257,9 +1257,9 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     {
         RaCFrameCommon *menu = control->GetFrameRoot()->FindFrame(&RaCGameCharContextMenu::s_Class);
         ASSERT_NE(nullptr, menu) << log.Text();
-        for (const char *name : {"char_context_menu_exchange", "char_context_menu_add_friend",
-                                 "char_context_menu_phone_call", "char_context_menu_namecard",
-                                 "char_context_menu_charinfo", "char_context_menu_cancel"})
+        for (const char *name :
+             {"char_context_menu_exchange", "char_context_menu_add_friend", "char_context_menu_phone_call",
+              "char_context_menu_namecard", "char_context_menu_charinfo", "char_context_menu_cancel"})
             EXPECT_NE(nullptr, menu->FindChildByName(name)) << name;
         EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCCharInfoPopupFrame::s_Class));
         control->LoadCharInfo();

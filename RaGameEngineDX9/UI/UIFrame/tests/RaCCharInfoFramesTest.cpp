@@ -65,9 +65,9 @@ Character *Find(QxIObject *object)
     return nullptr;
 }
 
-const char *const ENTRY_NAMES[] = {"char_context_menu_exchange", "char_context_menu_add_friend",
+const char *const ENTRY_NAMES[] = {"char_context_menu_exchange",   "char_context_menu_add_friend",
                                    "char_context_menu_phone_call", "char_context_menu_namecard",
-                                   "char_context_menu_charinfo", "char_context_menu_cancel"};
+                                   "char_context_menu_charinfo",   "char_context_menu_cancel"};
 const char *const TEXT_NAMES[] = {"charinfo_text_nickname", "charinfo_text_name", "charinfo_text_school",
                                   "charinfo_text_club", "charinfo_text_power"};
 
@@ -369,7 +369,11 @@ TEST_F(RaCharInfoTest, EachEntryActsOnTheTargetAndHidesTheMenu)
         Lines never;
     } rows[] = {
         {"add friend", Menu::ENTRY_ADD_FRIEND, 0, {alarmFriend, propose}, {}},
-        {"phone call", Menu::ENTRY_PHONE_CALL, 2, {alarmPhone, "RaCGamePhoneFrame::CallFriend(RaCGamePhoneFrame, 2)"}, {}},
+        {"phone call",
+         Menu::ENTRY_PHONE_CALL,
+         2,
+         {alarmPhone, "RaCGamePhoneFrame::CallFriend(RaCGamePhoneFrame, 2)"},
+         {}},
         {"phone call to no friend", Menu::ENTRY_PHONE_CALL, -1, {}, {alarmPhone}},
         {"exchange", Menu::ENTRY_EXCHANGE, 0, {alarmTrade, trade}, {}},
         {"name card", Menu::ENTRY_NAMECARD, 0, {}, {alarmTrade, alarmFriend, propose, trade}},
