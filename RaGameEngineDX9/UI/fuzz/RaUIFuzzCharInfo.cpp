@@ -129,13 +129,12 @@ void CharInfoCase(const uint8_t *data, size_t size)
 
     auto *menu = new Menu;
     MIBase2D *menuNode = static_cast<MIBase2D *>(menu);
-    MButton *entries[Menu::ENTRY_COUNT] = {
-        Add(menuNode, new MButton, "char_context_menu_exchange"),
-        Add(menuNode, new MButton, "char_context_menu_add_friend"),
-        Add(menuNode, new MButton, "char_context_menu_phone_call"),
-        Add(menuNode, new MButton, "char_context_menu_namecard"),
-        Add(menuNode, new MButton, "char_context_menu_charinfo"),
-        Add(menuNode, new MButton, "char_context_menu_cancel")};
+    MButton *entries[Menu::ENTRY_COUNT] = {Add(menuNode, new MButton, "char_context_menu_exchange"),
+                                           Add(menuNode, new MButton, "char_context_menu_add_friend"),
+                                           Add(menuNode, new MButton, "char_context_menu_phone_call"),
+                                           Add(menuNode, new MButton, "char_context_menu_namecard"),
+                                           Add(menuNode, new MButton, "char_context_menu_charinfo"),
+                                           Add(menuNode, new MButton, "char_context_menu_cancel")};
     menu->InitFrame();
 
     const size_t limits[] = {RaAVATARINFO::TITLE_SIZE, 19, Popup::SCHOOL_NAME_BYTES - 1, RaAVATARINFO::GUILD_SIZE, 11};

@@ -24,12 +24,8 @@
 #include "DecryptManager.h"
 #include "MButton.h"
 #include "MEditBox.h"
-#include "MKitControlClasses.h"
-#include "MResource2DInfo.h"
 #include "MStatic.h"
 #include "SbTableWriter.h"
-#include "TestSupport/MTestResource2D.h"
-#include "TestSupport/MTestResourceContext.h"
 #include "TestSupport/SbNamedTexts.h"
 
 #include <gtest/gtest.h>
@@ -79,31 +75,6 @@ bool Has(const Lines &lines, const std::string &line)
 {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
-
-// The school-year picture needs an image from the page's resources.
-class PictureFixture
-{
-  public:
-    PictureFixture()
-    {
-        MRegisterKitControlClasses();
-        m_Resources->Add(new MTestResource2D("Picture", 8));
-    }
-    ~PictureFixture()
-    {
-        m_Resources->CloseContext();
-        static_cast<MIPageContext *>(m_Resources)->Release();
-    }
-    void Bind(RaCFrameCommon *frame, MStatic *picture)
-    {
-        MResource2DInfo image;
-        image.m_nClassID = 0x01010200;
-        image.m_Name = "Picture";
-        picture->SetImageInfo(&image);
-        RaTestNode(frame)->Bind(m_Resources->GetResources());
-    }
-    MTestResourceContext *m_Resources = new MTestResourceContext;
-};
 
 class RaCharInfoTest : public ::testing::Test
 {
@@ -263,7 +234,7 @@ class RaCharInfoTest : public ::testing::Test
     RaCSvrRequestSender m_Sender;
     RaCGameConfigMgr m_Options;
     RaCountingIconDB m_Icons;
-    PictureFixture m_Pictures;
+    RaTestPictureFixture m_Pictures;
     RaGAMECALLS m_Saved = {};
     SbNamedTexts m_Texts{{9001, 1}, {9002, 1}, {9003, 1}, {9004, 1}, {9005, 1}, {9006, 1}, {9007, 1}, {9008, 1}};
     std::vector<std::unique_ptr<Character>> m_Kept;
@@ -391,7 +362,9 @@ TEST_F(RaCharInfoTest, EachEntryActsOnTheTargetAndHidesTheMenu)
         for (const std::string &line : row.never)
             EXPECT_FALSE(Has(got, line)) << line;
         if (row.friendIndex < 0)
+        {
             EXPECT_FALSE(Has(got, "RaCGamePhoneFrame::CallFriend(RaCGamePhoneFrame, -1)"));
+        }
         EXPECT_FALSE(Shown(m_pMenu));
         EXPECT_EQ(0, m_pMenu->GetTargetObject());
         EXPECT_EQ(0, m_pMenu->GetTargetServerId());
@@ -587,7 +560,9 @@ TEST_F(RaCharInfoTest, AWornItemsTooltipFollowsItsDescriptionKind)
         EXPECT_EQ(530, request.ptOffset.x);
         EXPECT_EQ(row.kind >= 5 && row.kind <= 8 ? 170 : 220, request.ptOffset.y);
         if (row.kind <= 9)
+        {
             EXPECT_TRUE(Has(got, "RaCItemDescData::SetItemDescData(ptr, " + std::to_string(row.kind) + ", 15, 18)"));
+        }
     }
     // An empty slot shows nothing.
     Of(m_Bob)->inventory.GetEquipSlotList()[0].pItemInfo = nullptr;
