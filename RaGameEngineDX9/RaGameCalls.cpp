@@ -501,6 +501,12 @@ int CharacterState(QxIObject *object)
     return character ? character->GetCurState() : 0;
 }
 
+int CharacterServerID(QxIObject *object)
+{
+    RaCCharacter *character = Character(object);
+    return character ? character->GetServerID() : 0;
+}
+
 unsigned long CharacterAbnormalState(QxIObject *object)
 {
     RaCCharacter *character = Character(object);
@@ -767,6 +773,18 @@ int AvatarPicket(QxIObject *object, int32_t *shown, char *text, int size)
     std::memcpy(text, glint.szPicket, copied);
     text[copied] = '\0';
     return 1;
+}
+
+const RaAVATARINFO *AvatarDispInfo(QxIObject *object)
+{
+    const RaCAvatar *avatar = Avatar(object);
+    return avatar ? &avatar->GetAvatarDispInfo() : nullptr;
+}
+
+RaCItemInventory *AvatarInventory(QxIObject *object)
+{
+    RaCAvatar *avatar = Avatar(object);
+    return avatar ? &avatar->GetInventory() : nullptr;
 }
 
 int AvatarSpRewardType(QxIObject *object)
@@ -1086,6 +1104,9 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnGetOwnInventory = &MyAvatarInventory;
     calls.pfnGetOwnAvatarState = &MyAvatarState;
     calls.pfnGetPicket = &AvatarPicket;
+    calls.pfnGetAvatarDispInfo = &AvatarDispInfo;
+    calls.pfnGetCharacterServerID = &CharacterServerID;
+    calls.pfnGetAvatarInventory = &AvatarInventory;
     calls.pfnIsEnableUseGeneralPotion = &MyAvatarIsEnableUseGeneralPotion;
     calls.pfnGetCurReserveKind = &MyAvatarCurReserveKind;
     calls.pfnGetBaseAttackSkillID = &MyAvatarBaseAttackSkillID;

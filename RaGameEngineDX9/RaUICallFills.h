@@ -66,5 +66,6 @@ void FillLockerCalls(RaUICALLS &calls);
 void FillExitFrameCalls(RaUICALLS &calls);
 void FillGlintShopMainCalls(RaUICALLS &calls);
 void FillPlayerTradeCalls(RaUICALLS &calls);
+void FillCharInfoCalls(RaUICALLS &calls);
 void FillGlintShopDialogCalls(RaUICALLS &calls);
 void FillItemNoticeCalls(RaUICALLS &calls);

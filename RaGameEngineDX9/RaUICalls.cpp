@@ -89,6 +89,7 @@ RaUICALLS MakeUICalls()
     FillExitFrameCalls(calls);
     FillGlintShopMainCalls(calls);
     FillPlayerTradeCalls(calls);
+    FillCharInfoCalls(calls);
     FillGlintShopDialogCalls(calls);
     FillItemNoticeCalls(calls);
     return calls;

@@ -91,6 +91,7 @@ void FillPhoneBookCalls(RaUICALLS &calls)
     calls.pfnRaCPhoneBookRemoveFriend = &OnStore<Book, &Book::RemoveFriend, int>;
     calls.pfnRaCPhoneBookRemoveAllFriends = &OnStore<Book, &Book::ClearFriends>;
     calls.pfnRaCPhoneBookIsFriend = &AskStore<Book, &Book::IsFriend, 0, int>;
+    calls.pfnRaCPhoneBookFindFriendIndex = &AskStore<Book, &Book::FindFriendIndex, -1, int>;
     calls.pfnRaCPhoneBookAddDeny = &OnRecord<Book, SBMSG::CALL_INFO, &Book::AddDenyRecord>;
     calls.pfnRaCPhoneBookRemoveDeny = &OnStore<Book, &Book::RemoveDenyRecord, int>;
     calls.pfnRaCPhoneBookRemoveAllDeny = &OnStore<Book, &Book::ClearDenyRecords>;

@@ -152,6 +152,8 @@
 #include "RaCChatMacroFrame.h"
 #include "RaCPicketBtnFrame.h"
 #include "RaCPicketEditFrame.h"
+#include "RaCGameCharContextMenu.h"
+#include "RaCCharInfoPopupFrame.h"
 
 namespace
 {
@@ -391,6 +393,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameGlintUseReqFrame", &RaCGameGlintUseReqFrame::s_Class},
     {"RaCGameRandomBoxFrame", &RaCGameRandomBoxFrame::s_Class},
     {"RaCGameItemDropCateFrame", &RaCGameItemDropCateFrame::s_Class},
+    // The character context menu and the character information popup.
+    {"RaCGameCharContextMenu", &RaCGameCharContextMenu::s_Class},
+    {"RaCCharInfoPopupFrame", &RaCCharInfoPopupFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -24,6 +24,7 @@ class VaCSprite;
 class VaCTexture;
 template <class T> class KoArray;
 
+struct RaAVATARINFO;
 struct RaITEMINFO;
 struct RASTATEFFECTINFO;
 struct RAUSINGBIEFFECTINFO;
@@ -131,6 +132,12 @@ struct RaGAMECALLS
     // An avatar's picket: its shown flag and its text (cut to size - 1 bytes, zero-terminated); 0 for
     // another object, and while the avatar's class does not exist.
     int (*pfnGetPicket)(QxIObject *avatar, int32_t *shown, char *text, int size);
+    // Another player's character for its information popup and context menu: an avatar's display
+    // record and inventory (null for another object) and a character's server id (0 for another
+    // object). Null entries while the characters' classes do not exist.
+    const RaAVATARINFO *(*pfnGetAvatarDispInfo)(QxIObject *avatar);
+    int (*pfnGetCharacterServerID)(QxIObject *character);
+    RaCItemInventory *(*pfnGetAvatarInventory)(QxIObject *avatar);
     // The own continue movie's mark that it asked for a revival, set by the request sender
     // before a revival request goes.
     void (*pfnSetMyContinueMovieRequested)(int requested);

@@ -147,6 +147,8 @@
 #include "RaCChatMacroMgr.h"
 #include "RaCPicketBtnFrame.h"
 #include "RaCPicketEditFrame.h"
+#include "RaCCharInfoPopupFrame.h"
+#include "RaCGameCharContextMenu.h"
 #include "RaCGameConfig.h"
 #include "WQByteQueue.h"
 #include "RaCLocaleString.h"
@@ -7012,4 +7014,95 @@ TEST(RaGameEngineDX9UICalls, TheLockerAndSlotMachineRowsReachTheirWindows)
 
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
+}
+
+// An engine that keeps its objects and writes out each request handed to the server object.
+class RaCharInfoRowsEngine : public RaTestEngine
+{
+  public:
+    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
+    {
+        if (receiver == -8 && msg == 212 && value1)
+        {
+            auto *request = reinterpret_cast<RaCSvrEventBase *>(value1);
+            WQByteQueue queue;
+            EXPECT_EQ(1, request->Write(&queue));
+            m_Requests.push_back(RaPhoneRequestEngine::Line(request->GetID(), queue.GetBytes()));
+            return 1;
+        }
+        return RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
+    }
+    std::vector<std::string> m_Requests;
+};
+
+// The character context menu's and information popup's rows and the game calls that reach another
+// player's avatar: 231 opens the menu at the pointer for its object, 343 with the enter notice fills
+// the popup and with another message closes it, and Esc on the shown popup asks the server.
+TEST(RaGameEngineDX9UICalls, TheCharacterMenuAndPopupRowsReachTheirFrames)
+{
+    ExpectBoundOnce("RaCGameCharContextMenu", &RaCGameCharContextMenu::s_Class);
+    ExpectBoundOnce("RaCCharInfoPopupFrame", &RaCCharInfoPopupFrame::s_Class);
+    DebugCapture log;
+    RaCharInfoRowsEngine engine;
+    RaCSvrRequestSender sender;
+    RaCObjectFactory factory;
+    QxIObject *avatarObject = factory.NewObject(29);
+    QxIObject *monsterObject = factory.NewObject(33);
+    ASSERT_NE(nullptr, avatarObject);
+    ASSERT_NE(nullptr, monsterObject);
+    const int avatarId = engine.Add(avatarObject);
+    engine.Add(monsterObject);
+    auto *avatar = dynamic_cast<RaCAvatar *>(avatarObject);
+    ASSERT_NE(nullptr, avatar);
+
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetAvatarDispInfo);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetCharacterServerID);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetAvatarInventory);
+    EXPECT_EQ(&avatar->GetAvatarDispInfo(), g_RaGameCalls.pfnGetAvatarDispInfo(avatarObject));
+    EXPECT_EQ(&avatar->GetInventory(), g_RaGameCalls.pfnGetAvatarInventory(avatarObject));
+    EXPECT_EQ(avatar->GetServerID(), g_RaGameCalls.pfnGetCharacterServerID(avatarObject));
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetAvatarDispInfo(monsterObject));
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetAvatarInventory(monsterObject));
+    RaCObject plain;
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetCharacterServerID(&plain));
+    EXPECT_EQ(nullptr, g_RaGameCalls.pfnGetAvatarDispInfo(&plain));
+
+    PagedGameControl control;
+    RaCFrameRoot *root = control.GetFrameRoot();
+    auto *menu = AddUINode(root, new RaCGameCharContextMenu);
+    menu->InitFrame();
+    RaOpaqueNode(menu)->Show(false);
+    auto *popup = AddUINode(root, new RaCCharInfoPopupFrame);
+    popup->InitFrame();
+    RaOpaqueNode(popup)->Show(false);
+
+    control.MessageProc(-3, 2, 140, 90, 0); // the pointer moved
+    control.MessageProc(-7, 231, avatarId, 0, 0);
+    EXPECT_TRUE(RaOpaqueNode(menu)->IsVisible());
+    POINT at = {};
+    RaOpaqueNode(menu)->GetPosition(&at);
+    EXPECT_EQ(140, at.x);
+    EXPECT_EQ(90, at.y);
+    EXPECT_EQ(avatarId, menu->GetTargetObject());
+
+    popup->Open(avatarId);
+    EXPECT_EQ((std::vector<std::string>{"Request(31195,)"}), engine.m_Requests);
+    engine.m_Requests.clear();
+    SbReceived<RaCSvrEvent_MSG_GAME_ENTER_OTHER_CHAR_INFO_NTF> enter;
+    control.MessageProc(-7, 343, 0, reinterpret_cast<DWORD_PTR>(enter.Get()), 0);
+    EXPECT_TRUE(RaOpaqueNode(popup)->IsVisible());
+
+    // Esc asks the server to close it; the popup stays until its answer.
+    control.OnEscapeKey();
+    EXPECT_EQ((std::vector<std::string>{"Request(31196,)"}), engine.m_Requests);
+    EXPECT_TRUE(RaOpaqueNode(popup)->IsVisible());
+    engine.m_Messages.clear();
+    SbReceived<RaCSvrEvent_MSG_GAME_LEAVE_OTHER_CHAR_INFO_NTF> leave;
+    control.MessageProc(-7, 343, 0, reinterpret_cast<DWORD_PTR>(leave.Get()), 0);
+    EXPECT_FALSE(RaOpaqueNode(popup)->IsVisible());
+    bool unloadPosted = false;
+    for (const RaMsgCall &m : engine.m_Messages)
+        unloadPosted = unloadPosted || (m.how == 'P' && m.msg == 251);
+    EXPECT_TRUE(unloadPosted);
+    SetGameDetail(7, 0);
 }

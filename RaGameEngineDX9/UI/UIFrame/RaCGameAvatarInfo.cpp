@@ -18,6 +18,7 @@
 #include "MIPlayer.h"
 #include "MStatic.h"
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -42,16 +43,7 @@ int32_t FrameWidth(MIBase2D *frame)
 // The school's name in the code page, empty for an unknown school.
 std::string SchoolName(int schoolID)
 {
-    const RaSchool *school = g_RaCEnvDB.FindSchool(schoolID);
-    if (!school)
-        return std::string();
-    // The record's name need not end inside its field.
-    constexpr size_t UNITS = sizeof(school->szName) / sizeof(char16_t);
-    char16_t wide[UNITS + 1] = {};
-    std::char_traits<char16_t>::copy(wide, school->szName, UNITS);
-    char narrow[RaCGameAvatarInfo::SCHOOL_NAME_BYTES] = {};
-    WideToMulti(wide, narrow, sizeof(narrow));
-    return narrow;
+    return RaSchoolName(schoolID, RaCGameAvatarInfo::SCHOOL_NAME_BYTES);
 }
 
 std::string TextOrEmpty(const char *text)
@@ -59,6 +51,21 @@ std::string TextOrEmpty(const char *text)
     return text ? std::string(text) : std::string();
 }
 } // namespace
+
+std::string RaSchoolName(int schoolID, int bytes)
+{
+    const RaSchool *school = g_RaCEnvDB.FindSchool(schoolID);
+    if (!school || bytes <= 0)
+        return std::string();
+    // The record's name need not end inside its field.
+    constexpr size_t UNITS = sizeof(school->szName) / sizeof(char16_t);
+    char16_t wide[UNITS + 1] = {};
+    std::char_traits<char16_t>::copy(wide, school->szName, UNITS);
+    std::string narrow(static_cast<size_t>(bytes), '\0');
+    WideToMulti(wide, narrow.data(), bytes);
+    narrow.resize(std::strlen(narrow.c_str()));
+    return narrow;
+}
 
 MClassRecord RaCGameAvatarInfo::s_Class("RaCGameAvatarInfo", &RaCFrameCommon::s_Class, CreateFrame<RaCGameAvatarInfo>,
                                         0x2087089, MClassRecord::REGISTER_LATER);

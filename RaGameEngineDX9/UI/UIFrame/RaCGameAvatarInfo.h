@@ -9,6 +9,7 @@
 #include "RaCFrameCommon.h"
 
 #include <cstdint>
+#include <string>
 
 class RaCGameAvatarInfo : public RaCFrameCommon, public RaCAccessGameDetails
 {
@@ -40,6 +41,9 @@ class RaCGameAvatarInfo : public RaCFrameCommon, public RaCAccessGameDetails
     // character names and the school-year picture (frame grade - 1; a grade below 1 sets none).
     void Refresh();
 };
+
+// A school's name in the code page within bytes (its end included); empty for an unknown school.
+std::string RaSchoolName(int schoolID, int bytes);
 
 class RaCGameAnnaWarning : public RaCFrameCommon
 {

@@ -102,6 +102,8 @@
 #include "RaCChatMacroFrame.h"
 #include "RaCPicketBtnFrame.h"
 #include "RaCPicketEditFrame.h"
+#include "RaCCharInfoPopupFrame.h"
+#include "RaCGameCharContextMenu.h"
 #include "RaCGameAuctionGoodsList.h"
 #include "RaCGameAuctionMainFrame.h"
 #include "RaCGameAuctionSale.h"
@@ -1182,6 +1184,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCChatMacroFrame::s_Class,
                                  &RaCPicketBtnFrame::s_Class,
                                  &RaCPicketEditFrame::s_Class,
+                                 &RaCGameCharContextMenu::s_Class,
+                                 &RaCCharInfoPopupFrame::s_Class,
                                  &RaCGameSkillItemDescFrame::s_Class,
                                  &RaCGameSkillDescRequireNextLvFrame::s_Class,
                                  &RaCGameTradeNPCFrame::s_Class,
@@ -1252,6 +1256,28 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
             EXPECT_NE(nullptr, editor->FindChildByName(name)) << name;
         control->UnloadPicket();
         EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCPicketEditFrame::s_Class));
+    }
+    // The character context menu with its six named entries, and the character information page
+    // when asked: the popup with its named close button, texts, picture and nine slots.
+    {
+        RaCFrameCommon *menu = control->GetFrameRoot()->FindFrame(&RaCGameCharContextMenu::s_Class);
+        ASSERT_NE(nullptr, menu) << log.Text();
+        for (const char *name :
+             {"char_context_menu_exchange", "char_context_menu_add_friend", "char_context_menu_phone_call",
+              "char_context_menu_namecard", "char_context_menu_charinfo", "char_context_menu_cancel"})
+            EXPECT_NE(nullptr, menu->FindChildByName(name)) << name;
+        EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCCharInfoPopupFrame::s_Class));
+        control->LoadCharInfo();
+        auto *popup =
+            dynamic_cast<RaCCharInfoPopupFrame *>(control->GetFrameRoot()->FindFrame(&RaCCharInfoPopupFrame::s_Class));
+        ASSERT_NE(nullptr, popup) << log.Text();
+        for (const char *name : {"destroyer", "char_school_year", "charinfo_text_nickname", "charinfo_text_name",
+                                 "charinfo_text_school", "charinfo_text_club", "charinfo_text_power"})
+            EXPECT_NE(nullptr, popup->FindChildByName(name)) << name;
+        for (int slot = 0; slot < RaCCharInfoPopupFrame::SLOT_COUNT; ++slot)
+            EXPECT_NE(nullptr, popup->GetSlot(slot)) << slot;
+        control->UnloadCharInfo();
+        EXPECT_EQ(nullptr, control->GetFrameRoot()->FindFrame(&RaCCharInfoPopupFrame::s_Class));
     }
     // The chat bodies, made under their classes, registered with the chat window's controller.
     {

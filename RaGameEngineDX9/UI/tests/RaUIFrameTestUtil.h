@@ -10,6 +10,11 @@
 #include "RaUICalls.h"
 
 #include "MClassRecord.h"
+#include "MKitControlClasses.h"
+#include "MResource2DInfo.h"
+#include "MStatic.h"
+#include "TestSupport/MTestResource2D.h"
+#include "TestSupport/MTestResourceContext.h"
 #include "MEditBox.h"
 #include "MString.h"
 #include "MPage.h"
@@ -124,6 +129,34 @@ T *RaTestAddChild(MIBase2D *parent, T *object, int32_t id, int32_t w, int32_t h,
 const MClassRecord *RaTestFrameRecord(const char *name, uint32_t id = 0);
 // The record of the tooltip class of the tests: under RaCCustomToolTip, id 0x2080910.
 const MClassRecord *RaTestToolTipRecord();
+
+// A page's picture resource "Picture" of 8 frames, bound to a static control of a frame, so that
+// the control has an image whose frame the test can read.
+class RaTestPictureFixture
+{
+  public:
+    RaTestPictureFixture()
+    {
+        MRegisterKitControlClasses();
+        m_Resources->Add(new MTestResource2D("Picture", 8));
+    }
+    ~RaTestPictureFixture()
+    {
+        m_Resources->CloseContext();
+        static_cast<MIPageContext *>(m_Resources)->Release();
+    }
+    RaTestPictureFixture(const RaTestPictureFixture &) = delete;
+    RaTestPictureFixture &operator=(const RaTestPictureFixture &) = delete;
+    void Bind(RaCFrameCommon *frame, MStatic *picture)
+    {
+        MResource2DInfo image;
+        image.m_nClassID = 0x01010200;
+        image.m_Name = "Picture";
+        picture->SetImageInfo(&image);
+        static_cast<MIBase2D *>(frame)->Bind(m_Resources->GetResources());
+    }
+    MTestResourceContext *m_Resources = new MTestResourceContext;
+};
 
 // A page holding a game frame root as its first node, at (0, 0).
 class RaTestFramePage

@@ -486,33 +486,10 @@ class OrderRenderer : public MRecordingRenderer
 };
 
 // A frame with a picture child, which the kit draws with the frame.
-class PictureFixture
-{
-  public:
-    PictureFixture()
-    {
-        MRegisterKitControlClasses();
-        m_Resources->Add(new MTestResource2D("Picture", 8));
-    }
-    ~PictureFixture()
-    {
-        m_Resources->CloseContext();
-        static_cast<MIPageContext *>(m_Resources)->Release();
-    }
-    void Bind(RaCFrameCommon *frame, MStatic *picture)
-    {
-        MResource2DInfo image;
-        image.m_nClassID = 0x01010200;
-        image.m_Name = "Picture";
-        picture->SetImageInfo(&image);
-        RaTestNode(frame)->Bind(m_Resources->GetResources());
-    }
-    MTestResourceContext *m_Resources = new MTestResourceContext;
-};
 
 TEST_F(RaCGameContinueScreenTest, TheBackgroundIsDrawnBeforeTheFrameAndAskedForAgainWhileMissing)
 {
-    PictureFixture pictures;
+    RaTestPictureFixture pictures;
     RaCGameContinueFrame *screen = AddContinue();
     MStatic *picture = Control(new MStatic, 5, screen);
     pictures.Bind(screen, picture);
@@ -553,7 +530,7 @@ TEST_F(RaCGameContinueScreenTest, TheBackgroundIsDrawnBeforeTheFrameAndAskedForA
 
 TEST_F(RaCGameContinueScreenTest, TheIntroDrawsItsPictureAndFrameOrNothingAndSkipsOnceByButton)
 {
-    PictureFixture pictures;
+    RaTestPictureFixture pictures;
     m_Table.AddFile("intro.jpg", 1024, 768);
     auto *intro = Add(new RaCGameIntro, 200, 60);
     MButton *skip = Control(new MButton, RaCGameIntro::ID_SKIP, intro);
@@ -659,7 +636,7 @@ class RaCGameAvatarInfoTest : public RaCGameContinueScreenTest
 
 TEST_F(RaCGameAvatarInfoTest, ThePanelShowsTheOwnAvatarsWorldSchoolNameAndYear)
 {
-    PictureFixture pictures;
+    RaTestPictureFixture pictures;
     auto *panel = Add(new RaCGameAvatarInfo, 300, 40);
     MEditBox *boxes[4] = {Control(new MEditBox, 99328, panel), Control(new MEditBox, 99329, panel),
                           Control(new MEditBox, 99330, panel), Control(new MEditBox, 5, panel)};
