@@ -64,12 +64,17 @@ void RaCIconHolder::ReleaseIconHolder()
 void RaCIconHolder::UpdateIconHolder(int32_t kind, int32_t index, int64_t amount, int32_t overlayFlag, int32_t greyFlag,
                                      int32_t kind2CountFlag)
 {
+    // An all-zero update empties the holder, even one that holds kind 0, index 0 (a record of
+    // zeros with a count), which would otherwise count as the same icon and keep its reference.
+    if (kind == 0 && index == 0 && amount == 0)
+    {
+        ReleaseIconHolder();
+        return;
+    }
     const bool same = m_bHeld && kind == m_nKind && index == m_nIndex && m_nVariant == 0 && !m_bAnimated;
     if (!same)
     {
         ReleaseIconHolder();
-        if (kind == 0 && index == 0 && amount == 0)
-            return;
         SetIconHolder(kind, index, 0, 0, 1);
     }
     m_nCount = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(amount)));

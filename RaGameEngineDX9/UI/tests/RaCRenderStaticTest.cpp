@@ -110,6 +110,19 @@ TEST_F(RaCRenderStaticTest, EachHolderStateDrawsItsPictures)
     EXPECT_EQ(0, m_Icons.Held());
 }
 
+// An all-zero update empties the holder whatever it held, a kind-0 index-0 icon with a count too
+// (a record of zeros from the server): closing windows empty their slots that way.
+TEST_F(RaCRenderStaticTest, AnAllZeroUpdateEmptiesEvenAHolderOfKindZero)
+{
+    RaTestControlHost host;
+    RaCRenderStatic *slot = Slot(host);
+    slot->m_IconHolder.UpdateIconHolder(0, 0, 5, 0, 0, 0);
+    EXPECT_EQ(1, m_Icons.Held());
+    slot->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(0, m_Icons.Held());
+    EXPECT_EQ(Images{}, Draw(slot));
+}
+
 TEST_F(RaCRenderStaticTest, KeyLabelsEndAtTheSlotsRightEdge)
 {
     const struct
