@@ -66,3 +66,4 @@ void FillExitFrameCalls(RaUICALLS &calls);
 void FillGlintShopMainCalls(RaUICALLS &calls);
 void FillPlayerTradeCalls(RaUICALLS &calls);
 void FillGlintShopDialogCalls(RaUICALLS &calls);
+void FillGlintShopInfoCalls(RaUICALLS &calls);

@@ -89,6 +89,7 @@ RaUICALLS MakeUICalls()
     FillGlintShopMainCalls(calls);
     FillPlayerTradeCalls(calls);
     FillGlintShopDialogCalls(calls);
+    FillGlintShopInfoCalls(calls);
     return calls;
 }
 } // namespace
