@@ -106,7 +106,7 @@
 #include "RaCGlintItemShopErrorFrame.h"
 #include "RaCGlintItemShopInfoBody.h"
 #include "RaCGlintItemShopInfoListBody.h"
-#include "RaCGlintItemShopInfoPanels.h"
+#include "RaCGlintItemShopInfoPanel.h"
 #include "RaCGlintItemShopItemDesc.h"
 #include "RaCGlintItemShopMainFrame.h"
 #include "RaCGlintItemShopSetupLarge.h"

@@ -4,7 +4,7 @@
 #include "RaCFrameRoot.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGlintItemShopInfoListBody.h"
-#include "RaCGlintItemShopInfoPanels.h"
+#include "RaCGlintItemShopInfoPanel.h"
 #include "RaCGlintItemShopMainFrame.h"
 #include "RaCGlintItemShopMgr.h"
 #include "RaCLocaleString.h"

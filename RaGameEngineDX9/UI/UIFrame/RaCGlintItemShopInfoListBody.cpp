@@ -65,7 +65,7 @@ struct KindRow
     int32_t type;
     int32_t title;
 };
-constexpr KindRow KINDS[] = {{List::TYPE_GLINT, 1}, {List::TYPE_USING, 2}, {List::TYPE_TEASES, 5},
+constexpr KindRow KINDS[] = {{List::TYPE_GLINT, 1}, {List::TYPE_USING, 2},    {List::TYPE_TEASES, 5},
                              {List::TYPE_BOX, 3},   {List::TYPE_RECEIVED, 3}, {List::TYPE_GIVEN, 4}};
 } // namespace
 
@@ -209,13 +209,16 @@ void RaCGlintItemShopInfoListBody::ShowRowButtons(int type, int rows)
     RaCGlintItemShopTakePresentList *list = PresentList();
     if (!list)
         return;
+    // The buttons sit inside the list; a page may also place them beside it.
     const auto show = [&](int32_t first, int r) {
-        for (MPOSITION p = list->Begin(); p != list->End(); p = p->next)
-        {
-            auto *child = static_cast<MIBase2D *>(p->item);
-            if (child->GetControlID() == first + r)
-                child->Show(r < rows);
-        }
+        MIBase2D *button = nullptr;
+        for (MPOSITION p = list->Begin(); p != list->End() && !button; p = p->next)
+            if (static_cast<MIBase2D *>(p->item)->GetControlID() == first + r)
+                button = static_cast<MIBase2D *>(p->item);
+        if (!button)
+            button = FindChildById(first + r);
+        if (button)
+            button->Show(r < rows);
     };
     for (int r = 0; r < ROWS; ++r)
         switch (type)
@@ -268,8 +271,8 @@ const RaGlintShopBoxEntry *RaCGlintItemShopInfoListBody::RowEntry(int row)
     if (!entries || row < 0 || row >= m_Rows)
         return nullptr;
     const int32_t id = m_RowIds[row];
-    const auto found = std::find_if(entries->begin(), entries->end(),
-                                    [id](const RaGlintShopBoxEntry &e) { return e.entryID == id; });
+    const auto found =
+        std::find_if(entries->begin(), entries->end(), [id](const RaGlintShopBoxEntry &e) { return e.entryID == id; });
     if (found == entries->end())
     {
         g_Log.Print("RaCGlintItemShopInfoListBody: the entry of row %d has left the list\n", row);

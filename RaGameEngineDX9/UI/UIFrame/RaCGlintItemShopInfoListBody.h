@@ -8,7 +8,7 @@
 // and on nothing (one logged line) when that entry has gone. Controls are borrowed from the page.
 #pragma once
 
-#include "RaCGlintItemShopInfoPanels.h"
+#include "RaCGlintItemShopInfoPanel.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,7 +7,7 @@
 // rows and sounds recorded.
 #include "RaCGlintItemShopInfoBody.h"
 #include "RaCGlintItemShopInfoListBody.h"
-#include "RaCGlintItemShopInfoPanels.h"
+#include "RaCGlintItemShopInfoPanel.h"
 #include "RaCGlintItemShopMgr.h"
 #include "RaCGlintItemShopSetupSmall.h"
 #include "RaCGlintItemShopSetupSmallPanel.h"
@@ -177,8 +177,8 @@ class RaCGlintItemShopInfoBodyTest : public ::testing::Test
         Body::SetBrowserFactory(nullptr);
     }
 
-    template <class T> T *Add(MIBase2D *parent, T *object, int32_t id, int32_t x = 10, int32_t y = 10, int32_t w = 40,
-                              int32_t h = 20)
+    template <class T>
+    T *Add(MIBase2D *parent, T *object, int32_t id, int32_t x = 10, int32_t y = 10, int32_t w = 40, int32_t h = 20)
     {
         RaTestAddChild(parent, object, id, w, h, x, y);
         if constexpr (std::is_base_of_v<MIBase2D, T>)
@@ -536,7 +536,8 @@ TEST_F(RaCGlintItemShopInfoBodyTest, TheChargePageOpensInTheAreaAndIsAlways528By
         std::string initialize;
     };
     // The body sits at (112, 84), the area at (100, 50) in it.
-    const Case cases[] = {{600, 400, "Initialize(216,138,592,392,scroll)"}, {200, 100, "Initialize(216,138,192,92,scroll)"}};
+    const Case cases[] = {{600, 400, "Initialize(216,138,592,392,scroll)"},
+                          {200, 100, "Initialize(216,138,192,92,scroll)"}};
     for (const Case &c : cases)
     {
         const RECT rect = {0, 0, c.width, c.height};
@@ -545,8 +546,9 @@ TEST_F(RaCGlintItemShopInfoBodyTest, TheChargePageOpensInTheAreaAndIsAlways528By
         Open(2);
         ASSERT_NE(nullptr, m_Body->GetBrowser());
         EXPECT_FALSE(m_Area->IsEnabled());
-        EXPECT_EQ((Lines{c.initialize, std::string("Navigate(") + m_Shop.GetChargeUrl() + ")", "Resize(216,138,528,352)"}),
-                  g_BrowserCalls);
+        EXPECT_EQ(
+            (Lines{c.initialize, std::string("Navigate(") + m_Shop.GetChargeUrl() + ")", "Resize(216,138,528,352)"}),
+            g_BrowserCalls);
         m_Body->CloseBrowser();
         EXPECT_EQ(nullptr, m_Body->GetBrowser());
         EXPECT_EQ((Lines{"CloseWebPage", "gone"}), Lines(g_BrowserCalls.end() - 2, g_BrowserCalls.end()));
@@ -894,5 +896,6 @@ TEST_F(RaCGlintItemShopInfoBodyTest, AnsweringARequestNeedsTheProductOnSale)
     Click(m_List, 102941);
     EXPECT_FALSE(Shown(m_Dialog));
     const Lines calls = Calls();
-    EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "RaCGameError1Frame::ShowError(RaCGameError1Frame, 35)"));
+    EXPECT_NE(calls.end(),
+              std::find(calls.begin(), calls.end(), "RaCGameError1Frame::ShowError(RaCGameError1Frame, 35)"));
 }

@@ -1,4 +1,4 @@
-#include "RaCGlintItemShopInfoPanels.h"
+#include "RaCGlintItemShopInfoPanel.h"
 
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
@@ -43,8 +43,8 @@ std::string Text(int id, const RaTextArgList *args = nullptr)
 const char *OwnName()
 {
     const RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
-    const auto *name = ui ? static_cast<const char *>(ui->GetUIObjectSlotValue(RaCGlintItemShopInfoAccount::SLOT_NAME))
-                          : nullptr;
+    const auto *name =
+        ui ? static_cast<const char *>(ui->GetUIObjectSlotValue(RaCGlintItemShopInfoAccount::SLOT_NAME)) : nullptr;
     return name ? name : "";
 }
 
@@ -66,12 +66,10 @@ MClassRecord RaCGlintItemShopInfoChargeNotice::s_Class("RaCGlintItemShopInfoChar
 MClassRecord RaCGlintItemShopInfoChargeTabBody::s_Class("RaCGlintItemShopInfoChargeTabBody", &RaCFrameCommon::s_Class,
                                                         Create<RaCGlintItemShopInfoChargeTabBody>, 0x2087180,
                                                         MClassRecord::REGISTER_LATER);
-MClassRecord RaCGlintItemShopInfoPurchaseResult::s_Class("RaCGlintItemShopInfoPurchaseResult",
-                                                         &RaCFrameCommon::s_Class,
+MClassRecord RaCGlintItemShopInfoPurchaseResult::s_Class("RaCGlintItemShopInfoPurchaseResult", &RaCFrameCommon::s_Class,
                                                          Create<RaCGlintItemShopInfoPurchaseResult>, 0x2087160,
                                                          MClassRecord::REGISTER_LATER);
-MClassRecord RaCGlintItemShopInfoPresentTabBody::s_Class("RaCGlintItemShopInfoPresentTabBody",
-                                                         &RaCFrameCommon::s_Class,
+MClassRecord RaCGlintItemShopInfoPresentTabBody::s_Class("RaCGlintItemShopInfoPresentTabBody", &RaCFrameCommon::s_Class,
                                                          Create<RaCGlintItemShopInfoPresentTabBody>, 0x2087200,
                                                          MClassRecord::REGISTER_LATER);
 
@@ -258,8 +256,10 @@ const MClassRecord *RaCGlintItemShopInfoPurchaseResult::GetRuntimeClass() const
 void RaCGlintItemShopInfoPurchaseResult::InitFrame()
 {
     RaCFrameCommon::InitFrame();
+    // It sits in the body's browser area; a page that places it in the body itself registers it too.
     MIBase2D *parent = GetParent();
-    Register(parent ? parent->GetParent() : nullptr, RaCGlintItemShopInfoBody::PANEL_CHARGE_RESULT);
+    if (!Register(parent ? parent->GetParent() : nullptr, RaCGlintItemShopInfoBody::PANEL_CHARGE_RESULT))
+        Register(parent, RaCGlintItemShopInfoBody::PANEL_CHARGE_RESULT);
     SetResult(0, 0, 0);
     Show(false);
 }
