@@ -2040,7 +2040,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         EXPECT_NE(nullptr, infoBody->GetPanel(panel)) << panel;
     infoBody->SelectTab(5);
     EXPECT_TRUE(static_cast<MIBase2D *>(infoBody->GetPanel(RaCGlintItemShopInfoBody::PANEL_PRESENT_TAB))->IsVisible());
-    EXPECT_FALSE(static_cast<MIBase2D *>(infoBody->GetPanel(RaCGlintItemShopInfoBody::PANEL_CHARGE_NOTICE))->IsVisible());
+    EXPECT_FALSE(
+        static_cast<MIBase2D *>(infoBody->GetPanel(RaCGlintItemShopInfoBody::PANEL_CHARGE_NOTICE))->IsVisible());
     engine.Destroy(id);
 }
 } // namespace
