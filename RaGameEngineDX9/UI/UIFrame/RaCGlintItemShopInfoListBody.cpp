@@ -292,14 +292,27 @@ void RaCGlintItemShopInfoListBody::DeleteRow(int row)
         requests->SendGlintDelHistoryItemReq(KINDS_BY_TYPE[m_ListType], entry->entryID);
 }
 
-void RaCGlintItemShopInfoListBody::OpenPresent(int row)
+RaCGlintItemShopSetupSmall *RaCGlintItemShopInfoListBody::HideBodyForDialog()
 {
     if (RaCFrameCommon *body = AsFrame(GetParent()))
         body->Show(false);
     RaCFrameRoot *root = GetFrameRoot();
-    auto *dialog = root ? dynamic_cast<RaCGlintItemShopSetupSmall *>(
-                              AsFrame(root->FindFrameById(RaCGlintItemShopSetupSmall::CLASS_ID)))
-                        : nullptr;
+    return root ? dynamic_cast<RaCGlintItemShopSetupSmall *>(
+                      AsFrame(root->FindFrameById(RaCGlintItemShopSetupSmall::CLASS_ID)))
+                : nullptr;
+}
+
+std::string RaCGlintItemShopInfoListBody::FromText(const RaGlintShopBoxEntry &entry)
+{
+    RaTextArgList args;
+    AddTextArg(args, Field(entry.name));
+    return GetLocaleStringEx(TEXT_FROM, &args, 1, TEXT_COLUMN);
+}
+
+void RaCGlintItemShopInfoListBody::OpenPresent(int row)
+{
+    RaCFrameRoot *root = GetFrameRoot();
+    RaCGlintItemShopSetupSmall *dialog = HideBodyForDialog();
     const RaGlintShopBoxEntry *found = dialog ? RowEntry(row) : nullptr;
     if (!found)
         return;
@@ -311,20 +324,14 @@ void RaCGlintItemShopInfoListBody::OpenPresent(int row)
     root->ShowFrameById(RaCGlintItemShopSetupSmall::CLASS_ID);
     dialog->SetMode(MODE_OPEN_PRESENT);
     dialog->SetProductRecord(record, entry.entryID);
-    RaTextArgList args;
-    AddTextArg(args, Field(entry.name));
-    dialog->SetMessageText1(GetLocaleStringEx(TEXT_FROM, &args, 1, TEXT_COLUMN).c_str());
+    dialog->SetMessageText1(FromText(entry).c_str());
     dialog->SetMessageText2(Field(entry.memo).c_str());
 }
 
 void RaCGlintItemShopInfoListBody::AnswerTease(int row)
 {
-    if (RaCFrameCommon *body = AsFrame(GetParent()))
-        body->Show(false);
     RaCFrameRoot *root = GetFrameRoot();
-    auto *dialog = root ? dynamic_cast<RaCGlintItemShopSetupSmall *>(
-                              AsFrame(root->FindFrameById(RaCGlintItemShopSetupSmall::CLASS_ID)))
-                        : nullptr;
+    RaCGlintItemShopSetupSmall *dialog = HideBodyForDialog();
     const RaGlintShopBoxEntry *found = dialog ? RowEntry(row) : nullptr;
     const RaCGlintItemShopMgr *shop = RaCGlintItemShopMgr::GetSingletonPtr();
     if (!found || !shop)
@@ -340,9 +347,7 @@ void RaCGlintItemShopInfoListBody::AnswerTease(int row)
     root->ShowFrameById(RaCGlintItemShopSetupSmall::CLASS_ID);
     dialog->SetMode(MODE_ANSWER_TEASE);
     dialog->SetMessageText2(Field(entry.memo).c_str());
-    RaTextArgList args;
-    AddTextArg(args, Field(entry.name));
-    dialog->SetMessageText1(GetLocaleStringEx(TEXT_FROM, &args, 1, TEXT_COLUMN).c_str());
+    dialog->SetMessageText1(FromText(entry).c_str());
     dialog->SetProduct(product, entry.entryID);
 }
 

@@ -11,10 +11,12 @@
 #include "RaCGlintItemShopInfoPanel.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class MButton;
 class RaCGlintItemShopGlintHandleList;
+class RaCGlintItemShopSetupSmall;
 class RaCGlintItemShopTakePresentList;
 class RaCGlintItemShopUsingItemList;
 struct RaGlintShopBoxEntry;
@@ -75,6 +77,10 @@ class RaCGlintItemShopInfoListBody : public RaCGlintItemShopInfoPanel
     void ShowPage();
     // The entry row r was drawn with, found again by its id; null (logged) when it has gone.
     const RaGlintShopBoxEntry *RowEntry(int row);
+    // The body hidden; the small dialog, or null.
+    RaCGlintItemShopSetupSmall *HideBodyForDialog();
+    // Text 2728 with the entry's other character.
+    static std::string FromText(const RaGlintShopBoxEntry &entry);
     void OpenPresent(int row);
     void AnswerTease(int row);
     RaCGlintItemShopTakePresentList *PresentList();
