@@ -167,7 +167,11 @@ void RaCGlintItemShopInfoListBody::SetListKind(int kind)
         m_pPrevious->Show(true);
     m_First = 0;
     if (kind < 0 || kind >= static_cast<int>(std::size(KINDS)))
+    {
+        // No rows drawn: the row buttons act on nothing.
+        m_Rows = 0;
         return;
+    }
     m_ListType = KINDS[kind].type;
     if (m_ListType <= TYPE_TEASES)
         if (RaCGlintItemShopTakePresentList *list = PresentList())
