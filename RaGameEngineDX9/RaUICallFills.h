@@ -69,3 +69,4 @@ void FillPlayerTradeCalls(RaUICALLS &calls);
 void FillCharInfoCalls(RaUICALLS &calls);
 void FillGlintShopDialogCalls(RaUICALLS &calls);
 void FillItemNoticeCalls(RaUICALLS &calls);
+void FillGlintShopInfoCalls(RaUICALLS &calls);

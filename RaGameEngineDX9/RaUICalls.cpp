@@ -92,6 +92,7 @@ RaUICALLS MakeUICalls()
     FillCharInfoCalls(calls);
     FillGlintShopDialogCalls(calls);
     FillItemNoticeCalls(calls);
+    FillGlintShopInfoCalls(calls);
     return calls;
 }
 } // namespace

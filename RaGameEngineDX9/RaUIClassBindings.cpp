@@ -104,6 +104,9 @@
 #include "RaCGameInvenFrame.h"
 #include "RaCGameInvenMenuFrame.h"
 #include "RaCGlintItemShopErrorFrame.h"
+#include "RaCGlintItemShopInfoBody.h"
+#include "RaCGlintItemShopInfoListBody.h"
+#include "RaCGlintItemShopInfoPanel.h"
 #include "RaCGlintItemShopItemDesc.h"
 #include "RaCGameGlintUseReqFrame.h"
 #include "RaCGameRandomBoxFrame.h"
@@ -385,6 +388,15 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGlintItemShopSetupSmallConfirm", &RaCGlintItemShopSetupSmallConfirm::s_Class},
     {"RaCGlintItemShopSetupSmallRadio", &RaCGlintItemShopSetupSmallRadio::s_Class},
     {"RaCGlintItemShopSetupLargeRadio", &RaCGlintItemShopSetupLargeRadio::s_Class},
+    // The premium shop's info body and its panels.
+    {"RaCGlintItemShopInfoBody", &RaCGlintItemShopInfoBody::s_Class},
+    {"RaCGlintItemShopInfoAccount", &RaCGlintItemShopInfoAccount::s_Class},
+    {"RaCGlintItemShopInfoGlint", &RaCGlintItemShopInfoGlint::s_Class},
+    {"RaCGlintItemShopInfoChargeNotice", &RaCGlintItemShopInfoChargeNotice::s_Class},
+    {"RaCGlintItemShopInfoChargeTabBody", &RaCGlintItemShopInfoChargeTabBody::s_Class},
+    {"RaCGlintItemShopInfoListBody", &RaCGlintItemShopInfoListBody::s_Class},
+    {"RaCGlintItemShopInfoPurchaseResult", &RaCGlintItemShopInfoPurchaseResult::s_Class},
+    {"RaCGlintItemShopInfoPresentTabBody", &RaCGlintItemShopInfoPresentTabBody::s_Class},
     // The chat macros' window, the picket button and the picket editor.
     {"RaCChatMacroFrame", &RaCChatMacroFrame::s_Class},
     {"RaCPicketBtnFrame", &RaCPicketBtnFrame::s_Class},

@@ -110,7 +110,7 @@ MODULES = {
                                       'Outside/Archive', 'Library/Vane3DMath', 'Library/KO', 'Platform'], []),
     # The UI core: the top folder, which calls the lower ones directly.
     'RaGameEngineDX9/UI': (['RaGameEngineDX9/Item', 'RaGameEngineDX9/Server', 'RaGameEngineDX9/Data', 'RaGameEngineDX9/Core', 'RaGameEngineDX9/UIKit', 'GameEngine/QxGameEngineDX9',
-                            'Library/Vane3DMath', 'RaGameEngineDX9/Protocol', 'Library/KO', 'Platform', 'Outside/TRL'], []),
+                            'Library/Vane3DMath', 'RaGameEngineDX9/Protocol', 'Library/KO', 'Library/SbWebControl', 'Platform', 'Outside/TRL'], []),
     # The launcher tools: the patch client builds on the patch client's copy of the utility library.
     'Launcher/SobetingPatchClientV2': ([], ['Launcher/Common', 'Library/KO', 'Platform']),
     # The launcher tools' message catalogues: the logger's header only, each tool links its own copy.

@@ -249,6 +249,9 @@
 #include "RaCGameInvenFrame.h"
 #include "RaCGlintItemShopErrorFrame.h"
 #include "RaCGlintItemShopItemDesc.h"
+#include "RaCGlintItemShopInfoBody.h"
+#include "RaCGlintItemShopInfoListBody.h"
+#include "RaCGlintItemShopInfoPanel.h"
 #include "RaCGlintItemShopMainFrame.h"
 #include "RaCGameAvatarItemTradeFrame.h"
 
@@ -6669,6 +6672,103 @@ TEST(RaGameEngineDX9UICalls, ThePremiumShopDialogRowsReachTheDialogs)
     static_cast<MIBase2D *>(root)->Release();
     c.pfnRaCGlintItemShopMgrDelete(made);
     g_RaCGlintProductDB.Reload();
+}
+
+// The info body's rows: the process's charge result and list refresh, the game control's dropping of
+// the charge page and its opening of the charge result, and the windows' tab, each on the body it is
+// handed (another frame or none: nothing).
+TEST(RaGameEngineDX9UICalls, ThePremiumInfoBodyRowsReachTheBody)
+{
+    for (const auto &[name, record] : std::initializer_list<std::pair<const char *, const MClassRecord *>>{
+             {"RaCGlintItemShopInfoBody", &RaCGlintItemShopInfoBody::s_Class},
+             {"RaCGlintItemShopInfoAccount", &RaCGlintItemShopInfoAccount::s_Class},
+             {"RaCGlintItemShopInfoGlint", &RaCGlintItemShopInfoGlint::s_Class},
+             {"RaCGlintItemShopInfoChargeNotice", &RaCGlintItemShopInfoChargeNotice::s_Class},
+             {"RaCGlintItemShopInfoChargeTabBody", &RaCGlintItemShopInfoChargeTabBody::s_Class},
+             {"RaCGlintItemShopInfoListBody", &RaCGlintItemShopInfoListBody::s_Class},
+             {"RaCGlintItemShopInfoPurchaseResult", &RaCGlintItemShopInfoPurchaseResult::s_Class},
+             {"RaCGlintItemShopInfoPresentTabBody", &RaCGlintItemShopInfoPresentTabBody::s_Class}})
+        ExpectBoundOnce(name, record);
+    struct Browser : RaIChargeBrowser
+    {
+        static int &Made()
+        {
+            static int made = 0;
+            return made;
+        }
+        Browser()
+        {
+            ++Made();
+        }
+        ~Browser() override
+        {
+            --Made();
+        }
+        int Initialize(int, int, int, int, HWND, bool) override
+        {
+            return 1;
+        }
+        void Navigate(const char *) override
+        {
+        }
+        void Resize(int, int, int, int) override
+        {
+        }
+        void CloseWebPage() override
+        {
+        }
+    };
+    RaCGlintItemShopInfoBody::SetBrowserFactory([]() -> RaIChargeBrowser * { return new Browser; });
+    RaUICALLS &c = g_RaUICalls;
+    DebugCapture log;
+    void *made = c.pfnRaCGlintItemShopMgrCreate();
+    ASSERT_NE(nullptr, RaCGlintItemShopMgr::GetSingletonPtr());
+
+    auto *root = new RaCGameFrameRoot;
+    auto *body = AddUINode(root, new RaCGlintItemShopInfoBody);
+    auto *other = AddUINode(root, new RaCGlintItemShopSetupLarge);
+    auto *area = AddUINode(body, new RaCRenderStatic);
+    RaOpaqueNode(area)->SetControlID(RaCGlintItemShopInfoBody::ID_BROWSER_AREA);
+    auto *result = AddUINode(area, new RaCGlintItemShopInfoPurchaseResult);
+    auto *added = AddUINode(result, new RaCCustomEditBox);
+    RaOpaqueNode(added)->SetControlID(RaCGlintItemShopInfoPurchaseResult::ID_ADDED);
+    auto *list = AddUINode(body, new RaCGlintItemShopInfoListBody);
+    body->InitFrame();
+    ASSERT_EQ(result, body->GetPanel(RaCGlintItemShopInfoBody::PANEL_CHARGE_RESULT));
+    ASSERT_EQ(list, body->GetPanel(RaCGlintItemShopInfoBody::PANEL_LIST));
+
+    for (RaCFrameCommon *wrong : {static_cast<RaCFrameCommon *>(other), static_cast<RaCFrameCommon *>(nullptr)})
+    {
+        c.pfnRaCGlintItemShopInfoBodySetView(wrong, 2);
+        c.pfnRaCGlintItemShopInfoBodyShowChargeResult(wrong, 50);
+        c.pfnRaCGlintItemShopInfoBodyRefreshList(wrong, 3);
+        c.pfnRaCGlintItemShopInfoBodyDropWebPage(wrong);
+    }
+    EXPECT_EQ(RaCGlintItemShopInfoBody::NO_TAB, body->GetCurrentTab());
+    EXPECT_EQ(0, Browser::Made());
+
+    // The charge page, then the game control's order when the page closed itself.
+    c.pfnRaCGlintItemShopInfoBodySetView(body, 2);
+    EXPECT_EQ(2, body->GetCurrentTab());
+    EXPECT_EQ(1, Browser::Made());
+    c.pfnRaCGlintItemShopInfoBodyDropWebPage(body);
+    EXPECT_EQ(0, Browser::Made());
+    EXPECT_EQ(nullptr, body->GetBrowser());
+    c.pfnRaCGlintItemShopInfoBodySetView(body, 3);
+    EXPECT_EQ(3, body->GetCurrentTab());
+    EXPECT_EQ(0, Browser::Made());
+    // The Glint added, "123456", from a balance of 0 without the avatar's record.
+    c.pfnRaCGlintItemShopInfoBodyShowChargeResult(body, 123456);
+    EXPECT_EQ(6, added->GetWideLength());
+    c.pfnRaCGlintItemShopInfoBodyRefreshList(body, 3);
+    EXPECT_EQ(RaCGlintItemShopInfoListBody::TYPE_BOX, list->GetListType());
+    c.pfnRaCGlintItemShopInfoBodyRefreshList(body, 0);
+    EXPECT_EQ(RaCGlintItemShopInfoListBody::TYPE_GLINT, list->GetListType());
+
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+    c.pfnRaCGlintItemShopMgrDelete(made);
+    RaCGlintItemShopInfoBody::SetBrowserFactory(nullptr);
 }
 
 // The reinforce window's rows: the in-game control's mode, the inventory's placing and take-back,

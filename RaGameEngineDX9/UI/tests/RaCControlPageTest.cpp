@@ -112,11 +112,17 @@
 #include "RaCGameSkillItemDescFrame.h"
 #include "RaCGameTradeNPCFrame.h"
 #include "RaCGlintItemShopErrorFrame.h"
+#include "RaCGlintItemShopGlintHandleList.h"
+#include "RaCGlintItemShopInfoBody.h"
+#include "RaCGlintItemShopInfoListBody.h"
+#include "RaCGlintItemShopInfoPanel.h"
 #include "RaCGlintItemShopItemDesc.h"
 #include "RaCGlintItemShopMainFrame.h"
 #include "RaCGlintItemShopSetupLarge.h"
 #include "RaCGlintItemShopSetupSmall.h"
 #include "RaCGlintItemShopSetupSmallPanel.h"
+#include "RaCGlintItemShopTakePresentList.h"
+#include "RaCGlintItemShopUsingItemList.h"
 #include "RaCRenderGlintProductIcon.h"
 #include "RaCGameCrystalFrame.h"
 #include "RaCGameWeaponFrame.h"
@@ -1215,7 +1221,18 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameWeaponFrame::s_Class,
                                  &RaCGameLockerFrame::s_Class,
                                  &RaCGameLockerSelectFrame::s_Class,
-                                 &RaCGameDanceItemFrame::s_Class})
+                                 &RaCGameDanceItemFrame::s_Class,
+                                 &RaCGlintItemShopInfoBody::s_Class,
+                                 &RaCGlintItemShopInfoAccount::s_Class,
+                                 &RaCGlintItemShopInfoGlint::s_Class,
+                                 &RaCGlintItemShopInfoChargeNotice::s_Class,
+                                 &RaCGlintItemShopInfoChargeTabBody::s_Class,
+                                 &RaCGlintItemShopInfoListBody::s_Class,
+                                 &RaCGlintItemShopInfoPurchaseResult::s_Class,
+                                 &RaCGlintItemShopInfoPresentTabBody::s_Class,
+                                 &RaCGlintItemShopGlintHandleList::s_Class,
+                                 &RaCGlintItemShopUsingItemList::s_Class,
+                                 &RaCGlintItemShopTakePresentList::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -2002,6 +2019,15 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
              ids(RaCGlintItemShopSetupLarge::ID_NAME, RaCGlintItemShopSetupLarge::ID_MEMO,
                  ids(RaCGlintItemShopSetupLarge::ID_LABEL, RaCGlintItemShopSetupLarge::ID_TITLE,
                      {RaCGlintItemShopSetupLarge::ID_HIDDEN, 259})))},
+        // The info body's loose controls, its panels' controls, the lists and the row buttons.
+        {&RaCGlintItemShopInfoBody::s_Class,
+         ids(102800, 102805,
+             ids(102810, 102812,
+                 ids(102736, 102738,
+                     ids(102752, 102755,
+                         ids(102768, 102770,
+                             ids(102936, 102962,
+                                 ids(102976, 102979, {102928, 102929, 102931, 102932, 102784, 102785, 259})))))))},
     };
     for (const auto &window : onDemand)
     {
@@ -2048,6 +2074,15 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_EQ(1, small->IsAmountUnlocked());
     small->SetMode(RaCGlintItemShopSetupSmall::MODE_GLINT_CONFIRM);
     EXPECT_EQ(0, small->IsAmountUnlocked()) << "the cover shows";
+    // The info body's set-up registered its seven panels; a tab shows its own.
+    auto *infoBody = dynamic_cast<RaCGlintItemShopInfoBody *>(root->FindFrame(&RaCGlintItemShopInfoBody::s_Class));
+    ASSERT_NE(nullptr, infoBody);
+    for (int panel = 0; panel < RaCGlintItemShopInfoBody::PANELS; ++panel)
+        EXPECT_NE(nullptr, infoBody->GetPanel(panel)) << panel;
+    infoBody->SelectTab(5);
+    EXPECT_TRUE(static_cast<MIBase2D *>(infoBody->GetPanel(RaCGlintItemShopInfoBody::PANEL_PRESENT_TAB))->IsVisible());
+    EXPECT_FALSE(
+        static_cast<MIBase2D *>(infoBody->GetPanel(RaCGlintItemShopInfoBody::PANEL_CHARGE_NOTICE))->IsVisible());
     engine.Destroy(id);
 }
 } // namespace
