@@ -477,11 +477,17 @@ TEST_F(RaCGlintItemShopInfoBodyTest, EachTabShowsItsPanelsAndControlsAndHidesThe
                 << "tab " << c.tab << " control " << id;
         EXPECT_TRUE(Visible(259)) << c.tab;
         if (c.title >= 0)
+        {
             EXPECT_EQ(c.title, TitleFrame(102811)) << c.tab;
+        }
         if (c.listType >= 0)
+        {
             EXPECT_EQ(c.listType, m_List->GetListType()) << c.tab;
+        }
         if (c.tab >= 5 && c.tab <= 8)
+        {
             EXPECT_EQ(c.tab - 5, m_Body->GetPresentKind());
+        }
         m_Body->CloseBrowser();
     }
 }
@@ -753,7 +759,9 @@ TEST_F(RaCGlintItemShopInfoBodyTest, EachListKindShowsItsListButtonsAndTitle)
         for (int32_t id : {102929, 102931, 102932})
             EXPECT_EQ(id == c.list, Visible(id)) << c.kind << " " << id;
         if (c.list == 102932)
+        {
             EXPECT_EQ(c.type, m_Presents->GetSource()) << c.kind;
+        }
         EXPECT_EQ(c.buttons, RowButtons()) << c.kind;
         EXPECT_TRUE(Visible(102961));
         EXPECT_TRUE(Visible(102962));
