@@ -5571,8 +5571,9 @@ TEST(RaGameEngineDX9UICalls, TheClubRowsReachTheClubFrames)
     c.pfnRaCGameClubCreateFrameOpenNameInput(create, 0);
     c.pfnRaCGameWindowsClose(create);
     EXPECT_FALSE(w.Shown(create)) << "Esc refused the request";
-    EXPECT_EQ((std::vector<std::string>{PhoneRequest<RaCSvrEvent_MSG_GAME_GUILD_NAME_ANS>([](auto &m) { m.bValid = 0; })}),
-              engine.Take());
+    EXPECT_EQ(
+        (std::vector<std::string>{PhoneRequest<RaCSvrEvent_MSG_GAME_GUILD_NAME_ANS>([](auto &m) { m.bValid = 0; })}),
+        engine.Take());
 
     // Enter on the invite frame invites the typed number; the invite's hiding ends the pending action.
     c.pfnRaCGameClubFrameSetPendingAction(club, RaCGameClubFrame::ACTION_INVITE);

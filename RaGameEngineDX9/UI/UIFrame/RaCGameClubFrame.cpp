@@ -458,13 +458,15 @@ bool RaCGameClubFrame::OnNotify(MIBase2D *sender, uint32_t code)
         case ID_PASS_CAPTAIN:
         case ID_APPOINT: {
             const int32_t id = sender->GetControlID();
-            const int mode = id == ID_BANISH        ? RaCClubMemberList::MODE_BANISH
+            const int mode = id == ID_BANISH         ? RaCClubMemberList::MODE_BANISH
                              : id == ID_PASS_CAPTAIN ? RaCClubMemberList::MODE_PASS_CAPTAIN
                                                      : RaCClubMemberList::MODE_APPOINT;
             if (m_pList)
                 m_pList->SetMode(mode);
             RedNotice(id == ID_BANISH ? TEXT_BANISH_MODE : id == ID_PASS_CAPTAIN ? TEXT_PASS_MODE : TEXT_APPOINT_MODE);
-            SetPendingAction(id == ID_BANISH ? ACTION_BANISH : id == ID_PASS_CAPTAIN ? ACTION_PASS_CAPTAIN : ACTION_APPOINT);
+            SetPendingAction(id == ID_BANISH         ? ACTION_BANISH
+                             : id == ID_PASS_CAPTAIN ? ACTION_PASS_CAPTAIN
+                                                     : ACTION_APPOINT);
             break;
         }
         case ID_LEAVE:
@@ -832,9 +834,8 @@ bool RaCGameClubInviteFrame::OnNotify(MIBase2D *sender, uint32_t code)
             break;
         case ID_PHONE_BOOK:
             m_bKeepOpen = 1;
-            UICallRaCGameMainMenuFrameSelectMenu(UICallRaCGameMainMenuFrameGetOpenMenu() == MENU_PHONE ? MENU_CLUB
-                                                                                                       : MENU_PHONE,
-                                                 1);
+            UICallRaCGameMainMenuFrameSelectMenu(
+                UICallRaCGameMainMenuFrameGetOpenMenu() == MENU_PHONE ? MENU_CLUB : MENU_PHONE, 1);
             if (m_pPhoneBox)
                 m_pPhoneBox->SetFocus();
             SetGameDetail(DETAIL_OPEN, 3);

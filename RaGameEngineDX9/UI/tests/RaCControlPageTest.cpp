@@ -1381,12 +1381,12 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     {
         MClassRecord *record;
         std::vector<int32_t> children;
-    } clubWindows[] = {
-        {&RaCGameClubFrame::s_Class,
-         {88064, 88065, 88066, 88067, 88068, 88069, 88080, 88081, 88082, 88083, 88084, 88085, 88086, 88087, 88088, 259}},
-        {&RaCGameClubPopUp::s_Class, {102400, 102401, 102402, 102403, 102404, 102405}},
-        {&RaCGameClubInviteFrame::s_Class, {88320, 88321, 88322, 88323}},
-        {&RaCGameClubCreateFrame::s_Class, {90112, 90113, 90114}}};
+    } clubWindows[] = {{&RaCGameClubFrame::s_Class,
+                        {88064, 88065, 88066, 88067, 88068, 88069, 88080, 88081, 88082, 88083, 88084, 88085, 88086,
+                         88087, 88088, 259}},
+                       {&RaCGameClubPopUp::s_Class, {102400, 102401, 102402, 102403, 102404, 102405}},
+                       {&RaCGameClubInviteFrame::s_Class, {88320, 88321, 88322, 88323}},
+                       {&RaCGameClubCreateFrame::s_Class, {90112, 90113, 90114}}};
     for (const auto &window : clubWindows)
     {
         RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(window.record);

@@ -132,9 +132,9 @@ class RaCGameClubFrameTest : public ::testing::Test
 {
   public:
     RaCGameClubFrameTest()
-        : m_Texts({{611, 0}, {612, 0}, {613, 0}, {614, 0}, {615, 0}, {616, 0}, {617, 0}, {618, 0}, {619, 0},
-                   {620, 0}, {621, 0}, {623, 1}, {624, 1}, {625, 1}, {626, 1}, {627, 1}, {653, 0}, {654, 0},
-                   {655, 0}, {656, 0}, {657, 0}, {706, 0}})
+        : m_Texts({{611, 0}, {612, 0}, {613, 0}, {614, 0}, {615, 0}, {616, 0}, {617, 0}, {618, 0},
+                   {619, 0}, {620, 0}, {621, 0}, {623, 1}, {624, 1}, {625, 1}, {626, 1}, {627, 1},
+                   {653, 0}, {654, 0}, {655, 0}, {656, 0}, {657, 0}, {706, 0}})
     {
         m_Harness.m_pEngine = &m_Engine;
         m_Options.SetGameConfig(RAGAMECFG_WIDTH, 1024);
@@ -254,8 +254,8 @@ class RaCGameClubFrameTest : public ::testing::Test
         ASSERT_NE(nullptr, m_pPage);
         m_pRoot = RaCFrameRoot::AsRoot(m_pPage->GetFirstChild());
         ASSERT_NE(nullptr, m_pRoot);
-        m_pBoard = RaTestAddChild(m_pRoot, new SbTestFrame(RaTestFrameRecord("RaCGameClubBBSFrame", 0x2087066)), 0,
-                                  10, 10);
+        m_pBoard =
+            RaTestAddChild(m_pRoot, new SbTestFrame(RaTestFrameRecord("RaCGameClubBBSFrame", 0x2087066)), 0, 10, 10);
         m_pBoard->Show(false);
         m_pClub = Frame<RaCGameClubFrame>();
         m_pPopUp = Frame<RaCGameClubPopUp>();
@@ -407,8 +407,7 @@ TEST_F(RaCGameClubFrameTest, SetUpPlacesTheFramesAndTheirGroup)
     EXPECT_EQ(512 - 100, RaTestPositionOf(m_pInvite).x) << "centred";
     EXPECT_EQ(384 - 50, RaTestPositionOf(m_pCreate).y);
     EXPECT_EQ(170, m_pPopUp->GetOrder());
-    for (RaCFrameCommon *frame :
-         std::initializer_list<RaCFrameCommon *>{m_pClub, m_pPopUp, m_pInvite, m_pCreate})
+    for (RaCFrameCommon *frame : std::initializer_list<RaCFrameCommon *>{m_pClub, m_pPopUp, m_pInvite, m_pCreate})
         EXPECT_EQ(9, frame->GetGroup());
     EXPECT_FALSE(Enabled(m_pClub, Club::ID_UNUSED));
     EXPECT_EQ(Club::ACTION_NONE, m_pClub->GetPendingAction());
