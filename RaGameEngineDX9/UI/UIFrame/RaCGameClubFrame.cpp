@@ -193,6 +193,35 @@ int WideLength(const std::string &text)
     return units > 0 ? units : static_cast<int>(text.size());
 }
 
+enum class Change
+{
+    None,
+    Opened,
+    Closed,
+};
+
+// The frame shown or hidden with game detail 7 at 3 while it shows. The page comes up shown and is
+// hidden at its set-up: only a hiding after a showing gives the detail back.
+Change ShowWithDetail(RaCFrameCommon *frame, bool show, bool *open)
+{
+    const bool opening = show && !frame->IsVisible();
+    const bool closing = !show && frame->IsVisible() && *open;
+    frame->RaCFrameCommon::Show(show);
+    if (opening)
+    {
+        SetGameDetail(DETAIL_OPEN, 3);
+        *open = true;
+        return Change::Opened;
+    }
+    if (closing)
+    {
+        SetGameDetail(DETAIL_OPEN, 0);
+        *open = false;
+        return Change::Closed;
+    }
+    return Change::None;
+}
+
 void SelectClubMenu()
 {
     if (UICallRaCGameMainMenuFrameGetOpenMenu() != MENU_CLUB)
@@ -748,23 +777,9 @@ int RaCGameClubInviteFrame::GetGroup()
 
 void RaCGameClubInviteFrame::Show(bool show)
 {
-    // The page comes up shown and is hidden at its set-up: only a hiding after a showing gives game
-    // detail 7 back.
-    const bool opening = show && !IsVisible();
-    const bool closing = !show && IsVisible() && m_bOpen;
-    RaCFrameCommon::Show(show);
-    if (opening)
-    {
-        SetGameDetail(DETAIL_OPEN, 3);
-        m_bOpen = true;
-    }
-    else if (closing)
-    {
-        SetGameDetail(DETAIL_OPEN, 0);
-        m_bOpen = false;
+    if (ShowWithDetail(this, show, &m_bOpen) == Change::Closed)
         if (auto *club = dynamic_cast<RaCGameClubFrame *>(RaFindRootFrame(this, "RaCGameClubFrame")))
             club->SetPendingAction(RaCGameClubFrame::ACTION_NONE);
-    }
 }
 
 void RaCGameClubInviteFrame::Open(int phone)
@@ -874,19 +889,7 @@ int RaCGameClubCreateFrame::GetGroup()
 
 void RaCGameClubCreateFrame::Show(bool show)
 {
-    const bool opening = show && !IsVisible();
-    const bool closing = !show && IsVisible() && m_bOpen;
-    RaCFrameCommon::Show(show);
-    if (opening)
-    {
-        SetGameDetail(DETAIL_OPEN, 3);
-        m_bOpen = true;
-    }
-    else if (closing)
-    {
-        SetGameDetail(DETAIL_OPEN, 0);
-        m_bOpen = false;
-    }
+    ShowWithDetail(this, show, &m_bOpen);
 }
 
 void RaCGameClubCreateFrame::Open(int kind)

@@ -6,6 +6,7 @@
 #include "RaCClubData.h"
 #include "RaCGameClubFrame.h"
 #include "RaUIFuzzCase.h"
+#include "RaUIFuzzReader.h"
 
 #include "MButton.h"
 #include "MEditBox.h"
@@ -19,48 +20,20 @@
 
 namespace
 {
-template <class T> T *AddChild(MIBase2D *parent, T *child, int32_t id)
+uint8_t Byte(RaUIFuzzReader &in)
 {
-    MIBase2D *node = static_cast<MIBase2D *>(child);
-    node->SetControlID(id);
-    MPOSITION at = nullptr;
-    parent->InsertChild(&at, parent->End(), node);
-    node->Release();
-    return child;
+    return in.Take<uint8_t>();
 }
 
-struct Reader
+// At most n bytes of the input as a text, its zero bytes left out.
+std::string Text(RaUIFuzzReader &in, size_t n)
 {
-    const uint8_t *data;
-    size_t size;
-    size_t at = 0;
-
-    bool More() const
-    {
-        return at < size;
-    }
-    uint8_t Byte()
-    {
-        return at < size ? data[at++] : 0;
-    }
-    template <class T> T Record()
-    {
-        T record;
-        std::memset(static_cast<void *>(&record), 0, sizeof(record));
-        const size_t n = std::min(sizeof(record), size - std::min(at, size));
-        std::memcpy(static_cast<void *>(&record), data + at, n);
-        at += n;
-        return record;
-    }
-    std::string Text(size_t n)
-    {
-        std::string text;
-        for (; n > 0 && More(); --n)
-            if (const char c = static_cast<char>(Byte()))
-                text += c;
-        return text;
-    }
-};
+    std::string text;
+    for (; n > 0 && in.More(); --n)
+        if (const char c = static_cast<char>(in.Take<uint8_t>()))
+            text += c;
+    return text;
+}
 
 void Press(RaCFrameCommon *frame, int32_t id)
 {
@@ -78,36 +51,36 @@ void ClubCase(const uint8_t *data, size_t size)
 {
     if (size < 4)
         return;
-    Reader in{data, size};
+    RaUIFuzzReader in(data, size);
     RaCClubData club;
-    club.SetGuildInfo(in.Record<RaSGuildInfo>());
+    club.SetGuildInfo(in.Take<RaSGuildInfo>());
     std::vector<RaSGuildMember> members;
-    for (int n = in.Byte() & 15; n > 0 && in.More(); --n)
-        members.push_back(in.Record<RaSGuildMember>());
+    for (int n = Byte(in) & 15; n > 0 && in.More(); --n)
+        members.push_back(in.Take<RaSGuildMember>());
     club.SetMembers(members);
-    club.myRank = static_cast<int8_t>(in.Byte());
+    club.myRank = static_cast<int8_t>(Byte(in));
     club.myCharId = members.empty() ? -1 : members.front().idChar;
-    club.SetCloseReserved(in.Byte() & 1);
+    club.SetCloseReserved(Byte(in) & 1);
 
     auto *frame = new RaCGameClubFrame;
     MIBase2D *node = static_cast<MIBase2D *>(frame);
-    AddChild(node, new MStatic, RaCGameClubFrame::ID_LEVEL);
-    AddChild(node, new MStatic, RaCGameClubFrame::ID_MARK);
+    RaUIFuzzAdd(node, new MStatic, RaCGameClubFrame::ID_LEVEL);
+    RaUIFuzzAdd(node, new MStatic, RaCGameClubFrame::ID_MARK);
     for (int32_t id : {88066, 88067, 88068})
-        AddChild(node, new MEditBox, id);
-    auto *list = AddChild(node, new RaCClubMemberList, RaCGameClubFrame::ID_LIST);
+        RaUIFuzzAdd(node, new MEditBox, id);
+    auto *list = RaUIFuzzAdd(node, new RaCClubMemberList, RaCGameClubFrame::ID_LIST);
     for (int32_t id = RaCGameClubFrame::ID_UNUSED; id <= RaCGameClubFrame::ID_BOARD; ++id)
-        AddChild(node, new MButton, id);
-    AddChild(node, new MButton, RaCGameClubFrame::ID_CLOSE);
+        RaUIFuzzAdd(node, new MButton, id);
+    RaUIFuzzAdd(node, new MButton, RaCGameClubFrame::ID_CLOSE);
     frame->InitFrame();
     club.SetClubFrame(frame);
     list->SetRowHeight(10);
-    list->SetRowCount(in.Byte() & 31);
+    list->SetRowCount(Byte(in) & 31);
     static constexpr int32_t BUTTONS[] = {88080, 88081, 88082, 88083, 88084, 88085, 88086, 88087, 88088, 259};
     while (in.More())
     {
-        const uint8_t op = in.Byte();
-        const int32_t row = static_cast<int8_t>(in.Byte());
+        const uint8_t op = Byte(in);
+        const int32_t row = static_cast<int8_t>(Byte(in));
         POINT pt = {1, row * 10 + 1};
         switch (op & 7)
         {
@@ -152,34 +125,34 @@ void ClubCase(const uint8_t *data, size_t size)
     Drop(frame);
 
     // The popup with members of the bytes and each of its buttons.
-    Reader again{data, size};
+    RaUIFuzzReader again(data, size);
     auto *popup = new RaCGameClubPopUp;
     for (int32_t id = RaCGameClubPopUp::ID_CALL; id <= RaCGameClubPopUp::ID_BANISH; ++id)
-        AddChild(static_cast<MIBase2D *>(popup), new MButton, id);
+        RaUIFuzzAdd(static_cast<MIBase2D *>(popup), new MButton, id);
     popup->InitFrame();
     for (int32_t id = RaCGameClubPopUp::ID_CALL; id <= RaCGameClubPopUp::ID_BANISH; ++id)
     {
-        popup->SetMember(again.Record<RaSGuildMember>());
-        popup->PopUpAt(static_cast<int8_t>(again.Byte()), static_cast<int8_t>(again.Byte()));
+        popup->SetMember(again.Take<RaSGuildMember>());
+        popup->PopUpAt(static_cast<int8_t>(Byte(again)), static_cast<int8_t>(Byte(again)));
         Press(popup, id);
     }
     Drop(popup);
 
     // The bytes typed as a phone number and as a club name.
     auto *invite = new RaCGameClubInviteFrame;
-    auto *number = AddChild(static_cast<MIBase2D *>(invite), new MEditBox, RaCGameClubInviteFrame::ID_PHONE);
+    auto *number = RaUIFuzzAdd(static_cast<MIBase2D *>(invite), new MEditBox, RaCGameClubInviteFrame::ID_PHONE);
     invite->InitFrame();
     auto *create = new RaCGameClubCreateFrame;
-    auto *name = AddChild(static_cast<MIBase2D *>(create), new MEditBox, RaCGameClubCreateFrame::ID_NAME);
+    auto *name = RaUIFuzzAdd(static_cast<MIBase2D *>(create), new MEditBox, RaCGameClubCreateFrame::ID_NAME);
     create->InitFrame();
-    Reader typed{data, size};
+    RaUIFuzzReader typed(data, size);
     while (typed.More())
     {
         invite->Open(-1);
-        number->SetText(typed.Text(typed.Byte() & 15).c_str());
+        number->SetText(Text(typed, Byte(typed) & 15).c_str());
         invite->Invite();
-        create->Open(typed.Byte() & 1);
-        name->SetText(typed.Text(typed.Byte() & 31).c_str());
+        create->Open(Byte(typed) & 1);
+        name->SetText(Text(typed, Byte(typed) & 31).c_str());
         create->Confirm();
         create->Cancel();
     }

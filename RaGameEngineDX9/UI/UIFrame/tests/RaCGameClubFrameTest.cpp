@@ -9,6 +9,7 @@
 #include "../../UIEventProcess/tests/RaCommerceHarness.h"
 #include "../../tests/RaUIFrameTestUtil.h"
 #include "RaPhoneTestUtil.h"
+#include "RaWordFilterScope.h"
 #include "RaAVATARINFO.h"
 #include "RaCChatBodyCtrl.h"
 #include "RaCChatInput.h"
@@ -99,34 +100,6 @@ RaSGuildMember Member(int idChar, int rank, int phone, const std::u16string &nam
     m.online = online;
     return m;
 }
-
-// The UI manager of the tests with the word list "badword" (through the test word list library).
-class WordFilter
-{
-  public:
-    WordFilter()
-    {
-        const fs::path folder = m_Modules.Path();
-        fs::copy_file(fs::path(RAUI_TEST_PLUGINS) / "libwordsieve.so", folder / "libwordsieve.so");
-        fs::create_directories(folder / "libwordsieve.so.res" / "TEXT");
-        std::ofstream(folder / "libwordsieve.so.res" / "TEXT" / "#110", std::ios::binary) << "badword\t1\r\n";
-        PlatformSetModuleFolder(folder.string().c_str());
-        DebugCapture quiet;
-        m_pMgr->InitPlugins(&m_Vane3D3, &m_Sounds, 0);
-    }
-    ~WordFilter()
-    {
-        m_pMgr->Finish();
-        PlatformSetModuleFolder(nullptr);
-    }
-    WordFilter(const WordFilter &) = delete;
-    WordFilter &operator=(const WordFilter &) = delete;
-
-    ScratchDir m_Modules;
-    SbNullVane3D3 m_Vane3D3;
-    SbNullSoundMgr m_Sounds;
-    std::unique_ptr<RaCUIMgr> m_pMgr = std::make_unique<RaCUIMgr>();
-};
 
 class RaCGameClubFrameTest : public ::testing::Test
 {
@@ -380,7 +353,7 @@ class RaCGameClubFrameTest : public ::testing::Test
     SbNamedTexts m_Texts;
     RaCSvrRequestSender m_Sender;
     RaCGameConfigMgr m_Options;
-    WordFilter m_Filter;
+    RaWordFilterScope m_Filter;
     RaMYAVATARINFO m_Me;
     RaCPhoneBook m_Book;
     RaCClubData m_Club;
