@@ -89,13 +89,13 @@ std::string Text(int id)
 }
 
 // A rank outside the three is a member's.
-int RankOf(const RaSGuildMember &member)
-{
-    return member.rank <= RaCClubData::RANK_MEMBER ? member.rank : RaCClubData::RANK_MEMBER;
-}
 int RankOf(int rank)
 {
-    return rank >= RaCClubData::RANK_CAPTAIN && rank <= RaCClubData::RANK_MEMBER ? rank : RaCClubData::RANK_MEMBER;
+    return rank >= RaCClubData::RANK_CAPTAIN && rank <= RaCClubData::RANK_MEMBER ? rank : int(RaCClubData::RANK_MEMBER);
+}
+int RankOf(const RaSGuildMember &member)
+{
+    return RankOf(int(member.rank));
 }
 
 void SetImageFrame(MIBase2D *control, int32_t frame)
