@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace
 {
@@ -643,8 +644,18 @@ bool RaCClubMemberList::OnMouseMove(const POINT *pt, int32_t buttons)
         const int64_t r = static_cast<int64_t>(pt->y / height) + GetFirstRow();
         row = static_cast<int32_t>(std::clamp<int64_t>(r, 0, GetRowCount() - 1));
     }
-    m_nHoveredRow = row;
+    if (row != m_nHoveredRow)
+    {
+        m_nHoveredRow = row;
+        if (m_HoverListener)
+            m_HoverListener(row);
+    }
     return true;
+}
+
+void RaCClubMemberList::SetHoverListener(std::function<void(int32_t)> listener)
+{
+    m_HoverListener = std::move(listener);
 }
 
 // ---- the member popup ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "MListBox.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,8 @@ class RaCClubMemberList : public MListBox
     void SetMode(int mode);
     int GetMode() const;
     int32_t GetHoveredRow() const;
+    // Told each change of the hovered row (-1 outside the list); empty for none.
+    void SetHoverListener(std::function<void(int32_t)> listener);
 
     void GetCellText(int32_t row, int32_t column, MString *text, uint32_t *colour) override;
     void GetCellImage(int32_t row, int32_t column, int32_t *frame) override;
@@ -61,6 +64,7 @@ class RaCClubMemberList : public MListBox
     RaCGameClubFrame *m_pClub;
     int32_t m_nMode;
     int32_t m_nHoveredRow;
+    std::function<void(int32_t)> m_HoverListener;
 };
 
 class RaCGameClubFrame : public RaCFrameCommon

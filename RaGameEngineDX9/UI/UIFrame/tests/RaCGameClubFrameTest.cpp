@@ -513,6 +513,28 @@ TEST_F(RaCGameClubFrameTest, ListCellsShowMembersByRankAndOnLineState)
     }
 }
 
+TEST_F(RaCGameClubFrameTest, HoverTracksTheRowUnderThePointerAndTellsItsChanges)
+{
+    std::vector<int32_t> told;
+    m_pList->SetHoverListener([&told](int32_t row) { told.push_back(row); });
+    const struct
+    {
+        POINT pt; // within the list
+        int32_t row;
+    } moves[] = {{{5, 2 * ROW_HEIGHT + 3}, 2}, {{6, 2 * ROW_HEIGHT + 9}, 2}, {{5, 5}, 0}, {{500, 5}, -1}};
+    for (const auto &m : moves)
+    {
+        m_pList->OnMouseMove(&m.pt, 0);
+        EXPECT_EQ(m.row, m_pList->GetHoveredRow()) << m.pt.x << "," << m.pt.y;
+    }
+    EXPECT_EQ((std::vector<int32_t>{2, 0, -1}), told) << "changes only";
+    m_pList->SetHoverListener(nullptr);
+    const POINT again = {5, 25};
+    m_pList->OnMouseMove(&again, 0);
+    EXPECT_EQ(1, m_pList->GetHoveredRow());
+    EXPECT_EQ(3u, told.size());
+}
+
 TEST_F(RaCGameClubFrameTest, MemberModesAskTheConfirmBoxOrRefuse)
 {
     const struct
