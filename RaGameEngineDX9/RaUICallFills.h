@@ -50,6 +50,7 @@ void FillEpisodeClearCalls(RaUICALLS &calls);
 void FillRaceResultCalls(RaUICALLS &calls);
 void FillFriendWindowCalls(RaUICALLS &calls);
 void FillPhoneCalls(RaUICALLS &calls);
+void FillClubCalls(RaUICALLS &calls);
 void FillChatMacroCalls(RaUICALLS &calls);
 
 // Esc and Enter on the open windows (RaCGameWindows::Close and Confirm): an area adds an operation

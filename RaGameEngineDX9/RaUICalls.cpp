@@ -80,6 +80,7 @@ RaUICALLS MakeUICalls()
     FillRaceResultCalls(calls);
     FillFriendWindowCalls(calls);
     FillPhoneCalls(calls);
+    FillClubCalls(calls);
     FillChatMacroCalls(calls);
     FillAuctionCalls(calls);
     FillNpcShopCalls(calls);

@@ -138,6 +138,7 @@
 #include "RaCCallList.h"
 #include "RaCGamePhoneFrame.h"
 #include "RaCGamePhonePopUp.h"
+#include "RaCGameClubFrame.h"
 #include "RaCGameAuctionGoodsList.h"
 #include "RaCGameAuctionMainFrame.h"
 #include "RaCGameAuctionSale.h"
@@ -351,6 +352,12 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGamePhoneMemoPopUp", &RaCGamePhoneMemoPopUp::s_Class},
     {"RaCGamePhoneBudiPopUp", &RaCGamePhoneBudiPopUp::s_Class},
     {"RaCGamePhoneDenyPopUp", &RaCGamePhoneDenyPopUp::s_Class},
+    // The club window, its member list and popup, the invite and create frames.
+    {"RaCGameClubFrame", &RaCGameClubFrame::s_Class},
+    {"RaCClubMemberList", &RaCClubMemberList::s_Class},
+    {"RaCGameClubPopUp", &RaCGameClubPopUp::s_Class},
+    {"RaCGameClubInviteFrame", &RaCGameClubInviteFrame::s_Class},
+    {"RaCGameClubCreateFrame", &RaCGameClubCreateFrame::s_Class},
     {"RaCGameAuctionMainFrame", &RaCGameAuctionMainFrame::s_Class},
     {"RaCGameAuctionGoodsList", &RaCGameAuctionGoodsList::s_Class},
     {"RaCGameAuctionActionFrame", &RaCGameAuctionActionFrame::s_Class},

@@ -138,6 +138,7 @@
 #include "RaCGameNewFriendFrame.h"
 #include "RaCCallList.h"
 #include "RaCGamePhoneFrame.h"
+#include "RaCGameClubFrame.h"
 #include "RaCGamePhonePopUp.h"
 #include "RaCGameRecvMemoFrame.h"
 #include "RaCGameSendMemoFrame.h"
@@ -5526,6 +5527,104 @@ TEST(RaGameEngineDX9UICalls, ThePhoneWindowRowsReachTheWindowAndTheBox)
                  {"RaCGamePhoneMemoPopUp", &RaCGamePhoneMemoPopUp::s_Class},
                  {"RaCGamePhoneBudiPopUp", &RaCGamePhoneBudiPopUp::s_Class},
                  {"RaCGamePhoneDenyPopUp", &RaCGamePhoneDenyPopUp::s_Class}};
+    for (const auto &b : bound)
+        ExpectBoundOnce(b.name, b.record);
+}
+
+// The club frames' rows: the club process's name request opens the create frame of the kind, Enter
+// and Esc on the create and invite frames by the class of the frame handed over, the club data's
+// update, the confirm box's end of an action and the phone window's keep flag; each class bound.
+TEST(RaGameEngineDX9UICalls, TheClubRowsReachTheClubFrames)
+{
+    DebugCapture log;
+    RaPhoneRequestEngine engine;
+    RaCSvrRequestSender sender;
+    RaCUIMgr manager;
+    RaMYAVATARINFO me;
+    me.phone = 10000001;
+    manager.SetUIObjectSlot(7, 5, &me);
+    RaCPhoneBook book;
+    RaCClubData data;
+    RaSGuildInfo info;
+    info.level = 3;
+    info.maxMembers = 10;
+    data.SetGuildInfo(info);
+    data.myRank = RaCClubData::RANK_CAPTAIN;
+    PhoneWindows w;
+    auto *club = AddUINode(w.root, new RaCGameClubFrame);
+    for (int32_t id = RaCGameClubFrame::ID_UNUSED; id <= RaCGameClubFrame::ID_BOARD; ++id)
+        RaOpaqueNode(AddUINode(club, new RaCRenderButton))->SetControlID(id);
+    auto *invite = AddUINode(w.root, new RaCGameClubInviteFrame);
+    MIEdit *number = w.Box<RaCSendMemoText>(invite, RaCGameClubInviteFrame::ID_PHONE);
+    auto *create = AddUINode(w.root, new RaCGameClubCreateFrame);
+    MIEdit *name = w.Box<RaCSendMemoText>(create, RaCGameClubCreateFrame::ID_NAME);
+    {
+        DebugCapture quiet; // the club frame has no member list here
+        for (RaCFrameCommon *frame : std::initializer_list<RaCFrameCommon *>{club, invite, create})
+        {
+            frame->InitFrame();
+            RaOpaqueNode(frame)->Show(false);
+        }
+    }
+    RaUICALLS &c = g_RaUICalls;
+
+    c.pfnRaCGameClubCreateFrameOpenNameInput(create, 1);
+    EXPECT_TRUE(w.Shown(create));
+    EXPECT_EQ(RaCGameClubCreateFrame::KIND_NEW_NAME, create->GetKind());
+    c.pfnRaCGameWindowsConfirm(create); // an empty name: refused, still open
+    EXPECT_TRUE(w.Shown(create));
+    w.SetText(name, "Hawks");
+    c.pfnRaCGameWindowsConfirm(create);
+    EXPECT_FALSE(w.Shown(create)) << "Enter answered the name";
+    EXPECT_EQ((std::vector<std::string>{PhoneRequest<RaCSvrEvent_MSG_GAME_GUILD_NEW_NAME_ANS>([](auto &m) {
+                  const std::u16string hawks = u"Hawks";
+                  std::copy(hawks.begin(), hawks.end(), m.guildName);
+                  m.bValid = 1;
+              })}),
+              engine.Take());
+    c.pfnRaCGameClubCreateFrameOpenNameInput(create, 0);
+    c.pfnRaCGameWindowsClose(create);
+    EXPECT_FALSE(w.Shown(create)) << "Esc refused the request";
+    EXPECT_EQ(
+        (std::vector<std::string>{PhoneRequest<RaCSvrEvent_MSG_GAME_GUILD_NAME_ANS>([](auto &m) { m.bValid = 0; })}),
+        engine.Take());
+
+    // Enter on the invite frame invites the typed number; the invite's hiding ends the pending action.
+    c.pfnRaCGameClubFrameSetPendingAction(club, RaCGameClubFrame::ACTION_INVITE);
+    EXPECT_EQ(RaCGameClubFrame::ACTION_INVITE, club->GetPendingAction());
+    invite->Open(-1);
+    w.SetText(number, "12345678");
+    c.pfnRaCGameWindowsConfirm(invite);
+    EXPECT_EQ((std::vector<std::string>{
+                  PhoneRequest<RaCSvrEvent_MSG_COMM_GUILD_INVITE_REQ>([](auto &m) { m.remotePhone = 12345678; })}),
+              engine.Take());
+    EXPECT_FALSE(w.Shown(invite));
+    EXPECT_EQ(RaCGameClubFrame::ACTION_NONE, club->GetPendingAction());
+    c.pfnRaCGameClubFrameSetPendingAction(create, RaCGameClubFrame::ACTION_BANISH); // another class: nothing
+
+    c.pfnRaCGameClubInviteFrameSetKeepFlag(invite, 1);
+    EXPECT_EQ(1, c.pfnRaCGameClubInviteFrameGetKeepFlag(invite));
+    EXPECT_EQ(0, c.pfnRaCGameClubInviteFrameGetKeepFlag(club));
+    c.pfnRaCGameClubInviteFrameSetKeepFlag(invite, 0);
+    EXPECT_EQ(0, invite->GetKeepFlag());
+
+    // The club data's update applies the captain's buttons.
+    RaOpaqueNode(club->FindChildById(RaCGameClubFrame::ID_LEAVE))->Show(true);
+    c.pfnRaCGameClubFrameRefresh(club);
+    EXPECT_FALSE(RaOpaqueNode(club->FindChildById(RaCGameClubFrame::ID_LEAVE))->IsVisible());
+    EXPECT_TRUE(RaOpaqueNode(club->FindChildById(RaCGameClubFrame::ID_APPOINT))->IsVisible());
+    c.pfnRaCGameWindowsClose(club); // none of the key chains' club windows: nothing
+    manager.ClearUIObjectSlot(7);
+
+    const struct
+    {
+        const char *name;
+        const MClassRecord *record;
+    } bound[] = {{"RaCGameClubFrame", &RaCGameClubFrame::s_Class},
+                 {"RaCClubMemberList", &RaCClubMemberList::s_Class},
+                 {"RaCGameClubPopUp", &RaCGameClubPopUp::s_Class},
+                 {"RaCGameClubInviteFrame", &RaCGameClubInviteFrame::s_Class},
+                 {"RaCGameClubCreateFrame", &RaCGameClubCreateFrame::s_Class}};
     for (const auto &b : bound)
         ExpectBoundOnce(b.name, b.record);
 }

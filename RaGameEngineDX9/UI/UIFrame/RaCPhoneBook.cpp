@@ -386,6 +386,14 @@ int RaCPhoneBook::IsDenied(int idChar) const
                : 0;
 }
 
+int RaCPhoneBook::IsDeniedPhone(int phone) const
+{
+    return std::any_of(m_DenyRecords.begin(), m_DenyRecords.end(),
+                       [phone](const SBMSG::CALL_INFO &c) { return c.phone == phone; })
+               ? 1
+               : 0;
+}
+
 int RaCPhoneBook::CanSaveMemo() const
 {
     return m_nMemoLimit != NO_LIMIT_YET && Below(m_SavedMemos.size(), m_nMemoLimit) ? 1 : 0;

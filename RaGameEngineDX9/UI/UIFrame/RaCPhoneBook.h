@@ -122,6 +122,8 @@ class RaCPhoneBook
     int GetFriendPhone(int idChar) const;
     int IsFriend(int idChar) const;
     int IsDenied(int idChar) const;
+    // Whether a block-list record holds the number (the club invite is by number).
+    int IsDeniedPhone(int phone) const;
     int CanSaveMemo() const;
     int CanAddFriend() const;
     int CanAddDeny() const;

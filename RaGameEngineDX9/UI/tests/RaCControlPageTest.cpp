@@ -62,6 +62,7 @@
 #include "RaCCallList.h"
 #include "RaCGamePhoneFrame.h"
 #include "RaCGamePhonePopUp.h"
+#include "RaCGameClubFrame.h"
 #include "RaCNewFriendText.h"
 #include "RaCSendMemoText.h"
 #include "RaCGameOptionFrame.h"
@@ -1185,6 +1186,11 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGamePhoneMemoPopUp::s_Class,
                                  &RaCGamePhoneBudiPopUp::s_Class,
                                  &RaCGamePhoneDenyPopUp::s_Class,
+                                 &RaCGameClubFrame::s_Class,
+                                 &RaCClubMemberList::s_Class,
+                                 &RaCGameClubPopUp::s_Class,
+                                 &RaCGameClubInviteFrame::s_Class,
+                                 &RaCGameClubCreateFrame::s_Class,
                                  &RaCGameAvatarDieFrame::s_Class,
                                  &RaCGameSchoolExitFrame::s_Class,
                                  &RaCChatMacroFrame::s_Class,
@@ -1418,6 +1424,30 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         for (int32_t child : window.children)
             EXPECT_NE(nullptr, frame->FindChildById(child)) << child;
     }
+    // The club page's five windows with their controls and the board button, hidden until opened.
+    const struct
+    {
+        MClassRecord *record;
+        std::vector<int32_t> children;
+    } clubWindows[] = {{&RaCGameClubFrame::s_Class,
+                        {88064, 88065, 88066, 88067, 88068, 88069, 88080, 88081, 88082, 88083, 88084, 88085, 88086,
+                         88087, 88088, 259}},
+                       {&RaCGameClubPopUp::s_Class, {102400, 102401, 102402, 102403, 102404, 102405}},
+                       {&RaCGameClubInviteFrame::s_Class, {88320, 88321, 88322, 88323}},
+                       {&RaCGameClubCreateFrame::s_Class, {90112, 90113, 90114}}};
+    for (const auto &window : clubWindows)
+    {
+        RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(window.record);
+        ASSERT_NE(nullptr, frame) << static_cast<const char *>(window.record->name) << "\n" << log.Text();
+        EXPECT_FALSE(static_cast<MIBase2D *>(frame)->IsVisible()) << static_cast<const char *>(window.record->name);
+        EXPECT_EQ(9, frame->GetGroup());
+        for (int32_t child : window.children)
+            EXPECT_NE(nullptr, frame->FindChildById(child)) << child;
+    }
+    auto *club = dynamic_cast<RaCGameClubFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameClubFrame::s_Class));
+    ASSERT_NE(nullptr, club);
+    EXPECT_NE(nullptr, club->GetList()) << "the member list is the game's own, made from its class id";
+    EXPECT_EQ(1024 - 300, RaTestPositionOf(club).x);
     EXPECT_NE(nullptr, dynamic_cast<RaCNewFriendText *>(control->GetFrameRoot()
                                                             ->FindFrame(&RaCGameNewFriendFrame::s_Class)
                                                             ->FindChildById(RaCGameNewFriendFrame::ID_PHONE)));

@@ -13,6 +13,7 @@
 #include "RaCUIMgr.h"
 #include "RaSvrEventClasses.h"
 #include "tests/RaUIFrameTestUtil.h"
+#include "RaWordFilterScope.h"
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/MTestResource2D.h"
 #include "TestSupport/MTestResourceContext.h"
@@ -103,34 +104,6 @@ class PageControl : public RaCControl
     {
         m_pFrameRoot = nullptr;
     }
-};
-
-// The UI manager of the tests with the word list "badword" (through the test word list library).
-class WordFilter
-{
-  public:
-    WordFilter()
-    {
-        const fs::path folder = m_Modules.Path();
-        fs::copy_file(fs::path(RAUI_TEST_PLUGINS) / "libwordsieve.so", folder / "libwordsieve.so");
-        fs::create_directories(folder / "libwordsieve.so.res" / "TEXT");
-        std::ofstream(folder / "libwordsieve.so.res" / "TEXT" / "#110", std::ios::binary) << "badword\t1\r\n";
-        PlatformSetModuleFolder(folder.string().c_str());
-        DebugCapture quiet;
-        m_pMgr->InitPlugins(&m_Vane3D3, &m_Sounds, 0);
-    }
-    ~WordFilter()
-    {
-        m_pMgr->Finish();
-        PlatformSetModuleFolder(nullptr);
-    }
-    WordFilter(const WordFilter &) = delete;
-    WordFilter &operator=(const WordFilter &) = delete;
-
-    ScratchDir m_Modules;
-    SbNullVane3D3 m_Vane3D3;
-    SbNullSoundMgr m_Sounds;
-    std::unique_ptr<RaCUIMgr> m_pMgr = std::make_unique<RaCUIMgr>();
 };
 
 // The local date stands at the day given while it lives.
@@ -340,7 +313,7 @@ class RaCGameAvatarMakeStepsTest : public ::testing::Test
 
 TEST_F(RaCGameAvatarMakeStepsTest, CheckNameKeepsTheLengthTheCharactersAndTheWordFilter)
 {
-    WordFilter filter;
+    RaWordFilterScope filter;
     ASSERT_TRUE(filter.m_pMgr->HasFilteredWord("badword")) << m_Log.Text();
     std::string twelveGa;
     std::string twelveKana;

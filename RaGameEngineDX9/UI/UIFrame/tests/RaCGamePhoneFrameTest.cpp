@@ -313,34 +313,15 @@ class RaCGamePhoneFrameTest : public ::testing::Test
     // harness root, set up, log 0 shown.
     void StartChat()
     {
-        RaCFrameRoot *root = m_Harness.m_Page.GetRoot();
-        auto *up = RaTestAddChild(root, new RaCMPD_chat_up_body, 0, 400, 60, 500, 0);
-        for (int i = 0; i < 4; ++i)
-            RaTestAddChild(up, new MEditBox, 0, 380, 14, 0, 2 + 14 * i);
-        auto *radio = RaTestAddChild(root, new RaCMPD_chat_radio_body, 0, 400, 20, 0, 300);
-        for (int i = 0; i < 5; ++i)
-            RaTestAddChild(radio, new MRadioButton, RaCChatBodyCtrl::ID_TAB_0 + i, 40, 20, 40 * i, 0);
-        auto *insert = RaTestAddChild(root, new RaCMPD_chat_insert_body, 0, 400, 24, 0, 400);
-        RaTestAddChild(insert, new MEditBox, RaCChatInput::ID_INPUT, 300, 20, 0, 2);
-        GetChatWindow()->Release();
-        GetChatWindow()->SetFrameRoot(root);
-        for (RaCFrameCommon *body : std::initializer_list<RaCFrameCommon *>{up, radio, insert})
-        {
-            body->InitFrame();
-            body->Show(false);
-        }
-        GetChatWindow()->EnsureLog();
-        GetChatWindow()->Activate();
         m_bChat = true;
-        ASSERT_TRUE(GetChatWindow()->IsChatActive());
+        ASSERT_TRUE(StartTestChat(m_Harness.m_Page.GetRoot()));
         Take();
     }
     void StopChat()
     {
         if (!m_bChat)
             return;
-        GetChatWindow()->Release();
-        GetChatWindow()->SetFrameRoot(nullptr);
+        StopTestChat();
         m_bChat = false;
     }
     // Logs 2 to 4 each bound to a session: no phone log is free.
