@@ -4,7 +4,7 @@
 #include "RaCGameEpisodeLobbyFrame.h"
 #include "RaCRenderEnvIcon.h"
 #include "RaCRoomData.h"
-#include "RaUIFuzzBytes.h"
+#include "RaUIFuzzReader.h"
 #include "RaUIFuzzCase.h"
 
 #include "MButton.h"
@@ -24,14 +24,14 @@ void LobbyCase(const uint8_t *data, size_t size)
     MIBase2D *node = static_cast<MIBase2D *>(lobby);
     for (int k = 0; k < RaCGameEpisodeLobbyFrame::SLOTS; ++k)
     {
-        RaUIFuzzAddChild(node, new RaCRenderEnvIcon, RaCFrameCommon::AddToHexId(0x13100, k));
+        RaUIFuzzAdd(node, new RaCRenderEnvIcon, RaCFrameCommon::AddToHexId(0x13100, k));
         for (int32_t first : {0x13112, 0x13120, 0x13134, 0x13140})
-            RaUIFuzzAddChild(node, new MEditBox, RaCFrameCommon::AddToHexId(first, k));
+            RaUIFuzzAdd(node, new MEditBox, RaCFrameCommon::AddToHexId(first, k));
         for (int32_t first : {0x13106, 0x13128, 0x13146, 0x13183, 0x13317})
-            RaUIFuzzAddChild(node, new MStatic, RaCFrameCommon::AddToHexId(first, k));
+            RaUIFuzzAdd(node, new MStatic, RaCFrameCommon::AddToHexId(first, k));
     }
-    MButton *buttons[2] = {RaUIFuzzAddChild(node, new MButton, RaCGameEpisodeLobbyFrame::ID_PREV),
-                           RaUIFuzzAddChild(node, new MButton, RaCGameEpisodeLobbyFrame::ID_NEXT)};
+    MButton *buttons[2] = {RaUIFuzzAdd(node, new MButton, RaCGameEpisodeLobbyFrame::ID_PREV),
+                           RaUIFuzzAdd(node, new MButton, RaCGameEpisodeLobbyFrame::ID_NEXT)};
     lobby->InitFrame();
 
     RaCGameEpisodeLobbyFrame::EpisodeList episodes;

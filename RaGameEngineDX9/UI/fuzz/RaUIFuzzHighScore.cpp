@@ -8,7 +8,7 @@
 #include "RaCGameEpisodeLobbyList.h"
 #include "RaCHighScoreList.h"
 #include "RaCRenderEnvIcon.h"
-#include "RaUIFuzzBytes.h"
+#include "RaUIFuzzReader.h"
 #include "RaUIFuzzCase.h"
 
 #include "MButton.h"
@@ -37,15 +37,15 @@ void HighScoreCase(const uint8_t *data, size_t size)
     RaUIFuzzBytes bytes(data, size);
     auto *window = new Window;
     MIBase2D *node = static_cast<MIBase2D *>(window);
-    RaUIFuzzAddChild(node, new MRadioButton, Window::ID_CATEGORY_2);
-    RaUIFuzzAddChild(node, new MRadioButton, Window::ID_CATEGORY_1);
-    MButton *buttons[3] = {RaUIFuzzAddChild(node, new MButton, Window::ID_BY_MEMBER),
-                           RaUIFuzzAddChild(node, new MButton, Window::ID_BY_TEAM),
-                           RaUIFuzzAddChild(node, new MButton, Window::ID_CLOSE)};
-    RaUIFuzzAddChild(node, new MStatic, Window::ID_VIEW_PICTURE);
-    RaUIFuzzAddChild(node, new RaCGameEpisodeLobbyList, 1);
-    auto *rows = RaUIFuzzAddChild(node, new RaCHighScoreList, 2);
-    RaUIFuzzAddChild(node, new RaCRenderEnvIcon, 3);
+    RaUIFuzzAdd(node, new MRadioButton, Window::ID_CATEGORY_2);
+    RaUIFuzzAdd(node, new MRadioButton, Window::ID_CATEGORY_1);
+    MButton *buttons[3] = {RaUIFuzzAdd(node, new MButton, Window::ID_BY_MEMBER),
+                           RaUIFuzzAdd(node, new MButton, Window::ID_BY_TEAM),
+                           RaUIFuzzAdd(node, new MButton, Window::ID_CLOSE)};
+    RaUIFuzzAdd(node, new MStatic, Window::ID_VIEW_PICTURE);
+    RaUIFuzzAdd(node, new RaCGameEpisodeLobbyList, 1);
+    auto *rows = RaUIFuzzAdd(node, new RaCHighScoreList, 2);
+    RaUIFuzzAdd(node, new RaCRenderEnvIcon, 3);
     window->InitFrame();
     Window::EpisodeList served;
     for (int id : {3, 5, 7})
@@ -55,12 +55,12 @@ void HighScoreCase(const uint8_t *data, size_t size)
     auto *invite = new RaCGameAnteroomInviteFrame;
     MIBase2D *inviteNode = static_cast<MIBase2D *>(invite);
     for (int32_t id : {4611, 4616, 4617, 4625, 4626})
-        RaUIFuzzAddChild(inviteNode, new MEditBox, id);
+        RaUIFuzzAdd(inviteNode, new MEditBox, id);
     for (int32_t id : {4624, 4627, 4629, 4630, 4631, 4632, 4633, 4640, 4641})
-        RaUIFuzzAddChild(inviteNode, new MStatic, id);
-    RaUIFuzzAddChild(inviteNode, new RaCRenderEnvIcon, 4618);
-    MButton *answers[2] = {RaUIFuzzAddChild(inviteNode, new MButton, RaCGameAnteroomInviteFrame::ID_YES),
-                           RaUIFuzzAddChild(inviteNode, new MButton, RaCGameAnteroomInviteFrame::ID_NO)};
+        RaUIFuzzAdd(inviteNode, new MStatic, id);
+    RaUIFuzzAdd(inviteNode, new RaCRenderEnvIcon, 4618);
+    MButton *answers[2] = {RaUIFuzzAdd(inviteNode, new MButton, RaCGameAnteroomInviteFrame::ID_YES),
+                           RaUIFuzzAdd(inviteNode, new MButton, RaCGameAnteroomInviteFrame::ID_NO)};
     invite->InitFrame();
 
     while (bytes.Left())

@@ -13,7 +13,7 @@
 #include "RaCRenderStatic.h"
 #include "RaCServerTime.h"
 #include "RaCUIMgr.h"
-#include "RaUIFuzzBytes.h"
+#include "RaUIFuzzReader.h"
 #include "RaUIFuzzCase.h"
 
 #include "MButton.h"
@@ -70,26 +70,26 @@ void LockerCase(const uint8_t *data, size_t size)
 
     auto *root = new RaCGameFrameRoot;
     MIBase2D *rootNode = root;
-    auto *locker = RaUIFuzzAddChild(rootNode, new Locker, 0);
-    auto *select = RaUIFuzzAddChild(rootNode, new Select, 0);
-    auto *machine = RaUIFuzzAddChild(rootNode, new Machine, 0);
-    auto *popup = RaUIFuzzAddChild(rootNode, new RaCGameCoItemCountFrame, 0);
+    auto *locker = RaUIFuzzAdd(rootNode, new Locker, 0);
+    auto *select = RaUIFuzzAdd(rootNode, new Select, 0);
+    auto *machine = RaUIFuzzAdd(rootNode, new Machine, 0);
+    auto *popup = RaUIFuzzAdd(rootNode, new RaCGameCoItemCountFrame, 0);
     MIBase2D *lockerNode = locker;
     for (int i = 0; i < Locker::TABS; ++i)
-        RaUIFuzzAddChild(lockerNode, new MRadioButton, Locker::ID_FIRST_TAB + i);
+        RaUIFuzzAdd(lockerNode, new MRadioButton, Locker::ID_FIRST_TAB + i);
     for (int32_t id = Locker::ID_FIRST_SLOT; id <= Locker::ID_LAST_SLOT; ++id)
         if (Locker::SlotOf(id) >= 0)
-            RaUIFuzzAddChild(lockerNode, new RaCRenderStatic, id);
+            RaUIFuzzAdd(lockerNode, new RaCRenderStatic, id);
     MIBase2D *selectNode = select;
     for (int id = 1; id <= 5; ++id)
-        RaUIFuzzAddChild(selectNode, new MRadioButton, Select::ID_FIRST_LOCKER + id);
+        RaUIFuzzAdd(selectNode, new MRadioButton, Select::ID_FIRST_LOCKER + id);
     MIBase2D *machineNode = machine;
-    RaUIFuzzAddChild(machineNode, new MEditBox, Machine::ID_PRICE);
-    RaUIFuzzAddChild(machineNode, new MEditBox, Machine::ID_GAUGE);
+    RaUIFuzzAdd(machineNode, new MEditBox, Machine::ID_PRICE);
+    RaUIFuzzAdd(machineNode, new MEditBox, Machine::ID_GAUGE);
     for (int i = 0; i < Machine::PRIZES; ++i)
-        RaUIFuzzAddChild(machineNode, new RaCRenderStatic, Machine::ID_FIRST_PRIZE + i);
-    MButton *play = RaUIFuzzAddChild(machineNode, new MButton, Machine::ID_PLAY);
-    MButton *leave = RaUIFuzzAddChild(machineNode, new MButton, Machine::ID_LEAVE);
+        RaUIFuzzAdd(machineNode, new RaCRenderStatic, Machine::ID_FIRST_PRIZE + i);
+    MButton *play = RaUIFuzzAdd(machineNode, new MButton, Machine::ID_PLAY);
+    MButton *leave = RaUIFuzzAdd(machineNode, new MButton, Machine::ID_LEAVE);
     for (RaCFrameCommon *frame : std::initializer_list<RaCFrameCommon *>{locker, select, machine, popup})
         frame->InitFrame();
 

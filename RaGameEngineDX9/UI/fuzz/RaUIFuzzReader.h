@@ -1,5 +1,6 @@
-// What the UI fuzz target's cases of a screen share: the reader that takes values from the bytes in
-// turn (zeros past their end) and the adding of a control with its id to a test-made window.
+// What the UI fuzz target's cases of a screen share: the readers that take values from the bytes in
+// turn (RaUIFuzzReader: zeros past their end; RaUIFuzzBytes: whole records, a record the bytes left
+// cannot fill stays as it was) and the adding of a control with its id to a test-made window.
 #pragma once
 
 #include "MIBase2D.h"
@@ -33,6 +34,37 @@ class RaUIFuzzReader
     const uint8_t *m_pData;
     size_t m_nSize;
     size_t m_nPos = 0;
+};
+
+class RaUIFuzzBytes
+{
+  public:
+    RaUIFuzzBytes(const uint8_t *data, size_t size) : m_pData(data), m_nSize(size)
+    {
+    }
+    bool Take(void *out, size_t size)
+    {
+        if (m_nSize - m_nAt < size)
+            return false;
+        std::memcpy(out, m_pData + m_nAt, size);
+        m_nAt += size;
+        return true;
+    }
+    uint8_t Byte()
+    {
+        uint8_t value = 0;
+        Take(&value, 1);
+        return value;
+    }
+    bool Left() const
+    {
+        return m_nAt < m_nSize;
+    }
+
+  private:
+    const uint8_t *m_pData;
+    size_t m_nSize;
+    size_t m_nAt = 0;
 };
 
 // The object as the parent's last child with the id; the parent holds it.
