@@ -4,6 +4,7 @@
 #include "RaCClubBBSRequest.h"
 #include "RaCClubData.h"
 #include "RaCCustomEditBox.h"
+#include "RaCCustomListBox.h"
 #include "RaCFrameRoot.h"
 #include "RaCLocaleString.h"
 #include "RaCUIMgr.h"
@@ -190,7 +191,7 @@ RaCCustomEditBox *LinkedBox(RaCFrameCommon *frame, int32_t boxId, int32_t scroll
 MClassRecord RaCGameClubBBSList::s_Class("RaCGameClubBBSList", &MListBox::s_Class, Create<RaCGameClubBBSList>,
                                          0x2073153, MClassRecord::REGISTER_LATER);
 
-RaCGameClubBBSList::RaCGameClubBBSList() : m_pOwner(nullptr), m_nHoveredRow(-1)
+RaCGameClubBBSList::RaCGameClubBBSList() : m_pOwner(nullptr)
 {
 }
 
@@ -216,12 +217,12 @@ const std::vector<RaSClubBBSRow> &RaCGameClubBBSList::GetRows() const
 
 int32_t RaCGameClubBBSList::GetHoveredRow() const
 {
-    return m_nHoveredRow;
+    return m_Hover.GetRow();
 }
 
 void RaCGameClubBBSList::SetHoverListener(std::function<void(int32_t)> listener)
 {
-    m_HoverListener = std::move(listener);
+    m_Hover.SetListener(std::move(listener));
 }
 
 void RaCGameClubBBSList::GetCellText(int32_t row, int32_t column, MString *text, uint32_t *colour)
@@ -275,20 +276,7 @@ void RaCGameClubBBSList::SelectRow(int32_t row)
 bool RaCGameClubBBSList::OnMouseMove(const POINT *pt, int32_t buttons)
 {
     MListBox::OnMouseMove(pt, buttons);
-    const POINT at = {CoordAdd(pt->x, m_Position.x), CoordAdd(pt->y, m_Position.y)};
-    const int32_t height = GetRowHeight();
-    int32_t row = -1;
-    if (HitTest(&at) && height > 0 && GetRowCount() > 0)
-    {
-        const int64_t r = static_cast<int64_t>(pt->y / height) + GetFirstRow();
-        row = static_cast<int32_t>(std::clamp<int64_t>(r, 0, GetRowCount() - 1));
-    }
-    if (row != m_nHoveredRow)
-    {
-        m_nHoveredRow = row;
-        if (m_HoverListener)
-            m_HoverListener(row);
-    }
+    m_Hover.Track(this, pt);
     return true;
 }
 
@@ -460,12 +448,10 @@ bool RaCGameClubBBSFrame::GetToggle(int index) const
 // ---- the read frame -----------------------------------------------------------------------------
 
 MClassRecord RaCGameClubBBSReadFrame::s_Class("RaCGameClubBBSReadFrame", &RaCFrameCommon::s_Class,
-                                              Create<RaCGameClubBBSReadFrame>, 0x2087067,
-                                              MClassRecord::REGISTER_LATER);
+                                              Create<RaCGameClubBBSReadFrame>, 0x2087067, MClassRecord::REGISTER_LATER);
 
 RaCGameClubBBSReadFrame::RaCGameClubBBSReadFrame()
-    : m_nArticleSerial(0), m_nParentSerial(0), m_bIsReply(false), m_bRights(false), m_bOpen(false),
-      m_pContent(nullptr)
+    : m_nArticleSerial(0), m_nParentSerial(0), m_bIsReply(false), m_bRights(false), m_bOpen(false), m_pContent(nullptr)
 {
 }
 
@@ -619,8 +605,7 @@ bool RaCGameClubBBSReadFrame::OnNotify(MIBase2D *sender, uint32_t code)
         case ID_PREVIOUS:
         case ID_NEXT:
             if (club)
-                ReadArticle(BoardSerial(*club), m_nArticleSerial + (sender->GetControlID() == ID_NEXT ? 1 : -1),
-                            false);
+                ReadArticle(BoardSerial(*club), m_nArticleSerial + (sender->GetControlID() == ID_NEXT ? 1 : -1), false);
             break;
         case ID_EDIT:
             Edit();

@@ -10,6 +10,7 @@
 // the order the frames show and hide), and the in-game control keeps its shortcuts from the keys.
 #pragma once
 
+#include "RaCCustomListBox.h"
 #include "RaCFrameCommon.h"
 #include "MListBox.h"
 
@@ -69,8 +70,7 @@ class RaCGameClubBBSList : public MListBox
   private:
     std::vector<RaSClubBBSRow> m_Rows;
     RaCGameClubBBSFrame *m_pOwner;
-    int32_t m_nHoveredRow;
-    std::function<void(int32_t)> m_HoverListener;
+    RaCListHover m_Hover;
 };
 
 class RaCGameClubBBSFrame : public RaCFrameCommon

@@ -35,21 +35,6 @@ using Board = RaCGameClubBBSFrame;
 using Read = RaCGameClubBBSReadFrame;
 using Write = RaCGameClubBBSWriteFrame;
 
-uint8_t Byte(RaUIFuzzReader &in)
-{
-    return in.Take<uint8_t>();
-}
-
-// At most n bytes of the input as a text, its zero bytes left out.
-std::string Text(RaUIFuzzReader &in, size_t n)
-{
-    std::string text;
-    for (; n > 0 && in.More(); --n)
-        if (const char c = static_cast<char>(in.Take<uint8_t>()))
-            text += c;
-    return text;
-}
-
 bool EndsWith(const std::string &text, const char *end)
 {
     const size_t n = std::strlen(end);
@@ -86,16 +71,16 @@ void BoardFramesCase(const uint8_t *data, size_t size)
     RaCClubBBSRequest::SetAnswerSourceForTesting([&answers](const RaCClubBBSRequest &request) {
         CheckRequest(request);
         const size_t length = answers.Take<uint16_t>() % 1024;
-        return Text(answers, length);
+        return RaUIFuzzText(answers, length);
     });
     RaCUIMgr manager;
-    const std::string ownName = Text(in, Byte(in) & 7);
+    const std::string ownName = RaUIFuzzText(in, RaUIFuzzByte(in) & 7);
     manager.SetUIObjectSlot(4, 5, ownName.c_str());
     RaCClubData club;
     RaSGuildInfo info;
     info.boardSerial = in.Take<uint32_t>();
     club.SetGuildInfo(info);
-    club.myRank = static_cast<int8_t>(Byte(in));
+    club.myRank = static_cast<int8_t>(RaUIFuzzByte(in));
     SetGameDetail(7, 0);
 
     auto *root = new RaCGameFrameRoot;
@@ -139,12 +124,12 @@ void BoardFramesCase(const uint8_t *data, size_t size)
         frame->Hide();
     }
     list->SetRowHeight(10);
-    list->SetRowCount(Byte(in) & 31);
+    list->SetRowCount(RaUIFuzzByte(in) & 31);
 
     while (in.More())
     {
-        const uint8_t op = Byte(in);
-        const int32_t row = static_cast<int8_t>(Byte(in));
+        const uint8_t op = RaUIFuzzByte(in);
+        const int32_t row = static_cast<int8_t>(RaUIFuzzByte(in));
         switch (op & 7)
         {
         case 0:
@@ -174,7 +159,7 @@ void BoardFramesCase(const uint8_t *data, size_t size)
             break;
         }
         case 5: {
-            const std::string typed = Text(in, Byte(in) & 63);
+            const std::string typed = RaUIFuzzText(in, RaUIFuzzByte(in) & 63);
             MEditBox *box = (op >> 3) % 3 == 0 ? search : (op >> 3) % 3 == 1 ? subject : content;
             box->SetText(typed.c_str());
             break;
@@ -183,7 +168,8 @@ void BoardFramesCase(const uint8_t *data, size_t size)
             read->ReadArticle(static_cast<int32_t>(info.boardSerial), in.Take<int32_t>(), op & 8);
             break;
         default:
-            write->SetArticle(in.Take<int32_t>(), in.Take<int32_t>(), Text(in, Byte(in) & 31), Text(in, Byte(in) & 31));
+            write->SetArticle(in.Take<int32_t>(), in.Take<int32_t>(), RaUIFuzzText(in, RaUIFuzzByte(in) & 31),
+                              RaUIFuzzText(in, RaUIFuzzByte(in) & 31));
             (op & 8 ? static_cast<RaCFrameCommon *>(board) : static_cast<RaCFrameCommon *>(read))->Hide();
             break;
         }

@@ -1194,6 +1194,7 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameClubInviteFrame::s_Class,
                                  &RaCGameClubCreateFrame::s_Class,
                                  &RaCGameClubBBSFrame::s_Class,
+                                 &RaCCustomEditBox::s_Class,
                                  &RaCGameClubBBSList::s_Class,
                                  &RaCGameClubBBSReadFrame::s_Class,
                                  &RaCGameClubBBSWriteFrame::s_Class,
@@ -1435,18 +1436,17 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     {
         MClassRecord *record;
         std::vector<int32_t> children;
-    } clubWindows[] = {{&RaCGameClubFrame::s_Class,
-                        {88064, 88065, 88066, 88067, 88068, 88069, 88080, 88081, 88082, 88083, 88084, 88085, 88086,
-                         88087, 88088, 259}},
-                       {&RaCGameClubPopUp::s_Class, {102400, 102401, 102402, 102403, 102404, 102405}},
-                       {&RaCGameClubInviteFrame::s_Class, {88320, 88321, 88322, 88323}},
-                       {&RaCGameClubCreateFrame::s_Class, {90112, 90113, 90114}},
-                       {&RaCGameClubBBSFrame::s_Class,
-                        {90369, 90370, 90371, 90372, 90373, 90374, 90375, 90376, 90377, 90384}},
-                       {&RaCGameClubBBSReadFrame::s_Class,
-                        {90626, 90628, 90630, 90631, 90633, 90640, 90641, 90642, 90643, 90647, 90648, 90649, 90656,
-                         90657}},
-                       {&RaCGameClubBBSWriteFrame::s_Class, {90881, 90882, 90884, 90885, 90887, 90897, 90898}}};
+    } clubWindows[] = {
+        {&RaCGameClubFrame::s_Class,
+         {88064, 88065, 88066, 88067, 88068, 88069, 88080, 88081, 88082, 88083, 88084, 88085, 88086, 88087, 88088,
+          259}},
+        {&RaCGameClubPopUp::s_Class, {102400, 102401, 102402, 102403, 102404, 102405}},
+        {&RaCGameClubInviteFrame::s_Class, {88320, 88321, 88322, 88323}},
+        {&RaCGameClubCreateFrame::s_Class, {90112, 90113, 90114}},
+        {&RaCGameClubBBSFrame::s_Class, {90369, 90370, 90371, 90372, 90373, 90374, 90375, 90376, 90377, 90384}},
+        {&RaCGameClubBBSReadFrame::s_Class,
+         {90626, 90628, 90630, 90631, 90633, 90640, 90641, 90642, 90643, 90647, 90648, 90649, 90656, 90657}},
+        {&RaCGameClubBBSWriteFrame::s_Class, {90881, 90882, 90884, 90885, 90887, 90897, 90898}}};
     for (const auto &window : clubWindows)
     {
         RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(window.record);

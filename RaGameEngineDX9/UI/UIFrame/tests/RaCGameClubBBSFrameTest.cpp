@@ -77,11 +77,11 @@ std::string ListBody(int32_t totalPages, const std::vector<Listed> &articles, co
 {
     std::string body = "0" + end + "0" + end + std::to_string(totalPages) + end + std::to_string(articles.size()) + end;
     for (const Listed &a : articles)
-        for (const std::string &line : {std::to_string(BOARD_SERIAL), std::to_string(a.serial),
-                                        std::to_string(a.isReply), a.subject, std::string("0"), std::string("x"),
-                                        a.writer, a.date, std::to_string(a.count), std::string("0"), std::string("3"),
-                                        std::string("0"), std::string(""), std::string("0"), std::string(""),
-                                        std::string(""), std::string("0"), std::string("")})
+        for (const std::string &line :
+             {std::to_string(BOARD_SERIAL), std::to_string(a.serial), std::to_string(a.isReply), a.subject,
+              std::string("0"), std::string("x"), a.writer, a.date, std::to_string(a.count), std::string("0"),
+              std::string("3"), std::string("0"), std::string(""), std::string("0"), std::string(""), std::string(""),
+              std::string("0"), std::string("")})
             body += line + end;
     return body;
 }
@@ -166,16 +166,9 @@ class RaCGameClubBBSFrameTest : public ::testing::Test
         m_Options.SetGameConfig(RAGAMECFG_WIDTH, 1024);
         m_Options.SetGameConfig(RAGAMECFG_HEIGHT, 768);
         MRegisterKitControlClasses();
-        std::vector<MClassRecord *> registered;
-        for (MClassRecord *record = MClassRecord::GetFirst(); record; record = record->next)
-            registered.push_back(record);
-        m_pClassList = std::make_unique<SbClassListScope>();
-        for (MClassRecord *record :
-             {&Board::s_Class, &RaCGameClubBBSList::s_Class, &Read::s_Class, &Write::s_Class,
-              &RaCGameClubFrame::s_Class, &RaCClubMemberList::s_Class, &RaCCustomEditBox::s_Class})
-            MClassRecord::Register(record);
-        for (MClassRecord *record : registered)
-            MClassRecord::Register(record);
+        m_pClassList = std::make_unique<SbClassListScope>(std::initializer_list<MClassRecord *>{
+            &Board::s_Class, &RaCGameClubBBSList::s_Class, &Read::s_Class, &Write::s_Class, &RaCGameClubFrame::s_Class,
+            &RaCClubMemberList::s_Class, &RaCCustomEditBox::s_Class});
         LoadPage();
     }
     ~RaCGameClubBBSFrameTest() override
@@ -535,8 +528,8 @@ TEST_F(RaCGameClubBBSFrameTest, ARowOpensItsArticleWithTheRightsOfTheRank)
         std::string end;
         bool rights;
     } cases[] = {
-        {0, "Ann", "\n", true},   {1, "Ann", "\n", true},    {2, "Ann", "\n", false}, {2, "Me\r", "\n", true},
-        {2, "Me", "\n", true},    {2, "Me", "\r\n", true},   {2, "M", "\n", false},   {2, "Me ", "\n", false},
+        {0, "Ann", "\n", true},     {1, "Ann", "\n", true},  {2, "Ann", "\n", false}, {2, "Me\r", "\n", true},
+        {2, "Me", "\n", true},      {2, "Me", "\r\n", true}, {2, "M", "\n", false},   {2, "Me ", "\n", false},
         {2, "Me\r\r", "\n", false}, {7, "Me", "\n", false},
     };
     for (const auto &c : cases)
@@ -718,9 +711,9 @@ TEST_F(RaCGameClubBBSFrameTest, SendPostsTheArticleAndReturnsToThePageItHad)
     EXPECT_EQ("/bbs/post", PathOf(LastRequest()));
     const auto form = LastForm();
     const std::map<std::string, std::string> expected = {
-        {"bsrl", "17"},          {"GUSN", "512"},   {"WorldSN", "3"},
-        {"wdesc", "Me"},         {"subj", "Hi+%26+bye"}, {"notice", "0"},
-        {"PASN", "7"},           {"wdesc2", "3"},   {"content", "line+one%0D%0Aline+two"},
+        {"bsrl", "17"},  {"GUSN", "512"},        {"WorldSN", "3"},
+        {"wdesc", "Me"}, {"subj", "Hi+%26+bye"}, {"notice", "0"},
+        {"PASN", "7"},   {"wdesc2", "3"},        {"content", "line+one%0D%0Aline+two"},
     };
     for (const auto &[name, value] : expected)
     {
@@ -792,7 +785,8 @@ TEST_F(RaCGameClubBBSFrameTest, GameDetailSevenFollowsTheFramesInTheirOrder)
     for (int i = 0; i < Board::TOGGLES; ++i)
     {
         EXPECT_EQ(flags[i], m_pBoard->GetToggle(i)) << i;
-        EXPECT_EQ(flags[i], dynamic_cast<MRadioButton *>(m_pBoard->FindChildById(Board::ID_TOGGLE_FIRST + i))->GetCheck())
+        EXPECT_EQ(flags[i],
+                  dynamic_cast<MRadioButton *>(m_pBoard->FindChildById(Board::ID_TOGGLE_FIRST + i))->GetCheck())
             << i;
     }
 }
