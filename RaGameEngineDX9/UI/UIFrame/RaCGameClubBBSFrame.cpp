@@ -466,11 +466,6 @@ void RaCGameClubBBSReadFrame::InitFrame()
     RaCFrameCommon::InitFrame();
 }
 
-void RaCGameClubBBSReadFrame::BringToFront()
-{
-    RaCFrameCommon::BringToFront();
-}
-
 int RaCGameClubBBSReadFrame::GetGroup()
 {
     return GROUP;

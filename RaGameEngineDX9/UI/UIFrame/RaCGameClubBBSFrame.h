@@ -160,7 +160,6 @@ class RaCGameClubBBSReadFrame : public RaCFrameCommon
 
     // The content box linked to its scroll bar.
     void InitFrame() override;
-    void BringToFront() override;
     int GetGroup() override;
     // Hiding forgets the shown article's serials.
     void Show(bool show) override;
