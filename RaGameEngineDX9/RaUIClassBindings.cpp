@@ -139,6 +139,7 @@
 #include "RaCGamePhoneFrame.h"
 #include "RaCGamePhonePopUp.h"
 #include "RaCGameClubFrame.h"
+#include "RaCGameClubBBSFrame.h"
 #include "RaCGameAuctionGoodsList.h"
 #include "RaCGameAuctionMainFrame.h"
 #include "RaCGameAuctionSale.h"
@@ -358,6 +359,11 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameClubPopUp", &RaCGameClubPopUp::s_Class},
     {"RaCGameClubInviteFrame", &RaCGameClubInviteFrame::s_Class},
     {"RaCGameClubCreateFrame", &RaCGameClubCreateFrame::s_Class},
+    // The club board, its article list, the read and the write frames.
+    {"RaCGameClubBBSFrame", &RaCGameClubBBSFrame::s_Class},
+    {"RaCGameClubBBSList", &RaCGameClubBBSList::s_Class},
+    {"RaCGameClubBBSReadFrame", &RaCGameClubBBSReadFrame::s_Class},
+    {"RaCGameClubBBSWriteFrame", &RaCGameClubBBSWriteFrame::s_Class},
     {"RaCGameAuctionMainFrame", &RaCGameAuctionMainFrame::s_Class},
     {"RaCGameAuctionGoodsList", &RaCGameAuctionGoodsList::s_Class},
     {"RaCGameAuctionActionFrame", &RaCGameAuctionActionFrame::s_Class},

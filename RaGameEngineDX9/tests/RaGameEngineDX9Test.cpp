@@ -138,6 +138,7 @@
 #include "RaCGameNewFriendFrame.h"
 #include "RaCCallList.h"
 #include "RaCGamePhoneFrame.h"
+#include "RaCGameClubBBSFrame.h"
 #include "RaCGameClubFrame.h"
 #include "RaCGamePhonePopUp.h"
 #include "RaCGameRecvMemoFrame.h"
@@ -5637,6 +5638,16 @@ TEST(RaGameEngineDX9UICalls, TheClubRowsReachTheClubFrames)
                  {"RaCGameClubCreateFrame", &RaCGameClubCreateFrame::s_Class}};
     for (const auto &b : bound)
         ExpectBoundOnce(b.name, b.record);
+}
+
+// No screen-call row reaches the club board: the club window, the main menu and the in-game control
+// find its frames by class, so each of the four classes is bound once to its record.
+TEST(RaGameEngineDX9UICalls, TheClubBoardClassesAreBoundOnce)
+{
+    ExpectBoundOnce("RaCGameClubBBSFrame", &RaCGameClubBBSFrame::s_Class);
+    ExpectBoundOnce("RaCGameClubBBSList", &RaCGameClubBBSList::s_Class);
+    ExpectBoundOnce("RaCGameClubBBSReadFrame", &RaCGameClubBBSReadFrame::s_Class);
+    ExpectBoundOnce("RaCGameClubBBSWriteFrame", &RaCGameClubBBSWriteFrame::s_Class);
 }
 
 // The friend and block-list traffic end to end: each message through the landed friends process

@@ -62,6 +62,8 @@
 #include "RaCCallList.h"
 #include "RaCGamePhoneFrame.h"
 #include "RaCGamePhonePopUp.h"
+#include "RaCCustomEditBox.h"
+#include "RaCGameClubBBSFrame.h"
 #include "RaCGameClubFrame.h"
 #include "RaCNewFriendText.h"
 #include "RaCSendMemoText.h"
@@ -1191,6 +1193,11 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameClubPopUp::s_Class,
                                  &RaCGameClubInviteFrame::s_Class,
                                  &RaCGameClubCreateFrame::s_Class,
+                                 &RaCGameClubBBSFrame::s_Class,
+                                 &RaCCustomEditBox::s_Class,
+                                 &RaCGameClubBBSList::s_Class,
+                                 &RaCGameClubBBSReadFrame::s_Class,
+                                 &RaCGameClubBBSWriteFrame::s_Class,
                                  &RaCGameAvatarDieFrame::s_Class,
                                  &RaCGameSchoolExitFrame::s_Class,
                                  &RaCChatMacroFrame::s_Class,
@@ -1429,12 +1436,17 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     {
         MClassRecord *record;
         std::vector<int32_t> children;
-    } clubWindows[] = {{&RaCGameClubFrame::s_Class,
-                        {88064, 88065, 88066, 88067, 88068, 88069, 88080, 88081, 88082, 88083, 88084, 88085, 88086,
-                         88087, 88088, 259}},
-                       {&RaCGameClubPopUp::s_Class, {102400, 102401, 102402, 102403, 102404, 102405}},
-                       {&RaCGameClubInviteFrame::s_Class, {88320, 88321, 88322, 88323}},
-                       {&RaCGameClubCreateFrame::s_Class, {90112, 90113, 90114}}};
+    } clubWindows[] = {
+        {&RaCGameClubFrame::s_Class,
+         {88064, 88065, 88066, 88067, 88068, 88069, 88080, 88081, 88082, 88083, 88084, 88085, 88086, 88087, 88088,
+          259}},
+        {&RaCGameClubPopUp::s_Class, {102400, 102401, 102402, 102403, 102404, 102405}},
+        {&RaCGameClubInviteFrame::s_Class, {88320, 88321, 88322, 88323}},
+        {&RaCGameClubCreateFrame::s_Class, {90112, 90113, 90114}},
+        {&RaCGameClubBBSFrame::s_Class, {90369, 90370, 90371, 90372, 90373, 90374, 90375, 90376, 90377, 90384}},
+        {&RaCGameClubBBSReadFrame::s_Class,
+         {90626, 90628, 90630, 90631, 90633, 90640, 90641, 90642, 90643, 90647, 90648, 90649, 90656, 90657}},
+        {&RaCGameClubBBSWriteFrame::s_Class, {90881, 90882, 90884, 90885, 90887, 90897, 90898}}};
     for (const auto &window : clubWindows)
     {
         RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(window.record);
@@ -1447,6 +1459,15 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     auto *club = dynamic_cast<RaCGameClubFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameClubFrame::s_Class));
     ASSERT_NE(nullptr, club);
     EXPECT_NE(nullptr, club->GetList()) << "the member list is the game's own, made from its class id";
+    auto *board =
+        dynamic_cast<RaCGameClubBBSFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameClubBBSFrame::s_Class));
+    ASSERT_NE(nullptr, board);
+    EXPECT_NE(nullptr, board->GetList()) << "the article list is the game's own";
+    const auto editBoxAt = [&](MClassRecord *record, int32_t id) {
+        return dynamic_cast<RaCCustomEditBox *>(control->GetFrameRoot()->FindFrame(record)->FindChildById(id));
+    };
+    EXPECT_NE(nullptr, editBoxAt(&RaCGameClubBBSReadFrame::s_Class, RaCGameClubBBSReadFrame::ID_CONTENT));
+    EXPECT_NE(nullptr, editBoxAt(&RaCGameClubBBSWriteFrame::s_Class, RaCGameClubBBSWriteFrame::ID_SUBJECT));
     EXPECT_EQ(1024 - 300, RaTestPositionOf(club).x);
     EXPECT_NE(nullptr, dynamic_cast<RaCNewFriendText *>(control->GetFrameRoot()
                                                             ->FindFrame(&RaCGameNewFriendFrame::s_Class)
