@@ -92,6 +92,10 @@ class RecordingBrowser : public RaIChargeBrowser
         g_BrowserCalls.push_back("Resize(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) +
                                  "," + std::to_string(height) + ")");
     }
+    HWND GetWindowHandle() override
+    {
+        return nullptr;
+    }
     void CloseWebPage() override
     {
         g_BrowserCalls.push_back("CloseWebPage");
