@@ -6813,6 +6813,10 @@ TEST(RaGameEngineDX9UICalls, ThePremiumInfoBodyRowsReachTheBody)
         void Resize(int, int, int, int) override
         {
         }
+        HWND GetWindowHandle() override
+        {
+            return nullptr;
+        }
         void CloseWebPage() override
         {
         }

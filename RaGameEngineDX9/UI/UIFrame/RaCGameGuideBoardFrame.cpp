@@ -128,10 +128,31 @@ RaCGameGuideBoardFrame::RaCGameGuideBoardFrame()
 
 RaCGameGuideBoardFrame::~RaCGameGuideBoardFrame()
 {
-    // The list may outlive the model by a moment while the page goes: it points at no rows.
+    delete m_pQuestRows;
+}
+
+bool RaCGameGuideBoardFrame::Destroy()
+{
+    // The list never points at the rows after they go, and no control is used after the page.
     if (m_pQuestList)
         m_pQuestList->SetRowSource(nullptr);
-    delete m_pQuestRows;
+    FindControlsNone();
+    return RaCFrameCommon::Destroy();
+}
+
+void RaCGameGuideBoardFrame::FindControlsNone()
+{
+    for (Slot &slot : m_Slots)
+        slot = Slot();
+    for (MRadioButton *&grade : m_pGrades)
+        grade = nullptr;
+    m_pEpisodeTab = m_pQuestTab = nullptr;
+    m_pExit = m_pGo = m_pPrev = m_pNext = nullptr;
+    m_pEpisodeFrame = m_pQuestFrame = nullptr;
+    m_pLoading = m_pSlotMarker = nullptr;
+    m_pPageText = m_pEpisodeName = m_pEpisodeDesc = m_pEpisodePrerequisite = m_pEpisodeLobby = nullptr;
+    m_pQuestList = nullptr;
+    m_pQuestName = m_pQuestDesc = nullptr;
 }
 
 const MClassRecord *RaCGameGuideBoardFrame::GetRuntimeClass() const
@@ -515,12 +536,12 @@ void RaCGameGuideBoardFrame::SelectSlot(int32_t slot)
         m_pSlotMarker->SetZOrder(1);
     }
     m_nSelectedSlot = slot;
-    if (entry.status != STATUS_NEW && entry.status != STATUS_SHOWN)
-    {
-        for (MEditBox *box : {m_pEpisodeName, m_pEpisodeDesc, m_pEpisodePrerequisite, m_pEpisodeLobby})
-            SetText(box, "???");
+    // The boxes describe this entry alone, never one chosen before.
+    const bool hidden = entry.status != STATUS_NEW && entry.status != STATUS_SHOWN;
+    for (MEditBox *box : {m_pEpisodeName, m_pEpisodeDesc, m_pEpisodePrerequisite, m_pEpisodeLobby})
+        SetText(box, hidden ? "???" : "");
+    if (hidden)
         return;
-    }
     const RaEpisode *episode = g_RaCEnvDB.FindEpisode(entry.episode);
     if (!episode)
         return;

@@ -17,7 +17,6 @@
 #include <vector>
 
 class MButton;
-class MControl;
 class MEditBox;
 class MRadioButton;
 class MStatic;
@@ -83,6 +82,8 @@ class RaCGameGuideBoardFrame : public RaCFrameCommon
     void PrepareToolTip(MIBase2D *control, RaSToolTipRequest *request) override;
     bool OnNotify(MIBase2D *sender, uint32_t code) override;
     bool OnLButtonDown(const POINT *pt) override;
+    // The list let go of the quest rows first.
+    bool Destroy() override;
 
     // Game details 7, 14 and 8 set, the board's help page, UI mode 9 entered.
     void OnShow();
@@ -119,6 +120,7 @@ class RaCGameGuideBoardFrame : public RaCFrameCommon
     };
 
     void FindControls();
+    void FindControlsNone();
     void ClearEpisodeView();
     void ClearEpisodeDetails();
     void ClearQuestView();
