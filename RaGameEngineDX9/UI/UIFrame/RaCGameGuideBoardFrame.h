@@ -140,7 +140,7 @@ class RaCGameGuideBoardFrame : public RaCFrameCommon
     int32_t m_nGrade;
     int32_t m_nGoLobby;
     int32_t m_nGoNpc;
-    int32_t m_nSelectedSlot; // -1 for none
+    int32_t m_nSelectedSlot;       // -1 for none
     RaCListRowModel *m_pQuestRows; // owned
     Slot m_Slots[SLOTS];
     // Borrowed from the page.

@@ -62,7 +62,10 @@ void LoadEpisodes()
 {
     g_RaCEnvDB.Reload();
     SbTableWriter details, rows;
-    const char16_t *names[] = {u"Sixteen letters!" u"\uAC00\uAC01" u"xyz", u"Short", u"Twenty letters long!"};
+    const char16_t *names[] = {u"Sixteen letters!"
+                               u"\uAC00\uAC01"
+                               u"xyz",
+                               u"Short", u"Twenty letters long!"};
     for (int32_t id = 1; id <= 3; ++id)
     {
         details.AddInt(id);
@@ -78,7 +81,8 @@ void LoadEpisodes()
     {
         int table;
         const SbTableWriter &rows;
-    } tables[] = {{RaCEnvDB::TABLE_EPISODE_DETAIL, details}, {RaCEnvDB::TABLE_EPISODE, rows}, {RaCEnvDB::TABLE_LOBBY, lobbies}};
+    } tables[] = {
+        {RaCEnvDB::TABLE_EPISODE_DETAIL, details}, {RaCEnvDB::TABLE_EPISODE, rows}, {RaCEnvDB::TABLE_LOBBY, lobbies}};
     for (const auto &t : tables)
     {
         const std::string plain = t.rows.GetPlain();
@@ -156,8 +160,8 @@ void GuideBoardCase(const uint8_t *data, size_t size)
         std::snprintf(name, sizeof(name), "episode_new_image%d", i + 1);
         Add(episodes, new MStatic, name);
     }
-    for (const char *box : {"episode_slot_sel", "episode_page_num_edit", "episode_name_edit",
-                            "episode_trigger_lobby_edit"})
+    for (const char *box :
+         {"episode_slot_sel", "episode_page_num_edit", "episode_name_edit", "episode_trigger_lobby_edit"})
         Add(episodes, new MEditBox, box);
     Add(episodes, new RaCCustomEditBox, "episode_desc_edit");
     Add(episodes, new RaCCustomEditBox, "episode_prerequisite_edit");

@@ -2130,12 +2130,12 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_EQ(1, control->LoadGuideBoard()) << log.Text();
     auto *board = dynamic_cast<RaCGameGuideBoardFrame *>(root->FindFrame(&RaCGameGuideBoardFrame::s_Class));
     ASSERT_NE(nullptr, board) << log.Text();
-    std::vector<std::string> widgets = {"episode_tab",        "quest_tab",           "exit_btn",
-                                        "go_button",          "episode_frame",       "quest_frame",
-                                        "loading_msg_frame",  "episode_slot_sel",    "episode_page_num_edit",
-                                        "episode_name_edit",  "episode_desc_edit",   "episode_prerequisite_edit",
-                                        "episode_prev_btn",   "episode_next_btn",    "episode_trigger_lobby_edit",
-                                        "quest_list",         "quest_name_edit",     "quest_desc_edit"};
+    std::vector<std::string> widgets = {"episode_tab",       "quest_tab",         "exit_btn",
+                                        "go_button",         "episode_frame",     "quest_frame",
+                                        "loading_msg_frame", "episode_slot_sel",  "episode_page_num_edit",
+                                        "episode_name_edit", "episode_desc_edit", "episode_prerequisite_edit",
+                                        "episode_prev_btn",  "episode_next_btn",  "episode_trigger_lobby_edit",
+                                        "quest_list",        "quest_name_edit",   "quest_desc_edit"};
     for (int i = 1; i <= 8; ++i)
         for (const char *widget : {"episode_slot", "episode_name_edit", "episode_new_image"})
             widgets.push_back(widget + std::to_string(i));

@@ -87,7 +87,9 @@ std::vector<RaTestEpisode> Episodes()
     std::vector<RaTestEpisode> episodes;
     for (int32_t i = 1; i <= 17; ++i)
         episodes.push_back({100 + i, u"Episode " + std::u16string(1, char16_t(u'A' + i)), PLAYER_LEVEL - 2 + i % 5});
-    episodes[0].name = u"Sixteen letters!" u"\uAC00" u"xyz"; // 16 + 2 + 3 = 21 bytes
+    episodes[0].name = u"Sixteen letters!"
+                       u"\uAC00"
+                       u"xyz"; // 16 + 2 + 3 = 21 bytes
     episodes[1].name = u"Twenty letters long!";
     episodes[2].name = u"Twenty-one letters!!!";
     episodes[0].desc = u"Find <br>the cat";
@@ -378,7 +380,10 @@ TEST_F(RaCGameGuideBoardFrameTest, ALongNameIsCutBetweenCharactersWithTheFullNam
 {
     m_Board->ShowEpisodes(EpisodeAnswer(2, Entries(3)));
     char full[64] = {};
-    WideToMulti(u"Sixteen letters!" u"\uAC00" u"xyz", full, sizeof(full));
+    WideToMulti(u"Sixteen letters!"
+                u"\uAC00"
+                u"xyz",
+                full, sizeof(full));
     ASSERT_EQ(21u, std::string(full).size());
     // 17 bytes would split the double-byte character: 16 are kept.
     EXPECT_EQ(std::string(full, 16) + "...", RaTestText(m_SlotNames[0]));

@@ -55,8 +55,8 @@ TEST(RaHelpPageXvfb, TheHelpGuideShowsInsideTheGameWindowAtTheBrowserArea)
     windowClass.lpfnWndProc = &DefWindowProcA;
     windowClass.lpszClassName = "RaHelpPageGameWindow";
     ASSERT_NE(0, RegisterClassA(&windowClass));
-    HWND game = CreateWindowExA(0, "RaHelpPageGameWindow", "game", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1024, 768,
-                                nullptr, nullptr, nullptr, nullptr);
+    HWND game = CreateWindowExA(0, "RaHelpPageGameWindow", "game", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 1024, 768, nullptr,
+                                nullptr, nullptr, nullptr);
     ASSERT_NE(nullptr, game);
     engine.SetWindow(game);
     ShowWindow(game, SW_SHOWNORMAL);
