@@ -6779,6 +6779,51 @@ TEST(RaGameEngineDX9UICalls, ThePremiumShopDialogRowsReachTheDialogs)
     g_RaCGlintProductDB.Reload();
 }
 
+namespace
+{
+// An embedded browser that counts the ones alive and has a window from Initialize to CloseWebPage.
+struct RaCountedBrowser : RaIWebBrowser
+{
+    static int &Made()
+    {
+        static int made = 0;
+        return made;
+    }
+    static RaIWebBrowser *Make()
+    {
+        return new RaCountedBrowser;
+    }
+    RaCountedBrowser()
+    {
+        ++Made();
+    }
+    ~RaCountedBrowser() override
+    {
+        --Made();
+    }
+    int Initialize(int, int, int, int, HWND, bool) override
+    {
+        m_bWindow = true;
+        return 1;
+    }
+    void Navigate(const char *) override
+    {
+    }
+    void Resize(int, int, int, int) override
+    {
+    }
+    HWND GetWindowHandle() override
+    {
+        return m_bWindow ? reinterpret_cast<HWND>(this) : nullptr;
+    }
+    void CloseWebPage() override
+    {
+        m_bWindow = false;
+    }
+    bool m_bWindow = false;
+};
+} // namespace
+
 // The info body's rows: the process's charge result and list refresh, the game control's dropping of
 // the charge page and its opening of the charge result, and the windows' tab, each on the body it is
 // handed (another frame or none: nothing).
@@ -6794,40 +6839,8 @@ TEST(RaGameEngineDX9UICalls, ThePremiumInfoBodyRowsReachTheBody)
              {"RaCGlintItemShopInfoPurchaseResult", &RaCGlintItemShopInfoPurchaseResult::s_Class},
              {"RaCGlintItemShopInfoPresentTabBody", &RaCGlintItemShopInfoPresentTabBody::s_Class}})
         ExpectBoundOnce(name, record);
-    struct Browser : RaIChargeBrowser
-    {
-        static int &Made()
-        {
-            static int made = 0;
-            return made;
-        }
-        Browser()
-        {
-            ++Made();
-        }
-        ~Browser() override
-        {
-            --Made();
-        }
-        int Initialize(int, int, int, int, HWND, bool) override
-        {
-            return 1;
-        }
-        void Navigate(const char *) override
-        {
-        }
-        void Resize(int, int, int, int) override
-        {
-        }
-        HWND GetWindowHandle() override
-        {
-            return nullptr;
-        }
-        void CloseWebPage() override
-        {
-        }
-    };
-    RaCGlintItemShopInfoBody::SetBrowserFactory([]() -> RaIChargeBrowser * { return new Browser; });
+    using Browser = RaCountedBrowser;
+    RaCGlintItemShopInfoBody::SetBrowserFactory(&RaCountedBrowser::Make);
     RaUICALLS &c = g_RaUICalls;
     DebugCapture log;
     void *made = c.pfnRaCGlintItemShopMgrCreate();
@@ -6888,43 +6901,8 @@ TEST(RaGameEngineDX9UICalls, TheGuideBoardAndHelpBrowserRowsReachTheirFrames)
     ExpectBoundOnce("RaCGameGuideBoardFrame", &RaCGameGuideBoardFrame::s_Class);
     ExpectBoundOnce("RaCGameHelpButton", &RaCGameHelpButton::s_Class);
     ExpectBoundOnce("RaCGameHelperBrowser", &RaCGameHelperBrowser::s_Class);
-    struct Browser : RaIWebBrowser
-    {
-        static int &Made()
-        {
-            static int made = 0;
-            return made;
-        }
-        Browser()
-        {
-            ++Made();
-        }
-        ~Browser() override
-        {
-            --Made();
-        }
-        int Initialize(int, int, int, int, HWND, bool) override
-        {
-            m_bWindow = true;
-            return 1;
-        }
-        void Navigate(const char *) override
-        {
-        }
-        void Resize(int, int, int, int) override
-        {
-        }
-        HWND GetWindowHandle() override
-        {
-            return m_bWindow ? reinterpret_cast<HWND>(this) : nullptr;
-        }
-        void CloseWebPage() override
-        {
-            m_bWindow = false;
-        }
-        bool m_bWindow = false;
-    };
-    RaCGameHelperBrowser::SetBrowserFactory([]() -> RaIWebBrowser * { return new Browser; });
+    using Browser = RaCountedBrowser;
+    RaCGameHelperBrowser::SetBrowserFactory(&RaCountedBrowser::Make);
     RaUICALLS &c = g_RaUICalls;
     RaTestEngine engine;
     DebugCapture log;

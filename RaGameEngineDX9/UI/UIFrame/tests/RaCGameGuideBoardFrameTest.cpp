@@ -47,17 +47,6 @@ namespace
 using Board = RaCGameGuideBoardFrame;
 using Lines = std::vector<std::string>;
 
-class ServerEngine : public RaTestEngine
-{
-  public:
-    DWORD_PTR SendMsg(int sender, int receiver, int msg, int param, DWORD_PTR value1, DWORD_PTR value2) override
-    {
-        RaTestEngine::SendMsg(sender, receiver, msg, param, value1, value2);
-        return receiver == -8 && m_pServer ? m_pServer->MessageProc(sender, msg, param, value1, value2) : 0;
-    }
-    QxIObject *m_pServer = nullptr;
-};
-
 enum : int32_t
 {
     PLAYER_LEVEL = 20,
@@ -231,13 +220,13 @@ class RaCGameGuideBoardFrameTest : public ::testing::Test
         m_Server.m_Requests.clear();
         return sent;
     }
-    // The sounds and rows recorded.
+    // The sounds and rows recorded (the requests are read from the server object).
     Lines Calls()
     {
         Lines calls;
         for (const std::string &line : m_UI.Take())
             if (line.find("::Hide()") == std::string::npos && line.find("::ShowChildren(") == std::string::npos &&
-                line.find("::BringToFront()") == std::string::npos)
+                line.find("::BringToFront()") == std::string::npos && line.find("Request(") != 0)
                 calls.push_back(line);
         return calls;
     }
@@ -285,7 +274,7 @@ class RaCGameGuideBoardFrameTest : public ::testing::Test
     }
 
     SbUIProcessHarness m_UI;
-    ServerEngine m_Engine;
+    RaTestRequestEngine m_Engine;
     RecordingServerObject m_Server{m_Engine.m_pServer};
     RaCSvrRequestSender m_Sender;
     RaCUIMgr m_Manager;

@@ -32,63 +32,13 @@ using Browser = RaCGameHelperBrowser;
 using Lines = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-// The browser's calls in order ("gone" when it is deleted) and how its initialising answers.
-Lines g_BrowserCalls;
-int g_InitializeAnswer = 1;
-HWND g_Parent = nullptr;
-
-class RecordingBrowser : public RaIWebBrowser
-{
-  public:
-    ~RecordingBrowser() override
-    {
-        g_BrowserCalls.push_back("gone");
-    }
-    int Initialize(int x, int y, int width, int height, HWND parent, bool showScrollBars) override
-    {
-        g_BrowserCalls.push_back("Initialize(" + std::to_string(x) + "," + std::to_string(y) + "," +
-                                 std::to_string(width) + "," + std::to_string(height) + "," +
-                                 (showScrollBars ? "scroll" : "plain") + ")");
-        g_Parent = parent;
-        m_bWindow = g_InitializeAnswer != 0;
-        return g_InitializeAnswer;
-    }
-    void Navigate(const char *address) override
-    {
-        g_BrowserCalls.push_back(std::string("Navigate(") + address + ")");
-    }
-    void Resize(int, int, int, int) override
-    {
-        g_BrowserCalls.push_back("Resize");
-    }
-    HWND GetWindowHandle() override
-    {
-        return m_bWindow ? reinterpret_cast<HWND>(this) : nullptr;
-    }
-    void CloseWebPage() override
-    {
-        g_BrowserCalls.push_back("CloseWebPage");
-        m_bWindow = false;
-    }
-
-  private:
-    bool m_bWindow = false;
-};
-
-RaIWebBrowser *MakeRecordingBrowser()
-{
-    return new RecordingBrowser;
-}
-
 class RaCGameHelpFramesTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
-        g_BrowserCalls.clear();
-        g_InitializeAnswer = 1;
-        g_Parent = nullptr;
-        Browser::SetBrowserFactory(&MakeRecordingBrowser);
+        RaResetTestBrowsers();
+        Browser::SetBrowserFactory(&RaNewTestBrowser);
         m_Previous = fs::current_path();
         m_Folder = fs::temp_directory_path() / ("RaCGameHelpFramesTest." + std::to_string(getpid()));
         fs::create_directories(m_Folder);
@@ -184,7 +134,7 @@ TEST_F(RaCGameHelpFramesTest, OpeningHidesTheElementsAndOpensTheGuideOnceAtTheBr
         EXPECT_FALSE(element->IsVisible()) << element->m_nID;
     // The frame's place plus the area's, the area's size, no scroll bars, in the game's window.
     EXPECT_EQ((Lines{"Initialize(122,84,800,600,plain)", "Navigate(http://127.0.0.1:9/help)"}), TakeBrowserCalls());
-    EXPECT_EQ(GetGameWindow(), g_Parent);
+    EXPECT_EQ(GetGameWindow(), g_BrowserParent);
     EXPECT_EQ(Lines{"-7>-1:333:1"}, Posted());
     EXPECT_EQ(1, m_Browser->IsBrowserOpen());
     EXPECT_TRUE(m_Browser->IsOpen());
@@ -252,7 +202,7 @@ TEST_F(RaCGameHelpFramesTest, ClosingKeepsOptionTwentyOneAndTellsTheEngine)
 
 TEST_F(RaCGameHelpFramesTest, AWindowThatCannotBeMadeOpensNothingAndTheDestroyDeletesTheBrowser)
 {
-    g_InitializeAnswer = 0;
+    g_BrowserInitAnswer = 0;
     DebugCapture log;
     m_Browser->Show(true);
     EXPECT_EQ(Lines{"Initialize(122,84,800,600,plain)"}, TakeBrowserCalls()) << "no address opened";
@@ -261,7 +211,7 @@ TEST_F(RaCGameHelpFramesTest, AWindowThatCannotBeMadeOpensNothingAndTheDestroyDe
     EXPECT_TRUE(static_cast<MIBase2D *>(m_Browser)->IsVisible()) << "the frame still shows";
     EXPECT_NE(std::string::npos, log.Text().find("Help: the browser window cannot be made\n"));
     // The next opening tries again with the same browser.
-    g_InitializeAnswer = 1;
+    g_BrowserInitAnswer = 1;
     m_Browser->Show(true);
     EXPECT_EQ(1, m_Browser->IsBrowserOpen());
     TakeBrowserCalls();

@@ -3,54 +3,23 @@
 // scripted HTTP server receives it; the frame's going removes the page from the game window.
 #include "RaCGameHelperBrowser.h"
 
-#include "TestSupport/RaTestEngine.h"
+#include "RaXvfbTestUtil.h"
 #include "TestSupport/ScriptedHttpServer.h"
 
 #include "MStatic.h"
 
-#include "Platform/Desktop/DesktopTesting.h"
 #include "Platform/Web/WebTesting.h"
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserNative.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-
-namespace
-{
-bool PumpUntil(const std::function<bool()> &done, int milliseconds = 15000)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < until)
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        PlatformDesktopSettle(10);
-        if (done())
-            return true;
-    }
-    return done();
-}
-
-// The engine with the game's window.
-class WindowEngine : public RaTestEngine
-{
-  public:
-    void SetWindow(HWND window)
-    {
-        m_hWnd = window;
-    }
-};
-} // namespace
 
 TEST(RaHelpPageXvfb, TheHelpGuideShowsInsideTheGameWindowAtTheBrowserArea)
 {
-    WindowEngine engine;
+    RaXvfbWindowEngine engine;
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = &DefWindowProcA;
     windowClass.lpszClassName = "RaHelpPageGameWindow";
@@ -60,7 +29,7 @@ TEST(RaHelpPageXvfb, TheHelpGuideShowsInsideTheGameWindowAtTheBrowserArea)
     ASSERT_NE(nullptr, game);
     engine.SetWindow(game);
     ShowWindow(game, SW_SHOWNORMAL);
-    PumpUntil([] { return false; }, 100);
+    RaXvfbPumpUntil([] { return false; }, 100);
 
     ScriptedHttpServer server;
     server.ScriptBody("/help", "<html><body>help guide</body></html>");
@@ -92,7 +61,7 @@ TEST(RaHelpPageXvfb, TheHelpGuideShowsInsideTheGameWindowAtTheBrowserArea)
 
         frame->Show(true);
         ASSERT_EQ(1, frame->IsBrowserOpen());
-        EXPECT_TRUE(PumpUntil([&] {
+        EXPECT_TRUE(RaXvfbPumpUntil([&] {
             for (const std::string &request : server.Requests())
                 if (request.find("/help") != std::string::npos)
                     return true;
@@ -103,7 +72,7 @@ TEST(RaHelpPageXvfb, TheHelpGuideShowsInsideTheGameWindowAtTheBrowserArea)
         IUnknown *browser = PlatformWebBrowserOfWindow(browserWindow);
         ASSERT_NE(nullptr, browser);
         PlatformWebViewPlace place;
-        EXPECT_TRUE(PumpUntil([&] { return PlatformWebViewGeometry(browser, &place) && place.mapped; }));
+        EXPECT_TRUE(RaXvfbPumpUntil([&] { return PlatformWebViewGeometry(browser, &place) && place.mapped; }));
         EXPECT_EQ(PlatformSdlWindowX11(game), place.parentX);
         EXPECT_EQ(150, place.x);
         EXPECT_EQ(90, place.y);
@@ -117,12 +86,12 @@ TEST(RaHelpPageXvfb, TheHelpGuideShowsInsideTheGameWindowAtTheBrowserArea)
         EXPECT_FALSE(frame->IsOpen());
         node->Destroy();
         node->Release();
-        PumpUntil([] { return false; }, 100);
+        RaXvfbPumpUntil([] { return false; }, 100);
         EXPECT_EQ(0, PlatformGetChildWindows(game, children, 4));
     }
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
     DestroyWindow(game);
-    PumpUntil([] { return false; }, 50);
+    RaXvfbPumpUntil([] { return false; }, 50);
     UnregisterClassA("RaHelpPageGameWindow", nullptr);
 }
