@@ -234,12 +234,14 @@ void RaCGameGuideBoardFrame::Hide()
 
 void RaCGameGuideBoardFrame::OnShow()
 {
+    // The mode hides every window first, the shown board too, which clears the details: they are
+    // set once the mode has shown it again.
+    if (g_pUIModeSwitcher)
+        g_pUIModeSwitcher->SetUIMode(UI_MODE, true);
     SetGameDetail(DETAIL_OPEN, DETAIL_OPEN_VALUE);
     SetGameDetail(DETAIL_GUIDE, 1);
     SetGameDetail(DETAIL_8, 1);
     ShowGameHelp(HELP_PAGE);
-    if (g_pUIModeSwitcher)
-        g_pUIModeSwitcher->SetUIMode(UI_MODE, true);
 }
 
 bool RaCGameGuideBoardFrame::OnLButtonDown(const POINT *pt)

@@ -17,6 +17,7 @@
 #include "RaCSvrRequestSender.h"
 #include "RaCToolTipMgr.h"
 #include "RaCUIMgr.h"
+#include "RaCUIModeSwitcher.h"
 #include "RaGameDetails.h"
 #include "RaGameText.h"
 #include "SbMsgWorld.h"
@@ -609,6 +610,20 @@ TEST_F(RaCGameGuideBoardFrameTest, GameDetailsAreSetWhileShownAndClearedOnHide)
     EXPECT_EQ(3, GetGameDetail(7));
     m_Board->Show(false);
     EXPECT_EQ(0, GetGameDetail(7));
+}
+
+TEST_F(RaCGameGuideBoardFrameTest, APressOnTheShownWindowKeepsItsModeAndDetails)
+{
+    RaCUIModeSwitcher switcher(m_UI.m_Page.GetRoot());
+    g_pUIModeSwitcher = &switcher;
+    m_Board->ShowEpisodes(EpisodeAnswer(2, Entries(1)));
+    ASSERT_TRUE(Shown(m_Board)) << "UI mode 9 shows the board";
+    const POINT at = {5, 5};
+    m_Board->OnLButtonDown(&at);
+    EXPECT_TRUE(Shown(m_Board));
+    for (auto [detail, value] : {std::pair{7, 3}, {14, 1}, {8, 1}})
+        EXPECT_EQ(value, GetGameDetail(detail)) << detail;
+    g_pUIModeSwitcher = nullptr;
 }
 
 TEST_F(RaCGameGuideBoardFrameTest, TheTabsAskForTheirListsOnlyWhenNotShown)
