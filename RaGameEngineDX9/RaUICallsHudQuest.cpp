@@ -1,5 +1,5 @@
 // The quest window's and the in-play user list's entries of the UI core's call table, and the
-// item tooltip entries the quest window's tooltips use.
+// item tooltip entries the quest window's and the minimap's tooltips use.
 #include "RaCGameEpisodeUserList.h"
 #include "RaCGameItemDescFrame.h"
 #include "RaCGameQuestInfoFrame.h"
@@ -25,4 +25,7 @@ void FillHudQuestCalls(RaUICALLS &calls)
     };
     calls.pfnRaCGameItemDescFrameShowItemDesc =
         &OnFrame<RaCGameItemDescFrame, &RaCGameItemDescFrame::ShowItemDesc, const RaITEMINFO *, int, float>;
+    // The minimap's reward icon: a name and a description instead of an item.
+    calls.pfnRaCGameItemDescFrameShowNamedDesc =
+        &OnFrame<RaCGameItemDescFrame, &RaCGameItemDescFrame::ShowNamedDesc, const char *, const char *, int, int>;
 }

@@ -2018,9 +2018,12 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
     EXPECT_EQ(2, RaCCharacter::GetRenderMode());
     g_RaGameCalls.pfnSetCharRenderMode(before);
     g_RaGameCalls.pfnActStopBGM(); // no trigger manager: nothing
+    // An entry left empty (a screen a build goes without) answers nothing and names itself once.
+    const auto filled = g_RaUICalls.pfnRaCGameGuideBoardFrameSetBoardId;
+    g_RaUICalls.pfnRaCGameGuideBoardFrameSetBoardId = nullptr;
     DebugCapture log;
-    // A screen this build does not have (the guide board) does nothing through its empty entry.
     UICallRaCGameGuideBoardFrameSetBoardId(nullptr, 1);
+    g_RaUICalls.pfnRaCGameGuideBoardFrameSetBoardId = filled;
     EXPECT_NE(std::string::npos, log.Text().find("UI call pfnRaCGameGuideBoardFrameSetBoardId has no entry\n"));
 }
 
@@ -3398,6 +3401,13 @@ TEST(RaGameEngineDX9UICalls, TheQuestWindowAndUserListRowsReachTheirOperations)
     EXPECT_EQ(16, g_pItemDescData->m_nContext);
     c.pfnRaCItemDescDataDelete(made);
     UICallRaCGameItemDescFrameShowItemDesc(quest, &item, 0, 0.0f); // another class: nothing
+    // The minimap's reward icon names its reward in the item tooltip.
+    auto *tip = AddUINode(root, new RaCGameItemDescFrame);
+    UICallRaCGameItemDescFrameShowNamedDesc(tip, "Reward", "Faster", 6, 3);
+    EXPECT_STREQ("Reward", tip->GetName());
+    EXPECT_STREQ("Faster", tip->GetDesc());
+    UICallRaCGameItemDescFrameShowNamedDesc(quest, "Other", "Other", 6, 3); // another class: nothing
+    EXPECT_STREQ("Reward", tip->GetName());
 
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
