@@ -103,6 +103,9 @@
 #include "RaCGlintItemShopUsingItemList.h"
 #include "RaCGameInvenFrame.h"
 #include "RaCGameInvenMenuFrame.h"
+#include "RaCGameGuideBoardFrame.h"
+#include "RaCGameHelpButton.h"
+#include "RaCGameHelperBrowser.h"
 #include "RaCGlintItemShopErrorFrame.h"
 #include "RaCGlintItemShopInfoBody.h"
 #include "RaCGlintItemShopInfoListBody.h"
@@ -421,6 +424,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     // The character context menu and the character information popup.
     {"RaCGameCharContextMenu", &RaCGameCharContextMenu::s_Class},
     {"RaCCharInfoPopupFrame", &RaCCharInfoPopupFrame::s_Class},
+    // The guide board, the help button and the help browser.
+    {"RaCGameGuideBoardFrame", &RaCGameGuideBoardFrame::s_Class},
+    {"RaCGameHelpButton", &RaCGameHelpButton::s_Class},
+    {"RaCGameHelperBrowser", &RaCGameHelperBrowser::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
