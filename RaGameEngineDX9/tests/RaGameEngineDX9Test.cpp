@@ -4889,6 +4889,10 @@ TEST(RaGameEngineDX9UICalls, TheInventoryRowsReachTheWindowAndTheOwnInventory)
     EXPECT_TRUE(RaOpaqueNode(box)->IsVisible());
     // Without the premium shop's state other windows may show.
     EXPECT_EQ(1, c.pfnRaCGlintItemShopMgrCanUseOtherWindows());
+    // The question closed, as the box's cancel closes it: game detail 7 no longer holds the keys
+    // for the tests after this one.
+    RaOpaqueNode(box)->Show(false);
+    EXPECT_EQ(0, GetGameDetail(7));
     g_pUIModeSwitcher = nullptr;
 
     root->SetControl(nullptr);

@@ -2149,8 +2149,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     // The guide board (GuideBoard.mpd) finds its controls by their widget names, its tab pages as
     // custom frames; an empty answer writes the page text into the page's box.
     EXPECT_EQ(1, control->LoadGuideBoard()) << log.Text();
-    auto *board = dynamic_cast<RaCGameGuideBoardFrame *>(root->FindFrame(&RaCGameGuideBoardFrame::s_Class));
-    ASSERT_NE(nullptr, board) << log.Text();
+    auto *guide = dynamic_cast<RaCGameGuideBoardFrame *>(root->FindFrame(&RaCGameGuideBoardFrame::s_Class));
+    ASSERT_NE(nullptr, guide) << log.Text();
     std::vector<std::string> widgets = {"episode_tab",       "quest_tab",         "exit_btn",
                                         "go_button",         "episode_frame",     "quest_frame",
                                         "loading_msg_frame", "episode_slot_sel",  "episode_page_num_edit",
@@ -2163,15 +2163,15 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     for (int i = 1; i <= 6; ++i)
         widgets.push_back("grade" + std::to_string(i) + "_radio_btn");
     for (const std::string &widget : widgets)
-        EXPECT_NE(nullptr, board->FindChildByName(widget.c_str())) << widget;
-    EXPECT_NE(nullptr, board->FindControl(&RaCCustomListBox::s_Class, "quest_list"));
-    EXPECT_NE(nullptr, board->FindControl(&RaCCustomEditBox::s_Class, "quest_desc_edit"));
-    EXPECT_NE(nullptr, board->FindControl(&RaCCustomTexImage::s_Class, "episode_slot8"));
-    EXPECT_EQ(RaCGameGuideBoardFrame::ID_SLOT + 7, board->FindChildByName("episode_slot8")->GetControlID());
-    EXPECT_EQ(RaCGameGuideBoardFrame::ID_GRADE + 5, board->FindChildByName("grade6_radio_btn")->GetControlID());
-    board->ShowEpisodes(SBMSG::MSG_EPISODE_GUIDE_INFO_NTF{});
+        EXPECT_NE(nullptr, guide->FindChildByName(widget.c_str())) << widget;
+    EXPECT_NE(nullptr, guide->FindControl(&RaCCustomListBox::s_Class, "quest_list"));
+    EXPECT_NE(nullptr, guide->FindControl(&RaCCustomEditBox::s_Class, "quest_desc_edit"));
+    EXPECT_NE(nullptr, guide->FindControl(&RaCCustomTexImage::s_Class, "episode_slot8"));
+    EXPECT_EQ(RaCGameGuideBoardFrame::ID_SLOT + 7, guide->FindChildByName("episode_slot8")->GetControlID());
+    EXPECT_EQ(RaCGameGuideBoardFrame::ID_GRADE + 5, guide->FindChildByName("grade6_radio_btn")->GetControlID());
+    guide->ShowEpisodes(SBMSG::MSG_EPISODE_GUIDE_INFO_NTF{});
     MString pageText;
-    dynamic_cast<MEditBox *>(board->FindChildByName("episode_page_num_edit"))->GetText(&pageText);
+    dynamic_cast<MEditBox *>(guide->FindChildByName("episode_page_num_edit"))->GetText(&pageText);
     EXPECT_STREQ("00 / 00", static_cast<const char *>(pageText));
     // The help button of the common page loads "Help.mpd" and shows its browser frame (no browser
     // window here: the factory makes none).
