@@ -95,8 +95,8 @@ bool RaCGameHairShopPopupFrame::OnNotify(MIBase2D *sender, uint32_t code)
     if (code == NOTIFY_CLICK && sender && sender->GetControlID() == ID_CLOSE)
     {
         RaCFrameRoot *root = GetFrameRoot();
-        if (auto *shop = dynamic_cast<RaCGameHairShopFrame *>(root ? root->FindFrame(&RaCGameHairShopFrame::s_Class)
-                                                                   : nullptr))
+        if (auto *shop =
+                dynamic_cast<RaCGameHairShopFrame *>(root ? root->FindFrame(&RaCGameHairShopFrame::s_Class) : nullptr))
             shop->ClosePopup();
         else
             Hide();
@@ -218,16 +218,15 @@ void RaCGameHairShopFrame::BuyHair()
     const SBMSG::HAIR_INFO offer = m_Offers[static_cast<size_t>(m_nIndex)];
     const auto *inventory = static_cast<const RaCItemInventory *>(UISlot(SLOT_INVENTORY));
     const int64_t money = inventory ? inventory->GetMoney() : 0;
-    RaCFrameCommon *root = this;
     if (money >= offer.vell)
     {
         m_Asked = offer;
-        RaCFrameCommon *box = RaFindRootFrame(root, "RaCGameError2Frame");
+        RaCFrameCommon *box = RaFindRootFrame(this, "RaCGameError2Frame");
         UICallRaCGameError2FrameSetAmount(box, offer.vell);
         UICallRaCGameError2FrameShowError(box, KIND_CONFIRM_CHANGE);
     }
     else
-        UICallRaCGameError1FrameShowError(RaFindRootFrame(root, "RaCGameError1Frame"), KIND_NO_MONEY);
+        UICallRaCGameError1FrameShowError(RaFindRootFrame(this, "RaCGameError1Frame"), KIND_NO_MONEY);
 }
 
 void RaCGameHairShopFrame::OnConfirmChange(int confirmed)

@@ -45,8 +45,6 @@ enum : int32_t
     SENDER_UI = -7,
     MSG_LEAVE_NPC = 248,
     DETAIL_MY_AVATAR = 0,
-    CONFIG_WIDTH = 1,
-    CONFIG_HEIGHT = 2,
     LINE_BREAKS = 1,
     KIND_INVALID_NUMBER = 44,
     KIND_USED_NUMBER = 43,
@@ -56,9 +54,8 @@ enum : int32_t
     KIND_OTHER = 45,
 };
 
-const char *const NUMBER_NAMES[Coupon::NUMBER_BOXES] = {
-    "coupon_event_popup_number_01", "coupon_event_popup_number_02", "coupon_event_popup_number_03",
-    "coupon_event_popup_number_04"};
+const char *const NUMBER_NAMES[Coupon::NUMBER_BOXES] = {"coupon_event_popup_number_01", "coupon_event_popup_number_02",
+                                                        "coupon_event_popup_number_03", "coupon_event_popup_number_04"};
 
 // The own avatar's coupon-entry flag; without the avatar object, or without the entry that reads
 // it, entry counts as allowed.
@@ -178,14 +175,8 @@ std::string RaCGameNPCCouponFrame::FieldText(const char16_t *field, size_t units
 void RaCGameNPCCouponFrame::InitFrame()
 {
     RaCFrameCommon::InitFrame();
-    unsigned long width = 0, height = 0;
-    GetGameConfig(CONFIG_WIDTH, &width);
-    GetGameConfig(CONFIG_HEIGHT, &height);
-    RECT rect = {};
-    GetRect(&rect);
-    const POINT at = {static_cast<int32_t>(width) / 2 - (rect.right - rect.left) / 2,
-                      static_cast<int32_t>(height) / 2 - (rect.bottom - rect.top) / 2};
-    SetPosition(&at);
+    // Halves of the screen and of the window, as the notice boxes are placed.
+    RaCGameError1Frame::CentreErrorBox(this);
     m_pList = RaControlAs<ListCoupon>(FindControl(&ListCoupon::s_Class, "coupon_event_popup_list"));
     m_pExplan = RaControlAs<MEditBox>(FindControl(&MEditBox::s_Class, "coupon_event_popup_explan"));
     for (int i = 0; i < NUMBER_BOXES; ++i)

@@ -27,10 +27,10 @@ class RaCGameNPCCouponFrame : public RaCFrameCommon
     {
         GROUP = 10,
         NUMBER_BOXES = 4,
-        NUMBER_BYTES = 4,    // per box
-        COUPON_UNITS = 16,   // the number sent
-        PICTURE_SIZE = 128,  // the event's picture, square
-        PICTURE_BYTES = 32,  // of its name
+        NUMBER_BYTES = 4,   // per box
+        COUPON_UNITS = 16,  // the number sent
+        PICTURE_SIZE = 128, // the event's picture, square
+        PICTURE_BYTES = 32, // of its name
         DESCRIPTION_BYTES = 512,
         ID_NUMBER_1 = 25431,
         ID_NUMBER_2 = 25440,

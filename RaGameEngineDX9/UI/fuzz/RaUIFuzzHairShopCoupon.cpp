@@ -14,8 +14,8 @@
 #include "RaCSvrRequestSender.h"
 #include "RaCUIMarker.h"
 #include "RaCUIMgr.h"
+#include "RaFuzzUITextureDB.h"
 #include "RaGameDetails.h"
-#include "RaIUITextureDB.h"
 #include "RaUIFuzzCase.h"
 #include "RaUIFuzzReader.h"
 
@@ -38,7 +38,7 @@ using Coupon = RaCGameNPCCouponFrame;
 using Shop = RaCGameHairShopFrame;
 
 // Pictures of any name, each held until given back; giving back one not held aborts.
-class HeldPictures : public RaIUITextureDB
+class HeldPictures : public RaFuzzUITextureDB
 {
   public:
     int LoadTexture(int width, int height, const char *, int) override
@@ -56,44 +56,6 @@ class HeldPictures : public RaIUITextureDB
     {
         if (m_Held.erase(id) != 1)
             std::abort();
-    }
-    int LoadPicture(const char *, int) override
-    {
-        return 0;
-    }
-    VaCTexture *GetPicturePart(int) override
-    {
-        return nullptr;
-    }
-    void UnloadPicture() override
-    {
-    }
-    void FreeUnusedTextures() override
-    {
-    }
-    void ReleaseEpisodeTextures() override
-    {
-    }
-    VaCTexture *GetDanceMachineTexture() override
-    {
-        return nullptr;
-    }
-    void PrepareDanceMachineTexture() override
-    {
-    }
-    VaCTexture *GetInvenAvatarTexture() override
-    {
-        return nullptr;
-    }
-    void PrepareInvenAvatarTexture() override
-    {
-    }
-    VaCTexture *GetEpisodeClearAvatarTexture() override
-    {
-        return nullptr;
-    }
-    void PrepareEpisodeClearAvatarTexture() override
-    {
     }
 
     std::map<int, std::unique_ptr<VaCTexture>> m_Held;
@@ -139,11 +101,10 @@ void HairShopCouponCase(const uint8_t *data, size_t size)
     MIBase2D *couponNode = coupon;
     auto *list = Named(couponNode, new ListCoupon, 0, "coupon_event_popup_list");
     Named(couponNode, new MEditBox, 0, "coupon_event_popup_explan");
-    MEditBox *numbers[4] = {
-        Named(couponNode, new MEditBox, Coupon::ID_NUMBER_1, "coupon_event_popup_number_01"),
-        Named(couponNode, new MEditBox, Coupon::ID_NUMBER_2, "coupon_event_popup_number_02"),
-        Named(couponNode, new MEditBox, Coupon::ID_NUMBER_3, "coupon_event_popup_number_03"),
-        Named(couponNode, new MEditBox, Coupon::ID_NUMBER_4, "coupon_event_popup_number_04")};
+    MEditBox *numbers[4] = {Named(couponNode, new MEditBox, Coupon::ID_NUMBER_1, "coupon_event_popup_number_01"),
+                            Named(couponNode, new MEditBox, Coupon::ID_NUMBER_2, "coupon_event_popup_number_02"),
+                            Named(couponNode, new MEditBox, Coupon::ID_NUMBER_3, "coupon_event_popup_number_03"),
+                            Named(couponNode, new MEditBox, Coupon::ID_NUMBER_4, "coupon_event_popup_number_04")};
     Named(couponNode, new MStatic, 0, "coupon_event_popup_image_episode");
     MButton *accept = Named(couponNode, new MButton, Coupon::ID_ACCEPT, "coupon_event_popup_button_accept");
     MButton *cancel = Named(couponNode, new MButton, Coupon::ID_CANCEL, "coupon_event_popup_button_cancel");

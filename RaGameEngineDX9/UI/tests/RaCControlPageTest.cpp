@@ -2091,8 +2091,9 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     RaCFrameCommon *coupon = root->FindFrame(&RaCGameNPCCouponFrame::s_Class);
     EXPECT_NE(nullptr, coupon->FindControl(&ListCoupon::s_Class, "coupon_event_popup_list"));
     EXPECT_NE(nullptr, coupon->FindControl(&MStatic::s_Class, "coupon_event_popup_image_episode"));
-    for (const char *name : {"coupon_event_popup_explan", "coupon_event_popup_number_01", "coupon_event_popup_number_02",
-                             "coupon_event_popup_number_03", "coupon_event_popup_number_04"})
+    for (const char *name :
+         {"coupon_event_popup_explan", "coupon_event_popup_number_01", "coupon_event_popup_number_02",
+          "coupon_event_popup_number_03", "coupon_event_popup_number_04"})
         EXPECT_NE(nullptr, coupon->FindControl(&MEditBox::s_Class, name)) << name;
     for (const char *name : {"coupon_event_popup_button_accept", "coupon_event_popup_button_cancel"})
         EXPECT_NE(nullptr, coupon->FindControl(&MButton::s_Class, name)) << name;
