@@ -7322,7 +7322,8 @@ TEST(RaGameEngineDX9UICalls, TheCharacterMenuAndPopupRowsReachTheirFrames)
 }
 
 // The coupon window's and the hair shop's rows reach their operations on the frame found, nothing on
-// another class; the own avatar's coupon flag is written and read through the game's entries.
+// another class; the own avatar's coupon flag is written and read through the game's entries, and
+// engine message 354 writes it through the in-game control.
 TEST(RaGameEngineDX9UICalls, TheCouponAndHairShopRowsReachTheirWindows)
 {
     ExpectBoundOnce("RaCGameNPCCouponFrame", &RaCGameNPCCouponFrame::s_Class);
@@ -7394,4 +7395,19 @@ TEST(RaGameEngineDX9UICalls, TheCouponAndHairShopRowsReachTheirWindows)
     QxCObject notAnAvatar;
     g_RaGameCalls.pfnSetEventCouponFlag(&notAnAvatar, 0); // nothing
     EXPECT_EQ(1, g_RaGameCalls.pfnGetEventCouponFlag(&notAnAvatar));
+
+    // Engine message 354 to the in-game control sets the flag of the own avatar (game detail 0).
+    auto *own = new RaCMyAvatar;
+    SetGameDetail(0, engine.Add(own));
+    {
+        PagedGameControl control;
+        control.SetGameEngine(&engine);
+        control.MessageProc(-7, 354, 0, 0, 0);
+        EXPECT_EQ(0, own->GetEventCouponStats());
+        EXPECT_EQ(0, g_RaGameCalls.pfnGetEventCouponFlag(own));
+        control.MessageProc(-7, 354, 1, 0, 0);
+        EXPECT_EQ(1, g_RaGameCalls.pfnGetEventCouponFlag(own));
+        control.SetGameEngine(nullptr);
+    }
+    SetGameDetail(0, 0);
 }
