@@ -12,7 +12,9 @@
 #include "tests/RaUIElementTestUtil.h"
 #include "tests/RaUIFrameTestUtil.h"
 
+#include "KoCIRD.h"
 #include "MButton.h"
+#include "MRenderer.h"
 #include "MEditBox.h"
 #include "MStatic.h"
 #include "MString.h"
@@ -23,6 +25,8 @@
 #include "TestSupport/RecordingServerObject.h"
 #include "TestSupport/SbReceived.h"
 #include "TestSupport/SbUIProcessHarness.h"
+#include "TestSupport/ScratchDir.h"
+#include "TestSupport/TestImages.h"
 
 #include <gtest/gtest.h>
 
@@ -409,5 +413,55 @@ TEST_F(RaCouponFrameTest, TheChosenEventsPictureIsDrawnAtThePicturePlace)
     EXPECT_EQ(4 + 284 + 20, drawn[0].at.y);
     m_pFrame->SelectCoupon(1);
     EXPECT_TRUE(pictures().empty()) << "an event without a picture";
+}
+
+// Through the real UI texture table over the UI archive: each event's picture is looked up by its
+// name under "EventCoupon\" there, and the chosen one is drawn at the picture control's place.
+TEST(RaCouponFramePictureTest, PicturesComeFromTheUIArchiveAndTheChosenOneIsDrawn)
+{
+    const int width = 640, height = 480;
+    const std::string red("\x00\x00\xFF", 3), blue("\xFF\x00\x00", 3);
+    ScratchDir dir;
+    KoCIRD archive;
+    ASSERT_TRUE(RaMakeUIArchive(dir.Path(),
+                                {{"EventCoupon\\first.bmp", TestBmp(128, 128, 24, [&](int, int) { return red; })},
+                                 {"EventCoupon\\second.bmp", TestBmp(128, 128, 24, [&](int, int) { return blue; })}},
+                                archive));
+    RaOffscreenLibrary library(width, height, &archive);
+    ASSERT_TRUE(library.Ready());
+    RaRealRenderer real(library, width, height);
+    MRenderer *renderer = real.Get();
+    ASSERT_NE(nullptr, renderer);
+    RaCGameConfigMgr options;
+    options.SetGameConfig(RAGAMECFG_WIDTH, width);
+    options.SetGameConfig(RAGAMECFG_HEIGHT, height);
+
+    RaTestFramePage page;
+    Coupon *frame = page.Add(new Coupon, 0, 0, 300, 200);
+    page.Add(new MStatic, 20, 30, 128, 128, frame)->SetName("coupon_event_popup_image_episode");
+    frame->InitFrame(); // at (170, 140)
+    Events events;
+    for (const char16_t *name : {u"first", u"second", u"missing"})
+        events.push_back(Event(1, u"Event", name));
+    frame->ShowCoupons(events);
+    ASSERT_EQ(3u, frame->GetPictures().size());
+    EXPECT_NE(0, frame->GetPictures()[0]);
+    EXPECT_NE(0, frame->GetPictures()[1]);
+    EXPECT_EQ(0, frame->GetPictures()[2]) << "no such picture in the archive";
+
+    const POINT origin = {0, 0};
+    for (int chosen : {1, 0})
+    {
+        frame->SelectCoupon(chosen);
+        library.Clear(0xFF000000);
+        frame->Draw(renderer, &origin);
+        const uint32_t colour = chosen == 1 ? 0x0000FFu : 0xFF0000u;
+        EXPECT_EQ(colour, library.Pixel(190, 170)) << chosen;
+        EXPECT_EQ(colour, library.Pixel(190 + 127, 170 + 127)) << chosen;
+        EXPECT_EQ(0u, library.Pixel(189, 170)) << chosen;
+        EXPECT_EQ(0u, library.Pixel(190 + 128, 170 + 128)) << chosen;
+    }
+    frame->CloseCoupon();
+    EXPECT_TRUE(frame->GetPictures().empty());
 }
 } // namespace
