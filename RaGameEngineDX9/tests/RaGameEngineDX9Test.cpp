@@ -279,6 +279,7 @@
 #include "RaCEpisodeTopRankFrame.h"
 #include "RaCRankBoard.h"
 #include "RaIUITextureDB.h"
+#include "TestSupport/SbNullUITextureDB.h"
 #include "RaCExitFrameMgr.h"
 #include "RaCGameAvatarDieFrame.h"
 #include "RaCGameSchoolExitFrame.h"
@@ -4897,31 +4898,9 @@ TEST(RaGameEngineDX9UICalls, TheInventoryRowsReachTheWindowAndTheOwnInventory)
 }
 
 // A UI texture table that counts the two releases the result screens ask for.
-class RaReleaseCountingUITexDB : public RaIUITextureDB
+class RaReleaseCountingUITexDB : public SbNullUITextureDB
 {
   public:
-    int LoadTexture(int, int, const char *, int) override
-    {
-        return 0;
-    }
-    VaCTexture *GetTexture(int) override
-    {
-        return nullptr;
-    }
-    void ReleaseTexture(int) override
-    {
-    }
-    int LoadPicture(const char *, int) override
-    {
-        return 0;
-    }
-    VaCTexture *GetPicturePart(int) override
-    {
-        return nullptr;
-    }
-    void UnloadPicture() override
-    {
-    }
     void FreeUnusedTextures() override
     {
         ++freed;
@@ -4929,27 +4908,6 @@ class RaReleaseCountingUITexDB : public RaIUITextureDB
     void ReleaseEpisodeTextures() override
     {
         ++released;
-    }
-    VaCTexture *GetDanceMachineTexture() override
-    {
-        return nullptr;
-    }
-    void PrepareDanceMachineTexture() override
-    {
-    }
-    VaCTexture *GetInvenAvatarTexture() override
-    {
-        return nullptr;
-    }
-    void PrepareInvenAvatarTexture() override
-    {
-    }
-    VaCTexture *GetEpisodeClearAvatarTexture() override
-    {
-        return nullptr;
-    }
-    void PrepareEpisodeClearAvatarTexture() override
-    {
     }
     int freed = 0;
     int released = 0;

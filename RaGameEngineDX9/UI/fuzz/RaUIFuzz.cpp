@@ -69,7 +69,6 @@
 #include "SbMsgRecords.h"
 #include "TestSupport/FuzzInput.h"
 #include "RaCGameMinimapFrame.h"
-#include "RaFuzzUITextureDB.h"
 #include "RaIUITextureDB.h"
 #include "VaCSprite.h"
 #include "RaCGameAvatarStatusFrame.h"
@@ -99,6 +98,7 @@
 #include "QxCParamNode.h"
 #include "WQByteQueue.h"
 #include "TestSupport/RaTestEngine.h"
+#include "TestSupport/SbNullUITextureDB.h"
 #include "RaCGameCommonBackFrame.h"
 #include "RaCListRowModel.h"
 #include "RaCLoginEventProcess.h"
@@ -1087,7 +1087,7 @@ void ShowStatus(const uint8_t *data, size_t size)
 namespace
 {
 // A UI texture table of any file, each as a texture of the size asked for.
-class AnyPictureTable : public RaFuzzUITextureDB
+class AnyPictureTable : public SbNullUITextureDB
 {
   public:
     int LoadTexture(int width, int height, const char *, int) override

@@ -14,7 +14,6 @@
 #include "RaCSvrRequestSender.h"
 #include "RaCUIMarker.h"
 #include "RaCUIMgr.h"
-#include "RaFuzzUITextureDB.h"
 #include "RaGameDetails.h"
 #include "RaUIFuzzCase.h"
 #include "RaUIFuzzReader.h"
@@ -25,6 +24,7 @@
 #include "QxCObject.h"
 #include "TestSupport/MRecordingRenderer.h"
 #include "TestSupport/RaTestEngine.h"
+#include "TestSupport/SbNullUITextureDB.h"
 #include "VaCTexture.h"
 
 #include <cstdlib>
@@ -38,7 +38,7 @@ using Coupon = RaCGameNPCCouponFrame;
 using Shop = RaCGameHairShopFrame;
 
 // Pictures of any name, each held until given back; giving back one not held aborts.
-class HeldPictures : public RaFuzzUITextureDB
+class HeldPictures : public SbNullUITextureDB
 {
   public:
     int LoadTexture(int width, int height, const char *, int) override

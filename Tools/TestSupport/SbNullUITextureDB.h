@@ -1,10 +1,11 @@
-// The UI fuzz target's base of a UI texture table: no pictures, no render targets; a case's table
-// overrides the texture loads it serves.
+// A UI texture table of tests without pictures or render targets: every load finds nothing and
+// every other operation does nothing. Tests derive from it and override what they serve or watch.
+// Header only.
 #pragma once
 
 #include "RaIUITextureDB.h"
 
-class RaFuzzUITextureDB : public RaIUITextureDB
+class SbNullUITextureDB : public RaIUITextureDB
 {
   public:
     int LoadTexture(int, int, const char *, int) override
