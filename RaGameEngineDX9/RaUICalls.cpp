@@ -94,6 +94,7 @@ RaUICALLS MakeUICalls()
     FillGlintShopDialogCalls(calls);
     FillItemNoticeCalls(calls);
     FillGlintShopInfoCalls(calls);
+    FillContextHelpCalls(calls);
     return calls;
 }
 } // namespace

@@ -158,6 +158,8 @@
 #include "RaCPicketEditFrame.h"
 #include "RaCGameCharContextMenu.h"
 #include "RaCCharInfoPopupFrame.h"
+#include "RaCDynamicHelpFrame.h"
+#include "RaCGameAnnaAlarmFrame.h"
 
 namespace
 {
@@ -415,6 +417,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     // The character context menu and the character information popup.
     {"RaCGameCharContextMenu", &RaCGameCharContextMenu::s_Class},
     {"RaCCharInfoPopupFrame", &RaCCharInfoPopupFrame::s_Class},
+    // The guide character's alarm and its speech frame.
+    {"RaCGameAnnaAlarmMsgFrame", &RaCGameAnnaAlarmMsgFrame::s_Class},
+    {"RaCGameAnnaAlarmFrame", &RaCGameAnnaAlarmFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
@@ -426,6 +431,7 @@ extern const RaRESIZEFRAMEKIND g_RaResizeFrameKinds[] = {
     {RaCLoginBackFrame::ID, &RaNewElement<RaCLoginBackFrame>},
     {RaCScreenFadeFrame::ID, &RaNewElement<RaCScreenFadeFrame>},
     {RaCRankBoard::ID, &RaNewElement<RaCRankBoard>},
+    {RaCDynamicHelpFrame::ID, &RaNewElement<RaCDynamicHelpFrame>},
     {RaCNotifyMsgFrame::ID, &RaNewElement<RaCNotifyMsgFrame>},
     {RaCIntroTextFrame::ID, &RaNewElement<RaCIntroTextFrame>},
     {RaCCreditsFrame::ID, &RaNewElement<RaCCreditsFrame>},
