@@ -273,6 +273,8 @@
 #include "RaCContestEpisodeScoreFrame.h"
 #include "RaCEpisodeTopRankFrame.h"
 #include "RaCRankBoard.h"
+#include "RaCDynamicHelpFrame.h"
+#include "RaCGameAnnaAlarmFrame.h"
 #include "RaIUITextureDB.h"
 #include "RaCExitFrameMgr.h"
 #include "RaCGameAvatarDieFrame.h"
@@ -7305,4 +7307,47 @@ TEST(RaGameEngineDX9UICalls, TheCharacterMenuAndPopupRowsReachTheirFrames)
         unloadPosted = unloadPosted || (m.how == 'P' && m.msg == 251);
     EXPECT_TRUE(unloadPosted);
     SetGameDetail(7, 0);
+}
+
+// The guide's rows: the holder makes the context help of element 9, whose help of a key message 284
+// shows through the dispatcher and which message 332 shows again; the in-game control's frame step
+// animates the guide's alarm; the alarm's two classes are bound to their records.
+TEST(RaGameEngineDX9UICalls, TheGuideRowsShowTheHelpThroughTheDispatcherAndAnimateTheAlarm)
+{
+    ExpectBoundOnce("RaCGameAnnaAlarmMsgFrame", &RaCGameAnnaAlarmMsgFrame::s_Class);
+    ExpectBoundOnce("RaCGameAnnaAlarmFrame", &RaCGameAnnaAlarmFrame::s_Class);
+    PagedGameControl control;
+    control.InitResizeFrame();
+    auto *help = dynamic_cast<RaCDynamicHelpFrame *>(control.FindResizeFrame(RaCDynamicHelpFrame::ID));
+    ASSERT_NE(nullptr, help);
+    EXPECT_EQ(1, help->IsVisible());
+    // The table's entries: key 41 above a guide at (300, 400) with game text 2201.
+    const int32_t table[] = {1, 41, 300, 400, 0, 5, 0, 1, 0, 0, 2201};
+    DecryptManager data;
+    ASSERT_TRUE(data.ReadPlainData(table, sizeof(table)));
+    ASSERT_EQ(1, help->ReadEntries(&data));
+
+    control.MessageProc(-17, 284, 40, 0, 0);
+    EXPECT_EQ(0, help->IsHelpShown()) << "no help of key 40";
+    control.MessageProc(-17, 284, 41, 0, 0);
+    EXPECT_EQ(1, help->IsHelpShown());
+    EXPECT_EQ(300, help->GetGuidePos().x);
+    EXPECT_EQ(400, help->GetGuidePos().y);
+    help->SetVisible(false);
+    control.MessageProc(-7, 332, 0, 0, 0);
+    EXPECT_EQ(1, help->IsVisible()) << "shown again when the help browser closes";
+    g_RaUICalls.pfnRaCContextHelpShowPage(nullptr, 41); // without the element: nothing
+    g_RaUICalls.pfnRaCContextHelpShow(nullptr);
+
+    auto *alarm = AddUINode(static_cast<MIBase2D *>(control.GetFrameRoot()), new RaCGameAnnaAlarmFrame);
+    const RECT rect = {0, 0, 200, 150};
+    static_cast<MIBase2D *>(alarm)->SetRect(&rect);
+    alarm->InitFrame();
+    alarm->ShowAlarm(3);
+    control.Action(0.6f);
+    EXPECT_FLOAT_EQ(0.6f, alarm->GetElapsed()) << "the frame step animates it";
+    POINT at = {};
+    alarm->GetPosition(&at);
+    EXPECT_EQ(-133, at.x);
+    control.DestroyResizeFrame();
 }

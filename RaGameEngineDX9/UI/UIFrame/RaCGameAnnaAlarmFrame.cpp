@@ -177,9 +177,14 @@ void RaCGameAnnaAlarmFrame::Animate(float seconds)
         return;
     }
     if (m_fElapsed < SLIDE_SECONDS)
+    {
         SlideX(0, MCoordSub(0, m_nWidth), m_fElapsed / SLIDE_SECONDS);
-    else
-        PostMsg(TARGET_UI, TARGET_UI, MSG_ALARM_DONE, 0, DWORD_PTR(0), DWORD_PTR(0));
+        return;
+    }
+    // The last step of the slide fell short of the edge: the frame goes wholly out of sight, as the
+    // slide in ends wholly inside.
+    MoveToX(MCoordSub(0, m_nWidth));
+    PostMsg(TARGET_UI, TARGET_UI, MSG_ALARM_DONE, 0, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 int32_t RaCGameAnnaAlarmFrame::IsRunning() const

@@ -69,7 +69,8 @@ class RaCGameAnnaAlarmFrame : public RaCFrameCommon
     // Starts an alarm of the count from off the left edge: its picture 1 for three or more, else 0,
     // the count into the speech frame when the page has it, the frame shown.
     void ShowAlarm(int count);
-    // The frame step with the frame's seconds; a hidden frame does not advance.
+    // The frame step with the frame's seconds; a hidden frame does not advance. Once slid out it
+    // stays wholly off the left edge and posts 353 to the UI manager at every step.
     virtual void Animate(float seconds);
     // x = from + (to - from) * t truncated toward zero, the y kept.
     void SlideX(int32_t from, int32_t to, float t);
