@@ -7347,7 +7347,7 @@ TEST(RaGameEngineDX9UICalls, TheGuideRowsShowTheHelpThroughTheDispatcherAndAnima
     control.Action(0.6f);
     EXPECT_FLOAT_EQ(0.6f, alarm->GetElapsed()) << "the frame step animates it";
     POINT at = {};
-    alarm->GetPosition(&at);
+    RaOpaqueNode(alarm)->GetPosition(&at);
     EXPECT_EQ(-133, at.x);
     control.DestroyResizeFrame();
 }
