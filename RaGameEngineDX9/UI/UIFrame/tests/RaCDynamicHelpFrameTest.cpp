@@ -20,9 +20,11 @@
 #include "TestSupport/SbUICallRecorder.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/TestImages.h"
+#include "TestSupport/WholeFile.h"
 
 #include "DecryptManager.h"
 #include "KoCltCipher.h"
+#include "SbTableWriter.h"
 #include "Platform/Base/WinBaseTesting.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +331,36 @@ TEST_F(RaCDynamicHelpFrameTest, TheTableCountIsNotTrusted)
         else
             EXPECT_EQ("", log.Text());
     }
+}
+
+// The sample install's table has the ten columns the element reads and no rows.
+TEST_F(RaCDynamicHelpFrameTest, TheSampleInstallsTableIsReadWithoutEntries)
+{
+    SbTableWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.ParseSource(ReadWholeFile(RAUI_SAMPLE_SOURCES "/archives/CLT/MATCHING_HELP.tsv"), error)) << error;
+    const std::string plain = writer.GetPlain();
+    DecryptManager data;
+    ASSERT_TRUE(data.ReadPlainData(plain.data(), uint32_t(plain.size())));
+    RaCDynamicHelpFrame help(&MakeRecordingText);
+    DebugCapture log;
+    EXPECT_EQ(1, help.ReadEntries(&data));
+    EXPECT_TRUE(help.GetEntries().empty());
+    EXPECT_EQ("", log.Text());
+    EXPECT_EQ(0u, data.GetBytesLeft());
+
+    // With a row, its ten values are one entry.
+    ASSERT_TRUE(writer.ParseSource(ReadWholeFile(RAUI_SAMPLE_SOURCES "/archives/CLT/MATCHING_HELP.tsv") +
+                                       "5\t1\t2\t3\t4\t6\t7\t8\t9\t2201\n",
+                                   error))
+        << error;
+    const std::string row = writer.GetPlain();
+    DecryptManager one;
+    ASSERT_TRUE(one.ReadPlainData(row.data(), uint32_t(row.size())));
+    EXPECT_EQ(1, help.ReadEntries(&one));
+    ASSERT_EQ(1u, help.GetEntries().count(5));
+    EXPECT_EQ(2201, help.GetEntries().at(5).nText);
+    EXPECT_EQ(0u, one.GetBytesLeft());
 }
 
 TEST_F(RaCDynamicHelpFrameTest, WhichHelpShowsAndWhichIsRefused)
