@@ -645,11 +645,11 @@ TEST(RaGameEngineDX9Test, TheScreenHolderMakesItsScreenElementsInOrder)
         int32_t id;
         int layer;
         const std::type_info &type;
-    } want[] = {{2, 30, typeid(RaCBootyBoxFrame)},       {5, 10000, typeid(RaCLoadingFrame)},
-                {6, 1, typeid(RaCLoginBackFrame)},       {7, 10001, typeid(RaCScreenFadeFrame)},
-                {8, 100, typeid(RaCRankBoard)},          {9, 100, typeid(RaCDynamicHelpFrame)},
-                {10, 100, typeid(RaCNotifyMsgFrame)},    {11, 100, typeid(RaCIntroTextFrame)},
-                {12, 100, typeid(RaCCreditsFrame)},      {13, 100, typeid(RaCSkillCoolTimeFrame)}};
+    } want[] = {{2, 30, typeid(RaCBootyBoxFrame)},    {5, 10000, typeid(RaCLoadingFrame)},
+                {6, 1, typeid(RaCLoginBackFrame)},    {7, 10001, typeid(RaCScreenFadeFrame)},
+                {8, 100, typeid(RaCRankBoard)},       {9, 100, typeid(RaCDynamicHelpFrame)},
+                {10, 100, typeid(RaCNotifyMsgFrame)}, {11, 100, typeid(RaCIntroTextFrame)},
+                {12, 100, typeid(RaCCreditsFrame)},   {13, 100, typeid(RaCSkillCoolTimeFrame)}};
     size_t rows = 0;
     while (g_RaResizeFrameKinds[rows].nID != -1)
         ++rows;

@@ -121,8 +121,8 @@ void Piece(VaCSprite *sprite, VaCTexture *texture, const RECT &source, int x, in
 
 RaCDynamicHelpFrame::RaCDynamicHelpFrame(TextViewMaker makeView)
     : m_pMakeView(makeView), m_nGuideTexture(0), m_nBalloonTexture(0), m_ptGuide{DEFAULT_X, DEFAULT_Y}, m_bShown(0),
-      m_fElapsed(0.0f), m_fDuration(START_DURATION), m_nNextKey(0), m_nPriority(0), m_bDefaultPos(1),
-      m_ptMouse{0, 0}, m_nBalloonW(0), m_nBalloonH(0), m_nSide(0)
+      m_fElapsed(0.0f), m_fDuration(START_DURATION), m_nNextKey(0), m_nPriority(0), m_bDefaultPos(1), m_ptMouse{0, 0},
+      m_nBalloonW(0), m_nBalloonH(0), m_nSide(0)
 {
 }
 

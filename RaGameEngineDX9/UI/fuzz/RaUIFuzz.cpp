@@ -34,7 +34,7 @@
 // SB_FUZZ_SEEDS set, writes a page holding one
 // of each of those controls, one holding each of those frames, and a notice table.
 #include "RaUIFuzzCase.h"
-#include "RaUIFuzzPictures.h"
+#include "RaFuzzPictureTable.h"
 #include "RaFuzzIconLedger.h"
 
 #include "DecryptManager.h"
@@ -1104,7 +1104,7 @@ class MinimapEngine : public RaTestEngine
 // within their field, every picture's source within its texture.
 void FeedMinimap(const uint8_t *data, size_t size)
 {
-    AnyPictureTable table;
+    RaFuzzPictureTable table;
     MinimapEngine engine(&table);
     engine.InitPools();
     auto *map = new RaCGameMinimapFrame;

@@ -7,7 +7,7 @@
 #include "RaCGameConfigMgr.h"
 #include "RaCGameHelpMgr.h"
 #include "RaUIFuzzCase.h"
-#include "RaUIFuzzPictures.h"
+#include "RaFuzzPictureTable.h"
 #include "RaUIFuzzReader.h"
 
 #include "DecryptManager.h"
@@ -47,7 +47,7 @@ class BalloonSprite : public CheckingSprite
 
 void HelpCase(const uint8_t *data, size_t size)
 {
-    AnyPictureTable table;
+    RaFuzzPictureTable table;
     HelpEngine engine(&table);
     RaCGameConfigMgr options;
     RaCGameHelpMgr manager;

@@ -41,7 +41,8 @@ static bool operator==(const POINT &a, const POINT &b)
 
 namespace
 {
-const char *const FAILED = "[Help] CLT\xc6\xc4\xc0\xcf\xc0\xbb \xc0\xd0\xc1\xf6 \xb8\xf8\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9.\n";
+const char *const FAILED =
+    "[Help] CLT\xc6\xc4\xc0\xcf\xc0\xbb \xc0\xd0\xc1\xf6 \xb8\xf8\xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9.\n";
 
 // An entry of the table: key, x, y, side, duration, next, priority, two unread values, text.
 RaHELPENTRY Entry(int key, int x, int y, int side, int duration, int next, int priority, int text)
@@ -179,8 +180,8 @@ class RaCDynamicHelpFrameTest : public ::testing::Test
     {
         std::vector<uint8_t> container;
         ASSERT_TRUE(KoCltCipher::Encipher(plain.data(), plain.size(), container));
-        ASSERT_TRUE(RaMakeUIArchive(m_Dir.Path(), {{"MATCHING_HELP.clt", std::string(container.begin(), container.end())}},
-                                    m_Archive));
+        ASSERT_TRUE(RaMakeUIArchive(
+            m_Dir.Path(), {{"MATCHING_HELP.clt", std::string(container.begin(), container.end())}}, m_Archive));
         m_Engine.SetArchive(RAIRD_CLT, &m_Archive);
     }
     // The element made with the recording view, given its holder and set up over the entries.
@@ -338,7 +339,8 @@ TEST_F(RaCDynamicHelpFrameTest, TheSampleInstallsTableIsReadWithoutEntries)
 {
     SbTableWriter writer;
     std::string error;
-    ASSERT_TRUE(writer.ParseSource(ReadWholeFile(RAUI_SAMPLE_SOURCES "/archives/CLT/MATCHING_HELP.tsv"), error)) << error;
+    ASSERT_TRUE(writer.ParseSource(ReadWholeFile(RAUI_SAMPLE_SOURCES "/archives/CLT/MATCHING_HELP.tsv"), error))
+        << error;
     const std::string plain = writer.GetPlain();
     DecryptManager data;
     ASSERT_TRUE(data.ReadPlainData(plain.data(), uint32_t(plain.size())));
@@ -366,9 +368,15 @@ TEST_F(RaCDynamicHelpFrameTest, TheSampleInstallsTableIsReadWithoutEntries)
 TEST_F(RaCDynamicHelpFrameTest, WhichHelpShowsAndWhichIsRefused)
 {
     RaCDynamicHelpFrame &help = Make({
-        Entry(1, 100, 200, 0, 5, 0, 3, 2201), Entry(2, 100, 200, 0, 5, 0, 3, 2202), Entry(3, 100, 200, 0, 5, 0, 4, 2203),
-        Entry(4, 100, 200, 0, 5, 5, 9, 2201), Entry(5, 100, 200, 0, 5, 0, 0, 2204), Entry(6, 100, 200, 0, 5, 0, 9, 2200),
-        Entry(7, 100, 200, 0, 5, 0, 9, 2271), Entry(8, -1, 200, 0, 5, 0, 1, 2270), Entry(9, 10, -3, 0, 5, 0, 1, 2201),
+        Entry(1, 100, 200, 0, 5, 0, 3, 2201),
+        Entry(2, 100, 200, 0, 5, 0, 3, 2202),
+        Entry(3, 100, 200, 0, 5, 0, 4, 2203),
+        Entry(4, 100, 200, 0, 5, 5, 9, 2201),
+        Entry(5, 100, 200, 0, 5, 0, 0, 2204),
+        Entry(6, 100, 200, 0, 5, 0, 9, 2200),
+        Entry(7, 100, 200, 0, 5, 0, 9, 2271),
+        Entry(8, -1, 200, 0, 5, 0, 1, 2270),
+        Entry(9, 10, -3, 0, 5, 0, 1, 2201),
         Entry(10, 100, 200, 0, 5, 10, 1, 2201),
     });
     const struct
@@ -437,14 +445,12 @@ TEST_F(RaCDynamicHelpFrameTest, ShowingRunsThePointerCheckAgainAtTheLastPoint)
     help.OnMouseMove(400, 245);
     EXPECT_TRUE(m_Engine.Of(266).empty()) << "no balloon: nothing";
     help.ShowHelp(1);
-    EXPECT_EQ((std::vector<std::string>{"-9:-2", "-17:1", "-9:2"}),
-              [&] {
-                  std::vector<std::string> out;
-                  for (const RaMsgCall &call : m_Engine.m_Messages)
-                      out.push_back(std::to_string(call.receiver) + ":" + std::to_string(call.param));
-                  return out;
-              }())
-        << "the hide before, the help manager told, then the link under the last point";
+    EXPECT_EQ((std::vector<std::string>{"-9:-2", "-17:1", "-9:2"}), [&] {
+        std::vector<std::string> out;
+        for (const RaMsgCall &call : m_Engine.m_Messages)
+            out.push_back(std::to_string(call.receiver) + ":" + std::to_string(call.param));
+        return out;
+    }()) << "the hide before, the help manager told, then the link under the last point";
     m_Engine.m_Messages.clear();
     help.OnMouseMove(10, 10);
     help.OnMouseMove(401, 241);
@@ -633,18 +639,38 @@ TEST_F(RaCDynamicHelpFrameTest, TheBalloonIsDrawnPieceByPieceTowardTheGuide)
         std::vector<PIECE> pieces;
     } cases[] = {
         {0,
-         {{tl, {382, 229, 390, 237}},         {bl, {382, 277, 390, 285}},  {tr, {490, 229, 498, 237}},
-          {br, {490, 277, 498, 285}},         {fill, {390, 237, 490, 277}}, {fill, {383, 237, 390, 277}},
-          {fill, {490, 237, 497, 277}},       {fill, {390, 230, 490, 237}}, {fill, {390, 277, 490, 284}},
-          {border, {382, 237, 383, 277}},     {border, {390, 229, 490, 230}}, {border, {497, 237, 498, 277}},
-          {border, {390, 284, 435, 285}},     {border, {445, 284, 490, 285}}, {{20, 10, 30, 20}, {435, 284, 445, 294}},
+         {{tl, {382, 229, 390, 237}},
+          {bl, {382, 277, 390, 285}},
+          {tr, {490, 229, 498, 237}},
+          {br, {490, 277, 498, 285}},
+          {fill, {390, 237, 490, 277}},
+          {fill, {383, 237, 390, 277}},
+          {fill, {490, 237, 497, 277}},
+          {fill, {390, 230, 490, 237}},
+          {fill, {390, 277, 490, 284}},
+          {border, {382, 237, 383, 277}},
+          {border, {390, 229, 490, 230}},
+          {border, {497, 237, 498, 277}},
+          {border, {390, 284, 435, 285}},
+          {border, {445, 284, 490, 285}},
+          {{20, 10, 30, 20}, {435, 284, 445, 294}},
           {guide, {400, 300, 480, 428}}}},
         {3,
-         {{tl, {269, 336, 277, 344}},         {bl, {269, 384, 277, 392}},  {tr, {377, 336, 385, 344}},
-          {br, {377, 384, 385, 392}},         {fill, {277, 344, 377, 384}}, {fill, {270, 344, 277, 384}},
-          {fill, {377, 344, 384, 384}},       {fill, {277, 337, 377, 344}}, {fill, {277, 384, 377, 391}},
-          {border, {277, 391, 377, 392}},     {border, {269, 344, 270, 384}}, {border, {277, 336, 377, 337}},
-          {border, {384, 344, 385, 359}},     {border, {384, 369, 385, 384}}, {{20, 20, 30, 30}, {384, 359, 394, 369}},
+         {{tl, {269, 336, 277, 344}},
+          {bl, {269, 384, 277, 392}},
+          {tr, {377, 336, 385, 344}},
+          {br, {377, 384, 385, 392}},
+          {fill, {277, 344, 377, 384}},
+          {fill, {270, 344, 277, 384}},
+          {fill, {377, 344, 384, 384}},
+          {fill, {277, 337, 377, 344}},
+          {fill, {277, 384, 377, 391}},
+          {border, {277, 391, 377, 392}},
+          {border, {269, 344, 270, 384}},
+          {border, {277, 336, 377, 337}},
+          {border, {384, 344, 385, 359}},
+          {border, {384, 369, 385, 384}},
+          {{20, 20, 30, 30}, {384, 359, 394, 369}},
           {guide, {400, 300, 480, 428}}}},
     };
     RaCDynamicHelpFrame &help = Make({Entry(1, 400, 300, 0, 50, 0, 1, 2201), Entry(2, 400, 300, 3, 50, 0, 1, 2201)});

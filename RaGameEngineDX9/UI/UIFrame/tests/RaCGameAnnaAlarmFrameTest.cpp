@@ -76,7 +76,8 @@ TEST_F(RaCGameAnnaAlarmFrameTest, TheSpeechFrameFindsItsTextBoxAndWritesTheCount
     }
 
     // Without its box the frame sets nothing.
-    auto *bare = RaTestAddChild(static_cast<MIBase2D *>(m_UI.m_Page.GetRoot()), new RaCGameAnnaAlarmMsgFrame, 0, 10, 10);
+    auto *bare =
+        RaTestAddChild(static_cast<MIBase2D *>(m_UI.m_Page.GetRoot()), new RaCGameAnnaAlarmMsgFrame, 0, 10, 10);
     bare->InitFrame();
     EXPECT_EQ(nullptr, bare->GetTextBox());
     bare->SetAlarmCount(2);
@@ -94,7 +95,8 @@ TEST_F(RaCGameAnnaAlarmFrameTest, ShowingAnAlarmStartsItOffTheLeftEdgeWithItsPic
         const char *text;
     } cases[] = {{3, 1, "T6002/0:3"}, {2, 0, "T6001/0:2"}, {9, 1, "T6002/0:9"}};
     // A frame with its picture (which gives the frame the picture's size) for the picture's state.
-    auto *pictured = RaTestAddChild(static_cast<MIBase2D *>(m_UI.m_Page.GetRoot()), new RaCGameAnnaAlarmFrame, 0, 10, 10);
+    auto *pictured =
+        RaTestAddChild(static_cast<MIBase2D *>(m_UI.m_Page.GetRoot()), new RaCGameAnnaAlarmFrame, 0, 10, 10);
     m_Pictures.Bind(pictured, pictured);
     pictured->InitFrame();
     for (const auto &c : cases)
@@ -130,9 +132,9 @@ TEST_F(RaCGameAnnaAlarmFrameTest, ItWaitsSlidesInShowsTheMessageAndSlidesOut)
         int running;
         int posts;
     } rows[] = {
-        {1, -200, false, 1, 0},  {4, -200, false, 1, 0}, {5, -200, false, 1, 0}, {6, -133, false, 1, 0},
-        {7, -66, false, 1, 0},   {8, 0, true, 1, 0},     {9, 0, true, 1, 0},     {21, 0, true, 1, 0},
-        {22, 0, false, 0, 0},    {23, -66, false, 0, 0}, {24, -133, false, 0, 0}, {25, -200, false, 0, 1},
+        {1, -200, false, 1, 0},  {4, -200, false, 1, 0},  {5, -200, false, 1, 0},  {6, -133, false, 1, 0},
+        {7, -66, false, 1, 0},   {8, 0, true, 1, 0},      {9, 0, true, 1, 0},      {21, 0, true, 1, 0},
+        {22, 0, false, 0, 0},    {23, -66, false, 0, 0},  {24, -133, false, 0, 0}, {25, -200, false, 0, 1},
         {26, -200, false, 0, 1}, {40, -200, false, 0, 1},
     };
     m_Alarm->ShowAlarm(3);
@@ -185,7 +187,10 @@ TEST_F(RaCGameAnnaAlarmFrameTest, SlideXTruncatesTowardZeroAndKeepsY)
         int32_t from, to;
         float t;
         int32_t x;
-    } cases[] = {{-200, 0, 0.5f, -100}, {-200, 0, 0.999f, 0}, {0, -200, 0.999f, -199}, {-7, 7, 0.25f, -3},
+    } cases[] = {{-200, 0, 0.5f, -100},
+                 {-200, 0, 0.999f, 0},
+                 {0, -200, 0.999f, -199},
+                 {-7, 7, 0.25f, -3},
                  {INT32_MIN, INT32_MAX, 1.0f, INT32_MAX}};
     for (const auto &c : cases)
     {

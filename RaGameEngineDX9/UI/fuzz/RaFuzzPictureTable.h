@@ -12,7 +12,7 @@
 #include <vector>
 
 // A UI texture table of any file, each as a texture of the size asked for.
-class AnyPictureTable : public RaIUITextureDB
+class RaFuzzPictureTable : public RaIUITextureDB
 {
   public:
     int LoadTexture(int width, int height, const char *, int) override
