@@ -19,19 +19,6 @@
 
 namespace
 {
-class HelpEngine : public RaTestEngine
-{
-  public:
-    explicit HelpEngine(RaIUITextureDB *table)
-    {
-        SetUITexDB(table);
-    }
-    ~HelpEngine() override
-    {
-        SetUITexDB(nullptr);
-    }
-};
-
 // The pieces drawn lie inside their pictures and cover something.
 class BalloonSprite : public CheckingSprite
 {
@@ -48,7 +35,8 @@ class BalloonSprite : public CheckingSprite
 void HelpCase(const uint8_t *data, size_t size)
 {
     RaFuzzPictureTable table;
-    HelpEngine engine(&table);
+    RaTestEngine engine;
+    engine.SetUITexDB(&table);
     RaCGameConfigMgr options;
     RaCGameHelpMgr manager;
     manager.MessageProc(0, 287, 1, 0, 0);
@@ -105,6 +93,7 @@ void HelpCase(const uint8_t *data, size_t size)
     help.HideHelp();
     help.SetVisible(false);
     help.Finish();
+    engine.SetUITexDB(nullptr);
 }
 
 RaUIFuzzCase s_Case("context help", &HelpCase);
