@@ -73,3 +73,4 @@ void FillItemNoticeCalls(RaUICALLS &calls);
 void FillGlintShopInfoCalls(RaUICALLS &calls);
 void FillGuideBoardCalls(RaUICALLS &calls);
 void FillHairShopCouponCalls(RaUICALLS &calls);
+void FillContextHelpCalls(RaUICALLS &calls);

@@ -96,6 +96,7 @@ RaUICALLS MakeUICalls()
     FillGlintShopInfoCalls(calls);
     FillGuideBoardCalls(calls);
     FillHairShopCouponCalls(calls);
+    FillContextHelpCalls(calls);
     return calls;
 }
 } // namespace

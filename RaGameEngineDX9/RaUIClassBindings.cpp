@@ -166,6 +166,8 @@
 #include "RaCPicketEditFrame.h"
 #include "RaCGameCharContextMenu.h"
 #include "RaCCharInfoPopupFrame.h"
+#include "RaCDynamicHelpFrame.h"
+#include "RaCGameAnnaAlarmFrame.h"
 
 namespace
 {
@@ -437,6 +439,9 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameGuideBoardFrame", &RaCGameGuideBoardFrame::s_Class},
     {"RaCGameHelpButton", &RaCGameHelpButton::s_Class},
     {"RaCGameHelperBrowser", &RaCGameHelperBrowser::s_Class},
+    // The guide character's alarm and its speech frame.
+    {"RaCGameAnnaAlarmMsgFrame", &RaCGameAnnaAlarmMsgFrame::s_Class},
+    {"RaCGameAnnaAlarmFrame", &RaCGameAnnaAlarmFrame::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on
@@ -448,6 +453,7 @@ extern const RaRESIZEFRAMEKIND g_RaResizeFrameKinds[] = {
     {RaCLoginBackFrame::ID, &RaNewElement<RaCLoginBackFrame>},
     {RaCScreenFadeFrame::ID, &RaNewElement<RaCScreenFadeFrame>},
     {RaCRankBoard::ID, &RaNewElement<RaCRankBoard>},
+    {RaCDynamicHelpFrame::ID, &RaNewElement<RaCDynamicHelpFrame>},
     {RaCNotifyMsgFrame::ID, &RaNewElement<RaCNotifyMsgFrame>},
     {RaCIntroTextFrame::ID, &RaNewElement<RaCIntroTextFrame>},
     {RaCCreditsFrame::ID, &RaNewElement<RaCCreditsFrame>},

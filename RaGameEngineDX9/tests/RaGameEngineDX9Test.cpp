@@ -285,6 +285,8 @@
 #include "RaCContestEpisodeScoreFrame.h"
 #include "RaCEpisodeTopRankFrame.h"
 #include "RaCRankBoard.h"
+#include "RaCDynamicHelpFrame.h"
+#include "RaCGameAnnaAlarmFrame.h"
 #include "RaIUITextureDB.h"
 #include "TestSupport/SbNullUITextureDB.h"
 #include "RaCExitFrameMgr.h"
@@ -646,8 +648,9 @@ TEST(RaGameEngineDX9Test, TheScreenHolderIsKindFortyOneAndDrawsThroughTheCallbac
 }
 
 // The screen holder's elements of this build, in the order it makes them: the booty box (2), the
-// loading screen (5), the login background (6), the screen fade (7), the notice band (10), the intro
-// text (11), the credits (12) and the skill cool-time overlay (13), each of its own class, id and layer.
+// loading screen (5), the login background (6), the screen fade (7), the rank board (8), the context
+// help (9), the notice band (10), the intro text (11), the credits (12) and the skill cool-time
+// overlay (13), each of its own class, id and layer.
 TEST(RaGameEngineDX9Test, TheScreenHolderMakesItsScreenElementsInOrder)
 {
     const struct
@@ -655,11 +658,11 @@ TEST(RaGameEngineDX9Test, TheScreenHolderMakesItsScreenElementsInOrder)
         int32_t id;
         int layer;
         const std::type_info &type;
-    } want[] = {{2, 30, typeid(RaCBootyBoxFrame)},       {5, 10000, typeid(RaCLoadingFrame)},
-                {6, 1, typeid(RaCLoginBackFrame)},       {7, 10001, typeid(RaCScreenFadeFrame)},
-                {8, 100, typeid(RaCRankBoard)},          {10, 100, typeid(RaCNotifyMsgFrame)},
-                {11, 100, typeid(RaCIntroTextFrame)},    {12, 100, typeid(RaCCreditsFrame)},
-                {13, 100, typeid(RaCSkillCoolTimeFrame)}};
+    } want[] = {{2, 30, typeid(RaCBootyBoxFrame)},    {5, 10000, typeid(RaCLoadingFrame)},
+                {6, 1, typeid(RaCLoginBackFrame)},    {7, 10001, typeid(RaCScreenFadeFrame)},
+                {8, 100, typeid(RaCRankBoard)},       {9, 100, typeid(RaCDynamicHelpFrame)},
+                {10, 100, typeid(RaCNotifyMsgFrame)}, {11, 100, typeid(RaCIntroTextFrame)},
+                {12, 100, typeid(RaCCreditsFrame)},   {13, 100, typeid(RaCSkillCoolTimeFrame)}};
     size_t rows = 0;
     while (g_RaResizeFrameKinds[rows].nID != -1)
         ++rows;
@@ -7490,4 +7493,47 @@ TEST(RaGameEngineDX9UICalls, TheCouponAndHairShopRowsReachTheirWindows)
         control.SetGameEngine(nullptr);
     }
     SetGameDetail(0, 0);
+}
+
+// The guide's rows: the holder makes the context help of element 9, whose help of a key message 284
+// shows through the dispatcher and which message 332 shows again; the in-game control's frame step
+// animates the guide's alarm; the alarm's two classes are bound to their records.
+TEST(RaGameEngineDX9UICalls, TheGuideRowsShowTheHelpThroughTheDispatcherAndAnimateTheAlarm)
+{
+    ExpectBoundOnce("RaCGameAnnaAlarmMsgFrame", &RaCGameAnnaAlarmMsgFrame::s_Class);
+    ExpectBoundOnce("RaCGameAnnaAlarmFrame", &RaCGameAnnaAlarmFrame::s_Class);
+    PagedGameControl control;
+    control.InitResizeFrame();
+    auto *help = dynamic_cast<RaCDynamicHelpFrame *>(control.FindResizeFrame(RaCDynamicHelpFrame::ID));
+    ASSERT_NE(nullptr, help);
+    EXPECT_EQ(1, help->IsVisible());
+    // The table's entries: key 41 above a guide at (300, 400) with game text 2201.
+    const int32_t table[] = {1, 41, 300, 400, 0, 5, 0, 1, 0, 0, 2201};
+    DecryptManager data;
+    ASSERT_TRUE(data.ReadPlainData(table, sizeof(table)));
+    ASSERT_EQ(1, help->ReadEntries(&data));
+
+    control.MessageProc(-17, 284, 40, 0, 0);
+    EXPECT_EQ(0, help->IsHelpShown()) << "no help of key 40";
+    control.MessageProc(-17, 284, 41, 0, 0);
+    EXPECT_EQ(1, help->IsHelpShown());
+    EXPECT_EQ(300, help->GetGuidePos().x);
+    EXPECT_EQ(400, help->GetGuidePos().y);
+    help->SetVisible(false);
+    control.MessageProc(-7, 332, 0, 0, 0);
+    EXPECT_EQ(1, help->IsVisible()) << "shown again when the help browser closes";
+    g_RaUICalls.pfnRaCContextHelpShowPage(nullptr, 41); // without the element: nothing
+    g_RaUICalls.pfnRaCContextHelpShow(nullptr);
+
+    auto *alarm = AddUINode(static_cast<MIBase2D *>(control.GetFrameRoot()), new RaCGameAnnaAlarmFrame);
+    const RECT rect = {0, 0, 200, 150};
+    static_cast<MIBase2D *>(alarm)->SetRect(&rect);
+    alarm->InitFrame();
+    alarm->ShowAlarm(3);
+    control.Action(0.6f);
+    EXPECT_FLOAT_EQ(0.6f, alarm->GetElapsed()) << "the frame step animates it";
+    POINT at = {};
+    RaOpaqueNode(alarm)->GetPosition(&at);
+    EXPECT_EQ(-133, at.x);
+    control.DestroyResizeFrame();
 }

@@ -34,6 +34,7 @@
 // SB_FUZZ_SEEDS set, writes a page holding one
 // of each of those controls, one holding each of those frames, and a notice table.
 #include "RaUIFuzzCase.h"
+#include "RaFuzzPictureTable.h"
 #include "RaFuzzIconLedger.h"
 
 #include "DecryptManager.h"
@@ -98,7 +99,6 @@
 #include "QxCParamNode.h"
 #include "WQByteQueue.h"
 #include "TestSupport/RaTestEngine.h"
-#include "TestSupport/SbNullUITextureDB.h"
 #include "RaCGameCommonBackFrame.h"
 #include "RaCListRowModel.h"
 #include "RaCLoginEventProcess.h"
@@ -1086,54 +1086,6 @@ void ShowStatus(const uint8_t *data, size_t size)
 
 namespace
 {
-// A UI texture table of any file, each as a texture of the size asked for.
-class AnyPictureTable : public SbNullUITextureDB
-{
-  public:
-    int LoadTexture(int width, int height, const char *, int) override
-    {
-        m_Textures.push_back(std::make_unique<VaCTexture>(nullptr, width, height == 64 ? 80 : height));
-        return static_cast<int>(m_Textures.size());
-    }
-    VaCTexture *GetTexture(int id) override
-    {
-        return id >= 1 && size_t(id) <= m_Textures.size() ? m_Textures[size_t(id) - 1].get() : nullptr;
-    }
-
-  private:
-    std::vector<std::unique_ptr<VaCTexture>> m_Textures;
-};
-
-// A sprite that checks each picture's source lies within its texture.
-class CheckingSprite : public VaCSprite
-{
-  public:
-    void Begin() override
-    {
-    }
-    void End() override
-    {
-    }
-    void Draw(VaCTexture *texture, const RECT *source, const RECT *destination, DWORD, const VaVector3 &) override
-    {
-        if (!texture || !source || !destination || source->left < 0 || source->top < 0 ||
-            source->right > texture->GetWidth() || source->bottom > texture->GetHeight() ||
-            source->left >= source->right || source->top >= source->bottom)
-            std::abort();
-        ++draws;
-    }
-    void DrawAt(VaCTexture *, const RECT *, int, int) override
-    {
-    }
-    void DrawSized(VaCTexture *, const RECT *, int, int, int, int, DWORD) override
-    {
-    }
-    void DrawScaled(VaCTexture *, int, int, float, float, DWORD) override
-    {
-    }
-    int draws = 0;
-};
-
 class MinimapEngine : public RaTestEngine
 {
   public:
@@ -1152,7 +1104,7 @@ class MinimapEngine : public RaTestEngine
 // within their field, every picture's source within its texture.
 void FeedMinimap(const uint8_t *data, size_t size)
 {
-    AnyPictureTable table;
+    RaFuzzPictureTable table;
     MinimapEngine engine(&table);
     engine.InitPools();
     auto *map = new RaCGameMinimapFrame;

@@ -3,6 +3,7 @@
 // renderer records), the tests' screen elements and the screen calls' recorders.
 #include "RaCControl.h"
 #include "RaCGameCoItemCountFrame.h"
+#include "RaCGameAnnaAlarmFrame.h"
 #include "RaCGameAvatarInfo.h"
 #include "RaCGameContinueFrame.h"
 #include "RaCGameAvatarMakeMenuFrame.h"
@@ -1216,6 +1217,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCPicketEditFrame::s_Class,
                                  &RaCGameCharContextMenu::s_Class,
                                  &RaCCharInfoPopupFrame::s_Class,
+                                 &RaCGameAnnaAlarmFrame::s_Class,
+                                 &RaCGameAnnaAlarmMsgFrame::s_Class,
                                  &RaCGameSkillItemDescFrame::s_Class,
                                  &RaCGameSkillDescRequireNextLvFrame::s_Class,
                                  &RaCGameTradeNPCFrame::s_Class,
@@ -2038,6 +2041,7 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_EQ(1, control->LoadHairShop()) << log.Text();
     EXPECT_EQ(1, control->LoadAuction()) << log.Text();
     EXPECT_EQ(1, control->LoadGlintItemShop()) << log.Text();
+    EXPECT_EQ(1, control->LoadAnnaAlarm()) << log.Text();
     const auto ids = [](int32_t first, int32_t last, std::vector<int32_t> more = {}) {
         for (int32_t id = first; id <= last; ++id)
             more.push_back(id);
@@ -2055,6 +2059,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         std::vector<int32_t> children;
     } onDemand[] = {
         {&RaCGameNPCItemBuyFrame::s_Class, buyRows},
+        {&RaCGameAnnaAlarmFrame::s_Class, {}},
+        {&RaCGameAnnaAlarmMsgFrame::s_Class, {RaCGameAnnaAlarmMsgFrame::ID_TEXT}},
         {&RaCGameNPCItemSellFrame::s_Class, {RaCGameNPCItemSellFrame::ID_CLOSE}},
         {&RaCGameLockerFrame::s_Class,
          ids(RaCGameLockerFrame::ID_FIRST_TAB, RaCGameLockerFrame::ID_FIRST_TAB + 5,
@@ -2216,6 +2222,16 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_NE(nullptr, browser->FindChildByID(&MStatic::s_Class, RaCGameHelperBrowser::ID_AREA));
     EXPECT_NE(nullptr, browser->FindChildByID(&MButton::s_Class, RaCGameHelperBrowser::ID_CLOSE));
     RaCGameHelperBrowser::SetBrowserFactory(nullptr);
+    // The guide's alarm set up with its page: just off the left edge, its speech frame at its place
+    // with its text box.
+    RaCFrameCommon *alarm = root->FindFrame(&RaCGameAnnaAlarmFrame::s_Class);
+    POINT at = {};
+    static_cast<MIBase2D *>(alarm)->GetPosition(&at);
+    EXPECT_EQ(-160, at.x);
+    EXPECT_EQ(480, at.y);
+    auto *speech = dynamic_cast<RaCGameAnnaAlarmMsgFrame *>(root->FindFrame(&RaCGameAnnaAlarmMsgFrame::s_Class));
+    ASSERT_NE(nullptr, speech);
+    EXPECT_NE(nullptr, speech->GetTextBox());
     engine.Destroy(id);
 }
 } // namespace

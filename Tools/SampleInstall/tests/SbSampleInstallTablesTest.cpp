@@ -139,7 +139,8 @@ TEST_F(SbSampleInstallTablesTest, EachSourceNamesTheColumnsItsReaderReads)
     // The system messages, read by the locale texts, and the notice band's tips, read by the UI core
     // (the offline run's test reads them from the install); the phone book's special numbers, read by
     // the UI core too (its tests read the source).
-    std::set<std::string> read{"MATCHING_SYS_MSG.tsv", "NOTIFY_MSG.tsv", "SPECIAL_PHONE.tsv"};
+    // The context help's table is the UI core's too (its tests read the source).
+    std::set<std::string> read{"MATCHING_SYS_MSG.tsv", "NOTIFY_MSG.tsv", "SPECIAL_PHONE.tsv", "MATCHING_HELP.tsv"};
     for (const Reader &reader : m_Readers)
         for (int table = 0; table < reader.tableCount; ++table)
         {

@@ -311,6 +311,33 @@ TEST_F(SbSampleInstallTest, TheUIArchiveHoldsThePicturesAndTextsTheScreensLoad)
         ASSERT_EQ(size_t(c.width * c.height), image.argb.size()) << c.name;
         EXPECT_EQ(std::vector<uint32_t>(image.argb.size(), c.colour), image.argb) << c.name;
     }
+    // The context help's pictures in the archive's "help" folder: the guide in one colour at the top
+    // left, the balloon's pieces painted over a transparent sheet.
+    const struct
+    {
+        const char *name;
+        int x, y;
+        uint32_t colour;
+    } pieces[] = {{"help\\guide.tga", 0, 0, 0xFF4F8FD0},
+                  {"help\\guide.tga", 79, 127, 0xFF4F8FD0},
+                  {"help\\guide.tga", 80, 0, 0},
+                  {"help\\Balloon.tga", 15, 15, 0xFFFFFFFF},
+                  {"help\\Balloon.tga", 16, 0, 0xFF303030},
+                  {"help\\Balloon.tga", 16, 1, 0xFFFFFFFF},
+                  {"help\\Balloon.tga", 25, 15, 0xFFE0E0E0},
+                  {"help\\Balloon.tga", 29, 29, 0xFFE0E0E0},
+                  {"help\\Balloon.tga", 40, 40, 0}};
+    for (const auto &piece : pieces)
+    {
+        std::string bytes;
+        ASSERT_TRUE(vaReadArchiveFile(&ui, piece.name, bytes)) << piece.name;
+        VaIMAGE image;
+        ASSERT_TRUE(vaDecodeImage(bytes.data(), bytes.size(), image)) << piece.name;
+        ASSERT_EQ(128, image.width) << piece.name;
+        ASSERT_EQ(128, image.height) << piece.name;
+        EXPECT_EQ(piece.colour, image.argb[size_t(piece.y * 128 + piece.x)])
+            << piece.name << " " << piece.x << ", " << piece.y;
+    }
     // A border of the second colour around the first: the login panel's picture and a small one.
     WriteWholeFile(Sources() + "/archives/UI/Framed.solid", "4 3 112233 445566 1\n");
     ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
