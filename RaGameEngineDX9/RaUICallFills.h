@@ -71,3 +71,4 @@ void FillCharInfoCalls(RaUICALLS &calls);
 void FillGlintShopDialogCalls(RaUICALLS &calls);
 void FillItemNoticeCalls(RaUICALLS &calls);
 void FillGlintShopInfoCalls(RaUICALLS &calls);
+void FillGuideBoardCalls(RaUICALLS &calls);

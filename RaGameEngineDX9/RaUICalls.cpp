@@ -94,6 +94,7 @@ RaUICALLS MakeUICalls()
     FillGlintShopDialogCalls(calls);
     FillItemNoticeCalls(calls);
     FillGlintShopInfoCalls(calls);
+    FillGuideBoardCalls(calls);
     return calls;
 }
 } // namespace

@@ -103,6 +103,9 @@
 #include "RaCGlintItemShopUsingItemList.h"
 #include "RaCGameInvenFrame.h"
 #include "RaCGameInvenMenuFrame.h"
+#include "RaCGameGuideBoardFrame.h"
+#include "RaCGameHelpButton.h"
+#include "RaCGameHelperBrowser.h"
 #include "RaCGlintItemShopErrorFrame.h"
 #include "RaCGlintItemShopInfoBody.h"
 #include "RaCGlintItemShopInfoListBody.h"
@@ -139,6 +142,7 @@
 #include "RaCGamePhoneFrame.h"
 #include "RaCGamePhonePopUp.h"
 #include "RaCGameClubFrame.h"
+#include "RaCGameClubBBSFrame.h"
 #include "RaCGameAuctionGoodsList.h"
 #include "RaCGameAuctionMainFrame.h"
 #include "RaCGameAuctionSale.h"
@@ -358,6 +362,11 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameClubPopUp", &RaCGameClubPopUp::s_Class},
     {"RaCGameClubInviteFrame", &RaCGameClubInviteFrame::s_Class},
     {"RaCGameClubCreateFrame", &RaCGameClubCreateFrame::s_Class},
+    // The club board, its article list, the read and the write frames.
+    {"RaCGameClubBBSFrame", &RaCGameClubBBSFrame::s_Class},
+    {"RaCGameClubBBSList", &RaCGameClubBBSList::s_Class},
+    {"RaCGameClubBBSReadFrame", &RaCGameClubBBSReadFrame::s_Class},
+    {"RaCGameClubBBSWriteFrame", &RaCGameClubBBSWriteFrame::s_Class},
     {"RaCGameAuctionMainFrame", &RaCGameAuctionMainFrame::s_Class},
     {"RaCGameAuctionGoodsList", &RaCGameAuctionGoodsList::s_Class},
     {"RaCGameAuctionActionFrame", &RaCGameAuctionActionFrame::s_Class},
@@ -415,6 +424,10 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     // The character context menu and the character information popup.
     {"RaCGameCharContextMenu", &RaCGameCharContextMenu::s_Class},
     {"RaCCharInfoPopupFrame", &RaCCharInfoPopupFrame::s_Class},
+    // The guide board, the help button and the help browser.
+    {"RaCGameGuideBoardFrame", &RaCGameGuideBoardFrame::s_Class},
+    {"RaCGameHelpButton", &RaCGameHelpButton::s_Class},
+    {"RaCGameHelperBrowser", &RaCGameHelperBrowser::s_Class},
     {nullptr, nullptr},
 };
 // clang-format on

@@ -38,8 +38,10 @@ function(sb_test_pch_flags target)
     target_compile_definitions(${target} PRIVATE _REENTRANT)
 endfunction()
 
+set(SB_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SbGTestSuites.cmake)
+
 # sb_add_gtest(<deliverable> SOURCES ... LIBS ... [PCH header...])
-# One test executable per deliverable, every test registered with ctest as "<deliverable>.<Suite>.<Test>".
+# One test executable per deliverable, every test suite registered with ctest as "<deliverable>.<Suite>".
 # Every one links the test support library (Tools/TestSupport), defined later in the tree: the
 # target name is resolved when the build is generated. A program whose sources share heavy headers
 # of their own names them in PCH (full paths) and gets a precompiled header of its own holding
@@ -63,12 +65,19 @@ function(sb_add_gtest name)
     # program's start-up, halved).
     target_link_options(${target} PRIVATE -no-pie)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} SbTestSupport GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
-    gtest_discover_tests(${target}
-        NO_PRETTY_VALUES
-        TEST_PREFIX "${name}."
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+    # One ctest test for each suite, "<deliverable>.<Suite>", its tests run in one process (see
+    # SbGTestSuites.cmake), listed when the program links; ctest reads the list through a file
+    # that stands in for it until then.
+    set(suites ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+    add_custom_command(TARGET ${target} POST_BUILD
+        BYPRODUCTS ${suites}
+        COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D PREFIX=${name}.
+                -D WORKDIR=${CMAKE_BINARY_DIR}/bin -D OUT=${suites} -P ${SB_GTEST_SUITES_SCRIPT}
+        VERBATIM)
+    set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+    file(WRITE ${include}
+         "if(EXISTS \"${suites}\")\n  include(\"${suites}\")\nelse()\n  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # sb_unity_groups(<target> GROUP <name> <source>... [GROUP <name> <source>...]...)

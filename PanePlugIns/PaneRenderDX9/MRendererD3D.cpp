@@ -373,10 +373,12 @@ int32_t MRendererD3D::DrawFrame(RECT rect, int32_t thickness, uint32_t flags, ui
                              {rect.left, rect.top, LONG(rect.left + t), rect.bottom},
                              {rect.left, LONG(rect.bottom - t), rect.right, rect.bottom},
                              {LONG(rect.right - t), rect.top, rect.right, rect.bottom}};
-    HRESULT hr = D3D_OK;
-    for (int i = 0; i < 4 && SUCCEEDED(hr); ++i)
-        hr = m_pDevice->Clear(1, &edges[i], D3DCLEAR_TARGET, i < 2 ? topLeft : bottomRight, 1.0f, 0);
-    return hr;
+    // One clear for the edges of a colour: the UI draws hundreds of frames each frame, and every
+    // clear of rectangles is a drawing of its own on the device.
+    if (topLeft == bottomRight)
+        return m_pDevice->Clear(4, edges, D3DCLEAR_TARGET, topLeft, 1.0f, 0);
+    const HRESULT hr = m_pDevice->Clear(2, edges, D3DCLEAR_TARGET, topLeft, 1.0f, 0);
+    return FAILED(hr) ? hr : m_pDevice->Clear(2, edges + 2, D3DCLEAR_TARGET, bottomRight, 1.0f, 0);
 }
 
 void MRendererD3D::Reserved21(int32_t)

@@ -129,6 +129,8 @@ class D3D9Texture final : public ComObject<IDirect3DTexture9>
             width = width > 1 ? width / 2 : 1;
             height = height > 1 ? height / 2 : 1;
         }
+        // Its level 0 is all zero, so an alpha format starts fully transparent.
+        m_bTransparent = HasAlpha(format) && !IsRenderTarget();
         PlatformD3D9MakeCurrent(m_pDevice);
         GLint previous = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
@@ -233,6 +235,10 @@ class D3D9Texture final : public ComObject<IDirect3DTexture9>
     {
         return m_nName;
     }
+    bool IsTransparent() const
+    {
+        return m_bTransparent;
+    }
     IDirect3DDevice9 *Device() const
     {
         return m_pDevice;
@@ -283,6 +289,8 @@ class D3D9Texture final : public ComObject<IDirect3DTexture9>
     void Upload(UINT level)
     {
         const Level &l = m_Levels[level];
+        if (level == 0)
+            m_bTransparent = HasAlpha(m_Format) && AllAlphaZero(l.bits);
         // A8R8G8B8 is OpenGL's BGRA byte for byte; other formats are converted into memory
         // that the conversion fills whole.
         std::unique_ptr<uint8_t[]> converted;
@@ -307,11 +315,21 @@ class D3D9Texture final : public ComObject<IDirect3DTexture9>
         glBindTexture(GL_TEXTURE_2D, GLuint(previous));
     }
 
+    // Of A8R8G8B8 texels: the alpha byte is each fourth.
+    static bool AllAlphaZero(const std::vector<uint8_t> &bgra)
+    {
+        for (size_t i = 3; i < bgra.size(); i += 4)
+            if (bgra[i])
+                return false;
+        return true;
+    }
+
     IDirect3DDevice9 *m_pDevice;
     DWORD m_nUsage;
     D3DFORMAT m_Format;
     D3DPOOL m_Pool;
     std::vector<Level> m_Levels;
+    bool m_bTransparent = false;
     GLuint m_nName = 0;
     GLuint m_nFramebuffer = 0;
     GLuint m_nDepth = 0;
@@ -493,6 +511,7 @@ bool D3D9GetTextureInfo(IDirect3DBaseTexture9 *texture, D3D9TextureInfo &info)
     info.height = ours->GetLevel(0).height;
     info.bottomUp = ours->IsRenderTarget();
     info.hasAlpha = HasAlpha(ours->Format());
+    info.transparent = ours->IsTransparent();
     return true;
 }
 

@@ -30,6 +30,7 @@ struct D3D9TextureInfo
     UINT height;
     bool bottomUp; // a render target: its OpenGL rows run from the bottom
     bool hasAlpha;
+    bool transparent; // every texel of level 0 has alpha 0 (never a render target)
 };
 bool D3D9GetTextureInfo(IDirect3DBaseTexture9 *texture, D3D9TextureInfo &info);
 

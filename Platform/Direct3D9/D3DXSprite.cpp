@@ -80,6 +80,12 @@ class D3DXSprite final : public D3DXDeviceObject<ID3DXSprite>
             if (destBlend != m_dwBegunDest)
                 destFactor = PlatformD3D9BlendFactor(destBlend);
         }
+        // Blended by its own alpha, a fully transparent picture leaves every pixel as it was: the
+        // game spans the screen with one for the pointer, and filling it each frame costs a
+        // screen of blended pixels.
+        if (m_bAlphaBlend && info.transparent && sourceFactor == D3DX_GL_SRC_ALPHA &&
+            destFactor == D3DX_GL_INV_SRC_ALPHA)
+            return D3D_OK;
         if (!D3DXOpenSpriteDrawing(m_pDevice, m_bAlphaBlend, sourceFactor, destFactor))
             return D3DERR_INVALIDCALL;
         const RECT whole = {0, 0, LONG(info.width), LONG(info.height)};

@@ -4,7 +4,9 @@
 
 #include "MClassRecord.h"
 
+#include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace
 {
@@ -62,6 +64,18 @@ void RaCCustomListBox::ClearHoverRow()
     const POINT nowhere = {INT_MIN, INT_MIN};
     MListBox::OnMouseMove(&nowhere, 0);
     Enable(IsEnabled());
+}
+
+int32_t RaCCustomListBox::HoveredRowAt(MListBox *list, const POINT *pt)
+{
+    POINT position = {};
+    list->GetPosition(&position);
+    const POINT at = {CoordAdd(pt->x, position.x), CoordAdd(pt->y, position.y)};
+    const int32_t height = list->GetRowHeight();
+    if (!list->HitTest(&at) || height <= 0 || list->GetRowCount() <= 0)
+        return -1;
+    const int64_t row = static_cast<int64_t>(pt->y / height) + list->GetFirstRow();
+    return static_cast<int32_t>(std::clamp<int64_t>(row, 0, list->GetRowCount() - 1));
 }
 
 void RaCCustomListBox::GetCellText(int32_t row, int32_t column, MString *text, uint32_t *colour)
@@ -131,4 +145,24 @@ bool RaCCustomListBox::OnMouseWheel(const POINT *pt, int32_t value)
     if (SwallowedWhileDisabled(pt))
         return true;
     return MListBox::OnMouseWheel(pt, value);
+}
+
+void RaCListHover::Track(MListBox *list, const POINT *pt)
+{
+    const int32_t row = RaCCustomListBox::HoveredRowAt(list, pt);
+    if (row == m_nRow)
+        return;
+    m_nRow = row;
+    if (m_Listener)
+        m_Listener(row);
+}
+
+int32_t RaCListHover::GetRow() const
+{
+    return m_nRow;
+}
+
+void RaCListHover::SetListener(std::function<void(int32_t)> listener)
+{
+    m_Listener = std::move(listener);
 }

@@ -6,6 +6,9 @@
 
 #include "MListBox.h"
 
+#include <cstdint>
+#include <functional>
+
 class RaIListRowSource;
 
 class RaCCustomListBox : public MListBox
@@ -33,6 +36,10 @@ class RaCCustomListBox : public MListBox
     int GetSelectedRowData();
     // No row under the pointer any more; the enabled state is applied again to the children.
     void ClearHoverRow();
+    // The row of a game list under pt (the list's own coordinates) as the lists track their hovered
+    // row: the first visible row plus pt's row, held to the last row; -1 outside the list or
+    // without rows.
+    static int32_t HoveredRowAt(MListBox *list, const POINT *pt);
 
     void GetCellText(int32_t row, int32_t column, MString *text, uint32_t *colour) override;
     void GetCellImage(int32_t row, int32_t column, int32_t *frame) override;
@@ -50,4 +57,20 @@ class RaCCustomListBox : public MListBox
     bool SwallowedWhileDisabled(const POINT *pt);
 
     RaIListRowSource *m_RowSource;
+};
+
+// The hovered row of a game list that tells a listener of each change: the list feeds it its mouse
+// moves.
+class RaCListHover
+{
+  public:
+    // The row under pt (RaCCustomListBox::HoveredRowAt); a change goes to the listener.
+    void Track(MListBox *list, const POINT *pt);
+    int32_t GetRow() const;
+    // Told each change of the row (-1 outside the list); empty for none.
+    void SetListener(std::function<void(int32_t)> listener);
+
+  private:
+    int32_t m_nRow = -1;
+    std::function<void(int32_t)> m_Listener;
 };

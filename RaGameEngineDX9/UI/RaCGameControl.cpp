@@ -510,7 +510,7 @@ void RaCGameControl::OnKeyDown(int key, int flags, int repeat)
         !IsHotkey())
         return;
     for (const char *name :
-         {"RaCGameClubBBSListFrame", "RaCGameClubBBSReadFrame", "RaCGameClubBBSWriteFrame", "RaCChatMacroFrame"})
+         {"RaCGameClubBBSFrame", "RaCGameClubBBSReadFrame", "RaCGameClubBBSWriteFrame", "RaCChatMacroFrame"})
         if (IsFrameShown(name))
             return;
     if (UICallRaCGlintItemShopMgrIsOpenMark(0) || UICallRaCGlintItemShopMgrIsOpenMark(1))

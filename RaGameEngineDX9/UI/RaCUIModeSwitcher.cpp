@@ -267,6 +267,14 @@ void RaCUIModeSwitcher::Leave(int mode)
     windows.Show(HELP_BUTTON);
     windows.Show(MAIN_MENU);
     windows.Show("RaCGameMinimapFrame");
+    RaShowBattleZoneHud(m_pFrameRoot);
+}
+
+void RaShowBattleZoneHud(RaCFrameRoot *root)
+{
+    if (!root)
+        return;
+    const Windows windows(root);
     const RaZONE_TYPE zone = GetZoneType();
     if (zone == 2)
     {

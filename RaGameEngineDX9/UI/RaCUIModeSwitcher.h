@@ -42,3 +42,7 @@ class RaCUIModeSwitcher
 };
 
 extern RaCUIModeSwitcher *g_pUIModeSwitcher;
+
+// The battle zones' parts of the screen: in zone type 2 the drop frame, the in-play user list and
+// screen elements 2 and 8, in zone type 4 the drop frame and element 2; nothing in other zones.
+void RaShowBattleZoneHud(RaCFrameRoot *root);

@@ -138,6 +138,7 @@
 #include "RaCGameNewFriendFrame.h"
 #include "RaCCallList.h"
 #include "RaCGamePhoneFrame.h"
+#include "RaCGameClubBBSFrame.h"
 #include "RaCGameClubFrame.h"
 #include "RaCGamePhonePopUp.h"
 #include "RaCGameRecvMemoFrame.h"
@@ -226,6 +227,7 @@
 
 #include <tuple>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -251,6 +253,11 @@
 #include "RaCGlintItemShopErrorFrame.h"
 #include "RaCGlintItemShopItemDesc.h"
 #include "RaCGlintItemShopInfoBody.h"
+#include "RaCGameGuideBoardFrame.h"
+#include "RaCListRowModel.h"
+#include "RaCGameHelperBrowser.h"
+#include "RaCGameHelpButton.h"
+#include "SbMsgWorld.h"
 #include "RaCGlintItemShopInfoListBody.h"
 #include "RaCGlintItemShopInfoPanel.h"
 #include "RaCGlintItemShopMainFrame.h"
@@ -5639,6 +5646,16 @@ TEST(RaGameEngineDX9UICalls, TheClubRowsReachTheClubFrames)
         ExpectBoundOnce(b.name, b.record);
 }
 
+// No screen-call row reaches the club board: the club window, the main menu and the in-game control
+// find its frames by class, so each of the four classes is bound once to its record.
+TEST(RaGameEngineDX9UICalls, TheClubBoardClassesAreBoundOnce)
+{
+    ExpectBoundOnce("RaCGameClubBBSFrame", &RaCGameClubBBSFrame::s_Class);
+    ExpectBoundOnce("RaCGameClubBBSList", &RaCGameClubBBSList::s_Class);
+    ExpectBoundOnce("RaCGameClubBBSReadFrame", &RaCGameClubBBSReadFrame::s_Class);
+    ExpectBoundOnce("RaCGameClubBBSWriteFrame", &RaCGameClubBBSWriteFrame::s_Class);
+}
+
 // The friend and block-list traffic end to end: each message through the landed friends process
 // and the filled rows to the phone book, the chat line, an open phone chat and the error box; then
 // a memo's save answer bringing the next memo, and a refused one.
@@ -6783,6 +6800,51 @@ TEST(RaGameEngineDX9UICalls, ThePremiumShopDialogRowsReachTheDialogs)
     g_RaCGlintProductDB.Reload();
 }
 
+namespace
+{
+// An embedded browser that counts the ones alive and has a window from Initialize to CloseWebPage.
+struct RaCountedBrowser : RaIWebBrowser
+{
+    static int &Made()
+    {
+        static int made = 0;
+        return made;
+    }
+    static RaIWebBrowser *Make()
+    {
+        return new RaCountedBrowser;
+    }
+    RaCountedBrowser()
+    {
+        ++Made();
+    }
+    ~RaCountedBrowser() override
+    {
+        --Made();
+    }
+    int Initialize(int, int, int, int, HWND, bool) override
+    {
+        m_bWindow = true;
+        return 1;
+    }
+    void Navigate(const char *) override
+    {
+    }
+    void Resize(int, int, int, int) override
+    {
+    }
+    HWND GetWindowHandle() override
+    {
+        return m_bWindow ? reinterpret_cast<HWND>(this) : nullptr;
+    }
+    void CloseWebPage() override
+    {
+        m_bWindow = false;
+    }
+    bool m_bWindow = false;
+};
+} // namespace
+
 // The info body's rows: the process's charge result and list refresh, the game control's dropping of
 // the charge page and its opening of the charge result, and the windows' tab, each on the body it is
 // handed (another frame or none: nothing).
@@ -6798,36 +6860,8 @@ TEST(RaGameEngineDX9UICalls, ThePremiumInfoBodyRowsReachTheBody)
              {"RaCGlintItemShopInfoPurchaseResult", &RaCGlintItemShopInfoPurchaseResult::s_Class},
              {"RaCGlintItemShopInfoPresentTabBody", &RaCGlintItemShopInfoPresentTabBody::s_Class}})
         ExpectBoundOnce(name, record);
-    struct Browser : RaIChargeBrowser
-    {
-        static int &Made()
-        {
-            static int made = 0;
-            return made;
-        }
-        Browser()
-        {
-            ++Made();
-        }
-        ~Browser() override
-        {
-            --Made();
-        }
-        int Initialize(int, int, int, int, HWND, bool) override
-        {
-            return 1;
-        }
-        void Navigate(const char *) override
-        {
-        }
-        void Resize(int, int, int, int) override
-        {
-        }
-        void CloseWebPage() override
-        {
-        }
-    };
-    RaCGlintItemShopInfoBody::SetBrowserFactory([]() -> RaIChargeBrowser * { return new Browser; });
+    using Browser = RaCountedBrowser;
+    RaCGlintItemShopInfoBody::SetBrowserFactory(&RaCountedBrowser::Make);
     RaUICALLS &c = g_RaUICalls;
     DebugCapture log;
     void *made = c.pfnRaCGlintItemShopMgrCreate();
@@ -6878,6 +6912,80 @@ TEST(RaGameEngineDX9UICalls, ThePremiumInfoBodyRowsReachTheBody)
     static_cast<MIBase2D *>(root)->Release();
     c.pfnRaCGlintItemShopMgrDelete(made);
     RaCGlintItemShopInfoBody::SetBrowserFactory(nullptr);
+}
+
+// The guide board's rows: the dispatcher's board id, the received guide bodies and the server's leave
+// notice, Esc as the exit; the help browser's answer to the error boxes, and the first error box
+// hiding an open help through it. Each on the frame it is handed (another frame or none: nothing).
+TEST(RaGameEngineDX9UICalls, TheGuideBoardAndHelpBrowserRowsReachTheirFrames)
+{
+    ExpectBoundOnce("RaCGameGuideBoardFrame", &RaCGameGuideBoardFrame::s_Class);
+    ExpectBoundOnce("RaCGameHelpButton", &RaCGameHelpButton::s_Class);
+    ExpectBoundOnce("RaCGameHelperBrowser", &RaCGameHelperBrowser::s_Class);
+    using Browser = RaCountedBrowser;
+    RaCGameHelperBrowser::SetBrowserFactory(&RaCountedBrowser::Make);
+    RaUICALLS &c = g_RaUICalls;
+    RaTestEngine engine;
+    DebugCapture log;
+    auto *root = new RaCGameFrameRoot;
+    auto *board = AddUINode(root, new RaCGameGuideBoardFrame);
+    auto *browser = AddUINode(root, new RaCGameHelperBrowser);
+    auto *error = AddUINode(root, new RaCGameError1Frame);
+    auto *other = AddUINode(root, new RaCGlintItemShopSetupLarge);
+    board->InitFrame();
+    browser->InitFrame();
+    error->InitFrame();
+    SBMSG::MSG_EPISODE_GUIDE_INFO_NTF episodes;
+    episodes.grade = 2;
+    episodes.vecInfo.resize(9);
+    SBMSG::MSG_QUEST_GUIDE_INFO_NTF quests;
+    quests.vecInfo.push_back({42});
+
+    for (RaCFrameCommon *wrong : {static_cast<RaCFrameCommon *>(other), static_cast<RaCFrameCommon *>(nullptr)})
+    {
+        c.pfnRaCGameGuideBoardFrameSetBoardId(wrong, 5);
+        c.pfnRaCGameGuideBoardFrameShowEpisodeGuide(wrong, &episodes);
+        c.pfnRaCGameGuideBoardFrameClose(wrong, 1);
+        EXPECT_EQ(0, c.pfnRaCGameHelperBrowserIsBrowserOpen(wrong));
+    }
+    c.pfnRaCGameGuideBoardFrameShowEpisodeGuide(board, nullptr);
+    EXPECT_EQ(0, board->GetBoardId());
+    EXPECT_EQ(0, board->GetPageCount());
+    EXPECT_TRUE(engine.m_Messages.empty());
+
+    c.pfnRaCGameGuideBoardFrameSetBoardId(board, 5);
+    EXPECT_EQ(5, board->GetBoardId());
+    c.pfnRaCGameGuideBoardFrameShowEpisodeGuide(board, &episodes);
+    EXPECT_EQ(2, board->GetPageCount());
+    EXPECT_EQ(2, board->GetGrade());
+    c.pfnRaCGameGuideBoardFrameShowQuestGuide(board, &quests);
+    EXPECT_EQ(1, const_cast<RaCListRowModel *>(board->GetQuestRows())->GetRowCount());
+    // The leave notice unloads the page (249); Esc is the exit, which hides the window.
+    engine.m_Messages.clear();
+    c.pfnRaCGameGuideBoardFrameClose(board, 1);
+    const RaMsgCall unload{'P', -7, -7, 249, 0, 0, 0};
+    ASSERT_EQ(1u, engine.m_Messages.size());
+    EXPECT_EQ(unload, engine.m_Messages[0]);
+    RaOpaqueNode(board)->Show(true);
+    c.pfnRaCGameWindowsClose(board);
+    EXPECT_FALSE(RaOpaqueNode(board)->IsVisible());
+
+    // The browser answers 1 only while its window is there; the error box hides an open help.
+    EXPECT_EQ(0, c.pfnRaCGameHelperBrowserIsBrowserOpen(browser));
+    browser->Show(true);
+    EXPECT_EQ(1, Browser::Made());
+    EXPECT_EQ(1, c.pfnRaCGameHelperBrowserIsBrowserOpen(browser));
+    engine.m_Messages.clear();
+    error->ShowError(1);
+    EXPECT_FALSE(RaOpaqueNode(browser)->IsVisible());
+    EXPECT_FALSE(browser->IsOpen());
+    const RaMsgCall closed{'P', -7, -7, 332, 0, 0, 0};
+    EXPECT_NE(std::find(engine.m_Messages.begin(), engine.m_Messages.end(), closed), engine.m_Messages.end());
+
+    RaOpaqueNode(root)->Destroy();
+    RaOpaqueNode(root)->Release();
+    EXPECT_EQ(0, Browser::Made()) << "the browser goes with its frame";
+    RaCGameHelperBrowser::SetBrowserFactory(nullptr);
 }
 
 // The reinforce window's rows: the in-game control's mode, the inventory's placing and take-back,

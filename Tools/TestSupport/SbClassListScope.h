@@ -7,6 +7,7 @@
 
 #include "MClassRecord.h"
 
+#include <initializer_list>
 #include <vector>
 
 class SbClassListScope
@@ -14,6 +15,15 @@ class SbClassListScope
   public:
     SbClassListScope() : m_Saved(Take())
     {
+    }
+    // The records first, then those the list held: a test's classes found ahead of the stand-ins of the same ids
+    // that other tests registered, while the kit's classes stay at hand.
+    explicit SbClassListScope(std::initializer_list<MClassRecord *> ahead) : m_Saved(Take())
+    {
+        for (MClassRecord *record : ahead)
+            MClassRecord::Register(record);
+        for (MClassRecord *record : m_Saved)
+            MClassRecord::Register(record);
     }
     ~SbClassListScope()
     {

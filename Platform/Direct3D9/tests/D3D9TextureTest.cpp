@@ -690,6 +690,54 @@ TEST_F(D3D9TextureTest, TheSpriteTakesABlendStateChangedAfterItsBegin)
     white->Release();
 }
 
+// A picture whose texels are all transparent leaves the pixels as they were under the sprite's
+// blending, but draws under other blend factors, and draws once a lock gives it a visible texel.
+TEST_F(D3D9TextureTest, AFullyTransparentPictureDrawsOnlyWhereItsBlendingShowsIt)
+{
+    IDirect3DTexture9 *clear = MakeTexture(4, 4, [](UINT, UINT) { return 0x00FF0000u; });
+    ID3DXSprite *sprite = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateSprite(m_pDevice, &sprite));
+    const D3DXVECTOR3 at = {10, 5, 0};
+    ClearTo(D3DCOLOR_XRGB(0, 0, 200));
+    ASSERT_EQ(D3D_OK, sprite->Begin(D3DXSPRITE_ALPHABLEND));
+    ASSERT_EQ(D3D_OK, sprite->Draw(clear, nullptr, nullptr, &at, 0xFFFFFFFF));
+    ASSERT_EQ(D3D_OK, sprite->End());
+    EXPECT_EQ(0x0000C8u, Pixel(11, 6)) << "blended away";
+    // The destination dropped after the begin: the transparent texels replace the blue with black.
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA));
+    ASSERT_EQ(D3D_OK, sprite->Begin(D3DXSPRITE_ALPHABLEND));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO));
+    ASSERT_EQ(D3D_OK, sprite->Draw(clear, nullptr, nullptr, &at, 0xFFFFFFFF));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA));
+    ASSERT_EQ(D3D_OK, sprite->End());
+    EXPECT_EQ(0x000000u, Pixel(11, 6));
+    EXPECT_EQ(0x0000C8u, Pixel(20, 6)) << "outside the picture";
+
+    // One texel made opaque: the picture draws again.
+    D3DLOCKED_RECT locked = {};
+    const RECT one = {1, 1, 2, 2};
+    ASSERT_EQ(D3D_OK, clear->LockRect(0, &locked, &one, 0));
+    *static_cast<uint32_t *>(locked.pBits) = 0xFF00FF00u;
+    ASSERT_EQ(D3D_OK, clear->UnlockRect(0));
+    ClearTo(D3DCOLOR_XRGB(0, 0, 200));
+    ASSERT_EQ(D3D_OK, sprite->Begin(D3DXSPRITE_ALPHABLEND));
+    ASSERT_EQ(D3D_OK, sprite->Draw(clear, nullptr, nullptr, &at, 0xFFFFFFFF));
+    ASSERT_EQ(D3D_OK, sprite->End());
+    EXPECT_EQ(0x00FF00u, Pixel(11, 6));
+    EXPECT_EQ(0x0000C8u, Pixel(10, 5)) << "its transparent texels";
+
+    // Without blending every texel is drawn as it stands.
+    ASSERT_EQ(D3D_OK, clear->LockRect(0, &locked, &one, 0));
+    *static_cast<uint32_t *>(locked.pBits) = 0x00FF0000u;
+    ASSERT_EQ(D3D_OK, clear->UnlockRect(0));
+    ASSERT_EQ(D3D_OK, sprite->Begin(0));
+    ASSERT_EQ(D3D_OK, sprite->Draw(clear, nullptr, nullptr, &at, 0xFFFFFFFF));
+    ASSERT_EQ(D3D_OK, sprite->End());
+    EXPECT_EQ(0xFF0000u, Pixel(11, 6));
+    sprite->Release();
+    clear->Release();
+}
+
 } // namespace
 
 namespace

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -36,6 +37,12 @@ int32_t LeadingNumber(const std::string &line)
     value = negative ? -value : value;
     return static_cast<int32_t>(
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+RaCClubBBSRequest::AnswerSource &AnswerSourceForTesting()
+{
+    static RaCClubBBSRequest::AnswerSource source;
+    return source;
 }
 
 // The game text of a board result code; 0 for a code without one.
@@ -189,12 +196,20 @@ void RaCClubBBSRequest::SetAnswerForTesting(const std::string &body)
     m_CannedAnswer = body;
 }
 
+void RaCClubBBSRequest::SetAnswerSourceForTesting(AnswerSource source)
+{
+    AnswerSourceForTesting() = std::move(source);
+}
+
 bool RaCClubBBSRequest::Perform()
 {
     m_nReadPos = NO_POSITION;
-    if (m_CannedAnswer)
+    std::optional<std::string> answer = m_CannedAnswer;
+    if (!answer && AnswerSourceForTesting())
+        answer = AnswerSourceForTesting()(*this);
+    if (answer)
     {
-        m_Client.response = *m_CannedAnswer;
+        m_Client.response = std::move(*answer);
         m_Client.status = "200 OK";
     }
     else if (!m_Client.RequestWithParams(m_Url, m_Params))

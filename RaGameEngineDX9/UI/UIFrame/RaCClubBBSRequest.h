@@ -9,6 +9,7 @@
 #include "RaCHttpClient.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -120,6 +121,10 @@ class RaCClubBBSRequest
 
     // Tests and fuzzing: Perform reads this body as a status-200 answer instead of asking the board.
     void SetAnswerForTesting(const std::string &body);
+    // Tests and fuzzing: while a source is set, every request without an answer of its own reads the
+    // body the source gives for it as a status-200 answer instead of asking the board. Empty clears.
+    using AnswerSource = std::function<std::string(const RaCClubBBSRequest &request)>;
+    static void SetAnswerSourceForTesting(AnswerSource source);
 
   private:
     bool ReadLine(std::string &line);

@@ -2,6 +2,7 @@
 #include "RaCGameClubFrame.h"
 
 #include "RaAVATARINFO.h"
+#include "RaCCustomListBox.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameError1Frame.h"
@@ -524,7 +525,7 @@ bool RaCGameClubFrame::OnNotify(MIBase2D *sender, uint32_t code)
 MClassRecord RaCClubMemberList::s_Class("RaCClubMemberList", &MListBox::s_Class, CreateMemberList, 0x2073062,
                                         MClassRecord::REGISTER_LATER);
 
-RaCClubMemberList::RaCClubMemberList() : m_pRoot(nullptr), m_pClub(nullptr), m_nMode(MODE_NONE), m_nHoveredRow(-1)
+RaCClubMemberList::RaCClubMemberList() : m_pRoot(nullptr), m_pClub(nullptr), m_nMode(MODE_NONE)
 {
 }
 
@@ -551,7 +552,7 @@ int RaCClubMemberList::GetMode() const
 
 int32_t RaCClubMemberList::GetHoveredRow() const
 {
-    return m_nHoveredRow;
+    return m_Hover.GetRow();
 }
 
 void RaCClubMemberList::GetCellText(int32_t row, int32_t column, MString *text, uint32_t *)
@@ -636,26 +637,13 @@ void RaCClubMemberList::OpenMemberPopUp(int32_t row, const POINT &pt)
 bool RaCClubMemberList::OnMouseMove(const POINT *pt, int32_t buttons)
 {
     MListBox::OnMouseMove(pt, buttons);
-    const POINT at = {CoordAdd(pt->x, m_Position.x), CoordAdd(pt->y, m_Position.y)};
-    const int32_t height = GetRowHeight();
-    int32_t row = -1;
-    if (HitTest(&at) && height > 0 && GetRowCount() > 0)
-    {
-        const int64_t r = static_cast<int64_t>(pt->y / height) + GetFirstRow();
-        row = static_cast<int32_t>(std::clamp<int64_t>(r, 0, GetRowCount() - 1));
-    }
-    if (row != m_nHoveredRow)
-    {
-        m_nHoveredRow = row;
-        if (m_HoverListener)
-            m_HoverListener(row);
-    }
+    m_Hover.Track(this, pt);
     return true;
 }
 
 void RaCClubMemberList::SetHoverListener(std::function<void(int32_t)> listener)
 {
-    m_HoverListener = std::move(listener);
+    m_Hover.SetListener(std::move(listener));
 }
 
 // ---- the member popup ---------------------------------------------------------------------------

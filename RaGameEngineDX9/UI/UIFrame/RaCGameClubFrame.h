@@ -11,6 +11,7 @@
 #pragma once
 
 #include "RaCClubData.h"
+#include "RaCCustomListBox.h"
 #include "RaCFrameCommon.h"
 #include "MListBox.h"
 
@@ -63,8 +64,7 @@ class RaCClubMemberList : public MListBox
     RaCFrameRoot *m_pRoot;
     RaCGameClubFrame *m_pClub;
     int32_t m_nMode;
-    int32_t m_nHoveredRow;
-    std::function<void(int32_t)> m_HoverListener;
+    RaCListHover m_Hover;
 };
 
 class RaCGameClubFrame : public RaCFrameCommon

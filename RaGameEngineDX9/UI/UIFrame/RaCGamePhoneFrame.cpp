@@ -6,6 +6,7 @@
 
 #include "RaCChatMgr.h"
 #include "RaCChatWindow.h"
+#include "RaCCustomListBox.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameAddDenyFrame.h"
 #include "RaCGameConfigMgr.h"
@@ -930,14 +931,7 @@ void RaCCallList::OpenRowPopUp(int32_t row, const POINT &pt)
 bool RaCCallList::OnMouseMove(const POINT *pt, int32_t buttons)
 {
     MListBox::OnMouseMove(pt, buttons);
-    const POINT at = {CoordAdd(pt->x, m_Position.x), CoordAdd(pt->y, m_Position.y)};
-    const int32_t height = GetRowHeight();
-    int32_t row = -1;
-    if (HitTest(&at) && height > 0 && GetRowCount() > 0)
-    {
-        const int64_t r = static_cast<int64_t>(pt->y / height) + GetFirstRow();
-        row = static_cast<int32_t>(std::clamp<int64_t>(r, 0, GetRowCount() - 1));
-    }
+    const int32_t row = RaCCustomListBox::HoveredRowAt(this, pt);
     if (row != m_nHoveredRow)
     {
         m_nLastHoveredRow = m_nHoveredRow;

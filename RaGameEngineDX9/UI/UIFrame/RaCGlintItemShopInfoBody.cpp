@@ -11,7 +11,6 @@
 #include "RaGameAPI.h"
 #include "RaUISounds.h"
 
-#include "CWebControl.h"
 #include "MButton.h"
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -39,37 +38,7 @@ template <class T> T *As(MIBase2D *control)
     return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
 }
 
-// The web control behind the body's browser interface.
-class RaCWebChargeBrowser : public RaIChargeBrowser
-{
-  public:
-    int Initialize(int x, int y, int width, int height, HWND parent, bool showScrollBars) override
-    {
-        return m_Control.Initialize(x, y, width, height, parent, showScrollBars);
-    }
-    void Navigate(const char *address) override
-    {
-        m_Control.Navigate(address);
-    }
-    void Resize(int x, int y, int width, int height) override
-    {
-        m_Control.Resize(x, y, width, height);
-    }
-    void CloseWebPage() override
-    {
-        m_Control.CloseWebPage();
-    }
-
-  private:
-    CWebControl m_Control;
-};
-
-RaIChargeBrowser *MakeWebBrowser()
-{
-    return new RaCWebChargeBrowser;
-}
-
-Body::BrowserFactory g_BrowserFactory = &MakeWebBrowser;
+Body::BrowserFactory g_BrowserFactory = &RaMakeWebBrowser;
 } // namespace
 
 MClassRecord RaCGlintItemShopInfoBody::s_Class("RaCGlintItemShopInfoBody", &RaCFrameCommon::s_Class, CreateInfoBody,
@@ -77,7 +46,7 @@ MClassRecord RaCGlintItemShopInfoBody::s_Class("RaCGlintItemShopInfoBody", &RaCF
 
 void RaCGlintItemShopInfoBody::SetBrowserFactory(BrowserFactory factory)
 {
-    g_BrowserFactory = factory ? factory : &MakeWebBrowser;
+    g_BrowserFactory = factory ? factory : &RaMakeWebBrowser;
 }
 
 RaCGlintItemShopInfoBody::RaCGlintItemShopInfoBody()

@@ -10,8 +10,7 @@
 #pragma once
 
 #include "RaCFrameCommon.h"
-
-#include "Platform/Window/WinUser.h"
+#include "RaIWebBrowser.h"
 
 #include <cstdint>
 
@@ -20,16 +19,7 @@ class MEditBox;
 class MStatic;
 
 // The embedded browser as the body uses it.
-class RaIChargeBrowser
-{
-  public:
-    virtual ~RaIChargeBrowser() = default;
-    // 0 when the browser window cannot be made.
-    virtual int Initialize(int x, int y, int width, int height, HWND parent, bool showScrollBars) = 0;
-    virtual void Navigate(const char *address) = 0;
-    virtual void Resize(int x, int y, int width, int height) = 0;
-    virtual void CloseWebPage() = 0;
-};
+using RaIChargeBrowser = RaIWebBrowser;
 
 class RaCGlintItemShopInfoBody : public RaCFrameCommon
 {

@@ -20,21 +20,6 @@
 
 namespace
 {
-uint8_t Byte(RaUIFuzzReader &in)
-{
-    return in.Take<uint8_t>();
-}
-
-// At most n bytes of the input as a text, its zero bytes left out.
-std::string Text(RaUIFuzzReader &in, size_t n)
-{
-    std::string text;
-    for (; n > 0 && in.More(); --n)
-        if (const char c = static_cast<char>(in.Take<uint8_t>()))
-            text += c;
-    return text;
-}
-
 void Press(RaCFrameCommon *frame, int32_t id)
 {
     if (MIBase2D *button = frame->FindChildById(id))
@@ -55,12 +40,12 @@ void ClubCase(const uint8_t *data, size_t size)
     RaCClubData club;
     club.SetGuildInfo(in.Take<RaSGuildInfo>());
     std::vector<RaSGuildMember> members;
-    for (int n = Byte(in) & 15; n > 0 && in.More(); --n)
+    for (int n = RaUIFuzzByte(in) & 15; n > 0 && in.More(); --n)
         members.push_back(in.Take<RaSGuildMember>());
     club.SetMembers(members);
-    club.myRank = static_cast<int8_t>(Byte(in));
+    club.myRank = static_cast<int8_t>(RaUIFuzzByte(in));
     club.myCharId = members.empty() ? -1 : members.front().idChar;
-    club.SetCloseReserved(Byte(in) & 1);
+    club.SetCloseReserved(RaUIFuzzByte(in) & 1);
 
     auto *frame = new RaCGameClubFrame;
     MIBase2D *node = static_cast<MIBase2D *>(frame);
@@ -75,12 +60,12 @@ void ClubCase(const uint8_t *data, size_t size)
     frame->InitFrame();
     club.SetClubFrame(frame);
     list->SetRowHeight(10);
-    list->SetRowCount(Byte(in) & 31);
+    list->SetRowCount(RaUIFuzzByte(in) & 31);
     static constexpr int32_t BUTTONS[] = {88080, 88081, 88082, 88083, 88084, 88085, 88086, 88087, 88088, 259};
     while (in.More())
     {
-        const uint8_t op = Byte(in);
-        const int32_t row = static_cast<int8_t>(Byte(in));
+        const uint8_t op = RaUIFuzzByte(in);
+        const int32_t row = static_cast<int8_t>(RaUIFuzzByte(in));
         POINT pt = {1, row * 10 + 1};
         switch (op & 7)
         {
@@ -133,7 +118,7 @@ void ClubCase(const uint8_t *data, size_t size)
     for (int32_t id = RaCGameClubPopUp::ID_CALL; id <= RaCGameClubPopUp::ID_BANISH; ++id)
     {
         popup->SetMember(again.Take<RaSGuildMember>());
-        popup->PopUpAt(static_cast<int8_t>(Byte(again)), static_cast<int8_t>(Byte(again)));
+        popup->PopUpAt(static_cast<int8_t>(RaUIFuzzByte(again)), static_cast<int8_t>(RaUIFuzzByte(again)));
         Press(popup, id);
     }
     Drop(popup);
@@ -149,10 +134,10 @@ void ClubCase(const uint8_t *data, size_t size)
     while (typed.More())
     {
         invite->Open(-1);
-        number->SetText(Text(typed, Byte(typed) & 15).c_str());
+        number->SetText(RaUIFuzzText(typed, RaUIFuzzByte(typed) & 15).c_str());
         invite->Invite();
-        create->Open(Byte(typed) & 1);
-        name->SetText(Text(typed, Byte(typed) & 31).c_str());
+        create->Open(RaUIFuzzByte(typed) & 1);
+        name->SetText(RaUIFuzzText(typed, RaUIFuzzByte(typed) & 31).c_str());
         create->Confirm();
         create->Cancel();
     }

@@ -44,6 +44,10 @@ class NoBrowser : public RaIChargeBrowser
     void Resize(int, int, int, int) override
     {
     }
+    HWND GetWindowHandle() override
+    {
+        return nullptr;
+    }
     void CloseWebPage() override
     {
     }

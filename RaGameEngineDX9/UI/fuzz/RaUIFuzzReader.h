@@ -1,6 +1,7 @@
 // What the UI fuzz target's cases of a screen share: the readers that take values from the bytes in
-// turn (RaUIFuzzReader: zeros past their end; RaUIFuzzBytes: whole records, a record the bytes left
-// cannot fill stays as it was) and the adding of a control with its id to a test-made window.
+// turn (RaUIFuzzReader: zeros past their end, with a byte and a text taken from it; RaUIFuzzBytes:
+// whole records, a record the bytes left cannot fill stays as it was) and the adding of a control
+// with its id to a test-made window.
 #pragma once
 
 #include "MIBase2D.h"
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 class RaUIFuzzReader
 {
@@ -66,6 +68,21 @@ class RaUIFuzzBytes
     size_t m_nSize;
     size_t m_nAt = 0;
 };
+
+inline uint8_t RaUIFuzzByte(RaUIFuzzReader &in)
+{
+    return in.Take<uint8_t>();
+}
+
+// At most n bytes of the input as a text, its zero bytes left out.
+inline std::string RaUIFuzzText(RaUIFuzzReader &in, size_t n)
+{
+    std::string text;
+    for (; n > 0 && in.More(); --n)
+        if (const char c = static_cast<char>(in.Take<uint8_t>()))
+            text += c;
+    return text;
+}
 
 // The object as the parent's last child with the id; the parent holds it.
 template <class T> T *RaUIFuzzAdd(MIBase2D *parent, T *object, int32_t id)

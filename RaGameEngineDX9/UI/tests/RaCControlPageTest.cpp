@@ -18,6 +18,8 @@
 #include "RaCAlmMsgT3Frame.h"
 #include "RaCAlmMsgT4Frame.h"
 #include "RaCCustomTRLView.h"
+#include "RaCCustomEditBox.h"
+#include "RaCCustomListBox.h"
 #include "RaCCustomTexImage.h"
 #include "RaCRenderMinimap.h"
 #include "RaCGameUguBody.h"
@@ -62,6 +64,8 @@
 #include "RaCCallList.h"
 #include "RaCGamePhoneFrame.h"
 #include "RaCGamePhonePopUp.h"
+#include "RaCCustomEditBox.h"
+#include "RaCGameClubBBSFrame.h"
 #include "RaCGameClubFrame.h"
 #include "RaCNewFriendText.h"
 #include "RaCSendMemoText.h"
@@ -112,6 +116,9 @@
 #include "RaCGameNPCItemSellFrame.h"
 #include "RaCGameSkillItemDescFrame.h"
 #include "RaCGameTradeNPCFrame.h"
+#include "RaCGameGuideBoardFrame.h"
+#include "RaCGameHelpButton.h"
+#include "RaCGameHelperBrowser.h"
 #include "RaCGlintItemShopErrorFrame.h"
 #include "RaCGlintItemShopGlintHandleList.h"
 #include "RaCGlintItemShopInfoBody.h"
@@ -158,6 +165,8 @@
 #include "MButton.h"
 #include "MColumnInfo.h"
 #include "MEditBox.h"
+#include "MString.h"
+#include "SbMsgWorld.h"
 #include "MProgressBar.h"
 #include "MStatic.h"
 #include "MClassRecord.h"
@@ -1191,6 +1200,11 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameClubPopUp::s_Class,
                                  &RaCGameClubInviteFrame::s_Class,
                                  &RaCGameClubCreateFrame::s_Class,
+                                 &RaCGameClubBBSFrame::s_Class,
+                                 &RaCCustomEditBox::s_Class,
+                                 &RaCGameClubBBSList::s_Class,
+                                 &RaCGameClubBBSReadFrame::s_Class,
+                                 &RaCGameClubBBSWriteFrame::s_Class,
                                  &RaCGameAvatarDieFrame::s_Class,
                                  &RaCGameSchoolExitFrame::s_Class,
                                  &RaCChatMacroFrame::s_Class,
@@ -1238,7 +1252,12 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGlintItemShopInfoPresentTabBody::s_Class,
                                  &RaCGlintItemShopGlintHandleList::s_Class,
                                  &RaCGlintItemShopUsingItemList::s_Class,
-                                 &RaCGlintItemShopTakePresentList::s_Class})
+                                 &RaCGlintItemShopTakePresentList::s_Class,
+                                 &RaCGameGuideBoardFrame::s_Class,
+                                 &RaCCustomListBox::s_Class,
+                                 &RaCCustomEditBox::s_Class,
+                                 &RaCGameHelpButton::s_Class,
+                                 &RaCGameHelperBrowser::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1429,12 +1448,17 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     {
         MClassRecord *record;
         std::vector<int32_t> children;
-    } clubWindows[] = {{&RaCGameClubFrame::s_Class,
-                        {88064, 88065, 88066, 88067, 88068, 88069, 88080, 88081, 88082, 88083, 88084, 88085, 88086,
-                         88087, 88088, 259}},
-                       {&RaCGameClubPopUp::s_Class, {102400, 102401, 102402, 102403, 102404, 102405}},
-                       {&RaCGameClubInviteFrame::s_Class, {88320, 88321, 88322, 88323}},
-                       {&RaCGameClubCreateFrame::s_Class, {90112, 90113, 90114}}};
+    } clubWindows[] = {
+        {&RaCGameClubFrame::s_Class,
+         {88064, 88065, 88066, 88067, 88068, 88069, 88080, 88081, 88082, 88083, 88084, 88085, 88086, 88087, 88088,
+          259}},
+        {&RaCGameClubPopUp::s_Class, {102400, 102401, 102402, 102403, 102404, 102405}},
+        {&RaCGameClubInviteFrame::s_Class, {88320, 88321, 88322, 88323}},
+        {&RaCGameClubCreateFrame::s_Class, {90112, 90113, 90114}},
+        {&RaCGameClubBBSFrame::s_Class, {90369, 90370, 90371, 90372, 90373, 90374, 90375, 90376, 90377, 90384}},
+        {&RaCGameClubBBSReadFrame::s_Class,
+         {90626, 90628, 90630, 90631, 90633, 90640, 90641, 90642, 90643, 90647, 90648, 90649, 90656, 90657}},
+        {&RaCGameClubBBSWriteFrame::s_Class, {90881, 90882, 90884, 90885, 90887, 90897, 90898}}};
     for (const auto &window : clubWindows)
     {
         RaCFrameCommon *frame = control->GetFrameRoot()->FindFrame(window.record);
@@ -1447,6 +1471,15 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     auto *club = dynamic_cast<RaCGameClubFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameClubFrame::s_Class));
     ASSERT_NE(nullptr, club);
     EXPECT_NE(nullptr, club->GetList()) << "the member list is the game's own, made from its class id";
+    auto *board =
+        dynamic_cast<RaCGameClubBBSFrame *>(control->GetFrameRoot()->FindFrame(&RaCGameClubBBSFrame::s_Class));
+    ASSERT_NE(nullptr, board);
+    EXPECT_NE(nullptr, board->GetList()) << "the article list is the game's own";
+    const auto editBoxAt = [&](MClassRecord *record, int32_t id) {
+        return dynamic_cast<RaCCustomEditBox *>(control->GetFrameRoot()->FindFrame(record)->FindChildById(id));
+    };
+    EXPECT_NE(nullptr, editBoxAt(&RaCGameClubBBSReadFrame::s_Class, RaCGameClubBBSReadFrame::ID_CONTENT));
+    EXPECT_NE(nullptr, editBoxAt(&RaCGameClubBBSWriteFrame::s_Class, RaCGameClubBBSWriteFrame::ID_SUBJECT));
     EXPECT_EQ(1024 - 300, RaTestPositionOf(club).x);
     EXPECT_NE(nullptr, dynamic_cast<RaCNewFriendText *>(control->GetFrameRoot()
                                                             ->FindFrame(&RaCGameNewFriendFrame::s_Class)
@@ -2113,6 +2146,47 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     EXPECT_TRUE(static_cast<MIBase2D *>(infoBody->GetPanel(RaCGlintItemShopInfoBody::PANEL_PRESENT_TAB))->IsVisible());
     EXPECT_FALSE(
         static_cast<MIBase2D *>(infoBody->GetPanel(RaCGlintItemShopInfoBody::PANEL_CHARGE_NOTICE))->IsVisible());
+    // The guide board (GuideBoard.mpd) finds its controls by their widget names, its tab pages as
+    // custom frames; an empty answer writes the page text into the page's box.
+    EXPECT_EQ(1, control->LoadGuideBoard()) << log.Text();
+    auto *board = dynamic_cast<RaCGameGuideBoardFrame *>(root->FindFrame(&RaCGameGuideBoardFrame::s_Class));
+    ASSERT_NE(nullptr, board) << log.Text();
+    std::vector<std::string> widgets = {"episode_tab",       "quest_tab",         "exit_btn",
+                                        "go_button",         "episode_frame",     "quest_frame",
+                                        "loading_msg_frame", "episode_slot_sel",  "episode_page_num_edit",
+                                        "episode_name_edit", "episode_desc_edit", "episode_prerequisite_edit",
+                                        "episode_prev_btn",  "episode_next_btn",  "episode_trigger_lobby_edit",
+                                        "quest_list",        "quest_name_edit",   "quest_desc_edit"};
+    for (int i = 1; i <= 8; ++i)
+        for (const char *widget : {"episode_slot", "episode_name_edit", "episode_new_image"})
+            widgets.push_back(widget + std::to_string(i));
+    for (int i = 1; i <= 6; ++i)
+        widgets.push_back("grade" + std::to_string(i) + "_radio_btn");
+    for (const std::string &widget : widgets)
+        EXPECT_NE(nullptr, board->FindChildByName(widget.c_str())) << widget;
+    EXPECT_NE(nullptr, board->FindControl(&RaCCustomListBox::s_Class, "quest_list"));
+    EXPECT_NE(nullptr, board->FindControl(&RaCCustomEditBox::s_Class, "quest_desc_edit"));
+    EXPECT_NE(nullptr, board->FindControl(&RaCCustomTexImage::s_Class, "episode_slot8"));
+    EXPECT_EQ(RaCGameGuideBoardFrame::ID_SLOT + 7, board->FindChildByName("episode_slot8")->GetControlID());
+    EXPECT_EQ(RaCGameGuideBoardFrame::ID_GRADE + 5, board->FindChildByName("grade6_radio_btn")->GetControlID());
+    board->ShowEpisodes(SBMSG::MSG_EPISODE_GUIDE_INFO_NTF{});
+    MString pageText;
+    dynamic_cast<MEditBox *>(board->FindChildByName("episode_page_num_edit"))->GetText(&pageText);
+    EXPECT_STREQ("00 / 00", static_cast<const char *>(pageText));
+    // The help button of the common page loads "Help.mpd" and shows its browser frame (no browser
+    // window here: the factory makes none).
+    RaCGameHelperBrowser::SetBrowserFactory([]() -> RaIWebBrowser * { return nullptr; });
+    auto *help = dynamic_cast<RaCGameHelpButton *>(root->FindFrame(&RaCGameHelpButton::s_Class));
+    ASSERT_NE(nullptr, help) << log.Text();
+    help->OpenHelp();
+    EXPECT_EQ(1, control->IsPageFileLoaded(RaCControl::PAGE_HELP));
+    auto *browser = dynamic_cast<RaCGameHelperBrowser *>(root->FindFrame(&RaCGameHelperBrowser::s_Class));
+    ASSERT_NE(nullptr, browser) << log.Text();
+    EXPECT_TRUE(static_cast<MIBase2D *>(browser)->IsVisible());
+    EXPECT_TRUE(browser->IsOpen());
+    EXPECT_NE(nullptr, browser->FindChildByID(&MStatic::s_Class, RaCGameHelperBrowser::ID_AREA));
+    EXPECT_NE(nullptr, browser->FindChildByID(&MButton::s_Class, RaCGameHelperBrowser::ID_CLOSE));
+    RaCGameHelperBrowser::SetBrowserFactory(nullptr);
     engine.Destroy(id);
 }
 } // namespace

@@ -499,6 +499,27 @@ TEST_F(RaCGameControlTest, TheShortcutsWaitForTheirGuardsAndTheAvatarsKeys)
     SetGameDetail(0, 0);
 }
 
+// The read frame's back shows the board frame and then hides itself, which leaves game detail 7 at
+// 0 while the player types into the board's search box: the board frame itself stops the shortcuts,
+// as each of the other two board frames does.
+TEST_F(RaCGameControlTest, AShownClubBoardFrameKeepsTheShortcutsFromTheKeys)
+{
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    SetGameDetail(7, 0);
+    const std::vector<std::string> blocked = {"RaCChatWindow::HasInputFocus()"};
+    for (const char *name : {"RaCGameClubBBSFrame", "RaCGameClubBBSReadFrame", "RaCGameClubBBSWriteFrame"})
+    {
+        SbTestFrame *frame = m_UI.m_Page.AddFrame(name);
+        ASSERT_NE(0u, RaFindUIClassID(name)) << name;
+        m_UI.Take();
+        m_pControl->OnKeyDown(74, 0, 0);
+        EXPECT_EQ(blocked, m_UI.Take()) << name;
+        frame->Show(false);
+        m_pControl->OnKeyDown(74, 0, 0);
+        EXPECT_NE(std::string::npos, testing::PrintToString(m_UI.Take()).find("SelectMenu(3, 1)")) << name;
+    }
+}
+
 // The item rows the use cases look up: consumables 2002 to 2005 of use kinds 2, 3, 4 and 0; premium
 // items 9001 (a locker) and 9002 (worn, part 7).
 void LoadUseItems()

@@ -13,6 +13,9 @@
 
 RaTestScreenCalls g_ScreenCalls;
 RaTestElements g_Elements;
+std::vector<std::string> g_BrowserCalls;
+int g_BrowserInitAnswer = 1;
+HWND g_BrowserParent = nullptr;
 
 RaTestElement::RaTestElement(int id) : m_nID(id)
 {
@@ -214,4 +217,52 @@ RaTestScreenCallsOn::RaTestScreenCallsOn()
 RaTestScreenCallsOn::~RaTestScreenCallsOn()
 {
     g_RaUICalls = {};
+}
+
+RaTestRecordingBrowser::~RaTestRecordingBrowser()
+{
+    g_BrowserCalls.push_back("gone");
+}
+
+int RaTestRecordingBrowser::Initialize(int x, int y, int width, int height, HWND parent, bool showScrollBars)
+{
+    g_BrowserCalls.push_back("Initialize(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) +
+                             "," + std::to_string(height) + "," + (showScrollBars ? "scroll" : "plain") + ")");
+    g_BrowserParent = parent;
+    m_bWindow = g_BrowserInitAnswer != 0;
+    return g_BrowserInitAnswer;
+}
+
+void RaTestRecordingBrowser::Navigate(const char *address)
+{
+    g_BrowserCalls.push_back(std::string("Navigate(") + address + ")");
+}
+
+void RaTestRecordingBrowser::Resize(int x, int y, int width, int height)
+{
+    g_BrowserCalls.push_back("Resize(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) +
+                             "," + std::to_string(height) + ")");
+}
+
+HWND RaTestRecordingBrowser::GetWindowHandle()
+{
+    return m_bWindow ? reinterpret_cast<HWND>(this) : nullptr;
+}
+
+void RaTestRecordingBrowser::CloseWebPage()
+{
+    g_BrowserCalls.push_back("CloseWebPage");
+    m_bWindow = false;
+}
+
+RaIWebBrowser *RaNewTestBrowser()
+{
+    return new RaTestRecordingBrowser;
+}
+
+void RaResetTestBrowsers()
+{
+    g_BrowserCalls.clear();
+    g_BrowserInitAnswer = 1;
+    g_BrowserParent = nullptr;
 }

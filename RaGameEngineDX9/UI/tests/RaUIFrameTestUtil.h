@@ -7,6 +7,7 @@
 #include "RaCFrameCommon.h"
 #include "RaCFrameRoot.h"
 #include "RaCResizeFrame.h"
+#include "RaIWebBrowser.h"
 #include "RaUICalls.h"
 
 #include "MClassRecord.h"
@@ -240,3 +241,29 @@ template <int ID> RaCResizeFrame *RaNewTestElement()
 {
     return new RaTestElement(ID);
 }
+
+// The embedded browser of the tests: it notes its calls in g_BrowserCalls ("Initialize(x,y,w,h,scroll)"
+// or "...,plain)", "Navigate(address)", "Resize(x,y,w,h)", "CloseWebPage", "gone" when deleted) and
+// has a window from a successful Initialize to CloseWebPage; Initialize answers g_BrowserInitAnswer
+// and notes its parent in g_BrowserParent.
+extern std::vector<std::string> g_BrowserCalls;
+extern int g_BrowserInitAnswer;
+extern HWND g_BrowserParent;
+
+class RaTestRecordingBrowser : public RaIWebBrowser
+{
+  public:
+    ~RaTestRecordingBrowser() override;
+    int Initialize(int x, int y, int width, int height, HWND parent, bool showScrollBars) override;
+    void Navigate(const char *address) override;
+    void Resize(int x, int y, int width, int height) override;
+    HWND GetWindowHandle() override;
+    void CloseWebPage() override;
+
+  private:
+    bool m_bWindow = false;
+};
+
+// A new recording browser, for the windows' browser factories; the calls and answers reset.
+RaIWebBrowser *RaNewTestBrowser();
+void RaResetTestBrowsers();

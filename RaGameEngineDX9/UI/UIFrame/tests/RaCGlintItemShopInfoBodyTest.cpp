@@ -65,44 +65,6 @@ class ServerEngine : public RaTestEngine
     QxIObject *m_pServer = nullptr;
 };
 
-// The browser's calls, in order; "gone" when it is deleted.
-Lines g_BrowserCalls;
-
-class RecordingBrowser : public RaIChargeBrowser
-{
-  public:
-    ~RecordingBrowser() override
-    {
-        g_BrowserCalls.push_back("gone");
-    }
-    int Initialize(int x, int y, int width, int height, HWND parent, bool showScrollBars) override
-    {
-        g_BrowserCalls.push_back("Initialize(" + std::to_string(x) + "," + std::to_string(y) + "," +
-                                 std::to_string(width) + "," + std::to_string(height) + "," +
-                                 (showScrollBars ? "scroll" : "plain") + ")");
-        (void)parent;
-        return 1;
-    }
-    void Navigate(const char *address) override
-    {
-        g_BrowserCalls.push_back(std::string("Navigate(") + address + ")");
-    }
-    void Resize(int x, int y, int width, int height) override
-    {
-        g_BrowserCalls.push_back("Resize(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) +
-                                 "," + std::to_string(height) + ")");
-    }
-    void CloseWebPage() override
-    {
-        g_BrowserCalls.push_back("CloseWebPage");
-    }
-};
-
-RaIChargeBrowser *MakeRecordingBrowser()
-{
-    return new RecordingBrowser;
-}
-
 enum
 {
     BOXED = 300,     // in the product table, on sale
@@ -137,8 +99,8 @@ class RaCGlintItemShopInfoBodyTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        g_BrowserCalls.clear();
-        Body::SetBrowserFactory(&MakeRecordingBrowser);
+        RaResetTestBrowsers();
+        Body::SetBrowserFactory(&RaNewTestBrowser);
         m_Options.SetGameConfig(RAGAMECFG_WIDTH, 1024);
         m_Options.SetGameConfig(RAGAMECFG_HEIGHT, 768);
         LoadTables();

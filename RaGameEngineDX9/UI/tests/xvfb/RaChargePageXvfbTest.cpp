@@ -6,54 +6,23 @@
 
 #include "RaCFrameRoot.h"
 #include "RaGameDetails.h"
-#include "TestSupport/RaTestEngine.h"
+#include "RaXvfbTestUtil.h"
 #include "TestSupport/ScriptedHttpServer.h"
 
 #include "MStatic.h"
 
-#include "Platform/Desktop/DesktopTesting.h"
 #include "Platform/Web/WebTesting.h"
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserNative.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-
-namespace
-{
-bool PumpUntil(const std::function<bool()> &done, int milliseconds = 15000)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < until)
-    {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        PlatformDesktopSettle(10);
-        if (done())
-            return true;
-    }
-    return done();
-}
-
-// The engine with the game's window.
-class WindowEngine : public RaTestEngine
-{
-  public:
-    void SetWindow(HWND window)
-    {
-        m_hWnd = window;
-    }
-};
-} // namespace
 
 TEST(RaChargePageXvfb, TheChargePageOpensInsideTheGameWindowAtTheShopsAddress)
 {
-    WindowEngine engine;
+    RaXvfbWindowEngine engine;
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = &DefWindowProcA;
     windowClass.lpszClassName = "RaChargePageGameWindow";
@@ -63,7 +32,7 @@ TEST(RaChargePageXvfb, TheChargePageOpensInsideTheGameWindowAtTheShopsAddress)
     ASSERT_NE(nullptr, game);
     engine.SetWindow(game);
     ShowWindow(game, SW_SHOWNORMAL);
-    PumpUntil([] { return false; }, 100);
+    RaXvfbPumpUntil([] { return false; }, 100);
 
     ScriptedHttpServer server;
     server.ScriptBody("/charge", "<html><body>charge</body></html>");
@@ -97,7 +66,7 @@ TEST(RaChargePageXvfb, TheChargePageOpensInsideTheGameWindowAtTheShopsAddress)
         areaNode->Release();
         body->ShowChargePage();
         ASSERT_NE(nullptr, body->GetBrowser());
-        EXPECT_TRUE(PumpUntil([&] {
+        EXPECT_TRUE(RaXvfbPumpUntil([&] {
             for (const std::string &request : server.Requests())
                 if (request.find("/charge?gUsn=77&user_id=&idsrl=99") != std::string::npos)
                     return true;
@@ -105,12 +74,12 @@ TEST(RaChargePageXvfb, TheChargePageOpensInsideTheGameWindowAtTheShopsAddress)
         }));
         // A second opening keeps one browser window in the game window.
         body->ShowChargePage();
-        PumpUntil([] { return false; }, 200);
+        RaXvfbPumpUntil([] { return false; }, 200);
         HWND children[4] = {};
         EXPECT_EQ(1, PlatformGetChildWindows(game, children, 4));
         body->CloseBrowser();
         EXPECT_EQ(nullptr, body->GetBrowser());
-        PumpUntil([] { return false; }, 100);
+        RaXvfbPumpUntil([] { return false; }, 100);
         EXPECT_EQ(0, PlatformGetChildWindows(game, children, 4));
         node->Destroy();
         node->Release();
@@ -118,6 +87,6 @@ TEST(RaChargePageXvfb, TheChargePageOpensInsideTheGameWindowAtTheShopsAddress)
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(folder);
     DestroyWindow(game);
-    PumpUntil([] { return false; }, 50);
+    RaXvfbPumpUntil([] { return false; }, 50);
     UnregisterClassA("RaChargePageGameWindow", nullptr);
 }
