@@ -847,6 +847,18 @@ void MyAvatarSetWorldName(QxIObject *object, const char *name)
         avatar->SetWorldName(name);
 }
 
+void MyAvatarSetEventCouponFlag(QxIObject *object, int flag)
+{
+    if (RaCMyAvatar *avatar = MyAvatar(object))
+        avatar->SetEventCouponStats(flag);
+}
+
+int MyAvatarEventCouponFlag(QxIObject *object)
+{
+    RaCMyAvatar *avatar = MyAvatar(object);
+    return avatar ? avatar->GetEventCouponStats() : 1;
+}
+
 int MyAvatarFaceType(RaCObject *object)
 {
     RaCMyAvatar *avatar = MyAvatar(object);
@@ -1147,6 +1159,8 @@ RaGAMECALLS MakeGameCalls()
         GetChatMgr()->AddChatMsgToAllLogs(text, static_cast<uint32_t>(color));
     };
     calls.pfnSetWorldName = &MyAvatarSetWorldName;
+    calls.pfnSetEventCouponFlag = &MyAvatarSetEventCouponFlag;
+    calls.pfnGetEventCouponFlag = &MyAvatarEventCouponFlag;
     calls.pfnGetUsingGlintEffectList = &MyAvatarUsingGlintEffects;
     calls.pfnSetGlintShopFlags = &SetGlintShopFlags;
     return calls;

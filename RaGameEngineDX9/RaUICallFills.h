@@ -72,3 +72,4 @@ void FillGlintShopDialogCalls(RaUICALLS &calls);
 void FillItemNoticeCalls(RaUICALLS &calls);
 void FillGlintShopInfoCalls(RaUICALLS &calls);
 void FillGuideBoardCalls(RaUICALLS &calls);
+void FillHairShopCouponCalls(RaUICALLS &calls);

@@ -95,6 +95,7 @@ RaUICALLS MakeUICalls()
     FillItemNoticeCalls(calls);
     FillGlintShopInfoCalls(calls);
     FillGuideBoardCalls(calls);
+    FillHairShopCouponCalls(calls);
     return calls;
 }
 } // namespace

@@ -42,6 +42,13 @@ void SetIntArg(RaCFrameCommon *frame, int value)
         box->m_IntArg = value;
 }
 
+// The hair shop's price for kind 40.
+void SetAmount(RaCFrameCommon *frame, int64_t amount)
+{
+    if (Box *box = As<Box>(frame))
+        box->m_Amount = amount;
+}
+
 void SetCharId(RaCFrameCommon *frame, int value)
 {
     if (Box *box = As<Box>(frame))
@@ -69,6 +76,7 @@ void FillConfirmBoxCalls(RaUICALLS &calls)
     calls.pfnRaCGameError2FrameAskAuctionBuy = &OnFrame<Box, &Box::AskAuctionBuy, const char *, uint64_t>;
     calls.pfnRaCGameError2FrameSetIntArg = &SetIntArg;
     calls.pfnRaCGameError2FrameSetCharId = &SetCharId;
+    calls.pfnRaCGameError2FrameSetAmount = &SetAmount;
     calls.pfnRaCGameError2FrameAskDeleteCallInfo = &OnFrame<Box, &Box::AskDeleteCallInfo, int32_t, int32_t>;
     calls.pfnRaCGameError2FrameAskDeleteMemo = &OnFrame<Box, &Box::AskDeleteMemo, int32_t, int32_t>;
     calls.pfnRaCGameError2FrameAskSpecialCall = &OnFrame<Box, &Box::AskSpecialCall, int, int>;

@@ -23,6 +23,7 @@ void FillErrorBoxCalls(RaUICALLS &calls)
     calls.pfnRaCGameError1FrameOnCancel = &OnFrame<Error1, &Error1::OnOk>;
     calls.pfnRaCGameError1FrameShowTimedError = &OnFrame<Error1, &Error1::ShowEscapeCountdown, int, int>;
     calls.pfnRaCGameError1FrameShowAlert = &OnFrame<Error1, &Error1::ShowText, const char *, const char *>;
+    calls.pfnRaCGameError1FrameShowCouponResult = &OnFrame<Error1, &Error1::ShowCouponResult, int>;
     calls.pfnRaCGameError1FrameShowNoRoom = &OnFrame<Error1, &Error1::ShowCounts, int, int>;
     calls.pfnRaCGameLoginError1FrameShowError =
         &OnFrame<RaCGameLoginError1Frame, &RaCGameLoginError1Frame::ShowError, int>;

@@ -154,6 +154,10 @@
 #include "RaCGameWeaponFrame.h"
 #include "RaCGameLockerFrame.h"
 #include "RaCGameDanceItemFrame.h"
+#include "ListCoupon.h"
+#include "RaCGameNPCCouponFrame.h"
+#include "RaCGameHairShopFrame.h"
+#include "RaCGameHairShopPopupFrame.h"
 #include "RaCGameAvatarDieFrame.h"
 #include "RaCGameSchoolExitFrame.h"
 #include "RaCGameAvatarItemTradeFrame.h"
@@ -388,6 +392,11 @@ extern const RaUICLASSBINDING g_RaUIClassBindings[] = {
     {"RaCGameLockerFrame", &RaCGameLockerFrame::s_Class},
     {"RaCGameLockerSelectFrame", &RaCGameLockerSelectFrame::s_Class},
     {"RaCGameDanceItemFrame", &RaCGameDanceItemFrame::s_Class},
+    // The event coupon window with its list, and the hair shop with its popup.
+    {"RaCGameNPCCouponFrame", &RaCGameNPCCouponFrame::s_Class},
+    {"ListCoupon", &ListCoupon::s_Class},
+    {"RaCGameHairShopFrame", &RaCGameHairShopFrame::s_Class},
+    {"RaCGameHairShopPopupFrame", &RaCGameHairShopPopupFrame::s_Class},
     // The death frame and the school exit frame.
     {"RaCGameAvatarDieFrame", &RaCGameAvatarDieFrame::s_Class},
     {"RaCGameSchoolExitFrame", &RaCGameSchoolExitFrame::s_Class},

@@ -289,8 +289,10 @@ struct RaGAMECALLS
     // keep is set, shown for the milliseconds. Null entry while it does not exist; the game events
     // then skip the alarm.
     void (*pfnShowItemAlmMsg)(const char *text, int iconKind, int key, int keep, int milliseconds);
-    // The own avatar's event-coupon flag; a null entry while its class does not have it.
+    // The own avatar's event-coupon flag (0 while coupon entry is blocked), written and read; the
+    // reader answers 1 for another object. Null entries while its class does not have it.
     void (*pfnSetEventCouponFlag)(QxIObject *avatar, int flag);
+    int (*pfnGetEventCouponFlag)(QxIObject *avatar);
     // The own avatar's world (server) name as the login answer gave it, narrow and at most 20 bytes;
     // null for another object. Null entry while the own avatar's class does not exist.
     const char *(*pfnGetWorldName)(QxIObject *avatar);

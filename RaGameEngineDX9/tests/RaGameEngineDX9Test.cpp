@@ -84,9 +84,14 @@
 #include "RaCGameWeaponFrame.h"
 #include "RaCGameLockerFrame.h"
 #include "RaCGameDanceItemFrame.h"
+#include "ListCoupon.h"
+#include "RaCGameHairShopFrame.h"
+#include "RaCGameHairShopPopupFrame.h"
+#include "RaCGameNPCCouponFrame.h"
 #include "RaCItemLocker.h"
 #include "RaCGameCoItemCountFrame.h"
 #include "SbMsgGame.h"
+#include "SbMsgWorld.h"
 #include "RaCGameTradeNPCFrame.h"
 #include "RaCNPCTradeMsgState.h"
 #include "RaCItemDescData.h"
@@ -281,6 +286,7 @@
 #include "RaCEpisodeTopRankFrame.h"
 #include "RaCRankBoard.h"
 #include "RaIUITextureDB.h"
+#include "TestSupport/SbNullUITextureDB.h"
 #include "RaCExitFrameMgr.h"
 #include "RaCGameAvatarDieFrame.h"
 #include "RaCGameSchoolExitFrame.h"
@@ -2125,13 +2131,20 @@ TEST(RaGameEngineDX9UICalls, TheErrorBoxRowsReachTheirOperations)
              UICallRaCGameError1FrameShowNoRoom(box, 3, 5);
          },
          52, true},
+        {"ShowCouponResult",
+         [&] {
+             box->Hide();
+             UICallRaCGameError1FrameShowCouponResult(box, 3);
+         },
+         44, true},
         {"another class",
          [&] {
              box->Hide();
              UICallRaCGameError1FrameShowError(notice, 7);
              UICallRaCGameError1FrameSetValue(notice, 9);
+             UICallRaCGameError1FrameShowCouponResult(notice, 9);
          },
-         52, false},
+         44, false},
     };
     for (const auto &row : rows)
     {
@@ -2224,6 +2237,7 @@ TEST(RaGameEngineDX9UICalls, TheConfirmBoxRowsAskItsQuestionsAndAnswerThem)
 
     UICallRaCGameError2FrameSetIntArg(box, 7);
     UICallRaCGameError2FrameSetCharId(box, 8);
+    UICallRaCGameError2FrameSetAmount(box, 0x100000002LL);
     UICallRaCGameError2FrameShowError(box, 21);
     EXPECT_TRUE(box->IsPending());
     UICallRaCGameError2FrameOnConfirm(box); // Enter
@@ -2231,8 +2245,10 @@ TEST(RaGameEngineDX9UICalls, TheConfirmBoxRowsAskItsQuestionsAndAnswerThem)
     EXPECT_FALSE(boxNode->IsVisible());
     EXPECT_EQ(7, box->m_IntArg);
     EXPECT_EQ(8, box->m_CharId);
+    EXPECT_EQ(0x100000002LL, box->m_Amount);
     // Another class's frame: nothing.
     UICallRaCGameError2FrameSetIntArg(other, 1);
+    UICallRaCGameError2FrameSetAmount(other, 5);
     UICallRaCGameError2FrameShowError(other, 8);
     UICallRaCGameError2FrameAskObjectUse(other, 1, 9);
     EXPECT_EQ(7, box->m_IntArg);
@@ -4889,6 +4905,10 @@ TEST(RaGameEngineDX9UICalls, TheInventoryRowsReachTheWindowAndTheOwnInventory)
     EXPECT_TRUE(RaOpaqueNode(box)->IsVisible());
     // Without the premium shop's state other windows may show.
     EXPECT_EQ(1, c.pfnRaCGlintItemShopMgrCanUseOtherWindows());
+    // The question closed, as the box's cancel closes it: game detail 7 no longer holds the keys
+    // for the tests after this one.
+    RaOpaqueNode(box)->Show(false);
+    EXPECT_EQ(0, GetGameDetail(7));
     g_pUIModeSwitcher = nullptr;
 
     root->SetControl(nullptr);
@@ -4899,31 +4919,9 @@ TEST(RaGameEngineDX9UICalls, TheInventoryRowsReachTheWindowAndTheOwnInventory)
 }
 
 // A UI texture table that counts the two releases the result screens ask for.
-class RaReleaseCountingUITexDB : public RaIUITextureDB
+class RaReleaseCountingUITexDB : public SbNullUITextureDB
 {
   public:
-    int LoadTexture(int, int, const char *, int) override
-    {
-        return 0;
-    }
-    VaCTexture *GetTexture(int) override
-    {
-        return nullptr;
-    }
-    void ReleaseTexture(int) override
-    {
-    }
-    int LoadPicture(const char *, int) override
-    {
-        return 0;
-    }
-    VaCTexture *GetPicturePart(int) override
-    {
-        return nullptr;
-    }
-    void UnloadPicture() override
-    {
-    }
     void FreeUnusedTextures() override
     {
         ++freed;
@@ -4931,27 +4929,6 @@ class RaReleaseCountingUITexDB : public RaIUITextureDB
     void ReleaseEpisodeTextures() override
     {
         ++released;
-    }
-    VaCTexture *GetDanceMachineTexture() override
-    {
-        return nullptr;
-    }
-    void PrepareDanceMachineTexture() override
-    {
-    }
-    VaCTexture *GetInvenAvatarTexture() override
-    {
-        return nullptr;
-    }
-    void PrepareInvenAvatarTexture() override
-    {
-    }
-    VaCTexture *GetEpisodeClearAvatarTexture() override
-    {
-        return nullptr;
-    }
-    void PrepareEpisodeClearAvatarTexture() override
-    {
     }
     int freed = 0;
     int released = 0;
@@ -7422,4 +7399,95 @@ TEST(RaGameEngineDX9UICalls, TheCharacterMenuAndPopupRowsReachTheirFrames)
         unloadPosted = unloadPosted || (m.how == 'P' && m.msg == 251);
     EXPECT_TRUE(unloadPosted);
     SetGameDetail(7, 0);
+}
+
+// The coupon window's and the hair shop's rows reach their operations on the frame found, nothing on
+// another class; the own avatar's coupon flag is written and read through the game's entries, and
+// engine message 354 writes it through the in-game control.
+TEST(RaGameEngineDX9UICalls, TheCouponAndHairShopRowsReachTheirWindows)
+{
+    ExpectBoundOnce("RaCGameNPCCouponFrame", &RaCGameNPCCouponFrame::s_Class);
+    ExpectBoundOnce("ListCoupon", &ListCoupon::s_Class);
+    ExpectBoundOnce("RaCGameHairShopFrame", &RaCGameHairShopFrame::s_Class);
+    ExpectBoundOnce("RaCGameHairShopPopupFrame", &RaCGameHairShopPopupFrame::s_Class);
+    RaUICALLS &c = g_RaUICalls;
+    RaTestEngine engine;
+    auto *root = new RaCGameFrameRoot;
+    auto *coupon = AddUINode(root, new RaCGameNPCCouponFrame);
+    auto *shop = AddUINode(root, new RaCGameHairShopFrame);
+    {
+        DebugCapture quiet; // the windows without most of their controls
+        coupon->InitFrame();
+        shop->InitFrame();
+    }
+
+    // The entry notice's events as the dispatcher hands them: the received message's field.
+    SbReceived<RaCSvrEvent_MSG_GAME_EVENT_SYSTEM_ENTER_NTF> enter;
+    enter->vecEvent.push_back({});
+    enter->vecEvent.push_back({});
+    {
+        DebugCapture quiet; // no pictures
+        c.pfnRaCGameNPCCouponFrameSetEventList(coupon, &enter->vecEvent);
+        c.pfnRaCGameNPCCouponFrameSetEventList(shop, &enter->vecEvent); // another class: nothing
+    }
+    EXPECT_EQ(2u, coupon->GetEvents().size());
+    EXPECT_TRUE(RaOpaqueNode(coupon)->IsVisible());
+    EXPECT_EQ(1, c.pfnRaCGameNPCCouponFrameCheckResult(coupon, 1, 0));
+    EXPECT_EQ(0, c.pfnRaCGameNPCCouponFrameCheckResult(coupon, 10186, 0)) << "no notice box here";
+    EXPECT_EQ(0, c.pfnRaCGameNPCCouponFrameCheckResult(shop, 1, 0));
+    c.pfnRaCGameNPCCouponFrameClearNumbers(coupon);
+    c.pfnRaCGameNPCCouponFrameUpdate(coupon, 0.1f);
+    c.pfnRaCGameNPCCouponFrameMoveFocus(coupon, 1);
+    c.pfnRaCGameWindowsConfirm(coupon); // nothing chosen: nothing sent
+    c.pfnRaCGameWindowsClose(coupon);
+    EXPECT_FALSE(RaOpaqueNode(coupon)->IsVisible());
+
+    // The offer lists, the change answer and the boxes' answers.
+    SbReceived<RaCSvrEvent_MSG_GAME_ENTER_HAIRSHOP_NTF> offers;
+    offers->vecHairInfo.push_back({11, 100});
+    offers->vecHairInfo.push_back({12, 200});
+    c.pfnRaCGameHairShopFrameSetHairList(shop, &offers->vecHairInfo);
+    c.pfnRaCGameHairShopFrameSetHairList(coupon, &offers->vecHairInfo); // another class: nothing
+    EXPECT_EQ(2u, shop->GetOffers().size());
+    RaOpaqueNode(shop)->Enable(false);
+    c.pfnRaCGameHairShopFrameSetChangeResult(shop, 3);
+    EXPECT_TRUE(RaOpaqueNode(shop)->IsEnabled());
+    RaOpaqueNode(shop)->Show(false);
+    c.pfnRaCGameHairShopFrameOnErrorClosed(shop);
+    EXPECT_TRUE(RaOpaqueNode(shop)->IsVisible());
+    RaOpaqueNode(shop)->Show(false);
+    c.pfnRaCGameHairShopFrameOnConfirmChange(shop, 0);
+    EXPECT_TRUE(RaOpaqueNode(shop)->IsVisible());
+
+    static_cast<MIBase2D *>(root)->Destroy();
+    static_cast<MIBase2D *>(root)->Release();
+
+    // Engine message 354's entry writes the own avatar's flag, and the reader gives it back; another
+    // object, like no avatar, reads as allowed.
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSetEventCouponFlag);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetEventCouponFlag);
+    RaCMyAvatar avatar;
+    g_RaGameCalls.pfnSetEventCouponFlag(&avatar, 0);
+    EXPECT_EQ(0, avatar.GetEventCouponStats());
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetEventCouponFlag(&avatar));
+    g_RaGameCalls.pfnSetEventCouponFlag(&avatar, 1);
+    EXPECT_EQ(1, g_RaGameCalls.pfnGetEventCouponFlag(&avatar));
+    QxCObject notAnAvatar;
+    g_RaGameCalls.pfnSetEventCouponFlag(&notAnAvatar, 0); // nothing
+    EXPECT_EQ(1, g_RaGameCalls.pfnGetEventCouponFlag(&notAnAvatar));
+
+    // Engine message 354 to the in-game control sets the flag of the own avatar (game detail 0).
+    auto *own = new RaCMyAvatar;
+    SetGameDetail(0, engine.Add(own));
+    {
+        PagedGameControl control;
+        control.SetGameEngine(&engine);
+        control.MessageProc(-7, 354, 0, 0, 0);
+        EXPECT_EQ(0, own->GetEventCouponStats());
+        EXPECT_EQ(0, g_RaGameCalls.pfnGetEventCouponFlag(own));
+        control.MessageProc(-7, 354, 1, 0, 0);
+        EXPECT_EQ(1, g_RaGameCalls.pfnGetEventCouponFlag(own));
+        control.SetGameEngine(nullptr);
+    }
+    SetGameDetail(0, 0);
 }

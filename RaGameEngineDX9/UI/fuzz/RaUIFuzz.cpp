@@ -98,6 +98,7 @@
 #include "QxCParamNode.h"
 #include "WQByteQueue.h"
 #include "TestSupport/RaTestEngine.h"
+#include "TestSupport/SbNullUITextureDB.h"
 #include "RaCGameCommonBackFrame.h"
 #include "RaCListRowModel.h"
 #include "RaCLoginEventProcess.h"
@@ -1086,7 +1087,7 @@ void ShowStatus(const uint8_t *data, size_t size)
 namespace
 {
 // A UI texture table of any file, each as a texture of the size asked for.
-class AnyPictureTable : public RaIUITextureDB
+class AnyPictureTable : public SbNullUITextureDB
 {
   public:
     int LoadTexture(int width, int height, const char *, int) override
@@ -1097,47 +1098,6 @@ class AnyPictureTable : public RaIUITextureDB
     VaCTexture *GetTexture(int id) override
     {
         return id >= 1 && size_t(id) <= m_Textures.size() ? m_Textures[size_t(id) - 1].get() : nullptr;
-    }
-    void ReleaseTexture(int) override
-    {
-    }
-    int LoadPicture(const char *, int) override
-    {
-        return 0;
-    }
-    VaCTexture *GetPicturePart(int) override
-    {
-        return nullptr;
-    }
-    void UnloadPicture() override
-    {
-    }
-    void FreeUnusedTextures() override
-    {
-    }
-    void ReleaseEpisodeTextures() override
-    {
-    }
-    VaCTexture *GetDanceMachineTexture() override
-    {
-        return nullptr;
-    }
-    void PrepareDanceMachineTexture() override
-    {
-    }
-    VaCTexture *GetInvenAvatarTexture() override
-    {
-        return nullptr;
-    }
-    void PrepareInvenAvatarTexture() override
-    {
-    }
-    VaCTexture *GetEpisodeClearAvatarTexture() override
-    {
-        return nullptr;
-    }
-    void PrepareEpisodeClearAvatarTexture() override
-    {
     }
 
   private:

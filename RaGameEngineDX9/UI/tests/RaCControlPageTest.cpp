@@ -137,6 +137,10 @@
 #include "RaCGameTradeCartFrame.h"
 #include "RaCGameLockerFrame.h"
 #include "RaCGameDanceItemFrame.h"
+#include "ListCoupon.h"
+#include "RaCGameHairShopFrame.h"
+#include "RaCGameHairShopPopupFrame.h"
+#include "RaCGameNPCCouponFrame.h"
 #include "RaControlAs.h"
 #include "RaCGameError3Frame.h"
 #include "RaCGameLoginAnna.h"
@@ -1242,6 +1246,10 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCGameLockerFrame::s_Class,
                                  &RaCGameLockerSelectFrame::s_Class,
                                  &RaCGameDanceItemFrame::s_Class,
+                                 &RaCGameNPCCouponFrame::s_Class,
+                                 &ListCoupon::s_Class,
+                                 &RaCGameHairShopFrame::s_Class,
+                                 &RaCGameHairShopPopupFrame::s_Class,
                                  &RaCGlintItemShopInfoBody::s_Class,
                                  &RaCGlintItemShopInfoAccount::s_Class,
                                  &RaCGlintItemShopInfoGlint::s_Class,
@@ -2021,10 +2029,13 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     // The pages the holder loads on demand: the NPC buy and sell windows (Trade.mpd), the auction
     // window with its goods list, the action window with its panels and the period popup
     // (Auction.mpd), the premium shop's main window, error box and product description
-    // (ItemShop.mpd) and the item slot machine (ItemSlot.mpd), each under its class with its
-    // controls; the locker's select dialog is on the common page.
+    // (ItemShop.mpd), the item slot machine (ItemSlot.mpd), the event coupon window (NPCDialog.mpd)
+    // and the hair shop with its popup (HairShop.mpd), each under its class with its controls; the
+    // locker's select dialog is on the common page.
     EXPECT_EQ(1, control->LoadTrade()) << log.Text();
     EXPECT_EQ(1, control->LoadDanceItem()) << log.Text();
+    EXPECT_EQ(1, control->LoadNPCDialog()) << log.Text();
+    EXPECT_EQ(1, control->LoadHairShop()) << log.Text();
     EXPECT_EQ(1, control->LoadAuction()) << log.Text();
     EXPECT_EQ(1, control->LoadGlintItemShop()) << log.Text();
     const auto ids = [](int32_t first, int32_t last, std::vector<int32_t> more = {}) {
@@ -2053,6 +2064,14 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         {&RaCGameDanceItemFrame::s_Class,
          ids(RaCGameDanceItemFrame::ID_PRICE, RaCGameDanceItemFrame::ID_FIRST_PRIZE + 9,
              {RaCGameDanceItemFrame::ID_PLAY, RaCGameDanceItemFrame::ID_LEAVE, RaCGameDanceItemFrame::ID_CLOSE})},
+        {&RaCGameNPCCouponFrame::s_Class,
+         {RaCGameNPCCouponFrame::ID_NUMBER_1, RaCGameNPCCouponFrame::ID_NUMBER_2, RaCGameNPCCouponFrame::ID_NUMBER_3,
+          RaCGameNPCCouponFrame::ID_NUMBER_4, RaCGameNPCCouponFrame::ID_ACCEPT, RaCGameNPCCouponFrame::ID_CANCEL,
+          RaCGameNPCCouponFrame::ID_LEAVE}},
+        {&RaCGameHairShopFrame::s_Class,
+         ids(RaCGameHairShopFrame::ID_VIEW_ON, RaCGameHairShopFrame::ID_BUY,
+             {RaCGameHairShopFrame::ID_CLOSE, RaCGameHairShopFrame::ID_CLOSE_2, RaCGameHairShopFrame::ID_PRICE})},
+        {&RaCGameHairShopPopupFrame::s_Class, {RaCGameHairShopPopupFrame::ID_CLOSE}},
         {&RaCGameAuctionMainFrame::s_Class,
          ids(RaCGameAuctionMainFrame::ID_CATEGORY_0, RaCGameAuctionMainFrame::ID_KEYWORD_BUTTON,
              {RaCGameAuctionMainFrame::ID_CLOSE, RaCGameAuctionMainFrame::ID_TAB_PICTURE})},
@@ -2101,6 +2120,16 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
             EXPECT_NE(nullptr, frame->FindChildById(child))
                 << static_cast<const char *>(window.record->name) << " " << child;
     }
+    // The coupon window finds its controls by widget name.
+    RaCFrameCommon *coupon = root->FindFrame(&RaCGameNPCCouponFrame::s_Class);
+    EXPECT_NE(nullptr, coupon->FindControl(&ListCoupon::s_Class, "coupon_event_popup_list"));
+    EXPECT_NE(nullptr, coupon->FindControl(&MStatic::s_Class, "coupon_event_popup_image_episode"));
+    for (const char *name :
+         {"coupon_event_popup_explan", "coupon_event_popup_number_01", "coupon_event_popup_number_02",
+          "coupon_event_popup_number_03", "coupon_event_popup_number_04"})
+        EXPECT_NE(nullptr, coupon->FindControl(&MEditBox::s_Class, name)) << name;
+    for (const char *name : {"coupon_event_popup_button_accept", "coupon_event_popup_button_cancel"})
+        EXPECT_NE(nullptr, coupon->FindControl(&MButton::s_Class, name)) << name;
     RaCFrameCommon *auction = root->FindFrame(&RaCGameAuctionMainFrame::s_Class);
     EXPECT_NE(nullptr, auction->FindChildByID(&RaCGameAuctionGoodsList::s_Class, RaCGameAuctionMainFrame::ID_GOODS));
     // The action window's panels are its children and registered in it at its set-up.
@@ -2149,8 +2178,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     // The guide board (GuideBoard.mpd) finds its controls by their widget names, its tab pages as
     // custom frames; an empty answer writes the page text into the page's box.
     EXPECT_EQ(1, control->LoadGuideBoard()) << log.Text();
-    auto *board = dynamic_cast<RaCGameGuideBoardFrame *>(root->FindFrame(&RaCGameGuideBoardFrame::s_Class));
-    ASSERT_NE(nullptr, board) << log.Text();
+    auto *guide = dynamic_cast<RaCGameGuideBoardFrame *>(root->FindFrame(&RaCGameGuideBoardFrame::s_Class));
+    ASSERT_NE(nullptr, guide) << log.Text();
     std::vector<std::string> widgets = {"episode_tab",       "quest_tab",         "exit_btn",
                                         "go_button",         "episode_frame",     "quest_frame",
                                         "loading_msg_frame", "episode_slot_sel",  "episode_page_num_edit",
@@ -2163,15 +2192,15 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     for (int i = 1; i <= 6; ++i)
         widgets.push_back("grade" + std::to_string(i) + "_radio_btn");
     for (const std::string &widget : widgets)
-        EXPECT_NE(nullptr, board->FindChildByName(widget.c_str())) << widget;
-    EXPECT_NE(nullptr, board->FindControl(&RaCCustomListBox::s_Class, "quest_list"));
-    EXPECT_NE(nullptr, board->FindControl(&RaCCustomEditBox::s_Class, "quest_desc_edit"));
-    EXPECT_NE(nullptr, board->FindControl(&RaCCustomTexImage::s_Class, "episode_slot8"));
-    EXPECT_EQ(RaCGameGuideBoardFrame::ID_SLOT + 7, board->FindChildByName("episode_slot8")->GetControlID());
-    EXPECT_EQ(RaCGameGuideBoardFrame::ID_GRADE + 5, board->FindChildByName("grade6_radio_btn")->GetControlID());
-    board->ShowEpisodes(SBMSG::MSG_EPISODE_GUIDE_INFO_NTF{});
+        EXPECT_NE(nullptr, guide->FindChildByName(widget.c_str())) << widget;
+    EXPECT_NE(nullptr, guide->FindControl(&RaCCustomListBox::s_Class, "quest_list"));
+    EXPECT_NE(nullptr, guide->FindControl(&RaCCustomEditBox::s_Class, "quest_desc_edit"));
+    EXPECT_NE(nullptr, guide->FindControl(&RaCCustomTexImage::s_Class, "episode_slot8"));
+    EXPECT_EQ(RaCGameGuideBoardFrame::ID_SLOT + 7, guide->FindChildByName("episode_slot8")->GetControlID());
+    EXPECT_EQ(RaCGameGuideBoardFrame::ID_GRADE + 5, guide->FindChildByName("grade6_radio_btn")->GetControlID());
+    guide->ShowEpisodes(SBMSG::MSG_EPISODE_GUIDE_INFO_NTF{});
     MString pageText;
-    dynamic_cast<MEditBox *>(board->FindChildByName("episode_page_num_edit"))->GetText(&pageText);
+    dynamic_cast<MEditBox *>(guide->FindChildByName("episode_page_num_edit"))->GetText(&pageText);
     EXPECT_STREQ("00 / 00", static_cast<const char *>(pageText));
     // The help button of the common page loads "Help.mpd" and shows its browser frame (no browser
     // window here: the factory makes none).

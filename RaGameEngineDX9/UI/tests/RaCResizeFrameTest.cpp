@@ -13,6 +13,7 @@
 #include "Platform/Window/WinUserTesting.h"
 
 #include "TestSupport/OffscreenGL.h"
+#include "TestSupport/SbNullUITextureDB.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/TestImages.h"
 #include "TestSupport/WholeFile.h"
@@ -131,57 +132,12 @@ class RecordingSprite : public VaCSprite
 };
 
 // A UI texture table with one texture group (id 5).
-class OneGroup : public RaIUITextureDB
+class OneGroup : public SbNullUITextureDB
 {
   public:
-    int LoadTexture(int, int, const char *, int) override
-    {
-        return 0;
-    }
     VaCTexture *GetTexture(int id) override
     {
         return id == 5 ? &group : nullptr;
-    }
-    void ReleaseTexture(int) override
-    {
-    }
-    int LoadPicture(const char *, int) override
-    {
-        return 0;
-    }
-    VaCTexture *GetPicturePart(int) override
-    {
-        return nullptr;
-    }
-    void UnloadPicture() override
-    {
-    }
-    void FreeUnusedTextures() override
-    {
-    }
-    void ReleaseEpisodeTextures() override
-    {
-    }
-    VaCTexture *GetDanceMachineTexture() override
-    {
-        return nullptr;
-    }
-    void PrepareDanceMachineTexture() override
-    {
-    }
-    VaCTexture *GetInvenAvatarTexture() override
-    {
-        return nullptr;
-    }
-    void PrepareInvenAvatarTexture() override
-    {
-    }
-    VaCTexture *GetEpisodeClearAvatarTexture() override
-    {
-        return nullptr;
-    }
-    void PrepareEpisodeClearAvatarTexture() override
-    {
     }
     VaCTexture group{nullptr, 64, 64};
 };
