@@ -80,6 +80,54 @@ function(sb_add_gtest name)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
+# sb_unity_groups(<target> GROUP <name> <source>... [GROUP <name> <source>...]...)
+# Compiles each named group of the target's sources as one unit (a unity build, CMake's GROUP
+# mode), so that the inline and template code they share is compiled once per group instead of
+# once per source. Sources are named relative to the calling folder. The groups are fixed lists:
+# a source not named in any group compiles alone, and adding one never moves another, so a new
+# test source never meets the file-local names of unrelated files. The sources of a group must
+# compile together: no two may share a file-local name, and none may leave a macro or a using
+# directive to the next (Tools/README.md, "Unity groups"). SB_UNITY_TESTS=OFF compiles every
+# source alone (quicker to rebuild after editing one test).
+option(SB_UNITY_TESTS "Compile the test programs' unity groups (sb_unity_groups)" ON)
+function(sb_unity_groups target)
+    if(NOT TARGET ${target} OR NOT SB_UNITY_TESTS)
+        return()
+    endif()
+    get_target_property(target_sources ${target} SOURCES)
+    set(known)
+    foreach(source IN LISTS target_sources)
+        get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        list(APPEND known ${source})
+    endforeach()
+    set(group "")
+    set(grouped)
+    foreach(arg IN LISTS ARGN)
+        if(arg STREQUAL "GROUP")
+            set(group "<next>")
+        elseif(group STREQUAL "<next>")
+            set(group ${arg})
+        elseif(group STREQUAL "")
+            message(FATAL_ERROR "sb_unity_groups(${target}): ${arg} comes before the first GROUP")
+        else()
+            get_filename_component(source ${arg} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+            if(NOT source IN_LIST known)
+                message(FATAL_ERROR "sb_unity_groups(${target}): group ${group} names ${arg}, "
+                                    "which is not one of the target's sources (renamed or removed?)")
+            endif()
+            if(source IN_LIST grouped)
+                message(FATAL_ERROR "sb_unity_groups(${target}): ${arg} is named in two groups")
+            endif()
+            list(APPEND grouped ${source})
+            set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${target}_${group})
+        endif()
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # GCC takes a source included into a unit for a header, and warns of every test whose fixture
+    # sits in the anonymous namespace as if that header were read by several units; it is not.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
 # sb_add_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program. Tools/bench.sh builds and runs
 # the benchmarks in release mode (SB_BUILD_BENCH); the test build compiles and links them too, without
 # running them, so that a benchmark that no longer builds fails the tests.
