@@ -6,6 +6,7 @@
 #include "MClassRecord.h"
 #include "MFileDescriptorStream.h"
 #include "MKitControlClasses.h"
+#include "TestSupport/SbClassListScope.h"
 #include "MMemoryReadStream.h"
 #include "MPage.h"
 #include "MRadioButton.h"
@@ -56,6 +57,10 @@ class MGameRadio : public MRadioButton
 class MButtons : public ::testing::Test
 {
   protected:
+    // The list holds the kit's records alone while a test runs: a stand-in of the same id that an
+    // earlier test registered would be found first and make its pages' controls.
+    SbClassListScope m_Classes;
+
     void SetUp() override
     {
         MRegisterKitControlClasses();

@@ -5,6 +5,7 @@
 #include "MFileDescriptorStream.h"
 #include "MFileStream.h"
 #include "MKitControlClasses.h"
+#include "TestSupport/SbClassListScope.h"
 #include "MMemoryReadStream.h"
 #include "MPage.h"
 #include "TestSupport/MRecordingRenderer.h"
@@ -81,6 +82,10 @@ std::string Written(ScratchDir &dir, MIUnknown *object)
 class MControls : public ::testing::Test
 {
   protected:
+    // The list holds the kit's records alone while a test runs: a stand-in of the same id that an
+    // earlier test registered would be found first and make its pages' controls.
+    SbClassListScope m_Classes;
+
     void SetUp() override
     {
         MRegisterKitControlClasses();

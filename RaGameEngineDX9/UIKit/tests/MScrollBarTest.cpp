@@ -1,6 +1,7 @@
 #include "MBufferedStream.h"
 #include "MButton.h"
 #include "MKitControlClasses.h"
+#include "TestSupport/SbClassListScope.h"
 #include "MMemoryReadStream.h"
 #include "MPage.h"
 #include "TestSupport/MRecordingRenderer.h"
@@ -35,6 +36,10 @@ MIBase2D *ChildAt(MIBase2D *parent, int32_t index)
 class MScrollBars : public ::testing::Test
 {
   protected:
+    // The list holds the kit's records alone while a test runs: a stand-in of the same id that an
+    // earlier test registered would be found first and make its pages' controls.
+    SbClassListScope m_Classes;
+
     void SetUp() override
     {
         MRegisterKitControlClasses();
