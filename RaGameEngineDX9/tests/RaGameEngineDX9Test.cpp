@@ -297,6 +297,21 @@ extern "C" const crCLASSTABLE *RaGameEngineDX9_GetClassTable();
 
 namespace
 {
+// Every test starts from the game details a fresh process has. A window that a test leaves shown
+// when its frame root goes keeps what it set (a question's detail 7 holds the keys from the
+// shortcuts), and the tests of a suite share one process.
+class FreshGameDetails : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        g_GameDetails = RaGameDetails();
+    }
+};
+const bool s_FreshGameDetails = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshGameDetails);
+    return true;
+}();
+
 const char REGISTRY[] = "GAMEENGINE\r\n"
                         "{\r\n"
                         "\tCLASSID \"RaCGameEngine\"\r\n"

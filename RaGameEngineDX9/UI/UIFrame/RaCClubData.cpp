@@ -1,4 +1,5 @@
 #include "RaCClubData.h"
+#include "RaAddressFile.h"
 
 #include "RaCFrameCommon.h"
 #include "RaCLocaleString.h"
@@ -7,10 +8,7 @@
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 
-#include "Platform/Files/FilePath.h"
-
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 namespace
@@ -236,14 +234,7 @@ void RaCClubData::SetCloseReserved(int reserved)
 
 void RaCClubData::LoadBoardAddress()
 {
-    m_BoardAddress.clear();
-    FILE *fp = std::fopen(PlatformPath(BOARD_ADDRESS_FILE).c_str(), "r");
-    if (!fp)
-        return;
-    char word[BOARD_ADDRESS_CHARS + 1] = {};
-    if (std::fscanf(fp, "%1027s", word) == 1)
-        m_BoardAddress = word;
-    std::fclose(fp);
+    ReadAddressFile(BOARD_ADDRESS_FILE, m_BoardAddress);
 }
 
 const std::string &RaCClubData::GetBoardAddress() const

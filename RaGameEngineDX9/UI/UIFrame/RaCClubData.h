@@ -76,7 +76,6 @@ class RaCClubData
         RANK_MEMBER = 2,
         NAME_BYTES = 25,        // names shown: 24 bytes and the terminator
         NOTICE_NAME_BYTES = 32, // names in the on-line notices: 31 bytes
-        BOARD_ADDRESS_CHARS = 1027
     };
     static constexpr uint32_t NOTICE_BLUE = 0xFF0000FF;
     static constexpr const char *BOARD_ADDRESS_FILE = "BBSURL";

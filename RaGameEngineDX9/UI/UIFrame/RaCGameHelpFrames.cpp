@@ -3,6 +3,7 @@
 #include "RaCGameHelperBrowser.h"
 #include "RaControlAs.h"
 
+#include "RaAddressFile.h"
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameConfigMgr.h"
@@ -14,10 +15,8 @@
 #include "KoLogger3.h"
 #include "MButton.h"
 #include "MClassRecord.h"
-#include "Platform/Files/FilePath.h"
 
 #include <cctype>
-#include <cstdio>
 
 namespace
 {
@@ -107,16 +106,11 @@ void RaCGameHelperBrowser::SetBrowserFactory(BrowserFactory factory)
 std::string RaCGameHelperBrowser::ReadHelpAddress()
 {
     std::string address;
-    FILE *fp = std::fopen(PlatformPath(ADDRESS_FILE).c_str(), "r");
-    if (!fp)
+    if (!ReadAddressFile(ADDRESS_FILE, address))
     {
         g_Log.Print("Help: no \"%s\"; the help browser opens empty\n", ADDRESS_FILE);
         return address;
     }
-    char word[ADDRESS_CHARS + 1] = {};
-    if (std::fscanf(fp, "%1027s", word) == 1)
-        address = word;
-    std::fclose(fp);
     // The file is the install's, but only a web page belongs in the browser.
     if (!IsWebAddress(address))
     {

@@ -23,7 +23,6 @@ class RaCGameHelperBrowser : public RaCFrameCommon
         ORDER = 200,
         ID_AREA = 0x7501,
         ID_CLOSE = 0x7502,
-        ADDRESS_CHARS = 1027,
         OPTION_ALWAYS_GUIDE = 21,
     };
     static constexpr uint32_t CLASS_ID = 0x2087500;

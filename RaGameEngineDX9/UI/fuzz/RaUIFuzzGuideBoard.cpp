@@ -11,6 +11,7 @@
 #include "RaCCustomTexImage.h"
 #include "RaCEnvDB.h"
 #include "RaCGameGuideBoardFrame.h"
+#include "RaAddressFile.h"
 #include "RaCGameHelperBrowser.h"
 #include "RaCListRowModel.h"
 #include "RaCToolTipMgr.h"
@@ -118,7 +119,7 @@ void HelpAddressCase(const uint8_t *data, size_t size)
     SbFuzz::WriteFile(RaCGameHelperBrowser::ADDRESS_FILE, data, size);
     const std::string address = RaCGameHelperBrowser::ReadHelpAddress();
     std::filesystem::current_path(previous);
-    if (address.size() > RaCGameHelperBrowser::ADDRESS_CHARS)
+    if (address.size() > RA_ADDRESS_CHARS)
         std::abort();
     std::string scheme = address.substr(0, 8);
     for (char &c : scheme)
