@@ -264,6 +264,13 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     {
         m_nFramebufferDepth = GetInteger(GL_DEPTH_BITS);
         m_nFramebufferStencil = GetInteger(GL_STENCIL_BITS);
+        // A new back buffer's stencil holds nothing defined: zero, so that it holds one value.
+        if (m_nFramebufferStencil > 0)
+        {
+            glClearStencil(0);
+            glClear(GL_STENCIL_BUFFER_BIT);
+            m_bStencilUniform = true;
+        }
         SetSwapInterval();
         m_nTargetWidth = m_Params.BackBufferWidth;
         m_nTargetHeight = m_Params.BackBufferHeight;
@@ -390,7 +397,6 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     HRESULT Clear(DWORD count, const D3DRECT *rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override
     {
-        D3DXCloseSpriteDrawing();
         const DWORD known = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
         if ((count && !rects) || !flags || (flags & ~known))
             return D3DERR_INVALIDCALL;
@@ -402,6 +408,10 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             return D3DERR_INVALIDCALL;
         if (z < 0.0f || z > 1.0f)
             return D3DERR_INVALIDCALL;
+        // Rectangles of colour alone: the UI fills its panels and frames' edges between its
+        // pictures and text, so they draw in the open screen drawing where they can.
+        if (count && flags == D3DCLEAR_TARGET && FillInScreenDrawing(count, rects, color))
+            return D3D_OK;
         MakeCurrent();
         GLbitfield mask = 0;
         if (flags & D3DCLEAR_TARGET)
@@ -422,9 +432,26 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         }
         if (!count)
         {
+            if (m_bOnBackBuffer && (flags & D3DCLEAR_STENCIL))
+            {
+                m_bStencilUniform = true;
+                m_dwStencilValue = stencil;
+            }
+            // The back buffer's depth and stencil share their words: a depth clear that keeps
+            // the stencil makes Mesa's software rasterizer rewrite each word keeping its stencil
+            // byte, where a clear of both fills them whole. A stencil of one value throughout
+            // (nothing but clears writes it, as the device has no stencil test) is cleared with
+            // the depth to that same value.
+            else if (m_bOnBackBuffer && (flags & D3DCLEAR_ZBUFFER) && m_bStencilUniform && m_nFramebufferStencil > 0)
+            {
+                glClearStencil(static_cast<GLint>(m_dwStencilValue));
+                mask |= GL_STENCIL_BUFFER_BIT;
+            }
             glClear(mask);
             return D3D_OK;
         }
+        if (m_bOnBackBuffer && (flags & D3DCLEAR_STENCIL))
+            m_bStencilUniform = false;
         if (flags == D3DCLEAR_TARGET)
         {
             FillRects(count, rects, color);
@@ -455,8 +482,6 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     // (the UI clears four for every frame it draws). Depth and stencil stay as they are.
     void FillRects(DWORD count, const D3DRECT *rects, D3DCOLOR color)
     {
-        const LONG width = static_cast<LONG>(m_nTargetWidth);
-        const LONG height = static_cast<LONG>(m_nTargetHeight);
         glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT | GL_CURRENT_BIT);
         for (int unit = 0; unit < m_nTextureUnits && unit < D3D9_TEXTURE_STAGES; ++unit)
             if (m_bStageTextured[unit])
@@ -475,16 +500,41 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_COLOR_LOGIC_OP);
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-        glViewport(0, 0, GLsizei(width), GLsizei(height));
+        glViewport(0, 0, GLsizei(m_nTargetWidth), GLsizei(m_nTargetHeight));
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glLoadIdentity();
-        // x and y in pixels from the top left: a rectangle's edges lie between pixel centres, so
-        // the quad covers the pixels a scissor of the rectangle would.
-        glOrtho(0.0, double(width), double(height), 0.0, -1.0, 1.0);
+        glOrtho(0.0, double(m_nTargetWidth), double(m_nTargetHeight), 0.0, -1.0, 1.0);
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glLoadIdentity();
+        DrawRects(count, rects, color);
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+    }
+
+    // The same rectangles in the open screen drawing, which draws in pixels of the whole target
+    // and turns the drawing states off itself: one saving of OpenGL's state for a frame's fills,
+    // pictures and text rather than one for each clear. Only while the viewport is the whole
+    // target (the drawing clips to the viewport, a clear's rectangles only to the target).
+    bool FillInScreenDrawing(DWORD count, const D3DRECT *rects, D3DCOLOR color)
+    {
+        if (m_Viewport.X != 0 || m_Viewport.Y != 0 || m_Viewport.Width != m_nTargetWidth ||
+            m_Viewport.Height != m_nTargetHeight || !D3DXOpenFillDrawing(this))
+            return false;
+        DrawRects(count, rects, color);
+        return true;
+    }
+
+    // Quads in pixels from the top left, in a projection of the whole target: a rectangle's edges
+    // lie between pixel centres, so the quad covers the pixels a scissor of the rectangle would.
+    void DrawRects(DWORD count, const D3DRECT *rects, D3DCOLOR color) const
+    {
+        const LONG width = static_cast<LONG>(m_nTargetWidth);
+        const LONG height = static_cast<LONG>(m_nTargetHeight);
         glColor4ub(GLubyte(color >> 16), GLubyte(color >> 8), GLubyte(color), GLubyte(color >> 24));
         for (DWORD i = 0; i < count; ++i)
         {
@@ -495,11 +545,6 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             if (x1 < x2 && y1 < y2)
                 glRecti(GLint(x1), GLint(y1), GLint(x2), GLint(y2));
         }
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
     }
 
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override
@@ -1042,6 +1087,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             bind(GL_FRAMEBUFFER_EXT, framebuffer);
         else if (framebuffer)
             return D3DERR_NOTAVAILABLE;
+        m_bOnBackBuffer = framebuffer == 0;
         m_nTargetWidth = width;
         m_nTargetHeight = height;
         m_Viewport = {0, 0, width, height, 0.0f, 1.0f};
@@ -1712,6 +1758,11 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     D3DPRESENT_PARAMETERS m_Params;
     int m_nFramebufferDepth = 0;
     int m_nFramebufferStencil = 0;
+    // Whether the device draws into the back buffer, and whether the back buffer's stencil holds
+    // one value throughout (the value).
+    bool m_bOnBackBuffer = true;
+    bool m_bStencilUniform = false;
+    DWORD m_dwStencilValue = 0;
     bool m_bInScene = false;
     BOOL m_bCursorVisible = TRUE;
     D3DVIEWPORT9 m_Viewport = {};

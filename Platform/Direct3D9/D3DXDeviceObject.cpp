@@ -14,10 +14,12 @@ namespace
 std::mutex g_objectsLock;
 std::vector<const D3DXLostState *> g_objects;
 
-// The sprite drawing left open on this thread: its device (null when none) and blending.
+// The screen drawing left open on this thread: its device (null when none), whether it draws
+// textured and how it blends.
 struct OpenSpriteDrawing
 {
     IDirect3DDevice9 *device = nullptr;
+    bool textured = true;
     bool alphaBlend = false;
     uint32_t sourceFactor = 0;
     uint32_t destFactor = 0;
@@ -137,19 +139,59 @@ void D3DXEndScreenDrawing()
     glPopAttrib();
 }
 
+namespace
+{
+// Opens the screen drawing, or switches the open one of the same device to the texturing and
+// blending asked for in place: what it changes, the restore at its close puts back with the rest.
+bool OpenScreenDrawing(IDirect3DDevice9 *device, bool textured, bool alphaBlend, uint32_t sourceFactor,
+                       uint32_t destFactor)
+{
+    OpenSpriteDrawing &open = t_sprite;
+    if (open.device != device || !PlatformD3D9IsCurrent(device))
+    {
+        D3DXCloseSpriteDrawing();
+        if (!D3DXBeginScreenDrawing(device, alphaBlend, textured, sourceFactor, destFactor))
+            return false;
+        open = {device, textured, alphaBlend, sourceFactor, destFactor};
+        return true;
+    }
+    // The drawing keeps texture unit 0 active throughout.
+    if (textured != open.textured)
+    {
+        if (textured)
+        {
+            glEnable(GL_TEXTURE_2D);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        }
+        else
+            glDisable(GL_TEXTURE_2D);
+        open.textured = textured;
+    }
+    // Factors are OpenGL's only while the drawing blends: turned on, it sets them again.
+    if (alphaBlend)
+    {
+        if (!open.alphaBlend)
+            glEnable(GL_BLEND);
+        if (!open.alphaBlend || sourceFactor != open.sourceFactor || destFactor != open.destFactor)
+            glBlendFunc(GLenum(sourceFactor), GLenum(destFactor));
+    }
+    else if (open.alphaBlend)
+        glDisable(GL_BLEND);
+    open.alphaBlend = alphaBlend;
+    open.sourceFactor = sourceFactor;
+    open.destFactor = destFactor;
+    return true;
+}
+} // namespace
+
 bool D3DXOpenSpriteDrawing(IDirect3DDevice9 *device, bool alphaBlend, uint32_t sourceFactor, uint32_t destFactor)
 {
-    if (t_sprite.device == device && t_sprite.alphaBlend == alphaBlend && t_sprite.sourceFactor == sourceFactor &&
-        t_sprite.destFactor == destFactor && PlatformD3D9IsCurrent(device))
-        return true;
-    D3DXCloseSpriteDrawing();
-    if (!D3DXBeginScreenDrawing(device, alphaBlend, true, sourceFactor, destFactor))
-        return false;
-    t_sprite.device = device;
-    t_sprite.alphaBlend = alphaBlend;
-    t_sprite.sourceFactor = sourceFactor;
-    t_sprite.destFactor = destFactor;
-    return true;
+    return OpenScreenDrawing(device, true, alphaBlend, sourceFactor, destFactor);
+}
+
+bool D3DXOpenFillDrawing(IDirect3DDevice9 *device)
+{
+    return OpenScreenDrawing(device, false, false, D3DX_GL_SRC_ALPHA, D3DX_GL_INV_SRC_ALPHA);
 }
 
 void D3DXCloseSpriteDrawing()

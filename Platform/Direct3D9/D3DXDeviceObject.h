@@ -79,10 +79,16 @@ void D3DXEndScreenDrawing();
 
 // The sprite's screen drawing, textured: saving and restoring OpenGL's state around every sprite
 // costs more than the sprite's quad, so the state stays saved after the sprite's end and the next
-// sprite of the same device and blending draws in it as it is. Every other call of the device (and
-// so of its textures and the other D3DX objects, which make its context current) first closes it,
-// restoring OpenGL's state as the sprite found it, so nothing else ever sees the sprite's state.
-// One open drawing per thread, as an OpenGL context is current on one thread.
+// sprite of the same device draws in it, its blending switched in place when it blends otherwise.
+// The font's text and the rectangles of the device's colour clears draw in the same open drawing,
+// so a frame of interleaved pictures, fills and text saves OpenGL's state once. Every other call of
+// the device (and so of its textures and the other D3DX objects, which make its context current)
+// first closes it, restoring OpenGL's state as the drawing found it, so nothing else ever sees the
+// drawing's state. One open drawing per thread, as an OpenGL context is current on one thread.
 bool D3DXOpenSpriteDrawing(IDirect3DDevice9 *device, bool alphaBlend, uint32_t sourceFactor = D3DX_GL_SRC_ALPHA,
                            uint32_t destFactor = D3DX_GL_INV_SRC_ALPHA);
+// The open drawing for plain fills: no texture, no blending (the device never turns the stencil
+// test or a colour logic operation on). Only for a device whose viewport is its whole target, as
+// the drawing clips to the viewport it opened with.
+bool D3DXOpenFillDrawing(IDirect3DDevice9 *device);
 void D3DXCloseSpriteDrawing();

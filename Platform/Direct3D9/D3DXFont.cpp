@@ -184,7 +184,8 @@ INT D3DXFont::DrawTextA(ID3DXSprite *, LPCSTR text, INT count, LPRECT rect, DWOR
     }
     if (chars.empty())
         return 0;
-    if (m_bLost || !D3DXBeginScreenDrawing(m_pDevice, true, true))
+    // In the open screen drawing: text between the UI's pictures and fills saves no state of its own.
+    if (m_bLost || !D3DXOpenSpriteDrawing(m_pDevice, true))
         return 0;
     if (!m_nAtlas)
     {
@@ -236,7 +237,6 @@ INT D3DXFont::DrawTextA(ID3DXSprite *, LPCSTR text, INT count, LPRECT rect, DWOR
         }
     }
     Flush(quads, colour);
-    D3DXEndScreenDrawing();
     return height;
 }
 } // namespace

@@ -844,7 +844,7 @@ class Peer
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
         m_GL.BindBuffer(GL_ARRAY_BUFFER, 0);
-        SDL_GL_SwapWindow(m_Window);
+        EndFrame();
     }
 
     bool CanInstance(std::string &error)
@@ -930,10 +930,20 @@ class Peer
         }
         m_GL.BindBuffer(GL_ARRAY_BUFFER, 0);
         m_GL.UseProgram(0);
-        SDL_GL_SwapWindow(m_Window);
+        EndFrame();
     }
 
   private:
+    // SDL's offscreen window is a pbuffer, whose swap does nothing: unflushed, Mesa's llvmpipe
+    // would gather frame after frame in one scene and draw them tile by tile, no frame ever drawn
+    // whole on its own as a shown window's are. The game's device flushes at the end of each
+    // scene; the peer's frame ends the same way.
+    void EndFrame()
+    {
+        SDL_GL_SwapWindow(m_Window);
+        glFlush();
+    }
+
     void Begin()
     {
         glViewport(0, 0, m_Width, m_Height);

@@ -119,6 +119,51 @@ TEST_F(D3D9DeviceTest, DepthAndStencilClearOnlyWithTheirBuffers)
     EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.5f, 0));
 }
 
+// A clear of the depth alone keeps the stencil, whether it holds one value throughout (cleared
+// with the depth to that value) or several; the back buffer's stencil starts at zero.
+TEST_F(D3D9DeviceTest, ADepthClearKeepsTheStencilAsItWas)
+{
+    D3DPRESENT_PARAMETERS parameters = WindowedParameters();
+    parameters.EnableAutoDepthStencil = TRUE;
+    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+    ASSERT_EQ(D3D_OK, Create(parameters));
+    // (x, y) from the top.
+    auto stencilAt = [](int x, int y) {
+        GLuint value = 99;
+        glReadPixels(x, WINDOW_HEIGHT - 1 - y, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_INT, &value);
+        return value;
+    };
+    auto depthAt = [](int x, int y) {
+        float value = -1.0f;
+        glReadPixels(x, WINDOW_HEIGHT - 1 - y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &value);
+        return value;
+    };
+    ASSERT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.5f, 0));
+    EXPECT_EQ(0u, stencilAt(3, 3));
+    EXPECT_NEAR(0.5f, depthAt(3, 3), 1e-5f);
+
+    ASSERT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_STENCIL, 0, 1.0f, 7));
+    ASSERT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 0.25f, 3));
+    EXPECT_EQ(7u, stencilAt(3, 3));
+    EXPECT_EQ(7u, stencilAt(60, 40));
+    EXPECT_NEAR(0.25f, depthAt(60, 40), 1e-5f);
+
+    const D3DRECT corner = {0, 0, 8, 8};
+    ASSERT_EQ(D3D_OK, m_pDevice->Clear(1, &corner, D3DCLEAR_STENCIL, 0, 1.0f, 9));
+    ASSERT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.75f, 0));
+    EXPECT_EQ(9u, stencilAt(3, 3));
+    EXPECT_EQ(7u, stencilAt(8, 8));
+    EXPECT_EQ(7u, stencilAt(60, 40));
+    EXPECT_NEAR(0.75f, depthAt(3, 3), 1e-5f);
+    EXPECT_NEAR(0.75f, depthAt(60, 40), 1e-5f);
+
+    // One value again after a clear of the whole stencil.
+    ASSERT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_STENCIL | D3DCLEAR_ZBUFFER, 0, 1.0f, 5));
+    ASSERT_EQ(D3D_OK, m_pDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.5f, 0));
+    EXPECT_EQ(5u, stencilAt(3, 3));
+    EXPECT_EQ(5u, stencilAt(60, 40));
+}
+
 TEST_F(D3D9DeviceTest, DepthAndStencilExistOnlyWhenAskedFor)
 {
     D3DPRESENT_PARAMETERS parameters = WindowedParameters();

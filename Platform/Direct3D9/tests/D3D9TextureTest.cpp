@@ -296,9 +296,16 @@ TEST_F(D3D9TextureTest, SpritesInARowDrawAsEachOnItsOwn)
     IDirect3DTexture9 *other = MakeTexture(4, 4, Pattern);
     ID3DXSprite *sprite = nullptr, *second = nullptr;
     ID3DXLine *line = nullptr;
+    ID3DXFont *font = nullptr;
     ASSERT_EQ(D3D_OK, D3DXCreateSprite(m_pDevice, &sprite));
     ASSERT_EQ(D3D_OK, D3DXCreateSprite(m_pDevice, &second));
     ASSERT_EQ(D3D_OK, D3DXCreateLine(m_pDevice, &line));
+    D3DXFONT_DESCA desc = {};
+    desc.Height = 12;
+    desc.Weight = FW_NORMAL;
+    desc.CharSet = DEFAULT_CHARSET;
+    std::strncpy(desc.FaceName, "Arial", LF_FACESIZE - 1);
+    ASSERT_EQ(D3D_OK, D3DXCreateFontIndirectA(m_pDevice, &desc, &font));
     auto draw = [](ID3DXSprite *by, DWORD flags, IDirect3DTexture9 *image, float x, float y, D3DCOLOR colour) {
         const D3DXVECTOR3 at = {x, y, 0};
         ASSERT_EQ(D3D_OK, by->Begin(flags));
@@ -341,7 +348,24 @@ TEST_F(D3D9TextureTest, SpritesInARowDrawAsEachOnItsOwn)
         // A clear of a rectangle, a line and a state between sprites.
         const D3DRECT band = {30, 0, 34, HEIGHT};
         ASSERT_EQ(D3D_OK, m_pDevice->Clear(1, &band, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 200, 0), 1.0f, 0));
+        settle();
         draw(sprite, D3DXSPRITE_ALPHABLEND, other, 31, 10, 0xFFFFFFFF);
+        settle();
+        // Text, a clear, a sprite over part of it, text and a clear of half alpha: the clears
+        // fill without blending, the text and the sprite blend.
+        RECT textRect = {2, 36, 30, 48};
+        ASSERT_GT(font->DrawTextA(nullptr, "Hi", -1, &textRect, DT_LEFT | DT_NOCLIP, 0xFFFFFFFF), 0);
+        settle();
+        const D3DRECT box = {44, 2, 50, 8};
+        ASSERT_EQ(D3D_OK, m_pDevice->Clear(1, &box, D3DCLEAR_TARGET, D3DCOLOR_XRGB(200, 0, 200), 1.0f, 0));
+        settle();
+        draw(sprite, D3DXSPRITE_ALPHABLEND, texture, 47, 5, 0x80FFFFFF);
+        settle();
+        RECT shown = {2, 14, 30, 26};
+        ASSERT_GT(font->DrawTextA(nullptr, "Hi", -1, &shown, DT_LEFT | DT_NOCLIP, 0xFFFFFFFF), 0);
+        settle();
+        const D3DRECT after = {52, 2, 56, 8};
+        ASSERT_EQ(D3D_OK, m_pDevice->Clear(1, &after, D3DCLEAR_TARGET, D3DCOLOR_ARGB(0x80, 0, 0, 250), 1.0f, 0));
         settle();
         const D3DXVECTOR2 points[] = {{2, 30}, {60, 30}};
         ASSERT_EQ(D3D_OK, line->Begin());
@@ -383,7 +407,24 @@ TEST_F(D3D9TextureTest, SpritesInARowDrawAsEachOnItsOwn)
     const uint32_t blended = Pixel(3, 3);
     EXPECT_NE(0x002080F0u, blended);
     EXPECT_NE(0x000A141Eu, blended);
+    // The fills as they are, alpha and all; the sprite blended over the first, the text in both
+    // places.
+    EXPECT_EQ(0x00C800C8u, Pixel(46, 4));
+    const uint32_t over = Pixel(48, 6);
+    EXPECT_NE(0x00C800C8u, over);
+    EXPECT_NE(0x002080F0u, over);
+    EXPECT_EQ(0x000000FAu, Pixel(53, 4));
+    auto anyText = [&](int top) {
+        for (int y = top; y < top + 12; ++y)
+            for (int x = 2; x < 30; ++x)
+                if (Pixel(x, y) != 0x000A141Eu)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(anyText(14));
+    EXPECT_TRUE(anyText(36));
 
+    font->Release();
     line->Release();
     second->Release();
     sprite->Release();
@@ -886,6 +927,8 @@ TEST_F(D3D9TextureTest, AColourClearOfRectanglesIgnoresAndKeepsTheDrawingStates)
     float depth = -1.0f;
     glReadPixels(10, HEIGHT - 1 - 8, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
     EXPECT_EQ(0.0f, depth);
+    // The rectangles may stay in the open screen drawing until the device's next call.
+    ASSERT_EQ(D3D_OK, m_pDevice->TestCooperativeLevel());
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_TRUE(glIsEnabled(GL_FOG));
