@@ -351,22 +351,18 @@ TEST_F(D3D9TextureTest, SpritesInARowDrawAsEachOnItsOwn)
         settle();
         draw(sprite, D3DXSPRITE_ALPHABLEND, other, 31, 10, 0xFFFFFFFF);
         settle();
-        // Text, a clear, a sprite over part of it, text and a clear of half alpha: the clears
-        // fill without blending, the text and the sprite blend.
-        RECT textRect = {2, 36, 30, 48};
-        ASSERT_GT(font->DrawTextA(nullptr, "Hi", -1, &textRect, DT_LEFT | DT_NOCLIP, 0xFFFFFFFF), 0);
-        settle();
-        const D3DRECT box = {44, 2, 50, 8};
-        ASSERT_EQ(D3D_OK, m_pDevice->Clear(1, &box, D3DCLEAR_TARGET, D3DCOLOR_XRGB(200, 0, 200), 1.0f, 0));
-        settle();
+        // Text and a clear, a sprite over part of the clear, text and a clear of half alpha: the
+        // clears fill without blending, the text and the sprite blend.
+        auto textThenClear = [&](RECT text, D3DRECT fill, D3DCOLOR colour) {
+            ASSERT_GT(font->DrawTextA(nullptr, "Hi", -1, &text, DT_LEFT | DT_NOCLIP, 0xFFFFFFFF), 0);
+            settle();
+            ASSERT_EQ(D3D_OK, m_pDevice->Clear(1, &fill, D3DCLEAR_TARGET, colour, 1.0f, 0));
+            settle();
+        };
+        textThenClear({2, 36, 30, 48}, {44, 2, 50, 8}, D3DCOLOR_XRGB(200, 0, 200));
         draw(sprite, D3DXSPRITE_ALPHABLEND, texture, 47, 5, 0x80FFFFFF);
         settle();
-        RECT shown = {2, 14, 30, 26};
-        ASSERT_GT(font->DrawTextA(nullptr, "Hi", -1, &shown, DT_LEFT | DT_NOCLIP, 0xFFFFFFFF), 0);
-        settle();
-        const D3DRECT after = {52, 2, 56, 8};
-        ASSERT_EQ(D3D_OK, m_pDevice->Clear(1, &after, D3DCLEAR_TARGET, D3DCOLOR_ARGB(0x80, 0, 0, 250), 1.0f, 0));
-        settle();
+        textThenClear({2, 14, 30, 26}, {52, 2, 56, 8}, D3DCOLOR_ARGB(0x80, 0, 0, 250));
         const D3DXVECTOR2 points[] = {{2, 30}, {60, 30}};
         ASSERT_EQ(D3D_OK, line->Begin());
         ASSERT_EQ(D3D_OK, line->Draw(points, 2, 0xFFFFFF00));
