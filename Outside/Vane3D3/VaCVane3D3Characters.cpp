@@ -629,10 +629,20 @@ void VaCVane3D3::DrawCharacters()
         if (twin.type < TWIN_FIRST_CHARACTER || twin.type > TWIN_LAST_CHARACTER || !twin.charLoaded ||
             m_pGameCallbacks->GetSpaceScope(twin.object) != 1 || !m_pGameCallbacks->GetWorldXform(twin.object, xform))
             continue;
-        if (!buffer &&
-            FAILED(m_pDevice->CreateVertexBuffer(36 * sizeof(VaBOXVERTEX), D3DUSAGE_WRITEONLY,
-                                                 D3DFVF_XYZ | D3DFVF_DIFFUSE, D3DPOOL_MANAGED, &buffer, nullptr)))
-            return;
+        if (!buffer)
+        {
+            if (FAILED(m_pDevice->CreateVertexBuffer(36 * sizeof(VaBOXVERTEX), D3DUSAGE_WRITEONLY,
+                                                     D3DFVF_XYZ | D3DFVF_DIFFUSE, D3DPOOL_MANAGED, &buffer, nullptr)))
+                return;
+            // The boxes' states, the same for every box: only the world matrix and the vertices
+            // change between them.
+            m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+            m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
+            m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            m_pDevice->SetTexture(0, nullptr);
+            m_pDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+            m_pDevice->SetStreamSource(0, buffer, 0, sizeof(VaBOXVERTEX));
+        }
         const VaCHARSHAPE &shape = twin.shape;
         const float w = shape.fWidth * 0.5f, d = shape.fDepth * 0.5f, h = shape.fHeight;
         // Six faces of two triangles each, corner bits: 1 x, 2 y, 4 z.
@@ -651,12 +661,6 @@ void VaCVane3D3::DrawCharacters()
         D3DMATRIX world;
         std::memcpy(&world.m[0][0], &xform.m[0][0], sizeof(float) * 16);
         m_pDevice->SetTransform(D3DTS_WORLD, &world);
-        m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
-        m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE);
-        m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        m_pDevice->SetTexture(0, nullptr);
-        m_pDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
-        m_pDevice->SetStreamSource(0, buffer, 0, sizeof(VaBOXVERTEX));
         m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 12);
         if (twin.type <= TWIN_LAST_AVATAR)
             avatars.push_back(twin.object);

@@ -934,6 +934,9 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         if (m_pStream)
             m_pStream->Release();
         m_pStream = buffer;
+        // A buffer's bytes keep their place and size while it lives, and the stream holds it.
+        m_pStreamBytes = buffer ? data : nullptr;
+        m_nStreamLength = buffer ? length : 0;
         m_nStreamOffset = offset;
         m_nStreamStride = stride;
         return D3D_OK;
@@ -1523,14 +1526,12 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     }
 
     // Whether stream 0 holds that many vertices, checked before a draw makes its list of them.
-    bool StreamHolds(uint64_t vertices)
+    bool StreamHolds(uint64_t vertices) const
     {
-        const uint8_t *data;
-        UINT length, indexSize;
-        if (!m_pStream || !D3D9GetBufferBytes(m_pStream, data, length, indexSize))
+        if (!m_pStreamBytes)
             return false;
         const uint64_t stride = m_nStreamStride ? m_nStreamStride : VertexSize(m_dwFVF);
-        return stride && uint64_t(m_nStreamOffset) + vertices * stride <= length;
+        return stride && uint64_t(m_nStreamOffset) + vertices * stride <= m_nStreamLength;
     }
 
     // Where a draw reads its vertices: a buffer's bytes, the first vertex's offset in them and the
@@ -1546,11 +1547,9 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     // Stream 0 as a source; no bytes without a stream.
     VertexSource StreamSource() const
     {
-        const uint8_t *data = nullptr;
-        UINT length = 0, indexSize;
-        if (!m_pStream || !D3D9GetBufferBytes(m_pStream, data, length, indexSize))
+        if (!m_pStreamBytes)
             return {nullptr, 0, 0, 0};
-        return {data, length, m_nStreamOffset, m_nStreamStride};
+        return {m_pStreamBytes, m_nStreamLength, m_nStreamOffset, m_nStreamStride};
     }
 
     // One vertex as OpenGL's arrays take it. Every attribute is the floats the former immediate
@@ -1803,6 +1802,8 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     std::map<DWORD, int> m_LightSlots; // enabled index -> OpenGL light
     DWORD m_dwFVF = 0;
     IDirect3DVertexBuffer9 *m_pStream = nullptr; // one reference each
+    const uint8_t *m_pStreamBytes = nullptr;     // the stream's bytes, null without one
+    UINT m_nStreamLength = 0;
     UINT m_nStreamOffset = 0;
     UINT m_nStreamStride = 0;
     IDirect3DIndexBuffer9 *m_pIndices = nullptr;
