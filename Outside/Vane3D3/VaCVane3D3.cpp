@@ -377,6 +377,20 @@ void VaCVane3D3::SetSetting(int index, DWORD value)
     m_Settings[index] = value;
 }
 
+void VaCVane3D3::KeepMessage(TWIN &twin, int msg, int param, DWORD_PTR value1)
+{
+    // A character tells its twin its place every frame: the oldest half goes once the twin has
+    // twice the kept messages, so that a long session's twins stay the same size.
+    if (twin.messages.size() >= 2 * TWIN_KEPT_MESSAGES)
+    {
+        const auto drop = static_cast<std::ptrdiff_t>(twin.messages.size() - TWIN_KEPT_MESSAGES);
+        twin.messages.erase(twin.messages.begin(), twin.messages.begin() + drop);
+        twin.values.erase(twin.values.begin(), twin.values.begin() + drop);
+    }
+    twin.messages.emplace_back(msg, param);
+    twin.values.push_back(value1);
+}
+
 DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
 {
     auto it = m_Twins.find(twin);
@@ -384,8 +398,7 @@ DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR
         return 0;
     if (msg == RDR_VIEW_CHANGED && it->second.type == TWIN_CAMERA_MANAGER)
         TakeCameraView(it->second.object);
-    it->second.messages.emplace_back(msg, param);
-    it->second.values.push_back(value1);
+    KeepMessage(it->second, msg, param, value1);
     if (it->second.type >= TWIN_FIRST_CHARACTER && it->second.type <= TWIN_LAST_CHARACTER)
         return CharacterMsg(it->second, msg, param, value1, value2);
     if (it->second.type == TWIN_MAP)

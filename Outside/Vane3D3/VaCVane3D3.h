@@ -1,7 +1,7 @@
 // VaCVane3D3: the 3D scene library's stand-in. It owns the Direct3D 9 device and the display,
 // follows SetActive, runs the device-object phases and draws each frame cleared to the display's
 // background colour. It keeps the render-side twins of engine objects with their type and the
-// messages they got, and the settings by index; of the twins it draws the screen holders' (type
+// latest messages they got, and the settings by index; of the twins it draws the screen holders' (type
 // 36: the game draws the holder's screen with the sprite), the characters' (types 25 to 29, boxes
 // of their shapes that play the characters' queued motions) and the item drag manager's (type 40):
 // the dragged icon at the pointer, last in the frame. The camera
@@ -115,7 +115,10 @@ class VaCVane3D3 : public VaIVane3D3
         return m_dwInfoColor;
     }
 
-    // A twin as the library keeps it; the messages as (message, parameter) pairs.
+    // The messages a twin keeps at least, the latest (at most twice as many).
+    static constexpr size_t TWIN_KEPT_MESSAGES = 256;
+
+    // A twin as the library keeps it; its latest messages as (message, parameter) pairs.
     struct TWIN
     {
         int type;
@@ -218,6 +221,8 @@ class VaCVane3D3 : public VaIVane3D3
     void DrawDragIcons();
     // The creation scene's twin (type 46) reached its next stop: the game is told of it.
     void ReportCreationStop(TWIN &twin);
+    // A message and its first value kept with the twin's latest.
+    static void KeepMessage(TWIN &twin, int msg, int param, DWORD_PTR value1);
     // Characters' twins: their render messages, the motions they play each frame update and
     // their boxes, drawn where the game's transform puts them while loaded and in view.
     DWORD_PTR CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR value1, DWORD_PTR value2);

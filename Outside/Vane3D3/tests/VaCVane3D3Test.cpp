@@ -223,6 +223,31 @@ TEST_F(VaCVane3D3Test, TwinsKeepTheirTypeObjectAndMessagesAndDebugLinesLastOneFr
     EXPECT_EQ((std::vector<std::string>{"Msg Count: 2"}), m_pLib->GetDisplay()->TakeDebugLines());
     EXPECT_EQ(0, m_pLib->GetLastErrorCode());
 }
+
+// A character tells its twin its place every frame: a twin keeps its latest messages, each beside
+// its first value, not a whole session's.
+TEST_F(VaCVane3D3Test, ATwinKeepsItsLatestMessagesWithTheirValues)
+{
+    ASSERT_EQ(1, m_pLib->Init(&m_Info));
+    QxIObject *object = reinterpret_cast<QxIObject *>(0x1000); // only kept, never called
+    const DWORD_PTR twin = m_pLib->CreateObject(44, object);
+    ASSERT_NE(0u, twin);
+    const int sent = 5000;
+    for (int i = 0; i < sent; ++i)
+        m_pLib->SendMsgToRdr(twin, 2, i, DWORD_PTR(i) * 3, 0);
+    const VaCVane3D3::TWIN *kept = m_pLib->FindTwin(twin);
+    ASSERT_NE(nullptr, kept);
+    ASSERT_EQ(kept->messages.size(), kept->values.size());
+    EXPECT_GE(kept->messages.size(), VaCVane3D3::TWIN_KEPT_MESSAGES);
+    EXPECT_LE(kept->messages.size(), 2 * VaCVane3D3::TWIN_KEPT_MESSAGES);
+    // The latest, in the order they came, each with its own value.
+    const int first = sent - int(kept->messages.size());
+    for (size_t k = 0; k < kept->messages.size(); ++k)
+    {
+        ASSERT_EQ(std::make_pair(2, first + int(k)), kept->messages[k]) << k;
+        ASSERT_EQ(DWORD_PTR(first + int(k)) * 3, kept->values[k]) << k;
+    }
+}
 } // namespace
 
 namespace
