@@ -1680,13 +1680,19 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             glEnableClientState(GL_NORMAL_ARRAY);
             m_bArraysEnabled = true;
         }
-        glVertexPointer(4, GL_FLOAT, stride, first->position);
-        glColorPointer(4, GL_FLOAT, stride, first->colour);
-        glNormalPointer(GL_FLOAT, stride, first->normal);
+        // Only this device points OpenGL's client arrays anywhere: while the gathered vertices
+        // stay where they were, the arrays still point at them.
+        if (m_pArraysBound != first)
+        {
+            glVertexPointer(4, GL_FLOAT, stride, first->position);
+            glColorPointer(4, GL_FLOAT, stride, first->colour);
+            glNormalPointer(GL_FLOAT, stride, first->normal);
+            m_pArraysBound = first;
+        }
         for (int unit = 0; unit < m_nTextureUnits && unit < D3D9_TEXTURE_STAGES; ++unit)
         {
             const bool wanted = m_bStageTextured[unit];
-            if (!wanted && !m_bCoordArray[unit])
+            if (wanted == m_bCoordArray[unit] && (!wanted || m_pCoordsBound[unit] == first))
                 continue;
             glClientActiveTexture(GL_TEXTURE0 + unit);
             if (wanted != m_bCoordArray[unit])
@@ -1697,8 +1703,11 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
                     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
                 m_bCoordArray[unit] = wanted;
             }
-            if (wanted)
+            if (wanted && m_pCoordsBound[unit] != first)
+            {
                 glTexCoordPointer(2, GL_FLOAT, stride, first->texture);
+                m_pCoordsBound[unit] = first;
+            }
             glClientActiveTexture(GL_TEXTURE0);
         }
     }
@@ -1816,6 +1825,10 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     std::vector<ArrayVertex> m_Arrays;            // the vertices of the draw, as OpenGL reads them
     bool m_bArraysEnabled = false;                // the position, colour and normal arrays
     bool m_bCoordArray[D3D9_TEXTURE_STAGES] = {}; // each unit's texture coordinate array
+    // Where the position, colour and normal arrays and each unit's coordinates point (null: not
+    // yet pointed).
+    const ArrayVertex *m_pArraysBound = nullptr;
+    const ArrayVertex *m_pCoordsBound[D3D9_TEXTURE_STAGES] = {};
 };
 
 bool HasVersion21()

@@ -152,6 +152,47 @@ TEST_F(D3D9DrawTest, UnlitTriangleListFillsItsInteriorInTheDiffuseColour)
     EXPECT_EQ(D3DERR_INVALIDCALL, m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 0));
 }
 
+// Draws one after another, each from its own vertices: a small one, one of many more vertices
+// than any before (the gathered copy moves to more room), a small one again, and the same small
+// one twice. Each draws its own triangle, nothing of the draw before.
+TEST_F(D3D9DrawTest, EachDrawReadsItsOwnVerticesAsTheirCopyGrowsAndStays)
+{
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE));
+    // A triangle over a quarter of the screen, clockwise from its top left corner.
+    auto quarter = [](int column, int row, D3DCOLOR colour) {
+        const float left = -1.0f + float(column), top = 1.0f - float(row);
+        return std::vector<ColouredVertex>{
+            {left, top, 0.5f, colour}, {left + 1.0f, top, 0.5f, colour}, {left, top - 1.0f, 0.5f, colour}};
+    };
+    const D3DCOLOR red = D3DCOLOR_XRGB(200, 0, 0), green = D3DCOLOR_XRGB(0, 200, 0), blue = D3DCOLOR_XRGB(0, 0, 200),
+                   white = D3DCOLOR_XRGB(200, 200, 200);
+    // A pixel well inside each quarter's triangle: near its top left corner.
+    auto inside = [this](int column, int row) { return Pixel(column * WIDTH / 2 + 3, row * HEIGHT / 2 + 3); };
+
+    Stream(quarter(0, 0, red), COLOURED_FVF);
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1));
+    // Thousands of vertices of triangles with no area, then the blue one.
+    std::vector<ColouredVertex> many(3000, ColouredVertex{0.0f, 0.0f, 0.5f, white});
+    const std::vector<ColouredVertex> top = quarter(1, 0, blue);
+    many.insert(many.end(), top.begin(), top.end());
+    Stream(many, COLOURED_FVF);
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, UINT(many.size() / 3)));
+    Stream(quarter(0, 1, green), COLOURED_FVF);
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1));
+    Stream(quarter(1, 1, white), COLOURED_FVF);
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1));
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1));
+
+    EXPECT_EQ(red & 0xFFFFFF, inside(0, 0));
+    EXPECT_EQ(blue & 0xFFFFFF, inside(1, 0));
+    EXPECT_EQ(green & 0xFFFFFF, inside(0, 1));
+    EXPECT_EQ(white & 0xFFFFFF, inside(1, 1));
+    // Below each triangle's diagonal nothing was drawn.
+    EXPECT_EQ(0u, Pixel(WIDTH / 2 - 3, HEIGHT / 2 - 3));
+    EXPECT_EQ(0u, Pixel(WIDTH - 3, HEIGHT - 3));
+}
+
 TEST_F(D3D9DrawTest, IndexedFanOfSixteenAndThirtyTwoBitIndices)
 {
     ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE));
