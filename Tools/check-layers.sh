@@ -21,7 +21,7 @@
 #    listed in an INTERFACE library's header set in a CMakeLists.txt, and the other module does not
 #    build on this one (a module above sees none of its headers). So a plug-in never includes
 #    another plug-in's own headers, a library never includes the engine's, and a folder of the game
-#    library includes lower folders only: the plug-in level (the files in RaGameEngineDX9/ itself)
+#    library includes lower folders only: the plug-in level (its entry in RaGameEngineDX9/ and Wiring/)
 #    sits above the folders, Core below them and the protocol below Core.
 # 3. Every file of the product belongs to a module of the table, and none includes a file of a
 #    tests/, fuzz/ or bench/ folder or a file of no module (Tools/, cmake/, the top folder). Those
@@ -358,13 +358,14 @@ COPIED = [
     'GameEngine/QxGameEngine/QxIGameEngine.h',
     'PanePlugIns/PaneRenderDX9/MRendererD3D.h',
     'PanePlugIns/PaneRenderDX9/MITextureDx.h',
-    'RaGameEngineDX9/UIKit/MISoundDevice.h',
+    'RaGameEngineDX9/UIKit/Interfaces/MISoundDevice.h',
     'RaGameEngineDX9/UIKit/MString.h',
     'RaGameEngineDX9/Core/RaCBaseMgr.h',
     'RaGameEngineDX9/Data/RaCItemDB.h',
     'RaGameEngineDX9/Item/RaCHotKeyMgr.h',
     'RaGameEngineDX9/Server/RaCServer.h',
     'RaGameEngineDX9/Server/IWQGate.h',
+    'RaGameEngineDX9/Wiring/RaUICallFills.h',
     'Outside/Vane3D3/VaCObject.h',
     'Outside/Vane3D3/CMakeLists.txt',
 ]
@@ -385,6 +386,10 @@ PLANTED = [
      '#include "RaCBaseMgr.h"\n#include "RaCServer.h"\n#include "RaCItemDB.h"\n', [2, 3]),
     ('RaGameEngineDX9/Data/RaPlantedHigher.cpp', '#include "RaCHotKeyMgr.h"\n#include "RaCBaseMgr.h"\n', [1]),
     ('RaGameEngineDX9/UIKit/MPlantedCore.cpp', '#include "../Core/RaCBaseMgr.h"\n', [1]),
+    # The plug-in level's wiring (Wiring/) may include every folder's headers; no folder may include it.
+    ('RaGameEngineDX9/Wiring/RaPlantedWiring.cpp', '#include "RaCItemDB.h"\n#include "RaUICallFills.h"\n', []),
+    ('RaGameEngineDX9/UI/RaPlantedFills.cpp', '#include "RaUICallFills.h"\n#include "RaCItemDB.h"\n', [1]),
+    ('RaGameEngineDX9/Core/RaPlantedFills.cpp', '#include "RaUICallFills.h"\n', [1]),
     # Not even through an interface: a higher folder's interface is still a higher folder's file.
     ('RaGameEngineDX9/Data/RaPlantedServerInterface.cpp', '#include "IWQGate.h"\n', [1]),
     # Platform/ on the utility library above it.
