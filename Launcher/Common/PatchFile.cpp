@@ -12,8 +12,12 @@ void CreatePathFolders(const char *path)
     std::string text = path ? path : "";
     for (size_t i = 1; i < text.size(); i++)
     {
-        if (text[i] == '\\' || text[i] == '/')
-            CreateDirectoryA(text.substr(0, i).c_str(), nullptr);
+        if (text[i] != '\\' && text[i] != '/')
+            continue;
+        // The install is read by others: a new folder is theirs to enter whatever the umask.
+        const std::string folder = text.substr(0, i);
+        if (CreateDirectoryA(folder.c_str(), nullptr))
+            PlatformSetFileMode(folder.c_str(), 0755);
     }
 }
 

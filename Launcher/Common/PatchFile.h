@@ -13,7 +13,8 @@
 // one. INVALID_HANDLE_VALUE on failure.
 HANDLE CreateFileWithFolders(const char *path);
 // Creates every folder of the path up to its last separator, outermost first, passing over those
-// that exist or cannot be made.
+// that exist or cannot be made. A new folder is 0755 whatever the umask (CreateFileWithFolders's
+// too).
 void CreatePathFolders(const char *path);
 
 // An existing file for reading, shared for reading; INVALID_HANDLE_VALUE on failure.

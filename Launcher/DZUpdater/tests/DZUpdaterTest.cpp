@@ -73,6 +73,16 @@ class TestApp : public CDZUpdaterApp
     }
 };
 
+// The strictest umask for a test's life, given back however the test ends.
+struct StrictUmask
+{
+    const mode_t saved = umask(077);
+    ~StrictUmask()
+    {
+        umask(saved);
+    }
+};
+
 class DZUpdater : public ::testing::Test
 {
   protected:
@@ -289,6 +299,33 @@ TEST_F(DZUpdater, AReadOnlyOldProgramIsMadeWritableAndReplaced)
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(m_newProgram, ReadWholeFile(m_folder + "/Sorbeting.exe"));
     EXPECT_FALSE(fs::exists(m_folder + "/Sorbeting.cab"));
+    RecordedRun run;
+    EXPECT_TRUE(Restarted(run));
+}
+
+TEST_F(DZUpdater, NewFoldersAndFilesAreReadableByAllWhateverTheUmask)
+{
+    MakeCabinet({{"Sorbeting.exe", m_newProgram}, {"Sorbeting.exe.res/DIALOG/#102", "template"}});
+    {
+        const StrictUmask strict;
+        PlatformScriptedMessageBoxes boxes;
+        TestApp app;
+        Run(Line(), app);
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+    const struct
+    {
+        const char *name;
+        unsigned mode;
+    } cases[] = {
+        {"Sorbeting.exe.res", 0755}, {"Sorbeting.exe.res/DIALOG", 0755}, {"Sorbeting.exe.res/DIALOG/#102", 0644}};
+    for (const auto &c : cases)
+    {
+        struct stat st;
+        ASSERT_EQ(0, stat((m_folder + "/" + c.name).c_str(), &st)) << c.name;
+        EXPECT_EQ(c.mode, st.st_mode & 07777u) << c.name;
+    }
+    EXPECT_EQ("template", ReadWholeFile(m_folder + "/Sorbeting.exe.res/DIALOG/#102"));
     RecordedRun run;
     EXPECT_TRUE(Restarted(run));
 }

@@ -126,6 +126,16 @@ class PatchCabinet : public ::testing::Test
     std::shared_ptr<PatchArchiveTarget> m_archives = std::make_shared<PatchArchiveTarget>();
 };
 
+// The strictest umask for a test's life, given back however the test ends.
+struct StrictUmask
+{
+    const mode_t saved = umask(077);
+    ~StrictUmask()
+    {
+        umask(saved);
+    }
+};
+
 std::string Pattern(size_t count, int seed)
 {
     std::string bytes(count, '\0');
@@ -369,6 +379,32 @@ TEST_F(PatchCabinet, ArchiveTargetsBecomeEntriesWithDigestAndAttributes)
     EXPECT_EQ(0, std::memcmp(&temp.ftCreationTime, &entry.info.ftCreationTime, sizeof(FILETIME)));
     EXPECT_EQ(m_install + "Models\\Avatar.ird", m_archives->m_archiveName);
     EXPECT_EQ(m_install + "Models\\Avatar\\Avatar.ird", m_archives->m_archivePath);
+}
+
+TEST_F(PatchCabinet, ANewArchiveAndItsFoldersAreReadableByAllWhateverTheUmask)
+{
+    SetApplyHook(&ApplyPatchFile);
+    const std::string cab = Cabinet({{"Models/Extra.IRD/a.txt", "a"}, {"data/new/b.cfg", "b"}});
+    {
+        const StrictUmask strict;
+        ASSERT_TRUE(ExtractCabinet(cab.c_str()));
+    }
+    const struct
+    {
+        const char *name;
+        unsigned mode;
+    } cases[] = {
+        {"Models", 0755}, {"Models/Extra", 0755}, {"Models/Extra/Extra.IRD", 0644}, {"Models/Extra/Extra.IRH", 0644},
+        {"data", 0755},   {"data/new", 0755},     {"data/new/b.cfg", 0644}};
+    for (const auto &c : cases)
+    {
+        struct stat st;
+        ASSERT_EQ(0, stat((m_install + c.name).c_str(), &st)) << c.name;
+        EXPECT_EQ(c.mode, st.st_mode & 07777u) << c.name;
+    }
+    Entry entry{};
+    ASSERT_TRUE(ReadEntry(m_install + "Models/Extra/Extra.IRD", "a.txt", entry));
+    EXPECT_EQ("a", entry.bytes);
 }
 
 TEST_F(PatchCabinet, RunsOfOneArchiveAndArchivesBetween)
