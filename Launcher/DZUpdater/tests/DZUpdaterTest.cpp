@@ -375,12 +375,14 @@ TEST_F(DZUpdater, BadCabinetsFailWithTheirMessagesAndChangeNothing)
     MakeCabinet({{"Sorbeting.exe", "new"}, {"dzupdater.NEW/Sorbeting.exe", "x"}});
     const std::string staging = ReadWholeFile(m_folder + "/Sorbeting.cab");
     // Names whose last part is no file: the folders before it are not left behind.
-    std::string dotName, emptyName;
+    std::string dotName, emptyName, lineName, wildName;
     {
         MakeCabinet({{"Sorbeting.exe", "new"}, {"sub/dir/x", "x"}});
-        dotName = emptyName = ReadWholeFile(m_folder + "/Sorbeting.cab");
+        dotName = emptyName = lineName = wildName = ReadWholeFile(m_folder + "/Sorbeting.cab");
         ASSERT_TRUE(RenameInCabinet(dotName, "sub\\dir\\x", "sub\\dir\\."));
         ASSERT_TRUE(RenameInCabinet(emptyName, "sub\\dir\\x", "sub\\dir\\\\"));
+        ASSERT_TRUE(RenameInCabinet(lineName, "sub\\dir\\x", "sub\\d\nr\\x"));
+        ASSERT_TRUE(RenameInCabinet(wildName, "sub\\dir\\x", "sub\\dir\\?"));
     }
     const struct
     {
@@ -396,6 +398,8 @@ TEST_F(DZUpdater, BadCabinetsFailWithTheirMessagesAndChangeNothing)
         {"a name in the staging folder", staging, "File Extract Error"},
         {"a name ending in \".\"", dotName, "File Extract Error"},
         {"a name ending in a separator", emptyName, "File Extract Error"},
+        {"a name with a line break", lineName, "File Extract Error"},
+        {"a name with a wildcard", wildName, "File Extract Error"},
     };
     for (const auto &c : cases)
     {

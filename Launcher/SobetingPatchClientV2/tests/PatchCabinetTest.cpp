@@ -5,6 +5,7 @@
 #include "KoMD5.h"
 #include "PatchArchiveTarget.h"
 #include "PatchCabinet.h"
+#include "PatchFile.h"
 #include "PatchProcedure.h"
 #include "PatchWorkerState.h"
 
@@ -261,14 +262,16 @@ TEST_F(PatchCabinet, FailuresPostTheirCodes)
     EXPECT_TRUE(std::filesystem::is_directory(m_install + "a.txt/keep")) << "the thing in the way stays";
 }
 
-TEST_F(PatchCabinet, NamesLeavingTheInstallFolderAreRefusedBeforeAnythingIsWritten)
+TEST_F(PatchCabinet, NamesLeavingTheInstallFolderOrNoWindowsNamesAreRefusedBeforeAnythingIsWritten)
 {
     const std::string longName = std::string(120, 'n') + "/" + std::string(120, 'm');
-    const std::vector<std::string> bad = {"../d.txt", "..\\d.txt",     "\\bcd.txt", "/bcd.txt",  "C:cd.txt",
-                                          "a:b",      "ab\\..\\..\\x", "folder\\",  "x/../../y", longName};
+    const std::vector<std::string> bad = {
+        "../d.txt", "..\\d.txt", "\\bcd.txt", "/bcd.txt",           "C:cd.txt", "a:b",      "ab\\..\\..\\x",
+        "folder\\", "x/../../y", longName,    "newdir\newfile.txt", "a\x01",    "dir\\a<b", "a>b",
+        "a\"b",     "a|b",       "a?b",       "data\\*.cfg"};
     for (const std::string &name : bad)
     {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(CabinetNameForLog(name.c_str()));
         m_calls.clear();
         Drain();
         std::filesystem::remove_all(m_install);
@@ -277,7 +280,11 @@ TEST_F(PatchCabinet, NamesLeavingTheInstallFolderAreRefusedBeforeAnythingIsWritt
         std::string bytes = ReadWholeFile(Cabinet({{placeholder, "payload"}}));
         ASSERT_TRUE(RenameInCabinet(bytes, placeholder, name));
         const std::string cab = m_dir.Write("bad.cab", bytes);
+        DebugCapture log;
         EXPECT_FALSE(ExtractCabinet(cab.c_str()));
+        EXPECT_NE(std::string::npos,
+                  log.Text().find("ExtractCabinet: refused the name \"" + CabinetNameForLog(name.c_str()) + "\"\n"))
+            << log.Text();
         EXPECT_EQ((std::vector<int>{0, 5}), Drain());
         EXPECT_TRUE(m_calls.empty());
         EXPECT_FALSE(std::filesystem::exists(m_install + "_patchfile"));
