@@ -18,7 +18,9 @@
 # patched entries.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build="${BUILD_DIR:-$top/build}"
+# As test-all.sh reads it: a relative BUILD_DIR is taken from the repository's top. It is made
+# absolute, for the script goes on in the copied install (the screenshot tool is run from there).
+build=$(cd "$top" && realpath -m -- "${BUILD_DIR:-build}")
 export CCACHE_BASEDIR="$top" CCACHE_NOHASHDIR=1
 if [ ! -f "$build/build.ninja" ]; then
     SB_BUILD_ONLY=1 bash "$top/Tools/test-all.sh"

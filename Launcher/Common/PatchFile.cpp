@@ -4,6 +4,7 @@
 #include "Platform/Files/FileApi.h"
 #include "Platform/Files/FilePath.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -12,8 +13,12 @@ void CreatePathFolders(const char *path)
     std::string text = path ? path : "";
     for (size_t i = 1; i < text.size(); i++)
     {
-        if (text[i] == '\\' || text[i] == '/')
-            CreateDirectoryA(text.substr(0, i).c_str(), nullptr);
+        if (text[i] != '\\' && text[i] != '/')
+            continue;
+        // The install is read by others: a new folder is theirs to enter whatever the umask.
+        const std::string folder = text.substr(0, i);
+        if (CreateDirectoryA(folder.c_str(), nullptr))
+            PlatformSetFileMode(folder.c_str(), 0755);
     }
 }
 
@@ -85,8 +90,14 @@ DWORD ReplacementMode(const char *target)
 bool IsAcceptableCabinetName(const char *name, size_t folderLength)
 {
     const size_t length = std::strlen(name);
-    if (length == 0 || std::strchr(name, ':') || folderLength + length > 259)
+    // What the Windows file system takes in no name: ':' would also name a drive or a stream.
+    if (length == 0 || std::strpbrk(name, ":<>\"|?*") || folderLength + length > 259)
         return false;
+    for (const char *c = name; *c; c++)
+    {
+        if (static_cast<unsigned char>(*c) < 0x20)
+            return false;
+    }
     // Every component names a file or folder below the folder: none is empty (a leading, doubled
     // or trailing separator), "." or "..".
     for (const char *part = name;;)
@@ -99,4 +110,22 @@ bool IsAcceptableCabinetName(const char *name, size_t folderLength)
             return true;
         part++;
     }
+}
+
+std::string CabinetNameForLog(const char *name)
+{
+    std::string text;
+    for (const char *c = name ? name : ""; *c; c++)
+    {
+        const unsigned char byte = static_cast<unsigned char>(*c);
+        if (byte < 0x20)
+        {
+            char escape[5];
+            std::snprintf(escape, sizeof(escape), "\\x%02x", byte);
+            text += escape;
+        }
+        else
+            text += *c;
+    }
+    return text;
 }

@@ -7,13 +7,15 @@
 #include "Platform/Files/FileApi.h"
 
 #include <cstddef>
+#include <string>
 
 // Creates every folder of the path from the outermost in (a folder that exists, or cannot be made,
 // is passed over), then the file for reading and writing, shared for reading, replacing an existing
 // one. INVALID_HANDLE_VALUE on failure.
 HANDLE CreateFileWithFolders(const char *path);
 // Creates every folder of the path up to its last separator, outermost first, passing over those
-// that exist or cannot be made.
+// that exist or cannot be made. A new folder is 0755 whatever the umask (CreateFileWithFolders's
+// too).
 void CreatePathFolders(const char *path);
 
 // An existing file for reading, shared for reading; INVALID_HANDLE_VALUE on failure.
@@ -34,6 +36,9 @@ void FileClose(HANDLE file);
 DWORD ReplacementMode(const char *target);
 
 // Whether a file name stored in a cabinet may be written under a folder: not empty, no drive or
-// ":", and every component between separators ("\" or "/") a name: none empty (a leading, doubled
-// or trailing separator), "." or ".."; folderLength + its length within a 259-character path.
+// ":", no byte below 0x20 nor any of <>"|?*, and every component between separators ("\" or "/")
+// a name: none empty (a leading, doubled or trailing separator), "." or ".."; folderLength + its
+// length within a 259-character path.
 bool IsAcceptableCabinetName(const char *name, size_t folderLength);
+// A stored name for a log line: bytes below 0x20 written as \xNN, so that the line stays one.
+std::string CabinetNameForLog(const char *name);

@@ -141,7 +141,7 @@ INT_PTR CopyNotification(FDINOTIFICATIONTYPE fdint, PFDINOTIFICATION pfdin)
         if (name.size() > kTargetPathMax || staging.size() + name.size() > kTargetPathMax ||
             !IsAcceptableCabinetName(name.c_str(), staging.size()) || IsInStaging(name))
         {
-            g_Log.Print("UpdaterCabinet: refused the name \"%s\"\n", name.c_str());
+            g_Log.Print("UpdaterCabinet: refused the name \"%s\"\n", CabinetNameForLog(name.c_str()).c_str());
             return -1;
         }
         const std::string target = staging + name;

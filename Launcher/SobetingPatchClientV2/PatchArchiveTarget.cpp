@@ -178,8 +178,7 @@ int ApplyPatchFile(const char *temporaryPath, const char *targetPath)
 
     // The archive's own folder is the target up to the marker's dot, made with all its parents.
     const std::string folder(targetPath, static_cast<size_t>(marker - targetPath));
-    CreatePathFolders(folder.c_str());
-    CreateDirectoryA(folder.c_str(), nullptr);
+    CreatePathFolders((folder + "\\").c_str());
 
     std::shared_ptr<PatchArchiveTarget> target;
     {

@@ -55,7 +55,7 @@ INT_PTR CopyFileNotification(PFDINOTIFICATION pfdin)
         *c = *c == '/' ? '\\' : *c;
     if (!IsAcceptableCabinetName(name, std::strlen(w.installPath)))
     {
-        g_Log.Print("ExtractCabinet: refused the name \"%s\"\n", stored);
+        g_Log.Print("ExtractCabinet: refused the name \"%s\"\n", CabinetNameForLog(stored).c_str());
         return -1;
     }
     const int temporaryLength = std::snprintf(s_temporaryPath, sizeof(s_temporaryPath), "%s_patchfile", w.installPath);

@@ -54,6 +54,7 @@ class KoCIRDResource : public KoIResource
     // Making and changing archives. They run on the one thread that owns the archive and take no
     // lock; an archive must be open for editing (mode 0, or made by NewIRD).
     // Creates an empty archive (both files emptied); nothing is written until the first batch.
+    // New files are 0644 whatever the umask; emptied ones keep their bits, as compaction's do.
     int NewIRD(const char *path);
     // Appends files and folders of the disk (each name below base, or as given without a base)
     // under the current folder, or under its child target (made when missing).

@@ -8,6 +8,7 @@
 
 #include "Platform/Base/CodePage.h"
 #include "Platform/Files/FileApi.h"
+#include "Platform/Files/FilePath.h"
 
 #include <cstring>
 #include <new>
@@ -30,6 +31,13 @@ std::string FolderNodeName(const char *name)
     if (dot != std::string::npos && dot > 0)
         text.resize(dot);
     return text;
+}
+
+// An archive belongs to an install that others read: a new file of it is 0644 whatever the
+// umask, and one written in place of another (previous, from PlatformFileMode) keeps its bits.
+void SetArchiveFileMode(const std::string &path, DWORD previous)
+{
+    PlatformSetFileMode(path.c_str(), previous == INVALID_FILE_ATTRIBUTES ? 0644 : previous);
 }
 
 void SwapStep(int step)
@@ -101,7 +109,9 @@ int KoCIRDResource::NewIRD(const char *path)
         g_Log.Print("KoCIRDResource::NewIRD(%s) : Failed to open data(%s)\n", path, name.c_str());
         return 0;
     }
-    m_fpData = PlatformFOpen(DataPath().c_str(), "wb+");
+    const std::string data = DataPath();
+    const DWORD dataMode = PlatformFileMode(data.c_str());
+    m_fpData = PlatformFOpen(data.c_str(), "wb+");
     if (!m_fpData)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
@@ -109,7 +119,10 @@ int KoCIRDResource::NewIRD(const char *path)
         Reset();
         return 0;
     }
-    m_fpHeader = PlatformFOpen((folder + name + ".IRH").c_str(), "wb+");
+    SetArchiveFileMode(data, dataMode);
+    const std::string header = folder + name + ".IRH";
+    const DWORD headerMode = PlatformFileMode(header.c_str());
+    m_fpHeader = PlatformFOpen(header.c_str(), "wb+");
     if (!m_fpHeader)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
@@ -117,6 +130,7 @@ int KoCIRDResource::NewIRD(const char *path)
         Reset();
         return 0;
     }
+    SetArchiveFileMode(header, headerMode);
     if (!EnsureNodes(0))
     {
         Reset();
@@ -554,6 +568,7 @@ int KoCIRDResource::Optimize(float ratio)
         g_Log.Print("KoCIRDResource::Optimize(%f) : Failed to open data(%s)\n", ratio, m_szName);
         return -1;
     }
+    SetArchiveFileMode(files.newData, PlatformFileMode(files.data.c_str()));
     std::vector<KoIRDFILEINFO> kept(1);
     memset(&kept[0], 0, sizeof(KoIRDFILEINFO));
     uint32_t position = 0;
@@ -583,6 +598,8 @@ int KoCIRDResource::Optimize(float ratio)
     if (ok)
     {
         out = PlatformFOpen(files.tempIndex.c_str(), "wb");
+        if (out)
+            SetArchiveFileMode(files.tempIndex, PlatformFileMode(files.index.c_str()));
         ok = out && fwrite(&header, sizeof(header), 1, out) == 1 &&
              fwrite(kept.data(), sizeof(KoIRDFILEINFO), kept.size(), out) == kept.size() && PlatformFlushFile(out);
         ok = out && fclose(out) == 0 && ok;

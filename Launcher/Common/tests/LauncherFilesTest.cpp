@@ -37,11 +37,33 @@ TEST(LauncherFiles, CabinetNamesStayBelowTheirFolder)
         {"a\\.\\b", false},
         {"a\\\\b", false},
         {"a//b", false},
+        // Bytes and characters no Windows name holds; double-byte names are names.
+        {"newdir\newfile.txt", false},
+        {"new\x01", false},
+        {"tab\tname", false},
+        {"dir\x1f\\x", false},
+        {"a<b", false},
+        {"a>b", false},
+        {"a\"b", false},
+        {"dir|x\\y", false},
+        {"a?b", false},
+        {"data\\*.cfg", false},
+        {"\xc7\xd1\xb1\xdb\\\xb1\xdb.txt", true}, // 한글\글.txt
+        {"a b~!@#$%^&()[]{};',=+.txt", true},
+        {"x\x7f", true},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(c.accepted, IsAcceptableCabinetName(c.name.c_str(), 10)) << c.name;
+        EXPECT_EQ(c.accepted, IsAcceptableCabinetName(c.name.c_str(), 10)) << CabinetNameForLog(c.name.c_str());
     EXPECT_TRUE(IsAcceptableCabinetName(std::string(249, 'n').c_str(), 10));
     EXPECT_FALSE(IsAcceptableCabinetName(std::string(250, 'n').c_str(), 10)) << "past 259 characters";
+}
+
+TEST(LauncherFiles, CabinetNamesInTheLogKeepToOneLine)
+{
+    EXPECT_EQ("newdir\\x0aewfile.txt", CabinetNameForLog("newdir\newfile.txt"));
+    EXPECT_EQ("\\x01a\\x1f\\b\x7f\xc7\xd1", CabinetNameForLog("\x01"
+                                                              "a\x1f\\b\x7f\xc7\xd1"));
+    EXPECT_EQ("", CabinetNameForLog(nullptr));
 }
 
 TEST(LauncherFiles, LoginTokensAreBlankedWhereverTheArgumentsHoldThem)

@@ -73,6 +73,16 @@ class TestApp : public CDZUpdaterApp
     }
 };
 
+// The strictest umask for a test's life, given back however the test ends.
+struct StrictUmask
+{
+    const mode_t saved = umask(077);
+    ~StrictUmask()
+    {
+        umask(saved);
+    }
+};
+
 class DZUpdater : public ::testing::Test
 {
   protected:
@@ -293,6 +303,33 @@ TEST_F(DZUpdater, AReadOnlyOldProgramIsMadeWritableAndReplaced)
     EXPECT_TRUE(Restarted(run));
 }
 
+TEST_F(DZUpdater, NewFoldersAndFilesAreReadableByAllWhateverTheUmask)
+{
+    MakeCabinet({{"Sorbeting.exe", m_newProgram}, {"Sorbeting.exe.res/DIALOG/#102", "template"}});
+    {
+        const StrictUmask strict;
+        PlatformScriptedMessageBoxes boxes;
+        TestApp app;
+        Run(Line(), app);
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+    const struct
+    {
+        const char *name;
+        unsigned mode;
+    } cases[] = {
+        {"Sorbeting.exe.res", 0755}, {"Sorbeting.exe.res/DIALOG", 0755}, {"Sorbeting.exe.res/DIALOG/#102", 0644}};
+    for (const auto &c : cases)
+    {
+        struct stat st;
+        ASSERT_EQ(0, stat((m_folder + "/" + c.name).c_str(), &st)) << c.name;
+        EXPECT_EQ(c.mode, st.st_mode & 07777u) << c.name;
+    }
+    EXPECT_EQ("template", ReadWholeFile(m_folder + "/Sorbeting.exe.res/DIALOG/#102"));
+    RecordedRun run;
+    EXPECT_TRUE(Restarted(run));
+}
+
 TEST_F(DZUpdater, ATargetHeldOpenKeepsEveryOldFileAndTheCabinetAndRestartsTheOldClient)
 {
     WriteWholeFile(m_folder + "/Sorbeting.clt", "old catalogue");
@@ -338,12 +375,14 @@ TEST_F(DZUpdater, BadCabinetsFailWithTheirMessagesAndChangeNothing)
     MakeCabinet({{"Sorbeting.exe", "new"}, {"dzupdater.NEW/Sorbeting.exe", "x"}});
     const std::string staging = ReadWholeFile(m_folder + "/Sorbeting.cab");
     // Names whose last part is no file: the folders before it are not left behind.
-    std::string dotName, emptyName;
+    std::string dotName, emptyName, lineName, wildName;
     {
         MakeCabinet({{"Sorbeting.exe", "new"}, {"sub/dir/x", "x"}});
-        dotName = emptyName = ReadWholeFile(m_folder + "/Sorbeting.cab");
+        dotName = emptyName = lineName = wildName = ReadWholeFile(m_folder + "/Sorbeting.cab");
         ASSERT_TRUE(RenameInCabinet(dotName, "sub\\dir\\x", "sub\\dir\\."));
         ASSERT_TRUE(RenameInCabinet(emptyName, "sub\\dir\\x", "sub\\dir\\\\"));
+        ASSERT_TRUE(RenameInCabinet(lineName, "sub\\dir\\x", "sub\\d\nr\\x"));
+        ASSERT_TRUE(RenameInCabinet(wildName, "sub\\dir\\x", "sub\\dir\\?"));
     }
     const struct
     {
@@ -359,6 +398,8 @@ TEST_F(DZUpdater, BadCabinetsFailWithTheirMessagesAndChangeNothing)
         {"a name in the staging folder", staging, "File Extract Error"},
         {"a name ending in \".\"", dotName, "File Extract Error"},
         {"a name ending in a separator", emptyName, "File Extract Error"},
+        {"a name with a line break", lineName, "File Extract Error"},
+        {"a name with a wildcard", wildName, "File Extract Error"},
     };
     for (const auto &c : cases)
     {

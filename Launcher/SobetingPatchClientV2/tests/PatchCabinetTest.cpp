@@ -5,6 +5,7 @@
 #include "KoMD5.h"
 #include "PatchArchiveTarget.h"
 #include "PatchCabinet.h"
+#include "PatchFile.h"
 #include "PatchProcedure.h"
 #include "PatchWorkerState.h"
 
@@ -124,6 +125,16 @@ class PatchCabinet : public ::testing::Test
     HWND m_window = nullptr;
     std::vector<HookCall> m_calls;
     std::shared_ptr<PatchArchiveTarget> m_archives = std::make_shared<PatchArchiveTarget>();
+};
+
+// The strictest umask for a test's life, given back however the test ends.
+struct StrictUmask
+{
+    const mode_t saved = umask(077);
+    ~StrictUmask()
+    {
+        umask(saved);
+    }
 };
 
 std::string Pattern(size_t count, int seed)
@@ -251,14 +262,16 @@ TEST_F(PatchCabinet, FailuresPostTheirCodes)
     EXPECT_TRUE(std::filesystem::is_directory(m_install + "a.txt/keep")) << "the thing in the way stays";
 }
 
-TEST_F(PatchCabinet, NamesLeavingTheInstallFolderAreRefusedBeforeAnythingIsWritten)
+TEST_F(PatchCabinet, NamesLeavingTheInstallFolderOrNoWindowsNamesAreRefusedBeforeAnythingIsWritten)
 {
     const std::string longName = std::string(120, 'n') + "/" + std::string(120, 'm');
-    const std::vector<std::string> bad = {"../d.txt", "..\\d.txt",     "\\bcd.txt", "/bcd.txt",  "C:cd.txt",
-                                          "a:b",      "ab\\..\\..\\x", "folder\\",  "x/../../y", longName};
+    const std::vector<std::string> bad = {
+        "../d.txt", "..\\d.txt", "\\bcd.txt", "/bcd.txt",           "C:cd.txt", "a:b",      "ab\\..\\..\\x",
+        "folder\\", "x/../../y", longName,    "newdir\newfile.txt", "a\x01",    "dir\\a<b", "a>b",
+        "a\"b",     "a|b",       "a?b",       "data\\*.cfg"};
     for (const std::string &name : bad)
     {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(CabinetNameForLog(name.c_str()));
         m_calls.clear();
         Drain();
         std::filesystem::remove_all(m_install);
@@ -267,7 +280,11 @@ TEST_F(PatchCabinet, NamesLeavingTheInstallFolderAreRefusedBeforeAnythingIsWritt
         std::string bytes = ReadWholeFile(Cabinet({{placeholder, "payload"}}));
         ASSERT_TRUE(RenameInCabinet(bytes, placeholder, name));
         const std::string cab = m_dir.Write("bad.cab", bytes);
+        DebugCapture log;
         EXPECT_FALSE(ExtractCabinet(cab.c_str()));
+        EXPECT_NE(std::string::npos,
+                  log.Text().find("ExtractCabinet: refused the name \"" + CabinetNameForLog(name.c_str()) + "\"\n"))
+            << log.Text();
         EXPECT_EQ((std::vector<int>{0, 5}), Drain());
         EXPECT_TRUE(m_calls.empty());
         EXPECT_FALSE(std::filesystem::exists(m_install + "_patchfile"));
@@ -369,6 +386,32 @@ TEST_F(PatchCabinet, ArchiveTargetsBecomeEntriesWithDigestAndAttributes)
     EXPECT_EQ(0, std::memcmp(&temp.ftCreationTime, &entry.info.ftCreationTime, sizeof(FILETIME)));
     EXPECT_EQ(m_install + "Models\\Avatar.ird", m_archives->m_archiveName);
     EXPECT_EQ(m_install + "Models\\Avatar\\Avatar.ird", m_archives->m_archivePath);
+}
+
+TEST_F(PatchCabinet, ANewArchiveAndItsFoldersAreReadableByAllWhateverTheUmask)
+{
+    SetApplyHook(&ApplyPatchFile);
+    const std::string cab = Cabinet({{"Models/Extra.IRD/a.txt", "a"}, {"data/new/b.cfg", "b"}});
+    {
+        const StrictUmask strict;
+        ASSERT_TRUE(ExtractCabinet(cab.c_str()));
+    }
+    const struct
+    {
+        const char *name;
+        unsigned mode;
+    } cases[] = {
+        {"Models", 0755}, {"Models/Extra", 0755}, {"Models/Extra/Extra.IRD", 0644}, {"Models/Extra/Extra.IRH", 0644},
+        {"data", 0755},   {"data/new", 0755},     {"data/new/b.cfg", 0644}};
+    for (const auto &c : cases)
+    {
+        struct stat st;
+        ASSERT_EQ(0, stat((m_install + c.name).c_str(), &st)) << c.name;
+        EXPECT_EQ(c.mode, st.st_mode & 07777u) << c.name;
+    }
+    Entry entry{};
+    ASSERT_TRUE(ReadEntry(m_install + "Models/Extra/Extra.IRD", "a.txt", entry));
+    EXPECT_EQ("a", entry.bytes);
 }
 
 TEST_F(PatchCabinet, RunsOfOneArchiveAndArchivesBetween)

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -82,6 +83,22 @@ void RecordProgress(const char *text, int index, int total, uintptr_t user)
     reinterpret_cast<std::vector<ProgressCall> *>(user)->push_back({text, index, total});
 }
 
+unsigned ModeOf(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777u : ~0u;
+}
+
+// The strictest umask for a test's life, given back however the test ends.
+struct StrictUmask
+{
+    const mode_t saved = umask(077);
+    ~StrictUmask()
+    {
+        umask(saved);
+    }
+};
+
 class KoCIRDWriterTest : public ::testing::Test
 {
   protected:
@@ -128,6 +145,35 @@ TEST_F(KoCIRDWriterTest, NewArchiveWritesNothingUntilTheFirstBatch)
     EXPECT_STREQ("a.txt", file.szName);
     EXPECT_EQ(Md5("hello"), file.szMD5);
     EXPECT_EQ("hello", ReadWholeFile(Base() + ".IRD"));
+}
+
+TEST_F(KoCIRDWriterTest, ArchiveFilesAreReadableByAllWhateverTheUmaskAndKeepTheirBits)
+{
+    const StrictUmask strict;
+    KoCIRD ird;
+    ASSERT_EQ(1, ird.NewIRD(Base().c_str()));
+    EXPECT_EQ(0644u, ModeOf(Base() + ".IRD"));
+    EXPECT_EQ(0644u, ModeOf(Base() + ".IRH"));
+    // Compaction's new files take the bits of those they replace.
+    ASSERT_EQ(1, Patch(ird, "\\a", std::string(50, 'a')));
+    ASSERT_EQ(1, Patch(ird, "\\a", "a"));
+    ASSERT_EQ(1, ird.Optimize(15.0f));
+    EXPECT_EQ(0644u, ModeOf(Base() + ".IRD"));
+    EXPECT_EQ(0644u, ModeOf(Base() + ".IRH"));
+    ird.CloseIRD();
+    ASSERT_EQ(0, chmod((Base() + ".IRD").c_str(), 0664));
+    ASSERT_EQ(0, chmod((Base() + ".IRH").c_str(), 0640));
+    ASSERT_EQ(1, ird.OpenIRD(Base().c_str(), 0));
+    ASSERT_EQ(1, Patch(ird, "\\a", std::string(50, 'b')));
+    ASSERT_EQ(1, Patch(ird, "\\a", "b"));
+    ASSERT_EQ(1, ird.Optimize(15.0f));
+    EXPECT_EQ(0664u, ModeOf(Base() + ".IRD"));
+    EXPECT_EQ(0640u, ModeOf(Base() + ".IRH"));
+    // An archive made again in place of one keeps its bits too.
+    ASSERT_EQ(1, ird.NewIRD(Base().c_str()));
+    EXPECT_EQ(0664u, ModeOf(Base() + ".IRD"));
+    EXPECT_EQ(0640u, ModeOf(Base() + ".IRH"));
+    ird.CloseIRD();
 }
 
 TEST_F(KoCIRDWriterTest, PatchingShorterLongerAndSameLengthContent)
