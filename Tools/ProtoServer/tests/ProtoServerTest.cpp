@@ -97,7 +97,7 @@ TEST(ProtoScenario, RefusesBadLinesNamingThem)
         {"stall 60001", "line 1: stall: bad count 60001"},
         {"header 1 2 3", "line 1: header takes 2 argument(s)"},
         {"send MSG_ERR_MSG_NTF msg=x", "line 1: MSG_ERR_MSG_NTF has no field msg (a marshalled body goes as hex:...)"},
-        {"send MSG_LOGIN_JOIN_GAME_ANS idUser=@game", "line 1: idUser: @name fits address records only"},
+        {"send MSG_LOGIN_JOIN_GAME_ANS idUser=@game", "line 1: idUser: @name fits address records and 16-bit ports only"},
         {"send MSG_LOGIN_JOIN_GAME_ANS sessionInfo=abc", "line 1: sessionInfo: give bytes as hex:..."},
         {"send MSG_LOGIN_JOIN_GAME_ANS \"sessionInfo=a", "line 1: unclosed quote"},
     };
