@@ -353,7 +353,7 @@ bool ProtoScenario::ParseRule(const std::vector<std::string> &t, int nLine)
 }
 
 bool ProtoScenario::ParseValue(const SB_BODY *pBody, const std::string &token, ProtoValue *pValue,
-                              const SB_BODY *pRequest)
+                               const SB_BODY *pRequest)
 {
     if (token == "$body")
     {

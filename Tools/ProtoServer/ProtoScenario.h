@@ -24,10 +24,10 @@
 struct ProtoValue
 {
     const SB_FIELD *pField = nullptr; // null: the whole body
-    std::vector<uint8_t> bytes; // the value's bytes from the field's offset
-    std::string ref;            // @name: filled in when the step runs
-    const SB_FIELD *pEcho = nullptr; // $FIELD: the request's field, copied when a rule answers
-    bool bEchoBody = false;          // $body: the request's whole body
+    std::vector<uint8_t> bytes;       // the value's bytes from the field's offset
+    std::string ref;                  // @name: filled in when the step runs
+    const SB_FIELD *pEcho = nullptr;  // $FIELD: the request's field, copied when a rule answers
+    bool bEchoBody = false;           // $body: the request's whole body
 };
 
 struct ProtoStep

@@ -30,9 +30,9 @@ std::string Hex(const uint8_t *p, size_t n)
 
 uint32_t ClockMs()
 {
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 std::string Name(uint16_t id)
@@ -613,8 +613,14 @@ bool ProtoServer::MakeBody(const SB_BODY *pBody, const std::vector<ProtoValue> &
             if (value.pField->width == 2)
                 bytes = {uint8_t(port), uint8_t(port >> 8)};
             else
-                bytes = {uint8_t(ip), uint8_t(ip >> 8), uint8_t(ip >> 16), uint8_t(ip >> 24),
-                         uint8_t(port), uint8_t(port >> 8), 0, 0};
+                bytes = {uint8_t(ip),
+                         uint8_t(ip >> 8),
+                         uint8_t(ip >> 16),
+                         uint8_t(ip >> 24),
+                         uint8_t(port),
+                         uint8_t(port >> 8),
+                         0,
+                         0};
         }
         if (value.pEcho && pRequest)
         {
@@ -654,8 +660,8 @@ bool ProtoServer::MakeBody(const SB_BODY *pBody, const std::vector<ProtoValue> &
 void ProtoServer::QueueFrame(uint16_t id, const std::vector<uint8_t> &body)
 {
     uint32_t n = static_cast<uint32_t>(body.size());
-    const uint8_t header[6] = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24), uint8_t(id),
-                               uint8_t(id >> 8)};
+    const uint8_t header[6] = {uint8_t(n),       uint8_t(n >> 8), uint8_t(n >> 16),
+                               uint8_t(n >> 24), uint8_t(id),     uint8_t(id >> 8)};
     m_outbox.insert(m_outbox.end(), header, header + 6);
     m_outbox.insert(m_outbox.end(), body.begin(), body.end());
 }

@@ -91,8 +91,8 @@ class ProtoServer
     bool m_bTrace = false;
     std::vector<uint8_t> m_inbox;
     std::vector<ProtoFrame> m_pending; // frames a stall read that no rule took, for the next expect
-    std::vector<uint8_t> m_outbox; // frames of consecutive sends, written together
-    bool m_bMoreSends = false;     // the step being played is a send followed by another
+    std::vector<uint8_t> m_outbox;     // frames of consecutive sends, written together
+    bool m_bMoreSends = false;         // the step being played is a send followed by another
 
     std::thread m_thread;
     std::atomic<bool> m_bStop{false};

@@ -103,7 +103,8 @@ TEST(ProtoScenario, RefusesBadLinesNamingThem)
         {"stall 60001", "line 1: stall: bad count 60001"},
         {"header 1 2 3", "line 1: header takes 2 argument(s)"},
         {"send MSG_ERR_MSG_NTF msg=x", "line 1: MSG_ERR_MSG_NTF has no field msg (a marshalled body goes as hex:...)"},
-        {"send MSG_LOGIN_JOIN_GAME_ANS idUser=@game", "line 1: idUser: @name fits address records and 16-bit ports only"},
+        {"send MSG_LOGIN_JOIN_GAME_ANS idUser=@game",
+         "line 1: idUser: @name fits address records and 16-bit ports only"},
         {"send MSG_LOGIN_JOIN_GAME_ANS sessionInfo=abc", "line 1: sessionInfo: give bytes as hex:..."},
         {"send MSG_LOGIN_JOIN_GAME_ANS \"sessionInfo=a", "line 1: unclosed quote"},
     };
@@ -287,16 +288,17 @@ TEST(ProtoScenario, RepeatBlocksPlayTheirStepsOverAndNest)
 TEST(ProtoServer, RulesAnswerRequestsInAnyOrderAndEchoTheirFields)
 {
     ProtoServer server;
-    ASSERT_TRUE(server.Load("on MSG_GAME_SELL_ITEM_PRICE_REQ idNpc=7 send MSG_GAME_SELL_ITEM_PRICE_ANS idType=$idType price=5\n"
-                            "on MSG_GAME_SELL_ITEM_PRICE_REQ send MSG_GAME_UPDATE_HAND_MONEY_NTF money=$idNpc\n"
-                            "on MSG_GAME_CHAT_NTF send MSG_GAME_CHAT_NTF $body\n"
-                            "on MSG_GAME_STOP_NTF\n"
-                            "on MSG_LOGIN_JOIN_GAME_REQ send MSG_LOGIN_JOIN_GAME_ANS result=1 scsInfo.port=@game\n"
-                            "accept\n"
-                            "expect MSG_TIME_NTF time=1\n"
-                            "stall 300\n"
-                            "expect MSG_TIME_NTF time=2\n"
-                            "serve\n"))
+    ASSERT_TRUE(
+        server.Load("on MSG_GAME_SELL_ITEM_PRICE_REQ idNpc=7 send MSG_GAME_SELL_ITEM_PRICE_ANS idType=$idType price=5\n"
+                    "on MSG_GAME_SELL_ITEM_PRICE_REQ send MSG_GAME_UPDATE_HAND_MONEY_NTF money=$idNpc\n"
+                    "on MSG_GAME_CHAT_NTF send MSG_GAME_CHAT_NTF $body\n"
+                    "on MSG_GAME_STOP_NTF\n"
+                    "on MSG_LOGIN_JOIN_GAME_REQ send MSG_LOGIN_JOIN_GAME_ANS result=1 scsInfo.port=@game\n"
+                    "accept\n"
+                    "expect MSG_TIME_NTF time=1\n"
+                    "stall 300\n"
+                    "expect MSG_TIME_NTF time=2\n"
+                    "serve\n"))
         << server.GetError();
     server.SetPeer("game", 0x2345);
     ASSERT_TRUE(server.Listen(0));
