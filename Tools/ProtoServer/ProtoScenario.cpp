@@ -149,6 +149,8 @@ bool ProtoParseHex(const std::string &text, std::vector<uint8_t> *pBytes)
 bool ProtoScenario::Parse(const std::string &text)
 {
     m_steps.clear();
+    m_rules.clear();
+    m_blocks.clear();
     m_error.clear();
     size_t pos = 0;
     int nLine = 0;
@@ -162,12 +164,22 @@ bool ProtoScenario::Parse(const std::string &text)
             return false;
         pos = end + 1;
     }
+    if (!m_blocks.empty())
+    {
+        m_nLine = nLine;
+        return Fail("repeat without end");
+    }
     return true;
 }
 
 const std::vector<ProtoStep> &ProtoScenario::GetSteps() const
 {
     return m_steps;
+}
+
+const std::vector<ProtoRule> &ProtoScenario::GetRules() const
+{
+    return m_rules;
 }
 
 const std::string &ProtoScenario::GetError() const
@@ -199,11 +211,42 @@ bool ProtoScenario::ParseLine(const std::string &line, int nLine)
         return true;
     };
     uint64_t v = 0;
-    if (verb == "accept" || verb == "close")
+    if (verb == "on")
+    {
+        if (!m_blocks.empty())
+            return Fail("a rule cannot be repeated");
+        return ParseRule(t, nLine);
+    }
+    if (verb == "repeat")
+    {
+        if (!count(2))
+            return false;
+        if (!Number(t[1], MAX_REPEAT, &v) || v == 0)
+            return Fail("repeat: bad count " + t[1]);
+        m_blocks.push_back({m_steps.size(), static_cast<uint32_t>(v)});
+        return true;
+    }
+    if (verb == "end")
     {
         if (!count(1))
             return false;
-        step.kind = verb == "accept" ? ProtoStep::ACCEPT : ProtoStep::CLOSE;
+        if (m_blocks.empty())
+            return Fail("end without repeat");
+        Block block = m_blocks.back();
+        m_blocks.pop_back();
+        const size_t n = m_steps.size() - block.first;
+        if (n * block.count > MAX_STEPS || m_steps.size() + n * (block.count - 1) > MAX_STEPS)
+            return Fail("repeat: more than " + std::to_string(MAX_STEPS) + " steps");
+        for (uint32_t k = 1; k < block.count; ++k)
+            for (size_t i = 0; i < n; ++i)
+                m_steps.push_back(m_steps[block.first + i]);
+        return true;
+    }
+    if (verb == "accept" || verb == "close" || verb == "serve")
+    {
+        if (!count(1))
+            return false;
+        step.kind = verb == "accept" ? ProtoStep::ACCEPT : verb == "close" ? ProtoStep::CLOSE : ProtoStep::SERVE;
     }
     else if (verb == "expect" || verb == "send")
     {
@@ -258,12 +301,68 @@ bool ProtoScenario::ParseLine(const std::string &line, int nLine)
     }
     else
         return Fail("unknown step " + verb);
+    if (m_steps.size() >= MAX_STEPS)
+        return Fail("more than " + std::to_string(MAX_STEPS) + " steps");
     m_steps.push_back(std::move(step));
     return true;
 }
 
-bool ProtoScenario::ParseValue(const SB_BODY *pBody, const std::string &token, ProtoValue *pValue)
+bool ProtoScenario::ParseRule(const std::vector<std::string> &t, int nLine)
 {
+    if (t.size() < 2)
+        return Fail("on needs a message name or *");
+    ProtoRule rule{};
+    rule.line = nLine;
+    if (t[1] != "*")
+    {
+        rule.pRequest = SbFindBody(t[1].c_str());
+        if (!rule.pRequest)
+            return Fail("no message is named " + t[1]);
+    }
+    size_t i = 2;
+    for (; i < t.size() && t[i] != "send"; ++i)
+    {
+        if (!rule.pRequest)
+            return Fail("on * takes no values");
+        ProtoValue value;
+        if (!ParseValue(rule.pRequest, t[i], &value))
+            return false;
+        if (!value.ref.empty())
+            return Fail("a request cannot be compared with @" + value.ref);
+        rule.match.push_back(std::move(value));
+    }
+    if (i < t.size())
+    {
+        if (!rule.pRequest)
+            return Fail("on * sends no answer");
+        if (i + 1 >= t.size())
+            return Fail("send needs a message name");
+        rule.pAnswer = SbFindBody(t[i + 1].c_str());
+        if (!rule.pAnswer)
+            return Fail("no message is named " + t[i + 1]);
+        for (size_t k = i + 2; k < t.size(); ++k)
+        {
+            ProtoValue value;
+            if (!ParseValue(rule.pAnswer, t[k], &value, rule.pRequest))
+                return false;
+            rule.values.push_back(std::move(value));
+        }
+    }
+    m_rules.push_back(std::move(rule));
+    return true;
+}
+
+bool ProtoScenario::ParseValue(const SB_BODY *pBody, const std::string &token, ProtoValue *pValue,
+                               const SB_BODY *pRequest)
+{
+    if (token == "$body")
+    {
+        if (!pRequest)
+            return Fail("$body fits a rule's answer only");
+        pValue->pField = nullptr;
+        pValue->bEchoBody = true;
+        return true;
+    }
     if (token.compare(0, 4, "hex:") == 0)
     {
         // The whole body.
@@ -284,10 +383,28 @@ bool ProtoScenario::ParseValue(const SB_BODY *pBody, const std::string &token, P
                     (pBody->coding == SB_CODING_MARSHALLED ? " (a marshalled body goes as hex:...)" : ""));
     pValue->pField = f;
     uint64_t nSize = uint64_t(f->width) * f->count;
+    if (!text.empty() && text[0] == '$')
+    {
+        if (!pRequest)
+            return Fail(name + ": $FIELD fits a rule's answer only");
+        if (pRequest->coding != SB_CODING_FIXED)
+            return Fail(name + ": " + pRequest->name + " is not a fixed body; echo it whole with $body");
+        pValue->pEcho = SbFindField(pRequest, text.substr(1).c_str());
+        if (!pValue->pEcho)
+            return Fail(name + ": " + pRequest->name + " has no field " + text.substr(1));
+        const bool bNumbers = (f->kind == SB_FIELD_INT || f->kind == SB_FIELD_UINT) && f->count == 1 &&
+                              (pValue->pEcho->kind == SB_FIELD_INT || pValue->pEcho->kind == SB_FIELD_UINT) &&
+                              pValue->pEcho->count == 1;
+        if (!bNumbers && uint64_t(pValue->pEcho->width) * pValue->pEcho->count != nSize)
+            return Fail(name + ": " + text.substr(1) + " is not of its size");
+        return true;
+    }
     if (!text.empty() && text[0] == '@')
     {
-        if (f->kind != SB_FIELD_RECORD || f->width != 8)
-            return Fail(name + ": @name fits address records only");
+        const bool bAddress = f->kind == SB_FIELD_RECORD && f->width == 8;
+        const bool bPort = f->kind == SB_FIELD_UINT && f->count == 1 && f->width == 2;
+        if (!bAddress && !bPort)
+            return Fail(name + ": @name fits address records and 16-bit ports only");
         pValue->ref = text.substr(1);
         if (pValue->ref.empty())
             return Fail(name + ": @ without a name");

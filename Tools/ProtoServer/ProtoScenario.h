@@ -1,11 +1,18 @@
 // ProtoScenario: the script the protocol server plays, one step a line:
 //   accept | expect NAME [field=value...] | send NAME [field=value...] | raw HEX | garbage N |
-//   header ID LENGTH | split N | stall MS | close
+//   header ID LENGTH | split N | stall MS | close | serve | repeat N ... end
+// and rules, which answer a request whenever it comes, whatever step is playing:
+//   on NAME [field=value...] [send NAME [field=value...]]   (several rules of one request all answer)
+//   on *                                                    (any other request is taken unanswered)
 // Blank lines and lines starting with '#' are skipped. Field values: numbers (decimal, 0x hex,
 // comma lists for arrays), text for text buffers (double quotes keep blanks), hex:... for bytes
-// and whole records, @name for an address record (another server's address). A bare hex:...
-// after the name is the whole body (the only form for marshalled bodies). Consecutive sends go out
-// in one write, so the client receives them together (in pieces, after a split).
+// and whole records, @name for another server's address (an address record whole, or its port
+// in an unsigned 16-bit field). A bare hex:... after the name is the whole
+// body (the only form for marshalled bodies). In a rule's answer $FIELD is that field of the
+// request (a fixed body's) and a bare $body the request's whole body. Consecutive sends go out
+// in one write, so the client receives them together (in pieces, after a split), and so do the
+// answers of one request. A repeat block plays its steps N times; serve answers the rules until
+// the client closes the connection.
 #pragma once
 
 #include "SbMsgFields.h"
@@ -16,9 +23,11 @@
 
 struct ProtoValue
 {
-    const SB_FIELD *pField;     // null: the whole body
-    std::vector<uint8_t> bytes; // the value's bytes from the field's offset
-    std::string ref;            // @name: filled in when the step runs
+    const SB_FIELD *pField = nullptr; // null: the whole body
+    std::vector<uint8_t> bytes;       // the value's bytes from the field's offset
+    std::string ref;                  // @name: filled in when the step runs
+    const SB_FIELD *pEcho = nullptr;  // $FIELD: the request's field, copied when a rule answers
+    bool bEchoBody = false;           // $body: the request's whole body
 };
 
 struct ProtoStep
@@ -33,7 +42,8 @@ struct ProtoStep
         HEADER,
         SPLIT,
         STALL,
-        CLOSE
+        CLOSE,
+        SERVE
     };
 
     Kind kind;
@@ -45,22 +55,46 @@ struct ProtoStep
     uint16_t id;                // header
 };
 
+// A rule: a request (null: any request no other rule names) with the values it must hold, and
+// the answer it gets (null: none).
+struct ProtoRule
+{
+    int line;
+    const SB_BODY *pRequest;
+    std::vector<ProtoValue> match;
+    const SB_BODY *pAnswer;
+    std::vector<ProtoValue> values;
+};
+
 class ProtoScenario
 {
   public:
     bool Parse(const std::string &text); // false with GetError naming the line
     const std::vector<ProtoStep> &GetSteps() const;
+    const std::vector<ProtoRule> &GetRules() const;
     const std::string &GetError() const;
 
     static constexpr uint32_t MAX_GARBAGE = 16u << 20;
     static constexpr uint32_t MAX_STALL_MS = 60000;
+    static constexpr uint32_t MAX_REPEAT = 10000;
+    static constexpr size_t MAX_STEPS = 1000000; // repeats included
 
   private:
     bool ParseLine(const std::string &line, int nLine);
-    bool ParseValue(const SB_BODY *pBody, const std::string &token, ProtoValue *pValue);
+    bool ParseRule(const std::vector<std::string> &t, int nLine);
+    bool ParseValue(const SB_BODY *pBody, const std::string &token, ProtoValue *pValue,
+                    const SB_BODY *pRequest = nullptr);
     bool Fail(const std::string &message);
 
+    struct Block
+    {
+        size_t first; // the block's first step
+        uint32_t count;
+    };
+
     std::vector<ProtoStep> m_steps;
+    std::vector<ProtoRule> m_rules;
+    std::vector<Block> m_blocks; // the repeat blocks open at the line being read
     std::string m_error;
     int m_nLine = 0;
 };

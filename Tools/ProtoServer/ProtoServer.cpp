@@ -3,6 +3,7 @@
 #include "SbMsgNew.h"
 #include "WQByteQueue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,13 @@ std::string Hex(const uint8_t *p, size_t n)
         s += digits[p[i] & 15];
     }
     return s;
+}
+
+uint32_t ClockMs()
+{
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 std::string Name(uint16_t id)
@@ -265,11 +273,12 @@ bool ProtoServer::Step(const ProtoStep &step)
         m_nSplit = step.n;
         return true;
     case ProtoStep::STALL:
-        Sleep(step.n);
-        return !m_bStop || Fail(step, "stopped");
+        return Stall(step);
     case ProtoStep::CLOSE:
         CloseConnection();
         return true;
+    case ProtoStep::SERVE:
+        return Serve(step);
     }
     return Fail(step, "unknown step");
 }
@@ -302,6 +311,7 @@ void ProtoServer::CloseConnection()
     }
     m_inbox.clear();
     m_outbox.clear();
+    m_pending.clear();
     m_nSplit = 0;
 }
 
@@ -340,7 +350,7 @@ bool ProtoServer::Write(const uint8_t *p, size_t n)
     return true;
 }
 
-bool ProtoServer::ReadFrame(ProtoFrame *pFrame)
+ProtoServer::ReadResult ProtoServer::ReadFrame(ProtoFrame *pFrame, uint32_t ms)
 {
     uint32_t waited = 0;
     for (;;)
@@ -350,17 +360,19 @@ bool ProtoServer::ReadFrame(ProtoFrame *pFrame)
             uint32_t nBody = uint32_t(m_inbox[0]) | uint32_t(m_inbox[1]) << 8 | uint32_t(m_inbox[2]) << 16 |
                              uint32_t(m_inbox[3]) << 24;
             if (nBody > MAX_FRAME_BODY)
-                return false;
+                return READ_ENDED;
             if (m_inbox.size() >= 6 + nBody)
             {
                 pFrame->id = static_cast<uint16_t>(m_inbox[4] | m_inbox[5] << 8);
                 pFrame->body.assign(m_inbox.begin() + 6, m_inbox.begin() + 6 + nBody);
                 m_inbox.erase(m_inbox.begin(), m_inbox.begin() + 6 + nBody);
-                return true;
+                return READ_FRAME;
             }
         }
-        if (m_hConn == INVALID_SOCKET || waited >= m_nTimeout || m_bStop)
-            return false;
+        if (m_hConn == INVALID_SOCKET || m_bStop)
+            return READ_ENDED;
+        if (waited >= ms)
+            return READ_NONE;
         if (Ready(m_hConn, false, SLICE_MS) <= 0)
         {
             waited += SLICE_MS;
@@ -369,24 +381,106 @@ bool ProtoServer::ReadFrame(ProtoFrame *pFrame)
         char buffer[65536];
         int r = recv(m_hConn, buffer, sizeof(buffer), 0);
         if (r == 0 || (r == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK))
-            return false;
+            return READ_ENDED;
         if (r > 0)
             m_inbox.insert(m_inbox.end(), buffer, buffer + r);
     }
 }
 
-bool ProtoServer::Expect(const ProtoStep &step)
+void ProtoServer::Record(const ProtoFrame &frame)
 {
-    ProtoFrame frame;
-    if (!ReadFrame(&frame))
-        return Fail(step, std::string("expect ") + step.pBody->name + ": no frame within " +
-                              std::to_string(m_nTimeout) + " ms (or the connection ended)");
     {
         std::lock_guard<std::mutex> hold(m_lock);
         m_frames.push_back(frame);
     }
     if (m_bTrace)
         std::fprintf(stderr, "protoserver: got %s, %zu bytes\n", Name(frame.id).c_str(), frame.body.size());
+}
+
+bool ProtoServer::Answer(const ProtoFrame &frame, int nLine, bool *pTaken)
+{
+    *pTaken = false;
+    bool bNamed = false;
+    const ProtoRule *pAny = nullptr;
+    for (const ProtoRule &rule : m_scenario.GetRules())
+    {
+        if (!rule.pRequest)
+        {
+            if (!pAny)
+                pAny = &rule;
+            continue;
+        }
+        if (rule.pRequest->id != frame.id)
+            continue;
+        bool bMatch = true;
+        for (const ProtoValue &value : rule.match)
+        {
+            size_t offset = value.pField ? value.pField->offset : 0;
+            if ((!value.pField && value.bytes.size() != frame.body.size()) ||
+                offset + value.bytes.size() > frame.body.size() ||
+                std::memcmp(frame.body.data() + offset, value.bytes.data(), value.bytes.size()) != 0)
+                bMatch = false;
+        }
+        if (!bMatch)
+            continue;
+        bNamed = true;
+        if (!rule.pAnswer)
+            continue;
+        std::vector<uint8_t> body;
+        std::string error;
+        if (!MakeBody(rule.pAnswer, rule.values, &frame, &body, &error))
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            if (m_error.empty())
+                m_error = "line " + std::to_string(rule.line) + ": " + error;
+            return false;
+        }
+        if (m_bTrace)
+            std::fprintf(stderr, "protoserver: line %d answers %s with %s\n", rule.line, Name(frame.id).c_str(),
+                         rule.pAnswer->name);
+        QueueFrame(rule.pAnswer->id, body);
+    }
+    *pTaken = bNamed || pAny;
+    if (m_outbox.empty())
+        return true;
+    std::vector<uint8_t> out;
+    out.swap(m_outbox);
+    if (Write(out.data(), out.size()))
+        return true;
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_error.empty())
+        m_error = "line " + std::to_string(nLine) + ": the answers to " + Name(frame.id) + " were not taken";
+    return false;
+}
+
+bool ProtoServer::Expect(const ProtoStep &step)
+{
+    ProtoFrame frame;
+    bool bGot = false;
+    if (!m_pending.empty())
+    {
+        frame = m_pending.front();
+        m_pending.erase(m_pending.begin());
+        bGot = true;
+    }
+    for (uint32_t waited = 0; !bGot;)
+    {
+        const uint32_t before = ClockMs();
+        ReadResult r = ReadFrame(&frame, m_nTimeout > waited ? m_nTimeout - waited : 0);
+        if (r != READ_FRAME)
+            return Fail(step, std::string("expect ") + step.pBody->name + ": no frame within " +
+                                  std::to_string(m_nTimeout) + " ms (or the connection ended)");
+        waited += ClockMs() - before;
+        Record(frame);
+        if (frame.id == step.pBody->id)
+            break;
+        // A request that a rule takes is answered, and the step waits on.
+        bool bTaken = false;
+        if (!Answer(frame, step.line, &bTaken))
+            return false;
+        if (!bTaken)
+            break;
+    }
     if (frame.id != step.pBody->id)
         return Fail(step, std::string("expected ") + step.pBody->name + ", got " + Name(frame.id));
     if (step.pBody->coding == SB_CODING_FIXED && frame.body.size() != step.pBody->size)
@@ -413,26 +507,95 @@ bool ProtoServer::Expect(const ProtoStep &step)
     return true;
 }
 
-bool ProtoServer::SendBody(const ProtoStep &step)
+bool ProtoServer::Stall(const ProtoStep &step)
 {
-    std::vector<uint8_t> body;
+    // Without rules the requests wait in the socket for the next expect, as they always did.
+    if (m_scenario.GetRules().empty() || m_hConn == INVALID_SOCKET)
+    {
+        Sleep(step.n);
+        return !m_bStop || Fail(step, "stopped");
+    }
+    const uint32_t start = ClockMs();
+    for (uint32_t elapsed = 0; elapsed < step.n; elapsed = ClockMs() - start)
+    {
+        ProtoFrame frame;
+        ReadResult r = ReadFrame(&frame, std::min<uint32_t>(SLICE_MS, step.n - elapsed));
+        if (r == READ_ENDED)
+        {
+            // A closed connection is the next expect's failure; the stall itself goes on.
+            if (m_bStop)
+                return Fail(step, "stopped");
+            Sleep(step.n - elapsed);
+            return !m_bStop || Fail(step, "stopped");
+        }
+        if (r != READ_FRAME)
+            continue;
+        Record(frame);
+        bool bTaken = false;
+        if (!Answer(frame, step.line, &bTaken))
+            return false;
+        if (!bTaken)
+            m_pending.push_back(frame);
+    }
+    return true;
+}
+
+bool ProtoServer::Serve(const ProtoStep &step)
+{
+    // The requests a stall left go first.
+    std::vector<ProtoFrame> pending;
+    pending.swap(m_pending);
+    for (const ProtoFrame &frame : pending)
+    {
+        bool bTaken = false;
+        if (!Answer(frame, step.line, &bTaken))
+            return false;
+        if (!bTaken)
+            std::fprintf(stderr, "protoserver: line %d: no rule takes %s; left unanswered\n", step.line,
+                         Name(frame.id).c_str());
+    }
+    for (;;)
+    {
+        ProtoFrame frame;
+        ReadResult r = ReadFrame(&frame, 1000);
+        if (r == READ_ENDED)
+            return !m_bStop || Fail(step, "stopped");
+        if (r != READ_FRAME)
+            continue;
+        Record(frame);
+        bool bTaken = false;
+        if (!Answer(frame, step.line, &bTaken))
+            return false;
+        if (!bTaken)
+            std::fprintf(stderr, "protoserver: line %d: no rule takes %s; left unanswered\n", step.line,
+                         Name(frame.id).c_str());
+    }
+}
+
+bool ProtoServer::MakeBody(const SB_BODY *pBody, const std::vector<ProtoValue> &values, const ProtoFrame *pRequest,
+                           std::vector<uint8_t> *pOut, std::string *pError) const
+{
+    std::vector<uint8_t> &body = *pOut;
     bool bWhole = false;
-    for (const ProtoValue &value : step.values)
+    for (const ProtoValue &value : values)
         if (!value.pField)
         {
-            body = value.bytes;
+            body = value.bEchoBody && pRequest ? pRequest->body : value.bytes;
             bWhole = true;
         }
     if (!bWhole)
     {
         // The body as the message class makes it, with its defaults.
-        std::unique_ptr<WQMsg> pMsg(SBMSG::NewMsg(step.pBody->id));
+        std::unique_ptr<WQMsg> pMsg(SBMSG::NewMsg(pBody->id));
         WQByteQueue out;
         if (!pMsg || !pMsg->Write(&out))
-            return Fail(step, std::string(step.pBody->name) + ": the message class does not write");
+        {
+            *pError = std::string(pBody->name) + ": the message class does not write";
+            return false;
+        }
         body = out.GetBytes();
     }
-    for (const ProtoValue &value : step.values)
+    for (const ProtoValue &value : values)
     {
         if (!value.pField)
             continue;
@@ -441,27 +604,75 @@ bool ProtoServer::SendBody(const ProtoStep &step)
         {
             auto it = m_peers.find(value.ref);
             if (it == m_peers.end())
-                return Fail(step, "no server is named @" + value.ref);
+            {
+                *pError = "no server is named @" + value.ref;
+                return false;
+            }
             const uint32_t ip = htonl(INADDR_LOOPBACK);
             const uint16_t port = it->second;
-            bytes = {uint8_t(ip),
-                     uint8_t(ip >> 8),
-                     uint8_t(ip >> 16),
-                     uint8_t(ip >> 24),
-                     uint8_t(port),
-                     uint8_t(port >> 8),
-                     0,
-                     0};
+            if (value.pField->width == 2)
+                bytes = {uint8_t(port), uint8_t(port >> 8)};
+            else
+                bytes = {uint8_t(ip),
+                         uint8_t(ip >> 8),
+                         uint8_t(ip >> 16),
+                         uint8_t(ip >> 24),
+                         uint8_t(port),
+                         uint8_t(port >> 8),
+                         0,
+                         0};
+        }
+        if (value.pEcho && pRequest)
+        {
+            const SB_FIELD &from = *value.pEcho;
+            const size_t n = size_t(from.width) * from.count;
+            if (from.offset + n > pRequest->body.size())
+            {
+                *pError = std::string(from.name) + " lies outside the request";
+                return false;
+            }
+            const uint8_t *p = pRequest->body.data() + from.offset;
+            if (n == size_t(value.pField->width) * value.pField->count)
+                bytes.assign(p, p + n);
+            else
+            {
+                // A number into a number of another width, its sign kept.
+                uint64_t v = 0;
+                for (size_t i = 0; i < n; ++i)
+                    v |= uint64_t(p[i]) << (8 * i);
+                if (from.kind == SB_FIELD_INT && n < 8 && (p[n - 1] & 0x80))
+                    v |= ~0ull << (8 * n);
+                bytes.clear();
+                for (uint32_t i = 0; i < value.pField->width; ++i)
+                    bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+            }
         }
         if (value.pField->offset + bytes.size() > body.size())
-            return Fail(step, std::string(value.pField->name) + " lies outside the body");
+        {
+            *pError = std::string(value.pField->name) + " lies outside the body";
+            return false;
+        }
         std::memcpy(body.data() + value.pField->offset, bytes.data(), bytes.size());
     }
+    return true;
+}
+
+void ProtoServer::QueueFrame(uint16_t id, const std::vector<uint8_t> &body)
+{
     uint32_t n = static_cast<uint32_t>(body.size());
-    std::vector<uint8_t> frame = {uint8_t(n),       uint8_t(n >> 8),         uint8_t(n >> 16),
-                                  uint8_t(n >> 24), uint8_t(step.pBody->id), uint8_t(step.pBody->id >> 8)};
-    frame.insert(frame.end(), body.begin(), body.end());
-    m_outbox.insert(m_outbox.end(), frame.begin(), frame.end());
+    const uint8_t header[6] = {uint8_t(n),       uint8_t(n >> 8), uint8_t(n >> 16),
+                               uint8_t(n >> 24), uint8_t(id),     uint8_t(id >> 8)};
+    m_outbox.insert(m_outbox.end(), header, header + 6);
+    m_outbox.insert(m_outbox.end(), body.begin(), body.end());
+}
+
+bool ProtoServer::SendBody(const ProtoStep &step)
+{
+    std::vector<uint8_t> body;
+    std::string error;
+    if (!MakeBody(step.pBody, step.values, nullptr, &body, &error))
+        return Fail(step, error);
+    QueueFrame(step.pBody->id, body);
     if (m_bMoreSends)
         return true;
     std::vector<uint8_t> out;

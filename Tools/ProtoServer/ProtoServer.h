@@ -1,8 +1,9 @@
 // ProtoServer: the local protocol server that tests run the network client against (and that the
 // game can be run against). It listens on 127.0.0.1 only, speaks the game's frames and plays a
 // ProtoScenario, one step after the other, on a thread of its own (Start) or on the caller's
-// (Run). It records every frame an expect step reads and names the line of a step that failed.
-// It owns its sockets; after the last step it keeps the connection open until Stop.
+// (Run); while a step waits (expect, stall, serve) the scenario's rules answer the requests they
+// name. It records every frame it reads and names the line of a step that failed. It owns its
+// sockets; after the last step it keeps the connection open until Stop.
 #pragma once
 
 #include "ProtoScenario.h"
@@ -58,9 +59,23 @@ class ProtoServer
     bool Step(const ProtoStep &step);
     bool Accept();
     bool Expect(const ProtoStep &step);
+    bool Stall(const ProtoStep &step);
+    bool Serve(const ProtoStep &step);
     bool SendBody(const ProtoStep &step);
+    // The body of a send or of a rule's answer; the request frame fills in its echoes.
+    bool MakeBody(const SB_BODY *pBody, const std::vector<ProtoValue> &values, const ProtoFrame *pRequest,
+                  std::vector<uint8_t> *pOut, std::string *pError) const;
+    void QueueFrame(uint16_t id, const std::vector<uint8_t> &body);
+    bool Answer(const ProtoFrame &frame, int nLine, bool *pTaken); // the rules' answers to one request
     bool Write(const uint8_t *p, size_t n);
-    bool ReadFrame(ProtoFrame *pFrame);
+    enum ReadResult
+    {
+        READ_FRAME,
+        READ_NONE, // nothing within the time
+        READ_ENDED // the connection closed, failed or sent a frame too large
+    };
+    ReadResult ReadFrame(ProtoFrame *pFrame, uint32_t ms);
+    void Record(const ProtoFrame &frame);
     bool Sleep(uint32_t ms);
     bool Fail(const ProtoStep &step, const std::string &message);
     void CloseConnection();
@@ -75,8 +90,9 @@ class ProtoServer
     uint32_t m_nGarbageSeed = 0x2545F491u;
     bool m_bTrace = false;
     std::vector<uint8_t> m_inbox;
-    std::vector<uint8_t> m_outbox; // frames of consecutive sends, written together
-    bool m_bMoreSends = false;     // the step being played is a send followed by another
+    std::vector<ProtoFrame> m_pending; // frames a stall read that no rule took, for the next expect
+    std::vector<uint8_t> m_outbox;     // frames of consecutive sends, written together
+    bool m_bMoreSends = false;         // the step being played is a send followed by another
 
     std::thread m_thread;
     std::atomic<bool> m_bStop{false};

@@ -1,5 +1,6 @@
 // protoserver [--port N] [--peer NAME=PORT]... [--trace] SCENARIO
 // Plays the scenario against one client on 127.0.0.1; exit status 0 when every step passed.
+// --peer names another server on 127.0.0.1 that the scenario's @NAME values stand for.
 #include "ProtoServer.h"
 
 #include <cstdio>
@@ -31,9 +32,13 @@ int main(int argc, char **argv)
         {
             std::string peer = argv[++i];
             size_t eq = peer.find('=');
-            if (eq == std::string::npos)
+            if (eq == std::string::npos || eq == 0 || eq + 1 == peer.size())
                 return Usage();
-            server.SetPeer(peer.substr(0, eq), static_cast<uint16_t>(std::strtoul(peer.c_str() + eq + 1, nullptr, 10)));
+            char *end = nullptr;
+            unsigned long peerPort = std::strtoul(peer.c_str() + eq + 1, &end, 10);
+            if (*end || peerPort == 0 || peerPort > 65535 || peer[eq + 1] == '-')
+                return Usage();
+            server.SetPeer(peer.substr(0, eq), static_cast<uint16_t>(peerPort));
         }
         else if (std::strcmp(argv[i], "--trace") == 0)
             server.SetTrace(true);

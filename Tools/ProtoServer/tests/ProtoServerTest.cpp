@@ -28,8 +28,14 @@ class Client
     }
     ~Client()
     {
-        closesocket(m_s);
+        Close();
         WSACleanup();
+    }
+    void Close()
+    {
+        if (m_s != INVALID_SOCKET)
+            closesocket(m_s);
+        m_s = INVALID_SOCKET;
     }
     bool Connected() const
     {
@@ -97,7 +103,8 @@ TEST(ProtoScenario, RefusesBadLinesNamingThem)
         {"stall 60001", "line 1: stall: bad count 60001"},
         {"header 1 2 3", "line 1: header takes 2 argument(s)"},
         {"send MSG_ERR_MSG_NTF msg=x", "line 1: MSG_ERR_MSG_NTF has no field msg (a marshalled body goes as hex:...)"},
-        {"send MSG_LOGIN_JOIN_GAME_ANS idUser=@game", "line 1: idUser: @name fits address records only"},
+        {"send MSG_LOGIN_JOIN_GAME_ANS idUser=@game",
+         "line 1: idUser: @name fits address records and 16-bit ports only"},
         {"send MSG_LOGIN_JOIN_GAME_ANS sessionInfo=abc", "line 1: sessionInfo: give bytes as hex:..."},
         {"send MSG_LOGIN_JOIN_GAME_ANS \"sessionInfo=a", "line 1: unclosed quote"},
     };
@@ -112,7 +119,7 @@ TEST(ProtoScenario, RefusesBadLinesNamingThem)
 // The scenarios kept beside the tool: the login screen's refusal of a password, a character made.
 TEST(ProtoScenario, TheKeptScenariosParse)
 {
-    for (const char *name : {"login.txt", "create-character.txt"})
+    for (const char *name : {"login.txt", "create-character.txt", "session-login.txt", "session-game.txt"})
     {
         std::ifstream in(std::string(SB_PROTO_SCENARIOS) + "/" + name);
         ASSERT_TRUE(in) << name;
@@ -225,4 +232,138 @@ TEST(ProtoServer, AcceptGivesUpAfterItsTimeout)
     ASSERT_TRUE(server.Listen(0));
     EXPECT_FALSE(server.Run());
     EXPECT_EQ("line 1: no client connected within 100 ms", server.GetError());
+}
+
+TEST(ProtoScenario, RefusesBadRulesAndRepeats)
+{
+    struct Case
+    {
+        const char *text;
+        const char *error;
+    } cases[] = {
+        {"on", "line 1: on needs a message name or *"},
+        {"on MSG_NO_SUCH", "line 1: no message is named MSG_NO_SUCH"},
+        {"on * send MSG_TIME_NTF", "line 1: on * sends no answer"},
+        {"on * time=1", "line 1: on * takes no values"},
+        {"on MSG_TIME_NTF send", "line 1: send needs a message name"},
+        {"on MSG_TIME_NTF send MSG_TIME_NTF time=$when", "line 1: time: MSG_TIME_NTF has no field when"},
+        {"on MSG_GAME_CHAT_NTF send MSG_TIME_NTF time=$idSender",
+         "line 1: time: MSG_GAME_CHAT_NTF is not a fixed body; echo it whole with $body"},
+        {"on MSG_LOGIN_AUTHENTICATION_REQ send MSG_TIME_NTF time=$userID", "line 1: time: userID is not of its size"},
+        {"send MSG_TIME_NTF time=$time", "line 1: time: $FIELD fits a rule's answer only"},
+        {"send MSG_GAME_CHAT_NTF $body", "line 1: $body fits a rule's answer only"},
+        {"repeat 2\naccept", "line 2: repeat without end"},
+        {"end", "line 1: end without repeat"},
+        {"repeat 0\nend", "line 1: repeat: bad count 0"},
+        {"repeat 10001\nend", "line 1: repeat: bad count 10001"},
+        {"repeat 2\non *\nend", "line 2: a rule cannot be repeated"},
+        {"repeat 10000\nrepeat 10000\nstall 1\nend\nend", "line 5: repeat: more than 1000000 steps"},
+        {"serve 1", "line 1: serve takes 0 argument(s)"},
+    };
+    for (const Case &c : cases)
+    {
+        ProtoScenario s;
+        EXPECT_FALSE(s.Parse(c.text)) << c.text;
+        EXPECT_EQ(c.error, s.GetError()) << c.text;
+    }
+}
+
+TEST(ProtoScenario, RepeatBlocksPlayTheirStepsOverAndNest)
+{
+    ProtoScenario s;
+    ASSERT_TRUE(s.Parse("accept\nrepeat 2\nstall 1\nrepeat 3\nstall 2\nend\nend\nclose\n")) << s.GetError();
+    std::vector<uint32_t> stalls;
+    for (const ProtoStep &step : s.GetSteps())
+        if (step.kind == ProtoStep::STALL)
+            stalls.push_back(step.n);
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 2, 2, 1, 2, 2, 2}), stalls);
+    ASSERT_EQ(10u, s.GetSteps().size());
+    EXPECT_EQ(ProtoStep::CLOSE, s.GetSteps().back().kind);
+    EXPECT_EQ(3, s.GetSteps()[5].line) << "a repeated step keeps its line";
+    EXPECT_EQ(5, s.GetSteps()[6].line);
+}
+
+// Rules answer a request whenever it comes, as often as it comes, while an expect, a stall or
+// serve waits: every rule of a request answers, in order, with its fields echoed.
+TEST(ProtoServer, RulesAnswerRequestsInAnyOrderAndEchoTheirFields)
+{
+    ProtoServer server;
+    ASSERT_TRUE(
+        server.Load("on MSG_GAME_SELL_ITEM_PRICE_REQ idNpc=7 send MSG_GAME_SELL_ITEM_PRICE_ANS idType=$idType price=5\n"
+                    "on MSG_GAME_SELL_ITEM_PRICE_REQ send MSG_GAME_UPDATE_HAND_MONEY_NTF money=$idNpc\n"
+                    "on MSG_GAME_CHAT_NTF send MSG_GAME_CHAT_NTF $body\n"
+                    "on MSG_GAME_STOP_NTF\n"
+                    "on MSG_LOGIN_JOIN_GAME_REQ send MSG_LOGIN_JOIN_GAME_ANS result=1 scsInfo.port=@game\n"
+                    "accept\n"
+                    "expect MSG_TIME_NTF time=1\n"
+                    "stall 300\n"
+                    "expect MSG_TIME_NTF time=2\n"
+                    "serve\n"))
+        << server.GetError();
+    server.SetPeer("game", 0x2345);
+    ASSERT_TRUE(server.Listen(0));
+    ASSERT_TRUE(server.Start());
+    Client client(server.GetPort());
+    ASSERT_TRUE(client.Connected());
+    // Before the expected frame: a price asked of NPC 7 (both rules), a stop (no answer).
+    std::vector<uint8_t> ask = Frame(31031, {7, 0, 0, 0, 0xc9, 0, 0, 3});
+    client.Send(ask);
+    client.Send(Frame(31006, std::vector<uint8_t>(8, 0)));
+    std::vector<uint8_t> got = client.Receive(6 + 12 + 6 + 8);
+    ASSERT_EQ(32u, got.size());
+    EXPECT_EQ(0, std::memcmp(got.data(), "\x0c\0\0\0\x38\x79\xc9\0\0\x03\x05\0\0\0\0\0\0\0", 18));
+    EXPECT_EQ(0, std::memcmp(got.data() + 18, "\x08\0\0\0\x7e\x79\x07\0\0\0\0\0\0\0", 14)) << "a signed echo widened";
+    client.Send(Frame(20006, {1, 0, 0, 0}));
+    EXPECT_TRUE(server.WaitPlayed(2, 5000));
+    // During the stall: a chat echoed whole, the price again (of NPC 9: only the second rule).
+    const std::vector<uint8_t> chat = {1, 2, 3, 4, 5};
+    client.Send(Frame(31075, chat));
+    client.Send(Frame(31031, {9, 0, 0, 0, 1, 0, 0, 0}));
+    got = client.Receive(6 + 5 + 6 + 8);
+    ASSERT_EQ(25u, got.size());
+    EXPECT_EQ(0, std::memcmp(got.data(), "\x05\0\0\0\x63\x79\x01\x02\x03\x04\x05", 11));
+    EXPECT_EQ(0, std::memcmp(got.data() + 11, "\x08\0\0\0\x7e\x79\x09\0", 8));
+    client.Send(Frame(20006, {2, 0, 0, 0}));
+    EXPECT_TRUE(server.WaitPlayed(4, 5000));
+    // Serving: the join answered with the peer's port in a 16-bit field.
+    client.Send(Frame(30106, {}));
+    got = client.Receive(6 + 52);
+    ASSERT_EQ(58u, got.size());
+    EXPECT_EQ(0, std::memcmp(got.data() + 6 + 36, "\x45\x23", 2)); // scsInfo.port
+    EXPECT_FALSE(server.Wait(100)) << "serve lasts while the client stays";
+    client.Close();
+    ASSERT_TRUE(server.Wait(5000));
+    EXPECT_TRUE(server.Passed()) << server.GetError();
+    std::vector<uint16_t> ids;
+    for (const ProtoFrame &frame : server.GetFrames())
+        ids.push_back(frame.id);
+    EXPECT_EQ((std::vector<uint16_t>{31031, 31006, 20006, 31075, 31031, 20006, 30106}), ids);
+}
+
+TEST(ProtoServer, AFrameNoRuleTakesStillFailsAnExpect)
+{
+    ProtoServer server;
+    server.SetStepTimeout(2000);
+    ASSERT_TRUE(server.Load("on MSG_GAME_STOP_NTF\naccept\nexpect MSG_TIME_NTF\n"));
+    ASSERT_TRUE(server.Listen(0));
+    ASSERT_TRUE(server.Start());
+    Client client(server.GetPort());
+    client.Send(Frame(31006, std::vector<uint8_t>(8, 0)));
+    client.Send(Frame(20001, {1, 0, 0, 0}));
+    ASSERT_TRUE(server.Wait(5000));
+    EXPECT_EQ("line 3: expected MSG_TIME_NTF, got MSG_CHECK_VERSION_NTF", server.GetError());
+}
+
+// What a stall reads and no rule takes waits for the next expect.
+TEST(ProtoServer, AStallKeepsUnansweredRequestsForTheNextExpect)
+{
+    ProtoServer server;
+    ASSERT_TRUE(server.Load("on MSG_GAME_STOP_NTF\naccept\nstall 300\nexpect MSG_TIME_NTF time=3\n"));
+    ASSERT_TRUE(server.Listen(0));
+    ASSERT_TRUE(server.Start());
+    Client client(server.GetPort());
+    client.Send(Frame(20006, {3, 0, 0, 0}));
+    client.Send(Frame(31006, std::vector<uint8_t>(8, 0)));
+    ASSERT_TRUE(server.Wait(5000));
+    EXPECT_TRUE(server.Passed()) << server.GetError();
 }
