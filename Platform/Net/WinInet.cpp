@@ -202,6 +202,11 @@ bool Redirects(long status)
     return status >= 300 && status < 400 && status != 304;
 }
 
+bool FollowsRedirects(const Request &r)
+{
+    return (r.flags & INTERNET_FLAG_NO_AUTO_REDIRECT) == 0;
+}
+
 size_t OnHeader(char *data, size_t size, size_t count, void *user)
 {
     Request &r = *static_cast<Request *>(user);
@@ -235,7 +240,7 @@ size_t OnHeader(char *data, size_t size, size_t count, void *user)
         located = located || StartsWithNoCase(h, "Location:");
     if (r.status >= 100 && r.status < 200)
         return bytes;
-    if (located && Redirects(r.status))
+    if (located && Redirects(r.status) && FollowsRedirects(r))
     {
         r.sawRedirect = true;
         return bytes;
@@ -264,7 +269,7 @@ size_t OnBody(char *data, size_t size, size_t count, void *user)
     return bytes;
 }
 
-// The connection is made and the request about to go: the receive time-out counts from here.
+// The connection is made and the request about to go: the stall limit counts from here.
 int OnConnected(void *user, char *, char *, int, int)
 {
     static_cast<Request *>(user)->connected = true;
@@ -391,7 +396,7 @@ bool StartTransfer(Request &r)
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // Never from https down to http.
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, FollowsRedirects(r) ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -450,13 +455,14 @@ bool StartTransfer(Request &r)
     return true;
 }
 
-// Runs the transfer until ready() holds or the transfer ends; false when the handle was closed. A
-// wait for bytes longer than the receive time-out (counted from the connection) ends the transfer
-// as timed out.
+// Runs the transfer until ready() holds or the transfer ends; false when the handle was closed. The
+// transfer ends as timed out when the receive time-out the caller set has passed since the call
+// began, or, without one, when no byte has come for the default stall limit since the connection.
 template <typename Ready> bool Drive(Request &r, Ready ready)
 {
     using Clock = std::chrono::steady_clock;
-    const auto limit = std::chrono::milliseconds(TimeoutOf(r, &Object::receiveMs, kStallMs));
+    const DWORD setMs = TimeoutOf(r, &Object::receiveMs, 0);
+    const auto limit = std::chrono::milliseconds(setMs ? setMs : kStallMs);
     auto since = Clock::now();
     uint64_t seen = r.bytesSeen;
     while (!ready() && !r.done)
@@ -479,7 +485,9 @@ template <typename Ready> bool Drive(Request &r, Ready ready)
         if (r.closed)
             return false;
         const auto now = Clock::now();
-        if (!r.connected || r.bytesSeen != seen)
+        // A time-out the caller set is a deadline: neither bytes nor a redirect's new connection
+        // move it.
+        if (!setMs && (!r.connected || r.bytesSeen != seen))
         {
             since = now;
             seen = r.bytesSeen;

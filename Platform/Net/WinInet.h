@@ -13,11 +13,15 @@
 //   http_proxy, https_proxy and no_proxy.
 // - Certificates are checked against the system's certificate store for every https request; there
 //   is no flag to switch the checks off. Redirects are followed within http and https only, at most
-//   20, and never from https to http (ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR).
-// - Connecting gives up after 60 s and an answer that stalls for 30 s (no byte of its head or body
-//   comes) fails with ERROR_INTERNET_TIMEOUT; INTERNET_OPTION_CONNECT_TIMEOUT and
-//   INTERNET_OPTION_RECEIVE_TIMEOUT change them. The receive time-out counts from the connection for
-//   the head and from the call for each read, and starts anew with every byte that comes.
+//   20, and never from https to http (ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR); with
+//   INTERNET_FLAG_NO_AUTO_REDIRECT none is, and the redirect is the answer.
+// - Connecting gives up after 60 s (INTERNET_OPTION_CONNECT_TIMEOUT changes it, for each
+//   connection). Without INTERNET_OPTION_RECEIVE_TIMEOUT, a call fails with ERROR_INTERNET_TIMEOUT
+//   only when the answer stalls for 30 s (no byte of its head or body comes; counted from the
+//   connection for the head, from the call for a read). A receive time-out set by the caller is a
+//   deadline over the whole call instead: HttpSendRequestA has the final answer's head within it
+//   (connections, redirects followed and a head that trickles in all count), InternetReadFile a
+//   byte or the end.
 // - Closing a request handle while another thread reads or sends on it ends that call at once with
 //   ERROR_INTERNET_OPERATION_CANCELLED.
 // - HttpQueryInfoA answers the status code, the status text and the length header of the final
@@ -41,6 +45,7 @@ typedef WORD INTERNET_PORT;
 #define INTERNET_FLAG_NO_CACHE_WRITE 0x04000000
 #define INTERNET_FLAG_SECURE 0x00800000
 #define INTERNET_FLAG_KEEP_CONNECTION 0x00400000
+#define INTERNET_FLAG_NO_AUTO_REDIRECT 0x00200000
 #define INTERNET_FLAG_PRAGMA_NOCACHE 0x00000100
 
 #define HTTP_QUERY_CONTENT_LENGTH 5
@@ -82,7 +87,8 @@ HINTERNET InternetConnectA(HINTERNET session, LPCSTR serverName, INTERNET_PORT s
                            LPCSTR password, DWORD service, DWORD flags, DWORD_PTR context);
 // A request on a connection: the verb ("GET" when null), the object (path), the version
 // ("HTTP/1.0" or "HTTP/1.1", the latter when null), the referrer, the accepted types (a list ended by
-// null) and the flags (INTERNET_FLAG_SECURE: https).
+// null) and the flags (INTERNET_FLAG_SECURE: https; INTERNET_FLAG_NO_AUTO_REDIRECT: a redirect is
+// not followed but answered).
 HINTERNET HttpOpenRequestA(HINTERNET connection, LPCSTR verb, LPCSTR objectName, LPCSTR version, LPCSTR referrer,
                            LPCSTR *acceptTypes, DWORD flags, DWORD_PTR context);
 // Sends the request and waits for the final answer's head; a request may be sent again, which
@@ -103,8 +109,9 @@ BOOL InternetReadFile(HINTERNET request, LPVOID buffer, DWORD toRead, LPDWORD re
 BOOL InternetCloseHandle(HINTERNET handle);
 // INTERNET_OPTION_CONNECT_TIMEOUT or INTERNET_OPTION_RECEIVE_TIMEOUT in milliseconds (a DWORD; 0
 // keeps the default) on a session, connection or request: a request takes its own value, else its
-// connection's, else its session's, when it is sent and when it reads. ERROR_INTERNET_INVALID_OPTION
-// for other options, ERROR_INTERNET_BAD_OPTION_LENGTH when the buffer is not a DWORD.
+// connection's, else its session's, when it is sent and when it reads (see above for what each
+// bounds). ERROR_INTERNET_INVALID_OPTION for other options, ERROR_INTERNET_BAD_OPTION_LENGTH when
+// the buffer is not a DWORD.
 BOOL InternetSetOptionA(HINTERNET handle, DWORD option, LPVOID buffer, DWORD bufferLength);
 
 #define INTERNET_CONNECTION_LAN 0x02

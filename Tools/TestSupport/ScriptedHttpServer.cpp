@@ -188,6 +188,21 @@ bool ScriptedHttpServer::SendAll(int connection, const std::string &bytes)
     return true;
 }
 
+bool ScriptedHttpServer::SendTrickled(int connection, const Answer &answer)
+{
+    std::vector<std::string> lines = answer.headers;
+    lines.push_back("");
+    if (!SendAll(connection, answer.statusLine + answer.lineEnd))
+        return false;
+    for (const std::string &line : lines)
+    {
+        pollfd fds[2] = {{connection, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        if (poll(fds, 2, answer.lineGapMs) != 0 || !SendAll(connection, line + answer.lineEnd))
+            return false; // woken by the stop, or the client sent more or left
+    }
+    return true;
+}
+
 void ScriptedHttpServer::Serve(int connection)
 {
     // The request head: up to the empty line (CR LF or LF), the connection's end or the limit.
@@ -249,9 +264,9 @@ void ScriptedHttpServer::Serve(int connection)
     for (const std::string &line : answer.headers)
         head += line + answer.lineEnd;
     head += answer.lineEnd;
+    auto sendHead = [&] { return answer.lineGapMs > 0 ? SendTrickled(connection, answer) : SendAll(connection, head); };
     size_t bodyBytes = answer.sendBytes < answer.body.size() ? answer.sendBytes : answer.body.size();
-    if (answer.silent ||
-        (SendAll(connection, head) && SendAll(connection, answer.body.substr(0, bodyBytes)) && answer.stall))
+    if (answer.silent || (sendHead() && SendAll(connection, answer.body.substr(0, bodyBytes)) && answer.stall))
     {
         {
             std::lock_guard<std::mutex> hold(m_lock);

@@ -2,11 +2,10 @@
 // the bytes of every request it reads (the head up to its empty line, then as many body bytes as
 // its Content-Length header announces) and answers each by its path (as asked, else without its
 // query) with what the test scripted: a status line, header lines (ended by CR LF or by LF), a
-// body, and optionally an early close, a stall or no answer at all. A path without a script gets a
-// 404. Every
-// connection has a thread of its own, so a stalled answer holds up no other. The destructor (or
-// Stop) ends the stalls, closes every connection and joins the threads, so the server stops by
-// itself at the end of the test that owns it.
+// body, and optionally an early close, a stall, a head that trickles in or no answer at all. A path
+// without a script gets a 404. Every connection has a thread of its own, so a stalled answer holds
+// up no other. The destructor (or Stop) ends the stalls, closes every connection and joins the
+// threads, so the server stops by itself at the end of the test that owns it.
 #pragma once
 
 #include <atomic>
@@ -37,6 +36,8 @@ class ScriptedHttpServer
         // Send nothing at all, not even the head (and stall): a server that takes the request and
         // never answers.
         bool silent = false;
+        // Wait this long before each header line and before the head's end: a head that trickles in.
+        int lineGapMs = 0;
     };
 
     ScriptedHttpServer();
@@ -70,6 +71,9 @@ class ScriptedHttpServer
     void AcceptLoop();
     void Serve(int connection);
     bool SendAll(int connection, const std::string &bytes);
+    // The head line by line, each after the answer's gap; false when the client left or the server
+    // stops.
+    bool SendTrickled(int connection, const Answer &answer);
 
     int m_listener = -1;
     int m_wake[2] = {-1, -1}; // a pipe whose write end wakes every poll at Stop

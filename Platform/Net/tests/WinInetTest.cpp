@@ -76,6 +76,7 @@ TEST(WinInet, FlagValuesAreWindows)
 {
     EXPECT_EQ(0x84400100u, kPatchFlags);
     EXPECT_EQ(0x00800000u, static_cast<DWORD>(INTERNET_FLAG_SECURE));
+    EXPECT_EQ(0x00200000u, static_cast<DWORD>(INTERNET_FLAG_NO_AUTO_REDIRECT));
 }
 
 TEST(WinInet, GetsABodyWithStatusAndLength)
@@ -195,6 +196,79 @@ TEST(WinInet, RedirectsAreFollowedWithinHttp)
     Handles other(server.Port(), "/ftp");
     EXPECT_FALSE(HttpSendRequestA(other.request, nullptr, 0, nullptr, 0));
     EXPECT_EQ(static_cast<DWORD>(ERROR_HTTP_REDIRECT_FAILED), GetLastError());
+}
+
+// With the flag a redirect is the answer: the other port gets nothing, not a get and not a post's
+// body. Without it the same redirect is followed there.
+TEST(WinInet, RedirectsStayUnfollowedWithTheFlag)
+{
+    ScriptedHttpServer board;
+    ScriptedHttpServer other;
+    other.ScriptBody("/bbs/list", "0\nanother server's list");
+    other.ScriptBody("/bbs/post", "0");
+    struct Case
+    {
+        const char *verb;
+        const char *path;
+        const char *statusLine;
+        DWORD status;
+    };
+    const Case cases[] = {
+        {"GET", "/bbs/list", "HTTP/1.0 302 Found", 302},
+        {"POST", "/bbs/post", "HTTP/1.0 307 Temporary Redirect", 307},
+    };
+    const std::string form = "bsrl=17&GUSN=512&WorldSN=3&FP=f&wdesc=Me&subj=Hi&content=secret&";
+    for (const Case &c : cases)
+    {
+        ScriptedHttpServer::Answer moved;
+        moved.statusLine = c.statusLine;
+        moved.headers = {"Location: " + other.Url(c.path), "Content-Length: 5"};
+        moved.body = "moved";
+        board.Script(c.path, moved);
+        for (const bool follow : {false, true})
+        {
+            const size_t before = other.Requests().size();
+            HINTERNET session = InternetOpenA("Qvint", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+            HINTERNET connection =
+                InternetConnectA(session, "127.0.0.1", board.Port(), nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+            HINTERNET request =
+                HttpOpenRequestA(connection, c.verb, c.path, "HTTP/1.0", nullptr, nullptr,
+                                 INTERNET_FLAG_RELOAD | (follow ? 0 : INTERNET_FLAG_NO_AUTO_REDIRECT), 0);
+            std::string body = std::string(c.verb) == "POST" ? form : "";
+            ASSERT_TRUE(HttpSendRequestA(request, nullptr, 0, body.empty() ? nullptr : body.data(),
+                                         static_cast<DWORD>(body.size())))
+                << c.path << " " << GetLastError();
+            DWORD status = 0, size = sizeof(status);
+            ASSERT_TRUE(
+                HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr));
+            std::string got;
+            char buffer[256];
+            for (DWORD n = 1; n != 0;)
+            {
+                ASSERT_TRUE(InternetReadFile(request, buffer, sizeof(buffer), &n));
+                got.append(buffer, n);
+            }
+            if (follow)
+            {
+                EXPECT_EQ(200u, status) << c.path;
+                ASSERT_EQ(before + 1, other.Requests().size()) << c.path;
+                if (!body.empty())
+                {
+                    EXPECT_NE(std::string::npos, other.Requests().back().find(form)) << "a 307 sends the post again";
+                }
+            }
+            else
+            {
+                EXPECT_EQ(c.status, status) << c.path;
+                EXPECT_EQ("moved", got) << "the redirect's own body";
+                EXPECT_EQ(before, other.Requests().size()) << c.path;
+            }
+            InternetCloseHandle(request);
+            InternetCloseHandle(connection);
+            InternetCloseHandle(session);
+        }
+    }
+    EXPECT_EQ(4u, board.Requests().size());
 }
 
 TEST(WinInet, RefusedConnectionsAndWrongHandles)
@@ -463,4 +537,72 @@ TEST(WinInet, AConnectTimeOutEndsAConnectionNobodyTakes)
         closesocket(s);
     closesocket(listener);
     WSACleanup();
+}
+
+// A receive time-out the caller sets is a deadline for the head: a server that keeps sending a
+// line now and then cannot hold the send past it. Without one, such a head is waited for.
+TEST(WinInet, ASetReceiveTimeOutBoundsAHeadThatTrickles)
+{
+    ScriptedHttpServer server;
+    ScriptedHttpServer::Answer trickle;
+    for (int i = 0; i < 60; ++i)
+        trickle.headers.push_back("X-Line-" + std::to_string(i) + ": wait");
+    trickle.lineGapMs = 500; // 30 s for the whole head
+    server.Script("/trickle", trickle);
+    ScriptedHttpServer::Answer shortTrickle;
+    shortTrickle.headers = {"X-A: 1", "X-B: 2", "Content-Length: 2"};
+    shortTrickle.body = "ok";
+    shortTrickle.lineGapMs = 200;
+    server.Script("/short", shortTrickle);
+
+    Handles h(server.Port(), "/trickle");
+    DWORD ms = 1500;
+    ASSERT_TRUE(InternetSetOptionA(h.connection, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof(ms)));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(HttpSendRequestA(h.request, nullptr, 0, nullptr, 0));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INTERNET_TIMEOUT), GetLastError());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "long before the head's end";
+
+    Handles unset(server.Port(), "/short");
+    ASSERT_TRUE(HttpSendRequestA(unset.request, nullptr, 0, nullptr, 0)) << GetLastError();
+    std::string got;
+    EXPECT_TRUE(unset.ReadAll(&got));
+    EXPECT_EQ("ok", got);
+}
+
+// Followed redirects count against the same deadline: twenty slow ones end when it has passed,
+// while the same chain answered at once is followed to its end.
+TEST(WinInet, ASetReceiveTimeOutBoundsTheRedirectsFollowed)
+{
+    ScriptedHttpServer server;
+    for (const std::string chain : {"/slow", "/fast"})
+    {
+        for (int i = 0; i < 20; ++i)
+        {
+            ScriptedHttpServer::Answer hop;
+            hop.statusLine = "HTTP/1.0 302 Found";
+            const std::string next = i == 19 ? "/end" : chain + std::to_string(i + 1);
+            hop.headers = {"Location: " + server.Url(next), "X-Hop: " + std::to_string(i), "Content-Length: 0"};
+            hop.lineGapMs = chain == "/slow" ? 250 : 0; // 1 s a hop
+            server.Script(chain + std::to_string(i), hop);
+        }
+    }
+    server.ScriptBody("/end", "the end");
+    DWORD ms = 1500;
+    {
+        Handles fast(server.Port(), "/fast0");
+        ASSERT_TRUE(InternetSetOptionA(fast.request, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof(ms)));
+        ASSERT_TRUE(HttpSendRequestA(fast.request, nullptr, 0, nullptr, 0)) << GetLastError();
+        std::string got;
+        EXPECT_TRUE(fast.ReadAll(&got));
+        EXPECT_EQ("the end", got);
+        EXPECT_EQ(21u, server.Requests().size());
+    }
+    Handles slow(server.Port(), "/slow0");
+    ASSERT_TRUE(InternetSetOptionA(slow.request, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof(ms)));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(HttpSendRequestA(slow.request, nullptr, 0, nullptr, 0));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_INTERNET_TIMEOUT), GetLastError());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "long before the chain's end";
+    EXPECT_LE(server.Requests().size(), 21u + 3u) << "only the first hops of the slow chain were asked for";
 }

@@ -121,8 +121,11 @@ bool RaCHttpClient::LimitWaitTo(Clock::time_point deadline)
 
 bool RaCHttpClient::Send(bool post, Clock::time_point deadline)
 {
-    m_hRequest = HttpOpenRequestA(m_hConnection, post ? "POST" : "GET", path.c_str(), "HTTP/1.0", nullptr, nullptr,
-                                  INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0);
+    // A redirect is not followed: the board's answer comes from the board, and a post goes nowhere
+    // else. It fails as any other status than 200 does.
+    m_hRequest =
+        HttpOpenRequestA(m_hConnection, post ? "POST" : "GET", path.c_str(), "HTTP/1.0", nullptr, nullptr,
+                         INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT, 0);
     if (!m_hRequest || !LimitWaitTo(deadline))
     {
         status = INVALID_HEADER;

@@ -1,9 +1,9 @@
 // RaCHttpClient: the club board's HTTP/1.0 client. One request per client: the address is split
 // into host, port and path, the form goes into the path of a GET or, when path and form reach 1024
 // characters, into the body of a POST, and only a complete answer with status 200 succeeds, with
-// its body as the response. The request goes through WinINet; a board server that does not answer
-// cannot hold the game up beyond the time limits below. The handles stay open until Close or the
-// client's end.
+// its body as the response; a redirect is not followed and fails. The request goes through
+// WinINet; a board server that does not answer cannot hold the game up beyond the time limits
+// below. The handles stay open until Close or the client's end.
 #pragma once
 
 #include "Platform/Net/WinInet.h"

@@ -276,11 +276,30 @@ TEST_F(RaCClubBBSRequestTest, AnswersSucceedOnlyWhole)
     ScriptedHttpServer::Answer huge;
     huge.body = "0\n" + std::string(RaCHttpClient::MAX_ANSWER, 'x');
     m_Server.Script("/bbs/huge/read", huge);
+    // Redirects to another server, which would answer: a list must not pass with its answer, nor a
+    // post go there.
+    ScriptedHttpServer elsewhere;
+    elsewhere.ScriptBody("/bbs/read", "0\nanother server's article");
+    elsewhere.ScriptBody("/bbs/post", "0");
+    ScriptedHttpServer::Answer found;
+    found.statusLine = "HTTP/1.0 302 Found";
+    found.headers = {"Location: " + elsewhere.Url("/bbs/read"), "Content-Length: 0"};
+    m_Server.Script("/bbs/moved/read", found);
+    ScriptedHttpServer::Answer temporary;
+    temporary.statusLine = "HTTP/1.0 307 Temporary Redirect";
+    temporary.headers = {"Location: " + elsewhere.Url("/bbs/post"), "Content-Length: 0"};
+    m_Server.Script("/bbs/moved/post", temporary);
+    // A head that trickles in a line at a time, far past the time limit.
+    ScriptedHttpServer::Answer trickle;
+    trickle.headers.assign(40, "X-Wait: 1");
+    trickle.lineGapMs = 300;
+    m_Server.Script("/bbs/trickle/read", trickle);
     RaCHttpClient::SetTimeLimitsForTesting(500, 700);
 
     enum Action
     {
         POST,
+        LONG_POST, // its form goes as the body
         DELETE,
         READ
     };
@@ -302,12 +321,19 @@ TEST_F(RaCClubBBSRequestTest, AnswersSucceedOnlyWhole)
         {Base() + "/silent", READ, RaCHttpClient::CONNECTION_FAIL},
         {Base() + "/stalled", READ, RaCHttpClient::INVALID_HEADER},
         {Base() + "/huge", READ, RaCHttpClient::INVALID_HEADER},
+        {Base() + "/moved", READ, "302 Found"},
+        {Base() + "/moved", LONG_POST, "307 Temporary Redirect"},
+        {Base() + "/trickle", READ, RaCHttpClient::CONNECTION_FAIL},
     };
+    RaSClubBBSArticle longArticle;
+    longArticle.subject = std::string(1000, 's');
     for (const Case &c : cases)
     {
         RaCClubBBSRequest request;
         if (c.action == POST)
             request.SetPostParams(c.base, RaSClubBBSArticle(), 99, "f");
+        else if (c.action == LONG_POST)
+            request.SetPostParams(c.base, longArticle, 99, "f");
         else if (c.action == DELETE)
             request.SetDeleteParams(c.base, 17, 512, 8, 99, "f", 3, 1);
         else
@@ -318,6 +344,11 @@ TEST_F(RaCClubBBSRequestTest, AnswersSucceedOnlyWhole)
         EXPECT_EQ(c.status, request.GetClient().status) << c.base;
         EXPECT_EQ(0, request.GetResultCode()) << c.base;
     }
+    EXPECT_TRUE(elsewhere.Requests().empty()) << "nothing followed a redirect";
+    bool posted = false;
+    for (const std::string &sent : m_Server.Requests())
+        posted = posted || sent.rfind("POST /bbs/moved/post HTTP/1.0\r\n", 0) == 0;
+    EXPECT_TRUE(posted) << "the long post went with its form as the body";
 }
 
 TEST_F(RaCClubBBSRequestTest, ListAnswersFillTheirArticlesOrFailWhole)
