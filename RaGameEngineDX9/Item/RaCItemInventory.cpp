@@ -324,6 +324,13 @@ int RaCItemInventory::DropItem(RaITEMINFO *item)
 
 int RaCItemInventory::DropItem(int kind, int itemType, int64_t count, int serialLo, int serialHi)
 {
+    // A removal below zero would add to the stack or the money: the server's count is refused.
+    if (count < 0 && kind != 2)
+    {
+        g_Log.Print("DropItem : refused the removal count %lld of item kind %d, type %d\n",
+                    static_cast<long long>(count), kind, itemType);
+        return 0;
+    }
     switch (kind)
     {
     case 1:

@@ -9,8 +9,12 @@
 #include "RaCGameAuctionMainFrame.h"
 #include "RaUICallFills.h"
 
+#include "SbMsgAuction.h"
 #include "SbMsgRecords.h"
 #include "WQMsgList.h"
+
+#include <type_traits>
+#include <vector>
 
 namespace
 {
@@ -42,6 +46,19 @@ bool CloseWindow(RaCFrameCommon *frame)
     window->Close();
     return true;
 }
+
+// The auction process hands the received bodies' own lists; the rows are read as those types, whatever
+// container the protocol gives them.
+using ProductList = decltype(SBMSG::MSG_AUCTION_PRODUCT_LIST_ANS::lstProducts);
+using BidList = decltype(SBMSG::MSG_AUCTION_PRODUCT_LIST_ANS::lstBids);
+static_assert(std::is_same_v<ProductList, decltype(SBMSG::MSG_AUCTION_SEARCH_PRODUCT_ANS::lstProducts)>,
+              "the list and search answers hand their products as one type");
+
+template <class List> std::vector<typename List::value_type> RowsOf(const void *list)
+{
+    const auto &rows = *static_cast<const List *>(list);
+    return {rows.begin(), rows.end()};
+}
 } // namespace
 
 void FillAuctionCalls(RaUICALLS &calls)
@@ -53,13 +70,12 @@ void FillAuctionCalls(RaUICALLS &calls)
     calls.pfnRaCAuctionMgrSetProductList = [](const void *list) {
         Auction *auction = Auction::GetSingletonPtr();
         if (auction && list)
-            auction->OnProductList(*static_cast<const WQMsgList<SBMSG::AUCTION_PRODUCT_INFO> *>(list));
+            auction->OnProductList(RowsOf<ProductList>(list));
     };
     calls.pfnRaCAuctionMgrSetProductListWithBids = [](const void *bids, const void *products) {
         Auction *auction = Auction::GetSingletonPtr();
         if (auction && bids && products)
-            auction->OnBidList(*static_cast<const WQMsgList<SBMSG::AUCTION_BID_INFO> *>(bids),
-                               *static_cast<const WQMsgList<SBMSG::AUCTION_PRODUCT_INFO> *>(products));
+            auction->OnBidList(RowsOf<BidList>(bids), RowsOf<ProductList>(products));
     };
     calls.pfnRaCAuctionMgrEndWait = &OnAuction<&Auction::OnAnswer>;
     calls.pfnRaCAuctionMgrSetPage = &OnAuction<&Auction::SetPage, int>;

@@ -91,6 +91,7 @@
 #include "RaCItemLocker.h"
 #include "RaCGameCoItemCountFrame.h"
 #include "SbMsgGame.h"
+#include "SbMsgAuction.h"
 #include "SbMsgWorld.h"
 #include "RaCGameTradeNPCFrame.h"
 #include "RaCNPCTradeMsgState.h"
@@ -5836,10 +5837,13 @@ TEST(RaGameEngineDX9UICalls, TheAuctionRowsReachTheStateAndItsWindow)
     EXPECT_TRUE(window->IsBusy()) << "a list request is out";
     c.pfnRaCAuctionMgrRequestPage(5, 9);
     EXPECT_EQ(1, window->GetPage()) << "the received goods went and the pages were dealt again";
-    WQMsgList<SBMSG::AUCTION_PRODUCT_INFO> products;
-    products.resize(2);
-    c.pfnRaCAuctionMgrSetProductList(&products);
-    c.pfnRaCAuctionMgrSetProductListWithBids(nullptr, &products);
+    // The lists as the auction process hands them: the received bodies' own fields.
+    SBMSG::MSG_AUCTION_PRODUCT_LIST_ANS answer;
+    answer.lstProducts.resize(2);
+    answer.lstBids.resize(1);
+    c.pfnRaCAuctionMgrSetProductList(&answer.lstProducts);
+    c.pfnRaCAuctionMgrSetProductListWithBids(nullptr, &answer.lstProducts);
+    c.pfnRaCAuctionMgrSetProductListWithBids(&answer.lstBids, &answer.lstProducts);
     MIBase2D *node = RaOpaqueNode(window);
     node->Show(true);
     c.pfnRaCGameWindowsClose(window);

@@ -234,6 +234,34 @@ TEST_F(RaCItemInventoryTest, AppendAndDropByRecordDispatchOnTheKind)
     EXPECT_EQ(0, m_Inv.GetItemNum(2) + m_Inv.GetItemNum(4));
 }
 
+// The server's removals go through DropItem: a count below zero would add to the stack or the money,
+// so it is refused with a line and nothing changes.
+TEST_F(RaCItemInventoryTest, ARemovalCountBelowZeroIsRefusedAndLogged)
+{
+    ASSERT_EQ(1, m_Inv.AppendConsumable(300, 5));
+    ASSERT_EQ(1, m_Inv.AppendQuestItem(400, 5));
+    ASSERT_EQ(1, m_Inv.AppendEnchantItem(500, 5));
+    m_Inv.SetMoney(50);
+    const struct
+    {
+        int kind, type;
+    } cases[] = {{1, 0}, {3, 300}, {4, 400}, {5, 500}};
+    for (const auto &c : cases)
+        for (int64_t count : {int64_t{-1}, std::numeric_limits<int64_t>::min()})
+        {
+            DebugCapture log;
+            EXPECT_EQ(0, m_Inv.DropItem(c.kind, c.type, count, -1, -1)) << c.kind;
+            EXPECT_NE(std::string::npos, log.Text().find("refused the removal count")) << log.Text();
+        }
+    EXPECT_EQ(5, m_Inv.GetItemInfo(3, 0)->count);
+    EXPECT_EQ(5, m_Inv.GetItemInfo(4, 0)->count);
+    EXPECT_EQ(5, m_Inv.GetItemInfo(5, 0)->count);
+    EXPECT_EQ(50, m_Inv.GetMoney());
+    // A count of zero or more still removes.
+    EXPECT_EQ(1, m_Inv.DropItem(3, 300, 2, -1, -1));
+    EXPECT_EQ(3, m_Inv.GetItemInfo(3, 0)->count);
+}
+
 // The log texts carry Korean words; the log writes them in the system code page.
 TEST_F(RaCItemInventoryTest, UnknownTypesAreLoggedInTheSystemCodePageAndRefused)
 {

@@ -430,7 +430,8 @@ void RaCGameNPCDialogFrame::ChooseDefaultAnswer()
     if (!AnyListEnabled() || m_Answers.empty())
         return;
     const int32_t last = static_cast<int32_t>(m_Answers.size()) - 1;
-    const int32_t index = std::clamp(m_nDefaultAnswer - 1, 0, last);
+    // The server's answer number is lowered in a wider type: INT32_MIN must not wrap to the last answer.
+    const int64_t index = std::clamp<int64_t>(int64_t{m_nDefaultAnswer} - 1, 0, last);
     PlayUISound(SOUND_CHOOSE);
     const Answer &answer = m_Answers[static_cast<size_t>(index)];
     SendAnswer(answer.first, answer.second);

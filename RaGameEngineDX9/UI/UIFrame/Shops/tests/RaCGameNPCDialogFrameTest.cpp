@@ -215,7 +215,7 @@ TEST_F(RaCGameNPCDialogFrameTest, TheDefaultAnswerIsClampedAndEnterWaitsForTheNe
     {
         int32_t defaultAnswer;
         int32_t sent;
-    } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {-5, 1}, {1000, 3}};
+    } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {-5, 1}, {1000, 3}, {INT32_MIN, 1}, {INT32_MAX, 3}};
     for (const auto &c : cases)
     {
         Step(c.defaultAnswer, 3);
