@@ -3,12 +3,13 @@
 # `--self-test` plants one break of each rule in a small copy of the tree and fails unless every one
 # is named (and the allowed includes planted beside them are not).
 #
-# An include is an #include or #include_next line as the preprocessor sees it: comments anywhere
-# (a commented-out include is none), lines continued with a backslash joined. It is resolved in the
+# An include is an #include, #include_next or #import line (or its %: digraph) as the preprocessor
+# sees it: comments anywhere (a commented-out include is none), lines continued with a backslash joined. It is resolved in the
 # tree itself: first beside the including file, then as any file of the tree whose path ends with
 # the included name, then as a header the build generates (the protocol generators' outputs, the
 # generated-*/ names in the CMake files). What resolves to no file of the tree is a system header.
-# Every C and C++ source and header is read, whatever its ending (SOURCE below).
+# Every C and C++ source and header is read, whatever its ending or its case (SOURCE below). A header
+# named through a macro (#include H) cannot be followed: it is refused where system headers are.
 #
 # 1. Every operating-system, SDL, OpenGL and other outside library sits behind Platform/: a system
 #    header is included only in Platform/, Outside/, Tools/, cmake/ and the tests/, fuzz/ and
@@ -141,9 +142,12 @@ GENERATORS = {
     'RaGameEngineDX9/Server': ['Tools/protocol/gen_svr.py', '--list-outputs',
                                '--schema', 'RaGameEngineDX9/Protocol/schema'],
 }
-SOURCE = ('.h', '.hh', '.hpp', '.hxx', '.inl', '.ipp', '.tcc', '.cpp', '.cc', '.cxx', '.c')
+# Matched without regard to case: CMake compiles .CPP and .C++ as C++ too.
+SOURCE = ('.h', '.hh', '.hpp', '.hxx', '.h++', '.hm', '.inl', '.ipp', '.tcc', '.txx', '.cpp', '.cc', '.cxx', '.c++',
+          '.cp', '.c', '.cppm', '.ccm', '.cxxm', '.c++m', '.ixx', '.mpp')
 INTERFACE = re.compile(r'^(cr|Qx|Va|Ra|M|Pane)?I[A-Z]\w*\.h$')
-INCLUDE = re.compile(r'^\s*#\s*include(?:_next)?\s*([<"])([^>"]+)[>"]')
+# The digraph %: is a #; #import includes as well (once).
+INCLUDE = re.compile(r'^\s*(?:#|%:)\s*(?:include(?:_next)?|import)\s*(?:([<"])([^>"]+)[>"]|([A-Za-z_]\w*))')
 FILE_SET = re.compile(r'target_sources\s*\(\s*[\w-]+\s+INTERFACE\s+FILE_SET\s+HEADERS\b([^)]*)\)', re.S)
 GENERATED_NAME = re.compile(r'(?:generated[\w-]*|_GENERATED\})/(\w+\.h(?:pp)?)\b')
 
@@ -189,7 +193,8 @@ def includes(text):
     for start, line in zip(starts, text.split('\n')):
         m = INCLUDE.match(line)
         if m:
-            yield start, m.group(1), m.group(2)
+            # A name from a macro (#include H) yields quote None: the check cannot follow it.
+            yield (start, m.group(1), m.group(2)) if m.group(3) is None else (start, None, m.group(3))
 
 
 def reach(module):
@@ -298,7 +303,7 @@ def check(root):
         text = open(os.path.join(root, path), encoding='utf-8', errors='replace').read()
         if re.search(r'^\s*add_library\s*\(', text, re.M):
             failures.append(f'{path}:1: builds a library but is no row of the table in Tools/check-layers.sh')
-    sources = [f for f in files if f.endswith(SOURCE)]
+    sources = [f for f in files if f.lower().endswith(SOURCE)]
     for f in sources:
         top = f.split('/')[0]
         testing = in_tests(f)
@@ -313,6 +318,11 @@ def check(root):
         except OSError:
             continue
         for number, quote, name in includes(text):
+            if quote is None:
+                if not system_ok:
+                    failures.append(f'{f}:{number}: includes the header a macro names ({name}), which only '
+                                    'Platform/ may do: name the header itself')
+                continue
             shown = f'<{name}>' if quote == '<' else f'"{name}"'
             if quote == '<' and name in STANDARD:
                 continue
@@ -423,6 +433,14 @@ PLANTED = [
     ('Library/KO/KoPlanted.ipp', '#include <unistd.h>\n', [1]),
     ('Library/KO/KoPlanted.tcc', '#include <unistd.h>\n', [1]),
     ('Library/KO/KoPlanted.cxx', '#include <unistd.h>\n', [1]),
+    ('Library/KO/KoPlantedPlus.c++', '#include <unistd.h>\n', [1]),
+    ('Library/KO/KoPlantedUpper.CPP', '#include <unistd.h>\n', [1]),
+    # The include forms beyond #include: the %: digraph, #import, and a header named by a macro
+    # (allowed in Platform/, where system headers are).
+    ('Library/KO/KoPlantedSpelled.cpp',
+     '%:include <unistd.h>\n%:  include "KoStr.h"\n#import <unistd.h>\n#define H <unistd.h>\n#include H\n'
+     '# include KO_HEADER\n', [1, 3, 5, 6]),
+    ('Platform/Base/PlantedMacro.cpp', '#define H <unistd.h>\n#include H\n', []),
 ]
 
 
