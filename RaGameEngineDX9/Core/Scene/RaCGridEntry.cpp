@@ -12,6 +12,11 @@ RaCGridEntry::~RaCGridEntry()
         grid->ForgetEntry(this);
 }
 
+void RaCGridEntry::SetState(int state)
+{
+    m_nState = state;
+}
+
 int RaCGridEntry::GetMarker()
 {
     return 0;

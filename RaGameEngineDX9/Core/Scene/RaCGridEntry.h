@@ -31,6 +31,8 @@ class RaCGridEntry
     virtual int IsDropped();
     virtual int NeedsNotify();
     virtual void SetNotified(int state) = 0;
+    // The one way the grid changes an entry's view state (a further entry tells its primary).
+    virtual void SetState(int state);
 
     int32_t m_nCellX; // where the entry was last filed; -1 before
     int32_t m_nCellY;

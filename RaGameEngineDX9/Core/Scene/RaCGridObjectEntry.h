@@ -25,6 +25,10 @@ class RaCGridObjectEntry : public RaCGridEntry
     int NeedsNotify() override;
     void SetNotified(int state) override;
     int GetLowestState();
+    // A further entry's state changed from before to after; the counts follow it.
+    void OnExtraState(const RaCGridProxyEntry *extra, int before, int after);
+    // The further entries changed hands: count their states again when next asked.
+    void ForgetExtraStates();
 
     void ConstructGridEntry(int ownerID);
     void SetGridEntry(int ownerID, int kind, int cellCount, int marker, RaCGridProxyEntry *extra);
@@ -39,4 +43,13 @@ class RaCGridObjectEntry : public RaCGridEntry
     int32_t m_nMarker; // 1 for an avatar of the other team
     int32_t m_nNotified;
     RaCGridProxyEntry *m_pExtra; // cell count - 1 entries, or null; the owner's
+    // How many further entries are in each view state (others: any other value), counted once and
+    // then kept as they change, so that filing an object of N cells costs N steps, not N x N.
+    int32_t m_nExtraStates[4] = {};
+    int32_t m_nExtraOther = 0;
+    bool m_bExtraCounted = false;
+
+    bool HasExtra() const;
+    void CountExtraStates();
+    int32_t ExtraIn(int state);
 };

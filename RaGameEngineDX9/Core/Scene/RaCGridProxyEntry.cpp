@@ -10,7 +10,19 @@ RaCGridProxyEntry::~RaCGridProxyEntry() = default;
 
 void RaCGridProxyEntry::SetGridEntryCallback(RaCGridObjectEntry *primary)
 {
+    if (m_pPrimary)
+        m_pPrimary->ForgetExtraStates();
     m_pPrimary = primary;
+    if (m_pPrimary)
+        m_pPrimary->ForgetExtraStates();
+}
+
+void RaCGridProxyEntry::SetState(int state)
+{
+    const int before = m_nState;
+    m_nState = state;
+    if (m_pPrimary && before != state)
+        m_pPrimary->OnExtraState(this, before, state);
 }
 
 RaCGridObjectEntry *RaCGridProxyEntry::GetPrimary() const

@@ -24,6 +24,7 @@ class RaCGridProxyEntry : public RaCGridEntry
     int IsDropped() override;
     int NeedsNotify() override;
     void SetNotified(int state) override;
+    void SetState(int state) override;
 
   private:
     RaCGridObjectEntry *m_pPrimary; // not owned; null until set

@@ -470,7 +470,7 @@ void SetGridEntryState(RaCGridEntry *entry, int state)
 {
     if (!entry)
         return;
-    entry->m_nState = state;
+    entry->SetState(state);
     if (!entry->NeedsNotify())
         return;
     entry->SetNotified(state);

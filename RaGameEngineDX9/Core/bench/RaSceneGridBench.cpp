@@ -1,8 +1,10 @@
 // The scene grid's view moving one cell a step over a 512 x 512 map that holds 5,000 one-cell
 // entries, with a view of side 40: the strip walk of RecenterView beside recomputing every
 // entry's view state from scratch after each step. The strip walk should be at least five times
-// faster.
+// faster. And one object of N cells filed cell by cell (256, 4,096 and 65,536 cells, a square
+// footprint that the view's edge cuts): the time per cell should stay flat as N grows.
 #include "RaCGridObjectEntry.h"
+#include "RaCGridProxyEntry.h"
 #include "RaCObjectFactory.h"
 #include "RaCSceneGrid.h"
 #include "RaGameCalls.h"
@@ -90,4 +92,37 @@ void BM_RecomputeEveryEntry(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RecomputeEveryEntry);
+
+void BM_FileFootprint(benchmark::State &state)
+{
+    const int cells = static_cast<int>(state.range(0));
+    int side = 1;
+    while (side * side < cells)
+        ++side;
+    RaCSceneGrid grid;
+    grid.SetViewRadius(20);
+    grid.SetCharacterRange(4);
+    grid.SetEnable(1);
+    grid.SetupGrid(MAP / 2, MAP / 2, MAP, MAP);
+    for (auto _ : state)
+    {
+        RaCGridObjectEntry primary(100);
+        std::vector<RaCGridProxyEntry> extra(static_cast<size_t>(cells - 1));
+        for (RaCGridProxyEntry &proxy : extra)
+            proxy.SetGridEntryCallback(&primary);
+        primary.SetGridEntry(100, 47, cells, 0, extra.data());
+        // The footprint's corner lies inside the view, the rest outside.
+        const int x0 = MAP / 2 - 5, y0 = MAP / 2 - 5;
+        grid.UpdateGridObject(&primary, VaVector3(float(x0) + 0.5f, 0.0f, float(y0) + 0.5f), 1, 0);
+        for (int i = 1; i < cells; ++i)
+            grid.UpdateGridObject(&extra[static_cast<size_t>(i - 1)],
+                                  VaVector3(float(x0 + i % side) + 0.5f, 0.0f, float(y0 + i / side) + 0.5f), 1, 0);
+        benchmark::DoNotOptimize(primary.GetLowestState());
+        for (RaCGridProxyEntry &proxy : extra)
+            grid.RemoveGridObject(&proxy);
+        grid.RemoveGridObject(&primary);
+    }
+    state.SetItemsProcessed(state.iterations() * cells);
+}
+BENCHMARK(BM_FileFootprint)->Arg(256)->Arg(4096)->Arg(65536)->Unit(benchmark::kMillisecond);
 } // namespace

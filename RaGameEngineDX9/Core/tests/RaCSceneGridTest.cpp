@@ -251,6 +251,50 @@ TEST_F(RaSceneGridTest, AFourCellObjectIsToldOnlyWhenAllItsEntriesAgree)
     EXPECT_EQ(id, extra[2].GetOwnerID());
 }
 
+// The primary keeps a count of its further entries' states: whichever way the owner binds them
+// (entries told their primary before or after the primary is set up), and as they change, the
+// uniformity, the lowest state and the dropped answer follow the entries themselves.
+TEST_F(RaSceneGridTest, AWideObjectsAnswersFollowItsEntriesWhicheverWayTheyAreBound)
+{
+    for (bool callbackFirst : {false, true})
+    {
+        RaCGridObjectEntry primary(7);
+        RaCGridProxyEntry extra[8];
+        if (callbackFirst)
+            for (RaCGridProxyEntry &proxy : extra)
+                proxy.SetGridEntryCallback(&primary);
+        primary.SetGridEntry(7, 47, 9, 0, extra);
+        if (!callbackFirst)
+            for (RaCGridProxyEntry &proxy : extra)
+                proxy.SetGridEntryCallback(&primary);
+        SetGridEntryState(&primary, RaCGridEntry::STATE_OUT_VIEW);
+        EXPECT_EQ(0, primary.IsStateUniform()) << callbackFirst;
+        EXPECT_EQ(RaCGridEntry::STATE_NONE, primary.GetLowestState());
+        for (int i = 0; i < 7; ++i)
+            SetGridEntryState(&extra[i], RaCGridEntry::STATE_OUT_VIEW);
+        EXPECT_EQ(0, primary.IsStateUniform()) << "one entry is still unplaced";
+        SetGridEntryState(&extra[7], RaCGridEntry::STATE_IN_VIEW);
+        EXPECT_EQ(0, primary.IsStateUniform());
+        EXPECT_EQ(RaCGridEntry::STATE_IN_VIEW, primary.GetLowestState());
+        SetGridEntryState(&extra[7], RaCGridEntry::STATE_OUT_VIEW);
+        EXPECT_EQ(1, primary.IsStateUniform());
+        EXPECT_EQ(RaCGridEntry::STATE_OUT_VIEW, primary.GetLowestState());
+        for (RaCGridProxyEntry &proxy : extra)
+            SetGridEntryState(&proxy, RaCGridEntry::STATE_DROPPED);
+        EXPECT_EQ(0, primary.IsDropped()) << "the primary is not dropped yet";
+        SetGridEntryState(&primary, RaCGridEntry::STATE_DROPPED);
+        EXPECT_EQ(1, primary.IsDropped());
+        EXPECT_EQ(1, extra[3].IsDropped());
+        // Another set of entries: the counts are taken again from them.
+        RaCGridProxyEntry others[8];
+        primary.SetGridEntry(7, 47, 9, 0, others);
+        for (RaCGridProxyEntry &proxy : others)
+            proxy.SetGridEntryCallback(&primary);
+        EXPECT_EQ(0, primary.IsDropped());
+        EXPECT_EQ(RaCGridEntry::STATE_NONE, primary.GetLowestState());
+    }
+}
+
 TEST_F(RaSceneGridTest, AnObjectFiledOutsideTheMapIsDestroyedLaterButNeverMyAvatarOrAMapObject)
 {
     Setup(2, 4, 5, 5, 10, 10);
