@@ -6,9 +6,10 @@
 
 enum : int
 {
-    RA_ADDRESS_CHARS = 1027, // the longest address read; a longer word is cut there
+    RA_ADDRESS_CHARS = 1027, // the longest address read; a longer word is refused
 };
 
 // The file's first word, at most RA_ADDRESS_CHARS characters, into address (empty for a file
-// without one); false, the address empty, when the file cannot be opened.
+// without one, and, with a logged line, for a longer word or one that is no http or https address);
+// false, the address empty, when the file cannot be opened.
 bool ReadAddressFile(const char *name, std::string &address);

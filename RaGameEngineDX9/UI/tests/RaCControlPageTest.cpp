@@ -1681,6 +1681,8 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     // The kick question, and the high-score window with its lists and icon.
     RaCFrameCommon *reply = control->GetFrameRoot()->FindFrame(&RaCGameAnteroomReplyFrame::s_Class);
     ASSERT_NE(nullptr, reply) << log.Text();
+    EXPECT_EQ(7, reply->GetGroup()) << "made, hidden and destroyed with the lobby's page";
+    EXPECT_FALSE(static_cast<MIBase2D *>(reply)->IsVisible());
     for (int32_t child : {78592, 78595, 78596})
         EXPECT_NE(nullptr, reply->FindChildById(child)) << child;
     RaCFrameCommon *scores = control->GetFrameRoot()->FindFrame(&RaCGameEpisodeLobbyHighScoreFrame::s_Class);
@@ -1999,27 +2001,38 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     const struct
     {
         MClassRecord *record;
+        int group;
         std::vector<int32_t> children;
     } clear[] = {
-        {&RaCEpisodeClearOkFrame::s_Class, {RaCEpisodeClearOkFrame::ID_OK}},
-        {&RaCEpisodeClearMyAvatarFrame::s_Class, {}},
-        {&RaCEpisodeClearResult::s_Class,
-         {103424, 103425, 103436, 103437, 103438, 103439, 103444, 103445, 103446, 103447, 103448, 103449, 103450,
-          103453, 103454, 103525, 103526, 103529, 103536, 103539, 103540, 103543, 103544, 103545, 103546, 103549}},
-        {&RaCEpisodeClearMyStats::s_Class, {103681, 103682, 103683, 103684}},
-        {&RaCEpisodeClearQuestItem::s_Class, {103569, 103573, 103574}},
-        {&RaCEpisodeTopRankFrame::s_Class, {91136, 91142, 91144, 91145, 91147}},
-        {&RaCContestEpisodeItemList::s_Class, {}},
-        {&RaCContestEpisodeEntryListFrame::s_Class, {96256, 96257, 96258}},
-        {&RaCContestEpisodeScoreFrame::s_Class, {82176, 82177, 82178, 82181, 82182, 82183, 82184}}};
+        {&RaCEpisodeClearOkFrame::s_Class, 4, {RaCEpisodeClearOkFrame::ID_OK}},
+        {&RaCEpisodeClearMyAvatarFrame::s_Class, 4, {}},
+        {&RaCEpisodeClearResult::s_Class, 5, {103424, 103425, 103436, 103437, 103438, 103439, 103444, 103445, 103446,
+                                              103447, 103448, 103449, 103450, 103453, 103454, 103525, 103526, 103529,
+                                              103536, 103539, 103540, 103543, 103544, 103545, 103546, 103549}},
+        {&RaCEpisodeClearMyStats::s_Class, 5, {103681, 103682, 103683, 103684}},
+        {&RaCEpisodeClearQuestItem::s_Class, 5, {103569, 103573, 103574}},
+        {&RaCEpisodeTopRankFrame::s_Class, 4, {91136, 91142, 91144, 91145, 91147}},
+        {&RaCContestEpisodeItemList::s_Class, 4, {}},
+        {&RaCContestEpisodeEntryListFrame::s_Class, 6, {96256, 96257, 96258}},
+        {&RaCContestEpisodeScoreFrame::s_Class, 6, {82176, 82177, 82178, 82181, 82182, 82183, 82184}}};
     for (const auto &screen : clear)
     {
         RaCFrameCommon *frame = root->FindFrame(screen.record);
         ASSERT_NE(nullptr, frame) << static_cast<const char *>(screen.record->name) << "\n" << log.Text();
         EXPECT_EQ(screen.record, frame->GetRuntimeClass());
+        // Made and hidden by its page's group, never shown by the load itself.
+        EXPECT_EQ(screen.group, frame->GetGroup()) << static_cast<const char *>(screen.record->name);
+        EXPECT_FALSE(static_cast<MIBase2D *>(frame)->IsVisible()) << static_cast<const char *>(screen.record->name);
         for (int32_t child : screen.children)
             EXPECT_NE(nullptr, frame->FindChildById(child)) << child;
     }
+    // The pages' unload destroys them, and the next result makes one set again.
+    EXPECT_EQ(1, control->UnloadEpisodeClear(EPISODECLEAR_MPD_ALL));
+    for (const auto &screen : clear)
+        EXPECT_EQ(nullptr, root->FindFrame(screen.record)) << static_cast<const char *>(screen.record->name);
+    EXPECT_EQ(1, control->LoadEpisodeClear(EPISODECLEAR_MPD_COMMON));
+    EXPECT_EQ(1, control->LoadEpisodeClear(EPISODECLEAR_MPD_RESULT));
+    EXPECT_EQ(1, control->LoadEpisodeClear(EPISODECLEAR_MPD_RANKING));
     // The tooltips' page holds the skill tooltip with its boxes and its next level's part.
     auto *skillTip = dynamic_cast<RaCGameSkillItemDescFrame *>(root->FindFrame(&RaCGameSkillItemDescFrame::s_Class));
     ASSERT_NE(nullptr, skillTip) << log.Text();

@@ -45,6 +45,11 @@ const MClassRecord *RaCContestEpisodeEntryListFrame::GetRuntimeClass() const
     return &s_Class;
 }
 
+int RaCContestEpisodeEntryListFrame::GetGroup()
+{
+    return 6;
+}
+
 void RaCContestEpisodeEntryListFrame::InitFrame()
 {
     RaCFrameCommon::InitFrame();

@@ -34,6 +34,8 @@ class RaCContestEpisodeEntryListFrame : public RaCFrameCommon
     RaCContestEpisodeEntryListFrame();
 
     const MClassRecord *GetRuntimeClass() const override;
+    // Group 6, its page's ("RaceEpisodeClearRanking.mpd"): the page's load makes it hidden, its unload destroys it.
+    int GetGroup() override;
     // The base's, at (0, 124); the list control and the button pair found.
     void InitFrame() override;
     bool OnNotify(MIBase2D *sender, uint32_t code) override;

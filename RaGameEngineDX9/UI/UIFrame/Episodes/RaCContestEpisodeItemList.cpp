@@ -21,6 +21,11 @@ const MClassRecord *RaCContestEpisodeItemList::GetRuntimeClass() const
     return &s_Class;
 }
 
+int RaCContestEpisodeItemList::GetGroup()
+{
+    return 4;
+}
+
 void RaCContestEpisodeItemList::InitFrame()
 {
     RaCFrameCommon::InitFrame();

@@ -19,6 +19,8 @@ class RaCContestEpisodeItemList : public RaCFrameCommon
     static MClassRecord s_Class; // "RaCContestEpisodeItemList", class id 0x2087084, made from page data
 
     const MClassRecord *GetRuntimeClass() const override;
+    // Group 4, its page's ("EpisodeClearCommon.mpd"): the page's load makes it hidden, its unload destroys it.
+    int GetGroup() override;
     // The base's, at (screen width - width - 30, 500), then hidden.
     void InitFrame() override;
 };

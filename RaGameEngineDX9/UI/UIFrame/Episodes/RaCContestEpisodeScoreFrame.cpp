@@ -115,6 +115,11 @@ const MClassRecord *RaCContestEpisodeScoreFrame::GetRuntimeClass() const
     return &s_Class;
 }
 
+int RaCContestEpisodeScoreFrame::GetGroup()
+{
+    return 6;
+}
+
 void RaCContestEpisodeScoreFrame::InitFrame()
 {
     RaCFrameCommon::InitFrame();

@@ -61,6 +61,8 @@ class RaCContestEpisodeScoreFrame : public RaCFrameCommon, public RaCAccessGameD
     ~RaCContestEpisodeScoreFrame() override;
 
     const MClassRecord *GetRuntimeClass() const override;
+    // Group 6, its page's ("RaceEpisodeClearRanking.mpd"): the page's load makes it hidden, its unload destroys it.
+    int GetGroup() override;
     // The base's, at (433, 515) with order 151; the level-ups emptied, the bonus icons 32 x 32.
     void InitFrame() override;
     // The bonus icons given back, the timer stopped, the level-ups emptied (the page unloads).

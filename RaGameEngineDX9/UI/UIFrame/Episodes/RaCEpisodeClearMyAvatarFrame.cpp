@@ -29,6 +29,11 @@ const MClassRecord *RaCEpisodeClearMyAvatarFrame::GetRuntimeClass() const
     return &s_Class;
 }
 
+int RaCEpisodeClearMyAvatarFrame::GetGroup()
+{
+    return 4;
+}
+
 void RaCEpisodeClearMyAvatarFrame::InitFrame()
 {
     RaCFrameCommon::InitFrame();

@@ -24,6 +24,8 @@ class RaCEpisodeClearMyAvatarFrame : public RaCFrameCommon
     RaCEpisodeClearMyAvatarFrame();
 
     const MClassRecord *GetRuntimeClass() const override;
+    // Group 4, its page's ("EpisodeClearCommon.mpd"): the page's load makes it hidden, its unload destroys it.
+    int GetGroup() override;
     // The base's, in the screen's bottom-right corner with order 150; never hit.
     void InitFrame() override;
     void Draw(MRenderer *renderer, const POINT *offset) override;

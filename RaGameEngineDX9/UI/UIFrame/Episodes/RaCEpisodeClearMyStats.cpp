@@ -56,6 +56,11 @@ const MClassRecord *RaCEpisodeClearMyStats::GetRuntimeClass() const
     return &s_Class;
 }
 
+int RaCEpisodeClearMyStats::GetGroup()
+{
+    return 5;
+}
+
 void RaCEpisodeClearMyStats::InitFrame()
 {
     RaCFrameCommon::InitFrame();

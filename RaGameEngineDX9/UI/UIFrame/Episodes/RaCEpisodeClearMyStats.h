@@ -43,6 +43,8 @@ class RaCEpisodeClearMyStats : public RaCFrameCommon, public RaCAccessGameDetail
     RaCEpisodeClearMyStats();
 
     const MClassRecord *GetRuntimeClass() const override;
+    // Group 5, its page's ("EpisodeClearResult.mpd"): the page's load makes it hidden, its unload destroys it.
+    int GetGroup() override;
     // The base's, at (490, 665); the avatar frame placed at (329, 128); the gauge's range 100.
     void InitFrame() override;
     // Shown: the grade, points 0, the experience text; the timer starts over.

@@ -29,6 +29,11 @@ const MClassRecord *RaCEpisodeClearOkFrame::GetRuntimeClass() const
     return &s_Class;
 }
 
+int RaCEpisodeClearOkFrame::GetGroup()
+{
+    return 4;
+}
+
 void RaCEpisodeClearOkFrame::InitFrame()
 {
     RaCFrameCommon::InitFrame();

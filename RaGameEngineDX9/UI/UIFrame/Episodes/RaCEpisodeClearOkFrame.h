@@ -22,6 +22,8 @@ class RaCEpisodeClearOkFrame : public RaCFrameCommon
     static MClassRecord s_Class; // "RaCEpisodeClearOkFrame", class id 0x2087079, made from page data
 
     const MClassRecord *GetRuntimeClass() const override;
+    // Group 4, its page's ("EpisodeClearCommon.mpd"): the page's load makes it hidden, its unload destroys it.
+    int GetGroup() override;
     // The base's, 20 pixels in from the screen's bottom-right corner, with order 155.
     void InitFrame() override;
     // Shown: the button enabled.

@@ -67,6 +67,11 @@ const MClassRecord *RaCEpisodeClearQuestItem::GetRuntimeClass() const
     return &s_Class;
 }
 
+int RaCEpisodeClearQuestItem::GetGroup()
+{
+    return 5;
+}
+
 void RaCEpisodeClearQuestItem::InitFrame()
 {
     RaCFrameCommon::InitFrame();

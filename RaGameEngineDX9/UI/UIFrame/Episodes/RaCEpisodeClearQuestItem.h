@@ -40,6 +40,8 @@ class RaCEpisodeClearQuestItem : public RaCFrameCommon, public RaCAccessGameDeta
     ~RaCEpisodeClearQuestItem() override;
 
     const MClassRecord *GetRuntimeClass() const override;
+    // Group 5, its page's ("EpisodeClearResult.mpd"): the page's load makes it hidden, its unload destroys it.
+    int GetGroup() override;
     // The base's, at (473, 540) with order 151; the icons emptied.
     void InitFrame() override;
     // The icon references given back (the page unloads).

@@ -98,6 +98,11 @@ const MClassRecord *RaCEpisodeClearResult::GetRuntimeClass() const
     return &s_Class;
 }
 
+int RaCEpisodeClearResult::GetGroup()
+{
+    return 5;
+}
+
 void RaCEpisodeClearResult::InitFrame()
 {
     RaCFrameCommon::InitFrame();

@@ -70,6 +70,8 @@ class RaCEpisodeClearResult : public RaCFrameCommon, public RaCAccessGameDetails
     ~RaCEpisodeClearResult() override;
 
     const MClassRecord *GetRuntimeClass() const override;
+    // Group 5, its page's ("EpisodeClearResult.mpd"): the page's load makes it hidden, its unload destroys it.
+    int GetGroup() override;
     // The base's, at (14, 84) with order 150; the marks hidden, the icons emptied, the timer started.
     void InitFrame() override;
     // The frame shown: my part and the others' rows from the page copies.

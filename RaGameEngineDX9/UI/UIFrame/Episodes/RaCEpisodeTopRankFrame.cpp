@@ -45,6 +45,11 @@ const MClassRecord *RaCEpisodeTopRankFrame::GetRuntimeClass() const
     return &s_Class;
 }
 
+int RaCEpisodeTopRankFrame::GetGroup()
+{
+    return 4;
+}
+
 void RaCEpisodeTopRankFrame::InitFrame()
 {
     RaCFrameCommon::InitFrame();

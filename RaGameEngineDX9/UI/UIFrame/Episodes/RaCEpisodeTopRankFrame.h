@@ -32,6 +32,8 @@ class RaCEpisodeTopRankFrame : public RaCFrameCommon
     RaCEpisodeTopRankFrame();
 
     const MClassRecord *GetRuntimeClass() const override;
+    // Group 4, its page's ("EpisodeClearCommon.mpd"): the page's load makes it hidden, its unload destroys it.
+    int GetGroup() override;
     // The base's, at (310, 87) with order 149.
     void InitFrame() override;
     // The draw flags of the avatar render control and of my avatar's frame cleared (the page

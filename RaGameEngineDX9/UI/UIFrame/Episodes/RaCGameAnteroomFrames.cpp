@@ -342,6 +342,11 @@ const MClassRecord *RaCGameAnteroomReplyFrame::GetRuntimeClass() const
     return &s_Class;
 }
 
+int RaCGameAnteroomReplyFrame::GetGroup()
+{
+    return 7;
+}
+
 void RaCGameAnteroomReplyFrame::InitFrame()
 {
     SetUpPopup(this);

@@ -26,6 +26,8 @@ class RaCGameAnteroomReplyFrame : public RaCFrameCommon
     ~RaCGameAnteroomReplyFrame() override;
 
     const MClassRecord *GetRuntimeClass() const override;
+    // Group 7, its page's ("Lobby.mpd"): the page's load makes it hidden, its unload destroys it.
+    int GetGroup() override;
 
     // Centred on the screen, order 110, hidden, then emptied.
     void InitFrame() override;

@@ -42,20 +42,6 @@ enum : int32_t
 };
 
 Browser::BrowserFactory g_BrowserFactory = &RaMakeWebBrowser;
-
-bool StartsWithNoCase(const std::string &text, const char *prefix)
-{
-    size_t i = 0;
-    for (; prefix[i]; ++i)
-        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    return true;
-}
-
-bool IsWebAddress(const std::string &address)
-{
-    return StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://");
-}
 } // namespace
 
 // ---- the help button ------------------------------------------------------------------------------
@@ -111,12 +97,7 @@ std::string RaCGameHelperBrowser::ReadHelpAddress()
         g_Log.Print("Help: no \"%s\"; the help browser opens empty\n", ADDRESS_FILE);
         return address;
     }
-    // The file is the install's, but only a web page belongs in the browser.
-    if (!IsWebAddress(address))
-    {
-        g_Log.Print("Help: \"%s\" holds no http or https address; the help browser opens empty\n", ADDRESS_FILE);
-        address.clear();
-    }
+    // The reader keeps only a whole http or https address: only a web page belongs in the browser.
     return address;
 }
 

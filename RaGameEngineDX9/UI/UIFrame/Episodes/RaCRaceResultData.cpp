@@ -40,6 +40,9 @@ void RaCRaceResultData::SetRaceResult(const SBMSG::MSG_GAME_RACE_EPISODE_RESULT_
     if (!body)
         return;
     const int32_t teamCount = static_cast<int32_t>(body->teamResult.size());
+    // A race of fewer teams must not keep the rows of an earlier race.
+    for (RaRaceTeamRow &row : m_Teams)
+        row = RaRaceTeamRow();
     for (const SBMSG::EP_TEAM_RESULT_INFO &result : body->teamResult)
     {
         if (result.rank < 1 || result.rank > RANKS)

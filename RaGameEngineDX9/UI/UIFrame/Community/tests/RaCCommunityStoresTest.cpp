@@ -660,7 +660,11 @@ TEST(RaCClubDataBoardTest, TheBoardAddressIsTheFirstWordOfItsFile)
         {"two words", "  http://board.example/bbs second\nthird", "http://board.example/bbs"},
         {"empty", "", ""},
         {"blanks", " \n\t ", ""},
-        {"2000 characters", std::string(2000, 'u'), std::string(1027, 'u')},
+        // A word that does not fit, or that is no web address, is refused whole: never opened cut.
+        {"2000 characters", "http://" + std::string(2000, 'u'), ""},
+        {"1027 characters", "http://" + std::string(1020, 'u'), "http://" + std::string(1020, 'u')},
+        {"1028 characters", "http://" + std::string(1021, 'u'), ""},
+        {"another scheme", "file:///etc/passwd", ""},
     };
     for (const auto &row : rows)
     {

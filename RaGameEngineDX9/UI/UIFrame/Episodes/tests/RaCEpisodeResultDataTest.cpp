@@ -275,6 +275,28 @@ std::vector<int32_t> Order(const RaCRaceResultData &race)
 }
 } // namespace
 
+// After a four-team race, a two-team race lists its two teams only.
+TEST_F(RaCEpisodeResultDataTest, ARaceOfFewerTeamsKeepsNoRowOfTheRaceBefore)
+{
+    SBMSG::MSG_GAME_RACE_EPISODE_RESULT_NTF four;
+    for (uint8_t team = 0; team < 4; ++team)
+        four.teamResult.push_back(Team(team, 100 * (4 - team), static_cast<uint8_t>(team + 1)));
+    m_Race.SetRaceResult(&four);
+    const RaRaceTeamRow *rows = m_Race.GetTeamTable();
+    EXPECT_EQ(4, rows[3].rank);
+    EXPECT_EQ(4, m_Race.TeamRank(3));
+    SBMSG::MSG_GAME_RACE_EPISODE_RESULT_NTF two;
+    two.teamResult.push_back(Team(2, 700, 1));
+    two.teamResult.push_back(Team(3, 600, 2));
+    m_Race.SetRaceResult(&two);
+    EXPECT_EQ(2, rows[0].team);
+    EXPECT_EQ(2, rows[1].teamCount);
+    EXPECT_EQ(0, rows[2].rank);
+    EXPECT_EQ(0, rows[3].rank);
+    EXPECT_EQ(0, m_Race.TeamRank(0)) << "blue ran only the race before";
+    EXPECT_EQ(0, m_Race.TeamRank(1));
+}
+
 TEST_F(RaCEpisodeResultDataTest, RaceResultListsPlayersByTeamRank)
 {
     SBMSG::MSG_GAME_RACE_EPISODE_RESULT_NTF body;
@@ -305,16 +327,18 @@ TEST_F(RaCEpisodeResultDataTest, RaceResultListsPlayersByTeamRank)
     EXPECT_STREQ("Red Team", RaCRaceResultData::TeamName(1));
     EXPECT_STREQ("", RaCRaceResultData::TeamName(4));
 
-    // Ranks 0 and 5 change nothing in the table; the players are listed again.
+    // A later race starts from an empty table: ranks 0 and 5 fill no row, and no row of the race
+    // before stays; the players are listed again.
     SBMSG::MSG_GAME_RACE_EPISODE_RESULT_NTF ignored;
     ignored.teamResult.push_back(Team(3, 900, 0));
     ignored.teamResult.push_back(Team(2, 900, 5));
     ignored.charResult.push_back(Char(9, 1));
     m_Race.SetRaceResult(&ignored);
-    EXPECT_EQ(1, rows[0].team);
-    EXPECT_EQ(500, rows[0].point);
-    EXPECT_EQ(0, rows[2].rank);
-    EXPECT_EQ(0, rows[3].rank);
+    for (int r = 0; r < RaCRaceResultData::RANKS; ++r)
+    {
+        EXPECT_EQ(0, rows[r].rank) << r;
+        EXPECT_EQ(0, rows[r].point) << r;
+    }
     EXPECT_EQ((std::vector<int32_t>{9}), Order(m_Race));
     m_Race.SetRaceResult(nullptr);
     EXPECT_EQ((std::vector<int32_t>{9}), Order(m_Race));

@@ -233,12 +233,15 @@ TEST_F(RaCGameHelpFramesTest, OnlyAWebAddressOfHelpUrlIsOpened)
         {"javascript:alert(1)", ""},
         {"httpx://a", ""},
         {"", ""},
-        {longWord.c_str(), longWord.substr(0, 1027)},
+        {longWord.c_str(), ""}, // refused whole, never opened cut
     };
     for (const auto &c : cases)
     {
         WriteAddress(c.text);
+        DebugCapture refused;
         EXPECT_EQ(c.address, Browser::ReadHelpAddress()) << c.text;
+        if (c.address.empty() && *c.text)
+            EXPECT_NE(std::string::npos, refused.Text().find("HelpURL : the address")) << refused.Text();
     }
     fs::remove(Browser::ADDRESS_FILE);
     DebugCapture log;
