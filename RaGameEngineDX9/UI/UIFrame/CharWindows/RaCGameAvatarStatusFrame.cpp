@@ -29,6 +29,7 @@
 #include "MRadioButton.h"
 #include "MStatic.h"
 
+#include <cmath>
 #include <algorithm>
 #include <cstdio>
 
@@ -439,9 +440,11 @@ std::string RaCGameAvatarStatusCharacterFrame::BreakdownText(int stat)
     }
     else
     {
-        const float base = breakdown->GetFloat(stat, RaCStatBreakdown::COLUMN_BASE);
-        const float bonus = breakdown->GetFloat(stat, RaCStatBreakdown::COLUMN_EFFECTS) +
-                            breakdown->GetFloat(stat, RaCStatBreakdown::COLUMN_STONES);
+        // A part that is no number (NaN, an infinity) shows as 0, never as "nan" or "inf".
+        const auto shown = [](float part) { return std::isfinite(part) ? part : 0.0f; };
+        const float base = shown(breakdown->GetFloat(stat, RaCStatBreakdown::COLUMN_BASE));
+        const float bonus = shown(breakdown->GetFloat(stat, RaCStatBreakdown::COLUMN_EFFECTS) +
+                                  breakdown->GetFloat(stat, RaCStatBreakdown::COLUMN_STONES));
         std::snprintf(text, sizeof text,
                       sign > 0 ? "%.2f + <font color=0080FF>%.2f</font>" : "%.2f - <font color=FF0000>%.2f</font>",
                       static_cast<double>(base), static_cast<double>(sign > 0 ? bonus : -bonus));

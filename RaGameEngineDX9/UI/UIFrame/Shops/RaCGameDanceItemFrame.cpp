@@ -115,9 +115,9 @@ void RaCGameDanceItemFrame::SetGauge(int64_t totalAmount)
         gauge->SetText(text);
 }
 
-void RaCGameDanceItemFrame::BroadcastState(int32_t state, int32_t value)
+void RaCGameDanceItemFrame::BroadcastState(int32_t active, int32_t state)
 {
-    SendMsg(SENDER_UI, TARGET_ALL, MSG_MACHINE_STATE, state, DWORD_PTR(value), DWORD_PTR(0));
+    SendMsg(SENDER_UI, TARGET_ALL, MSG_MACHINE_STATE, active, DWORD_PTR(state), DWORD_PTR(0));
 }
 
 // ---- the server's messages ------------------------------------------------------------------------

@@ -69,7 +69,8 @@ class RaCGameDanceItemFrame : public RaCFrameCommon
   private:
     void EnableButtons(bool enable);
     void SetGauge(int64_t totalAmount);
-    void BroadcastState(int32_t state, int32_t value);
+    // Whether the machine runs (1) or has stopped (0), and its state while it runs.
+    void BroadcastState(int32_t active, int32_t state);
 
     int32_t m_nMachineSerial;
     int64_t m_nPrice;

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <climits>
 #include <map>
 #include <string>
@@ -415,6 +416,10 @@ TEST_F(RaCGameAvatarStatusFrameTest, AStatsTooltipIsItsBreakdownBelowTheBox)
         {6, 1.0f, 16777216.0f, 1.0f, "1.00 + <font color=0080FF>16777216.00</font>"},
         // Integer parts at their ends are summed without overflow.
         {1, 0, INT_MIN, -1, "0 - <font color=FF0000>2147483649</font>"},
+        // A part that is no number shows as 0.
+        {7, std::nanf(""), 2.0f, 0.0f, "0.00 + <font color=0080FF>2.00</font>"},
+        {8, -INFINITY, 1.0f, 0.5f, "0.00 + <font color=0080FF>1.50</font>"},
+        {9, 3.0f, INFINITY, 0.0f, "3.00 + <font color=0080FF>0.00</font>"},
     };
     for (const auto &c : cases)
     {
