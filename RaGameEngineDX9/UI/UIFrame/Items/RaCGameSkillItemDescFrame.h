@@ -19,6 +19,8 @@ class RaCGameSkillDescRequireNextLvFrame : public RaCFrameCommon
   public:
     enum : int32_t
     {
+        // The page's group, as the item tooltip's: with group 0 the merge of "ItemDesc.mpd" would
+        // neither set up nor hide it and its unload would never destroy it.
         GROUP = 26,
     };
 
@@ -44,6 +46,8 @@ class RaCGameSkillItemDescFrame : public RaCCustomToolTip
   public:
     enum : int32_t
     {
+        // The page's group, as the item tooltip's: with group 0 the merge of "ItemDesc.mpd" would
+        // neither set up nor hide it and its unload would never destroy it.
         GROUP = 26,
         ID_NAME = 131153,
         ID_LEVEL = 131154,
