@@ -655,6 +655,18 @@ TEST_F(RaWeaponFrameTest, ASlotIsSelectedAsTheModeAllows)
         {"break: slot kind 1", 2, FIVE_B, {0, 0, STONE + 2, 0, 0}, 0, 2, 3502, false},
         {"break: slot kind 0", 2, FIVE_B, {0, 0, 0, STONE + 3, 0}, 0, 3, 3501, false},
         {"break: slot kind 7", 2, FIVE_B, {0, 0, 0, 0, STONE + 2}, 0, 4, 0, false},
+        // A position outside the five slots selects nothing and reads no slot record past its ends.
+        {"attach: before the first slot", 0, FIVE, {}, STONE + 0, -1, 0, false},
+        {"attach: past the fifth slot", 0, FIVE, {}, STONE + 0, 5, 0, false},
+        {"detach: past the fifth slot",
+         1,
+         FIVE,
+         {STONE + 1, STONE + 1, STONE + 1, STONE + 1, STONE + 1},
+         0,
+         5,
+         0,
+         false},
+        {"break: before the first slot", 2, FIVE_B, {STONE + 2, 0, 0, 0, 0}, 0, -1, 0, false},
     };
     uint64_t serial = 1;
     for (const Case &c : cases)
