@@ -191,11 +191,14 @@ TEST_F(SbSampleInstallTablesTest, TheStartUpTablesLoadFromTheBuiltInstall)
         pointers.push_back(&archive);
     m_Engine.SetArchives(pointers.data(), static_cast<int>(pointers.size()));
 
-    // Each reader empties what it held and loads the install's tables: with no rows, nothing.
+    // Each reader empties what it held and loads the install's tables: the rows a played session
+    // needs (its weapon, its monster), and nothing for a table without rows.
     EXPECT_EQ(1, g_RaCItemDB.Reload());
-    EXPECT_EQ(0, g_RaCItemDB.GetBelongingsItemNum());
+    EXPECT_EQ(1, g_RaCItemDB.GetBelongingsItemNum());
+    EXPECT_NE(nullptr, g_RaCItemDB.FindBelongingsItem(101));
     EXPECT_EQ(1, g_RaCMonsterDB.Reload());
     EXPECT_EQ(nullptr, g_RaCMonsterDB.FindMonClassInfo(0));
+    EXPECT_NE(nullptr, g_RaCMonsterDB.FindMonClassInfo(401));
     EXPECT_EQ(1, g_RaCNpcDB.Reload());
     EXPECT_EQ(nullptr, g_RaCNpcDB.FindNpcZoneProp(0));
     EXPECT_EQ(1, g_RaCEnvDB.Reload());
