@@ -13,6 +13,7 @@
 #include "RaGameDetails.h"
 #include "RaLobbyRecords.h"
 #include "RaUIFuzzCase.h"
+#include "RaUIFuzzReader.h"
 
 #include "DecryptManager.h"
 #include "MButton.h"
@@ -27,48 +28,11 @@
 
 namespace
 {
-class Reader
+// An id of a few players, so that entries, statuses and teams meet; sometimes any value.
+int32_t Id(RaUIFuzzReader &in)
 {
-  public:
-    Reader(const uint8_t *data, size_t size) : m_pData(data), m_nSize(size)
-    {
-    }
-    bool More() const
-    {
-        return m_nPos < m_nSize;
-    }
-    uint8_t Byte()
-    {
-        return More() ? m_pData[m_nPos++] : 0;
-    }
-    int32_t Int()
-    {
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= uint32_t{Byte()} << (8 * i);
-        return static_cast<int32_t>(value);
-    }
-    // An id of a few players, so that entries, statuses and teams meet; sometimes any value.
-    int32_t Id()
-    {
-        const uint8_t b = Byte();
-        return b < 0xF0 ? 20 + (b & 7) : Int();
-    }
-
-  private:
-    const uint8_t *m_pData;
-    size_t m_nSize;
-    size_t m_nPos = 0;
-};
-
-template <class T> T *AddChild(MIBase2D *parent, T *object, int32_t id)
-{
-    MIBase2D *node = static_cast<MIBase2D *>(object);
-    node->SetControlID(id);
-    MPOSITION at = nullptr;
-    parent->InsertChild(&at, parent->End(), node);
-    node->Release();
-    return object;
+    const uint8_t b = RaUIFuzzByte(in);
+    return b < 0xF0 ? 20 + (b & 7) : in.Take<int32_t>();
 }
 
 // Episode 3 of the table, with the minimum players and teams the bytes give.
@@ -114,32 +78,32 @@ bool StartRuleHolds(const RaCGameEpisodeUserListFrame &users, const std::set<int
 
 void EpisodeAnteRoomCase(const uint8_t *data, size_t size)
 {
-    Reader in(data, size);
-    if (!LoadEpisode(in.Byte() % 5, 1 + in.Byte() % 4))
+    RaUIFuzzReader in(data, size);
+    if (!LoadEpisode(RaUIFuzzByte(in) % 5, 1 + RaUIFuzzByte(in) % 4))
         return;
-    const int32_t me = 20 + (in.Byte() & 7);
+    const int32_t me = 20 + (RaUIFuzzByte(in) & 7);
     SetGameDetail(RaCGameEpisodeAnteRoomReadyBodyFrame::DETAIL_MY_CHAR, me);
     RaCRoomData store;
     auto *root = new RaCFrameRoot;
     MIBase2D *rootNode = static_cast<MIBase2D *>(root);
-    auto *users = AddChild(rootNode, new RaCGameEpisodeUserListFrame, 0);
+    auto *users = RaUIFuzzAdd(rootNode, new RaCGameEpisodeUserListFrame, 0);
     MIBase2D *usersNode = static_cast<MIBase2D *>(users);
-    auto *waiters = AddChild(usersNode, new RaCAnteRoomWaiterList, 1);
+    auto *waiters = RaUIFuzzAdd(usersNode, new RaCAnteRoomWaiterList, 1);
     MButton *buttons[] = {
-        AddChild(usersNode, new MButton, RaCGameEpisodeUserListFrame::ID_KICK),
-        AddChild(usersNode, new MButton, RaCGameEpisodeUserListFrame::ID_INVITE),
-        AddChild(usersNode, new MButton, RaCGameEpisodeUserListFrame::ID_ROOM_SETTINGS),
+        RaUIFuzzAdd(usersNode, new MButton, RaCGameEpisodeUserListFrame::ID_KICK),
+        RaUIFuzzAdd(usersNode, new MButton, RaCGameEpisodeUserListFrame::ID_INVITE),
+        RaUIFuzzAdd(usersNode, new MButton, RaCGameEpisodeUserListFrame::ID_ROOM_SETTINGS),
     };
-    auto *body = AddChild(rootNode, new RaCGameEpisodeAnteRoomReadyBodyFrame, 0);
+    auto *body = RaUIFuzzAdd(rootNode, new RaCGameEpisodeAnteRoomReadyBodyFrame, 0);
     MIBase2D *bodyNode = static_cast<MIBase2D *>(body);
-    auto *start = AddChild(bodyNode, new MButton, RaCGameEpisodeAnteRoomReadyBodyFrame::ID_START);
-    auto *ready = AddChild(bodyNode, new MCheckButton, RaCGameEpisodeAnteRoomReadyBodyFrame::ID_READY);
-    auto *teamBody = AddChild(bodyNode, new RaCGameEpisodeAnteRoomTeamBodyFrame, 0);
+    auto *start = RaUIFuzzAdd(bodyNode, new MButton, RaCGameEpisodeAnteRoomReadyBodyFrame::ID_START);
+    auto *ready = RaUIFuzzAdd(bodyNode, new MCheckButton, RaCGameEpisodeAnteRoomReadyBodyFrame::ID_READY);
+    auto *teamBody = RaUIFuzzAdd(bodyNode, new RaCGameEpisodeAnteRoomTeamBodyFrame, 0);
     MRadioButton *teamButtons[4];
     for (int team = 1; team <= 4; ++team)
-        teamButtons[team - 1] = AddChild(static_cast<MIBase2D *>(teamBody), new MRadioButton,
-                                         team < 4 ? RaCGameEpisodeAnteRoomTeamBodyFrame::ID_TEAM_1 + team - 1
-                                                  : RaCGameEpisodeAnteRoomTeamBodyFrame::ID_TEAM_4);
+        teamButtons[team - 1] = RaUIFuzzAdd(static_cast<MIBase2D *>(teamBody), new MRadioButton,
+                                            team < 4 ? RaCGameEpisodeAnteRoomTeamBodyFrame::ID_TEAM_1 + team - 1
+                                                     : RaCGameEpisodeAnteRoomTeamBodyFrame::ID_TEAM_4);
     users->InitFrame();
     body->InitFrame();
     users->ClearWaiters();
@@ -148,8 +112,8 @@ void EpisodeAnteRoomCase(const uint8_t *data, size_t size)
     std::set<int32_t> ids;
     while (in.More())
     {
-        const uint8_t op = in.Byte() % 12;
-        const int32_t id = in.Id();
+        const uint8_t op = RaUIFuzzByte(in) % 12;
+        const int32_t id = Id(in);
         bool evaluated = false;
         switch (op)
         {
@@ -161,9 +125,9 @@ void EpisodeAnteRoomCase(const uint8_t *data, size_t size)
         case 1: {
             RaROOMRECORD room = {};
             room.snRoom = 5;
-            room.idEpisodeType = in.Byte() < 0xE0 ? 3 : in.Int();
-            room.cntTeam = in.Byte() < 0xE0 ? 1 + in.Byte() % 4 : in.Int();
-            room.clearRate = in.Int();
+            room.idEpisodeType = RaUIFuzzByte(in) < 0xE0 ? 3 : in.Take<int32_t>();
+            room.cntTeam = RaUIFuzzByte(in) < 0xE0 ? 1 + RaUIFuzzByte(in) % 4 : in.Take<int32_t>();
+            room.clearRate = in.Take<int32_t>();
             store.SetCurrentRoom(room);
             body->SetRoom(room.snRoom);
             evaluated = true;
@@ -173,8 +137,8 @@ void EpisodeAnteRoomCase(const uint8_t *data, size_t size)
             RaROOMUSER user = {};
             user.idChar = id;
             std::memset(user.szName, 'n', sizeof(user.szName) - 1);
-            user.nTeam = in.Byte() < 0xE0 ? in.Byte() % 6 : in.Int();
-            user.nWeapon = in.Int();
+            user.nTeam = RaUIFuzzByte(in) < 0xE0 ? RaUIFuzzByte(in) % 6 : in.Take<int32_t>();
+            user.nWeapon = in.Take<int32_t>();
             users->AddWaiter(user);
             body->EnableReadyFor(id, 0);
             ids.insert(id);
@@ -185,7 +149,7 @@ void EpisodeAnteRoomCase(const uint8_t *data, size_t size)
             ids.erase(id);
             break;
         case 4: {
-            const int32_t status = in.Byte() < 0xE0 ? in.Byte() % 4 : in.Int();
+            const int32_t status = RaUIFuzzByte(in) < 0xE0 ? RaUIFuzzByte(in) % 4 : in.Take<int32_t>();
             users->SetWaiterStatus(id, status);
             body->OnMemberStatus(id, status);
             evaluated = true;
@@ -196,31 +160,31 @@ void EpisodeAnteRoomCase(const uint8_t *data, size_t size)
             body->SetBoss(id);
             break;
         case 6: {
-            const int32_t team = in.Byte() < 0xE0 ? in.Byte() % 6 : in.Int();
+            const int32_t team = RaUIFuzzByte(in) < 0xE0 ? RaUIFuzzByte(in) % 6 : in.Take<int32_t>();
             users->SetWaiterTeam(id, users->GetBoss() == id ? 1 : team);
             body->OnMemberTeam(id, team);
             evaluated = true;
             break;
         }
         case 7:
-            users->SetWaiterWeapon(id, in.Int());
+            users->SetWaiterWeapon(id, in.Take<int32_t>());
             break;
         case 8: {
-            const int32_t flag = in.Byte() & 1;
+            const int32_t flag = RaUIFuzzByte(in) & 1;
             users->SetWaiterReady(id, flag);
             body->EnableReadyFor(id, flag);
             break;
         }
         case 9:
-            teamBody->OnNotify(teamButtons[in.Byte() % 4], 0x10000);
-            body->OnNotify(in.Byte() & 1 ? static_cast<MButton *>(ready) : start, 0x10000);
+            teamBody->OnNotify(teamButtons[RaUIFuzzByte(in) % 4], 0x10000);
+            body->OnNotify(RaUIFuzzByte(in) & 1 ? static_cast<MButton *>(ready) : start, 0x10000);
             break;
         case 10:
-            waiters->SelectRow(static_cast<int8_t>(in.Byte()));
-            users->OnNotify(buttons[in.Byte() % 3], 0x10000);
+            waiters->SelectRow(static_cast<int8_t>(RaUIFuzzByte(in)));
+            users->OnNotify(buttons[RaUIFuzzByte(in) % 3], 0x10000);
             break;
         default:
-            users->SelectTab(in.Byte());
+            users->SelectTab(RaUIFuzzByte(in));
             users->AllowKick();
             break;
         }

@@ -3,6 +3,7 @@
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCGameEpisodeUserList.h"
 #include "RaUIFuzzCase.h"
+#include "RaUIFuzzReader.h"
 #include "SBMSGPlainRecords.h"
 
 #include "MEditBox.h"
@@ -15,55 +16,11 @@
 
 namespace
 {
-class Reader
+// An id of a few players, so that entries and statuses meet; sometimes any value.
+int32_t Id(RaUIFuzzReader &in)
 {
-  public:
-    Reader(const uint8_t *data, size_t size) : m_pData(data), m_nSize(size)
-    {
-    }
-    bool More() const
-    {
-        return m_nPos < m_nSize;
-    }
-    uint8_t Byte()
-    {
-        return More() ? m_pData[m_nPos++] : 0;
-    }
-    int32_t Int()
-    {
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= uint32_t{Byte()} << (8 * i);
-        return static_cast<int32_t>(value);
-    }
-    // An id of a few players, so that entries and statuses meet; sometimes any value.
-    int32_t Id()
-    {
-        const uint8_t b = Byte();
-        return b < 0xF0 ? 20 + (b & 15) : Int();
-    }
-    float Float()
-    {
-        const int32_t bits = Int();
-        float value = 0.0f;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-
-  private:
-    const uint8_t *m_pData;
-    size_t m_nSize;
-    size_t m_nPos = 0;
-};
-
-template <class T> T *AddChild(MIBase2D *parent, T *object, int32_t id)
-{
-    MIBase2D *node = static_cast<MIBase2D *>(object);
-    node->SetControlID(id);
-    MPOSITION at = nullptr;
-    parent->InsertChild(&at, parent->End(), node);
-    node->Release();
-    return object;
+    const uint8_t b = RaUIFuzzByte(in);
+    return b < 0xF0 ? 20 + (b & 15) : in.Take<int32_t>();
 }
 
 void EpisodeUserListCase(const uint8_t *data, size_t size)
@@ -82,25 +39,25 @@ void EpisodeUserListCase(const uint8_t *data, size_t size)
     MIBase2D *node = static_cast<MIBase2D *>(list);
     for (int i = 0; i < Row::ROWS; ++i)
     {
-        auto *row = AddChild(node, new Row(i), 0);
-        AddChild(static_cast<MIBase2D *>(row), new MProgressBar, Row::ROW_SPECS[i].hpBar);
-        AddChild(static_cast<MIBase2D *>(row), new MEditBox, Row::ROW_SPECS[i].nameBox);
-        AddChild(static_cast<MIBase2D *>(row), new MStatic, Row::ROW_SPECS[i].gradeBadge);
+        auto *row = RaUIFuzzAdd(node, new Row(i), 0);
+        RaUIFuzzAdd(static_cast<MIBase2D *>(row), new MProgressBar, Row::ROW_SPECS[i].hpBar);
+        RaUIFuzzAdd(static_cast<MIBase2D *>(row), new MEditBox, Row::ROW_SPECS[i].nameBox);
+        RaUIFuzzAdd(static_cast<MIBase2D *>(row), new MStatic, Row::ROW_SPECS[i].gradeBadge);
     }
     list->InitFrame();
-    Reader in(data, size);
+    RaUIFuzzReader in(data, size);
     while (in.More())
     {
-        switch (in.Byte() % 3)
+        switch (RaUIFuzzByte(in) % 3)
         {
         case 0: {
-            std::vector<SBMSG::PLAYER_HP_INFO> entries(in.Byte() % 20);
+            std::vector<SBMSG::PLAYER_HP_INFO> entries(RaUIFuzzByte(in) % 20);
             for (SBMSG::PLAYER_HP_INFO &entry : entries)
             {
-                entry.idChar = in.Id();
-                entry.hpCur = in.Int();
-                entry.hpMax = in.Int();
-                entry.grade = in.Int();
+                entry.idChar = Id(in);
+                entry.hpCur = in.Take<int32_t>();
+                entry.hpMax = in.Take<int32_t>();
+                entry.grade = in.Take<int32_t>();
             }
             list->UpdateHPInfo(entries.data(), entries.size());
             if (list->GetUsers().size() > entries.size())
@@ -108,13 +65,13 @@ void EpisodeUserListCase(const uint8_t *data, size_t size)
             break;
         }
         case 1: {
-            const int32_t id = in.Id();
-            const int32_t type = in.Int();
-            list->SetStatus(id, type, in.Int());
+            const int32_t id = Id(in);
+            const int32_t type = in.Take<int32_t>();
+            list->SetStatus(id, type, in.Take<int32_t>());
             break;
         }
         default:
-            list->Update(in.Float());
+            list->Update(in.Take<float>());
             break;
         }
         for (int i = 0; i < Row::ROWS; ++i)

@@ -12,6 +12,7 @@
 #include "RaCUIMarker.h"
 #include "RaFuzzIconLedger.h"
 #include "RaUIFuzzCase.h"
+#include "RaUIFuzzReader.h"
 #include "SbMsgRecords.h"
 #include "TestSupport/RaTestEngine.h"
 #include "WQMsgList.h"
@@ -29,43 +30,6 @@ namespace
 {
 using Small = RaCGlintItemShopSetupSmall;
 using Large = RaCGlintItemShopSetupLarge;
-
-// Reads the bytes in turn; past the end, zeros.
-class Reader
-{
-  public:
-    Reader(const uint8_t *data, size_t size) : m_pData(data), m_nSize(size)
-    {
-    }
-    template <class T> T Take()
-    {
-        T value{};
-        const size_t n = m_nPos < m_nSize ? std::min(sizeof(T), m_nSize - m_nPos) : 0;
-        if (n)
-            std::memcpy(&value, m_pData + m_nPos, n);
-        m_nPos += sizeof(T);
-        return value;
-    }
-    // A text of up to 255 bytes of the input (no zero inside).
-    std::string Text()
-    {
-        const size_t length = Take<uint8_t>();
-        std::string text;
-        for (size_t i = 0; i < length && More(); ++i)
-            if (char c = Take<char>())
-                text += c;
-        return text;
-    }
-    bool More() const
-    {
-        return m_nPos < m_nSize;
-    }
-
-  private:
-    const uint8_t *m_pData;
-    size_t m_nSize;
-    size_t m_nPos = 0;
-};
 
 template <class T> T *Add(MIBase2D *parent, T *object, int32_t id)
 {
@@ -101,7 +65,13 @@ constexpr int32_t LARGE_CLICKS[] = {Large::ID_PRESENT, Large::ID_CLOSE, Large::I
 // The boxes typed into: the recipient panel's and the large dialog's.
 constexpr int32_t TYPED[] = {103185, 103186, 103187, Large::ID_RECIPIENT, Large::ID_PHONE, Large::ID_MEMO};
 
-RaGlintProductEntry EntryFrom(Reader &in)
+// A text of up to 255 bytes of the input (no zero inside).
+std::string Text(RaUIFuzzReader &in)
+{
+    return RaUIFuzzText(in, RaUIFuzzByte(in));
+}
+
+RaGlintProductEntry EntryFrom(RaUIFuzzReader &in)
 {
     RaGlintProductEntry entry;
     entry.productID = in.Take<uint8_t>() % 9;
@@ -119,7 +89,7 @@ void WorkDialogs(const uint8_t *data, size_t size)
     RaTestEngine engine;
     RaFuzzIconLedger icons;
     engine.SetIIconTexDB(&icons);
-    Reader in(data, size);
+    RaUIFuzzReader in(data, size);
     {
         RaCSvrRequestSender sender;
         RaCUIMarker marker; // the balances grouped
@@ -211,7 +181,7 @@ void WorkDialogs(const uint8_t *data, size_t size)
                 const int32_t id = TYPED[in.Take<uint8_t>() % std::size(TYPED)];
                 MIBase2D *control = small->FindChildById(id);
                 if (auto *box = dynamic_cast<MEditBox *>(control ? control : large->FindChildById(id)))
-                    box->SetText(in.Text().c_str());
+                    box->SetText(Text(in).c_str());
                 break;
             }
             case 6: {
@@ -227,8 +197,8 @@ void WorkDialogs(const uint8_t *data, size_t size)
             case 7:
                 small->Show(in.Take<uint8_t>() & 1);
                 large->Show(in.Take<uint8_t>() & 1);
-                small->SetRecipient(in.Text().c_str(), in.Text().c_str());
-                large->SetRecipientFromTease(in.Text().c_str(), in.Take<int32_t>());
+                small->SetRecipient(Text(in).c_str(), Text(in).c_str());
+                large->SetRecipientFromTease(Text(in).c_str(), in.Take<int32_t>());
                 break;
             default:
                 small->ShowBalances(in.Take<int64_t>(), in.Take<int64_t>());

@@ -11,6 +11,7 @@
 #include "RaCToolTipMgr.h"
 #include "RaFuzzIconLedger.h"
 #include "RaUIFuzzCase.h"
+#include "RaUIFuzzReader.h"
 #include "SbMsgRecords.h"
 #include "SbTableWriter.h"
 #include "TestSupport/RaTestEngine.h"
@@ -29,33 +30,6 @@
 namespace
 {
 using Main = RaCGlintItemShopMainFrame;
-
-// Reads the bytes in turn; past the end, zeros.
-class Reader
-{
-  public:
-    Reader(const uint8_t *data, size_t size) : m_pData(data), m_nSize(size)
-    {
-    }
-    template <class T> T Take()
-    {
-        T value{};
-        const size_t n = m_nPos < m_nSize ? std::min(sizeof(T), m_nSize - m_nPos) : 0;
-        if (n)
-            std::memcpy(&value, m_pData + m_nPos, n);
-        m_nPos += sizeof(T);
-        return value;
-    }
-    bool More() const
-    {
-        return m_nPos < m_nSize;
-    }
-
-  private:
-    const uint8_t *m_pData;
-    size_t m_nSize;
-    size_t m_nPos = 0;
-};
 
 template <class T> T *Add(MIBase2D *parent, T *object, int32_t id, int32_t x = 0, int32_t y = 0)
 {
@@ -121,7 +95,7 @@ void WorkShopWindow(const uint8_t *data, size_t size)
     RaTestEngine engine;
     RaFuzzIconLedger icons;
     engine.SetIIconTexDB(&icons);
-    Reader in(data, size);
+    RaUIFuzzReader in(data, size);
     {
         RaCGlintItemShopMgr shop;
         auto *root = new RaCGameFrameRoot;

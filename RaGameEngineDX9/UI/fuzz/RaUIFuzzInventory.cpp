@@ -6,6 +6,7 @@
 #include "RaCRenderStatic.h"
 #include "RaCUIMgr.h"
 #include "RaUIFuzzCase.h"
+#include "RaUIFuzzReader.h"
 
 #include "MEditBox.h"
 #include "MScrollBar.h"
@@ -17,43 +18,6 @@
 
 namespace
 {
-// Reads the bytes in turn; past the end, zeros.
-class Reader
-{
-  public:
-    Reader(const uint8_t *data, size_t size) : m_pData(data), m_nSize(size)
-    {
-    }
-    template <class T> T Take()
-    {
-        T value{};
-        const size_t n = m_nPos < m_nSize ? std::min(sizeof(T), m_nSize - m_nPos) : 0;
-        if (n)
-            std::memcpy(&value, m_pData + m_nPos, n);
-        m_nPos += sizeof(T);
-        return value;
-    }
-    bool More() const
-    {
-        return m_nPos < m_nSize;
-    }
-
-  private:
-    const uint8_t *m_pData;
-    size_t m_nSize;
-    size_t m_nPos = 0;
-};
-
-template <class T> T *Add(MIBase2D *parent, T *object, int32_t id)
-{
-    MIBase2D *node = static_cast<MIBase2D *>(object);
-    node->SetControlID(id);
-    MPOSITION at = nullptr;
-    parent->InsertChild(&at, parent->End(), node);
-    node->Release();
-    return object;
-}
-
 // The kinds the window knows, and some it does not.
 constexpr int KINDS[] = {0, 1, 2, 3, 4, 5, 7, 105, -1};
 
@@ -62,7 +26,7 @@ void WorkInventory(const uint8_t *data, size_t size)
     RaTestEngine engine;
     RaCUIMgr manager;
     RaCItemInventory inventory;
-    Reader in(data, size);
+    RaUIFuzzReader in(data, size);
     inventory.AppendMoney(in.Take<int64_t>());
     const int premiums = in.Take<uint8_t>() % 40;
     for (int i = 0; i < premiums; ++i)
@@ -82,11 +46,11 @@ void WorkInventory(const uint8_t *data, size_t size)
     auto *window = new RaCGameInvenFrame;
     MIBase2D *node = static_cast<MIBase2D *>(window);
     for (int k = 0; k < RaCGameInvenFrame::ICONS; ++k)
-        Add(node, new RaCRenderStatic, RaCFrameCommon::AddToHexId(RaCGameInvenFrame::ID_FIRST_ICON, k));
+        RaUIFuzzAdd(node, new RaCRenderStatic, RaCFrameCommon::AddToHexId(RaCGameInvenFrame::ID_FIRST_ICON, k));
     for (int32_t id = RaCGameInvenFrame::ID_FIRST_EQUIP; id <= 0x3915; ++id)
-        Add(node, new RaCRenderStatic, id);
-    MScrollBar *scroll = Add(node, new MScrollBar, RaCGameInvenFrame::ID_SCROLL);
-    Add(node, new MEditBox, RaCGameInvenFrame::ID_MONEY);
+        RaUIFuzzAdd(node, new RaCRenderStatic, id);
+    MScrollBar *scroll = RaUIFuzzAdd(node, new MScrollBar, RaCGameInvenFrame::ID_SCROLL);
+    RaUIFuzzAdd(node, new MEditBox, RaCGameInvenFrame::ID_MONEY);
     window->InitFrame();
     window->SelectTab(0);
 

@@ -14,6 +14,7 @@
 #include "RaCItemInventory.h"
 #include "RaCUIMgr.h"
 #include "RaUIFuzzCase.h"
+#include "RaUIFuzzReader.h"
 #include "SbMsgGame.h"
 
 #include "RaCFrameRoot.h"
@@ -26,32 +27,6 @@
 
 namespace
 {
-class Reader
-{
-  public:
-    Reader(const uint8_t *data, size_t size) : m_pData(data), m_nSize(size)
-    {
-    }
-    template <class T> T Take()
-    {
-        T value{};
-        const size_t n = m_nPos < m_nSize ? std::min(sizeof(T), m_nSize - m_nPos) : 0;
-        if (n)
-            std::memcpy(&value, m_pData + m_nPos, n);
-        m_nPos += sizeof(T);
-        return value;
-    }
-    bool More() const
-    {
-        return m_nPos < m_nSize;
-    }
-
-  private:
-    const uint8_t *m_pData;
-    size_t m_nSize;
-    size_t m_nPos = 0;
-};
-
 template <class T> T *Add(MIBase2D *parent, T *object)
 {
     MIBase2D *node = static_cast<MIBase2D *>(object);
@@ -90,7 +65,7 @@ void TradeCartCase(const uint8_t *data, size_t size)
     RaCHeldItemList held;
     held.Reset();
     RaCItemInventory inventory;
-    Reader in(data, size);
+    RaUIFuzzReader in(data, size);
     inventory.SetMoney(in.Take<int64_t>());
     const int consumables = in.Take<uint8_t>() % 32;
     for (int i = 0; i < consumables; ++i)

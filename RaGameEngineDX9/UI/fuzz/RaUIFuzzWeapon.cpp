@@ -14,6 +14,7 @@
 #include "RaCUIMgr.h"
 #include "RaFuzzIconLedger.h"
 #include "RaUIFuzzCase.h"
+#include "RaUIFuzzReader.h"
 
 #include "TestSupport/RaTestEngine.h"
 
@@ -32,41 +33,15 @@ enum
     ROWS = 4,
 };
 
-class Reader
-{
-  public:
-    Reader(const uint8_t *data, size_t size) : m_pData(data), m_nSize(size)
-    {
-    }
-    template <class T> T Take()
-    {
-        T value{};
-        const size_t n = m_nPos < m_nSize ? std::min(sizeof(T), m_nSize - m_nPos) : 0;
-        if (n)
-            std::memcpy(&value, m_pData + m_nPos, n);
-        m_nPos += sizeof(T);
-        return value;
-    }
-    bool More() const
-    {
-        return m_nPos < m_nSize;
-    }
-
-  private:
-    const uint8_t *m_pData;
-    size_t m_nSize;
-    size_t m_nPos = 0;
-};
-
 // A small signed value: table columns around their ranges.
-int Small(Reader &in)
+int Small(RaUIFuzzReader &in)
 {
     return in.Take<int8_t>();
 }
 
 // Rows 900 to 903 of every table the window reads, their columns from the bytes: slot counts and
 // positions beyond their ranges, stone kinds and grades of any value.
-void LoadRows(Reader &in)
+void LoadRows(RaUIFuzzReader &in)
 {
     std::map<int, SbTableWriter> tables;
     for (int i = 0; i < ROWS; ++i)
@@ -127,7 +102,7 @@ bool SameState(const std::vector<RaITEMINFO> &a, const std::vector<RaITEMINFO> &
     return true;
 }
 
-int Type(Reader &in)
+int Type(RaUIFuzzReader &in)
 {
     // Mostly the case's rows, sometimes a type without any.
     const uint8_t value = in.Take<uint8_t>();
@@ -136,7 +111,7 @@ int Type(Reader &in)
 
 void WeaponCase(const uint8_t *data, size_t size)
 {
-    Reader in(data, size);
+    RaUIFuzzReader in(data, size);
     LoadRows(in);
     RaFuzzIconLedger icons;
     RaTestEngine engine;

@@ -21,6 +21,7 @@
 #include "RaCUIMgr.h"
 #include "RaControlAs.h"
 #include "RaGameAPI.h"
+#include "RaItemWindowParts.h"
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 
@@ -47,7 +48,6 @@ enum : int32_t
     KIND_BELONGING = 2,
     KIND_CONSUMABLE = 3,
     KIND_ENCHANT = 5,
-    SLOT_INVENTORY = 1,
     FLAG_NOT_AUCTIONABLE = 1, // consumable records' restriction bits
     LINE_BREAKS = 1,
     TEXT_COLUMN = 1,
@@ -66,14 +66,6 @@ int32_t Low(uint64_t value)
 int32_t High(uint64_t value)
 {
     return static_cast<int32_t>(value >> 32);
-}
-
-RaCItemInventory *Inventory()
-{
-    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
-    return ui ? const_cast<RaCItemInventory *>(
-                    static_cast<const RaCItemInventory *>(ui->GetUIObjectSlotValue(SLOT_INVENTORY)))
-              : nullptr;
 }
 } // namespace
 
@@ -315,9 +307,7 @@ void RaCGameAuctionActionFrame::SetPeriod(int index)
 
 RaCGameCoItemCountFrame *RaCGameAuctionActionFrame::CountPopup()
 {
-    // Found again each time: the popup's page may go before this window.
-    RaCFrameRoot *root = GetFrameRoot();
-    return root ? dynamic_cast<RaCGameCoItemCountFrame *>(root->FindFrame(&RaCGameCoItemCountFrame::s_Class)) : nullptr;
+    return RaFindCountPopup(this);
 }
 
 void RaCGameAuctionActionFrame::DetachFromCountPopup()
@@ -443,7 +433,7 @@ void RaCGameAuctionActionFrame::Register()
     if (!m_pSale->Validate())
         return;
     // The copy is found again: the item may have left the inventory since it was put here.
-    const RaITEMINFO *live = FindInventoryItem(Inventory(), &m_Item);
+    const RaITEMINFO *live = FindInventoryItem(RaOwnInventory(), &m_Item);
     if (!live)
     {
         g_Log.Print("RaCGameAuctionActionFrame: item %d of kind %d left the inventory before its sale; nothing sent\n",

@@ -10,6 +10,7 @@
 #include "RaCItemDescData.h"
 #include "RaCItemDescText.h"
 #include "RaCLocaleString.h"
+#include "RaControlAs.h"
 #include "RaCRenderStatic.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCToolTipMgr.h"
@@ -17,6 +18,7 @@
 #include "RaGameAPI.h"
 #include "RaItemRef.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -27,6 +29,8 @@
 #include "RaIIconTextureDB.h"
 
 #include <cstring>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -39,11 +43,7 @@ using Main = RaCGameAuctionMainFrame;
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    SOUND_PRESS = 2,
-    SOUND_CLOSE = 3,
     LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
     TEXT_BYTES = 65, // 64 bytes and the terminator
     SELLER_NAME_UNITS = 16,
     BIDDER_NAME_UNITS = 14,
@@ -77,12 +77,6 @@ int32_t PartCode(int32_t value)
     default:
         return 512;
     }
-}
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
 }
 
 // Text of at most 64 bytes that never ends in half a double-byte character.
@@ -192,13 +186,13 @@ void RaCGameAuctionMainFrame::FindControls()
 {
     if (RaCAuctionMgr *manager = RaCAuctionMgr::GetSingletonPtr())
         manager->SetMainFrame(this);
-    m_pGoods = As<RaCGameAuctionGoodsList>(Child(ID_GOODS));
+    m_pGoods = RaControlAs<RaCGameAuctionGoodsList>(Child(ID_GOODS));
     if (!m_pGoods)
         g_Log.Print("The auction window has no goods list\n");
     for (int32_t id : {ID_UNUSED_EDIT, ID_NAME_EDIT})
-        if (MEditBox *edit = As<MEditBox>(Child(id)))
+        if (MEditBox *edit = RaControlAs<MEditBox>(Child(id)))
             edit->SetText("");
-    if (MEditBox *name = As<MEditBox>(Child(ID_NAME_EDIT)))
+    if (MEditBox *name = RaControlAs<MEditBox>(Child(ID_NAME_EDIT)))
         name->SetMaxLength(NAME_CHARS);
 }
 
@@ -294,7 +288,7 @@ bool RaCGameAuctionMainFrame::OnNotify(MIBase2D *sender, uint32_t code)
 
 void RaCGameAuctionMainFrame::CheckRadio(int32_t id, bool check)
 {
-    if (MButton *button = As<MButton>(Child(id)))
+    if (MButton *button = RaControlAs<MButton>(Child(id)))
         button->SetCheck(check);
 }
 
@@ -319,7 +313,7 @@ void RaCGameAuctionMainFrame::SelectTab(int tab)
         return;
     m_nTab = tab;
     RaCAuctionMgr *manager = RaCAuctionMgr::GetSingletonPtr();
-    MStatic *picture = As<MStatic>(Child(ID_TAB_PICTURE));
+    MStatic *picture = RaControlAs<MStatic>(Child(ID_TAB_PICTURE));
     MIPlayer *image = picture ? picture->GetImage() : nullptr;
     if (tab == 0)
     {
@@ -331,7 +325,7 @@ void RaCGameAuctionMainFrame::SelectTab(int tab)
         CheckRadio(ID_CATEGORY_0, true);
         if (image)
             image->SetFrame(2);
-        if (MEditBox *name = As<MEditBox>(Child(ID_NAME_EDIT)))
+        if (MEditBox *name = RaControlAs<MEditBox>(Child(ID_NAME_EDIT)))
             name->SetText("");
         if (manager)
             manager->SetTab(0);
@@ -542,7 +536,7 @@ void RaCGameAuctionMainFrame::UpdateRowIcons()
     for (int r = 0; r < ROWS; ++r)
     {
         const AuctionGoods *goods = m_pGoods ? m_pGoods->GetVisibleGoods(r) : nullptr;
-        RaCRenderStatic *icon = As<RaCRenderStatic>(Child(ID_FIRST_ICON + r));
+        RaCRenderStatic *icon = RaControlAs<RaCRenderStatic>(Child(ID_FIRST_ICON + r));
         if (!goods || goods->item.itemCate == 0 || !icon)
             continue;
         const RaITEMINFO &item = goods->item;
@@ -561,7 +555,7 @@ void RaCGameAuctionMainFrame::ReleaseRowIcons()
 {
     for (int r = 0; r < ROWS; ++r)
     {
-        if (RaCRenderStatic *icon = As<RaCRenderStatic>(Child(ID_FIRST_ICON + r)))
+        if (RaCRenderStatic *icon = RaControlAs<RaCRenderStatic>(Child(ID_FIRST_ICON + r)))
             icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
         if (m_HeldIcons[r][0] != 0)
         {
@@ -722,7 +716,7 @@ void RaCGameAuctionMainFrame::SetPageNumber(int page)
 
 void RaCGameAuctionMainFrame::ApplyNameFilter()
 {
-    MEditBox *edit = As<MEditBox>(Child(ID_NAME_EDIT));
+    MEditBox *edit = RaControlAs<MEditBox>(Child(ID_NAME_EDIT));
     MString text;
     if (edit)
         edit->GetText(&text);

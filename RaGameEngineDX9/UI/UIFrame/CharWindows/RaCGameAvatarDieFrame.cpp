@@ -10,6 +10,7 @@
 #include "RaCUIMgr.h"
 #include "RaGameDetails.h"
 #include "RaGameText.h"
+#include "RaItemWindowParts.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
 #include "VaCSprite.h"
@@ -41,13 +42,6 @@ constexpr int32_t CONTROL_IDS[] = {RaCGameAvatarDieFrame::ID_SCHOOL, RaCGameAvat
                                    RaCGameAvatarDieFrame::ID_FREE_TEXT};
 constexpr int32_t BUTTON_IDS[] = {RaCGameAvatarDieFrame::ID_SCHOOL, RaCGameAvatarDieFrame::ID_EPISODE_START,
                                   RaCGameAvatarDieFrame::ID_EMERGENCY};
-
-const RaCItemInventory *Inventory()
-{
-    const RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
-    return ui ? static_cast<const RaCItemInventory *>(ui->GetUIObjectSlotValue(RaCGameAvatarDieFrame::SLOT_INVENTORY))
-              : nullptr;
-}
 
 VaIVane3D3 *Library(RaCFrameCommon *frame)
 {
@@ -284,7 +278,7 @@ void RaCGameAvatarDieFrame::AskStart()
         Ask(QUESTION_FREE_START);
         return;
     }
-    if (!Inventory())
+    if (!RaOwnInventory())
         return;
     PlayUISound(SOUND_PRESS);
     AskPaid(RevivalCost(info ? info->GetTitleFactor() : 1.0f, info ? info->GetRevivalPriceLow() : 0), ERROR_START_MONEY,
@@ -293,7 +287,7 @@ void RaCGameAvatarDieFrame::AskStart()
 
 void RaCGameAvatarDieFrame::AskEmergency()
 {
-    if (!Inventory())
+    if (!RaOwnInventory())
         return;
     const RaCEpisodeInfoMgr *info = RaCEpisodeInfoMgr::GetSingletonPtr();
     PlayUISound(SOUND_PRESS);
@@ -303,7 +297,7 @@ void RaCGameAvatarDieFrame::AskEmergency()
 
 void RaCGameAvatarDieFrame::AskPaid(int32_t cost, int error, int question)
 {
-    const RaCItemInventory *inventory = Inventory();
+    const RaCItemInventory *inventory = RaOwnInventory();
     if (!inventory)
         return;
     if (inventory->GetMoney() < cost)

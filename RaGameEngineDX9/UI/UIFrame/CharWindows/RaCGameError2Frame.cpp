@@ -16,6 +16,7 @@
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
+#include "RaItemWindowParts.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
 
@@ -38,7 +39,6 @@ enum
     SOUND_OK = 2,
     SOUND_CANCEL = 3,
     LINE_BREAKS = 1,
-    SLOT_INVENTORY = 1,
     RECEIVER_UI_MGR = -7,
     MSG_LEAVE_FIELD = 211,
     MSG_LEAVE_SCHOOL = 316,
@@ -177,12 +177,6 @@ std::string ConsumableName(int itemType)
 RaCSvrRequestSender *Sender()
 {
     return RaCSvrRequestSender::GetSingletonPtr();
-}
-
-RaCItemInventory *Inventory()
-{
-    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
-    return ui ? static_cast<RaCItemInventory *>(const_cast<void *>(ui->GetUIObjectSlotValue(SLOT_INVENTORY))) : nullptr;
 }
 
 std::optional<RaITEMINFO> Keep(const RaITEMINFO *item)
@@ -543,7 +537,7 @@ RaITEMINFO *RaCGameError2Frame::FindLive(const std::optional<RaITEMINFO> &kept, 
 {
     if (!kept)
         return nullptr;
-    RaITEMINFO *live = FindInventoryItem(Inventory(), &*kept);
+    RaITEMINFO *live = FindInventoryItem(RaOwnInventory(), &*kept);
     if (!live)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);

@@ -1,5 +1,7 @@
 #include "RaCGameMainMenuFrame.h"
 #include "RaControlAs.h"
+#include "RaItemWindowParts.h"
+#include "RaWindowParts.h"
 
 #include "RaCControl.h"
 #include "RaCEnvDB.h"
@@ -108,14 +110,9 @@ const void *SlotRecord(int slot)
     return ui ? ui->GetUIObjectSlotValue(slot) : nullptr;
 }
 
-RaCItemInventory *Inventory()
-{
-    return const_cast<RaCItemInventory *>(static_cast<const RaCItemInventory *>(SlotRecord(Menu::SLOT_INVENTORY)));
-}
-
 int EquippedWeaponType()
 {
-    RaCItemInventory *inventory = Inventory();
+    RaCItemInventory *inventory = RaOwnInventory();
     RaITEMINFO *weapon = nullptr;
     return inventory ? inventory->GetEquippedWeaponType(weapon) : 0;
 }
@@ -761,7 +758,7 @@ int RaCGameMainMenuFrame::GetMenuLock() const
 void RaCGameMainMenuFrame::BringToFront()
 {
     RaCFrameCommon::BringToFront();
-    if (!Inventory())
+    if (!RaOwnInventory())
         return;
     const int32_t weaponButtons[WEAPON_TYPES] = {ID_WEAPON_1, ID_WEAPON_2, ID_WEAPON_3, ID_WEAPON_4};
     for (MPOSITION p = Begin(); p != End(); p = p->next)
@@ -966,11 +963,7 @@ bool RaCGameMainMenuFrame::OnNotify(MIBase2D *sender, uint32_t code)
 
 MIBase2D *RaCGameMainMenuFrame::ChildAt(const POINT *pt)
 {
-    if (!pt)
-        return nullptr;
-    POINT inParent = {pt->x + m_Position.x, pt->y + m_Position.y};
-    MIBase2D *under = FindChildAtPoint(&inParent, Self());
-    return under && under != Self() ? under : nullptr;
+    return RaChildAtPoint(this, pt);
 }
 
 bool RaCGameMainMenuFrame::OnLButtonDown(const POINT *pt)

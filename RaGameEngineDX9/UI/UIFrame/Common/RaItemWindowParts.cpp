@@ -1,11 +1,21 @@
 #include "RaItemWindowParts.h"
 
 #include "RaCFrameCommon.h"
+#include "RaCFrameRoot.h"
+#include "RaCGameCoItemCountFrame.h"
+#include "RaCItemDragMgr.h"
+#include "RaCItemInventory.h"
+#include "RaCUIMgr.h"
 
 #include <cstdio>
 
 namespace
 {
+enum : int
+{
+    SLOT_INVENTORY = 1,
+};
+
 // Whether every hexadecimal digit of the id is a decimal one.
 bool DecimalDigits(int32_t id)
 {
@@ -36,4 +46,24 @@ int RaRunOf(int32_t id, const int32_t *firsts, int runs, int32_t count, int *ind
             return run;
         }
     return -1;
+}
+
+RaCItemInventory *RaOwnInventory()
+{
+    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
+    return ui ? const_cast<RaCItemInventory *>(
+                    static_cast<const RaCItemInventory *>(ui->GetUIObjectSlotValue(SLOT_INVENTORY)))
+              : nullptr;
+}
+
+RaCGameCoItemCountFrame *RaFindCountPopup(RaCFrameCommon *frame)
+{
+    RaCFrameRoot *root = frame ? frame->GetFrameRoot() : nullptr;
+    return root ? dynamic_cast<RaCGameCoItemCountFrame *>(root->FindFrame(&RaCGameCoItemCountFrame::s_Class)) : nullptr;
+}
+
+void RaForgetDrag(const RaITEMINFO *item)
+{
+    if (RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr(); drag && drag->GetDragItem() == item)
+        drag->SetDragItem(nullptr);
 }

@@ -10,6 +10,7 @@
 #include "RaCUIMgr.h"
 #include "RaControlAs.h"
 #include "RaGameDetails.h"
+#include "RaWindowParts.h"
 
 #include "Platform/Base/CodePage.h"
 #include "KoLogger3.h"
@@ -144,20 +145,11 @@ void ShowWindow(RaCFrameCommon *from, const MClassRecord &record)
         root->ShowFrameById(record.classId);
 }
 
-// The frame shown with game detail 7 at 3, or hidden with it at 0 when it was opened: the page comes
-// up shown and is hidden at its set-up without giving the detail back.
+// Game detail 7 as a text window's, then the frame shown or hidden. Every showing sets the detail,
+// a shown board's too.
 void ShowWithDetail(RaCFrameCommon *frame, bool show, bool *open)
 {
-    if (show)
-    {
-        SetGameDetail(DETAIL_OPEN, 3);
-        *open = true;
-    }
-    else if (frame->IsVisible() && *open)
-    {
-        SetGameDetail(DETAIL_OPEN, 0);
-        *open = false;
-    }
+    RaTextWindowDetail(show, !show && frame->IsVisible(), open);
     frame->RaCFrameCommon::Show(show);
 }
 

@@ -20,6 +20,7 @@
 #include "RaGameDetails.h"
 #include "RaPhoneNumber.h"
 #include "RaUICalls.h"
+#include "RaWindowParts.h"
 
 #include "Platform/Base/CodePage.h"
 #include "KoLogger3.h"
@@ -195,33 +196,12 @@ int WideLength(const std::string &text)
     return units > 0 ? units : static_cast<int>(text.size());
 }
 
-enum class Change
+// The frame shown or hidden, then game detail 7 as a text window's.
+RaDetailChange ShowWithDetail(RaCFrameCommon *frame, bool show, bool *open)
 {
-    None,
-    Opened,
-    Closed,
-};
-
-// The frame shown or hidden with game detail 7 at 3 while it shows. The page comes up shown and is
-// hidden at its set-up: only a hiding after a showing gives the detail back.
-Change ShowWithDetail(RaCFrameCommon *frame, bool show, bool *open)
-{
-    const bool opening = show && !frame->IsVisible();
-    const bool closing = !show && frame->IsVisible() && *open;
+    const bool visible = frame->IsVisible();
     frame->RaCFrameCommon::Show(show);
-    if (opening)
-    {
-        SetGameDetail(DETAIL_OPEN, 3);
-        *open = true;
-        return Change::Opened;
-    }
-    if (closing)
-    {
-        SetGameDetail(DETAIL_OPEN, 0);
-        *open = false;
-        return Change::Closed;
-    }
-    return Change::None;
+    return RaTextWindowDetail(show, visible, open);
 }
 
 void SelectClubMenu()
@@ -263,13 +243,9 @@ const MClassRecord *RaCGameClubFrame::GetRuntimeClass() const
 void RaCGameClubFrame::InitFrame()
 {
     RaCFrameCommon::InitFrame();
-    unsigned long width = 1024;
-    GetGameConfig(RAGAMECFG_WIDTH, &width);
     RECT rect = {};
     GetRect(&rect);
-    const int64_t x = static_cast<int64_t>(width) - rect.right;
-    const POINT position = {static_cast<int32_t>(std::max<int64_t>(x, INT32_MIN)), 0};
-    SetPosition(&position);
+    RaPlaceTopRight(this, rect.right);
     m_pList = RaChildAs<RaCClubMemberList>(this, ID_LIST);
     if (m_pList)
     {
@@ -776,7 +752,7 @@ int RaCGameClubInviteFrame::GetGroup()
 
 void RaCGameClubInviteFrame::Show(bool show)
 {
-    if (ShowWithDetail(this, show, &m_bOpen) == Change::Closed)
+    if (ShowWithDetail(this, show, &m_bOpen) == RaDetailChange::Closed)
         if (auto *club = dynamic_cast<RaCGameClubFrame *>(RaFindRootFrame(this, "RaCGameClubFrame")))
             club->SetPendingAction(RaCGameClubFrame::ACTION_NONE);
 }

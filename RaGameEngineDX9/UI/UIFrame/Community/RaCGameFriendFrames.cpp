@@ -3,6 +3,7 @@
 #include "RaCGameAddDenyFrame.h"
 #include "RaCGameNewFriendFrame.h"
 #include "RaCNewFriendText.h"
+#include "RaWindowParts.h"
 
 #include "RaCGameConfigMgr.h"
 #include "RaGameAPI.h"
@@ -117,18 +118,7 @@ int RaCGameNewFriendFrame::GetGroup()
 
 void RaCGameNewFriendFrame::Show(bool show)
 {
-    // The page comes up shown and is hidden at its set-up: only a hiding after a showing gives game
-    // detail 7 back, so the page's load leaves it to whoever set it.
-    if (show && !IsVisible())
-    {
-        SetGameDetail(DETAIL_OPEN, 3);
-        m_bOpen = true;
-    }
-    else if (!show && IsVisible() && m_bOpen)
-    {
-        SetGameDetail(DETAIL_OPEN, 0);
-        m_bOpen = false;
-    }
+    RaTextWindowDetail(show, IsVisible(), &m_bOpen);
     RaCFrameCommon::Show(show);
 }
 
@@ -223,18 +213,7 @@ int RaCGameAddDenyFrame::GetGroup()
 
 void RaCGameAddDenyFrame::Show(bool show)
 {
-    // The page comes up shown and is hidden at its set-up: only a hiding after a showing gives game
-    // detail 7 back, so the page's load leaves it to whoever set it.
-    if (show && !IsVisible())
-    {
-        SetGameDetail(DETAIL_OPEN, 3);
-        m_bOpen = true;
-    }
-    else if (!show && IsVisible() && m_bOpen)
-    {
-        SetGameDetail(DETAIL_OPEN, 0);
-        m_bOpen = false;
-    }
+    RaTextWindowDetail(show, IsVisible(), &m_bOpen);
     RaCFrameCommon::Show(show);
 }
 

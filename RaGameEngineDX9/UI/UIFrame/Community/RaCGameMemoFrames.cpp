@@ -2,6 +2,7 @@
 #include "RaCGameRecvMemoFrame.h"
 #include "RaCGameSendMemoFrame.h"
 #include "RaCSendMemoText.h"
+#include "RaWindowParts.h"
 
 #include "RaCClubData.h"
 #include "RaCGameConfigMgr.h"
@@ -331,18 +332,7 @@ int RaCGameSendMemoFrame::GetGroup()
 
 void RaCGameSendMemoFrame::Show(bool show)
 {
-    // The page comes up shown and is hidden at its set-up: only a hiding after a showing gives game
-    // detail 7 back, so the page's load leaves it to whoever set it.
-    if (show && !IsVisible())
-    {
-        SetGameDetail(DETAIL_OPEN, 3);
-        m_bOpen = true;
-    }
-    else if (!show && IsVisible() && m_bOpen)
-    {
-        SetGameDetail(DETAIL_OPEN, 0);
-        m_bOpen = false;
-    }
+    RaTextWindowDetail(show, IsVisible(), &m_bOpen);
     RaCFrameCommon::Show(show);
 }
 

@@ -3,6 +3,7 @@
 
 #include "RaCCallList.h"
 #include "RaCGamePhonePopUp.h"
+#include "RaWindowParts.h"
 
 #include "RaCChatMgr.h"
 #include "RaCChatWindow.h"
@@ -181,13 +182,9 @@ const MClassRecord *RaCGamePhoneFrame::GetRuntimeClass() const
 void RaCGamePhoneFrame::InitFrame()
 {
     RaCFrameCommon::InitFrame();
-    unsigned long width = 1024;
-    GetGameConfig(RAGAMECFG_WIDTH, &width);
     RECT rect = {};
     GetRect(&rect);
-    const int64_t x = static_cast<int64_t>(width) - (static_cast<int64_t>(rect.right) - rect.left);
-    const POINT position = {static_cast<int32_t>(std::max<int64_t>(x, INT32_MIN)), 0};
-    SetPosition(&position);
+    RaPlaceTopRight(this, static_cast<int64_t>(rect.right) - rect.left);
 
     m_pMyNumberBox = RaChildAs<MEditBox>(this, ID_MY_NUMBER);
     m_pDisplayBox = RaChildAs<MEditBox>(this, ID_DISPLAY);

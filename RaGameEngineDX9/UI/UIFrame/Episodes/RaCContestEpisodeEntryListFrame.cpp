@@ -1,6 +1,7 @@
 #include "RaCContestEpisodeEntryListFrame.h"
 
 #include "RaCControl.h"
+#include "RaControlAs.h"
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCRaceEpisodeEntryList.h"
 #include "RaGameText.h"
@@ -23,12 +24,6 @@ enum : uint32_t
 {
     NOTIFY_CLICK = 0x10000,
 };
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
 } // namespace
 
 MClassRecord RaCContestEpisodeEntryListFrame::s_Class("RaCContestEpisodeEntryListFrame", &RaCFrameCommon::s_Class,
@@ -62,14 +57,14 @@ void RaCContestEpisodeEntryListFrame::FindControls()
 {
     m_pList = nullptr;
     for (MPOSITION p = Begin(); p != End() && !m_pList; p = p->next)
-        m_pList = As<RaCRaceEpisodeEntryList>(static_cast<MIBase2D *>(p->item));
+        m_pList = RaControlAs<RaCRaceEpisodeEntryList>(static_cast<MIBase2D *>(p->item));
     // Whichever pair the page gives the buttons is the pair that enables and pages.
-    MButton *prev = As<MButton>(FindChildById(ID_PREV));
-    MButton *next = As<MButton>(FindChildById(ID_NEXT));
+    MButton *prev = RaControlAs<MButton>(FindChildById(ID_PREV));
+    MButton *next = RaControlAs<MButton>(FindChildById(ID_NEXT));
     if (!prev && !next)
     {
-        prev = As<MButton>(FindChildById(ID_PREV_OTHER));
-        next = As<MButton>(FindChildById(ID_NEXT_OTHER));
+        prev = RaControlAs<MButton>(FindChildById(ID_PREV_OTHER));
+        next = RaControlAs<MButton>(FindChildById(ID_NEXT_OTHER));
     }
     m_pPrev = prev;
     m_pNext = next;

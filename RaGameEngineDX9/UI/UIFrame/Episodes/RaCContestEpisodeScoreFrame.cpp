@@ -7,6 +7,7 @@
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"
+#include "RaControlAs.h"
 #include "RaCRaceResultData.h"
 #include "RaCRenderStatic.h"
 #include "RaCSvrRequestSender.h"
@@ -16,8 +17,10 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaItemMath.h"
+#include "RaItemWindowParts.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "KoLogger3.h"
 #include "MClassRecord.h"
@@ -53,23 +56,9 @@ enum : int32_t
     TEAMS = 4,
 };
 
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
-
 RaCUIMgr *UI()
 {
     return RaCUIMgr::GetSingletonPtr();
-}
-
-RaCItemInventory *Inventory()
-{
-    RaCUIMgr *ui = UI();
-    return ui ? const_cast<RaCItemInventory *>(
-                    static_cast<const RaCItemInventory *>(ui->GetUIObjectSlotValue(Score::SLOT_INVENTORY)))
-              : nullptr;
 }
 
 int32_t Saturated(int64_t value)
@@ -128,13 +117,13 @@ void RaCContestEpisodeScoreFrame::InitFrame()
     SetOrder(ORDER);
     m_LevelUps.clear();
     for (int k = 0; k < BONUS_ICONS; ++k)
-        if (auto *icon = As<RaCRenderStatic>(FindChildById(ID_BONUS + k)))
+        if (auto *icon = RaControlAs<RaCRenderStatic>(FindChildById(ID_BONUS + k)))
         {
             icon->m_IconHolder.m_nDrawWidth = ICON_SIZE;
             icon->m_IconHolder.m_nDrawHeight = ICON_SIZE;
         }
     // The gauge shows percent.
-    if (auto *gauge = As<MProgressBar>(FindChildById(ID_GAUGE)))
+    if (auto *gauge = RaControlAs<MProgressBar>(FindChildById(ID_GAUGE)))
         gauge->SetMax(GAUGE_RANGE);
 }
 
@@ -148,7 +137,7 @@ const RaRaceCharResult *RaCContestEpisodeScoreFrame::MyResult() const
 
 void RaCContestEpisodeScoreFrame::SetText(int32_t id, const char *text)
 {
-    if (auto *box = As<MEditBox>(FindChildById(id)))
+    if (auto *box = RaControlAs<MEditBox>(FindChildById(id)))
         box->SetText(text);
 }
 
@@ -157,7 +146,7 @@ void RaCContestEpisodeScoreFrame::FillIcons()
     const RaRaceCharResult *mine = MyResult();
     for (int k = 0; k < BONUS_ICONS; ++k)
     {
-        auto *icon = As<RaCRenderStatic>(FindChildById(ID_BONUS + k));
+        auto *icon = RaControlAs<RaCRenderStatic>(FindChildById(ID_BONUS + k));
         if (!icon)
             continue;
         if (mine && static_cast<size_t>(k) < mine->bonusItems.size())
@@ -173,7 +162,7 @@ void RaCContestEpisodeScoreFrame::FillIcons()
 void RaCContestEpisodeScoreFrame::ReleaseIcons()
 {
     for (int k = 0; k < BONUS_ICONS; ++k)
-        if (auto *icon = As<RaCRenderStatic>(FindChildById(ID_BONUS + k)))
+        if (auto *icon = RaControlAs<RaCRenderStatic>(FindChildById(ID_BONUS + k)))
             icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
 }
 
@@ -195,7 +184,7 @@ int32_t RaCContestEpisodeScoreFrame::Percent(int64_t value, int32_t maximum)
 
 void RaCContestEpisodeScoreFrame::ShowGauge()
 {
-    if (auto *gauge = As<MProgressBar>(FindChildById(ID_GAUGE)))
+    if (auto *gauge = RaControlAs<MProgressBar>(FindChildById(ID_GAUGE)))
         gauge->SetValue(Percent(m_nGaugeValue, m_nGaugeMax));
 }
 
@@ -230,7 +219,7 @@ void RaCContestEpisodeScoreFrame::ShowScore()
             if (store->GetTeamTable()[r].team == mine->team)
                 m_nTeamRow = r;
     if (m_nTeamRow >= 0)
-        if (auto *picture = As<MStatic>(FindChildById(ID_TEAM)))
+        if (auto *picture = RaControlAs<MStatic>(FindChildById(ID_TEAM)))
             if (MIPlayer *image = picture->GetImage())
                 image->SetFrame(store->GetTeamTable()[m_nTeamRow].team);
     RaCUIMgr *ui = UI();
@@ -332,11 +321,7 @@ bool RaCContestEpisodeScoreFrame::MayDump(const RaITEMINFO &item)
 
 MIBase2D *RaCContestEpisodeScoreFrame::ChildAt(const POINT *pt)
 {
-    if (!pt)
-        return nullptr;
-    POINT inParent = {pt->x + m_Position.x, pt->y + m_Position.y};
-    MIBase2D *under = FindChildAtPoint(&inParent, Self());
-    return under && under != Self() ? under : nullptr;
+    return RaChildAtPoint(this, pt);
 }
 
 bool RaCContestEpisodeScoreFrame::OnLButtonDown(const POINT *pt)
@@ -344,7 +329,7 @@ bool RaCContestEpisodeScoreFrame::OnLButtonDown(const POINT *pt)
     MIBase2D *child = ChildAt(pt);
     RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr();
     const RaRaceCharResult *mine = MyResult();
-    if (child && drag && mine && As<RaCRenderStatic>(child))
+    if (child && drag && mine && RaControlAs<RaCRenderStatic>(child))
     {
         const int32_t k = child->GetControlID() - ID_BONUS;
         if (k >= 0 && k < BONUS_ICONS && static_cast<size_t>(k) < mine->bonusItems.size())
@@ -362,7 +347,7 @@ bool RaCContestEpisodeScoreFrame::OnLButtonDown(const POINT *pt)
 
 void RaCContestEpisodeScoreFrame::DumpFromInventory(const RaITEMINFO &dragged)
 {
-    RaCItemInventory *inventory = Inventory();
+    RaCItemInventory *inventory = RaOwnInventory();
     // The inventory's drag shows its own copy: the record may have moved or gone since.
     RaITEMINFO *live = FindInventoryItem(inventory, &dragged);
     if (!live)
@@ -389,12 +374,12 @@ bool RaCContestEpisodeScoreFrame::OnLButtonUp(const POINT *pt)
     drag->SetDragItem(nullptr);
     const int state = static_cast<int>(drag->GetState());
     MIBase2D *child = ChildAt(pt);
-    if (!child || child->GetControlID() != ID_TRASH || !As<MStatic>(child))
+    if (!child || child->GetControlID() != ID_TRASH || !RaControlAs<MStatic>(child))
         return MFrame::OnLButtonUp(pt);
     if (state == IDM_STATE_INVENTORY)
     {
         // What may be dumped is the inventory's record, not the copy.
-        if (const RaITEMINFO *live = FindInventoryItem(Inventory(), &item))
+        if (const RaITEMINFO *live = FindInventoryItem(RaOwnInventory(), &item))
             item = *live;
     }
     if (!MayDump(item))
@@ -440,7 +425,7 @@ void RaCContestEpisodeScoreFrame::ConfirmDump()
     const RaITEMINFO item = mine->bonusItems[static_cast<size_t>(at)];
     if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
         sender->SendDumpItemNtf(WHERE_BONUS, item, at);
-    if (auto *icon = As<RaCRenderStatic>(FindChildById(ID_BONUS + at)))
+    if (auto *icon = RaControlAs<RaCRenderStatic>(FindChildById(ID_BONUS + at)))
         icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
     store->RemoveBonusItem(m_nMyIndex, at);
     FillIcons();

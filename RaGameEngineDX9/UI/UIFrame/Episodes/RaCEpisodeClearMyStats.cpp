@@ -2,6 +2,7 @@
 
 #include "RaAVATARINFO.h"
 #include "RaCControl.h"
+#include "RaControlAs.h"
 #include "RaCEpisodeClearMyAvatarFrame.h"
 #include "RaCEpisodeResultData.h"
 #include "RaCFrameRoot.h"
@@ -28,12 +29,6 @@ constexpr float FAIL_AFTER = 1.5f;
 constexpr float STEP_SECONDS = 2.0f;
 constexpr float AVATAR_SECONDS = 3.5f;
 constexpr float POINTS_SECONDS = 3.0f;
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
 
 const RaEpisodeResultEntry *MyEntry()
 {
@@ -72,7 +67,7 @@ void RaCEpisodeClearMyStats::InitFrame()
         const POINT avatarAt = {AVATAR_X, AVATAR_Y};
         avatar->SetPosition(&avatarAt);
     }
-    if (auto *gauge = As<MProgressBar>(FindChildById(ID_GAUGE)))
+    if (auto *gauge = RaControlAs<MProgressBar>(FindChildById(ID_GAUGE)))
         gauge->SetMax(GAUGE_RANGE);
 }
 
@@ -92,13 +87,13 @@ std::string RaCEpisodeClearMyStats::ExpText(int32_t current, int32_t maximum, in
 
 void RaCEpisodeClearMyStats::SetText(int32_t id, const char *text)
 {
-    if (auto *box = As<MEditBox>(FindChildById(id)))
+    if (auto *box = RaControlAs<MEditBox>(FindChildById(id)))
         box->SetText(text);
 }
 
 void RaCEpisodeClearMyStats::SetGauge(float percent)
 {
-    if (auto *gauge = As<MProgressBar>(FindChildById(ID_GAUGE)))
+    if (auto *gauge = RaControlAs<MProgressBar>(FindChildById(ID_GAUGE)))
         gauge->SetValue(static_cast<int32_t>(percent));
 }
 

@@ -6,12 +6,15 @@
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"
+#include "RaControlAs.h"
 #include "RaCRenderStatic.h"
 #include "RaCUIMgr.h"
 #include "RaEpisodeClearItemTip.h"
 #include "RaGameCalls.h"
+#include "RaItemWindowParts.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "KoLogger3.h"
 #include "MClassRecord.h"
@@ -34,22 +37,7 @@ enum : int32_t
     SOUND_DUMP = 7,
     TEXT_COLUMN = 1,
     RED = 0xFF0000,
-    SLOT_INVENTORY = 1,
 };
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
-
-RaCItemInventory *Inventory()
-{
-    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
-    return ui ? const_cast<RaCItemInventory *>(
-                    static_cast<const RaCItemInventory *>(ui->GetUIObjectSlotValue(SLOT_INVENTORY)))
-              : nullptr;
-}
 } // namespace
 
 MClassRecord RaCEpisodeClearQuestItem::s_Class("RaCEpisodeClearQuestItem", &RaCFrameCommon::s_Class,
@@ -79,7 +67,7 @@ void RaCEpisodeClearQuestItem::InitFrame()
     SetPosition(&at);
     SetOrder(ORDER);
     for (int i = 0; i < QUEST_ITEMS; ++i)
-        if (auto *icon = As<RaCRenderStatic>(FindChildById(ID_QUEST_ITEM + i)))
+        if (auto *icon = RaControlAs<RaCRenderStatic>(FindChildById(ID_QUEST_ITEM + i)))
         {
             icon->m_IconHolder.FitToOwner();
             icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
@@ -89,7 +77,7 @@ void RaCEpisodeClearQuestItem::InitFrame()
 void RaCEpisodeClearQuestItem::ReleaseIcons()
 {
     for (int i = 0; i < QUEST_ITEMS; ++i)
-        if (auto *icon = As<RaCRenderStatic>(FindChildById(ID_QUEST_ITEM + i)))
+        if (auto *icon = RaControlAs<RaCRenderStatic>(FindChildById(ID_QUEST_ITEM + i)))
             icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
 }
 
@@ -112,7 +100,8 @@ void RaCEpisodeClearQuestItem::SetQuestItems(const ItemRefList *items)
         item.itemCate = wire.head >> 24;
         item.itemType = wire.head & 0xFFFFFF;
         item.count = static_cast<int32_t>(static_cast<uint64_t>(wire.value) & 0xFFFFFFFFu);
-        if (auto *icon = As<RaCRenderStatic>(FindChildById(ID_QUEST_ITEM + static_cast<int32_t>(m_QuestItems.size()))))
+        if (auto *icon =
+                RaControlAs<RaCRenderStatic>(FindChildById(ID_QUEST_ITEM + static_cast<int32_t>(m_QuestItems.size()))))
             icon->m_IconHolder.UpdateIconHolder(item.itemCate, item.itemType, item.count, 0, 0, 1);
         m_QuestItems.push_back(item);
     }
@@ -147,11 +136,7 @@ bool RaCEpisodeClearQuestItem::MayDump(const RaITEMINFO &item)
 
 MIBase2D *RaCEpisodeClearQuestItem::ChildAt(const POINT *pt)
 {
-    if (!pt)
-        return nullptr;
-    POINT inParent = {pt->x + m_Position.x, pt->y + m_Position.y};
-    MIBase2D *under = FindChildAtPoint(&inParent, Self());
-    return under && under != Self() ? under : nullptr;
+    return RaChildAtPoint(this, pt);
 }
 
 void RaCEpisodeClearQuestItem::DropOnTrash(const RaITEMINFO &dragged, int state)
@@ -160,7 +145,7 @@ void RaCEpisodeClearQuestItem::DropOnTrash(const RaITEMINFO &dragged, int state)
     // The inventory's drag shows its own copy: the record may have moved or gone since.
     if (state == IDM_STATE_INVENTORY2)
     {
-        const RaITEMINFO *live = FindInventoryItem(Inventory(), &dragged);
+        const RaITEMINFO *live = FindInventoryItem(RaOwnInventory(), &dragged);
         if (!live)
         {
             g_Log.Print("RaCEpisodeClearQuestItem: item %d of kind %d left the inventory before its drop\n",
@@ -193,7 +178,7 @@ bool RaCEpisodeClearQuestItem::OnLButtonUp(const POINT *pt)
     drag->SetDragItem(nullptr);
     const int state = static_cast<int>(drag->GetState());
     MIBase2D *child = ChildAt(pt);
-    if (child && child->GetControlID() == ID_TRASH && As<MStatic>(child) && state != IDM_STATE_INVENTORY)
+    if (child && child->GetControlID() == ID_TRASH && RaControlAs<MStatic>(child) && state != IDM_STATE_INVENTORY)
         DropOnTrash(item, state);
     return MFrame::OnLButtonUp(pt);
 }

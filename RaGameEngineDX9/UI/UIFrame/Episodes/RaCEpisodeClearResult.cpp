@@ -1,6 +1,7 @@
 #include "RaCEpisodeClearResult.h"
 
 #include "RaCControl.h"
+#include "RaControlAs.h"
 #include "RaCCustomFrame.h"
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCItemDragMgr.h"
@@ -9,6 +10,7 @@
 #include "RaEpisodeClearItemTip.h"
 #include "RaGameDetails.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "KoLogger3.h"
 #include "MClassRecord.h"
@@ -33,12 +35,6 @@ enum : int32_t
     SOUND_DUMP = 7,
     DETAIL_MY_CHAR = 1,
 };
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
 
 RaCEpisodeResultData *Store()
 {
@@ -112,12 +108,12 @@ void RaCEpisodeClearResult::InitFrame()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        if (auto *icon = As<RaCRenderStatic>(child))
+        if (auto *icon = RaControlAs<RaCRenderStatic>(child))
         {
             icon->m_IconHolder.FitToOwner();
             icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
         }
-        else if (As<MStatic>(child))
+        else if (RaControlAs<MStatic>(child))
         {
             const int32_t id = child->GetControlID();
             if (id == ID_MY_PROMOTION || id == ID_MY_FAILED || IndexIn(id, ID_OTHER_POWER_UP, OTHERS_PAGE) >= 0 ||
@@ -170,13 +166,13 @@ void RaCEpisodeClearResult::Fill()
 
 void RaCEpisodeClearResult::SetName(int32_t id, const char *name)
 {
-    if (auto *box = As<MEditBox>(FindChildById(id)))
+    if (auto *box = RaControlAs<MEditBox>(FindChildById(id)))
         box->SetText(name);
 }
 
 void RaCEpisodeClearResult::ShowIcon(int32_t id, const RaITEMINFO *item)
 {
-    auto *icon = As<RaCRenderStatic>(FindChildById(id));
+    auto *icon = RaControlAs<RaCRenderStatic>(FindChildById(id));
     if (!icon)
         return;
     if (item && HasItem(*item))
@@ -260,7 +256,7 @@ void RaCEpisodeClearResult::ReleaseOtherIcons()
 void RaCEpisodeClearResult::ReleaseAllIcons()
 {
     for (MPOSITION p = Begin(); p != End(); p = p->next)
-        if (auto *icon = As<RaCRenderStatic>(static_cast<MIBase2D *>(p->item)))
+        if (auto *icon = RaControlAs<RaCRenderStatic>(static_cast<MIBase2D *>(p->item)))
             icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
 }
 
@@ -273,7 +269,7 @@ void RaCEpisodeClearResult::OnUpdate()
 {
     const int32_t picture = static_cast<int32_t>(m_Timer.GetTime() / 0.3f) % POWER_UP_PICTURES;
     for (int row = 0; row < OTHERS_PAGE; ++row)
-        if (auto *mark = As<MStatic>(FindChildById(ID_OTHER_POWER_UP + row)))
+        if (auto *mark = RaControlAs<MStatic>(FindChildById(ID_OTHER_POWER_UP + row)))
             if (MIPlayer *image = mark->GetImage())
                 image->SetFrame(picture);
 }
@@ -328,11 +324,7 @@ bool RaCEpisodeClearResult::OnNotify(MIBase2D *sender, uint32_t code)
 
 MIBase2D *RaCEpisodeClearResult::ChildAt(const POINT *pt)
 {
-    if (!pt)
-        return nullptr;
-    POINT inParent = {pt->x + m_Position.x, pt->y + m_Position.y};
-    MIBase2D *under = FindChildAtPoint(&inParent, Self());
-    return under && under != Self() ? under : nullptr;
+    return RaChildAtPoint(this, pt);
 }
 
 void RaCEpisodeClearResult::StartDrag(const RaITEMINFO &item, int state)
@@ -348,7 +340,7 @@ void RaCEpisodeClearResult::StartDrag(const RaITEMINFO &item, int state)
 bool RaCEpisodeClearResult::OnLButtonDown(const POINT *pt)
 {
     MIBase2D *child = ChildAt(pt);
-    if (!child || !As<RaCRenderStatic>(child) || !RaCItemDragMgr::GetSingletonPtr())
+    if (!child || !RaControlAs<RaCRenderStatic>(child) || !RaCItemDragMgr::GetSingletonPtr())
         return MFrame::OnLButtonDown(pt);
     const int32_t id = child->GetControlID();
     RaCEpisodeResultData *store = Store();

@@ -1,6 +1,7 @@
 #include "RaCEpisodeTopRankFrame.h"
 
 #include "RaCControl.h"
+#include "RaControlAs.h"
 #include "RaCEpisodeClearMyAvatarFrame.h"
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCFrameRoot.h"
@@ -17,12 +18,6 @@ namespace
 MObject *CreateEpisodeTopRankFrame()
 {
     return new RaCEpisodeTopRankFrame;
-}
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
 }
 
 RaCEpisodeClearMyAvatarFrame *FindAvatarFrame(RaCFrameCommon *frame)
@@ -60,7 +55,7 @@ void RaCEpisodeTopRankFrame::InitFrame()
 
 void RaCEpisodeTopRankFrame::SetText(int32_t id, const char *text)
 {
-    if (auto *box = As<MEditBox>(FindChildById(id)))
+    if (auto *box = RaControlAs<MEditBox>(FindChildById(id)))
         box->SetText(text);
 }
 
@@ -93,7 +88,7 @@ void RaCEpisodeTopRankFrame::ShowTopRank()
         for (int r = 0; r < RaCRaceResultData::RANKS; ++r)
             m_Teams[r] = store->GetTeamTable()[r];
     FillRanks();
-    if (auto *render = As<RaCRenderEpisodeClearAvatar>(FindChildById(ID_AVATAR_RENDER)))
+    if (auto *render = RaControlAs<RaCRenderEpisodeClearAvatar>(FindChildById(ID_AVATAR_RENDER)))
     {
         render->Show(true);
         render->m_bDraw = 1;
@@ -120,7 +115,7 @@ void RaCEpisodeTopRankFrame::Show(bool show)
 
 void RaCEpisodeTopRankFrame::FinishFrame()
 {
-    if (auto *render = As<RaCRenderEpisodeClearAvatar>(FindChildById(ID_AVATAR_RENDER)))
+    if (auto *render = RaControlAs<RaCRenderEpisodeClearAvatar>(FindChildById(ID_AVATAR_RENDER)))
         render->m_bDraw = 0;
     if (RaCEpisodeClearMyAvatarFrame *avatar = FindAvatarFrame(this))
         avatar->SetDrawFlag(0);

@@ -16,8 +16,10 @@
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
+#include "RaItemWindowParts.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -25,6 +27,8 @@
 #include "MEditBox.h"
 
 #include <algorithm>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -35,15 +39,11 @@ MObject *CreateGlintUseReqFrame()
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    SOUND_PRESS = 2,
-    SOUND_CLOSE = 3,
     KIND_PREMIUM = 105,
     FIRST_TEXT = 0,
     SECOND_TEXT = 1,
     LINE_BREAKS = 1,
     RED = 0xFF0000,
-    SLOT_INVENTORY = 1,
     DETAIL_7 = 7,
     DETAIL_8 = 8,
     SHOP_LIKE_WINDOW = 3,
@@ -72,10 +72,7 @@ const MClassRecord *RaCGameGlintUseReqFrame::GetRuntimeClass() const
 
 RaCItemInventory *RaCGameGlintUseReqFrame::Inventory() const
 {
-    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
-    return ui ? const_cast<RaCItemInventory *>(
-                    static_cast<const RaCItemInventory *>(ui->GetUIObjectSlotValue(SLOT_INVENTORY)))
-              : nullptr;
+    return RaOwnInventory();
 }
 
 void RaCGameGlintUseReqFrame::InitFrame()

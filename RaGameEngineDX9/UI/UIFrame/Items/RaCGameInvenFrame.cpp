@@ -1,5 +1,7 @@
 #include "RaCGameInvenFrame.h"
 #include "RaControlAs.h"
+#include "RaItemWindowParts.h"
+#include "RaWindowParts.h"
 
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
@@ -37,6 +39,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateInvenFrame()
@@ -48,14 +52,7 @@ using Inven = RaCGameInvenFrame;
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    SENDER_UI = -7,
-    SOUND_PRESS = 2,
-    SOUND_CLOSE = 3,
     SOUND_TAKEN = 7,
-    TEXT_COLUMN = 1,
-    RED = 0xFF0000,
-    SLOT_INVENTORY = 1,
 };
 
 // The equipment slots' part masks by control id.
@@ -71,12 +68,6 @@ constexpr EquipSlot EQUIP_SLOTS[] = {{0x3907, 0x1},  {0x3915, 0x2},  {0x3908, 0x
 const char *const KEEP_OPEN[] = {"RaCGameNPCItemSellFrame",   "RaCGameNPCItemBuyFrame",  "RaCGameAvatarItemTradeFrame",
                                  "RaCGameCrystalFrame",       "RaCGameWeaponFrame",      "RaCGameDanceItemFrame",
                                  "RaCGlintItemShopMainFrame", "RaCGameAuctionMainFrame", "RaCGameLockerFrame"};
-
-void AddRedText(int id)
-{
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(id, nullptr, 1, TEXT_COLUMN).c_str(), RED);
-}
 
 int32_t SerialLow(const RaITEMINFO &item)
 {
@@ -208,18 +199,14 @@ int RaCGameInvenFrame::ItemKindOf(int listKind)
 RaCItemInventory *RaCGameInvenFrame::Inventory()
 {
     if (!m_pInventory)
-        if (RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr())
-            m_pInventory = const_cast<RaCItemInventory *>(
-                static_cast<const RaCItemInventory *>(ui->GetUIObjectSlotValue(SLOT_INVENTORY)));
+        m_pInventory = RaOwnInventory();
     return m_pInventory;
 }
 
 RaCGameCoItemCountFrame *RaCGameInvenFrame::CountPopup()
 {
     // Found again each time: the popup's page may go before this window.
-    RaCFrameRoot *root = GetFrameRoot();
-    m_pCountPopup =
-        root ? dynamic_cast<RaCGameCoItemCountFrame *>(root->FindFrame(&RaCGameCoItemCountFrame::s_Class)) : nullptr;
+    m_pCountPopup = RaFindCountPopup(this);
     return m_pCountPopup;
 }
 
@@ -251,11 +238,7 @@ bool RaCGameInvenFrame::MayClose()
 
 MIBase2D *RaCGameInvenFrame::ChildAt(const POINT *pt)
 {
-    if (!pt)
-        return nullptr;
-    POINT inParent = {pt->x + m_Position.x, pt->y + m_Position.y};
-    MIBase2D *under = FindChildAtPoint(&inParent, Self());
-    return under && under != Self() ? under : nullptr;
+    return RaChildAtPoint(this, pt);
 }
 
 int RaCGameInvenFrame::ScrollPos() const
@@ -782,7 +765,7 @@ void RaCGameInvenFrame::Discard(const RaITEMINFO &dragged, int32_t x, int32_t y)
     if (GetGameDetail(DETAIL_SHOP_VISIT) == 3 || GetGameDetail(DETAIL_LOCKER_VISIT) == 1 ||
         GetGameDetail(DETAIL_PREMIUM_WINDOW) == 1)
     {
-        AddRedText(TEXT_DISCARD_REFUSED);
+        RaAddRedText(TEXT_DISCARD_REFUSED);
         return;
     }
     const RaITEMINFO *live = FindInventoryItem(Inventory(), &dragged);
@@ -799,7 +782,7 @@ void RaCGameInvenFrame::Discard(const RaITEMINFO &dragged, int32_t x, int32_t y)
         PlayUISound(SOUND_TAKEN);
         const RaBelonging *record = g_RaCItemDB.FindBelongingsItem(item.itemType);
         if (record && (record->nRestrict & FLAG_NOT_DISCARDABLE))
-            AddRedText(TEXT_NOT_DISCARDABLE);
+            RaAddRedText(TEXT_NOT_DISCARDABLE);
         else
             AskDump(item, 1);
         return;
@@ -809,7 +792,7 @@ void RaCGameInvenFrame::Discard(const RaITEMINFO &dragged, int32_t x, int32_t y)
         const RaConsumable *record = g_RaCItemDB.FindConsumablesItem(item.itemType);
         if (record && (record->nRestrict & FLAG_NOT_DISCARDABLE))
         {
-            AddRedText(TEXT_NOT_DISCARDABLE);
+            RaAddRedText(TEXT_NOT_DISCARDABLE);
             return;
         }
         break;
@@ -818,7 +801,7 @@ void RaCGameInvenFrame::Discard(const RaITEMINFO &dragged, int32_t x, int32_t y)
         PlayUISound(SOUND_TAKEN);
         break;
     default:
-        AddRedText(TEXT_NOT_DISCARDABLE);
+        RaAddRedText(TEXT_NOT_DISCARDABLE);
         return;
     }
     RaCGameCoItemCountFrame *popup = CountPopup();
@@ -921,7 +904,7 @@ void RaCGameInvenFrame::HandOn(RaITEMINFO *item, int32_t x, int32_t y)
     {
         if (m_nNormalList == LIST_PREMIUM || m_nNormalList == LIST_QUEST)
         {
-            AddRedText(TEXT_NOT_AUCTIONABLE);
+            RaAddRedText(TEXT_NOT_AUCTIONABLE);
             return;
         }
         if (!Free(item) || item->itemCate == KIND_MONEY)
@@ -931,13 +914,13 @@ void RaCGameInvenFrame::HandOn(RaITEMINFO *item, int32_t x, int32_t y)
             const RaConsumable *record = g_RaCItemDB.FindConsumablesItem(item->itemType);
             if (record && (record->nRestrict & FLAG_NOT_AUCTIONABLE))
             {
-                AddRedText(TEXT_NOT_AUCTIONABLE);
+                RaAddRedText(TEXT_NOT_AUCTIONABLE);
                 return;
             }
         }
         else if (item->itemCate == KIND_BELONGING && !IsBelongingTradable(item))
         {
-            AddRedText(TEXT_NOT_AUCTIONABLE);
+            RaAddRedText(TEXT_NOT_AUCTIONABLE);
             return;
         }
         if (RaCFrameCommon *action = FindWindow("RaCGameAuctionActionFrame"))

@@ -2,6 +2,7 @@
 
 #include "RaCItemInventory.h"
 #include "RaCUIMgr.h"
+#include "RaItemWindowParts.h"
 
 #include "KoLogger3.h"
 
@@ -12,7 +13,6 @@ namespace
 {
 enum
 {
-    SLOT_INVENTORY = 1,
     KIND_BELONGING = 2,
     KIND_SKILL = 7,
     KIND_PREMIUM = 105,
@@ -42,12 +42,6 @@ void LowerHold(RaITEMINFO &item)
     if (HoldCount(item) != 0)
         item.bLock = static_cast<int32_t>(HoldCount(item) - 1);
     InUse(item) = 0;
-}
-
-RaCItemInventory *Inventory()
-{
-    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
-    return ui ? static_cast<RaCItemInventory *>(const_cast<void *>(ui->GetUIObjectSlotValue(SLOT_INVENTORY))) : nullptr;
 }
 
 bool SameItem(const RaITEMINFO &a, const RaITEMINFO &b)
@@ -95,7 +89,7 @@ void RaCHeldItemList::HoldItem(const RaITEMINFO *item, int64_t count)
 {
     if (!m_bActive || !item)
         return;
-    RaCItemInventory *inventory = Inventory();
+    RaCItemInventory *inventory = RaOwnInventory();
     if (!inventory)
         return;
     std::vector<RaITEMINFO *> held = LiveRecords(inventory);
@@ -157,7 +151,7 @@ void RaCHeldItemList::RestoreAll()
 {
     if (!m_bActive)
         return;
-    RaCItemInventory *inventory = Inventory();
+    RaCItemInventory *inventory = RaOwnInventory();
     if (!inventory)
         return;
     std::vector<RaITEMINFO *> held = LiveRecords(inventory);

@@ -4,6 +4,7 @@
 #include "RaCGameConfigMgr.h"
 #include "RaCGlintItemShopMainFrame.h"
 #include "RaCGlintItemShopMgr.h"
+#include "RaControlAs.h"
 #include "RaGameAPI.h"
 
 #include "MClassRecord.h"
@@ -17,12 +18,6 @@ namespace
 MObject *CreateErrorFrame()
 {
     return new RaCGlintItemShopErrorFrame;
-}
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
 }
 
 void SetBoxText(MEditBox *box, const char *text)
@@ -66,8 +61,8 @@ void RaCGlintItemShopErrorFrame::InitFrame()
     const POINT position = {centre(static_cast<uint32_t>(width), int64_t{rect.right} - rect.left),
                             centre(static_cast<uint32_t>(height), int64_t{rect.bottom} - rect.top)};
     SetPosition(&position);
-    m_pTitleBox = As<MEditBox>(FindChildById(ID_TITLE));
-    m_pBodyBox = As<MEditBox>(FindChildById(ID_BODY));
+    m_pTitleBox = RaControlAs<MEditBox>(FindChildById(ID_TITLE));
+    m_pBodyBox = RaControlAs<MEditBox>(FindChildById(ID_BODY));
     SetOrder(ORDER);
 }
 

@@ -8,6 +8,7 @@
 #include "RaCGlintItemShopMainFrame.h"
 #include "RaCGlintItemShopMgr.h"
 #include "RaCLocaleString.h"
+#include "RaControlAs.h"
 #include "RaGameAPI.h"
 #include "RaUISounds.h"
 
@@ -31,12 +32,6 @@ enum : int32_t
     NOTIFY_CLICK = 0x10000,
     TEXT_COLUMN = 1,
 };
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
 
 Body::BrowserFactory g_BrowserFactory = &RaMakeWebBrowser;
 } // namespace
@@ -96,10 +91,10 @@ void RaCGlintItemShopInfoBody::InitFrame()
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
         if (RaCFrameCommon *frame = AsFrame(child))
             frame->InitFrame();
-        else if (child->GetControlID() == ID_CLOSE_BUTTON && As<MButton>(child))
-            m_pCloseButton = As<MButton>(child);
-        else if (child->GetControlID() == ID_TITLE && As<MStatic>(child))
-            m_pTitleImage = As<MStatic>(child);
+        else if (child->GetControlID() == ID_CLOSE_BUTTON && RaControlAs<MButton>(child))
+            m_pCloseButton = RaControlAs<MButton>(child);
+        else if (child->GetControlID() == ID_TITLE && RaControlAs<MStatic>(child))
+            m_pTitleImage = RaControlAs<MStatic>(child);
     }
     if (MIBase2D *area = FindChildById(ID_BROWSER_AREA))
         for (MPOSITION p = area->Begin(); p != area->End(); p = p->next)
@@ -107,7 +102,7 @@ void RaCGlintItemShopInfoBody::InitFrame()
             MIBase2D *child = static_cast<MIBase2D *>(p->item);
             if (RaCFrameCommon *frame = AsFrame(child))
                 frame->InitFrame();
-            else if (auto *box = As<MEditBox>(child))
+            else if (auto *box = RaControlAs<MEditBox>(child))
                 m_pNoticeBox = box;
         }
     SetOrder(ORDER);
@@ -170,7 +165,7 @@ void RaCGlintItemShopInfoBody::SelectTab(int tab)
             ShowControl(id);
         if (area)
             area->Enable(true);
-        if (auto *text = As<MEditBox>(FindChildById(ID_NOTICE_TEXT)))
+        if (auto *text = RaControlAs<MEditBox>(FindChildById(ID_NOTICE_TEXT)))
             text->SetText(GetLocaleStringEx(TEXT_NOTICE, nullptr, 1, TEXT_COLUMN).c_str());
         if (m_pNoticeBox)
         {

@@ -9,6 +9,7 @@
 #include "RaCGlintItemShopTakePresentList.h"
 #include "RaCGlintItemShopUsingItemList.h"
 #include "RaCLocaleString.h"
+#include "RaControlAs.h"
 #include "RaCSvrRequestSender.h"
 #include "RaGameAPI.h"
 #include "RaTextArgs.h"
@@ -48,12 +49,6 @@ MObject *CreateListBody()
     return new RaCGlintItemShopInfoListBody;
 }
 
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
-
 template <size_t N> std::string Field(const char (&text)[N])
 {
     return std::string(text, strnlen(text, N));
@@ -86,15 +81,15 @@ void RaCGlintItemShopInfoListBody::InitFrame()
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
         child->Show(child->GetControlID() == ID_TITLE);
     }
-    m_pNext = As<MButton>(FindChildById(ID_NEXT));
-    m_pPrevious = As<MButton>(FindChildById(ID_PREVIOUS));
-    m_pGlintList = As<RaCGlintItemShopGlintHandleList>(FindChildById(ID_GLINT_LIST));
-    m_pUsingList = As<RaCGlintItemShopUsingItemList>(FindChildById(ID_USING_LIST));
+    m_pNext = RaControlAs<MButton>(FindChildById(ID_NEXT));
+    m_pPrevious = RaControlAs<MButton>(FindChildById(ID_PREVIOUS));
+    m_pGlintList = RaControlAs<RaCGlintItemShopGlintHandleList>(FindChildById(ID_GLINT_LIST));
+    m_pUsingList = RaControlAs<RaCGlintItemShopUsingItemList>(FindChildById(ID_USING_LIST));
 }
 
 RaCGlintItemShopTakePresentList *RaCGlintItemShopInfoListBody::PresentList()
 {
-    return As<RaCGlintItemShopTakePresentList>(FindChildById(ID_PRESENT_LIST));
+    return RaControlAs<RaCGlintItemShopTakePresentList>(FindChildById(ID_PRESENT_LIST));
 }
 
 int RaCGlintItemShopInfoListBody::GetListType() const
@@ -155,7 +150,7 @@ void RaCGlintItemShopInfoListBody::SetListKind(int kind)
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        if (As<MListBox>(child) || As<MButton>(child))
+        if (RaControlAs<MListBox>(child) || RaControlAs<MButton>(child))
             child->Show(false);
     }
     if (MIBase2D *list = PresentList())
@@ -246,7 +241,7 @@ void RaCGlintItemShopInfoListBody::ShowRowButtons(int type, int rows)
 
 void RaCGlintItemShopInfoListBody::SetListTitle(int32_t frame)
 {
-    auto *title = As<MStatic>(FindChildById(ID_TITLE));
+    auto *title = RaControlAs<MStatic>(FindChildById(ID_TITLE));
     if (MIPlayer *image = title ? title->GetImage() : nullptr)
         image->SetFrame(frame);
 }

@@ -5,6 +5,7 @@
 #include "RaCGlintItemShopInfoBody.h"
 #include "RaCGlintItemShopMgr.h"
 #include "RaCLocaleString.h"
+#include "RaControlAs.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCUIMarker.h"
 #include "RaCUIMgr.h"
@@ -12,6 +13,7 @@
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -19,21 +21,10 @@
 
 #include <cstdio>
 
+using namespace RaWindowCodes;
+
 namespace
 {
-enum : int32_t
-{
-    NOTIFY_CLICK = 0x10000,
-    TEXT_COLUMN = 1,
-    SOUND_PRESS = 2,
-};
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
-
 std::string Text(int id, const RaTextArgList *args = nullptr)
 {
     return GetLocaleStringEx(id, args, 1, TEXT_COLUMN);
@@ -112,13 +103,13 @@ void RaCGlintItemShopInfoAccount::InitFrame()
 
 void RaCGlintItemShopInfoAccount::SetAccountText(const char *text)
 {
-    if (auto *box = As<MEditBox>(FindChildById(ID_ACCOUNT)))
+    if (auto *box = RaControlAs<MEditBox>(FindChildById(ID_ACCOUNT)))
         box->SetText(text ? text : "");
 }
 
 void RaCGlintItemShopInfoAccount::SetNameText(const char *text)
 {
-    if (auto *box = As<MEditBox>(FindChildById(ID_NAME)))
+    if (auto *box = RaControlAs<MEditBox>(FindChildById(ID_NAME)))
         box->SetText(text ? text : "");
 }
 
@@ -147,7 +138,7 @@ void RaCGlintItemShopInfoGlint::Show(bool show)
 
 void RaCGlintItemShopInfoGlint::SetGlintAmount(int32_t amount)
 {
-    if (auto *box = As<MEditBox>(FindChildById(ID_AMOUNT)))
+    if (auto *box = RaControlAs<MEditBox>(FindChildById(ID_AMOUNT)))
     {
         RaTextArgList args;
         AddTextArgInt(args, amount);
@@ -166,9 +157,9 @@ void RaCGlintItemShopInfoChargeNotice::InitFrame()
 {
     RaCFrameCommon::InitFrame();
     Register(GetParent(), RaCGlintItemShopInfoBody::PANEL_CHARGE_NOTICE);
-    if (auto *box = As<MEditBox>(FindChildById(ID_TEXT_1)))
+    if (auto *box = RaControlAs<MEditBox>(FindChildById(ID_TEXT_1)))
         box->SetText(Text(TEXT_1).c_str());
-    if (auto *box = As<MEditBox>(FindChildById(ID_TEXT_2)))
+    if (auto *box = RaControlAs<MEditBox>(FindChildById(ID_TEXT_2)))
         box->SetText(Text(TEXT_2).c_str());
 }
 
@@ -192,8 +183,8 @@ void RaCGlintItemShopInfoChargeTabBody::InitFrame()
 {
     RaCFrameCommon::InitFrame();
     m_pInfoBody = Register(GetParent(), RaCGlintItemShopInfoBody::PANEL_CHARGE_TAB);
-    m_pChargeRadio = As<MRadioButton>(FindChildById(ID_CHARGE));
-    m_pHistoryRadio = As<MRadioButton>(FindChildById(ID_HISTORY));
+    m_pChargeRadio = RaControlAs<MRadioButton>(FindChildById(ID_CHARGE));
+    m_pHistoryRadio = RaControlAs<MRadioButton>(FindChildById(ID_HISTORY));
     m_Kind = 0;
     if (m_pChargeRadio)
         m_pChargeRadio->SetCheck(true);
@@ -266,17 +257,17 @@ void RaCGlintItemShopInfoPurchaseResult::InitFrame()
 
 void RaCGlintItemShopInfoPurchaseResult::SetResult(int64_t paid, int64_t added, int64_t balance)
 {
-    if (auto *box = As<MEditBox>(FindChildById(ID_TITLE)))
+    if (auto *box = RaControlAs<MEditBox>(FindChildById(ID_TITLE)))
         box->SetText(Text(TEXT_TITLE).c_str());
-    if (auto *box = As<MEditBox>(FindChildById(ID_PAID)))
+    if (auto *box = RaControlAs<MEditBox>(FindChildById(ID_PAID)))
         box->SetText(FormatGroupedText(paid).c_str());
-    if (auto *box = As<MEditBox>(FindChildById(ID_ADDED)))
+    if (auto *box = RaControlAs<MEditBox>(FindChildById(ID_ADDED)))
     {
         char text[32];
         snprintf(text, sizeof text, "%lld", static_cast<long long>(added));
         box->SetText(text);
     }
-    if (auto *box = As<MEditBox>(FindChildById(ID_BALANCE)))
+    if (auto *box = RaControlAs<MEditBox>(FindChildById(ID_BALANCE)))
     {
         RaTextArgList args;
         AddTextArg(args, OwnName());
@@ -297,7 +288,7 @@ void RaCGlintItemShopInfoPresentTabBody::InitFrame()
     RaCFrameCommon::InitFrame();
     m_pInfoBody = Register(GetParent(), RaCGlintItemShopInfoBody::PANEL_PRESENT_TAB);
     for (int i = 0; i < BUTTONS; ++i)
-        m_pButtons[i] = As<MRadioButton>(FindChildById(ID_FIRST_BUTTON + i));
+        m_pButtons[i] = RaControlAs<MRadioButton>(FindChildById(ID_FIRST_BUTTON + i));
     if (m_pButtons[0])
         m_pButtons[0]->SetCheck(true);
 }

@@ -1,6 +1,7 @@
 #include "RaCGlintItemShopItemDesc.h"
 
 #include "RaCControl.h"
+#include "RaControlAs.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -12,12 +13,6 @@ namespace
 MObject *CreateItemDesc()
 {
     return new RaCGlintItemShopItemDesc;
-}
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
 }
 
 void SetBoxText(MEditBox *box, const char *text)
@@ -48,9 +43,9 @@ int RaCGlintItemShopItemDesc::GetGroup()
 void RaCGlintItemShopItemDesc::InitFrame()
 {
     RaCCustomToolTip::InitFrame();
-    m_pNameBox = As<MEditBox>(FindChildById(ID_NAME));
-    m_pPriceBox = As<MEditBox>(FindChildById(ID_PRICE));
-    m_pDescriptionBox = As<MEditBox>(FindChildById(ID_DESCRIPTION));
+    m_pNameBox = RaControlAs<MEditBox>(FindChildById(ID_NAME));
+    m_pPriceBox = RaControlAs<MEditBox>(FindChildById(ID_PRICE));
+    m_pDescriptionBox = RaControlAs<MEditBox>(FindChildById(ID_DESCRIPTION));
     SetDescription("", "", "");
 }
 

@@ -8,6 +8,7 @@
 #include "RaCGlintProductDB.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"
+#include "RaControlAs.h"
 #include "RaCRenderGlintProductIcon.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCToolTipMgr.h"
@@ -56,12 +57,6 @@ constexpr POINT TOOLTIP_AT[Main::SLOTS] = {{319, 163}, {515, 163}, {710, 163}, {
 constexpr int32_t SLOT_RUNS[] = {Main::ID_BUY,     Main::ID_PRESENT, Main::ID_REQUEST,   Main::ID_NAME, Main::ID_PRICE,
                                  Main::ID_SUMMARY, Main::ID_ICON,    Main::ID_HIGHLIGHT, Main::ID_MARK};
 
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
-
 bool Overlaps(const RECT &a, const RECT &b)
 {
     return std::max(a.left, b.left) < std::min(a.right, b.right) &&
@@ -76,7 +71,7 @@ template <size_t N> std::string Field(const char (&text)[N])
 
 void SetImageFrame(MIBase2D *control, int32_t frame)
 {
-    auto *picture = As<MStatic>(control);
+    auto *picture = RaControlAs<MStatic>(control);
     if (MIPlayer *image = picture ? picture->GetImage() : nullptr)
         image->SetFrame(frame);
 }
@@ -135,9 +130,9 @@ RaCGlintItemShopItemDesc *RaCGlintItemShopMainFrame::ItemDesc()
 void RaCGlintItemShopMainFrame::InitFrame()
 {
     RaCFrameCommon::InitFrame();
-    m_pMoneyBox = As<MEditBox>(FindChildById(ID_MONEY));
-    m_pGlintBox = As<MEditBox>(FindChildById(ID_GLINT));
-    m_pPageBox = As<MEditBox>(FindChildById(ID_PAGE));
+    m_pMoneyBox = RaControlAs<MEditBox>(FindChildById(ID_MONEY));
+    m_pGlintBox = RaControlAs<MEditBox>(FindChildById(ID_GLINT));
+    m_pPageBox = RaControlAs<MEditBox>(FindChildById(ID_PAGE));
     if (RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr())
         if (auto *inventory = const_cast<RaCItemInventory *>(
                 static_cast<const RaCItemInventory *>(ui->GetUIObjectSlotValue(SLOT_INVENTORY))))
@@ -149,7 +144,7 @@ void RaCGlintItemShopMainFrame::InitFrame()
     SetPageText(1, 1);
     if (MIBase2D *radio = FindChildById(ID_FIRST_CATEGORY))
     {
-        if (auto *button = As<MRadioButton>(radio))
+        if (auto *button = RaControlAs<MRadioButton>(radio))
             button->SetCheck(true);
         radio->Show(true);
     }
@@ -300,13 +295,13 @@ void RaCGlintItemShopMainFrame::BringToFront()
         hold(ICON_KIND, p.productID);
         if (p.secondIconID != 0)
             hold(OVERLAY_KIND, p.secondIconID);
-        if (auto *box = As<MEditBox>(FindChildById(ID_NAME + i)))
+        if (auto *box = RaControlAs<MEditBox>(FindChildById(ID_NAME + i)))
             box->SetText(Field(p.name).c_str());
-        if (auto *box = As<MEditBox>(FindChildById(ID_SUMMARY + i)))
+        if (auto *box = RaControlAs<MEditBox>(FindChildById(ID_SUMMARY + i)))
             box->SetText(Field(p.summary).c_str());
-        if (auto *box = As<MEditBox>(FindChildById(ID_PRICE + i)))
+        if (auto *box = RaControlAs<MEditBox>(FindChildById(ID_PRICE + i)))
             box->SetText(RaCGlintItemShopMgr::FormatPrice(p.priceType, p.price).c_str());
-        if (auto *icon = As<RaCRenderGlintProductIcon>(FindChildById(ID_ICON + i)))
+        if (auto *icon = RaControlAs<RaCRenderGlintProductIcon>(FindChildById(ID_ICON + i)))
             icon->SetProductIcon(ICON_KIND, p.productID, p.secondIconID, ICON_SIZE, ICON_SIZE);
         if (MIBase2D *mark = FindChildById(ID_MARK + i))
         {
@@ -371,7 +366,7 @@ bool RaCGlintItemShopMainFrame::OnLButtonUp(const POINT *pt)
 void RaCGlintItemShopMainFrame::Enable(bool enable)
 {
     RaCFrameCommon::Enable(enable);
-    if (auto *radio = As<MRadioButton>(FindChildById(ID_FIRST_CATEGORY + m_Category)))
+    if (auto *radio = RaControlAs<MRadioButton>(FindChildById(ID_FIRST_CATEGORY + m_Category)))
         radio->SetCheck(true);
 }
 

@@ -7,6 +7,7 @@
 #include "RaCGameError1Frame.h"
 #include "RaCGlintItemShopMainFrame.h"
 #include "RaCGlintItemShopMgr.h"
+#include "RaControlAs.h"
 #include "RaCRenderGlintProductIcon.h"
 #include "RaCUIMgr.h"
 #include "RaGameAPI.h"
@@ -27,12 +28,6 @@ enum : int
 {
     SLOT_MY_AVATAR_INFO = 7,
 };
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
 } // namespace
 
 RaCGlintItemShopSetupDialog::~RaCGlintItemShopSetupDialog()
@@ -97,7 +92,7 @@ void RaCGlintItemShopSetupDialog::TakeProduct(int32_t productId, int32_t secondI
         m_bIcon = icons->CreateIconTexture(ICON_KIND, productId, 0, 0) != nullptr;
         m_bSecondIcon = secondIcon != 0 && icons->CreateIconTexture(SECOND_ICON_KIND, secondIcon, 0, 0) != nullptr;
     }
-    if (auto *icon = As<RaCRenderGlintProductIcon>(FindChildById(iconId)))
+    if (auto *icon = RaControlAs<RaCRenderGlintProductIcon>(FindChildById(iconId)))
         icon->SetProductIcon(ICON_KIND, productId, secondIcon, ICON_SIZE, ICON_SIZE);
 }
 
@@ -120,7 +115,7 @@ bool RaCGlintItemShopSetupDialog::ShowEntry(const RaGlintProductEntry *product, 
 
 void RaCGlintItemShopSetupDialog::SetBoxText(int32_t id, const char *text)
 {
-    if (auto *box = As<MEditBox>(FindChildById(id)))
+    if (auto *box = RaControlAs<MEditBox>(FindChildById(id)))
         box->SetText(text ? text : "");
 }
 
@@ -157,7 +152,7 @@ const RaGlintProductEntry *RaCGlintItemShopSetupDialog::GetShownProduct() const
 
 void RaCGlintItemShopSetupDialog::SetPicture(int32_t id, int state)
 {
-    auto *picture = As<MStatic>(FindChildById(id));
+    auto *picture = RaControlAs<MStatic>(FindChildById(id));
     if (MIPlayer *image = picture ? picture->GetImage() : nullptr)
         image->SetFrame(state);
 }

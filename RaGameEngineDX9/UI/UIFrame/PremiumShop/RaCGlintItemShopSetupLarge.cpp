@@ -4,6 +4,7 @@
 #include "RaCFrameRoot.h"
 #include "RaCGlintItemShopMgr.h"
 #include "RaCLocaleString.h"
+#include "RaControlAs.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCUIMarker.h"
 #include "RaItemMath.h"
@@ -40,12 +41,6 @@ enum : int
     LINE_BREAKS = 1,
 };
 
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
-
 RaCGlintItemShopMgr *Shop()
 {
     return RaCGlintItemShopMgr::GetSingletonPtr();
@@ -77,9 +72,9 @@ void RaCGlintItemShopSetupLarge::InitFrame()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        if (auto *box = As<MEditBox>(child))
+        if (auto *box = RaControlAs<MEditBox>(child))
             box->SetText("");
-        else if (As<MButton>(child) && child->GetControlID() == ID_HIDDEN)
+        else if (RaControlAs<MButton>(child) && child->GetControlID() == ID_HIDDEN)
             child->Show(false);
         else if (RaCFrameCommon *frame = AsFrame(child))
             frame->InitFrame();
@@ -96,7 +91,7 @@ void RaCGlintItemShopSetupLarge::RegisterRadio(RaCGlintItemShopSetupLargeRadio *
 
 std::string RaCGlintItemShopSetupLarge::BoxText(int32_t id)
 {
-    auto *box = As<MEditBox>(FindChildById(id));
+    auto *box = RaControlAs<MEditBox>(FindChildById(id));
     if (!box)
         return std::string();
     MString text;
@@ -156,7 +151,7 @@ void RaCGlintItemShopSetupLarge::SetRecipientFromTease(const char *name, int32_t
 void RaCGlintItemShopSetupLarge::SetRecipientReadOnly(int flag)
 {
     for (int32_t id : {ID_RECIPIENT, ID_PHONE})
-        if (auto *box = As<MEditBox>(FindChildById(id)))
+        if (auto *box = RaControlAs<MEditBox>(FindChildById(id)))
             box->SetStyle(MEditBox::STYLE_READ_ONLY, flag != 0);
 }
 

@@ -8,6 +8,7 @@
 #include "RaCGlintItemShopSetupSmallPanel.h"
 #include "RaCGlintProductDB.h"
 #include "RaCLocaleString.h"
+#include "RaControlAs.h"
 #include "RaCSvrRequestSender.h"
 #include "RaItemMath.h"
 #include "RaTextArgs.h"
@@ -38,12 +39,6 @@ enum : int
     TEXT_COLUMN = 1,
     LINE_BREAKS = 1,
 };
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
 
 std::string Text(int id, const RaTextArgList *args = nullptr)
 {
@@ -96,7 +91,7 @@ void RaCGlintItemShopSetupSmall::InitFrame()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        if (auto *box = As<MEditBox>(child))
+        if (auto *box = RaControlAs<MEditBox>(child))
             box->SetText("");
         else if (RaCFrameCommon *frame = AsFrame(child))
             frame->InitFrame();
@@ -109,9 +104,9 @@ void RaCGlintItemShopSetupSmall::InitFrame()
     m_pTitle = FindChildById(ID_TITLE);
     m_pPicture = FindChildById(ID_PICTURE);
     m_pPriceLabel = FindChildById(ID_PRICE_LABEL);
-    m_pName = As<MEditBox>(FindChildById(ID_NAME));
-    m_pPrice = As<MEditBox>(FindChildById(ID_PRICE));
-    m_pDescription = As<MEditBox>(FindChildById(ID_DESCRIPTION));
+    m_pName = RaControlAs<MEditBox>(FindChildById(ID_NAME));
+    m_pPrice = RaControlAs<MEditBox>(FindChildById(ID_PRICE));
+    m_pDescription = RaControlAs<MEditBox>(FindChildById(ID_DESCRIPTION));
     SetOrder(ORDER);
 }
 
@@ -180,7 +175,7 @@ void RaCGlintItemShopSetupSmall::SetMode(int mode)
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        if (!As<MControl>(child))
+        if (!RaControlAs<MControl>(child))
             continue;
         child->Show(false);
         if (child->GetControlID() == ID_CLOSE_BOX)

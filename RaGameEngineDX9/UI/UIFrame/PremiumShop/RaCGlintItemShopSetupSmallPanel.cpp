@@ -3,6 +3,7 @@
 #include "RaCControl.h"
 #include "RaCGlintItemShopMgr.h"
 #include "RaCGlintItemShopSetupSmall.h"
+#include "RaControlAs.h"
 #include "RaCUIMarker.h"
 #include "RaUISounds.h"
 
@@ -19,12 +20,6 @@ enum : uint32_t
 {
     NOTIFY_CLICK = 0x10000,
 };
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
 
 std::string TextOf(MEditBox *box)
 {
@@ -96,7 +91,7 @@ RaCGlintItemShopSetupSmall *RaCGlintItemShopSetupSmallPanel::Dialog()
 
 void RaCGlintItemShopSetupSmallPanel::SetPicture(int32_t id, int state)
 {
-    auto *picture = As<MStatic>(FindChildById(id));
+    auto *picture = RaControlAs<MStatic>(FindChildById(id));
     if (MIPlayer *image = picture ? picture->GetImage() : nullptr)
         image->SetFrame(state);
 }
@@ -115,12 +110,12 @@ const MClassRecord *RaCGlintItemShopSetupSmallMessage::GetRuntimeClass() const
 
 void RaCGlintItemShopSetupSmallMessage::SetText1(const char *text)
 {
-    SetText(As<MEditBox>(FindChildById(ID_LINE_1)), text);
+    SetText(RaControlAs<MEditBox>(FindChildById(ID_LINE_1)), text);
 }
 
 void RaCGlintItemShopSetupSmallMessage::SetText2(const char *text)
 {
-    SetText(As<MEditBox>(FindChildById(ID_LINE_2)), text);
+    SetText(RaControlAs<MEditBox>(FindChildById(ID_LINE_2)), text);
 }
 
 // ---- recipient ------------------------------------------------------------------------------------
@@ -140,9 +135,9 @@ void RaCGlintItemShopSetupSmallRequest::InitFrame()
 {
     RaCGlintItemShopSetupSmallPanel::InitFrame();
     m_pPhoneBook = FindChildById(ID_PHONE_BOOK);
-    m_pName = As<MEditBox>(FindChildById(ID_NAME));
-    m_pPhone = As<MEditBox>(FindChildById(ID_PHONE));
-    m_pMemo = As<MEditBox>(FindChildById(ID_MEMO));
+    m_pName = RaControlAs<MEditBox>(FindChildById(ID_NAME));
+    m_pPhone = RaControlAs<MEditBox>(FindChildById(ID_PHONE));
+    m_pMemo = RaControlAs<MEditBox>(FindChildById(ID_MEMO));
     m_pTitle = FindChildById(ID_TITLE);
     for (MEditBox *box : {m_pName, m_pPhone, m_pMemo})
         SetText(box, "");
@@ -214,9 +209,9 @@ void RaCGlintItemShopSetupSmallConfirm::InitFrame()
     RaCGlintItemShopSetupSmallPanel::InitFrame();
     m_pCurrency = FindChildById(ID_CURRENCY);
     m_pOperation = FindChildById(ID_OPERATION);
-    m_pBefore = As<MEditBox>(FindChildById(ID_BEFORE));
-    m_pAfter = As<MEditBox>(FindChildById(ID_AFTER));
-    m_pText = As<MEditBox>(FindChildById(ID_TEXT));
+    m_pBefore = RaControlAs<MEditBox>(FindChildById(ID_BEFORE));
+    m_pAfter = RaControlAs<MEditBox>(FindChildById(ID_AFTER));
+    m_pText = RaControlAs<MEditBox>(FindChildById(ID_TEXT));
 }
 
 void RaCGlintItemShopSetupSmallConfirm::SetConfirmKind(int currency, int kind)
@@ -265,11 +260,11 @@ bool RaCGlintItemShopSetupSmallRadio::OnNotify(MIBase2D *sender, uint32_t code)
     if (dialog && !dialog->IsAmountUnlocked())
     {
         // The kit checks a radio button before it tells its parent: the accepted amount is put back.
-        if (As<MRadioButton>(sender))
+        if (RaControlAs<MRadioButton>(sender))
             CheckOnly(m_nChosenId);
         return true;
     }
-    if (auto *radio = As<MRadioButton>(sender); radio && radio->GetCheck())
+    if (auto *radio = RaControlAs<MRadioButton>(sender); radio && radio->GetCheck())
         m_nChosenId = sender->GetControlID();
     return RaCFrameCommon::OnNotify(sender, code);
 }
@@ -278,7 +273,7 @@ int32_t RaCGlintItemShopSetupSmallRadio::GetSelectedAmount()
 {
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
-        auto *radio = As<MRadioButton>(static_cast<MIBase2D *>(p->item));
+        auto *radio = RaControlAs<MRadioButton>(static_cast<MIBase2D *>(p->item));
         if (!radio || !radio->GetCheck())
             continue;
         const int32_t index = radio->GetControlID() - ID_FIRST_AMOUNT;
@@ -296,7 +291,7 @@ void RaCGlintItemShopSetupSmallRadio::ResetAmount()
 void RaCGlintItemShopSetupSmallRadio::CheckOnly(int32_t id)
 {
     for (MPOSITION p = Begin(); p != End(); p = p->next)
-        if (auto *radio = As<MRadioButton>(static_cast<MIBase2D *>(p->item)))
+        if (auto *radio = RaControlAs<MRadioButton>(static_cast<MIBase2D *>(p->item)))
             radio->SetCheck(radio->GetControlID() == id);
     m_nChosenId = id;
 }

@@ -10,6 +10,7 @@
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"
+#include "RaControlAs.h"
 #include "RaCRenderStatic.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCToolTipMgr.h"
@@ -23,6 +24,7 @@
 #include "RaItemWindowParts.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -32,6 +34,8 @@
 
 #include <algorithm>
 #include <iterator>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -44,12 +48,7 @@ using Trade = RaCGameAvatarItemTradeFrame;
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    SENDER_UI = -7,
-    SOUND_PRESS = 2,
-    SOUND_CLOSE = 3,
     SOUND_OFFERED = 5,
-    TEXT_COLUMN = 1,
     TEXT_CANCELLED = 1214,
     TEXT_NOT_JOINED = 1215,
     TEXT_FIVE_ENTRIES = 1216,
@@ -63,7 +62,6 @@ enum : int32_t
     DETAIL_7 = 7,
     DETAIL_8 = 8,
     DETAIL_14 = 14,
-    SLOT_INVENTORY = 1,
     MSG_REFRESH_ITEM_WINDOWS = 223,
     MSG_UNLOAD_TRADE = 238,
     MSG_DROP_DRAGGED = 254,
@@ -72,25 +70,6 @@ enum : int32_t
     STONE_SIDE = 15,
     NAME_BYTES = 65,
 };
-
-constexpr uint32_t RED = 0xFF0000;
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
-
-void AddRedText(int id)
-{
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(id, nullptr, 1, TEXT_COLUMN).c_str(), RED);
-}
-
-void Post(int msg)
-{
-    PostMsg(SENDER_UI, SENDER_UI, msg, 0, DWORD_PTR(0), DWORD_PTR(0));
-}
 
 bool Stackable(const RaITEMINFO &item)
 {
@@ -166,17 +145,12 @@ RaCFrameCommon *RaCGameAvatarItemTradeFrame::FindWindow(const char *className)
 
 RaCItemInventory *RaCGameAvatarItemTradeFrame::Inventory()
 {
-    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
-    return ui ? const_cast<RaCItemInventory *>(
-                    static_cast<const RaCItemInventory *>(ui->GetUIObjectSlotValue(SLOT_INVENTORY)))
-              : nullptr;
+    return RaOwnInventory();
 }
 
 RaCGameCoItemCountFrame *RaCGameAvatarItemTradeFrame::CountPopup()
 {
-    // Found again each time: the popup's page may go before this window.
-    RaCFrameRoot *root = GetFrameRoot();
-    return root ? dynamic_cast<RaCGameCoItemCountFrame *>(root->FindFrame(&RaCGameCoItemCountFrame::s_Class)) : nullptr;
+    return RaFindCountPopup(this);
 }
 
 void RaCGameAvatarItemTradeFrame::Detach()
@@ -243,14 +217,14 @@ void RaCGameAvatarItemTradeFrame::InitFrame()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        if (auto *icon = As<RaCRenderStatic>(child))
+        if (auto *icon = RaControlAs<RaCRenderStatic>(child))
         {
             icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
             child->Show(true);
         }
-        else if (auto *box = As<MEditBox>(child))
+        else if (auto *box = RaControlAs<MEditBox>(child))
             box->SetText("");
-        else if (auto *button = As<MButton>(child); button && child->GetControlID() == ID_OK)
+        else if (auto *button = RaControlAs<MButton>(child); button && child->GetControlID() == ID_OK)
             m_pOK = button;
     }
 }
@@ -262,9 +236,9 @@ void RaCGameAvatarItemTradeFrame::ResetFrame()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        if (As<RaCRenderStatic>(child))
+        if (RaControlAs<RaCRenderStatic>(child))
             child->Show(true);
-        else if (auto *box = As<MEditBox>(child))
+        else if (auto *box = RaControlAs<MEditBox>(child))
             box->SetText("");
     }
     BringToFront();
@@ -280,7 +254,7 @@ void RaCGameAvatarItemTradeFrame::FinishFrame()
     Clear();
     // A closed window holds no icon of its slots either.
     for (MPOSITION p = Begin(); p != End(); p = p->next)
-        if (auto *icon = As<RaCRenderStatic>(static_cast<MIBase2D *>(p->item)))
+        if (auto *icon = RaControlAs<RaCRenderStatic>(static_cast<MIBase2D *>(p->item)))
             icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
     Detach();
     if (RaCFrameRoot *root = GetFrameRoot())
@@ -288,7 +262,7 @@ void RaCGameAvatarItemTradeFrame::FinishFrame()
         root->HideFrame(&RaCGameCoItemCountFrame::s_Class);
         root->HideFrame(&RaCGameCoitemCountPopupFrame::s_Class);
     }
-    Post(MSG_REFRESH_ITEM_WINDOWS);
+    RaPostUI(MSG_REFRESH_ITEM_WINDOWS);
 }
 
 void RaCGameAvatarItemTradeFrame::BringToFront()
@@ -302,14 +276,14 @@ void RaCGameAvatarItemTradeFrame::BringToFront()
         const Part part = PartOf(id, &i);
         if (part == PART_PARTNER_SLOT || part == PART_OWN_SLOT)
         {
-            if (auto *icon = As<RaCRenderStatic>(child))
+            if (auto *icon = RaControlAs<RaCRenderStatic>(child))
                 SetIcon(icon, SlotItem(id));
             continue;
         }
         if (part == PART_PARTNER_ITEM_NAME || part == PART_OWN_ITEM_NAME)
         {
             const std::vector<RaITEMINFO> &side = part == PART_PARTNER_ITEM_NAME ? m_PartnerItems : m_OwnEntries;
-            if (auto *box = As<MEditBox>(child))
+            if (auto *box = RaControlAs<MEditBox>(child))
                 box->SetText(static_cast<size_t>(i) < side.size() ? ItemName(side[static_cast<size_t>(i)]).c_str()
                                                                   : "");
             continue;
@@ -318,17 +292,17 @@ void RaCGameAvatarItemTradeFrame::BringToFront()
         {
         case ID_PARTNER_NAME:
         case ID_OWN_NAME:
-            if (auto *box = As<MEditBox>(child))
+            if (auto *box = RaControlAs<MEditBox>(child))
                 box->SetText(id == ID_PARTNER_NAME ? m_PartnerName.c_str() : m_OwnName.c_str());
             break;
         case ID_PARTNER_MONEY:
         case ID_OWN_MONEY:
-            if (auto *box = As<MEditBox>(child))
+            if (auto *box = RaControlAs<MEditBox>(child))
                 box->SetText(FormatGroupedText(id == ID_PARTNER_MONEY ? m_nPartnerMoney : GetOwnMoney()).c_str());
             break;
         case ID_PARTNER_MONEY_ICON:
         case ID_OWN_MONEY_ICON:
-            if (auto *icon = As<RaCRenderStatic>(child))
+            if (auto *icon = RaControlAs<RaCRenderStatic>(child))
             {
                 const int64_t amount = id == ID_PARTNER_MONEY_ICON ? m_nPartnerMoney : GetOwnMoney();
                 RaITEMINFO money;
@@ -388,7 +362,7 @@ void RaCGameAvatarItemTradeFrame::OfferItem(const RaITEMINFO *item, int32_t drag
 {
     if (!CanOffer())
     {
-        AddRedText(TEXT_NOT_JOINED);
+        RaAddRedText(TEXT_NOT_JOINED);
         return;
     }
     if (!item || item->bWear || item->bEquip || item->bLock || dragState != IDM_STATE_INVENTORY)
@@ -411,14 +385,14 @@ int RaCGameAvatarItemTradeFrame::IsUntradable(const RaITEMINFO *item)
     case KIND_MONEY:
         if (item->count <= 0)
         {
-            AddRedText(TEXT_NO_MONEY);
+            RaAddRedText(TEXT_NO_MONEY);
             return 1;
         }
         return 0;
     case KIND_BELONGING:
         if (full)
         {
-            AddRedText(TEXT_FIVE_ENTRIES);
+            RaAddRedText(TEXT_FIVE_ENTRIES);
             return 1;
         }
         if (item->bEquip || item->bLock)
@@ -428,7 +402,7 @@ int RaCGameAvatarItemTradeFrame::IsUntradable(const RaITEMINFO *item)
     case KIND_CONSUMABLE: {
         if (full && !offered)
         {
-            AddRedText(TEXT_FIVE_ENTRIES);
+            RaAddRedText(TEXT_FIVE_ENTRIES);
             return 1;
         }
         const RaConsumable *record = g_RaCItemDB.FindConsumablesItem(item->itemType);
@@ -438,7 +412,7 @@ int RaCGameAvatarItemTradeFrame::IsUntradable(const RaITEMINFO *item)
     case KIND_ENCHANT:
         if (full && !offered)
         {
-            AddRedText(TEXT_FIVE_ENTRIES);
+            RaAddRedText(TEXT_FIVE_ENTRIES);
             return 1;
         }
         return 0;
@@ -447,8 +421,8 @@ int RaCGameAvatarItemTradeFrame::IsUntradable(const RaITEMINFO *item)
     }
     if (!refused)
         return 0;
-    AddRedText(TEXT_UNTRADABLE);
-    Post(MSG_DROP_DRAGGED);
+    RaAddRedText(TEXT_UNTRADABLE);
+    RaPostUI(MSG_DROP_DRAGGED);
     return 1;
 }
 
@@ -497,7 +471,7 @@ void RaCGameAvatarItemTradeFrame::BeginOffer(const RaITEMINFO *item, int32_t x, 
     default:
         return;
     }
-    Post(MSG_REFRESH_ITEM_WINDOWS);
+    RaPostUI(MSG_REFRESH_ITEM_WINDOWS);
 }
 
 void RaCGameAvatarItemTradeFrame::OnCountEntered(int32_t index, int64_t count)
@@ -521,7 +495,7 @@ void RaCGameAvatarItemTradeFrame::OnCountEntered(int32_t index, int64_t count)
     AddOffer(&offered, count);
     SendItemPlus(money ? &m_OwnMoney : &offered, count);
     BringToFront();
-    Post(MSG_REFRESH_ITEM_WINDOWS);
+    RaPostUI(MSG_REFRESH_ITEM_WINDOWS);
 }
 
 void RaCGameAvatarItemTradeFrame::OnCountCanceled(int32_t)
@@ -612,12 +586,12 @@ void RaCGameAvatarItemTradeFrame::CloseTrade()
     {
         if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
             sender->SendTradeCancelNtf();
-        AddRedText(TEXT_CANCELLED);
+        RaAddRedText(TEXT_CANCELLED);
     }
     if (g_pUIModeSwitcher)
         g_pUIModeSwitcher->SetUIMode(RaCUIModeSwitcher::MODE_AVATAR_TRADE, false);
     FinishFrame();
-    Post(MSG_UNLOAD_TRADE);
+    RaPostUI(MSG_UNLOAD_TRADE);
 }
 
 void RaCGameAvatarItemTradeFrame::SetWaitingItem(const RaITEMINFO *item)
@@ -715,7 +689,7 @@ bool RaCGameAvatarItemTradeFrame::OnLButtonUp(const POINT *pt)
 
 void RaCGameAvatarItemTradeFrame::PrepareToolTip(MIBase2D *control, RaSToolTipRequest *request)
 {
-    if (!control || !request || !As<RaCRenderStatic>(control))
+    if (!control || !request || !RaControlAs<RaCRenderStatic>(control))
         return;
     const RaITEMINFO *item = SlotItem(control->GetControlID());
     if (!item)

@@ -16,11 +16,14 @@
 #include "RaGameDetails.h"
 #include "RaTextArgs.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
 
 #include <cstdint>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -31,9 +34,6 @@ MObject *CreateCrystalFrame()
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    SENDER_UI = -7,
-    SOUND_CLOSE = 3,
     KIND_ENCHANT = 5,
     ENCHANT_BOOK = 2,
     FIRST_CRYSTAL_KIND = 7,
@@ -48,11 +48,6 @@ enum : int32_t
     SITUATION_CRYSTALLIZED = 110,
     LINE_BREAKS = 1,
 };
-
-void PostUI(int msg)
-{
-    PostMsg(SENDER_UI, SENDER_UI, msg, 0, DWORD_PTR(0), DWORD_PTR(0));
-}
 
 // The crystal an answer named: serial all ones, an enchant item of the record's type.
 RaITEMINFO CrystalItem(int32_t itemType)
@@ -163,7 +158,7 @@ void RaCGameCrystalFrame::OnCrystallized(int32_t itemType)
         return;
     if (RaCNPCTradeMsgState *state = RaCNPCTradeMsgState::GetInstance())
         state->SetSituation(m_nNpc, PAGE, SITUATION_CRYSTALLIZED);
-    PostUI(MSG_NPC_LINE);
+    RaPostUI(MSG_NPC_LINE);
     BringToFront();
 }
 
@@ -174,7 +169,7 @@ void RaCGameCrystalFrame::LeaveCrystal()
     if (g_pUIModeSwitcher)
         g_pUIModeSwitcher->SetUIMode(RaCUIModeSwitcher::MODE_CRYSTAL, false);
     FinishFrame();
-    PostUI(MSG_UNLOAD_TRADE);
+    RaPostUI(MSG_UNLOAD_TRADE);
 }
 
 // ---- frame slots ----------------------------------------------------------------------------------
@@ -215,7 +210,7 @@ void RaCGameCrystalFrame::ResetFrame()
     m_nNpc = NPC;
     if (RaCNPCTradeMsgState *state = RaCNPCTradeMsgState::GetInstance())
         state->SetSituation(NPC, PAGE, SITUATION_GREETING);
-    PostUI(MSG_NPC_LINE);
+    RaPostUI(MSG_NPC_LINE);
 }
 
 void RaCGameCrystalFrame::FinishFrame()
@@ -230,7 +225,7 @@ void RaCGameCrystalFrame::FinishFrame()
         root->HideFrame(&RaCGameCoItemCountFrame::s_Class);
         root->HideFrame(&RaCGameCoitemCountPopupFrame::s_Class);
     }
-    PostUI(MSG_REFRESH_ITEM_WINDOWS);
+    RaPostUI(MSG_REFRESH_ITEM_WINDOWS);
 }
 
 int RaCGameCrystalFrame::GetGroup()

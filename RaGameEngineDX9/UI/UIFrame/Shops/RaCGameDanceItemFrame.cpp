@@ -16,6 +16,7 @@
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -24,6 +25,8 @@
 
 #include <algorithm>
 #include <cstdio>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -36,16 +39,12 @@ using Machine = RaCGameDanceItemFrame;
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    SENDER_UI = -7,
     TARGET_ALL = -2,
-    SOUND_CLOSE = 3,
     KIND_CONSUMABLE = 3,
     RESULT_OK = 1,
     MSG_MACHINE_STATE = 344,
     MSG_MACHINE_LEFT = 346,
     TEXT_PRIZE = 2901,
-    TEXT_COLUMN = 1,
     PRIZE_NOTICE_MS = 1500,
     TIP_X = 316,
     TIP_Y = 78,

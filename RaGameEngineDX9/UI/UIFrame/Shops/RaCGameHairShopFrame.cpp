@@ -15,6 +15,7 @@
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 #include <cstdio>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -38,16 +41,12 @@ MObject *CreateHairShopPopupFrame()
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    SENDER_UI = -7,
     TARGET_ENGINE = -1,
     MSG_CREATE_OBJECT = 16,
     MSG_SHOW = 91,
     MSG_HAIR = 130,
     MSG_VIEW = 356,
     HAIR_PUT_ON = 1,
-    SOUND_CLOSE = 3,
-    TEXT_COLUMN = 1,
     CONFIG_WIDTH = 1,
     CONFIG_HEIGHT = 2,
     SLOT_INVENTORY = 1,

@@ -16,8 +16,10 @@
 #include "RaCToolTipMgr.h"
 #include "RaCUIMgr.h"
 #include "RaGameAPI.h"
+#include "RaItemWindowParts.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "KoLogger3.h"
 #include "MClassRecord.h"
@@ -27,6 +29,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -42,12 +46,7 @@ MObject *CreateLockerSelectFrame()
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    SENDER_UI = -7,
-    SLOT_INVENTORY = 1,
     SLOT_LOCKER = 2,
-    SOUND_PRESS = 2,
-    SOUND_CLOSE = 3,
     KIND_MONEY = 1,
     KIND_BELONGING = 2,
     KIND_CONSUMABLE = 3,
@@ -146,14 +145,12 @@ RaCItemLocker *RaCGameLockerFrame::Locker()
 
 RaCItemInventory *RaCGameLockerFrame::Inventory()
 {
-    return static_cast<RaCItemInventory *>(SlotRecord(SLOT_INVENTORY));
+    return RaOwnInventory();
 }
 
 RaCGameCoItemCountFrame *RaCGameLockerFrame::CountPopup()
 {
-    // Found again each time: the popup's page may go before this window.
-    RaCFrameRoot *root = GetFrameRoot();
-    return root ? dynamic_cast<RaCGameCoItemCountFrame *>(root->FindFrame(&RaCGameCoItemCountFrame::s_Class)) : nullptr;
+    return RaFindCountPopup(this);
 }
 
 int32_t RaCGameLockerFrame::OpenLockerId()
@@ -164,23 +161,12 @@ int32_t RaCGameLockerFrame::OpenLockerId()
 
 MIBase2D *RaCGameLockerFrame::ChildAt(const POINT *pt)
 {
-    if (!pt)
-        return nullptr;
-    POINT inParent = {pt->x + m_Position.x, pt->y + m_Position.y};
-    MIBase2D *under = FindChildAtPoint(&inParent, this);
-    return under && under != static_cast<MIBase2D *>(this) ? under : nullptr;
+    return RaChildAtPoint(this, pt);
 }
 
 int32_t RaCGameLockerFrame::SlotOf(int32_t id)
 {
-    if (id < ID_FIRST_SLOT || id > ID_LAST_SLOT)
-        return -1;
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%x", static_cast<unsigned>(id));
-    for (const char *c = digits; *c; ++c)
-        if (*c < '0' || *c > '9')
-            return -1;
-    return HexDigitsAsDecimal(id) - HexDigitsAsDecimal(ID_FIRST_SLOT);
+    return RaRunIndex(id, ID_FIRST_SLOT, HexDigitsAsDecimal(ID_LAST_SLOT) - HexDigitsAsDecimal(ID_FIRST_SLOT) + 1);
 }
 
 RaITEMINFO *RaCGameLockerFrame::GetSlotItem(int32_t id)
@@ -222,8 +208,7 @@ void RaCGameLockerFrame::ClearPending()
 
 void RaCGameLockerFrame::ForgetDrag()
 {
-    if (RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr(); drag && drag->GetDragItem() == &m_DragItem)
-        drag->SetDragItem(nullptr);
+    RaForgetDrag(&m_DragItem);
 }
 
 void RaCGameLockerFrame::SendMove(int32_t direction, const RaITEMINFO &item)

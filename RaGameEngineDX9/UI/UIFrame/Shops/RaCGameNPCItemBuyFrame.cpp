@@ -13,6 +13,7 @@
 #include "RaCItemDragMgr.h"
 #include "RaCLocaleString.h"
 #include "RaCNPCTradeMsgState.h"
+#include "RaControlAs.h"
 #include "RaCRenderStatic.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCToolTipMgr.h"
@@ -26,6 +27,7 @@
 #include "RaItemWindowParts.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "KoLogger3.h"
 #include "MClassRecord.h"
@@ -38,6 +40,8 @@
 #include <climits>
 #include <cstring>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateBuyFrame()
@@ -49,11 +53,6 @@ using Buy = RaCGameNPCItemBuyFrame;
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    SENDER_UI = -7,
-    SOUND_PRESS = 2,
-    SOUND_CLOSE = 3,
-    TEXT_COLUMN = 1,
     TEXT_EMPTY_CART = 1255,
     TEXT_LEFT = 1214,
     KIND_SKILL = 7,
@@ -80,21 +79,8 @@ enum : int32_t
     CART_BOTTOM = 400,
 };
 
-constexpr uint32_t RED = 0xFF0000;
 constexpr uint32_t GREY = 0xFFA0A0A0;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
-
-template <class T> T *As(MIBase2D *control)
-{
-    MIObject *found = control ? RaCControl::MDynamicCast(control, &T::s_Class) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
-
-void AddRedText(int id)
-{
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(id, nullptr, 1, TEXT_COLUMN).c_str(), RED);
-}
 
 // The skill's common skill id, 0 without a parameter record.
 int32_t CommonSkillOf(int32_t skill)
@@ -190,8 +176,7 @@ RaCGameNPCItemBuyFrame::RaCGameNPCItemBuyFrame()
 RaCGameNPCItemBuyFrame::~RaCGameNPCItemBuyFrame()
 {
     // The drag manager must not keep a pointer into this window.
-    if (RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr(); drag && drag->GetDragItem() == &m_DragItem)
-        drag->SetDragItem(nullptr);
+    RaForgetDrag(&m_DragItem);
     ReleaseOffers();
 }
 
@@ -225,7 +210,7 @@ const RaITEMINFO *RaCGameNPCItemBuyFrame::OfferOf(int32_t id, size_t *index) con
 
 const RaITEMINFO *RaCGameNPCItemBuyFrame::TakeableOffer(MIBase2D *control, size_t *index) const
 {
-    if (!control || !As<RaCRenderStatic>(control))
+    if (!control || !RaControlAs<RaCRenderStatic>(control))
         return nullptr;
     int row = 0;
     if (RowOf(control->GetControlID(), &row) != COLUMN_ICON)
@@ -241,11 +226,7 @@ const RaITEMINFO *RaCGameNPCItemBuyFrame::TakeableOffer(MIBase2D *control, size_
 
 MIBase2D *RaCGameNPCItemBuyFrame::ChildAt(const POINT *pt)
 {
-    if (!pt)
-        return nullptr;
-    POINT inParent = {pt->x + m_Position.x, pt->y + m_Position.y};
-    MIBase2D *under = FindChildAtPoint(&inParent, this);
-    return under && under != static_cast<MIBase2D *>(this) ? under : nullptr;
+    return RaChildAtPoint(this, pt);
 }
 
 RaCFrameCommon *RaCGameNPCItemBuyFrame::FindWindow(const char *className)
@@ -399,7 +380,7 @@ void RaCGameNPCItemBuyFrame::RefreshList()
         const bool grey = has && m_nMode == MODE_SKILLS && i < m_Learnable.size() && m_Learnable[i] == 0;
         if (column == COLUMN_ICON)
         {
-            auto *icon = As<RaCRenderStatic>(child);
+            auto *icon = RaControlAs<RaCRenderStatic>(child);
             if (!icon)
                 continue;
             if (!has)
@@ -411,7 +392,7 @@ void RaCGameNPCItemBuyFrame::RefreshList()
                 icon->m_IconHolder.UpdateIconHolder(m_Offers[i].itemCate, m_Offers[i].itemType, 1, 0, 0, 0);
             continue;
         }
-        auto *box = As<MEditBox>(child);
+        auto *box = RaControlAs<MEditBox>(child);
         if (!box)
             continue;
         if (!has)
@@ -465,7 +446,7 @@ void RaCGameNPCItemBuyFrame::Buy(const std::vector<const RaITEMINFO *> &entries)
             items.push_back(*entry);
     if (items.empty())
     {
-        AddRedText(TEXT_EMPTY_CART);
+        RaAddRedText(TEXT_EMPTY_CART);
         EndBuy();
         return;
     }
@@ -513,13 +494,13 @@ void RaCGameNPCItemBuyFrame::InitFrame()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
-        if (auto *icon = As<RaCRenderStatic>(child))
+        if (auto *icon = RaControlAs<RaCRenderStatic>(child))
             icon->m_IconHolder.FitToOwner();
-        else if (auto *box = As<MEditBox>(child))
+        else if (auto *box = RaControlAs<MEditBox>(child))
             box->SetText("");
-        else if (auto *scroll = As<MScrollBar>(child); scroll && child->GetControlID() == ID_SCROLL)
+        else if (auto *scroll = RaControlAs<MScrollBar>(child); scroll && child->GetControlID() == ID_SCROLL)
             m_pScroll = scroll;
-        else if (auto *picture = As<MStatic>(child); picture && child->GetControlID() == ID_MODE_PICTURE)
+        else if (auto *picture = RaControlAs<MStatic>(child); picture && child->GetControlID() == ID_MODE_PICTURE)
             m_pModePicture = picture;
     }
 }
@@ -535,14 +516,13 @@ void RaCGameNPCItemBuyFrame::Close()
     SetGameDetail(DETAIL_7, 0);
     SetGameDetail(DETAIL_8, 0);
     SetGameDetail(DETAIL_14, 0);
-    if (RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr(); drag && drag->GetDragItem() == &m_DragItem)
-        drag->SetDragItem(nullptr);
+    RaForgetDrag(&m_DragItem);
     ReleaseOffers();
     m_nOfferCount = 0;
     m_nNpc = 0;
     // A closed window holds no icon of the rows either.
     for (MPOSITION p = Begin(); p != End(); p = p->next)
-        if (auto *icon = As<RaCRenderStatic>(static_cast<MIBase2D *>(p->item)))
+        if (auto *icon = RaControlAs<RaCRenderStatic>(static_cast<MIBase2D *>(p->item)))
             icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
     Show(false);
     if (RaCFrameRoot *root = GetFrameRoot())
@@ -626,7 +606,7 @@ void RaCGameNPCItemBuyFrame::PrepareToolTip(MIBase2D *control, RaSToolTipRequest
     const RaITEMINFO *offer = OfferOf(control->GetControlID(), &i);
     if (!offer)
         return;
-    if (column == COLUMN_NAME && As<MEditBox>(control))
+    if (column == COLUMN_NAME && RaControlAs<MEditBox>(control))
     {
         std::string whole;
         OfferName(i, nullptr, &whole);
@@ -639,7 +619,7 @@ void RaCGameNPCItemBuyFrame::PrepareToolTip(MIBase2D *control, RaSToolTipRequest
         request->bShow = true;
         return;
     }
-    if (column != COLUMN_ICON || !As<RaCRenderStatic>(control))
+    if (column != COLUMN_ICON || !RaControlAs<RaCRenderStatic>(control))
         return;
     const POINT at = {STATUS_X, STATUS_Y};
     if (m_nMode == MODE_SKILLS)
@@ -657,7 +637,7 @@ bool RaCGameNPCItemBuyFrame::OnNotify(MIBase2D *sender, uint32_t code)
         {
             PlayUISound(SOUND_CLOSE);
             EndBuy();
-            AddRedText(TEXT_LEFT);
+            RaAddRedText(TEXT_LEFT);
         }
         else if (id == ID_SCROLL)
         {

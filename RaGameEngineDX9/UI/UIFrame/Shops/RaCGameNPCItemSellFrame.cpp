@@ -14,9 +14,12 @@
 #include "RaGameDetails.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -27,11 +30,6 @@ MObject *CreateSellFrame()
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    SENDER_UI = -7,
-    SOUND_PRESS = 2,
-    SOUND_CLOSE = 3,
-    TEXT_COLUMN = 1,
     TEXT_EMPTY_CART = 1303,
     TEXT_LEFT = 1214,
     DETAIL_7 = 7,
@@ -43,14 +41,6 @@ enum : int32_t
     PAGE_SELL = 6200,
     SITUATION_OPEN = 1001,
 };
-
-constexpr uint32_t RED = 0xFF0000;
-
-void AddRedText(int id)
-{
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(id, nullptr, 1, TEXT_COLUMN).c_str(), RED);
-}
 } // namespace
 
 MClassRecord RaCGameNPCItemSellFrame::s_Class("RaCGameNPCItemSellFrame", &RaCFrameCommon::s_Class, CreateSellFrame,
@@ -137,7 +127,7 @@ void RaCGameNPCItemSellFrame::Sell(const std::vector<const RaITEMINFO *> &entrie
             items.push_back(*entry);
     if (items.empty())
     {
-        AddRedText(TEXT_EMPTY_CART);
+        RaAddRedText(TEXT_EMPTY_CART);
         EndSell();
         return;
     }
@@ -226,7 +216,7 @@ bool RaCGameNPCItemSellFrame::OnNotify(MIBase2D *sender, uint32_t code)
     {
         PlayUISound(SOUND_CLOSE);
         EndSell();
-        AddRedText(TEXT_LEFT);
+        RaAddRedText(TEXT_LEFT);
     }
     return RaCFrameCommon::OnNotify(sender, code);
 }

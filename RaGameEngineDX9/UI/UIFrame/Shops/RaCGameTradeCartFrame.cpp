@@ -20,7 +20,9 @@
 #include "RaCUIMgr.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
+#include "RaItemWindowParts.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -31,6 +33,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -43,14 +47,8 @@ using Cart = RaCGameTradeCartFrame;
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    SENDER_UI = -7,
-    SLOT_INVENTORY = 1,
-    SOUND_PRESS = 2,
-    SOUND_CLOSE = 3,
     SOUND_BUY = 6,
     SOUND_TAKE = 7,
-    TEXT_COLUMN = 1,
     TEXT_UNSELLABLE = 1304,
     TEXT_CRYSTAL_SUM = 1191,
     TEXT_NO_CRYSTAL_ROOM = 1424,
@@ -76,19 +74,6 @@ enum : int32_t
     STONE_SIDE_BUY = 13,
     STONE_SIDE_SELL = 15,
 };
-
-constexpr uint32_t RED = 0xFF0000;
-
-void AddRedText(int id)
-{
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(id, nullptr, 1, TEXT_COLUMN).c_str(), RED);
-}
-
-void PostUI(int msg)
-{
-    PostMsg(SENDER_UI, SENDER_UI, msg, 0, DWORD_PTR(0), DWORD_PTR(0));
-}
 
 bool IsStackable(int32_t kind)
 {
@@ -192,18 +177,12 @@ RaCGameInvenFrame *RaCGameTradeCartFrame::InvenWindow()
 
 RaCGameCoItemCountFrame *RaCGameTradeCartFrame::CountPopup()
 {
-    // Found again each time: the popup's page may go before this window.
-    RaCFrameRoot *root = GetFrameRoot();
-    return root ? dynamic_cast<RaCGameCoItemCountFrame *>(root->FindFrame(&RaCGameCoItemCountFrame::s_Class)) : nullptr;
+    return RaFindCountPopup(this);
 }
 
 RaCItemInventory *RaCGameTradeCartFrame::Inventory()
 {
-    // Read each time: the own avatar, and with it its inventory, may be made again.
-    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
-    return ui ? const_cast<RaCItemInventory *>(
-                    static_cast<const RaCItemInventory *>(ui->GetUIObjectSlotValue(SLOT_INVENTORY)))
-              : nullptr;
+    return RaOwnInventory();
 }
 
 bool RaCGameTradeCartFrame::HoldsItems() const
@@ -214,13 +193,7 @@ bool RaCGameTradeCartFrame::HoldsItems() const
 
 int32_t RaCGameTradeCartFrame::SlotOf(int32_t id)
 {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%x", static_cast<unsigned>(id));
-    for (const char *c = digits; *c; ++c)
-        if (*c < '0' || *c > '9')
-            return -1;
-    const int32_t slot = HexDigitsAsDecimal(id) - HexDigitsAsDecimal(ID_FIRST_SLOT);
-    return slot >= 0 && slot < MAX_ENTRIES ? slot : -1;
+    return RaRunIndex(id, ID_FIRST_SLOT, MAX_ENTRIES);
 }
 
 int32_t RaCGameTradeCartFrame::CrystalKindOf(int32_t itemType)
@@ -239,11 +212,7 @@ const RaITEMINFO *RaCGameTradeCartFrame::EntryAt(MIBase2D *control) const
 
 MIBase2D *RaCGameTradeCartFrame::ChildAt(const POINT *pt)
 {
-    if (!pt)
-        return nullptr;
-    POINT inParent = {pt->x + m_Position.x, pt->y + m_Position.y};
-    MIBase2D *under = FindChildAtPoint(&inParent, this);
-    return under && under != static_cast<MIBase2D *>(this) ? under : nullptr;
+    return RaChildAtPoint(this, pt);
 }
 
 int32_t RaCGameTradeCartFrame::FindEntry(const RaITEMINFO &item) const
@@ -282,7 +251,7 @@ void RaCGameTradeCartFrame::SayAs(int32_t npc, int32_t page, int32_t situation)
 {
     if (RaCNPCTradeMsgState *state = RaCNPCTradeMsgState::GetInstance())
         state->SetSituation(npc, page, situation);
-    PostUI(MSG_NPC_LINE);
+    RaPostUI(MSG_NPC_LINE);
 }
 
 void RaCGameTradeCartFrame::Say(int32_t page, int32_t situation)
@@ -325,8 +294,7 @@ void RaCGameTradeCartFrame::ClearEntries()
 
 void RaCGameTradeCartFrame::ForgetDrag()
 {
-    if (RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr(); drag && drag->GetDragItem() == &m_DragItem)
-        drag->SetDragItem(nullptr);
+    RaForgetDrag(&m_DragItem);
 }
 
 void RaCGameTradeCartFrame::RecomputeTotal()
@@ -391,7 +359,7 @@ int32_t RaCGameTradeCartFrame::AddToCart(const RaITEMINFO *item, int64_t count)
     if (m_nTotal > CRYSTAL_PIECES || (m_nTotal == 0 && count > 0))
     {
         ResetCrystal();
-        AddRedText(TEXT_CRYSTAL_SUM);
+        RaAddRedText(TEXT_CRYSTAL_SUM);
         return -1;
     }
     if (m_nTotal == CRYSTAL_PIECES)
@@ -492,7 +460,7 @@ void RaCGameTradeCartFrame::AddBuyItem(const RaITEMINFO *item, int32_t x, int32_
             Say(page, 1101);
         }
         BringToFront();
-        PostUI(MSG_REFRESH_INVENTORY);
+        RaPostUI(MSG_REFRESH_INVENTORY);
         return;
     }
     if (!IsStackable(kind))
@@ -561,7 +529,7 @@ void RaCGameTradeCartFrame::AddSellItem(const RaITEMINFO *item, int32_t x, int32
         sell->RequestSellPrice(copy);
         BringToFront();
         Say(PAGE_SELL, 1101);
-        PostUI(MSG_REFRESH_INVENTORY);
+        RaPostUI(MSG_REFRESH_INVENTORY);
     }
     else if (IsStackable(live->itemCate))
     {
@@ -589,8 +557,8 @@ bool RaCGameTradeCartFrame::IsUnsellable(const RaITEMINFO *item)
         unsellable = false;
     if (unsellable)
     {
-        AddRedText(TEXT_UNSELLABLE);
-        PostUI(MSG_DROP_DRAGGED);
+        RaAddRedText(TEXT_UNSELLABLE);
+        RaPostUI(MSG_DROP_DRAGGED);
     }
     return unsellable;
 }
@@ -635,7 +603,7 @@ void RaCGameTradeCartFrame::OnCountEntered(int32_t index, int64_t count)
         AddedFromPopup(count);
     else
         TakenOutByPopup(index, count);
-    PostUI(MSG_REFRESH_INVENTORY);
+    RaPostUI(MSG_REFRESH_INVENTORY);
     BringToFront();
 }
 
@@ -770,7 +738,7 @@ void RaCGameTradeCartFrame::RemoveFromCart(const RaITEMINFO *item, int32_t x, in
         Say(BuyPage(), 1201);
     else if (m_nMode != MODE_CRYSTAL && m_nParent == PARENT_SELL)
         Say(PAGE_SELL, 1201);
-    PostUI(MSG_REFRESH_INVENTORY);
+    RaPostUI(MSG_REFRESH_INVENTORY);
     BringToFront();
 }
 
@@ -866,7 +834,7 @@ void RaCGameTradeCartFrame::ConfirmCrystal()
         return;
     }
     Say(PAGE_CRYSTAL, 113);
-    AddRedText(TEXT_NO_CRYSTAL_ROOM);
+    RaAddRedText(TEXT_NO_CRYSTAL_ROOM);
     ResetCrystal();
 }
 
@@ -1064,7 +1032,7 @@ bool RaCGameTradeCartFrame::OnRButtonUp(const POINT *pt)
             const RaITEMINFO item = *entry;
             RemoveFromCart(&item, m_Position.x + pt->x, m_Position.y + pt->y);
         }
-        PostUI(MSG_REFRESH_INVENTORY);
+        RaPostUI(MSG_REFRESH_INVENTORY);
     }
     return MBase2D::OnRButtonUp(pt);
 }

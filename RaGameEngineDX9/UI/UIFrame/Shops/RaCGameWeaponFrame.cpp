@@ -20,8 +20,10 @@
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
+#include "RaItemWindowParts.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -30,6 +32,8 @@
 
 #include <algorithm>
 #include <cstdio>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -42,13 +46,7 @@ using Weapon = RaCGameWeaponFrame;
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    SENDER_UI = -7,
-    SLOT_INVENTORY = 1,
-    SOUND_PRESS = 2,
-    SOUND_CLOSE = 3,
     SOUND_TAKE = 7,
-    TEXT_COLUMN = 1,
     TEXT_PREMIUM_NOT_WORN = 8010,
     KIND_BELONGING = 2,
     KIND_CONSUMABLE = 3,
@@ -74,28 +72,6 @@ enum : int32_t
     LAYOUT_STONE = 10,
     PLACE_AT = 255,
 };
-
-constexpr uint32_t RED = 0xFF0000;
-
-void AddRedText(int id)
-{
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(id, nullptr, 1, TEXT_COLUMN).c_str(), RED);
-}
-
-void PostUI(int msg)
-{
-    PostMsg(SENDER_UI, SENDER_UI, msg, 0, DWORD_PTR(0), DWORD_PTR(0));
-}
-
-RaCItemInventory *Inventory()
-{
-    // Read each time: the own avatar, and with it its inventory, may be made again.
-    RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
-    return ui ? const_cast<RaCItemInventory *>(
-                    static_cast<const RaCItemInventory *>(ui->GetUIObjectSlotValue(SLOT_INVENTORY)))
-              : nullptr;
-}
 
 bool InRange(int32_t value, int32_t low, int32_t high)
 {
@@ -186,8 +162,7 @@ RaCGameWeaponFrame::~RaCGameWeaponFrame()
 
 void RaCGameWeaponFrame::ForgetDrag()
 {
-    if (RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr(); drag && drag->GetDragItem() == &m_DragItem)
-        drag->SetDragItem(nullptr);
+    RaForgetDrag(&m_DragItem);
 }
 
 const MClassRecord *RaCGameWeaponFrame::GetRuntimeClass() const
@@ -202,13 +177,7 @@ RaCFrameCommon *RaCGameWeaponFrame::FindWindow(const char *className)
 
 int32_t RaCGameWeaponFrame::SlotOf(int32_t id, int32_t firstId)
 {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%x", static_cast<unsigned>(id));
-    for (const char *c = digits; *c; ++c)
-        if (*c < '0' || *c > '9')
-            return -1;
-    const int32_t slot = HexDigitsAsDecimal(id) - HexDigitsAsDecimal(firstId);
-    return slot >= 0 && slot < SLOTS ? slot : -1;
+    return RaRunIndex(id, firstId, SLOTS);
 }
 
 // ---- records --------------------------------------------------------------------------------------
@@ -279,7 +248,7 @@ void RaCGameWeaponFrame::SayAt(int32_t page, int32_t situation)
 {
     if (RaCNPCTradeMsgState *state = RaCNPCTradeMsgState::GetInstance())
         state->SetSituation(m_nNpc, page, situation);
-    PostUI(MSG_NPC_LINE);
+    RaPostUI(MSG_NPC_LINE);
 }
 
 // Situation "x" plus the mode's thousands: 1 attach, 2 detach, 3 break.
@@ -313,7 +282,7 @@ void RaCGameWeaponFrame::PlaceItem(const RaITEMINFO *item, int32_t)
     if (m_bBusy || !item)
         return;
     // The caller's record may be a copy: its flags are read from the live one.
-    const RaITEMINFO *live = FindInventoryItem(Inventory(), item);
+    const RaITEMINFO *live = FindInventoryItem(RaOwnInventory(), item);
     if (!live)
     {
         g_Log.Print("RaCGameWeaponFrame: the item to place is not in the inventory\n");
@@ -328,7 +297,7 @@ void RaCGameWeaponFrame::PlaceItem(const RaITEMINFO *item, int32_t)
     {
         if (!copy.bUse)
         {
-            AddRedText(TEXT_PREMIUM_NOT_WORN);
+            RaAddRedText(TEXT_PREMIUM_NOT_WORN);
             return;
         }
         if (const RaGlintItem *premium = g_RaCItemDB.FindGlintItem(copy.itemType);
@@ -362,7 +331,7 @@ void RaCGameWeaponFrame::PlaceItem(const RaITEMINFO *item, int32_t)
             SetStoneOrCrystal(&copy);
     }
     BringToFront();
-    PostUI(MSG_REFRESH_INVENTORY);
+    RaPostUI(MSG_REFRESH_INVENTORY);
 }
 
 void RaCGameWeaponFrame::SetReinforceItem(const RaITEMINFO *item)
@@ -550,7 +519,7 @@ void RaCGameWeaponFrame::RemoveFromReinforce(int32_t which)
     else
         return;
     BringToFront();
-    PostUI(MSG_REFRESH_INVENTORY);
+    RaPostUI(MSG_REFRESH_INVENTORY);
 }
 
 // ---- the request and its answer -------------------------------------------------------------------
@@ -590,7 +559,7 @@ void RaCGameWeaponFrame::SendReinforce()
     if (RaCHeldItemList *held = RaCHeldItemList::GetInstance())
         held->RestoreAll();
     // The inventory may have changed since the items were placed: the live records are sent.
-    RaCItemInventory *inventory = Inventory();
+    RaCItemInventory *inventory = RaOwnInventory();
     const RaITEMINFO *equipment = FindInventoryItem(inventory, &m_Equipment);
     const RaITEMINFO *stone = FindInventoryItem(inventory, &m_StoneOrCrystal);
     const RaITEMINFO *book = FindInventoryItem(inventory, &m_Book);
@@ -670,7 +639,7 @@ void RaCGameWeaponFrame::LeaveReinforce()
     if (g_pUIModeSwitcher)
         g_pUIModeSwitcher->SetUIMode(RaCUIModeSwitcher::MODE_WEAPON, false);
     FinishFrame();
-    PostUI(MSG_UNLOAD_TRADE);
+    RaPostUI(MSG_UNLOAD_TRADE);
 }
 
 // ---- frame slots ----------------------------------------------------------------------------------
@@ -819,11 +788,7 @@ int RaCGameWeaponFrame::GetGroup()
 
 MIBase2D *RaCGameWeaponFrame::ChildAt(const POINT *pt)
 {
-    if (!pt)
-        return nullptr;
-    POINT inParent = {pt->x + m_Position.x, pt->y + m_Position.y};
-    MIBase2D *under = FindChildAtPoint(&inParent, this);
-    return under && under != static_cast<MIBase2D *>(this) ? under : nullptr;
+    return RaChildAtPoint(this, pt);
 }
 
 bool RaCGameWeaponFrame::OnLButtonDown(const POINT *pt)

@@ -1,0 +1,73 @@
+#include "RaWindowParts.h"
+
+#include "RaCFrameCommon.h"
+#include "RaCGameConfigMgr.h"
+#include "RaCLocaleString.h"
+#include "RaGameAPI.h"
+#include "RaGameCalls.h"
+#include "RaGameDetails.h"
+
+#include <algorithm>
+#include <climits>
+
+using namespace RaWindowCodes;
+
+namespace
+{
+enum : int32_t
+{
+    DETAIL_OPEN = 7,
+    DETAIL_OPEN_VALUE = 3,
+};
+
+constexpr uint32_t RED = 0xFF0000;
+} // namespace
+
+void RaAddRedText(int id)
+{
+    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
+        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(id, nullptr, 1, TEXT_COLUMN).c_str(), RED);
+}
+
+void RaPostUI(int msg)
+{
+    PostMsg(SENDER_UI, SENDER_UI, msg, 0, DWORD_PTR(0), DWORD_PTR(0));
+}
+
+MIBase2D *RaChildAtPoint(RaCFrameCommon *frame, const POINT *pt)
+{
+    if (!frame || !pt)
+        return nullptr;
+    POINT at = {};
+    frame->GetPosition(&at);
+    POINT inParent = {pt->x + at.x, pt->y + at.y};
+    MIBase2D *self = frame;
+    MIBase2D *under = RaCFrameCommon::FindChildAtPoint(&inParent, self);
+    return under && under != self ? under : nullptr;
+}
+
+void RaPlaceTopRight(RaCFrameCommon *frame, int64_t reach)
+{
+    unsigned long width = 1024;
+    GetGameConfig(RAGAMECFG_WIDTH, &width);
+    const int64_t x = static_cast<int64_t>(width) - reach;
+    const POINT position = {static_cast<int32_t>(std::max<int64_t>(x, INT32_MIN)), 0};
+    frame->SetPosition(&position);
+}
+
+RaDetailChange RaTextWindowDetail(bool show, bool visible, bool *open)
+{
+    if (show && !visible)
+    {
+        SetGameDetail(DETAIL_OPEN, DETAIL_OPEN_VALUE);
+        *open = true;
+        return RaDetailChange::Opened;
+    }
+    if (!show && visible && *open)
+    {
+        SetGameDetail(DETAIL_OPEN, 0);
+        *open = false;
+        return RaDetailChange::Closed;
+    }
+    return RaDetailChange::None;
+}

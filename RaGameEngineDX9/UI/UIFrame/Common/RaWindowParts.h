@@ -1,0 +1,47 @@
+// What the game windows share: the codes of the UI core they use, a red game text on the chat logs,
+// a message to the UI manager, the child under a point, the top-right placement and the game detail
+// that a text window holds while it shows.
+#pragma once
+
+#include "Platform/Base/WinDef.h"
+
+#include <cstdint>
+
+class MIBase2D;
+class RaCFrameCommon;
+
+// Brought in with `using namespace RaWindowCodes;` in a window's source.
+namespace RaWindowCodes
+{
+enum : int32_t
+{
+    NOTIFY_CLICK = 0x10000, // a button's notification to its frame
+    SENDER_UI = -7,         // the UI manager, as a message's sender and receiver
+    SOUND_PRESS = 2,        // the UI sound of a button pressed
+    SOUND_CLOSE = 3,        // the UI sound of a window closed
+    TEXT_COLUMN = 1,        // the column of the game texts
+};
+} // namespace RaWindowCodes
+
+// The game text (column 1) in red (0xFF0000) on every chat log.
+void RaAddRedText(int id);
+// The message to the UI manager, posted as itself with no values.
+void RaPostUI(int msg);
+// The frame's child under the point in the frame's own coordinates; null for a null point and
+// for the frame itself.
+MIBase2D *RaChildAtPoint(RaCFrameCommon *frame, const POINT *pt);
+// The frame at the top of the screen of option 1, the screen's width less reach from its left
+// (a place left of the 32-bit range is held at its lowest).
+void RaPlaceTopRight(RaCFrameCommon *frame, int64_t reach);
+
+// Game detail 7 of a text window (the friend, memo, club and board windows): a showing of the
+// hidden window sets it to 3 and marks the window open; a hiding of the shown window marked open
+// sets it to 0. The page comes up shown and is hidden at its set-up: that hiding leaves the detail
+// to whoever set it. The caller shows or hides the frame.
+enum class RaDetailChange
+{
+    None,
+    Opened,
+    Closed,
+};
+RaDetailChange RaTextWindowDetail(bool show, bool visible, bool *open);
