@@ -6,14 +6,18 @@
 #include "RaGameRunTestUtil.h"
 #include "RaSdlInput.h"
 
+#include "RaCConsole.h"
+#include "RaCConsoleContents.h"
 #include "RaCControl.h"
 #include "RaCFrameCommon.h"
 #include "RaCFrameRoot.h"
+#include "RaCGameEngine.h"
 #include "RaCGameLoginAnna.h"
 #include "RaCGameLoginFrame.h"
 #include "RaCUIMgr.h"
 
 #include "MIBase2D.h"
+#include "QxCConCmdLine.h"
 
 #include "ProtoServer.h"
 
@@ -298,21 +302,20 @@ class RaSession
 
 struct RaSessionStep
 {
+    int number; // the step's place in the whole session
     const char *name;
     std::function<::testing::AssertionResult()> play;
 };
 
 // Plays the steps in order; the first that cannot be played fails the test with its name.
-void PlaySteps(const std::vector<RaSessionStep> &steps, int first = 1)
+void PlaySteps(const std::vector<RaSessionStep> &steps)
 {
-    int number = first - 1;
     for (const RaSessionStep &step : steps)
     {
-        ++number;
         const ::testing::AssertionResult played = step.play();
         if (!played)
         {
-            ADD_FAILURE() << "step " << number << " (" << step.name << ") cannot be played: " << played.message();
+            ADD_FAILURE() << "step " << step.number << " (" << step.name << ") cannot be played: " << played.message();
             return;
         }
     }
@@ -358,7 +361,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
         ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
         ASSERT_TRUE(login.Start());
         PlaySteps({
-            {"a first login with the account typed",
+            {1, "a first login with the account typed",
              [&]() -> ::testing::AssertionResult {
                  auto *anna = static_cast<RaCGameLoginAnna *>(GameFrame("RaCGameLoginAnna"));
                  RaCFrameCommon *frame = anna ? anna->GetLoginFrame() : nullptr;
@@ -427,7 +430,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
     ASSERT_TRUE(gameServer.Start());
     RaCGameLoginFrame *loginFrame = nullptr;
     std::vector<RaSessionStep> steps = {
-        {"a second start with the account remembered and the password typed straight away",
+        {2, "a second start with the account remembered and the password typed straight away",
          [&]() -> ::testing::AssertionResult {
              auto *anna = static_cast<RaCGameLoginAnna *>(GameFrame("RaCGameLoginAnna"));
              loginFrame = anna ? static_cast<RaCGameLoginFrame *>(anna->GetLoginFrame()) : nullptr;
@@ -451,7 +454,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                  return ::testing::AssertionFailure() << "the id box holds \"" << loginFrame->GetId() << "\"";
              return ::testing::AssertionSuccess();
          }},
-        {"the character chosen and the join",
+        {3, "the character chosen and the join",
          [&]() -> ::testing::AssertionResult {
              if (auto r =
                      game.Until([] { return Shown("RaCGameAvatarMakeMenuFrame"); }, SCREEN_FRAMES, "character menu");
@@ -477,7 +480,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                  return r;
              return game.Received(gameServer, MSG_JOIN_SVR_NTF, "join at the game server");
          }},
-        {"the field entered",
+        {4, "the field entered",
          [&]() -> ::testing::AssertionResult {
              if (auto r = game.Received(gameServer, MSG_GAME_FIELD_LOADING_DONE_NTF, "field loaded"); !r)
                  return r;
@@ -486,8 +489,46 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              game.Shot("field");
              return ::testing::AssertionSuccess();
          }},
+        {5, "the inventory opened by its hot key",
+         [&]() -> ::testing::AssertionResult {
+             const RaPicture before = game.Shot("before-inventory");
+             if (Shown("RaCGameInvenFrame"))
+                 return ::testing::AssertionFailure() << "the inventory is open before its key";
+             if (!game.Press(SDL_SCANCODE_I))
+                 return ::testing::AssertionFailure() << "the game ended";
+             if (auto r = game.Until([] { return Shown("RaCGameInvenFrame"); }, SETTLE_FRAMES, "inventory"); !r)
+                 return r;
+             if (!game.Frames(10))
+                 return ::testing::AssertionFailure() << "the game ended";
+             return game.DrawnOver(before, game.Shot("inventory"), GameFrame("RaCGameInvenFrame"), "the inventory");
+         }},
+        {11, "the console opened with Ctrl+` and a line run",
+         [&]() -> ::testing::AssertionResult {
+             RaCConsole *console = RaCGameEngine::m_pThis ? RaCGameEngine::m_pThis->GetConsole() : nullptr;
+             if (!console)
+                 return ::testing::AssertionFailure() << "no console";
+             game.Shot("before-console");
+             if (!RaSdlInput::CtrlPress(SDL_SCANCODE_GRAVE) || !game.Frames(SETTLE_FRAMES))
+                 return ::testing::AssertionFailure() << "the game ended";
+             if (!console->IsActivated() || console->GetConsoleMode() != RaCConsole::CONMODE_GAMESCREEN)
+                 return ::testing::AssertionFailure() << "Ctrl+` does not open the console";
+             if (!game.Type("print(6*7)") || !game.Press(SDL_SCANCODE_RETURN) || !game.Frames(10))
+                 return ::testing::AssertionFailure() << "the game ended";
+             game.Shot("console");
+             std::string lines;
+             for (QxCConCmdLine *line = console->GetContents()->GetCmdLineList().m_pHead; line; line = line->GetNext())
+                 lines += std::string(line->m_pszText ? line->m_pszText : "") + "\n";
+             if (lines.find("print(6*7)") == std::string::npos || lines.find("\n42\n") == std::string::npos)
+                 return ::testing::AssertionFailure() << "the line did not run; the console holds:\n" << lines;
+             // Ctrl+` again closes it.
+             if (!RaSdlInput::CtrlPress(SDL_SCANCODE_GRAVE) || !game.Frames(SETTLE_FRAMES))
+                 return ::testing::AssertionFailure() << "the game ended";
+             if (console->IsActivated())
+                 return ::testing::AssertionFailure() << "Ctrl+` does not close the console";
+             return ::testing::AssertionSuccess();
+         }},
     };
-    PlaySteps(steps, 2);
+    PlaySteps(steps);
     login.Stop();
     gameServer.Stop();
 }
