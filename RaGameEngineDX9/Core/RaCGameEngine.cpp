@@ -722,6 +722,8 @@ LRESULT RaCGameEngine::OnWndProc(HWND window, UINT message, WPARAM wParam, LPARA
                 m_pGameConsole->InputHistory();
             return 0;
         case WM_KEYUP:
+            if (wParam == VK_CONTROL)
+                m_nModifier &= ~1;
             // Control with the back-quote key closes the console.
             if (wParam == 0xC0 && (m_nModifier & 1))
             {
@@ -735,6 +737,12 @@ LRESULT RaCGameEngine::OnWndProc(HWND window, UINT message, WPARAM wParam, LPARA
         default:
             return QxCGameEngineDX9::OnWndProc(window, message, wParam, lParam);
         }
+    }
+    // Control with the back-quote key opens it, on the key's release as it closes.
+    if (message == WM_KEYUP && wParam == 0xC0 && (m_nModifier & 1) && m_pGameConsole)
+    {
+        m_pGameConsole->Activate(RaCConsole::CONMODE_GAMESCREEN, 1);
+        return 0;
     }
     if (g_RaGameCalls.pfnIMEWndProc && g_RaGameCalls.pfnIMEWndProc(window, message, wParam, lParam))
         return 1;

@@ -1035,12 +1035,14 @@ int RaCGameControl::PickUp(const POINT &point)
     {
         if (RaCToolTipMgr *tips = GetToolTipMgr())
             tips->ToolTipRestartDelay();
+        // Each window from the control up hears of it with the control as the sender: its tooltip
+        // and hover state are the control's.
         for (MIBase2D *node = m_pHoverControl; node; node = node->GetParent())
-            node->SendNotify(node, NOTIFY_POINTER_LEFT);
+            m_pHoverControl->SendNotify(node, NOTIFY_POINTER_LEFT);
         for (MIBase2D *node = control; node; node = node->GetParent())
         {
-            node->SendNotify(node, NOTIFY_POINTER_ENTERED);
-            node->SendNotify(node, NOTIFY_POINTER_HOVER);
+            control->SendNotify(node, NOTIFY_POINTER_ENTERED);
+            control->SendNotify(node, NOTIFY_POINTER_HOVER);
         }
         m_pHoverControl = control;
     }

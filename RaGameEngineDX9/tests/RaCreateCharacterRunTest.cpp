@@ -42,33 +42,6 @@ RaCFrameCommon *GameFrame(const char *className)
     return root && id ? RaCFrameCommon::AsFrame(root->FindFrameById(id)) : nullptr;
 }
 
-// The back buffer as it stands (blue, green, red and a spare byte a pixel, rows from the bottom)
-// turned into rows from the top.
-RaPicture ReadBackBuffer()
-{
-    RaPicture picture;
-    RaCUIMgr *manager = RaCUIMgr::GetSingletonPtr();
-    VaIVane3D3 *vane3D3 = manager ? manager->GetVane3D3() : nullptr;
-    std::vector<uint8_t> pixels;
-    UINT width = 0, height = 0;
-    if (!vane3D3 || FAILED(PlatformD3D9ReadBackBuffer(vane3D3->GetDevice(), pixels, width, height)) ||
-        pixels.size() != size_t(width) * height * 4)
-        return picture;
-    picture.width = int(width);
-    picture.height = int(height);
-    picture.rgb.resize(size_t(width) * height * 3);
-    for (UINT y = 0; y < height; ++y)
-        for (UINT x = 0; x < width; ++x)
-        {
-            const uint8_t *from = &pixels[(size_t(height - 1 - y) * width + x) * 4];
-            uint8_t *to = &picture.rgb[(size_t(y) * width + x) * 3];
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
-        }
-    return picture;
-}
-
 // The screen point of a frame's own position, and of the middle of its child control.
 POINT FramePosition(RaCFrameCommon *frame)
 {
@@ -335,7 +308,7 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     EXPECT_EQ(924, createAt.x);
     EXPECT_EQ(680, createAt.y);
     {
-        const RaPicture shot = ReadBackBuffer();
+        const RaPicture shot = RaReadBackBuffer();
         ASSERT_EQ(1024, shot.width);
         ASSERT_EQ(768, shot.height);
         // The button's face inside the frame, against the scene just left of it.

@@ -9,6 +9,8 @@
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
+#include "RaCUIMgr.h"
+#include "VaIVane3D3.h"
 
 #include "SbHost.h"
 #include "SbSystemManager.h"
@@ -17,6 +19,7 @@
 #include "Platform/Base/CommandLine.h"
 #include "Platform/Base/WinBaseTesting.h"
 #include "Platform/Base/WinModule.h"
+#include "Platform/Direct3D9/D3D9Device.h"
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserTesting.h"
 
@@ -78,6 +81,33 @@ struct RaPicture
         return uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2];
     }
 };
+
+// The back buffer as it stands (blue, green, red and a spare byte a pixel, rows from the bottom)
+// turned into rows from the top; empty when there is no device.
+inline RaPicture RaReadBackBuffer()
+{
+    RaPicture picture;
+    RaCUIMgr *manager = RaCUIMgr::GetSingletonPtr();
+    VaIVane3D3 *vane3D3 = manager ? manager->GetVane3D3() : nullptr;
+    std::vector<uint8_t> pixels;
+    UINT width = 0, height = 0;
+    if (!vane3D3 || FAILED(PlatformD3D9ReadBackBuffer(vane3D3->GetDevice(), pixels, width, height)) ||
+        pixels.size() != size_t(width) * height * 4)
+        return picture;
+    picture.width = int(width);
+    picture.height = int(height);
+    picture.rgb.resize(size_t(width) * height * 3);
+    for (UINT y = 0; y < height; ++y)
+        for (UINT x = 0; x < width; ++x)
+        {
+            const uint8_t *from = &pixels[(size_t(height - 1 - y) * width + x) * 4];
+            uint8_t *to = &picture.rgb[(size_t(y) * width + x) * 3];
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+        }
+    return picture;
+}
 
 class RaGameRun
 {

@@ -36,32 +36,6 @@ template <class T> T *GameFrame()
     return root ? static_cast<T *>(root->FindFrame(&T::s_Class)) : nullptr;
 }
 
-// The back buffer as it stands: blue, green, red and a spare byte a pixel, rows from the bottom.
-RaPicture ReadBackBuffer()
-{
-    RaPicture picture;
-    RaCUIMgr *manager = RaCUIMgr::GetSingletonPtr();
-    VaIVane3D3 *vane3D3 = manager ? manager->GetVane3D3() : nullptr;
-    std::vector<uint8_t> pixels;
-    UINT width = 0, height = 0;
-    if (!vane3D3 || FAILED(PlatformD3D9ReadBackBuffer(vane3D3->GetDevice(), pixels, width, height)) ||
-        pixels.size() != size_t(width) * height * 4)
-        return picture;
-    picture.width = int(width);
-    picture.height = int(height);
-    picture.rgb.resize(size_t(width) * height * 3);
-    for (UINT y = 0; y < height; ++y)
-        for (UINT x = 0; x < width; ++x)
-        {
-            const uint8_t *from = &pixels[(size_t(height - 1 - y) * width + x) * 4];
-            uint8_t *to = &picture.rgb[(size_t(y) * width + x) * 3];
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
-        }
-    return picture;
-}
-
 // A quarter of the width and height, each pixel the mean of a 4 x 4 block: single pixels of text
 // and edges count only as much as they weigh in the block.
 RaPicture Quarter(const RaPicture &full)
@@ -168,7 +142,7 @@ TEST(RaGameEngineDX9, TheLoginScreenDrawsAndATypedLoginReachesTheServer)
     // Three seconds for the screen's fades; the picture of the frame drawn last.
     for (int i = 0; i < 90; ++i)
         ASSERT_EQ(1, run.Frame());
-    const RaPicture full = ReadBackBuffer();
+    const RaPicture full = RaReadBackBuffer();
     ASSERT_EQ(1024, full.width);
     ASSERT_EQ(768, full.height);
     EXPECT_EQ(0x2A4F7Fu, full.At(84, full.height - 84))

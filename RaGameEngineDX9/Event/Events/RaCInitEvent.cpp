@@ -13,8 +13,10 @@
 
 #include "KoLogger3.h"
 #include "KoStr.h"
+#include "Platform/Base/CommandLine.h"
 #include "Platform/Window/MessageBox.h"
 
+#include <sstream>
 #include <string>
 
 namespace
@@ -40,6 +42,15 @@ enum
     KIND_MODEL_LOADER = 22,
     KIND_STATION_ID = 65
 };
+bool HasConsoleSwitch()
+{
+    const char *line = GetCommandLineA();
+    std::istringstream words(line ? line : "");
+    for (std::string word; words >> word;)
+        if (word == "-console")
+            return true;
+    return false;
+}
 } // namespace
 
 void RaCInitEvent::Start()
@@ -77,6 +88,9 @@ int RaCInitEvent::Update()
         {
             console->Activate(RaCConsole::CONMODE_GAMESCREEN, 1);
             console->Activate(RaCConsole::CONMODE_SYSTEM, 0);
+            // "-console" on the command line: the debug console on the terminal from the start.
+            if (HasConsoleSwitch())
+                ActivateConsole(0);
         }
     }
 

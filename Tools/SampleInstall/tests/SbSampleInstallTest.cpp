@@ -21,6 +21,9 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <tuple>
 
 namespace fs = std::filesystem;
@@ -578,4 +581,36 @@ TEST_F(SbSampleInstallTest, TheTileArchiveHoldsTheLandTypesWithoutAny)
         EXPECT_FALSE(SbSampleInstall::Build(Sources(), Install(), error)) << bad;
         EXPECT_NE(std::string::npos, error.find("LandType.landtypes:1: ")) << error;
     }
+}
+
+// The pictures and icons whose window handles their mouse (the blood types, the inventory's icons
+// and trash can, the quick slots, the buy window's and cart's icons) pass it to the window: the kit
+// gives a press to the topmost child that hits it and on to the parent only with style 0x20.
+TEST(SbSampleInstallPages, ControlsWhoseWindowTakesTheirMousePassItOn)
+{
+    const std::vector<std::tuple<const char *, int, int>> ranges = {
+        {"CreateAvatar.mpd.frames", 38147, 38150}, {"CreateAvatar.mpd.frames", 38918, 38921},
+        {"common.mpd.frames", 14599, 14657},       {"common.mpd.frames", 21529, 21586},
+        {"Trade.mpd.frames", 86784, 86789},        {"Trade.mpd.frames", 86528, 86559},
+    };
+    int checked = 0;
+    for (const auto &[file, first, last] : ranges)
+    {
+        std::istringstream lines(ReadWholeFile(std::string(SB_SAMPLE_SOURCES) + "/" + file));
+        for (std::string line; std::getline(lines, line);)
+        {
+            std::istringstream fields(line);
+            std::string kind, kitClass, x, y, width, height, style;
+            int id = 0;
+            if (!(fields >> kind >> kitClass >> id >> x >> y >> width >> height >> style) || kind != "control" ||
+                id < first || id > last)
+                continue;
+            // The statics and pictures of those windows; their scroll bars and edit boxes keep their mouse.
+            if (kitClass != "RaCRenderStatic" && kitClass != "MStatic")
+                continue;
+            ++checked;
+            EXPECT_EQ(0x21u, std::stoul(style, nullptr, 16) & 0x21u) << file << ": control " << id;
+        }
+    }
+    EXPECT_EQ(89, checked);
 }

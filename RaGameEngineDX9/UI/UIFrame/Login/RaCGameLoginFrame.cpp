@@ -307,7 +307,13 @@ void RaCGameLoginFrame::ResetInput()
     if (m_PasswordEdit)
         m_PasswordEdit->SetText("");
     m_LoginEnabled = 1;
+    // A remembered account stays in its box and the password is typed next, as the set-up chose.
+    MString id;
     if (m_IdEdit)
+        m_IdEdit->GetText(&id);
+    if (m_RememberId && id.GetLength() > 0 && m_PasswordEdit)
+        m_PasswordEdit->SetFocus();
+    else if (m_IdEdit)
         m_IdEdit->SetFocus();
 }
 
