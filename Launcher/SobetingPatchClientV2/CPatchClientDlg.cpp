@@ -1,4 +1,5 @@
 #include "CPatchClientDlg.h"
+#include "CPatchClientDlgTesting.h"
 
 #include "CPatchClientApp.h"
 #include "LauncherMessages.h"
@@ -120,6 +121,13 @@ HANDLE StartProgram(const std::string &path, const std::string &commandLine, con
     return process.hProcess;
 }
 } // namespace
+
+void PatchClientForgetPresenceEvent()
+{
+    if (g_hPresenceEvent)
+        CloseHandle(g_hPresenceEvent);
+    g_hPresenceEvent = nullptr;
+}
 
 CPatchClientDlg::CPatchClientDlg(CWnd *parent) : CDialog(IDD_PATCHCLIENT, parent)
 {

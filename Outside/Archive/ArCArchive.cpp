@@ -1,4 +1,5 @@
 #include "ArCArchive.h"
+#include "ArCObjectTesting.h"
 
 #include "KoCIRD.h"
 #include "KoLogger3.h"
@@ -82,6 +83,12 @@ void ClassInit(const ArCRuntimeClass *record)
         if (known == record)
             return;
     Registry().push_back(record);
+}
+
+void ClassForget(const ArCRuntimeClass *record)
+{
+    std::lock_guard<std::mutex> hold(RegistryLock());
+    std::erase(Registry(), record);
 }
 
 // --- the archive ---------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "Platform/Base/CommandLine.h"
+#include "Platform/Base/CommandLineTesting.h"
 
 #include <fstream>
 #include <iterator>
@@ -57,4 +58,11 @@ void PlatformSetCommandLineText(const char *line)
     std::lock_guard<std::mutex> guard(s_Lock);
     s_Line = line ? line : "";
     s_bSet = true;
+}
+
+void PlatformForgetCommandLine()
+{
+    std::lock_guard<std::mutex> guard(s_Lock);
+    s_Line.clear();
+    s_bSet = false;
 }

@@ -200,6 +200,24 @@ BOOL PlatformAddBuiltinExport(LPCSTR module, LPCSTR name, FARPROC function)
     return TRUE;
 }
 
+BOOL PlatformRemoveBuiltinModule(LPCSTR name)
+{
+    std::lock_guard<std::recursive_mutex> guard(g_builtinLock);
+    BuiltinModule *builtin = name ? FindBuiltinLocked(name) : nullptr;
+    if (!builtin)
+    {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
+    if (builtin->references > 0)
+    {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    g_builtins.remove_if([builtin](const BuiltinModule &module) { return &module == builtin; });
+    return TRUE;
+}
+
 HMODULE LoadLibraryA(LPCSTR name)
 {
     if (!IsPlainName(name))

@@ -1195,6 +1195,13 @@ SHORT GetKeyState(int virtualKey)
     return static_cast<SHORT>(static_cast<int8_t>(state & (KEY_DOWN | KEY_TOGGLED)));
 }
 
+void PlatformClearKeyState()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    ThreadQueue &queue = QueueLocked(GetCurrentThreadId());
+    std::fill(std::begin(queue.keys), std::end(queue.keys), BYTE(0));
+}
+
 HMENU GetMenu(HWND window)
 {
     void *part = nullptr;

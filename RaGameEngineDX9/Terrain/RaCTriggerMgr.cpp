@@ -1,4 +1,5 @@
 #include "RaCTriggerMgr.h"
+#include "RaCTriggerMgrTesting.h"
 
 #include "RaCEnvDB.h"
 #include "RaCLocaleString.h"
@@ -57,6 +58,12 @@ template <size_t N> void PrintNumber(char (&out)[N], int value)
     std::snprintf(out, N, "%d", value);
 }
 } // namespace
+
+void RaForgetTriggerEntriesMissing()
+{
+    s_bAlarmSaid = 0;
+    s_bEffectSaid = 0;
+}
 
 const KoCRTClass RaCTriggerMgr::rtClass = {"RaCTriggerMgr", CLASS_TYPE, static_cast<int32_t>(sizeof(RaCTriggerMgr)),
                                            &QxCObject::rtClass};

@@ -5,6 +5,7 @@
 
 #include "QxIGameEngine.h"
 #include "RaCChatWindow.h"
+#include "RaCEnvDB.h"
 #include "RaCGameConfig.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
@@ -163,6 +164,8 @@ class RaGameRun
         // The game details are zero when the library loads; an earlier run of this program (a
         // character made, its avatar named) must not leave its own.
         g_GameDetails = RaGameDetails();
+        // The field too: a field the table still names as the current one is not loaded again.
+        g_RaCEnvDB.SetCurFieldID(0);
         // Nor does the chat window hold a body set from other tests of this program, which showed
         // or hid it without a page of its bodies: it starts with none chosen, as at the load.
         GetChatWindow()->Release();

@@ -101,6 +101,7 @@ TEST(RaGameEngineDX9UICalls, TheProcessesThisBuildHasAreMadeThroughTheirEntries)
     // An entry left empty (a screen a build goes without) answers nothing and names itself once.
     const auto filled = g_RaUICalls.pfnRaCGameGuideBoardFrameSetBoardId;
     g_RaUICalls.pfnRaCGameGuideBoardFrameSetBoardId = nullptr;
+    UICallForgetEmptyEntries(); // logged by an earlier run of the test
     DebugCapture log;
     UICallRaCGameGuideBoardFrameSetBoardId(nullptr, 1);
     g_RaUICalls.pfnRaCGameGuideBoardFrameSetBoardId = filled;

@@ -8,7 +8,8 @@ The list (RaGameEngineDX9/UI/RaUICalls.txt) holds one row a line, four columns s
 '#' starts a comment; blank lines are skipped. Each row becomes the table's entry
 pfn<Owner><Operation> (in row order) and a call helper <helper><Owner><Operation> that calls the
 entry with its arguments and answers its result. An empty entry stands for a screen this build does
-not have: the helper answers the result type's zero value and logs the entry's name, once.
+not have: the helper answers the result type's zero value and logs the entry's name, once a
+process; the tests have each empty entry logged once more after <helper>ForgetEmptyEntries().
 
 With --recorder, it also writes the tests' recorder of every entry (SbFillUICallRecorders; the
 test support library compiles it): each call is noted as "Owner::Operation(arguments)".
@@ -80,6 +81,7 @@ def generate(rows, table="RaUICALLS", glob="g_RaUICalls", helper="UICall", sourc
            "#pragma once\n\n",
            '#include "KoLogger3.h"\n',
            '#include "Platform/Base/WinDef.h"\n\n',
+           "#include <atomic>\n",
            "#include <cstdint>\n",
            "#include <type_traits>\n\n",
            f"// The UI core's calls into the screens, filled where the screens' classes are known; an empty\n",
@@ -89,6 +91,14 @@ def generate(rows, table="RaUICALLS", glob="g_RaUICalls", helper="UICall", sourc
         out.append(f"    // {r['owner']}::{r['op']}\n")
         out.append(f"    {r['result']} (*pfn{r['owner']}{r['op']})({', '.join(r['args'])});\n")
     out.append(f"}};\n\nextern {table} {glob};\n")
+    if rows:
+        # A helper logs its empty entry when the round has moved on since it last did: once in the
+        # product, which keeps to the first round; again after each round a test starts.
+        out.append(f"\n// An empty entry is logged once a process; {helper}ForgetEmptyEntries (tests) has each logged\n"
+                   "// once more.\n")
+        out.append(f"inline std::atomic<unsigned> g_{helper}EmptyLogRound{{1}};\n")
+        out.append(f"inline void {helper}ForgetEmptyEntries()\n{{\n")
+        out.append(f"    g_{helper}EmptyLogRound.fetch_add(1, std::memory_order_relaxed);\n}}\n")
     for r in rows:
         entry = f"pfn{r['owner']}{r['op']}"
         params = ", ".join(f"{t} a{i}" for i, t in enumerate(r["args"]))
@@ -98,10 +108,10 @@ def generate(rows, table="RaUICALLS", glob="g_RaUICalls", helper="UICall", sourc
                    "and is logged once.\n")
         out.append(f"inline {r['result']} {helper}{r['owner']}{r['op']}({params})\n{{\n")
         out.append(f"    if (!{glob}.{entry})\n    {{\n")
-        out.append("        static bool logged = false;\n")
-        out.append("        if (!logged)\n")
+        out.append("        static std::atomic<unsigned> logged{0};\n")
+        out.append(f"        const unsigned round = g_{helper}EmptyLogRound.load(std::memory_order_relaxed);\n")
+        out.append("        if (logged.exchange(round, std::memory_order_relaxed) != round)\n")
         out.append(f'            g_Log.Print("UI call {entry} has no entry\\n");\n')
-        out.append("        logged = true;\n")
         out.append("        return;\n" if void else "        return {};\n")
         out.append("    }\n")
         out.append(f"    {'' if void else 'return '}{glob}.{entry}({names});\n}}\n")

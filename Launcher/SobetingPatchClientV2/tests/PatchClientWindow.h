@@ -5,6 +5,7 @@
 
 #include "CPatchClientApp.h"
 #include "CPatchClientDlg.h"
+#include "CPatchClientDlgTesting.h"
 #include "PatchProcedure.h"
 #include "PatchWorkerState.h"
 
@@ -118,6 +119,7 @@ class PatchClientWindow : public ::testing::Test
         m_oldFolder = std::filesystem::current_path();
         std::filesystem::current_path(m_program);
         PlatformSetCommandLineText((m_program + "/Sorbeting.exe").c_str());
+        PatchClientForgetPresenceEvent(); // a game started by a test before kept its program's event
         m_record = m_dir.Path() + "/run.rec";
         m_release = m_dir.Path() + "/release";
         setenv("SB_RECORD_FILE", m_record.c_str(), 1);

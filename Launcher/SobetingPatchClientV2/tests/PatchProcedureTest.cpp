@@ -469,6 +469,8 @@ int DeafFetchToFile(const char *, const char *)
 
 TEST_F(PatchProcedure, AWorkerThatDoesNotEndIsLeftRunningAndNoOtherStarts)
 {
+    g_blocked = false;
+    g_release = false;
     DebugCapture debug;
     m_server.ScriptBody("/version.ini", VersionIni(1));
     WriteWholeFile(m_install + "verinfo.pkg", "1");

@@ -278,6 +278,14 @@ struct FakeWindow : KoLogWinSink
     {
         return new FakeWindow;
     }
+    // What a test finds before its first window.
+    static void Forget()
+    {
+        s_created = s_destroyed = 0;
+        s_text.clear();
+        s_className.clear();
+        s_shown = -1;
+    }
 };
 } // namespace
 
@@ -285,6 +293,7 @@ TEST(KoLogger3, WindowObjectLivesFromOpenToCloseAndGetsEveryLine)
 {
     FixedLocalTime time;
     DebugCapture debug;
+    FakeWindow::Forget();
     KoLogger3::SetLogWinFactory(&FakeWindow::Make);
     {
         KoLogger3 log;

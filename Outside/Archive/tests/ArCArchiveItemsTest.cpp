@@ -1,6 +1,7 @@
 // The stream items and objects: what the storing mode writes (the library's encoding), the same
 // items read back from an archive entry, and what a cut or lying file does to the reading.
 #include "ArCArchive.h"
+#include "ArCObjectTesting.h"
 
 #include "KoCIRD.h"
 
@@ -192,6 +193,7 @@ TEST(ArCArchiveItems, CanReadChecksCountsAgainstTheBytesLeft)
 // Only registered classes are made, and only those of the class asked for.
 TEST(ArCArchiveItems, ReadObjectMakesRegisteredClassesOnly)
 {
+    ClassForget(&Sample::classSample); // as the program starts, should the test run again
     ScratchDir dir;
     const std::string path = dir.File("objects.bin");
     {

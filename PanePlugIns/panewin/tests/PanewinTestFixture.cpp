@@ -215,6 +215,7 @@ void LogDefault(HWND, UINT message, WPARAM wParam, LPARAM lParam, void *context)
 void PanewinTest::SetUp()
 {
     ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_HEADLESS));
+    PlatformClearKeyState(); // Caps Lock toggled by a test before is off again
     WNDCLASSA wc{};
     wc.lpfnWndProc = &DefWindowProcA;
     wc.lpszClassName = "PanewinTest";

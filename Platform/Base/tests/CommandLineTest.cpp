@@ -1,4 +1,5 @@
 #include "Platform/Base/CommandLine.h"
+#include "Platform/Base/CommandLineTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@ namespace
 {
 TEST(CommandLine, IsTheProgramsOwnArgumentsUntilSet)
 {
+    PlatformForgetCommandLine(); // as the program starts, should the test run again
     // The test program runs with its arguments; the line starts with the program.
     const std::string own = GetCommandLineA();
     EXPECT_NE(std::string::npos, own.find("Platform_tests")) << own;

@@ -1,4 +1,5 @@
 #include "Platform/Base/WinModule.h"
+#include "Platform/Base/WinModuleTesting.h"
 #include "Platform/Base/WinError.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,9 @@ int BuiltinAnswer()
 
 TEST(WinModule, ABuiltinModuleOffersTheFunctionsAddedToIt)
 {
+    // As the program starts, should the test run again.
+    PlatformRemoveBuiltinModule("sbexports");
+    s_builtinLoads = 0;
     ASSERT_TRUE(PlatformAddBuiltinModule("sbexports", &LoadCountingBuiltin, nullptr));
     ASSERT_TRUE(PlatformAddBuiltinExport("SBEXPORTS.DLL", "Answer", reinterpret_cast<FARPROC>(&BuiltinAnswer)));
     EXPECT_FALSE(PlatformAddBuiltinExport("sbexports", "Answer", reinterpret_cast<FARPROC>(&BuiltinAnswer)));
@@ -175,5 +179,14 @@ TEST(WinModule, ABuiltinModuleOffersTheFunctionsAddedToIt)
     EXPECT_EQ(nullptr, GetProcAddress(module, "answer")) << "names match exactly";
     EXPECT_EQ(static_cast<DWORD>(ERROR_PROC_NOT_FOUND), GetLastError());
     EXPECT_EQ(nullptr, GetProcAddress(module, reinterpret_cast<LPCSTR>(1))) << "no ordinals";
+    EXPECT_FALSE(PlatformRemoveBuiltinModule("sbexports")) << "loaded";
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError());
     EXPECT_TRUE(FreeLibrary(module));
+
+    // Removed, the name is no module's.
+    EXPECT_TRUE(PlatformRemoveBuiltinModule("SBEXPORTS.DLL"));
+    EXPECT_EQ(nullptr, LoadLibraryA("sbexports"));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
+    EXPECT_FALSE(PlatformRemoveBuiltinModule("sbexports"));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_MOD_NOT_FOUND), GetLastError());
 }

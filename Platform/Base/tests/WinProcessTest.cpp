@@ -175,6 +175,7 @@ std::vector<std::string> g_ShellCalls;
 
 TEST_F(WinProcessTest, ShellExecuteOpensOnlyAPlainWebAddressWithXdgOpen)
 {
+    g_ShellCalls.clear();
     // A stand-in xdg-open, alone on PATH, that writes the arguments it got.
     const std::string script = m_dir + "/xdg-open";
     {

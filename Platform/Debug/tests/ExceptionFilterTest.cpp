@@ -162,6 +162,8 @@ void PreviousTrapHandler(int)
 
 TEST(ExceptionFilter, FilterAnswersAreHonoured)
 {
+    g_filterCalls = 0;
+    g_previousHandlerCalls = 0;
     struct sigaction mine = {};
     struct sigaction saved = {};
     mine.sa_handler = PreviousTrapHandler;

@@ -219,4 +219,5 @@ TEST(DesktopXvfb, TheWindowsIconIsShownByTheDesktop)
     DestroyWindow(frame);
     DestroyIcon(small);
     DestroyIcon(big);
+    EXPECT_TRUE(UnregisterClassA("DesktopXvfbIconFrame", nullptr));
 }

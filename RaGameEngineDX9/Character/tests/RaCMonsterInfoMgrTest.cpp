@@ -196,10 +196,7 @@ int FindArea(int areaID, const std::vector<RaPOS> **straight, const std::vector<
 // Skills 700 (area 70: two cells ahead) and 701 (area 71: one cell) in the item table.
 void LoadSkillTables()
 {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
+    g_RaCItemDB.Reload(); // the rows another test left are gone
     SbTableWriter areas, attacks;
     areas.AddInt(70).AddInt(1).AddInt(0).AddInt(1).EndRow();
     areas.AddInt(70).AddInt(1).AddInt(0).AddInt(2).EndRow();
@@ -273,6 +270,7 @@ class MonsterInfoTest : public ::testing::Test
         m_Engine.SetLibrary(nullptr);
         m_pMap->GetLogical().Unload();
         g_RaGameCalls = {};
+        g_RaCItemDB.Reload();
         for (int detail : {0, 3, 18})
             SetGameDetail(detail, 0);
         SetZone(0, 0);

@@ -453,6 +453,8 @@ std::vector<int> g_PageKeys;
 
 TEST_F(RaFrameTest, TheWindowKeepsItsSizeAndTheBrowserCloseRequestReachesTheUI)
 {
+    g_nIMEMessages = 0;
+    g_PageKeys.clear();
     MINMAXINFO limits = {};
     m_Engine.OnWndProc(nullptr, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     EXPECT_EQ(1024, limits.ptMinTrackSize.x);
@@ -642,6 +644,7 @@ std::vector<std::string> g_ChatLines;
 
 TEST_F(RaFrameTest, PrintScreenNeedsTenMegabytesAndKeepsEveryShotOfASecond)
 {
+    g_ChatLines.clear();
     ScratchDir home;
     const char *old = std::getenv("XDG_DATA_HOME");
     const std::string oldHome = old ? old : "";

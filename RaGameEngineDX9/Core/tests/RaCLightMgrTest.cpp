@@ -391,7 +391,8 @@ TEST_F(RaCLightMgrTest, LoadMapReadsTheCurrentFieldsFile)
     EXPECT_EQ(0, m_pLights->LoadMap(0));
     EXPECT_EQ(1u, m_pLights->GetLightList().size());
 
-    static int s_Field = 7;
+    static int s_Field;
+    s_Field = 7;
     g_RaGameCalls.pfnGetCurFieldID = [] { return s_Field; };
     g_RaGameCalls.pfnFindField = [](int id, const char **folder, const char16_t **name) {
         static const char16_t display[] = u"Meadow";

@@ -3,6 +3,7 @@
 // icons, the actions on the map, the printed messages, the movie and the motion map, the trigger
 // sounds and music, and the manager's life cycle.
 #include "RaCTriggerMgr.h"
+#include "RaCTriggerMgrTesting.h"
 #include "RaTerrainTestUtil.h"
 
 #include "BMPImage.h"
@@ -449,6 +450,7 @@ class TriggerMgrTest : public ::testing::Test
         s_SetMotionFlag = 0;
         s_CellAtRender40 = -1;
         s_Field = 7;
+        RaForgetTriggerEntriesMissing();
         g_RaGameCalls = {};
         g_RaGameCalls.pfnGetCurFieldID = &CurField;
         g_RaGameCalls.pfnFindField = &FindField;

@@ -40,6 +40,7 @@ size_t Count(const std::string &text, const std::string &what)
 TEST(RaUICalls, AnEmptyEntryIsSkippedAndLoggedOnceByName)
 {
     g_RaUITestCalls = {};
+    UITestCallForgetEmptyEntries(); // as the program starts, should the test run again
     g_Closed = 0;
     DebugCapture log;
     EXPECT_EQ(0, UITestCallRaCTestFrameAddMsg("hello", 0x00FF00));

@@ -41,6 +41,10 @@ class GenUICallsTest(unittest.TestCase):
         self.assertEqual(2, text.count("        return {};\n"), text)
         self.assertIn("    g_RaUICalls.pfnRaCAlarmShow(a0, a1);", text)
         self.assertIn('"UI call pfnRaCFrameBarCount has no entry\\n"', text)
+        # Once a round: the tests start a new one to see the empty entries logged again.
+        self.assertEqual(3, text.count("if (logged.exchange(round, std::memory_order_relaxed) != round)"), text)
+        self.assertIn("inline void UICallForgetEmptyEntries()", text)
+        self.assertIn("g_UICallEmptyLogRound.fetch_add(1", text)
 
     def test_recorder_notes_every_row_and_answers_results(self):
         text = gen_ui_calls.generate_recorder(gen_ui_calls.parse(LIST))
@@ -64,6 +68,7 @@ class GenUICallsTest(unittest.TestCase):
         self.assertIn("struct T\n{", text)
         self.assertIn("extern T g_T;", text)
         self.assertIn("inline void CallRaCAlarmShow(", text)
+        self.assertIn("inline void CallForgetEmptyEntries()", text)
 
     def test_empty_list(self):
         rows = gen_ui_calls.parse("# only the header\n\n")
