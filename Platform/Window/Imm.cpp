@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -31,8 +32,24 @@ struct Context
     DWORD sentence = IME_SMODE_NONE;
 };
 
+// What one posted WM_IME_COMPOSITION shows: the context's state as the SDL event that made it left
+// it. It becomes the context's state when the game takes that message from its queue, so that
+// events translated before the game reads their messages (a commit and the next composition come
+// from one key) each show their own text, as a Windows IME updates its context just before the
+// message it sends.
+struct Shown
+{
+    HIMC context;
+    std::string composition;
+    std::string attributes;
+    int cursor;
+    std::string result;
+    bool isResult;
+};
+
 // Held only around the maps; never while posting or calling the window layer.
 std::mutex g_lock;
+std::map<HWND, std::deque<Shown>> g_shown; // by the window the message was posted to
 std::map<HIMC, Context> g_contexts;
 std::map<HWND, HIMC> g_associations; // a window missing here still has its own context to make
 uintptr_t g_lastContext = 0x20000;
@@ -249,14 +266,15 @@ void ImmBackend::Editing(HWND window, const char *utf8, int start, int length)
             return;
         starts = !c->composing;
         c->composing = !text.bytes.empty();
-        c->composition = text.bytes;
-        c->attributes.assign(text.bytes.size(), static_cast<char>(ATTR_INPUT));
+        Shown shown = {context, text.bytes,    std::string(text.bytes.size(), static_cast<char>(ATTR_INPUT)),
+                       0,       std::string(), false};
         const int count = static_cast<int>(text.starts.size()) - 1;
         const int first = std::clamp(start, 0, count);
         const int last = std::clamp(length > 0 ? first + std::min(length, count) : first, first, count);
-        std::fill(c->attributes.begin() + text.starts[first], c->attributes.begin() + text.starts[last],
+        std::fill(shown.attributes.begin() + text.starts[first], shown.attributes.begin() + text.starts[last],
                   static_cast<char>(ATTR_TARGET_CONVERTED));
-        c->cursor = text.starts[first];
+        shown.cursor = text.starts[first];
+        g_shown[window].push_back(std::move(shown));
     }
     if (starts)
         PostMessageA(window, WM_IME_STARTCOMPOSITION, 0, 0);
@@ -276,19 +294,39 @@ bool ImmBackend::Commit(HWND window, const char *utf8)
         if (!c || !c->composing)
             return false;
         c->composing = false;
-        c->result = ToSystemCodePage(utf8).bytes;
-        c->composition.clear();
-        c->attributes.clear();
-        c->cursor = 0;
+        g_shown[window].push_back({context, std::string(), std::string(), 0, ToSystemCodePage(utf8).bytes, true});
     }
     PostMessageA(window, WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
     PostMessageA(window, WM_IME_ENDCOMPOSITION, 0, 0);
     return true;
 }
 
+void ImmBackend::Retrieved(const MSG *msg)
+{
+    if (!msg || msg->message != WM_IME_COMPOSITION)
+        return;
+    std::lock_guard<std::mutex> guard(g_lock);
+    auto it = g_shown.find(msg->hwnd);
+    if (it == g_shown.end())
+        return; // sent by someone else: the context shows what it holds
+    Shown shown = std::move(it->second.front());
+    it->second.pop_front();
+    if (it->second.empty())
+        g_shown.erase(it);
+    Context *c = FindLocked(shown.context);
+    if (!c)
+        return;
+    if (shown.isResult)
+        c->result = std::move(shown.result);
+    c->composition = std::move(shown.composition);
+    c->attributes = std::move(shown.attributes);
+    c->cursor = shown.cursor;
+}
+
 void ImmBackend::WindowDestroyed(HWND window)
 {
     std::lock_guard<std::mutex> guard(g_lock);
+    g_shown.erase(window);
     g_associations.erase(window);
     for (auto it = g_contexts.begin(); it != g_contexts.end();)
         it = it->second.owner == window ? g_contexts.erase(it) : std::next(it);

@@ -1079,6 +1079,8 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT r
     }
     if (!taken)
         return FALSE;
+    if (removeMessage & PM_REMOVE)
+        ImmBackend::Retrieved(msg);
     RunMessageHooks(msg, removeMessage & PM_REMOVE);
     return TRUE;
 }
@@ -1117,6 +1119,7 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
         }
         if (taken)
         {
+            ImmBackend::Retrieved(msg);
             RunMessageHooks(msg, PM_REMOVE);
             return msg->message == WM_QUIT ? FALSE : TRUE;
         }

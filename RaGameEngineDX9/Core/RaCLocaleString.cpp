@@ -35,6 +35,8 @@ void RaCLocaleString::Clear()
 {
     m_Rows.clear();
     m_nCount = 0;
+    std::lock_guard<std::mutex> hold(m_MissingLock);
+    m_Missing.clear();
 }
 
 int RaCLocaleString::LoadTable(DecryptManager &table, int emptyFails, const char *name)
@@ -131,6 +133,17 @@ const char16_t *RaCLocaleString::GetText2(int id) const
     return it == m_Rows.end() ? nullptr : it->second.m_Text2.c_str();
 }
 
+void RaCLocaleString::NoteMissing(int id) const
+{
+    {
+        std::lock_guard<std::mutex> hold(m_MissingLock);
+        if (!m_Missing.insert(id).second)
+            return;
+    }
+    g_Log.PrintErrTag(__FILE__, __LINE__);
+    g_Log.Print("RaCLocaleString: missing text %d\n", id);
+}
+
 int RaCLocaleString::GetCount() const
 {
     return m_nCount;
@@ -141,9 +154,14 @@ std::string GetLocaleStringEx(int id, const RaTextArgList *args, int lineBreak, 
     const RaCLocaleString *table = RaCLocaleString::ms_pCurrent;
     if (!table)
         return std::string();
-    const char16_t *text = column == 0 ? table->GetText(id) : column == 1 ? table->GetText2(id) : nullptr;
-    if (!text)
+    if (column != 0 && column != 1)
         return std::string();
+    const char16_t *text = column == 0 ? table->GetText(id) : table->GetText2(id);
+    if (!text)
+    {
+        table->NoteMissing(id);
+        return std::string();
+    }
     return ApplyTextArgsW(text, args, lineBreak);
 }
 

@@ -2,14 +2,18 @@
 // folder and "MATCHING_SYS_MSG.clt" in the table archive. A row is an id and three UTF-16 texts
 // (fields of 33, 129 and 1025 characters; the first is kept but never returned). The one instance
 // is a global of the library; the lookups reach it through ms_pCurrent. Both files are outside
-// input: a row count the deciphered bytes cannot hold fails the load, and texts are cut to fit.
+// input: a row count the deciphered bytes cannot hold fails the load, and texts are cut to fit. A
+// text asked for and not held is logged once per id (until the table is emptied), so that a gap
+// in an install's table shows in the log instead of as an empty box.
 #pragma once
 
 #include "RaTextArgs.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 class DecryptManager;
 
@@ -42,6 +46,8 @@ class RaCLocaleString
     // Column 0 and column 1 of the id; null when the id is absent.
     const char16_t *GetText(int id) const;
     const char16_t *GetText2(int id) const;
+    // Logs "missing text" with the id the first time the id is asked for and not held.
+    void NoteMissing(int id) const;
     // Rows the file loaded last announced.
     int GetCount() const;
 
@@ -57,6 +63,9 @@ class RaCLocaleString
     };
     std::unordered_map<int32_t, Row> m_Rows;
     int32_t m_nCount;
+    // The lookups may come from the loading threads too.
+    mutable std::mutex m_MissingLock;
+    mutable std::unordered_set<int32_t> m_Missing;
 };
 
 extern RaCLocaleString g_LocaleString;

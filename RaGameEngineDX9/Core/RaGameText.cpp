@@ -8,8 +8,8 @@
 
 namespace
 {
-const UINT NAME_CODE_PAGE = 932;
-const int NAME_MAX = 100; // characters a name text may have
+const UINT NAME_CODE_PAGE = 949; // the system's own: its texts, log and wire
+const int NAME_MAX = 100;        // characters a name text may have
 const uint64_t UNIX_EPOCH_TICKS = 116444736000000000ull;
 const uint64_t TICKS_PER_SECOND = 10000000ull;
 
@@ -115,11 +115,10 @@ int IsAllowedNameChar(char16_t c)
         return 0;
     const unsigned lead = static_cast<unsigned char>(bytes[0]);
     const unsigned trail = static_cast<unsigned char>(bytes[1]);
-    if (lead < 0x81 || lead > 0xFC)
+    if (lead < 0x81 || lead > 0xFE)
         return 0;
-    if (lead == 0x87 && trail >= 0x3F && trail <= 0x8F)
-        return 0;
-    if (lead == 0x81 && (trail == 0x40 || trail == 0x45))
+    // The full-width space and the middle dot would let two names look alike.
+    if (lead == 0xA1 && (trail == 0xA1 || trail == 0xA4))
         return 0;
     return 1;
 }

@@ -36,8 +36,8 @@ void MultiToWide(const char *text, char16_t *out, int count);
 void WideToMultiEllipsis(const char16_t *text, char *out, int size, int limit);
 
 // 1 when the character may stand in a player name: ASCII letters and digits, and the double-byte
-// characters of code page 932 but for the full-width space, the middle dot and lead byte 0x87's
-// trail bytes 0x3F to 0x8F.
+// characters of code page 949 (the system's; Hangul syllables among them) but for the full-width
+// space (A1 A1) and the middle dot (A1 A4).
 int IsAllowedNameChar(char16_t c);
 // 1 when the ANSI text is empty, longer than 100 characters or holds a refused character.
 int HasInvalidNameChar(const char *text);

@@ -11,6 +11,7 @@
 #include "MPage.h"
 #include "MResource.h"
 #include "MWindowInfo.h"
+#include "TestSupport/MRecordingRenderer.h"
 
 #include "Platform/Window/WinUserTesting.h"
 
@@ -80,8 +81,11 @@ class BoxFont : public MResource, public MIFont
     {
         MResource::SetName(name);
     }
-    int32_t DrawText(RECT *, const char *, int32_t, uint32_t, uint32_t) override
+    // What the box draws, call by call, is kept for the tests to read back.
+    int32_t DrawText(RECT *, const char *text, int32_t count, uint32_t, uint32_t) override
     {
+        if (text && count > 0)
+            m_Drawn.append(text, static_cast<size_t>(count));
         return 20;
     }
     void MeasureText(RECT *inout, const char *, int32_t count, uint32_t) override
@@ -107,6 +111,7 @@ class BoxFont : public MResource, public MIFont
     }
 
     MFontDesc m_Desc = {"Gulim", 20, 10};
+    std::string m_Drawn;
 };
 
 MIIme *g_pGameIme = nullptr;
@@ -149,6 +154,7 @@ class EditBoxThroughTheIme : public ::testing::Test
         m_pPage = new MPage;
         m_pPage->EnsureCollections();
         BoxFont *font = new BoxFont;
+        m_pFont = font;
         MIResource *resource = static_cast<MIResource *>(static_cast<MResource *>(font));
         m_pPage->GetResources()->Insert(m_pPage->GetResources()->End(), resource);
         resource->Release();
@@ -226,6 +232,15 @@ class EditBoxThroughTheIme : public ::testing::Test
         box->GetText(&text);
         return static_cast<const char *>(text);
     }
+    // The text the box draws, read back from its font.
+    std::string Drawn(MEditBox *box)
+    {
+        MRecordingRenderer renderer;
+        m_pFont->m_Drawn.clear();
+        const POINT origin = {0, 0};
+        box->Draw(&renderer, &origin);
+        return m_pFont->m_Drawn;
+    }
     // The bytes drawn as composition (runs with an IME attribute).
     static std::string Composing(MEditBox *box)
     {
@@ -241,6 +256,7 @@ class EditBoxThroughTheIme : public ::testing::Test
     Uint32 m_id = 0;
     MIIme *m_pIme = nullptr;
     MPage *m_pPage = nullptr;
+    BoxFont *m_pFont = nullptr; // the page holds it
 };
 } // namespace
 
@@ -286,4 +302,68 @@ TEST_F(EditBoxThroughTheIme, WithTheContextOffTheSameTypingArrivesAsCharacters)
     Input(GA_UTF8); // two WM_CHAR bytes, put in as one character
     EXPECT_EQ(GA, Text(box));
     EXPECT_EQ(2, box->GetCaret());
+}
+
+// "\xBE\xC8\xB3\xAA\xB9\xCC" typed as a Korean input method delivers it: each syllable composed
+// jamo by jamo, and committed when the next jamo cannot join it, the next composition already
+// holding that jamo (or, at a syllable whose final consonant moves on, the next syllable). The
+// box takes each commit as one syllable and draws whole syllables, never the jamo that made them.
+TEST_F(EditBoxThroughTheIme, TypedHangulIsDrawnAsTheSyllablesTheInputMethodCommitted)
+{
+    const char *const AN = "\xEC\x95\x88", *const NA = "\xEB\x82\x98", *const MI = "\xEB\xAF\xB8";
+    struct Step
+    {
+        const char *editing; // null for a commit
+        const char *text;
+        const char *shown; // the box's text, drawn
+    };
+    // clang-format off
+    const Step steps[] = {
+        {"", "\xE3\x85\x87", "\xA4\xB7"},                                     // o
+        {"", "\xEC\x95\x84", "\xBE\xC6"},                                     // a
+        {"", AN, "\xBE\xC8"},                                                 // an
+        {nullptr, AN, "\xBE\xC8"},                                            // an committed at n
+        {"", "\xE3\x84\xB4", "\xBE\xC8\xA4\xA4"},                             // n
+        {"", NA, "\xBE\xC8\xB3\xAA"},                                         // na
+        {"", "\xEB\x82\xA8", "\xBE\xC8\xB3\xB2"},                             // nam
+        {nullptr, NA, "\xBE\xC8\xB3\xAA"},                                    // na committed at i
+        {"", MI, "\xBE\xC8\xB3\xAA\xB9\xCC"},                                 // mi
+        {nullptr, MI, "\xBE\xC8\xB3\xAA\xB9\xCC"},                            // mi committed
+    };
+    // clang-format on
+    for (bool oneFrame : {false, true})
+    {
+        SCOPED_TRACE(oneFrame ? "every event in one frame" : "a frame per event");
+        MEditBox *box = FocusedBox(0);
+        box->SetText("");
+        for (const Step &step : steps)
+        {
+            SCOPED_TRACE(step.shown);
+            SDL_Event e{};
+            if (step.editing)
+            {
+                e.type = SDL_TEXTEDITING;
+                e.edit.windowID = m_id;
+                std::strcpy(e.edit.text, step.text);
+                e.edit.start = 1;
+            }
+            else
+            {
+                e.type = SDL_TEXTINPUT;
+                e.text.windowID = m_id;
+                std::strcpy(e.text.text, step.text);
+            }
+            ASSERT_EQ(1, SDL_PushEvent(&e));
+            if (oneFrame)
+                continue;
+            Run();
+            EXPECT_EQ(step.shown, Text(box));
+            EXPECT_EQ(step.shown, Drawn(box));
+        }
+        Run();
+        EXPECT_EQ("\xBE\xC8\xB3\xAA\xB9\xCC", Text(box));
+        EXPECT_EQ("\xBE\xC8\xB3\xAA\xB9\xCC", Drawn(box));
+        EXPECT_EQ("", Composing(box));
+        EXPECT_EQ(6, box->GetCaret());
+    }
 }

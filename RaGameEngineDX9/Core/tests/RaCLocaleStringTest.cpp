@@ -155,6 +155,40 @@ TEST_F(RaCLocaleStringTest, ColumnsBothFilesAndMissingIds)
     EXPECT_EQ("system", GetLocaleString(7, nullptr, 1));
 }
 
+// A text asked for and not held is logged once per id, whichever column is asked; a held one,
+// an unknown column or a text emptied and loaded again is not logged twice.
+TEST_F(RaCLocaleStringTest, AMissingTextIsLoggedOncePerId)
+{
+    WriteLocale({{7, u"", u"seven", u""}});
+    ASSERT_EQ(1, g_LocaleString.Load());
+    auto count = [](const std::string &log, const std::string &line) {
+        size_t n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    {
+        DebugCapture log;
+        EXPECT_EQ("", GetLocaleString(9, nullptr, 0));
+        EXPECT_EQ("", GetLocaleStringEx(9, nullptr, 0, 1));
+        EXPECT_EQ("", GetLocaleString(9, nullptr, 0));
+        EXPECT_EQ("", GetLocaleStringEx(10, nullptr, 0, 1));
+        EXPECT_EQ("seven", GetLocaleString(7, nullptr, 0));
+        EXPECT_EQ("", GetLocaleStringEx(7, nullptr, 0, 2));
+        const std::string text = log.Text();
+        EXPECT_EQ(1u, count(text, "missing text 9\n")) << text;
+        EXPECT_EQ(1u, count(text, "missing text 10\n")) << text;
+        EXPECT_EQ(2u, count(text, "missing text")) << text;
+    }
+    // A table emptied and loaded again tells of its own gaps.
+    g_LocaleString.Clear();
+    ASSERT_EQ(1, g_LocaleString.Load());
+    DebugCapture log;
+    EXPECT_EQ("", GetLocaleString(9, nullptr, 0));
+    EXPECT_EQ("", GetLocaleString(9, nullptr, 0));
+    EXPECT_EQ(1u, count(log.Text(), "missing text 9\n")) << log.Text();
+}
+
 TEST_F(RaCLocaleStringTest, EmptyAndMissingTables)
 {
     WriteLocale({});

@@ -22,15 +22,20 @@ TEST(RaGameTextTest, NameCharacters)
         {u'!', 0, "ASCII punctuation"},
         {u'_', 0, "ASCII punctuation"},
         {u' ', 0, "blank"},
-        {u'\uFF71', 0, "half-width katakana"},
-        {u'\u3000', 0, "full-width space"},
-        {u'\u30FB', 0, "middle dot"},
-        {u'\u2460', 0, "lead 0x87, trail 0x40"},
-        {u'\u3231', 0, "lead 0x87, trail 0x8D"},
-        {u'\u6F22', 1, "kanji"},
-        {u'\u3042', 1, "hiragana"},
-        {u'\uFF21', 1, "full-width letter"},
-        {u'\uAC00', 0, "not in code page 932"},
+        {u'\uFF71', 0, "half-width katakana, not in code page 949"},
+        {u'\u00E9', 0, "Latin letter with an accent, not in code page 949"},
+        {u'\u3000', 0, "full-width space, A1 A1"},
+        {u'\u00B7', 0, "middle dot, A1 A4"},
+        {u'\u3001', 1, "ideographic comma, A1 A2"},
+        {u'\uAC00', 1, "Hangul syllable, B0 A1"},
+        {u'\uD7A3', 1, "last Hangul syllable, C6 52"},
+        {u'\uAC02', 1, "Hangul syllable of the extended rows, 81 41"},
+        {u'\u3131', 1, "Hangul letter, A4 A1"},
+        {u'\u6F22', 1, "hanja, F9 D3"},
+        {u'\u3042', 1, "hiragana, AA A2"},
+        {u'\uFF21', 1, "full-width letter, A3 C1"},
+        {u'\u4E02', 0, "ideograph not in code page 949"},
+        {u'\u30FB', 0, "katakana middle dot, not in code page 949"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.allowed, IsAllowedNameChar(c.c)) << c.what;
@@ -42,6 +47,12 @@ TEST(RaGameTextTest, NameTexts)
     EXPECT_EQ(1, HasInvalidNameChar(nullptr));
     EXPECT_EQ(0, HasInvalidNameChar("Player01"));
     EXPECT_EQ(1, HasInvalidNameChar("Player 01"));
+    // Names in the system's code page: Hangul with letters and digits, and the refused pairs.
+    EXPECT_EQ(0, HasInvalidNameChar("\xBE\xC8\xB3\xAA\xB9\xCC")); // three syllables
+    EXPECT_EQ(0, HasInvalidNameChar("\xB0\xA1z9\x81\x41"));       // with letters, a digit, an extended syllable
+    EXPECT_EQ(1, HasInvalidNameChar("\xB0\xA1\xA1\xA1\xB0\xA1")); // a full-width space between
+    EXPECT_EQ(1, HasInvalidNameChar("\xB0\xA1\xA1\xA4\xB0\xA1")); // a middle dot between
+    EXPECT_EQ(1, HasInvalidNameChar("\xB0"));                     // a lead byte alone
     // 100 characters fit the rule's buffer; 101 do not and are refused rather than half-tested.
     EXPECT_EQ(0, HasInvalidNameChar(std::string(100, 'a').c_str()));
     EXPECT_EQ(1, HasInvalidNameChar(std::string(101, 'a').c_str()));
