@@ -61,7 +61,7 @@ MEditBox::MEditBox()
     : m_nScroll(0), m_nFirstRow(0), m_nCaretRow(0), m_nCaretParagraph(0), m_nCompositionStart(-1),
       m_nCompositionLength(0), m_nCompositionCursor(0), m_Paragraphs{{0, 1}}, m_clrText(0xFF000000), m_clrCaret(0),
       m_nCaret(0), m_nMaxLength(0), m_bSavedContext(false), m_bSavedOpen(false), m_pCandidates(nullptr),
-      m_nNumberWidth(0), m_nCandidateWidth(0), m_nPendingLead(-1), m_bUnmeasured(false)
+      m_nNumberWidth(0), m_nCandidateWidth(0), m_nPendingLead(-1)
 {
     m_clrFill = 0xFF000000;
     m_dwStyle |= 0x0104000A;
@@ -357,9 +357,6 @@ void MEditBox::Rebuild()
 {
     if (!Font())
         return;
-    // A font not yet made on the device measures nothing, and a text set then would stay one row
-    // per paragraph; the first drawing lays it out again once the font measures.
-    m_bUnmeasured = Wraps() && !m_Text.empty() && MeasureBytes(m_Text.data(), static_cast<int32_t>(m_Text.size())) <= 0;
     m_nCaret = 0;
     m_nPendingLead = -1;
     m_nScroll = m_nFirstRow = m_nCaretRow = m_nCaretParagraph = 0;
@@ -1396,12 +1393,6 @@ void MEditBox::Draw(MRenderer *renderer, const POINT *offset)
         MBase2D::Draw(renderer, offset);
     if (!Font())
         return;
-    if (m_bUnmeasured && MeasureBytes(m_Text.data(), static_cast<int32_t>(m_Text.size())) > 0)
-    {
-        const int32_t caret = m_nCaret;
-        Rebuild();
-        SetCaret(caret);
-    }
     const int64_t line = LineHeight();
     if (!m_Text.empty())
         for (const Run &run : m_Runs)

@@ -215,5 +215,4 @@ class MEditBox : public MControl, public MIEdit, public MITextListener
     MFontInfo m_Font;
     std::vector<uint8_t> m_Attributes;
     int32_t m_nPendingLead; // a lead byte typed alone, waiting for its trail; -1 none
-    bool m_bUnmeasured;     // wrapped while the font measured nothing: laid out again when drawn
 };
