@@ -54,8 +54,9 @@ namespace
 typedef std::vector<std::string> Lines;
 typedef std::vector<uint8_t> Bytes;
 
-const char GA[] = "\xB0\xA1";   // a double-byte character of the system code page
-const char KANA[] = "\xAA\xA2"; // one that the name rule allows
+const char GA[] = "\xB0\xA1";         // a Hangul syllable of the system code page, which names allow
+const char KANA[] = "\xAA\xA2";       // another double-byte character the name rule allows
+const char MIDDLE_DOT[] = "\xA1\xA4"; // a double-byte character the name rule refuses
 
 // Posts and the requests to the server object go into the journal, in order with the UI sounds.
 class StepEngine : public RaTestEngine
@@ -333,7 +334,8 @@ TEST_F(RaCGameAvatarMakeStepsTest, CheckNameKeepsTheLengthTheCharactersAndTheWor
         {"13 characters", "ABCDEFGHIJKLM", 1, "T405/1"},
         {"12 double-byte characters count 12", twelveKana, 0, ""},
         {"13 double-byte characters", twelveKana + KANA, 1, "T405/1"},
-        {"a refused double-byte character", twelveGa, 1, "T404/1"},
+        {"12 Hangul syllables", twelveGa, 0, ""},
+        {"a refused double-byte character", "Ab" + std::string(MIDDLE_DOT) + "cd", 1, "T404/1"},
         {"a space", "Ab cd", 1, "T404/1"},
         {"empty", "", 1, "T404/1"},
         {"the listed word", "xbadwordx", 1, "T404/1"},
