@@ -7,6 +7,9 @@
 #include "KoCIRD.h"
 #include "MClassRecord.h"
 #include "MButton.h"
+#include "MCheckButton.h"
+#include "MProgressBar.h"
+#include "MScrollBar.h"
 #include "MEditBox.h"
 #include "MListBox.h"
 #include "MDib.h"
@@ -15,6 +18,7 @@
 #include "MKitClasses.h"
 #include "MKitControlClasses.h"
 #include "MColumnInfo.h"
+#include "MColumnText.h"
 #include "MPage.h"
 #include "MResource.h"
 #include "MResource2DInfo.h"
@@ -27,12 +31,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -944,9 +950,201 @@ MIBase2D *MakeControl(const std::string &name)
     return nullptr;
 }
 
-// A font line of a page's frame source: "font<TAB>name<TAB>face<TAB>height". The edit boxes below it
-// write their text with it.
-bool AddFontLine(MPage *page, const std::vector<std::string> &cells, std::string &font, std::string &error)
+// What the lines of one frame source share: the page, the font the lines below a font line write
+// with, the frames so far (a frame line names its parent among them), the frame or control of the
+// line above (which name, picture and column lines are about) and the plain pictures already in
+// the page.
+struct SbPageSource
+{
+    MPage *page = nullptr;
+    std::string font;
+    int32_t fontHeight = 0;
+    std::vector<std::pair<std::string, MIBase2D *>> frames;
+    MIBase2D *last = nullptr;
+    // A column line after the list box above has replaced its default columns.
+    bool ownColumns = false;
+    // The button of the line above, dressed when the next line is not its picture line.
+    MButton *pending = nullptr;
+    std::vector<uint32_t> pendingLooks;
+    std::string pendingCaption;
+    std::map<std::string, std::string> pictures;
+};
+
+constexpr uint32_t FONT_CLASS = 0x01010300;
+constexpr uint32_t IMAGE_CLASS = 0x01010200;
+constexpr uint32_t IMAGE_LIST_CLASS = 0x01010100;
+constexpr int32_t MAX_PICTURE_SIDE = 4096;
+
+// The looks the builder gives a button's states when its source gives none: a push button's
+// normal, disabled, pushed and hovered states; a check or radio button's unchecked, disabled,
+// checked, hovered and checked-and-hovered ones, the checked ones green. Dark captions show on all.
+const std::vector<uint32_t> PUSH_BUTTON_LOOKS = {0xFFB8C0D0, 0xFF80848C, 0xFF8890A8, 0xFFD8E0F0};
+const std::vector<uint32_t> CHECK_BUTTON_LOOKS = {0xFF8C9098, 0xFF686C70, 0xFF38B058, 0xFFA8ACB4, 0xFF58D078};
+// A scroll bar's step buttons and its thumb.
+const std::vector<uint32_t> SCROLL_STEP_LOOKS = {0xFF586068, 0xFF404448, 0xFF30363C, 0xFF6C7480};
+const std::vector<uint32_t> SCROLL_THUMB_LOOKS = {0xFFA0A8B8, 0xFF707478, 0xFF8088A0, 0xFFC0C8D8};
+
+std::string Hex(uint32_t value)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
+
+// The name of a plain picture of the page, added the first time it is asked for. Named by size and
+// colour, so the same name means the same picture in every page.
+std::string PlainPicture(SbPageSource &source, int32_t width, int32_t height, uint32_t colour)
+{
+    const std::string name = "Solid" + std::to_string(width) + "x" + std::to_string(height) + "_" + Hex(colour);
+    if (source.pictures.emplace(name, name).second)
+    {
+        auto *picture = new SbSolidPicture(name, width, height, colour);
+        source.page->GetResources()->Insert(source.page->GetResources()->End(), static_cast<MIResource *>(picture));
+        static_cast<MIResource *>(picture)->Release();
+    }
+    return name;
+}
+
+// Gives a picture control a plain picture of its size: one colour, or a state per colour, played
+// over all its states.
+bool GivePicture(SbPageSource &source, MStatic *picture, const std::vector<uint32_t> &colours, std::string &error)
+{
+    RECT rect = {};
+    static_cast<MIBase2D *>(picture)->GetRect(&rect);
+    const int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width < 1 || height < 1 || width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE)
+    {
+        error = "a picture without a frame or static control of 1 to 4096 pixels a side above it";
+        return false;
+    }
+    MResource2DInfo image;
+    if (colours.size() == 1)
+    {
+        image.m_nClassID = IMAGE_CLASS;
+        image.m_Name = PlainPicture(source, width, height, colours[0]).c_str();
+    }
+    else
+    {
+        std::string name = "SolidStates" + std::to_string(width) + "x" + std::to_string(height);
+        for (uint32_t colour : colours)
+            name += "_" + Hex(colour);
+        if (source.pictures.emplace(name, name).second)
+        {
+            auto *states = new SbSolidPictureList(name);
+            for (size_t i = 0; i < colours.size(); ++i)
+                states->Add(name + "." + std::to_string(i), width, height, colours[i]);
+            source.page->GetResources()->Insert(source.page->GetResources()->End(), static_cast<MIResource *>(states));
+            static_cast<MIResource *>(states)->Release();
+        }
+        image.m_nClassID = IMAGE_LIST_CLASS;
+        image.m_Name = name.c_str();
+        // Every state playable: the players keep a frame within the range.
+        image.m_Range = {0, int32_t(colours.size()), 0, 0};
+    }
+    picture->SetImageInfo(&image);
+    return true;
+}
+
+// A read-only text in the page's font over the middle of a holder of width x height: a button
+// state's caption or a static's text. The mouse goes on to the holder.
+bool AddCaption(SbPageSource &source, MIBase2D *holder, int32_t width, int32_t height, const std::string &text,
+                std::string &error)
+{
+    if (source.font.empty())
+    {
+        error = "a text without a font line above it";
+        return false;
+    }
+    auto *caption = new MEditBox;
+    MResourceInfo font;
+    font.m_nClassID = FONT_CLASS;
+    font.m_Name = source.font.c_str();
+    caption->SetFontInfo(&font);
+    caption->SetStyle(MEditBox::STYLE_FOCUSABLE, false);
+    caption->SetStyle(MBase2D::STYLE_VISIBLE | MBase2D::STYLE_MOUSE_TO_PARENT | MEditBox::STYLE_READ_ONLY |
+                          MEditBox::STYLE_CENTRE,
+                      true);
+    // A row of the font is about a fifth taller than its height.
+    const int32_t row = std::min(height, source.fontHeight + source.fontHeight / 5 + 1);
+    const RECT rect = {0, 0, width, row};
+    const POINT position = {0, (height - row) / 2};
+    MIBase2D *node = static_cast<MIBase2D *>(caption);
+    node->SetRect(&rect);
+    node->SetPosition(&position);
+    caption->SetText(text.c_str());
+    MPOSITION at = nullptr;
+    holder->InsertChild(&at, holder->End(), node);
+    node->Release();
+    return true;
+}
+
+// The state children of a button (or a scroll bar's part) get a plain picture each, of the state's
+// look, and the caption when there is one.
+bool DressButton(SbPageSource &source, MButton *button, const std::vector<uint32_t> &looks, const std::string &text,
+                 std::string &error)
+{
+    MIBase2D *node = static_cast<MIBase2D *>(button);
+    RECT rect = {};
+    node->GetRect(&rect);
+    const int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
+    MPOSITION p = nullptr, end = nullptr;
+    node->GetBegin(&p);
+    node->GetEnd(&end);
+    for (size_t state = 0; p != end; p = p->next, ++state)
+    {
+        auto *look = dynamic_cast<MStatic *>(static_cast<MIBase2D *>(p->item));
+        if (!look || width < 1 || height < 1)
+            continue;
+        if (!GivePicture(source, look, {looks[std::min(state, looks.size() - 1)]}, error) ||
+            (!text.empty() && !AddCaption(source, static_cast<MIBase2D *>(look), width, height, text, error)))
+            return false;
+    }
+    return true;
+}
+
+// Dresses the button of the line above with its looks and caption.
+bool FinishButton(SbPageSource &source, std::string &error)
+{
+    MButton *button = source.pending;
+    source.pending = nullptr;
+    return !button || DressButton(source, button, source.pendingLooks, source.pendingCaption, error);
+}
+
+// A scroll bar's parts: the step buttons square at its two ends, the thumb twice as long at its
+// start (the bar moves it), each with its looks.
+bool DressScrollBar(SbPageSource &source, MScrollBar *bar, std::string &error)
+{
+    MIBase2D *node = static_cast<MIBase2D *>(bar);
+    RECT rect = {};
+    node->GetRect(&rect);
+    const bool vertical = node->TestStyle(MScrollBar::STYLE_VERTICAL);
+    const int32_t length = vertical ? rect.bottom - rect.top : rect.right - rect.left;
+    const int32_t thickness = vertical ? rect.right - rect.left : rect.bottom - rect.top;
+    const int32_t step = std::min(thickness, length / 3), thumb = std::min(2 * step, length - 2 * step);
+    if (step < 1 || thumb < 1)
+        return true;
+    MPOSITION p = nullptr, end = nullptr;
+    node->GetBegin(&p);
+    node->GetEnd(&end);
+    for (int part = 0; p != end && part < 3; p = p->next, ++part)
+    {
+        auto *button = dynamic_cast<MButton *>(static_cast<MIBase2D *>(p->item));
+        if (!button)
+            continue;
+        const int32_t along = part == 2 ? thumb : step, at = part == 1 ? length - step : 0;
+        const RECT partRect = vertical ? RECT{0, 0, thickness, along} : RECT{0, 0, along, thickness};
+        const POINT position = vertical ? POINT{0, at} : POINT{at, 0};
+        static_cast<MIBase2D *>(button)->SetRect(&partRect);
+        static_cast<MIBase2D *>(button)->SetPosition(&position);
+        if (!DressButton(source, button, part == 2 ? SCROLL_THUMB_LOOKS : SCROLL_STEP_LOOKS, "", error))
+            return false;
+    }
+    return true;
+}
+
+// A font line of a page's frame source: "font<TAB>name<TAB>face<TAB>height". The texts below it
+// write with it.
+bool AddFontLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
 {
     char *end = nullptr;
     errno = 0;
@@ -958,17 +1156,18 @@ bool AddFontLine(MPage *page, const std::vector<std::string> &cells, std::string
         return false;
     }
     auto *resource = new SbFontResource(cells[1], cells[2], int32_t(height));
-    page->GetResources()->Insert(page->GetResources()->End(), static_cast<MIResource *>(resource));
+    source.page->GetResources()->Insert(source.page->GetResources()->End(), static_cast<MIResource *>(resource));
     static_cast<MIResource *>(resource)->Release();
-    font = cells[1];
+    source.font = cells[1];
+    source.fontHeight = int32_t(height);
     return true;
 }
 
 // One line of a page's frame source: "frame<TAB>class<TAB>parent class or -<TAB>x y w h" or
-// "control<TAB>kit class<TAB>control id<TAB>x y w h<TAB>style bits (hexadecimal)[<TAB>text]".
-bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
-                  std::vector<std::pair<std::string, MIBase2D *>> &frames, const std::string &font, MIBase2D **made,
-                  std::string &error)
+// "control<TAB>kit class<TAB>control id<TAB>x y w h<TAB>style bits (hexadecimal)[<TAB>text]". An
+// edit box holds the text, a button shows it as the caption of each of its states, a picture
+// control over its middle; any other control refuses it.
+bool AddFrameLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
 {
     const bool frame = !cells.empty() && cells[0] == "frame" && cells.size() == 4;
     const bool control = !cells.empty() && cells[0] == "control" && (cells.size() == 5 || cells.size() == 6);
@@ -997,9 +1196,9 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
         }
         if (cells[2] != "-")
         {
-            const auto found = std::find_if(frames.rbegin(), frames.rend(),
+            const auto found = std::find_if(source.frames.rbegin(), source.frames.rend(),
                                             [&](const auto &known) { return known.first == cells[2]; });
-            if (found == frames.rend())
+            if (found == source.frames.rend())
             {
                 error = "no frame " + cells[2] + " above this line";
                 return false;
@@ -1007,7 +1206,6 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
             parent = found->second;
         }
         node = static_cast<MIBase2D *>(new SbNamed<MFrame>(record));
-        frames.emplace_back(cells[1], node);
     }
     else
     {
@@ -1016,7 +1214,7 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
         errno = 0;
         const long id = std::strtol(cells[2].c_str(), &idEnd, 10);
         const unsigned long style = std::strtoul(cells[4].c_str(), &end, 16);
-        if (frames.empty())
+        if (source.frames.empty())
         {
             error = "a control before any frame";
             return false;
@@ -1035,26 +1233,7 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
         }
         node->SetControlID(static_cast<int32_t>(id));
         node->SetStyle(static_cast<uint32_t>(style), true);
-        if (auto *edit = dynamic_cast<MEditBox *>(node))
-        {
-            if (!font.empty())
-            {
-                MResourceInfo info;
-                info.m_nClassID = 0x01010300;
-                info.m_Name = font.c_str();
-                edit->SetFontInfo(&info);
-            }
-            if (cells.size() == 6)
-                edit->SetText(cells[5].c_str());
-        }
-        // A list box's text columns write with the font too.
-        if (auto *list = dynamic_cast<MListBox *>(node); list && !font.empty())
-            for (MColumnInfo *column : *list->GetColumns())
-            {
-                column->m_nClassID = 0x01010300;
-                column->m_Name = font.c_str();
-            }
-        parent = frames.back().second;
+        parent = source.frames.back().second;
     }
     const RECT rect = {0, 0, w, h};
     const POINT position = {x, y};
@@ -1066,15 +1245,73 @@ bool AddFrameLine(MPage *page, const std::vector<std::string> &cells,
         parent->InsertChild(&at, parent->End(), node);
     }
     else
-        page->AddNode(node);
+        source.page->AddNode(node);
     node->Release();
-    *made = node;
+    if (frame)
+        source.frames.emplace_back(cells[1], node);
+    source.last = node;
+    source.ownColumns = false;
+    if (frame)
+        return true;
+
+    const std::string text = cells.size() == 6 ? cells[5] : std::string();
+    if (auto *edit = dynamic_cast<MEditBox *>(node))
+    {
+        if (!source.font.empty())
+        {
+            MResourceInfo info;
+            info.m_nClassID = FONT_CLASS;
+            info.m_Name = source.font.c_str();
+            edit->SetFontInfo(&info);
+        }
+        else if (!text.empty())
+        {
+            error = "a text without a font line above it";
+            return false;
+        }
+        edit->SetText(text.c_str());
+        return true;
+    }
+    if (auto *button = dynamic_cast<MButton *>(node))
+    {
+        if (!text.empty() && source.font.empty())
+        {
+            error = "a text without a font line above it";
+            return false;
+        }
+        // Dressed at the next line, which may give its looks.
+        source.pending = button;
+        source.pendingLooks = dynamic_cast<MCheckButton *>(node) ? CHECK_BUTTON_LOOKS : PUSH_BUTTON_LOOKS;
+        source.pendingCaption = text;
+        return true;
+    }
+    if (auto *bar = dynamic_cast<MScrollBar *>(node); bar && text.empty())
+        return DressScrollBar(source, bar, error);
+    if (dynamic_cast<MStatic *>(node) && !dynamic_cast<MProgressBar *>(node))
+        return text.empty() || AddCaption(source, node, w, h, text, error);
+    // A list box's text columns write with the font too.
+    if (auto *list = dynamic_cast<MListBox *>(node); list && text.empty())
+    {
+        if (!source.font.empty())
+            for (MColumnInfo *column : *list->GetColumns())
+            {
+                column->m_nClassID = FONT_CLASS;
+                column->m_Name = source.font.c_str();
+            }
+        return true;
+    }
+    if (!text.empty())
+    {
+        error = "a text on a control that shows none: " + cells[1];
+        return false;
+    }
     return true;
 }
 
-// A picture line of a page's frame source: "picture<TAB>AARRGGBB" gives the frame or control of the
-// line above a picture of that one colour, as large as its rectangle.
-bool AddPictureLine(MPage *page, const std::vector<std::string> &cells, MIBase2D *last, std::string &error)
+// A picture line of a page's frame source: "picture<TAB>AARRGGBB..." gives the frame or picture
+// control above a picture of that colour as large as its rectangle (more colours: a state each,
+// every state playable), a button its states' looks (one colour for all, or one per state).
+bool AddPictureLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
 {
     std::vector<uint32_t> colours;
     for (size_t i = 1; i < cells.size(); ++i)
@@ -1091,52 +1328,87 @@ bool AddPictureLine(MPage *page, const std::vector<std::string> &cells, MIBase2D
         error = "not \"picture<TAB>AARRGGBB\" (a state per colour)";
         return false;
     }
-    auto *picture = last ? dynamic_cast<MStatic *>(last) : nullptr;
-    RECT rect = {};
-    if (picture)
-        last->GetRect(&rect);
-    if (!picture || rect.right - rect.left < 1 || rect.bottom - rect.top < 1 || rect.right - rect.left > 4096 ||
-        rect.bottom - rect.top > 4096)
+    if (source.pending)
+    {
+        if (colours.size() != 1 && colours.size() != source.pendingLooks.size())
+        {
+            error = "not one look or a look per state (" + std::to_string(source.pendingLooks.size()) +
+                    ") of the button above";
+            return false;
+        }
+        source.pendingLooks = colours;
+        return FinishButton(source, error);
+    }
+    auto *picture = source.last ? dynamic_cast<MStatic *>(source.last) : nullptr;
+    if (!picture)
     {
         error = "a picture without a frame or static control of 1 to 4096 pixels a side above it";
         return false;
     }
-    static int s_nPictures = 0;
-    const std::string name = "SolidPicture" + std::to_string(++s_nPictures);
-    MResource *resource = nullptr;
-    if (colours.size() == 1)
-        resource = new SbSolidPicture(name, rect.right - rect.left, rect.bottom - rect.top, colours[0]);
-    else
+    return GivePicture(source, picture, colours, error);
+}
+
+// A column line of a page's frame source: "column<TAB>text|none<TAB>x width", a column of the list
+// box above, in the order the screen fills them: a text column writes with the font, a column of
+// none draws nothing (cells the screen fills only for itself). The first one replaces the box's
+// default columns.
+bool AddColumnLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
+{
+    auto *list = source.last ? dynamic_cast<MListBox *>(source.last) : nullptr;
+    std::istringstream place(cells.size() == 3 ? cells[2] : std::string());
+    int32_t x = 0, width = 0;
+    std::string rest;
+    if (cells.size() != 3 || (cells[1] != "text" && cells[1] != "none") || !(place >> x >> width) || (place >> rest) ||
+        x < 0 || width < 0)
     {
-        auto *states = new SbSolidPictureList(name);
-        for (size_t i = 0; i < colours.size(); ++i)
-            states->Add(name + "." + std::to_string(i), rect.right - rect.left, rect.bottom - rect.top, colours[i]);
-        resource = states;
+        error = "not \"column<TAB>text|none<TAB>x width\"";
+        return false;
     }
-    page->GetResources()->Insert(page->GetResources()->End(), static_cast<MIResource *>(resource));
-    static_cast<MIResource *>(resource)->Release();
-    MResource2DInfo image;
-    image.m_nClassID = colours.size() == 1 ? 0x01010200 : 0x01010100;
-    image.m_Name = name.c_str();
-    picture->SetImageInfo(&image);
+    if (!list)
+    {
+        error = "a column without a list box above it";
+        return false;
+    }
+    if (cells[1] == "text" && source.font.empty())
+    {
+        error = "a text column without a font line above it";
+        return false;
+    }
+    MColumnList *columns = list->GetColumns();
+    if (!source.ownColumns)
+    {
+        for (MColumnInfo *column : *columns)
+            static_cast<MIObject *>(column)->Release();
+        columns->clear();
+        source.ownColumns = true;
+    }
+    auto *column = new MColumnText;
+    column->m_nX = x;
+    column->m_nWidth = width;
+    if (cells[1] == "text")
+    {
+        column->m_nClassID = FONT_CLASS;
+        column->m_Name = source.font.c_str();
+    }
+    columns->push_back(column);
     return true;
 }
 
 // A name line of a page's frame source: "name<TAB>widget name" names the frame or control of the
 // line above, for the windows that find their controls by name.
-bool AddNameLine(const std::vector<std::string> &cells, MIBase2D *last, std::string &error)
+bool AddNameLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
 {
     if (cells.size() != 2 || cells[1].empty())
     {
         error = "not \"name<TAB>widget name\"";
         return false;
     }
-    if (!last)
+    if (!source.last)
     {
         error = "a name before any frame or control";
         return false;
     }
-    last->SetName(cells[1].c_str());
+    source.last->SetName(cells[1].c_str());
     return true;
 }
 
@@ -1148,7 +1420,8 @@ bool WritePageFile(const fs::path &target, bool withRoot, const fs::path &frameS
     MPage *page = new MPage;
     page->EnsureCollections();
     // A frame source names the game's frame root as a parent by its class name.
-    std::vector<std::pair<std::string, MIBase2D *>> frames;
+    SbPageSource source;
+    source.page = page;
     if (withRoot)
     {
         auto *picture = new SbRootPicture;
@@ -1163,7 +1436,7 @@ bool WritePageFile(const fs::path &target, bool withRoot, const fs::path &frameS
         const RECT rect = {0, 0, 1024, 768};
         root->SetRect(&rect);
         page->AddNode(root);
-        frames.emplace_back("RaCGameFrameRoot", root);
+        source.frames.emplace_back("RaCGameFrameRoot", root);
         root->Release();
     }
     bool made = true;
@@ -1171,25 +1444,32 @@ bool WritePageFile(const fs::path &target, bool withRoot, const fs::path &frameS
     {
         std::vector<std::pair<int, std::string>> lines;
         made = ReadLines(frameSource.string(), lines, error);
-        std::string font;
-        MIBase2D *last = nullptr; // the frame or control of the line above, which a name line names
         for (size_t i = 0; made && i < lines.size(); ++i)
         {
             const std::vector<std::string> cells = SbTableWriter::SplitTabs(lines[i].second);
-            bool added = false;
-            if (!cells.empty() && cells[0] == "font")
-                added = AddFontLine(page, cells, font, error);
-            else if (!cells.empty() && cells[0] == "name")
-                added = AddNameLine(cells, last, error);
-            else if (!cells.empty() && cells[0] == "picture")
-                added = AddPictureLine(page, cells, last, error);
-            else
-                added = AddFrameLine(page, cells, frames, font, &last, error);
+            const std::string kind = cells.empty() ? std::string() : cells[0];
+            // A button is dressed once the lines about it are read: its name and its looks.
+            bool added = kind == "picture" || kind == "name" || FinishButton(source, error);
+            if (added && kind == "font")
+                added = AddFontLine(source, cells, error);
+            else if (added && kind == "name")
+                added = AddNameLine(source, cells, error);
+            else if (added && kind == "picture")
+                added = AddPictureLine(source, cells, error);
+            else if (added && kind == "column")
+                added = AddColumnLine(source, cells, error);
+            else if (added)
+                added = AddFrameLine(source, cells, error);
             if (!added)
             {
                 error = Where(frameSource.string(), lines[i].first) + error;
                 made = false;
             }
+        }
+        if (made && !FinishButton(source, error))
+        {
+            error = Where(frameSource.string(), lines.empty() ? 1 : lines.back().first) + error;
+            made = false;
         }
     }
     MFileDescriptorStream file;

@@ -20,6 +20,7 @@
 #include "RaCAlmMsgT4Frame.h"
 #include "RaCCustomTRLView.h"
 #include "RaCCustomEditBox.h"
+#include "RaCDefaultToolTip.h"
 #include "RaCCustomListBox.h"
 #include "RaCCustomTexImage.h"
 #include "RaCRenderMinimap.h"
@@ -1268,7 +1269,13 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
                                  &RaCCustomListBox::s_Class,
                                  &RaCCustomEditBox::s_Class,
                                  &RaCGameHelpButton::s_Class,
-                                 &RaCGameHelperBrowser::s_Class})
+                                 &RaCGameHelperBrowser::s_Class,
+                                 &RaCDefaultToolTip_10x1::s_Class,
+                                 &RaCDefaultToolTip_12x1::s_Class,
+                                 &RaCDefaultToolTip_10x2::s_Class,
+                                 &RaCDefaultToolTip_12x2::s_Class,
+                                 &RaCDefaultToolTip_14x1::s_Class,
+                                 &RaCDefaultToolTip_14x2::s_Class})
         MClassRecord::Register(record);
     for (MClassRecord *record : registered)
         MClassRecord::Register(record);
@@ -1919,7 +1926,65 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     ASSERT_NE(nullptr, schools) << log.Text();
     for (int32_t child : {30721, 30723, 30724})
         EXPECT_NE(nullptr, dynamic_cast<MButton *>(schools->FindChildById(child))) << child;
-    EXPECT_NE(nullptr, dynamic_cast<MStatic *>(schools->FindChildById(30722)));
+    {
+        // The school picture: a state per school.
+        auto *picture = dynamic_cast<MStatic *>(schools->FindChildById(30722));
+        ASSERT_NE(nullptr, picture);
+        MResource2DInfo states;
+        picture->GetImageInfo(&states);
+        EXPECT_EQ(0x01010100u, states.m_nClassID);
+        EXPECT_EQ(2, states.m_Range.end);
+    }
+    // Buttons show their captions on every state, over a look of their own per state; check and
+    // radio buttons look checked (their third state) otherwise than unchecked.
+    {
+        const auto states = [](MIBase2D *button) {
+            std::vector<std::pair<std::string, std::string>> looks; // picture, caption
+            for (MPOSITION p = button ? button->Begin() : nullptr; p && p != button->End(); p = p->next)
+            {
+                auto *look = dynamic_cast<MStatic *>(static_cast<MIBase2D *>(p->item));
+                MResource2DInfo image;
+                if (look)
+                    look->GetImageInfo(&image);
+                MString caption;
+                MIBase2D *child = look ? static_cast<MIBase2D *>(look) : nullptr;
+                if (child && child->GetCount() > 0)
+                    if (auto *text = dynamic_cast<MEditBox *>(static_cast<MIBase2D *>(child->Begin()->item)))
+                        text->GetText(&caption);
+                looks.emplace_back(static_cast<const char *>(image.m_Name), static_cast<const char *>(caption));
+            }
+            return looks;
+        };
+        RaCFrameCommon *parts = root->FindFrame(&RaCGameAvatarMakePartsFrame::s_Class);
+        ASSERT_NE(nullptr, parts) << log.Text();
+        const struct
+        {
+            int32_t id;
+            const char *caption;
+        } captions[] = {{37889, "Gender 1"}, {37891, "Hair <"}, {37896, "Skin >"}, {37897, "OK"}};
+        for (const auto &c : captions)
+        {
+            const auto looks = states(parts->FindChildById(c.id));
+            ASSERT_EQ(4u, looks.size()) << c.id;
+            for (const auto &[picture, caption] : looks)
+            {
+                EXPECT_FALSE(picture.empty()) << c.id;
+                EXPECT_EQ(c.caption, caption) << c.id;
+            }
+            EXPECT_NE(looks[0].first, looks[2].first) << "pushed looks otherwise than normal";
+        }
+        RaCFrameCommon *ok = root->FindFrame(&RaCGameAvatarMakeAllOK::s_Class);
+        ASSERT_NE(nullptr, ok);
+        ASSERT_FALSE(states(ok->FindChildById(100096)).empty());
+        EXPECT_EQ("Create", states(ok->FindChildById(100096))[0].second);
+        for (int32_t child : {30727, 30728})
+        {
+            const auto looks = states(schools->FindChildById(child));
+            ASSERT_EQ(5u, looks.size()) << child;
+            EXPECT_NE(looks[0].first, looks[2].first) << "checked looks otherwise than unchecked";
+            EXPECT_FALSE(looks[0].first.empty());
+        }
+    }
     for (int32_t child : {30727, 30728})
         EXPECT_NE(nullptr, schools->FindChildByID(&MRadioButton::s_Class, child)) << child;
     // The creation steps: the name and phone frames with their own boxes, the birthday frame with
@@ -1948,6 +2013,9 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
             picture->GetImageInfo(&states);
             EXPECT_EQ(0x01010100u, states.m_nClassID) << child;
             EXPECT_NE(0, states.m_Name.GetLength()) << child;
+            // Both states playable: the player keeps its frame within the range.
+            EXPECT_EQ(0, states.m_Range.first) << child;
+            EXPECT_EQ(2, states.m_Range.end) << child;
         }
         EXPECT_NE(nullptr, dynamic_cast<MButton *>(birthday->FindChildById(38151)));
         RaCFrameCommon *months = steps->FindFrame(&RaCGameAvatarMakeBirthMonth::s_Class);
@@ -2245,6 +2313,13 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
     auto *speech = dynamic_cast<RaCGameAnnaAlarmMsgFrame *>(root->FindFrame(&RaCGameAnnaAlarmMsgFrame::s_Class));
     ASSERT_NE(nullptr, speech);
     EXPECT_NE(nullptr, speech->GetTextBox());
+    // The default tooltips under the root, where the windows look for them, each with its text view.
+    for (uint32_t tip = 0x2080910; tip <= 0x2080915; ++tip)
+    {
+        auto *member = dynamic_cast<RaCDefaultToolTip *>(RaCFrameCommon::AsFrame(root->FindFrameById(tip)));
+        ASSERT_NE(nullptr, member) << std::hex << tip;
+        EXPECT_NE(nullptr, member->GetTextView()) << std::hex << tip;
+    }
     engine.Destroy(id);
 }
 } // namespace

@@ -229,7 +229,8 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"Login.mpd.frames", "font\tUIFont\tNanumGothic\n", ":1: not \"font<TAB>name<TAB>face<TAB>height\""},
         {"Login.mpd.frames", "font\tUIFont\tNanumGothic\t0\n", ":1: not \"font<TAB>name<TAB>face<TAB>height\""},
         {"Login.mpd.frames", "font\tUIFont\tNanumGothic\t12px\n", ":1: not \"font<TAB>name<TAB>face<TAB>height\""},
-        // Name and picture lines need a frame or control above them; a picture a picture control.
+        // Name and picture lines need a frame or control above them; a picture a picture control
+        // or a button.
         {"Login.mpd.frames", "name\tpanel\n", ":1: a name before any frame or control"},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\nname\n", ":2: not \"name<TAB>widget name\""},
         {"Login.mpd.frames", "picture\tFF000000\n", ":1: a picture without a frame or static control"},
@@ -242,8 +243,46 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 0 9\npicture\tFF000000\n",
          ":2: a picture without a frame or static control"},
         {"Login.mpd.frames",
-         "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\t1\t0 0 1 1\t1\npicture\tFF000000\n",
+         "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMEditBox\t1\t0 0 1 1\t1\npicture\tFF000000\n",
          ":3: a picture without a frame or static control"},
+        // A button takes one look for all its states or one per state.
+        {"Login.mpd.frames",
+         "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\t1\t0 0 5 5\t1\nname\tb\npicture\tFF000000\tFF000001\n",
+         ":4: not one look or a look per state (4) of the button above"},
+        {"Login.mpd.frames",
+         "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMCheckButton\t1\t0 0 5 5\t1\npicture\tFF000000\tFF000001"
+         "\tFF000002\tFF000003\n",
+         ":3: not one look or a look per state (5) of the button above"},
+        // Every text is written, or the line stops the build: a text needs a font and a control
+        // that shows it.
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMButton\t1\t0 0 5 5\t1\tOK\n",
+         ":2: a text without a font line above it"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMStatic\t1\t0 0 5 5\t1\tTitle\n",
+         ":2: a text without a font line above it"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMEditBox\t1\t0 0 5 5\t1\tName\n",
+         ":2: a text without a font line above it"},
+        {"Login.mpd.frames",
+         "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMScrollBar\t1\t0 0 5 5\t1\tUp\n",
+         ":3: a text on a control that shows none: MScrollBar"},
+        {"Login.mpd.frames",
+         "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\tRows\n",
+         ":3: a text on a control that shows none: MListBox"},
+        {"Login.mpd.frames",
+         "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMProgressBar\t1\t0 0 5 "
+         "5\t1\tHP\n",
+         ":3: a text on a control that shows none: MProgressBar"},
+        // Columns belong to the list box above, as "text" (with the font) or "none".
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncolumn\tnone\t0 0\n",
+         ":2: a column without a list box above it"},
+        {"Login.mpd.frames",
+         "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\ncolumn\ttext\t0 5\n",
+         ":3: a text column without a font line above it"},
+        {"Login.mpd.frames",
+         "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\ncolumn\ticon\t0 5\n",
+         ":3: not \"column<TAB>text|none<TAB>x width\""},
+        {"Login.mpd.frames",
+         "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\ncolumn\tnone\t0 -5\n",
+         ":3: not \"column<TAB>text|none<TAB>x width\""},
     };
     for (const auto &c : cases)
     {
