@@ -93,18 +93,31 @@ VaCTexture *VaCIconTextureDB::MakeGlyph(const char *text)
     IDirect3DSurface9 *surface = nullptr;
     ID3DXRenderToSurface *target = nullptr;
     bool drawn = false;
+    bool sceneClosed = false;
     if (SUCCEEDED(D3DXCreateFontIndirectA(m_pDevice, &desc, &font)) &&
         SUCCEEDED(m_pDevice->CreateTexture(GLYPH_SIZE, GLYPH_SIZE, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
                                            D3DPOOL_DEFAULT, &texture, nullptr)) &&
         SUCCEEDED(texture->GetSurfaceLevel(0, &surface)) &&
         SUCCEEDED(D3DXCreateRenderToSurface(m_pDevice, GLYPH_SIZE, GLYPH_SIZE, D3DFMT_A8R8G8B8, FALSE, D3DFMT_UNKNOWN,
-                                            &target)) &&
-        SUCCEEDED(target->BeginScene(surface, nullptr)))
+                                            &target)))
     {
-        m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
-        RECT rect = {0, 0, GLYPH_SIZE, GLYPH_SIZE};
-        drawn = font->DrawTextA(nullptr, text, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xFFFFFFFF) > 0;
-        target->EndScene(0);
+        // The glyphs are asked for while a frame is drawn: the frame's scene, which would refuse the
+        // glyph's own, is closed for it and opened again afterwards.
+        HRESULT begun = target->BeginScene(surface, nullptr);
+        if (FAILED(begun) && SUCCEEDED(m_pDevice->EndScene()))
+        {
+            sceneClosed = true;
+            begun = target->BeginScene(surface, nullptr);
+        }
+        if (SUCCEEDED(begun))
+        {
+            m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
+            RECT rect = {0, 0, GLYPH_SIZE, GLYPH_SIZE};
+            drawn = font->DrawTextA(nullptr, text, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xFFFFFFFF) > 0;
+            target->EndScene(0);
+        }
+        if (sceneClosed)
+            m_pDevice->BeginScene();
     }
     if (target)
         target->Release();

@@ -80,11 +80,10 @@ DWORD_PTR RaCPickingMgr::MessageProc(int, int msg, int param, DWORD_PTR value1, 
     m_nMouseX = param;
     m_nMouseY = static_cast<int32_t>(value1);
     PICKING_INFO info = PickUnderMouse();
-    if (msg != QXMSG_MOUSEMOVE)
-    {
-        info.nMouseAction = BUTTON_ACTIONS[msg - QXMSG_LBUTTONDOWN];
-        info.nModifiers = static_cast<int32_t>(value2);
-    }
+    // The action is the message's own: a pickable's answer in that word (the UI manager's) must
+    // not make a move a press.
+    info.nMouseAction = msg == QXMSG_MOUSEMOVE ? ACTION_NONE : BUTTON_ACTIONS[msg - QXMSG_LBUTTONDOWN];
+    info.nModifiers = msg == QXMSG_MOUSEMOVE ? 0 : static_cast<int32_t>(value2);
     SendPickingInfo(info);
     if (msg == QXMSG_LBUTTONDOWN && info.nClassType == CLASS_GROUND && !(info.nModifiers & MODIFIER_CONTROL))
     {
@@ -108,6 +107,7 @@ void RaCPickingMgr::Action(float elapsedSeconds)
     if (m_fRepeatTimer < m_fRepeatInterval)
         return;
     PICKING_INFO info = PickUnderMouse();
+    info.nModifiers = 0;
     if (info.nClassType == CLASS_GROUND && m_bRepeat)
     {
         // As if the left button went down again: the walk follows the mouse over the ground.
@@ -115,7 +115,12 @@ void RaCPickingMgr::Action(float elapsedSeconds)
         m_fRepeatInterval = IntervalToGround(info, REPEAT_INTERVAL_PER_UNIT);
     }
     else
+    {
+        // Only a report of what lies under the still pointer, never a press (over a window the UI
+        // manager's answer fills the action's word).
+        info.nMouseAction = ACTION_NONE;
         m_fRepeatInterval = STILL_INTERVAL;
+    }
     SendPickingInfo(info);
     m_fRepeatTimer = 0.0f;
 }

@@ -31,6 +31,9 @@ int InitNpcDB(RaCGameEngine &)
 
 int InitEnvDB(RaCGameEngine &)
 {
+    // A start-up is in no field yet: one entered by an earlier run of the engine in this process
+    // would count as loaded, and the first entry would load no map.
+    g_RaCEnvDB.SetCurFieldID(0);
     return g_RaCEnvDB.Init();
 }
 

@@ -160,6 +160,22 @@ TEST(RaGameEngineDX9Test, TheStartUpCallsLoadTheDataTables)
     EXPECT_EQ(0, engine->Release());
 }
 
+// A start-up is in no field, whatever field an earlier run of the engine in this process was in:
+// otherwise that field's first entry counts as done and loads no map.
+TEST(RaGameEngineDX9Test, TheStartUpForgetsTheFieldOfAnEarlierRun)
+{
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnSetCurFieldID);
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetCurFieldID);
+    DebugCapture log;
+    auto *engine = new RaCGameEngine(nullptr);
+    g_RaGameCalls.pfnSetCurFieldID(2);
+    RaSTARTUPFN function = RaFindStartUpCall(RASTARTUP_ENVDB);
+    ASSERT_NE(nullptr, function);
+    function(*engine);
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetCurFieldID());
+    EXPECT_EQ(0, engine->Release());
+}
+
 // The continue movies reach the server object's request sender through the table of calls; each
 // revival request marks the own continue movie first.
 TEST(RaGameEngineDX9Test, TheContinueMoviesRevivalRequestsReachTheSender)

@@ -421,6 +421,22 @@ TEST_F(VaUITest, DigitAndKeyLabelIconsHaveInk)
     EXPECT_TRUE(Near(0x7F7F7F, Pixel(4, 4), 2)) << std::hex << Pixel(4, 4);
 }
 
+// The stack counts and key labels are asked for while a frame is being drawn, inside the device's
+// scene: their glyphs are there then too, with their ink.
+TEST_F(VaUITest, DigitIconsAskedForInsideASceneHaveInk)
+{
+    IDirect3DDevice9 *device = m_pLib->GetDevice();
+    ASSERT_EQ(D3D_OK, device->BeginScene());
+    VaCTexture *four = m_pIcons->GetDigitIcon(4);
+    VaCTexture *label = m_pIcons->GetKeyLabelIcon(3);
+    ASSERT_NE(nullptr, four);
+    ASSERT_NE(nullptr, label);
+    Draw([&](VaCSprite &s) { s.DrawAt(four, nullptr, 8, 8); });
+    EXPECT_EQ(D3D_OK, device->EndScene());
+    const RECT ink = Ink({0, 0, 32, 32});
+    EXPECT_LT(ink.left, ink.right) << "the 4 is drawn";
+}
+
 TEST_F(VaUITest, AnimatedGIFsFollowTheClock)
 {
     TestGifFrame red{0, 0, 4, 4, std::vector<uint8_t>(16, 1), 10, -1};

@@ -434,6 +434,26 @@ TEST_F(RaCPickingMgrTest, WithTheMouseStillTheThingUnderItIsReportedEveryHalfSec
     ExpectSent(HitOf(monster, VaVector3(0.0f), 0, 0), "after a long frame");
 }
 
+// The UI manager answers a screen pick with its window's answer in the mouse action's word: over a
+// window a move and the still pointer's report stay moves (action 0, no modifiers), and a button's
+// message gives the button's action, one press for each press.
+TEST_F(RaCPickingMgrTest, OverAWindowOnlyAButtonMessageIsAPress)
+{
+    RaTestPick window(0, CLASS_UI, 0x5A);
+    window.m_nAction = 1;
+    m_pMgr->RegisterPickObject(&window);
+    const VaVector3 at(30.0f, 40.0f, 0.0f);
+    Mouse(2, 30, 40, MODIFIER_SHIFT);
+    ExpectSent(HitOf(window, at, 0, 0), "the move");
+    Mouse(4, 30, 40, MODIFIER_SHIFT);
+    ExpectSent(HitOf(window, at, 1, MODIFIER_SHIFT), "the press");
+    Mouse(5, 30, 40, 0);
+    ExpectSent(HitOf(window, at, 2, 0), "the release");
+    window.m_nAction = 2;
+    m_pMgr->Action(0.5f);
+    ExpectSent(HitOf(window, at, 0, 0), "the still pointer");
+}
+
 // A left press on the ground starts the walk's repeat: each repeat sends a left press again, at an
 // interval of 0.15 seconds per unit from my avatar to the ground point (the press itself 0.1), at
 // most a second; the left button going up ends it.

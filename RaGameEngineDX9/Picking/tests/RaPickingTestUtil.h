@@ -72,6 +72,7 @@ class RaTestPick : public RaIPick
     int m_bHits;
     int m_nAnswerStyle = 0;
     VaVector3 m_vHit = VaVector3(0.0f);
+    int m_nAction = 0; // put in the record's mouse action, as the UI manager puts its answer there
 
   private:
     int Answer(PICKING_INFO &info, const VaVector3 &hit)
@@ -86,6 +87,7 @@ class RaTestPick : public RaIPick
         info.vHit[1] = hit.y;
         info.vHit[2] = hit.z;
         info.nObjectID = m_nObjectID;
+        info.nMouseAction = m_nAction;
         return m_nAnswerStyle == 2 ? 0 : 1;
     }
 };
