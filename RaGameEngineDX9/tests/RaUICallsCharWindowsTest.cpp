@@ -76,13 +76,12 @@ TEST(RaGameEngineDX9UICalls, TheStatusWindowRowsOpenItsTabsAndAnswerItsBodies)
     // Without the UI modes' root the row finds no window and does nothing.
     c.pfnRaCGameAvatarStatusFrameSelectTab(1);
     EXPECT_EQ(0, window->GetCurTab());
-    RaCUIModeSwitcher switcher(root);
-    g_pUIModeSwitcher = &switcher;
+    RaPublishedModeSwitcher switcher = RaPublishModeSwitcher(root);
     c.pfnRaCGameAvatarStatusFrameSelectTab(1);
     EXPECT_EQ(1, window->GetCurTab());
     EXPECT_TRUE(static_cast<MIBase2D *>(options)->IsVisible());
     EXPECT_FALSE(static_cast<MIBase2D *>(character)->IsVisible());
-    g_pUIModeSwitcher = nullptr;
+    switcher.reset();
 
     EXPECT_EQ(character, c.pfnRaCGameAvatarStatusFrameGetBody(window, 0x2081110));
     EXPECT_EQ(options, c.pfnRaCGameAvatarStatusFrameGetBody(window, RaFindUIClassID("RaCGameAvatarStatusSkillFrame")));
@@ -362,8 +361,7 @@ TEST(RaGameEngineDX9UICalls, TheMainMenuRowsReachTheMenuFoundByItsClassId)
     EXPECT_EQ(0, c.pfnRaCGameMainMenuFrameGetOpenMenu());
     EXPECT_EQ(0, menu->GetOpenMenu());
 
-    RaCUIModeSwitcher switcher(root);
-    g_pUIModeSwitcher = &switcher;
+    RaPublishedModeSwitcher switcher = RaPublishModeSwitcher(root);
     // The page load through the screen holder gives the cool-time element its slots once; the bar
     // stays shown.
     control.InitResizeFrame();
@@ -410,7 +408,7 @@ TEST(RaGameEngineDX9UICalls, TheMainMenuRowsReachTheMenuFoundByItsClassId)
     c.pfnRaCGameMainMenuFrameShowPhoneFrame(1);
     c.pfnRaCGameMainMenuFrameCloseInventory();
     EXPECT_EQ(8, menu->GetOpenMenu()) << "the current entry is not changed";
-    g_pUIModeSwitcher = nullptr;
+    switcher.reset();
 
     control.DestroyResizeFrame();
     root->SetControl(nullptr);
