@@ -410,7 +410,10 @@ TEST_F(RaCGameAvatarStatusSkillFrameTest, APressStartsADragAndAQuickSlotSkillDro
 
     const POINT press = IconPoint(1);
     EXPECT_TRUE(m_Body->OnLButtonDown(&press));
-    EXPECT_EQ(&m_Stat.skillLists[0][1], drag.GetDragItem());
+    // A copy: the lists may be rebuilt during the drag.
+    ASSERT_NE(nullptr, drag.GetDragItem());
+    EXPECT_NE(&m_Stat.skillLists[0][1], drag.GetDragItem());
+    EXPECT_EQ(m_Stat.skillLists[0][1].itemType, drag.GetDragItem()->itemType);
     EXPECT_EQ(IDM_STATE_SKILL_LIST, drag.GetState());
     const POINT empty = IconPoint(7);
     drag.SetDragItem(nullptr);
