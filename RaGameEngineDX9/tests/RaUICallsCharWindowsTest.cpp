@@ -351,6 +351,7 @@ TEST(RaGameEngineDX9UICalls, TheMainMenuRowsReachTheMenuFoundByItsClassId)
     root->SetControl(&control);
     control.SetRoot(root);
     RaUICALLS &c = g_RaUICalls;
+    ASSERT_NE(nullptr, c.pfnRaCGameMainMenuFrameRedraw);
     auto later = [] { PlatformAdvanceFakeClock(600'000'000ull); };
 
     // Without the menu nothing happens and 0 is answered.
@@ -387,6 +388,9 @@ TEST(RaGameEngineDX9UICalls, TheMainMenuRowsReachTheMenuFoundByItsClassId)
          },
          [&] { return menu->GetOpenMenu() == 8 && c.pfnRaCGameMainMenuFrameGetOpenMenu() == 8; }},
         {"SetLock", [&] { c.pfnRaCGameMainMenuFrameSetLock(1); }, [&] { return menu->GetMenuLock() == 1; }},
+        // The bar drawn again as it stands: the lock and the skill page stay.
+        {"Redraw", [&] { c.pfnRaCGameMainMenuFrameRedraw(); },
+         [&] { return menu->GetMenuLock() == 1 && menu->GetSkillWeaponType() == 3; }},
         {"Refresh", [&] { c.pfnRaCGameMainMenuFrameRefresh(); }, [&] { return menu->GetMenuLock() == 0; }},
         {"ToggleSkillSlots", [&] { c.pfnRaCGameMainMenuFrameToggleSkillSlots(); },
          [&] { return menu->IsQuickBarShown() == 0 && !coolTime->IsVisible(); }},

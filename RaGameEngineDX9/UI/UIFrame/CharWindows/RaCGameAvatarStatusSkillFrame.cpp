@@ -336,7 +336,8 @@ bool RaCGameAvatarStatusSkillFrame::OnLButtonUp(const POINT *pt)
                 PlayUISound(SOUND_DROP);
                 if (RaCHotKeyMgr *keys = RaCHotKeyMgr::GetSingletonPtr())
                     keys->SetSkillHotKey(UICallRaCGameMainMenuFrameGetSkillPage(), drag->GetIndex(), nullptr);
-                UICallRaCGameMainMenuFrameRefresh();
+                // Redrawn, not reset: an NPC skill shop's menu lock and the skill page stay.
+                UICallRaCGameMainMenuFrameRedraw();
             }
             drag->SetIndex(-1);
         }

@@ -449,7 +449,7 @@ TEST_F(RaCGameAvatarStatusSkillFrameTest, APressStartsADragAndAQuickSlotSkillDro
         if (c.clears)
         {
             EXPECT_EQ((std::vector<std::string>{"PlayUISound(7)", "RaCGameMainMenuFrame::GetSkillPage()",
-                                                "SkillHotKeySet(3, 1, 0)", "RaCGameMainMenuFrame::Refresh()"}),
+                                                "SkillHotKeySet(3, 1, 0)", "RaCGameMainMenuFrame::Redraw()"}),
                       lines);
             EXPECT_EQ(-1, drag.GetIndex());
         }
