@@ -78,6 +78,19 @@ bool WebAddress(const std::string &address)
     return scheme == "http" || scheme == "https" || scheme == "about";
 }
 
+// What the log may say of a refused address: its scheme and nothing more, since the rest can carry
+// an account or a session. Empty when the text before the first colon is no scheme.
+std::string SchemeOf(const std::string &address)
+{
+    const size_t colon = address.find(':');
+    if (colon == std::string::npos || colon == 0 || colon > 32 || !g_ascii_isalpha(address[0]))
+        return std::string();
+    for (size_t i = 0; i < colon; ++i)
+        if (!g_ascii_isalnum(address[i]) && address[i] != '+' && address[i] != '-' && address[i] != '.')
+            return std::string();
+    return address.substr(0, colon);
+}
+
 class CWebBrowser;
 
 // The document shown and its window: what IWebBrowser2::get_Document hands out. Both keep the
@@ -801,7 +814,9 @@ HRESULT CWebBrowser::Navigate2(VARIANT *URL, VARIANT *, VARIANT *, VARIANT *, VA
     const std::string address = Utf8(value->bstrVal, SysStringLen(value->bstrVal));
     if (!WebAddress(address))
     {
-        Log("the address " + address + " is refused: only http, https and about pages are shown");
+        const std::string scheme = SchemeOf(address);
+        Log((scheme.empty() ? std::string("an address without a scheme") : "an address of scheme " + scheme) +
+            " is refused: only http, https and about pages are shown");
         return E_INVALIDARG;
     }
     AskHostInfo();
@@ -934,7 +949,9 @@ gboolean CWebBrowser::OnDecidePolicy(WebKitWebView *, WebKitPolicyDecision *deci
     }
     if (!WebAddress(address))
     {
-        Log("the page's link to " + address + " is cancelled: only http, https and about pages are shown");
+        const std::string scheme = SchemeOf(address);
+        Log((scheme.empty() ? std::string("the page's link without a scheme") : "the page's link of scheme " + scheme) +
+            " is cancelled: only http, https and about pages are shown");
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }

@@ -267,7 +267,7 @@ RaCGameControl::~RaCGameControl()
         DeleteSingleton(i);
     delete m_pServerTime;
     delete m_pUIMarker;
-    delete m_pUIModeSwitcher;
+    RaWithdrawUIModeSwitcher(m_pUIModeSwitcher);
     delete m_pStatBreakdown;
     for (int i = PROC_COUNT - 1; i >= 0; --i)
         delete m_pProcesses[i];
@@ -315,7 +315,8 @@ int RaCGameControl::Init()
     CreateSingleton(SGL_OBTAINEDITEMQUEUE);
     m_pStatBreakdown = new RaCStatBreakdown();
     m_pStatBreakdown->Init();
-    m_pUIModeSwitcher = new RaCUIModeSwitcher(m_pFrameRoot);
+    // The screens reach the switcher through the global.
+    m_pUIModeSwitcher = RaPublishUIModeSwitcher(m_pFrameRoot);
     CreateSingleton(SGL_GLINTITEMSHOPMGR);
     CreateSingleton(SGL_AUCTIONDATA);
     m_pServerTime = new RaCServerTime();
@@ -368,7 +369,7 @@ void RaCGameControl::Finish()
     m_pServerTime = nullptr;
     delete m_pUIMarker;
     m_pUIMarker = nullptr;
-    delete m_pUIModeSwitcher;
+    RaWithdrawUIModeSwitcher(m_pUIModeSwitcher);
     m_pUIModeSwitcher = nullptr;
     DeleteSingleton(SGL_OBTAINEDITEMQUEUE);
     DeleteSingleton(SGL_ITEMDESCDATA);

@@ -10,6 +10,19 @@
 
 RaCUIModeSwitcher *g_pUIModeSwitcher = nullptr;
 
+RaCUIModeSwitcher *RaPublishUIModeSwitcher(RaCFrameRoot *root)
+{
+    g_pUIModeSwitcher = new RaCUIModeSwitcher(root);
+    return g_pUIModeSwitcher;
+}
+
+void RaWithdrawUIModeSwitcher(RaCUIModeSwitcher *switcher)
+{
+    if (switcher && g_pUIModeSwitcher == switcher)
+        g_pUIModeSwitcher = nullptr;
+    delete switcher;
+}
+
 namespace
 {
 enum

@@ -3,7 +3,8 @@
 // the mode's windows and locks the main menu and the chat window; leaving it brings the normal
 // screen back. The windows are found in the frame root by their class ids; a window this build or
 // page does not have is skipped, and without a main menu only the mode's first window is shown.
-// The in-game screen makes the one switcher and publishes it in g_pUIModeSwitcher.
+// The in-game screen makes the one switcher and publishes it in g_pUIModeSwitcher
+// (RaPublishUIModeSwitcher), and withdraws it when it deletes it (RaWithdrawUIModeSwitcher).
 #pragma once
 
 class RaCFrameRoot;
@@ -42,6 +43,12 @@ class RaCUIModeSwitcher
 };
 
 extern RaCUIModeSwitcher *g_pUIModeSwitcher;
+
+// A new switcher over the root, published in g_pUIModeSwitcher; the caller owns it.
+RaCUIModeSwitcher *RaPublishUIModeSwitcher(RaCFrameRoot *root);
+// Deletes a switcher RaPublishUIModeSwitcher made (null is nothing); the global is cleared only
+// while it is still this one, so that a later screen's switcher stays published.
+void RaWithdrawUIModeSwitcher(RaCUIModeSwitcher *switcher);
 
 // The battle zones' parts of the screen: in zone type 2 the drop frame, the in-play user list and
 // screen elements 2 and 8, in zone type 4 the drop frame and element 2; nothing in other zones.

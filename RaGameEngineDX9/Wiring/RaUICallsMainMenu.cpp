@@ -59,6 +59,7 @@ void FillMainMenuCalls(RaUICALLS &calls)
     calls.pfnRaCGameMainMenuFrameSetPendingValue = &OnMenu<&Menu::SetMarkedSkillSlot, int>;
     calls.pfnRaCGameMainMenuFrameStartSkillCoolTime = &OnMenu<&Menu::StartItemCoolTime, float>;
     calls.pfnRaCGameMainMenuFrameRefresh = &OnMenu<&Menu::ResetMenu>;
+    calls.pfnRaCGameMainMenuFrameRedraw = &OnMenu<&Menu::BringToFront>;
     calls.pfnRaCGameMainMenuFrameSetWeaponType = &OnMenu<&Menu::SetSkillWeaponType, int>;
     calls.pfnRaCGameMainMenuFramePlaceCoolTimeSlots = &OnMenu<&Menu::PlaceCoolTimeSlots>;
 }

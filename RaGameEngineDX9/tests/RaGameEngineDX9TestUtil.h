@@ -19,6 +19,7 @@
 #include "RaCNewFriendText.h"
 #include "RaCSendMemoText.h"
 #include "RaCSvrEventBase.h"
+#include "RaCUIModeSwitcher.h"
 #include "RaGameAPI.h"
 #include "RaGameDetails.h"
 #include "RaIWebBrowser.h"
@@ -35,6 +36,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,14 @@ template <size_t N> void PutWireName(char16_t (&field)[N], const std::u16string 
 {
     std::memset(field, 0, sizeof(field));
     name.copy(field, N);
+}
+
+// The in-game screen's UI-mode switcher over a root, published and withdrawn (at the end of its
+// scope or its reset) through the calls the in-game control uses.
+using RaPublishedModeSwitcher = std::unique_ptr<RaCUIModeSwitcher, void (*)(RaCUIModeSwitcher *)>;
+inline RaPublishedModeSwitcher RaPublishModeSwitcher(RaCFrameRoot *root)
+{
+    return RaPublishedModeSwitcher(RaPublishUIModeSwitcher(root), &RaWithdrawUIModeSwitcher);
 }
 
 // A screen holder whose frame root the test sets, as a page load does.

@@ -76,13 +76,12 @@ TEST(RaGameEngineDX9UICalls, TheStatusWindowRowsOpenItsTabsAndAnswerItsBodies)
     // Without the UI modes' root the row finds no window and does nothing.
     c.pfnRaCGameAvatarStatusFrameSelectTab(1);
     EXPECT_EQ(0, window->GetCurTab());
-    RaCUIModeSwitcher switcher(root);
-    g_pUIModeSwitcher = &switcher;
+    RaPublishedModeSwitcher switcher = RaPublishModeSwitcher(root);
     c.pfnRaCGameAvatarStatusFrameSelectTab(1);
     EXPECT_EQ(1, window->GetCurTab());
     EXPECT_TRUE(static_cast<MIBase2D *>(options)->IsVisible());
     EXPECT_FALSE(static_cast<MIBase2D *>(character)->IsVisible());
-    g_pUIModeSwitcher = nullptr;
+    switcher.reset();
 
     EXPECT_EQ(character, c.pfnRaCGameAvatarStatusFrameGetBody(window, 0x2081110));
     EXPECT_EQ(options, c.pfnRaCGameAvatarStatusFrameGetBody(window, RaFindUIClassID("RaCGameAvatarStatusSkillFrame")));
@@ -352,6 +351,7 @@ TEST(RaGameEngineDX9UICalls, TheMainMenuRowsReachTheMenuFoundByItsClassId)
     root->SetControl(&control);
     control.SetRoot(root);
     RaUICALLS &c = g_RaUICalls;
+    ASSERT_NE(nullptr, c.pfnRaCGameMainMenuFrameRedraw);
     auto later = [] { PlatformAdvanceFakeClock(600'000'000ull); };
 
     // Without the menu nothing happens and 0 is answered.
@@ -362,8 +362,7 @@ TEST(RaGameEngineDX9UICalls, TheMainMenuRowsReachTheMenuFoundByItsClassId)
     EXPECT_EQ(0, c.pfnRaCGameMainMenuFrameGetOpenMenu());
     EXPECT_EQ(0, menu->GetOpenMenu());
 
-    RaCUIModeSwitcher switcher(root);
-    g_pUIModeSwitcher = &switcher;
+    RaPublishedModeSwitcher switcher = RaPublishModeSwitcher(root);
     // The page load through the screen holder gives the cool-time element its slots once; the bar
     // stays shown.
     control.InitResizeFrame();
@@ -389,6 +388,9 @@ TEST(RaGameEngineDX9UICalls, TheMainMenuRowsReachTheMenuFoundByItsClassId)
          },
          [&] { return menu->GetOpenMenu() == 8 && c.pfnRaCGameMainMenuFrameGetOpenMenu() == 8; }},
         {"SetLock", [&] { c.pfnRaCGameMainMenuFrameSetLock(1); }, [&] { return menu->GetMenuLock() == 1; }},
+        // The bar drawn again as it stands: the lock and the skill page stay.
+        {"Redraw", [&] { c.pfnRaCGameMainMenuFrameRedraw(); },
+         [&] { return menu->GetMenuLock() == 1 && menu->GetSkillWeaponType() == 3; }},
         {"Refresh", [&] { c.pfnRaCGameMainMenuFrameRefresh(); }, [&] { return menu->GetMenuLock() == 0; }},
         {"ToggleSkillSlots", [&] { c.pfnRaCGameMainMenuFrameToggleSkillSlots(); },
          [&] { return menu->IsQuickBarShown() == 0 && !coolTime->IsVisible(); }},
@@ -410,7 +412,7 @@ TEST(RaGameEngineDX9UICalls, TheMainMenuRowsReachTheMenuFoundByItsClassId)
     c.pfnRaCGameMainMenuFrameShowPhoneFrame(1);
     c.pfnRaCGameMainMenuFrameCloseInventory();
     EXPECT_EQ(8, menu->GetOpenMenu()) << "the current entry is not changed";
-    g_pUIModeSwitcher = nullptr;
+    switcher.reset();
 
     control.DestroyResizeFrame();
     root->SetControl(nullptr);

@@ -30,6 +30,7 @@
 #include "WQMsgList.h"
 
 #include "TestSupport/RaTestEngine.h"
+#include "TestSupport/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -472,7 +475,19 @@ TEST(RaGameEngineDX9UICalls, ThePremiumInfoBodyRowsReachTheBody)
     RaCGlintItemShopInfoBody::SetBrowserFactory(&RaCountedBrowser::Make);
     RaUICALLS &c = g_RaUICalls;
     DebugCapture log;
+    // The charge page opens only on the web base of the install's "charge" file, which the manager
+    // reads from the working folder when it is made.
+    ScratchDir dir;
+    char *folder = getcwd(nullptr, 0);
+    ASSERT_EQ(0, chdir(dir.Path().c_str()));
+    if (FILE *fp = std::fopen("charge", "w"))
+    {
+        std::fputs("http://127.0.0.1/charge?", fp);
+        std::fclose(fp);
+    }
     void *made = c.pfnRaCGlintItemShopMgrCreate();
+    EXPECT_EQ(0, chdir(folder));
+    std::free(folder);
     ASSERT_NE(nullptr, RaCGlintItemShopMgr::GetSingletonPtr());
 
     auto *root = new RaCGameFrameRoot;

@@ -271,8 +271,7 @@ TEST(RaGameEngineDX9UICalls, TheInventoryRowsReachTheWindowAndTheOwnInventory)
     RaMainMenuTestControl control;
     root->SetControl(&control);
     control.SetRoot(root);
-    RaCUIModeSwitcher switcher(root);
-    g_pUIModeSwitcher = &switcher;
+    RaPublishedModeSwitcher switcher = RaPublishModeSwitcher(root);
 
     c.pfnRaCGameInvenFrameSelectTab(1);
     EXPECT_EQ(1, window->GetCurTab());
@@ -313,7 +312,7 @@ TEST(RaGameEngineDX9UICalls, TheInventoryRowsReachTheWindowAndTheOwnInventory)
     // for the tests after this one.
     RaOpaqueNode(box)->Show(false);
     EXPECT_EQ(0, GetGameDetail(7));
-    g_pUIModeSwitcher = nullptr;
+    switcher.reset();
 
     root->SetControl(nullptr);
     control.SetRoot(nullptr);

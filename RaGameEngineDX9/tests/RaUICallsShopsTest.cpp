@@ -281,8 +281,7 @@ TEST(RaGameEngineDX9UICalls, TheReinforceWindowRowsReachTheWindow)
     auto *box = AddUINode(root, new RaCGameError2Frame);
     weapon->InitFrame();
     box->InitFrame();
-    RaCUIModeSwitcher switcher(root);
-    g_pUIModeSwitcher = &switcher;
+    RaPublishedModeSwitcher switcher = RaPublishModeSwitcher(root);
     const auto item = [&](int kind, int type, uint64_t serial) {
         RaITEMINFO copy;
         copy.itemCate = kind;
@@ -351,7 +350,7 @@ TEST(RaGameEngineDX9UICalls, TheReinforceWindowRowsReachTheWindow)
     EXPECT_EQ(nullptr, weapon->GetEquipment());
     EXPECT_EQ(0, item(2, ARMOUR, 5).bLock);
 
-    g_pUIModeSwitcher = nullptr;
+    switcher.reset();
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
     g_RaCItemDB.Reload();

@@ -117,8 +117,7 @@ TEST(RaGameEngineDX9UICalls, TheNpcShopRowsReachTheBuyAndSellWindowsAndTheSkillT
     buy->InitFrame();
     sell->InitFrame();
     tip->InitFrame();
-    RaCUIModeSwitcher switcher(root);
-    g_pUIModeSwitcher = &switcher;
+    RaPublishedModeSwitcher switcher = RaPublishModeSwitcher(root);
 
     // The sale lists (the received lists) reach the window; another class takes nothing.
     SBMSG::MSG_GAME_NPC_DIALOG_SALE_LIST_NTF items;
@@ -167,7 +166,7 @@ TEST(RaGameEngineDX9UICalls, TheNpcShopRowsReachTheBuyAndSellWindowsAndTheSkillT
     EXPECT_EQ(0, tip->GetLevel());
     c.pfnRaCGameSkillItemDescFrameSetSkill(buy, 4242);
 
-    g_pUIModeSwitcher = nullptr;
+    switcher.reset();
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
 }
@@ -228,8 +227,7 @@ TEST(RaGameEngineDX9UICalls, TheTradeCartAndCrystalRowsReachTheirWindows)
     auto *popup = AddUINode(root, new RaCGameCoItemCountFrame);
     for (RaCFrameCommon *frame : std::initializer_list<RaCFrameCommon *>{cart, crystal, buy, sell, popup})
         frame->InitFrame();
-    RaCUIModeSwitcher switcher(root);
-    g_pUIModeSwitcher = &switcher;
+    RaPublishedModeSwitcher switcher = RaPublishModeSwitcher(root);
     const auto count = [&] {
         RaITEMINFO piece;
         piece.itemCate = 3;
@@ -314,7 +312,7 @@ TEST(RaGameEngineDX9UICalls, TheTradeCartAndCrystalRowsReachTheirWindows)
     c.pfnRaCGameWindowsClose(buy);
     EXPECT_EQ(0, buy->GetNpc());
 
-    g_pUIModeSwitcher = nullptr;
+    switcher.reset();
     static_cast<MIBase2D *>(root)->Destroy();
     static_cast<MIBase2D *>(root)->Release();
     g_RaCItemDB.Reload();

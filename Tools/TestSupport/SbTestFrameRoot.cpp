@@ -2,6 +2,7 @@
 
 #include "RaCFrameRoot.h"
 #include "RaCResizeFrame.h"
+#include "RaCUIModeSwitcher.h"
 #include "TestSupport/SbUICallRecorder.h"
 
 #include "MClassRecord.h"
@@ -127,4 +128,24 @@ void SbTestFrameRoot::Control::EnterDialogMode(RaCFrameCommon *frame, int type)
 void SbTestFrameRoot::Control::ExitDialogMode(RaCFrameCommon *frame)
 {
     SbUICallNote("RaCControl::ExitDialogMode(" + SbUICallArgs(frame) + ")");
+}
+
+SbPublishedUIModeSwitcher::SbPublishedUIModeSwitcher(RaCFrameRoot *root) : m_pSwitcher(RaPublishUIModeSwitcher(root))
+{
+}
+
+SbPublishedUIModeSwitcher::~SbPublishedUIModeSwitcher()
+{
+    Withdraw();
+}
+
+RaCUIModeSwitcher *SbPublishedUIModeSwitcher::operator->() const
+{
+    return m_pSwitcher;
+}
+
+void SbPublishedUIModeSwitcher::Withdraw()
+{
+    RaWithdrawUIModeSwitcher(m_pSwitcher);
+    m_pSwitcher = nullptr;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class RaCGameFrameRoot;
+class RaCUIModeSwitcher;
 class MClassRecord;
 
 class SbTestFrame : public RaCFrameCommon
@@ -69,4 +70,23 @@ class SbTestFrameRoot
 
     RaCGameFrameRoot *m_pRoot;
     Control *m_pControl;
+};
+
+// The in-game screen's UI-mode switcher over a root for the scope, published in g_pUIModeSwitcher and
+// withdrawn through the same calls as the in-game control's (RaPublishUIModeSwitcher,
+// RaWithdrawUIModeSwitcher), so that a test never sets the global itself.
+class SbPublishedUIModeSwitcher
+{
+  public:
+    explicit SbPublishedUIModeSwitcher(RaCFrameRoot *root);
+    ~SbPublishedUIModeSwitcher();
+    SbPublishedUIModeSwitcher(const SbPublishedUIModeSwitcher &) = delete;
+    SbPublishedUIModeSwitcher &operator=(const SbPublishedUIModeSwitcher &) = delete;
+
+    RaCUIModeSwitcher *operator->() const;
+    // Withdrawn before the scope ends; the switcher is gone afterwards.
+    void Withdraw();
+
+  private:
+    RaCUIModeSwitcher *m_pSwitcher;
 };

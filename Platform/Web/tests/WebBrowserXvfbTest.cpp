@@ -584,12 +584,27 @@ TEST_F(WebBrowserXvfb, OnlyWebAddressesAreShown)
 {
     ASSERT_NO_FATAL_FAILURE(Make(true));
     DebugCapture debug;
-    for (const char *address : {"file:///etc/passwd", "javascript:alert(1)", "data:text/html,<title>x</title>",
-                                "ms-settings:home", "no scheme at all"})
+    // The log names the scheme only: the rest of an address can carry an account or a session.
+    const struct
     {
-        EXPECT_EQ(Navigate(address), E_INVALIDARG) << address;
-        EXPECT_NE(debug.Text().find(std::string("Web: the address ") + address + " is refused"), std::string::npos)
-            << address;
+        const char *address;
+        const char *logged;
+        const char *secret;
+    } refused[] = {
+        {"file:///etc/passwd", "an address of scheme file is refused", "/etc/passwd"},
+        {"javascript:alert(1)", "an address of scheme javascript is refused", "alert"},
+        {"data:text/html,<title>x</title>", "an address of scheme data is refused", "<title>"},
+        {"ms-settings:home", "an address of scheme ms-settings is refused", "home"},
+        {"no scheme at all", "an address without a scheme is refused", "at all"},
+        {"gUsn=0&user_id=player1&idsrl=77", "an address without a scheme is refused", "player1"},
+        {"?user_id=player1:x", "an address without a scheme is refused", "player1"},
+    };
+    for (const auto &row : refused)
+    {
+        debug.Reset();
+        EXPECT_EQ(Navigate(row.address), E_INVALIDARG) << row.address;
+        EXPECT_NE(debug.Text().find(std::string("Web: ") + row.logged), std::string::npos) << debug.Text();
+        EXPECT_EQ(debug.Text().find(row.secret), std::string::npos) << debug.Text();
     }
     // Links of a page to other schemes go nowhere and the page stays.
     m_server.ScriptBody("/other", "<html><body><a id='go' href='mailto:someone@example.com'>go</a><script>"
@@ -597,8 +612,9 @@ TEST_F(WebBrowserXvfb, OnlyWebAddressesAreShown)
                                   "setTimeout(function(){document.title='stayed';}, 300);</script></body></html>");
     ASSERT_EQ(Navigate(m_server.Url("/other")), S_OK);
     EXPECT_TRUE(WaitForTitle("stayed"));
-    EXPECT_NE(debug.Text().find("Web: the page's link to mailto:someone@example.com is cancelled"), std::string::npos)
+    EXPECT_NE(debug.Text().find("Web: the page's link of scheme mailto is cancelled"), std::string::npos)
         << debug.Text();
+    EXPECT_EQ(debug.Text().find("someone@example.com"), std::string::npos) << debug.Text();
     EXPECT_FALSE(m_container.Saw(DISPID_BEFORENAVIGATE2, "mailto:someone@example.com"));
     m_server.ScriptBody("/file", "<html><body><a id='go' href='file:///etc/hostname'>go</a><script>"
                                  "document.getElementById('go').click();"

@@ -12,6 +12,7 @@
 #include "RaCGameAvatarMakeSelectSchoolFrame.h"
 #include "RaCGameAvatarMakeSelectWorldFrame.h"
 #include "RaCGameControl.h"
+#include "RaCUIModeSwitcher.h"
 #include "RaCRenderStatic.h"
 #include "RaCAlmMsgBtnFrame.h"
 #include "RaCAlmMsgT1Frame.h"
@@ -1049,6 +1050,34 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsItsPagesAndMakesAndDeletesItsPar
                   "RaCRoomData::Delete(ptr)", "RaCNpcTradeState::Delete(ptr)", "RaCHeldItemList::Delete(ptr)"}),
               finish);
     EXPECT_EQ(nullptr, m_pMgr->GetControl(RaCUIMgr::GAME_CONTROL));
+}
+
+// The screens reach the UI modes through the published switcher: the in-game control's Init
+// publishes its own over its frame root and its end withdraws it, but a switcher published since (a
+// later screen's) stays.
+TEST_F(RaCControlPageTest, TheInGameControlPublishesItsModeSwitcherAndWithdrawsOnlyItsOwn)
+{
+    BasePage({});
+    for (const char *name : {"ItemDesc.mpd", "AlmMsg.mpd", "Phone.mpd", "Club.mpd", "macro.mpd"})
+        PageFile(name, {});
+    PageFile("Quest.mpd", {PLAIN}, true);
+    SbUICallRecorder calls;
+    RaTestEngine engine;
+    DebugCapture log;
+    for (bool laterScreen : {false, true})
+    {
+        ASSERT_EQ(nullptr, g_pUIModeSwitcher) << laterScreen;
+        auto *control = new RaCGameControl;
+        const int id = engine.Add(control); // runs Init
+        ASSERT_NE(nullptr, g_pUIModeSwitcher) << laterScreen;
+        ASSERT_NE(nullptr, control->GetFrameRoot());
+        EXPECT_EQ(control->GetFrameRoot(), g_pUIModeSwitcher->GetFrameRoot()) << laterScreen;
+        RaCUIModeSwitcher *later = laterScreen ? RaPublishUIModeSwitcher(nullptr) : nullptr;
+        engine.Destroy(id); // runs Finish
+        EXPECT_EQ(later, g_pUIModeSwitcher) << laterScreen;
+        RaWithdrawUIModeSwitcher(later);
+    }
+    EXPECT_EQ(nullptr, g_pUIModeSwitcher);
 }
 
 TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)

@@ -69,7 +69,7 @@ class DispatchControl : public RaCGameControl
     {
         m_ResizeFrames.clear();
         m_pFrameRoot = nullptr;
-        delete m_pUIModeSwitcher;
+        RaWithdrawUIModeSwitcher(m_pUIModeSwitcher);
         m_pUIModeSwitcher = nullptr;
         delete m_pStatBreakdown;
         m_pStatBreakdown = nullptr;
@@ -81,7 +81,7 @@ class DispatchControl : public RaCGameControl
     void SetRoot(RaCFrameRoot *root)
     {
         m_pFrameRoot = root;
-        m_pUIModeSwitcher = new RaCUIModeSwitcher(root);
+        m_pUIModeSwitcher = RaPublishUIModeSwitcher(root);
     }
     void RecordProcesses()
     {

@@ -46,13 +46,13 @@ class TextsControl : public RaCGameControl
     {
         m_ResizeFrames.clear();
         m_pFrameRoot = nullptr;
-        delete m_pUIModeSwitcher;
+        RaWithdrawUIModeSwitcher(m_pUIModeSwitcher);
         m_pUIModeSwitcher = nullptr;
     }
     void SetRoot(RaCFrameRoot *root)
     {
         m_pFrameRoot = root;
-        m_pUIModeSwitcher = new RaCUIModeSwitcher(root);
+        m_pUIModeSwitcher = RaPublishUIModeSwitcher(root);
         m_pServerTime = new RaCServerTime();
     }
     void AddElement(int id, RaCResizeFrame *element)

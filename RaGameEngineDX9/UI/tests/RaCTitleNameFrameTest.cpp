@@ -7,6 +7,7 @@
 #include "RaUIFrameTestUtil.h"
 
 #include "TestSupport/DebugCapture.h"
+#include "TestSupport/SbTestFrameRoot.h"
 
 #include "MButton.h"
 #include "MKitControlClasses.h"
@@ -80,16 +81,14 @@ TEST(RaCTitleNameFrameTest, TheUIModesSetTheTitleStateThroughTheScreenCall)
         EXPECT_EQ(3, picture->GetImage()->GetFrame());
 
         page.AddFrame("menu", 0, 700, 100, 50, RaTestFrameRecord("RaCGameMainMenuFrame", 0x2085400));
-        RaCUIModeSwitcher switcher(page.m_pRoot);
-        g_pUIModeSwitcher = &switcher;
+        SbPublishedUIModeSwitcher switcher(page.m_pRoot);
         g_RaUICalls.pfnRaCTitleNameFrameSetTitleState = &RaCTitleNameFrame::SetScreenTitleState;
-        switcher.SetUIMode(RaCUIModeSwitcher::MODE_GUIDE_BOARD, true);
+        switcher->SetUIMode(RaCUIModeSwitcher::MODE_GUIDE_BOARD, true);
         EXPECT_EQ(7, picture->GetImage()->GetFrame());
         EXPECT_TRUE(title->IsVisible());
-        switcher.SetUIMode(RaCUIModeSwitcher::MODE_EPISODE_LOBBY, true);
+        switcher->SetUIMode(RaCUIModeSwitcher::MODE_EPISODE_LOBBY, true);
         EXPECT_EQ(0, picture->GetImage()->GetFrame());
         g_RaUICalls = {};
-        g_pUIModeSwitcher = nullptr;
     }
     resources->CloseContext();
     static_cast<MIPageContext *>(resources)->Release();

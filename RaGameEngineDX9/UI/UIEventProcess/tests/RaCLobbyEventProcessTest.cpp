@@ -124,7 +124,6 @@ class RaCLobbyProcessTest : public ::testing::Test
     RaCLobbyProcessTest() : m_Texts({{1528, 0}, {1157, 1}}), m_Switcher(m_Harness.m_Page.GetRoot())
     {
         m_Harness.m_pEngine = &m_Engine;
-        g_pUIModeSwitcher = &m_Switcher;
         m_Harness.m_Page.AddElement(&m_Band);
         m_Lobby.SetGameControl(m_Harness.m_Page.GetControl());
         m_Ranking.SetGameControl(m_Harness.m_Page.GetControl());
@@ -132,7 +131,6 @@ class RaCLobbyProcessTest : public ::testing::Test
     }
     ~RaCLobbyProcessTest() override
     {
-        g_pUIModeSwitcher = nullptr;
         SetGameDetail(0, 0);
     }
     void AddLobbyFrames()
@@ -157,7 +155,7 @@ class RaCLobbyProcessTest : public ::testing::Test
     RaCSvrRequestSender m_Sender;
     RaCUIMgr m_UI;
     RaCGameConfigMgr m_Config;
-    RaCUIModeSwitcher m_Switcher;
+    SbPublishedUIModeSwitcher m_Switcher;
     RaCNotifyMsgFrame m_Band;
     RaCLobbyEventProcess m_Lobby;
     RaCLobbyRankingEventProcess m_Ranking;

@@ -86,7 +86,6 @@ class RaCLockerEventProcessTest : public ::testing::Test
         SetGameDetail(0, m_Avatar);
         m_UI.SetUIObjectSlot(1, 5, &m_Inventory);
         m_UI.SetUIObjectSlot(2, 5, &m_Locker);
-        g_pUIModeSwitcher = &m_Switcher;
         g_RaGameCalls.pfnNotifyItemsChanged = [](int inventory, int locker) {
             SbUICallRecord("NotifyItemsChanged", SbUICallArgs(inventory, locker));
         };
@@ -104,7 +103,6 @@ class RaCLockerEventProcessTest : public ::testing::Test
     }
     ~RaCLockerEventProcessTest() override
     {
-        g_pUIModeSwitcher = nullptr;
         g_RaCItemDB.Reload(); // no archive: only empties
         for (int detail : {0, 7, 8, 14})
             SetGameDetail(detail, 0);
@@ -131,7 +129,7 @@ class RaCLockerEventProcessTest : public ::testing::Test
     RaCUIMgr m_UI;
     RaCItemInventory m_Inventory;
     RaCItemLocker m_Locker;
-    RaCUIModeSwitcher m_Switcher;
+    SbPublishedUIModeSwitcher m_Switcher;
     RaCLockerEventProcess m_Process;
     int m_Avatar = 0;
 };

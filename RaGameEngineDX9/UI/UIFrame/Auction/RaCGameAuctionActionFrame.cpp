@@ -441,9 +441,30 @@ void RaCGameAuctionActionFrame::Register()
         RaCAuctionMgr::AddRedLine(TEXT_NO_ITEM);
         return;
     }
+    // The server may have changed the record since it was placed: a record worn or held meanwhile is
+    // not sold, and a stack sells no more than it now holds.
+    if (live->bEquip != 0 || live->bLock != 0)
+    {
+        g_Log.Print("RaCGameAuctionActionFrame: item %d of kind %d is worn or held since it was placed; nothing sent\n",
+                    m_Item.itemType, m_Item.itemCate);
+        RaCAuctionMgr::AddRedLine(TEXT_NOT_AUCTIONABLE);
+        return;
+    }
     RaITEMINFO item = *live;
     item.count = m_Item.count;
-    const int64_t amount = m_nAmount;
+    int64_t amount = m_nAmount;
+    if (live->itemCate != KIND_BELONGING)
+    {
+        if (live->count <= 0)
+        {
+            g_Log.Print("RaCGameAuctionActionFrame: item %d of kind %d has no count left; nothing sent\n",
+                        m_Item.itemType, m_Item.itemCate);
+            RaCAuctionMgr::AddRedLine(TEXT_NO_ITEM);
+            return;
+        }
+        item.count = std::min(item.count, live->count);
+        amount = std::min(amount, live->count);
+    }
     const int64_t start = m_pSale->GetStartPrice();
     const int64_t instant = m_pSale->GetInstantPrice();
     if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())

@@ -90,7 +90,12 @@ RaCGameAvatarStatusSkillFrame::RaCGameAvatarStatusSkillFrame() : m_Weapon(0), m_
 {
 }
 
-RaCGameAvatarStatusSkillFrame::~RaCGameAvatarStatusSkillFrame() = default;
+RaCGameAvatarStatusSkillFrame::~RaCGameAvatarStatusSkillFrame()
+{
+    // A drag of this window's copy ends with the window.
+    if (RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr(); drag && drag->GetDragItem() == &m_DragSkill)
+        drag->SetDragItem(nullptr);
+}
 
 const MClassRecord *RaCGameAvatarStatusSkillFrame::GetRuntimeClass() const
 {
@@ -184,6 +189,16 @@ void RaCGameAvatarStatusSkillFrame::UpdateScrollRange()
 int RaCGameAvatarStatusSkillFrame::GetWeapon() const
 {
     return m_Weapon;
+}
+
+const RaITEMINFO *RaCGameAvatarStatusSkillFrame::FindSkill(int32_t skillId)
+{
+    for (int weapon = 1; weapon <= WEAPON_TYPES; ++weapon)
+        if (const std::vector<RaITEMINFO> *skills = SkillsOf(weapon))
+            for (const RaITEMINFO &skill : *skills)
+                if (skill.itemType == skillId)
+                    return &skill;
+    return nullptr;
 }
 
 int RaCGameAvatarStatusSkillFrame::FirstIndex() const
@@ -295,7 +310,8 @@ bool RaCGameAvatarStatusSkillFrame::OnLButtonDown(const POINT *pt)
         RaCItemDragMgr *drag = RaCItemDragMgr::GetSingletonPtr();
         if (skill && drag)
         {
-            drag->SetDragItem(skill);
+            m_DragSkill = *skill;
+            drag->SetDragItem(&m_DragSkill);
             drag->SetState(IDM_STATE_SKILL_LIST);
             BringToFront();
             return true;
@@ -320,7 +336,8 @@ bool RaCGameAvatarStatusSkillFrame::OnLButtonUp(const POINT *pt)
                 PlayUISound(SOUND_DROP);
                 if (RaCHotKeyMgr *keys = RaCHotKeyMgr::GetSingletonPtr())
                     keys->SetSkillHotKey(UICallRaCGameMainMenuFrameGetSkillPage(), drag->GetIndex(), nullptr);
-                UICallRaCGameMainMenuFrameRefresh();
+                // Redrawn, not reset: an NPC skill shop's menu lock and the skill page stay.
+                UICallRaCGameMainMenuFrameRedraw();
             }
             drag->SetIndex(-1);
         }

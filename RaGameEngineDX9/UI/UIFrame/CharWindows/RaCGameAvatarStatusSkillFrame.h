@@ -9,11 +9,11 @@
 
 #include "RaCAccessGameDetails.h"
 #include "RaCCustomFrame.h"
+#include "RaITEMINFO.h"
 
 #include <cstdint>
 
 class MScrollBar;
-struct RaITEMINFO;
 struct RaSkillParam;
 
 class RaCGameAvatarStatusSkillFrame : public RaCCustomToolTip, public RaCAccessGameDetails
@@ -82,6 +82,9 @@ class RaCGameAvatarStatusSkillFrame : public RaCCustomToolTip, public RaCAccessG
     static int32_t ScrollPositions(size_t skills);
     // "%.2f %%" of exp / max; a maximum of 0 or below shows 0.00 %.
     static std::string MasteryText(int32_t exp, int32_t max);
+    // The live record of the skill of that id in the own avatar's lists of the four weapon types;
+    // null when the record or the skill is gone.
+    static const RaITEMINFO *FindSkill(int32_t skillId);
 
   private:
     // The skill record at a grid position of the selected type, or null.
@@ -93,4 +96,7 @@ class RaCGameAvatarStatusSkillFrame : public RaCCustomToolTip, public RaCAccessG
 
     int32_t m_Weapon;
     MScrollBar *m_ScrollBar;
+    // The skill dragged from the grid: a copy, since a skill answer during the drag rebuilds the
+    // lists; the drop finds it again by its id.
+    RaITEMINFO m_DragSkill;
 };

@@ -1063,14 +1063,22 @@ bool RaCGameMainMenuFrame::DropOnSkillSlot(int slot, const RaITEMINFO &dragged, 
         BringToFront();
         return true;
     }
-    const RaSkillParam *param = g_RaCItemDB.FindSkillParam(dragged.itemType);
+    // The lists may have been rebuilt during the drag: the skill is found again by its id.
+    const RaITEMINFO *live = RaCGameAvatarStatusSkillFrame::FindSkill(dragged.itemType);
+    if (!live)
+    {
+        g_Log.Print("RaCGameMainMenuFrame: skill %d left the skill list during its drag; no slot set\n",
+                    dragged.itemType);
+        return false;
+    }
+    const RaSkillParam *param = g_RaCItemDB.FindSkillParam(live->itemType);
     if (param && param->nSlotKind == SKILL_KIND_NOT_IN_SLOTS)
     {
         AddRedText(TEXT_NOT_IN_QUICK_SLOT);
         return false;
     }
     PlayUISound(SOUND_DROP);
-    keys->SetSkillHotKey(m_SkillWeaponType, slot, &dragged);
+    keys->SetSkillHotKey(m_SkillWeaponType, slot, live);
     BringToFront();
     return true;
 }

@@ -251,19 +251,36 @@ int RaCChatWindow::FindWrapPoint(const char *text)
     VaCFont *font = m_nWrapWidth > 0 ? GetFont() : nullptr;
     if (!font)
         return length;
+    // Each character is measured once and the widths summed as the walk goes (the font's widths
+    // add up), so that a line costs its length: characters drawn without width (controls, bytes
+    // the code page does not map) never reach the wrap width. Single bytes are measured once a call.
+    int byteWidths[256];
+    std::fill(std::begin(byteWidths), std::end(byteWidths), -1);
+    const auto measure = [font](const char *bytes, int count) {
+        RECT extent = {0, 0, 0, 0};
+        font->PutText(bytes, count, &extent, VAFONT_CALCRECT);
+        return static_cast<int>(extent.right - extent.left);
+    };
+    const auto byteWidth = [&](const char *at) {
+        int &width = byteWidths[static_cast<unsigned char>(*at)];
+        if (width < 0)
+            width = measure(at, 1);
+        return width;
+    };
+    int64_t width = 0; // of text[0, position)
     int position = 0;
     while (position < length)
     {
         // A lead byte at the text's end has no trail byte: it counts alone.
         const bool wide = IsDBCSLeadByte(static_cast<unsigned char>(text[position])) && position + 1 < length;
-        const int measured = wide ? position + 1 : position;
-        if (measured > 0)
+        // The line up to here, with a double-byte character's lead byte, as it is measured whole.
+        if (position > 0 || wide)
         {
-            RECT extent = {0, 0, 0, 0};
-            font->PutText(text, measured, &extent, VAFONT_CALCRECT);
-            if (extent.right - extent.left > m_nWrapWidth)
+            const int64_t measured = width + (wide ? byteWidth(text + position) : 0);
+            if (measured > m_nWrapWidth)
                 return position;
         }
+        width += wide ? measure(text + position, 2) : byteWidth(text + position);
         position += wide ? 2 : 1;
     }
     return length;

@@ -18,6 +18,8 @@
 #include "MIPlayer.h"
 #include "MStatic.h"
 
+#include "KoLogger3.h"
+
 namespace
 {
 MObject *CreateInfoBody()
@@ -313,6 +315,14 @@ void RaCGlintItemShopInfoBody::ShowChargeResult(int32_t newBalance)
 
 void RaCGlintItemShopInfoBody::ShowChargePage()
 {
+    // The address carries the account and the session: without a web base (no "charge" file, or
+    // another scheme) no page is opened, and only that is logged.
+    RaCGlintItemShopMgr *shop = RaCGlintItemShopMgr::GetSingletonPtr();
+    if (!shop || !shop->HasWebChargeBase())
+    {
+        g_Log.Print("RaCGlintItemShopInfoBody: the charge page has no http or https base; no page is opened\n");
+        return;
+    }
     if (!m_pBrowser)
         m_pBrowser = g_BrowserFactory();
     MIBase2D *area = FindChildById(ID_BROWSER_AREA);
@@ -330,9 +340,8 @@ void RaCGlintItemShopInfoBody::ShowChargePage()
                            GetGameWindow(), true);
     m_BrowserX = x;
     m_BrowserY = y;
-    // The address carries the account and the session: it is never logged.
-    RaCGlintItemShopMgr *shop = RaCGlintItemShopMgr::GetSingletonPtr();
-    m_pBrowser->Navigate(shop ? shop->GetChargeUrl() : "");
+    // It is never logged.
+    m_pBrowser->Navigate(shop->GetChargeUrl());
     m_pBrowser->Resize(m_BrowserX, m_BrowserY, PAGE_WIDTH, PAGE_HEIGHT);
 }
 

@@ -24,6 +24,7 @@
 #include "Platform/Files/FilePath.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -289,6 +290,19 @@ const char *RaCGlintItemShopMgr::GetChargeUrl()
 const std::string &RaCGlintItemShopMgr::GetChargeBase() const
 {
     return m_ChargeBase;
+}
+
+bool RaCGlintItemShopMgr::HasWebChargeBase() const
+{
+    for (const char *scheme : {"http://", "https://"})
+    {
+        const size_t length = std::strlen(scheme);
+        if (m_ChargeBase.size() > length &&
+            std::equal(scheme, scheme + length, m_ChargeBase.begin(),
+                       [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
+            return true;
+    }
+    return false;
 }
 
 // ---- the phone book ------------------------------------------------------------------------------

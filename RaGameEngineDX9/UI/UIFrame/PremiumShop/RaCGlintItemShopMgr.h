@@ -128,6 +128,9 @@ class RaCGlintItemShopMgr : public VaCSingleton<RaCGlintItemShopMgr>, public RaC
     // session; never more than URL_BYTES - 1 characters.
     const char *GetChargeUrl();
     const std::string &GetChargeBase() const;
+    // Whether the charge base is a web address (http or https, in any case): the only kind the
+    // charge page opens.
+    bool HasWebChargeBase() const;
 
     // The phone book over the inventory, and back with a friend picked there.
     void OpenPhoneBook();

@@ -47,6 +47,7 @@
 #include "MStatic.h"
 #include "MString.h"
 
+#include "TestSupport/DebugCapture.h"
 #include "TestSupport/MTestResource2D.h"
 #include "TestSupport/MTestResourceContext.h"
 #include "TestSupport/SbClassListScope.h"
@@ -752,6 +753,50 @@ TEST_F(RaCGameAuctionActionFrameTest, RegisteringSendsTheSaleOrSaysWhyNot)
     Click(m_pAction, Action::ID_REGISTER);
     EXPECT_EQ(Lines({Red(5005)}), Calls());
     EXPECT_TRUE(Visible(m_pAction));
+}
+
+// The server may change the record between its placing and the registration: a stack sells no more
+// than it holds now, and a record worn or held since is refused with one logged line.
+TEST_F(RaCGameAuctionActionFrameTest, RegisteringReadsTheLiveRecord)
+{
+    // 25 of 40 potions chosen, the stack down to 10 since: 10 are offered.
+    m_Inventory.Clear();
+    ASSERT_EQ(1, m_Inventory.AppendConsumable(POTION, 40));
+    m_pAction->Open(RaCAuctionMgr::MODE_REGISTER);
+    m_pAction->SetSaleItem(m_Inventory.GetItemInfo(3, 0), 0, 0);
+    m_pAction->OnCountEntered(0, 25);
+    Type(m_pStart, "300");
+    ASSERT_EQ(1, m_Inventory.DropConsumable(POTION, 30));
+    Take();
+    Click(m_pAction, Action::ID_REGISTER);
+    EXPECT_EQ(Lines({RegistReq(Item(3, POTION, 10), 10, 300, 0, 6)}), Calls());
+    // A stack that still holds the count chosen sells that count.
+    m_pAction->Open(RaCAuctionMgr::MODE_REGISTER);
+    m_pAction->SetSaleItem(m_Inventory.GetItemInfo(3, 0), 0, 0);
+    m_pAction->OnCountEntered(0, 4);
+    Type(m_pStart, "300");
+    Take();
+    Click(m_pAction, Action::ID_REGISTER);
+    EXPECT_EQ(Lines({RegistReq(Item(3, POTION, 4), 4, 300, 0, 6)}), Calls());
+
+    // A sword worn or held since it was placed: nothing sent, the window stays.
+    for (const char *change : {"worn", "held"})
+    {
+        m_Inventory.Clear();
+        m_Inventory.ClearEquipStatus();
+        SwordForSale("1,000", "");
+        RaITEMINFO *live = m_Inventory.GetItemInfo(2, 0);
+        if (std::string(change) == "worn")
+            m_Inventory.EquipItem(0, 0x4321, 0);
+        else
+            live->bLock = 1;
+        DebugCapture log;
+        Click(m_pAction, Action::ID_REGISTER);
+        EXPECT_EQ(Lines({Red(5006)}), Calls()) << change;
+        EXPECT_TRUE(Visible(m_pAction)) << change;
+        EXPECT_NE(std::string::npos, log.Text().find("is worn or held since it was placed; nothing sent")) << change;
+    }
+    m_Inventory.ClearEquipStatus();
 }
 
 TEST_F(RaCGameAuctionActionFrameTest, ClosingAndGoingDetachTheWindowFromTheCountPopup)

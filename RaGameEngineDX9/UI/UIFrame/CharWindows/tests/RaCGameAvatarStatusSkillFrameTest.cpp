@@ -410,7 +410,10 @@ TEST_F(RaCGameAvatarStatusSkillFrameTest, APressStartsADragAndAQuickSlotSkillDro
 
     const POINT press = IconPoint(1);
     EXPECT_TRUE(m_Body->OnLButtonDown(&press));
-    EXPECT_EQ(&m_Stat.skillLists[0][1], drag.GetDragItem());
+    // A copy: the lists may be rebuilt during the drag.
+    ASSERT_NE(nullptr, drag.GetDragItem());
+    EXPECT_NE(&m_Stat.skillLists[0][1], drag.GetDragItem());
+    EXPECT_EQ(m_Stat.skillLists[0][1].itemType, drag.GetDragItem()->itemType);
     EXPECT_EQ(IDM_STATE_SKILL_LIST, drag.GetState());
     const POINT empty = IconPoint(7);
     drag.SetDragItem(nullptr);
@@ -446,7 +449,7 @@ TEST_F(RaCGameAvatarStatusSkillFrameTest, APressStartsADragAndAQuickSlotSkillDro
         if (c.clears)
         {
             EXPECT_EQ((std::vector<std::string>{"PlayUISound(7)", "RaCGameMainMenuFrame::GetSkillPage()",
-                                                "SkillHotKeySet(3, 1, 0)", "RaCGameMainMenuFrame::Refresh()"}),
+                                                "SkillHotKeySet(3, 1, 0)", "RaCGameMainMenuFrame::Redraw()"}),
                       lines);
             EXPECT_EQ(-1, drag.GetIndex());
         }

@@ -5,6 +5,7 @@
 // manager with that inventory, its notices to the server through the recording object at -8; the
 // drag manager, the cool-time element and the notice band; the zone type and the field set by
 // the test; the texts named by number.
+#include "RaAVATARINFO.h"
 #include "RaCEnvDB.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameAvatarStatusFrame.h"
@@ -31,6 +32,7 @@
 #include "RaRenderControlTestUtil.h"
 #include "RaUIFrameTestUtil.h"
 
+#include "TestSupport/DebugCapture.h"
 #include "TestSupport/MTestResource2D.h"
 #include "TestSupport/MTestResourceContext.h"
 #include "TestSupport/RecordingServerObject.h"
@@ -128,7 +130,12 @@ class RaCGameMainMenuFrameTest : public ::testing::Test
         m_Resources->Add(new MTestResource2D("Marks", 2));
         MIBase2D *root = static_cast<MIBase2D *>(m_UI.m_Page.GetRoot());
         m_Status = RaTestAddChild(root, new RaCGameAvatarStatusFrame, 0, 300, 400);
-        RaTestAddChild(static_cast<MIBase2D *>(m_Status), new RaCGameAvatarStatusSkillFrame, 0, 300, 400);
+        m_SkillList = RaTestAddChild(static_cast<MIBase2D *>(m_Status), new RaCGameAvatarStatusSkillFrame, 0, 300, 400);
+        m_SkillIcon = RaTestAddChild(static_cast<MIBase2D *>(m_SkillList), new RaCRenderStatic,
+                                     RaCGameAvatarStatusSkillFrame::ID_FIRST_ICON, 32, 32, 0, 150);
+        // The own avatar's skills, where a drop from the skill list finds its skill again.
+        m_Stat.skillLists[0] = {Skill(SKILL, 3), Skill(PASSIVE_SKILL, 1)};
+        m_Manager.SetUIObjectSlot(7, 5, &m_Stat);
         m_UI.m_Page.GetRoot()->SetControl(m_UI.m_Page.GetControl());
         g_RaGameCalls.pfnGetCurFieldID = [] { return s_Field; };
         for (const char *name :
@@ -302,6 +309,7 @@ class RaCGameMainMenuFrameTest : public ::testing::Test
     RaCSvrRequestSender m_Sender;
     RaCUIMgr m_Manager;
     RaCItemInventory m_Inventory;
+    RaMYAVATARINFO m_Stat;
     RaCHotKeyMgr m_Keys;
     RaCItemDragMgr m_Drag;
     RaCItemUseStatus m_Use;
@@ -312,6 +320,8 @@ class RaCGameMainMenuFrameTest : public ::testing::Test
     static inline int s_Field = 1;
 
     RaCGameAvatarStatusFrame *m_Status = nullptr;
+    RaCGameAvatarStatusSkillFrame *m_SkillList = nullptr;
+    RaCRenderStatic *m_SkillIcon = nullptr; // the skill list's first grid icon
     TestMenu *m_Menu = nullptr;
     MCheckButton *m_Buttons[8] = {};
     RaCRenderStatic *m_ItemSlots[Menu::SLOTS] = {};
@@ -331,6 +341,47 @@ TEST(MainMenuSlots, IndexesComeFromTheIdsDecimalDigits)
     EXPECT_EQ(7, Menu::SlotIndex(0x5450, Menu::ID_FIRST_SKILL_SLOT));
     EXPECT_EQ(9, Menu::SlotIndex(0x5452, Menu::ID_FIRST_SKILL_SLOT));
     EXPECT_EQ(9, Menu::SlotIndex(0x5469, Menu::ID_FIRST_MARKER));
+}
+
+// A skill answer during a drag from the skill list rebuilds the lists: the drop finds the skill again
+// by its id, and sets no slot when it is gone.
+TEST_F(RaCGameMainMenuFrameTest, ASkillDraggedFromTheListIsFoundAgainAtTheDrop)
+{
+    m_Menu->SetSkillWeaponType(1);
+    m_SkillList->SelectWeaponTab(1);
+    const auto dragAndAnswer = [&](std::vector<RaITEMINFO> answer) {
+        POINT press = {5, 155};
+        ASSERT_TRUE(m_SkillList->OnLButtonDown(&press));
+        ASSERT_NE(nullptr, m_Drag.GetDragItem());
+        ASSERT_EQ(SKILL, m_Drag.GetDragItem()->itemType);
+        // The answer's lists take the place of the old ones, whose records are gone.
+        m_Stat.skillLists[0] = std::move(answer);
+        m_Stat.skillLists[0].shrink_to_fit();
+        POINT at = {};
+        static_cast<MIBase2D *>(m_SkillSlots[2])->GetPosition(&at);
+        at.x += 4;
+        at.y += 4;
+        m_UI.Take();
+        m_Menu->OnLButtonUp(&at);
+        EXPECT_EQ(nullptr, m_Drag.GetDragItem());
+    };
+    // Still there, now at level 4: the slot takes the live record.
+    ASSERT_NO_FATAL_FAILURE(dragAndAnswer({Skill(LOW_SKILL, 12), Skill(SKILL, 4)}));
+    ASSERT_NE(nullptr, m_Keys.GetSkillHotKey(1, 2));
+    EXPECT_EQ(SKILL, m_Keys.GetSkillHotKey(1, 2)->itemType);
+    EXPECT_EQ(4, m_Keys.GetSkillHotKey(1, 2)->count);
+    EXPECT_EQ((std::vector<std::string>{"PlayUISound(5)"}), m_UI.Take());
+
+    // Gone by the drop: no slot set, one logged line.
+    m_Keys.SetSkillHotKey(1, 2, nullptr);
+    m_Stat.skillLists[0] = {Skill(SKILL, 4)};
+    Sent();
+    DebugCapture log;
+    ASSERT_NO_FATAL_FAILURE(dragAndAnswer({Skill(LOW_SKILL, 12)}));
+    EXPECT_EQ(nullptr, m_Keys.GetSkillHotKey(1, 2));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(m_UI.Take().empty());
+    EXPECT_NE(std::string::npos, log.Text().find("skill 1001 left the skill list during its drag; no slot set"));
 }
 
 TEST_F(RaCGameMainMenuFrameTest, TheSetUpPlacesTheMenuAtTheBottomRightWithItsTexts)

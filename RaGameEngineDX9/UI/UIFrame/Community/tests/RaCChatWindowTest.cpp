@@ -22,6 +22,7 @@
 #include "RaGameDetails.h"
 #include "RaGameText.h"
 #include "RaUICalls.h"
+#include "RaUIElementTestUtil.h"
 #include "RaUIFrameTestUtil.h"
 
 #include "TestSupport/DebugCapture.h"
@@ -46,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -481,6 +483,107 @@ TEST_F(ChatWindowTest, TextsWrapInFrontOfTheCharacterBeforeWhichTheLineIsWiderTh
     m_Library.refuse = true;
     EXPECT_EQ(static_cast<int>(longer.size()), Wrap(longer));
     EXPECT_EQ(1, m_Library.released);
+}
+
+// The 3D library's real font, each of its measures counted in bytes read.
+class CountingFont : public VaCFont
+{
+  public:
+    explicit CountingFont(VaCFont *real) : m_pReal(real)
+    {
+    }
+    int PutText(const char *text, int count, RECT *rect, DWORD format, DWORD colour) override
+    {
+        m_nMeasured += count < 0 ? static_cast<int64_t>(std::strlen(text)) : count;
+        return m_pReal->PutText(text, count, rect, format, colour);
+    }
+    VaCFont *m_pReal;
+    int64_t m_nMeasured = 0;
+};
+
+class CountingLibrary : public SbNullVane3D3
+{
+  public:
+    explicit CountingLibrary(VaIVane3D3 *real) : m_pReal(real)
+    {
+    }
+    VaCFont *CreateFont(int width, int height, const char *face, int weight, int italic, int underline,
+                        int charSet) override
+    {
+        VaCFont *font = m_pReal->CreateFont(width, height, face, weight, italic, underline, charSet);
+        if (!font)
+            return nullptr;
+        m_Fonts.push_back(std::make_unique<CountingFont>(font));
+        return m_Fonts.back().get();
+    }
+    void ReleaseFont(VaCFont *font) override
+    {
+        for (const auto &counting : m_Fonts)
+            if (counting.get() == font)
+                m_pReal->ReleaseFont(counting->m_pReal);
+    }
+    VaIVane3D3 *m_pReal;
+    std::vector<std::unique_ptr<CountingFont>> m_Fonts;
+};
+
+// The wrap point as the whole prefix measures it before each character, the lead byte of a
+// double-byte character with it.
+int PrefixWrap(VaCFont *font, const std::string &text, int wrapWidth)
+{
+    const int length = static_cast<int>(text.size());
+    for (int position = 0; position < length;)
+    {
+        const bool wide = IsDBCSLeadByte(static_cast<BYTE>(text[position])) && position + 1 < length;
+        const int measured = wide ? position + 1 : position;
+        RECT extent = {0, 0, 0, 0};
+        if (measured > 0 &&
+            (font->PutText(text.c_str(), measured, &extent, VAFONT_CALCRECT), extent.right - extent.left > wrapWidth))
+            return position;
+        position += wide ? 2 : 1;
+    }
+    return length;
+}
+
+// Over the real chat font: ordinary text wraps where its prefix grows wider than the width, and a
+// received line of bytes drawn without width (controls, bytes the code page does not map) is one
+// display line that costs its length, not its length squared.
+TEST_F(ChatWindowTest, OverTheRealFontEachCharacterIsMeasuredOnceAndWidthlessBytesMakeOneLine)
+{
+    KoCIRD archive;
+    RaOffscreenLibrary offscreen(64, 64, &archive);
+    ASSERT_TRUE(offscreen.Ready());
+    CountingLibrary library(offscreen.Library());
+    m_UI.m_Page.GetControl()->SetVane3D3(&library);
+    Window().Release();
+    ASSERT_EQ(Repeat("a", 10).size(), static_cast<size_t>(Wrap(Repeat("a", 10))));
+    ASSERT_EQ(1u, library.m_Fonts.size());
+    CountingFont &font = *library.m_Fonts[0];
+
+    const std::string texts[] = {
+        Repeat("The quick brown fox jumps. ", 12),
+        Repeat(KA, 80),
+        Repeat(std::string("Wi") + KA + "l!", 40),
+        Repeat("a\x01\x02", 150),
+        Repeat("m", 200) + "\xB0",
+    };
+    for (const std::string &text : texts)
+    {
+        const int expected = PrefixWrap(font.m_pReal, text, RaCChatWindow::WRAP_WIDTH);
+        ASSERT_LT(expected, static_cast<int>(text.size())) << "a line that wraps";
+        font.m_nMeasured = 0;
+        EXPECT_EQ(expected, Wrap(text)) << text.substr(0, 20);
+        EXPECT_LE(font.m_nMeasured, static_cast<int64_t>(text.size()) + 256) << text.substr(0, 20);
+    }
+    for (char byte : {'\x01', '\x1F', '\x80', '\xFF'})
+    {
+        const std::string line(32766, byte);
+        font.m_nMeasured = 0;
+        EXPECT_EQ(32766, Wrap(line)) << int(static_cast<unsigned char>(byte));
+        EXPECT_LE(font.m_nMeasured, 32766) << int(static_cast<unsigned char>(byte));
+    }
+    // The font goes back to the library that made it.
+    Window().Release();
+    m_UI.m_Page.GetControl()->SetVane3D3(&m_Library);
 }
 
 TEST_F(ChatWindowTest, TheBodiesAreStackedAtTheBottomAndShownAsOne)

@@ -614,8 +614,7 @@ TEST_F(RaCGameGuideBoardFrameTest, GameDetailsAreSetWhileShownAndClearedOnHide)
 
 TEST_F(RaCGameGuideBoardFrameTest, APressOnTheShownWindowKeepsItsModeAndDetails)
 {
-    RaCUIModeSwitcher switcher(m_UI.m_Page.GetRoot());
-    g_pUIModeSwitcher = &switcher;
+    SbPublishedUIModeSwitcher switcher(m_UI.m_Page.GetRoot());
     m_Board->ShowEpisodes(EpisodeAnswer(2, Entries(1)));
     ASSERT_TRUE(Shown(m_Board)) << "UI mode 9 shows the board";
     const POINT at = {5, 5};
@@ -623,7 +622,6 @@ TEST_F(RaCGameGuideBoardFrameTest, APressOnTheShownWindowKeepsItsModeAndDetails)
     EXPECT_TRUE(Shown(m_Board));
     for (auto [detail, value] : {std::pair{7, 3}, {14, 1}, {8, 1}})
         EXPECT_EQ(value, GetGameDetail(detail)) << detail;
-    g_pUIModeSwitcher = nullptr;
 }
 
 TEST_F(RaCGameGuideBoardFrameTest, TheTabsAskForTheirListsOnlyWhenNotShown)

@@ -15,6 +15,7 @@
 #include "RaAVATARINFO.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameConfigMgr.h"
+#include "RaGameDetails.h"
 #include "RaCGlintItemShopGlintHandleList.h"
 #include "RaCGlintItemShopTakePresentList.h"
 #include "RaCGlintItemShopUsingItemList.h"
@@ -26,11 +27,13 @@
 #include "SbTableWriter.h"
 #include "RaUIFrameTestUtil.h"
 
+#include "TestSupport/DebugCapture.h"
 #include "TestSupport/MTestResource2D.h"
 #include "TestSupport/MTestResourceContext.h"
 #include "TestSupport/RecordingServerObject.h"
 #include "TestSupport/SbNamedTexts.h"
 #include "TestSupport/SbUIProcessHarness.h"
+#include "TestSupport/ScratchDir.h"
 
 #include "DecryptManager.h"
 #include "MButton.h"
@@ -47,6 +50,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -93,6 +98,39 @@ std::vector<uint8_t> Ints(std::initializer_list<int32_t> values)
             bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * k)));
     return bytes;
 }
+
+// The install's "charge" file (none for a null base) in a scratch working folder for the object's
+// life: the shop manager reads its address base from there when it is made.
+class ChargeInstall
+{
+  public:
+    explicit ChargeInstall(const char *base) : m_Old(getcwd(nullptr, 0))
+    {
+        EXPECT_EQ(0, chdir(m_Dir.Path().c_str()));
+        Write(base);
+    }
+    ~ChargeInstall()
+    {
+        EXPECT_EQ(0, chdir(m_Old));
+        std::free(m_Old);
+    }
+    ChargeInstall(const ChargeInstall &) = delete;
+    ChargeInstall &operator=(const ChargeInstall &) = delete;
+    void Write(const char *base)
+    {
+        std::remove("charge");
+        if (!base)
+            return;
+        FILE *fp = std::fopen("charge", "w");
+        ASSERT_NE(nullptr, fp);
+        std::fputs(base, fp);
+        std::fclose(fp);
+    }
+
+  private:
+    ScratchDir m_Dir;
+    char *m_Old;
+};
 
 class RaCGlintItemShopInfoBodyTest : public ::testing::Test
 {
@@ -353,6 +391,7 @@ class RaCGlintItemShopInfoBodyTest : public ::testing::Test
     RaCUIMarker m_Marker;
     SbNamedTexts m_Texts{{2701, 2}, {2702, 0}, {2703, 1}, {2705, 0}, {2706, 0}, {2708, 0}, {2728, 1}};
     RaMYAVATARINFO m_Stats;
+    ChargeInstall m_Charge{"http://127.0.0.1/charge?"};
     RaCGlintItemShopMgr m_Shop;
     RaCFrameCommon *m_Main = nullptr;
     RaCGlintItemShopSetupSmall *m_Dialog = nullptr;
@@ -523,6 +562,51 @@ TEST_F(RaCGlintItemShopInfoBodyTest, TheChargePageOpensInTheAreaAndIsAlways528By
     }
     // The address names the account: the charge base, then the user number.
     EXPECT_EQ(0, std::string(m_Shop.GetChargeUrl()).find(m_Shop.GetChargeBase() + "gUsn="));
+}
+
+// The address names the account and the session: without a web base it goes nowhere, neither to a
+// page nor into the log.
+TEST_F(RaCGlintItemShopInfoBodyTest, WithoutAWebChargeBaseNoPageIsOpenedAndOnlyThatIsLogged)
+{
+    SetGameDetail(17, 1234);
+    const struct
+    {
+        const char *base; // null: no "charge" file
+        bool opened;
+    } rows[] = {
+        {nullptr, false},
+        {"", false},
+        {"gUsn=", false},
+        {"file:///tmp/charge?", false},
+        {"javascript:alert(1)//", false},
+        {"httpx://127.0.0.1/?", false},
+        {"http:", false},
+        {"https://127.0.0.1/charge?", true},
+        {"HTTP://127.0.0.1/charge?", true},
+    };
+    for (const auto &row : rows)
+    {
+        const std::string name = row.base ? row.base : "no file";
+        m_Charge.Write(row.base);
+        RaCGlintItemShopMgr shop; // the one the body finds, with this base
+        ASSERT_EQ(&shop, RaCGlintItemShopMgr::GetSingletonPtr());
+        EXPECT_EQ(row.opened, shop.HasWebChargeBase()) << name;
+        g_BrowserCalls.clear();
+        DebugCapture log;
+        Open(2);
+        const bool navigated = std::find(g_BrowserCalls.begin(), g_BrowserCalls.end(),
+                                         "Navigate(" + std::string(shop.GetChargeUrl()) + ")") != g_BrowserCalls.end();
+        EXPECT_EQ(row.opened, navigated) << name;
+        if (!row.opened)
+        {
+            EXPECT_TRUE(g_BrowserCalls.empty()) << name;
+            EXPECT_NE(std::string::npos, log.Text().find("the charge page has no http or https base")) << name;
+        }
+        for (const char *secret : {"gUsn", "user_id", "player1", "1234"})
+            EXPECT_EQ(std::string::npos, log.Text().find(secret)) << name << ": " << log.Text();
+        m_Body->CloseBrowser();
+    }
+    SetGameDetail(17, 0);
 }
 
 TEST_F(RaCGlintItemShopInfoBodyTest, WithoutTheAreaNoPageIsOpened)

@@ -505,11 +505,10 @@ TEST_F(RaNpcShopTest, BuyingSendsTheRequestAndClosesWithoutEndingTheAction)
     ShowSkills({{SKILL_A, 1}});
     RaITEMINFO skill = m_Window->GetOffers()[0];
     // The purchase leaves UI mode 1: the switcher gives the chat window its size back.
-    RaCUIModeSwitcher switcher(m_UI.m_Page.GetRoot());
-    g_pUIModeSwitcher = &switcher;
+    SbPublishedUIModeSwitcher switcher(m_UI.m_Page.GetRoot());
     m_UI.Take();
     m_Window->Buy({&skill});
-    g_pUIModeSwitcher = nullptr;
+    switcher.Withdraw();
     EXPECT_TRUE(Has(m_UI.Take(), "RaCChatWindow::LockChatWindowSize(0)"));
     const std::vector<RecordedRequest> skills = Sent();
     ASSERT_EQ(1u, skills.size());

@@ -904,8 +904,7 @@ TEST_F(RaTradeCartTest, CrystallizingNeedsRoomForTheCrystal)
 
 TEST_F(RaTradeCartTest, TheCloseButtonEndsTheParentsAction)
 {
-    RaCUIModeSwitcher switcher(m_UI.m_Page.GetRoot());
-    g_pUIModeSwitcher = &switcher;
+    SbPublishedUIModeSwitcher switcher(m_UI.m_Page.GetRoot());
     m_Inventory.AppendConsumable(POTION, 10);
     for (int parent = 0; parent < 3; ++parent)
     {
@@ -937,7 +936,6 @@ TEST_F(RaTradeCartTest, TheCloseButtonEndsTheParentsAction)
         EXPECT_FALSE(m_Sell->IsVisible());
         EXPECT_FALSE(m_Crystal->IsVisible());
     }
-    g_pUIModeSwitcher = nullptr;
 }
 
 TEST_F(RaTradeCartTest, EachStepHasItsNpcLine)
@@ -1188,16 +1186,15 @@ TEST_F(RaTradeCartTest, TheCrystalMadeResetsTheCartAndTheWindow)
 
 TEST_F(RaTradeCartTest, LeavingTheCrystalWindowEndsTheAction)
 {
-    RaCUIModeSwitcher switcher(m_UI.m_Page.GetRoot());
-    g_pUIModeSwitcher = &switcher;
+    SbPublishedUIModeSwitcher switcher(m_UI.m_Page.GetRoot());
     OpenCrystal();
-    switcher.SetUIMode(RaCUIModeSwitcher::MODE_CRYSTAL, true);
+    switcher->SetUIMode(RaCUIModeSwitcher::MODE_CRYSTAL, true);
     AddPieces(PIECE_9, 100);
     PutPieces(PIECE_9, 10);
     SetGameDetail(7, 3);
     Clear();
     m_Crystal->OnNotify(m_Crystal->FindChildById(Crystal::ID_CLOSE), 0x10000);
-    g_pUIModeSwitcher = nullptr;
+    switcher.Withdraw();
     EXPECT_TRUE(Has(m_UI.Take(), "PlayUISound(3)"));
     const std::vector<RecordedRequest> sent = Sent();
     ASSERT_EQ(1u, sent.size());

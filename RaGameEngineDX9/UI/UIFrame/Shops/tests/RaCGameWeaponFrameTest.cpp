@@ -1010,13 +1010,12 @@ TEST_F(RaWeaponFrameTest, ItemsAreTakenBack)
 
 TEST_F(RaWeaponFrameTest, LeavingEndsTheActionAndCloses)
 {
-    RaCUIModeSwitcher switcher(m_UI.m_Page.GetRoot());
-    g_pUIModeSwitcher = &switcher;
+    SbPublishedUIModeSwitcher switcher(m_UI.m_Page.GetRoot());
     const RaITEMINFO two = AddBelonging(TWO, 1);
     for (MButton *control : {m_Close, m_CloseControl})
     {
         Open(0);
-        switcher.SetUIMode(RaCUIModeSwitcher::MODE_WEAPON, true);
+        switcher->SetUIMode(RaCUIModeSwitcher::MODE_WEAPON, true);
         Place(two);
         for (int detail : {7, 8, 14})
             SetGameDetail(detail, 3);
@@ -1038,7 +1037,6 @@ TEST_F(RaWeaponFrameTest, LeavingEndsTheActionAndCloses)
         const std::vector<int> posted = Posted();
         EXPECT_EQ(238, posted.empty() ? 0 : posted.back());
     }
-    g_pUIModeSwitcher = nullptr;
 }
 
 TEST_F(RaWeaponFrameTest, PlacedItemsAndStonesAreDescribed)
