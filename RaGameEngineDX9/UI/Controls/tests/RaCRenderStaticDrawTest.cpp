@@ -11,33 +11,12 @@
 
 #include "TestSupport/ScratchDir.h"
 
-#include "Platform/Direct3D9/WinGdiFontTesting.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <string>
 
 namespace
 {
-// The icon table draws counts and key labels in its "Arial": the packaged DejaVu Sans, whatever the
-// machine's fontconfig makes of that name, so the glyphs' ink is the same everywhere.
-const char DEJAVU_SANS_FILE[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-std::string IconGlyphFontFile()
-{
-    LOGFONTA face = {};
-    face.lfHeight = 14;
-    face.lfWeight = 700;
-    face.lfCharSet = DEFAULT_CHARSET;
-    std::strcpy(face.lfFaceName, "Arial");
-    HFONT font = CreateFontIndirectA(&face);
-    const std::string file = PlatformGdiFontFile(font);
-    DeleteObject(font);
-    return file;
-}
 // The least of the three channels: near 0xFF only for white.
 int Whiteness(uint32_t rgb)
 {
@@ -47,7 +26,8 @@ int Whiteness(uint32_t rgb)
 TEST(RaCRenderStaticDrawTest, AQuickSlotShowsItsIconCountAndKeyLabel)
 {
     const int width = 64, height = 48;
-    ASSERT_EQ(DEJAVU_SANS_FILE, IconGlyphFontFile()) << "install fonts-dejavu-core";
+    // The counts' glyphs in the file the icon table's face names, on any machine.
+    ASSERT_EQ(RA_DEJAVU_SANS_FILE, RaIconGlyphFontFile()) << "install fonts-dejavu-core";
     ScratchDir dir;
     KoCIRD archive;
     ASSERT_TRUE(RaMakeUIArchive(dir.Path(), {}, archive));

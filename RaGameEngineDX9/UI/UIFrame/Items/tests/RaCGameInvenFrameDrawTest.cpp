@@ -27,33 +27,14 @@
 
 #include "TestSupport/ScratchDir.h"
 
-#include "Platform/Direct3D9/WinGdiFontTesting.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 namespace
 {
-// The icon table draws counts and key labels in its "Arial": the packaged DejaVu Sans, whatever the
-// machine's fontconfig makes of that name, so the glyphs' ink is the same everywhere.
-const char DEJAVU_SANS_FILE[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-std::string IconGlyphFontFile()
-{
-    LOGFONTA face = {};
-    face.lfHeight = 14;
-    face.lfWeight = 700;
-    face.lfCharSet = DEFAULT_CHARSET;
-    std::strcpy(face.lfFaceName, "Arial");
-    HFONT font = CreateFontIndirectA(&face);
-    const std::string file = PlatformGdiFontFile(font);
-    DeleteObject(font);
-    return file;
-}
 using Inven = RaCGameInvenFrame;
 
 const char NANUM_FILE[] = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
@@ -125,7 +106,8 @@ void AddPageFont(MPage *page, MRenderer *renderer)
 TEST(RaCGameInvenFrameDrawTest, TheWindowDrawsAStacksCountAnEquippedBelongingGreyedAndTheMoney)
 {
     ASSERT_TRUE(std::filesystem::exists(NANUM_FILE)) << NANUM_FILE << " is missing: install fonts-nanum";
-    ASSERT_EQ(DEJAVU_SANS_FILE, IconGlyphFontFile()) << "install fonts-dejavu-core";
+    // The counts' glyphs in the file the icon table's face names, on any machine.
+    ASSERT_EQ(RA_DEJAVU_SANS_FILE, RaIconGlyphFontFile()) << "install fonts-dejavu-core";
     ScratchDir dir;
     KoCIRD archive;
     ASSERT_TRUE(RaMakeUIArchive(dir.Path(), {}, archive));
