@@ -40,6 +40,12 @@ bash "$top/Tools/fuzz-seeds.sh" "$build" "$build/fuzz-corpus" "$target"
 options=(-max_total_time="$seconds" -rss_limit_mb=2048 -artifact_prefix="$artifacts/")
 dict=$(sed -n 's/^dict //p' "$info")
 [ -n "$dict" ] && options+=(-dict="$dict")
+# The target's own options (sb_add_fuzz OPTIONS), before the caller's, which libFuzzer lets win.
+while read -r key value; do
+    if [ "$key" = option ]; then
+        options+=("$value")
+    fi
+done <"$info"
 # The programs find the plug-ins they load beside them, as the tests do.
 cd "$build/bin"
 status=0

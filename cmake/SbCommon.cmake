@@ -140,15 +140,16 @@ function(sb_add_bench name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# sb_add_fuzz(<name> SOURCES ... LIBS ... [MAKES_SEEDS] [SEEDS <folder>...] [DICT <file>])
+# sb_add_fuzz(<name> SOURCES ... LIBS ... [MAKES_SEEDS] [SEEDS <folder>...] [DICT <file>] [OPTIONS <option>...])
 # A fuzz target. With SB_BUILD_FUZZ and clang it is a libFuzzer program (Tools/fuzz.sh runs one);
 # in the test build it is linked with our own driver (Tools/TestSupport/SbFuzzDriver.cpp) and the
 # test "<name>.Seeds" feeds it its seeds: those its seed-maker mode writes into the build tree
 # (MAKES_SEEDS: with SB_FUZZ_SEEDS=FOLDER the target writes its seeds there) and the files of the
-# SEEDS folders (relative to the calling folder). DICT names a libFuzzer dictionary. Every target
+# SEEDS folders (relative to the calling folder). DICT names a libFuzzer dictionary, OPTIONS
+# libFuzzer options Tools/fuzz.sh gives the target before the caller's own. Every target
 # links the test support library (TestSupport/FuzzScratch.h: scratch folder, seed-maker mode).
 function(sb_add_fuzz name)
-    cmake_parse_arguments(ARG "MAKES_SEEDS" "DICT" "SOURCES;LIBS;SEEDS" ${ARGN})
+    cmake_parse_arguments(ARG "MAKES_SEEDS" "DICT" "SOURCES;LIBS;SEEDS;OPTIONS" ${ARGN})
     set(seeds)
     foreach(folder IN LISTS ARG_SEEDS)
         list(APPEND seeds ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
@@ -170,6 +171,9 @@ function(sb_add_fuzz name)
         if(ARG_DICT)
             string(APPEND info "dict ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DICT}\n")
         endif()
+        foreach(option IN LISTS ARG_OPTIONS)
+            string(APPEND info "option ${option}\n")
+        endforeach()
         file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets/${name} "${info}")
         return()
     endif()

@@ -267,6 +267,7 @@ class VaCVane3D3 : public VaIVane3D3
     std::unique_ptr<VaCIconTextureDB> m_pIconDB;
     std::unique_ptr<VaCUITextureDB> m_pUIDB;
     std::map<int, std::vector<VaCHARSHAPE>> m_Shapes; // by archive, read once
+    std::set<int> m_UndrawnLogged;                    // the characters' render messages said once to be kept, not drawn
     DWORD m_dwCharacterTick;                          // the tick count of the last frame update
     bool m_bCharacterClock;
 };

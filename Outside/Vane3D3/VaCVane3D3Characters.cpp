@@ -404,6 +404,14 @@ DWORD_PTR VaCVane3D3::CharacterMsg(TWIN &twin, int msg, int param, DWORD_PTR val
         m_pGameCallbacks->SetWorldXform(twin.object, xform);
         break;
     }
+    case RDR_STANCE:
+    case RDR_MOTION:
+    case RDR_FACE_MODEL:
+    case RDR_HIT:
+        // Kept with the twin's messages; a box shows no stance, motion of its own, face or hit.
+        if (m_UndrawnLogged.insert(msg).second)
+            g_Log.Print("Vane3D3: the characters' render message %d is kept, not drawn\n", msg);
+        break;
     default:
         break;
     }

@@ -14,8 +14,8 @@ enum VaRENDERMSG : int
     RDR_RELEASE = 16,            // (0, 0, 0): release the model
     RDR_BATCH = 18,              // (1 opens / 0 closes, 0, 0): a batch of model changes
     RDR_SET_UP = 19,             // (kind, value, 0): model set-up
-    RDR_STANCE = 20,             // (stance, 0, 0)
-    RDR_MOTION = 21,             // (motion, values passed through): play a motion
+    RDR_STANCE = 20,             // (stance, 0, 0); the continue screen's movie sends (0, 0, 0) before its pose
+    RDR_MOTION = 21,             // (motion, values passed through): play a motion (VaRENDERMOTION among them)
     RDR_STANCE_2 = 22,           // (stance, 0, 0): the player's avatar's own stance
     RDR_MOTION_2 = 23,           // (motion, values passed through): play a second-layer motion
     RDR_STOP = 24,               // (0, 0, 0): a motion was queued in the character's place; a walk stops
@@ -40,14 +40,23 @@ enum VaRENDERMSG : int
     RDR_BONE = 49,               // (bone, VaMatrix4* to fill, 0): world matrix of the bone (2: the hands)
     RDR_MATERIAL = 50,           // (0, VaCMaterial*, 0)
     RDR_EXPRESSION = 51,         // (expression, value, 0)
-    RDR_FACE_MODEL = 52,         // (face type, 0, 0)
+    RDR_FACE_MODEL = 52,         // (face type, 2, 1 or 0): the continue screens pass the avatar's face on
     RDR_SKIN = 53,               // (skin type, 0, 0)
     RDR_GENDER_SHOWN = 55,       // (1, 0, 0)
     RDR_PASSED_AVATAR = 67,      // (values passed through from the avatar's engine message)
     RDR_TEAM = 84,               // (0, 0, 0)
     RDR_CLEARED = 88,            // (0, 0, 0): the avatar's information was cleared
     RDR_TEXTS = 89,              // (0, 0, 0): the texts over the character (name, title, guild) changed
+    RDR_HIT = 91,                // (0, 0, 0): a monster took damage from the player's avatar
     RDR_STATE_92 = 92,           // (0, 0, 0): a state notice of the player's avatar, passed on
     RDR_GENDER = 93,             // (gender, 0, 0)
     RDR_PREVIEW_HAIR = 95,       // (hair type, 0, 0): the hair shop's preview
+};
+
+// Motions the game plays with RDR_MOTION outside the motion state machine's queue.
+enum VaRENDERMOTION : int
+{
+    RDR_MOTION_POSE = 104,    // the continue screen's movie: the avatar stands posed
+    RDR_MOTION_DELETED = 117, // the continue screen: the character is being deleted
+    RDR_MOTION_JOIN = 118,    // the continue screen: the player starts with the character
 };

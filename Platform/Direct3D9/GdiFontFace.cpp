@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -92,9 +93,53 @@ bool MatchPattern(FcPattern *pattern, std::string &path, int &index)
     return found;
 }
 
-bool FindFace(const std::string &family, std::string &path, int &index)
+// The faces the game asks for by their Windows names, on the files of the packages the project
+// installs (fonts-dejavu-core), so that what it draws does not hang on whatever the machine's
+// fontconfig aliases those names to (another package's metric twin of "Arial", say). A file that is
+// missing is asked of fontconfig by the family it holds.
+struct MappedFace
+{
+    const char *name; // folded
+    const char *file;
+    const char *family;
+};
+constexpr char DEJAVU_SANS[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const MappedFace g_mappedFaces[] = {
+    {"", DEJAVU_SANS, "DejaVu Sans"}, // the system's font
+    {"arial", DEJAVU_SANS, "DejaVu Sans"},     {"ms ui gothic", DEJAVU_SANS, "DejaVu Sans"},
+    {"ms gothic", DEJAVU_SANS, "DejaVu Sans"}, {"gulim", DEJAVU_SANS, "DejaVu Sans"},
+};
+
+bool FindByFamily(const std::string &family, std::string &path, int &index)
+{
+    FcPattern *pattern = FcPatternCreate();
+    if (!family.empty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    return MatchPattern(pattern, path, index);
+}
+
+// A face that covers Korean, whatever the name: fonts-nanum's where nothing else is installed. The
+// syllable asked for outweighs any family a configuration binds.
+bool FindKorean(std::string &path, int &index)
+{
+    FcPattern *pattern = FcPatternCreate();
+    FcCharSet *chars = FcCharSetCreate();
+    FcCharSetAddChar(chars, 0xAC00);
+    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    FcCharSetDestroy(chars);
+    FcLangSet *langs = FcLangSetCreate();
+    FcLangSetAdd(langs, reinterpret_cast<const FcChar8 *>("ko"));
+    FcPatternAddLangSet(pattern, FC_LANG, langs);
+    FcLangSetDestroy(langs);
+    return MatchPattern(pattern, path, index);
+}
+
+// The registered files first, then a Korean face for the Hangul character set, then the table,
+// then fontconfig by the name. mapped tells whether the name was left aside.
+bool FindFace(const std::string &family, BYTE charSet, std::string &path, int &index, bool &mapped)
 {
     const std::string folded = Folded(family);
+    mapped = false;
     for (auto it = g_registered.rbegin(); it != g_registered.rend(); ++it)
         if (std::find(it->families.begin(), it->families.end(), folded) != it->families.end())
         {
@@ -102,10 +147,23 @@ bool FindFace(const std::string &family, std::string &path, int &index)
             index = it->index;
             return true;
         }
-    FcPattern *pattern = FcPatternCreate();
-    if (!family.empty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
-    return MatchPattern(pattern, path, index);
+    mapped = true;
+    if (charSet == HANGUL_CHARSET && FindKorean(path, index))
+        return true;
+    for (const MappedFace &face : g_mappedFaces)
+        if (folded == face.name)
+        {
+            if (FILE *file = std::fopen(face.file, "rb"))
+            {
+                std::fclose(file);
+                path = face.file;
+                index = 0;
+                return true;
+            }
+            return FindByFamily(face.family, path, index);
+        }
+    mapped = false;
+    return FindByFamily(family, path, index);
 }
 
 FT_Face OpenFace(const std::string &path, int index)
@@ -226,14 +284,18 @@ std::unique_ptr<GdiFontFace> GdiFontFace::Open(const LOGFONTA &logFont)
     faces->family = Utf8FromAcp(logFont.lfFaceName, strnlen(logFont.lfFaceName, LF_FACESIZE));
     std::string path;
     int index = 0;
-    if (!FindFace(faces->family, path, index) || !(faces->primary = OpenFace(path, index)))
+    bool mapped = false;
+    if (!FindFace(faces->family, logFont.lfCharSet, path, index, mapped) || !(faces->primary = OpenFace(path, index)))
     {
         // A face that will not open gives way to the installed default.
-        if (!FindFace("", path, index) || !(faces->primary = OpenFace(path, index)))
+        if (!FindFace("", DEFAULT_CHARSET, path, index, mapped) || !(faces->primary = OpenFace(path, index)))
             return nullptr;
     }
     faces->path = path;
     FT_Face face = faces->primary;
+    // The fallbacks follow the face drawn, not a Windows name the machine may alias.
+    if (mapped)
+        faces->family = face->family_name ? face->family_name : "";
     const TT_OS2 *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     const bool winMetrics = os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0;
     const double ascent = winMetrics ? os2->usWinAscent : face->ascender;

@@ -3,9 +3,11 @@
 // measuring goes (a memory device context has no bitmap to draw into, so nothing is drawn).
 //
 // A face name is narrow text of the system code page. It is looked up among the registered files
-// first (under every family name a file carries, in any language), then among the installed
-// fonts through fontconfig, which always answers with some face. A character the face lacks is
-// taken from fontconfig's fallback for it. Heights are as on Windows: positive is the cell height
+// first (under every family name a file carries, in any language); then the Hangul character set
+// takes the face fontconfig gives for Korean; the Windows faces the game names (none, "Arial",
+// "MS UI Gothic", "MS Gothic", "Gulim") are DejaVu Sans, whatever the machine's fontconfig aliases
+// them to; any other name goes to fontconfig, which always answers with some face. A character the
+// face lacks is taken from fontconfig's fallback for it. Heights are as on Windows: positive is the cell height
 // (ascent plus descent) in pixels, negative the character (em) height, 0 a default.
 #pragma once
 
@@ -35,6 +37,7 @@ typedef struct tagLOGFONTA
 } LOGFONTA;
 
 #define DEFAULT_CHARSET 1
+#define HANGUL_CHARSET 129
 #define FW_NORMAL 400
 
 // DrawText formats

@@ -17,8 +17,22 @@ bool InList(const MClassRecord *record)
     return false;
 }
 
+// Class names are asked for at every cast: ASCII names, the usual ones, are compared here without
+// the double-byte walk (ASCII bytes are never lead bytes), the others as the system compares them.
 bool SameName(const MClassRecord *a, const MClassRecord *b)
 {
+    const auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    const auto *p = reinterpret_cast<const unsigned char *>(static_cast<const char *>(a->name));
+    const auto *q = reinterpret_cast<const unsigned char *>(static_cast<const char *>(b->name));
+    if (!p || !q)
+        return false;
+    for (size_t i = 0; p[i] < 0x80 && q[i] < 0x80; ++i)
+    {
+        if (fold(p[i]) != fold(q[i]))
+            return false;
+        if (p[i] == 0)
+            return true;
+    }
     return _mbsicmp(reinterpret_cast<const unsigned char *>(static_cast<const char *>(a->name)),
                     reinterpret_cast<const unsigned char *>(static_cast<const char *>(b->name))) == 0;
 }

@@ -4,6 +4,7 @@
 #include "VaBoundingVol.h"
 #include "VaCVane3D3.h"
 #include "VaCHARSHAPE.h"
+#include "VaRenderMessages.h"
 
 #include "KoCIRD.h"
 #include "Platform/Base/WinBaseTesting.h"
@@ -414,6 +415,50 @@ TEST_F(VaCharacterTwinTest, TheTwinAnswersBoundsPicksBonesAndTurns)
     node.x = 1.0f;
     m_pLib->SendMsgToRdr(twin, 32, 0, reinterpret_cast<DWORD_PTR>(&node), 0);
     EXPECT_FLOAT_EQ(1.0f, c.xform.m[2][2]) << "not a vector node: no turn";
+}
+
+// The continue screens' and the hits' messages: kept by the twin, each number logged once as not
+// drawn, nothing answered and nothing moved; a message the twin does not know is only kept.
+TEST_F(VaCharacterTwinTest, TheContinueScreensAndHitsMessagesAreKeptAndLoggedOnceAsNotDrawn)
+{
+    Character c;
+    c.xform.SetW(VaVector3(1.0f, 0.0f, 2.0f));
+    c.classType = 33; // a monster's twin, which the hits go to
+    const DWORD_PTR twin = m_pLib->CreateObject(28, Object(c));
+    m_pLib->SendMsgToRdr(twin, RDR_LOAD, 0, 0, 0);
+    const VaMatrix4 before = c.xform;
+    const struct
+    {
+        int msg, param;
+        DWORD_PTR value1, value2;
+    } sent[] = {
+        {RDR_STANCE, 0, 0, 0},
+        {RDR_MOTION, RDR_MOTION_POSE, 0, 0},
+        {RDR_FACE_MODEL, 3, 2, 1},
+        {RDR_FACE_MODEL, 3, 2, 0},
+        {RDR_MOTION, RDR_MOTION_JOIN, 0, 0},
+        {RDR_MOTION, RDR_MOTION_DELETED, 0, 0},
+        {RDR_HIT, 0, 0, 0},
+        {RDR_HIT, 0, 0, 0},
+        {999, 7, 0, 0},
+    };
+    DebugCapture log;
+    for (const auto &m : sent)
+        EXPECT_EQ(0u, m_pLib->SendMsgToRdr(twin, m.msg, m.param, m.value1, m.value2)) << m.msg;
+    const std::vector<std::pair<int, int>> &kept = m_pLib->FindTwin(twin)->messages;
+    ASSERT_GE(kept.size(), std::size(sent));
+    for (size_t i = 0; i < std::size(sent); ++i)
+        EXPECT_EQ(std::make_pair(sent[i].msg, sent[i].param), kept[kept.size() - std::size(sent) + i]) << i;
+    for (int msg : {RDR_STANCE, RDR_MOTION, RDR_FACE_MODEL, RDR_HIT})
+    {
+        const std::string line = "the characters' render message " + std::to_string(msg) + " is kept, not drawn";
+        const size_t at = log.Text().find(line);
+        EXPECT_NE(std::string::npos, at) << line;
+        EXPECT_EQ(std::string::npos, log.Text().find(line, at + 1)) << "logged once: " << line;
+    }
+    EXPECT_EQ(std::string::npos, log.Text().find("message 999"));
+    EXPECT_EQ(0, std::memcmp(&before, &c.xform, sizeof before)) << "nothing moved";
+    EXPECT_TRUE(c.msgs.empty()) << "nothing told back";
 }
 
 TEST_F(VaCharacterTwinTest, QueuedMotionsPlayForTheirTimeAndReportTheirEnd)

@@ -9,6 +9,7 @@
 #include "TestSupport/ScratchDir.h"
 
 #include <SDL2/SDL.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@ namespace
 {
 const char NANUM_FILE[] = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 const char NANUM_GOTHIC[] = "\xB3\xAA\xB4\xAE\xB0\xED\xB5\xF1"; // the family's Korean name in CP949
+const char DEJAVU_SANS_FILE[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char DEJAVU_SERIF_FILE[] = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
 const char HAN_AND_A[] = "\xC7\xD1"
                          "A";
 constexpr int WIDTH = 160, HEIGHT = 96;
@@ -175,6 +178,89 @@ TEST_F(D3DXFontTest, RegisteredFilesAreFoundByTheirKoreanNameUntilRemoved)
     EXPECT_EQ(0, AddFontResourceA(scratch.Write("NotAFont.ttf", "plain text").c_str()));
     EXPECT_EQ(0, AddFontResourceA(scratch.File("Missing.ttf").c_str()));
     EXPECT_EQ(0, AddFontResourceA(nullptr));
+}
+
+// The file a font of the face and character set opens.
+std::string FileOfFace(const char *face, BYTE charSet)
+{
+    LOGFONTA logFont = {};
+    logFont.lfHeight = 16;
+    logFont.lfCharSet = charSet;
+    std::strncpy(logFont.lfFaceName, face, LF_FACESIZE - 1);
+    HFONT font = CreateFontIndirectA(&logFont);
+    const std::string file = PlatformGdiFontFile(font);
+    DeleteObject(font);
+    return file;
+}
+
+// The file fontconfig itself matches for the family.
+std::string FontconfigFile(const char *family)
+{
+    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>(family));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8 *file = nullptr;
+    std::string path;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+        path = reinterpret_cast<const char *>(file);
+    if (match)
+        FcPatternDestroy(match);
+    return path;
+}
+
+// The Windows faces the game names open the packaged DejaVu Sans, and the Hangul character set the
+// Korean face, also where fontconfig is told that those names mean another face (as a package of
+// metric twins tells it of "Arial").
+TEST_F(D3DXFontTest, TheGamesFacesOpenThePackagedFilesWhateverFontconfigAliasesTheirNames)
+{
+    for (const char *file : {DEJAVU_SANS_FILE, DEJAVU_SERIF_FILE})
+        ASSERT_TRUE(std::filesystem::exists(file)) << file << " is missing: install fonts-dejavu-core";
+    const struct
+    {
+        const char *face;
+        BYTE charSet;
+        const char *file;
+    } cases[] = {
+        {"Arial", DEFAULT_CHARSET, DEJAVU_SANS_FILE},
+        {"ARIAL", DEFAULT_CHARSET, DEJAVU_SANS_FILE},
+        {"MS UI Gothic", DEFAULT_CHARSET, DEJAVU_SANS_FILE},
+        {"MS Gothic", DEFAULT_CHARSET, DEJAVU_SANS_FILE},
+        {"Gulim", DEFAULT_CHARSET, DEJAVU_SANS_FILE},
+        {"", DEFAULT_CHARSET, DEJAVU_SANS_FILE},
+        {"Arial", HANGUL_CHARSET, NANUM_FILE},
+        {"MS UI Gothic", HANGUL_CHARSET, NANUM_FILE},
+        {"No Such Face At All", HANGUL_CHARSET, NANUM_FILE},
+    };
+    const auto check = [&](const char *when) {
+        for (const auto &c : cases)
+            EXPECT_EQ(c.file, FileOfFace(c.face, c.charSet))
+                << '"' << c.face << "\" " << int(c.charSet) << ", " << when;
+    };
+    check("as installed");
+
+    ScratchDir scratch;
+    std::string conf = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+                       "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n";
+    for (const char *name : {"Arial", "MS UI Gothic", "MS Gothic", "Gulim"})
+        conf += std::string("<match target=\"pattern\"><test name=\"family\"><string>") + name +
+                "</string></test><edit name=\"family\" mode=\"assign\" binding=\"strong\"><string>DejaVu "
+                "Serif</string></edit></match>\n";
+    conf += "</fontconfig>\n";
+    const std::string path = scratch.Write("aliases.conf", conf);
+    FcConfig *aliased = FcConfigCreate();
+    ASSERT_TRUE(FcConfigParseAndLoad(aliased, reinterpret_cast<const FcChar8 *>(path.c_str()), FcTrue));
+    ASSERT_TRUE(FcConfigBuildFonts(aliased));
+    FcConfig *installed = FcConfigReference(nullptr);
+    ASSERT_TRUE(FcConfigSetCurrent(aliased));
+    FcConfigDestroy(aliased); // the current configuration holds it
+    EXPECT_EQ(DEJAVU_SERIF_FILE, FontconfigFile("Arial")) << "the aliases are in force";
+    check("with the names aliased");
+    FcConfigSetCurrent(installed);
+    FcConfigDestroy(installed);
+    EXPECT_NE(DEJAVU_SERIF_FILE, FontconfigFile("Arial"));
 }
 
 TEST_F(D3DXFontTest, DrawsHangulAndLatinInTheColourInsideTheRectangle)

@@ -1,6 +1,7 @@
 #include "RaCContinueMovie.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
+#include "VaRenderMessages.h"
 
 const KoCRTClass RaCContinueMovie::rtClass = {"RaCContinueMovie", 52, static_cast<int32_t>(sizeof(RaCContinueMovie)),
                                               &RaCRealTimeMovie::rtClass};
@@ -14,12 +15,7 @@ enum
     MSG_TAKE_XFORM = 89,
     MSG_MOTION = 116,
     MSG_XFORM = 288,
-    CAMERA = -5,
-    RDR_START = 14,
-    RDR_AVATAR_20 = 20,
-    RDR_AVATAR_MOTION = 21,
-    RDR_AVATAR_FACE = 52,
-    MOTION_POSE = 104
+    CAMERA = -5
 };
 } // namespace
 
@@ -41,15 +37,15 @@ DWORD_PTR RaCContinueMovie::MessageProc(int sender, int msg, int param, DWORD_PT
             g_RaGameCalls.pfnPauseFadeTimer();
         m_fAccTime = 0.0f;
         m_bActive = 1;
-        SendMsgToRdr(RDR_START, 0, 0, 0);
+        SendMsgToRdr(RDR_LOAD, 0, 0, 0);
         QxCPtr<QxCObject> avatar = GetObject(GetGameDetail(0));
         if (avatar.Get())
         {
             auto *scene = dynamic_cast<RaCObject *>(avatar.Get());
             const int face = scene && g_RaGameCalls.pfnGetFaceType ? g_RaGameCalls.pfnGetFaceType(scene) : 0;
-            avatar->SendMsgToRdr(RDR_AVATAR_20, 0, 0, 0);
-            avatar->SendMsgToRdr(RDR_AVATAR_MOTION, MOTION_POSE, 0, 0);
-            avatar->SendMsgToRdr(RDR_AVATAR_FACE, face, 2, 1);
+            avatar->SendMsgToRdr(RDR_STANCE, 0, 0, 0);
+            avatar->SendMsgToRdr(RDR_MOTION, RDR_MOTION_POSE, 0, 0);
+            avatar->SendMsgToRdr(RDR_FACE_MODEL, face, 2, 1);
         }
         SendMsg(CAMERA, MSG_MOVIE_MODE, 1, DWORD_PTR{0}, DWORD_PTR{0});
         if (g_RaGameCalls.pfnResumeFadeTimer)

@@ -11,6 +11,7 @@
 #include "RaCTrHMapNvMesh.h"
 #include "RaCTrLogicalObject.h"
 #include "RaEventMsgs.h"
+#include "VaRenderMessages.h"
 #include "RaGameAPI.h"
 #include "RaGameDetails.h"
 #include "RaSvrEventBodyOf.h"
@@ -35,7 +36,6 @@ enum
     MSG_HIT_EFFECT = 323,
     MSG_COMBO = 357,
     MSG_DAMAGE = 363,
-    RDR_HIT = 91,
     DETAIL_MY_AVATAR = 0,
     DETAIL_MAP = 3,
     CLASS_MONSTER = 33,

@@ -1,4 +1,6 @@
-// Random bytes read as the UI manager reads its install files: as "font.ini" (the count and the
+// The input's first byte chooses one case, of this source's or of a screen's own source
+// (RaUIFuzzCase.h), and the rest is that case's bytes. Those are read as the UI manager reads its
+// install files: as "font.ini" (the count and the
 // names within their line buffer) and as the word list of the word filter library, with which the
 // same bytes are then censored; and as a number the player typed, read by the number formatter. A
 // read may refuse the bytes but must never crash, overrun, loop or nest without bound, a censored
@@ -31,8 +33,9 @@
 // stat body show (every text within its field), and as a sequence of the minimap's icon
 // insertions, removals, clears, server icons, zooms, toggles and world bounds, each followed by a
 // draw through a sprite that checks its sources and a hit test. With
-// SB_FUZZ_SEEDS set, writes a page holding one
-// of each of those controls, one holding each of those frames, and a notice table.
+// SB_FUZZ_SEEDS set, writes a page holding one of each of those controls, one holding each of those
+// frames, a notice table and a special phone table, each after its case's number, and every case's
+// number alone and before a few fixed bytes.
 #include "RaUIFuzzCase.h"
 #include "RaFuzzPictureTable.h"
 #include "RaFuzzIconLedger.h"
@@ -351,7 +354,7 @@ void MakeFramesSeed(const char *folder)
             static_cast<MIObject *>(page)->Write(&file, 0) <= 0)
             std::abort();
     }
-    SbFuzz::WriteSeed(folder, "frames-page", ReadWholeFile(path));
+    RaUIFuzzCase::WriteSeed(folder, RAUI_FUZZ_PAGE, "frames-page", ReadWholeFile(path));
     page->ReleaseCollections();
     static_cast<MIObject *>(page)->Release();
 }
@@ -400,7 +403,7 @@ void MakeSeeds(const char *folder)
             static_cast<MIObject *>(page)->Write(&file, 0) <= 0)
             std::abort();
     }
-    SbFuzz::WriteSeed(folder, "controls-page", ReadWholeFile(path));
+    RaUIFuzzCase::WriteSeed(folder, RAUI_FUZZ_PAGE, "controls-page", ReadWholeFile(path));
     page->ReleaseCollections();
     static_cast<MIObject *>(page)->Release();
     MakeFramesSeed(folder);
@@ -415,7 +418,7 @@ void MakeSeeds(const char *folder)
         put(static_cast<int32_t>(text.size()));
         table.append(reinterpret_cast<const char *>(text.data()), text.size() * 2);
     }
-    SbFuzz::WriteSeed(folder, "notice-table", table);
+    RaUIFuzzCase::WriteSeed(folder, RAUI_FUZZ_NOTICES, "notice-table", table);
     // A special phone table of two rows, as deciphered: the count, then number, name, kind and price.
     std::string phones;
     const auto putPhone = [&phones](int32_t value) { phones.append(reinterpret_cast<const char *>(&value), 4); };
@@ -429,7 +432,8 @@ void MakeSeeds(const char *folder)
         putPhone(kind);
         putPhone(500 * (kind - 1));
     }
-    SbFuzz::WriteSeed(folder, "special-phones", phones);
+    RaUIFuzzCase::WriteSeed(folder, RAUI_FUZZ_COMMUNITY, "special-phones", phones);
+    RaUIFuzzCase::WriteEveryCaseSeeds(folder);
 }
 
 // The bytes as the deciphered notice table, and as texts that cross a notice band.
@@ -463,6 +467,7 @@ void ReadNotices(const uint8_t *data, size_t size, const char *text)
 // The readers log every refused line; the fuzzer's output stays readable without those lines.
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    RaUIFuzzCase::CheckAll();
     RaRegisterUIClasses();
     if (const char *folder = SbFuzz::SeedFolder())
     {
@@ -1304,20 +1309,12 @@ void FeedLobby(const uint8_t *data, size_t size)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+namespace
 {
-    FeedMinimap(data, size);
-    ShowOptions(data, size);
-    ShowStatus(data, size);
-    FeedCommunityStores(data, size);
-    ReadLoginIni(data, size);
-    DescribeItems(data, size);
-    ShowAvatarInfo(data, size);
-    FeedLoginProcess(data, size);
-    FeedDispatcher(data, size);
-    FeedLobby(data, size);
-    // The screens' cases in sources of their own.
-    RaUIFuzzCase::RunAll(data, size);
+// The install's texts: "font.ini", the word list with which the same bytes are censored, a typed
+// number and a tooltip's visible length.
+void ReadInstallTexts(const uint8_t *data, size_t size)
+{
     const char *bytes = reinterpret_cast<const char *>(data);
     std::string error;
     const std::vector<std::string> names = RaCUIMgr::ParseFontList(bytes, size, error);
@@ -1343,9 +1340,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (RaCDefaultToolTip::CountVisibleBytes(text.c_str()) > static_cast<int32_t>(std::strlen(text.c_str())))
         std::abort();
+}
+
+void ReadNoticeBytes(const uint8_t *data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char *>(data), size);
     ReadNotices(data, size, text.c_str());
+}
+
+void ReadPageBytes(const uint8_t *data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char *>(data), size);
     g_pText = text.c_str();
     ReadPage(data, size);
     g_pText = "";
+}
+
+const RaUIFuzzCase s_Cases[] = {
+    {RAUI_FUZZ_MINIMAP, "minimap", &FeedMinimap},
+    {RAUI_FUZZ_OPTIONS, "options window", &ShowOptions},
+    {RAUI_FUZZ_STATUS, "status window", &ShowStatus},
+    {RAUI_FUZZ_COMMUNITY, "community stores", &FeedCommunityStores},
+    {RAUI_FUZZ_LOGIN_INI, "login.ini", &ReadLoginIni},
+    {RAUI_FUZZ_ITEM_DESC, "item descriptions", &DescribeItems},
+    {RAUI_FUZZ_AVATAR_INFO, "avatar info panel", &ShowAvatarInfo},
+    {RAUI_FUZZ_LOGIN_PROCESS, "login process", &FeedLoginProcess},
+    {RAUI_FUZZ_DISPATCHER, "in-game dispatcher", &FeedDispatcher},
+    {RAUI_FUZZ_LOBBY, "lobby lists", &FeedLobby},
+    {RAUI_FUZZ_INSTALL_TEXTS, "install texts", &ReadInstallTexts},
+    {RAUI_FUZZ_NOTICES, "notice table and band", &ReadNoticeBytes},
+    {RAUI_FUZZ_PAGE, "page of controls", &ReadPageBytes},
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    RaUIFuzzCase::RunChosen(data, size);
     return 0;
 }

@@ -176,5 +176,5 @@ void AlmMsgCase(const uint8_t *data, size_t size)
     top->Release();
 }
 
-RaUIFuzzCase s_Case("alarm messages", &AlmMsgCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_ALM_MSG, "alarm messages", &AlmMsgCase);
 } // namespace

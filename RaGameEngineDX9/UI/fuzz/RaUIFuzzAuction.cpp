@@ -108,5 +108,5 @@ void WorkAuction(const uint8_t *data, size_t size)
     node->Release();
 }
 
-RaUIFuzzCase s_Case("auction goods", &WorkAuction);
+RaUIFuzzCase s_Case(RAUI_FUZZ_AUCTION, "auction goods", &WorkAuction);
 } // namespace

@@ -151,5 +151,5 @@ void WorkAuctionAction(const uint8_t *data, size_t size)
     static_cast<MIPageContext *>(resources)->Release();
 }
 
-RaUIFuzzCase s_Case("auction action window", &WorkAuctionAction);
+RaUIFuzzCase s_Case(RAUI_FUZZ_AUCTION_ACTION, "auction action window", &WorkAuctionAction);
 } // namespace

@@ -121,5 +121,5 @@ void AvatarMakeCase(const uint8_t *data, size_t size)
     g_AvatarMakeData->Clear();
 }
 
-RaUIFuzzCase s_Case("character creation", &AvatarMakeCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_AVATAR_MAKE, "character creation", &AvatarMakeCase);
 } // namespace

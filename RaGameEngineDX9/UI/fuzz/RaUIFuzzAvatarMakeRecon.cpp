@@ -147,5 +147,5 @@ void AvatarMakeReconCase(const uint8_t *data, size_t size)
     g_AvatarMakeData->Clear();
 }
 
-RaUIFuzzCase s_Case("character creation final check", &AvatarMakeReconCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_AVATAR_MAKE_RECON, "character creation final check", &AvatarMakeReconCase);
 } // namespace

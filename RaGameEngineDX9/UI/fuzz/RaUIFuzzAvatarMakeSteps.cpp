@@ -130,5 +130,5 @@ void AvatarMakeStepsCase(const uint8_t *data, size_t size)
     g_AvatarMakeData->Clear();
 }
 
-RaUIFuzzCase s_Case("character creation steps", &AvatarMakeStepsCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_AVATAR_MAKE_STEPS, "character creation steps", &AvatarMakeStepsCase);
 } // namespace

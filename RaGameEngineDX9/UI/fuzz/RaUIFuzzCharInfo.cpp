@@ -194,5 +194,5 @@ void CharInfoCase(const uint8_t *data, size_t size)
     engine.SetIIconTexDB(nullptr);
 }
 
-RaUIFuzzCase s_Case("character information", &CharInfoCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_CHAR_INFO, "character information", &CharInfoCase);
 } // namespace

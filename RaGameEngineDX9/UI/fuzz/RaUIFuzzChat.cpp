@@ -83,5 +83,5 @@ void ReceiveChat(const uint8_t *data, size_t size)
     manager.CloseChatSessions(2, 5);
 }
 
-RaUIFuzzCase s_Case("chat logs", &ReceiveChat);
+RaUIFuzzCase s_Case(RAUI_FUZZ_CHAT, "chat logs", &ReceiveChat);
 } // namespace

@@ -52,5 +52,5 @@ void LoadMacroFile(const uint8_t *data, size_t size)
     node->Release();
 }
 
-RaUIFuzzCase s_Case("chat macros", &LoadMacroFile);
+RaUIFuzzCase s_Case(RAUI_FUZZ_CHAT_MACRO, "chat macros", &LoadMacroFile);
 } // namespace

@@ -178,5 +178,5 @@ void ChatWindowCase(const uint8_t *data, size_t size)
     top->Release();
 }
 
-RaUIFuzzCase s_Case("chat window", &ChatWindowCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_CHAT_WINDOW, "chat window", &ChatWindowCase);
 } // namespace

@@ -145,5 +145,5 @@ void ClubCase(const uint8_t *data, size_t size)
     Drop(create);
 }
 
-RaUIFuzzCase s_Case("club frames", &ClubCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_CLUB, "club frames", &ClubCase);
 } // namespace

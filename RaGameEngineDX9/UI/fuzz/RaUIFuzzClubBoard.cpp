@@ -55,5 +55,5 @@ void ReadAnswers(const uint8_t *data, size_t size)
             std::abort();
 }
 
-const RaUIFuzzCase s_Case("club board answers", ReadAnswers);
+const RaUIFuzzCase s_Case(RAUI_FUZZ_CLUB_BOARD, "club board answers", ReadAnswers);
 } // namespace

@@ -184,5 +184,5 @@ void BoardFramesCase(const uint8_t *data, size_t size)
     SetGameDetail(7, 0);
 }
 
-const RaUIFuzzCase s_Case("club board frames", &BoardFramesCase);
+const RaUIFuzzCase s_Case(RAUI_FUZZ_CLUB_BOARD_FRAMES, "club board frames", &BoardFramesCase);
 } // namespace

@@ -96,5 +96,5 @@ void HelpCase(const uint8_t *data, size_t size)
     engine.SetUITexDB(nullptr);
 }
 
-RaUIFuzzCase s_Case("context help", &HelpCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_CONTEXT_HELP, "context help", &HelpCase);
 } // namespace

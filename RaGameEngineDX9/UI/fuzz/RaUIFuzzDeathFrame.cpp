@@ -89,5 +89,5 @@ void DeathFrameCase(const uint8_t *data, size_t size)
     node->Release();
 }
 
-RaUIFuzzCase s_Case("death frame", &DeathFrameCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_DEATH_FRAME, "death frame", &DeathFrameCase);
 } // namespace

@@ -201,5 +201,5 @@ void EpisodeAnteRoomCase(const uint8_t *data, size_t size)
     g_RaCEnvDB.Reload();
 }
 
-RaUIFuzzCase s_Case("ante-room", &EpisodeAnteRoomCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_EPISODE_ANTE_ROOM, "ante-room", &EpisodeAnteRoomCase);
 } // namespace

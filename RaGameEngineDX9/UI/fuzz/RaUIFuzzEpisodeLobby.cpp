@@ -102,5 +102,5 @@ void LobbyCase(const uint8_t *data, size_t size)
     node->Release();
 }
 
-RaUIFuzzCase s_Case("episode lobby", &LobbyCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_EPISODE_LOBBY, "episode lobby", &LobbyCase);
 } // namespace

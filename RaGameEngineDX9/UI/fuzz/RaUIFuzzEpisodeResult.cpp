@@ -78,5 +78,5 @@ void EpisodeResultCase(const uint8_t *data, size_t size)
     RaCRaceResultData::TeamName(Int(data, size, 0));
 }
 
-RaUIFuzzCase s_Case("EpisodeResult", &EpisodeResultCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_EPISODE_RESULT, "EpisodeResult", &EpisodeResultCase);
 } // namespace

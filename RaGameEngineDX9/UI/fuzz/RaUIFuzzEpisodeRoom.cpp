@@ -106,5 +106,5 @@ void EpisodeRoomCase(const uint8_t *data, size_t size)
     static_cast<MIPageContext *>(resources)->Release();
 }
 
-RaUIFuzzCase s_Case("room window", &EpisodeRoomCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_EPISODE_ROOM, "room window", &EpisodeRoomCase);
 } // namespace

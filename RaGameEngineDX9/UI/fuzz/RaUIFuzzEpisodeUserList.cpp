@@ -82,5 +82,5 @@ void EpisodeUserListCase(const uint8_t *data, size_t size)
     node->Release();
 }
 
-RaUIFuzzCase s_Case("in-play user list", &EpisodeUserListCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_EPISODE_USER_LIST, "in-play user list", &EpisodeUserListCase);
 } // namespace

@@ -257,5 +257,5 @@ void GlintShopCase(const uint8_t *data, size_t size)
     SetGameDetail(0, 0);
 }
 
-RaUIFuzzCase s_Case("GlintShop", &GlintShopCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_GLINT_SHOP, "GlintShop", &GlintShopCase);
 } // namespace

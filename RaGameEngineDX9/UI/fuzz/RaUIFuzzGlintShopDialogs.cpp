@@ -221,5 +221,5 @@ void WorkDialogs(const uint8_t *data, size_t size)
     engine.SetIIconTexDB(nullptr);
 }
 
-RaUIFuzzCase s_Case("premium shop dialogs", &WorkDialogs);
+RaUIFuzzCase s_Case(RAUI_FUZZ_GLINT_SHOP_DIALOGS, "premium shop dialogs", &WorkDialogs);
 } // namespace

@@ -167,5 +167,5 @@ void WorkInfoBody(const uint8_t *data, size_t size)
     Body::SetBrowserFactory(nullptr);
 }
 
-RaUIFuzzCase s_Case("premium shop info body", &WorkInfoBody);
+RaUIFuzzCase s_Case(RAUI_FUZZ_GLINT_SHOP_INFO, "premium shop info body", &WorkInfoBody);
 } // namespace

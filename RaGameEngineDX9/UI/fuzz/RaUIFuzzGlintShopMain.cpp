@@ -183,5 +183,5 @@ void WorkShopWindow(const uint8_t *data, size_t size)
     engine.SetIIconTexDB(nullptr);
 }
 
-RaUIFuzzCase s_Case("premium shop main window", &WorkShopWindow);
+RaUIFuzzCase s_Case(RAUI_FUZZ_GLINT_SHOP_MAIN, "premium shop main window", &WorkShopWindow);
 } // namespace

@@ -245,5 +245,5 @@ void GuideBoardCase(const uint8_t *data, size_t size)
     HelpAddressCase(data, size);
 }
 
-RaUIFuzzCase s_Case("guide board", &GuideBoardCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_GUIDE_BOARD, "guide board", &GuideBoardCase);
 } // namespace

@@ -209,5 +209,5 @@ void HairShopCouponCase(const uint8_t *data, size_t size)
     engine.SetUITexDB(nullptr);
 }
 
-RaUIFuzzCase s_Case("hair-shop-coupon", &HairShopCouponCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_HAIR_SHOP_COUPON, "hair-shop-coupon", &HairShopCouponCase);
 } // namespace

@@ -148,5 +148,5 @@ void HighScoreCase(const uint8_t *data, size_t size)
     inviteNode->Release();
 }
 
-RaUIFuzzCase s_Case("high-score window and invitation", &HighScoreCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_HIGH_SCORE, "high-score window and invitation", &HighScoreCase);
 } // namespace

@@ -93,5 +93,5 @@ void WorkInventory(const uint8_t *data, size_t size)
     node->Release();
 }
 
-RaUIFuzzCase s_Case("inventory window", &WorkInventory);
+RaUIFuzzCase s_Case(RAUI_FUZZ_INVENTORY, "inventory window", &WorkInventory);
 } // namespace

@@ -54,5 +54,5 @@ void TypeCountCase(const uint8_t *data, size_t size)
     TypeCount(std::string(reinterpret_cast<const char *>(data), size).c_str());
 }
 
-RaUIFuzzCase s_Case("stack-count popup", &TypeCountCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_ITEM_COUNT, "stack-count popup", &TypeCountCase);
 } // namespace

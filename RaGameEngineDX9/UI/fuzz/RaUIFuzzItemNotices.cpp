@@ -76,5 +76,5 @@ void ItemNoticesCase(const uint8_t *data, size_t size)
     }
 }
 
-RaUIFuzzCase s_Case("item notices", &ItemNoticesCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_ITEM_NOTICES, "item notices", &ItemNoticesCase);
 } // namespace

@@ -204,5 +204,5 @@ void ShowStatusCase(const uint8_t *data, size_t size)
         std::abort();
 }
 
-RaUIFuzzCase s_Case("item status tooltip", &ShowStatusCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_ITEM_STATUS, "item status tooltip", &ShowStatusCase);
 } // namespace

@@ -170,5 +170,5 @@ void LockerCase(const uint8_t *data, size_t size)
     rootNode->Release();
 }
 
-RaUIFuzzCase s_Case("locker windows and item slot machine", &LockerCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_LOCKER, "locker windows and item slot machine", &LockerCase);
 } // namespace

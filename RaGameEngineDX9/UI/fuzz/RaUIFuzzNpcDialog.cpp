@@ -97,5 +97,5 @@ void NpcDialogCase(const uint8_t *data, size_t size)
     node->Release();
 }
 
-RaUIFuzzCase s_Case("NpcDialog", &NpcDialogCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_NPC_DIALOG, "NpcDialog", &NpcDialogCase);
 } // namespace

@@ -97,5 +97,5 @@ void NpcShopCase(const uint8_t *data, size_t size)
     node->Release();
 }
 
-RaUIFuzzCase s_Case("NpcShop", &NpcShopCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_NPC_SHOP, "NpcShop", &NpcShopCase);
 } // namespace

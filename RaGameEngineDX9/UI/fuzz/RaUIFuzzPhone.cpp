@@ -187,5 +187,5 @@ void PhoneCase(const uint8_t *data, size_t size)
         Drop(popup);
 }
 
-RaUIFuzzCase s_Case("phone window", &PhoneCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_PHONE, "phone window", &PhoneCase);
 } // namespace

@@ -105,5 +105,5 @@ void MemoCase(const uint8_t *data, size_t size)
     sendNode->Release();
 }
 
-RaUIFuzzCase s_Case("memo windows", &MemoCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_PHONE_MEMO, "memo windows", &MemoCase);
 } // namespace

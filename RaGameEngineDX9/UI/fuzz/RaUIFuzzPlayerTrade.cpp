@@ -111,5 +111,5 @@ void PlayerTradeCase(const uint8_t *data, size_t size)
     engine.SetIIconTexDB(nullptr);
 }
 
-RaUIFuzzCase s_Case("PlayerTrade", &PlayerTradeCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_PLAYER_TRADE, "PlayerTrade", &PlayerTradeCase);
 } // namespace

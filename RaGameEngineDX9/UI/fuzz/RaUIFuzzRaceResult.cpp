@@ -131,5 +131,5 @@ void RaceResultCase(const uint8_t *data, size_t size)
     RaceFrames(body);
 }
 
-RaUIFuzzCase s_Case("race result", &RaceResultCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_RACE_RESULT, "race result", &RaceResultCase);
 } // namespace

@@ -131,5 +131,5 @@ void ShowStatusTabs(const uint8_t *data, size_t size)
     node->Release();
 }
 
-RaUIFuzzCase s_Case("status window tabs", &ShowStatusTabs);
+RaUIFuzzCase s_Case(RAUI_FUZZ_STATUS_TABS, "status window tabs", &ShowStatusTabs);
 } // namespace

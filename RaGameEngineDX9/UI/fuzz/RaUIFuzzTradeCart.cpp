@@ -160,5 +160,5 @@ void TradeCartCase(const uint8_t *data, size_t size)
     rootNode->Release();
 }
 
-RaUIFuzzCase s_Case("trade cart", &TradeCartCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_TRADE_CART, "trade cart", &TradeCartCase);
 } // namespace

@@ -200,5 +200,5 @@ void WeaponCase(const uint8_t *data, size_t size)
     rootNode->Release();
 }
 
-RaUIFuzzCase s_Case("weapon frame", &WeaponCase);
+RaUIFuzzCase s_Case(RAUI_FUZZ_WEAPON, "weapon frame", &WeaponCase);
 } // namespace

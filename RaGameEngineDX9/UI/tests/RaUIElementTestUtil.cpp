@@ -8,6 +8,7 @@
 
 #include "QxMESSAGE.h"
 
+#include "Platform/Direct3D9/WinGdiFontTesting.h"
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserTesting.h"
 #include "Platform/Base/WinModuleTesting.h"
@@ -389,6 +390,21 @@ void RaRecordingVane3D3::ReleaseFont(VaCFont *font)
 RaRecordingFont *RaRecordingVane3D3::LastFont() const
 {
     return fonts.empty() ? nullptr : fonts.back().get();
+}
+
+const char RA_DEJAVU_SANS_FILE[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::string RaIconGlyphFontFile()
+{
+    LOGFONTA face = {};
+    face.lfHeight = 14;
+    face.lfWeight = 700;
+    face.lfCharSet = DEFAULT_CHARSET;
+    std::strcpy(face.lfFaceName, "Arial");
+    HFONT font = CreateFontIndirectA(&face);
+    const std::string file = PlatformGdiFontFile(font);
+    DeleteObject(font);
+    return file;
 }
 
 bool RaMakeUIArchive(const std::string &folder, const std::vector<RaTestUIFile> &files, KoCIRD &archive)

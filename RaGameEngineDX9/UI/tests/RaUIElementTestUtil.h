@@ -237,6 +237,12 @@ struct RaTestUIFile
 // Packs the files into the archive in the folder; false (a failure of the test) when it cannot.
 bool RaMakeUIArchive(const std::string &folder, const std::vector<RaTestUIFile> &files, KoCIRD &archive);
 
+// The icon table draws counts and key labels in its "Arial": the packaged DejaVu Sans, whatever the
+// machine's fontconfig makes of that name, so the glyphs' ink is the same everywhere.
+extern const char RA_DEJAVU_SANS_FILE[];
+// The file the icon table's glyph font opens.
+std::string RaIconGlyphFontFile();
+
 // The 3D library stand-in on an offscreen window of the size, drawing with its own sprite and UI
 // texture table over the UI archive of the tests; the game engine hands the table out.
 class RaOffscreenLibrary

@@ -159,6 +159,22 @@ TEST(MClassRecord, IsKindOfThroughBasesAndByName)
     MClassRecord korean1("\x81\x41", nullptr, nullptr, 0, MClassRecord::REGISTER_LATER);
     MClassRecord korean2("\x81\x61", nullptr, nullptr, 0, MClassRecord::REGISTER_LATER);
     EXPECT_FALSE(korean1.IsKindOf(&korean2));
+
+    // Case-blind over the ASCII letters, whole names only, also after an ASCII start.
+    const struct
+    {
+        const char *a, *b;
+        bool same;
+    } names[] = {{"mframe", "MFRAME", true},           {"MFrame", "MFrames", false},
+                 {"MFrames", "MFrame", false},         {"", "", true},
+                 {"Ra\x81\x41x", "rA\x81\x41X", true}, {"Ra\x81\x41", "Ra\x81\x61", false},
+                 {"Ra\xB0\xA1", "Ra", false},          {"M_1", "m_2", false}};
+    for (const auto &n : names)
+    {
+        MClassRecord a(n.a, nullptr, nullptr, 0, MClassRecord::REGISTER_LATER);
+        MClassRecord b(n.b, nullptr, nullptr, 0, MClassRecord::REGISTER_LATER);
+        EXPECT_EQ(n.same, a.IsKindOf(&b)) << n.a << " / " << n.b;
+    }
 }
 
 TEST(MClassRecord, RegistersOnlyRecordsWithIdAndCreateOperation)

@@ -26,6 +26,8 @@ int Whiteness(uint32_t rgb)
 TEST(RaCRenderStaticDrawTest, AQuickSlotShowsItsIconCountAndKeyLabel)
 {
     const int width = 64, height = 48;
+    // The counts' glyphs in the file the icon table's face names, on any machine.
+    ASSERT_EQ(RA_DEJAVU_SANS_FILE, RaIconGlyphFontFile()) << "install fonts-dejavu-core";
     ScratchDir dir;
     KoCIRD archive;
     ASSERT_TRUE(RaMakeUIArchive(dir.Path(), {}, archive));

@@ -10,6 +10,7 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaUISounds.h"
+#include "VaRenderMessages.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -37,10 +38,6 @@ enum
     KIND_MIST = 62,
     MIST_SWITCH = 8, // the mist's on/off value
     MOTION_CONTINUE = 2,
-    RDR_MOTION = 21,
-    RDR_FACE = 52,
-    RDR_MOTION_DELETE = 117,
-    RDR_MOTION_JOIN = 118,
     SOUND_OK = 2,
     KEY_ENTER = 13,
 };
@@ -216,7 +213,7 @@ void RaCGameContinueFrame::StartJoin()
         // The face the avatar's own set-up gave its twin.
         auto *scene = dynamic_cast<RaCObject *>(avatar.Get());
         const int face = scene && g_RaGameCalls.pfnGetFaceType ? g_RaGameCalls.pfnGetFaceType(scene) : 0;
-        avatar->SendMsgToRdr(RDR_FACE, face, 2, 0);
+        avatar->SendMsgToRdr(RDR_FACE_MODEL, face, 2, 0);
         avatar->SendMsgToRdr(RDR_MOTION, RDR_MOTION_JOIN, 0, 0);
     }
     m_Timer.Reset();
@@ -227,7 +224,7 @@ void RaCGameContinueFrame::StartDelete()
 {
     QxCPtr<QxCObject> avatar = GetObject(GetGameDetail(0));
     if (avatar.Get())
-        avatar->SendMsgToRdr(RDR_MOTION, RDR_MOTION_DELETE, 0, 0);
+        avatar->SendMsgToRdr(RDR_MOTION, RDR_MOTION_DELETED, 0, 0);
     ShowChildren(false);
     m_Timer.Reset();
     m_Timer.Start();

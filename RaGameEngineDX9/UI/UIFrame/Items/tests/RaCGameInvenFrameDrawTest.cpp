@@ -106,6 +106,8 @@ void AddPageFont(MPage *page, MRenderer *renderer)
 TEST(RaCGameInvenFrameDrawTest, TheWindowDrawsAStacksCountAnEquippedBelongingGreyedAndTheMoney)
 {
     ASSERT_TRUE(std::filesystem::exists(NANUM_FILE)) << NANUM_FILE << " is missing: install fonts-nanum";
+    // The counts' glyphs in the file the icon table's face names, on any machine.
+    ASSERT_EQ(RA_DEJAVU_SANS_FILE, RaIconGlyphFontFile()) << "install fonts-dejavu-core";
     ScratchDir dir;
     KoCIRD archive;
     ASSERT_TRUE(RaMakeUIArchive(dir.Path(), {}, archive));
