@@ -382,5 +382,6 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_GE(login.size(), 56u);
     const std::string encoded(login.begin() + 50, login.begin() + 56);
     EXPECT_EQ(std::string::npos, text.find(encoded)) << "the encoded password in a log line";
+    EXPECT_EQ("", RaMissingTextLines(text)) << "texts the sample install's table lacks";
     server.Stop();
 }

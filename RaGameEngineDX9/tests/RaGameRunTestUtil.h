@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <memory>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +57,17 @@ inline int RaRunProgram(std::vector<std::string> args)
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The log's lines of the texts the screens asked the game text table for and it did not hold.
+inline std::string RaMissingTextLines(const std::string &log)
+{
+    std::string missing;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("missing text") != std::string::npos)
+            missing += line + "\n";
+    return missing;
 }
 
 // The engine's step is for its own loop; the test takes the loop's place, frame by frame.

@@ -222,5 +222,6 @@ TEST(RaGameEngineDX9, TheLoginScreenDrawsAndATypedLoginReachesTheServer)
         hex << std::hex << std::setw(2) << std::setfill('0') << int(c);
     EXPECT_EQ(std::string::npos, text.find(encoded)) << "the encoded password in a log line";
     EXPECT_EQ(std::string::npos, text.find(hex.str())) << "the encoded password in hexadecimal in a log line";
+    EXPECT_EQ("", RaMissingTextLines(text)) << "texts the sample install's table lacks";
     server.Stop();
 }

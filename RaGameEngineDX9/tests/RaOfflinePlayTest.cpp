@@ -551,4 +551,6 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
     // The sample install holds every file the game opened on the way: start-up, the field, the walk,
     // the menu.
     EXPECT_EQ("", MissingFileLines(log.Text())) << "files the sample install lacks";
+    // ... and every text the screens printed.
+    EXPECT_EQ("", RaMissingTextLines(log.Text())) << "texts the sample install's table lacks";
 }

@@ -1176,4 +1176,5 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
     PlaySteps(steps);
     login.Stop();
     gameServer.Stop();
+    EXPECT_EQ("", RaMissingTextLines(run.m_Log.Text())) << "texts the sample install's table lacks";
 }
