@@ -102,15 +102,14 @@ TEST_F(SbSampleInstallTest, TheInstallOpensAsTheGameExpects)
     DecryptManager texts;
     ASSERT_TRUE(texts.ReadCltFile(locale, nullptr));
     std::fclose(locale);
-    // Every row of the source (the line of column types aside), sorted: the settings failure's text
-    // first, 101 with its id, its name, its empty first text and its second.
+    // Every row of the source (the line of column types aside), sorted: the NPC's line for no
+    // matching situation first, 0 with its id, its name, its empty first text and its second.
     const std::string rows = ReadWholeFile(std::string(SB_SAMPLE_SOURCES) + "/files/_L.tsv");
     const int32_t rowCount = RowCount(texts);
     EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n') - 1, rowCount);
     EXPECT_LE(45, rowCount) << "the login warning's 23 and the item descriptions' 22";
-    EXPECT_EQ(101, texts.GetInt());
-    for (const char16_t *expected :
-         {u"CONFIG_DAMAGED", u"", u"The game's settings could not be read. Please install the game again."})
+    EXPECT_EQ(0, texts.GetInt());
+    for (const char16_t *expected : {u"NPC_TRADE_DEFAULT", u"", u"What can I do for you?"})
     {
         char16_t *text = texts.GetWordString();
         EXPECT_EQ(std::u16string(expected), std::u16string(text));
