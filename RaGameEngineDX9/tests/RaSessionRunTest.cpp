@@ -16,6 +16,7 @@
 #include "RaCGameCallbacks.h"
 #include "RaGameAPI.h"
 #include "RaCControl.h"
+#include "RaCCustomListBox.h"
 #include "RaCFrameCommon.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameEngine.h"
@@ -251,13 +252,13 @@ RaCCharacter *CharacterOf(int serverId)
     return nullptr;
 }
 
-// The middle of a character's box on the screen: half a cell up from where it stands.
+// The middle of a character's box on the screen: half a cell up from where it is drawn.
 POINT CharacterPoint(int serverId)
 {
     RaCCharacter *character = CharacterOf(serverId);
     if (!character)
         return POINT{-1, -1};
-    const VaVector3 &at = character->GetPosition();
+    const VaVector3 at = character->GetXformMat().GetW();
     return Project(at.x, at.y + 0.5f, at.z);
 }
 
@@ -275,6 +276,17 @@ int SavedOption(const RaGameRun &run, int index)
 bool OnScreen(POINT at)
 {
     return at.x >= 0 && at.y >= 0 && at.x < 1024 && at.y < 768;
+}
+
+// A character drawn on the screen where it stands, not walking between two cells.
+bool StandsInView(int serverId)
+{
+    RaCCharacter *character = CharacterOf(serverId);
+    if (!character)
+        return false;
+    const VaVector3 drawn = character->GetXformMat().GetW(), cell = character->GetPosition();
+    return std::fabs(drawn.x - cell.x) < 0.01f && std::fabs(drawn.z - cell.z) < 0.01f &&
+           OnScreen(CharacterPoint(serverId));
 }
 
 enum : uint16_t
@@ -302,6 +314,8 @@ enum : int32_t
 {
     ID_FIRST_LIST_ICON = 0x3916, // the inventory's
     ID_TRASH = 0x3941,
+    ID_INVENTORY_CLOSE = 259,
+    ID_CONSUMABLES_TAB = 0x15003,
     ID_TOOLTIP_NAME = 0x9307,
     ID_COUNT_FIELD = 0x6502,
     ID_COUNT_OK = 0x6503,
@@ -478,10 +492,9 @@ struct RaSessionStep
 //     pad's clicks and the stack counts wait on their mends too;
 //  8  the same drag, from the inventory to a quick slot;
 //  9  a click on a tab of the status window selects nothing (the clicked window loses its focus);
-// 12, 14, 15  the follow camera of a field entered through the game server looks past the field
-//     (the other characters project far outside the screen), so neither Rin nor the shopkeeper
-//     can be clicked; 15 is reached through the shopkeeper's dialog.
-const std::set<int> kBlockedSteps = {6, 7, 8, 9, 12, 14, 15};
+// 14  a right click on an inventory icon beside the NPC sell window never reaches the inventory
+//     window (its right-button release is not delivered), so no potion goes into the sale cart.
+const std::set<int> kBlockedSteps = {6, 7, 8, 9, 14};
 
 ::testing::AssertionResult Ended()
 {
@@ -526,9 +539,17 @@ ProtoServer *StartServer(ProtoServer &server, const char *scenario, ProtoServer 
         server.SetPeer("game", game->GetPort());
     return server.Listen(0) ? &server : nullptr;
 }
-// The shopkeeper clicked: the server is told and the dialog opens.
+// The shopkeeper clicked: the server is told and the dialog opens. The inventory, which a trade
+// leaves open over the shopkeeper, is closed by its button first.
 ::testing::AssertionResult TalkTo(RaSession &game, ProtoServer &server, size_t from)
 {
+    if (Shown("RaCGameInvenFrame"))
+    {
+        if (!game.Click(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_INVENTORY_CLOSE)))
+            return Ended();
+        if (auto r = game.Until([] { return !Shown("RaCGameInvenFrame"); }, SETTLE_FRAMES, "the inventory closed"); !r)
+            return r;
+    }
     const POINT at = CharacterPoint(SHOPKEEPER);
     if (!OnScreen(at))
         return ::testing::AssertionFailure() << "the shopkeeper is not in view";
@@ -544,22 +565,25 @@ ProtoServer *StartServer(ProtoServer &server, const char *scenario, ProtoServer 
     return game.Frames(10) ? ::testing::AssertionSuccess() : Ended();
 }
 
-// A row of the dialog's answer list clicked (three rows show); the server gets the answer.
+// A row of the dialog's answer list clicked where the list draws it (its first three rows show); the
+// server gets the answer, numbered from 1 as a dialog step's answers are.
 ::testing::AssertionResult Answer(RaSession &game, ProtoServer &server, int row)
 {
     RaCFrameCommon *dialog = GameFrame("RaCGameNPCDialogFrame");
-    MIBase2D *list = dialog ? dialog->FindChildByName("npc_dialog_answer_list") : nullptr;
+    auto *list = dynamic_cast<RaCCustomListBox *>(dialog ? dialog->FindChildByName("npc_dialog_answer_list") : nullptr);
     if (!list)
         return ::testing::AssertionFailure() << "no answer list";
+    if (row < list->GetFirstRow() || row >= list->GetFirstRow() + list->GetVisibleRows())
+        return ::testing::AssertionFailure() << "answer row " << row << " is not shown";
     const size_t from = server.GetFrames().size();
     const RECT rect = ScreenRect(list);
-    const LONG height = (rect.bottom - rect.top) / 3;
-    if (!game.Click(POINT{(rect.left + rect.right) / 2, rect.top + height * row + height / 2}))
+    const LONG height = list->GetRowHeight();
+    if (!game.Click(POINT{(rect.left + rect.right) / 2, rect.top + height * (row - list->GetFirstRow()) + height / 2}))
         return Ended();
     if (auto r = game.Received(server, MSG_GAME_NPC_DIALOG_EX_SELECT_NTF, "answer", from); !r)
         return r;
     const ProtoFrame answer = FindFrame(server.GetFrames(), MSG_GAME_NPC_DIALOG_EX_SELECT_NTF, from);
-    if (answer.body.size() < 5 || answer.body[4] != row)
+    if (answer.body.size() < 5 || answer.body[4] != row + 1)
         return ::testing::AssertionFailure()
                << "answer row " << row << " is sent as " << (answer.body.size() > 4 ? int(answer.body[4]) : -1);
     return ::testing::AssertionSuccess();
@@ -935,7 +959,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
         {12, "a right click on the other player: the context menu and the information popup",
          [&]() -> ::testing::AssertionResult {
              const size_t from = gameServer.GetFrames().size();
-             if (auto r = game.Until([] { return OnScreen(CharacterPoint(RIN)); }, SETTLE_FRAMES, "Rin in view"); !r)
+             if (auto r = game.Until([] { return StandsInView(RIN); }, SCREEN_FRAMES, "Rin standing in view"); !r)
              {
                  RaCCharacter *rin = CharacterOf(RIN);
                  const POINT at = CharacterPoint(RIN);
@@ -1066,7 +1090,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              const size_t sold = gameServer.GetFrames().size();
              if (auto r = TalkTo(game, gameServer, sold); !r)
                  return r;
-             if (auto r = Answer(game, gameServer, 2); !r)
+             if (auto r = Answer(game, gameServer, 1); !r)
                  return r;
              if (auto r = game.Until([] { return Shown("RaCGameNPCItemSellFrame") && Shown("RaCGameInvenFrame"); },
                                      SETTLE_FRAMES, "sell window with the inventory");
@@ -1075,6 +1099,10 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              if (!game.Frames(10))
                  return Ended();
              game.Shot("npc-sell");
+             // The potions are on the consumables' tab.
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_CONSUMABLES_TAB)) || !game.Frames(5))
+                 return Ended();
+             game.Shot("npc-sell-consumables");
              if (!game.RightClick(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_FIRST_LIST_ICON)))
                  return Ended();
              if (auto r = game.Until([] { return Shown("RaCGameCoItemCountFrame"); }, SETTLE_FRAMES, "count popup"); !r)
@@ -1101,10 +1129,10 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              if (GetCurrentFieldID() != 2)
                  return ::testing::AssertionFailure() << "the session is not in the first field";
              const RaPicture before = game.Shot("before-warp");
-             // The shopkeeper's last answer sends her on.
+             // The shopkeeper's third answer sends her on.
              if (auto r = TalkTo(game, gameServer, from); !r)
                  return r;
-             if (auto r = Answer(game, gameServer, 4); !r)
+             if (auto r = Answer(game, gameServer, 2); !r)
                  return r;
              if (auto r = game.Received(gameServer, MSG_GAME_WARP_DONE_NTF, "warp done", from); !r)
                  return r;

@@ -124,8 +124,9 @@ int CreateErrorKind(int result)
 } // namespace
 
 RaCLoginEventProcess::RaCLoginEventProcess()
-    : m_nFadeKind(FADE_NONE), m_nPreviewObject(0), m_bPreviewAsked(0), m_nContinueObject(0), m_bProcessing(1),
-      m_bHideErrorNext(0), m_nCreationStage(0), m_nNameEntryOpen(0), m_nWaitCount(0), m_bTrustLogin(1)
+    : m_nFadeKind(FADE_NONE), m_nPreviewObject(0), m_bPreviewAsked(0), m_nContinueObject(0), m_bContinueAsked(0),
+      m_nPreviewsUnwanted(0), m_nContinuesUnwanted(0), m_bProcessing(1), m_bHideErrorNext(0), m_nCreationStage(0),
+      m_nNameEntryOpen(0), m_nWaitCount(0), m_bTrustLogin(1)
 {
 }
 
@@ -637,13 +638,32 @@ void RaCLoginEventProcess::OnCreationStep(int step, DWORD_PTR value)
 
 void RaCLoginEventProcess::OnObjectCreated(int kind, int id)
 {
-    if (kind != KIND_PREVIEW || !m_bPreviewAsked)
+    if (kind != KIND_PREVIEW && kind != KIND_CONTINUE)
         return;
-    m_bPreviewAsked = 0;
+    const bool preview = kind == KIND_PREVIEW;
+    int32_t &unwanted = preview ? m_nPreviewsUnwanted : m_nContinuesUnwanted;
+    int32_t &asked = preview ? m_bPreviewAsked : m_bContinueAsked;
+    // The answers come in the order of the requests: those of objects given up come first.
+    if (unwanted > 0)
+    {
+        --unwanted;
+        if (id)
+            SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, id, DWORD_PTR(0), DWORD_PTR(0));
+        return;
+    }
+    if (!asked)
+        return;
+    asked = 0;
     if (!id)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
-        g_Log.Print("The creation preview object could not be made\n");
+        g_Log.Print(preview ? "The creation preview object could not be made\n"
+                            : "The continue screen's object could not be made\n");
+        return;
+    }
+    if (!preview)
+    {
+        m_nContinueObject = id;
         return;
     }
     m_nPreviewObject = id;
@@ -748,9 +768,15 @@ void RaCLoginEventProcess::OnFadeCovered()
             if (UICallRaCGameContinueFrameGetMode(cont) == 1)
                 ShowFrame("RaCGameAnnaWarning");
         }
-        if (!m_nContinueObject)
+        // The object holds the world camera while it lives; the engine names it in message 18.
+        if (!m_nContinueObject && !m_bContinueAsked)
+        {
+            m_bContinueAsked = 1;
             m_nContinueObject = static_cast<int32_t>(SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_CREATE_OBJECT,
                                                              KIND_CONTINUE, DWORD_PTR(0), DWORD_PTR(0)));
+            if (m_nContinueObject)
+                m_bContinueAsked = 0;
+        }
         break;
     case FADE_JOIN_GAME:
         HideAllFrames();
@@ -811,9 +837,12 @@ void RaCLoginEventProcess::DestroyPreviewObjects()
         SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, m_nPreviewObject, DWORD_PTR(0), DWORD_PTR(0));
     if (m_nContinueObject)
         SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, m_nContinueObject, DWORD_PTR(0), DWORD_PTR(0));
+    m_nPreviewsUnwanted += m_bPreviewAsked;
+    m_nContinuesUnwanted += m_bContinueAsked;
     m_nPreviewObject = 0;
     m_bPreviewAsked = 0;
     m_nContinueObject = 0;
+    m_bContinueAsked = 0;
     m_nCreationStage = 0;
     m_nNameEntryOpen = 0;
 }

@@ -80,7 +80,8 @@ class RaCLoginEventProcess : public RaCUIEventProcess, public RaIFadeListener, p
     // 68-byte placement.
     void OnCreationStep(int step, DWORD_PTR value);
     // The engine's answer to the creation of an object this process asked for (engine message 18:
-    // the factory kind and the new id): the creation preview object, which then gets its school.
+    // the factory kind and the new id): the creation preview object, which then gets its school, or
+    // the continue screen's object. An object given up before its id came is destroyed then.
     void OnObjectCreated(int kind, int id);
     void OnFadeCovered() override;
     void OnFadeDone() override;
@@ -157,6 +158,10 @@ class RaCLoginEventProcess : public RaCUIEventProcess, public RaIFadeListener, p
     int32_t m_nPreviewObject;  // engine id of the creation preview object (factory kind 50); 0: none
     int32_t m_bPreviewAsked;   // 1 from asking the engine for the preview object until its id comes
     int32_t m_nContinueObject; // engine id of the continue screen's object (factory kind 52); 0: none
+    int32_t m_bContinueAsked;  // 1 from asking the engine for the continue object until its id comes
+    // Objects asked for and given up before their ids came, by kind: destroyed when the ids come.
+    int32_t m_nPreviewsUnwanted;
+    int32_t m_nContinuesUnwanted;
     std::vector<RaLOGINWORLDENTRY> m_WorldList;
     int32_t m_bProcessing;    // 0 after a kick-out notice, until ResetLogin
     int32_t m_bHideErrorNext; // the wait notice: the next message first hides the error box

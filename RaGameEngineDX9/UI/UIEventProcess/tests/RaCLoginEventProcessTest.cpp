@@ -856,6 +856,66 @@ TEST_F(RaCLoginEventProcessTest, ThePreviewObjectNamedLaterGetsItsSchool)
     EXPECT_NE(std::string::npos, log.Text().find("The creation preview object could not be made")) << log.Text();
 }
 
+// The continue screen's object, named by the engine's later answer, is destroyed at the join, so that
+// the world camera it holds is free in the field; one given up before its id came (the cases below)
+// is destroyed when the id comes, and a late answer names nothing.
+TEST_F(RaCLoginEventProcessTest, TheContinueObjectNamedLaterGoesAtTheJoin)
+{
+    Add("RaCGameContinueFrame");
+    m_Engine.m_nCreateAnswer = 0;
+    const struct
+    {
+        const char *name;
+        bool namedFirst;      // the id comes before the join
+        std::string atAnswer; // what the answer after the join sends
+    } cases[] = {
+        {"named, then the join", true, ""},
+        {"the join, then named", false, "Send(-7, -1, 17, 64)\n"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_Process.FadeToContinue();
+        m_Process.OnFadeCovered();
+        const std::string asked = Take();
+        EXPECT_NE(std::string::npos, asked.find("Send(-7, -1, 16, 52)")) << asked;
+        // A second cover before the answer asks for no second object.
+        m_Process.FadeToContinue();
+        m_Process.OnFadeCovered();
+        EXPECT_EQ(std::string::npos, Take().find("Send(-7, -1, 16, 52)"));
+        EXPECT_EQ(0, m_Process.GetContinueObject());
+        m_Process.OnObjectCreated(50, 63); // a kind not asked for
+        if (c.namedFirst)
+        {
+            m_Process.OnObjectCreated(52, 64);
+            EXPECT_EQ(64, m_Process.GetContinueObject());
+        }
+        Take();
+        m_Process.FadeToJoinGame();
+        m_Process.OnFadeCovered();
+        const std::string joined = Take();
+        EXPECT_EQ(c.namedFirst, joined.find("Send(-7, -1, 17, 64)\n") != std::string::npos) << joined;
+        EXPECT_EQ(std::string::npos, joined.find("Send(-7, -1, 17, 63)")) << joined;
+        EXPECT_EQ(0, m_Process.GetContinueObject());
+        if (!c.namedFirst)
+            m_Process.OnObjectCreated(52, 64);
+        EXPECT_EQ(c.atAnswer, Take());
+        EXPECT_EQ(0, m_Process.GetContinueObject());
+        // A further answer is none of this process's.
+        m_Process.OnObjectCreated(52, 65);
+        EXPECT_EQ("", Take());
+        EXPECT_EQ(0, m_Process.GetContinueObject());
+    }
+    // A failed creation is logged and leaves no object.
+    DebugCapture log;
+    m_Process.FadeToContinue();
+    m_Process.OnFadeCovered();
+    Take();
+    m_Process.OnObjectCreated(52, 0);
+    EXPECT_EQ(0, m_Process.GetContinueObject());
+    EXPECT_NE(std::string::npos, log.Text().find("The continue screen's object could not be made")) << log.Text();
+}
+
 TEST_F(RaCLoginEventProcessTest, CreateRequestBytes)
 {
     g_RaUICalls.pfnRaCAvatarMakeDataGetCreateInfo = [](RaAVATARMAKEINFO *info) {
