@@ -11,6 +11,7 @@
 #include <SDL2/SDL_syswm.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ const char *const HWND_DATA = "hwnd";
 // The thread that started SDL's video owns its events; 0 while SDL's video is down.
 std::atomic<DWORD> g_eventThread{0};
 int g_sdlWindows = 0; // touched only on the event thread
+// Whether a shown window activated the program on a video driver without a window manager;
+// touched only on the event thread.
+bool g_activatedWithoutManager = false;
 
 // A key as Windows reports it: the virtual key, the scan code of the PC keyboard's set 1 and
 // whether it is one of the extended keys (bit 24 of the key messages' lParam).
@@ -407,6 +411,7 @@ void WinUserSdl::DestroySdlWindow(void *sdlWindow)
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         g_eventThread = 0;
+        g_activatedWithoutManager = false;
     }
 }
 
@@ -441,6 +446,19 @@ void WinUserSdl::ShowSdlWindow(void *sdlWindow, int command)
         SDL_ShowWindow(sdl);
         break;
     }
+    // Windows activates a top-level window that a show command brings up. Where a window manager
+    // runs, SDL's focus events tell the window so (SendWindowEvent); SDL's offscreen driver has none
+    // and never reports a focus, so the first window shown there activates the program itself.
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (command == SW_HIDE || command == SW_MINIMIZE || g_activatedWithoutManager || !driver ||
+        std::strcmp(driver, "offscreen") != 0)
+        return;
+    HWND window = static_cast<HWND>(SDL_GetWindowData(sdl, HWND_DATA));
+    if (!window || GetParent(window) || (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD))
+        return;
+    g_activatedWithoutManager = true;
+    SendMessageA(window, WM_ACTIVATEAPP, TRUE, 0);
+    SetFocus(window);
 }
 
 bool WinUserSdl::IsEventThread()

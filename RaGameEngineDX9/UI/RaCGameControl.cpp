@@ -1018,20 +1018,11 @@ int RaCGameControl::PickUp(const POINT &point)
             }
 
     RaCFrameCommon *frame = GetFrameInPt(point);
+    // The frame names its control under the point: it looks through its own frames and takes the
+    // topmost control, each level in its own coordinates.
     MIBase2D *control = nullptr;
     if (frame)
-    {
-        control = static_cast<MIBase2D *>(frame);
-        // The deepest child under the point.
-        for (;;)
-        {
-            MPOSITION child = nullptr;
-            control->ChildFromPoint(&child, &point);
-            if (!child)
-                break;
-            control = static_cast<MIBase2D *>(child->item);
-        }
-    }
+        frame->HitTest(&point, &control);
     if (control != m_pHoverControl)
     {
         if (RaCToolTipMgr *tips = GetToolTipMgr())

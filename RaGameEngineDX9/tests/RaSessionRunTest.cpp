@@ -25,6 +25,7 @@
 #include "RaCUIMgr.h"
 #include "RaUICalls.h"
 
+#include "MClassRecord.h"
 #include "MIBase2D.h"
 #include "QxCConCmdLine.h"
 
@@ -487,14 +488,11 @@ struct RaSessionStep
 
 // Steps that wait on mends of faults on the road; each is played once its fault is mended and taken
 // off this list:
-//  6  the hover tooltip does not open on an inventory item;
-//  7  a press on a list icon starts no drag (one press gives two press events), and the number
-//     pad's clicks and the stack counts wait on their mends too;
-//  8  the same drag, from the inventory to a quick slot;
-//  9  a click on a tab of the status window selects nothing (the clicked window loses its focus);
+//  7  the count popup's OK, clicked while its number pad is open, ends nothing (no discard
+//     question follows);
 // 14  a right click on an inventory icon beside the NPC sell window never reaches the inventory
 //     window (its right-button release is not delivered), so no potion goes into the sale cart.
-const std::set<int> kBlockedSteps = {6, 7, 8, 9, 14};
+const std::set<int> kBlockedSteps = {7, 14};
 
 ::testing::AssertionResult Ended()
 {
@@ -755,10 +753,14 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              RaCFrameCommon *inventory = GameFrame("RaCGameInvenFrame");
              if (!Shown("RaCGameInvenFrame"))
                  return ::testing::AssertionFailure() << "the inventory is not open";
-             const RaPicture before = game.Shot("before-tooltip");
-             if (!game.Rest(ControlMiddle(inventory, ID_FIRST_LIST_ICON), SETTLE_FRAMES))
+             // The list opens on the belongings; the potions are on the consumables' tab.
+             if (!game.Click(ControlMiddle(inventory, ID_CONSUMABLES_TAB)) || !game.Frames(5))
                  return Ended();
-             if (auto r = game.Until([] { return Shown("RaCGameItemDescFrame"); }, SETTLE_FRAMES, "item tooltip"); !r)
+             const RaPicture before = game.Shot("before-tooltip");
+             // The tooltip comes with the pointer and stays a second and a half (45 frames).
+             if (!game.Rest(ControlMiddle(inventory, ID_FIRST_LIST_ICON), 5))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCGameItemDescFrame"); }, 10, "item tooltip"); !r)
                  return r;
              if (!game.Frames(5))
                  return Ended();
@@ -882,16 +884,26 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                          {33289, "RaCGameAvatarStatusGradeFrame", "status-grade"},
                          {33297, "RaCGameAvatarStatusNicknameFrame", "status-nickname"},
                          {33299, "RaCGameAvatarStatusCharacterFrame", "status-character"}};
+             // The tabs' bodies are frames inside the status window.
+             const auto body = [status](const char *className) -> RaCFrameCommon * {
+                 const uint32_t id = RaFindUIClassID(className);
+                 for (MPOSITION p = status->Begin(); id && p != status->End(); p = p->next)
+                     if (RaCFrameCommon *frame = RaCFrameCommon::AsFrame(static_cast<MIBase2D *>(p->item));
+                         frame && frame->GetRuntimeClass()->classId == id)
+                         return frame;
+                 return nullptr;
+             };
              for (const auto &tab : tabs)
              {
                  const POINT at = ControlMiddle(status, tab.button);
                  if (!game.Click(at) || !game.Frames(5))
                      return Ended();
-                 if (!Shown(tab.body))
+                 RaCFrameCommon *shownBody = body(tab.body);
+                 if (!shownBody || !shownBody->IsVisible())
                      return ::testing::AssertionFailure() << "the tab of button " << tab.button << " at (" << at.x
                                                           << ", " << at.y << ") shows no " << tab.body;
                  const RaPicture now = game.Shot(tab.shot);
-                 if (ChangedShare(last, now, FrameRect(GameFrame(tab.body))) <= 0.0)
+                 if (ChangedShare(last, now, FrameRect(shownBody)) <= 0.0)
                      return ::testing::AssertionFailure() << tab.body << " is drawn as the tab before";
                  last = now;
              }

@@ -270,3 +270,35 @@ TEST_F(WinUserSdlBackend, WindowEventsAreSentAndTheCloseBoxDestroysThroughTheDef
     EXPECT_EQ(static_cast<WPARAM>(SC_CLOSE), g_sent[3].wParam);
     EXPECT_FALSE(IsWindow(m_window));
 }
+
+TEST_F(WinUserSdlBackend, AWindowShownWhereNoWindowManagerGivesTheFocusActivatesTheProgramOnce)
+{
+    // SDL's offscreen driver reports no focus: the first window shown activates the program, as
+    // Windows activates a window that a show command brings up.
+    const auto activations = [] {
+        std::vector<MSG> seen;
+        for (const MSG &m : g_sent)
+            if (m.message == WM_ACTIVATEAPP || m.message == WM_SETFOCUS)
+                seen.push_back(m);
+        g_sent.clear();
+        return seen;
+    };
+    ShowWindow(m_window, SW_HIDE);
+    EXPECT_TRUE(activations().empty()) << "hiding activates nothing";
+    ShowWindow(m_window, SW_SHOWNORMAL);
+    std::vector<MSG> seen = activations();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ(static_cast<UINT>(WM_ACTIVATEAPP), seen[0].message);
+    EXPECT_EQ(static_cast<WPARAM>(TRUE), seen[0].wParam);
+    EXPECT_EQ(static_cast<UINT>(WM_SETFOCUS), seen[1].message);
+    EXPECT_EQ(m_window, GetFocus());
+
+    // The program is active already: showing again, or another window, activates nothing more.
+    ShowWindow(m_window, SW_SHOW);
+    HWND other = CreateWindowExA(0, "SdlTest", "", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, other);
+    ShowWindow(other, SW_SHOWNORMAL);
+    EXPECT_TRUE(activations().empty());
+    EXPECT_TRUE(DestroyWindow(other));
+    Drain();
+}

@@ -6,6 +6,7 @@
 #include "RaCItemDragMgr.h"
 #include "RaCToolTipMgr.h"
 #include "MEditBox.h"
+#include "MStatic.h"
 #include "MIPageContext.h"
 #include "RaITEMINFO.h"
 #include "RaGameCalls.h"
@@ -1057,6 +1058,54 @@ TEST_F(RaCGameControlTest, PickingSendsTheHoverNoticesUpBothChainsAndAnUpperElem
     g_Notes.clear();
     EXPECT_EQ(1, m_pControl->PickUp({15, 15}));
     EXPECT_EQ((std::vector<std::string>{"picked 4 at 15,15"}), g_Notes);
+}
+
+// A frame that notes which control a pointer-entered notice names.
+class SenderNoteFrame : public RaTestFrame
+{
+  public:
+    SenderNoteFrame() : RaTestFrame(RaTestFrameRecord("RaTestPickSender"), 0)
+    {
+    }
+    bool OnNotify(MIBase2D *sender, uint32_t code) override
+    {
+        if (code == 0x87300)
+            m_Entered.push_back(sender);
+        return true;
+    }
+    std::vector<MIBase2D *> m_Entered;
+};
+
+TEST_F(RaCGameControlTest, PickingNamesTheControlUnderThePointInAWindowAwayFromTheScreensCorner)
+{
+    // A window at (300, 200), a frame in it at (20, 10) and a static in that at (5, 5): each level
+    // has its own coordinates.
+    RaTestFramePage page;
+    auto *window = page.Add(new SenderNoteFrame, 300, 200, 100, 50);
+    auto *inner = page.Add(new NoteFrame("RaTestPickInner", 0), 20, 10, 60, 30, window);
+    MStatic *icon = page.Add(new MStatic, 5, 5, 10, 10, inner);
+    for (MObject *frame : {static_cast<MObject *>(window), static_cast<MObject *>(inner)})
+        RaTestNode(frame)->Show(true);
+    m_pControl->SetRoot(page.m_pRoot);
+    const struct
+    {
+        POINT at;
+        MIBase2D *hovered;
+    } cases[] = {
+        {{327, 217}, RaTestNode(icon)},   // on the static
+        {{370, 235}, RaTestNode(inner)},  // in the inner frame beside the static
+        {{310, 245}, RaTestNode(window)}, // in the window only
+        {{15, 15}, nullptr},              // the static's own coordinates name nothing on the screen
+    };
+    for (const auto &c : cases)
+    {
+        window->m_Entered.clear();
+        m_pControl->PickUp(c.at);
+        if (c.hovered)
+            EXPECT_EQ(std::vector<MIBase2D *>{c.hovered}, window->m_Entered) << c.at.x << ", " << c.at.y;
+        else
+            EXPECT_TRUE(window->m_Entered.empty()) << c.at.x << ", " << c.at.y;
+    }
 }
 
 TEST_F(RaCGameControlTest, ThePointersPositionReachesTheDragManager)

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -652,4 +653,67 @@ TEST(SbSampleInstallPages, ControlsWhoseWindowTakesTheirMousePassItOn)
         }
     }
     EXPECT_EQ(89, checked);
+}
+
+// The inventory window stands at the screen's right edge (1024 wide) and shows its item tooltips at
+// fixed places left of it, the item tooltip at x 566 and the status tooltip at x 575; it takes drops
+// in a list area (0 to 251, 361 to 600) and an equipment area (0 to 275, 69 to 311) of its own
+// coordinates. A tooltip over the icons would take the pointer from them, so that no press on an
+// icon could start a drag; an icon outside its area would take no drop.
+TEST(SbSampleInstallPages, TheItemTooltipsStandLeftOfTheInventoryAndItsIconsInItsDropAreas)
+{
+    struct Rect
+    {
+        int x, y, w, h;
+    };
+    std::map<std::string, Rect> frames;
+    std::map<int, Rect> inventory; // the inventory window's own controls
+    for (const char *file : {"common.mpd.frames", "ItemDesc.mpd.frames"})
+    {
+        std::istringstream lines(ReadWholeFile(std::string(SB_SAMPLE_SOURCES) + "/" + file));
+        std::string parent;
+        for (std::string line; std::getline(lines, line);)
+        {
+            std::istringstream fields(line);
+            std::string kind, name;
+            if (!(fields >> kind >> name))
+                continue;
+            if (kind == "frame")
+            {
+                Rect r{};
+                fields >> parent >> r.x >> r.y >> r.w >> r.h;
+                frames[name] = r;
+                parent = name;
+            }
+            else if (kind == "control" && parent == "RaCGameInvenFrame")
+            {
+                Rect r{};
+                int id = 0;
+                fields >> id >> r.x >> r.y >> r.w >> r.h;
+                inventory[id] = r;
+            }
+        }
+    }
+    ASSERT_EQ(1u, frames.count("RaCGameInvenFrame"));
+    const int left = 1024 - frames["RaCGameInvenFrame"].w;
+    for (const auto &[tooltip, x] : {std::pair<const char *, int>{"RaCGameItemDescFrame", 566},
+                                     std::pair<const char *, int>{"RaCGameItemCommonStatusDescFrame", 575}})
+    {
+        ASSERT_EQ(1u, frames.count(tooltip)) << tooltip;
+        EXPECT_LE(x + frames[tooltip].w, left) << tooltip << " covers the inventory at x " << left;
+    }
+    // The equipment slots 0x3907 to 0x3915 and the list icons 0x3916 to 0x3940, with the ids' gaps.
+    int slots = 0, icons = 0;
+    for (const auto &[id, r] : inventory)
+    {
+        const bool equipment = id >= 0x3907 && id <= 0x3915, list = id >= 0x3916 && id <= 0x3940;
+        if (!equipment && !list)
+            continue;
+        const Rect area = equipment ? Rect{0, 69, 276, 243} : Rect{0, 361, 252, 240};
+        ++(equipment ? slots : icons);
+        EXPECT_TRUE(r.x >= area.x && r.y >= area.y && r.x + r.w <= area.x + area.w && r.y + r.h <= area.y + area.h)
+            << "control " << id << " at (" << r.x << ", " << r.y << ") lies outside its drop area";
+    }
+    EXPECT_EQ(9, slots);
+    EXPECT_EQ(25, icons);
 }
