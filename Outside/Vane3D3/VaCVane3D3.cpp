@@ -37,7 +37,10 @@ enum
     TWIN_CONTROL = 36,
     TWIN_ITEM_DRAG = 40,
     TWIN_MONSTER_INFO = 64,
-    INFO_BAR_WIDTH = 60, // pixels
+    TWIN_CONSOLE = 37,
+    CONSOLE_MARGIN = 4,      // pixels between the panel's left edge and its text
+    CONSOLE_MAX_SIZE = 4096, // a panel, font or line pitch beyond is held to it
+    INFO_BAR_WIDTH = 60,     // pixels
     INFO_BAR_HEIGHT = 6,
     INFO_NAME_HEIGHT = 14,
     INFO_NAME_WIDTH = 240,
@@ -49,6 +52,9 @@ const D3DCOLOR MARKER_COLOUR = D3DCOLOR_XRGB(255, 220, 0);
 // The monster-info bars: the whole bar and the part of the hit points left.
 const D3DCOLOR INFO_BAR_COLOUR = D3DCOLOR_XRGB(40, 40, 40);
 const D3DCOLOR INFO_HP_COLOUR = D3DCOLOR_XRGB(220, 30, 30);
+// The console's panel and its text.
+const D3DCOLOR CONSOLE_COLOUR = D3DCOLOR_XRGB(16, 24, 48);
+const D3DCOLOR CONSOLE_TEXT_COLOUR = D3DCOLOR_XRGB(230, 230, 230);
 
 // The view matrix of a camera: world to the eye's axes (rows U, V, N read as columns), left-handed.
 void ViewMatrix(const VACAMERAVIEW &view, float m[4][4])
@@ -341,6 +347,7 @@ int VaCVane3D3::Render()
     DrawMonsterInfos();
     DrawControls();
     DrawDragIcons();
+    DrawConsoles();
     m_pDevice->EndScene();
     return SUCCEEDED(hr) ? 1 : 0;
 }
@@ -777,6 +784,54 @@ void VaCVane3D3::DrawMonsterInfos()
                     m_pInfoFont->PutText(name, -1, &rect, VAFONT_CENTER | VAFONT_VCENTER, info.dwColor);
                 }
             }
+        }
+    }
+}
+
+void VaCVane3D3::DrawConsoles()
+{
+    if (!m_pGameCallbacks || !m_pDevice)
+        return;
+    VACONSOLEPANEL panel;
+    for (const auto &entry : m_Twins)
+    {
+        if (entry.second.type != TWIN_CONSOLE || !m_pGameCallbacks->GetConsolePanel(entry.second.object, panel))
+            continue;
+        // A place that is no number, or far off the screen, is only clipped.
+        const float limit = float(1 << 20);
+        if (!(std::fabs(panel.fX) < limit) || !(std::fabs(panel.fY) < limit))
+            continue;
+        const int64_t left = int64_t(std::lround(panel.fX)), top = int64_t(std::lround(panel.fY));
+        const int64_t width = std::clamp<int64_t>(panel.nWidth, 0, CONSOLE_MAX_SIZE);
+        const int64_t height = std::clamp<int64_t>(panel.nHeight, 0, CONSOLE_MAX_SIZE);
+        const D3DRECT rect = {LONG(std::max<int64_t>(left, 0)), LONG(std::max<int64_t>(top, 0)), LONG(left + width),
+                              LONG(top + height)};
+        if (rect.x2 <= rect.x1 || rect.y2 <= rect.y1)
+            continue;
+        m_pDevice->Clear(1, &rect, D3DCLEAR_TARGET, CONSOLE_COLOUR, 1.0f, 0);
+        const int fontHeight = int(std::clamp<int64_t>(panel.nFontHeight, 1, CONSOLE_MAX_SIZE));
+        if (fontHeight != m_nConsoleFontHeight)
+        {
+            // One font at a time, made again when the game asks for another height.
+            if (m_pConsoleFont)
+                ReleaseFont(m_pConsoleFont);
+            m_pConsoleFont = CreateFont(0, fontHeight, "Arial", 400, 0, 0, 129);
+            m_nConsoleFontHeight = fontHeight;
+        }
+        if (!m_pConsoleFont)
+            continue;
+        const int64_t pitch = std::clamp<int64_t>(panel.nLineHeight, 1, CONSOLE_MAX_SIZE);
+        // The edit line at the bottom, the lines before it upwards.
+        int64_t y = top + height - CONSOLE_MARGIN - pitch * int64_t(panel.lines.size());
+        for (const std::string &line : panel.lines)
+        {
+            if (y >= top && y + pitch <= top + height)
+            {
+                RECT text = {LONG(left + CONSOLE_MARGIN), LONG(y), LONG(left + width - CONSOLE_MARGIN),
+                             LONG(y + pitch)};
+                m_pConsoleFont->PutText(line.c_str(), -1, &text, VAFONT_VCENTER, CONSOLE_TEXT_COLOUR);
+            }
+            y += pitch;
         }
     }
 }

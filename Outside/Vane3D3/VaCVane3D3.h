@@ -219,6 +219,10 @@ class VaCVane3D3 : public VaIVane3D3
     // The item drag manager's twins (type 40), after everything else of the frame: the icon the
     // game says is held, at the pointer.
     void DrawDragIcons();
+    // The console's twins (type 37), last of the frame: the panel the game gives, a dark rectangle
+    // at its place with its lines in the library's own font at the game's height, the last (the
+    // edit line) at the bottom, each drawn only while it lies wholly inside the panel.
+    void DrawConsoles();
     // The creation scene's twin (type 46) reached its next stop: the game is told of it.
     void ReportCreationStop(TWIN &twin);
     // A message and its first value kept with the twin's latest.
@@ -263,6 +267,8 @@ class VaCVane3D3 : public VaIVane3D3
     std::set<VaCFontD3DX *> m_Fonts;   // owned
     VaCFont *m_pInfoFont = nullptr;    // of m_Fonts: the monster-info names, made at first use
     bool m_bInfoFontTried = false;     // one try (and one logged failure) per device
+    VaCFont *m_pConsoleFont = nullptr; // of m_Fonts: the console's text, at the height it was made
+    int m_nConsoleFontHeight = 0;      // the height asked for last (0: none yet on this device)
     std::set<VaCAnimatedGIF *> m_GIFs; // owned
     std::unique_ptr<VaCIconTextureDB> m_pIconDB;
     std::unique_ptr<VaCUITextureDB> m_pUIDB;

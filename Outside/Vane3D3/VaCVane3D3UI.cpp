@@ -19,6 +19,8 @@ void VaCVane3D3::ReleaseUIObjects()
     m_Fonts.clear();
     m_pInfoFont = nullptr;
     m_bInfoFontTried = false;
+    m_pConsoleFont = nullptr;
+    m_nConsoleFontHeight = 0;
     m_pSprite.reset();
 }
 

@@ -6,6 +6,7 @@
 #include "VaMatrix4.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class IDirect3DDevice9;
@@ -123,6 +124,20 @@ struct VAMONSTERINFO
     int32_t nScreenY;
 };
 
+// The console's panel as its twin (type 37) draws it: the top-left corner where it stands now (it
+// slides down from above the screen), its size, the font height and line pitch of its text, and
+// its lines in order, the edit line last (system code page).
+struct VACONSOLEPANEL
+{
+    float fX;
+    float fY;
+    int32_t nWidth;
+    int32_t nHeight;
+    int32_t nFontHeight;
+    int32_t nLineHeight;
+    std::vector<std::string> lines;
+};
+
 class VaIGameCallbacks
 {
   public:
@@ -193,6 +208,10 @@ class VaIGameCallbacks
     // object that is not that manager).
     virtual void GenerateMonsterInfos(QxIObject *monsterInfoMgr);
     virtual int GetMonsterInfos(QxIObject *monsterInfoMgr, std::vector<VAMONSTERINFO> &infos);
+    // For the console's twin (type 37), once a frame after the drag icons: the panel while it
+    // shows on the screen, sliding or still; 0 (nothing drawn) while it is hidden or for an object
+    // that is not the console.
+    virtual int GetConsolePanel(QxIObject *console, VACONSOLEPANEL &panel);
     // Walking: may the map cell be walked, the ground height at a point, the move information of
     // the walk (102) in a slot of the character's queue (0 without one), and an engine message
     // handed to the character (the footsteps, 96, with the foot's matrix in value 2; the arrival,
@@ -309,6 +328,11 @@ inline void VaIGameCallbacks::GenerateMonsterInfos(QxIObject *)
 inline int VaIGameCallbacks::GetMonsterInfos(QxIObject *, std::vector<VAMONSTERINFO> &infos)
 {
     infos.clear();
+    return 0;
+}
+// A game without a console: no panel to draw.
+inline int VaIGameCallbacks::GetConsolePanel(QxIObject *, VACONSOLEPANEL &)
+{
     return 0;
 }
 // A game without terrain: every cell may be walked, the ground is at 0, no walk has information

@@ -4,6 +4,8 @@
 #include "RaGameCalls.h"
 
 #include "QxIObject.h"
+#include "RaCConsole.h"
+#include "RaCConsoleContents.h"
 #include "RaCObject.h"
 #include "RaCRealTimeMovie.h"
 
@@ -206,6 +208,29 @@ int RaCGameCallbacks::GetMonsterInfos(QxIObject *monsterInfoMgr, std::vector<VAM
         return g_RaGameCalls.pfnGetMonsterInfos(monsterInfoMgr, infos);
     infos.clear();
     return 0;
+}
+
+int RaCGameCallbacks::GetConsolePanel(QxIObject *object, VACONSOLEPANEL &panel)
+{
+    panel.lines.clear();
+    auto *console = dynamic_cast<RaCConsole *>(object);
+    RaCConsoleContents *contents = console ? console->GetContents() : nullptr;
+    if (!contents || console->GetSlideState() == RaCConsole::SLIDE_HIDDEN)
+        return 0;
+    float targetX = 0.0f, targetY = 0.0f;
+    console->GetPanelPos(panel.fX, panel.fY, targetX, targetY);
+    int width = 0, height = 0, fontHeight = 0, lineHeight = 0;
+    console->GetPanelSize(width, height);
+    console->GetTextMetrics(fontHeight, lineHeight);
+    panel.nWidth = width;
+    panel.nHeight = height;
+    panel.nFontHeight = fontHeight;
+    panel.nLineHeight = lineHeight;
+    QxCConCmdLine *line = contents->GetVisibleStartLine();
+    for (int i = 0; line && i < contents->GetVisibleHeight(); ++i, line = line->GetNext())
+        panel.lines.emplace_back(line->m_pszText ? line->m_pszText : "");
+    panel.lines.emplace_back(contents->GetCurCmdLine());
+    return 1;
 }
 
 int RaCGameCallbacks::IsMovableCell(int x, int z)

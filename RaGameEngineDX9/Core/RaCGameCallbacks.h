@@ -54,6 +54,9 @@ class RaCGameCallbacks : public VaIGameCallbacks
     // an empty list while its class does not exist.
     void GenerateMonsterInfos(QxIObject *monsterInfoMgr) override;
     int GetMonsterInfos(QxIObject *monsterInfoMgr, std::vector<VAMONSTERINFO> &infos) override;
+    // The console's panel while it is not hidden: its place and size, and the lines its view shows
+    // (as many as the view is high, paged or not) with the edit line after them.
+    int GetConsolePanel(QxIObject *console, VACONSOLEPANEL &panel) override;
     // Walking: the API's movable-terrain test and ground height, a walk's move information through
     // the table of calls (0 while the character's class does not exist), and a message sent to the
     // character with its own id as sender.

@@ -1,7 +1,9 @@
 // A character made end to end: a game run with the server in use (RaGameRunTestUtil.h) against the
 // local protocol server playing "create-character.txt", driven through the login screen and every
-// step of character creation with input posted to the game window as a player gives it.
+// step of character creation with input through SDL's event queue as a keyboard and mouse give it
+// (RaSdlInput.h).
 #include "RaGameRunTestUtil.h"
+#include "RaSdlInput.h"
 
 #include "RaCControl.h"
 #include "RaCFrameCommon.h"
@@ -50,18 +52,17 @@ POINT FramePosition(RaCFrameCommon *frame)
     return position;
 }
 
-LPARAM ChildMiddle(RaCFrameCommon *frame, uint32_t controlId)
+POINT ChildMiddle(RaCFrameCommon *frame, uint32_t controlId)
 {
     MIBase2D *child = frame->FindChildById(controlId);
     if (!child)
-        return MAKELPARAM(-1, -1);
+        return POINT{-1, -1};
     const POINT position = FramePosition(frame);
     POINT at = {};
     RECT size = {};
     child->GetPosition(&at);
     child->GetRect(&size);
-    return MAKELPARAM(position.x + at.x + (size.right - size.left) / 2,
-                      position.y + at.y + (size.bottom - size.top) / 2);
+    return POINT{position.x + at.x + (size.right - size.left) / 2, position.y + at.y + (size.bottom - size.top) / 2};
 }
 
 std::u16string Utf16At(const std::vector<uint8_t> &body, size_t offset, size_t count)
@@ -167,25 +168,20 @@ class RaCreationRun
         const uint32_t id = RaFindUIClassID(className);
         return root && id && root->IsFrameShownById(id);
     }
-    // Input as the window gets it, taken by the next frame, which runs.
+    // Input as the keyboard and mouse give it, each press and release taken by a frame of its own.
     bool Type(const std::string &text)
     {
-        for (char c : text)
-            PostMessageA(GetGameWindow(), WM_CHAR, static_cast<BYTE>(c), 1);
-        return Frame();
+        return RaSdlInput::Type(text) && Frame();
     }
-    bool Key(int code)
+    bool Key(SDL_Scancode code)
     {
-        PostMessageA(GetGameWindow(), WM_KEYDOWN, code, 1);
-        PostMessageA(GetGameWindow(), WM_KEYUP, code, 1);
-        return Frame();
+        return RaSdlInput::Press(code) && Frame();
     }
-    bool Click(LPARAM at)
+    bool Click(POINT at)
     {
-        PostMessageA(GetGameWindow(), WM_MOUSEMOVE, 0, at);
-        PostMessageA(GetGameWindow(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageA(GetGameWindow(), WM_LBUTTONUP, 0, at);
-        return Frame();
+        return at.x >= 0 && RaSdlInput::Move(at.x, at.y) && Frame() &&
+               RaSdlInput::Button(SDL_BUTTON_LEFT, true, at.x, at.y) && Frame() &&
+               RaSdlInput::Button(SDL_BUTTON_LEFT, false, at.x, at.y) && Frame();
     }
 
     std::vector<uint32_t> m_Seen;
@@ -234,9 +230,9 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     // The scenario's clock starts here, after the start-up.
     ASSERT_TRUE(server.Start());
     ASSERT_TRUE(game.Type("mina"));
-    ASSERT_TRUE(game.Key(VK_TAB));
+    ASSERT_TRUE(game.Key(SDL_SCANCODE_TAB));
     ASSERT_TRUE(game.Type("hidden7"));
-    ASSERT_TRUE(game.Key(VK_RETURN));
+    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
 
     // No character yet: the character menu for a new one.
     ASSERT_TRUE(game.Served(server, PLAYED_AUTHENTICATION));
@@ -247,11 +243,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
         },
         SCREEN_FRAMES, "character menu in mode 1"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
-    // The menu takes no keyboard focus when it opens (the hidden login box keeps it, so Enter does
-    // not reach it): the player clicks its new-character button.
-    RaCFrameCommon *menu = GameFrame("RaCGameAvatarMakeMenuFrame");
-    ASSERT_NE(nullptr, menu);
-    ASSERT_TRUE(game.Click(ChildMiddle(menu, 30982)));
+    // The menu takes the keyboard as it opens: Enter starts the new character.
+    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
 
     // The world list: OK clicked where the player sees it.
     ASSERT_TRUE(game.Served(server, PLAYED_WORLDS));
@@ -262,40 +255,45 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_NE(nullptr, worlds);
     ASSERT_TRUE(game.Click(ChildMiddle(worlds, 34561)));
 
-    // The schools: Enter takes the one chosen.
+    // The schools: Esc leaves the choice open and the keyboard with it; Enter takes the one chosen.
     ASSERT_TRUE(game.Served(server, PLAYED_SCHOOLS));
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeSelectSchoolFrame"); }, SCREEN_FRAMES,
                            "school choice"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
-    ASSERT_TRUE(game.Key(VK_RETURN));
+    ASSERT_TRUE(game.Key(SDL_SCANCODE_ESCAPE));
+    ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    ASSERT_TRUE(RaCreationRun::Shown("RaCGameAvatarMakeSelectSchoolFrame"));
+    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
 
     // The creation scene stops at the name step.
     ASSERT_TRUE(
         game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeNameFrame"); }, SCREEN_FRAMES, "name step"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     ASSERT_TRUE(game.Type("Mina"));
-    ASSERT_TRUE(game.Key(VK_RETURN));
+    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
 
-    // Accepted: the scene goes on to the birthday step, which keeps today's date.
+    // Accepted: the scene goes on to the birthday step, which keeps today's date; its OK clicked.
     ASSERT_TRUE(game.Served(server, PLAYED_NAME));
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeBDAndBTFrame"); }, SCREEN_FRAMES,
                            "birthday step"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
-    ASSERT_TRUE(game.Key(VK_RETURN));
+    RaCFrameCommon *birthday = GameFrame("RaCGameAvatarMakeBDAndBTFrame");
+    ASSERT_NE(nullptr, birthday);
+    ASSERT_TRUE(game.Click(ChildMiddle(birthday, 38151)));
 
-    // The phone number.
+    // The phone number, typed straight after the click.
     ASSERT_TRUE(
         game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakePhoneNumFrame"); }, SCREEN_FRAMES, "phone step"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     ASSERT_TRUE(game.Type("1234"));
-    ASSERT_TRUE(game.Key(VK_RETURN));
+    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
 
     // The appearance step, opened by the scene's placement of the avatar.
     ASSERT_TRUE(game.Served(server, PLAYED_PHONE));
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakePartsFrame"); }, SCREEN_FRAMES,
                            "appearance step"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
-    ASSERT_TRUE(game.Key(VK_RETURN));
+    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
 
     // The final check, with the create button where its set-up puts it.
     ASSERT_TRUE(
@@ -315,13 +313,13 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
         const uint32_t inside = shot.At(924 + 48, 680 + 18), outside = shot.At(924 - 8, 680 + 18);
         EXPECT_NE(inside, outside) << std::hex << inside << ": no create button drawn at (924, 680)";
     }
-    ASSERT_TRUE(game.Key(VK_RETURN));
+    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
 
     // Made: the intro plays; Enter skips it and the game asks to join.
     ASSERT_TRUE(game.Served(server, PLAYED_CREATION));
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameIntro"); }, SCREEN_FRAMES, "intro"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
-    ASSERT_TRUE(game.Key(VK_RETURN));
+    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
 
     // Refused: the login screen again, with warning 3.
     ASSERT_TRUE(game.Served(server, PLAYED_JOIN));

@@ -1062,3 +1062,100 @@ TEST_F(VaCVane3D3Test, TheMonsterInfoManagersTwinDrawsBarsAndNamesAtTheProjected
     EXPECT_EQ((std::vector<std::string>{"generate other", "get"}), game.m_Calls);
 }
 } // namespace
+
+namespace
+{
+// The game as the console's twin sees it: the panel it gives for the console's own object only.
+class ConsoleView : public VaIGameCallbacks
+{
+  public:
+    int GetCameraView(QxIObject *, VACAMERAVIEW &) override
+    {
+        return 0;
+    }
+    int GetConsolePanel(QxIObject *object, VACONSOLEPANEL &panel) override
+    {
+        if (object != m_pConsole || !m_bShown)
+            return 0;
+        panel = m_Panel;
+        return 1;
+    }
+    QxIObject *m_pConsole = nullptr;
+    bool m_bShown = false;
+    VACONSOLEPANEL m_Panel = {0.0f, 0.0f, WIDTH, 20, 12, 14, {}};
+};
+
+// The console's twin (type 37) draws the panel the game gives as a dark rectangle at its place,
+// with its lines in light text, the last at the bottom; a panel half slid up is cut at the top of
+// the screen, and one hidden, far off or at no number draws nothing.
+TEST_F(VaCVane3D3Test, TheConsolesTwinDrawsThePanelWithItsLinesWhereItStands)
+{
+    ConsoleView game;
+    m_Info.pGameCallbacks = &game;
+    ASSERT_EQ(1, m_pLib->Init(&m_Info));
+    ASSERT_EQ(1, m_pLib->InitDeviceObjects());
+    game.m_pConsole = reinterpret_cast<QxIObject *>(0x4200);
+    m_pLib->CreateObject(37, game.m_pConsole);
+    const DWORD panel = 0x101830;
+
+    // The pixels of the frame, and the light ones among rows from and to.
+    struct Shot
+    {
+        std::vector<DWORD> pixels;
+        int Light(int from, int to) const
+        {
+            int light = 0;
+            for (int y = from; y < to; ++y)
+                for (int x = 0; x < WIDTH; ++x)
+                    light += (pixels[size_t(y * WIDTH + x)] & 0xFF) > 128 ? 1 : 0;
+            return light;
+        }
+        DWORD At(int x, int y) const
+        {
+            return pixels[size_t(y * WIDTH + x)];
+        }
+    };
+    auto frame = [&] {
+        Shot shot;
+        EXPECT_EQ(1, m_pLib->FrameMove());
+        EXPECT_EQ(1, m_pLib->Render());
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+                shot.pixels.push_back(BackBufferPixel(x, y, HEIGHT) & 0xFFFFFF);
+        EXPECT_EQ(1, m_pLib->PostRender());
+        return shot;
+    };
+    EXPECT_EQ(0u, frame().At(1, 1)) << "hidden";
+
+    game.m_bShown = true;
+    Shot shot = frame();
+    EXPECT_EQ(panel, shot.At(1, 1));
+    EXPECT_EQ(panel, shot.At(WIDTH - 1, 19));
+    EXPECT_EQ(0u, shot.At(1, 20)) << "below the panel";
+    EXPECT_EQ(0, shot.Light(0, HEIGHT)) << "no lines";
+
+    // One line: drawn in the panel's lower part, nothing below it.
+    game.m_Panel.lines = {"> WW"};
+    shot = frame();
+    EXPECT_GT(shot.Light(0, 20), 5);
+    EXPECT_EQ(0, shot.Light(20, HEIGHT));
+    // Lines that do not fit above it are left out, not drawn over the screen above.
+    game.m_Panel.lines = {"WWWW", "WWWW", "WWWW", "> WW"};
+    EXPECT_EQ(shot.pixels, frame().pixels);
+
+    // Half slid up: the rows left on the screen.
+    game.m_Panel.fY = -10.0f;
+    shot = frame();
+    EXPECT_EQ(panel, shot.At(1, 1));
+    EXPECT_EQ(0u, shot.At(1, 10));
+    for (const float y : {-30.0f, 5e9f, std::nanf("")})
+    {
+        game.m_Panel.fY = y;
+        EXPECT_EQ(0u, frame().At(1, 1)) << y;
+    }
+    // A twin for another object draws nothing.
+    game.m_Panel.fY = 0.0f;
+    game.m_pConsole = reinterpret_cast<QxIObject *>(0x4300);
+    EXPECT_EQ(0u, frame().At(1, 1));
+}
+} // namespace

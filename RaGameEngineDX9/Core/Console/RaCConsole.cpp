@@ -220,3 +220,15 @@ void RaCConsole::GetPanelPos(float &x, float &y, float &targetX, float &targetY)
     targetX = m_fTargetX;
     targetY = m_fTargetY;
 }
+
+void RaCConsole::GetPanelSize(int &width, int &height) const
+{
+    width = m_nWidth;
+    height = m_nHeight;
+}
+
+void RaCConsole::GetTextMetrics(int &fontHeight, int &lineHeight) const
+{
+    fontHeight = m_nDrawValue[0];
+    lineHeight = m_nDrawValue[1];
+}

@@ -63,6 +63,9 @@ class RaCConsole : public RaCObject
     SLIDE GetSlideState() const;
     // The panel's current and target top-left corners.
     void GetPanelPos(float &x, float &y, float &targetX, float &targetY) const;
+    // The panel's size, and the font height and line pitch its text is drawn with.
+    void GetPanelSize(int &width, int &height) const;
+    void GetTextMetrics(int &fontHeight, int &lineHeight) const;
 
   private:
     static RaCLuaEngine *ms_pLuaEngine;
@@ -73,7 +76,7 @@ class RaCConsole : public RaCObject
     RaCConsoleContents *m_pContents;
     int32_t m_nWidth; // the panel
     int32_t m_nHeight;
-    int32_t m_nDrawValue[2]; // kept for the drawing side
+    int32_t m_nDrawValue[2]; // for the drawing side: the font height and the line pitch
     float m_fX, m_fY, m_fTargetX, m_fTargetY;
     int32_t m_nSlide; // SLIDE
     RaCDebugConsoleLink *m_pLink;

@@ -1,5 +1,6 @@
 #include "RaCConsole.h"
 #include "RaCDebugConsole.h"
+#include "RaCGameCallbacks.h"
 #include "RaCLuaEngine.h"
 #include "RaCObjectFactory.h"
 #include "RaConsoleTestUtil.h"
@@ -384,3 +385,47 @@ TEST_F(RaCConsoleTest, TheDebugConsoleCutsLongOutputAndLinesLeftAfterTheHostClos
     EXPECT_EQ("Lua-ScriptEngine is not ready!!!\n", m_Terminal.ReadUntil("\n"));
 }
 } // namespace
+
+// The 3D library's console twin draws what the game's callbacks give: nothing while the panel is
+// hidden or for another object; else its place as it slides, its size, the text metrics and the
+// view's lines with the edit line last, a paged view as paged.
+TEST_F(RaCConsoleTest, TheCallbacksGiveThePanelAsItShows)
+{
+    RaCGameCallbacks callbacks;
+    VACONSOLEPANEL panel = {};
+    panel.lines = {"left over"};
+    EXPECT_EQ(0, callbacks.GetConsolePanel(m_pConsole, panel));
+    EXPECT_TRUE(panel.lines.empty());
+    EXPECT_EQ(0, callbacks.GetConsolePanel(nullptr, panel));
+
+    m_pConsole->Activate(RaCConsole::CONMODE_GAMESCREEN, 1);
+    m_pConsole->Action(0.05f);
+    ASSERT_EQ(1, callbacks.GetConsolePanel(m_pConsole, panel));
+    EXPECT_FLOAT_EQ(-82.0f, panel.fY);
+    EXPECT_EQ(0.0f, panel.fX);
+    EXPECT_EQ(1024, panel.nWidth);
+    EXPECT_EQ(159, panel.nHeight);
+    EXPECT_EQ(12, panel.nFontHeight);
+    EXPECT_EQ(14, panel.nLineHeight);
+    EXPECT_EQ(std::vector<std::string>{"> "}, panel.lines);
+
+    for (int i = 0; i < 12; ++i)
+        Contents()->Print("line %d", i);
+    Contents()->InputString("pri");
+    ASSERT_EQ(1, callbacks.GetConsolePanel(m_pConsole, panel));
+    // The view holds its height with the edit line.
+    ASSERT_EQ(size_t(Contents()->GetVisibleHeight()), panel.lines.size());
+    EXPECT_EQ("line 3", panel.lines.front());
+    EXPECT_EQ("line 11", panel.lines[panel.lines.size() - 2]);
+    EXPECT_EQ("> pri", panel.lines.back());
+    Contents()->PageUp();
+    ASSERT_EQ(1, callbacks.GetConsolePanel(m_pConsole, panel));
+    EXPECT_NE("line 3", panel.lines.front()) << "the paged view";
+    EXPECT_EQ("> pri", panel.lines.back());
+
+    // Closed, it slides away and then gives nothing.
+    m_pConsole->Activate(RaCConsole::CONMODE_GAMESCREEN, 0);
+    EXPECT_EQ(1, callbacks.GetConsolePanel(m_pConsole, panel));
+    m_pConsole->Action(5.0f);
+    EXPECT_EQ(0, callbacks.GetConsolePanel(m_pConsole, panel));
+}

@@ -173,6 +173,8 @@ void RaCGameAvatarMakeMenuFrame::Show(bool show)
         ReleaseTitleScene();
         return;
     }
+    // The keyboard comes with it: the login box hidden before it would keep Enter otherwise.
+    SetFocus();
     if (m_Mode != MODE_NONE)
         CreateTitleScene();
     for (int value : {1, 0, 4, 3, 2})

@@ -42,8 +42,8 @@ class RaCGameAvatarMakeMenuFrame : public RaCFrameCommon, public RaCAccessGameDe
     void FinishFrame() override;
     // Every button shown, the continue button enabled only in mode 2, the waiting applied again.
     void BringToFront() override;
-    // Hiding takes the title scene away; showing makes it (in a mode), sets the frame bar and asks
-    // the listener for the title music.
+    // Hiding takes the title scene away; showing takes the keyboard focus, makes the scene (in a
+    // mode), sets the frame bar and asks the listener for the title music.
     void Show(bool show) override;
     bool OnNotify(MIBase2D *sender, uint32_t code) override;
     // Enter continues while the continue button is enabled, else starts a new character.

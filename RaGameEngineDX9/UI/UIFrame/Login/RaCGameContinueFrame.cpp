@@ -173,7 +173,11 @@ void RaCGameContinueFrame::Show(bool show)
 {
     RaCFrameCommon::Show(show);
     if (show)
+    {
+        // Enter starts or deletes from here: the keyboard comes with the screen.
+        SetFocus();
         CreateScene();
+    }
     else
         DestroyScene();
 }

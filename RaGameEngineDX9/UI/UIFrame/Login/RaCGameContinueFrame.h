@@ -44,7 +44,7 @@ class RaCGameContinueFrame : public RaCFrameCommon, public RaCAccessGameDetails
     void FinishFrame() override;
     // All buttons shown, then the other mode's pair hidden.
     void BringToFront() override;
-    // Showing makes the screen's mist afresh, hiding takes it away.
+    // Showing takes the keyboard focus and makes the screen's mist afresh, hiding takes it away.
     void Show(bool show) override;
     bool OnNotify(MIBase2D *sender, uint32_t code) override;
     void KeyInput(int32_t key, uint32_t flags) override;
