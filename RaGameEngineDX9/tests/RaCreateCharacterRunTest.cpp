@@ -228,8 +228,11 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(run.Prepare("/ip 127.0.0.1:" + std::to_string(server.GetPort()), true));
     ASSERT_TRUE(run.Start());
     RaCreationRun game(run);
+    RaShotBook shots(run.m_Bin, "create-character");
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameLoginAnna"); }, 300, "login screen"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("the start-up with the server in use");
+    shots.KeepScreen("login-screen");
 
     // The scenario's clock starts here, after the start-up.
     ASSERT_TRUE(server.Start());
@@ -247,6 +250,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
         },
         SCREEN_FRAMES, "character menu in mode 1"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("a login of an account without a character");
+    shots.KeepScreen("character-menu");
     // The menu takes no keyboard focus when it opens (the hidden login box keeps it, so Enter does
     // not reach it): the player clicks its new-character button.
     RaCFrameCommon *menu = GameFrame("RaCGameAvatarMakeMenuFrame");
@@ -258,6 +263,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeSelectWorldFrame"); }, SCREEN_FRAMES,
                            "world list"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("the new-character button clicked");
+    shots.KeepScreen("world-list");
     RaCFrameCommon *worlds = GameFrame("RaCGameAvatarMakeSelectWorldFrame");
     ASSERT_NE(nullptr, worlds);
     ASSERT_TRUE(game.Click(ChildMiddle(worlds, 34561)));
@@ -267,12 +274,16 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeSelectSchoolFrame"); }, SCREEN_FRAMES,
                            "school choice"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("OK on the world");
+    shots.KeepScreen("school-choice");
     ASSERT_TRUE(game.Key(VK_RETURN));
 
     // The creation scene stops at the name step.
     ASSERT_TRUE(
         game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeNameFrame"); }, SCREEN_FRAMES, "name step"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("Enter on the school");
+    shots.KeepScreen("name-step");
     ASSERT_TRUE(game.Type("Mina"));
     ASSERT_TRUE(game.Key(VK_RETURN));
 
@@ -281,12 +292,16 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeBDAndBTFrame"); }, SCREEN_FRAMES,
                            "birthday step"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("the name typed and Enter");
+    shots.KeepScreen("birthday-step");
     ASSERT_TRUE(game.Key(VK_RETURN));
 
     // The phone number.
     ASSERT_TRUE(
         game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakePhoneNumFrame"); }, SCREEN_FRAMES, "phone step"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("Enter on the birthday");
+    shots.KeepScreen("phone-step");
     ASSERT_TRUE(game.Type("1234"));
     ASSERT_TRUE(game.Key(VK_RETURN));
 
@@ -295,12 +310,16 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakePartsFrame"); }, SCREEN_FRAMES,
                            "appearance step"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("the phone number typed and Enter");
+    shots.KeepScreen("appearance-step");
     ASSERT_TRUE(game.Key(VK_RETURN));
 
     // The final check, with the create button where its set-up puts it.
     ASSERT_TRUE(
         game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeReconFrame"); }, SCREEN_FRAMES, "final check"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("Enter on the appearance");
+    shots.KeepScreen("final-check");
     RaCFrameCommon *create = GameFrame("RaCGameAvatarMakeAllOK");
     ASSERT_NE(nullptr, create);
     EXPECT_TRUE(static_cast<MIBase2D *>(create)->IsVisible());
@@ -321,6 +340,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Served(server, PLAYED_CREATION));
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameIntro"); }, SCREEN_FRAMES, "intro"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("Enter on the final check");
+    shots.KeepScreen("intro");
     ASSERT_TRUE(game.Key(VK_RETURN));
 
     // Refused: the login screen again, with warning 3.
@@ -333,6 +354,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
         },
         SCREEN_FRAMES, "login screen with warning 3"));
     EXPECT_TRUE(static_cast<MIBase2D *>(static_cast<RaCFrameCommon *>(warning))->IsVisible());
+    shots.SetStep("Enter on the intro: the join, which the server refuses");
+    shots.KeepScreen("join-refused");
     EXPECT_EQ(0, GetGameDetail(7));
 
     // Every frame of the road, in order.
