@@ -354,8 +354,6 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
         },
         SCREEN_FRAMES, "login screen with warning 3"));
     EXPECT_TRUE(static_cast<MIBase2D *>(static_cast<RaCFrameCommon *>(warning))->IsVisible());
-    shots.SetStep("Enter on the intro: the join, which the server refuses");
-    shots.KeepScreen("join-refused");
     EXPECT_EQ(0, GetGameDetail(7));
 
     // Every frame of the road, in order.
@@ -405,5 +403,9 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_GE(login.size(), 56u);
     const std::string encoded(login.begin() + 50, login.begin() + 56);
     EXPECT_EQ(std::string::npos, text.find(encoded)) << "the encoded password in a log line";
+    // The login screen come back, once its fades have run.
+    ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("Enter on the intro: the join, which the server refuses");
+    shots.KeepScreen("join-refused");
     server.Stop();
 }

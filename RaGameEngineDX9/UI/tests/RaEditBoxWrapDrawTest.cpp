@@ -5,15 +5,9 @@
 #include "RaUIElementTestUtil.h"
 #include "RaUIFrameTestUtil.h"
 
-#include "MBufferedStream.h"
-#include "MClassRecord.h"
 #include "MEditBox.h"
-#include "MMemoryReadStream.h"
-#include "MObject.h"
 #include "MPage.h"
 #include "MRenderer.h"
-#include "MResourceCollection.h"
-#include "MServiceList.h"
 
 #include "TestSupport/ScratchDir.h"
 
@@ -26,8 +20,7 @@
 namespace
 {
 const char NANUM_FILE[] = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
-const char NANUM_GOTHIC[] = "\xB3\xAA\xB4\xAE\xB0\xED\xB5\xF1"; // 나눔고딕
-const uint32_t FONT_CLASS = 0x01010300;                         // the renderer plug-in's font resource
+const uint32_t FONT_CLASS = 0x01010300; // the renderer plug-in's font resource
 // The pages' multi-line notice box: shown, framed, read-only, multi-line, and wrapping (the box's
 // own default keeps rows unwrapped).
 const uint32_t NOTICE_STYLE = 0x60003;
@@ -41,38 +34,6 @@ enum
     BOX_W = 280,
     BOX_H = 70,
 };
-
-std::string Int(int32_t value)
-{
-    return std::string(reinterpret_cast<const char *>(&value), 4);
-}
-
-// A font of the plug-in (name "font", 12 pixels) in the page's collection, not yet attached.
-void AddPageFont(MPage *page)
-{
-    uint32_t classId = FONT_CLASS;
-    void *made = nullptr;
-    ASSERT_TRUE(MClassRecord::CreateObjectByID(&classId, &MIID_OBJECT, &made)) << "the plug-in's font class";
-    MIObject *object = static_cast<MIObject *>(made);
-    const std::string payload = std::string("font") + '\0' + NANUM_GOTHIC + '\0' + Int(12) + Int(0) + Int(0);
-    MMemoryReadStream source(payload.data(), int32_t(payload.size()));
-    MBufferedStream stream(&source, 64);
-    ASSERT_EQ(int32_t(payload.size()), object->Read(&stream, int32_t(payload.size())));
-    void *resource = nullptr;
-    ASSERT_TRUE(object->QueryInterface(&MIID_RESOURCE, &resource));
-    page->EnsureCollections();
-    page->GetResources()->Insert(page->GetResources()->End(), static_cast<MIResource *>(resource));
-    static_cast<MIResource *>(resource)->Release();
-    object->Release();
-}
-
-void AttachFonts(MPage *page, MRenderer *renderer)
-{
-    MServiceList *services = new MServiceList;
-    services->Add(renderer);
-    ASSERT_TRUE(page->AttachResources(services, 0));
-    services->Release();
-}
 
 // The box's inside (its outline aside) as drawn: one string a pixel row, '#' for ink.
 std::vector<std::string> Inside(RaOffscreenLibrary &library)
@@ -144,7 +105,7 @@ TEST(RaEditBoxWrapDrawTest, AMultiLineBoxWrapsATextSetBeforeItsFontCouldMeasure)
     {
         SCOPED_TRACE(text);
         RaTestFramePage page;
-        ASSERT_NO_FATAL_FAILURE(AddPageFont(page.m_pPage));
+        ASSERT_TRUE(RaAddRendererFont(page.m_pPage, "font", 12)); // not attached yet
         MResourceInfo font;
         font.m_nClassID = FONT_CLASS;
         font.m_Name = "font";
@@ -164,7 +125,7 @@ TEST(RaEditBoxWrapDrawTest, AMultiLineBoxWrapsATextSetBeforeItsFontCouldMeasure)
         early->SetText(text.c_str());
         asked->SetText(text.c_str());
         EXPECT_EQ(1, early->GetLineCount()) << "the font measures nothing yet";
-        ASSERT_NO_FATAL_FAILURE(AttachFonts(page.m_pPage, renderer));
+        ASSERT_TRUE(RaAttachPageResources(page.m_pPage, renderer));
         late->SetText(text.c_str());
         const int32_t rows = late->GetLineCount();
         ASSERT_GE(rows, 2) << "the text is longer than one row";
