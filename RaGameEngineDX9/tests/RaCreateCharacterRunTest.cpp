@@ -224,8 +224,11 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(run.Prepare("/ip 127.0.0.1:" + std::to_string(server.GetPort()), true));
     ASSERT_TRUE(run.Start());
     RaCreationRun game(run);
+    RaShotBook shots(run.m_Bin, "create-character");
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameLoginAnna"); }, 300, "login screen"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("the start-up with the server in use");
+    shots.KeepScreen("login-screen");
 
     // The scenario's clock starts here, after the start-up.
     ASSERT_TRUE(server.Start());
@@ -243,6 +246,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
         },
         SCREEN_FRAMES, "character menu in mode 1"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("a login of an account without a character");
+    shots.KeepScreen("character-menu");
     // The menu takes the keyboard as it opens: Enter starts the new character.
     ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
 
@@ -251,6 +256,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeSelectWorldFrame"); }, SCREEN_FRAMES,
                            "world list"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("Enter on the character menu");
+    shots.KeepScreen("world-list");
     RaCFrameCommon *worlds = GameFrame("RaCGameAvatarMakeSelectWorldFrame");
     ASSERT_NE(nullptr, worlds);
     ASSERT_TRUE(game.Click(ChildMiddle(worlds, 34561)));
@@ -260,6 +267,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeSelectSchoolFrame"); }, SCREEN_FRAMES,
                            "school choice"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("OK on the world clicked");
+    shots.KeepScreen("school-choice");
     ASSERT_TRUE(game.Key(SDL_SCANCODE_ESCAPE));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     ASSERT_TRUE(RaCreationRun::Shown("RaCGameAvatarMakeSelectSchoolFrame"));
@@ -269,6 +278,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(
         game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeNameFrame"); }, SCREEN_FRAMES, "name step"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("Enter on the school");
+    shots.KeepScreen("name-step");
     ASSERT_TRUE(game.Type("Mina"));
     ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
 
@@ -277,6 +288,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeBDAndBTFrame"); }, SCREEN_FRAMES,
                            "birthday step"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("the name typed and Enter");
+    shots.KeepScreen("birthday-step");
     RaCFrameCommon *birthday = GameFrame("RaCGameAvatarMakeBDAndBTFrame");
     ASSERT_NE(nullptr, birthday);
     ASSERT_TRUE(game.Click(ChildMiddle(birthday, 38151)));
@@ -285,6 +298,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(
         game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakePhoneNumFrame"); }, SCREEN_FRAMES, "phone step"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("OK on the birthday clicked");
+    shots.KeepScreen("phone-step");
     ASSERT_TRUE(game.Type("1234"));
     ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
 
@@ -293,12 +308,16 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakePartsFrame"); }, SCREEN_FRAMES,
                            "appearance step"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("the phone number typed and Enter");
+    shots.KeepScreen("appearance-step");
     ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
 
     // The final check, with the create button where its set-up puts it.
     ASSERT_TRUE(
         game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeReconFrame"); }, SCREEN_FRAMES, "final check"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("Enter on the appearance");
+    shots.KeepScreen("final-check");
     RaCFrameCommon *create = GameFrame("RaCGameAvatarMakeAllOK");
     ASSERT_NE(nullptr, create);
     EXPECT_TRUE(static_cast<MIBase2D *>(create)->IsVisible());
@@ -319,6 +338,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Served(server, PLAYED_CREATION));
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameIntro"); }, SCREEN_FRAMES, "intro"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
+    shots.SetStep("Enter on the final check");
+    shots.KeepScreen("intro");
     ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
 
     // Refused: the login screen again, with warning 3.
@@ -380,6 +401,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_GE(login.size(), 56u);
     const std::string encoded(login.begin() + 50, login.begin() + 56);
     EXPECT_EQ(std::string::npos, text.find(encoded)) << "the encoded password in a log line";
+    shots.SetStep("Enter on the intro: the join, which the server refuses");
+    shots.KeepScreen("join-refused");
     EXPECT_EQ("", RaMissingTextLines(text)) << "texts the sample install's table lacks";
     server.Stop();
 }

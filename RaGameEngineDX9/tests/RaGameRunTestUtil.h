@@ -29,8 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <spawn.h>
 #include <sstream>
@@ -121,6 +123,119 @@ inline RaPicture RaReadBackBuffer()
         }
     return picture;
 }
+
+// PNG with stored (uncompressed) deflate blocks: a picture file any viewer opens, without a library.
+inline uint32_t RaPngCrc32(const uint8_t *p, size_t n, uint32_t crc = 0)
+{
+    crc = ~crc;
+    for (size_t i = 0; i < n; ++i)
+    {
+        crc ^= p[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline bool RaWritePng(const std::string &path, const RaPicture &picture)
+{
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgb.size() != size_t(picture.width) * size_t(picture.height) * 3)
+        return false;
+    std::vector<uint8_t> raw;
+    for (int y = 0; y < picture.height; ++y)
+    {
+        raw.push_back(0); // no filter
+        const uint8_t *row = &picture.rgb[size_t(y) * size_t(picture.width) * 3];
+        raw.insert(raw.end(), row, row + size_t(picture.width) * 3);
+    }
+    std::vector<uint8_t> z = {0x78, 0x01};
+    for (size_t at = 0; at < raw.size();)
+    {
+        const size_t n = std::min<size_t>(65535, raw.size() - at);
+        z.push_back(at + n == raw.size() ? 1 : 0);
+        z.push_back(uint8_t(n));
+        z.push_back(uint8_t(n >> 8));
+        z.push_back(uint8_t(~n));
+        z.push_back(uint8_t(~n >> 8));
+        z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + n));
+        at += n;
+    }
+    uint32_t a = 1, b = 0;
+    for (uint8_t c : raw)
+    {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (int shift : {24, 16, 8, 0})
+        z.push_back(uint8_t((b << 16 | a) >> shift));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const auto chunk = [&out](const char *type, const std::vector<uint8_t> &data) {
+        std::vector<uint8_t> all(type, type + 4);
+        all.insert(all.end(), data.begin(), data.end());
+        const uint32_t n = uint32_t(data.size()), crc = RaPngCrc32(all.data(), all.size());
+        const uint8_t length[4] = {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+        const uint8_t check[4] = {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)};
+        out.write(reinterpret_cast<const char *>(length), 4);
+        out.write(reinterpret_cast<const char *>(all.data()), std::streamsize(all.size()));
+        out.write(reinterpret_cast<const char *>(check), 4);
+    };
+    out.write("\x89PNG\r\n\x1a\n", 8);
+    const uint32_t w = uint32_t(picture.width), h = uint32_t(picture.height);
+    chunk("IHDR", {uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w), uint8_t(h >> 24), uint8_t(h >> 16),
+                   uint8_t(h >> 8), uint8_t(h), 8, 2, 0, 0, 0});
+    chunk("IDAT", z);
+    chunk("IEND", {});
+    return bool(out);
+}
+
+// Screenshots of a run kept in the build folder for a person to look at (Tools/gallery.sh gathers
+// them): PREFIX-NN-NAME.png, each listed in PREFIX-shots.txt as "file<TAB>name<TAB>step", the step
+// being what reached the screen. A new book starts its list afresh.
+class RaShotBook
+{
+  public:
+    RaShotBook(std::string folder, std::string prefix) : m_Folder(std::move(folder)), m_Prefix(std::move(prefix))
+    {
+        std::ofstream(List(), std::ios::trunc);
+    }
+    void SetStep(std::string step)
+    {
+        m_Step = std::move(step);
+    }
+    // The picture kept under the name; the file's path, empty (and a failure of the test) when it
+    // cannot be written.
+    std::string Keep(const RaPicture &picture, const std::string &name)
+    {
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d", ++m_nShots);
+        const std::string file = m_Prefix + "-" + number + "-" + name + ".png";
+        const std::string path = m_Folder + "/" + file;
+        std::ofstream list(List(), std::ios::app);
+        if (!RaWritePng(path, picture) || !(list << file << '\t' << name << '\t' << m_Step << '\n'))
+        {
+            ADD_FAILURE() << "cannot keep the screenshot " << path;
+            return "";
+        }
+        return path;
+    }
+    // The screen as the back buffer holds it, kept; the picture.
+    RaPicture KeepScreen(const std::string &name)
+    {
+        RaPicture picture = RaReadBackBuffer();
+        Keep(picture, name);
+        return picture;
+    }
+
+  private:
+    std::string List() const
+    {
+        return m_Folder + "/" + m_Prefix + "-shots.txt";
+    }
+
+    std::string m_Folder, m_Prefix, m_Step;
+    int m_nShots = 0;
+};
 
 class RaGameRun
 {

@@ -1,6 +1,7 @@
 // The login screen end to end: a game run with the server in use (RaGameRunTestUtil.h) shows the
 // login screen in its window, drawn as the reference picture kept beside this test, and a login
-// typed into it reaches the local protocol server.
+// typed into it reaches the local protocol server; an account logged in elsewhere brings the
+// confirm box with its question.
 #include "RaGameRunTestUtil.h"
 
 #include "RaCControl.h"
@@ -10,6 +11,8 @@
 #include "RaCGameLoginWarning.h"
 #include "RaCUIMgr.h"
 #include "VaIVane3D3.h"
+
+#include "MIBase2D.h"
 
 #include "Platform/Direct3D9/D3D9Device.h"
 
@@ -106,6 +109,73 @@ std::string Differences(const RaPicture &seen, const RaPicture &expected, int to
         }
     return count ? std::to_string(count) + " pixels differ, the first " + first.str() : "";
 }
+
+// The bands of pixel rows with ink inside the rectangle (its outline aside), ink being what differs
+// from the paper at the inside's bottom right: one band per text row drawn.
+int InkBands(const RaPicture &picture, const RECT &rect)
+{
+    const uint32_t paper = picture.At(rect.right - 3, rect.bottom - 3);
+    int bands = 0;
+    bool before = false;
+    for (int y = rect.top + 2; y < rect.bottom - 2; ++y)
+    {
+        bool ink = false;
+        for (int x = rect.left + 2; x < rect.right - 2 && !ink; ++x)
+            ink = picture.At(x, y) != paper;
+        bands += ink && !before ? 1 : 0;
+        before = ink;
+    }
+    return bands;
+}
+
+// The start-up with the server in use until the login screen shows and its fades have run; the
+// login panel, or null (a failure of the test).
+RaCGameLoginAnna *ShowLoginScreen(RaGameRun &run)
+{
+    RaCGameLoginAnna *panel = nullptr;
+    for (int i = 0; i < 300 && !(panel && panel->IsVisible()); ++i)
+    {
+        if (run.Frame() != 1)
+            break;
+        panel = GameFrame<RaCGameLoginAnna>();
+    }
+    if (!panel || !panel->IsVisible())
+    {
+        ADD_FAILURE() << "no login screen after " << run.m_nFrames << " frames\n" << run.m_Log.Text();
+        return nullptr;
+    }
+    // Three seconds for the screen's fades.
+    for (int i = 0; i < 90; ++i)
+        if (run.Frame() != 1)
+            return nullptr;
+    return panel;
+}
+
+// Text and keys as the game window gets them, each followed by a frame.
+void TypeText(RaGameRun &run, const std::string &text)
+{
+    for (char c : text)
+        PostMessageA(GetGameWindow(), WM_CHAR, static_cast<BYTE>(c), 1);
+    ASSERT_EQ(1, run.Frame());
+}
+
+void PressKey(RaGameRun &run, int code)
+{
+    PostMessageA(GetGameWindow(), WM_KEYDOWN, code, 1);
+    PostMessageA(GetGameWindow(), WM_KEYUP, code, 1);
+    ASSERT_EQ(1, run.Frame());
+}
+
+// Frames until the warning shows the kind; the server runs on its own thread on the real clock, so
+// the bound (at least 30 s) is for a machine under heavy load.
+void WaitForWarning(RaGameRun &run, RaCGameLoginWarning *warning, int kind)
+{
+    for (int i = 0; i < 3000 && warning->GetKind() != kind; ++i)
+    {
+        ASSERT_EQ(1, run.Frame());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 } // namespace
 
 // M4 and M3 in a window: the start-up with the server in use ends in the login screen (the
@@ -125,24 +195,19 @@ TEST(RaGameEngineDX9, TheLoginScreenDrawsAndATypedLoginReachesTheServer)
     ASSERT_TRUE(run.Prepare("/ip 127.0.0.1:" + std::to_string(server.GetPort()), true));
     ASSERT_TRUE(run.Start());
     const DebugCapture &log = run.m_Log;
+    RaShotBook shots(run.m_Bin, "login");
 
-    RaCGameLoginAnna *panel = nullptr;
-    for (int i = 0; i < 300 && !(panel && panel->IsVisible()); ++i)
-    {
-        ASSERT_EQ(1, run.Frame()) << log.Text();
-        panel = GameFrame<RaCGameLoginAnna>();
-    }
-    ASSERT_TRUE(panel && panel->IsVisible()) << "frames " << run.m_nFrames << "\n" << log.Text();
+    RaCGameLoginAnna *panel = ShowLoginScreen(run);
+    ASSERT_NE(nullptr, panel);
     RaCGameLoginFrame *login = panel->GetLoginFrame();
     RaCGameLoginWarning *warning = GameFrame<RaCGameLoginWarning>();
     ASSERT_NE(nullptr, login);
     ASSERT_NE(nullptr, warning);
     EXPECT_EQ(14, warning->GetKind());
 
-    // Three seconds for the screen's fades; the picture of the frame drawn last.
-    for (int i = 0; i < 90; ++i)
-        ASSERT_EQ(1, run.Frame());
-    const RaPicture full = RaReadBackBuffer();
+    // The picture of the frame drawn last.
+    shots.SetStep("the start-up with the server in use");
+    const RaPicture full = shots.KeepScreen("login-screen");
     ASSERT_EQ(1024, full.width);
     ASSERT_EQ(768, full.height);
     EXPECT_EQ(0x2A4F7Fu, full.At(84, full.height - 84))
@@ -164,18 +229,9 @@ TEST(RaGameEngineDX9, TheLoginScreenDrawsAndATypedLoginReachesTheServer)
     }
 
     // The account, Tab, the password and Enter, as the window gets them.
-    HWND window = GetGameWindow();
-    ASSERT_NE(nullptr, window);
-    const auto type = [&](const std::string &text) {
-        for (char c : text)
-            PostMessageA(window, WM_CHAR, static_cast<BYTE>(c), 1);
-        ASSERT_EQ(1, run.Frame());
-    };
-    const auto key = [&](int code) {
-        PostMessageA(window, WM_KEYDOWN, code, 1);
-        PostMessageA(window, WM_KEYUP, code, 1);
-        ASSERT_EQ(1, run.Frame());
-    };
+    ASSERT_NE(nullptr, GetGameWindow());
+    const auto type = [&](const std::string &text) { TypeText(run, text); };
+    const auto key = [&](int code) { PressKey(run, code); };
     // The scenario's clock starts here rather than before the start-up, which on a loaded machine
     // takes longer than the server waits for its client.
     ASSERT_TRUE(server.Start());
@@ -184,13 +240,8 @@ TEST(RaGameEngineDX9, TheLoginScreenDrawsAndATypedLoginReachesTheServer)
     type("secret");
     key(VK_RETURN);
 
-    // Frames until the server has played its part and the answer is shown; the server runs on its
-    // own thread on the real clock, so the bound (at least 30 s) is for a machine under heavy load.
-    for (int i = 0; i < 3000 && warning->GetKind() != 2; ++i)
-    {
-        ASSERT_EQ(1, run.Frame());
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // Frames until the server has played its part and the answer is shown.
+    ASSERT_NO_FATAL_FAILURE(WaitForWarning(run, warning, 2));
     ASSERT_TRUE(server.Wait(10000)) << "id " << login->GetId() << " kind " << warning->GetKind() << " frames "
                                     << server.GetFrames().size() << " " << server.GetError() << "\n"
                                     << log.Text();
@@ -203,6 +254,8 @@ TEST(RaGameEngineDX9, TheLoginScreenDrawsAndATypedLoginReachesTheServer)
     EXPECT_EQ(0u, bytes.find(std::string("a\0n\0n\0a\0\0\0", 10))) << "the typed account";
     EXPECT_EQ(2, warning->GetKind()) << log.Text();
     EXPECT_TRUE(warning->IsVisible());
+    shots.SetStep("an account and a password the server refuses, typed with Tab between and Enter");
+    shots.KeepScreen("password-refused");
     // Enter answers the warning, after which the frame forgets the password it kept for a resend.
     key(VK_RETURN);
     EXPECT_EQ(14, warning->GetKind()) << "the notice again";
@@ -223,5 +276,44 @@ TEST(RaGameEngineDX9, TheLoginScreenDrawsAndATypedLoginReachesTheServer)
     EXPECT_EQ(std::string::npos, text.find(encoded)) << "the encoded password in a log line";
     EXPECT_EQ(std::string::npos, text.find(hex.str())) << "the encoded password in hexadecimal in a log line";
     EXPECT_EQ("", RaMissingTextLines(text)) << "texts the sample install's table lacks";
+    server.Stop();
+}
+
+// An account logged in elsewhere: the server's answer (10005) brings the confirm box with its
+// question, which is longer than a row of the box's 280 pixels and is drawn whole in two rows.
+TEST(RaGameEngineDX9, TheConfirmBoxOfALoginElsewhereDrawsItsQuestionWrapped)
+{
+    ProtoServer server;
+    ASSERT_TRUE(server.LoadFile(std::string(SB_PROTO_SCENARIOS) + "/login-elsewhere.txt")) << server.GetError();
+    server.SetStepTimeout(20000);
+    ASSERT_TRUE(server.Listen(0));
+    RaGameRun run;
+    ASSERT_TRUE(run.Prepare("/ip 127.0.0.1:" + std::to_string(server.GetPort()), true));
+    ASSERT_TRUE(run.Start());
+    RaShotBook shots(run.m_Bin, "login-elsewhere");
+    ASSERT_NE(nullptr, ShowLoginScreen(run));
+    RaCGameLoginWarning *warning = GameFrame<RaCGameLoginWarning>();
+    ASSERT_NE(nullptr, warning);
+    ASSERT_NE(nullptr, GetGameWindow());
+
+    ASSERT_TRUE(server.Start());
+    ASSERT_NO_FATAL_FAILURE(TypeText(run, "anna"));
+    ASSERT_NO_FATAL_FAILURE(PressKey(run, VK_TAB));
+    ASSERT_NO_FATAL_FAILURE(TypeText(run, "secret"));
+    ASSERT_NO_FATAL_FAILURE(PressKey(run, VK_RETURN));
+    ASSERT_NO_FATAL_FAILURE(WaitForWarning(run, warning, RaCGameLoginWarning::KIND_KICK_OUT));
+    ASSERT_EQ(RaCGameLoginWarning::KIND_KICK_OUT, warning->GetKind()) << server.GetError() << "\n" << run.m_Log.Text();
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(1, run.Frame());
+    shots.SetStep("an account and a password typed, Tab between, and Enter: the account is logged in elsewhere");
+    const RaPicture shown = shots.KeepScreen("logged-in-elsewhere");
+
+    MIBase2D *box = warning->FindChildById(RaCGameLoginWarning::ID_MESSAGE);
+    ASSERT_NE(nullptr, box);
+    RECT rect = {};
+    box->GetRect(&rect);
+    box->ClientToScreenRect(&rect);
+    EXPECT_EQ(280, rect.right - rect.left);
+    EXPECT_EQ(2, InkBands(shown, rect)) << "the question in the box at (" << rect.left << ", " << rect.top << ")";
     server.Stop();
 }

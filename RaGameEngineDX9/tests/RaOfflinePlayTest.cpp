@@ -300,12 +300,15 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
 
     // Print Screen writes a JPEG of the back buffer's size into the user's data folder: one new file
     // each time, read back here.
+    // The back buffer is kept too, under the name, for a person to look at.
     std::set<std::string> shotsSeen;
-    auto takeShot = [&]() -> RaPicture {
+    RaShotBook shots(run.m_Bin, "offline");
+    auto takeShot = [&](const std::string &name) -> RaPicture {
         PostMessageA(window, WM_KEYDOWN, VK_SNAPSHOT, 0);
         PostMessageA(window, WM_KEYUP, VK_SNAPSHOT, 0);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(1, run.Frame());
+        shots.KeepScreen(name);
         std::vector<std::string> added;
         std::error_code ec;
         for (const auto &entry : std::filesystem::recursive_directory_iterator(run.Data(), ec))
@@ -329,7 +332,8 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
     };
 
     // Entered: the avatar drawn where it stands, the ground (not the avatar) beside it.
-    const RaPicture inField = takeShot();
+    shots.SetStep("the start-up without a server (-noser)");
+    const RaPicture inField = takeShot("field");
     ASSERT_EQ(width, inField.width);
     ASSERT_EQ(height, inField.height);
     EXPECT_TRUE(avatarAt(inField, start)) << "the avatar is not drawn where it stands";
@@ -360,7 +364,8 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
          ++i)
         ASSERT_EQ(1, run.Frame());
     ASSERT_TRUE(static_cast<MIBase2D *>(alarm)->IsVisible()) << "the alarm went before the screen cleared";
-    const auto [alarmDark, alarmText] = AlarmPixels(takeShot(), width);
+    shots.SetStep("the screen faded in after the field's load");
+    const auto [alarmDark, alarmText] = AlarmPixels(takeShot("field-entry-alarm"), width);
     EXPECT_GT(alarmDark, 420 * 46 / 2) << "the field-entry alarm is not drawn";
     EXPECT_GT(alarmText, 50) << "the field-entry alarm without its message";
 
@@ -397,7 +402,8 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
     // The avatar drawn at its new place, and no longer at the old one (both seen through the follow
     // camera's view as it is now).
     const VaVector3 end = GetMyAvatarPosition();
-    const RaPicture after = takeShot();
+    shots.SetStep("a left click on the ground six cells away");
+    const RaPicture after = takeShot("walked");
     ASSERT_EQ(width, after.width);
     ASSERT_EQ(height, after.height);
     EXPECT_TRUE(avatarAt(after, end)) << "the avatar is not drawn where it stands";
@@ -438,6 +444,8 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
         for (int i = 0; i < 3; ++i)
             ASSERT_EQ(1, run.Frame());
         EXPECT_TRUE(root->IsFrameShownById(status)) << "the status button opened no status window";
+        shots.SetStep("a click on the main menu's status button");
+        shots.KeepScreen("status");
         // The same button closes it again, past the half second between two selections.
         for (int i = 0; i < 60; ++i)
             ASSERT_EQ(1, run.Frame());
@@ -488,7 +496,8 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
         RECT linesRect = {};
         static_cast<MIBase2D *>(lines)->GetPosition(&linesAt);
         static_cast<MIBase2D *>(lines)->GetRect(&linesRect);
-        const RaPicture shot = takeShot();
+        shots.SetStep("Enter, \"hello\" typed and Enter");
+        const RaPicture shot = takeShot("chat");
         ASSERT_EQ(width, shot.width);
         int bright = 0, dark = 0;
         const int bottom = linesAt.y + (linesRect.bottom - linesRect.top);
@@ -518,7 +527,8 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
         auto *frame = RaCFrameCommon::AsFrame(root->FindFrameById(inventory));
         ASSERT_NE(nullptr, frame) << "no inventory window";
         EXPECT_FALSE(root->IsFrameShownById(inventory));
-        const RaPicture before = takeShot();
+        shots.SetStep("the chat line sent");
+        const RaPicture before = takeShot("before-inventory");
         // The menu takes a selection half a second after the last one at the earliest.
         for (int i = 0; i < 60; ++i)
             ASSERT_EQ(1, run.Frame());
@@ -531,7 +541,8 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
         RECT rect = {};
         static_cast<MIBase2D *>(frame)->GetPosition(&at);
         static_cast<MIBase2D *>(frame)->GetRect(&rect);
-        const RaPicture shown = takeShot();
+        shots.SetStep("the main menu's inventory entry chosen");
+        const RaPicture shown = takeShot("inventory");
         ASSERT_EQ(width, shown.width);
         ASSERT_EQ(width, before.width);
         const auto sum = [](uint32_t c) { return int(c >> 16 & 0xFF) + int(c >> 8 & 0xFF) + int(c & 0xFF); };

@@ -110,70 +110,6 @@ double ChangedShare(const RaPicture &before, const RaPicture &after, const RECT 
     return all ? double(changed) / all : 0.0;
 }
 
-// PNG with stored (uncompressed) deflate blocks: a picture file any viewer opens, without a library.
-uint32_t Crc32(const uint8_t *p, size_t n, uint32_t crc = 0)
-{
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i)
-    {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-bool WritePng(const std::string &path, const RaPicture &picture)
-{
-    std::vector<uint8_t> raw;
-    for (int y = 0; y < picture.height; ++y)
-    {
-        raw.push_back(0); // no filter
-        const uint8_t *row = &picture.rgb[size_t(y) * size_t(picture.width) * 3];
-        raw.insert(raw.end(), row, row + size_t(picture.width) * 3);
-    }
-    std::vector<uint8_t> z = {0x78, 0x01};
-    for (size_t at = 0; at < raw.size() || at == 0;)
-    {
-        const size_t n = std::min<size_t>(65535, raw.size() - at);
-        z.push_back(at + n == raw.size() ? 1 : 0);
-        z.push_back(uint8_t(n));
-        z.push_back(uint8_t(n >> 8));
-        z.push_back(uint8_t(~n));
-        z.push_back(uint8_t(~n >> 8));
-        z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + n));
-        at += n;
-        if (raw.empty())
-            break;
-    }
-    uint32_t a = 1, b = 0;
-    for (uint8_t c : raw)
-    {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    for (int shift : {24, 16, 8, 0})
-        z.push_back(uint8_t((b << 16 | a) >> shift));
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const auto chunk = [&out](const char *type, const std::vector<uint8_t> &data) {
-        std::vector<uint8_t> all(type, type + 4);
-        all.insert(all.end(), data.begin(), data.end());
-        const uint32_t n = uint32_t(data.size()), crc = Crc32(all.data(), all.size());
-        const uint8_t length[4] = {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
-        const uint8_t check[4] = {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)};
-        out.write(reinterpret_cast<const char *>(length), 4);
-        out.write(reinterpret_cast<const char *>(all.data()), std::streamsize(all.size()));
-        out.write(reinterpret_cast<const char *>(check), 4);
-    };
-    out.write("\x89PNG\r\n\x1a\n", 8);
-    const uint32_t w = uint32_t(picture.width), h = uint32_t(picture.height);
-    chunk("IHDR", {uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w), uint8_t(h >> 24), uint8_t(h >> 16),
-                   uint8_t(h >> 8), uint8_t(h), 8, 2, 0, 0, 0});
-    chunk("IDAT", z);
-    chunk("IEND", {});
-    return bool(out);
-}
-
 std::u16string Utf16At(const std::vector<uint8_t> &body, size_t offset, size_t count)
 {
     std::u16string text;
@@ -342,13 +278,20 @@ const int SCREEN_FRAMES = 900;       // thirty seconds of the game's clock for a
 const int SETTLE_FRAMES = 45;        // a screen's fades run out
 const uint32_t SERVER_SLICE_MS = 20; // the wait for the servers between two frames while waiting on them
 
+struct RaSessionStep;
+
 // One session: the game run, its two servers and the player's hands.
 class RaSession
 {
   public:
-    RaSession(RaGameRun &run, ProtoServer &login, ProtoServer *game) : m_Run(run), m_Login(login), m_pGame(game)
+    RaSession(RaGameRun &run, ProtoServer &login, ProtoServer *game, RaShotBook &shots)
+        : m_Run(run), m_Login(login), m_pGame(game), m_Shots(shots)
     {
     }
+
+    // Plays the steps in order; the first that cannot be played fails the test with its name. The
+    // screenshots are listed with the step that took them.
+    void PlaySteps(const std::vector<RaSessionStep> &steps);
 
     bool Frame()
     {
@@ -433,14 +376,7 @@ class RaSession
     // The screen as drawn last, kept as session-NN-name.png in the build folder.
     RaPicture Shot(const std::string &name)
     {
-        RaPicture picture = RaReadBackBuffer();
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d", ++m_nShots);
-        const std::string path = m_Run.m_Bin + "/session-" + number + "-" + name + ".png";
-        if (!WritePng(path, picture))
-            ADD_FAILURE() << "cannot write " << path;
-        m_Shots.push_back(path);
-        return picture;
+        return m_Shots.KeepScreen(name);
     }
     ::testing::AssertionResult DrawnOver(const RaPicture &before, const RaPicture &after, RaCFrameCommon *frame,
                                          const char *what)
@@ -475,8 +411,7 @@ class RaSession
     RaGameRun &m_Run;
     ProtoServer &m_Login;
     ProtoServer *m_pGame;
-    static inline int m_nShots = 0; // over both starts
-    std::vector<std::string> m_Shots;
+    RaShotBook &m_Shots; // over both starts
 };
 
 struct RaSessionStep
@@ -499,11 +434,11 @@ const std::set<int> kBlockedSteps = {7, 14};
     return ::testing::AssertionFailure() << "the game ended";
 }
 
-// Plays the steps in order; the first that cannot be played fails the test with its name.
-void PlaySteps(const std::vector<RaSessionStep> &steps)
+void RaSession::PlaySteps(const std::vector<RaSessionStep> &steps)
 {
     for (const RaSessionStep &step : steps)
     {
+        m_Shots.SetStep("step " + std::to_string(step.number) + ": " + step.name);
         if (kBlockedSteps.count(step.number))
         {
             std::printf("step %d (%s) is not played: it waits on a mend of the input\n", step.number, step.name);
@@ -592,6 +527,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
 {
     std::string rememberedIni;         // login.ini of the first start, for the second
     std::vector<uint8_t> firstRequest; // the first start's authentication request
+    RaShotBook shots(PlatformModuleFolder(), "session");
 
     // The first start: the login screen, the account and the password typed, the account to be
     // remembered; the server gets them.
@@ -602,11 +538,11 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
         ASSERT_TRUE(run.Prepare("", true));
         ASSERT_TRUE(PointClientAt(run, login.GetPort()));
         ASSERT_TRUE(run.Start());
-        RaSession game(run, login, nullptr);
+        RaSession game(run, login, nullptr, shots);
         ASSERT_TRUE(game.Until([] { return Shown("RaCGameLoginAnna"); }, 300, "login screen"));
         ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
         ASSERT_TRUE(login.Start());
-        PlaySteps({
+        game.PlaySteps({
             {1, "a first login with the account typed",
              [&]() -> ::testing::AssertionResult {
                  auto *anna = static_cast<RaCGameLoginAnna *>(GameFrame("RaCGameLoginAnna"));
@@ -669,7 +605,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
         ini.write(rememberedIni.data(), std::streamsize(rememberedIni.size()));
     }
     ASSERT_TRUE(run.Start());
-    RaSession game(run, login, &gameServer);
+    RaSession game(run, login, &gameServer, shots);
     ASSERT_TRUE(game.Until([] { return Shown("RaCGameLoginAnna"); }, 300, "login screen"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     ASSERT_TRUE(login.Start());
@@ -1213,7 +1149,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              return ::testing::AssertionSuccess();
          }},
     };
-    PlaySteps(steps);
+    game.PlaySteps(steps);
     login.Stop();
     gameServer.Stop();
     EXPECT_EQ("", RaMissingTextLines(run.m_Log.Text())) << "texts the sample install's table lacks";

@@ -1233,6 +1233,12 @@ bool AddFrameLine(SbPageSource &source, const std::vector<std::string> &cells, s
         }
         node->SetControlID(static_cast<int32_t>(id));
         node->SetStyle(static_cast<uint32_t>(style), true);
+        // The bits are added to the control's defaults, and the edit box's keep its rows unwrapped
+        // (no-wrap), which bits cannot take off: a line that names the multi-line style asks for
+        // the pages' multi-line box, which wraps.
+        auto *edit = dynamic_cast<MEditBox *>(node);
+        if (edit && (style & MEditBox::STYLE_MULTI_LINE) && !(style & MEditBox::STYLE_NO_WRAP))
+            edit->SetStyle(MEditBox::STYLE_NO_WRAP, false);
         parent = source.frames.back().second;
     }
     const RECT rect = {0, 0, w, h};

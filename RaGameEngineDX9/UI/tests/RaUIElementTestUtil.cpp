@@ -2,9 +2,16 @@
 
 #include "VaCVane3D3.h"
 
+#include "MBufferedStream.h"
+#include "MClassRecord.h"
 #include "MKitClasses.h"
+#include "MMemoryReadStream.h"
 #include "MModuleManager.h"
+#include "MObject.h"
+#include "MPage.h"
 #include "MRenderer.h"
+#include "MResourceCollection.h"
+#include "MServiceList.h"
 
 #include "QxMESSAGE.h"
 
@@ -573,4 +580,46 @@ RaRealRenderer::~RaRealRenderer()
 MRenderer *RaRealRenderer::Get() const
 {
     return m_pRenderer;
+}
+
+bool RaAddRendererFont(MPage *page, const char *name, int32_t height)
+{
+    static const char NANUM_GOTHIC[] = "\xB3\xAA\xB4\xAE\xB0\xED\xB5\xF1"; // 나눔고딕
+    uint32_t classId = 0x01010300;
+    void *made = nullptr;
+    if (!MClassRecord::CreateObjectByID(&classId, &MIID_OBJECT, &made))
+    {
+        ADD_FAILURE() << "no font class of the renderer plug-in";
+        return false;
+    }
+    MIObject *object = static_cast<MIObject *>(made);
+    std::string payload = std::string(name) + '\0' + NANUM_GOTHIC + '\0';
+    for (int32_t value : {height, 0, 0}) // height, weight, italic
+        payload.append(reinterpret_cast<const char *>(&value), 4);
+    MMemoryReadStream source(payload.data(), int32_t(payload.size()));
+    MBufferedStream stream(&source, 64);
+    void *resource = nullptr;
+    const bool read = object->Read(&stream, int32_t(payload.size())) == int32_t(payload.size()) &&
+                      object->QueryInterface(&MIID_RESOURCE, &resource);
+    if (read)
+    {
+        page->EnsureCollections();
+        page->GetResources()->Insert(page->GetResources()->End(), static_cast<MIResource *>(resource));
+        static_cast<MIResource *>(resource)->Release();
+    }
+    else
+        ADD_FAILURE() << "the font's payload does not read";
+    object->Release();
+    return read;
+}
+
+bool RaAttachPageResources(MPage *page, MRenderer *renderer)
+{
+    MServiceList *services = new MServiceList;
+    services->Add(renderer);
+    const bool attached = page->AttachResources(services, 0);
+    services->Release();
+    if (!attached)
+        ADD_FAILURE() << "the page's resources do not attach";
+    return attached;
 }

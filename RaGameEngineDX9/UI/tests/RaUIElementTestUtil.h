@@ -26,6 +26,7 @@
 
 class IDirect3DDevice9;
 class MModuleManager;
+class MPage;
 class MRenderer;
 class RaIIconTextureDB;
 class ScratchDir;
@@ -291,3 +292,10 @@ class RaRealRenderer
     std::unique_ptr<MModuleManager> m_pManager;
     MRenderer *m_pRenderer = nullptr;
 };
+
+// The renderer plug-in's font resource (class 0x01010300) read from its page payload as the face
+// NanumGothic of the height, under the name, into the page's collection; false (a failure of the
+// test) when it cannot. It measures and draws once the page's resources are attached.
+bool RaAddRendererFont(MPage *page, const char *name, int32_t height);
+// The page's resources attached to the renderer's device; false (a failure of the test) when not.
+bool RaAttachPageResources(MPage *page, MRenderer *renderer);

@@ -61,7 +61,7 @@ MEditBox::MEditBox()
     : m_nScroll(0), m_nFirstRow(0), m_nCaretRow(0), m_nCaretParagraph(0), m_nCompositionStart(-1),
       m_nCompositionLength(0), m_nCompositionCursor(0), m_Paragraphs{{0, 1}}, m_clrText(0xFF000000), m_clrCaret(0),
       m_nCaret(0), m_nMaxLength(0), m_bSavedContext(false), m_bSavedOpen(false), m_pCandidates(nullptr),
-      m_nNumberWidth(0), m_nCandidateWidth(0), m_nPendingLead(-1)
+      m_nNumberWidth(0), m_nCandidateWidth(0), m_nPendingLead(-1), m_bUnmeasured(false)
 {
     m_clrFill = 0xFF000000;
     m_dwStyle |= 0x0104000A;
@@ -234,6 +234,7 @@ int32_t MEditBox::GetTotalRows()
 
 int32_t MEditBox::GetLineCount()
 {
+    LayOutIfMeasured();
     return GetTotalRows();
 }
 
@@ -355,8 +356,13 @@ MEditBox::RowText MEditBox::TextOfRow(int32_t row)
 
 void MEditBox::Rebuild()
 {
+    m_bUnmeasured = false;
     if (!Font())
         return;
+    // The renderer's font measures nothing until the page's resources are attached to the device,
+    // and screens set their texts before that: such a layout has one row a paragraph and rows one
+    // pixel high, so it is made again once the font measures.
+    m_bUnmeasured = !m_Text.empty() && MeasureBytes(m_Text.data(), static_cast<int32_t>(m_Text.size())) <= 0;
     m_nCaret = 0;
     m_nPendingLead = -1;
     m_nScroll = m_nFirstRow = m_nCaretRow = m_nCaretParagraph = 0;
@@ -380,6 +386,15 @@ void MEditBox::Rebuild()
     }
     UpdateScrollBar();
     RebuildRuns();
+}
+
+void MEditBox::LayOutIfMeasured()
+{
+    if (!m_bUnmeasured || MeasureBytes(m_Text.data(), static_cast<int32_t>(m_Text.size())) <= 0)
+        return;
+    const int32_t caret = m_nCaret;
+    Rebuild();
+    MEditBox::SetCaret(caret);
 }
 
 void MEditBox::RebuildRuns()
@@ -1393,6 +1408,7 @@ void MEditBox::Draw(MRenderer *renderer, const POINT *offset)
         MBase2D::Draw(renderer, offset);
     if (!Font())
         return;
+    LayOutIfMeasured();
     const int64_t line = LineHeight();
     if (!m_Text.empty())
         for (const Run &run : m_Runs)

@@ -178,6 +178,8 @@ class MEditBox : public MControl, public MIEdit, public MITextListener
     int32_t ParagraphAt(int32_t offset, int32_t *begin);
     void Rebuild();
     void RebuildRuns();
+    // The layout made again when it was made while the font measured nothing and now it measures.
+    void LayOutIfMeasured();
     // The caret's row from its paragraph and offset; a wrapping box recounts that paragraph's rows.
     int32_t CaretRowInLayout();
     void UpdateCaretRow();
@@ -215,4 +217,5 @@ class MEditBox : public MControl, public MIEdit, public MITextListener
     MFontInfo m_Font;
     std::vector<uint8_t> m_Attributes;
     int32_t m_nPendingLead; // a lead byte typed alone, waiting for its trail; -1 none
+    bool m_bUnmeasured;     // the layout was made while the font measured nothing
 };

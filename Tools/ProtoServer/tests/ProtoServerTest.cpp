@@ -116,10 +116,12 @@ TEST(ProtoScenario, RefusesBadLinesNamingThem)
     }
 }
 
-// The scenarios kept beside the tool: the login screen's refusal of a password, a character made.
+// The scenarios kept beside the tool: the login screen's refusal of a password, an account logged in
+// elsewhere, a character made, a session.
 TEST(ProtoScenario, TheKeptScenariosParse)
 {
-    for (const char *name : {"login.txt", "create-character.txt", "session-login.txt", "session-game.txt"})
+    for (const char *name :
+         {"login.txt", "login-elsewhere.txt", "create-character.txt", "session-login.txt", "session-game.txt"})
     {
         std::ifstream in(std::string(SB_PROTO_SCENARIOS) + "/" + name);
         ASSERT_TRUE(in) << name;

@@ -14,15 +14,9 @@
 
 #include "VaCIconTextureDB.h"
 
-#include "MBufferedStream.h"
-#include "MClassRecord.h"
 #include "MEditBox.h"
-#include "MMemoryReadStream.h"
-#include "MObject.h"
 #include "MPage.h"
 #include "MRenderer.h"
-#include "MResourceCollection.h"
-#include "MServiceList.h"
 #include "MString.h"
 
 #include "TestSupport/ScratchDir.h"
@@ -38,8 +32,7 @@ namespace
 using Inven = RaCGameInvenFrame;
 
 const char NANUM_FILE[] = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
-const char NANUM_GOTHIC[] = "\xB3\xAA\xB4\xAE\xB0\xED\xB5\xF1"; // 나눔고딕
-const uint32_t FONT_CLASS = 0x01010300;                         // the renderer plug-in's font resource
+const uint32_t FONT_CLASS = 0x01010300; // the renderer plug-in's font resource
 
 enum
 {
@@ -50,11 +43,6 @@ enum
     ICON = 40,
     ICON_TOP = 100,
 };
-
-std::string Int(int32_t value)
-{
-    return std::string(reinterpret_cast<const char *>(&value), 4);
-}
 
 // The least of the three channels: near 0xFF only for white.
 int Whiteness(uint32_t rgb)
@@ -77,30 +65,6 @@ bool Near(uint32_t a, uint32_t b, int tolerance)
         if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance)
             return false;
     return true;
-}
-
-// A font of the plug-in, read from its page payload (name, face, height, weight, italic), in the
-// page's collection and attached to the renderer.
-void AddPageFont(MPage *page, MRenderer *renderer)
-{
-    uint32_t classId = FONT_CLASS;
-    void *made = nullptr;
-    ASSERT_TRUE(MClassRecord::CreateObjectByID(&classId, &MIID_OBJECT, &made)) << "the plug-in's font class";
-    MIObject *object = static_cast<MIObject *>(made);
-    const std::string payload = std::string("font") + '\0' + NANUM_GOTHIC + '\0' + Int(16) + Int(0) + Int(0);
-    MMemoryReadStream source(payload.data(), int32_t(payload.size()));
-    MBufferedStream stream(&source, 64);
-    ASSERT_EQ(int32_t(payload.size()), object->Read(&stream, int32_t(payload.size())));
-    void *resource = nullptr;
-    ASSERT_TRUE(object->QueryInterface(&MIID_RESOURCE, &resource));
-    page->EnsureCollections();
-    page->GetResources()->Insert(page->GetResources()->End(), static_cast<MIResource *>(resource));
-    static_cast<MIResource *>(resource)->Release();
-    object->Release();
-    MServiceList *services = new MServiceList;
-    services->Add(renderer);
-    ASSERT_TRUE(page->AttachResources(services, 0));
-    services->Release();
 }
 
 TEST(RaCGameInvenFrameDrawTest, TheWindowDrawsAStacksCountAnEquippedBelongingGreyedAndTheMoney)
@@ -131,7 +95,8 @@ TEST(RaCGameInvenFrameDrawTest, TheWindowDrawsAStacksCountAnEquippedBelongingGre
         manager.SetUIObjectSlot(1, 5, &inventory);
 
         RaTestFramePage page;
-        ASSERT_NO_FATAL_FAILURE(AddPageFont(page.m_pPage, renderer));
+        ASSERT_TRUE(RaAddRendererFont(page.m_pPage, "font", 16));
+        ASSERT_TRUE(RaAttachPageResources(page.m_pPage, renderer));
         auto *window = page.Add(new Inven, 0, 0, WIDTH, HEIGHT);
         MIBase2D *node = static_cast<MIBase2D *>(window);
         RaCRenderStatic *icons[2] = {};

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""The gallery of the screens, from the screenshots the run tests keep (Tools/gallery.sh runs them).
+
+usage: gallery.py BIN OUT PREFIX...
+
+Each run test lists its screenshots in BIN/PREFIX-shots.txt, one a line: the PNG's file name in BIN,
+the screen's name and the step that reached it, separated by tabs. For every prefix in the order
+given, each listed screenshot is written into OUT as a compressed PNG (NN-PREFIX-NAME.png), with a
+half-size copy in OUT/small/, and OUT/index.html names each screen and how it was reached. A prefix
+without a list (its test did not run) is said on standard error and on the page.
+"""
+import html
+import os
+import struct
+import sys
+import zlib
+
+
+def read_png(path):
+    """Width, height and rows of bytes (3 a pixel) of an 8-bit RGB PNG without interlacing."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    at, idat, head = 8, [], None
+    while at + 8 <= len(data):
+        (n,) = struct.unpack(">I", data[at : at + 4])
+        kind, body = data[at + 4 : at + 8], data[at + 8 : at + 8 + n]
+        if len(body) != n:
+            raise ValueError("a chunk cut short")
+        if kind == b"IHDR":
+            head = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat.append(body)
+        elif kind == b"IEND":
+            break
+        at += 12 + n
+    if not head:
+        raise ValueError("no header")
+    width, height, depth, colour, _, _, interlace = head
+    if depth != 8 or colour != 2 or interlace != 0 or not 0 < width <= 8192 or not 0 < height <= 8192:
+        raise ValueError("not an 8-bit RGB picture without interlacing")
+    raw = zlib.decompress(b"".join(idat))
+    stride = width * 3
+    if len(raw) != height * (stride + 1):
+        raise ValueError("the picture's data has the wrong size")
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        row = bytearray(raw[y * (stride + 1) + 1 : (y + 1) * (stride + 1)])
+        if kind == 1:
+            for i in range(3, stride):
+                row[i] = (row[i] + row[i - 3]) & 0xFF
+        elif kind == 2:
+            for i in range(stride):
+                row[i] = (row[i] + previous[i]) & 0xFF
+        elif kind != 0:
+            raise ValueError("row filter %d is not read here" % kind)
+        rows.append(bytes(row))
+        previous = row
+    return width, height, rows
+
+
+def write_png(path, width, height, rows):
+    """An 8-bit RGB PNG, each row filtered by its difference to the row above (kind 2)."""
+    raw, previous = bytearray(), bytes(width * 3)
+    for row in rows:
+        raw.append(2)
+        raw += bytes((a - b) & 0xFF for a, b in zip(row, previous))
+        previous = row
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
+        f.write(chunk(b"IEND", b""))
+
+
+def half(width, height, rows):
+    """Half the width and height, each pixel the mean of a 2 x 2 block."""
+    w, h = width // 2, height // 2
+    out = []
+    for y in range(h):
+        top, bottom = rows[2 * y], rows[2 * y + 1]
+        row = bytearray(w * 3)
+        for x in range(w):
+            for c in range(3):
+                i = 6 * x + c
+                row[3 * x + c] = (top[i] + top[i + 3] + bottom[i] + bottom[i + 3] + 2) // 4
+        out.append(bytes(row))
+    return w, h, out
+
+
+def read_list(path):
+    entries = []
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for number, line in enumerate(f, 1):
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) != 3 or not fields[0].endswith(".png") or "/" in fields[0]:
+                print("%s:%d: not a line of file, name and step" % (path, number), file=sys.stderr)
+                continue
+            entries.append(fields)
+    return entries
+
+
+def main(argv):
+    if len(argv) < 4:
+        print(__doc__.strip().splitlines()[2], file=sys.stderr)
+        return 2
+    binary, out, prefixes = argv[1], argv[2], argv[3:]
+    os.makedirs(os.path.join(out, "small"), exist_ok=True)
+    for name in os.listdir(out):
+        if name.endswith(".png"):
+            os.remove(os.path.join(out, name))
+    for name in os.listdir(os.path.join(out, "small")):
+        if name.endswith(".png"):
+            os.remove(os.path.join(out, "small", name))
+    sections, made, faults = [], 0, 0
+    for prefix in prefixes:
+        listing = os.path.join(binary, prefix + "-shots.txt")
+        if not os.path.exists(listing):
+            print("gallery.py: %s is missing: the %s run kept no screenshots" % (listing, prefix), file=sys.stderr)
+            sections.append((prefix, None))
+            faults += 1
+            continue
+        shots = []
+        for file, name, step in read_list(listing):
+            try:
+                width, height, rows = read_png(os.path.join(binary, file))
+            except (OSError, ValueError, zlib.error) as e:
+                print("gallery.py: %s: %s" % (os.path.join(binary, file), e), file=sys.stderr)
+                faults += 1
+                continue
+            made += 1
+            target = "%02d-%s-%s.png" % (made, prefix, name)
+            write_png(os.path.join(out, target), width, height, rows)
+            write_png(os.path.join(out, "small", target), *half(width, height, rows))
+            shots.append((target, name, step, width, height))
+        sections.append((prefix, shots))
+
+    page = [
+        "<!DOCTYPE html>",
+        '<html><head><meta charset="utf-8"><title>The screens</title>',
+        "<style>body{font-family:sans-serif;background:#222;color:#ddd}figure{display:inline-block;"
+        "margin:8px;vertical-align:top;width:512px}img{width:512px;border:1px solid #555}"
+        "figcaption{font-size:90%}a{color:#9cf}</style></head><body>",
+        "<h1>The screens</h1>",
+        "<p>Screenshots the run tests kept, in the order they took them; each names the screen and the "
+        "step that reached it. A click shows the full size.</p>",
+    ]
+    for prefix, shots in sections:
+        page.append("<h2>%s</h2>" % html.escape(prefix))
+        if shots is None:
+            page.append("<p>No screenshots: the run did not keep its list.</p>")
+            continue
+        for target, name, step, width, height in shots:
+            page.append(
+                '<figure><a href="%s"><img src="small/%s" alt="%s"></a><figcaption><b>%s</b> (%dx%d)<br>%s'
+                "</figcaption></figure>"
+                % (target, target, html.escape(name), html.escape(name), width, height, html.escape(step))
+            )
+    page.append("</body></html>")
+    with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
+        f.write("\n".join(page) + "\n")
+    print("gallery.py: %d screens in %s" % (made, os.path.join(out, "index.html")))
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

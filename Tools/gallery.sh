@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# A gallery of the screens: builds as Tools/run.sh does, runs one after the other the run tests
+# that keep screenshots (the login screen, its confirm box, character creation, offline play and
+# the whole session; each lists its PNGs in the build's bin folder as PREFIX-shots.txt), and writes
+# one PNG a screen into <build>/gallery/, with a half-size copy in small/ and an index page,
+# index.html, naming each screen and the step that reached it (Tools/gallery.py). --release uses
+# the optimised build (build-release/); BUILD_DIR names another folder of the same kind. The tests'
+# output is kept in <build>/gallery/logs/. Exits 1 when a test failed or kept no list, after
+# writing what there is.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+release=()
+for arg in "$@"; do
+    case "$arg" in
+    --release) release=(--release) ;;
+    *)
+        echo "usage: $0 [--release]" >&2
+        exit 2
+        ;;
+    esac
+done
+SB_BUILD_ONLY=1 bash "$top/Tools/test-all.sh" "${release[@]}"
+cd "$top"
+if [ ${#release[@]} -ne 0 ]; then
+    build=$(realpath -m -- "${BUILD_DIR:-build-release}")
+else
+    build=$(realpath -m -- "${BUILD_DIR:-build}")
+fi
+bin="$build/bin"
+gallery="$build/gallery"
+mkdir -p "$gallery/logs"
+
+# prefix of the screenshots, then the test.
+runs=(
+    "login RaGameEngineDX9.TheLoginScreenDrawsAndATypedLoginReachesTheServer"
+    "login-elsewhere RaGameEngineDX9.TheConfirmBoxOfALoginElsewhereDrawsItsQuestionWrapped"
+    "create-character RaGameEngineDX9.ACharacterIsMadeAgainstTheLocalProtocolServer"
+    "offline RaGameEngineDX9.OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClicks"
+    "session RaGameEngineDX9Session.APlayerPlaysASessionThroughTheKeyboardAndMouse"
+)
+prefixes=()
+failed=0
+for entry in "${runs[@]}"; do
+    read -r prefix test <<<"$entry"
+    prefixes+=("$prefix")
+    # A list left by an earlier run would pass for this one's.
+    rm -f "$bin/$prefix-shots.txt"
+    echo "gallery.sh: $test"
+    if ! (cd "$bin" && ASAN_OPTIONS=detect_leaks=1 ./RaGameEngineDX9_tests --gtest_filter="$test") \
+        >"$gallery/logs/$prefix.log" 2>&1; then
+        echo "gallery.sh: $test failed (its output: $gallery/logs/$prefix.log)" >&2
+        failed=1
+    fi
+done
+python3 "$top/Tools/gallery.py" "$bin" "$gallery" "${prefixes[@]}" || failed=1
+echo "gallery.sh: $gallery/index.html"
+exit "$failed"
