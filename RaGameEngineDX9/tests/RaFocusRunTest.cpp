@@ -8,12 +8,17 @@
 #include "RaCControl.h"
 #include "RaCFrameCommon.h"
 #include "RaCFrameRoot.h"
+#include "RaCGameCoItemCountFrame.h"
+#include "RaCGameInvenMenuFrame.h"
 #include "RaCUIMgr.h"
+
+#include "MBase2D.h"
 
 #include "ProtoServer.h"
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -29,11 +34,56 @@ RaCFrameRoot *Root()
     return control ? control->GetFrameRoot() : nullptr;
 }
 
+RaCFrameCommon *FrameOf(const char *className)
+{
+    RaCFrameRoot *root = Root();
+    const uint32_t id = RaFindUIClassID(className);
+    return root && id ? RaCFrameCommon::AsFrame(root->FindFrameById(id)) : nullptr;
+}
+
 bool IsShown(const char *className)
 {
     RaCFrameRoot *root = Root();
     const uint32_t id = RaFindUIClassID(className);
     return root && id && root->IsFrameShownById(id);
+}
+
+// A control of the node or of its inner windows by its id; null without it.
+MIBase2D *FindControl(MIBase2D *node, int32_t controlId)
+{
+    for (MPOSITION p = node ? node->Begin() : nullptr; node && p != node->End(); p = p->next)
+    {
+        auto *child = static_cast<MIBase2D *>(p->item);
+        if (child->GetControlID() == controlId)
+            return child;
+        if (MIBase2D *inner = FindControl(child, controlId))
+            return inner;
+    }
+    return nullptr;
+}
+
+// The middle of a window's control on the screen; (-1, -1) without it.
+POINT ControlPoint(RaCFrameCommon *frame, int32_t controlId)
+{
+    MIBase2D *control = FindControl(frame, controlId);
+    if (!control)
+        return POINT{-1, -1};
+    RECT rect = {};
+    control->GetRect(&rect);
+    control->ClientToScreenRect(&rect);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// The game's window given the keyboard and mouse, as a window manager tells it when the player
+// brings it to the front (SDL's offscreen driver has no manager that would).
+bool FocusGameWindow()
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = RaSdlInput::GameWindowId();
+    event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    return event.window.windowID && RaSdlInput::Push(event);
 }
 
 size_t CountOf(const std::vector<ProtoFrame> &frames, uint16_t id)
@@ -44,9 +94,27 @@ size_t CountOf(const std::vector<ProtoFrame> &frames, uint16_t id)
     return count;
 }
 
+int32_t Int32At(const std::vector<uint8_t> &body, size_t offset)
+{
+    if (offset + 4 > body.size())
+        return 0;
+    return int32_t(uint32_t(body[offset]) | uint32_t(body[offset + 1]) << 8 | uint32_t(body[offset + 2]) << 16 |
+                   uint32_t(body[offset + 3]) << 24);
+}
+
 enum : uint16_t
 {
     MSG_LOGIN_JOIN_GAME_REQ = 30106,
+    MSG_GAME_FIELD_LOADING_DONE_NTF = 31067,
+    MSG_GAME_DUMP_ITEM_TO_TRASH_NTF = 31236,
+};
+
+enum : int32_t
+{
+    ID_FIRST_LIST_ICON = 0x3916, // the inventory's
+    ID_TRASH = 0x3941,
+    ID_CONFIRM_YES = 37379,
+    POTION_HEAD = 3 << 24 | 201, // Mina's 40 potions in session-game.txt
 };
 
 const int SCREEN_FRAMES = 900;       // thirty seconds of the game's clock for a screen to come
@@ -68,6 +136,7 @@ class RaFocusRun : public ::testing::Test
         ASSERT_TRUE(m_Login.Listen(0));
         ASSERT_TRUE(m_Run.Prepare("/ip 127.0.0.1:" + std::to_string(m_Login.GetPort()), true));
         ASSERT_TRUE(m_Run.Start());
+        ASSERT_TRUE(FocusGameWindow());
         ASSERT_TRUE(Until([] { return IsShown("RaCGameLoginAnna"); }, 300, "login screen"));
         ASSERT_TRUE(Frames(SETTLE_FRAMES));
         ASSERT_TRUE(m_Login.Start());
@@ -121,6 +190,27 @@ class RaFocusRun : public ::testing::Test
     {
         return RaSdlInput::Press(code) && Frame();
     }
+    bool Click(POINT at)
+    {
+        return at.x >= 0 && RaSdlInput::Move(at.x, at.y) && Frame() &&
+               RaSdlInput::Button(SDL_BUTTON_LEFT, true, at.x, at.y) && Frame() &&
+               RaSdlInput::Button(SDL_BUTTON_LEFT, false, at.x, at.y) && Frame();
+    }
+    // A press at one point, the pointer carried to another in a few moves with the button held, and
+    // the release there.
+    bool Drag(POINT from, POINT to)
+    {
+        if (from.x < 0 || to.x < 0 || !RaSdlInput::Move(from.x, from.y) || !Frame() ||
+            !RaSdlInput::Button(SDL_BUTTON_LEFT, true, from.x, from.y) || !Frame())
+            return false;
+        for (int i = 1; i <= 6; ++i)
+            if (!RaSdlInput::Move(from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6,
+                                  SDL_BUTTON_LMASK) ||
+                !Frame())
+                return false;
+        return RaSdlInput::Button(SDL_BUTTON_LEFT, false, to.x, to.y) && Frames(3);
+    }
+
     // The account and the password typed and sent, then the character menu of Mina's account; the
     // menu and the continue screen after it are played by the keyboard alone.
     ::testing::AssertionResult LogInAndContinueByKeys()
@@ -151,4 +241,56 @@ TEST_F(RaFocusRun, TheCharacterMenuAndTheContinueScreenTakeTheKeyboard)
 {
     ASSERT_TRUE(LogInAndContinueByKeys());
     EXPECT_EQ(1u, CountOf(m_Login.GetFrames(), MSG_LOGIN_JOIN_GAME_REQ));
+}
+
+// In the field, the potions (the consumables' list chosen) dropped on the trash can: the count popup takes its clicks
+// while its number pad is open (the pad is the active window then): a second click on the count field closes the pad, a
+// third opens it again, and OK hands the count typed on the pad to the discard question.
+TEST_F(RaFocusRun, TheCountPopupTakesItsClicksWhileItsNumberPadIsOpen)
+{
+    ASSERT_TRUE(LogInAndContinueByKeys());
+    ASSERT_TRUE(Received(m_Game, MSG_GAME_FIELD_LOADING_DONE_NTF, 1, "field loaded"));
+    ASSERT_TRUE(Frames(3 * SETTLE_FRAMES));
+    ASSERT_TRUE(Press(SDL_SCANCODE_I));
+    ASSERT_TRUE(Until([] { return IsShown("RaCGameInvenFrame"); }, SETTLE_FRAMES, "inventory"));
+    ASSERT_TRUE(Frames(10));
+    // The list of consumables, which holds the potions.
+    RaCFrameCommon *inventory = FrameOf("RaCGameInvenFrame");
+    ASSERT_TRUE(Click(ControlPoint(inventory, RaCGameInvenMenuFrame::ID_CONSUMABLES)) && Frames(5));
+    ASSERT_TRUE(Drag(ControlPoint(inventory, ID_FIRST_LIST_ICON), ControlPoint(inventory, ID_TRASH)));
+    ASSERT_TRUE(Until([] { return IsShown("RaCGameCoItemCountFrame"); }, SETTLE_FRAMES, "count popup"));
+    auto *popup = static_cast<RaCGameCoItemCountFrame *>(FrameOf("RaCGameCoItemCountFrame"));
+    ASSERT_NE(nullptr, popup);
+    EXPECT_EQ("40", popup->GetCountText());
+
+    const POINT field = ControlPoint(popup, RaCGameCoItemCountFrame::ID_COUNT);
+    ASSERT_TRUE(Click(field));
+    ASSERT_TRUE(Until([] { return IsShown("RaCGameCoitemCountPopupFrame"); }, SETTLE_FRAMES, "number pad"));
+    RaCFrameCommon *pad = FrameOf("RaCGameCoitemCountPopupFrame");
+    ASSERT_TRUE(Click(ControlPoint(pad, RaCGameCoitemCountPopupFrame::ID_DIGIT_1 + 2)));
+    EXPECT_EQ("3", popup->GetCountText()) << "the pad's 3 did not reach the popup";
+
+    // The field clicked again closes the pad; once more, it opens it again empty.
+    ASSERT_TRUE(Click(field) && Frames(5));
+    EXPECT_FALSE(IsShown("RaCGameCoitemCountPopupFrame")) << "the second click on the count field did nothing";
+    ASSERT_TRUE(Click(field) && Frames(5));
+    ASSERT_TRUE(IsShown("RaCGameCoitemCountPopupFrame")) << "the third click on the count field did nothing";
+    EXPECT_EQ("", popup->GetCountText());
+    ASSERT_TRUE(Click(ControlPoint(pad, RaCGameCoitemCountPopupFrame::ID_DIGIT_1 + 4)));
+    EXPECT_EQ("5", popup->GetCountText());
+
+    // OK, with the pad still open, asks whether to throw the five away; yes sends it.
+    ASSERT_TRUE(Click(ControlPoint(popup, RaCGameCoItemCountFrame::ID_OK)));
+    ASSERT_TRUE(Until([] { return IsShown("RaCGameError2Frame"); }, SETTLE_FRAMES, "discard question after OK"));
+    EXPECT_FALSE(IsShown("RaCGameCoItemCountFrame"));
+    EXPECT_FALSE(IsShown("RaCGameCoitemCountPopupFrame"));
+    ASSERT_TRUE(Frames(5));
+    ASSERT_TRUE(Click(ControlPoint(FrameOf("RaCGameError2Frame"), ID_CONFIRM_YES)));
+    ASSERT_TRUE(Received(m_Game, MSG_GAME_DUMP_ITEM_TO_TRASH_NTF, 1, "discard"));
+    std::vector<uint8_t> dump;
+    for (const ProtoFrame &frame : m_Game.GetFrames())
+        if (frame.id == MSG_GAME_DUMP_ITEM_TO_TRASH_NTF)
+            dump = frame.body;
+    EXPECT_EQ(POTION_HEAD, Int32At(dump, 0));
+    EXPECT_EQ(5, Int32At(dump, 4));
 }

@@ -392,6 +392,35 @@ void RaCGameCoitemCountPopupFrame::MoveTo(int32_t x, int32_t y)
     BringToFront();
 }
 
+RaCGameCoItemCountFrame *RaCGameCoitemCountPopupFrame::PopupBeside(const POINT *pt)
+{
+    if (!pt || GetCapture() || !IsActive() || HitTest(pt))
+        return nullptr;
+    RaCGameCoItemCountFrame *popup = FindPopup(GetFrameRoot());
+    if (!popup || popup->GetParent() != GetParent() || !popup->IsVisible() || !popup->HitTest(pt))
+        return nullptr;
+    return popup;
+}
+
+bool RaCGameCoitemCountPopupFrame::DispatchMouse(const POINT *pt, ChildEvent childEvent, Handler handler)
+{
+    if (RaCGameCoItemCountFrame *popup = PopupBeside(pt))
+    {
+        // The popup's handlers may hide the pad, which then stops being active.
+        popup->AddRef();
+        const bool taken = childEvent(popup, pt);
+        popup->Release();
+        return taken;
+    }
+    return RaCFrameCommon::DispatchMouse(pt, childEvent, handler);
+}
+
+bool RaCGameCoitemCountPopupFrame::MouseMove(const POINT *pt, int32_t buttons)
+{
+    RaCGameCoItemCountFrame *popup = PopupBeside(pt);
+    return popup ? popup->MouseMove(pt, buttons) : RaCFrameCommon::MouseMove(pt, buttons);
+}
+
 int32_t RaCGameCoitemCountPopupFrame::KeyOf(int32_t id)
 {
     if (id >= ID_DIGIT_1 && id <= ID_DIGIT_1 + 8)

@@ -133,6 +133,15 @@ class RaCGameCoitemCountPopupFrame : public RaCFrameCommon
     void MoveTo(int32_t x, int32_t y);
     // The key a button types, or -1.
     static int32_t KeyOf(int32_t id);
+    // The pad and its popup take the mouse as one window: while the pad is the active window, what
+    // falls on the popup beside it (the count field, OK, cancel, the slider) reaches the popup.
+    bool DispatchMouse(const POINT *pt, ChildEvent childEvent, Handler handler) override;
+    bool MouseMove(const POINT *pt, int32_t buttons) override;
+
+  private:
+    // The shown popup under the point (in the parent's coordinates) while the pad is active, holds
+    // no capture and is not itself under it; null else.
+    RaCGameCoItemCountFrame *PopupBeside(const POINT *pt);
 };
 
 // The saturating decimal read of a typed count: leading blanks and a sign allowed, digits up to the

@@ -283,3 +283,41 @@ TEST_F(RaCGameCoItemCountFrameTest, WithoutThePopupThePadIgnoresItsButtons)
     EXPECT_EQ("3", m_pPopup->GetCountText());
 }
 } // namespace
+
+// The pad, once open, is its page's active window, and the popup beside it still takes the mouse
+// through the page's root: a second press on the count field closes the pad, OK clicked hands the
+// count typed on the pad; a press beside both reaches no other window while the pad is active.
+TEST_F(RaCGameCoItemCountFrameTest, WhileThePadIsActiveThePopupBesideItTakesTheMouse)
+{
+    m_Page.AddFrame("other", 700, 600, 100, 50);
+    m_pPopup->Open(&m_Listener, 1, "x", 7, 10);
+    m_pPopup->ShowAt(300, 200);
+    // The popup at (300, 200), its field at (310, 240), OK at (320, 280); the pad at (338, 308).
+    const POINT field = {315, 245}, ok = {325, 285}, beside = {750, 620};
+    RaCFrameRoot *root = m_Page.m_pRoot;
+    root->LButtonDown(&field);
+    root->LButtonUp(&field);
+    ASSERT_TRUE(m_pPad->IsVisible());
+    ASSERT_TRUE(root->IsActiveFrame(m_pPad));
+    EXPECT_FALSE(root->LButtonDown(&beside)) << "the active pad keeps other windows from the mouse";
+    root->LButtonUp(&beside);
+    Pad(RaCGameCoitemCountPopupFrame::ID_DIGIT_1 + 2);
+    EXPECT_EQ("3", RaTestText(m_pField));
+
+    root->MouseMove(&field, 0);
+    EXPECT_TRUE(root->LButtonDown(&field));
+    root->LButtonUp(&field);
+    EXPECT_FALSE(m_pPad->IsVisible()) << "the second press on the field did not reach it";
+    EXPECT_TRUE(root->IsActiveFrame(m_pPopup));
+
+    root->LButtonDown(&field);
+    root->LButtonUp(&field);
+    ASSERT_TRUE(root->IsActiveFrame(m_pPad));
+    Pad(RaCGameCoitemCountPopupFrame::ID_DIGIT_1 + 4);
+    root->MouseMove(&ok, 0);
+    EXPECT_TRUE(root->LButtonDown(&ok));
+    root->LButtonUp(&ok);
+    EXPECT_EQ(std::vector<std::string>{"entered 1 5"}, m_Listener.Take());
+    EXPECT_FALSE(m_pPopup->IsVisible());
+    EXPECT_FALSE(m_pPad->IsVisible());
+}
