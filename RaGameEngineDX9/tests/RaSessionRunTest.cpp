@@ -423,11 +423,9 @@ struct RaSessionStep
 
 // Steps that wait on mends of faults on the road; each is played once its fault is mended and taken
 // off this list:
-//  7  the count popup's OK, clicked while its number pad is open, ends nothing (no discard
-//     question follows);
 // 14  a right click on an inventory icon beside the NPC sell window never reaches the inventory
 //     window (its right-button release is not delivered), so no potion goes into the sale cart.
-const std::set<int> kBlockedSteps = {7, 14};
+const std::set<int> kBlockedSteps = {14};
 
 ::testing::AssertionResult Ended()
 {
