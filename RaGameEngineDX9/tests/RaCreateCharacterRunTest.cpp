@@ -3,7 +3,7 @@
 // step of character creation with input through SDL's event queue as a keyboard and mouse give it
 // (RaSdlInput.h).
 #include "RaGameRunTestUtil.h"
-#include "RaSdlInput.h"
+#include "RaSdlHands.h"
 
 #include "RaCControl.h"
 #include "RaCFrameCommon.h"
@@ -30,20 +30,6 @@
 
 namespace
 {
-RaCFrameRoot *GameRoot()
-{
-    RaCUIMgr *manager = RaCUIMgr::GetSingletonPtr();
-    RaCControl *control = manager ? manager->GetControl(RaCUIMgr::GAME_CONTROL) : nullptr;
-    return control ? control->GetFrameRoot() : nullptr;
-}
-
-RaCFrameCommon *GameFrame(const char *className)
-{
-    RaCFrameRoot *root = GameRoot();
-    const uint32_t id = RaFindUIClassID(className);
-    return root && id ? RaCFrameCommon::AsFrame(root->FindFrameById(id)) : nullptr;
-}
-
 // The screen point of a frame's own position, and of the middle of its child control.
 POINT FramePosition(RaCFrameCommon *frame)
 {
@@ -108,7 +94,7 @@ class RaCreationRun
     {
         if (m_Run.Frame() != 1)
             return false;
-        RaCFrameRoot *root = GameRoot();
+        RaCFrameRoot *root = RaGameFrameRoot();
         for (const char *name : ROAD)
         {
             const uint32_t id = RaFindUIClassID(name);
@@ -164,25 +150,10 @@ class RaCreationRun
     }
     static bool Shown(const char *className)
     {
-        RaCFrameRoot *root = GameRoot();
-        const uint32_t id = RaFindUIClassID(className);
-        return root && id && root->IsFrameShownById(id);
+        return RaIsGameFrameShown(className);
     }
-    // Input as the keyboard and mouse give it, each press and release taken by a frame of its own.
-    bool Type(const std::string &text)
-    {
-        return RaSdlInput::Type(text) && Frame();
-    }
-    bool Key(SDL_Scancode code)
-    {
-        return RaSdlInput::Press(code) && Frame();
-    }
-    bool Click(POINT at)
-    {
-        return at.x >= 0 && RaSdlInput::Move(at.x, at.y) && Frame() &&
-               RaSdlInput::Button(SDL_BUTTON_LEFT, true, at.x, at.y) && Frame() &&
-               RaSdlInput::Button(SDL_BUTTON_LEFT, false, at.x, at.y) && Frame();
-    }
+    // The player's keyboard and mouse, each press and release taken by a frame of its own.
+    RaSdlHands m_Hands{[this] { return Frame(); }};
 
     std::vector<uint32_t> m_Seen;
 
@@ -232,16 +203,16 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
 
     // The scenario's clock starts here, after the start-up.
     ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(game.Type("mina"));
-    ASSERT_TRUE(game.Key(SDL_SCANCODE_TAB));
-    ASSERT_TRUE(game.Type("hidden7"));
-    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
+    ASSERT_TRUE(game.m_Hands.Type("mina"));
+    ASSERT_TRUE(game.m_Hands.Press(SDL_SCANCODE_TAB));
+    ASSERT_TRUE(game.m_Hands.Type("hidden7"));
+    ASSERT_TRUE(game.m_Hands.Press(SDL_SCANCODE_RETURN));
 
     // No character yet: the character menu for a new one.
     ASSERT_TRUE(game.Served(server, PLAYED_AUTHENTICATION));
     ASSERT_TRUE(game.Until(
         [] {
-            auto *menu = static_cast<RaCGameAvatarMakeMenuFrame *>(GameFrame("RaCGameAvatarMakeMenuFrame"));
+            auto *menu = static_cast<RaCGameAvatarMakeMenuFrame *>(RaGameFrameOf("RaCGameAvatarMakeMenuFrame"));
             return RaCreationRun::Shown("RaCGameAvatarMakeMenuFrame") && menu && menu->GetMenuMode() == 1;
         },
         SCREEN_FRAMES, "character menu in mode 1"));
@@ -249,7 +220,7 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     shots.SetStep("a login of an account without a character");
     shots.KeepScreen("character-menu");
     // The menu takes the keyboard as it opens: Enter starts the new character.
-    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
+    ASSERT_TRUE(game.m_Hands.Press(SDL_SCANCODE_RETURN));
 
     // The world list: OK clicked where the player sees it.
     ASSERT_TRUE(game.Served(server, PLAYED_WORLDS));
@@ -258,9 +229,9 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("Enter on the character menu");
     shots.KeepScreen("world-list");
-    RaCFrameCommon *worlds = GameFrame("RaCGameAvatarMakeSelectWorldFrame");
+    RaCFrameCommon *worlds = RaGameFrameOf("RaCGameAvatarMakeSelectWorldFrame");
     ASSERT_NE(nullptr, worlds);
-    ASSERT_TRUE(game.Click(ChildMiddle(worlds, 34561)));
+    ASSERT_TRUE(game.m_Hands.Click(ChildMiddle(worlds, 34561)));
 
     // The schools: Esc leaves the choice open and the keyboard with it; Enter takes the one chosen.
     ASSERT_TRUE(game.Served(server, PLAYED_SCHOOLS));
@@ -269,10 +240,10 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("OK on the world clicked");
     shots.KeepScreen("school-choice");
-    ASSERT_TRUE(game.Key(SDL_SCANCODE_ESCAPE));
+    ASSERT_TRUE(game.m_Hands.Press(SDL_SCANCODE_ESCAPE));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     ASSERT_TRUE(RaCreationRun::Shown("RaCGameAvatarMakeSelectSchoolFrame"));
-    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
+    ASSERT_TRUE(game.m_Hands.Press(SDL_SCANCODE_RETURN));
 
     // The creation scene stops at the name step.
     ASSERT_TRUE(
@@ -280,8 +251,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("Enter on the school");
     shots.KeepScreen("name-step");
-    ASSERT_TRUE(game.Type("Mina"));
-    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
+    ASSERT_TRUE(game.m_Hands.Type("Mina"));
+    ASSERT_TRUE(game.m_Hands.Press(SDL_SCANCODE_RETURN));
 
     // Accepted: the scene goes on to the birthday step, which keeps today's date; its OK clicked.
     ASSERT_TRUE(game.Served(server, PLAYED_NAME));
@@ -290,9 +261,9 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("the name typed and Enter");
     shots.KeepScreen("birthday-step");
-    RaCFrameCommon *birthday = GameFrame("RaCGameAvatarMakeBDAndBTFrame");
+    RaCFrameCommon *birthday = RaGameFrameOf("RaCGameAvatarMakeBDAndBTFrame");
     ASSERT_NE(nullptr, birthday);
-    ASSERT_TRUE(game.Click(ChildMiddle(birthday, 38151)));
+    ASSERT_TRUE(game.m_Hands.Click(ChildMiddle(birthday, 38151)));
 
     // The phone number, typed straight after the click.
     ASSERT_TRUE(
@@ -300,8 +271,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("OK on the birthday clicked");
     shots.KeepScreen("phone-step");
-    ASSERT_TRUE(game.Type("1234"));
-    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
+    ASSERT_TRUE(game.m_Hands.Type("1234"));
+    ASSERT_TRUE(game.m_Hands.Press(SDL_SCANCODE_RETURN));
 
     // The appearance step, opened by the scene's placement of the avatar.
     ASSERT_TRUE(game.Served(server, PLAYED_PHONE));
@@ -310,7 +281,7 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("the phone number typed and Enter");
     shots.KeepScreen("appearance-step");
-    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
+    ASSERT_TRUE(game.m_Hands.Press(SDL_SCANCODE_RETURN));
 
     // The final check, with the create button where its set-up puts it.
     ASSERT_TRUE(
@@ -318,7 +289,7 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("Enter on the appearance");
     shots.KeepScreen("final-check");
-    RaCFrameCommon *create = GameFrame("RaCGameAvatarMakeAllOK");
+    RaCFrameCommon *create = RaGameFrameOf("RaCGameAvatarMakeAllOK");
     ASSERT_NE(nullptr, create);
     EXPECT_TRUE(static_cast<MIBase2D *>(create)->IsVisible());
     const POINT createAt = FramePosition(create);
@@ -332,7 +303,7 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
         const uint32_t inside = shot.At(924 + 48, 680 + 18), outside = shot.At(924 - 8, 680 + 18);
         EXPECT_NE(inside, outside) << std::hex << inside << ": no create button drawn at (924, 680)";
     }
-    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
+    ASSERT_TRUE(game.m_Hands.Press(SDL_SCANCODE_RETURN));
 
     // Made: the intro plays; Enter skips it and the game asks to join.
     ASSERT_TRUE(game.Served(server, PLAYED_CREATION));
@@ -340,14 +311,14 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("Enter on the final check");
     shots.KeepScreen("intro");
-    ASSERT_TRUE(game.Key(SDL_SCANCODE_RETURN));
+    ASSERT_TRUE(game.m_Hands.Press(SDL_SCANCODE_RETURN));
 
     // Refused: the login screen again, with warning 3.
     ASSERT_TRUE(game.Served(server, PLAYED_JOIN));
     RaCGameLoginWarning *warning = nullptr;
     ASSERT_TRUE(game.Until(
         [&warning] {
-            warning = static_cast<RaCGameLoginWarning *>(GameFrame("RaCGameLoginWarning"));
+            warning = static_cast<RaCGameLoginWarning *>(RaGameFrameOf("RaCGameLoginWarning"));
             return RaCreationRun::Shown("RaCGameLoginAnna") && warning && warning->GetKind() == 3;
         },
         SCREEN_FRAMES, "login screen with warning 3"));

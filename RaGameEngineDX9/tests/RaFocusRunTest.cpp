@@ -3,7 +3,7 @@
 // session-game.txt), played only through SDL's event queue (RaSdlInput.h). Each test checks what
 // the servers received and what the windows show after the frames that took the input.
 #include "RaGameRunTestUtil.h"
-#include "RaSdlInput.h"
+#include "RaSdlHands.h"
 
 #include "RaCControl.h"
 #include "RaCFrameCommon.h"
@@ -27,27 +27,6 @@
 
 namespace
 {
-RaCFrameRoot *Root()
-{
-    RaCUIMgr *manager = RaCUIMgr::GetSingletonPtr();
-    RaCControl *control = manager ? manager->GetControl(RaCUIMgr::GAME_CONTROL) : nullptr;
-    return control ? control->GetFrameRoot() : nullptr;
-}
-
-RaCFrameCommon *FrameOf(const char *className)
-{
-    RaCFrameRoot *root = Root();
-    const uint32_t id = RaFindUIClassID(className);
-    return root && id ? RaCFrameCommon::AsFrame(root->FindFrameById(id)) : nullptr;
-}
-
-bool IsShown(const char *className)
-{
-    RaCFrameRoot *root = Root();
-    const uint32_t id = RaFindUIClassID(className);
-    return root && id && root->IsFrameShownById(id);
-}
-
 // A control of the node or of its inner windows by its id; null without it.
 MIBase2D *FindControl(MIBase2D *node, int32_t controlId)
 {
@@ -137,8 +116,8 @@ class RaFocusRun : public ::testing::Test
         ASSERT_TRUE(m_Run.Prepare("/ip 127.0.0.1:" + std::to_string(m_Login.GetPort()), true));
         ASSERT_TRUE(m_Run.Start());
         ASSERT_TRUE(FocusGameWindow());
-        ASSERT_TRUE(Until([] { return IsShown("RaCGameLoginAnna"); }, 300, "login screen"));
-        ASSERT_TRUE(Frames(SETTLE_FRAMES));
+        ASSERT_TRUE(Until([] { return RaIsGameFrameShown("RaCGameLoginAnna"); }, 300, "login screen"));
+        ASSERT_TRUE(m_Hands.Frames(SETTLE_FRAMES));
         ASSERT_TRUE(m_Login.Start());
         ASSERT_TRUE(m_Game.Start());
     }
@@ -151,13 +130,6 @@ class RaFocusRun : public ::testing::Test
     bool Frame()
     {
         return m_Run.Frame() == 1;
-    }
-    ::testing::AssertionResult Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            if (!Frame())
-                return ::testing::AssertionFailure() << "the game ended";
-        return ::testing::AssertionSuccess();
     }
     // Frames until the condition holds; the servers on their own threads get a moment between two
     // frames, so that the game's clock does not run ahead of them.
@@ -182,56 +154,31 @@ class RaFocusRun : public ::testing::Test
     {
         return Until([&] { return CountOf(server.GetFrames(), id) >= count; }, SCREEN_FRAMES, what);
     }
-    bool Type(const std::string &text)
-    {
-        return RaSdlInput::Type(text) && Frame();
-    }
-    bool Press(SDL_Scancode code)
-    {
-        return RaSdlInput::Press(code) && Frame();
-    }
-    bool Click(POINT at)
-    {
-        return at.x >= 0 && RaSdlInput::Move(at.x, at.y) && Frame() &&
-               RaSdlInput::Button(SDL_BUTTON_LEFT, true, at.x, at.y) && Frame() &&
-               RaSdlInput::Button(SDL_BUTTON_LEFT, false, at.x, at.y) && Frame();
-    }
-    // A press at one point, the pointer carried to another in a few moves with the button held, and
-    // the release there.
-    bool Drag(POINT from, POINT to)
-    {
-        if (from.x < 0 || to.x < 0 || !RaSdlInput::Move(from.x, from.y) || !Frame() ||
-            !RaSdlInput::Button(SDL_BUTTON_LEFT, true, from.x, from.y) || !Frame())
-            return false;
-        for (int i = 1; i <= 6; ++i)
-            if (!RaSdlInput::Move(from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6,
-                                  SDL_BUTTON_LMASK) ||
-                !Frame())
-                return false;
-        return RaSdlInput::Button(SDL_BUTTON_LEFT, false, to.x, to.y) && Frames(3);
-    }
-
     // The account and the password typed and sent, then the character menu of Mina's account; the
     // menu and the continue screen after it are played by the keyboard alone.
     ::testing::AssertionResult LogInAndContinueByKeys()
     {
-        if (!Type("mina") || !Press(SDL_SCANCODE_TAB) || !Type("hidden7") || !Press(SDL_SCANCODE_RETURN))
+        if (!m_Hands.Type("mina") || !m_Hands.Press(SDL_SCANCODE_TAB) || !m_Hands.Type("hidden7") ||
+            !m_Hands.Press(SDL_SCANCODE_RETURN))
             return ::testing::AssertionFailure() << "the game ended";
-        if (auto r = Until([] { return IsShown("RaCGameAvatarMakeMenuFrame"); }, SCREEN_FRAMES, "character menu"); !r)
+        if (auto r =
+                Until([] { return RaIsGameFrameShown("RaCGameAvatarMakeMenuFrame"); }, SCREEN_FRAMES, "character menu");
+            !r)
             return r;
-        if (!Frames(SETTLE_FRAMES) || !Press(SDL_SCANCODE_RETURN))
+        if (!m_Hands.Frames(SETTLE_FRAMES) || !m_Hands.Press(SDL_SCANCODE_RETURN))
             return ::testing::AssertionFailure() << "the game ended";
-        if (auto r = Until([] { return IsShown("RaCGameContinueFrame"); }, SCREEN_FRAMES,
+        if (auto r = Until([] { return RaIsGameFrameShown("RaCGameContinueFrame"); }, SCREEN_FRAMES,
                            "continue screen after Enter on the character menu");
             !r)
             return r;
-        if (!Frames(SETTLE_FRAMES) || !Press(SDL_SCANCODE_RETURN))
+        if (!m_Hands.Frames(SETTLE_FRAMES) || !m_Hands.Press(SDL_SCANCODE_RETURN))
             return ::testing::AssertionFailure() << "the game ended";
         return Received(m_Login, MSG_LOGIN_JOIN_GAME_REQ, 1, "join request after Enter on the continue screen");
     }
 
     ProtoServer m_Game, m_Login;
     RaGameRun m_Run;
+    RaSdlHands m_Hands{[this] { return Frame(); }};
 };
 } // namespace
 
@@ -250,42 +197,44 @@ TEST_F(RaFocusRun, TheCountPopupTakesItsClicksWhileItsNumberPadIsOpen)
 {
     ASSERT_TRUE(LogInAndContinueByKeys());
     ASSERT_TRUE(Received(m_Game, MSG_GAME_FIELD_LOADING_DONE_NTF, 1, "field loaded"));
-    ASSERT_TRUE(Frames(3 * SETTLE_FRAMES));
-    ASSERT_TRUE(Press(SDL_SCANCODE_I));
-    ASSERT_TRUE(Until([] { return IsShown("RaCGameInvenFrame"); }, SETTLE_FRAMES, "inventory"));
-    ASSERT_TRUE(Frames(10));
+    ASSERT_TRUE(m_Hands.Frames(3 * SETTLE_FRAMES));
+    ASSERT_TRUE(m_Hands.Press(SDL_SCANCODE_I));
+    ASSERT_TRUE(Until([] { return RaIsGameFrameShown("RaCGameInvenFrame"); }, SETTLE_FRAMES, "inventory"));
+    ASSERT_TRUE(m_Hands.Frames(10));
     // The list of consumables, which holds the potions.
-    RaCFrameCommon *inventory = FrameOf("RaCGameInvenFrame");
-    ASSERT_TRUE(Click(ControlPoint(inventory, RaCGameInvenMenuFrame::ID_CONSUMABLES)) && Frames(5));
-    ASSERT_TRUE(Drag(ControlPoint(inventory, ID_FIRST_LIST_ICON), ControlPoint(inventory, ID_TRASH)));
-    ASSERT_TRUE(Until([] { return IsShown("RaCGameCoItemCountFrame"); }, SETTLE_FRAMES, "count popup"));
-    auto *popup = static_cast<RaCGameCoItemCountFrame *>(FrameOf("RaCGameCoItemCountFrame"));
+    RaCFrameCommon *inventory = RaGameFrameOf("RaCGameInvenFrame");
+    ASSERT_TRUE(m_Hands.Click(ControlPoint(inventory, RaCGameInvenMenuFrame::ID_CONSUMABLES)) && m_Hands.Frames(5));
+    ASSERT_TRUE(m_Hands.Drag(ControlPoint(inventory, ID_FIRST_LIST_ICON), ControlPoint(inventory, ID_TRASH)));
+    ASSERT_TRUE(Until([] { return RaIsGameFrameShown("RaCGameCoItemCountFrame"); }, SETTLE_FRAMES, "count popup"));
+    auto *popup = static_cast<RaCGameCoItemCountFrame *>(RaGameFrameOf("RaCGameCoItemCountFrame"));
     ASSERT_NE(nullptr, popup);
     EXPECT_EQ("40", popup->GetCountText());
 
     const POINT field = ControlPoint(popup, RaCGameCoItemCountFrame::ID_COUNT);
-    ASSERT_TRUE(Click(field));
-    ASSERT_TRUE(Until([] { return IsShown("RaCGameCoitemCountPopupFrame"); }, SETTLE_FRAMES, "number pad"));
-    RaCFrameCommon *pad = FrameOf("RaCGameCoitemCountPopupFrame");
-    ASSERT_TRUE(Click(ControlPoint(pad, RaCGameCoitemCountPopupFrame::ID_DIGIT_1 + 2)));
+    ASSERT_TRUE(m_Hands.Click(field));
+    ASSERT_TRUE(Until([] { return RaIsGameFrameShown("RaCGameCoitemCountPopupFrame"); }, SETTLE_FRAMES, "number pad"));
+    RaCFrameCommon *pad = RaGameFrameOf("RaCGameCoitemCountPopupFrame");
+    ASSERT_TRUE(m_Hands.Click(ControlPoint(pad, RaCGameCoitemCountPopupFrame::ID_DIGIT_1 + 2)));
     EXPECT_EQ("3", popup->GetCountText()) << "the pad's 3 did not reach the popup";
 
     // The field clicked again closes the pad; once more, it opens it again empty.
-    ASSERT_TRUE(Click(field) && Frames(5));
-    EXPECT_FALSE(IsShown("RaCGameCoitemCountPopupFrame")) << "the second click on the count field did nothing";
-    ASSERT_TRUE(Click(field) && Frames(5));
-    ASSERT_TRUE(IsShown("RaCGameCoitemCountPopupFrame")) << "the third click on the count field did nothing";
+    ASSERT_TRUE(m_Hands.Click(field) && m_Hands.Frames(5));
+    EXPECT_FALSE(RaIsGameFrameShown("RaCGameCoitemCountPopupFrame"))
+        << "the second click on the count field did nothing";
+    ASSERT_TRUE(m_Hands.Click(field) && m_Hands.Frames(5));
+    ASSERT_TRUE(RaIsGameFrameShown("RaCGameCoitemCountPopupFrame")) << "the third click on the count field did nothing";
     EXPECT_EQ("", popup->GetCountText());
-    ASSERT_TRUE(Click(ControlPoint(pad, RaCGameCoitemCountPopupFrame::ID_DIGIT_1 + 4)));
+    ASSERT_TRUE(m_Hands.Click(ControlPoint(pad, RaCGameCoitemCountPopupFrame::ID_DIGIT_1 + 4)));
     EXPECT_EQ("5", popup->GetCountText());
 
     // OK, with the pad still open, asks whether to throw the five away; yes sends it.
-    ASSERT_TRUE(Click(ControlPoint(popup, RaCGameCoItemCountFrame::ID_OK)));
-    ASSERT_TRUE(Until([] { return IsShown("RaCGameError2Frame"); }, SETTLE_FRAMES, "discard question after OK"));
-    EXPECT_FALSE(IsShown("RaCGameCoItemCountFrame"));
-    EXPECT_FALSE(IsShown("RaCGameCoitemCountPopupFrame"));
-    ASSERT_TRUE(Frames(5));
-    ASSERT_TRUE(Click(ControlPoint(FrameOf("RaCGameError2Frame"), ID_CONFIRM_YES)));
+    ASSERT_TRUE(m_Hands.Click(ControlPoint(popup, RaCGameCoItemCountFrame::ID_OK)));
+    ASSERT_TRUE(
+        Until([] { return RaIsGameFrameShown("RaCGameError2Frame"); }, SETTLE_FRAMES, "discard question after OK"));
+    EXPECT_FALSE(RaIsGameFrameShown("RaCGameCoItemCountFrame"));
+    EXPECT_FALSE(RaIsGameFrameShown("RaCGameCoitemCountPopupFrame"));
+    ASSERT_TRUE(m_Hands.Frames(5));
+    ASSERT_TRUE(m_Hands.Click(ControlPoint(RaGameFrameOf("RaCGameError2Frame"), ID_CONFIRM_YES)));
     ASSERT_TRUE(Received(m_Game, MSG_GAME_DUMP_ITEM_TO_TRASH_NTF, 1, "discard"));
     std::vector<uint8_t> dump;
     for (const ProtoFrame &frame : m_Game.GetFrames())

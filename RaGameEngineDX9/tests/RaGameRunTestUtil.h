@@ -5,6 +5,9 @@
 
 #include "QxIGameEngine.h"
 #include "RaCChatWindow.h"
+#include "RaCControl.h"
+#include "RaCFrameCommon.h"
+#include "RaCFrameRoot.h"
 #include "RaCEnvDB.h"
 #include "RaCGameConfig.h"
 #include "RaGameAPI.h"
@@ -236,6 +239,28 @@ class RaShotBook
     std::string m_Folder, m_Prefix, m_Step;
     int m_nShots = 0;
 };
+// The in-game page's frame root, a frame of it by class name, and whether that frame shows; null
+// and false before the page is there.
+inline RaCFrameRoot *RaGameFrameRoot()
+{
+    RaCUIMgr *manager = RaCUIMgr::GetSingletonPtr();
+    RaCControl *control = manager ? manager->GetControl(RaCUIMgr::GAME_CONTROL) : nullptr;
+    return control ? control->GetFrameRoot() : nullptr;
+}
+
+inline RaCFrameCommon *RaGameFrameOf(const char *className)
+{
+    RaCFrameRoot *root = RaGameFrameRoot();
+    const uint32_t id = RaFindUIClassID(className);
+    return root && id ? RaCFrameCommon::AsFrame(root->FindFrameById(id)) : nullptr;
+}
+
+inline bool RaIsGameFrameShown(const char *className)
+{
+    RaCFrameRoot *root = RaGameFrameRoot();
+    const uint32_t id = RaFindUIClassID(className);
+    return root && id && root->IsFrameShownById(id);
+}
 
 class RaGameRun
 {

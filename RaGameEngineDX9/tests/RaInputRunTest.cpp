@@ -23,27 +23,6 @@
 
 namespace
 {
-RaCFrameRoot *Root()
-{
-    RaCUIMgr *manager = RaCUIMgr::GetSingletonPtr();
-    RaCControl *control = manager ? manager->GetControl(RaCUIMgr::GAME_CONTROL) : nullptr;
-    return control ? control->GetFrameRoot() : nullptr;
-}
-
-RaCFrameCommon *FrameOf(const char *className)
-{
-    RaCFrameRoot *root = Root();
-    const uint32_t id = RaFindUIClassID(className);
-    return root && id ? RaCFrameCommon::AsFrame(root->FindFrameById(id)) : nullptr;
-}
-
-bool IsShown(const char *className)
-{
-    RaCFrameRoot *root = Root();
-    const uint32_t id = RaFindUIClassID(className);
-    return root && id && root->IsFrameShownById(id);
-}
-
 // The control that holds the keyboard focus on the control's page.
 MIBase2D *FocusOf(MIBase2D *control)
 {
@@ -138,21 +117,21 @@ TEST_F(RaInputRun, TheMacroWindowOpenedByAClickTakesTheTypedText)
     RaCChatBodyCtrl *bodies = GetChatWindow()->GetController();
     RaCFrameCommon *insert = bodies ? bodies->GetInsertBody() : nullptr;
     ASSERT_NE(nullptr, insert);
-    RaCFrameCommon *macros = FrameOf("RaCChatMacroFrame");
+    RaCFrameCommon *macros = RaGameFrameOf("RaCChatMacroFrame");
     ASSERT_NE(nullptr, macros) << "no macro window";
-    ASSERT_FALSE(IsShown("RaCChatMacroFrame"));
+    ASSERT_FALSE(RaIsGameFrameShown("RaCChatMacroFrame"));
     ASSERT_TRUE(Click(Middle(insert->FindChildById(RaCChatBodyCtrl::ID_MACRO))));
     // The pointer rests on the button a second, as a player's does before typing: what is under it
     // is reported again meanwhile.
     ASSERT_TRUE(Frames(30));
-    ASSERT_TRUE(IsShown("RaCChatMacroFrame")) << "the macro button opened no macro window";
+    ASSERT_TRUE(RaIsGameFrameShown("RaCChatMacroFrame")) << "the macro button opened no macro window";
     MIBase2D *first = macros->FindChildById(RaCChatMacroFrame::ID_FIRST_BOX);
     ASSERT_NE(nullptr, first);
     EXPECT_EQ(first, FocusOf(first)) << "the click took the focus from the first box";
     const RaPicture before = RaReadBackBuffer();
     ASSERT_TRUE(Type("hi"));
     EXPECT_GT(ChangedPixels(before, RaReadBackBuffer(), ScreenRect(first)), 0) << "no typed text drawn in the box";
-    EXPECT_FALSE(IsShown("RaCGameInvenFrame")) << "the typed letters ran the inventory's shortcut";
+    EXPECT_FALSE(RaIsGameFrameShown("RaCGameInvenFrame")) << "the typed letters ran the inventory's shortcut";
     // Saved, the first macro holds what was typed.
     ASSERT_TRUE(Click(Middle(macros->FindChildById(RaCChatMacroFrame::ID_SAVE))));
     ASSERT_NE(nullptr, g_RaUICalls.pfnRaCChatMacroMgrGetChatMacro);
