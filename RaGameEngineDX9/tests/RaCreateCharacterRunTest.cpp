@@ -51,19 +51,6 @@ POINT ChildMiddle(RaCFrameCommon *frame, uint32_t controlId)
     return POINT{position.x + at.x + (size.right - size.left) / 2, position.y + at.y + (size.bottom - size.top) / 2};
 }
 
-std::u16string Utf16At(const std::vector<uint8_t> &body, size_t offset, size_t count)
-{
-    std::u16string text;
-    for (size_t i = 0; i < count && offset + i * 2 + 1 < body.size(); ++i)
-    {
-        const char16_t c = char16_t(body[offset + i * 2] | body[offset + i * 2 + 1] << 8);
-        if (!c)
-            break;
-        text += c;
-    }
-    return text;
-}
-
 int32_t Int32At(const std::vector<uint8_t> &body, size_t offset)
 {
     int32_t value = 0;

@@ -75,6 +75,20 @@ inline std::string RaMissingTextLines(const std::string &log)
     return missing;
 }
 
+// The UTF-16 text of a request body's field: count characters at offset, up to a zero or the end.
+inline std::u16string Utf16At(const std::vector<uint8_t> &body, size_t offset, size_t count)
+{
+    std::u16string text;
+    for (size_t i = 0; i < count && offset + i * 2 + 1 < body.size(); ++i)
+    {
+        const char16_t c = char16_t(body[offset + i * 2] | body[offset + i * 2 + 1] << 8);
+        if (!c)
+            break;
+        text += c;
+    }
+    return text;
+}
+
 // The engine's step is for its own loop; the test takes the loop's place, frame by frame.
 struct RaEngineStep : QxIGameEngine
 {

@@ -110,19 +110,6 @@ double ChangedShare(const RaPicture &before, const RaPicture &after, const RECT 
     return all ? double(changed) / all : 0.0;
 }
 
-std::u16string Utf16At(const std::vector<uint8_t> &body, size_t offset, size_t count)
-{
-    std::u16string text;
-    for (size_t i = 0; i < count && offset + i * 2 + 1 < body.size(); ++i)
-    {
-        const char16_t c = char16_t(body[offset + i * 2] | body[offset + i * 2 + 1] << 8);
-        if (!c)
-            break;
-        text += c;
-    }
-    return text;
-}
-
 std::string Ids(const std::vector<ProtoFrame> &frames)
 {
     std::ostringstream out;
