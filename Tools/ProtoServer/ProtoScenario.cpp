@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -152,6 +154,33 @@ bool ProtoScenario::Parse(const std::string &text)
     m_rules.clear();
     m_blocks.clear();
     m_error.clear();
+    if (!ParseText(text))
+        return false;
+    if (!m_blocks.empty())
+        return Fail("repeat without end");
+    return true;
+}
+
+bool ProtoScenario::ParseFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        m_error = "cannot read " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const size_t slash = path.rfind('/');
+    m_folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    m_depth = 0;
+    const bool ok = Parse(text.str());
+    m_folder.clear();
+    return ok;
+}
+
+bool ProtoScenario::ParseText(const std::string &text)
+{
     size_t pos = 0;
     int nLine = 0;
     while (pos <= text.size())
@@ -164,12 +193,33 @@ bool ProtoScenario::Parse(const std::string &text)
             return false;
         pos = end + 1;
     }
-    if (!m_blocks.empty())
-    {
-        m_nLine = nLine;
-        return Fail("repeat without end");
-    }
+    m_nLine = nLine;
     return true;
+}
+
+// Another scenario of the folder read in the include's place; its errors name it and its line.
+bool ProtoScenario::Include(const std::string &name)
+{
+    if (m_folder.empty())
+        return Fail("include needs the scenario's folder (a scenario read from a file)");
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos)
+        return Fail("include takes a file name of the scenario's folder: " + name);
+    if (m_depth >= MAX_INCLUDE_DEPTH)
+        return Fail("include: more than " + std::to_string(MAX_INCLUDE_DEPTH) + " deep");
+    std::ifstream in(m_folder + "/" + name, std::ios::binary);
+    if (!in)
+        return Fail("include: cannot read " + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    const int line = m_nLine;
+    ++m_depth;
+    const bool ok = ParseText(text.str());
+    --m_depth;
+    m_nLine = line;
+    if (!ok)
+        m_error = name + ": " + m_error;
+    return ok;
 }
 
 const std::vector<ProtoStep> &ProtoScenario::GetSteps() const
@@ -216,6 +266,12 @@ bool ProtoScenario::ParseLine(const std::string &line, int nLine)
         if (!m_blocks.empty())
             return Fail("a rule cannot be repeated");
         return ParseRule(t, nLine);
+    }
+    if (verb == "include")
+    {
+        if (!count(2))
+            return false;
+        return Include(t[1]);
     }
     if (verb == "repeat")
     {

@@ -1,6 +1,6 @@
 // ProtoScenario: the script the protocol server plays, one step a line:
 //   accept | expect NAME [field=value...] | send NAME [field=value...] | raw HEX | garbage N |
-//   header ID LENGTH | split N | stall MS | close | serve | repeat N ... end
+//   header ID LENGTH | split N | stall MS | close | serve | repeat N ... end | include FILE
 // and rules, which answer a request whenever it comes, whatever step is playing:
 //   on NAME [field=value...] [send NAME [field=value...]]   (several rules of one request all answer)
 //   on *                                                    (any other request is taken unanswered)
@@ -12,7 +12,9 @@
 // request (a fixed body's) and a bare $body the request's whole body. Consecutive sends go out
 // in one write, so the client receives them together (in pieces, after a split), and so do the
 // answers of one request. A repeat block plays its steps N times; serve answers the rules until
-// the client closes the connection.
+// the client closes the connection. include reads another scenario of the same folder (a plain
+// file name) in its place, so that the scenarios of one server share their opening; it needs the
+// folder, which ParseFile knows.
 #pragma once
 
 #include "SbMsgFields.h"
@@ -70,6 +72,7 @@ class ProtoScenario
 {
   public:
     bool Parse(const std::string &text); // false with GetError naming the line
+    bool ParseFile(const std::string &path); // the same, includes read from the file's folder
     const std::vector<ProtoStep> &GetSteps() const;
     const std::vector<ProtoRule> &GetRules() const;
     const std::string &GetError() const;
@@ -78,8 +81,11 @@ class ProtoScenario
     static constexpr uint32_t MAX_STALL_MS = 60000;
     static constexpr uint32_t MAX_REPEAT = 10000;
     static constexpr size_t MAX_STEPS = 1000000; // repeats included
+    static constexpr int MAX_INCLUDE_DEPTH = 8;
 
   private:
+    bool ParseText(const std::string &text);
+    bool Include(const std::string &name);
     bool ParseLine(const std::string &line, int nLine);
     bool ParseRule(const std::vector<std::string> &t, int nLine);
     bool ParseValue(const SB_BODY *pBody, const std::string &token, ProtoValue *pValue,
@@ -97,6 +103,8 @@ class ProtoScenario
     std::vector<Block> m_blocks; // the repeat blocks open at the line being read
     std::string m_error;
     int m_nLine = 0;
+    std::string m_folder; // where includes are read; empty: none can be
+    int m_depth = 0;      // includes open
 };
 
 // Hex digits (blanks allowed between pairs) into bytes; false on an odd count or another character.

@@ -78,15 +78,10 @@ bool ProtoServer::Load(const std::string &text)
 
 bool ProtoServer::LoadFile(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        m_error = "cannot read " + path;
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Load(text.str());
+    if (m_scenario.ParseFile(path))
+        return true;
+    m_error = m_scenario.GetError();
+    return false;
 }
 
 bool ProtoServer::Listen(uint16_t port)

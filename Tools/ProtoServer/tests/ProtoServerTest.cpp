@@ -1,9 +1,12 @@
 #include "ProtoServer.h"
 
+#include "TestSupport/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -116,19 +119,54 @@ TEST(ProtoScenario, RefusesBadLinesNamingThem)
     }
 }
 
-// The scenarios kept beside the tool: the login screen's refusal of a password, an account logged in
-// elsewhere, a character made, a session.
+// Every scenario kept beside the tool parses (the login screen's refusal of a password, an account
+// logged in elsewhere, a character made, the session's servers and their roads).
 TEST(ProtoScenario, TheKeptScenariosParse)
 {
-    for (const char *name :
-         {"login.txt", "login-elsewhere.txt", "create-character.txt", "session-login.txt", "session-game.txt"})
+    int count = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(SB_PROTO_SCENARIOS))
     {
-        std::ifstream in(std::string(SB_PROTO_SCENARIOS) + "/" + name);
-        ASSERT_TRUE(in) << name;
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (entry.path().extension() != ".txt")
+            continue;
         ProtoScenario s;
-        EXPECT_TRUE(s.Parse(text)) << name << ": " << s.GetError();
+        EXPECT_TRUE(s.ParseFile(entry.path().string())) << entry.path() << ": " << s.GetError();
+        ++count;
     }
+    EXPECT_GE(count, 5);
+}
+
+// include reads a scenario of the same folder in its place, nested as deep as allowed; an error in
+// an included file names the file and its line, and a name that leaves the folder is refused.
+TEST(ProtoScenario, IncludeReadsAScenarioOfTheSameFolderInItsPlace)
+{
+    ScratchDir dir;
+    dir.Write("opening.txt", "accept\nstall 5\ninclude inner.txt\n");
+    dir.Write("inner.txt", "on * \nstall 6\n");
+    dir.Write("main.txt", "include opening.txt\nstall 7\nclose\n");
+    dir.Write("broken.txt", "stall 1\nstall x\n");
+    dir.Write("uses-broken.txt", "accept\ninclude broken.txt\n");
+    dir.Write("loop.txt", "include loop.txt\n");
+    ProtoScenario s;
+    ASSERT_TRUE(s.ParseFile(dir.File("main.txt"))) << s.GetError();
+    std::vector<uint32_t> stalls;
+    for (const ProtoStep &step : s.GetSteps())
+        if (step.kind == ProtoStep::STALL)
+            stalls.push_back(step.n);
+    EXPECT_EQ((std::vector<uint32_t>{5, 6, 7}), stalls);
+    EXPECT_EQ(1u, s.GetRules().size());
+    EXPECT_EQ(ProtoStep::CLOSE, s.GetSteps().back().kind);
+
+    EXPECT_FALSE(s.ParseFile(dir.File("uses-broken.txt")));
+    EXPECT_EQ("broken.txt: line 2: stall: bad count x", s.GetError());
+    EXPECT_FALSE(s.ParseFile(dir.File("loop.txt")));
+    EXPECT_NE(std::string::npos, s.GetError().find("more than 8 deep")) << s.GetError();
+    for (const char *text : {"include ../main.txt\n", "include /etc/passwd\n", "include missing.txt\n"})
+    {
+        dir.Write("bad.txt", text);
+        EXPECT_FALSE(s.ParseFile(dir.File("bad.txt"))) << text;
+        EXPECT_NE(std::string::npos, s.GetError().find("line 1: include")) << s.GetError();
+    }
+    EXPECT_FALSE(s.Parse("include main.txt\n")) << "a scenario given as text has no folder";
 }
 
 TEST(ProtoScenario, FieldTableComesFromTheSchema)

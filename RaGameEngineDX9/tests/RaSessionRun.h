@@ -1,0 +1,582 @@
+// A session's harness for the run tests that play the game against the session's servers: the
+// game run (RaGameRunTestUtil.h), its login and game servers in this process (scenarios of
+// Tools/ProtoServer/scenarios), the player's hands through SDL's event queue (RaSdlInput.h), steps
+// that fail naming themselves, what the servers received and what is drawn. RaSessionRunTest.cpp
+// plays the whole road; each of the other session tests enters the field (RaEnterField) and plays a
+// road of its own against a game scenario that includes the session's opening.
+#pragma once
+
+#include "RaGameRunTestUtil.h"
+#include "RaSdlInput.h"
+
+#include "RaCCameraMgr.h"
+#include "RaCCharacter.h"
+#include "RaCChatBodyCtrl.h"
+#include "RaCChatMgr.h"
+#include "RaCChatWindow.h"
+#include "RaCConsole.h"
+#include "RaCConsoleContents.h"
+#include "RaCGameCallbacks.h"
+#include "RaGameAPI.h"
+#include "RaCControl.h"
+#include "RaCCustomListBox.h"
+#include "RaCFrameCommon.h"
+#include "RaCFrameRoot.h"
+#include "RaCGameEngine.h"
+#include "RaCGameLoginAnna.h"
+#include "RaCGameLoginFrame.h"
+#include "RaCUIMgr.h"
+#include "RaUICalls.h"
+
+#include "MClassRecord.h"
+#include "MIBase2D.h"
+#include "QxCConCmdLine.h"
+
+#include "ProtoScenario.h"
+#include "ProtoServer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The in-game page's frames by class name (RaGameRunTestUtil.h), in the steps' short words.
+inline RaCFrameCommon *GameFrame(const char *className)
+{
+    return RaGameFrameOf(className);
+}
+
+inline bool Shown(const char *className)
+{
+    return RaIsGameFrameShown(className);
+}
+
+// A window's or control's rectangle on the screen, and the middle of a window's control.
+inline RECT ScreenRect(MIBase2D *node)
+{
+    RECT rect = {};
+    if (node)
+    {
+        node->GetRect(&rect);
+        node->ClientToScreenRect(&rect);
+    }
+    return rect;
+}
+
+inline RECT FrameRect(RaCFrameCommon *frame)
+{
+    return ScreenRect(static_cast<MIBase2D *>(frame));
+}
+
+inline POINT ControlMiddle(RaCFrameCommon *frame, int32_t controlId)
+{
+    MIBase2D *child = frame ? frame->FindChildById(controlId) : nullptr;
+    if (!child)
+        return POINT{-1, -1};
+    const RECT rect = ScreenRect(child);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// The share of the rectangle's pixels that differ between two pictures of the screen: a window
+// drawn over the scene it hides changes most of them.
+inline double ChangedShare(const RaPicture &before, const RaPicture &after, const RECT &rect)
+{
+    int changed = 0, all = 0;
+    for (int y = std::max<int>(0, rect.top); y < std::min<int>(after.height, rect.bottom); ++y)
+        for (int x = std::max<int>(0, rect.left); x < std::min<int>(after.width, rect.right); ++x)
+        {
+            ++all;
+            changed += before.At(x, y) != after.At(x, y) ? 1 : 0;
+        }
+    return all ? double(changed) / all : 0.0;
+}
+
+inline std::string Ids(const std::vector<ProtoFrame> &frames)
+{
+    std::ostringstream out;
+    for (const ProtoFrame &frame : frames)
+        out << frame.id << ' ';
+    return out.str();
+}
+
+// The first frame of the id the server received (from the index on); id 0 when there is none.
+inline ProtoFrame FindFrame(const std::vector<ProtoFrame> &frames, uint16_t id, size_t from = 0)
+{
+    for (size_t i = from; i < frames.size(); ++i)
+        if (frames[i].id == id)
+            return frames[i];
+    return ProtoFrame{0, {}};
+}
+
+// Whether the body holds the text as UTF-16 (a chat line's, a name's).
+inline bool HoldsUtf16(const std::vector<uint8_t> &body, const std::u16string &text)
+{
+    std::vector<uint8_t> want;
+    for (char16_t c : text)
+    {
+        want.push_back(uint8_t(c));
+        want.push_back(uint8_t(c >> 8));
+    }
+    return std::search(body.begin(), body.end(), want.begin(), want.end()) != body.end();
+}
+
+inline int32_t Int32At(const std::vector<uint8_t> &body, size_t offset)
+{
+    if (offset + 4 > body.size())
+        return 0;
+    return int32_t(uint32_t(body[offset]) | uint32_t(body[offset + 1]) << 8 | uint32_t(body[offset + 2]) << 16 |
+                   uint32_t(body[offset + 3]) << 24);
+}
+
+// The point of the screen where a world point is drawn, through the camera's view as it is now.
+inline POINT Project(float x, float y, float z)
+{
+    VACAMERAVIEW view = {};
+    g_GameCallbacks.GetCameraView(RaCCameraMgr::GetSingletonPtr(), view);
+    const RaPicture screen = RaReadBackBuffer();
+    const float p[3] = {x - view.vEye[0], y - view.vEye[1], z - view.vEye[2]};
+    auto dot = [&p](const float *axis) { return p[0] * axis[0] + p[1] * axis[1] + p[2] * axis[2]; };
+    const float cx = dot(view.vU), cy = dot(view.vV), cz = dot(view.vN);
+    if (cz <= 0.0f || screen.width == 0)
+        return POINT{-1, -1};
+    const float yScale = 1.0f / std::tan(view.fFov * 0.5f * 3.14159265f / 180.0f);
+    const float aspect = float(screen.width) / float(screen.height);
+    const float sx = cx * yScale / aspect / cz, sy = cy * yScale / cz;
+    return POINT{LONG(std::lround((sx + 1.0f) * 0.5f * float(screen.width))),
+                 LONG(std::lround((1.0f - sy) * 0.5f * float(screen.height)))};
+}
+
+// A character of the field by the id the server gave it; null when it is not there.
+inline RaCCharacter *CharacterOf(int serverId)
+{
+    std::vector<QxIObject *> characters;
+    CollectCharacters(characters);
+    for (QxIObject *object : characters)
+        if (auto *character = dynamic_cast<RaCCharacter *>(object); character && character->GetServerID() == serverId)
+            return character;
+    return nullptr;
+}
+
+// The middle of a character's box on the screen: half a cell up from where it is drawn.
+inline POINT CharacterPoint(int serverId)
+{
+    RaCCharacter *character = CharacterOf(serverId);
+    if (!character)
+        return POINT{-1, -1};
+    const VaVector3 at = character->GetXformMat().GetW();
+    return Project(at.x, at.y + 0.5f, at.z);
+}
+
+// An option as the options file of the install holds it (a header word, then 24 words); -1 when the
+// file is not whole.
+inline int SavedOption(const RaGameRun &run, int index)
+{
+    std::ifstream in(run.m_Install + "/Sobeting.qcf", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() != 100 || index < 0 || index >= 24)
+        return -1;
+    return Int32At(std::vector<uint8_t>(bytes.begin(), bytes.end()), 4 + 4 * size_t(index));
+}
+
+inline bool OnScreen(POINT at)
+{
+    return at.x >= 0 && at.y >= 0 && at.x < 1024 && at.y < 768;
+}
+
+// A character drawn on the screen where it stands, not walking between two cells.
+inline bool StandsInView(int serverId)
+{
+    RaCCharacter *character = CharacterOf(serverId);
+    if (!character)
+        return false;
+    const VaVector3 drawn = character->GetXformMat().GetW(), cell = character->GetPosition();
+    return std::fabs(drawn.x - cell.x) < 0.01f && std::fabs(drawn.z - cell.z) < 0.01f &&
+           OnScreen(CharacterPoint(serverId));
+}
+
+enum : uint16_t
+{
+    MSG_LOGIN_AUTHENTICATION_REQ = 30102,
+    MSG_LOGIN_JOIN_GAME_REQ = 30106,
+    MSG_JOIN_SVR_NTF = 21009,
+    MSG_GAME_FIELD_LOADING_DONE_NTF = 31067,
+    MSG_LEAVE_SCS_NTF = 21011,
+    MSG_GAME_NPC_DIALOG_EX_SELECT_NTF = 21036,
+    MSG_GAME_USE_COITEM_REQ = 31016,
+    MSG_GAME_BUY_FROM_NPC_REQ = 31029,
+    MSG_GAME_SELL_TO_NPC_REQ = 31033,
+    MSG_GAME_NPC_DIALOG_START_NTF = 31035,
+    MSG_GAME_HOTKEY_SET_NTF = 31050,
+    MSG_GAME_CHAT_NTF = 31075,
+    MSG_GAME_WARP_DONE_NTF = 31079,
+    MSG_GAME_ENTER_OTHER_CHAR_INFO_NTF = 31195,
+    MSG_GAME_LEAVE_OTHER_CHAR_INFO_NTF = 31196,
+    MSG_GAME_DUMP_ITEM_TO_TRASH_NTF = 31236,
+};
+
+// The controls a player reaches (the sample install's pages).
+enum : int32_t
+{
+    ID_FIRST_LIST_ICON = 0x3916, // the inventory's
+    ID_TRASH = 0x3941,
+    ID_INVENTORY_CLOSE = 259,
+    ID_CONSUMABLES_TAB = 0x15003,
+    ID_TOOLTIP_NAME = 0x9307,
+    ID_COUNT_FIELD = 0x6502,
+    ID_COUNT_OK = 0x6503,
+    ID_PAD_DIGIT_1 = 0x13800,
+    ID_CONFIRM_YES = 37379,
+    ID_FIRST_ITEM_SLOT = 0x5419, // the main menu's quick slots
+    ID_STATUS_BUTTON = 21506,
+    ID_OPTIONS_BUTTON = 21511,
+    ID_STATUS_NAME = 33283,
+    ID_EFFECTS_OFF = 35078,
+    OPTION_EFFECTS = 13,
+    ID_FIRST_OFFER_ICON = 0x15300,
+    ID_CART_TRADE = 0x15221,
+    ID_LEAVE_SERVER = 29441,
+    ID_FIRST_CHARACTER = 30983, // the character menu's first character
+    ID_CONTINUE_START = 99072,  // the continue screen's start
+};
+
+// Mina's records in session-game.txt and the people of its field.
+const int RIN = 2002, SHOPKEEPER = 900;
+const int POTION_TYPE = 201;
+const int32_t POTION_HEAD = 3 << 24 | POTION_TYPE, WEAPON_HEAD = 2 << 24 | 101;
+
+const int SCREEN_FRAMES = 900;       // thirty seconds of the game's clock for a screen to come
+const int SETTLE_FRAMES = 45;        // a screen's fades run out
+const uint32_t SERVER_SLICE_MS = 20; // the wait for the servers between two frames while waiting on them
+
+struct RaSessionStep;
+
+// One session: the game run, its two servers and the player's hands.
+class RaSession
+{
+  public:
+    RaSession(RaGameRun &run, ProtoServer &login, ProtoServer *game, RaShotBook &shots)
+        : m_Run(run), m_Login(login), m_pGame(game), m_Shots(shots)
+    {
+    }
+
+    // Plays the steps in order; the first that cannot be played fails the test with its name. The
+    // screenshots are listed with the step that took them.
+    void PlaySteps(const std::vector<RaSessionStep> &steps);
+
+    bool Frame()
+    {
+        return m_Run.Frame() == 1;
+    }
+    ::testing::AssertionResult Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            if (!Frame())
+                return ::testing::AssertionFailure() << "the game ended";
+        return ::testing::AssertionSuccess();
+    }
+    // Frames until the condition holds; the servers on their own threads get a moment between two
+    // frames, so that the game's clock does not run ahead of them.
+    ::testing::AssertionResult Until(const std::function<bool()> &condition, int count, const std::string &what)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (condition())
+                return ::testing::AssertionSuccess();
+            if (!Frame())
+                return ::testing::AssertionFailure() << "the game ended waiting for " << what;
+            std::this_thread::sleep_for(std::chrono::milliseconds(SERVER_SLICE_MS));
+        }
+        if (condition())
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "no " << what << " after " << count << " frames; login server got " << Ids(m_Login.GetFrames()) << "("
+               << m_Login.GetError() << ")"
+               << (m_pGame ? "; game server got " + Ids(m_pGame->GetFrames()) + "(" + m_pGame->GetError() + ")"
+                           : std::string())
+               << "\nthe log's end:\n"
+               << LogTail();
+    }
+    std::string LogTail() const
+    {
+        const std::string text = m_Run.m_Log.Text();
+        return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
+    }
+    ::testing::AssertionResult Received(ProtoServer &server, uint16_t id, const std::string &what, size_t from = 0)
+    {
+        return Until([&] { return FindFrame(server.GetFrames(), id, from).id != 0; }, SCREEN_FRAMES, what);
+    }
+    // Input, then a frame that takes it.
+    bool Type(const std::string &text)
+    {
+        return RaSdlInput::Type(text) && Frame();
+    }
+    bool Press(SDL_Scancode code)
+    {
+        return RaSdlInput::Press(code) && Frame();
+    }
+    bool Click(POINT at)
+    {
+        return RaSdlInput::Move(at.x, at.y) && Frame() && RaSdlInput::Button(SDL_BUTTON_LEFT, true, at.x, at.y) &&
+               Frame() && RaSdlInput::Button(SDL_BUTTON_LEFT, false, at.x, at.y) && Frame();
+    }
+    bool RightClick(POINT at)
+    {
+        return RaSdlInput::Move(at.x, at.y) && Frame() && RaSdlInput::Button(SDL_BUTTON_RIGHT, true, at.x, at.y) &&
+               Frame() && RaSdlInput::Button(SDL_BUTTON_RIGHT, false, at.x, at.y) && Frame();
+    }
+    // The pointer brought to a point and left there for some frames.
+    bool Rest(POINT at, int frames)
+    {
+        return RaSdlInput::Move(at.x, at.y) && Frames(frames);
+    }
+    // A press at one point, the pointer carried to another in a few moves with the button held, and
+    // the release there.
+    bool Drag(POINT from, POINT to)
+    {
+        if (!RaSdlInput::Move(from.x, from.y) || !Frame() ||
+            !RaSdlInput::Button(SDL_BUTTON_LEFT, true, from.x, from.y) || !Frame())
+            return false;
+        for (int i = 1; i <= 6; ++i)
+            if (!RaSdlInput::Move(from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6,
+                                  SDL_BUTTON_LMASK) ||
+                !Frame())
+                return false;
+        return RaSdlInput::Button(SDL_BUTTON_LEFT, false, to.x, to.y) && Frames(3);
+    }
+    // The screen as drawn last, kept as session-NN-name.png in the build folder.
+    RaPicture Shot(const std::string &name)
+    {
+        return m_Shots.KeepScreen(name);
+    }
+    ::testing::AssertionResult DrawnOver(const RaPicture &before, const RaPicture &after, RaCFrameCommon *frame,
+                                         const char *what)
+    {
+        if (!frame)
+            return ::testing::AssertionFailure() << "no " << what;
+        return DrawnIn(before, after, FrameRect(frame), what);
+    }
+    // A control shows its text or icon: its rectangle differs from what was drawn there before.
+    ::testing::AssertionResult ShowsIn(const RaPicture &before, const RaPicture &after, MIBase2D *control,
+                                       const char *what)
+    {
+        if (!control)
+            return ::testing::AssertionFailure() << "no " << what;
+        const RECT rect = ScreenRect(control);
+        if (ChangedShare(before, after, rect) <= 0.0)
+            return ::testing::AssertionFailure() << what << " at (" << rect.left << ", " << rect.top << ")-("
+                                                 << rect.right << ", " << rect.bottom << ") shows nothing new";
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult DrawnIn(const RaPicture &before, const RaPicture &after, const RECT &rect,
+                                       const char *what)
+    {
+        const double share = ChangedShare(before, after, rect);
+        if (share < 0.25)
+            return ::testing::AssertionFailure()
+                   << what << " at (" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom
+                   << ") is not drawn: " << int(share * 100) << "% of its pixels differ from the scene";
+        return ::testing::AssertionSuccess();
+    }
+
+    RaGameRun &m_Run;
+    ProtoServer &m_Login;
+    ProtoServer *m_pGame;
+    RaShotBook &m_Shots; // over both starts
+    std::set<int> m_Blocked; // steps not played, each waiting on a mend named where the set is made
+};
+
+struct RaSessionStep
+{
+    int number; // the step's place in the whole session
+    const char *name;
+    std::function<::testing::AssertionResult()> play;
+};
+
+
+inline ::testing::AssertionResult Ended()
+{
+    return ::testing::AssertionFailure() << "the game ended";
+}
+
+inline void RaSession::PlaySteps(const std::vector<RaSessionStep> &steps)
+{
+    for (const RaSessionStep &step : steps)
+    {
+        m_Shots.SetStep("step " + std::to_string(step.number) + ": " + step.name);
+        if (m_Blocked.count(step.number))
+        {
+            std::printf("step %d (%s) is not played: it waits on a mend of the input\n", step.number, step.name);
+            continue;
+        }
+        const ::testing::AssertionResult played = step.play();
+        if (!played)
+        {
+            ADD_FAILURE() << "step " << step.number << " (" << step.name << ") cannot be played: " << played.message();
+            return;
+        }
+    }
+}
+
+// The client's login server: SbCLI.ini in the install's config folder.
+inline bool PointClientAt(const RaGameRun &run, uint16_t port)
+{
+    const std::string folder = run.m_Install + "/config/Sorbeting";
+    std::filesystem::create_directories(folder);
+    std::ofstream ini(folder + "/SbCLI.ini", std::ios::app);
+    ini << "[SbCLI]\nLoginServer=127.0.0.1:" << port << "\n";
+    return bool(ini);
+}
+
+inline ProtoServer *StartServer(ProtoServer &server, const char *scenario, ProtoServer *game)
+{
+    if (!server.LoadFile(std::string(SB_PROTO_SCENARIOS) + "/" + scenario))
+        return nullptr;
+    server.SetStepTimeout(120000);
+    if (game)
+        server.SetPeer("game", game->GetPort());
+    return server.Listen(0) ? &server : nullptr;
+}
+// The shopkeeper clicked: the server is told and the dialog opens. The inventory, which a trade
+// leaves open over the shopkeeper, is closed by its button first.
+inline ::testing::AssertionResult TalkTo(RaSession &game, ProtoServer &server, size_t from)
+{
+    if (Shown("RaCGameInvenFrame"))
+    {
+        if (!game.Click(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_INVENTORY_CLOSE)))
+            return Ended();
+        if (auto r = game.Until([] { return !Shown("RaCGameInvenFrame"); }, SETTLE_FRAMES, "the inventory closed"); !r)
+            return r;
+    }
+    const POINT at = CharacterPoint(SHOPKEEPER);
+    if (!OnScreen(at))
+        return ::testing::AssertionFailure() << "the shopkeeper is not in view";
+    if (!game.Click(at))
+        return Ended();
+    if (auto r = game.Received(server, MSG_GAME_NPC_DIALOG_START_NTF, "dialog start", from); !r)
+        return r;
+    const ProtoFrame start = FindFrame(server.GetFrames(), MSG_GAME_NPC_DIALOG_START_NTF, from);
+    if (Int32At(start.body, 0) != SHOPKEEPER)
+        return ::testing::AssertionFailure() << "the dialog starts with NPC " << Int32At(start.body, 0);
+    if (auto r = game.Until([] { return Shown("RaCGameNPCDialogFrame"); }, SCREEN_FRAMES, "NPC dialog"); !r)
+        return r;
+    return game.Frames(10) ? ::testing::AssertionSuccess() : Ended();
+}
+
+// A row of the dialog's answer list clicked where the list draws it (its first three rows show); the
+// server gets the answer, numbered from 1 as a dialog step's answers are.
+inline ::testing::AssertionResult Answer(RaSession &game, ProtoServer &server, int row)
+{
+    RaCFrameCommon *dialog = GameFrame("RaCGameNPCDialogFrame");
+    auto *list = dynamic_cast<RaCCustomListBox *>(dialog ? dialog->FindChildByName("npc_dialog_answer_list") : nullptr);
+    if (!list)
+        return ::testing::AssertionFailure() << "no answer list";
+    if (row < list->GetFirstRow() || row >= list->GetFirstRow() + list->GetVisibleRows())
+        return ::testing::AssertionFailure() << "answer row " << row << " is not shown";
+    const size_t from = server.GetFrames().size();
+    const RECT rect = ScreenRect(list);
+    const LONG height = list->GetRowHeight();
+    if (!game.Click(POINT{(rect.left + rect.right) / 2, rect.top + height * (row - list->GetFirstRow()) + height / 2}))
+        return Ended();
+    if (auto r = game.Received(server, MSG_GAME_NPC_DIALOG_EX_SELECT_NTF, "answer", from); !r)
+        return r;
+    const ProtoFrame answer = FindFrame(server.GetFrames(), MSG_GAME_NPC_DIALOG_EX_SELECT_NTF, from);
+    if (answer.body.size() < 5 || answer.body[4] != row + 1)
+        return ::testing::AssertionFailure()
+               << "answer row " << row << " is sent as " << (answer.body.size() > 4 ? int(answer.body[4]) : -1);
+    return ::testing::AssertionSuccess();
+}
+
+// The player's way into the field on an account typed at the login screen: the account, Tab, the
+// password and Enter; the character chosen on the character menu, the continue screen's start and
+// the join; the field loaded and its fades run out.
+inline ::testing::AssertionResult RaChooseCharacterAndJoin(RaSession &game, ProtoServer &login, ProtoServer &server)
+{
+    if (auto r = game.Until([] { return Shown("RaCGameAvatarMakeMenuFrame"); }, SCREEN_FRAMES, "character menu"); !r)
+        return r;
+    if (!game.Frames(SETTLE_FRAMES))
+        return Ended();
+    const RaPicture before = game.Shot("character-menu");
+    if (!game.Click(ControlMiddle(GameFrame("RaCGameAvatarMakeMenuFrame"), ID_FIRST_CHARACTER)))
+        return Ended();
+    if (auto r = game.Until([] { return Shown("RaCGameContinueFrame"); }, SCREEN_FRAMES, "continue screen"); !r)
+        return r;
+    if (!game.Frames(SETTLE_FRAMES))
+        return Ended();
+    const RaPicture shown = game.Shot("continue-screen");
+    if (auto r = game.DrawnOver(before, shown, GameFrame("RaCGameContinueFrame"), "the continue screen"); !r)
+        return r;
+    if (!game.Click(ControlMiddle(GameFrame("RaCGameContinueFrame"), ID_CONTINUE_START)))
+        return Ended();
+    if (auto r = game.Received(login, MSG_LOGIN_JOIN_GAME_REQ, "join request"); !r)
+        return r;
+    return game.Received(server, MSG_JOIN_SVR_NTF, "join at the game server");
+}
+
+inline ::testing::AssertionResult RaFieldEntered(RaSession &game, ProtoServer &server)
+{
+    if (auto r = game.Received(server, MSG_GAME_FIELD_LOADING_DONE_NTF, "field loaded"); !r)
+        return r;
+    if (!game.Frames(3 * SETTLE_FRAMES))
+        return Ended();
+    game.Shot("field");
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult RaEnterField(RaSession &game, ProtoServer &login, ProtoServer &server)
+{
+    if (auto r = game.Until([] { return Shown("RaCGameLoginAnna"); }, 300, "login screen"); !r)
+        return r;
+    if (!game.Frames(SETTLE_FRAMES))
+        return Ended();
+    if (!game.Type("mina") || !game.Press(SDL_SCANCODE_TAB) || !game.Type("hidden7") ||
+        !game.Press(SDL_SCANCODE_RETURN))
+        return Ended();
+    if (auto r = game.Received(login, MSG_LOGIN_AUTHENTICATION_REQ, "authentication request"); !r)
+        return r;
+    if (auto r = RaChooseCharacterAndJoin(game, login, server); !r)
+        return r;
+    return RaFieldEntered(game, server);
+}
+
+// One road's session: the login server and a game server playing the named scenario, started with
+// the game on a fresh sample install pointed at them, no account remembered. Start() fails naming
+// what did not come up.
+struct RaSessionServers
+{
+    ProtoServer game, login;
+    RaGameRun run;
+
+    ::testing::AssertionResult Start(const char *gameScenario)
+    {
+        if (!game.LoadFile(std::string(SB_PROTO_SCENARIOS) + "/" + gameScenario))
+            return ::testing::AssertionFailure() << gameScenario << ": " << game.GetError();
+        game.SetStepTimeout(120000);
+        if (!game.Listen(0))
+            return ::testing::AssertionFailure() << "the game server does not listen: " << game.GetError();
+        if (!StartServer(login, "session-login.txt", &game))
+            return ::testing::AssertionFailure() << "session-login.txt: " << login.GetError();
+        // A player's first start on this machine: no account remembered by an earlier run.
+        std::error_code ignored;
+        std::filesystem::remove(RaCGameLoginFrame::LoginIniPath(), ignored);
+        if (!run.Prepare("", true) || !PointClientAt(run, login.GetPort()) || !run.Start())
+            return ::testing::AssertionFailure() << "the game does not start";
+        if (!login.Start() || !game.Start())
+            return ::testing::AssertionFailure() << "the servers do not start";
+        return ::testing::AssertionSuccess();
+    }
+    ~RaSessionServers()
+    {
+        login.Stop();
+        game.Stop();
+    }
+};
