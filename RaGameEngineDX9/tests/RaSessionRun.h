@@ -391,7 +391,7 @@ class RaSession
     RaGameRun &m_Run;
     ProtoServer &m_Login;
     ProtoServer *m_pGame;
-    RaShotBook &m_Shots; // over both starts
+    RaShotBook &m_Shots;     // over both starts
     std::set<int> m_Blocked; // steps not played, each waiting on a mend named where the set is made
 };
 
@@ -401,7 +401,6 @@ struct RaSessionStep
     const char *name;
     std::function<::testing::AssertionResult()> play;
 };
-
 
 inline ::testing::AssertionResult Ended()
 {
@@ -549,28 +548,42 @@ inline ::testing::AssertionResult RaEnterField(RaSession &game, ProtoServer &log
 }
 
 // One road's session: the login server and a game server playing the named scenario, started with
-// the game on a fresh sample install pointed at them, no account remembered. Start() fails naming
-// what did not come up.
+// the game on a fresh sample install pointed at them, no account remembered; with a community
+// scenario, a community server plays it too and the login server's join names it
+// (session-login-community.txt). Start() fails naming what did not come up.
 struct RaSessionServers
 {
-    ProtoServer game, login;
+    ProtoServer game, community, login;
     RaGameRun run;
+    bool withCommunity = false;
 
-    ::testing::AssertionResult Start(const char *gameScenario)
+    ::testing::AssertionResult Start(const char *gameScenario, const char *communityScenario = nullptr)
     {
         if (!game.LoadFile(std::string(SB_PROTO_SCENARIOS) + "/" + gameScenario))
             return ::testing::AssertionFailure() << gameScenario << ": " << game.GetError();
         game.SetStepTimeout(120000);
         if (!game.Listen(0))
             return ::testing::AssertionFailure() << "the game server does not listen: " << game.GetError();
-        if (!StartServer(login, "session-login.txt", &game))
-            return ::testing::AssertionFailure() << "session-login.txt: " << login.GetError();
+        withCommunity = communityScenario != nullptr;
+        if (withCommunity)
+        {
+            if (!community.LoadFile(std::string(SB_PROTO_SCENARIOS) + "/" + communityScenario))
+                return ::testing::AssertionFailure() << communityScenario << ": " << community.GetError();
+            community.SetStepTimeout(120000);
+            if (!community.Listen(0))
+                return ::testing::AssertionFailure()
+                       << "the community server does not listen: " << community.GetError();
+            login.SetPeer("community", community.GetPort());
+        }
+        const char *loginScenario = withCommunity ? "session-login-community.txt" : "session-login.txt";
+        if (!StartServer(login, loginScenario, &game))
+            return ::testing::AssertionFailure() << loginScenario << ": " << login.GetError();
         // A player's first start on this machine: no account remembered by an earlier run.
         std::error_code ignored;
         std::filesystem::remove(RaCGameLoginFrame::LoginIniPath(), ignored);
         if (!run.Prepare("", true) || !PointClientAt(run, login.GetPort()) || !run.Start())
             return ::testing::AssertionFailure() << "the game does not start";
-        if (!login.Start() || !game.Start())
+        if (!login.Start() || !game.Start() || (withCommunity && !community.Start()))
             return ::testing::AssertionFailure() << "the servers do not start";
         return ::testing::AssertionSuccess();
     }
@@ -578,5 +591,6 @@ struct RaSessionServers
     {
         login.Stop();
         game.Stop();
+        community.Stop();
     }
 };

@@ -1,0 +1,402 @@
+// The community road of a session: Mina enters the field (RaEnterField) with a community server
+// beside the game server, and plays the phone, memos, friends, the block list, the alarm list, the
+// chat macros and the picket through SDL's event queue. Each step is checked by what the servers
+// received and by what is drawn, its screenshots kept in the build folder.
+#include "RaSessionRun.h"
+
+#include "RaCChatMacroFrame.h"
+#include "RaCPhoneBook.h"
+
+#include "MListBox.h"
+
+namespace
+{
+const int KAI = 3003;
+const int32_t RIN_PHONE = 20022002, KAI_PHONE = 30033003;
+const int RIN_MEMO = 202;
+const int RC_PHONE_TARGET_REJECT = 10054;
+
+// The community server's requests.
+enum : uint16_t
+{
+    MSG_COMM_FRIEND_PROPOSE_RESPONSE_ANS = 30508,
+    MSG_COMM_MEMO_SEND_NTF = 30517,
+    MSG_COMM_MEMO_READ_NTF = 30519,
+    MSG_COMM_CALL_RESPONSE_ANS = 30531,
+    MSG_COMM_RCVDENY_REGISTER_REQ = 30547,
+};
+
+enum : int32_t
+{
+    ID_PHONE_BUTTON = 21510, // the main menu's phone entry
+    ID_PHONE_LIST = 67097,
+    ID_PHONE_TAB_CALLS = 67092,
+    ID_PHONE_TAB_MEMOS = 67093,
+    ID_PHONE_TAB_FRIENDS = 67094,
+    ID_PHONE_BLOCK_LIST = 67109,
+    ID_PHONE_CLOSE = 259,
+    ID_CALL_POPUP_MEMO = 70658,
+    ID_CALL_POPUP_BLOCK = 70659,
+    ID_SEND_MEMO_TEXT = 70145,
+    ID_SEND_MEMO_SEND = 70146,
+    ID_RECV_MEMO_TEXT = 70401,
+    ID_RECV_MEMO_READ = 70403,
+};
+
+RaCFrameCommon *Phone()
+{
+    return GameFrame("RaCGamePhoneFrame");
+}
+
+MListBox *PhoneList()
+{
+    RaCFrameCommon *phone = Phone();
+    // The page makes the list under its own class record (the kit keeps its type information).
+    return static_cast<MListBox *>(phone ? phone->FindChildById(ID_PHONE_LIST) : nullptr);
+}
+
+// The middle of a row of the phone's list on the screen.
+POINT PhoneRow(int row)
+{
+    MListBox *list = PhoneList();
+    if (!list)
+        return POINT{-1, -1};
+    const RECT rect = ScreenRect(list);
+    const LONG height = list->GetRowHeight();
+    return POINT{(rect.left + rect.right) / 2, rect.top + height * (row - list->GetFirstRow()) + height / 2};
+}
+
+// The alarm list's answer button, by its name.
+POINT AlarmButton(const char *name)
+{
+    RaCFrameCommon *list = GameFrame("RaCAlmMsgT3Frame");
+    MIBase2D *button = list ? list->FindChildByName(name) : nullptr;
+    if (!button)
+        return POINT{-1, -1};
+    const RECT rect = ScreenRect(button);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+int64_t Int64At(const std::vector<uint8_t> &body, size_t offset)
+{
+    return int64_t(uint32_t(Int32At(body, offset))) | int64_t(Int32At(body, offset + 4)) << 32;
+}
+
+// Whether some chat log holds a line with the text.
+bool ChatHolds(const std::string &text)
+{
+    for (int i = 0; i < 5; ++i)
+        if (RaCChatLog *log = GetChatMgr()->GetLog(i))
+            for (int j = 0; j < log->GetLineCount(); ++j)
+                if (log->GetLineText(j) && std::string(log->GetLineText(j)).find(text) != std::string::npos)
+                    return true;
+    return false;
+}
+
+// The phone window's tab chosen by its button, its list then drawn anew.
+::testing::AssertionResult ShowTab(RaSession &game, int32_t tabButton, const char *shot)
+{
+    if (!game.Click(ControlMiddle(Phone(), tabButton)) || !game.Frames(5))
+        return Ended();
+    game.Shot(shot);
+    return ::testing::AssertionSuccess();
+}
+
+// A row of the phone's list right-clicked: its popup opens at the pointer and the button is clicked.
+::testing::AssertionResult RowPopUpButton(RaSession &game, int row, int32_t button)
+{
+    if (!game.RightClick(PhoneRow(row)))
+        return Ended();
+    if (auto r = game.Until([] { return Shown("RaCGamePhoneCallPopUp"); }, SETTLE_FRAMES, "the call's popup"); !r)
+        return r;
+    if (!game.Frames(3))
+        return Ended();
+    game.Shot("call-popup");
+    if (!game.Click(ControlMiddle(GameFrame("RaCGamePhoneCallPopUp"), button)))
+        return Ended();
+    return game.Until([] { return !Shown("RaCGamePhoneCallPopUp"); }, SETTLE_FRAMES, "the popup closed");
+}
+} // namespace
+
+TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
+{
+    RaShotBook shots(PlatformModuleFolder(), "session-community");
+    RaSessionServers s;
+    ASSERT_TRUE(s.Start("session-community.txt", "session-community-cms.txt"));
+    RaSession game(s.run, s.login, &s.game, shots);
+    ASSERT_TRUE(RaEnterField(game, s.login, s.game));
+    ProtoServer &cms = s.community;
+    ASSERT_TRUE(game.Received(cms, MSG_JOIN_SVR_NTF, "the community join"));
+    ASSERT_TRUE(game.Until(
+        [] { return RaCPhoneBook::GetSingletonPtr() && RaCPhoneBook::GetSingletonPtr()->GetCallRecordCount() == 2; },
+        SCREEN_FRAMES, "the phone book"));
+    game.PlaySteps({
+        {1, "the phone window opened from the main menu, with its calls and memos",
+         [&]() -> ::testing::AssertionResult {
+             const RaPicture before = game.Shot("before-phone");
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameMainMenuFrame"), ID_PHONE_BUTTON)))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCGamePhoneFrame"); }, SETTLE_FRAMES, "phone window"); !r)
+                 return r;
+             if (!game.Frames(10))
+                 return Ended();
+             const RaPicture calls = game.Shot("phone-calls");
+             if (auto r = game.DrawnOver(before, calls, Phone(), "the phone window"); !r)
+                 return r;
+             if (PhoneList()->GetRowCount() < 2)
+                 return ::testing::AssertionFailure() << "the call list has " << PhoneList()->GetRowCount() << " rows";
+             // The memo tab draws the saved memo's row where the calls were.
+             if (auto r = ShowTab(game, ID_PHONE_TAB_MEMOS, "phone-memos"); !r)
+                 return r;
+             const RaPicture memos = game.Shot("phone-memos");
+             if (auto r = game.ShowsIn(calls, memos, PhoneList(), "the memo list"); !r)
+                 return r;
+             return ShowTab(game, ID_PHONE_TAB_CALLS, "phone-calls-again");
+         }},
+        {2, "a memo written to Rin from her call's popup and sent",
+         [&]() -> ::testing::AssertionResult {
+             const size_t from = cms.GetFrames().size();
+             const RaPicture before = game.Shot("before-memo");
+             if (auto r = RowPopUpButton(game, 0, ID_CALL_POPUP_MEMO); !r)
+                 return r;
+             if (auto r = game.Until([] { return Shown("RaCGameSendMemoFrame"); }, SETTLE_FRAMES, "memo window"); !r)
+                 return r;
+             if (!game.Type("Hello Rin") || !game.Frames(5))
+                 return Ended();
+             RaCFrameCommon *writer = GameFrame("RaCGameSendMemoFrame");
+             const RaPicture typed = game.Shot("memo-typed");
+             if (auto r = game.DrawnOver(before, typed, writer, "the memo window"); !r)
+                 return r;
+             if (auto r = game.ShowsIn(before, typed, writer->FindChildById(ID_SEND_MEMO_TEXT), "the typed memo"); !r)
+                 return r;
+             if (Shown("RaCGameInvenFrame"))
+                 return ::testing::AssertionFailure() << "the typed letters ran the inventory's shortcut";
+             if (!game.Click(ControlMiddle(writer, ID_SEND_MEMO_SEND)))
+                 return Ended();
+             if (auto r = game.Received(cms, MSG_COMM_MEMO_SEND_NTF, "the memo", from); !r)
+                 return r;
+             const ProtoFrame memo = FindFrame(cms.GetFrames(), MSG_COMM_MEMO_SEND_NTF, from);
+             if (Int32At(memo.body, 0) != RIN_PHONE || Utf16At(memo.body, 4, 101) != u"Hello Rin")
+                 return ::testing::AssertionFailure()
+                        << "the memo goes to " << Int32At(memo.body, 0) << " with another text";
+             return game.Until([] { return !Shown("RaCGameSendMemoFrame"); }, SETTLE_FRAMES, "the memo window closed");
+         }},
+        {3, "Rin's memo announced in the alarm list, opened by Y and read",
+         [&]() -> ::testing::AssertionResult {
+             const size_t from = cms.GetFrames().size();
+             const RaPicture before = game.Shot("before-memo-alarm");
+             if (auto r = game.Until([] { return Shown("RaCAlmMsgT3Frame"); }, SCREEN_FRAMES, "the memo's alarm"); !r)
+                 return r;
+             if (!game.Frames(10))
+                 return Ended();
+             const RaPicture alarm = game.Shot("memo-alarm");
+             if (auto r = game.DrawnOver(before, alarm, GameFrame("RaCAlmMsgT3Frame"), "the alarm list"); !r)
+                 return r;
+             if (!game.Press(SDL_SCANCODE_Y))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCGameRecvMemoFrame"); }, SETTLE_FRAMES, "memo shown"); !r)
+                 return r;
+             if (!game.Frames(5))
+                 return Ended();
+             const RaPicture shown = game.Shot("memo-received");
+             RaCFrameCommon *reader = GameFrame("RaCGameRecvMemoFrame");
+             if (auto r = game.DrawnOver(alarm, shown, reader, "the received memo"); !r)
+                 return r;
+             if (auto r = game.ShowsIn(before, shown, reader->FindChildById(ID_RECV_MEMO_TEXT), "the memo's text"); !r)
+                 return r;
+             if (!game.Click(ControlMiddle(reader, ID_RECV_MEMO_READ)))
+                 return Ended();
+             if (auto r = game.Received(cms, MSG_COMM_MEMO_READ_NTF, "memo read", from); !r)
+                 return r;
+             if (Int64At(FindFrame(cms.GetFrames(), MSG_COMM_MEMO_READ_NTF, from).body, 0) != RIN_MEMO)
+                 return ::testing::AssertionFailure() << "another memo is marked read";
+             return game.Until([] { return !Shown("RaCGameRecvMemoFrame"); }, SETTLE_FRAMES, "the memo closed");
+         }},
+        {4, "Rin's friend request accepted in the alarm list, and the friend list showing her",
+         [&]() -> ::testing::AssertionResult {
+             const size_t from = cms.GetFrames().size();
+             // The request is the list's newest question, selected with its answer buttons.
+             if (auto r = game.Until(
+                     [] {
+                         RaCFrameCommon *list = GameFrame("RaCAlmMsgT3Frame");
+                         MIBase2D *yes = list ? list->FindChildByName("almmsg_t3_button_yes") : nullptr;
+                         return Shown("RaCAlmMsgT3Frame") && yes && yes->IsVisible();
+                     },
+                     SCREEN_FRAMES, "the friend request's question");
+                 !r)
+                 return r;
+             if (!game.Frames(5))
+                 return Ended();
+             game.Shot("friend-request");
+             if (!game.Click(AlarmButton("almmsg_t3_button_yes")))
+                 return Ended();
+             if (auto r = game.Received(cms, MSG_COMM_FRIEND_PROPOSE_RESPONSE_ANS, "the answer", from); !r)
+                 return r;
+             const ProtoFrame answer = FindFrame(cms.GetFrames(), MSG_COMM_FRIEND_PROPOSE_RESPONSE_ANS, from);
+             if (Int32At(answer.body, 0) != 1 || Int32At(answer.body, 4) != RIN)
+                 return ::testing::AssertionFailure()
+                        << "the answer is " << Int32At(answer.body, 0) << " for " << Int32At(answer.body, 4);
+             if (auto r = game.Until([] { return RaCPhoneBook::GetSingletonPtr()->IsFriend(RIN) != 0; }, SCREEN_FRAMES,
+                                     "Rin among the friends");
+                 !r)
+                 return r;
+             const RaPicture before = game.Shot("before-friends");
+             if (auto r = ShowTab(game, ID_PHONE_TAB_FRIENDS, "friends"); !r)
+                 return r;
+             const RaPicture friends = game.Shot("friends");
+             if (PhoneList()->GetRowCount() != 1)
+                 return ::testing::AssertionFailure()
+                        << "the friend list has " << PhoneList()->GetRowCount() << " rows";
+             return game.ShowsIn(before, friends, PhoneList(), "the friend list");
+         }},
+        {5, "Kai blocked from his call's popup and the block list showing him",
+         [&]() -> ::testing::AssertionResult {
+             const size_t from = cms.GetFrames().size();
+             if (auto r = ShowTab(game, ID_PHONE_TAB_CALLS, "calls-for-block"); !r)
+                 return r;
+             if (auto r = RowPopUpButton(game, 1, ID_CALL_POPUP_BLOCK); !r)
+                 return r;
+             if (auto r = game.Until([] { return Shown("RaCGameError2Frame"); }, SETTLE_FRAMES, "block question"); !r)
+                 return r;
+             game.Shot("block-question");
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameError2Frame"), ID_CONFIRM_YES)))
+                 return Ended();
+             if (auto r = game.Received(cms, MSG_COMM_RCVDENY_REGISTER_REQ, "the block", from); !r)
+                 return r;
+             const ProtoFrame block = FindFrame(cms.GetFrames(), MSG_COMM_RCVDENY_REGISTER_REQ, from);
+             if (Int32At(block.body, 0) != KAI || Int32At(block.body, 4) != KAI_PHONE)
+                 return ::testing::AssertionFailure() << "the block names " << Int32At(block.body, 0);
+             if (auto r = game.Until([] { return RaCPhoneBook::GetSingletonPtr()->IsDenied(KAI) != 0; }, SCREEN_FRAMES,
+                                     "Kai on the block list");
+                 !r)
+                 return r;
+             if (auto r = ShowTab(game, ID_PHONE_TAB_FRIENDS, "friends-again"); !r)
+                 return r;
+             const RaPicture before = game.Shot("before-block-list");
+             if (auto r = ShowTab(game, ID_PHONE_BLOCK_LIST, "block-list"); !r)
+                 return r;
+             return game.ShowsIn(before, game.Shot("block-list"), PhoneList(), "the block list");
+         }},
+        {6, "Kai's call announced in the alarm list and refused with N",
+         [&]() -> ::testing::AssertionResult {
+             const size_t from = cms.GetFrames().size();
+             // The phone window closed by its button gives the keys back to the game.
+             if (!game.Click(ControlMiddle(Phone(), ID_PHONE_CLOSE)))
+                 return Ended();
+             if (auto r = game.Until([] { return !Shown("RaCGamePhoneFrame"); }, SETTLE_FRAMES, "phone closed"); !r)
+                 return r;
+             if (auto r = game.Until(
+                     [] {
+                         RaCFrameCommon *list = GameFrame("RaCAlmMsgT3Frame");
+                         MIBase2D *no = list ? list->FindChildByName("almmsg_t3_button_no") : nullptr;
+                         return Shown("RaCAlmMsgT3Frame") && no && no->IsVisible();
+                     },
+                     SCREEN_FRAMES, "the call's question");
+                 !r)
+                 return r;
+             if (!game.Frames(5))
+                 return Ended();
+             game.Shot("call-alarm");
+             if (!game.Press(SDL_SCANCODE_N))
+                 return Ended();
+             if (auto r = game.Received(cms, MSG_COMM_CALL_RESPONSE_ANS, "the call's answer", from); !r)
+                 return r;
+             const ProtoFrame answer = FindFrame(cms.GetFrames(), MSG_COMM_CALL_RESPONSE_ANS, from);
+             if (Int32At(answer.body, 0) != RC_PHONE_TARGET_REJECT)
+                 return ::testing::AssertionFailure() << "the call is answered " << Int32At(answer.body, 0);
+             if (!game.Frames(5))
+                 return Ended();
+             game.Shot("call-refused");
+             // The alarm button beside the chat puts the list away.
+             RaCFrameCommon *button = GameFrame("RaCAlmMsgBtnFrame");
+             MIBase2D *lit = button ? button->FindChildByName("almmsg_btn_on") : nullptr;
+             MIBase2D *off = button ? button->FindChildByName("almmsg_btn_off") : nullptr;
+             MIBase2D *shown = lit && lit->IsVisible() ? lit : off;
+             if (!shown)
+                 return ::testing::AssertionFailure() << "no alarm button";
+             const RECT rect = ScreenRect(shown);
+             if (!game.Click(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}))
+                 return Ended();
+             if (auto r =
+                     game.Until([] { return !Shown("RaCAlmMsgT3Frame"); }, SETTLE_FRAMES, "the alarm list put away");
+                 !r)
+                 return r;
+             game.Shot("alarm-list-closed");
+             return ::testing::AssertionSuccess();
+         }},
+        {7, "two chat macros written in the macro window and saved",
+         [&]() -> ::testing::AssertionResult {
+             RaCChatBodyCtrl *bodies = GetChatWindow()->GetController();
+             RaCFrameCommon *insert = bodies ? bodies->GetInsertBody() : nullptr;
+             if (!insert)
+                 return ::testing::AssertionFailure() << "no chat input body";
+             const RaPicture before = game.Shot("before-macros");
+             if (!game.Click(ControlMiddle(insert, RaCChatBodyCtrl::ID_MACRO)))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCChatMacroFrame"); }, SETTLE_FRAMES, "macro window"); !r)
+                 return r;
+             // Tab moves on to the next macro's box.
+             if (!game.Type("Hello all") || !game.Press(SDL_SCANCODE_TAB) || !game.Type("Bye now") || !game.Frames(5))
+                 return Ended();
+             RaCFrameCommon *macros = GameFrame("RaCChatMacroFrame");
+             const RaPicture typed = game.Shot("macros-typed");
+             if (auto r = game.DrawnOver(before, typed, macros, "the macro window"); !r)
+                 return r;
+             for (int32_t box :
+                  {int32_t(RaCChatMacroFrame::ID_FIRST_BOX), int32_t(RaCChatMacroFrame::ID_FIRST_BOX + 1)})
+                 if (auto r = game.ShowsIn(before, typed, macros->FindChildById(box), "a typed macro"); !r)
+                     return r;
+             if (Shown("RaCGameInvenFrame") || Shown("RaCGameAvatarStatusFrame"))
+                 return ::testing::AssertionFailure() << "the typed letters ran the game's shortcuts";
+             if (!game.Click(ControlMiddle(macros, RaCChatMacroFrame::ID_SAVE)))
+                 return Ended();
+             if (auto r = game.Until([] { return !Shown("RaCChatMacroFrame"); }, SETTLE_FRAMES, "macro window saved");
+                 !r)
+                 return r;
+             const std::string first = g_RaUICalls.pfnRaCChatMacroMgrGetChatMacro(0);
+             const std::string second = g_RaUICalls.pfnRaCChatMacroMgrGetChatMacro(1);
+             if (first != "Hello all" || second != "Bye now")
+                 return ::testing::AssertionFailure() << "the macros hold \"" << first << "\" and \"" << second << "\"";
+             return ::testing::AssertionSuccess();
+         }},
+        {8, "the macros sent by the keypad's keys, the second after the wait",
+         [&]() -> ::testing::AssertionResult {
+             const size_t from = s.game.GetFrames().size();
+             if (!game.Frames(5) || !game.Press(SDL_SCANCODE_KP_0))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_GAME_CHAT_NTF, "the first macro", from); !r)
+                 return r;
+             if (!HoldsUtf16(FindFrame(s.game.GetFrames(), MSG_GAME_CHAT_NTF, from).body, u"Hello all"))
+                 return ::testing::AssertionFailure() << "the chat line sent is not the first macro";
+             if (auto r = game.Until([] { return ChatHolds("Hello all"); }, SETTLE_FRAMES, "the macro's line"); !r)
+                 return r;
+             game.Shot("first-macro");
+             // The next macro within five seconds is held back; the key again once the wait is over
+             // sends it.
+             const size_t afterFirst = s.game.GetFrames().size();
+             if (!game.Press(SDL_SCANCODE_KP_1) || !game.Frames(10))
+                 return Ended();
+             if (FindFrame(s.game.GetFrames(), MSG_GAME_CHAT_NTF, afterFirst).id != 0)
+                 return ::testing::AssertionFailure() << "a second macro goes out at once";
+             if (!ChatHolds("Wait a moment before sending another macro."))
+                 return ::testing::AssertionFailure() << "the held macro is not told in the chat";
+             for (int i = 0; i < 40 && FindFrame(s.game.GetFrames(), MSG_GAME_CHAT_NTF, afterFirst).id == 0; ++i)
+             {
+                 if (!game.Frames(20))
+                     return Ended();
+                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                 if (!game.Press(SDL_SCANCODE_KP_1))
+                     return Ended();
+             }
+             if (auto r = game.Received(s.game, MSG_GAME_CHAT_NTF, "the second macro", afterFirst); !r)
+                 return r;
+             if (!HoldsUtf16(FindFrame(s.game.GetFrames(), MSG_GAME_CHAT_NTF, afterFirst).body, u"Bye now"))
+                 return ::testing::AssertionFailure() << "the chat line sent is not the second macro";
+             if (auto r = game.Until([] { return ChatHolds("Bye now"); }, SETTLE_FRAMES, "the macro's line"); !r)
+                 return r;
+             game.Shot("second-macro");
+             return ::testing::AssertionSuccess();
+         }},
+    });
+    EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text()));
+}
