@@ -9,6 +9,8 @@
 
 #include "MListBox.h"
 
+#include "Platform/Files/FilePath.h"
+
 namespace
 {
 const int KAI = 3003;
@@ -24,6 +26,9 @@ enum : uint16_t
     MSG_COMM_MEMO_READ_NTF = 30519,
     MSG_COMM_CALL_RESPONSE_ANS = 30531,
     MSG_COMM_RCVDENY_REGISTER_REQ = 30547,
+    MSG_GAME_GLINT_ITEM_USE_REQ = 21067,
+    MSG_GAME_PICKET_STATUS_CHANGE_REQ = 21086,
+    MSG_GAME_PICKET_CONTENTS_CHANGE_REQ = 21088,
 };
 
 enum : int32_t
@@ -41,7 +46,12 @@ enum : int32_t
     ID_SEND_MEMO_SEND = 70146,
     ID_RECV_MEMO_TEXT = 70401,
     ID_RECV_MEMO_READ = 70403,
+    ID_PREMIUM_TAB = 0x15001, // the inventory's
 };
+
+const int MINA = 1001;
+const int64_t CHARM_SERIAL = 7001; // the premium item in Mina's records
+const char *const SIGN = "Selling potions cheap";
 
 RaCFrameCommon *Phone()
 {
@@ -64,6 +74,36 @@ POINT PhoneRow(int row)
     const RECT rect = ScreenRect(list);
     const LONG height = list->GetRowHeight();
     return POINT{(rect.left + rect.right) / 2, rect.top + height * (row - list->GetFirstRow()) + height / 2};
+}
+
+// Two clicks at a point, the second counted as a double click, as SDL reports them.
+bool DoubleClick(RaSession &game, POINT at)
+{
+    return RaSdlInput::Move(at.x, at.y) && game.Frame() && RaSdlInput::Button(SDL_BUTTON_LEFT, true, at.x, at.y, 1) &&
+           game.Frame() && RaSdlInput::Button(SDL_BUTTON_LEFT, false, at.x, at.y, 1) && game.Frame() &&
+           RaSdlInput::Button(SDL_BUTTON_LEFT, true, at.x, at.y, 2) && game.Frame() &&
+           RaSdlInput::Button(SDL_BUTTON_LEFT, false, at.x, at.y, 2) && game.Frame();
+}
+
+// The middle of a control found by its widget name.
+POINT NamedMiddle(RaCFrameCommon *frame, const char *name)
+{
+    MIBase2D *control = frame ? frame->FindChildByName(name) : nullptr;
+    if (!control)
+        return POINT{-1, -1};
+    const RECT rect = ScreenRect(control);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// The avatar's sign as the game keeps it; shown -1 without the avatar.
+std::pair<int32_t, std::string> Sign()
+{
+    int32_t shown = -1;
+    char text[80] = {};
+    RaCCharacter *mina = CharacterOf(MINA);
+    if (!mina || !g_RaGameCalls.pfnGetPicket || !g_RaGameCalls.pfnGetPicket(mina, &shown, text, sizeof(text)))
+        return {-1, ""};
+    return {shown, text};
 }
 
 // The alarm list's answer button, by its name.
@@ -395,6 +435,122 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
              if (auto r = game.Until([] { return ChatHolds("Bye now"); }, SETTLE_FRAMES, "the macro's line"); !r)
                  return r;
              game.Shot("second-macro");
+             return ::testing::AssertionSuccess();
+         }},
+        {9, "the premium charm used from the inventory: the picket editor and its button come",
+         [&]() -> ::testing::AssertionResult {
+             const size_t from = s.game.GetFrames().size();
+             if (!game.Press(SDL_SCANCODE_I))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCGameInvenFrame"); }, SETTLE_FRAMES, "inventory"); !r)
+                 return r;
+             RaCFrameCommon *inventory = GameFrame("RaCGameInvenFrame");
+             if (!game.Click(ControlMiddle(inventory, ID_PREMIUM_TAB)) || !game.Frames(5))
+                 return Ended();
+             const RaPicture before = game.Shot("premium-items");
+             if (!DoubleClick(game, ControlMiddle(inventory, ID_FIRST_LIST_ICON)))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_GAME_GLINT_ITEM_USE_REQ, "the charm used", from); !r)
+                 return r;
+             const ProtoFrame use = FindFrame(s.game.GetFrames(), MSG_GAME_GLINT_ITEM_USE_REQ, from);
+             if (Int64At(use.body, 0) != CHARM_SERIAL)
+                 return ::testing::AssertionFailure() << "the use names serial " << Int64At(use.body, 0);
+             if (auto r = game.Until([] { return Shown("RaCPicketEditFrame") && Shown("RaCPicketBtnFrame"); },
+                                     SCREEN_FRAMES, "the picket editor and its button");
+                 !r)
+                 return r;
+             if (!game.Frames(5))
+                 return Ended();
+             const RaPicture shown = game.Shot("picket-editor");
+             if (auto r = game.DrawnOver(before, shown, GameFrame("RaCPicketEditFrame"), "the picket editor"); !r)
+                 return r;
+             return game.DrawnOver(before, shown, GameFrame("RaCPicketBtnFrame"), "the picket button");
+         }},
+        {10, "the sign written in the editor and accepted: the server takes it and the avatar shows it",
+         [&]() -> ::testing::AssertionResult {
+             const size_t from = s.game.GetFrames().size();
+             RaCFrameCommon *editor = GameFrame("RaCPicketEditFrame");
+             const RaPicture before = game.Shot("before-sign");
+             // The text's letters are the inventory's, the status window's and the camera's keys too.
+             if (!game.Type(SIGN) || !game.Frames(5))
+                 return Ended();
+             const RaPicture typed = game.Shot("sign-typed");
+             if (auto r =
+                     game.ShowsIn(before, typed, editor->FindChildByName("picket_popup_message"), "the typed sign");
+                 !r)
+                 return r;
+             if (!Shown("RaCGameInvenFrame") || Shown("RaCGameAvatarStatusFrame"))
+                 return ::testing::AssertionFailure() << "the typed letters ran the game's shortcuts";
+             if (!game.Click(NamedMiddle(editor, "picket_popup_accept")))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_GAME_PICKET_CONTENTS_CHANGE_REQ, "the sign's text", from); !r)
+                 return r;
+             const ProtoFrame status = FindFrame(s.game.GetFrames(), MSG_GAME_PICKET_STATUS_CHANGE_REQ, from);
+             const ProtoFrame contents = FindFrame(s.game.GetFrames(), MSG_GAME_PICKET_CONTENTS_CHANGE_REQ, from);
+             if (status.id == 0 || Int32At(status.body, 0) != 1)
+                 return ::testing::AssertionFailure() << "the sign is not asked to be shown";
+             if (Utf16At(contents.body, 0, 37) != u"Selling potions cheap")
+                 return ::testing::AssertionFailure() << "the sign's text sent is not the typed one";
+             if (auto r = game.Until([] { return !Shown("RaCPicketEditFrame"); }, SETTLE_FRAMES, "the editor closed");
+                 !r)
+                 return r;
+             if (auto r = game.Until([] { return Sign() == std::make_pair(int32_t(1), std::string(SIGN)); },
+                                     SCREEN_FRAMES, "the avatar's sign");
+                 !r)
+                 return r << "; the avatar's sign is " << Sign().first << " \"" << Sign().second << "\"";
+             game.Shot("sign-accepted");
+             return ::testing::AssertionSuccess();
+         }},
+        {11, "the picket button opens the editor on the sign shown",
+         [&]() -> ::testing::AssertionResult {
+             const RaPicture before = game.Shot("before-picket-button");
+             if (!game.Click(ControlMiddle(GameFrame("RaCPicketBtnFrame"), 0)))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCPicketEditFrame"); }, SETTLE_FRAMES, "the picket editor");
+                 !r)
+                 return r;
+             if (!game.Frames(5))
+                 return Ended();
+             RaCFrameCommon *editor = GameFrame("RaCPicketEditFrame");
+             const RaPicture shown = game.Shot("picket-reopened");
+             if (auto r = game.DrawnOver(before, shown, editor, "the picket editor"); !r)
+                 return r;
+             if (auto r =
+                     game.ShowsIn(before, shown, editor->FindChildByName("picket_popup_message"), "the sign's text");
+                 !r)
+                 return r;
+             if (!game.Press(SDL_SCANCODE_ESCAPE))
+                 return Ended();
+             return game.Until([] { return !Shown("RaCPicketEditFrame"); }, SETTLE_FRAMES, "the editor closed by Esc");
+         }},
+        {12, "the game left through the exit window: the macros kept in the account's macro file",
+         [&]() -> ::testing::AssertionResult {
+             const size_t from = s.game.GetFrames().size();
+             if (Shown("RaCGameInvenFrame") && (!game.Press(SDL_SCANCODE_I) || !game.Frames(SETTLE_FRAMES)))
+                 return Ended();
+             if (!game.Press(SDL_SCANCODE_ESCAPE))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCGameSchoolExitFrame"); }, SETTLE_FRAMES, "exit window"); !r)
+                 return r;
+             if (!game.Frames(5))
+                 return Ended();
+             game.Shot("exit");
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameSchoolExitFrame"), ID_LEAVE_SERVER)))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCGameError2Frame"); }, SETTLE_FRAMES, "leave question"); !r)
+                 return r;
+             game.Shot("leave-question");
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameError2Frame"), ID_CONFIRM_YES)))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_LEAVE_SCS_NTF, "leave", from); !r)
+                 return r;
+             // Ten records of a length and the text in the player's data folder: the two macros written,
+             // eight empty ones.
+             std::ifstream file(PlatformUserDataDir() + "/mina.qdm", std::ios::binary);
+             const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+             const std::string want = std::string("\x09\0\0\0Hello all\x07\0\0\0Bye now", 24) + std::string(32, '\0');
+             if (bytes != want)
+                 return ::testing::AssertionFailure() << "the macro file holds " << bytes.size() << " bytes";
              return ::testing::AssertionSuccess();
          }},
     });
