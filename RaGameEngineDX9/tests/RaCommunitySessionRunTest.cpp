@@ -43,9 +43,7 @@ enum : int32_t
     ID_CALL_POPUP_MEMO = 70658,
     ID_CALL_POPUP_BLOCK = 70659,
     ID_SEND_MEMO_TEXT = 70145,
-    ID_SEND_MEMO_SEND = 70146,
     ID_RECV_MEMO_TEXT = 70401,
-    ID_RECV_MEMO_READ = 70403,
     ID_PREMIUM_TAB = 0x15001, // the inventory's
 };
 
@@ -211,14 +209,20 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
                  return r;
              if (Shown("RaCGameInvenFrame"))
                  return ::testing::AssertionFailure() << "the typed letters ran the inventory's shortcut";
-             if (!game.Click(ControlMiddle(writer, ID_SEND_MEMO_SEND)))
+             // Enter sends it, as the send button does.
+             if (!game.Press(SDL_SCANCODE_RETURN))
                  return Ended();
              if (auto r = game.Received(cms, MSG_COMM_MEMO_SEND_NTF, "the memo", from); !r)
                  return r;
              const ProtoFrame memo = FindFrame(cms.GetFrames(), MSG_COMM_MEMO_SEND_NTF, from);
              if (Int32At(memo.body, 0) != RIN_PHONE || Utf16At(memo.body, 4, 101) != u"Hello Rin")
+             {
+                 std::string text;
+                 for (char16_t c : Utf16At(memo.body, 4, 101))
+                     text += c >= 0x20 && c < 0x80 ? char(c) : '?';
                  return ::testing::AssertionFailure()
-                        << "the memo goes to " << Int32At(memo.body, 0) << " with another text";
+                        << "the memo goes to " << Int32At(memo.body, 0) << " with the text \"" << text << "\"";
+             }
              return game.Until([] { return !Shown("RaCGameSendMemoFrame"); }, SETTLE_FRAMES, "the memo window closed");
          }},
         {3, "Rin's memo announced in the alarm list, opened by Y and read",
@@ -244,7 +248,8 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
                  return r;
              if (auto r = game.ShowsIn(before, shown, reader->FindChildById(ID_RECV_MEMO_TEXT), "the memo's text"); !r)
                  return r;
-             if (!game.Click(ControlMiddle(reader, ID_RECV_MEMO_READ)))
+             // Esc marks it read, as the read button does.
+             if (!game.Press(SDL_SCANCODE_ESCAPE))
                  return Ended();
              if (auto r = game.Received(cms, MSG_COMM_MEMO_READ_NTF, "memo read", from); !r)
                  return r;
@@ -287,6 +292,8 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
              if (PhoneList()->GetRowCount() != 1)
                  return ::testing::AssertionFailure()
                         << "the friend list has " << PhoneList()->GetRowCount() << " rows";
+             if (!ChatHolds("Rin is now your friend."))
+                 return ::testing::AssertionFailure() << "the new friend is not told in the chat";
              return game.ShowsIn(before, friends, PhoneList(), "the friend list");
          }},
         {5, "Kai blocked from his call's popup and the block list showing him",
@@ -310,6 +317,8 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
                                      "Kai on the block list");
                  !r)
                  return r;
+             if (!ChatHolds("The number is now blocked."))
+                 return ::testing::AssertionFailure() << "the block is not told in the chat";
              if (auto r = ShowTab(game, ID_PHONE_TAB_FRIENDS, "friends-again"); !r)
                  return r;
              const RaPicture before = game.Shot("before-block-list");

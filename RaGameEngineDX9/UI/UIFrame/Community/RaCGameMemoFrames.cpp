@@ -372,6 +372,9 @@ void RaCGameSendMemoFrame::SendMemo()
     MString text;
     m_TextBox->GetText(&text);
     m_MemoText = static_cast<const char *>(text);
+    // The Enter that sends the memo reaches its multi-line box first, as a line break the player
+    // never wrote: line breaks at the end are dropped, so that a box holding only them sends nothing.
+    m_MemoText.erase(m_MemoText.find_last_not_of("\r\n") + 1);
     if (m_MemoText.empty())
         return;
     RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr();

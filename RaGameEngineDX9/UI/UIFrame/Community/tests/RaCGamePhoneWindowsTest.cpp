@@ -507,6 +507,44 @@ TEST_F(RaCGamePhoneWindowsTest, WritingWindowSendsNothingWithoutTextOrTarget)
     EXPECT_EQ(0, GetGameDetail(DETAIL_OPEN));
 }
 
+// Enter sends the memo after its box has taken it as a line break: the line breaks at the end are
+// not the player's text, those inside it are.
+TEST_F(RaCGamePhoneWindowsTest, WritingWindowSendsTheMemoWithoutTheLineBreaksAtItsEnd)
+{
+    const struct
+    {
+        const char *typed;
+        const char16_t *sent; // null: nothing goes and the window stays
+    } cases[] = {
+        {"Hello Rin\r\n", u"Hello Rin"},
+        {"Hello\r\n\r\n", u"Hello"},
+        {"two\r\nlines", u"two\r\nlines"},
+        {"\r\n", nullptr},
+        {"\r\n\r\n", nullptr},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.typed)));
+        m_pSend->OpenSendMemo(12345678);
+        m_pWriting->SetText(c.typed);
+        Take();
+        m_pSend->SendMemo();
+        if (!c.sent)
+        {
+            EXPECT_EQ(Lines{}, Take());
+            EXPECT_TRUE(m_pSend->IsVisible());
+            continue;
+        }
+        const std::u16string sent = c.sent;
+        EXPECT_EQ((Lines{Req<RaCSvrEvent_MSG_COMM_MEMO_SEND_NTF>([&sent](auto &m) {
+                      m.remotePhone = 12345678;
+                      PutText(m.memo, sent);
+                  })}),
+                  Take());
+        EXPECT_FALSE(m_pSend->IsVisible());
+    }
+}
+
 TEST_F(RaCGamePhoneWindowsTest, WritingWindowSendsTheClubMemo)
 {
     m_Club.SetLevel(1, 10, 5);
