@@ -534,24 +534,9 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
          }},
         {12, "the game left through the exit window: the macros kept in the account's macro file",
          [&]() -> ::testing::AssertionResult {
-             const size_t from = s.game.GetFrames().size();
              if (Shown("RaCGameInvenFrame") && (!game.Press(SDL_SCANCODE_I) || !game.Frames(SETTLE_FRAMES)))
                  return Ended();
-             if (!game.Press(SDL_SCANCODE_ESCAPE))
-                 return Ended();
-             if (auto r = game.Until([] { return Shown("RaCGameSchoolExitFrame"); }, SETTLE_FRAMES, "exit window"); !r)
-                 return r;
-             if (!game.Frames(5))
-                 return Ended();
-             game.Shot("exit");
-             if (!game.Click(ControlMiddle(GameFrame("RaCGameSchoolExitFrame"), ID_LEAVE_SERVER)))
-                 return Ended();
-             if (auto r = game.Until([] { return Shown("RaCGameError2Frame"); }, SETTLE_FRAMES, "leave question"); !r)
-                 return r;
-             game.Shot("leave-question");
-             if (!game.Click(ControlMiddle(GameFrame("RaCGameError2Frame"), ID_CONFIRM_YES)))
-                 return Ended();
-             if (auto r = game.Received(s.game, MSG_LEAVE_SCS_NTF, "leave", from); !r)
+             if (auto r = RaLeaveThroughExitWindow(game, s.game); !r)
                  return r;
              // Ten records of a length and the text in the player's data folder: the two macros written,
              // eight empty ones.

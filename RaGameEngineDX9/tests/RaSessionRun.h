@@ -547,6 +547,34 @@ inline ::testing::AssertionResult RaEnterField(RaSession &game, ProtoServer &log
     return RaFieldEntered(game, server);
 }
 
+// Esc opens the exit window, drawn over the scene; its leave button asks, the question's Yes leaves,
+// and the game server is told.
+inline ::testing::AssertionResult RaLeaveThroughExitWindow(RaSession &game, ProtoServer &server)
+{
+    const size_t from = server.GetFrames().size();
+    const RaPicture before = game.Shot("before-exit");
+    if (!game.Press(SDL_SCANCODE_ESCAPE))
+        return Ended();
+    if (auto r = game.Until([] { return Shown("RaCGameSchoolExitFrame"); }, SETTLE_FRAMES, "exit window"); !r)
+        return r << "; open menu "
+                 << (g_RaUICalls.pfnRaCGameMainMenuFrameGetOpenMenu ? g_RaUICalls.pfnRaCGameMainMenuFrameGetOpenMenu()
+                                                                    : -9)
+                 << ", zone " << GetZoneType();
+    if (!game.Frames(5))
+        return Ended();
+    const RaPicture exit = game.Shot("exit");
+    if (auto r = game.DrawnOver(before, exit, GameFrame("RaCGameSchoolExitFrame"), "the exit window"); !r)
+        return r;
+    if (!game.Click(ControlMiddle(GameFrame("RaCGameSchoolExitFrame"), ID_LEAVE_SERVER)))
+        return Ended();
+    if (auto r = game.Until([] { return Shown("RaCGameError2Frame"); }, SETTLE_FRAMES, "leave question"); !r)
+        return r;
+    game.Shot("leave-question");
+    if (!game.Click(ControlMiddle(GameFrame("RaCGameError2Frame"), ID_CONFIRM_YES)))
+        return Ended();
+    return game.Received(server, MSG_LEAVE_SCS_NTF, "leave", from);
+}
+
 // One road's session: the login server and a game server playing the named scenario, started with
 // the game on a fresh sample install pointed at them, no account remembered; with a community
 // scenario, a community server plays it too and the login server's join names it

@@ -567,36 +567,14 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              if (auto r = game.Until([&] { return gameServer.WaitPlayed(show, 0); }, SCREEN_FRAMES, "the show's end");
                  !r)
                  return r;
-             const size_t from = gameServer.GetFrames().size();
-             const RaPicture before = game.Shot("before-exit");
              // Esc first leaves the chat's input line when it holds the focus, as the game's Esc does.
              const bool chatFocus = GetChatWindow()->HasInputFocus();
              if (chatFocus && (!game.Press(SDL_SCANCODE_ESCAPE) || !game.Frames(3)))
                  return Ended();
              if (GetChatWindow()->HasInputFocus())
                  return ::testing::AssertionFailure() << "Esc does not leave the chat's input line";
-             if (!game.Press(SDL_SCANCODE_ESCAPE))
-                 return Ended();
-             if (auto r = game.Until([] { return Shown("RaCGameSchoolExitFrame"); }, SETTLE_FRAMES, "exit window"); !r)
-                 return r << "; chat focus " << chatFocus << ", open menu "
-                          << (g_RaUICalls.pfnRaCGameMainMenuFrameGetOpenMenu
-                                  ? g_RaUICalls.pfnRaCGameMainMenuFrameGetOpenMenu()
-                                  : -9)
-                          << ", zone " << GetZoneType();
-             if (!game.Frames(5))
-                 return Ended();
-             const RaPicture exit = game.Shot("exit");
-             if (auto r = game.DrawnOver(before, exit, GameFrame("RaCGameSchoolExitFrame"), "the exit window"); !r)
-                 return r;
-             if (!game.Click(ControlMiddle(GameFrame("RaCGameSchoolExitFrame"), ID_LEAVE_SERVER)))
-                 return Ended();
-             if (auto r = game.Until([] { return Shown("RaCGameError2Frame"); }, SETTLE_FRAMES, "leave question"); !r)
-                 return r;
-             game.Shot("leave-question");
-             if (!game.Click(ControlMiddle(GameFrame("RaCGameError2Frame"), ID_CONFIRM_YES)))
-                 return Ended();
-             if (auto r = game.Received(gameServer, MSG_LEAVE_SCS_NTF, "leave", from); !r)
-                 return r;
+             if (auto r = RaLeaveThroughExitWindow(game, gameServer); !r)
+                 return r << "; chat focus " << chatFocus;
              // The game server's scenario ends with the connection the client closes.
              for (int i = 0; i < SCREEN_FRAMES && !gameServer.Wait(SERVER_SLICE_MS); ++i)
                  if (!game.Frame())
