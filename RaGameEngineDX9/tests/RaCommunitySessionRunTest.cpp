@@ -107,12 +107,22 @@ std::pair<int32_t, std::string> Sign()
 // The alarm list's answer button, by its name.
 POINT AlarmButton(const char *name)
 {
-    RaCFrameCommon *list = GameFrame("RaCAlmMsgT3Frame");
-    MIBase2D *button = list ? list->FindChildByName(name) : nullptr;
-    if (!button)
-        return POINT{-1, -1};
-    const RECT rect = ScreenRect(button);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    return NamedMiddle(GameFrame("RaCAlmMsgT3Frame"), name);
+}
+
+// The alarm list shows a question with its answer button.
+::testing::AssertionResult QuestionShown(RaSession &game, const char *button, const char *what)
+{
+    if (auto r = game.Until(
+            [button] {
+                RaCFrameCommon *list = GameFrame("RaCAlmMsgT3Frame");
+                MIBase2D *answer = list ? list->FindChildByName(button) : nullptr;
+                return Shown("RaCAlmMsgT3Frame") && answer && answer->IsVisible();
+            },
+            SCREEN_FRAMES, what);
+        !r)
+        return r;
+    return game.Frames(5) ? ::testing::AssertionSuccess() : Ended();
 }
 
 int64_t Int64At(const std::vector<uint8_t> &body, size_t offset)
@@ -261,17 +271,8 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
          [&]() -> ::testing::AssertionResult {
              const size_t from = cms.GetFrames().size();
              // The request is the list's newest question, selected with its answer buttons.
-             if (auto r = game.Until(
-                     [] {
-                         RaCFrameCommon *list = GameFrame("RaCAlmMsgT3Frame");
-                         MIBase2D *yes = list ? list->FindChildByName("almmsg_t3_button_yes") : nullptr;
-                         return Shown("RaCAlmMsgT3Frame") && yes && yes->IsVisible();
-                     },
-                     SCREEN_FRAMES, "the friend request's question");
-                 !r)
+             if (auto r = QuestionShown(game, "almmsg_t3_button_yes", "the friend request's question"); !r)
                  return r;
-             if (!game.Frames(5))
-                 return Ended();
              game.Shot("friend-request");
              if (!game.Click(AlarmButton("almmsg_t3_button_yes")))
                  return Ended();
@@ -334,17 +335,8 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
                  return Ended();
              if (auto r = game.Until([] { return !Shown("RaCGamePhoneFrame"); }, SETTLE_FRAMES, "phone closed"); !r)
                  return r;
-             if (auto r = game.Until(
-                     [] {
-                         RaCFrameCommon *list = GameFrame("RaCAlmMsgT3Frame");
-                         MIBase2D *no = list ? list->FindChildByName("almmsg_t3_button_no") : nullptr;
-                         return Shown("RaCAlmMsgT3Frame") && no && no->IsVisible();
-                     },
-                     SCREEN_FRAMES, "the call's question");
-                 !r)
+             if (auto r = QuestionShown(game, "almmsg_t3_button_no", "the call's question"); !r)
                  return r;
-             if (!game.Frames(5))
-                 return Ended();
              game.Shot("call-alarm");
              if (!game.Press(SDL_SCANCODE_N))
                  return Ended();
