@@ -376,8 +376,8 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
                  return Ended();
              if (auto r = game.Until([] { return Shown("RaCChatMacroFrame"); }, SETTLE_FRAMES, "macro window"); !r)
                  return r;
-             // Tab moves on to the next macro's box.
-             if (!game.Type("Hello all") || !game.Press(SDL_SCANCODE_TAB) || !game.Type("Bye now") || !game.Frames(5))
+             // Enter moves on to the next macro's box.
+             if (!game.Type("Hello all") || !game.Press(SDL_SCANCODE_RETURN) || !game.Type("Bye now") || !game.Frames(5))
                  return Ended();
              RaCFrameCommon *macros = GameFrame("RaCChatMacroFrame");
              const RaPicture typed = game.Shot("macros-typed");
