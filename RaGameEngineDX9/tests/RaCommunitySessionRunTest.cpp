@@ -330,7 +330,7 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
         {6, "Kai's call announced in the alarm list and refused with N",
          [&]() -> ::testing::AssertionResult {
              const size_t from = cms.GetFrames().size();
-             // The phone window closed by its button gives the keys back to the game.
+             // The phone window put away by its close button.
              if (!game.Click(ControlMiddle(Phone(), ID_PHONE_CLOSE)))
                  return Ended();
              if (auto r = game.Until([] { return !Shown("RaCGamePhoneFrame"); }, SETTLE_FRAMES, "phone closed"); !r)
@@ -377,7 +377,8 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
              if (auto r = game.Until([] { return Shown("RaCChatMacroFrame"); }, SETTLE_FRAMES, "macro window"); !r)
                  return r;
              // Enter moves on to the next macro's box.
-             if (!game.Type("Hello all") || !game.Press(SDL_SCANCODE_RETURN) || !game.Type("Bye now") || !game.Frames(5))
+             if (!game.Type("Hello all") || !game.Press(SDL_SCANCODE_RETURN) || !game.Type("Bye now") ||
+                 !game.Frames(5))
                  return Ended();
              RaCFrameCommon *macros = GameFrame("RaCChatMacroFrame");
              const RaPicture typed = game.Shot("macros-typed");
