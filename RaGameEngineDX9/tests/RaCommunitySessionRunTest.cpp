@@ -18,7 +18,7 @@ const int32_t RIN_PHONE = 20022002, KAI_PHONE = 30033003;
 const int RIN_MEMO = 202;
 const int RC_PHONE_TARGET_REJECT = 10054;
 
-// The community server's requests.
+// The requests the road's servers receive.
 enum : uint16_t
 {
     MSG_COMM_FRIEND_PROPOSE_RESPONSE_ANS = 30508,
