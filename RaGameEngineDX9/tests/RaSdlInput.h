@@ -93,6 +93,39 @@ inline bool Type(const std::string &utf8)
     return true;
 }
 
+// An input method's composition as SDL hands it on: the text being composed (UTF-8, its cursor at
+// its end); an empty text ends the composition.
+inline bool Composing(const std::string &utf8)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_TEXTEDITING;
+    event.edit.windowID = GameWindowId();
+    if (utf8.size() >= sizeof event.edit.text)
+        return false;
+    std::memcpy(event.edit.text, utf8.data(), utf8.size());
+    int characters = 0;
+    for (unsigned char c : utf8)
+        characters += (c & 0xC0) != 0x80 ? 1 : 0;
+    event.edit.start = characters;
+    event.edit.length = 0;
+    return event.edit.windowID && Push(event);
+}
+
+// Text an input method hands on whole (a composition's result, or Hangul typed syllable by
+// syllable): one text-input event of its UTF-8, with no key of its own.
+inline bool Committed(const std::string &utf8)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = GameWindowId();
+    if (utf8.size() >= sizeof event.text.text)
+        return false;
+    std::memcpy(event.text.text, utf8.data(), utf8.size());
+    return event.text.windowID && Push(event);
+}
+
 // The pointer moved to a point of the window, with the buttons held.
 inline bool Move(int x, int y, Uint32 buttons = 0)
 {
