@@ -271,6 +271,8 @@ enum : int32_t
 {
     ID_FIRST_LIST_ICON = 0x3916, // the inventory's
     ID_TRASH = 0x3941,
+    ID_MONEY = 0x3902,
+    ID_CHAT_INPUT = 0x4601,
     ID_INVENTORY_CLOSE = 259,
     ID_CONSUMABLES_TAB = 0x15003,
     ID_TOOLTIP_NAME = 0x9307,

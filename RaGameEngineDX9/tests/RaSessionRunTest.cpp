@@ -180,6 +180,9 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              const RaPicture shown = game.Shot("inventory");
              if (auto r = game.DrawnOver(before, shown, GameFrame("RaCGameInvenFrame"), "the inventory"); !r)
                  return r;
+             if (auto r = TextReadableIn(shown, GameFrame("RaCGameInvenFrame")->FindChildById(ID_MONEY), "the money");
+                 !r)
+                 return r;
              return GuideCoversNoWindow(shown);
          }},
         {6, "an item's tooltip by resting the pointer on it",
@@ -313,6 +316,8 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              if (auto r = game.DrawnOver(before, last, status, "the status window"); !r)
                  return r;
              if (auto r = game.ShowsIn(before, last, status->FindChildById(ID_STATUS_NAME), "the character's name"); !r)
+                 return r;
+             if (auto r = TextReadableIn(last, status->FindChildById(ID_STATUS_NAME), "the character's name"); !r)
                  return r;
              const struct
              {
@@ -448,6 +453,8 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              if (auto r = game.ShowsIn(before, popupShown, popup->FindChildByName("charinfo_text_name"), "Rin's name");
                  !r)
                  return r;
+             if (auto r = TextReadableIn(popupShown, popup->FindChildByName("charinfo_text_name"), "Rin's name"); !r)
+                 return r;
              MIBase2D *close = popup->FindChildByName("destroyer");
              if (!close)
                  return ::testing::AssertionFailure() << "no close button on the popup";
@@ -467,7 +474,15 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                  return Ended();
              if (!chat.HasInputFocus())
                  return ::testing::AssertionFailure() << "Enter gives the chat's input line no focus";
-             if (!game.Type("Hi Rin") || !game.Press(SDL_SCANCODE_RETURN))
+             if (!game.Type("Hi Rin") || !game.Frames(2))
+                 return Ended();
+             // The typed line readable in the input line (more strokes than its caret's).
+             RaCFrameCommon *insert = GameFrame("RaCMPD_chat_insert_body");
+             const RaPicture typed = game.Shot("chat-typed");
+             MIBase2D *input = insert ? insert->FindChildById(ID_CHAT_INPUT) : nullptr;
+             if (!input || ContrastingPixels(typed, ScreenRect(input)) < 40)
+                 return ::testing::AssertionFailure() << "the typed chat line is not readable in the input line";
+             if (!game.Press(SDL_SCANCODE_RETURN))
                  return Ended();
              if (auto r = game.Received(gameServer, MSG_GAME_CHAT_NTF, "chat line", from); !r)
                  return r;
