@@ -20,6 +20,7 @@
 #include "ProtoServer.h"
 #include "TestSupport/FixedLocalTime.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -37,6 +38,67 @@ POINT FramePosition(RaCFrameCommon *frame)
     static_cast<MIBase2D *>(frame)->GetPosition(&position);
     return position;
 }
+
+// The ink of a text box in a picture of the screen: which of its pixels inside its outline stand out
+// from its ground (the colour most of them have), row by row.
+struct RaInk
+{
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<bool> ink;
+
+    RaInk() = default;
+    RaInk(const RaPicture &picture, MIBase2D *box)
+    {
+        if (!box)
+            return;
+        RECT rect = {};
+        box->GetRect(&rect);
+        box->ClientToScreenRect(&rect);
+        left = rect.left + 2;
+        top = rect.top + 2;
+        width = std::max<int>(0, rect.right - rect.left - 4);
+        height = std::max<int>(0, rect.bottom - rect.top - 4);
+        std::map<uint32_t, int> colours;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ++colours[picture.At(left + x, top + y)];
+        if (colours.empty())
+            return;
+        const uint32_t ground = std::max_element(colours.begin(), colours.end(), [](auto &a, auto &b) {
+                                    return a.second < b.second;
+                                })->first;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const uint32_t c = picture.At(left + x, top + y);
+                int difference = 0;
+                for (int shift : {0, 8, 16})
+                    difference += std::abs(int((c >> shift) & 0xFF) - int((ground >> shift) & 0xFF));
+                ink.push_back(difference >= 384);
+            }
+    }
+    bool At(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < width && y < height && ink[size_t(y * width + x)];
+    }
+    // The rightmost column with ink before the first run of three empty ones (a caret stands
+    // further right); -1 when there is none.
+    int LastColumn() const
+    {
+        int last = -1, empty = 0;
+        for (int x = 0; x < width && empty < 3 + (last < 0 ? width : 0); ++x)
+        {
+            bool any = false;
+            for (int y = 0; y < height; ++y)
+                any = any || At(x, y);
+            if (any)
+                last = x, empty = 0;
+            else
+                ++empty;
+        }
+        return last;
+    }
+};
 
 POINT ChildMiddle(RaCFrameCommon *frame, uint32_t controlId)
 {
@@ -237,8 +299,47 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
         game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeNameFrame"); }, SCREEN_FRAMES, "name step"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("Enter on the school");
-    shots.KeepScreen("name-step");
-    ASSERT_TRUE(game.m_Hands.Type("Mina"));
+    const RaPicture untyped = shots.KeepScreen("name-step");
+    // The name in Hangul, typed with a Korean input method as the window gets it: each syllable is
+    // composed key by key, handed on whole when the next key begins the next one, and the last when
+    // Enter ends the composition.
+    {
+        const char *const MI = "\xEB\xAF\xB8", *const NA = "\xEB\x82\x98";
+        const struct
+        {
+            bool committed;
+            const char *text;
+        } typing[] = {{false, "\xE3\x85\x81"},
+                      {false, MI},
+                      {false, "\xEB\xAF\xBC"},
+                      {true, MI},
+                      {false, NA},
+                      {true, NA},
+                      {false, ""}};
+        for (const auto &t : typing)
+            ASSERT_TRUE(t.committed ? game.m_Hands.Committed(t.text) : game.m_Hands.Composing(t.text)) << t.text;
+    }
+    ASSERT_TRUE(game.Frames(3));
+    // The typed name as the name box draws it, for the final check, which draws the name the game
+    // keeps in its own box of the same font.
+    RaInk typedName;
+    {
+        RaCFrameCommon *nameFrame = RaGameFrameOf("RaCGameAvatarMakeNameFrame");
+        ASSERT_NE(nullptr, nameFrame);
+        const RaPicture typed = RaReadBackBuffer();
+        typedName = RaInk(typed, nameFrame->FindChildById(38401));
+        ASSERT_GT(typedName.width, 0);
+        int changed = 0;
+        for (int y = 0; y < typedName.height; ++y)
+            for (int x = 0; x < typedName.width; ++x)
+                changed +=
+                    typed.At(typedName.left + x, typedName.top + y) != untyped.At(typedName.left + x, typedName.top + y)
+                        ? 1
+                        : 0;
+        EXPECT_GE(changed, 40) << "the name box at (" << typedName.left << ", " << typedName.top << ") draws no name";
+        shots.SetStep("the name typed in Hangul through the input method");
+        shots.Keep(typed, "name-typed");
+    }
     ASSERT_TRUE(game.m_Hands.Press(SDL_SCANCODE_RETURN));
 
     // Accepted: the scene goes on to the birthday step, which keeps today's date; its OK clicked.
@@ -276,6 +377,22 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("Enter on the appearance");
     shots.KeepScreen("final-check");
+    {
+        // The typed syllables are drawn as the game draws the name it keeps: the same strokes over
+        // the columns the kept name covers (a name drawn as separate jamo, or a part of it, differs).
+        RaCFrameCommon *recon = RaGameFrameOf("RaCGameAvatarMakeReconFrame");
+        ASSERT_NE(nullptr, recon);
+        const RaInk kept(RaReadBackBuffer(), recon->FindChildById(38913));
+        const int last = kept.LastColumn();
+        ASSERT_GT(last, 10) << "the final check draws no name";
+        ASSERT_EQ(kept.height, typedName.height);
+        ASSERT_GT(typedName.width, last);
+        int differ = 0;
+        for (int y = 0; y < kept.height; ++y)
+            for (int x = 0; x <= last; ++x)
+                differ += kept.At(x, y) != typedName.At(x, y) ? 1 : 0;
+        EXPECT_LE(differ, 4) << "the typed name is drawn otherwise than the kept one: " << differ << " pixels differ";
+    }
     RaCFrameCommon *create = RaGameFrameOf("RaCGameAvatarMakeAllOK");
     ASSERT_NE(nullptr, create);
     EXPECT_TRUE(static_cast<MIBase2D *>(create)->IsVisible());
@@ -330,12 +447,12 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
         EXPECT_EQ(ids[i], frames[i].id) << i;
     EXPECT_EQ(u"mina", Utf16At(frames[1].body, 0, 25)) << "userID";
     EXPECT_EQ(1, Int32At(frames[3].body, 0)) << "idWorld";
-    EXPECT_EQ(u"Mina", Utf16At(frames[4].body, 0, 13)) << "charName";
+    EXPECT_EQ(u"\uBBF8\uB098", Utf16At(frames[4].body, 0, 13)) << "charName";
     EXPECT_EQ(1234, Int32At(frames[5].body, 0)) << "phoneNum";
     const std::vector<uint8_t> &made = frames[6].body;
     ASSERT_EQ(60u, made.size());
     EXPECT_EQ(1, Int32At(made, 0)) << "idWorld";
-    EXPECT_EQ(u"Mina", Utf16At(made, 4, 13)) << "infoChar.name";
+    EXPECT_EQ(u"\uBBF8\uB098", Utf16At(made, 4, 13)) << "infoChar.name";
     EXPECT_EQ(1234, Int32At(made, 32)) << "infoChar.phone";
     EXPECT_EQ(2, Int32At(made, 36)) << "infoChar.gender";
     EXPECT_EQ(1, Int32At(made, 40)) << "infoChar.idSchool";

@@ -27,6 +27,15 @@ class RaSdlHands
     {
         return RaSdlInput::Type(text) && m_Frame();
     }
+    // An input method's composition changing, and text it hands on whole, each taken by a frame.
+    bool Composing(const std::string &text)
+    {
+        return RaSdlInput::Composing(text) && m_Frame();
+    }
+    bool Committed(const std::string &text)
+    {
+        return RaSdlInput::Committed(text) && m_Frame();
+    }
     bool Press(SDL_Scancode code)
     {
         return RaSdlInput::Press(code) && m_Frame();

@@ -93,6 +93,38 @@ inline bool Type(const std::string &utf8)
     return true;
 }
 
+// An input method's text event for the game's window: a composition (SDL_TEXTEDITING, its cursor
+// at the text's end) or a committed text (SDL_TEXTINPUT). Both events keep the window and the text
+// at the same places; a text too long for the event is refused.
+static_assert(SDL_TEXTEDITINGEVENT_TEXT_SIZE == SDL_TEXTINPUTEVENT_TEXT_SIZE, "the two events share their text");
+inline bool InputMethodText(Uint32 type, const std::string &utf8)
+{
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = type;
+    event.text.windowID = GameWindowId();
+    if (utf8.size() >= sizeof event.text.text)
+        return false;
+    std::memcpy(event.text.text, utf8.data(), utf8.size());
+    if (type == SDL_TEXTEDITING)
+        for (unsigned char c : utf8)
+            event.edit.start += (c & 0xC0) != 0x80 ? 1 : 0;
+    return event.text.windowID && Push(event);
+}
+
+// The text being composed; an empty text ends the composition.
+inline bool Composing(const std::string &utf8)
+{
+    return InputMethodText(SDL_TEXTEDITING, utf8);
+}
+
+// Text an input method hands on whole (a composition's result, or Hangul typed syllable by
+// syllable), with no key of its own.
+inline bool Committed(const std::string &utf8)
+{
+    return InputMethodText(SDL_TEXTINPUT, utf8);
+}
+
 // The pointer moved to a point of the window, with the buttons held.
 inline bool Move(int x, int y, Uint32 buttons = 0)
 {

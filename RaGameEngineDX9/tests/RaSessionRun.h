@@ -44,6 +44,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -99,6 +100,47 @@ inline double ChangedShare(const RaPicture &before, const RaPicture &after, cons
             changed += before.At(x, y) != after.At(x, y) ? 1 : 0;
         }
     return all ? double(changed) / all : 0.0;
+}
+
+// The pixels inside the rectangle (its outline of two pixels left out) that stand out from its
+// ground, the colour most of them have: the strokes of a text written on it in a colour that
+// contrasts with it (channel differences adding up to 384, half the most they can, or more). A box without a text, or
+// with a text in its ground's colour, has none.
+inline int ContrastingPixels(const RaPicture &picture, const RECT &rect)
+{
+    const int left = std::max<int>(0, rect.left + 2), right = std::min<int>(picture.width, rect.right - 2);
+    const int top = std::max<int>(0, rect.top + 2), bottom = std::min<int>(picture.height, rect.bottom - 2);
+    std::map<uint32_t, int> colours;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            ++colours[picture.At(x, y)];
+    if (colours.empty())
+        return 0;
+    const uint32_t ground =
+        std::max_element(colours.begin(), colours.end(), [](auto &a, auto &b) { return a.second < b.second; })->first;
+    int count = 0;
+    for (const auto &[colour, n] : colours)
+    {
+        int difference = 0;
+        for (int shift : {0, 8, 16})
+            difference += std::abs(int((colour >> shift) & 0xFF) - int((ground >> shift) & 0xFF));
+        count += difference >= 384 ? n : 0;
+    }
+    return count;
+}
+
+// A control shows a readable text: at least a glyph's strokes contrast with its ground.
+inline ::testing::AssertionResult TextReadableIn(const RaPicture &picture, MIBase2D *control, const char *what)
+{
+    if (!control)
+        return ::testing::AssertionFailure() << "no " << what;
+    const RECT rect = ScreenRect(control);
+    const int strokes = ContrastingPixels(picture, rect);
+    if (strokes < 12)
+        return ::testing::AssertionFailure()
+               << what << " at (" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom
+               << ") shows no readable text (" << strokes << " pixels contrast with its ground)";
+    return ::testing::AssertionSuccess();
 }
 
 inline std::string Ids(const std::vector<ProtoFrame> &frames)
@@ -229,9 +271,12 @@ enum : int32_t
 {
     ID_FIRST_LIST_ICON = 0x3916, // the inventory's
     ID_TRASH = 0x3941,
+    ID_MONEY = 0x3902,
+    ID_CHAT_INPUT = 0x4601,
     ID_INVENTORY_CLOSE = 259,
     ID_CONSUMABLES_TAB = 0x15003,
     ID_TOOLTIP_NAME = 0x9307,
+    ID_TOOLTIP_DESCRIPTION = 0x9302,
     ID_COUNT_FIELD = 0x6502,
     ID_COUNT_OK = 0x6503,
     ID_PAD_DIGIT_1 = 0x13800,

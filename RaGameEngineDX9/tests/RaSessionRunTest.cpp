@@ -5,6 +5,8 @@
 // the build folder for a person to look at.
 #include "RaSessionRun.h"
 
+#include "RaCDynamicHelpFrame.h"
+
 namespace
 {
 // Steps that wait on mends of faults on the road; each is played once its fault is mended and taken
@@ -12,6 +14,39 @@ namespace
 // 14  a right click on an inventory icon beside the NPC sell window never reaches the inventory
 //     window (its right-button release is not delivered), so no potion goes into the sale cart.
 const std::set<int> kBlockedSteps = {14};
+
+// The context help's guide, which the options show at all times, is drawn at its place and covers
+// none of the windows open on the screen.
+::testing::AssertionResult GuideCoversNoWindow(const RaPicture &shot)
+{
+    RaCUIMgr *manager = RaCUIMgr::GetSingletonPtr();
+    RaCControl *control = manager ? manager->GetControl(RaCUIMgr::GAME_CONTROL) : nullptr;
+    auto *help = control ? dynamic_cast<RaCDynamicHelpFrame *>(control->FindResizeFrame(9)) : nullptr;
+    RaCFrameRoot *root = RaGameFrameRoot();
+    if (!help || !root)
+        return ::testing::AssertionFailure() << "no context help on the in-game page";
+    const POINT at = help->GetGuidePos();
+    const RECT guide = {at.x, at.y, at.x + 80, at.y + 128};
+    // The guide's picture is one colour.
+    if (shot.At(at.x + 40, at.y + 64) != 0x4F8FD0)
+        return ::testing::AssertionFailure() << "no guide drawn at (" << at.x << ", " << at.y << ")";
+    for (MPOSITION p = root->Begin(); p && p != root->End(); p = p->next)
+    {
+        auto *window = static_cast<MIBase2D *>(p->item);
+        if (!window || !window->IsVisible())
+            continue;
+        const RECT r = ScreenRect(window);
+        if (r.left < guide.right && guide.left < r.right && r.top < guide.bottom && guide.top < r.bottom)
+        {
+            RaCFrameCommon *frame = RaCFrameCommon::AsFrame(window);
+            return ::testing::AssertionFailure()
+                   << "the guide at (" << at.x << ", " << at.y << ") covers the window of class 0x" << std::hex
+                   << (frame ? frame->GetRuntimeClass()->classId : 0u) << std::dec << " at (" << r.left << ", " << r.top
+                   << ")-(" << r.right << ", " << r.bottom << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
 } // namespace
 
 TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
@@ -142,7 +177,13 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                  return r;
              if (!game.Frames(10))
                  return ::testing::AssertionFailure() << "the game ended";
-             return game.DrawnOver(before, game.Shot("inventory"), GameFrame("RaCGameInvenFrame"), "the inventory");
+             const RaPicture shown = game.Shot("inventory");
+             if (auto r = game.DrawnOver(before, shown, GameFrame("RaCGameInvenFrame"), "the inventory"); !r)
+                 return r;
+             if (auto r = TextReadableIn(shown, GameFrame("RaCGameInvenFrame")->FindChildById(ID_MONEY), "the money");
+                 !r)
+                 return r;
+             return GuideCoversNoWindow(shown);
          }},
         {6, "an item's tooltip by resting the pointer on it",
          [&]() -> ::testing::AssertionResult {
@@ -167,6 +208,11 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              if (auto r = game.ShowsIn(before, shown, tooltip->FindChildById(ID_TOOLTIP_NAME), "the tooltip's name");
                  !r)
                  return r;
+             // The potion's name and description written readably on the tooltip.
+             for (const auto &[id, what] : {std::pair{ID_TOOLTIP_NAME, "the tooltip's name"},
+                                            std::pair{ID_TOOLTIP_DESCRIPTION, "the tooltip's description"}})
+                 if (auto r = TextReadableIn(shown, tooltip->FindChildById(id), what); !r)
+                     return r;
              // The pointer gone from the icon takes the tooltip away.
              if (!game.Rest(POINT{400, 300}, SETTLE_FRAMES))
                  return Ended();
@@ -270,6 +316,8 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              if (auto r = game.DrawnOver(before, last, status, "the status window"); !r)
                  return r;
              if (auto r = game.ShowsIn(before, last, status->FindChildById(ID_STATUS_NAME), "the character's name"); !r)
+                 return r;
+             if (auto r = TextReadableIn(last, status->FindChildById(ID_STATUS_NAME), "the character's name"); !r)
                  return r;
              const struct
              {
@@ -405,6 +453,8 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              if (auto r = game.ShowsIn(before, popupShown, popup->FindChildByName("charinfo_text_name"), "Rin's name");
                  !r)
                  return r;
+             if (auto r = TextReadableIn(popupShown, popup->FindChildByName("charinfo_text_name"), "Rin's name"); !r)
+                 return r;
              MIBase2D *close = popup->FindChildByName("destroyer");
              if (!close)
                  return ::testing::AssertionFailure() << "no close button on the popup";
@@ -424,7 +474,15 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                  return Ended();
              if (!chat.HasInputFocus())
                  return ::testing::AssertionFailure() << "Enter gives the chat's input line no focus";
-             if (!game.Type("Hi Rin") || !game.Press(SDL_SCANCODE_RETURN))
+             if (!game.Type("Hi Rin") || !game.Frames(2))
+                 return Ended();
+             // The typed line readable in the input line (more strokes than its caret's).
+             RaCFrameCommon *insert = GameFrame("RaCMPD_chat_insert_body");
+             const RaPicture typed = game.Shot("chat-typed");
+             MIBase2D *input = insert ? insert->FindChildById(ID_CHAT_INPUT) : nullptr;
+             if (!input || ContrastingPixels(typed, ScreenRect(input)) < 40)
+                 return ::testing::AssertionFailure() << "the typed chat line is not readable in the input line";
+             if (!game.Press(SDL_SCANCODE_RETURN))
                  return Ended();
              if (auto r = game.Received(gameServer, MSG_GAME_CHAT_NTF, "chat line", from); !r)
                  return r;

@@ -201,6 +201,7 @@ std::vector<int32_t> MEditBox::RowStarts(const char *text, int32_t length)
     std::vector<int32_t> starts = {0};
     const int32_t width = BoxWidth();
     int32_t row = 0;
+    int32_t afterBlank = 0; // where the row's last word begins, after a blank; 0 when none
     for (int32_t at = 0; at < length;)
     {
         const int32_t size = IsLead(text[at]) && at + 1 < length ? 2 : 1;
@@ -208,11 +209,30 @@ std::vector<int32_t> MEditBox::RowStarts(const char *text, int32_t length)
         // A character wider than the box stands alone on its row rather than starting rows forever.
         if (row + w > width && row > 0)
         {
-            starts.push_back(at);
+            // A blank that does not fit ends the row it follows; a word that does not fit goes to
+            // the next row whole, unless it is the row's only one.
+            if (text[at] == ' ')
+            {
+                if (at + 1 < length)
+                    starts.push_back(at + 1);
+                row = 0;
+                afterBlank = ++at;
+                continue;
+            }
+            const int32_t next = afterBlank > starts.back() ? afterBlank : at;
+            starts.push_back(next);
             row = 0;
+            for (int32_t c = next; c < at;)
+            {
+                const int32_t n = IsLead(text[c]) && c + 1 < length ? 2 : 1;
+                row += MeasureBytes(text + c, n);
+                c += n;
+            }
         }
         row += w;
         at += size;
+        if (size == 1 && text[at - 1] == ' ')
+            afterBlank = at;
     }
     return starts;
 }

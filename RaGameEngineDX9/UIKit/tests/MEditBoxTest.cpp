@@ -822,6 +822,32 @@ TEST_F(MEditBoxes, SetCaretCarriesItsParagraph)
     Type(wrapping, "k");
     EXPECT_EQ("abcdefgh\r\nikj", Text(wrapping));
 
+    // Rows end at blanks: a word that does not fit starts the next row whole, a word longer than a
+    // row is cut where the row ends, and a blank that does not fit ends its row. The caret's row
+    // at an offset shows where each row begins.
+    const struct
+    {
+        std::string text;
+        int32_t rows;
+        std::vector<std::pair<int32_t, int32_t>> caretRows; // offset, its row
+    } words[] = {
+        {"ab cdef gh", 3, {{2, 0}, {3, 1}, {7, 1}, {8, 2}}},
+        {"abcdefgh ij", 3, {{4, 0}, {5, 1}, {8, 1}, {9, 2}}},
+        {"abcde fg", 2, {{5, 0}, {6, 1}}},
+        {std::string("ab  ") + GA + "cd", 2, {{3, 0}, {4, 1}}},
+    };
+    for (const auto &w : words)
+    {
+        MEditBox *box = Box(50, 100, 0, MEditBox::STYLE_NO_WRAP);
+        box->SetText(w.text.c_str());
+        EXPECT_EQ(w.rows, box->GetLineCount()) << w.text;
+        for (const auto &[offset, row] : w.caretRows)
+        {
+            box->SetCaret(offset);
+            EXPECT_EQ(row, box->GetCaretRow()) << w.text << " at " << offset;
+        }
+    }
+
     // A single-line box reaches its first paragraph only.
     MEditBox *single = Box(300, 20, 0, MEditBox::STYLE_MULTI_LINE);
     single->SetText("one\r\ntwo");

@@ -717,3 +717,55 @@ TEST(SbSampleInstallPages, TheItemTooltipsStandLeftOfTheInventoryAndItsIconsInIt
     EXPECT_EQ(9, slots);
     EXPECT_EQ(25, icons);
 }
+
+// Every button of the screens of the login, character creation and the field shows what it does: a
+// caption of its own, or, for a check box too small for one, a text beside it on its row.
+TEST(SbSampleInstallPages, EveryButtonOfTheLoginCreationAndFieldScreensSaysWhatItDoes)
+{
+    struct Control
+    {
+        std::string kind;
+        int id = 0, x = 0, y = 0, w = 0, h = 0;
+        std::string text;
+    };
+    for (const char *file : {"Login.mpd.frames", "CreateAvatar.mpd.frames", "common.mpd.frames"})
+    {
+        std::map<std::string, std::vector<Control>> frames;
+        std::istringstream lines(ReadWholeFile(std::string(SB_SAMPLE_SOURCES) + "/" + file));
+        std::string frame;
+        for (std::string line; std::getline(lines, line);)
+        {
+            std::vector<std::string> fields;
+            std::istringstream split(line);
+            for (std::string field; std::getline(split, field, '\t');)
+                fields.push_back(field);
+            if (fields.size() >= 2 && fields[0] == "frame")
+                frame = fields[1];
+            if (fields.size() < 5 || fields[0] != "control")
+                continue;
+            Control c;
+            c.kind = fields[1];
+            c.id = std::stoi(fields[2]);
+            std::istringstream(fields[3]) >> c.x >> c.y >> c.w >> c.h;
+            c.text = fields.size() > 5 ? fields[5] : "";
+            frames[frame].push_back(c);
+        }
+        ASSERT_FALSE(frames.empty()) << file;
+        for (const auto &[name, controls] : frames)
+            for (const Control &button : controls)
+            {
+                if (button.kind != "MButton" && button.kind != "MRadioButton" && button.kind != "MCheckButton")
+                    continue;
+                if (!button.text.empty())
+                    continue;
+                const bool labelled =
+                    button.w <= 20 && std::any_of(controls.begin(), controls.end(), [&](const Control &label) {
+                        const bool beside = label.x >= button.x + button.w || label.x + label.w <= button.x;
+                        return label.kind == "MStatic" && !label.text.empty() && beside &&
+                               std::abs(label.y - button.y) <= 4;
+                    });
+                EXPECT_TRUE(labelled) << file << ": " << name << "'s " << button.kind << " " << button.id << " at ("
+                                      << button.x << ", " << button.y << ") says nothing";
+            }
+    }
+}
