@@ -64,12 +64,6 @@ RaCGlintItemShopMgr &Shop()
     return *RaCGlintItemShopMgr::GetSingletonPtr();
 }
 
-::testing::AssertionResult Opened(RaSession &game, const char *window)
-{
-    if (auto r = game.Until([window] { return Shown(window); }, SCREEN_FRAMES, window); !r)
-        return r;
-    return game.Frames(10) ? ::testing::AssertionSuccess() : Ended();
-}
 } // namespace
 
 TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndTakesTheBalanceOfACharge)
@@ -99,7 +93,7 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndTakesTheBalanceOfAC
                  return Ended();
              if (auto r = game.Received(server, MSG_GAME_GLINT_SHOP_BEGIN_REQ, "shop begin", from); !r)
                  return r;
-             if (auto r = Opened(game, "RaCGlintItemShopMainFrame"); !r)
+             if (auto r = RaWindowOpened(game, "RaCGlintItemShopMainFrame"); !r)
                  return r;
              if (auto r = game.Received(server, MSG_GAME_GLINT_PRODUCT_LIST_REQ, "product list asked", from); !r)
                  return r;
@@ -133,7 +127,7 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndTakesTheBalanceOfAC
              const RaPicture before = game.Shot("before-buy");
              if (!game.Click(ControlMiddle(shop, ID_FIRST_BUY)))
                  return Ended();
-             if (auto r = Opened(game, "RaCGlintItemShopSetupSmall"); !r)
+             if (auto r = RaWindowOpened(game, "RaCGlintItemShopSetupSmall"); !r)
                  return r;
              RaCFrameCommon *dialog = GameFrame("RaCGlintItemShopSetupSmall");
              const RaPicture asked = game.Shot("buy-dialog");
@@ -145,7 +139,7 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndTakesTheBalanceOfAC
                  return r;
              if (!game.Click(ControlMiddle(dialog, ID_SMALL_BUY)))
                  return Ended();
-             if (auto r = Opened(game, "RaCGameError2Frame"); !r)
+             if (auto r = RaWindowOpened(game, "RaCGameError2Frame"); !r)
                  return r;
              game.Shot("buy-confirm");
              if (!game.Click(ControlMiddle(GameFrame("RaCGameError2Frame"), ID_CONFIRM_YES)))
@@ -184,7 +178,7 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndTakesTheBalanceOfAC
              const RaPicture before = game.Shot("before-present");
              if (!game.Click(ControlMiddle(shop, ID_FIRST_PRESENT + 1)))
                  return Ended();
-             if (auto r = Opened(game, "RaCGlintItemShopSetupLarge"); !r)
+             if (auto r = RaWindowOpened(game, "RaCGlintItemShopSetupLarge"); !r)
                  return r;
              RaCFrameCommon *dialog = GameFrame("RaCGlintItemShopSetupLarge");
              if (!game.Click(ControlMiddle(dialog, ID_LARGE_NAME)) || !game.Type("Rin") ||
@@ -208,7 +202,7 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndTakesTheBalanceOfAC
                         << "the present names product " << Int32At(present.body, 0) << ", number "
                         << Int32At(present.body, 32) << ", request " << Int32At(present.body, 240);
              // The answer closes the present dialog and shows the result in the small one.
-             if (auto r = Opened(game, "RaCGlintItemShopSetupSmall"); !r)
+             if (auto r = RaWindowOpened(game, "RaCGlintItemShopSetupSmall"); !r)
                  return r;
              RaCFrameCommon *result = GameFrame("RaCGlintItemShopSetupSmall");
              if (Shown("RaCGlintItemShopSetupLarge"))
@@ -237,7 +231,7 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndTakesTheBalanceOfAC
              if (auto r = game.Received(server, MSG_GAME_GLINT_RECEIVED_PRODUCT_PRESENT_NEW_REQ, "present box", from);
                  !r)
                  return r << "; the shop is " << (static_cast<MIBase2D *>(shop)->IsEnabled() ? "enabled" : "disabled");
-             if (auto r = Opened(game, "RaCGlintItemShopInfoBody"); !r)
+             if (auto r = RaWindowOpened(game, "RaCGlintItemShopInfoBody"); !r)
                  return r;
              RaCFrameCommon *info = GameFrame("RaCGlintItemShopInfoBody");
              const RaPicture box = game.Shot("present-box");
@@ -292,7 +286,7 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndTakesTheBalanceOfAC
              const RaPicture before = game.Shot("before-charge");
              if (!game.Click(ControlMiddle(shop, ID_CHARGE)))
                  return Ended();
-             if (auto r = Opened(game, "RaCGlintItemShopInfoBody"); !r)
+             if (auto r = RaWindowOpened(game, "RaCGlintItemShopInfoBody"); !r)
                  return r;
              RaCFrameCommon *info = GameFrame("RaCGlintItemShopInfoBody");
              const RaPicture tab = game.Shot("charge-tab");
