@@ -1,8 +1,10 @@
 // The premium shop's road of a session (RaSessionRun.h) against session-premium.txt: the shop opened
 // from the main menu with its products listed, a product bought, one given as a present to Rin, the
-// present histories as the server sends them, the charge tab and the balance a charge leaves.
+// present histories as the server sends them, the charge tab and the balance a charge leaves, and the
+// charge page of the install's "charge" file, a page of an HTTP server of this test on 127.0.0.1.
 #include "RaSessionRun.h"
 
+#include "RaCGlintItemShopInfoBody.h"
 #include "RaCGlintItemShopMgr.h"
 #include "RaCLocaleString.h"
 #include "RaTextArgs.h"
@@ -47,6 +49,8 @@ enum : int32_t
     ID_GIVEN_TAB = 102978,
     ID_PRESENT_LIST = 102932,
     ID_INFO_CLOSE = 102812,
+    ID_OPEN_CHARGE_PAGE = 102800,
+    ID_BROWSER_AREA = 102810,
     ID_FRAME_CLOSE = 259,
 };
 
@@ -66,10 +70,24 @@ RaCGlintItemShopMgr &Shop()
 
 } // namespace
 
-TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndTakesTheBalanceOfACharge)
+TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
 {
     RaShotBook shots(PlatformModuleFolder(), "session-premium");
+    // The charge page's server, which the install's "charge" file names as an operator writes it.
+    ScriptedHttpServer chargeSite;
+    chargeSite.ScriptBody("/charge", "<html><body><h1>Charge Glint</h1></body></html>");
+    // The web control needs a display: the run under a virtual X display (ctest's
+    // RaGameEngineDX9.RaPremiumSession.Xvfb) shows the game on it; elsewhere the game runs offscreen
+    // and the page cannot be shown.
+    const bool onDisplay = std::getenv("DISPLAY") && std::getenv("SB_SESSION_ON_DISPLAY");
     RaSessionServers s;
+    s.installFiles = [&chargeSite, onDisplay](const RaGameRun &run) {
+        if (onDisplay)
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+        std::ofstream file(run.m_Install + "/charge");
+        file << chargeSite.Url("/charge?") << "\n";
+        return bool(file);
+    };
     ASSERT_TRUE(s.Start("session-premium.txt"));
     RaSession game(s.run, s.login, &s.game, shots);
     ASSERT_TRUE(RaEnterField(game, s.login, s.game));
@@ -309,6 +327,50 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndTakesTheBalanceOfAC
                  return Ended();
              const RaPicture charged = game.Shot("charged");
              return game.ShowsIn(tab, charged, shop->FindChildById(ID_GLINT), "the new balance");
+         }},
+        {6, "the charge page opened from the charge tab in the game's web control",
+         [&]() -> ::testing::AssertionResult {
+             const RaPicture before = game.Shot("before-charge-page");
+             if (!game.Click(ControlMiddle(shop, ID_CHARGE)))
+                 return Ended();
+             if (auto r = RaWindowOpened(game, "RaCGlintItemShopInfoBody"); !r)
+                 return r;
+             auto *info = static_cast<RaCGlintItemShopInfoBody *>(GameFrame("RaCGlintItemShopInfoBody"));
+             if (!game.Click(ControlMiddle(info, ID_OPEN_CHARGE_PAGE)) || !game.Frames(10))
+                 return Ended();
+             if (info->GetCurrentTab() != 2)
+                 return ::testing::AssertionFailure() << "the charge tab leads to tab " << info->GetCurrentTab();
+             const RaPicture page = game.Shot("charge-page");
+             if (auto r = game.ShowsIn(before, page, info->FindChildById(ID_BROWSER_AREA), "the page's area"); !r)
+                 return r;
+             if (onDisplay)
+             {
+                 // The page's server gets the account's fields: the user number, the account and the
+                 // session serial.
+                 if (auto r = game.Until([&] { return !chargeSite.Requests().empty(); }, SCREEN_FRAMES,
+                                         "the charge page asked");
+                     !r)
+                     return r;
+                 const std::string want =
+                     "GET /charge?gUsn=1001&user_id=mina&idsrl=" + std::to_string(GetGameDetail(16)) + " HTTP/";
+                 const std::string got = chargeSite.Requests().front();
+                 if (got.rfind(want, 0) != 0)
+                     return ::testing::AssertionFailure() << "the charge site got \"" << got.substr(0, 120) << "\"";
+                 if (!info->GetBrowser())
+                     return ::testing::AssertionFailure() << "no web control shows the page";
+             }
+             else
+                 std::printf("step 6: the charge page needs a display; its request is checked by "
+                             "RaGameEngineDX9.RaPremiumSession.Xvfb\n");
+             if (!game.Click(ControlMiddle(info, ID_INFO_CLOSE)))
+                 return Ended();
+             if (auto r = game.Until([] { return !Shown("RaCGlintItemShopInfoBody"); }, SETTLE_FRAMES,
+                                     "the charge page closed");
+                 !r)
+                 return r;
+             if (info->GetBrowser())
+                 return ::testing::AssertionFailure() << "the web control stays after the page closed";
+             return ::testing::AssertionSuccess();
          }},
     });
     EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text()));
