@@ -468,6 +468,17 @@ int RaCMyAvatar::HandleItemMessage(int msg, int param, DWORD_PTR value1)
             else
                 m_Inventory.DropMoney(RaSubSaturated<int64_t>(0, money->money));
         }
+        // The premium shop passes on the balance a charge or a product present leaves.
+        else if (const auto *charge = BodyOf<RaCSvrEvent_MSG_GAME_GLINT_CHARGE_ANS>(message))
+        {
+            if (charge->err == 0)
+                m_AvatarInfo.glintHand = charge->glint;
+        }
+        else if (const auto *present = BodyOf<RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_PRESENT_ANS>(message))
+        {
+            if (present->err == 0)
+                m_AvatarInfo.glintHand = present->glint;
+        }
         return 0;
     case MSG_NPC_TRADE:
         if (const auto *buy = BodyOf<RaCSvrEvent_MSG_GAME_BUY_FROM_NPC_ANS>(message))

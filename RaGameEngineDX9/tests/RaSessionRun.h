@@ -540,6 +540,14 @@ inline ::testing::AssertionResult Answer(RaSession &game, ProtoServer &server, i
     return ::testing::AssertionSuccess();
 }
 
+// A window of the game opened and its fades run out.
+inline ::testing::AssertionResult RaWindowOpened(RaSession &game, const char *window)
+{
+    if (auto r = game.Until([window] { return Shown(window); }, SCREEN_FRAMES, window); !r)
+        return r;
+    return game.Frames(10) ? ::testing::AssertionSuccess() : Ended();
+}
+
 // The player's way into the field on an account typed at the login screen: the account, Tab, the
 // password and Enter; the character chosen on the character menu, the continue screen's start and
 // the join; the field loaded and its fades run out.
@@ -629,6 +637,9 @@ struct RaSessionServers
     ProtoServer game, community, login;
     RaGameRun run;
     bool withCommunity = false;
+    // Files the road's install gets before the game starts, as an installer or an operator writes
+    // them; set before Start.
+    std::function<bool(const RaGameRun &)> installFiles;
 
     ::testing::AssertionResult Start(const char *gameScenario, const char *communityScenario = nullptr)
     {
@@ -654,7 +665,11 @@ struct RaSessionServers
         // A player's first start on this machine: no account remembered by an earlier run.
         std::error_code ignored;
         std::filesystem::remove(RaCGameLoginFrame::LoginIniPath(), ignored);
-        if (!run.Prepare("", true) || !PointClientAt(run, login.GetPort()) || !run.Start())
+        if (!run.Prepare("", true) || !PointClientAt(run, login.GetPort()))
+            return ::testing::AssertionFailure() << "no install for the game";
+        if (installFiles && !installFiles(run))
+            return ::testing::AssertionFailure() << "the road's install files are not written";
+        if (!run.Start())
             return ::testing::AssertionFailure() << "the game does not start";
         if (!login.Start() || !game.Start() || (withCommunity && !community.Start()))
             return ::testing::AssertionFailure() << "the servers do not start";

@@ -1243,6 +1243,44 @@ TEST_F(RaCMyAvatarItemsTest, RemovingFromTheMiddleKeepsLaterEntriesCountingAndTi
     EXPECT_EQ(2, m_pAvatar->m_UsingGlintParts.m_nCount);
 }
 
+// The premium shop lends the avatar the answers of a charge and of a product present (engine message
+// 185): a successful one leaves the balance it names, a refused one changes nothing.
+TEST_F(RaCMyAvatarItemsTest, TheGlintBalanceFollowsAChargeAndAProductPresent)
+{
+    m_pAvatar->GlintHand() = 50;
+    const int64_t money = Inv().GetMoney();
+    auto charge = Make<RaCSvrEvent_MSG_GAME_GLINT_CHARGE_ANS>();
+    auto present = Make<RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_PRESENT_ANS>();
+    const struct
+    {
+        const char *what;
+        RaCSvrEventBase *message;
+        int err;
+        int32_t glint;
+        int32_t balance; // after the answer
+    } answers[] = {
+        {"charge", charge.get(), 0, 5000, 5000},      {"charge refused", charge.get(), 3, 7000, 5000},
+        {"present", present.get(), 0, 4200, 4200},    {"present refused", present.get(), 1, 10, 4200},
+        {"charge to nothing", charge.get(), 0, 0, 0},
+    };
+    for (const auto &a : answers)
+    {
+        if (a.message == charge.get())
+        {
+            charge->err = Ec(a.err);
+            charge->glint = a.glint;
+        }
+        else
+        {
+            present->err = Ec(a.err);
+            present->glint = a.glint;
+        }
+        m_pAvatar->MessageProc(-4, 185, 0, reinterpret_cast<DWORD_PTR>(a.message), 0);
+        EXPECT_EQ(a.balance, m_pAvatar->GlintHand()) << a.what;
+    }
+    EXPECT_EQ(money, Inv().GetMoney()) << "the money stays";
+}
+
 TEST_F(RaCMyAvatarItemsTest, TheGlintBalanceFollowsTheShopAnswers)
 {
     Inv().SetMoney(1000);

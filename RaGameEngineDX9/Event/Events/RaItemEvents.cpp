@@ -223,6 +223,13 @@ void RaCUpdateItem::Abandon()
 
 void RaCUpdateItem::Relay(RaCSvrEventBase *msg, unsigned short id)
 {
+    // The premium shop's window lends the answers that leave a new balance: my avatar keeps it.
+    if (id == RaCSvrEvent_MSG_GAME_GLINT_CHARGE_ANS::MSG_ID ||
+        id == RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_PRESENT_ANS::MSG_ID)
+    {
+        HandTo(MyAvatar(), ENGINE_CODE, msg);
+        return;
+    }
     const bool money = id == RaCSvrEvent_MSG_GAME_UPDATE_HAND_MONEY_NTF::MSG_ID;
     if (!money && id != RaCSvrEvent_MSG_GAME_UPDATE_ITEM_NTF::MSG_ID &&
         id != RaCSvrEvent_MSG_GAME_REMOVE_ITEM_NTF::MSG_ID)

@@ -206,7 +206,12 @@ TEST_F(SbSampleInstallTablesTest, TheStartUpTablesLoadFromTheBuiltInstall)
     EXPECT_EQ(1, g_RaCQuestDB.Reload());
     EXPECT_EQ(0, g_RaCQuestDB.GetQuestNum());
     EXPECT_EQ(1, g_RaCGlintProductDB.Reload());
-    EXPECT_EQ(0, g_RaCGlintProductDB.GetProductNum());
+    // The premium shop's: the Glint present's product 1 and the two products of its road.
+    EXPECT_EQ(3, g_RaCGlintProductDB.GetProductNum());
+    for (int product : {1, 1001, 1002})
+        EXPECT_NE(nullptr, g_RaCGlintProductDB.FindGlintProduct(product)) << product;
+    ASSERT_NE(nullptr, g_RaCGlintProductDB.FindGlintProduct(1001));
+    EXPECT_EQ(std::vector<int32_t>{6}, g_RaCGlintProductDB.FindGlintProduct(1001)->categories);
     EXPECT_EQ(1, m_AvatarInfo.Init());
     EXPECT_EQ(0, m_AvatarInfo.GetTitleNum());
     EXPECT_EQ(1, m_BaseAttackInfo.LoadSkillIDInfo());

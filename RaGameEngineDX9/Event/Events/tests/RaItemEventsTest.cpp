@@ -142,6 +142,10 @@ TEST_F(RaItemEventsTest, ItemAndMoneyNoticesGoToMyAvatarAndRefreshTheItemWindows
          185,
          Empty<RaCSvrEvent_MSG_GAME_UPDATE_HAND_MONEY_NTF>(),
          {"me 185 msg", "ui 227", "post ui 216", "post ui 225", "post ui 219"}},
+        // The premium shop's answers that leave a new balance go to my avatar alone.
+        {"charge", 185, Empty<RaCSvrEvent_MSG_GAME_GLINT_CHARGE_ANS>(), {"me 185 msg"}},
+        {"product present", 185, Empty<RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_PRESENT_ANS>(), {"me 185 msg"}},
+        {"another shop answer", 185, Empty<RaCSvrEvent_MSG_GAME_GLINT_PRODUCT_BUY_ANS>(), {}},
     });
 }
 

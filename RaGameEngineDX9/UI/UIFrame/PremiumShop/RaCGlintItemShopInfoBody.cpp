@@ -159,6 +159,9 @@ void RaCGlintItemShopInfoBody::SelectTab(int tab)
     case 0:
         for (int index : {PANEL_CHARGE_NOTICE, PANEL_CHARGE_TAB, PANEL_ACCOUNT, PANEL_GLINT})
             ShowPanel(index);
+        // The charge tab is where the player comes to charge: its button leads on to the charge
+        // page, which no other tab the player reaches offers.
+        ShowControl(ID_OPEN_CHARGE_PAGE);
         SetChargeTab(0);
         SetTitle(0);
         break;

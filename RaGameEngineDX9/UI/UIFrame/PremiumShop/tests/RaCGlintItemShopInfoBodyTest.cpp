@@ -446,7 +446,7 @@ TEST_F(RaCGlintItemShopInfoBodyTest, EachTabShowsItsPanelsAndControlsAndHidesThe
         int listType;
     };
     const Case cases[] = {
-        {0, {m_NoticePanel, m_ChargeTab, m_Account, m_Glint}, {102811}, 0, -1},
+        {0, {m_NoticePanel, m_ChargeTab, m_Account, m_Glint}, {102800, 102811}, 0, -1},
         {1, {}, {102800, 102801, 102810, 102804, 102805, 102811}, 0, -1},
         {2, {m_Account, m_Glint}, {102810, 102812, 102811}, 0, -1},
         {3, {m_Account, m_Glint, m_Result}, {102810, 102812, 102811}, 0, -1},
@@ -646,14 +646,20 @@ TEST_F(RaCGlintItemShopInfoBodyTest, EveryCloseButtonClosesTheBrowserAndEnablesT
     EXPECT_TRUE(Calls().empty());
 }
 
+// From the charge tab, where the shop's charge button leads, and from the notice tab.
 TEST_F(RaCGlintItemShopInfoBodyTest, TheOpenButtonSelectsTheChargePage)
 {
-    Open(1);
-    m_UI.Take();
-    Click(m_Body, 102800);
-    EXPECT_EQ(2, m_Body->GetCurrentTab());
-    EXPECT_NE(nullptr, m_Body->GetBrowser());
-    EXPECT_EQ(Lines{"PlayUISound(2)"}, Calls());
+    for (int tab : {0, 1})
+    {
+        Open(tab);
+        ASSERT_TRUE(Visible(102800)) << tab;
+        m_UI.Take();
+        Click(m_Body, 102800);
+        EXPECT_EQ(2, m_Body->GetCurrentTab()) << tab;
+        EXPECT_NE(nullptr, m_Body->GetBrowser()) << tab;
+        EXPECT_EQ(Lines{"PlayUISound(2)"}, Calls()) << tab;
+        m_Body->CloseBrowser();
+    }
 }
 
 TEST_F(RaCGlintItemShopInfoBodyTest, TheGlintPanelShowsTheBalanceOfTheMomentItShows)
