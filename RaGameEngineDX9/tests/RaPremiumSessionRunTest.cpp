@@ -32,7 +32,7 @@ enum : int32_t
     ID_CHARGE = 102656,
     ID_PRESENT_BOX = 102658,
     ID_REFRESH_BALANCE = 102659,
-    ID_MONEY = 102662,
+    ID_SHOP_MONEY = 102662,
     ID_GLINT = 102663,
     ID_FIRST_BUY = 102670,
     ID_FIRST_PRESENT = 102676,
@@ -180,7 +180,7 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
              if (!game.Frames(5))
                  return Ended();
              const RaPicture bought = game.Shot("bought");
-             if (auto r = game.ShowsIn(before, bought, shop->FindChildById(ID_MONEY), "the purse's new amount"); !r)
+             if (auto r = game.ShowsIn(before, bought, shop->FindChildById(ID_SHOP_MONEY), "the purse's new amount"); !r)
                  return r;
              if (auto r = game.ShowsIn(asked, bought, dialog->FindChildById(ID_SMALL_RESULT_CLOSE),
                                        "the result's close button");
