@@ -33,6 +33,12 @@ enum : int32_t
     ID_FIRST_MY_BOOTY = 103425,
     ID_STATS_POINTS = 103681,
     ID_STATS_GRADE = 103682,
+    ID_RACE_ENTRIES = 96258, // the race result's list of players
+    ID_TOP_FIRST_NAME = 91142,
+    ID_TOP_FIRST_POINTS = 91145,
+    ID_SCORE_POINTS = 82176,
+    ID_SCORE_GROOVE = 82177,
+    ID_SCORE_TEAM = 82183,
     ROOM_OF_EPISODE = 77,
     ROOM_OF_RACE = 78,
     EPISODE_FIELD = 3,
@@ -324,10 +330,37 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
              if (!game.Frames(3 * SETTLE_FRAMES))
                  return Ended();
              const RaPicture result = game.Shot("race-result");
-             for (const char *name : {"RaCContestEpisodeEntryListFrame", "RaCContestEpisodeScoreFrame",
-                                      "RaCEpisodeTopRankFrame", "RaCEpisodeClearOkFrame"})
-                 if (auto r = game.DrawnOver(before, result, GameFrame(name), name); !r)
+             // Over the login background: the OK, the players' list, the top teams' names and points,
+             // her points, groove and team.
+             if (auto r = game.DrawnOver(before, result, GameFrame("RaCEpisodeClearOkFrame"), "the OK"); !r)
+                 return r;
+             const struct
+             {
+                 const char *frame;
+                 int32_t id;
+                 const char *what;
+             } shown[] = {{"RaCContestEpisodeEntryListFrame", ID_RACE_ENTRIES, "the players' list"},
+                          {"RaCEpisodeTopRankFrame", ID_TOP_FIRST_NAME, "the first team's name"},
+                          {"RaCEpisodeTopRankFrame", ID_TOP_FIRST_POINTS, "the first team's points"},
+                          {"RaCContestEpisodeScoreFrame", ID_SCORE_POINTS, "her points"},
+                          {"RaCContestEpisodeScoreFrame", ID_SCORE_GROOVE, "her groove"},
+                          {"RaCContestEpisodeScoreFrame", ID_SCORE_TEAM, "her team's picture"}};
+             for (const auto &control : shown)
+             {
+                 RaCFrameCommon *frame = GameFrame(control.frame);
+                 if (!Shown(control.frame))
+                     return ::testing::AssertionFailure() << control.frame << " is not shown";
+                 if (auto r =
+                         game.ShowsIn(before, result, frame ? frame->FindChildById(control.id) : nullptr, control.what);
+                     !r)
                      return r;
+             }
+             // The winning team is hers, the second team of the room.
+             RaCRaceResultData *race = RaCRaceResultData::GetInstance();
+             const RaRaceTeamRow *teams = race ? race->GetTeamTable() : nullptr;
+             if (!teams || teams[0].teamCount != 2 || teams[0].team != 2 || teams[0].point != 700 ||
+                 teams[1].team != 1 || teams[2].rank != 0)
+                 return ::testing::AssertionFailure() << "the race's teams are not kept in their rank order";
              return ::testing::AssertionSuccess();
          }},
         {11, "the race result confirmed: back to the field",
@@ -336,4 +369,6 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
          }},
     });
     EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text())) << "texts the sample install's table lacks";
+    // The result screens stand on the login background, whose pictures the install holds.
+    EXPECT_EQ(std::string::npos, s.run.m_Log.Text().find("cannot load the texture")) << s.run.m_Log.Text();
 }
