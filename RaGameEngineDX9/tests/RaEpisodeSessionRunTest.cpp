@@ -5,6 +5,8 @@
 // step is checked by what the server received and by what is drawn, and keeps its screenshots.
 #include "RaSessionRun.h"
 
+#include "TestSupport/ScriptedHttpServer.h"
+
 #include "RaCEpisodeClearMyAvatarFrame.h"
 #include "RaCEpisodeResultData.h"
 #include "RaCRankBoard.h"
@@ -39,11 +41,14 @@ enum : int32_t
     ID_SCORE_POINTS = 82176,
     ID_SCORE_GROOVE = 82177,
     ID_SCORE_TEAM = 82183,
+    ID_HELP_CLOSE = 0x7502,
     ROOM_OF_EPISODE = 77,
     ROOM_OF_RACE = 78,
     EPISODE_FIELD = 3,
     FIRST_FIELD = 2,
     ELEMENT_RANK_BOARD = 8, // the in-play rank board among the game-drawn elements
+    DETAIL_ACTIVITY = 7,    // game details: her activity state, the count of states that keep her still
+    DETAIL_PENDING = 9,
 };
 
 // The lobby's room box of a slot (three boxes a row, 175 x 157 each) and its middle.
@@ -83,8 +88,16 @@ bool ControlEnabled(RaCFrameCommon *frame, int32_t id)
 TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
 {
     RaShotBook shots(PlatformModuleFolder(), "session-episode");
+    // The help guide's page, on a web server of the test that the install's "HelpURL" names.
+    ScriptedHttpServer web;
+    web.ScriptBody("/guide.html", "<html><head><title>Guide</title></head>"
+                                  "<body style=\"background:#2050c0\"><h1>The guide</h1></body></html>");
     RaSessionServers s;
-    ASSERT_TRUE(s.Start("session-episode.txt"));
+    ASSERT_TRUE(s.Start("session-episode.txt", [&](const RaGameRun &run) {
+        std::ofstream help(run.m_Install + "/HelpURL");
+        help << web.Url("/guide.html") << "\n";
+        return bool(help);
+    }));
     RaSession game(s.run, s.login, &s.game, shots);
     ASSERT_TRUE(RaEnterField(game, s.login, s.game));
     ProtoServer &server = s.game;
@@ -225,6 +238,14 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
         if (GetCurrentFieldID() != FIRST_FIELD || GetZoneType() == 2)
             return ::testing::AssertionFailure()
                    << "field " << GetCurrentFieldID() << " in zone type " << GetZoneType() << " after the result";
+        // Nothing keeps her from acting in the field again once it is entered: no lobby, dialog,
+        // result or pending state.
+        if (auto r =
+                game.Until([] { return GetGameDetail(DETAIL_ACTIVITY) == 0 && GetGameDetail(DETAIL_PENDING) == 0; },
+                           SCREEN_FRAMES, "her free to act");
+            !r)
+            return r << "; her activity " << GetGameDetail(DETAIL_ACTIVITY) << " and pending "
+                     << GetGameDetail(DETAIL_PENDING);
         if (!game.Frames(3 * SETTLE_FRAMES))
             return Ended();
         game.Shot(shot);
@@ -244,8 +265,7 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
              if (auto r =
                      game.Until([] { return Shown("RaCGameEpisodeUserList"); }, SCREEN_FRAMES, "the in-play user list");
                  !r)
-                 return r << "DEBUG frame " << (GameFrame("RaCGameEpisodeUserList") != nullptr) << " zone "
-                          << GetZoneType();
+                 return r;
              RaCUIMgr *manager = RaCUIMgr::GetSingletonPtr();
              RaCControl *control = manager ? manager->GetControl(RaCUIMgr::GAME_CONTROL) : nullptr;
              auto *board =
@@ -366,6 +386,47 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
         {11, "the race result confirmed: back to the field",
          [&]() -> ::testing::AssertionResult {
              return confirmResult(MSG_GAME_RACE_EPISODE_RESULT_DONE_REQ, "field-after-race");
+         }},
+        {12, "the help button: the help browser over the field, and closed",
+         [&]() -> ::testing::AssertionResult {
+             const RaPicture before = game.Shot("before-help");
+             if (!Shown("RaCGameHelpButton"))
+                 return ::testing::AssertionFailure() << "no help button in the field";
+             const RECT button = FrameRect(GameFrame("RaCGameHelpButton"));
+             if (!game.Click(POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2}))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCGameHelperBrowser"); }, SCREEN_FRAMES, "the help browser");
+                 !r)
+                 return r;
+             if (!game.Frames(SETTLE_FRAMES))
+                 return Ended();
+             const RaPicture help = game.Shot("help");
+             RaCFrameCommon *browser = GameFrame("RaCGameHelperBrowser");
+             if (auto r = game.ShowsIn(before, help, browser ? browser->FindChildById(ID_HELP_CLOSE) : nullptr,
+                                       "the help browser's close button");
+                 !r)
+                 return r;
+             // The page's view lives in an X window: the offscreen window has none, so the browser is
+             // not made, which its control says, and no page is asked for; with one the guide's page
+             // is asked for.
+             const std::string log = s.run.m_Log.Text();
+             const bool unmade = log.find("the web browser cannot be made") != std::string::npos;
+             if (unmade == web.WaitForRequests(1, 0))
+                 return ::testing::AssertionFailure()
+                        << (unmade ? "a browser that cannot be made asks for the guide"
+                                   : "the help browser neither asks for the guide nor says why");
+             if (!unmade && web.Requests().front().find("GET /guide.html") != 0)
+                 return ::testing::AssertionFailure() << "the browser asks for " << web.Requests().front();
+             if (!game.Click(ControlMiddle(browser, ID_HELP_CLOSE)))
+                 return Ended();
+             if (auto r = game.Until([] { return !Shown("RaCGameHelperBrowser") && Shown("RaCGameHelpButton"); },
+                                     SCREEN_FRAMES, "the help browser closed");
+                 !r)
+                 return r;
+             if (!game.Frames(SETTLE_FRAMES))
+                 return Ended();
+             game.Shot("help-closed");
+             return ::testing::AssertionSuccess();
          }},
     });
     EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text())) << "texts the sample install's table lacks";

@@ -556,7 +556,9 @@ struct RaSessionServers
     ProtoServer game, login;
     RaGameRun run;
 
-    ::testing::AssertionResult Start(const char *gameScenario)
+    // The install may be given files of an operator's (beforeStart) between its making and the start.
+    ::testing::AssertionResult Start(const char *gameScenario,
+                                     const std::function<bool(const RaGameRun &)> &beforeStart = {})
     {
         if (!game.LoadFile(std::string(SB_PROTO_SCENARIOS) + "/" + gameScenario))
             return ::testing::AssertionFailure() << gameScenario << ": " << game.GetError();
@@ -568,7 +570,8 @@ struct RaSessionServers
         // A player's first start on this machine: no account remembered by an earlier run.
         std::error_code ignored;
         std::filesystem::remove(RaCGameLoginFrame::LoginIniPath(), ignored);
-        if (!run.Prepare("", true) || !PointClientAt(run, login.GetPort()) || !run.Start())
+        if (!run.Prepare("", true) || !PointClientAt(run, login.GetPort()) || (beforeStart && !beforeStart(run)) ||
+            !run.Start())
             return ::testing::AssertionFailure() << "the game does not start";
         if (!login.Start() || !game.Start())
             return ::testing::AssertionFailure() << "the servers do not start";
