@@ -391,7 +391,7 @@ class RaSession
     RaGameRun &m_Run;
     ProtoServer &m_Login;
     ProtoServer *m_pGame;
-    RaShotBook &m_Shots; // over both starts
+    RaShotBook &m_Shots;     // over both starts
     std::set<int> m_Blocked; // steps not played, each waiting on a mend named where the set is made
 };
 
@@ -401,7 +401,6 @@ struct RaSessionStep
     const char *name;
     std::function<::testing::AssertionResult()> play;
 };
-
 
 inline ::testing::AssertionResult Ended()
 {
