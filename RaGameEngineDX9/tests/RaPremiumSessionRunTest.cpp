@@ -76,14 +76,11 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
     // The charge page's server, which the install's "charge" file names as an operator writes it.
     ScriptedHttpServer chargeSite;
     chargeSite.ScriptBody("/charge", "<html><body><h1>Charge Glint</h1></body></html>");
-    // The web control needs a display: the run under a virtual X display (ctest's
-    // RaGameEngineDX9.RaPremiumSession.Xvfb) shows the game on it; elsewhere the game runs offscreen
-    // and the page cannot be shown.
-    const bool onDisplay = std::getenv("DISPLAY") && std::getenv("SB_SESSION_ON_DISPLAY");
+    // The web control needs a display: the run under a virtual X display shows the game on it;
+    // elsewhere the game runs offscreen and the page cannot be shown.
+    const bool onDisplay = RaSessionServers::OnDisplay();
     RaSessionServers s;
-    s.installFiles = [&chargeSite, onDisplay](const RaGameRun &run) {
-        if (onDisplay)
-            setenv("SDL_VIDEODRIVER", "x11", 1);
+    s.installFiles = [&chargeSite](const RaGameRun &run) {
         std::ofstream file(run.m_Install + "/charge");
         file << chargeSite.Url("/charge?") << "\n";
         return bool(file);
@@ -180,7 +177,8 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
              if (!game.Frames(5))
                  return Ended();
              const RaPicture bought = game.Shot("bought");
-             if (auto r = game.ShowsIn(before, bought, shop->FindChildById(ID_SHOP_MONEY), "the purse's new amount"); !r)
+             if (auto r = game.ShowsIn(before, bought, shop->FindChildById(ID_SHOP_MONEY), "the purse's new amount");
+                 !r)
                  return r;
              if (auto r = game.ShowsIn(asked, bought, dialog->FindChildById(ID_SMALL_RESULT_CLOSE),
                                        "the result's close button");
@@ -361,7 +359,7 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
              }
              else
                  std::printf("step 6: the charge page needs a display; its request is checked by "
-                             "RaGameEngineDX9.RaPremiumSession.Xvfb\n");
+                             "RaGameEngineDX9.SessionOnDisplay.Xvfb\n");
              if (!game.Click(ControlMiddle(info, ID_INFO_CLOSE)))
                  return Ended();
              if (auto r = game.Until([] { return !Shown("RaCGlintItemShopInfoBody"); }, SETTLE_FRAMES,

@@ -641,6 +641,13 @@ struct RaSessionServers
     // them; set before Start.
     std::function<bool(const RaGameRun &)> installFiles;
 
+    // The game shown on the X display (ctest's RaGameEngineDX9.SessionOnDisplay.Xvfb) instead of
+    // offscreen: the web control's pages need a window of the display.
+    static bool OnDisplay()
+    {
+        return std::getenv("DISPLAY") && std::getenv("SB_SESSION_ON_DISPLAY");
+    }
+
     ::testing::AssertionResult Start(const char *gameScenario, const char *communityScenario = nullptr)
     {
         if (!game.LoadFile(std::string(SB_PROTO_SCENARIOS) + "/" + gameScenario))
@@ -667,6 +674,8 @@ struct RaSessionServers
         std::filesystem::remove(RaCGameLoginFrame::LoginIniPath(), ignored);
         if (!run.Prepare("", true) || !PointClientAt(run, login.GetPort()))
             return ::testing::AssertionFailure() << "no install for the game";
+        if (OnDisplay())
+            setenv("SDL_VIDEODRIVER", "x11", 1);
         if (installFiles && !installFiles(run))
             return ::testing::AssertionFailure() << "the road's install files are not written";
         if (!run.Start())

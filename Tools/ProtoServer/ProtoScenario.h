@@ -71,7 +71,7 @@ struct ProtoRule
 class ProtoScenario
 {
   public:
-    bool Parse(const std::string &text); // false with GetError naming the line
+    bool Parse(const std::string &text);     // false with GetError naming the line
     bool ParseFile(const std::string &path); // the same, includes read from the file's folder
     const std::vector<ProtoStep> &GetSteps() const;
     const std::vector<ProtoRule> &GetRules() const;

@@ -25,6 +25,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -192,7 +193,8 @@ TEST_F(SbSampleInstallTablesTest, TheStartUpTablesLoadFromTheBuiltInstall)
     m_Engine.SetArchives(pointers.data(), static_cast<int>(pointers.size()));
 
     // Each reader empties what it held and loads the install's tables: the rows a played session
-    // needs (its weapon, its monster), and nothing for a table without rows.
+    // needs (its weapon, its monster, its episodes with their details), and nothing for a table
+    // without rows.
     EXPECT_EQ(1, g_RaCItemDB.Reload());
     EXPECT_EQ(1, g_RaCItemDB.GetBelongingsItemNum());
     EXPECT_NE(nullptr, g_RaCItemDB.FindBelongingsItem(101));
@@ -202,7 +204,15 @@ TEST_F(SbSampleInstallTablesTest, TheStartUpTablesLoadFromTheBuiltInstall)
     EXPECT_EQ(1, g_RaCNpcDB.Reload());
     EXPECT_EQ(nullptr, g_RaCNpcDB.FindNpcZoneProp(0));
     EXPECT_EQ(1, g_RaCEnvDB.Reload());
-    EXPECT_EQ(0, g_RaCEnvDB.GetEpisodeNum());
+    EXPECT_EQ(2, g_RaCEnvDB.GetEpisodeNum());
+    const RaEpisode *trail = g_RaCEnvDB.FindEpisode(10), *race = g_RaCEnvDB.FindEpisode(11);
+    ASSERT_NE(nullptr, trail);
+    ASSERT_NE(nullptr, race);
+    EXPECT_EQ(std::u16string(u"Tutor Trail"), std::u16string(trail->szName));
+    EXPECT_EQ(3, trail->nLevel);
+    EXPECT_EQ(1, trail->byMinTeams);
+    EXPECT_EQ(2, race->byMinTeams);
+    EXPECT_EQ(2, race->byMaxTeams);
     EXPECT_EQ(1, g_RaCQuestDB.Reload());
     EXPECT_EQ(0, g_RaCQuestDB.GetQuestNum());
     EXPECT_EQ(1, g_RaCGlintProductDB.Reload());
