@@ -5,9 +5,7 @@
 // its fields at the server and each list by the rows drawn.
 #include "RaSessionRun.h"
 
-#include "RaCAvatar.h"
 #include "RaCGameAuctionGoodsList.h"
-#include "RaCItemInventory.h"
 #include "RaITEMINFO.h"
 
 namespace
@@ -53,26 +51,15 @@ const char ACTION[] = "RaCGameAuctionActionFrame";
 const int AUCTIONEER = 901, MINA = 1001;
 const int64_t SWORD_LOT = 9101, POTION_LOT = 9102, UNSOLD_LOT = 9201;
 
-int64_t Int64At(const std::vector<uint8_t> &body, size_t offset)
-{
-    return int64_t(uint32_t(Int32At(body, offset))) | int64_t(Int32At(body, offset + 4)) << 32;
-}
-
-RaCItemInventory *Inventory()
-{
-    auto *me = dynamic_cast<RaCAvatar *>(CharacterOf(MINA));
-    return me ? &me->GetInventory() : nullptr;
-}
-
 int64_t Money()
 {
-    RaCItemInventory *inventory = Inventory();
+    RaCItemInventory *inventory = InventoryOf(MINA);
     return inventory ? inventory->GetMoney() : -1;
 }
 
 int64_t Potions()
 {
-    RaCItemInventory *inventory = Inventory();
+    RaCItemInventory *inventory = InventoryOf(MINA);
     int64_t count = 0;
     for (int i = 0; inventory && i < inventory->GetItemNum(3); ++i)
         if (const RaITEMINFO *item = inventory->GetItemInfo(3, i); item && item->itemType == POTION_TYPE)
@@ -80,15 +67,9 @@ int64_t Potions()
     return count;
 }
 
-MIBase2D *Child(const char *className, int32_t id)
-{
-    RaCFrameCommon *frame = GameFrame(className);
-    return frame ? frame->FindChildById(id) : nullptr;
-}
-
 RaCGameAuctionGoodsList *Goods()
 {
-    return dynamic_cast<RaCGameAuctionGoodsList *>(Child(MAIN, ID_GOODS));
+    return dynamic_cast<RaCGameAuctionGoodsList *>(GameChild(MAIN, ID_GOODS));
 }
 
 // The middle of a goods row where the list draws it.
@@ -121,7 +102,7 @@ TEST(RaAuctionSession, APlayerSearchesBidsBuysRegistersAndCollectsAtTheAuction)
             return r;
         for (int row = 0; row < rows; ++row)
         {
-            if (auto r = game.ShowsIn(before, shown, Child(MAIN, ID_FIRST_ROW_ICON + row), "a row's icon"); !r)
+            if (auto r = game.ShowsIn(before, shown, GameChild(MAIN, ID_FIRST_ROW_ICON + row), "a row's icon"); !r)
                 return r << " (row " << row << ")";
             const POINT at = RowPoint(row);
             const RECT text = {at.x - 200, at.y - 4, at.x + 200, at.y + 4};
@@ -165,7 +146,7 @@ TEST(RaAuctionSession, APlayerSearchesBidsBuysRegistersAndCollectsAtTheAuction)
         const RaPicture shown = game.Shot(shot);
         if (auto r = game.DrawnOver(before, shown, GameFrame(ACTION), "the action window"); !r)
             return r;
-        return game.ShowsIn(before, shown, Child(ACTION, ID_ACTION_ICON), "the lot's icon");
+        return game.ShowsIn(before, shown, GameChild(ACTION, ID_ACTION_ICON), "the lot's icon");
     };
 
     RaPicture field;
@@ -214,7 +195,7 @@ TEST(RaAuctionSession, APlayerSearchesBidsBuysRegistersAndCollectsAtTheAuction)
              if (!game.Click(ControlMiddle(GameFrame(ACTION), ID_BID_RAISE_10)) || !game.Frames(5))
                  return Ended();
              const RaPicture raised = game.Shot("bid-raised");
-             if (auto r = game.ShowsIn(before, raised, Child(ACTION, ID_BID_BOX), "the raised bid"); !r)
+             if (auto r = game.ShowsIn(before, raised, GameChild(ACTION, ID_BID_BOX), "the raised bid"); !r)
                  return r;
              if (!game.Click(ControlMiddle(GameFrame(ACTION), ID_ACTION_BID)))
                  return Ended();
@@ -286,19 +267,8 @@ TEST(RaAuctionSession, APlayerSearchesBidsBuysRegistersAndCollectsAtTheAuction)
              const RECT window = FrameRect(GameFrame(ACTION));
              if (!game.Drag(ControlMiddle(inventory, ID_FIRST_LIST_ICON), POINT{window.left + 250, window.top + 30}))
                  return Ended();
-             if (auto r = game.Until([] { return Shown("RaCGameCoItemCountFrame"); }, SETTLE_FRAMES, "count popup"); !r)
+             if (auto r = EnterCount(game, "7", "registration-count"); !r)
                  return r;
-             RaCFrameCommon *popup = GameFrame("RaCGameCoItemCountFrame");
-             if (!game.Click(ControlMiddle(popup, ID_COUNT_FIELD)))
-                 return Ended();
-             for (int i = 0; i < 4; ++i)
-                 if (!game.Press(SDL_SCANCODE_BACKSPACE))
-                     return Ended();
-             if (!game.Type("7") || !game.Frames(3))
-                 return Ended();
-             game.Shot("registration-count");
-             if (!game.Click(ControlMiddle(popup, ID_COUNT_OK)) || !game.Frames(5))
-                 return Ended();
              if (!game.Click(ControlMiddle(GameFrame(ACTION), ID_START_PRICE)) || !game.Type("100"))
                  return Ended();
              if (!game.Click(ControlMiddle(GameFrame(ACTION), ID_BUY_NOW_PRICE)) || !game.Type("400") ||
@@ -315,7 +285,7 @@ TEST(RaAuctionSession, APlayerSearchesBidsBuysRegistersAndCollectsAtTheAuction)
                           {ID_BUY_NOW_PRICE, "the buy-now price"},
                           {ID_FEE, "the fee"}};
              for (const auto &control : shown)
-                 if (auto r = game.ShowsIn(before, filled, Child(ACTION, control.id), control.what); !r)
+                 if (auto r = game.ShowsIn(before, filled, GameChild(ACTION, control.id), control.what); !r)
                      return r;
              if (!game.Click(ControlMiddle(GameFrame(ACTION), ID_ACTION_REGISTER)))
                  return Ended();
@@ -353,7 +323,8 @@ TEST(RaAuctionSession, APlayerSearchesBidsBuysRegistersAndCollectsAtTheAuction)
                  return Ended();
              // One row is left: the second row's icon is gone.
              const RaPicture collected = game.Shot("collected");
-             if (auto r = game.ShowsIn(before, collected, Child(MAIN, ID_FIRST_ROW_ICON + 1), "the collected row gone");
+             if (auto r =
+                     game.ShowsIn(before, collected, GameChild(MAIN, ID_FIRST_ROW_ICON + 1), "the collected row gone");
                  !r)
                  return r;
              return ::testing::AssertionSuccess();

@@ -5,8 +5,6 @@
 // changed; then Mina proposes a trade to Rin through the character's context menu and cancels it.
 #include "RaSessionRun.h"
 
-#include "RaCAvatar.h"
-#include "RaCItemInventory.h"
 #include "RaITEMINFO.h"
 
 namespace
@@ -46,30 +44,9 @@ const int32_t MONEY_HEAD = 1 << 24 | 1; // the money entry: kind 1, item type 1
 const int MINA = 1001;
 const int64_t START_MONEY = 12345, START_POTIONS = 40;
 
-POINT NamedMiddle(RaCFrameCommon *frame, const char *name)
-{
-    MIBase2D *child = frame ? frame->FindChildByName(name) : nullptr;
-    if (!child)
-        return POINT{-1, -1};
-    const RECT rect = ScreenRect(child);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
-MIBase2D *Child(const char *className, int32_t id)
-{
-    RaCFrameCommon *frame = GameFrame(className);
-    return frame ? frame->FindChildById(id) : nullptr;
-}
-
-RaCItemInventory *Inventory()
-{
-    auto *me = dynamic_cast<RaCAvatar *>(CharacterOf(MINA));
-    return me ? &me->GetInventory() : nullptr;
-}
-
 int64_t Count(int kind, int type)
 {
-    RaCItemInventory *inventory = Inventory();
+    RaCItemInventory *inventory = InventoryOf(MINA);
     int64_t count = 0;
     if (inventory && kind == 1)
         return inventory->GetMoney();
@@ -77,11 +54,6 @@ int64_t Count(int kind, int type)
         if (const RaITEMINFO *item = inventory->GetItemInfo(kind, i); item && item->itemType == type)
             count += item->itemCate == 2 ? 1 : item->count;
     return count;
-}
-
-int64_t Int64At(const std::vector<uint8_t> &body, size_t offset)
-{
-    return int64_t(uint32_t(Int32At(body, offset))) | int64_t(Int32At(body, offset + 4)) << 32;
 }
 
 // An offer the server got: the item's head word and amount.
@@ -115,20 +87,8 @@ TEST(RaTradeSession, APlayerTradesWithAnotherPlayerThroughTheTradeWindow)
         if (!game.Drag(ControlMiddle(inventory, icon), ControlMiddle(trade, ID_OWN_SLOT + 2)))
             return Ended();
         game.Shot(std::string(shot) + "-dropped");
-        if (auto r = game.Until([] { return Shown("RaCGameCoItemCountFrame"); }, SETTLE_FRAMES, "count popup"); !r)
+        if (auto r = EnterCount(game, count, std::string(shot) + "-count"); !r)
             return r;
-        RaCFrameCommon *popup = GameFrame("RaCGameCoItemCountFrame");
-        if (!game.Click(ControlMiddle(popup, ID_COUNT_FIELD)))
-            return Ended();
-        // The field's click opens the number pad too; the keyboard types into the field all the same.
-        for (int i = 0; i < 8; ++i)
-            if (!game.Press(SDL_SCANCODE_BACKSPACE))
-                return Ended();
-        if (!game.Type(count) || !game.Frames(3))
-            return Ended();
-        game.Shot(std::string(shot) + "-count");
-        if (!game.Click(ControlMiddle(popup, ID_COUNT_OK)))
-            return Ended();
         if (auto r = game.Received(s.game, MSG_GAME_TRADE_ITEM_PLUS_NTF, "offer", from); !r)
             return r;
         return Offered(FindFrame(s.game.GetFrames(), MSG_GAME_TRADE_ITEM_PLUS_NTF, from), head, amount);
@@ -206,7 +166,7 @@ TEST(RaTradeSession, APlayerTradesWithAnotherPlayerThroughTheTradeWindow)
                           {ID_PARTNER_ITEM_NAME, "Rin's weapon's name"},
                           {ID_PARTNER_MONEY, "Rin's money"}};
              for (const auto &control : shown)
-                 if (auto r = game.ShowsIn(before, placed, Child(TRADE_WINDOW, control.id), control.what); !r)
+                 if (auto r = game.ShowsIn(before, placed, GameChild(TRADE_WINDOW, control.id), control.what); !r)
                      return r;
              return ::testing::AssertionSuccess();
          }},
@@ -223,9 +183,10 @@ TEST(RaTradeSession, APlayerTradesWithAnotherPlayerThroughTheTradeWindow)
              if (!game.Frames(5))
                  return Ended();
              const RaPicture asked = game.Shot("confirmation");
-             if (auto r = game.ShowsIn(before, asked, Child(TRADE_WINDOW, ID_OWN_READY), "Mina's ready mark"); !r)
+             if (auto r = game.ShowsIn(before, asked, GameChild(TRADE_WINDOW, ID_OWN_READY), "Mina's ready mark"); !r)
                  return r;
-             if (auto r = game.ShowsIn(before, asked, Child(TRADE_WINDOW, ID_PARTNER_READY), "Rin's ready mark"); !r)
+             if (auto r = game.ShowsIn(before, asked, GameChild(TRADE_WINDOW, ID_PARTNER_READY), "Rin's ready mark");
+                 !r)
                  return r;
              if (auto r = game.DrawnOver(before, asked, GameFrame("RaCGameError2Frame"), "the confirmation"); !r)
                  return r;
@@ -254,12 +215,13 @@ TEST(RaTradeSession, APlayerTradesWithAnotherPlayerThroughTheTradeWindow)
              if (!game.Click(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_BELONGINGS_TAB)) || !game.Frames(10))
                  return Ended();
              const RaPicture inventory = game.Shot("inventory-after-trade");
-             if (auto r = game.ShowsIn(traded, inventory, Child("RaCGameInvenFrame", ID_FIRST_LIST_ICON + 1),
+             if (auto r = game.ShowsIn(traded, inventory, GameChild("RaCGameInvenFrame", ID_FIRST_LIST_ICON + 1),
                                        "the weapon that came");
                  !r)
                  return r;
              // Against the inventory as it was before the offers: the money box shows the new sum.
-             return game.ShowsIn(untraded, inventory, Child("RaCGameInvenFrame", ID_INVENTORY_MONEY), "the money left");
+             return game.ShowsIn(untraded, inventory, GameChild("RaCGameInvenFrame", ID_INVENTORY_MONEY),
+                                 "the money left");
          }},
         {5, "a trade proposed to Rin through her context menu, joined by her and cancelled",
          [&]() -> ::testing::AssertionResult {
@@ -288,7 +250,7 @@ TEST(RaTradeSession, APlayerTradesWithAnotherPlayerThroughTheTradeWindow)
              const RaPicture open = game.Shot("proposed-trade");
              if (auto r = game.DrawnOver(before, open, GameFrame(TRADE_WINDOW), "the trade window"); !r)
                  return r;
-             if (auto r = game.ShowsIn(before, open, Child(TRADE_WINDOW, ID_PARTNER_NAME), "Rin's name"); !r)
+             if (auto r = game.ShowsIn(before, open, GameChild(TRADE_WINDOW, ID_PARTNER_NAME), "Rin's name"); !r)
                  return r;
              if (!game.Click(ControlMiddle(GameFrame(TRADE_WINDOW), ID_TRADE_CANCEL)))
                  return Ended();
