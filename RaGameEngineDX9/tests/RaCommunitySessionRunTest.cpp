@@ -83,16 +83,6 @@ bool DoubleClick(RaSession &game, POINT at)
            RaSdlInput::Button(SDL_BUTTON_LEFT, false, at.x, at.y, 2) && game.Frame();
 }
 
-// The middle of a control found by its widget name.
-POINT NamedMiddle(RaCFrameCommon *frame, const char *name)
-{
-    MIBase2D *control = frame ? frame->FindChildByName(name) : nullptr;
-    if (!control)
-        return POINT{-1, -1};
-    const RECT rect = ScreenRect(control);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
 // The avatar's sign as the game keeps it; shown -1 without the avatar.
 std::pair<int32_t, std::string> Sign()
 {
@@ -123,11 +113,6 @@ POINT AlarmButton(const char *name)
         !r)
         return r;
     return game.Frames(5) ? ::testing::AssertionSuccess() : Ended();
-}
-
-int64_t Int64At(const std::vector<uint8_t> &body, size_t offset)
-{
-    return int64_t(uint32_t(Int32At(body, offset))) | int64_t(Int32At(body, offset + 4)) << 32;
 }
 
 // Whether some chat log holds a line with the text.

@@ -9,6 +9,7 @@
 #include "RaGameRunTestUtil.h"
 #include "RaSdlInput.h"
 
+#include "RaCAvatar.h"
 #include "RaCCameraMgr.h"
 #include "RaCCharacter.h"
 #include "RaCChatBodyCtrl.h"
@@ -25,6 +26,7 @@
 #include "RaCGameEngine.h"
 #include "RaCGameLoginAnna.h"
 #include "RaCGameLoginFrame.h"
+#include "RaCItemInventory.h"
 #include "RaCUIMgr.h"
 #include "RaUICalls.h"
 
@@ -79,13 +81,30 @@ inline RECT FrameRect(RaCFrameCommon *frame)
     return ScreenRect(static_cast<MIBase2D *>(frame));
 }
 
+inline POINT NodeMiddle(MIBase2D *node)
+{
+    if (!node)
+        return POINT{-1, -1};
+    const RECT rect = ScreenRect(node);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
 inline POINT ControlMiddle(RaCFrameCommon *frame, int32_t controlId)
 {
-    MIBase2D *child = frame ? frame->FindChildById(controlId) : nullptr;
-    if (!child)
-        return POINT{-1, -1};
-    const RECT rect = ScreenRect(child);
-    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    return NodeMiddle(frame ? frame->FindChildById(controlId) : nullptr);
+}
+
+// The middle of a window's control found by its widget name.
+inline POINT NamedMiddle(RaCFrameCommon *frame, const char *name)
+{
+    return NodeMiddle(frame ? frame->FindChildByName(name) : nullptr);
+}
+
+// A control of an in-game window by its id; null when either is missing.
+inline MIBase2D *GameChild(const char *className, int32_t controlId)
+{
+    RaCFrameCommon *frame = GameFrame(className);
+    return frame ? frame->FindChildById(controlId) : nullptr;
 }
 
 // The share of the rectangle's pixels that differ between two pictures of the screen: a window
@@ -178,6 +197,11 @@ inline int32_t Int32At(const std::vector<uint8_t> &body, size_t offset)
         return 0;
     return int32_t(uint32_t(body[offset]) | uint32_t(body[offset + 1]) << 8 | uint32_t(body[offset + 2]) << 16 |
                    uint32_t(body[offset + 3]) << 24);
+}
+
+inline int64_t Int64At(const std::vector<uint8_t> &body, size_t offset)
+{
+    return int64_t(uint32_t(Int32At(body, offset))) | int64_t(Int32At(body, offset + 4)) << 32;
 }
 
 // The point of the screen where a world point is drawn, through the camera's view as it is now.
@@ -490,9 +514,9 @@ inline ProtoServer *StartServer(ProtoServer &server, const char *scenario, Proto
         server.SetPeer("game", game->GetPort());
     return server.Listen(0) ? &server : nullptr;
 }
-// The shopkeeper clicked: the server is told and the dialog opens. The inventory, which a trade
-// leaves open over the shopkeeper, is closed by its button first.
-inline ::testing::AssertionResult TalkTo(RaSession &game, ProtoServer &server, size_t from)
+// An NPC clicked: the server is told and the dialog opens. The inventory, which a trade leaves
+// open over the NPC, is closed by its button first.
+inline ::testing::AssertionResult TalkToNpc(RaSession &game, ProtoServer &server, size_t from, int npc)
 {
     if (Shown("RaCGameInvenFrame"))
     {
@@ -501,19 +525,25 @@ inline ::testing::AssertionResult TalkTo(RaSession &game, ProtoServer &server, s
         if (auto r = game.Until([] { return !Shown("RaCGameInvenFrame"); }, SETTLE_FRAMES, "the inventory closed"); !r)
             return r;
     }
-    const POINT at = CharacterPoint(SHOPKEEPER);
+    const POINT at = CharacterPoint(npc);
     if (!OnScreen(at))
-        return ::testing::AssertionFailure() << "the shopkeeper is not in view";
+        return ::testing::AssertionFailure() << "NPC " << npc << " is not in view";
     if (!game.Click(at))
         return Ended();
     if (auto r = game.Received(server, MSG_GAME_NPC_DIALOG_START_NTF, "dialog start", from); !r)
         return r;
     const ProtoFrame start = FindFrame(server.GetFrames(), MSG_GAME_NPC_DIALOG_START_NTF, from);
-    if (Int32At(start.body, 0) != SHOPKEEPER)
+    if (Int32At(start.body, 0) != npc)
         return ::testing::AssertionFailure() << "the dialog starts with NPC " << Int32At(start.body, 0);
     if (auto r = game.Until([] { return Shown("RaCGameNPCDialogFrame"); }, SCREEN_FRAMES, "NPC dialog"); !r)
         return r;
     return game.Frames(10) ? ::testing::AssertionSuccess() : Ended();
+}
+
+// The shopkeeper's dialog.
+inline ::testing::AssertionResult TalkTo(RaSession &game, ProtoServer &server, size_t from)
+{
+    return TalkToNpc(game, server, from, SHOPKEEPER);
 }
 
 // A row of the dialog's answer list clicked where the list draws it (its first three rows show); the
@@ -546,6 +576,32 @@ inline ::testing::AssertionResult RaWindowOpened(RaSession &game, const char *wi
     if (auto r = game.Until([window] { return Shown(window); }, SCREEN_FRAMES, window); !r)
         return r;
     return game.Frames(10) ? ::testing::AssertionSuccess() : Ended();
+}
+
+// The stack-count popup a drop opened: its field clicked, emptied and the count typed from the
+// keyboard, the screen kept, then its OK.
+inline ::testing::AssertionResult EnterCount(RaSession &game, const char *count, const std::string &shot)
+{
+    if (auto r = game.Until([] { return Shown("RaCGameCoItemCountFrame"); }, SETTLE_FRAMES, "count popup"); !r)
+        return r;
+    RaCFrameCommon *popup = GameFrame("RaCGameCoItemCountFrame");
+    // The field's click opens the number pad too; the keyboard types into the field all the same.
+    if (!game.Click(ControlMiddle(popup, ID_COUNT_FIELD)))
+        return Ended();
+    for (int i = 0; i < 8; ++i)
+        if (!game.Press(SDL_SCANCODE_BACKSPACE))
+            return Ended();
+    if (!game.Type(count) || !game.Frames(3))
+        return Ended();
+    game.Shot(shot);
+    return game.Click(ControlMiddle(popup, ID_COUNT_OK)) && game.Frames(5) ? ::testing::AssertionSuccess() : Ended();
+}
+
+// The inventory of a character of the field by the id the server gave it; null when it is not there.
+inline RaCItemInventory *InventoryOf(int serverId)
+{
+    auto *avatar = dynamic_cast<RaCAvatar *>(CharacterOf(serverId));
+    return avatar ? &avatar->GetInventory() : nullptr;
 }
 
 // The player's way into the field on an account typed at the login screen: the account, Tab, the

@@ -1354,6 +1354,29 @@ bool AddPictureLine(SbPageSource &source, const std::vector<std::string> &cells,
     return GivePicture(source, picture, colours, error);
 }
 
+// A rows line of a page's frame source: "rows<TAB>visible height", the list box above shows that
+// many rows of that height (so that its rows can line up with controls beside them).
+bool AddRowsLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
+{
+    auto *list = source.last ? dynamic_cast<MListBox *>(source.last) : nullptr;
+    std::istringstream sizes(cells.size() == 2 ? cells[1] : std::string());
+    int32_t visible = 0, height = 0;
+    std::string rest;
+    if (cells.size() != 2 || !(sizes >> visible >> height) || (sizes >> rest) || visible < 1 || height < 1)
+    {
+        error = "not \"rows<TAB>visible height\"";
+        return false;
+    }
+    if (!list)
+    {
+        error = "rows without a list box above them";
+        return false;
+    }
+    list->SetVisibleRows(visible);
+    list->SetRowHeight(height);
+    return true;
+}
+
 // A column line of a page's frame source: "column<TAB>text|none<TAB>x width", a column of the list
 // box above, in the order the screen fills them: a text column writes with the font, a column of
 // none draws nothing (cells the screen fills only for itself). The first one replaces the box's
@@ -1464,6 +1487,8 @@ bool WritePageFile(const fs::path &target, bool withRoot, const fs::path &frameS
                 added = AddPictureLine(source, cells, error);
             else if (added && kind == "column")
                 added = AddColumnLine(source, cells, error);
+            else if (added && kind == "rows")
+                added = AddRowsLine(source, cells, error);
             else if (added)
                 added = AddFrameLine(source, cells, error);
             if (!added)

@@ -155,7 +155,9 @@ void RaCMyAvatarCreateEvent::EnterWorld(RaCSvrEventBase *msg)
     }
     else if (m_bOnStage)
     {
-        if (!m_bInWorld)
+        // The flag says the frame processes exist; they go with the event manager that owned them,
+        // so a game started again in this process (a new manager) makes them again.
+        if (!m_bInWorld || !RaCMoveController::GetSingletonPtr() || !RaCPromotionTracker::GetInstance())
             AddFrameProcesses();
         PostMsg(EVENTS, CAMERAS, MSG_SETUP_WORLD_CAMERAS, 0, DWORD_PTR(0), DWORD_PTR(0));
     }

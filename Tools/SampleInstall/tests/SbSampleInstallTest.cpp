@@ -284,6 +284,15 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"Login.mpd.frames",
          "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\ncolumn\tnone\t0 -5\n",
          ":3: not \"column<TAB>text|none<TAB>x width\""},
+        // Rows belong to the list box above: at least one, at least a pixel high.
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\nrows\t11 38\n",
+         ":2: rows without a list box above them"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\nrows\t11\n",
+         ":3: not \"rows<TAB>visible height\""},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\nrows\t0 38\n",
+         ":3: not \"rows<TAB>visible height\""},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\nrows\t11 38 2\n",
+         ":3: not \"rows<TAB>visible height\""},
     };
     for (const auto &c : cases)
     {

@@ -392,6 +392,32 @@ TEST_F(RaAvatarEventsTest, ReturningFromTheStageKeepsTheController)
     EXPECT_EQ(controller, RaCMoveController::GetSingletonPtr());
 }
 
+// The frame processes go with the event manager that owns them: a game started again in this
+// process enters the world from the stage with its controller and tracker made again, or the
+// player could not walk (nor reach an NPC) in it.
+TEST_F(RaAvatarEventsTest, AGameStartedAgainMakesTheFrameProcessesAgain)
+{
+    RaCMyAvatarCreateEvent &create = RaCMyAvatarCreateEvent::GetInstance();
+    create.EnterStage(nullptr);
+    Send(RaCMyCharInfoNTF::MSG_NUMBER, reinterpret_cast<DWORD_PTR>(Make<CharInfo>()));
+    Frame();
+    ASSERT_NE(nullptr, RaCMoveController::GetSingletonPtr());
+    m_pMgr->Finish();
+    delete m_pMgr;
+    EXPECT_EQ(nullptr, RaCMoveController::GetSingletonPtr());
+    EXPECT_EQ(nullptr, RaCPromotionTracker::GetInstance());
+    m_pMgr = new RaCEventMgr;
+    {
+        DebugCapture quiet; // the registered classes of the other families are missing here
+        m_pMgr->Init();
+    }
+    create.EnterStage(nullptr);
+    Send(RaCMyCharInfoNTF::MSG_NUMBER, reinterpret_cast<DWORD_PTR>(Make<CharInfo>()));
+    Frame();
+    EXPECT_NE(nullptr, RaCMoveController::GetSingletonPtr());
+    EXPECT_NE(nullptr, RaCPromotionTracker::GetInstance());
+}
+
 TEST_F(RaAvatarEventsTest, AStageEntryWithAnAnswerBuildsTheAvatarFromIt)
 {
     auto *ans = Make<AuthAns>();

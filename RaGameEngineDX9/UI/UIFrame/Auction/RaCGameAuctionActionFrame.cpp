@@ -536,7 +536,10 @@ bool RaCGameAuctionActionFrame::OnLButtonUp(const POINT *pt)
     const RaITEMINFO *dragged = drag ? drag->GetDragItem() : nullptr;
     if (!dragged || !pt || m_nMode != RaCAuctionMgr::MODE_REGISTER)
         return RaCFrameCommon::OnLButtonUp(pt);
+    // The drop ends the drag, taken or refused: left on the pointer, the item would be dropped again
+    // by the next release wherever it lands (the count popup's field, the inventory).
     const RaITEMINFO item = *dragged;
+    drag->SetDragItem(nullptr);
     if (IsAuctionable(item))
     {
         SetSaleItem(&item, m_Position.x + pt->x, m_Position.y + pt->y);

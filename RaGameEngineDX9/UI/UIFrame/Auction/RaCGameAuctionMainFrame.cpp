@@ -194,6 +194,10 @@ void RaCGameAuctionMainFrame::FindControls()
             edit->SetText("");
     if (MEditBox *name = RaControlAs<MEditBox>(Child(ID_NAME_EDIT)))
         name->SetMaxLength(NAME_CHARS);
+    // A row's icon is drawn at its holder's size: without the fit it would be drawn at none.
+    for (int r = 0; r < ROWS; ++r)
+        if (RaCRenderStatic *icon = RaControlAs<RaCRenderStatic>(Child(ID_FIRST_ICON + r)))
+            icon->m_IconHolder.FitToOwner();
 }
 
 void RaCGameAuctionMainFrame::InitFrame()

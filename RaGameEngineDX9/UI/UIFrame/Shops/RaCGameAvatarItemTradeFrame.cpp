@@ -219,7 +219,9 @@ void RaCGameAvatarItemTradeFrame::InitFrame()
         MIBase2D *child = static_cast<MIBase2D *>(p->item);
         if (auto *icon = RaControlAs<RaCRenderStatic>(child))
         {
+            // An icon is drawn at its holder's size: without the fit it would be drawn at none.
             icon->m_IconHolder.UpdateIconHolder(0, 0, 0, 0, 0, 0);
+            icon->m_IconHolder.FitToOwner();
             child->Show(true);
         }
         else if (auto *box = RaControlAs<MEditBox>(child))

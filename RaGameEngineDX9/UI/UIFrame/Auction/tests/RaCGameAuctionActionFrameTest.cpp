@@ -942,6 +942,7 @@ TEST_F(RaCGameAuctionActionFrameTest, DroppedItemsAreTestedBeforeTheyAreOffered)
         POINT at = {30, 50};
         m_pAction->OnLButtonUp(&at);
         const Lines lines = Calls();
+        EXPECT_EQ(nullptr, m_Drag.GetDragItem()) << c.what << ": the drop ends the drag";
         if (c.taken)
         {
             EXPECT_EQ(Lines{}, lines) << c.what;

@@ -320,6 +320,18 @@ TEST_F(RaCGameAuctionMainFrameTest, OpeningSearchesCategoryZeroAndWaitsForTheAns
     EXPECT_EQ(m_Window, m_Auction.GetMainFrame()) << "the page goes only with the leave answer";
 }
 
+TEST_F(RaCGameAuctionMainFrameTest, EveryRowIconIsDrawnAtItsControlsSize)
+{
+    // A row's icon is drawn at its holder's size: a holder left at none draws no goods' item.
+    for (RaCRenderStatic *icon : m_RowIcons)
+    {
+        RECT rect = {};
+        icon->GetRect(&rect);
+        EXPECT_EQ(rect.right - rect.left, icon->m_IconHolder.m_nDrawWidth) << icon->GetControlID();
+        EXPECT_EQ(rect.bottom - rect.top, icon->m_IconHolder.m_nDrawHeight) << icon->GetControlID();
+    }
+}
+
 TEST_F(RaCGameAuctionMainFrameTest, CategoryCodesComeFromTheCategoryAndItsFilter)
 {
     struct Case

@@ -608,6 +608,22 @@ TEST_F(RaTradeWindowTest, ThePartnersBasketShowsAtMostFiveWithIconsTakenAndGiven
     EXPECT_EQ(0, m_Icons.Held()) << "the close gives every icon back";
 }
 
+TEST_F(RaTradeWindowTest, EverySlotAndMoneyIconIsDrawnAtItsControlsSize)
+{
+    // An icon is drawn at its holder's size: a holder left at none draws no item in the window.
+    std::vector<RaCRenderStatic *> icons(std::begin(m_PartnerSlots), std::end(m_PartnerSlots));
+    icons.insert(icons.end(), std::begin(m_OwnSlots), std::end(m_OwnSlots));
+    icons.push_back(m_PartnerMoneyIcon);
+    icons.push_back(m_OwnMoneyIcon);
+    for (RaCRenderStatic *icon : icons)
+    {
+        RECT rect = {};
+        icon->GetRect(&rect);
+        EXPECT_EQ(rect.right - rect.left, icon->m_IconHolder.m_nDrawWidth) << icon->GetControlID();
+        EXPECT_EQ(rect.bottom - rect.top, icon->m_IconHolder.m_nDrawHeight) << icon->GetControlID();
+    }
+}
+
 TEST_F(RaTradeWindowTest, BothOKThenYesEndsAndNoCancels)
 {
     m_Window->SetTradeOpen(1);
