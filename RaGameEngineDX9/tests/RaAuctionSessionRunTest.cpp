@@ -87,7 +87,7 @@ POINT RowPoint(int row)
 TEST(RaAuctionSession, APlayerSearchesBidsBuysRegistersAndCollectsAtTheAuction)
 {
     RaShotBook shots(PlatformModuleFolder(), "session-auction");
-    RaSessionServers s;
+    RaSessionRun s;
     ASSERT_TRUE(s.Start("session-auction.txt"));
     RaSession game(s.run, s.login, &s.game, shots);
     ASSERT_TRUE(RaEnterField(game, s.login, s.game));

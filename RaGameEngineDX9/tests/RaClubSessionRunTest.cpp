@@ -89,7 +89,7 @@ TEST(RaClubSession, ACaptainOpensTheClubWindowAndReadsWritesAndSearchesTheClubBo
     board.ScriptBody("/bbs/post", "0\r\n");
 
     RaShotBook shots(PlatformModuleFolder(), "session-club");
-    RaSessionServers s;
+    RaSessionRun s;
     // The operator's board address, as the install's "BBSURL" names it.
     s.installFiles = [&board](const RaGameRun &run) {
         std::ofstream file(run.m_Install + "/BBSURL");

@@ -154,7 +154,7 @@ bool ChatHolds(const std::string &text)
 TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
 {
     RaShotBook shots(PlatformModuleFolder(), "session-community");
-    RaSessionServers s;
+    RaSessionRun s;
     ASSERT_TRUE(s.Start("session-community.txt", "session-community-cms.txt"));
     RaSession game(s.run, s.login, &s.game, shots);
     ASSERT_TRUE(RaEnterField(game, s.login, s.game));

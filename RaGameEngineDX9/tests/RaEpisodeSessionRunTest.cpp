@@ -92,7 +92,7 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
     ScriptedHttpServer web;
     web.ScriptBody("/guide.html", "<html><head><title>Guide</title></head>"
                                   "<body style=\"background:#2050c0\"><h1>The guide</h1></body></html>");
-    RaSessionServers s;
+    RaSessionRun s;
     s.installFiles = [&](const RaGameRun &run) {
         std::ofstream help(run.m_Install + "/HelpURL");
         help << web.Url("/guide.html") << "\n";
@@ -412,7 +412,7 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
              // is none, so the browser is not made, which its control says, and no page is asked for.
              const std::string log = s.run.m_Log.Text();
              const bool unmade = log.find("the web browser cannot be made") != std::string::npos;
-             if (RaSessionServers::OnDisplay())
+             if (RaSessionRun::OnDisplay())
              {
                  if (auto r = game.Until([&] { return !web.Requests().empty(); }, SCREEN_FRAMES, "the guide asked"); !r)
                      return r;

@@ -78,8 +78,8 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
     chargeSite.ScriptBody("/charge", "<html><body><h1>Charge Glint</h1></body></html>");
     // The web control needs a display: the run under a virtual X display shows the game on it;
     // elsewhere the game runs offscreen and the page cannot be shown.
-    const bool onDisplay = RaSessionServers::OnDisplay();
-    RaSessionServers s;
+    const bool onDisplay = RaSessionRun::OnDisplay();
+    RaSessionRun s;
     s.installFiles = [&chargeSite](const RaGameRun &run) {
         std::ofstream file(run.m_Install + "/charge");
         file << chargeSite.Url("/charge?") << "\n";

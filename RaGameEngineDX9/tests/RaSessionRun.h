@@ -688,7 +688,7 @@ inline ::testing::AssertionResult RaLeaveThroughExitWindow(RaSession &game, Prot
 // the game on a fresh sample install pointed at them, no account remembered; with a community
 // scenario, a community server plays it too and the login server's join names it
 // (session-login-community.txt). Start() fails naming what did not come up.
-struct RaSessionServers
+struct RaSessionRun
 {
     ProtoServer game, community, login;
     RaGameRun run;
@@ -740,7 +740,7 @@ struct RaSessionServers
             return ::testing::AssertionFailure() << "the servers do not start";
         return ::testing::AssertionSuccess();
     }
-    ~RaSessionServers()
+    ~RaSessionRun()
     {
         login.Stop();
         game.Stop();

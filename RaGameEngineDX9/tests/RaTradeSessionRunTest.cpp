@@ -70,7 +70,7 @@ int64_t Count(int kind, int type)
 TEST(RaTradeSession, APlayerTradesWithAnotherPlayerThroughTheTradeWindow)
 {
     RaShotBook shots(PlatformModuleFolder(), "session-trade");
-    RaSessionServers s;
+    RaSessionRun s;
     ASSERT_TRUE(s.Start("session-trade.txt"));
     RaSession game(s.run, s.login, &s.game, shots);
     ASSERT_TRUE(RaEnterField(game, s.login, s.game));
