@@ -91,11 +91,7 @@ TEST(RaClubSession, ACaptainOpensTheClubWindowAndReadsWritesAndSearchesTheClubBo
     RaShotBook shots(PlatformModuleFolder(), "session-club");
     RaSessionRun s;
     // The operator's board address, as the install's "BBSURL" names it.
-    s.installFiles = [&board](const RaGameRun &run) {
-        std::ofstream file(run.m_Install + "/BBSURL");
-        file << board.Url("/bbs") << "\n";
-        return bool(file);
-    };
+    s.installFiles["BBSURL"] = board.Url("/bbs") + "\n";
     ASSERT_TRUE(s.Start("session-club.txt", "session-club-cms.txt"));
     RaSession game(s.run, s.login, &s.game, shots);
     ASSERT_TRUE(RaEnterField(game, s.login, s.game));

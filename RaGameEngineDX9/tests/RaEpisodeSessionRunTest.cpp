@@ -93,11 +93,7 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
     web.ScriptBody("/guide.html", "<html><head><title>Guide</title></head>"
                                   "<body style=\"background:#2050c0\"><h1>The guide</h1></body></html>");
     RaSessionRun s;
-    s.installFiles = [&](const RaGameRun &run) {
-        std::ofstream help(run.m_Install + "/HelpURL");
-        help << web.Url("/guide.html") << "\n";
-        return bool(help);
-    };
+    s.installFiles["HelpURL"] = web.Url("/guide.html") + "\n";
     ASSERT_TRUE(s.Start("session-episode.txt"));
     RaSession game(s.run, s.login, &s.game, shots);
     ASSERT_TRUE(RaEnterField(game, s.login, s.game));

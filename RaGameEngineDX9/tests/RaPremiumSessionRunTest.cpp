@@ -80,11 +80,7 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
     // elsewhere the game runs offscreen and the page cannot be shown.
     const bool onDisplay = RaSessionRun::OnDisplay();
     RaSessionRun s;
-    s.installFiles = [&chargeSite](const RaGameRun &run) {
-        std::ofstream file(run.m_Install + "/charge");
-        file << chargeSite.Url("/charge?") << "\n";
-        return bool(file);
-    };
+    s.installFiles["charge"] = chargeSite.Url("/charge?") + "\n";
     ASSERT_TRUE(s.Start("session-premium.txt"));
     RaSession game(s.run, s.login, &s.game, shots);
     ASSERT_TRUE(RaEnterField(game, s.login, s.game));

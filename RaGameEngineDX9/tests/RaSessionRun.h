@@ -694,8 +694,8 @@ struct RaSessionRun
     RaGameRun run;
     bool withCommunity = false;
     // Files the road's install gets before the game starts, as an installer or an operator writes
-    // them; set before Start.
-    std::function<bool(const RaGameRun &)> installFiles;
+    // them (name in the install's folder, its text); set before Start.
+    std::map<std::string, std::string> installFiles;
 
     // The game shown on the X display (ctest's RaGameEngineDX9.SessionOnDisplay.Xvfb) instead of
     // offscreen: the web control's pages need a window of the display.
@@ -732,8 +732,12 @@ struct RaSessionRun
             return ::testing::AssertionFailure() << "no install for the game";
         if (OnDisplay())
             setenv("SDL_VIDEODRIVER", "x11", 1);
-        if (installFiles && !installFiles(run))
-            return ::testing::AssertionFailure() << "the road's install files are not written";
+        for (const auto &[name, text] : installFiles)
+        {
+            std::ofstream file(run.m_Install + "/" + name, std::ios::binary | std::ios::trunc);
+            if (!(file << text))
+                return ::testing::AssertionFailure() << "the install's " << name << " is not written";
+        }
         if (!run.Start())
             return ::testing::AssertionFailure() << "the game does not start";
         if (!login.Start() || !game.Start() || (withCommunity && !community.Start()))
