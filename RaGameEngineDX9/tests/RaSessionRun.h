@@ -391,7 +391,7 @@ class RaSession
     RaGameRun &m_Run;
     ProtoServer &m_Login;
     ProtoServer *m_pGame;
-    RaShotBook &m_Shots; // over both starts
+    RaShotBook &m_Shots;     // over both starts
     std::set<int> m_Blocked; // steps not played, each waiting on a mend named where the set is made
 };
 
@@ -401,7 +401,6 @@ struct RaSessionStep
     const char *name;
     std::function<::testing::AssertionResult()> play;
 };
-
 
 inline ::testing::AssertionResult Ended()
 {
@@ -446,9 +445,9 @@ inline ProtoServer *StartServer(ProtoServer &server, const char *scenario, Proto
         server.SetPeer("game", game->GetPort());
     return server.Listen(0) ? &server : nullptr;
 }
-// The shopkeeper clicked: the server is told and the dialog opens. The inventory, which a trade
-// leaves open over the shopkeeper, is closed by its button first.
-inline ::testing::AssertionResult TalkTo(RaSession &game, ProtoServer &server, size_t from)
+// The shopkeeper (or another NPC of the field) clicked: the server is told and the dialog opens. The
+// inventory, which a trade leaves open over the NPC, is closed by its button first.
+inline ::testing::AssertionResult TalkTo(RaSession &game, ProtoServer &server, size_t from, int npc = SHOPKEEPER)
 {
     if (Shown("RaCGameInvenFrame"))
     {
@@ -457,15 +456,15 @@ inline ::testing::AssertionResult TalkTo(RaSession &game, ProtoServer &server, s
         if (auto r = game.Until([] { return !Shown("RaCGameInvenFrame"); }, SETTLE_FRAMES, "the inventory closed"); !r)
             return r;
     }
-    const POINT at = CharacterPoint(SHOPKEEPER);
+    const POINT at = CharacterPoint(npc);
     if (!OnScreen(at))
-        return ::testing::AssertionFailure() << "the shopkeeper is not in view";
+        return ::testing::AssertionFailure() << "NPC " << npc << " is not in view";
     if (!game.Click(at))
         return Ended();
     if (auto r = game.Received(server, MSG_GAME_NPC_DIALOG_START_NTF, "dialog start", from); !r)
         return r;
     const ProtoFrame start = FindFrame(server.GetFrames(), MSG_GAME_NPC_DIALOG_START_NTF, from);
-    if (Int32At(start.body, 0) != SHOPKEEPER)
+    if (Int32At(start.body, 0) != npc)
         return ::testing::AssertionFailure() << "the dialog starts with NPC " << Int32At(start.body, 0);
     if (auto r = game.Until([] { return Shown("RaCGameNPCDialogFrame"); }, SCREEN_FRAMES, "NPC dialog"); !r)
         return r;
