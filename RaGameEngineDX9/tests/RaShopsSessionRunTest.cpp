@@ -1,8 +1,9 @@
 // The shops' road of a session (RaSessionRun.h) against session-shops.txt: at the field's NPCs the
 // player fills the trade cart by dragging items from the inventory and sells them, makes a crystal
-// of a hundred pieces, stores an item in the locker and takes it back, and plays the slot machine,
-// all through SDL's input. Each step is checked by what the server received and by what is drawn,
-// and leaving each window gives the field's hot keys, main menu and minimap back.
+// of a hundred pieces, stores potions in the locker and takes them back, sets a stone in a sword at
+// the reinforce window and plays the slot machine, all through SDL's input. Each step is checked by
+// what the server received and by what is drawn, and leaving each window gives the field's hot
+// keys, main menu and minimap back.
 #include "RaSessionRun.h"
 
 #include "RaCGameCrystalFrame.h"
@@ -36,7 +37,6 @@ enum : int32_t
     ID_PAD_DIGIT_5 = ID_PAD_DIGIT_1 + 4,
     ID_PAD_MAX = 79888,
     ID_FIRST_CART_SLOT = 0x15200,
-    ID_CART_CLOSE = 0x15222,
     ID_CART_CRYSTALLIZE = 0x15225,
     ID_WINDOW_CLOSE = 259,
     ID_CRYSTAL_NAME = 0x15701,
@@ -86,8 +86,9 @@ int64_t Holds(int kind, int itemType)
     return count;
 }
 
-// A list slot's control: slot n's id is 0x3916 + n with its decimal digits read as hexadecimal ones
-// (the inventory's 0x3916-0x3919, 0x3920-0x3929, ...; the locker's 22615 = 0x5857 on).
+// A list slot's control: the first slot's id written in hexadecimal and read as a decimal number,
+// plus the slot, written back in hexadecimal (the inventory's 0x3916-0x3919, 0x3920-0x3929, ...;
+// the locker's from 22615 = 0x5857).
 int32_t SlotControl(int32_t first, int slot)
 {
     std::ostringstream hex;
@@ -143,11 +144,11 @@ POINT Inside(RaCFrameCommon *frame, int dx, int dy)
     return game.Until([] { return !Shown("RaCGameCoItemCountFrame"); }, SETTLE_FRAMES, "the count popup closed");
 }
 
-// A drag from the inventory that the window under the drop takes.
-::testing::AssertionResult DragFromInventory(RaSession &game, POINT icon, POINT to, const char *what)
+// An item dragged from where a window shows it to another window, which takes the drop.
+::testing::AssertionResult DragItem(RaSession &game, POINT icon, POINT to, const char *what)
 {
     if (!OnScreen(icon))
-        return ::testing::AssertionFailure() << what << " is not in the inventory's list";
+        return ::testing::AssertionFailure() << what << " is not shown where it can be picked up";
     if (!game.Drag(icon, to))
         return Ended();
     return ::testing::AssertionSuccess();
@@ -217,6 +218,49 @@ POINT Inside(RaCFrameCommon *frame, int dx, int dy)
         status, [] { return !Shown("RaCGameAvatarStatusFrame"); }, "the status window closed from the menu");
 }
 
+// A window of an NPC opened as a player opens it: the NPC clicked when it is in view, a row of its
+// dialog's answers clicked, and the window (with the inventory beside it, when it trades with it)
+// shown and drawn over the field.
+struct RaNpcWindow
+{
+    size_t from = 0;  // the server's frames before the NPC was clicked
+    RaPicture before; // the field
+    RaPicture opened; // the window's first picture
+};
+
+::testing::AssertionResult OpenAtNpc(RaSession &game, ProtoServer &server, int npc, int row, const char *window,
+                                     bool withInventory, const std::string &shot, RaNpcWindow &out)
+{
+    if (auto r = game.Until([npc] { return OnScreen(CharacterPoint(npc)); }, SETTLE_FRAMES, "the NPC in view"); !r)
+        return r;
+    out.from = server.GetFrames().size();
+    out.before = game.Shot("before-" + shot);
+    if (auto r = TalkTo(game, server, out.from, npc); !r)
+        return r;
+    if (auto r = Answer(game, server, row); !r)
+        return r;
+    if (auto r = game.Until([=] { return Shown(window) && (!withInventory || Shown("RaCGameInvenFrame")); },
+                            SCREEN_FRAMES, std::string(window) + (withInventory ? " with the inventory" : ""));
+        !r)
+        return r;
+    if (!game.Frames(SETTLE_FRAMES))
+        return Ended();
+    out.opened = game.Shot(shot);
+    return game.DrawnOver(out.before, out.opened, GameFrame(window), window);
+}
+
+// The window left by one of its controls: the server is told, and the field is back.
+::testing::AssertionResult LeaveBy(RaSession &game, ProtoServer &server, const char *window, int32_t control,
+                                   uint16_t told, const char *shot)
+{
+    const size_t left = server.GetFrames().size();
+    if (!game.Click(ControlMiddle(GameFrame(window), control)))
+        return Ended();
+    if (auto r = game.Received(server, told, std::string(window) + " left", left); !r)
+        return r;
+    return FieldIsBack(game, window, shot);
+}
+
 // An item reference of a request's body: its head and its value (serial or count).
 bool RefIs(const std::vector<uint8_t> &body, size_t offset, int32_t head, int64_t value)
 {
@@ -245,30 +289,20 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
         {1, "the trade cart filled by drags from the inventory and sold to the shopkeeper",
          [&]() -> ::testing::AssertionResult {
              if (auto r = game.Until(
-                     [] {
-                         return Holds(KIND_BELONGING, SWORD_TYPE) == 2 && Holds(KIND_CONSUMABLE, PIECE_TYPE) == 100 &&
-                                OnScreen(CharacterPoint(SHOPKEEPER));
-                     },
-                     SCREEN_FRAMES, "the road's items and the shopkeeper");
+                     [] { return Holds(KIND_BELONGING, SWORD_TYPE) == 2 && Holds(KIND_CONSUMABLE, PIECE_TYPE) == 100; },
+                     SCREEN_FRAMES, "the road's items");
                  !r)
                  return r;
-             const size_t from = server.GetFrames().size();
-             const RaPicture before = game.Shot("before-sale");
-             if (auto r = TalkTo(game, server, from); !r)
-                 return r;
-             if (auto r = Answer(game, server, 0); !r)
-                 return r;
-             if (auto r = game.Until([] { return Shown("RaCGameNPCItemSellFrame") && Shown("RaCGameInvenFrame"); },
-                                     SETTLE_FRAMES, "sell window with the inventory");
+             RaNpcWindow opened;
+             if (auto r =
+                     OpenAtNpc(game, server, SHOPKEEPER, 0, "RaCGameNPCItemSellFrame", true, "sell-window", opened);
                  !r)
                  return r;
-             if (!game.Frames(10))
-                 return Ended();
+             const RaPicture &before = opened.before, &sell = opened.opened;
              RaCFrameCommon *inventory = GameFrame("RaCGameInvenFrame");
              auto *cart = dynamic_cast<RaCGameTradeCartFrame *>(GameFrame("RaCGameTradeCartFrame"));
              if (!cart || !Shown("RaCGameTradeCartFrame"))
                  return ::testing::AssertionFailure() << "no trade cart beside the sell window";
-             const RaPicture sell = game.Shot("sell-window");
              if (auto r = game.DrawnOver(before, sell, cart, "the trade cart"); !r)
                  return r;
              // The two swords from the belongings' list, one drag each; each is priced by the server.
@@ -278,9 +312,7 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
              for (uint64_t serial : {5002u, 5003u})
              {
                  const size_t priced = server.GetFrames().size();
-                 if (auto r =
-                         DragFromInventory(game, InventoryIcon(KIND_BELONGING, SWORD_TYPE, serial), drop, "a sword");
-                     !r)
+                 if (auto r = DragItem(game, InventoryIcon(KIND_BELONGING, SWORD_TYPE, serial), drop, "a sword"); !r)
                      return r;
                  if (auto r = game.Received(server, MSG_GAME_SELL_ITEM_PRICE_REQ, "a sword's price", priced); !r)
                      return r;
@@ -295,7 +327,7 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
              // Five of the forty potions: the drag opens the count popup, its pad gives the count.
              if (!game.Click(ControlMiddle(inventory, ID_CONSUMABLES_TAB)) || !game.Frames(5))
                  return Ended();
-             if (auto r = DragFromInventory(game, InventoryIcon(KIND_CONSUMABLE, POTION_TYPE), drop, "the potions"); !r)
+             if (auto r = DragItem(game, InventoryIcon(KIND_CONSUMABLE, POTION_TYPE), drop, "the potions"); !r)
                  return r;
              if (auto r = EnterCount(game, ID_PAD_DIGIT_5, "sale-count"); !r)
                  return r;
@@ -334,30 +366,20 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
          }},
         {2, "a crystal made of a hundred pieces at the shopkeeper, and the crystal window left",
          [&]() -> ::testing::AssertionResult {
-             const size_t from = server.GetFrames().size();
-             const RaPicture before = game.Shot("before-crystal");
-             if (auto r = TalkTo(game, server, from); !r)
-                 return r;
-             if (auto r = Answer(game, server, 1); !r)
-                 return r;
-             if (auto r = game.Until([] { return Shown("RaCGameCrystalFrame") && Shown("RaCGameInvenFrame"); },
-                                     SETTLE_FRAMES, "crystal window with the inventory");
+             RaNpcWindow window;
+             if (auto r = OpenAtNpc(game, server, SHOPKEEPER, 1, "RaCGameCrystalFrame", true, "crystal-window", window);
                  !r)
                  return r;
-             if (!game.Frames(10))
-                 return Ended();
+             const RaPicture &opened = window.opened;
              auto *crystal = dynamic_cast<RaCGameCrystalFrame *>(GameFrame("RaCGameCrystalFrame"));
              auto *cart = dynamic_cast<RaCGameTradeCartFrame *>(GameFrame("RaCGameTradeCartFrame"));
-             const RaPicture opened = game.Shot("crystal-window");
-             if (auto r = game.DrawnOver(before, opened, crystal, "the crystal window"); !r)
-                 return r;
              if (!cart || cart->GetMode() != 1)
                  return ::testing::AssertionFailure()
                         << "the cart is not beside the crystal window in its crystal mode";
              // The inventory shows its crystal tab, the pieces first; all hundred go into the cart.
              const size_t asked = server.GetFrames().size();
-             if (auto r = DragFromInventory(game, ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_FIRST_LIST_ICON),
-                                            Inside(cart, 120, 120), "the pieces");
+             if (auto r = DragItem(game, ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_FIRST_LIST_ICON),
+                                   Inside(cart, 120, 120), "the pieces");
                  !r)
                  return r;
              if (auto r = EnterCount(game, ID_PAD_MAX, "crystal-count"); !r)
@@ -406,131 +428,99 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
                                   "the shopkeeper's line on the crystal");
                  !r)
                  return r;
-             const size_t left = server.GetFrames().size();
-             if (!game.Click(ControlMiddle(crystal, ID_WINDOW_CLOSE)))
-                 return Ended();
-             if (auto r = game.Received(server, MSG_GAME_NPC_ACTION_END_NTF, "the NPC action's end", left); !r)
-                 return r;
-             return FieldIsBack(game, "RaCGameCrystalFrame", "crystal-left");
+             return LeaveBy(game, server, "RaCGameCrystalFrame", ID_WINDOW_CLOSE, MSG_GAME_NPC_ACTION_END_NTF,
+                            "crystal-left");
          }},
         {3, "the locker opened at the shopkeeper, potions stored and taken back",
          [&]() -> ::testing::AssertionResult {
-             const size_t from = server.GetFrames().size();
-             const RaPicture before = game.Shot("before-locker");
-             if (auto r = TalkTo(game, server, from); !r)
+             RaNpcWindow window;
+             if (auto r = OpenAtNpc(game, server, SHOPKEEPER, 2, "RaCGameLockerFrame", true, "locker-window", window);
+                 !r)
                  return r;
-             if (auto r = Answer(game, server, 2); !r)
-                 return r;
+             const size_t from = window.from;
              if (auto r = game.Received(server, MSG_LOCKER_OPEN_LOCKER_REQ, "the basic locker's opening", from); !r)
                  return r;
              if (Int32At(FindFrame(server.GetFrames(), MSG_LOCKER_OPEN_LOCKER_REQ, from).body, 0) != 0)
                  return ::testing::AssertionFailure() << "the locker asked for is not the basic one";
-             if (auto r = game.Until(
-                     [] {
-                         return Shown("RaCGameLockerFrame") && Shown("RaCGameInvenFrame") && Locker() &&
-                                Locker()->GetItemNum(KIND_ENCHANT) == 1;
-                     },
-                     SCREEN_FRAMES, "the locker window with its two crystals and the inventory");
+             if (auto r = game.Until([] { return Locker() && Locker()->GetItemNum(KIND_ENCHANT) == 1; }, SCREEN_FRAMES,
+                                     "the locker's two crystals");
                  !r)
                  return r;
-             if (!game.Frames(10))
+             if (!game.Frames(5))
                  return Ended();
              RaCFrameCommon *locker = GameFrame("RaCGameLockerFrame");
+             const RaPicture &before = window.before;
              const RaPicture opened = game.Shot("locker");
-             if (auto r = game.DrawnOver(before, opened, locker, "the locker window"); !r)
-                 return r;
              if (auto r =
                      game.ShowsIn(before, opened, locker->FindChildById(ID_FIRST_LOCKER_SLOT), "the locker's crystals");
                  !r)
                  return r;
-             // Five potions dragged into the locker's slots.
+             // The potions are on the consumables' tab.
              if (!game.Click(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_CONSUMABLES_TAB)) || !game.Frames(5))
                  return Ended();
-             const size_t stored = server.GetFrames().size();
-             if (auto r =
-                     DragFromInventory(game, InventoryIcon(KIND_CONSUMABLE, POTION_TYPE),
-                                       ControlMiddle(locker, SlotControl(ID_FIRST_LOCKER_SLOT, 12)), "the potions");
-                 !r)
-                 return r;
-             if (auto r = EnterCount(game, ID_PAD_DIGIT_5, "locker-store-count"); !r)
-                 return r;
-             if (auto r = game.Received(server, MSG_LOCKER_MOVE_ITEM_NTF, "the move into the locker", stored); !r)
-                 return r;
-             const ProtoFrame store = FindFrame(server.GetFrames(), MSG_LOCKER_MOVE_ITEM_NTF, stored);
-             if (Int32At(store.body, 0) != 0 || store.body.size() < 20 || store.body[4] != 2 ||
-                 !RefIs(store.body, 8, POTION_HEAD, 5))
-                 return ::testing::AssertionFailure() << "the move into the locker is not of five potions";
-             if (auto r = game.Until(
-                     [] {
-                         return Holds(KIND_CONSUMABLE, POTION_TYPE) == 30 && Locker()->GetItemNum(KIND_CONSUMABLE) == 1;
-                     },
-                     SCREEN_FRAMES, "the potions in the locker");
-                 !r)
-                 return r;
-             if (!game.Frames(5))
-                 return Ended();
-             const RaPicture inLocker = game.Shot("locker-stored");
-             // The locker lists its consumables before its enchant items: the potions come first, the
-             // crystals move to the second slot.
-             for (int slot = 0; slot < 2; ++slot)
-                 if (auto r =
-                         game.ShowsIn(opened, inLocker, locker->FindChildById(SlotControl(ID_FIRST_LOCKER_SLOT, slot)),
-                                      "a locker slot");
+             // Into the locker by a drag onto its slots, and back by a drag onto the inventory's
+             // list: five potions each way, the count given in the popup.
+             const struct
+             {
+                 POINT from, to;
+                 int direction;
+                 int64_t potions, inLocker; // the potions' count after the move, the locker's consumables
+                 const char *what;
+             } moves[] = {
+                 {InventoryIcon(KIND_CONSUMABLE, POTION_TYPE),
+                  ControlMiddle(locker, SlotControl(ID_FIRST_LOCKER_SLOT, 12)), 2, 30, 1, "into the locker"},
+                 {ControlMiddle(locker, ID_FIRST_LOCKER_SLOT), Inside(GameFrame("RaCGameInvenFrame"), 125, 480), 1, 35,
+                  0, "out of the locker"},
+             };
+             for (const auto &move : moves)
+             {
+                 const size_t sent = server.GetFrames().size();
+                 if (auto r = DragItem(game, move.from, move.to, move.what); !r)
+                     return r;
+                 if (auto r = EnterCount(game, ID_PAD_DIGIT_5, "locker-count"); !r)
+                     return r;
+                 if (auto r = game.Received(server, MSG_LOCKER_MOVE_ITEM_NTF, move.what, sent); !r)
+                     return r;
+                 const ProtoFrame request = FindFrame(server.GetFrames(), MSG_LOCKER_MOVE_ITEM_NTF, sent);
+                 if (Int32At(request.body, 0) != 0 || request.body.size() < 20 || request.body[4] != move.direction ||
+                     !RefIs(request.body, 8, POTION_HEAD, 5))
+                     return ::testing::AssertionFailure() << "the move " << move.what << " is not of five potions";
+                 if (auto r = game.Until(
+                         [&] {
+                             return Holds(KIND_CONSUMABLE, POTION_TYPE) == move.potions &&
+                                    Locker()->GetItemNum(KIND_CONSUMABLE) == move.inLocker;
+                         },
+                         SCREEN_FRAMES, std::string("the potions moved ") + move.what);
                      !r)
                      return r;
-             // Taken back by a drag onto the inventory's list.
-             const size_t taken = server.GetFrames().size();
-             if (!game.Drag(ControlMiddle(locker, ID_FIRST_LOCKER_SLOT),
-                            Inside(GameFrame("RaCGameInvenFrame"), 125, 480)))
-                 return Ended();
-             if (auto r = EnterCount(game, ID_PAD_DIGIT_5, "locker-take-count"); !r)
-                 return r;
-             if (auto r = game.Received(server, MSG_LOCKER_MOVE_ITEM_NTF, "the move out of the locker", taken); !r)
-                 return r;
-             const ProtoFrame take = FindFrame(server.GetFrames(), MSG_LOCKER_MOVE_ITEM_NTF, taken);
-             if (Int32At(take.body, 0) != 0 || take.body.size() < 20 || take.body[4] != 1 ||
-                 !RefIs(take.body, 8, POTION_HEAD, 5))
-                 return ::testing::AssertionFailure() << "the move out of the locker is not of five potions";
-             if (auto r = game.Until(
-                     [] {
-                         return Holds(KIND_CONSUMABLE, POTION_TYPE) == 35 && Locker()->GetItemNum(KIND_CONSUMABLE) == 0;
-                     },
-                     SCREEN_FRAMES, "the potions back in the inventory");
-                 !r)
-                 return r;
-             if (!game.Frames(5))
-                 return Ended();
-             game.Shot("locker-taken");
-             const size_t left = server.GetFrames().size();
-             if (!game.Click(ControlMiddle(locker, ID_WINDOW_CLOSE)))
-                 return Ended();
-             if (auto r = game.Received(server, MSG_LOCKER_LEAVE_NTF, "the locker left", left); !r)
-                 return r;
-             return FieldIsBack(game, "RaCGameLockerFrame", "locker-left");
+                 if (!game.Frames(5))
+                     return Ended();
+                 const RaPicture moved = game.Shot("locker-moved");
+                 // The locker lists its consumables before its enchant items: the potions stored come
+                 // first and the crystals move to the second slot; taken back, the crystals come first
+                 // again and the second slot is empty.
+                 for (int slot = 0; slot < 2 && move.inLocker; ++slot)
+                     if (auto r =
+                             game.ShowsIn(opened, moved, locker->FindChildById(SlotControl(ID_FIRST_LOCKER_SLOT, slot)),
+                                          "a locker slot");
+                         !r)
+                         return r;
+                 if (!move.inLocker &&
+                     ChangedShare(opened, moved,
+                                  ScreenRect(locker->FindChildById(SlotControl(ID_FIRST_LOCKER_SLOT, 1)))) > 0.0)
+                     return ::testing::AssertionFailure() << "the locker's second slot still shows the potions";
+             }
+             return LeaveBy(game, server, "RaCGameLockerFrame", ID_WINDOW_CLOSE, MSG_LOCKER_LEAVE_NTF, "locker-left");
          }},
         {4, "a stone set in the slotted sword at the tinker's reinforce window, and the window left",
          [&]() -> ::testing::AssertionResult {
-             if (auto r =
-                     game.Until([] { return OnScreen(CharacterPoint(TINKER)); }, SETTLE_FRAMES, "the tinker in view");
+             RaNpcWindow window;
+             if (auto r = OpenAtNpc(game, server, TINKER, 0, "RaCGameWeaponFrame", true, "reinforce-window", window);
                  !r)
                  return r;
-             const size_t from = server.GetFrames().size();
-             const RaPicture before = game.Shot("before-reinforce");
-             if (auto r = TalkTo(game, server, from, TINKER); !r)
-                 return r;
-             if (auto r = Answer(game, server, 0); !r)
-                 return r;
-             if (auto r = game.Until([] { return Shown("RaCGameWeaponFrame") && Shown("RaCGameInvenFrame"); },
-                                     SETTLE_FRAMES, "the reinforce window with the inventory");
-                 !r)
-                 return r;
-             if (!game.Frames(10))
-                 return Ended();
              RaCFrameCommon *weapon = GameFrame("RaCGameWeaponFrame");
              RaCFrameCommon *inventory = GameFrame("RaCGameInvenFrame");
-             const RaPicture opened = game.Shot("reinforce-window");
-             if (auto r = game.DrawnOver(before, opened, weapon, "the reinforce window"); !r)
-                 return r;
+             const RaPicture &opened = window.opened;
              // The sword, the stone and the book dragged onto their places, in the order the window
              // takes them.
              const struct
@@ -550,8 +540,8 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
              {
                  if (!game.Click(ControlMiddle(inventory, item.tab)) || !game.Frames(5))
                      return Ended();
-                 if (auto r = DragFromInventory(game, InventoryIcon(item.kind, item.itemType, item.serial),
-                                                ControlMiddle(weapon, item.place), item.what);
+                 if (auto r = DragItem(game, InventoryIcon(item.kind, item.itemType, item.serial),
+                                       ControlMiddle(weapon, item.place), item.what);
                      !r)
                      return r;
                  if (!game.Frames(5))
@@ -609,34 +599,16 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
                                        "the tinker's line");
                  !r)
                  return r;
-             const size_t left = server.GetFrames().size();
-             if (!game.Click(ControlMiddle(weapon, ID_WINDOW_CLOSE)))
-                 return Ended();
-             if (auto r = game.Received(server, MSG_GAME_NPC_ACTION_END_NTF, "the NPC action's end", left); !r)
-                 return r;
-             return FieldIsBack(game, "RaCGameWeaponFrame", "reinforce-left");
+             return LeaveBy(game, server, "RaCGameWeaponFrame", ID_WINDOW_CLOSE, MSG_GAME_NPC_ACTION_END_NTF,
+                            "reinforce-left");
          }},
         {5, "the slot machine at the tinker: a play and its prize",
          [&]() -> ::testing::AssertionResult {
-             if (auto r =
-                     game.Until([] { return OnScreen(CharacterPoint(TINKER)); }, SETTLE_FRAMES, "the tinker in view");
-                 !r)
+             RaNpcWindow window;
+             if (auto r = OpenAtNpc(game, server, TINKER, 1, "RaCGameDanceItemFrame", false, "machine", window); !r)
                  return r;
-             const size_t from = server.GetFrames().size();
-             const RaPicture before = game.Shot("before-machine");
-             if (auto r = TalkTo(game, server, from, TINKER); !r)
-                 return r;
-             if (auto r = Answer(game, server, 1); !r)
-                 return r;
-             if (auto r = game.Until([] { return Shown("RaCGameDanceItemFrame"); }, SCREEN_FRAMES, "the slot machine");
-                 !r)
-                 return r;
-             if (!game.Frames(SETTLE_FRAMES))
-                 return Ended();
              auto *machine = dynamic_cast<RaCGameDanceItemFrame *>(GameFrame("RaCGameDanceItemFrame"));
-             const RaPicture opened = game.Shot("machine");
-             if (auto r = game.DrawnOver(before, opened, machine, "the slot machine"); !r)
-                 return r;
+             const RaPicture &before = window.before, &opened = window.opened;
              if (auto r = game.ShowsIn(before, opened, machine->FindChildById(ID_PRICE_TEXT), "the price"); !r)
                  return r;
              for (int prize = 0; prize < 3; ++prize)
@@ -669,12 +641,8 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
                         << "after the play the inventory holds " << Holds(KIND_CONSUMABLE, POTION_TYPE)
                         << " potions and " << Inventory()->GetMoney() << " in money, not " << potions + 3 << " and "
                         << money - 100;
-             const size_t left = server.GetFrames().size();
-             if (!game.Click(ControlMiddle(machine, ID_LEAVE_MACHINE)))
-                 return Ended();
-             if (auto r = game.Received(server, MSG_VMACHINE_LEAVE_REQ, "the machine left", left); !r)
-                 return r;
-             return FieldIsBack(game, "RaCGameDanceItemFrame", "machine-left");
+             return LeaveBy(game, server, "RaCGameDanceItemFrame", ID_LEAVE_MACHINE, MSG_VMACHINE_LEAVE_REQ,
+                            "machine-left");
          }},
     });
     EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text()));
