@@ -479,6 +479,18 @@ int RaCMyAvatar::HandleItemMessage(int msg, int param, DWORD_PTR value1)
             if (present->err == 0)
                 m_AvatarInfo.glintHand = present->glint;
         }
+        // The in-game control hands a won play of the slot machine here: the prize goes into the
+        // inventory and the play's price comes out of the money.
+        else if (const auto *play = BodyOf<RaCSvrEvent_MSG_VMACHINE_BUY_ANS>(message))
+        {
+            if (play->result == SBMSG::RC_SUCCEED)
+            {
+                AppendItems(&play->product.item, 1);
+                // A price below zero would pay the player for the play.
+                const int64_t price = play->price;
+                m_Inventory.DropMoney(price > 0 ? price : 0);
+            }
+        }
         return 0;
     case MSG_NPC_TRADE:
         if (const auto *buy = BodyOf<RaCSvrEvent_MSG_GAME_BUY_FROM_NPC_ANS>(message))

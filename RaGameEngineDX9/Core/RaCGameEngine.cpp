@@ -1300,6 +1300,7 @@ int RaCGameEngine::Finish()
     g_Log.PrintE("Ok.\n");
     g_Log.PrintS("Delete All Game Objects...\n");
     DestroyAllObject();
+    ResetGameDetails();
     g_Log.PrintE("Ok.\n");
     g_Log.PrintS("Delete DeviceObjects...\n");
     InvalidateDeviceObjects();

@@ -28,6 +28,11 @@ void SetGameDetail(int index, int32_t value)
         g_GameDetails.m_nValue[index] = value;
 }
 
+void ResetGameDetails()
+{
+    g_GameDetails = RaGameDetails();
+}
+
 void AddGameDetail(int index, int32_t delta)
 {
     if (IsDetail(index, "AddGameDetail"))

@@ -19,8 +19,13 @@ struct RaGameDetails
     int32_t m_nValue[COUNT];
 };
 
-// Zero at load; nothing resets it as a whole.
+// Zero at load, and again when the game engine finishes (ResetGameDetails).
 extern RaGameDetails g_GameDetails;
+
+// The record as it was at load. The game engine's shutdown calls it after deleting its objects: the
+// ids of my avatar, the terrain and the water and the busy flags are the finished game's, and a game
+// engine started later in the same process would take them for its own (and make no avatar).
+void ResetGameDetails();
 
 // An index outside 0 to 18 is logged; the getter then answers 0 and the others change nothing.
 // Sums wrap around at 32 bits.

@@ -710,6 +710,34 @@ TEST_F(RaCMyAvatarItemsTest, ItemAnswersChangeTheInventoryAsTheServerSays)
              return m;
          },
          0, "money 1000 c300x3 e500x2 quests 4 8 0 0 0"},
+        {"a slot machine's prize", 185, 0,
+         [] {
+             auto m = Make<RaCSvrEvent_MSG_VMACHINE_BUY_ANS>();
+             m->result = Rc(1);
+             m->product.item = Ref(3, 300, 3);
+             m->price = 100;
+             m->resultMoney = 900;
+             return m;
+         },
+         0, "money 900 b100#1 c300x8 e500x2 quests 4 8 0 0 0"},
+        {"a slot machine's play refused", 185, 0,
+         [] {
+             auto m = Make<RaCSvrEvent_MSG_VMACHINE_BUY_ANS>();
+             m->result = Rc(10190);
+             m->product.item = Ref(3, 300, 3);
+             m->price = 100;
+             return m;
+         },
+         0, "money 1000 b100#1 c300x5 e500x2 quests 4 8 0 0 0"},
+        {"a slot machine's price below zero", 185, 0,
+         [] {
+             auto m = Make<RaCSvrEvent_MSG_VMACHINE_BUY_ANS>();
+             m->result = Rc(1);
+             m->product.item = Ref(5, 500, 1);
+             m->price = -5000;
+             return m;
+         },
+         0, "money 1000 b100#1 c300x5 e500x3 quests 4 8 0 0 0"},
         {"money lost", 185, 0,
          [] {
              auto m = Make<RaCSvrEvent_MSG_GAME_UPDATE_HAND_MONEY_NTF>();

@@ -7,6 +7,7 @@
 #include "RaCGameConfig.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCLocaleString.h"
+#include "RaGameDetails.h"
 #include "RaStartUpCalls.h"
 #include "VaIGameCallbacks.h"
 
@@ -508,7 +509,12 @@ TEST_F(RaStartUpTest, AGoodInstallStartsEveryStepInOrderAndFinishesInReverse)
     // renderer, the sound, the archives; the window forgets the engine.
     g_Journal.clear();
     m_log.Reset();
+    SetGameDetail(0, 54);
+    SetGameDetail(7, 3);
     EXPECT_EQ(1, engine->Finish());
+    // The game details named the finished game's objects and states: a later engine starts clean.
+    for (int detail = 0; detail < RaGameDetails::COUNT; ++detail)
+        EXPECT_EQ(0, GetGameDetail(detail)) << detail;
     EXPECT_TRUE(InOrder(m_log.Text(), {"Finish Script Engine...\n", "Ok.\n", "Delete All Game Objects...\n", "Ok.\n",
                                        "Delete DeviceObjects...\n", "Ok.\n", "Finish Rendering Engine...\n", "Ok.\n",
                                        "Finish SoundDevice...\n", "Ok.\n", "Data Unloading...\n", "Ok.\n",

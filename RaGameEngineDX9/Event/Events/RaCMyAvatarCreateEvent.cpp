@@ -184,6 +184,9 @@ void RaCMyAvatarCreateEvent::EnterStage(RaCSvrEventBase *msg)
     const int previous = GetGameDetail(DETAIL_AVATAR);
     if (previous == 0)
     {
+        // A new avatar is a new game: what an earlier game engine of this process left here is
+        // not this one's (its world entry must add the frame processes again).
+        Reset();
         SetGameDetail(DETAIL_AVATAR, RaCreateEngineObject(KIND_MY_AVATAR));
         RaCreateEngineObject(KIND_PORTRAIT);
         RaCreateEngineObject(KIND_DANCE_MACHINE);

@@ -193,11 +193,15 @@ TEST_F(SbSampleInstallTablesTest, TheStartUpTablesLoadFromTheBuiltInstall)
     m_Engine.SetArchives(pointers.data(), static_cast<int>(pointers.size()));
 
     // Each reader empties what it held and loads the install's tables: the rows a played session
-    // needs (its weapon, its monster, its episodes with their details), and nothing for a table
+    // needs (its weapons, its monster, its episodes with their details), and nothing for a table
     // without rows.
     EXPECT_EQ(1, g_RaCItemDB.Reload());
-    EXPECT_EQ(1, g_RaCItemDB.GetBelongingsItemNum());
-    EXPECT_NE(nullptr, g_RaCItemDB.FindBelongingsItem(101));
+    EXPECT_EQ(3, g_RaCItemDB.GetBelongingsItemNum());
+    for (int weapon : {101, 102, 103})
+        EXPECT_NE(nullptr, g_RaCItemDB.FindBelongingsItem(weapon)) << weapon;
+    EXPECT_EQ(1, g_RaCItemDB.FindBelongingsItem(103)->nSlotNum);
+    EXPECT_NE(nullptr, g_RaCItemDB.FindReinforceStoneSlotType(1));
+    EXPECT_NE(nullptr, g_RaCItemDB.FindReinforceStone(203));
     EXPECT_EQ(1, g_RaCMonsterDB.Reload());
     EXPECT_EQ(nullptr, g_RaCMonsterDB.FindMonClassInfo(0));
     EXPECT_NE(nullptr, g_RaCMonsterDB.FindMonClassInfo(401));

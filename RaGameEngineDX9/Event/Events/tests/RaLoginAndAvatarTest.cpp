@@ -418,6 +418,31 @@ TEST_F(RaAvatarEventsTest, AGameStartedAgainMakesTheFrameProcessesAgain)
     EXPECT_NE(nullptr, RaCPromotionTracker::GetInstance());
 }
 
+// A game engine that finished leaves the game details as at load; the next engine's first stage
+// entry makes a new avatar and starts outside the world, so that its world entry adds the frame
+// processes again.
+TEST_F(RaAvatarEventsTest, AStageEntryOfANewGameForgetsTheWorldOfTheLastOne)
+{
+    RaCMyAvatarCreateEvent &create = RaCMyAvatarCreateEvent::GetInstance();
+    Send(RaCMyCharInfoNTF::MSG_NUMBER, reinterpret_cast<DWORD_PTR>(Make<CharInfo>()));
+    Frame();
+    ASSERT_EQ(1, create.IsInWorld());
+    const int last = GetGameDetail(0);
+    ResetGameDetails();
+    create.EnterStage(nullptr);
+    EXPECT_NE(0, GetGameDetail(0));
+    EXPECT_NE(last, GetGameDetail(0)) << "a new avatar";
+    EXPECT_EQ(1, create.IsOnStage());
+    EXPECT_EQ(0, create.IsInWorld());
+    // Within one game a stage entry keeps the avatar and what the world entry made.
+    const int avatar = GetGameDetail(0);
+    Send(RaCMyCharInfoNTF::MSG_NUMBER, reinterpret_cast<DWORD_PTR>(Make<CharInfo>()));
+    Frame();
+    create.EnterStage(nullptr);
+    EXPECT_EQ(avatar, GetGameDetail(0));
+    EXPECT_EQ(1, create.IsInWorld());
+}
+
 TEST_F(RaAvatarEventsTest, AStageEntryWithAnAnswerBuildsTheAvatarFromIt)
 {
     auto *ans = Make<AuthAns>();
