@@ -738,11 +738,18 @@ LRESULT RaCGameEngine::OnWndProc(HWND window, UINT message, WPARAM wParam, LPARA
             return QxCGameEngineDX9::OnWndProc(window, message, wParam, lParam);
         }
     }
-    // Control with the back-quote key opens it, on the key's release as it closes.
-    if (message == WM_KEYUP && wParam == 0xC0 && (m_nModifier & 1) && m_pGameConsole)
+    // Control with the back-quote key opens it, on the key's release as it closes. The chord is the
+    // console's: its press does not reach the game's keys, where the back-quote alone toggles the
+    // chat's keep-input.
+    if (wParam == 0xC0 && (m_nModifier & 1) && m_pGameConsole)
     {
-        m_pGameConsole->Activate(RaCConsole::CONMODE_GAMESCREEN, 1);
-        return 0;
+        if (message == WM_KEYUP)
+        {
+            m_pGameConsole->Activate(RaCConsole::CONMODE_GAMESCREEN, 1);
+            return 0;
+        }
+        if (message == WM_KEYDOWN)
+            return 0;
     }
     if (g_RaGameCalls.pfnIMEWndProc && g_RaGameCalls.pfnIMEWndProc(window, message, wParam, lParam))
         return 1;

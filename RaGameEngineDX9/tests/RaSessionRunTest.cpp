@@ -9,11 +9,9 @@
 
 namespace
 {
-// Steps that wait on mends of faults on the road; each is played once its fault is mended and taken
-// off this list:
-// 14  a right click on an inventory icon beside the NPC sell window never reaches the inventory
-//     window (its right-button release is not delivered), so no potion goes into the sale cart.
-const std::set<int> kBlockedSteps = {14};
+// Steps that wait on mends of faults on the road, each named here with its fault; a step is played
+// once its fault is mended and it is taken off this list. None waits now.
+const std::set<int> kBlockedSteps = {};
 
 // The context help's guide, which the options show at all times, is drawn at its place and covers
 // none of the windows open on the screen.
@@ -393,6 +391,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              if (!console)
                  return ::testing::AssertionFailure() << "no console";
              game.Shot("before-console");
+             const bool keepInput = GetChatWindow()->GetKeepInput();
              if (!RaSdlInput::CtrlPress(SDL_SCANCODE_GRAVE) || !game.Frames(SETTLE_FRAMES))
                  return ::testing::AssertionFailure() << "the game ended";
              if (!console->IsActivated() || console->GetConsoleMode() != RaCConsole::CONMODE_GAMESCREEN)
@@ -410,6 +409,11 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                  return ::testing::AssertionFailure() << "the game ended";
              if (console->IsActivated())
                  return ::testing::AssertionFailure() << "Ctrl+` does not close the console";
+             // The chord is the console's alone: the back-quote's own key, the chat's keep-input
+             // toggle, is not run by it.
+             if (GetChatWindow()->GetKeepInput() != keepInput)
+                 return ::testing::AssertionFailure()
+                        << "Ctrl+` turns the chat's keep-input " << (keepInput ? "off" : "on");
              return ::testing::AssertionSuccess();
          }},
         {12, "a right click on the other player: the context menu and the information popup",
@@ -425,7 +429,8 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                           << " characters, her point (" << at.x << ", " << at.y << ")";
              }
              const RaPicture before = game.Shot("before-context-menu");
-             if (!game.RightClick(CharacterPoint(RIN)) || !game.Frames(5))
+             const POINT pointer = CharacterPoint(RIN);
+             if (!game.RightClick(pointer) || !game.Frames(5))
                  return Ended();
              if (auto r = game.Until([] { return Shown("RaCGameCharContextMenu"); }, SETTLE_FRAMES, "context menu"); !r)
                  return r;
@@ -433,6 +438,15 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              RaCFrameCommon *menu = GameFrame("RaCGameCharContextMenu");
              if (auto r = game.DrawnOver(before, menuShown, menu, "the context menu"); !r)
                  return r;
+             // It opens at the pointer, moved only as far as it takes to stay inside the screen.
+             const RECT menuRect = FrameRect(menu);
+             const LONG width = menuRect.right - menuRect.left, height = menuRect.bottom - menuRect.top;
+             const POINT expected = {std::min<LONG>(pointer.x, menuShown.width - width),
+                                     std::min<LONG>(pointer.y, menuShown.height - height)};
+             if (menuRect.left != expected.x || menuRect.top != expected.y)
+                 return ::testing::AssertionFailure()
+                        << "the context menu opens at (" << menuRect.left << ", " << menuRect.top << "), " << width
+                        << " x " << height << ", for the pointer at (" << pointer.x << ", " << pointer.y << ")";
              MIBase2D *info = menu->FindChildByName("char_context_menu_charinfo");
              if (!info)
                  return ::testing::AssertionFailure() << "no information entry";
@@ -488,21 +502,35 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                  return r;
              if (!HoldsUtf16(FindFrame(gameServer.GetFrames(), MSG_GAME_CHAT_NTF, from).body, u"Hi Rin"))
                  return ::testing::AssertionFailure() << "the chat line sent is not the typed one";
-             const auto logHolds = [](const std::string &line) {
+             // The lines of the public log that end with the text.
+             const auto linesEndingIn = [](const std::string &end) {
+                 std::vector<std::string> lines;
                  RaCChatLog *log = GetChatMgr()->GetLog(0);
                  for (int i = 0; log && i < log->GetLineCount(); ++i)
-                     if (const char *text = log->GetLineText(i); text && line == text)
-                         return true;
-                 return false;
+                     if (const std::string text = log->GetLineText(i) ? log->GetLineText(i) : "";
+                         text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0)
+                         lines.push_back(text);
+                 return lines;
              };
-             if (auto r = game.Until([&] { return logHolds("Mina> Hi Rin"); }, SETTLE_FRAMES, "own chat line"); !r)
-                 return r;
-             if (auto r = game.Until([&] { return logHolds("Rin> Hello, Mina! The shop is open."); }, SETTLE_FRAMES,
-                                     "Rin's chat line");
+             const std::string rinSays = "Hello, Mina! The shop is open.";
+             if (auto r = game.Until([&] { return !linesEndingIn(rinSays).empty(); }, SETTLE_FRAMES, "Rin's chat line");
                  !r)
                  return r;
-             if (!game.Frames(3))
+             if (!game.Frames(SETTLE_FRAMES))
                  return Ended();
+             // Each line once, with its speaker: Mina's as she sent it, Rin's as the server tells it.
+             for (const auto &[said, line] :
+                  {std::pair<std::string, std::string>{"Hi Rin", "Mina> Hi Rin"}, {rinSays, "Rin> " + rinSays}})
+             {
+                 const std::vector<std::string> lines = linesEndingIn(said);
+                 if (lines != std::vector<std::string>{line})
+                 {
+                     std::string all;
+                     for (const std::string &text : lines)
+                         all += " \"" + text + "\"";
+                     return ::testing::AssertionFailure() << "the log holds" << all << " for \"" << line << "\"";
+                 }
+             }
              const RaPicture shown = game.Shot("chat");
              return game.ShowsIn(before, shown, chat.GetController() ? chat.GetController()->GetLineBody() : nullptr,
                                  "the chat's lines");

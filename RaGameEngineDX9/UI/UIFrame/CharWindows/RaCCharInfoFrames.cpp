@@ -31,6 +31,8 @@
 #include "MIPlayer.h"
 #include "MStatic.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -137,7 +139,20 @@ void RaCGameCharContextMenu::Hide()
 
 void RaCGameCharContextMenu::ShowAt(int objectID, int x, int y)
 {
-    const POINT at = {x, y};
+    // At the pointer, moved back as far as it takes for the whole menu to stay on the screen, where
+    // every entry can be reached (a screen of no known size moves nothing).
+    unsigned long width = 0, height = 0;
+    GetGameConfig(RAGAMECFG_WIDTH, &width);
+    GetGameConfig(RAGAMECFG_HEIGHT, &height);
+    RECT rect = {};
+    GetRect(&rect);
+    const auto inside = [](int value, int64_t size, int64_t screen) {
+        if (screen <= 0)
+            return value;
+        return static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(value, screen - size)));
+    };
+    const POINT at = {inside(x, rect.right - rect.left, static_cast<int64_t>(width)),
+                      inside(y, rect.bottom - rect.top, static_cast<int64_t>(height))};
     SetPosition(&at);
     SetTarget(objectID);
     Show(true);

@@ -312,10 +312,25 @@ TEST_F(RaCharInfoTest, TheMenuOpensAtThePointAndItsTooltipsStandBesideTheEntry)
     EXPECT_EQ(110, m_pMenu->GetOrder());
     EXPECT_EQ(RaCFrameCommon::HIT_CHILDREN_ONLY, m_pMenu->GetHitMode());
     EXPECT_EQ(18, m_pMenu->GetGroup());
-    m_pMenu->ShowAt(m_Bob, 300, 210);
+    // At the point; near an edge of the 1024 x 768 screen the 120 x 160 menu moves back inside it.
+    const struct
+    {
+        int x, y, wantX, wantY;
+    } points[] = {
+        {900, 600, 900, 600}, {1000, 700, 904, 608}, {904, 760, 904, 608}, {-20, -5, 0, 0}, {300, 210, 300, 210}};
+    for (const auto &point : points)
+    {
+        m_pMenu->ShowAt(m_Bob, point.x, point.y);
+        EXPECT_EQ(point.wantX, RaTestPositionOf(m_pMenu).x) << point.x << ", " << point.y;
+        EXPECT_EQ(point.wantY, RaTestPositionOf(m_pMenu).y) << point.x << ", " << point.y;
+    }
     EXPECT_TRUE(Shown(m_pMenu));
-    EXPECT_EQ(300, RaTestPositionOf(m_pMenu).x);
-    EXPECT_EQ(210, RaTestPositionOf(m_pMenu).y);
+    // A screen of no known size leaves the point as it is.
+    m_Options.SetGameConfig(RAGAMECFG_WIDTH, 0);
+    m_Options.SetGameConfig(RAGAMECFG_HEIGHT, 0);
+    m_pMenu->ShowAt(m_Bob, 1000, 700);
+    EXPECT_EQ(1000, RaTestPositionOf(m_pMenu).x);
+    EXPECT_EQ(700, RaTestPositionOf(m_pMenu).y);
     EXPECT_EQ(m_Bob, m_pMenu->GetTargetObject());
     RaSToolTipRequest request;
     m_pMenu->PrepareToolTip(m_pEntries[Menu::ENTRY_NAMECARD], &request);
