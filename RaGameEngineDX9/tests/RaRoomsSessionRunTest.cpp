@@ -10,6 +10,7 @@
 #include "RaCGameEpisodeLobbyList.h"
 #include "RaCHighScoreList.h"
 #include "RaCRoomData.h"
+#include "RaCGameMainMenuFrame.h"
 
 namespace
 {
@@ -26,6 +27,9 @@ enum : uint16_t
 
 enum : int32_t
 {
+    ID_INVITES_ON = 35144, // the options window's "accept invitations"
+    ID_INVITES_OFF = 35145,
+    OPTION_INVITES = 23,
     ID_INVITE_YES = 4609,
     ID_INVITE_NO = 4610,
     ID_INVITE_TEXT = 4611,
@@ -109,6 +113,45 @@ std::string RoomTitle(uint32_t room)
     return ::testing::AssertionSuccess();
 }
 
+// A line typed into the chat's input and sent; the server gets it.
+::testing::AssertionResult SayLine(RaSession &game, ProtoServer &server, const std::string &line)
+{
+    const size_t from = server.GetFrames().size();
+    if (!GetChatWindow()->HasInputFocus() && !game.Press(SDL_SCANCODE_RETURN))
+        return Ended();
+    if (!game.Frames(3) || !game.Type(line) || !game.Press(SDL_SCANCODE_RETURN))
+        return Ended();
+    return game.Received(server, MSG_GAME_CHAT_NTF, "chat line", from);
+}
+
+// The options window opened from the main menu, "accept invitations" set by its radio button and
+// the window closed by Esc; the options file keeps the choice.
+::testing::AssertionResult AcceptInvitations(RaSession &game, bool accept)
+{
+    // The menu takes one choice in half a second (a double click opens and closes nothing): the
+    // player's click comes once it takes choices again.
+    auto *menu = dynamic_cast<RaCGameMainMenuFrame *>(GameFrame("RaCGameMainMenuFrame"));
+    if (!menu)
+        return ::testing::AssertionFailure() << "no main menu";
+    if (auto r = game.Until([menu] { return menu->IsSelectReady(); }, SCREEN_FRAMES, "the menu ready"); !r)
+        return r;
+    if (!game.Click(ControlMiddle(menu, ID_OPTIONS_BUTTON)))
+        return Ended();
+    if (auto r = game.Until([] { return Shown("RaCGameOptionFrame"); }, SETTLE_FRAMES, "options window"); !r)
+        return r;
+    if (!game.Frames(10))
+        return Ended();
+    if (!game.Click(ControlMiddle(GameFrame("RaCGameOptionFrame"), accept ? ID_INVITES_ON : ID_INVITES_OFF)) ||
+        !game.Frames(5))
+        return Ended();
+    game.Shot(accept ? "invitations-on" : "invitations-off");
+    if (SavedOption(game.m_Run, OPTION_INVITES) != (accept ? 1 : 0))
+        return ::testing::AssertionFailure() << "the options file keeps " << SavedOption(game.m_Run, OPTION_INVITES);
+    if (!game.Press(SDL_SCANCODE_ESCAPE))
+        return Ended();
+    return game.Until([] { return !Shown("RaCGameOptionFrame"); }, SETTLE_FRAMES, "the options closed");
+}
+
 // A row of a list box clicked where the list draws it.
 template <class List> POINT ListRow(List *box, int row)
 {
@@ -129,13 +172,42 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
     ASSERT_TRUE(RaEnterField(game, s.login, s.game));
     RaPicture lobbyShown;
     game.PlaySteps({
-        {1, "an invitation to a room without a password, refused",
-         [&]() -> ::testing::AssertionResult { return AnswerInvitation(game, s.game, "invitation", ID_INVITE_NO, 1); }},
-        {2, "an invitation to a room with a password, accepted",
+        {1, "with invitations turned off in the options, an invitation is refused unasked",
+         [&]() -> ::testing::AssertionResult {
+             if (SavedOption(s.run, OPTION_INVITES) != 1)
+                 return ::testing::AssertionFailure() << "a fresh install does not accept invitations";
+             if (auto r = AcceptInvitations(game, false); !r)
+                 return r;
+             const size_t from = s.game.GetFrames().size();
+             if (auto r = SayLine(game, s.game, "Rin, invite me"); !r)
+                 return r;
+             bool shown = false;
+             if (auto r = game.Until(
+                     [&] {
+                         shown = shown || Shown("RaCGameAnteroomInviteFrame");
+                         return FindFrame(s.game.GetFrames(), MSG_WAIT_ROOM_INVITE_PROPOSE_ANS, from).id != 0;
+                     },
+                     SCREEN_FRAMES, "the invitation refused");
+                 !r)
+                 return r;
+             const ProtoFrame answer = FindFrame(s.game.GetFrames(), MSG_WAIT_ROOM_INVITE_PROPOSE_ANS, from);
+             if (shown || answer.body.size() != 1 || answer.body[0] != 1)
+                 return ::testing::AssertionFailure() << "the invitation is " << (shown ? "shown" : "not refused");
+             return game.Frames(5) ? ::testing::AssertionSuccess() : Ended();
+         }},
+        {2, "with invitations on again, an invitation to a room without a password, refused",
+         [&]() -> ::testing::AssertionResult {
+             if (auto r = AcceptInvitations(game, true); !r)
+                 return r;
+             if (auto r = SayLine(game, s.game, "Once more, please"); !r)
+                 return r;
+             return AnswerInvitation(game, s.game, "invitation", ID_INVITE_NO, 1);
+         }},
+        {3, "an invitation to a room with a password, accepted",
          [&]() -> ::testing::AssertionResult {
              return AnswerInvitation(game, s.game, "invitation-password", ID_INVITE_YES, 0);
          }},
-        {3, "the lobby and its first page of rooms",
+        {4, "the lobby and its first page of rooms",
          [&]() -> ::testing::AssertionResult {
              const RaPicture field = game.Shot("field-before-lobby");
              if (auto r = game.Until([] { return Shown("RaCGameEpisodeLobbyFrame"); }, SCREEN_FRAMES, "lobby"); !r)
@@ -156,7 +228,7 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                  return r;
              return game.ShowsIn(field, lobbyShown, lobby->FindChildById(ID_LOBBY_FIRST_TITLE), "the room's title");
          }},
-        {4, "the lobby's next page",
+        {5, "the lobby's next page",
          [&]() -> ::testing::AssertionResult {
              const size_t from = s.game.GetFrames().size();
              RaCFrameCommon *lobby = GameFrame("RaCGameEpisodeLobbyFrame");
@@ -178,7 +250,7 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
              const RaPicture second = game.Shot("lobby-page-2");
              return game.ShowsIn(lobbyShown, second, lobby->FindChildById(ID_LOBBY_FIRST_TITLE), "the new title");
          }},
-        {5, "the high scores of the relay in category 1",
+        {6, "the high scores of the relay in category 1",
          [&]() -> ::testing::AssertionResult {
              if (auto r = game.Until([] { return Shown("RaCGameEpisodeLobbyHighScoreFrame"); }, SCREEN_FRAMES,
                                      "high scores");
@@ -233,7 +305,7 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
              return game.Until([] { return !Shown("RaCGameEpisodeLobbyHighScoreFrame"); }, SETTLE_FRAMES,
                                "the high scores closed");
          }},
-        {6, "a room made with a typed title and password",
+        {7, "a room made with a typed title and password",
          [&]() -> ::testing::AssertionResult {
              const size_t from = s.game.GetFrames().size();
              const RaPicture before = game.Shot("before-making");
@@ -271,7 +343,7 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                         << (made.body.size() > 51 ? made.body[51] : -1) << " teams";
              return ::testing::AssertionSuccess();
          }},
-        {7, "the ante-room: Rin joins on team 2 and gets ready, and the boss may start",
+        {8, "the ante-room: Rin joins on team 2 and gets ready, and the boss may start",
          [&]() -> ::testing::AssertionResult {
              if (auto r = game.Until([] { return Shown("RaCGameEpisodeAnteRoomReadyBodyFrame"); }, SCREEN_FRAMES,
                                      "ante-room");
@@ -300,7 +372,7 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                  return r;
              return game.ShowsIn(lobbyShown, anteroom, start, "the start button");
          }},
-        {8, "Rin kicked after the kick question",
+        {9, "Rin kicked after the kick question",
          [&]() -> ::testing::AssertionResult {
              const size_t from = s.game.GetFrames().size();
              RaCFrameCommon *users = GameFrame("RaCGameEpisodeUserListFrame");
