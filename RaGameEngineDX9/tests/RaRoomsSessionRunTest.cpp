@@ -16,6 +16,10 @@ namespace
 {
 enum : uint16_t
 {
+    MSG_GUIDE_BOARD_LEAVE_NTF = 21026,
+    MSG_GUIDE_INFO_REQ = 21027,
+    MSG_GAME_STOP_NTF = 31006,
+    MSG_GAME_MOVE_EX_NTF = 31189,
     MSG_LOBBY_SELECT_PAGE_REQ = 30304,
     MSG_LOBBY_RESERVE_MAKE_ROOM_REQ = 30312,
     MSG_LOBBY_MAKE_ROOM_REQ = 30314,
@@ -50,6 +54,8 @@ enum : int32_t
     ID_START = 76036,
     ID_KICK_TEXT = 78592,
     ID_KICK_YES = 78595,
+    GO_TARGET_X = 70, // the relay lobby's go target in the sample install
+    GO_TARGET_Z = 112,
     ROOM_MADE = 77,
     EPISODE_RELAY = 20,
 };
@@ -113,6 +119,36 @@ std::string RoomTitle(uint32_t room)
     return ::testing::AssertionSuccess();
 }
 
+// The middle of a guide board's control found by its widget name.
+POINT Widget(const char *name)
+{
+    RaCFrameCommon *board = GameFrame("RaCGameGuideBoardFrame");
+    MIBase2D *control = board ? board->FindChildByName(name) : nullptr;
+    if (!control)
+        return POINT{-1, -1};
+    const RECT rect = ScreenRect(control);
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+MIBase2D *BoardControl(const char *name)
+{
+    RaCFrameCommon *board = GameFrame("RaCGameGuideBoardFrame");
+    return board ? board->FindChildByName(name) : nullptr;
+}
+
+// A guide request the server received from the index on, checked for its category and grade (any
+// grade when -1).
+::testing::AssertionResult GuideAsked(RaSession &game, ProtoServer &server, size_t from, int cate, int grade)
+{
+    if (auto r = game.Received(server, MSG_GUIDE_INFO_REQ, "guide request", from); !r)
+        return r;
+    const ProtoFrame asked = FindFrame(server.GetFrames(), MSG_GUIDE_INFO_REQ, from);
+    if (asked.body.size() != 2 || asked.body[0] != cate || (grade >= 0 && asked.body[1] != grade))
+        return ::testing::AssertionFailure()
+               << "the guide is asked for category " << (asked.body.empty() ? -1 : int(asked.body[0]));
+    return ::testing::AssertionSuccess();
+}
+
 // A line typed into the chat's input and sent; the server gets it.
 ::testing::AssertionResult SayLine(RaSession &game, ProtoServer &server, const std::string &line)
 {
@@ -172,7 +208,97 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
     ASSERT_TRUE(RaEnterField(game, s.login, s.game));
     RaPicture lobbyShown;
     game.PlaySteps({
-        {1, "with invitations turned off in the options, an invitation is refused unasked",
+        {1, "the guide board and its episode tab",
+         [&]() -> ::testing::AssertionResult {
+             const RaPicture field = game.Shot("field-before-board");
+             const size_t from = s.game.GetFrames().size();
+             if (auto r = SayLine(game, s.game, "Where can I play?"); !r)
+                 return r;
+             if (auto r = GuideAsked(game, s.game, from, 1, -1); !r)
+                 return r;
+             if (auto r = game.Until([] { return Shown("RaCGameGuideBoardFrame"); }, SCREEN_FRAMES, "guide board"); !r)
+                 return r;
+             if (!game.Frames(SETTLE_FRAMES))
+                 return Ended();
+             const RaPicture board = game.Shot("guide-board");
+             if (auto r = game.DrawnOver(field, board, GameFrame("RaCGameGuideBoardFrame"), "the guide board"); !r)
+                 return r;
+             for (const char *name :
+                  {"episode_slot1", "episode_name_edit1", "episode_name_edit2", "episode_name_edit3"})
+                 if (auto r = game.ShowsIn(field, board, BoardControl(name), name); !r)
+                     return r;
+             return ::testing::AssertionSuccess();
+         }},
+        {2, "the guide board's quest tab",
+         [&]() -> ::testing::AssertionResult {
+             const size_t from = s.game.GetFrames().size();
+             const RaPicture before = game.Shot("before-quest-tab");
+             if (!game.Click(Widget("quest_tab")))
+                 return Ended();
+             if (auto r = GuideAsked(game, s.game, from, 2, 0); !r)
+                 return r;
+             MIBase2D *quests = BoardControl("quest_list");
+             if (auto r = game.Until([quests] { return quests && quests->IsVisible(); }, SCREEN_FRAMES, "quest list");
+                 !r)
+                 return r;
+             if (!game.Frames(10))
+                 return Ended();
+             const RaPicture shown = game.Shot("guide-board-quests");
+             return game.ShowsIn(before, shown, quests, "the quest list");
+         }},
+        {3, "an episode's slot chosen on the episode tab and go answered",
+         [&]() -> ::testing::AssertionResult {
+             size_t from = s.game.GetFrames().size();
+             if (!game.Click(Widget("episode_tab")))
+                 return Ended();
+             if (auto r = GuideAsked(game, s.game, from, 1, -1); !r)
+                 return r;
+             MIBase2D *slot = BoardControl("episode_slot1");
+             if (auto r = game.Until([slot] { return slot && slot->IsVisible(); }, SCREEN_FRAMES, "episode slots"); !r)
+                 return r;
+             if (!game.Frames(10))
+                 return Ended();
+             const RaPicture before = game.Shot("before-slot");
+             MIBase2D *go = BoardControl("go_button");
+             if (!go || go->IsEnabled())
+                 return ::testing::AssertionFailure() << "go is enabled before a slot is chosen";
+             if (!game.Click(Widget("episode_slot1")) || !game.Frames(5))
+                 return Ended();
+             const RaPicture chosen = game.Shot("guide-board-slot");
+             if (!go->IsEnabled())
+                 return ::testing::AssertionFailure() << "go is not enabled for the chosen episode";
+             for (const char *name : {"episode_name_edit", "episode_desc_edit", "episode_trigger_lobby_edit"})
+                 if (auto r = game.ShowsIn(before, chosen, BoardControl(name), name); !r)
+                     return r;
+             from = s.game.GetFrames().size();
+             if (!game.Click(Widget("go_button")))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_GUIDE_BOARD_LEAVE_NTF, "the board's leave", from); !r)
+                 return r;
+             if (auto r = game.Until([] { return !Shown("RaCGameGuideBoardFrame"); }, SCREEN_FRAMES, "board closed");
+                 !r)
+                 return r;
+             // The server's leave sends Mina walking to the relay's lobby: the server hears her steps
+             // and her stop there.
+             if (auto r = game.Until(
+                     [&] {
+                         const std::vector<ProtoFrame> frames = s.game.GetFrames();
+                         for (size_t i = from; i < frames.size(); ++i)
+                             if (frames[i].id == MSG_GAME_STOP_NTF && frames[i].body.size() >= 8 &&
+                                 (frames[i].body[4] | frames[i].body[5] << 8) == GO_TARGET_X &&
+                                 (frames[i].body[6] | frames[i].body[7] << 8) == GO_TARGET_Z)
+                                 return FindFrame(frames, MSG_GAME_MOVE_EX_NTF, from).id != 0;
+                         return false;
+                     },
+                     SCREEN_FRAMES, "Mina's walk to the lobby");
+                 !r)
+                 return r;
+             if (!game.Frames(SETTLE_FRAMES))
+                 return Ended();
+             game.Shot("going-to-the-lobby");
+             return ::testing::AssertionSuccess();
+         }},
+        {4, "with invitations turned off in the options, an invitation is refused unasked",
          [&]() -> ::testing::AssertionResult {
              if (SavedOption(s.run, OPTION_INVITES) != 1)
                  return ::testing::AssertionFailure() << "a fresh install does not accept invitations";
@@ -195,7 +321,7 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                  return ::testing::AssertionFailure() << "the invitation is " << (shown ? "shown" : "not refused");
              return game.Frames(5) ? ::testing::AssertionSuccess() : Ended();
          }},
-        {2, "with invitations on again, an invitation to a room without a password, refused",
+        {5, "with invitations on again, an invitation to a room without a password, refused",
          [&]() -> ::testing::AssertionResult {
              if (auto r = AcceptInvitations(game, true); !r)
                  return r;
@@ -203,11 +329,11 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                  return r;
              return AnswerInvitation(game, s.game, "invitation", ID_INVITE_NO, 1);
          }},
-        {3, "an invitation to a room with a password, accepted",
+        {6, "an invitation to a room with a password, accepted",
          [&]() -> ::testing::AssertionResult {
              return AnswerInvitation(game, s.game, "invitation-password", ID_INVITE_YES, 0);
          }},
-        {4, "the lobby and its first page of rooms",
+        {7, "the lobby and its first page of rooms",
          [&]() -> ::testing::AssertionResult {
              const RaPicture field = game.Shot("field-before-lobby");
              if (auto r = game.Until([] { return Shown("RaCGameEpisodeLobbyFrame"); }, SCREEN_FRAMES, "lobby"); !r)
@@ -228,7 +354,7 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                  return r;
              return game.ShowsIn(field, lobbyShown, lobby->FindChildById(ID_LOBBY_FIRST_TITLE), "the room's title");
          }},
-        {5, "the lobby's next page",
+        {8, "the lobby's next page",
          [&]() -> ::testing::AssertionResult {
              const size_t from = s.game.GetFrames().size();
              RaCFrameCommon *lobby = GameFrame("RaCGameEpisodeLobbyFrame");
@@ -250,7 +376,7 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
              const RaPicture second = game.Shot("lobby-page-2");
              return game.ShowsIn(lobbyShown, second, lobby->FindChildById(ID_LOBBY_FIRST_TITLE), "the new title");
          }},
-        {6, "the high scores of the relay in category 1",
+        {9, "the high scores of the relay in category 1",
          [&]() -> ::testing::AssertionResult {
              if (auto r = game.Until([] { return Shown("RaCGameEpisodeLobbyHighScoreFrame"); }, SCREEN_FRAMES,
                                      "high scores");
@@ -305,7 +431,7 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
              return game.Until([] { return !Shown("RaCGameEpisodeLobbyHighScoreFrame"); }, SETTLE_FRAMES,
                                "the high scores closed");
          }},
-        {7, "a room made with a typed title and password",
+        {10, "a room made with a typed title and password",
          [&]() -> ::testing::AssertionResult {
              const size_t from = s.game.GetFrames().size();
              const RaPicture before = game.Shot("before-making");
@@ -343,7 +469,7 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                         << (made.body.size() > 51 ? made.body[51] : -1) << " teams";
              return ::testing::AssertionSuccess();
          }},
-        {8, "the ante-room: Rin joins on team 2 and gets ready, and the boss may start",
+        {11, "the ante-room: Rin joins on team 2 and gets ready, and the boss may start",
          [&]() -> ::testing::AssertionResult {
              if (auto r = game.Until([] { return Shown("RaCGameEpisodeAnteRoomReadyBodyFrame"); }, SCREEN_FRAMES,
                                      "ante-room");
@@ -372,7 +498,7 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                  return r;
              return game.ShowsIn(lobbyShown, anteroom, start, "the start button");
          }},
-        {9, "Rin kicked after the kick question",
+        {12, "Rin kicked after the kick question",
          [&]() -> ::testing::AssertionResult {
              const size_t from = s.game.GetFrames().size();
              RaCFrameCommon *users = GameFrame("RaCGameEpisodeUserListFrame");
