@@ -7,6 +7,8 @@
 #include "RaSessionRun.h"
 
 #include "RaCAnteRoomWaiterList.h"
+#include "RaCGameEpisodeAnteRoomReadyBodyFrame.h"
+#include "RaCGameEpisodeAnteRoomTeamBodyFrame.h"
 #include "RaCGameEpisodeLobbyList.h"
 #include "RaCHighScoreList.h"
 #include "RaCRoomData.h"
@@ -24,8 +26,10 @@ enum : uint16_t
     MSG_LOBBY_RESERVE_MAKE_ROOM_REQ = 30312,
     MSG_LOBBY_MAKE_ROOM_REQ = 30314,
     MSG_WAIT_ROOM_INVITE_PROPOSE_ANS = 30343,
+    MSG_WAIT_ROOM_SELECT_TEAM_NTF = 30336,
     MSG_WAIT_ROOM_KICKOUT_REQ = 30344,
     MSG_WAIT_ROOM_KICKOUT_QUESTION_ANS = 30347,
+    MSG_WAIT_ROOM_READY_NTF = 30348,
     MSG_LOBBY_RANKING_REQ = 30350,
 };
 
@@ -52,6 +56,11 @@ enum : int32_t
     ID_ROOM_PASSWORD = 22032,
     ID_ROOM_OK = 22018,
     ID_START = 76036,
+    ID_READY = 76037,
+    ID_TEAM_1 = 76039, // the team body's four radios: 76039, 76040, 76041, 76048
+    ID_TEAM_2 = 76040,
+    NINA = 3003,
+    MINA = 1001,
     ID_KICK_TEXT = 78592,
     ID_KICK_YES = 78595,
     GO_TARGET_X = 70, // the relay lobby's go target in the sample install
@@ -540,6 +549,66 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                  return Ended();
              game.Shot("after-kick");
              return ::testing::AssertionSuccess();
+         }},
+        {13, "Nina joins as the boss; Mina takes team 2 and gets ready",
+         [&]() -> ::testing::AssertionResult {
+             auto *ready = dynamic_cast<RaCGameEpisodeAnteRoomReadyBodyFrame *>(
+                 GameFrame("RaCGameEpisodeAnteRoomReadyBodyFrame"));
+             auto *waiters = dynamic_cast<RaCAnteRoomWaiterList *>(
+                 GameFrame("RaCGameEpisodeUserListFrame")->FindChildById(ID_WAITER_LIST));
+             RaCFrameCommon *teams = ready ? ready->GetTeamBody() : nullptr;
+             if (!ready || !waiters || !teams)
+                 return ::testing::AssertionFailure() << "no ready body, team body or waiter list";
+             if (auto r = game.Until(
+                     [&] {
+                         const RaWAITER *nina = waiters->FindWaiter(NINA);
+                         return ready->GetBoss() == NINA && nina && nina->nWeapon == 2;
+                     },
+                     SCREEN_FRAMES, "Nina the boss with her new weapon");
+                 !r)
+                 return r;
+             MIBase2D *start = ready->FindChildById(ID_START), *readyButton = ready->FindChildById(ID_READY);
+             if (start->IsVisible() || !readyButton->IsVisible() || readyButton->IsEnabled())
+                 return ::testing::AssertionFailure() << "Mina, no longer the boss, does not see a disabled ready";
+             if (!teams->FindChildById(ID_TEAM_1)->IsEnabled() || !teams->FindChildById(ID_TEAM_2)->IsEnabled())
+                 return ::testing::AssertionFailure() << "the room's two teams are not offered";
+             if (!game.Frames(10))
+                 return Ended();
+             const RaPicture before = game.Shot("ante-room-choosing");
+             size_t from = s.game.GetFrames().size();
+             if (!game.Click(ControlMiddle(teams, ID_TEAM_2)))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_WAIT_ROOM_SELECT_TEAM_NTF, "team choice", from); !r)
+                 return r;
+             // The server session writes the player's own id into both notices.
+             const ProtoFrame team = FindFrame(s.game.GetFrames(), MSG_WAIT_ROOM_SELECT_TEAM_NTF, from);
+             if (Int32At(team.body, 0) != MINA || team.body.size() < 5 || team.body[4] != 2)
+                 return ::testing::AssertionFailure() << "the team choice is not Mina's team 2";
+             if (auto r = game.Until([&] { return ready->GetMyTeam() == 2 && readyButton->IsEnabled(); }, SCREEN_FRAMES,
+                                     "team 2 taken and ready enabled");
+                 !r)
+                 return r;
+             from = s.game.GetFrames().size();
+             if (!game.Click(ControlMiddle(ready, ID_READY)))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_WAIT_ROOM_READY_NTF, "ready mark", from); !r)
+                 return r;
+             const ProtoFrame mark = FindFrame(s.game.GetFrames(), MSG_WAIT_ROOM_READY_NTF, from);
+             if (Int32At(mark.body, 0) != MINA || mark.body.size() < 5 || mark.body[4] != 1)
+                 return ::testing::AssertionFailure() << "the ready mark is not set";
+             if (auto r = game.Until(
+                     [&] {
+                         const RaWAITER *mina = waiters->FindWaiter(MINA);
+                         return mina && mina->bReady && mina->nTeam == 2 &&
+                                !teams->FindChildById(ID_TEAM_1)->IsEnabled();
+                     },
+                     SCREEN_FRAMES, "Mina ready on team 2 alone");
+                 !r)
+                 return r;
+             if (!game.Frames(10))
+                 return Ended();
+             const RaPicture marked = game.Shot("ante-room-ready");
+             return game.ShowsIn(before, marked, readyButton, "the ready mark");
          }},
     });
     EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text()));
