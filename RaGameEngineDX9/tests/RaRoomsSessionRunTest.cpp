@@ -55,6 +55,9 @@ enum : int32_t
     ID_ROOM_TITLE = 22022,
     ID_ROOM_PASSWORD = 22032,
     ID_ROOM_OK = 22018,
+    ID_ROOM_EPISODES = 75264,
+    ID_NO_TEAMS_COVER = 22056,
+    ID_TWO_TEAMS = 22034,
     ID_START = 76036,
     ID_READY = 76037,
     ID_TEAM_1 = 76039, // the team body's four radios: 76039, 76040, 76041, 76048
@@ -457,6 +460,25 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
              RaCFrameCommon *room = GameFrame("RaCGameEpisodeRoomCommonFrame");
              const RaPicture window = game.Shot("room-window");
              if (auto r = game.DrawnOver(before, window, room, "the room window"); !r)
+                 return r;
+             // The episode list: the walk, an episode of one team, covers the team choice; the relay
+             // offers its two teams again.
+             auto *episodes = dynamic_cast<RaCGameEpisodeLobbyList *>(room->FindChildById(ID_ROOM_EPISODES));
+             MIBase2D *cover = room->FindChildById(ID_NO_TEAMS_COVER), *twoTeams = room->FindChildById(ID_TWO_TEAMS);
+             if (!episodes || !cover || !twoTeams)
+                 return ::testing::AssertionFailure() << "no episode list or team choice";
+             if (!game.Click(ListRow(episodes, 1)))
+                 return Ended();
+             if (auto r = game.Until([cover] { return cover->IsVisible(); }, SETTLE_FRAMES, "the one-team walk"); !r)
+                 return r;
+             const RaPicture walk = game.Shot("room-window-walk");
+             if (auto r = game.ShowsIn(window, walk, cover, "the team choice's cover"); !r)
+                 return r;
+             if (!game.Click(ListRow(episodes, 0)))
+                 return Ended();
+             if (auto r = game.Until([cover, twoTeams] { return !cover->IsVisible() && twoTeams->IsEnabled(); },
+                                     SETTLE_FRAMES, "the relay's two teams");
+                 !r)
                  return r;
              if (!game.Click(ControlMiddle(room, ID_ROOM_TITLE)) || !game.Type("Relay for two"))
                  return Ended();
