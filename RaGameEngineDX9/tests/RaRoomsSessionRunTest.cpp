@@ -12,6 +12,9 @@
 #include "RaCGameEpisodeLobbyList.h"
 #include "RaCHighScoreList.h"
 #include "RaCRoomData.h"
+
+#include "MIButton.h"
+#include "MInterfaceID.h"
 #include "RaCGameMainMenuFrame.h"
 
 namespace
@@ -45,6 +48,7 @@ enum : int32_t
     ID_LOBBY_NEXT_PAGE = 0x13127,
     ID_LOBBY_FIRST_TITLE = 0x13112,
     ID_CATEGORY_1 = 0x10103,
+    ID_CATEGORY_2 = 0x10102,
     ID_SCORES_CLOSE = 0x10116,
     ID_SCORE_ROWS = 0x10107,
     ID_SCORE_EPISODES = 0x10106,
@@ -71,6 +75,17 @@ enum : int32_t
     ROOM_MADE = 77,
     EPISODE_RELAY = 20,
 };
+
+// Whether a button or radio button is checked, asked through its button interface.
+bool Checked(MIBase2D *control)
+{
+    void *itf = nullptr;
+    if (!control || !control->QueryInterface(&MIID_BUTTON, &itf) || !itf)
+        return false;
+    const bool checked = static_cast<MIButton *>(itf)->GetCheck();
+    static_cast<MIButton *>(itf)->Release();
+    return checked;
+}
 
 // A room's title as the room store holds it; empty when the room is not there.
 std::string RoomTitle(uint32_t room)
@@ -435,6 +450,8 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                  return r;
              if (!game.Frames(10))
                  return Ended();
+             if (!Checked(scores->FindChildById(ID_CATEGORY_1)) || Checked(scores->FindChildById(ID_CATEGORY_2)))
+                 return ::testing::AssertionFailure() << "the category radios are not one choice";
              const RaPicture ranked = game.Shot("high-scores-category-1");
              if (auto r = game.ShowsIn(shown, ranked, rows, "the ranking rows"); !r)
                  return r;
@@ -621,7 +638,7 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
              if (auto r = game.Until(
                      [&] {
                          const RaWAITER *mina = waiters->FindWaiter(MINA);
-                         return mina && mina->bReady && mina->nTeam == 2 &&
+                         return mina && mina->bReady && mina->nTeam == 2 && Checked(readyButton) &&
                                 !teams->FindChildById(ID_TEAM_1)->IsEnabled();
                      },
                      SCREEN_FRAMES, "Mina ready on team 2 alone");

@@ -192,7 +192,7 @@ TEST_F(SbSampleInstallTablesTest, TheStartUpTablesLoadFromTheBuiltInstall)
     m_Engine.SetArchives(pointers.data(), static_cast<int>(pointers.size()));
 
     // Each reader empties what it held and loads the install's tables: the rows a played session
-    // needs (its weapon, its monster), and nothing for a table without rows.
+    // needs (its weapon, its monster, its episodes and quest), and nothing for a table without rows.
     EXPECT_EQ(1, g_RaCItemDB.Reload());
     EXPECT_EQ(1, g_RaCItemDB.GetBelongingsItemNum());
     EXPECT_NE(nullptr, g_RaCItemDB.FindBelongingsItem(101));
@@ -202,9 +202,20 @@ TEST_F(SbSampleInstallTablesTest, TheStartUpTablesLoadFromTheBuiltInstall)
     EXPECT_EQ(1, g_RaCNpcDB.Reload());
     EXPECT_EQ(nullptr, g_RaCNpcDB.FindNpcZoneProp(0));
     EXPECT_EQ(1, g_RaCEnvDB.Reload());
-    EXPECT_EQ(0, g_RaCEnvDB.GetEpisodeNum());
+    // The rooms road's episodes (the relay of two teams, the walk of one), lobby and go target.
+    const RaEpisode *relay = g_RaCEnvDB.FindEpisode(20);
+    ASSERT_NE(nullptr, relay);
+    EXPECT_EQ(2, relay->byMinTeams);
+    EXPECT_EQ(2, relay->byRoomCount);
+    ASSERT_NE(nullptr, g_RaCEnvDB.FindEpisode(21));
+    EXPECT_EQ(1, g_RaCEnvDB.FindEpisode(21)->byMaxTeams);
+    EXPECT_EQ(nullptr, g_RaCEnvDB.FindEpisode(0));
+    EXPECT_NE(nullptr, g_RaCEnvDB.FindLobby(5));
+    ASSERT_NE(nullptr, g_RaCEnvDB.FindGoTarget(5));
+    EXPECT_EQ(2, g_RaCEnvDB.FindGoTarget(5)->nFieldID);
     EXPECT_EQ(1, g_RaCQuestDB.Reload());
-    EXPECT_EQ(0, g_RaCQuestDB.GetQuestNum());
+    ASSERT_NE(nullptr, g_RaCQuestDB.FindQuestProps(4001));
+    EXPECT_NE(nullptr, g_RaCQuestDB.FindQuestNpcInfo(g_RaCQuestDB.FindQuestProps(4001)->nGiverNpc));
     EXPECT_EQ(1, g_RaCGlintProductDB.Reload());
     EXPECT_EQ(0, g_RaCGlintProductDB.GetProductNum());
     EXPECT_EQ(1, m_AvatarInfo.Init());
