@@ -28,6 +28,9 @@ enum : uint16_t
     MSG_LOBBY_SELECT_PAGE_REQ = 30304,
     MSG_LOBBY_RESERVE_MAKE_ROOM_REQ = 30312,
     MSG_LOBBY_MAKE_ROOM_REQ = 30314,
+    MSG_LOBBY_RESERVE_JOIN_ROOM_REQ = 30317,
+    MSG_LOBBY_LEAVE_NTF = 30302,
+    MSG_WAIT_ROOM_LEAVE_NTF = 30328,
     MSG_WAIT_ROOM_INVITE_PROPOSE_ANS = 30343,
     MSG_WAIT_ROOM_SELECT_TEAM_NTF = 30336,
     MSG_WAIT_ROOM_KICKOUT_REQ = 30344,
@@ -54,6 +57,8 @@ enum : int32_t
     ID_SCORE_EPISODES = 0x10106,
     ID_MAKE_ROOM = 103745,
     ID_KICK = 103731,
+    ID_LEAVE = 103698,
+    ID_LOBBY_FIRST_ICON = 0x13100,
     ID_WAITERS_TAB = 103702,
     ID_WAITER_LIST = 103683,
     ID_ROOM_TITLE = 22022,
@@ -648,6 +653,45 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                  return Ended();
              const RaPicture marked = game.Shot("ante-room-ready");
              return game.ShowsIn(before, marked, readyButton, "the ready mark");
+         }},
+        {14, "the room left for the lobby, a room asked for and the lobby left before the answer",
+         [&]() -> ::testing::AssertionResult {
+             size_t from = s.game.GetFrames().size();
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameEpisodeUserListFrame"), ID_LEAVE)))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_WAIT_ROOM_LEAVE_NTF, "the room's leave", from); !r)
+                 return r;
+             if (auto r =
+                     game.Until([] { return Shown("RaCGameEpisodeLobbyFrame") && RoomTitle(101) == "Relay at noon"; },
+                                SCREEN_FRAMES, "the lobby's first page again");
+                 !r)
+                 return r;
+             if (!game.Frames(SETTLE_FRAMES / 3))
+                 return Ended();
+             game.Shot("lobby-again");
+             from = s.game.GetFrames().size();
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameEpisodeLobbyFrame"), ID_LOBBY_FIRST_ICON)))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_LOBBY_RESERVE_JOIN_ROOM_REQ, "room reservation", from); !r)
+                 return r;
+             if (Int32At(FindFrame(s.game.GetFrames(), MSG_LOBBY_RESERVE_JOIN_ROOM_REQ, from).body, 0) != 101)
+                 return ::testing::AssertionFailure() << "another room is asked for";
+             from = s.game.GetFrames().size();
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameEpisodeUserListFrame"), ID_LEAVE)))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_LOBBY_LEAVE_NTF, "the lobby's leave", from); !r)
+                 return r;
+             if (auto r =
+                     game.Until([] { return !Shown("RaCGameEpisodeLobbyFrame"); }, SCREEN_FRAMES, "back in the field");
+                 !r)
+                 return r;
+             return game.Frames(SETTLE_FRAMES) ? ::testing::AssertionSuccess() : Ended();
+         }},
+        {15, "an invitation in the field after the lobby, shown and refused",
+         [&]() -> ::testing::AssertionResult {
+             if (auto r = SayLine(game, s.game, "Anyone for a walk?"); !r)
+                 return r;
+             return AnswerInvitation(game, s.game, "invitation-after-lobby", ID_INVITE_NO, 1);
          }},
     });
     EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text()));
