@@ -155,8 +155,9 @@ void RaCMyAvatarCreateEvent::EnterWorld(RaCSvrEventBase *msg)
     }
     else if (m_bOnStage)
     {
-        if (!m_bInWorld)
-            AddFrameProcesses();
+        // Added when missing, not only at the first entry: the program's next game (a new event
+        // manager, whose frame processes the last one took with it) finds this event in the world.
+        AddFrameProcesses();
         PostMsg(EVENTS, CAMERAS, MSG_SETUP_WORLD_CAMERAS, 0, DWORD_PTR(0), DWORD_PTR(0));
     }
     const auto value = reinterpret_cast<DWORD_PTR>(msg);

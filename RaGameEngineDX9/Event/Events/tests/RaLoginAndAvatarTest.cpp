@@ -392,6 +392,34 @@ TEST_F(RaAvatarEventsTest, ReturningFromTheStageKeepsTheController)
     EXPECT_EQ(controller, RaCMoveController::GetSingletonPtr());
 }
 
+// The program's next game: a new event manager (the last one took its controller with it) and the
+// avatar made again on the stage; its entry adds a controller for the new manager.
+TEST_F(RaAvatarEventsTest, TheNextGameOfTheProgramGetsAControllerAgain)
+{
+    RaCMyAvatarCreateEvent &create = RaCMyAvatarCreateEvent::GetInstance();
+    create.EnterStage(nullptr);
+    Send(RaCMyCharInfoNTF::MSG_NUMBER, reinterpret_cast<DWORD_PTR>(Make<CharInfo>()));
+    Frame();
+    ASSERT_NE(nullptr, RaCMoveController::GetSingletonPtr());
+    ASSERT_EQ(1, create.IsInWorld());
+
+    m_pMgr->Finish();
+    delete m_pMgr;
+    ASSERT_EQ(nullptr, RaCMoveController::GetSingletonPtr()) << "the manager deletes its frame processes";
+    m_pMgr = new RaCEventMgr;
+    {
+        DebugCapture quiet;
+        m_pMgr->Init();
+    }
+    for (int i = 0; i < RaGameDetails::COUNT; ++i)
+        SetGameDetail(i, 0);
+    create.EnterStage(nullptr);
+    Send(RaCMyCharInfoNTF::MSG_NUMBER, reinterpret_cast<DWORD_PTR>(Make<CharInfo>()));
+    Frame();
+    EXPECT_NE(nullptr, RaCMoveController::GetSingletonPtr()) << "the avatar can walk in the next game";
+    EXPECT_NE(nullptr, RaCPromotionTracker::GetInstance());
+}
+
 TEST_F(RaAvatarEventsTest, AStageEntryWithAnAnswerBuildsTheAvatarFromIt)
 {
     auto *ans = Make<AuthAns>();
