@@ -95,6 +95,9 @@ void RaCLobbyEventProcess::OnLeave()
     m_bInLobby = 0;
     FindFrames();
     UICallRaCLobbyRoomDataClear();
+    // A lobby request still out (a room reserved, a page asked for) gets no answer once the lobby is
+    // left: the gate opens, or every later invitation would be refused unasked.
+    UICallRaCLobbyRoomDataSetMaySend(1);
     if (m_pGameControl)
     {
         m_pGameControl->UnloadLobby();

@@ -203,6 +203,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -2348,6 +2349,39 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         auto *member = dynamic_cast<RaCDefaultToolTip *>(RaCFrameCommon::AsFrame(root->FindFrameById(tip)));
         ASSERT_NE(nullptr, member) << std::hex << tip;
         EXPECT_NE(nullptr, member->GetTextView()) << std::hex << tip;
+    }
+    // Every frame of every page the holder loads: made under the page's group, so that its set-up
+    // ran with the page's load, it is hidden when the page's frames start hidden, and it goes with
+    // the page's unload, leaving every other frame in place.
+    const auto rootFrames = [root] {
+        std::set<RaCFrameCommon *> frames;
+        for (MPOSITION p = root->Begin(); p != root->End(); p = p->next)
+            if (RaCFrameCommon *frame = RaCFrameCommon::AsFrame(static_cast<MIBase2D *>(p->item)))
+                frames.insert(frame);
+        return frames;
+    };
+    for (int file = 0; file < RaCControl::PAGE_COUNT; ++file)
+    {
+        const RaCControl::PAGEFILEINFO &page = RaCControl::s_PageFiles[file];
+        control->UnloadPageFile(file);
+        const std::set<RaCFrameCommon *> before = rootFrames();
+        ASSERT_EQ(1, control->LoadPageFile(file)) << page.szFile << "\n" << log.Text();
+        int made = 0;
+        for (RaCFrameCommon *frame : rootFrames())
+        {
+            if (before.count(frame))
+                continue;
+            ++made;
+            const std::string name =
+                std::string(page.szFile) + ": " + static_cast<const char *>(frame->GetRuntimeClass()->name);
+            EXPECT_EQ(page.nGroup, frame->GetGroup()) << name;
+            EXPECT_TRUE(frame->IsInitialized()) << name << " was not set up by its page's load";
+            if (page.bHide)
+                EXPECT_FALSE(static_cast<MIBase2D *>(frame)->IsVisible()) << name << " shows from the load on";
+        }
+        EXPECT_GT(made, 0) << page.szFile;
+        control->UnloadPageFile(file);
+        EXPECT_EQ(before, rootFrames()) << page.szFile << " leaves frames behind or takes others with it";
     }
     engine.Destroy(id);
 }

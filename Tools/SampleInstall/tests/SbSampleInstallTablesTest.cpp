@@ -193,8 +193,8 @@ TEST_F(SbSampleInstallTablesTest, TheStartUpTablesLoadFromTheBuiltInstall)
     m_Engine.SetArchives(pointers.data(), static_cast<int>(pointers.size()));
 
     // Each reader empties what it held and loads the install's tables: the rows a played session
-    // needs (its weapons, its monster, its episodes with their details), and nothing for a table
-    // without rows.
+    // needs (its weapons, its monster, its episodes with their details, its quest), and nothing for
+    // a table without rows.
     EXPECT_EQ(1, g_RaCItemDB.Reload());
     EXPECT_EQ(3, g_RaCItemDB.GetBelongingsItemNum());
     for (int weapon : {101, 102, 103})
@@ -208,7 +208,7 @@ TEST_F(SbSampleInstallTablesTest, TheStartUpTablesLoadFromTheBuiltInstall)
     EXPECT_EQ(1, g_RaCNpcDB.Reload());
     EXPECT_EQ(nullptr, g_RaCNpcDB.FindNpcZoneProp(0));
     EXPECT_EQ(1, g_RaCEnvDB.Reload());
-    EXPECT_EQ(2, g_RaCEnvDB.GetEpisodeNum());
+    EXPECT_EQ(4, g_RaCEnvDB.GetEpisodeNum());
     const RaEpisode *trail = g_RaCEnvDB.FindEpisode(10), *race = g_RaCEnvDB.FindEpisode(11);
     ASSERT_NE(nullptr, trail);
     ASSERT_NE(nullptr, race);
@@ -217,8 +217,20 @@ TEST_F(SbSampleInstallTablesTest, TheStartUpTablesLoadFromTheBuiltInstall)
     EXPECT_EQ(1, trail->byMinTeams);
     EXPECT_EQ(2, race->byMinTeams);
     EXPECT_EQ(2, race->byMaxTeams);
+    // The rooms road's episodes (the relay of two teams, the walk of one), lobby and go target.
+    const RaEpisode *relay = g_RaCEnvDB.FindEpisode(20);
+    ASSERT_NE(nullptr, relay);
+    EXPECT_EQ(2, relay->byMinTeams);
+    EXPECT_EQ(2, relay->byRoomCount);
+    ASSERT_NE(nullptr, g_RaCEnvDB.FindEpisode(21));
+    EXPECT_EQ(1, g_RaCEnvDB.FindEpisode(21)->byMaxTeams);
+    EXPECT_EQ(nullptr, g_RaCEnvDB.FindEpisode(0));
+    EXPECT_NE(nullptr, g_RaCEnvDB.FindLobby(5));
+    ASSERT_NE(nullptr, g_RaCEnvDB.FindGoTarget(5));
+    EXPECT_EQ(2, g_RaCEnvDB.FindGoTarget(5)->nFieldID);
     EXPECT_EQ(1, g_RaCQuestDB.Reload());
-    EXPECT_EQ(0, g_RaCQuestDB.GetQuestNum());
+    ASSERT_NE(nullptr, g_RaCQuestDB.FindQuestProps(4001));
+    EXPECT_NE(nullptr, g_RaCQuestDB.FindQuestNpcInfo(g_RaCQuestDB.FindQuestProps(4001)->nGiverNpc));
     EXPECT_EQ(1, g_RaCGlintProductDB.Reload());
     // The premium shop's: the Glint present's product 1 and the two products of its road.
     EXPECT_EQ(3, g_RaCGlintProductDB.GetProductNum());

@@ -637,13 +637,16 @@ TEST_F(SbSampleInstallTest, TheTileArchiveHoldsTheLandTypesWithoutAny)
 // gives a press to the topmost child that hits it and on to the parent only with style 0x20.
 TEST(SbSampleInstallPages, ControlsWhoseWindowTakesTheirMousePassItOn)
 {
-    const std::vector<std::tuple<const char *, int, int>> ranges = {
-        {"CreateAvatar.mpd.frames", 38147, 38150}, {"CreateAvatar.mpd.frames", 38918, 38921},
-        {"common.mpd.frames", 14599, 14657},       {"common.mpd.frames", 21529, 21586},
-        {"Trade.mpd.frames", 86784, 86789},        {"Trade.mpd.frames", 86528, 86559},
+    // The last flag: every part of the range passes it on (the lobby's room boxes, whose window picks
+    // the room under a press, also their icons and texts; the kick question's ids lie between).
+    const std::vector<std::tuple<const char *, int, int, bool>> ranges = {
+        {"CreateAvatar.mpd.frames", 38147, 38150, false}, {"CreateAvatar.mpd.frames", 38918, 38921, false},
+        {"common.mpd.frames", 14599, 14657, false},       {"common.mpd.frames", 21529, 21586, false},
+        {"Trade.mpd.frames", 86784, 86789, false},        {"Trade.mpd.frames", 86528, 86559, false},
+        {"Lobby.mpd.frames", 78080, 78591, true},         {"Lobby.mpd.frames", 78597, 78632, true},
     };
     int checked = 0;
-    for (const auto &[file, first, last] : ranges)
+    for (const auto &[file, first, last, whole] : ranges)
     {
         std::istringstream lines(ReadWholeFile(std::string(SB_SAMPLE_SOURCES) + "/" + file));
         for (std::string line; std::getline(lines, line);)
@@ -655,13 +658,14 @@ TEST(SbSampleInstallPages, ControlsWhoseWindowTakesTheirMousePassItOn)
                 id < first || id > last)
                 continue;
             // The statics and pictures of those windows; their scroll bars and edit boxes keep their mouse.
-            if (kitClass != "RaCRenderStatic" && kitClass != "MStatic")
+            if (kitClass != "RaCRenderStatic" && kitClass != "MStatic" &&
+                !(whole && (kitClass == "RaCRenderEnvIcon" || kitClass == "MEditBox")))
                 continue;
             ++checked;
             EXPECT_EQ(0x21u, std::stoul(style, nullptr, 16) & 0x21u) << file << ": control " << id;
         }
     }
-    EXPECT_EQ(89, checked);
+    EXPECT_EQ(89 + 90, checked);
 }
 
 // The inventory window stands at the screen's right edge (1024 wide) and shows its item tooltips at

@@ -185,7 +185,9 @@ TEST_F(RaCLobbyProcessTest, EnterAndLeaveTheLobby)
     EXPECT_EQ(1, m_Band.GetLayoutMode()) << "the notice band moves to the bottom";
 
     lines = m_Harness.Deliver<RaCSvrEvent_MSG_LOBBY_LEAVE_NTF>(m_Lobby, [](auto &) {});
-    EXPECT_TRUE(InOrder(lines, {"RaCLobbyRoomData::Clear()", "RaCExitFrameMgr::SetExitFrameState(0)"}));
+    EXPECT_TRUE(InOrder(lines, {"RaCLobbyRoomData::Clear()", "RaCLobbyRoomData::SetMaySend(1)",
+                                "RaCExitFrameMgr::SetExitFrameState(0)"}))
+        << "the leave opens the request gate";
     EXPECT_EQ(0, m_Band.GetLayoutMode());
     // The cached frames are forgotten: a later room notice reaches only the room data.
     EXPECT_EQ((Lines{"RaCLobbyRoomData::SetPage(2)"}),

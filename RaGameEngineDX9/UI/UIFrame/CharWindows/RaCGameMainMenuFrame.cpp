@@ -388,7 +388,17 @@ void RaCGameMainMenuFrame::SelectMenu(int entry, int playSound)
     if (!m_Enabled)
         return;
     if (m_CurEntry == ENTRY_NONE && entry == ENTRY_NONE)
+    {
+        // Closing releases a lock even when no entry is open: a mode entered again within half a
+        // second leaves its lock set and its entry closed, and the mode's leave closes with 0.
+        if (m_MenuLock)
+        {
+            m_MenuLock = 0;
+            UpdateMenuButtons();
+            BringToFront();
+        }
         return;
+    }
     if (m_CurEntry != ENTRY_NONE && entry == ENTRY_NONE)
         SetMenuLock(0);
     if (UpdateMenuButtons())
@@ -629,7 +639,12 @@ void RaCGameMainMenuFrame::ShowClubFrame(bool show)
 void RaCGameMainMenuFrame::SetMenuLock(int lock)
 {
     m_MenuLock = lock;
-    SelectMenu(m_CurEntry, 0);
+    // With no entry open there is nothing to reselect (a close with 0 would release the lock): the
+    // buttons follow the lock.
+    if (m_CurEntry == ENTRY_NONE)
+        UpdateMenuButtons();
+    else
+        SelectMenu(m_CurEntry, 0);
     BringToFront();
 }
 

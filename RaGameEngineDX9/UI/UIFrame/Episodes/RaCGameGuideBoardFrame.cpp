@@ -667,10 +667,11 @@ void RaCGameGuideBoardFrame::OnLeave(int go)
     PostMsg(SENDER_UI, SENDER_UI, RAUI_IN_UNLOAD_GUIDE_BOARD, 0, DWORD_PTR(0), DWORD_PTR(0));
     if (go != 1)
         return;
+    // The go event reads its target from the parameter, as the server's go notice gives it.
     if (m_nGoLobby)
-        PostMsg(SENDER_UI, TARGET_EVENT_MGR, MSG_GO_TO_TARGET, 0, DWORD_PTR(m_nGoLobby), DWORD_PTR(0));
+        PostMsg(SENDER_UI, TARGET_EVENT_MGR, MSG_GO_TO_TARGET, m_nGoLobby, DWORD_PTR(0), DWORD_PTR(0));
     else if (m_nGoNpc)
-        PostMsg(SENDER_UI, TARGET_EVENT_MGR, MSG_GO_TO_TARGET, 0, DWORD_PTR(m_nGoNpc), DWORD_PTR(0));
+        PostMsg(SENDER_UI, TARGET_EVENT_MGR, MSG_GO_TO_TARGET, m_nGoNpc, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 // ---- state ----------------------------------------------------------------------------------------

@@ -652,6 +652,39 @@ TEST_F(RaCGameMainMenuFrameTest, TheButtonsFollowTheLockTheFieldAndTheZone)
     }
 }
 
+// A mode that locks the menu on entry 8, entered a second time within half a second (the guide board
+// enters its mode again at every press on it): the close is taken, the second choice of entry 8 is
+// not, and the lock is set again with no entry open. The mode's leave, a close with 0, releases it.
+TEST_F(RaCGameMainMenuFrameTest, ClosingWithNoEntryOpenReleasesALockLeftWithoutOne)
+{
+    Later();
+    m_Menu->SelectMenu(8, 0);
+    m_Menu->SetMenuLock(1);
+    Later();
+    m_Menu->SelectMenu(0, 0);
+    m_Menu->SelectMenu(8, 0);
+    m_Menu->SetMenuLock(1);
+    ASSERT_EQ(0, m_Menu->GetOpenMenu());
+    ASSERT_EQ(1, m_Menu->GetMenuLock());
+    Later();
+    m_Menu->SelectMenu(0, 0);
+    EXPECT_EQ(0, m_Menu->GetMenuLock());
+    for (int k = 0; k < 7; ++k)
+        EXPECT_TRUE(m_Buttons[k]->IsEnabled()) << k;
+    Later();
+    m_Menu->OnNotify(m_Buttons[3], 0x10000);
+    EXPECT_EQ(4, m_Menu->GetOpenMenu()) << "the inventory opens again";
+    // A close with 0 while nothing is locked or open changes nothing.
+    Later();
+    m_Menu->SelectMenu(4, 0);
+    Later();
+    m_Menu->SelectMenu(0, 0);
+    m_UI.Take();
+    m_Menu->SelectMenu(0, 0);
+    EXPECT_EQ(0, m_Menu->GetMenuLock());
+    EXPECT_TRUE(m_UI.Take().empty());
+}
+
 TEST_F(RaCGameMainMenuFrameTest, TheBarShowsTheHotKeysOfItsSlots)
 {
     RaITEMINFO *premium = m_Inventory.FindItem(105, 0x55, 0);

@@ -553,7 +553,7 @@ TEST_F(RaCGameGuideBoardFrameTest, GoWorksOnlyInTheBoardsZoneAndReachesTheLobbyA
     EXPECT_TRUE(m_Menu->IsVisible());
     EXPECT_TRUE(Posted().empty()) << "nothing goes before the server's notice";
     m_Board->OnLeave(1);
-    EXPECT_EQ((Lines{"-7>-7:249:0:0", "-7>-4:342:0:50"}), Posted());
+    EXPECT_EQ((Lines{"-7>-7:249:0:0", "-7>-4:342:50:0"}), Posted()) << "the go target is the parameter";
 }
 
 TEST_F(RaCGameGuideBoardFrameTest, AQuestsNpcIsTheGoTargetAndExitClearsBoth)
@@ -570,7 +570,7 @@ TEST_F(RaCGameGuideBoardFrameTest, AQuestsNpcIsTheGoTargetAndExitClearsBoth)
     EXPECT_TRUE(Enabled(m_Go));
     Posted();
     m_Board->OnLeave(1);
-    EXPECT_EQ((Lines{"-7>-7:249:0:0", "-7>-4:342:0:700"}), Posted());
+    EXPECT_EQ((Lines{"-7>-7:249:0:0", "-7>-4:342:700:0"}), Posted());
     // An unknown quest empties the boxes and leaves no target.
     m_Board->SelectQuest(UNKNOWN_QUEST);
     EXPECT_EQ(0, m_Board->GetGoNpc());
