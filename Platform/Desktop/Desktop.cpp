@@ -50,6 +50,9 @@ bool DesktopBackend::Start()
     if (g_state == GtkState::NotTried)
     {
         // GTK's own warnings about a missing accessibility bus or settings store are no failure of ours.
+        // The process keeps its "C" locale (case conversion and number formats of a to z and a point),
+        // which GTK's start would set from the environment.
+        gtk_disable_setlocale();
         if (gtk_init_check(nullptr, nullptr))
         {
             g_state = GtkState::Running;

@@ -101,12 +101,14 @@ std::string RoomTitle(uint32_t room)
 }
 
 // An invitation shown by the server's question, its texts read, answered by a button; the server gets
-// the answer.
+// the answer. The screen before the invitation is kept in *pBefore when asked for.
 ::testing::AssertionResult AnswerInvitation(RaSession &game, ProtoServer &server, const char *shot, int32_t button,
-                                            int accept)
+                                            int accept, RaPicture *pBefore = nullptr)
 {
     const size_t from = server.GetFrames().size();
     const RaPicture before = game.Shot(std::string(shot) + "-before");
+    if (pBefore)
+        *pBefore = before;
     if (auto r = game.Until([] { return Shown("RaCGameAnteroomInviteFrame"); }, SCREEN_FRAMES, "invitation"); !r)
         return r;
     if (!game.Frames(SETTLE_FRAMES / 3))
@@ -238,7 +240,7 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
     ASSERT_TRUE(s.Start("session-rooms.txt"));
     RaSession game(s.run, s.login, &s.game, shots);
     ASSERT_TRUE(RaEnterField(game, s.login, s.game));
-    RaPicture lobbyShown;
+    RaPicture fieldBeforeLobby, lobbyShown;
     game.PlaySteps({
         {1, "the guide board and its episode tab",
          [&]() -> ::testing::AssertionResult {
@@ -363,11 +365,13 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
          }},
         {6, "an invitation to a room with a password, accepted",
          [&]() -> ::testing::AssertionResult {
-             return AnswerInvitation(game, s.game, "invitation-password", ID_INVITE_YES, 0);
+             // The accepted invitation brings her into the lobby, maybe within the frames that close it:
+             // the field as it was before the invitation is what the lobby is drawn over.
+             return AnswerInvitation(game, s.game, "invitation-password", ID_INVITE_YES, 0, &fieldBeforeLobby);
          }},
         {7, "the lobby and its first page of rooms",
          [&]() -> ::testing::AssertionResult {
-             const RaPicture field = game.Shot("field-before-lobby");
+             const RaPicture &field = fieldBeforeLobby;
              if (auto r = game.Until([] { return Shown("RaCGameEpisodeLobbyFrame"); }, SCREEN_FRAMES, "lobby"); !r)
                  return r;
              RaCFrameCommon *lobby = GameFrame("RaCGameEpisodeLobbyFrame");

@@ -8,6 +8,8 @@
 #include "Platform/Window/WinUserTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <clocale>
 #include <gtk/gtk.h>
 
 #include <string>
@@ -74,6 +76,7 @@ TEST(DesktopXvfb, FramesControlsMenusAndBoxesOnGtk)
     HMODULE module = LoadLibraryA("RICHED32.DLL");
     ASSERT_NE(nullptr, module) << "GTK starts on the virtual display";
     ASSERT_TRUE(PlatformDesktopRunning());
+    EXPECT_STREQ("C", std::setlocale(LC_ALL, nullptr)) << "GTK's start leaves the process's locale";
     WNDCLASSA frameClass{};
     frameClass.lpfnWndProc = FrameProc;
     frameClass.lpszClassName = "DesktopXvfbFrame";
@@ -172,6 +175,7 @@ TEST(DesktopXvfb, TheWindowsIconIsShownByTheDesktop)
     ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_SDL));
     ASSERT_NE(nullptr, LoadLibraryA("RICHED32.DLL")) << "GTK starts on the virtual display";
     ASSERT_TRUE(PlatformDesktopRunning());
+    EXPECT_STREQ("C", std::setlocale(LC_ALL, nullptr)) << "GTK's start leaves the process's locale";
     WNDCLASSA frameClass{};
     frameClass.lpfnWndProc = DefWindowProcA;
     frameClass.lpszClassName = "DesktopXvfbIconFrame";
