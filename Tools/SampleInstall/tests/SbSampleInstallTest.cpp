@@ -731,9 +731,9 @@ TEST(SbSampleInstallPages, TheItemTooltipsStandLeftOfTheInventoryAndItsIconsInIt
     EXPECT_EQ(25, icons);
 }
 
-// Every button of the screens of the login, character creation and the field shows what it does: a
-// caption of its own, or, for a check box too small for one, a text beside it on its row.
-TEST(SbSampleInstallPages, EveryButtonOfTheLoginCreationAndFieldScreensSaysWhatItDoes)
+// Every button of every page shows what it does: a caption of its own, or, for a check box too
+// small for one, a text beside it on its row. The walk goes over the pages the install lists.
+TEST(SbSampleInstallPages, EveryButtonOfEveryPageSaysWhatItDoes)
 {
     struct Control
     {
@@ -741,10 +741,22 @@ TEST(SbSampleInstallPages, EveryButtonOfTheLoginCreationAndFieldScreensSaysWhatI
         int id = 0, x = 0, y = 0, w = 0, h = 0;
         std::string text;
     };
-    for (const char *file : {"Login.mpd.frames", "CreateAvatar.mpd.frames", "common.mpd.frames"})
+    std::vector<std::string> files;
+    std::istringstream pages(ReadWholeFile(std::string(SB_SAMPLE_SOURCES) + "/pages.txt"));
+    for (std::string line; std::getline(pages, line);)
+        if (!line.empty() && line[0] != '#')
+            files.push_back(line.substr(0, line.find('\t')) + ".frames");
+    // The login, creation and field screens, the shops and trades, the community, the premium shop,
+    // the rooms and the episode results, at least.
+    EXPECT_GE(files.size(), 26u);
+    int buttons = 0;
+    for (const std::string &file : files)
     {
         std::map<std::string, std::vector<Control>> frames;
-        std::istringstream lines(ReadWholeFile(std::string(SB_SAMPLE_SOURCES) + "/" + file));
+        const std::string path = std::string(SB_SAMPLE_SOURCES) + "/" + file;
+        if (!std::filesystem::exists(path))
+            continue; // a page without frames of its own
+        std::istringstream lines(ReadWholeFile(path));
         std::string frame;
         for (std::string line; std::getline(lines, line);)
         {
@@ -769,6 +781,7 @@ TEST(SbSampleInstallPages, EveryButtonOfTheLoginCreationAndFieldScreensSaysWhatI
             {
                 if (button.kind != "MButton" && button.kind != "MRadioButton" && button.kind != "MCheckButton")
                     continue;
+                ++buttons;
                 if (!button.text.empty())
                     continue;
                 const bool labelled =
@@ -781,4 +794,5 @@ TEST(SbSampleInstallPages, EveryButtonOfTheLoginCreationAndFieldScreensSaysWhatI
                                       << button.x << ", " << button.y << ") says nothing";
             }
     }
+    EXPECT_GE(buttons, 540);
 }
