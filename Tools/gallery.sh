@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A gallery of the screens: builds as Tools/run.sh does, runs one after the other the run tests
-# that keep screenshots (the login screen, its confirm box, character creation, offline play and
-# the whole session; each lists its PNGs in the build's bin folder as PREFIX-shots.txt), and writes
+# that keep screenshots (the login screen, its confirm box, character creation, offline play, the
+# whole session and its roads; each lists its PNGs in the build's bin folder as PREFIX-shots.txt), and writes
 # one PNG a screen into <build>/gallery/, with a half-size copy in small/ and an index page,
 # index.html, naming each screen and the step that reached it (Tools/gallery.py). --release uses
 # the optimised build (build-release/); BUILD_DIR names another folder of the same kind. The tests'
@@ -37,6 +37,14 @@ runs=(
     "create-character RaGameEngineDX9.ACharacterIsMadeAgainstTheLocalProtocolServer"
     "offline RaGameEngineDX9.OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClicks"
     "session RaGameEngineDX9Session.APlayerPlaysASessionThroughTheKeyboardAndMouse"
+    "session-shops RaShopsSession.APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse"
+    "session-trade RaTradeSession.APlayerTradesWithAnotherPlayerThroughTheTradeWindow"
+    "session-auction RaAuctionSession.APlayerSearchesBidsBuysRegistersAndCollectsAtTheAuction"
+    "session-premium RaPremiumSession.APlayerBuysAndGivesInThePremiumShopAndCharges"
+    "session-club RaClubSession.ACaptainOpensTheClubWindowAndReadsWritesAndSearchesTheClubBoard"
+    "session-community RaCommunitySession.APlayerUsesThePhoneFriendsMemosMacrosAndThePicket"
+    "session-rooms RaRoomsSession.APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer"
+    "session-episode RaEpisodeSession.APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults"
 )
 prefixes=()
 failed=0

@@ -32,6 +32,11 @@ struct PICKING_INFO
     int32_t nObjectID;
 };
 
+// In nModifiers beside the keys' bits: the picking manager's timed report of what lies under a pointer
+// that did not move, which is no move of the pointer (a right press and release around it still
+// opens the context menu).
+constexpr int32_t PICKING_STILL_REPORT = 0x10000;
+
 // The record rides whole in message 75's node, which carries sizeof (PICKING_INFO) bytes. The
 // fields keep their order; the object pointer makes the record 56 bytes in a 64-bit build.
 static_assert(sizeof(void *) == 8, "the layout below is the 64-bit build's");

@@ -117,8 +117,9 @@ void RaCPickingMgr::Action(float elapsedSeconds)
     else
     {
         // Only a report of what lies under the still pointer, never a press (over a window the UI
-        // manager's answer fills the action's word).
+        // manager's answer fills the action's word), and marked as no move.
         info.nMouseAction = ACTION_NONE;
+        info.nModifiers = PICKING_STILL_REPORT;
         m_fRepeatInterval = STILL_INTERVAL;
     }
     SendPickingInfo(info);

@@ -276,7 +276,7 @@ int RaCPicking::Update()
     m_nButtonScheme = 0;
 
     FilterPick(hit);
-    if (hit.nMouseAction == MOUSE_MOVE)
+    if (hit.nMouseAction == MOUSE_MOVE && !(hit.nModifiers & PICKING_STILL_REPORT))
         g_PickingState.moved = 1;
     else if (hit.nMouseAction == LEFT_UP)
         g_PickingState.skillClick = 0;

@@ -403,7 +403,8 @@ TEST_F(RaCPickingMgrTest, TheRayRunsFromTheEyeThroughTheMousePointNormalised)
 }
 
 // With the mouse still and no button held, the thing under it is reported again every half second,
-// the first time a second after the manager was made, through the ray of the stored mouse point.
+// the first time a second after the manager was made, through the ray of the stored mouse point,
+// marked as a report of the still pointer.
 TEST_F(RaCPickingMgrTest, WithTheMouseStillTheThingUnderItIsReportedEveryHalfSecond)
 {
     RaTestPick window(0, CLASS_UI, 0, 0.0f, 0);
@@ -418,7 +419,7 @@ TEST_F(RaCPickingMgrTest, WithTheMouseStillTheThingUnderItIsReportedEveryHalfSec
     ExpectNothingSent("at 0.75 seconds");
     g_PickAsks.clear();
     m_pMgr->Action(0.25f);
-    ExpectSent(HitOf(monster, VaVector3(0.0f), 0, 0), "at 1 second");
+    ExpectSent(HitOf(monster, VaVector3(0.0f), 0, PICKING_STILL_REPORT), "at 1 second");
     ASSERT_EQ(2u, g_PickAsks.size());
     EXPECT_EQ(50, g_PickAsks[0].x);
     EXPECT_EQ(60, g_PickAsks[0].y);
@@ -427,15 +428,16 @@ TEST_F(RaCPickingMgrTest, WithTheMouseStillTheThingUnderItIsReportedEveryHalfSec
         m_pMgr->Action(0.25f);
         ExpectNothingSent("a quarter second on");
         m_pMgr->Action(0.25f);
-        ExpectSent(HitOf(monster, VaVector3(0.0f), 0, 0), "half a second on");
+        ExpectSent(HitOf(monster, VaVector3(0.0f), 0, PICKING_STILL_REPORT), "half a second on");
     }
     // A long frame sends once.
     m_pMgr->Action(2.0f);
-    ExpectSent(HitOf(monster, VaVector3(0.0f), 0, 0), "after a long frame");
+    ExpectSent(HitOf(monster, VaVector3(0.0f), 0, PICKING_STILL_REPORT), "after a long frame");
 }
 
 // The UI manager answers a screen pick with its window's answer in the mouse action's word: over a
-// window a move and the still pointer's report stay moves (action 0, no modifiers), and a button's
+// window a move and the still pointer's report stay moves (action 0; the report marked as no move of
+// the pointer, PICKING_STILL_REPORT), and a button's
 // message gives the button's action, one press for each press.
 TEST_F(RaCPickingMgrTest, OverAWindowOnlyAButtonMessageIsAPress)
 {
@@ -451,7 +453,7 @@ TEST_F(RaCPickingMgrTest, OverAWindowOnlyAButtonMessageIsAPress)
     ExpectSent(HitOf(window, at, 2, 0), "the release");
     window.m_nAction = 2;
     m_pMgr->Action(0.5f);
-    ExpectSent(HitOf(window, at, 0, 0), "the still pointer");
+    ExpectSent(HitOf(window, at, 0, PICKING_STILL_REPORT), "the still pointer");
 }
 
 // A left press on the ground starts the walk's repeat: each repeat sends a left press again, at an
@@ -496,7 +498,7 @@ TEST_F(RaCPickingMgrTest, ALeftPressOnTheGroundRepeatsTheWalkUntilTheButtonGoesU
     m_pMgr->Action(0.25f);
     ExpectNothingSent("0.25 after left up");
     m_pMgr->Action(0.25f);
-    ExpectSent(HitOf(ground, ground.m_vHit, 0, 0), "0.5 after left up");
+    ExpectSent(HitOf(ground, ground.m_vHit, 0, PICKING_STILL_REPORT), "0.5 after left up");
 
     // A press 20 units away starts at a second.
     Mouse(4, 10, 20, 0);
@@ -526,7 +528,7 @@ TEST_F(RaCPickingMgrTest, ControlOrAPressOffTheGroundLeavesTheRepeatStateAsItWas
     m_pMgr->Action(0.5f);
     ExpectNothingSent("0.75 seconds");
     m_pMgr->Action(0.25f);
-    ExpectSent(HitOf(ground, ground.m_vHit, 0, 0), "1 second");
+    ExpectSent(HitOf(ground, ground.m_vHit, 0, PICKING_STILL_REPORT), "1 second");
 
     // Repeating from a press on the ground (interval 0.5); a press on the monster a quarter second
     // later does not restart the timer.
@@ -538,7 +540,7 @@ TEST_F(RaCPickingMgrTest, ControlOrAPressOffTheGroundLeavesTheRepeatStateAsItWas
     ExpectSent(HitOf(monster, VaVector3(0.0f), 1, 0), "the press on the monster");
     m_pMgr->Action(0.25f);
     // The repeat finds the monster, not the ground: a still report, and the still interval.
-    ExpectSent(HitOf(monster, VaVector3(0.0f), 0, 0), "0.5 after the press on the ground");
+    ExpectSent(HitOf(monster, VaVector3(0.0f), 0, PICKING_STILL_REPORT), "0.5 after the press on the ground");
     monster.m_bHits = 0;
     m_pMgr->Action(0.25f);
     ExpectNothingSent("0.25 later");

@@ -4,6 +4,7 @@
 #include "RaCEpisodeInfoMgr.h"
 #include "RaMapCells.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -213,6 +214,35 @@ TEST_F(PickingTest, DecisionsByClassActionModifiersSchemeAndState)
 
 namespace
 {
+// A right press and release on another avatar opens its menu unless the pointer moved between them;
+// the picking manager's timed report of what lies under the still pointer is no move.
+TEST_F(PickingTest, TheContextMenuOpensUnlessThePointerMovedBetweenPressAndRelease)
+{
+    const struct
+    {
+        const char *between;
+        int modifiers; // of a report between the press and the release; -1: none
+        bool opens;
+    } cases[] = {
+        {"nothing", -1, true},
+        {"a report of the still pointer", PICKING_STILL_REPORT, true},
+        {"a move of the pointer", 0, false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.between);
+        TearDown();
+        SetUp();
+        SetZone(1, 0);
+        Pick(Hit(31, m_pOther, m_nOther, 12.5f, 10.5f, RIGHT_DOWN));
+        if (c.modifiers >= 0)
+            Pick(Hit(31, m_pOther, m_nOther, 12.5f, 10.5f, MOVE, c.modifiers));
+        const std::vector<std::string> out = Actions(Pick(Hit(31, m_pOther, m_nOther, 12.5f, 10.5f, RIGHT_UP)));
+        const bool opened = std::find(out.begin(), out.end(), To(-7, 231, m_nOther, "0 0")) != out.end();
+        EXPECT_EQ(c.opens, opened);
+    }
+}
+
 TEST_F(PickingTest, SkillAimingStartsOnlyWithChargeOrCoolTimeInABattleZone)
 {
     SelectSkill();
