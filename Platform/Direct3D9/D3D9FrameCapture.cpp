@@ -32,8 +32,9 @@ void Unsupported(const char *what)
         g_pCapture->unsupported = what;
 }
 
-// OpenGL's state as the draw about to be made finds it.
-void ReadState(D3D9CapturedState &s)
+// OpenGL's state as the draw or clear about to be made finds it. What the capture does not keep
+// matters only to draws.
+void ReadState(D3D9CapturedState &s, bool draw = true)
 {
     std::memset(&s, 0, sizeof s);
     const GLint activeUnit = Integer(GL_ACTIVE_TEXTURE);
@@ -90,18 +91,20 @@ void ReadState(D3D9CapturedState &s)
         glGetTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, s.envColour);
         glGetTexEnvfv(GL_TEXTURE_ENV, GL_RGB_SCALE, &s.rgbScale);
         glGetTexEnvfv(GL_TEXTURE_ENV, GL_ALPHA_SCALE, &s.alphaScale);
-        if (Enabled(GL_TEXTURE_GEN_S) || Enabled(GL_TEXTURE_GEN_T) || Enabled(GL_TEXTURE_GEN_R) ||
-            Enabled(GL_TEXTURE_GEN_Q))
+        if (draw && (Enabled(GL_TEXTURE_GEN_S) || Enabled(GL_TEXTURE_GEN_T) || Enabled(GL_TEXTURE_GEN_R) ||
+                     Enabled(GL_TEXTURE_GEN_Q)))
             Unsupported("generated texture coordinates");
     }
     const GLint units = Integer(GL_MAX_TEXTURE_UNITS);
     for (GLint unit = 1; unit < units; ++unit)
     {
         glActiveTexture(GLenum(GL_TEXTURE0 + unit));
-        if (Enabled(GL_TEXTURE_2D))
+        if (draw && Enabled(GL_TEXTURE_2D))
             Unsupported("a texture on a stage past the first");
     }
     glActiveTexture(GLenum(activeUnit));
+    if (!draw)
+        return;
     if (Enabled(GL_LIGHTING))
         Unsupported("OpenGL's lighting");
     if (Enabled(GL_STENCIL_TEST))
@@ -218,7 +221,7 @@ void D3D9CaptureClear(uint32_t mask, const float colour[4], double depth, int32_
     std::memcpy(call.clearColour, colour, sizeof call.clearColour);
     call.clearDepth = depth;
     call.clearStencil = stencil;
-    ReadState(call.state);
+    ReadState(call.state, false);
     g_pCapture->calls.push_back(std::move(call));
 }
 
