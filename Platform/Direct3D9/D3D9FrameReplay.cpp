@@ -5,9 +5,11 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -33,24 +35,146 @@ bool IsListMode(uint32_t mode)
 {
     return mode == GL_POINTS || mode == GL_LINES || mode == GL_TRIANGLES || mode == GL_QUADS;
 }
+
+// The replay's vertex: the captured one, and a third texture coordinate that says whether a
+// screen batch's quad is textured (1) or a fill (0).
+struct ReplayVertex
+{
+    float position[4];
+    float colour[4];
+    float texture[3];
+};
+
+ReplayVertex FromCaptured(const D3D9CapturedVertex &v, float textured)
+{
+    ReplayVertex r;
+    std::memcpy(r.position, v.position, sizeof r.position);
+    std::memcpy(r.colour, v.colour, sizeof r.colour);
+    r.texture[0] = v.texture[0];
+    r.texture[1] = v.texture[1];
+    r.texture[2] = textured;
+    return r;
+}
+
+bool IsIdentity(const float m[16])
+{
+    for (int i = 0; i < 16; ++i)
+        if (m[i] != (i % 5 == 0 ? 1.0f : 0.0f))
+            return false;
+    return true;
+}
+
+// Whether a draw is one of the screen's pictures, text or fills that the screen batches draw: quads
+// without depth, fog or alpha test, textured ones modulated by their colour and blended by their
+// alpha, fills written as they are. Blended by its alpha of one, a fill writes its colour too; the
+// back buffer's alpha, which only that changes, is never read by the frame's blending or shown.
+bool IsScreenQuad(const D3D9CapturedCall &call)
+{
+    const D3D9CapturedState &s = call.state;
+    if (call.clear || call.mode != GL_QUADS || s.depthTest || s.fog || s.alphaTest || !IsIdentity(s.textureMatrix) ||
+        !s.colourMask[0] || !s.colourMask[1] || !s.colourMask[2] || !s.colourMask[3])
+        return false;
+    if (!s.texture)
+        return !s.blend;
+    return s.envMode == GL_MODULATE && s.blend && s.blendSrcRgb == GL_SRC_ALPHA &&
+           s.blendDstRgb == GL_ONE_MINUS_SRC_ALPHA && s.blendSrcAlpha == GL_SRC_ALPHA &&
+           s.blendDstAlpha == GL_ONE_MINUS_SRC_ALPHA && s.blendEquation == GL_FUNC_ADD;
+}
+
+// The state a screen batch draws in, whatever its texture and blending: they are the batch's.
+D3D9CapturedState ScreenKey(const D3D9CapturedState &state)
+{
+    D3D9CapturedState key = state;
+    key.texture = 0;
+    key.blend = 1;
+    key.blendSrcRgb = key.blendSrcAlpha = GL_SRC_ALPHA;
+    key.blendDstRgb = key.blendDstAlpha = GL_ONE_MINUS_SRC_ALPHA;
+    key.blendEquation = GL_FUNC_ADD;
+    key.envMode = GL_MODULATE;
+    std::memset(key.combine, 0, sizeof key.combine);
+    std::memset(key.envColour, 0, sizeof key.envColour);
+    key.rgbScale = key.alphaScale = 1.0f;
+    return key;
+}
+
+struct Box
+{
+    float x0, y0, x1, y1;
+    bool Overlaps(const Box &o) const
+    {
+        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
+};
+
+Box BoxOf(const D3D9CapturedVertex *corners)
+{
+    Box box = {corners[0].position[0], corners[0].position[1], corners[0].position[0], corners[0].position[1]};
+    for (int i = 1; i < 4; ++i)
+    {
+        box.x0 = std::min(box.x0, corners[i].position[0]);
+        box.y0 = std::min(box.y0, corners[i].position[1]);
+        box.x1 = std::max(box.x1, corners[i].position[0]);
+        box.y1 = std::max(box.y1, corners[i].position[1]);
+    }
+    return box;
+}
+
+const char *const SCREEN_VERTEX = "#version 120\n"
+                                  "varying vec4 colour;\n"
+                                  "varying vec3 coord;\n"
+                                  "void main() {\n"
+                                  "  gl_Position = ftransform();\n"
+                                  "  colour = gl_Color;\n"
+                                  "  coord = gl_MultiTexCoord0.xyz;\n"
+                                  "}\n";
+const char *const SCREEN_FRAGMENT = "#version 120\n"
+                                    "uniform sampler2D picture;\n"
+                                    "varying vec4 colour;\n"
+                                    "varying vec3 coord;\n"
+                                    "void main() {\n"
+                                    "  gl_FragColor = coord.z > 0.5 ? colour * texture2D(picture, coord.xy)\n"
+                                    "                               : vec4(colour.rgb, 1.0);\n"
+                                    "}\n";
 } // namespace
 
 struct D3D9FrameReplay::Impl
 {
-    // One step of the frame: a clear, or a draw of the buffer's vertices first..first + count.
+    // One step of the frame: a clear, a draw of the buffer's vertices first..first + count, or a
+    // screen batch's quads there (in the screen program, its texture bound).
+    enum class Kind
+    {
+        Clear,
+        Draw,
+        Screen
+    };
     struct Step
     {
-        bool clear;
+        Kind kind;
         size_t call; // the capture's call whose state and clear values it takes
         uint32_t mode;
         GLint first;
         GLsizei count;
+        uint32_t texture; // a screen batch's (the device's name; 0: fills only)
     };
 
     PFNGLGENBUFFERSPROC GenBuffers = nullptr;
     PFNGLBINDBUFFERPROC BindBuffer = nullptr;
     PFNGLBUFFERDATAPROC BufferData = nullptr;
     PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
+    PFNGLCREATESHADERPROC CreateShader = nullptr;
+    PFNGLSHADERSOURCEPROC ShaderSource = nullptr;
+    PFNGLCOMPILESHADERPROC CompileShader = nullptr;
+    PFNGLGETSHADERIVPROC GetShaderiv = nullptr;
+    PFNGLCREATEPROGRAMPROC CreateProgram = nullptr;
+    PFNGLATTACHSHADERPROC AttachShader = nullptr;
+    PFNGLLINKPROGRAMPROC LinkProgram = nullptr;
+    PFNGLGETPROGRAMIVPROC GetProgramiv = nullptr;
+    PFNGLUSEPROGRAMPROC UseProgram = nullptr;
+    PFNGLDELETEPROGRAMPROC DeleteProgram = nullptr;
+    PFNGLDELETESHADERPROC DeleteShader = nullptr;
+    PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
+    PFNGLUNIFORM1IPROC Uniform1i = nullptr;
+    GLuint program = 0;
 
     SDL_Window *window = nullptr, *previousWindow = nullptr;
     SDL_GLContext context = nullptr, previousContext = nullptr;
@@ -97,6 +221,11 @@ struct D3D9FrameReplay::Impl
             error = "no vertex buffers";
             return false;
         }
+        if (!MakeProgram())
+        {
+            error = "the screen batches' program does not build";
+            return false;
+        }
         if (!capture.unsupported.empty())
         {
             error = "the frame holds what the capture does not keep: " + capture.unsupported;
@@ -107,11 +236,79 @@ struct D3D9FrameReplay::Impl
         return true;
     }
 
+    template <class T> static void Load(T &f, const char *name)
+    {
+        f = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
+    }
+
+    GLuint Compile(GLenum kind, const char *source)
+    {
+        const GLuint shader = CreateShader(kind);
+        ShaderSource(shader, 1, &source, nullptr);
+        CompileShader(shader);
+        GLint compiled = 0;
+        GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        if (!compiled)
+        {
+            DeleteShader(shader);
+            return 0;
+        }
+        return shader;
+    }
+
+    bool MakeProgram()
+    {
+        Load(CreateShader, "glCreateShader");
+        Load(ShaderSource, "glShaderSource");
+        Load(CompileShader, "glCompileShader");
+        Load(GetShaderiv, "glGetShaderiv");
+        Load(CreateProgram, "glCreateProgram");
+        Load(AttachShader, "glAttachShader");
+        Load(LinkProgram, "glLinkProgram");
+        Load(GetProgramiv, "glGetProgramiv");
+        Load(UseProgram, "glUseProgram");
+        Load(DeleteProgram, "glDeleteProgram");
+        Load(DeleteShader, "glDeleteShader");
+        Load(GetUniformLocation, "glGetUniformLocation");
+        Load(Uniform1i, "glUniform1i");
+        if (!CreateShader || !ShaderSource || !CompileShader || !GetShaderiv || !CreateProgram || !AttachShader ||
+            !LinkProgram || !GetProgramiv || !UseProgram || !DeleteProgram || !DeleteShader || !GetUniformLocation ||
+            !Uniform1i)
+            return false;
+        const GLuint vs = Compile(GL_VERTEX_SHADER, SCREEN_VERTEX), fs = Compile(GL_FRAGMENT_SHADER, SCREEN_FRAGMENT);
+        GLint linked = 0;
+        if (vs && fs)
+        {
+            program = CreateProgram();
+            AttachShader(program, vs);
+            AttachShader(program, fs);
+            LinkProgram(program);
+            GetProgramiv(program, GL_LINK_STATUS, &linked);
+        }
+        if (vs)
+            DeleteShader(vs);
+        if (fs)
+            DeleteShader(fs);
+        if (!linked)
+            return false;
+        UseProgram(program);
+        Uniform1i(GetUniformLocation(program, "picture"), 0);
+        UseProgram(0);
+        return true;
+    }
+
     void LoadTextures(const D3D9FrameCapture &capture)
     {
+        // An alpha-only texture that is only ever modulated draws the same as white texels with
+        // its alpha, which the screen program samples like any other.
+        std::set<uint32_t> otherwiseCombined;
+        for (const D3D9CapturedCall &call : capture.calls)
+            if (!call.clear && call.state.texture && call.state.envMode != GL_MODULATE)
+                otherwiseCombined.insert(call.state.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         for (const D3D9CapturedTexture &texture : capture.textures)
         {
+            const bool white = texture.alphaOnly && !otherwiseCombined.count(texture.name);
             GLuint name = 0;
             glGenTextures(1, &name);
             glBindTexture(GL_TEXTURE_2D, name);
@@ -123,6 +320,15 @@ struct D3D9FrameReplay::Impl
             for (size_t level = 0; level < texture.levels.size(); ++level)
             {
                 const D3D9CapturedTexture::Level &l = texture.levels[level];
+                if (white)
+                {
+                    std::vector<uint8_t> rgba(l.texels.size() * 4, 0xFF);
+                    for (size_t i = 0; i < l.texels.size(); ++i)
+                        rgba[i * 4 + 3] = l.texels[i];
+                    glTexImage2D(GL_TEXTURE_2D, GLint(level), GL_RGBA8, l.width, l.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                                 rgba.data());
+                    continue;
+                }
                 glTexImage2D(GL_TEXTURE_2D, GLint(level), texture.alphaOnly ? GL_ALPHA8 : GL_RGBA8, l.width, l.height,
                              0, texture.alphaOnly ? GL_ALPHA : GL_RGBA, GL_UNSIGNED_BYTE, l.texels.data());
             }
@@ -132,33 +338,56 @@ struct D3D9FrameReplay::Impl
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     }
 
+    // A screen batch: quads of one texture (or fills only, so far) and the boxes they cover.
+    struct ScreenBatch
+    {
+        uint32_t texture = 0;
+        std::vector<ReplayVertex> vertices;
+        std::vector<Box> boxes;
+    };
+
     // The steps and the one vertex buffer: consecutive draws of one state and list primitive
-    // become one draw, and a draw whose vertices are already in the buffer (the same box at
-    // another matrix) draws them from there.
+    // become one draw, a draw whose vertices are already in the buffer (the same box at another
+    // matrix) draws them from there, and a run of the screen's quads in one state goes to screen
+    // batches: a quad joins the latest batch of its texture (a fill the last batch, whatever its
+    // texture) unless it overlaps a quad of a batch drawn after that one, so that every pixel
+    // sees its quads in their order.
     void Build(const D3D9FrameCapture &capture)
     {
-        std::vector<D3D9CapturedVertex> all;
+        std::vector<ReplayVertex> all;
         std::map<std::string, GLint> placed;
-        std::vector<D3D9CapturedVertex> pending;
+        std::vector<ReplayVertex> pending;
         size_t pendingCall = 0;
         uint32_t pendingMode = 0;
+        auto place = [&](const std::vector<ReplayVertex> &vertices) {
+            const std::string key(reinterpret_cast<const char *>(vertices.data()),
+                                  vertices.size() * sizeof(ReplayVertex));
+            auto found = placed.find(key);
+            if (found != placed.end())
+                return found->second;
+            const GLint first = GLint(all.size());
+            all.insert(all.end(), vertices.begin(), vertices.end());
+            placed.emplace(key, first);
+            return first;
+        };
         auto flush = [&]() {
             if (pending.empty())
                 return;
-            const std::string key(reinterpret_cast<const char *>(pending.data()),
-                                  pending.size() * sizeof(D3D9CapturedVertex));
-            auto found = placed.find(key);
-            GLint first;
-            if (found != placed.end())
-                first = found->second;
-            else
-            {
-                first = GLint(all.size());
-                all.insert(all.end(), pending.begin(), pending.end());
-                placed.emplace(key, first);
-            }
-            steps.push_back({false, pendingCall, pendingMode, first, GLsizei(pending.size())});
+            steps.push_back({Kind::Draw, pendingCall, pendingMode, place(pending), GLsizei(pending.size()), 0});
             pending.clear();
+        };
+        std::vector<ScreenBatch> batches;
+        size_t screenCall = 0;
+        D3D9CapturedState screenKey = {};
+        auto flushScreen = [&]() {
+            for (const ScreenBatch &batch : batches)
+            {
+                const GLint first = GLint(all.size());
+                all.insert(all.end(), batch.vertices.begin(), batch.vertices.end());
+                steps.push_back(
+                    {Kind::Screen, screenCall, GL_QUADS, first, GLsizei(batch.vertices.size()), batch.texture});
+            }
+            batches.clear();
         };
         for (const D3D9CapturedCall &call : capture.calls)
         {
@@ -166,37 +395,83 @@ struct D3D9FrameReplay::Impl
             kept.vertices.clear();
             calls.push_back(std::move(kept));
             const size_t index = calls.size() - 1;
+            if (IsScreenQuad(call))
+            {
+                const D3D9CapturedState key = ScreenKey(call.state);
+                if (!batches.empty() && !Same(key, screenKey))
+                    flushScreen();
+                if (batches.empty())
+                {
+                    flush();
+                    screenCall = index;
+                    screenKey = key;
+                    calls[index].state = key;
+                }
+                const uint32_t texture = call.state.texture;
+                for (size_t q = 0; q + 3 < call.vertices.size(); q += 4)
+                {
+                    const Box box = BoxOf(&call.vertices[q]);
+                    ScreenBatch *target = nullptr;
+                    for (size_t b = batches.size(); b-- > 0;)
+                    {
+                        ScreenBatch &batch = batches[b];
+                        if (!texture || batch.texture == texture || !batch.texture)
+                        {
+                            target = &batch;
+                            break;
+                        }
+                        if (std::any_of(batch.boxes.begin(), batch.boxes.end(),
+                                        [&box](const Box &other) { return other.Overlaps(box); }))
+                            break;
+                    }
+                    if (!target)
+                    {
+                        batches.emplace_back();
+                        target = &batches.back();
+                    }
+                    if (texture)
+                        target->texture = texture;
+                    for (int k = 0; k < 4; ++k)
+                        target->vertices.push_back(FromCaptured(call.vertices[q + k], texture ? 1.0f : 0.0f));
+                    target->boxes.push_back(box);
+                }
+                continue;
+            }
+            flushScreen();
             if (call.clear)
             {
                 flush();
-                steps.push_back({true, index, 0, 0, 0});
+                steps.push_back({Kind::Clear, index, 0, 0, 0, 0});
                 continue;
             }
             if (!pending.empty() && IsListMode(call.mode) && call.mode == pendingMode &&
                 Same(call.state, calls[pendingCall].state))
             {
-                pending.insert(pending.end(), call.vertices.begin(), call.vertices.end());
+                for (const D3D9CapturedVertex &v : call.vertices)
+                    pending.push_back(FromCaptured(v, 0.0f));
                 continue;
             }
             flush();
-            pending = call.vertices;
+            for (const D3D9CapturedVertex &v : call.vertices)
+                pending.push_back(FromCaptured(v, 0.0f));
             pendingCall = index;
             pendingMode = call.mode;
         }
         flush();
+        flushScreen();
         GenBuffers(1, &buffer);
         BindBuffer(GL_ARRAY_BUFFER, buffer);
-        BufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(D3D9CapturedVertex)), all.data(), GL_STATIC_DRAW);
-        const GLsizei stride = sizeof(D3D9CapturedVertex);
+        BufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(ReplayVertex)), all.data(), GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(ReplayVertex);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(4, GL_FLOAT, stride, reinterpret_cast<const void *>(offsetof(D3D9CapturedVertex, position)));
-        glColorPointer(4, GL_FLOAT, stride, reinterpret_cast<const void *>(offsetof(D3D9CapturedVertex, colour)));
-        glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void *>(offsetof(D3D9CapturedVertex, texture)));
+        glVertexPointer(4, GL_FLOAT, stride, reinterpret_cast<const void *>(offsetof(ReplayVertex, position)));
+        glColorPointer(4, GL_FLOAT, stride, reinterpret_cast<const void *>(offsetof(ReplayVertex, colour)));
+        glTexCoordPointer(3, GL_FLOAT, stride, reinterpret_cast<const void *>(offsetof(ReplayVertex, texture)));
         drawCalls = 0;
         for (const Step &step : steps)
-            drawCalls += step.clear ? 0 : 1;
+            drawCalls += step.kind == Kind::Clear ? 0 : 1;
     }
 
     // Sets what differs from the state OpenGL holds.
@@ -322,11 +597,26 @@ struct D3D9FrameReplay::Impl
 
     void Frame()
     {
+        bool screen = false;
         for (const Step &step : steps)
         {
             const D3D9CapturedCall &call = calls[step.call];
+            if (step.kind == Kind::Screen)
+            {
+                D3D9CapturedState state = call.state;
+                state.texture = step.texture ? step.texture : current.texture;
+                Apply(state);
+                if (!screen)
+                    UseProgram(program);
+                screen = true;
+                glDrawArrays(GL_QUADS, step.first, step.count);
+                continue;
+            }
+            if (screen)
+                UseProgram(0);
+            screen = false;
             Apply(call.state);
-            if (step.clear)
+            if (step.kind == Kind::Clear)
             {
                 glClearColor(call.clearColour[0], call.clearColour[1], call.clearColour[2], call.clearColour[3]);
                 glClearDepth(call.clearDepth);
@@ -336,6 +626,8 @@ struct D3D9FrameReplay::Impl
             else
                 glDrawArrays(step.mode, step.first, step.count);
         }
+        if (screen)
+            UseProgram(0);
         SDL_GL_SwapWindow(window);
         glFlush();
     }
@@ -348,6 +640,8 @@ struct D3D9FrameReplay::Impl
                 glDeleteTextures(1, &texture.second);
             if (buffer && DeleteBuffers)
                 DeleteBuffers(1, &buffer);
+            if (program)
+                DeleteProgram(program);
             SDL_GL_DeleteContext(context);
             context = nullptr;
         }

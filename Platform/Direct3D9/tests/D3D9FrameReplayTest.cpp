@@ -205,9 +205,10 @@ TEST_P(D3D9FrameReplayTest, DrawsTheDevicesFrameAgainPixelForPixel)
     replay.Frame();
     std::vector<uint8_t> peer;
     replay.ReadBackBuffer(peer);
-    // Every box a draw of its own (its matrix), the grid one, the UI's quads of one state one.
-    EXPECT_LT(replay.DrawCalls(), capture.calls.size());
-    EXPECT_GE(replay.DrawCalls(), size_t(n) + 1);
+    // Every box a draw of its own (its matrix), the grid one; the UI's six draws (three pictures,
+    // a panel, its edges, text, a picture over the panel, text) in two: the pictures with the fills
+    // and the last picture, which overlaps no text, and the text over the panel.
+    EXPECT_EQ(size_t(n) + 3, replay.DrawCalls());
     replay.Close();
     ASSERT_EQ(game.size(), peer.size());
     size_t differing = 0, first = game.size();
