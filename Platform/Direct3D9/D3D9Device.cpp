@@ -757,7 +757,12 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         if (!matrix || !IsTransform(state))
             return D3DERR_INVALIDCALL;
         m_Transforms[state] = *matrix;
-        ApplyTransforms();
+        // A world matrix a drawn object: only the projection's setting loads the projection, and
+        // a texture's matrix is its stage's.
+        if (state == D3DTS_PROJECTION)
+            ApplyTransforms();
+        else if (state == D3DTS_WORLD || state == D3DTS_VIEW)
+            ApplyModelView();
         if (state >= D3DTS_TEXTURE0 && state < D3DTS_TEXTURE0 + D3D9_TEXTURE_STAGES)
             ApplyStage(state - D3DTS_TEXTURE0);
         return D3D_OK;
@@ -1280,6 +1285,16 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         const D3DMATRIX modelView = Multiply(Transform(D3DTS_WORLD), Transform(D3DTS_VIEW));
         glMatrixMode(GL_PROJECTION);
         glLoadMatrixf(&projection.m[0][0]);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(&modelView.m[0][0]);
+    }
+
+    // The model-view matrix alone: everything else that loads OpenGL's projection (the screen
+    // drawing, transformed vertices, fills) saves and restores it.
+    void ApplyModelView()
+    {
+        MakeCurrent();
+        const D3DMATRIX modelView = Multiply(Transform(D3DTS_WORLD), Transform(D3DTS_VIEW));
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(&modelView.m[0][0]);
     }

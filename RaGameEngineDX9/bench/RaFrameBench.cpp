@@ -1383,7 +1383,7 @@ void CountStep(BenchGame &game, int n, int frames)
 // counts each, named "game/N" and "peer/N"), and the frame step alone for the step crowds
 // ("step/N"), the crowds in growing order. Each line on standard output names a dump, its frames and its OpenGL draws a
 // frame.
-int CountFrames(const std::vector<int> &crowds, const std::vector<int> &stepCrowds, int frames)
+int CountFrames(const std::vector<int> &crowds, const std::vector<int> &stepCrowds, int frames, int stepFrames)
 {
     BenchGame *game = Game();
     if (!game)
@@ -1401,7 +1401,9 @@ int CountFrames(const std::vector<int> &crowds, const std::vector<int> &stepCrow
     for (int n : all)
     {
         game->Populate(n);
-        for (int i = 0; i < SETTLE_FRAMES; ++i)
+        // The step alone needs every character walking, which a round of routes gives.
+        const int settle = holds(crowds, n) ? SETTLE_FRAMES : ROUTE_FRAMES + 5;
+        for (int i = 0; i < settle; ++i)
         {
             game->Walk();
             game->Frame();
@@ -1409,7 +1411,7 @@ int CountFrames(const std::vector<int> &crowds, const std::vector<int> &stepCrow
         if (holds(crowds, n) && CountFrameAndPeer(*game, n, frames) != 0)
             return 1;
         if (holds(stepCrowds, n))
-            CountStep(*game, n, frames);
+            CountStep(*game, n, stepFrames);
     }
     return 0;
 }
@@ -1593,9 +1595,10 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--startup-child") == 0)
         return StartUpChild(std::atoi(argv[2]));
-    // --count=N,... [--count-steps=N,...] [--count-frames=F]: the count mode (above);
+    // --count=N,... [--count-steps=N,...] [--count-frames=F] [--count-step-frames=F]: the count
+    // mode (above);
     // --game-frames=F: each game frame benchmark runs exactly F frames (memory over a long run).
-    const char *count = nullptr, *countSteps = "", *countFrames = "10";
+    const char *count = nullptr, *countSteps = "", *countFrames = "10", *countStepFrames = "3";
     int64_t gameFrames = 0;
     int kept = 1;
     for (int i = 1; i < argc; ++i)
@@ -1607,6 +1610,8 @@ int main(int argc, char **argv)
             countSteps = argv[i] + 14;
         else if (arg.rfind("--count-frames=", 0) == 0)
             countFrames = argv[i] + 15;
+        else if (arg.rfind("--count-step-frames=", 0) == 0)
+            countStepFrames = argv[i] + 20;
         else if (arg.rfind("--game-frames=", 0) == 0)
             gameFrames = std::atoll(argv[i] + 14);
         else
@@ -1615,7 +1620,8 @@ int main(int argc, char **argv)
     argc = kept;
     if (count)
     {
-        const int result = CountFrames(NumberList(count), NumberList(countSteps), std::max(1, std::atoi(countFrames)));
+        const int result = CountFrames(NumberList(count), NumberList(countSteps), std::max(1, std::atoi(countFrames)),
+                                       std::max(1, std::atoi(countStepFrames)));
         std::fflush(nullptr);
         _exit(result);
     }

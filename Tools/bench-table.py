@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""The frame benchmark's tables from one run of Tools/bench.sh: the counted instructions of the game
+and the fair peer (callgrind's dumps of RaFrame_bench's count mode) and, when given, the wall-time
+runs with one rasterizer thread and with llvmpipe's default threads (Google Benchmark's JSON)."""
+import argparse
+import glob
+import json
+import os
+import re
+import subprocess
+
+
+def read_dumps(folder):
+    """Instructions of each named dump (game/N, peer/N, step/N)."""
+    counts = {}
+    for path in glob.glob(os.path.join(folder, "callgrind.out*")):
+        name, total = None, None
+        with open(path, errors="replace") as dump:
+            for line in dump:
+                prefix = "desc: Trigger: Client Request: "
+                if line.startswith(prefix):
+                    name = line[len(prefix):].strip()
+                elif line.startswith("summary:") or (line.startswith("totals:") and total is None):
+                    total = int(line.split()[1])
+        if name and total is not None:
+            counts[name] = (total, path)
+    return counts
+
+
+def read_log(path):
+    """Frames and OpenGL draws a frame of each dump, from the count mode's lines."""
+    frames, draws = {}, {}
+    with open(path) as log:
+        for line in log:
+            m = re.match(r"count (\S+) frames (\d+) draws (\d+)", line)
+            if m:
+                frames[m.group(1)] = int(m.group(2))
+                draws[m.group(1)] = int(m.group(3))
+    return frames, draws
+
+
+def grid_instructions(path):
+    """The scene grid's own instructions (its functions' exclusive counts) in a dump."""
+    try:
+        out = subprocess.run(["callgrind_annotate", "--threshold=100", path], capture_output=True, text=True).stdout
+    except OSError:
+        return None
+    total = 0
+    for line in out.splitlines():
+        if "RaCSceneGrid::" in line:
+            m = re.match(r"\s*([\d,]+)", line)
+            if m:
+                total += int(m.group(1).replace(",", ""))
+    return total
+
+
+def read_wall(path):
+    """Medians of each benchmark's repetitions: wall ms and the counters."""
+    if not path or not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        data = json.load(f)
+    rows = {}
+    for b in data.get("benchmarks", []):
+        if b.get("aggregate_name", "median") != "median" or b.get("error_occurred"):
+            continue
+        name = b["run_name"] if "run_name" in b else b["name"]
+        name = name.replace("/real_time", "").replace("/manual_time", "")
+        unit = {"ms": 1.0, "us": 1e-3, "ns": 1e-6, "s": 1e3}[b.get("time_unit", "ns")]
+        rows[name] = dict(b, wall_ms=b["real_time"] * unit)
+    return rows
+
+
+def fmt(value, digits=3):
+    if value is None:
+        return "-"
+    return f"{value:.{digits}g}" if abs(value) < 1000 else f"{value:,.0f}"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--dumps", required=True)
+    parser.add_argument("--log", required=True)
+    parser.add_argument("--wall-one", help="JSON of the run with LP_NUM_THREADS=1")
+    parser.add_argument("--wall", help="JSON of the run with llvmpipe's default threads")
+    parser.add_argument("--load", default="")
+    args = parser.parse_args()
+
+    counts = read_dumps(args.dumps)
+    frames, draws = read_log(args.log)
+
+    def per_frame(name):
+        if name not in counts or not frames.get(name):
+            return None
+        return counts[name][0] / frames[name]
+
+    crowds = sorted({int(n.split("/")[1]) for n in counts if n.startswith("game/")})
+    one, wall = read_wall(args.wall_one), read_wall(args.wall)
+    if args.load:
+        print(f"Load average at the runs' starts and ends: {args.load}\n")
+    print("| N | instructions a frame, game | fair peer | game / peer | OpenGL draws a frame, game / peer |"
+          + (" wall, 1 rasterizer thread: game | fair peer | game / peer | box-only peer |" if one else "")
+          + (" wall, default threads: game (waited) | fair peer (waited) | game / peer |"
+             " frame thread: game | peer | fps: game | peer |" if wall else ""))
+    columns = 5 + (4 if one else 0) + (7 if wall else 0)
+    print("|" + "---|" * columns)
+    for n in crowds:
+        g, p = per_frame(f"game/{n}"), per_frame(f"peer/{n}")
+        row = [str(n), fmt(g / 1e6, 4) + " M" if g else "-", fmt(p / 1e6, 4) + " M" if p else "-",
+               fmt(g / p) if g and p else "-", f"{draws.get(f'game/{n}', '-')} / {draws.get(f'peer/{n}', '-')}"]
+        if one:
+            gw = one.get(f"BM_GameFrame/{n}", {}).get("wall_ms")
+            pw = one.get(f"BM_PeerFrame_Fair/{n}", {}).get("wall_ms")
+            bw = one.get(f"BM_PeerFrame_OneCallPerBox/{n}", {}).get("wall_ms")
+            row += [fmt(gw) + " ms" if gw else "-", fmt(pw) + " ms" if pw else "-",
+                    fmt(gw / pw) if gw and pw else "-", fmt(bw) + " ms" if bw else "-"]
+        if wall:
+            gr, pr = wall.get(f"BM_GameFrame/{n}", {}), wall.get(f"BM_PeerFrame_Fair/{n}", {})
+            gw, pw = gr.get("wall_ms"), pr.get("wall_ms")
+            row += [f"{fmt(gw)} ms ({fmt(gr.get('waited', 0) * 100, 2)}%)" if gw else "-",
+                    f"{fmt(pw)} ms ({fmt(pr.get('waited', 0) * 100, 2)}%)" if pw else "-",
+                    fmt(gw / pw) if gw and pw else "-",
+                    fmt(gr.get("cpu_ms")) + " ms" if gr else "-", fmt(pr.get("cpu_ms")) + " ms" if pr else "-",
+                    fmt(gr.get("fps")) if gr else "-", fmt(pr.get("fps")) if pr else "-"]
+        print("| " + " | ".join(row) + " |")
+    g2, p2, g5, p5 = per_frame("game/200"), per_frame("peer/200"), per_frame("game/500"), per_frame("peer/500")
+    if g2 and g5 and p2 and p5:
+        gs, ps = (g5 - g2) / 300, (p5 - p2) / 300
+        print(f"\nInstructions a drawn box adds (N = 200 to 500): game {gs:,.0f}, fair peer {ps:,.0f}, "
+              f"game / peer {gs / ps:.3g}")
+    steps = sorted(int(n.split("/")[1]) for n in counts if n.startswith("step/"))
+    if steps:
+        print("\n| N | frame step, instructions a frame | per character | scene grid's own, a frame | per character |")
+        print("|---|---|---|---|---|")
+        for n in steps:
+            s = per_frame(f"step/{n}")
+            grid = grid_instructions(counts[f"step/{n}"][1])
+            gpf = grid / frames[f"step/{n}"] if grid is not None else None
+            print(f"| {n} | {fmt(s / 1e6, 4)} M | {fmt(s / n if n else None, 4)} | "
+                  f"{fmt(gpf / 1e3, 4) + ' k' if gpf is not None else '-'} | "
+                  f"{fmt(gpf / n if n and gpf is not None else None, 4)} |")
+    if wall:
+        rows = [(n, r) for n, r in wall.items() if n.startswith("BM_GameStep/")]
+        for name, r in sorted(rows, key=lambda x: int(x[0].split("/")[1])):
+            print(f"\n{name}: step {fmt(r.get('step_ms'))} ms, per character over N = 0 "
+                  f"{fmt(r.get('step_us_per_char'))} us", end="")
+        if rows:
+            print()
+        for n in crowds:
+            r = wall.get(f"BM_GameFrame/{n}", {})
+            if "step_us_per_char" in r:
+                print(f"BM_GameFrame/{n}: step {fmt(r.get('step_ms'))} ms, per character over N = 0 "
+                      f"{fmt(r.get('step_us_per_char'))} us; resident {fmt(r.get('rss_MiB'))} MiB")
+
+
+if __name__ == "__main__":
+    main()
