@@ -98,36 +98,56 @@ def main():
     one, wall = read_wall(args.wall_one), read_wall(args.wall)
     if args.load:
         print(f"Load average at the runs' starts and ends: {args.load}\n")
-    print("| N | instructions a frame, game | fair peer | game / peer | OpenGL draws a frame, game / peer |"
-          + (" wall, 1 rasterizer thread: game | fair peer | game / peer | box-only peer |" if one else "")
-          + (" wall, default threads: game (waited) | fair peer (waited) | game / peer |"
-             " frame thread: game | peer | fps: game | peer |" if wall else ""))
-    columns = 5 + (4 if one else 0) + (7 if wall else 0)
-    print("|" + "---|" * columns)
+
+    def ratio(a, b):
+        return fmt(a / b) if a and b else "-"
+
+    def mega(v):
+        return fmt(v / 1e6, 4) + " M" if v else "-"
+
+    print("Counted instructions a frame (callgrind, all drawing on the frame thread):\n")
+    print("| N | game | fair peer | game / peer | fair peer, fixed-function batches | game / that peer |"
+          " OpenGL draws a frame: game / peer / fixed-function peer |")
+    print("|---|---|---|---|---|---|---|")
     for n in crowds:
-        g, p = per_frame(f"game/{n}"), per_frame(f"peer/{n}")
-        row = [str(n), fmt(g / 1e6, 4) + " M" if g else "-", fmt(p / 1e6, 4) + " M" if p else "-",
-               fmt(g / p) if g and p else "-", f"{draws.get(f'game/{n}', '-')} / {draws.get(f'peer/{n}', '-')}"]
-        if one:
-            gw = one.get(f"BM_GameFrame/{n}", {}).get("wall_ms")
-            pw = one.get(f"BM_PeerFrame_Fair/{n}", {}).get("wall_ms")
-            bw = one.get(f"BM_PeerFrame_OneCallPerBox/{n}", {}).get("wall_ms")
-            row += [fmt(gw) + " ms" if gw else "-", fmt(pw) + " ms" if pw else "-",
-                    fmt(gw / pw) if gw and pw else "-", fmt(bw) + " ms" if bw else "-"]
-        if wall:
-            gr, pr = wall.get(f"BM_GameFrame/{n}", {}), wall.get(f"BM_PeerFrame_Fair/{n}", {})
-            gw, pw = gr.get("wall_ms"), pr.get("wall_ms")
-            row += [f"{fmt(gw)} ms ({fmt(gr.get('waited', 0) * 100, 2)}%)" if gw else "-",
-                    f"{fmt(pw)} ms ({fmt(pr.get('waited', 0) * 100, 2)}%)" if pw else "-",
-                    fmt(gw / pw) if gw and pw else "-",
-                    fmt(gr.get("cpu_ms")) + " ms" if gr else "-", fmt(pr.get("cpu_ms")) + " ms" if pr else "-",
-                    fmt(gr.get("fps")) if gr else "-", fmt(pr.get("fps")) if pr else "-"]
-        print("| " + " | ".join(row) + " |")
+        g, p, f = per_frame(f"game/{n}"), per_frame(f"peer/{n}"), per_frame(f"fixed/{n}")
+        print(f"| {n} | {mega(g)} | {mega(p)} | {ratio(g, p)} | {mega(f)} | {ratio(g, f)} | "
+              f"{draws.get(f'game/{n}', '-')} / {draws.get(f'peer/{n}', '-')} / {draws.get(f'fixed/{n}', '-')} |")
+
+    def ms(row):
+        v = row.get("wall_ms")
+        return fmt(v) + " ms" if v else "-"
+
+    def get(rows, name, n):
+        return rows.get(f"{name}/{n}", {})
+
+    for title, rows in (("one rasterizer thread (LP_NUM_THREADS=1)", one), ("llvmpipe's default threads", wall)):
+        if not rows:
+            continue
+        print(f"\nWall time a frame, {title}; in brackets the share of frames in which the frame thread"
+              " waited; the frame thread's processor time; frames per second:\n")
+        print("| N | game | fair peer | game / peer | fair peer, fixed-function | game / that peer | box-only peer |"
+              " frame thread: game / peer | fps: game / peer |")
+        print("|---|---|---|---|---|---|---|---|---|")
+        for n in crowds:
+            g, p = get(rows, "BM_GameFrame", n), get(rows, "BM_PeerFrame_Fair", n)
+            f, b = get(rows, "BM_PeerFrame_FairFixedFunction", n), get(rows, "BM_PeerFrame_OneCallPerBox", n)
+
+            def waited(r):
+                return f" ({r['waited'] * 100:.0f}%)" if "waited" in r else ""
+
+            print(f"| {n} | {ms(g)}{waited(g)} | {ms(p)}{waited(p)} | {ratio(g.get('wall_ms'), p.get('wall_ms'))} | "
+                  f"{ms(f)}{waited(f)} | {ratio(g.get('wall_ms'), f.get('wall_ms'))} | {ms(b)} | "
+                  f"{fmt(g.get('cpu_ms'))} / {fmt(p.get('cpu_ms'))} ms | {fmt(g.get('fps'))} / {fmt(p.get('fps'))} |")
     g2, p2, g5, p5 = per_frame("game/200"), per_frame("peer/200"), per_frame("game/500"), per_frame("peer/500")
     if g2 and g5 and p2 and p5:
         gs, ps = (g5 - g2) / 300, (p5 - p2) / 300
         print(f"\nInstructions a drawn box adds (N = 200 to 500): game {gs:,.0f}, fair peer {ps:,.0f}, "
               f"game / peer {gs / ps:.3g}")
+        f2, f5 = per_frame("fixed/200"), per_frame("fixed/500")
+        if f2 and f5:
+            fs = (f5 - f2) / 300
+            print(f"Beside the fixed-function peer: {fs:,.0f} a box, game / that peer {gs / fs:.3g}")
     steps = sorted(int(n.split("/")[1]) for n in counts if n.startswith("step/"))
     if steps:
         print("\n| N | frame step, instructions a frame | per character | scene grid's own, a frame | per character |")

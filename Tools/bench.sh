@@ -47,12 +47,13 @@ if [ "$mode" != all ]; then
     load="$(cut -d' ' -f1-3 /proc/loadavg)"
     walls=()
     if [ "$mode" = table ]; then
-        filter='BM_(GameFrame|PeerFrame_Fair|PeerFrame_OneCallPerBox)/|BM_GameStep'
-        common=(--benchmark_filter="$filter" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-            --benchmark_out_format=json)
-        LP_NUM_THREADS=1 "$build/bin/RaFrame_bench" "${common[@]}" --benchmark_out="$build/frame-one-thread.json" "$@" >&2
+        frames='BM_(GameFrame|PeerFrame_Fair|PeerFrame_FairFixedFunction|PeerFrame_OneCallPerBox)/'
+        common=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_out_format=json)
+        LP_NUM_THREADS=1 "$build/bin/RaFrame_bench" --benchmark_filter="$frames" "${common[@]}" \
+            --benchmark_out="$build/frame-one-thread.json" "$@" >&2
         load="$load, $(cut -d' ' -f1-3 /proc/loadavg)"
-        "$build/bin/RaFrame_bench" "${common[@]}" --benchmark_out="$build/frame-default-threads.json" "$@" >&2
+        "$build/bin/RaFrame_bench" --benchmark_filter="$frames|BM_GameStep" "${common[@]}" \
+            --benchmark_out="$build/frame-default-threads.json" "$@" >&2
         load="$load, $(cut -d' ' -f1-3 /proc/loadavg)"
         walls=(--wall-one "$build/frame-one-thread.json" --wall "$build/frame-default-threads.json")
     fi

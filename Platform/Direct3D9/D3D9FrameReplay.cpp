@@ -183,6 +183,9 @@ struct D3D9FrameReplay::Impl
     std::vector<D3D9CapturedCall> calls; // the capture's calls, their vertices left out
     std::vector<Step> steps;
     std::map<uint32_t, GLuint> textures; // the device's name -> this context's
+    // Fills in the pictures' batches, drawn by the screen program; else batches of fills and of
+    // each texture apart, in their own fixed-function states.
+    bool unified = true;
     size_t drawCalls = 0;
 
     // The state OpenGL holds now (valid once applied).
@@ -341,6 +344,8 @@ struct D3D9FrameReplay::Impl
     // A screen batch: quads of one texture (or fills only, so far) and the boxes they cover.
     struct ScreenBatch
     {
+        size_t call = 0;   // its first quad's call (the state a fixed-function batch draws in)
+        bool fill = false; // a fixed-function batch of fills
         uint32_t texture = 0;
         std::vector<ReplayVertex> vertices;
         std::vector<Box> boxes;
@@ -384,8 +389,11 @@ struct D3D9FrameReplay::Impl
             {
                 const GLint first = GLint(all.size());
                 all.insert(all.end(), batch.vertices.begin(), batch.vertices.end());
-                steps.push_back(
-                    {Kind::Screen, screenCall, GL_QUADS, first, GLsizei(batch.vertices.size()), batch.texture});
+                if (unified)
+                    steps.push_back(
+                        {Kind::Screen, screenCall, GL_QUADS, first, GLsizei(batch.vertices.size()), batch.texture});
+                else
+                    steps.push_back({Kind::Draw, batch.call, GL_QUADS, first, GLsizei(batch.vertices.size()), 0});
             }
             batches.clear();
         };
@@ -405,7 +413,8 @@ struct D3D9FrameReplay::Impl
                     flush();
                     screenCall = index;
                     screenKey = key;
-                    calls[index].state = key;
+                    if (unified)
+                        calls[index].state = key;
                 }
                 const uint32_t texture = call.state.texture;
                 for (size_t q = 0; q + 3 < call.vertices.size(); q += 4)
@@ -415,7 +424,10 @@ struct D3D9FrameReplay::Impl
                     for (size_t b = batches.size(); b-- > 0;)
                     {
                         ScreenBatch &batch = batches[b];
-                        if (!texture || batch.texture == texture || !batch.texture)
+                        const bool joins = unified ? !texture || batch.texture == texture || !batch.texture
+                                                   : batch.fill == !texture && batch.texture == texture &&
+                                                         Same(call.state, capture.calls[batch.call].state);
+                        if (joins)
                         {
                             target = &batch;
                             break;
@@ -428,6 +440,8 @@ struct D3D9FrameReplay::Impl
                     {
                         batches.emplace_back();
                         target = &batches.back();
+                        target->call = index;
+                        target->fill = !texture;
                     }
                     if (texture)
                         target->texture = texture;
@@ -665,8 +679,9 @@ D3D9FrameReplay::~D3D9FrameReplay()
     Close();
 }
 
-bool D3D9FrameReplay::Open(const D3D9FrameCapture &capture, std::string &error)
+bool D3D9FrameReplay::Open(const D3D9FrameCapture &capture, std::string &error, bool fillsWithPictures)
 {
+    m_pImpl->unified = fillsWithPictures;
     return m_pImpl->Open(capture, error);
 }
 

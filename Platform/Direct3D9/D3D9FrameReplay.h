@@ -23,7 +23,9 @@ class D3D9FrameReplay
 
     // Makes the context and its buffers and textures from the capture; the context stays current
     // until Close, which makes the one current before Open current again.
-    bool Open(const D3D9FrameCapture &capture, std::string &error);
+    // Without fills with the pictures, the screen's fills are batched among themselves and each
+    // texture's quads among themselves, all in OpenGL's fixed-function states as recorded.
+    bool Open(const D3D9FrameCapture &capture, std::string &error, bool fillsWithPictures = true);
     void Close();
     // One frame: the captured clears and draws, the swap and a flush (the device flushes at the
     // end of each scene; an offscreen window's swap does nothing).

@@ -709,10 +709,11 @@ size_t DifferingPixels(const std::vector<uint8_t> &a, const std::vector<uint8_t>
 
 // The fair peer opened on one game frame at the crowd as it stands, checked to draw the game's
 // picture; false (and why) when it cannot or does not.
-bool OpenFairPeer(BenchGame &game, D3D9FrameReplay &peer, D3D9FrameCapture &capture, std::string &error)
+bool OpenFairPeer(BenchGame &game, D3D9FrameReplay &peer, D3D9FrameCapture &capture, std::string &error,
+                  bool fillsWithPictures = true)
 {
     std::vector<uint8_t> gamePixels, peerPixels;
-    if (!CaptureGameFrame(game, capture, gamePixels, error) || !peer.Open(capture, error))
+    if (!CaptureGameFrame(game, capture, gamePixels, error) || !peer.Open(capture, error, fillsWithPictures))
         return false;
     peer.Frame();
     peer.ReadBackBuffer(peerPixels);
@@ -1234,8 +1235,9 @@ template <bool Instanced> void BM_PeerFrame(benchmark::State &state)
 }
 
 // The fair peer: one game frame at the crowd, recorded from the device as the game drew it, drawn
-// again by a plain OpenGL program (D3D9FrameReplay), after a check that it is the same picture.
-void BM_PeerFrame_Fair(benchmark::State &state)
+// again by a plain OpenGL program (D3D9FrameReplay), after a check that it is the same picture;
+// the screen's fills in the pictures' batches (Unified) or in batches of their own.
+template <bool Unified> void BM_PeerFrame_Fair(benchmark::State &state)
 {
     BenchGame *game = Game();
     if (!game)
@@ -1253,7 +1255,7 @@ void BM_PeerFrame_Fair(benchmark::State &state)
     D3D9FrameReplay peer;
     D3D9FrameCapture capture;
     std::string error;
-    if (!OpenFairPeer(*game, peer, capture, error))
+    if (!OpenFairPeer(*game, peer, capture, error, Unified))
     {
         peer.Close();
         state.SkipWithError(error.c_str());
@@ -1308,7 +1310,8 @@ void BM_GameStep(benchmark::State &state)
 
 // ---- counted instructions ------------------------------------------------------------------------
 
-// The game's frames at the crowd counted ("game/N"), then the fair peer's ("peer/N").
+// The game's frames at the crowd counted ("game/N"), then the fair peer's ("peer/N"; "fixed/N"
+// with the fills in batches of their own).
 int CountFrameAndPeer(BenchGame &game, int n, int frames)
 {
     D3D9FrameCapture capture;
@@ -1334,23 +1337,26 @@ int CountFrameAndPeer(BenchGame &game, int n, int frames)
     const std::string gameDump = "game/" + std::to_string(n);
     CALLGRIND_DUMP_STATS_AT(gameDump.c_str());
     std::printf("count %s frames %d draws %zu\n", gameDump.c_str(), frames, DrawsOf(capture));
-    D3D9FrameReplay peer;
-    if (!OpenFairPeer(game, peer, capture, error))
+    for (const bool unified : {true, false})
     {
+        D3D9FrameReplay peer;
+        if (!OpenFairPeer(game, peer, capture, error, unified))
+        {
+            peer.Close();
+            CALLGRIND_STOP_INSTRUMENTATION;
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        for (int i = 0; i < 2; ++i)
+            peer.Frame();
+        CALLGRIND_ZERO_STATS;
+        for (int i = 0; i < frames; ++i)
+            peer.Frame();
+        const std::string peerDump = (unified ? "peer/" : "fixed/") + std::to_string(n);
+        CALLGRIND_DUMP_STATS_AT(peerDump.c_str());
+        std::printf("count %s frames %d draws %zu\n", peerDump.c_str(), frames, peer.DrawCalls());
         peer.Close();
-        CALLGRIND_STOP_INSTRUMENTATION;
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
     }
-    for (int i = 0; i < 2; ++i)
-        peer.Frame();
-    CALLGRIND_ZERO_STATS;
-    for (int i = 0; i < frames; ++i)
-        peer.Frame();
-    const std::string peerDump = "peer/" + std::to_string(n);
-    CALLGRIND_DUMP_STATS_AT(peerDump.c_str());
-    std::printf("count %s frames %d draws %zu\n", peerDump.c_str(), frames, peer.DrawCalls());
-    peer.Close();
     CALLGRIND_STOP_INSTRUMENTATION;
     std::fflush(stdout);
     return 0;
@@ -1637,7 +1643,11 @@ int main(int argc, char **argv)
                               ->Unit(benchmark::kMillisecond);
         if (gameFrames > 0)
             gameFrame->Iterations(gameFrames);
-        benchmark::RegisterBenchmark("BM_PeerFrame_Fair", BM_PeerFrame_Fair)
+        benchmark::RegisterBenchmark("BM_PeerFrame_Fair", BM_PeerFrame_Fair<true>)
+            ->Arg(n)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_PeerFrame_FairFixedFunction", BM_PeerFrame_Fair<false>)
             ->Arg(n)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);

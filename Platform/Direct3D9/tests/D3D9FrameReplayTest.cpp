@@ -199,26 +199,37 @@ TEST_P(D3D9FrameReplayTest, DrawsTheDevicesFrameAgainPixelForPixel)
     UINT width = 0, height = 0;
     ASSERT_EQ(D3D_OK, PlatformD3D9ReadBackBuffer(m_pDevice, game, width, height));
 
-    D3D9FrameReplay replay;
-    std::string error;
-    ASSERT_TRUE(replay.Open(capture, error)) << error;
-    replay.Frame();
-    std::vector<uint8_t> peer;
-    replay.ReadBackBuffer(peer);
     // Every box a draw of its own (its matrix), the grid one; the UI's six draws (three pictures,
-    // a panel, its edges, text, a picture over the panel, text) in two: the pictures with the fills
-    // and the last picture, which overlaps no text, and the text over the panel.
-    EXPECT_EQ(size_t(n) + 3, replay.DrawCalls());
-    replay.Close();
-    ASSERT_EQ(game.size(), peer.size());
-    size_t differing = 0, first = game.size();
-    for (size_t i = 0; i < game.size(); ++i)
-        if (game[i] != peer[i])
-        {
-            ++differing;
-            first = std::min(first, i);
-        }
-    EXPECT_EQ(0u, differing) << "first at pixel " << first / 4 << " of " << game.size() / 4;
+    // a panel, its edges, text, a picture over the panel, text) in two with the fills among the
+    // pictures (the pictures with the fills and the last picture, which overlaps no text; the text
+    // over the panel), in four without (the first pictures, the fills, the text, and the picture
+    // over the panel, which cannot go before the fills).
+    const struct
+    {
+        bool fillsWithPictures;
+        size_t uiDraws;
+    } ways[] = {{true, 2}, {false, 4}};
+    for (const auto &way : ways)
+    {
+        D3D9FrameReplay replay;
+        std::string error;
+        ASSERT_TRUE(replay.Open(capture, error, way.fillsWithPictures)) << error;
+        replay.Frame();
+        std::vector<uint8_t> peer;
+        replay.ReadBackBuffer(peer);
+        EXPECT_EQ(size_t(n) + 1 + way.uiDraws, replay.DrawCalls()) << way.fillsWithPictures;
+        replay.Close();
+        ASSERT_EQ(game.size(), peer.size());
+        size_t differing = 0, first = game.size();
+        for (size_t i = 0; i < game.size(); ++i)
+            if (game[i] != peer[i])
+            {
+                ++differing;
+                first = std::min(first, i);
+            }
+        EXPECT_EQ(0u, differing) << "first at pixel " << first / 4 << " of " << game.size() / 4 << " ("
+                                 << way.fillsWithPictures << ")";
+    }
     // Not an empty frame: the boxes, the grid, the pictures and the text all leave their colours.
     size_t background = 0;
     for (size_t i = 0; i < game.size(); i += 4)
