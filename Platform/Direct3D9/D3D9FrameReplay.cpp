@@ -198,23 +198,8 @@ struct D3D9FrameReplay::Impl
         height = capture.height;
         previousWindow = SDL_GL_GetCurrentWindow();
         previousContext = SDL_GL_GetCurrentContext();
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
-        window = SDL_CreateWindow("replay", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context = window ? SDL_GL_CreateContext(window) : nullptr;
-        if (!context || SDL_GL_MakeCurrent(window, context) != 0)
-        {
-            error = std::string("no OpenGL context: ") + SDL_GetError();
+        if (!D3D9OpenPlainContext(width, height, "replay", window, context, error))
             return false;
-        }
-        SDL_GL_SetSwapInterval(0);
         GenBuffers = reinterpret_cast<PFNGLGENBUFFERSPROC>(SDL_GL_GetProcAddress("glGenBuffers"));
         BindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(SDL_GL_GetProcAddress("glBindBuffer"));
         BufferData = reinterpret_cast<PFNGLBUFFERDATAPROC>(SDL_GL_GetProcAddress("glBufferData"));
@@ -669,6 +654,29 @@ struct D3D9FrameReplay::Impl
         previousContext = nullptr;
     }
 };
+
+bool D3D9OpenPlainContext(int width, int height, const char *title, SDL_Window *&window, void *&context,
+                          std::string &error)
+{
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+    window = SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context || SDL_GL_MakeCurrent(window, context) != 0)
+    {
+        error = std::string("no OpenGL context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(0);
+    return true;
+}
 
 D3D9FrameReplay::D3D9FrameReplay() : m_pImpl(std::make_unique<Impl>())
 {

@@ -13,6 +13,14 @@
 #include <string>
 #include <vector>
 
+struct SDL_Window;
+
+// A hidden SDL window of the size with an OpenGL 2.1 context of the device's kind (double-buffered,
+// 24-bit depth, 8-bit stencil, no wait for the display), current on the calling thread; false and
+// why when there is none.
+bool D3D9OpenPlainContext(int width, int height, const char *title, SDL_Window *&window, void *&context,
+                          std::string &error);
+
 class D3D9FrameReplay
 {
   public:

@@ -859,23 +859,13 @@ class Peer
         m_Height = height;
         m_PreviousWindow = SDL_GL_GetCurrentWindow();
         m_PreviousContext = SDL_GL_GetCurrentContext();
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
-        m_Window = SDL_CreateWindow("peer", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        m_Context = m_Window ? SDL_GL_CreateContext(m_Window) : nullptr;
-        if (!m_Context || SDL_GL_MakeCurrent(m_Window, m_Context) != 0 || !m_GL.LoadAll())
+        if (!D3D9OpenPlainContext(width, height, "peer", m_Window, m_Context, error))
+            return false;
+        if (!m_GL.LoadAll())
         {
-            error = std::string("no OpenGL context for the peer: ") + SDL_GetError();
+            error = "the peer's context has no vertex buffers";
             return false;
         }
-        SDL_GL_SetSwapInterval(0);
         return true;
     }
 
@@ -1188,22 +1178,31 @@ void BM_GameFrame(benchmark::State &state)
     state.counters["rss_MiB"] = ResidentMiB();
 }
 
-// The peer's frame over the game's scene as it stands: the same camera, grid and boxes.
-template <bool Instanced> void BM_PeerFrame(benchmark::State &state)
+// The game with the benchmark's crowd, walking for so many frames; null (the benchmark skipped)
+// without a game.
+BenchGame *CrowdedGame(benchmark::State &state, int frames)
 {
     BenchGame *game = Game();
     if (!game)
     {
         state.SkipWithError(g_GameError.c_str());
-        return;
+        return nullptr;
     }
-    const int n = int(state.range(0));
-    game->Populate(n);
-    for (int i = 0; i < 5; ++i)
+    game->Populate(int(state.range(0)));
+    for (int i = 0; i < frames; ++i)
     {
         game->Walk();
         game->Frame();
     }
+    return game;
+}
+
+// The peer's frame over the game's scene as it stands: the same camera, grid and boxes.
+template <bool Instanced> void BM_PeerFrame(benchmark::State &state)
+{
+    BenchGame *game = CrowdedGame(state, 5);
+    if (!game)
+        return;
     VACAMERAVIEW view = {};
     g_GameCallbacks.GetCameraView(RaCCameraMgr::GetSingletonPtr(), view);
     const std::vector<VaMatrix4> xforms = BenchGame::BoxXforms();
@@ -1239,19 +1238,9 @@ template <bool Instanced> void BM_PeerFrame(benchmark::State &state)
 // the screen's fills in the pictures' batches (Unified) or in batches of their own.
 template <bool Unified> void BM_PeerFrame_Fair(benchmark::State &state)
 {
-    BenchGame *game = Game();
+    BenchGame *game = CrowdedGame(state, 5);
     if (!game)
-    {
-        state.SkipWithError(g_GameError.c_str());
         return;
-    }
-    const int n = int(state.range(0));
-    game->Populate(n);
-    for (int i = 0; i < 5; ++i)
-    {
-        game->Walk();
-        game->Frame();
-    }
     D3D9FrameReplay peer;
     D3D9FrameCapture capture;
     std::string error;
@@ -1277,19 +1266,10 @@ template <bool Unified> void BM_PeerFrame_Fair(benchmark::State &state)
 // the cells in view two or more to a cell.
 void BM_GameStep(benchmark::State &state)
 {
-    BenchGame *game = Game();
+    BenchGame *game = CrowdedGame(state, SETTLE_FRAMES);
     if (!game)
-    {
-        state.SkipWithError(g_GameError.c_str());
         return;
-    }
     const int n = int(state.range(0));
-    game->Populate(n);
-    for (int i = 0; i < SETTLE_FRAMES; ++i)
-    {
-        game->Walk();
-        game->Frame();
-    }
     double stepCpu = 0.0;
     for (auto _ : state)
     {
