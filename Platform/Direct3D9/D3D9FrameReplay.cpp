@@ -1,4 +1,5 @@
 #include "Platform/Direct3D9/D3D9FrameReplay.h"
+#include "Platform/Direct3D9/D3D9GLFunctions.h"
 
 #include <SDL.h>
 
@@ -157,23 +158,7 @@ struct D3D9FrameReplay::Impl
         uint32_t texture; // a screen batch's (the device's name; 0: fills only)
     };
 
-    PFNGLGENBUFFERSPROC GenBuffers = nullptr;
-    PFNGLBINDBUFFERPROC BindBuffer = nullptr;
-    PFNGLBUFFERDATAPROC BufferData = nullptr;
-    PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
-    PFNGLCREATESHADERPROC CreateShader = nullptr;
-    PFNGLSHADERSOURCEPROC ShaderSource = nullptr;
-    PFNGLCOMPILESHADERPROC CompileShader = nullptr;
-    PFNGLGETSHADERIVPROC GetShaderiv = nullptr;
-    PFNGLCREATEPROGRAMPROC CreateProgram = nullptr;
-    PFNGLATTACHSHADERPROC AttachShader = nullptr;
-    PFNGLLINKPROGRAMPROC LinkProgram = nullptr;
-    PFNGLGETPROGRAMIVPROC GetProgramiv = nullptr;
-    PFNGLUSEPROGRAMPROC UseProgram = nullptr;
-    PFNGLDELETEPROGRAMPROC DeleteProgram = nullptr;
-    PFNGLDELETESHADERPROC DeleteShader = nullptr;
-    PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
-    PFNGLUNIFORM1IPROC Uniform1i = nullptr;
+    D3D9GLFunctions gl;
     GLuint program = 0;
 
     SDL_Window *window = nullptr, *previousWindow = nullptr;
@@ -200,11 +185,7 @@ struct D3D9FrameReplay::Impl
         previousContext = SDL_GL_GetCurrentContext();
         if (!D3D9OpenPlainContext(width, height, "replay", window, context, error))
             return false;
-        GenBuffers = reinterpret_cast<PFNGLGENBUFFERSPROC>(SDL_GL_GetProcAddress("glGenBuffers"));
-        BindBuffer = reinterpret_cast<PFNGLBINDBUFFERPROC>(SDL_GL_GetProcAddress("glBindBuffer"));
-        BufferData = reinterpret_cast<PFNGLBUFFERDATAPROC>(SDL_GL_GetProcAddress("glBufferData"));
-        DeleteBuffers = reinterpret_cast<PFNGLDELETEBUFFERSPROC>(SDL_GL_GetProcAddress("glDeleteBuffers"));
-        if (!GenBuffers || !BindBuffer || !BufferData || !DeleteBuffers)
+        if (!gl.LoadAll())
         {
             error = "no vertex buffers";
             return false;
@@ -224,21 +205,16 @@ struct D3D9FrameReplay::Impl
         return true;
     }
 
-    template <class T> static void Load(T &f, const char *name)
-    {
-        f = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
-    }
-
     GLuint Compile(GLenum kind, const char *source)
     {
-        const GLuint shader = CreateShader(kind);
-        ShaderSource(shader, 1, &source, nullptr);
-        CompileShader(shader);
+        const GLuint shader = gl.CreateShader(kind);
+        gl.ShaderSource(shader, 1, &source, nullptr);
+        gl.CompileShader(shader);
         GLint compiled = 0;
-        GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
         if (!compiled)
         {
-            DeleteShader(shader);
+            gl.DeleteShader(shader);
             return 0;
         }
         return shader;
@@ -246,42 +222,27 @@ struct D3D9FrameReplay::Impl
 
     bool MakeProgram()
     {
-        Load(CreateShader, "glCreateShader");
-        Load(ShaderSource, "glShaderSource");
-        Load(CompileShader, "glCompileShader");
-        Load(GetShaderiv, "glGetShaderiv");
-        Load(CreateProgram, "glCreateProgram");
-        Load(AttachShader, "glAttachShader");
-        Load(LinkProgram, "glLinkProgram");
-        Load(GetProgramiv, "glGetProgramiv");
-        Load(UseProgram, "glUseProgram");
-        Load(DeleteProgram, "glDeleteProgram");
-        Load(DeleteShader, "glDeleteShader");
-        Load(GetUniformLocation, "glGetUniformLocation");
-        Load(Uniform1i, "glUniform1i");
-        if (!CreateShader || !ShaderSource || !CompileShader || !GetShaderiv || !CreateProgram || !AttachShader ||
-            !LinkProgram || !GetProgramiv || !UseProgram || !DeleteProgram || !DeleteShader || !GetUniformLocation ||
-            !Uniform1i)
+        if (!gl.CanShade())
             return false;
         const GLuint vs = Compile(GL_VERTEX_SHADER, SCREEN_VERTEX), fs = Compile(GL_FRAGMENT_SHADER, SCREEN_FRAGMENT);
         GLint linked = 0;
         if (vs && fs)
         {
-            program = CreateProgram();
-            AttachShader(program, vs);
-            AttachShader(program, fs);
-            LinkProgram(program);
-            GetProgramiv(program, GL_LINK_STATUS, &linked);
+            program = gl.CreateProgram();
+            gl.AttachShader(program, vs);
+            gl.AttachShader(program, fs);
+            gl.LinkProgram(program);
+            gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
         }
         if (vs)
-            DeleteShader(vs);
+            gl.DeleteShader(vs);
         if (fs)
-            DeleteShader(fs);
+            gl.DeleteShader(fs);
         if (!linked)
             return false;
-        UseProgram(program);
-        Uniform1i(GetUniformLocation(program, "picture"), 0);
-        UseProgram(0);
+        gl.UseProgram(program);
+        gl.Uniform1i(gl.GetUniformLocation(program, "picture"), 0);
+        gl.UseProgram(0);
         return true;
     }
 
@@ -458,9 +419,9 @@ struct D3D9FrameReplay::Impl
         }
         flush();
         flushScreen();
-        GenBuffers(1, &buffer);
-        BindBuffer(GL_ARRAY_BUFFER, buffer);
-        BufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(ReplayVertex)), all.data(), GL_STATIC_DRAW);
+        gl.GenBuffers(1, &buffer);
+        gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(ReplayVertex)), all.data(), GL_STATIC_DRAW);
         const GLsizei stride = sizeof(ReplayVertex);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
@@ -606,13 +567,13 @@ struct D3D9FrameReplay::Impl
                 state.texture = step.texture ? step.texture : current.texture;
                 Apply(state);
                 if (!screen)
-                    UseProgram(program);
+                    gl.UseProgram(program);
                 screen = true;
                 glDrawArrays(GL_QUADS, step.first, step.count);
                 continue;
             }
             if (screen)
-                UseProgram(0);
+                gl.UseProgram(0);
             screen = false;
             Apply(call.state);
             if (step.kind == Kind::Clear)
@@ -626,7 +587,7 @@ struct D3D9FrameReplay::Impl
                 glDrawArrays(step.mode, step.first, step.count);
         }
         if (screen)
-            UseProgram(0);
+            gl.UseProgram(0);
         SDL_GL_SwapWindow(window);
         glFlush();
     }
@@ -637,10 +598,10 @@ struct D3D9FrameReplay::Impl
         {
             for (const auto &texture : textures)
                 glDeleteTextures(1, &texture.second);
-            if (buffer && DeleteBuffers)
-                DeleteBuffers(1, &buffer);
+            if (buffer && gl.DeleteBuffers)
+                gl.DeleteBuffers(1, &buffer);
             if (program)
-                DeleteProgram(program);
+                gl.DeleteProgram(program);
             SDL_GL_DeleteContext(context);
             context = nullptr;
         }

@@ -34,6 +34,7 @@
 #include "Platform/Direct3D9/D3D9Device.h"
 #include "Platform/Direct3D9/D3D9FrameCapture.h"
 #include "Platform/Direct3D9/D3D9FrameReplay.h"
+#include "Platform/Direct3D9/D3D9GLFunctions.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserTesting.h"
@@ -727,75 +728,6 @@ bool OpenFairPeer(BenchGame &game, D3D9FrameReplay &peer, D3D9FrameCapture &capt
 
 // ---- the plain OpenGL peer ---------------------------------------------------------------------
 
-// The functions past OpenGL 1.1, from the context's driver.
-struct GLFunctions
-{
-    PFNGLGENBUFFERSPROC GenBuffers = nullptr;
-    PFNGLBINDBUFFERPROC BindBuffer = nullptr;
-    PFNGLBUFFERDATAPROC BufferData = nullptr;
-    PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
-    PFNGLCREATESHADERPROC CreateShader = nullptr;
-    PFNGLSHADERSOURCEPROC ShaderSource = nullptr;
-    PFNGLCOMPILESHADERPROC CompileShader = nullptr;
-    PFNGLGETSHADERIVPROC GetShaderiv = nullptr;
-    PFNGLCREATEPROGRAMPROC CreateProgram = nullptr;
-    PFNGLATTACHSHADERPROC AttachShader = nullptr;
-    PFNGLBINDATTRIBLOCATIONPROC BindAttribLocation = nullptr;
-    PFNGLLINKPROGRAMPROC LinkProgram = nullptr;
-    PFNGLGETPROGRAMIVPROC GetProgramiv = nullptr;
-    PFNGLUSEPROGRAMPROC UseProgram = nullptr;
-    PFNGLDELETEPROGRAMPROC DeleteProgram = nullptr;
-    PFNGLDELETESHADERPROC DeleteShader = nullptr;
-    PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
-    PFNGLUNIFORMMATRIX4FVPROC UniformMatrix4fv = nullptr;
-    PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray = nullptr;
-    PFNGLDISABLEVERTEXATTRIBARRAYPROC DisableVertexAttribArray = nullptr;
-    PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer = nullptr;
-    PFNGLVERTEXATTRIBDIVISORPROC VertexAttribDivisor = nullptr;
-    PFNGLDRAWARRAYSINSTANCEDPROC DrawArraysInstanced = nullptr;
-
-    template <class T> static void Load(T &f, const char *name, const char *alternative = nullptr)
-    {
-        f = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
-        if (!f && alternative)
-            f = reinterpret_cast<T>(SDL_GL_GetProcAddress(alternative));
-    }
-    bool LoadAll()
-    {
-        Load(GenBuffers, "glGenBuffers");
-        Load(BindBuffer, "glBindBuffer");
-        Load(BufferData, "glBufferData");
-        Load(DeleteBuffers, "glDeleteBuffers");
-        Load(CreateShader, "glCreateShader");
-        Load(ShaderSource, "glShaderSource");
-        Load(CompileShader, "glCompileShader");
-        Load(GetShaderiv, "glGetShaderiv");
-        Load(CreateProgram, "glCreateProgram");
-        Load(AttachShader, "glAttachShader");
-        Load(BindAttribLocation, "glBindAttribLocation");
-        Load(LinkProgram, "glLinkProgram");
-        Load(GetProgramiv, "glGetProgramiv");
-        Load(UseProgram, "glUseProgram");
-        Load(DeleteProgram, "glDeleteProgram");
-        Load(DeleteShader, "glDeleteShader");
-        Load(GetUniformLocation, "glGetUniformLocation");
-        Load(UniformMatrix4fv, "glUniformMatrix4fv");
-        Load(EnableVertexAttribArray, "glEnableVertexAttribArray");
-        Load(DisableVertexAttribArray, "glDisableVertexAttribArray");
-        Load(VertexAttribPointer, "glVertexAttribPointer");
-        Load(VertexAttribDivisor, "glVertexAttribDivisor", "glVertexAttribDivisorARB");
-        Load(DrawArraysInstanced, "glDrawArraysInstanced", "glDrawArraysInstancedARB");
-        return GenBuffers && BindBuffer && BufferData && DeleteBuffers;
-    }
-    bool CanInstance() const
-    {
-        return CreateShader && ShaderSource && CompileShader && GetShaderiv && CreateProgram && AttachShader &&
-               BindAttribLocation && LinkProgram && GetProgramiv && UseProgram && GetUniformLocation &&
-               UniformMatrix4fv && EnableVertexAttribArray && DisableVertexAttribArray && VertexAttribPointer &&
-               VertexAttribDivisor && DrawArraysInstanced;
-    }
-};
-
 // A vertex as the game's boxes and grid lines have it: position and colour.
 struct PeerVertex
 {
@@ -1101,7 +1033,7 @@ class Peer
         return shader;
     }
 
-    GLFunctions m_GL;
+    D3D9GLFunctions m_GL;
     int m_Width = 0, m_Height = 0;
     SDL_Window *m_Window = nullptr, *m_PreviousWindow = nullptr;
     SDL_GLContext m_Context = nullptr, m_PreviousContext = nullptr;
