@@ -205,26 +205,12 @@ struct D3D9FrameReplay::Impl
         return true;
     }
 
-    GLuint Compile(GLenum kind, const char *source)
-    {
-        const GLuint shader = gl.CreateShader(kind);
-        gl.ShaderSource(shader, 1, &source, nullptr);
-        gl.CompileShader(shader);
-        GLint compiled = 0;
-        gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-        if (!compiled)
-        {
-            gl.DeleteShader(shader);
-            return 0;
-        }
-        return shader;
-    }
-
     bool MakeProgram()
     {
         if (!gl.CanShade())
             return false;
-        const GLuint vs = Compile(GL_VERTEX_SHADER, SCREEN_VERTEX), fs = Compile(GL_FRAGMENT_SHADER, SCREEN_FRAGMENT);
+        const GLuint vs = gl.Compile(GL_VERTEX_SHADER, SCREEN_VERTEX),
+                     fs = gl.Compile(GL_FRAGMENT_SHADER, SCREEN_FRAGMENT);
         GLint linked = 0;
         if (vs && fs)
         {

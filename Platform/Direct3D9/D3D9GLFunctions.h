@@ -69,6 +69,21 @@ struct D3D9GLFunctions
         Load(DrawArraysInstanced, "glDrawArraysInstanced", "glDrawArraysInstancedARB");
         return GenBuffers && BindBuffer && BufferData && DeleteBuffers;
     }
+    // A shader of the kind compiled from the source; 0 when it does not compile.
+    GLuint Compile(GLenum kind, const char *source) const
+    {
+        const GLuint shader = CreateShader(kind);
+        ShaderSource(shader, 1, &source, nullptr);
+        CompileShader(shader);
+        GLint compiled = 0;
+        GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        if (!compiled)
+        {
+            DeleteShader(shader);
+            return 0;
+        }
+        return shader;
+    }
     // Shaders, programs and their uniforms.
     bool CanShade() const
     {

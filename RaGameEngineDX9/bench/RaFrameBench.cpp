@@ -918,7 +918,8 @@ class Peer
         static const char *const fragmentSource = "#version 120\n"
                                                   "varying vec4 vColour;\n"
                                                   "void main() { gl_FragColor = vColour; }\n";
-        const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource), fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+        const GLuint vs = m_GL.Compile(GL_VERTEX_SHADER, vertexSource),
+                     fs = m_GL.Compile(GL_FRAGMENT_SHADER, fragmentSource);
         GLint linked = 0;
         if (vs && fs)
         {
@@ -1016,21 +1017,6 @@ class Peer
         glVertexPointer(3, GL_FLOAT, sizeof(PeerVertex), reinterpret_cast<const void *>(0));
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(PeerVertex), reinterpret_cast<const void *>(12));
         glDrawArrays(GL_LINES, 0, m_nGridVertices);
-    }
-
-    GLuint Compile(GLenum kind, const char *source)
-    {
-        const GLuint shader = m_GL.CreateShader(kind);
-        m_GL.ShaderSource(shader, 1, &source, nullptr);
-        m_GL.CompileShader(shader);
-        GLint compiled = 0;
-        m_GL.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-        if (!compiled)
-        {
-            m_GL.DeleteShader(shader);
-            return 0;
-        }
-        return shader;
     }
 
     D3D9GLFunctions m_GL;
