@@ -94,8 +94,9 @@ def main():
             return None
         return counts[name][0] / frames[name]
 
-    crowds = sorted({int(n.split("/")[1]) for n in counts if n.startswith("game/")})
     one, wall = read_wall(args.wall_one), read_wall(args.wall)
+    crowds = sorted({int(n.split("/")[1]) for n in counts if n.startswith("game/")} |
+                    {int(n.split("/")[1]) for n in list(one) + list(wall) if n.startswith("BM_GameFrame/")})
     if args.load:
         print(f"Load average at the runs' starts and ends: {args.load}\n")
 
