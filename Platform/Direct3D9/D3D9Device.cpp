@@ -1,4 +1,5 @@
 #include "Platform/Direct3D9/D3D9Device.h"
+#include "Platform/Direct3D9/D3D9FrameCapture.h"
 
 #include "Platform/Base/ComObject.h"
 
@@ -447,6 +448,8 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
                 glClearStencil(static_cast<GLint>(m_dwStencilValue));
                 mask |= GL_STENCIL_BUFFER_BIT;
             }
+            if (D3D9Capturing() && m_bOnBackBuffer)
+                CaptureClear(mask, color, z, stencil);
             glClear(mask);
             return D3D_OK;
         }
@@ -470,6 +473,8 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             if (x1 >= x2 || y1 >= y2)
                 continue;
             glScissor(x1, height - y2, x2 - x1, y2 - y1);
+            if (D3D9Capturing() && m_bOnBackBuffer)
+                CaptureClear(mask, color, z, stencil);
             glClear(mask);
         }
         glDisable(GL_SCISSOR_TEST);
@@ -542,9 +547,40 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             const LONG y1 = rects[i].y1 < 0 ? 0 : rects[i].y1;
             const LONG x2 = rects[i].x2 > width ? width : rects[i].x2;
             const LONG y2 = rects[i].y2 > height ? height : rects[i].y2;
-            if (x1 < x2 && y1 < y2)
-                glRecti(GLint(x1), GLint(y1), GLint(x2), GLint(y2));
+            if (x1 >= x2 || y1 >= y2)
+                continue;
+            glRecti(GLint(x1), GLint(y1), GLint(x2), GLint(y2));
+            if (D3D9Capturing() && m_bOnBackBuffer)
+            {
+                const float corners[8] = {float(x1), float(y1), float(x2), float(y1),
+                                          float(x2), float(y2), float(x1), float(y2)};
+                D3D9CaptureQuad(corners, nullptr, color);
+            }
         }
+    }
+
+    // A clear as the capture keeps it: OpenGL's mask and values.
+    static void CaptureClear(GLbitfield mask, D3DCOLOR color, float z, DWORD stencil)
+    {
+        const float colour[4] = {float((color >> 16) & 0xff) / 255.0f, float((color >> 8) & 0xff) / 255.0f,
+                                 float(color & 0xff) / 255.0f, float((color >> 24) & 0xff) / 255.0f};
+        D3D9CaptureClear(mask, colour, z, int32_t(stencil));
+    }
+
+    // The gathered vertices of a draw about to be made, recorded while a capture runs.
+    void CaptureVertices(GLenum mode, UINT first, UINT count) const
+    {
+        if (!m_bOnBackBuffer)
+            return;
+        std::vector<D3D9CapturedVertex> vertices(count);
+        for (UINT i = 0; i < count; ++i)
+        {
+            const ArrayVertex &from = m_Arrays[first + i];
+            std::memcpy(vertices[i].position, from.position, sizeof from.position);
+            std::memcpy(vertices[i].colour, from.colour, sizeof from.colour);
+            std::memcpy(vertices[i].texture, from.texture, sizeof from.texture);
+        }
+        D3D9CaptureDraw(mode, vertices.data(), vertices.size());
     }
 
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override
@@ -721,7 +757,12 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         if (!matrix || !IsTransform(state))
             return D3DERR_INVALIDCALL;
         m_Transforms[state] = *matrix;
-        ApplyTransforms();
+        // A world matrix a drawn object: only the projection's setting loads the projection, and
+        // a texture's matrix is its stage's.
+        if (state == D3DTS_PROJECTION)
+            ApplyTransforms();
+        else if (state == D3DTS_WORLD || state == D3DTS_VIEW)
+            ApplyModelView();
         if (state >= D3DTS_TEXTURE0 && state < D3DTS_TEXTURE0 + D3D9_TEXTURE_STAGES)
             ApplyStage(state - D3DTS_TEXTURE0);
         return D3D_OK;
@@ -1248,6 +1289,16 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         glLoadMatrixf(&modelView.m[0][0]);
     }
 
+    // The model-view matrix alone: everything else that loads OpenGL's projection (the screen
+    // drawing, transformed vertices, fills) saves and restores it.
+    void ApplyModelView()
+    {
+        MakeCurrent();
+        const D3DMATRIX modelView = Multiply(Transform(D3DTS_WORLD), Transform(D3DTS_VIEW));
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(&modelView.m[0][0]);
+    }
+
     static GLenum CombineSource(DWORD argument, DWORD stage)
     {
         switch (argument & D3DTA_SELECTMASK)
@@ -1652,12 +1703,16 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
                 float pointSize;
                 std::memcpy(&pointSize, at(i) + sizeAt, 4);
                 glPointSize(pointSize > 0.0f ? pointSize : 1.0f);
+                if (D3D9Capturing())
+                    CaptureVertices(GL_POINTS, i, 1);
                 glDrawArrays(GL_POINTS, GLint(i), 1);
             }
         }
         else
         {
             glPointSize(1.0f);
+            if (D3D9Capturing())
+                CaptureVertices(PrimitiveMode(type), 0, count);
             glDrawArrays(PrimitiveMode(type), 0, GLsizei(count));
         }
         if (transformed)

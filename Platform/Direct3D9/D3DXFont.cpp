@@ -1,6 +1,7 @@
 // The D3DX font: glyphs rendered by FreeType into one alpha texture of the device's context and
 // drawn from there as screen quads.
 #include "Platform/Direct3D9/D3D9Device.h"
+#include "Platform/Direct3D9/D3D9FrameCapture.h"
 #include "Platform/Direct3D9/D3DX9.h"
 #include "Platform/Direct3D9/D3DX9Testing.h"
 #include "Platform/Direct3D9/D3DXDeviceObject.h"
@@ -136,6 +137,16 @@ void D3DXFont::Flush(std::vector<Quad> &quads, D3DCOLOR colour)
         glVertex2f(float(q.x), float(q.y + q.h));
     }
     glEnd();
+    if (D3D9Capturing())
+        for (const Quad &q : quads)
+        {
+            const float u0 = float(q.u) * scale, v0 = float(q.v) * scale;
+            const float u1 = float(q.u + q.w) * scale, v1 = float(q.v + q.h) * scale;
+            const float xy[8] = {float(q.x),       float(q.y),       float(q.x + q.w), float(q.y),
+                                 float(q.x + q.w), float(q.y + q.h), float(q.x),       float(q.y + q.h)};
+            const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+            D3D9CaptureQuad(xy, uv, colour);
+        }
     quads.clear();
 }
 

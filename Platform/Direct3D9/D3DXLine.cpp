@@ -1,8 +1,11 @@
 // The D3DX line: polylines in screen coordinates drawn through the device's OpenGL context.
+#include "Platform/Direct3D9/D3D9FrameCapture.h"
 #include "Platform/Direct3D9/D3DX9.h"
 #include "Platform/Direct3D9/D3DXDeviceObject.h"
 
 #include <GL/gl.h>
+
+#include <vector>
 
 namespace
 {
@@ -33,6 +36,16 @@ class D3DXLine final : public D3DXDeviceObject<ID3DXLine>
         for (DWORD i = 0; i < count; ++i)
             glVertex2f(points[i].x + 0.5f, points[i].y + 0.5f);
         glEnd();
+        if (D3D9Capturing())
+        {
+            std::vector<D3D9CapturedVertex> strip(count);
+            for (DWORD i = 0; i < count; ++i)
+                strip[i] = {{points[i].x + 0.5f, points[i].y + 0.5f, 0.0f, 1.0f},
+                            {float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
+                             float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f},
+                            {0.0f, 0.0f}};
+            D3D9CaptureDraw(GL_LINE_STRIP, strip.data(), strip.size());
+        }
         if (own)
             End();
         return D3D_OK;

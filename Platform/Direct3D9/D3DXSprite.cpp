@@ -1,5 +1,6 @@
 // The D3DX sprite: 2D images drawn in screen coordinates through the device's OpenGL context.
 #include "Platform/Direct3D9/D3D9Device.h"
+#include "Platform/Direct3D9/D3D9FrameCapture.h"
 #include "Platform/Direct3D9/D3D9Texture.h"
 #include "Platform/Direct3D9/D3DX9.h"
 #include "Platform/Direct3D9/D3DX9Testing.h"
@@ -108,6 +109,20 @@ class D3DXSprite final : public D3DXDeviceObject<ID3DXSprite>
         Vertex(right, bottom, u1, v1);
         Vertex(left, bottom, u0, v1);
         glEnd();
+        if (D3D9Capturing())
+        {
+            const FLOAT(&m)[4][4] = m_Transform.m;
+            const float corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+            float xy[8];
+            for (int i = 0; i < 4; ++i)
+            {
+                const float x = corners[i][0], y = corners[i][1];
+                xy[i * 2] = x * m[0][0] + y * m[1][0] + m[3][0];
+                xy[i * 2 + 1] = x * m[0][1] + y * m[1][1] + m[3][1];
+            }
+            const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+            D3D9CaptureQuad(xy, uv, colour);
+        }
         return D3D_OK;
     }
     HRESULT End() override

@@ -12,6 +12,7 @@
 #include "RaCSceneGrid.h"
 #include "RaCServer.h"
 #include "RaCSvrEventHandler.h"
+#include "RaCUIMgr.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
@@ -20,6 +21,7 @@
 #include "WQByteQueue.h"
 
 #include "QxIGameEngine.h"
+#include "VaIVane3D3.h"
 #include "SbHost.h"
 #include "SbSystemManager.h"
 #include "crICore.h"
@@ -29,6 +31,10 @@
 #include "Platform/Base/CommandLine.h"
 #include "Platform/Base/WinBaseTesting.h"
 #include "Platform/Base/WinModule.h"
+#include "Platform/Direct3D9/D3D9Device.h"
+#include "Platform/Direct3D9/D3D9FrameCapture.h"
+#include "Platform/Direct3D9/D3D9FrameReplay.h"
+#include "Platform/Direct3D9/D3D9GLFunctions.h"
 #include "Platform/Files/FilePath.h"
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserTesting.h"
@@ -56,6 +62,7 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 #include <vector>
 
 extern char **environ;
@@ -71,6 +78,8 @@ constexpr int SETTLE_FRAMES = 90;
 // Each character is sent a walk to the other end of its route every so many frames.
 constexpr int ROUTE_FRAMES = 45;
 const int CROWDS[] = {0, 50, 200, 500};
+// The frame step's large crowds, after the others (a crowd only grows).
+const int STEP_CROWDS[] = {1000, 2000};
 
 double ThreadCpuSeconds()
 {
@@ -94,6 +103,49 @@ double ResidentMiB()
             return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
     return 0.0;
 }
+
+// The resident memory of this process in KiB, from /proc/self/statm; 0 when /proc does not say.
+double ResidentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident))
+        return 0.0;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+// Each frame's wall and frame-thread time, and the frames in which the thread waited: its frame
+// took longer than its own processor time (a tenth and a twentieth of a millisecond of slack for
+// the clocks), the wait for llvmpipe's rasterizer threads.
+class FrameMeter
+{
+  public:
+    void Start()
+    {
+        m_WallStart = MonotonicNs();
+        m_CpuStart = ThreadCpuSeconds();
+    }
+    void Stop()
+    {
+        const double wall = double(MonotonicNs() - m_WallStart) * 1e-9, cpu = ThreadCpuSeconds() - m_CpuStart;
+        m_Wall += wall;
+        m_Cpu += cpu;
+        m_nWaited += wall > cpu * 1.1 + 50e-6 ? 1 : 0;
+        ++m_nFrames;
+    }
+    void Report(benchmark::State &state) const
+    {
+        const double frames = double(std::max<int64_t>(1, m_nFrames));
+        state.counters["cpu_ms"] = m_Cpu / frames * 1e3;
+        state.counters["waited"] = double(m_nWaited) / frames;
+        state.counters["fps"] = m_Wall > 0.0 ? frames / m_Wall : 0.0;
+    }
+
+  private:
+    int64_t m_WallStart = 0;
+    double m_CpuStart = 0.0, m_Wall = 0.0, m_Cpu = 0.0;
+    int64_t m_nWaited = 0, m_nFrames = 0;
+};
 
 int RunProgram(std::vector<std::string> args)
 {
@@ -296,6 +348,15 @@ class BenchGame
         s_StepCpuEnd = s_FrameCpuStart;
         return Frame();
     }
+    // A frame whose step alone callgrind counts (its collection off before and after).
+    int StepCountedFrame()
+    {
+        s_bCountingStep = true;
+        CALLGRIND_TOGGLE_COLLECT;
+        const int result = Frame();
+        s_bCountingStep = false;
+        return result;
+    }
 
     static RaCCharacter *Character(int localId)
     {
@@ -424,6 +485,8 @@ class BenchGame
         if (s_pfnEventsFrameEnd)
             s_pfnEventsFrameEnd();
         s_StepCpuEnd = ThreadCpuSeconds();
+        if (s_bCountingStep)
+            CALLGRIND_TOGGLE_COLLECT;
     }
 
     static bool InField()
@@ -568,6 +631,7 @@ class BenchGame
 
     static inline void (*s_pfnEventsFrameEnd)() = nullptr;
     static inline double s_FrameCpuStart = 0.0, s_StepCpuEnd = 0.0;
+    static inline bool s_bCountingStep = false;
 
     ScratchDir m_Scratch;
     std::string m_Bin, m_Install;
@@ -598,76 +662,71 @@ BenchGame *Game()
 // The frame step's processor time at N = 0, the base of the per-character figures.
 double g_StepAtZero = -1.0;
 
-// ---- the plain OpenGL peer ---------------------------------------------------------------------
-
-// The functions past OpenGL 1.1, from the context's driver.
-struct GLFunctions
+IDirect3DDevice9 *GameDevice()
 {
-    PFNGLGENBUFFERSPROC GenBuffers = nullptr;
-    PFNGLBINDBUFFERPROC BindBuffer = nullptr;
-    PFNGLBUFFERDATAPROC BufferData = nullptr;
-    PFNGLDELETEBUFFERSPROC DeleteBuffers = nullptr;
-    PFNGLCREATESHADERPROC CreateShader = nullptr;
-    PFNGLSHADERSOURCEPROC ShaderSource = nullptr;
-    PFNGLCOMPILESHADERPROC CompileShader = nullptr;
-    PFNGLGETSHADERIVPROC GetShaderiv = nullptr;
-    PFNGLCREATEPROGRAMPROC CreateProgram = nullptr;
-    PFNGLATTACHSHADERPROC AttachShader = nullptr;
-    PFNGLBINDATTRIBLOCATIONPROC BindAttribLocation = nullptr;
-    PFNGLLINKPROGRAMPROC LinkProgram = nullptr;
-    PFNGLGETPROGRAMIVPROC GetProgramiv = nullptr;
-    PFNGLUSEPROGRAMPROC UseProgram = nullptr;
-    PFNGLDELETEPROGRAMPROC DeleteProgram = nullptr;
-    PFNGLDELETESHADERPROC DeleteShader = nullptr;
-    PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation = nullptr;
-    PFNGLUNIFORMMATRIX4FVPROC UniformMatrix4fv = nullptr;
-    PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray = nullptr;
-    PFNGLDISABLEVERTEXATTRIBARRAYPROC DisableVertexAttribArray = nullptr;
-    PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer = nullptr;
-    PFNGLVERTEXATTRIBDIVISORPROC VertexAttribDivisor = nullptr;
-    PFNGLDRAWARRAYSINSTANCEDPROC DrawArraysInstanced = nullptr;
+    RaCUIMgr *manager = RaCUIMgr::GetSingletonPtr();
+    VaIVane3D3 *vane3D3 = manager ? manager->GetVane3D3() : nullptr;
+    return vane3D3 ? vane3D3->GetDevice() : nullptr;
+}
 
-    template <class T> static void Load(T &f, const char *name, const char *alternative = nullptr)
+// One game frame (its walks included) as the device drew it, and its picture.
+bool CaptureGameFrame(BenchGame &game, D3D9FrameCapture &capture, std::vector<uint8_t> &pixels, std::string &error)
+{
+    IDirect3DDevice9 *device = GameDevice();
+    if (!device || !PlatformD3D9BeginCapture(device, &capture))
     {
-        f = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
-        if (!f && alternative)
-            f = reinterpret_cast<T>(SDL_GL_GetProcAddress(alternative));
+        error = "the game's device cannot be recorded";
+        return false;
     }
-    bool LoadAll()
+    game.Walk();
+    const int result = game.Frame();
+    PlatformD3D9EndCapture(device);
+    UINT width = 0, height = 0;
+    if (result != 1 || FAILED(PlatformD3D9ReadBackBuffer(device, pixels, width, height)))
     {
-        Load(GenBuffers, "glGenBuffers");
-        Load(BindBuffer, "glBindBuffer");
-        Load(BufferData, "glBufferData");
-        Load(DeleteBuffers, "glDeleteBuffers");
-        Load(CreateShader, "glCreateShader");
-        Load(ShaderSource, "glShaderSource");
-        Load(CompileShader, "glCompileShader");
-        Load(GetShaderiv, "glGetShaderiv");
-        Load(CreateProgram, "glCreateProgram");
-        Load(AttachShader, "glAttachShader");
-        Load(BindAttribLocation, "glBindAttribLocation");
-        Load(LinkProgram, "glLinkProgram");
-        Load(GetProgramiv, "glGetProgramiv");
-        Load(UseProgram, "glUseProgram");
-        Load(DeleteProgram, "glDeleteProgram");
-        Load(DeleteShader, "glDeleteShader");
-        Load(GetUniformLocation, "glGetUniformLocation");
-        Load(UniformMatrix4fv, "glUniformMatrix4fv");
-        Load(EnableVertexAttribArray, "glEnableVertexAttribArray");
-        Load(DisableVertexAttribArray, "glDisableVertexAttribArray");
-        Load(VertexAttribPointer, "glVertexAttribPointer");
-        Load(VertexAttribDivisor, "glVertexAttribDivisor", "glVertexAttribDivisorARB");
-        Load(DrawArraysInstanced, "glDrawArraysInstanced", "glDrawArraysInstancedARB");
-        return GenBuffers && BindBuffer && BufferData && DeleteBuffers;
+        error = "the engine ended";
+        return false;
     }
-    bool CanInstance() const
+    return true;
+}
+
+// The OpenGL draws of a recorded frame: each of the device's draws, and each run of the screen's
+// quads in one state (OpenGL's immediate mode gathers those into one draw).
+size_t DrawsOf(const D3D9FrameCapture &capture)
+{
+    return size_t(std::count_if(capture.calls.begin(), capture.calls.end(),
+                                [](const D3D9CapturedCall &call) { return !call.clear; }));
+}
+
+size_t DifferingPixels(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b)
+{
+    if (a.size() != b.size())
+        return std::max(a.size(), b.size()) / 4;
+    size_t differing = 0;
+    for (size_t i = 0; i + 3 < a.size(); i += 4)
+        differing += std::memcmp(&a[i], &b[i], 3) != 0 ? 1 : 0;
+    return differing;
+}
+
+// The fair peer opened on one game frame at the crowd as it stands, checked to draw the game's
+// picture; false (and why) when it cannot or does not.
+bool OpenFairPeer(BenchGame &game, D3D9FrameReplay &peer, D3D9FrameCapture &capture, std::string &error,
+                  bool fillsWithPictures = true)
+{
+    std::vector<uint8_t> gamePixels, peerPixels;
+    if (!CaptureGameFrame(game, capture, gamePixels, error) || !peer.Open(capture, error, fillsWithPictures))
+        return false;
+    peer.Frame();
+    peer.ReadBackBuffer(peerPixels);
+    if (const size_t differing = DifferingPixels(gamePixels, peerPixels))
     {
-        return CreateShader && ShaderSource && CompileShader && GetShaderiv && CreateProgram && AttachShader &&
-               BindAttribLocation && LinkProgram && GetProgramiv && UseProgram && GetUniformLocation &&
-               UniformMatrix4fv && EnableVertexAttribArray && DisableVertexAttribArray && VertexAttribPointer &&
-               VertexAttribDivisor && DrawArraysInstanced;
+        error = "the peer's picture is not the game's: " + std::to_string(differing) + " pixels differ";
+        return false;
     }
-};
+    return true;
+}
+
+// ---- the plain OpenGL peer ---------------------------------------------------------------------
 
 // A vertex as the game's boxes and grid lines have it: position and colour.
 struct PeerVertex
@@ -732,23 +791,13 @@ class Peer
         m_Height = height;
         m_PreviousWindow = SDL_GL_GetCurrentWindow();
         m_PreviousContext = SDL_GL_GetCurrentContext();
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
-        m_Window = SDL_CreateWindow("peer", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        m_Context = m_Window ? SDL_GL_CreateContext(m_Window) : nullptr;
-        if (!m_Context || SDL_GL_MakeCurrent(m_Window, m_Context) != 0 || !m_GL.LoadAll())
+        if (!D3D9OpenPlainContext(width, height, "peer", m_Window, m_Context, error))
+            return false;
+        if (!m_GL.LoadAll())
         {
-            error = std::string("no OpenGL context for the peer: ") + SDL_GetError();
+            error = "the peer's context has no vertex buffers";
             return false;
         }
-        SDL_GL_SetSwapInterval(0);
         return true;
     }
 
@@ -869,7 +918,8 @@ class Peer
         static const char *const fragmentSource = "#version 120\n"
                                                   "varying vec4 vColour;\n"
                                                   "void main() { gl_FragColor = vColour; }\n";
-        const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource), fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+        const GLuint vs = m_GL.Compile(GL_VERTEX_SHADER, vertexSource),
+                     fs = m_GL.Compile(GL_FRAGMENT_SHADER, fragmentSource);
         GLint linked = 0;
         if (vs && fs)
         {
@@ -969,22 +1019,7 @@ class Peer
         glDrawArrays(GL_LINES, 0, m_nGridVertices);
     }
 
-    GLuint Compile(GLenum kind, const char *source)
-    {
-        const GLuint shader = m_GL.CreateShader(kind);
-        m_GL.ShaderSource(shader, 1, &source, nullptr);
-        m_GL.CompileShader(shader);
-        GLint compiled = 0;
-        m_GL.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-        if (!compiled)
-        {
-            m_GL.DeleteShader(shader);
-            return 0;
-        }
-        return shader;
-    }
-
-    GLFunctions m_GL;
+    D3D9GLFunctions m_GL;
     int m_Width = 0, m_Height = 0;
     SDL_Window *m_Window = nullptr, *m_PreviousWindow = nullptr;
     SDL_GLContext m_Context = nullptr, m_PreviousContext = nullptr;
@@ -1022,16 +1057,35 @@ void BM_GameFrame(benchmark::State &state)
         game->Frame();
     }
     double stepCpu = 0.0;
+    FrameMeter meter;
+    // Resident memory's growth from a frame on (the 5,000th in a long run, else the middle one)
+    // to the end.
+    const int64_t growthFrom = state.max_iterations > 10000 ? 5000 : state.max_iterations / 2;
+    int64_t frame = 0;
+    double residentFrom = 0.0;
     for (auto _ : state)
     {
+        if (frame++ == growthFrom)
+            residentFrom = ResidentKiB();
         game->Walk();
+        meter.Start();
         if (game->MeasuredFrame() != 1)
         {
             state.SkipWithError("the engine ended");
             return;
         }
+        meter.Stop();
         stepCpu += BenchGame::StepCpuSeconds();
     }
+    const double residentTo = ResidentKiB();
+    meter.Report(state);
+    if (frame > growthFrom + 1)
+        state.counters["rss_growth_KiB_per_kframe"] = (residentTo - residentFrom) * 1000.0 / double(frame - growthFrom);
+    D3D9FrameCapture capture;
+    std::vector<uint8_t> pixels;
+    std::string error;
+    if (CaptureGameFrame(*game, capture, pixels, error))
+        state.counters["gl_draws"] = double(DrawsOf(capture));
     const double step = stepCpu / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     if (n == 0)
         g_StepAtZero = step;
@@ -1042,22 +1096,31 @@ void BM_GameFrame(benchmark::State &state)
     state.counters["rss_MiB"] = ResidentMiB();
 }
 
-// The peer's frame over the game's scene as it stands: the same camera, grid and boxes.
-template <bool Instanced> void BM_PeerFrame(benchmark::State &state)
+// The game with the benchmark's crowd, walking for so many frames; null (the benchmark skipped)
+// without a game.
+BenchGame *CrowdedGame(benchmark::State &state, int frames)
 {
     BenchGame *game = Game();
     if (!game)
     {
         state.SkipWithError(g_GameError.c_str());
-        return;
+        return nullptr;
     }
-    const int n = int(state.range(0));
-    game->Populate(n);
-    for (int i = 0; i < 5; ++i)
+    game->Populate(int(state.range(0)));
+    for (int i = 0; i < frames; ++i)
     {
         game->Walk();
         game->Frame();
     }
+    return game;
+}
+
+// The peer's frame over the game's scene as it stands: the same camera, grid and boxes.
+template <bool Instanced> void BM_PeerFrame(benchmark::State &state)
+{
+    BenchGame *game = CrowdedGame(state, 5);
+    if (!game)
+        return;
     VACAMERAVIEW view = {};
     g_GameCallbacks.GetCameraView(RaCCameraMgr::GetSingletonPtr(), view);
     const std::vector<VaMatrix4> xforms = BenchGame::BoxXforms();
@@ -1086,6 +1149,190 @@ template <bool Instanced> void BM_PeerFrame(benchmark::State &state)
     }
     state.counters["boxes"] = double(xforms.size());
     peer.Close();
+}
+
+// The fair peer: one game frame at the crowd, recorded from the device as the game drew it, drawn
+// again by a plain OpenGL program (D3D9FrameReplay), after a check that it is the same picture;
+// the screen's fills in the pictures' batches (Unified) or in batches of their own.
+template <bool Unified> void BM_PeerFrame_Fair(benchmark::State &state)
+{
+    BenchGame *game = CrowdedGame(state, 5);
+    if (!game)
+        return;
+    D3D9FrameReplay peer;
+    D3D9FrameCapture capture;
+    std::string error;
+    if (!OpenFairPeer(*game, peer, capture, error, Unified))
+    {
+        peer.Close();
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    FrameMeter meter;
+    for (auto _ : state)
+    {
+        meter.Start();
+        peer.Frame();
+        meter.Stop();
+    }
+    meter.Report(state);
+    state.counters["gl_draws"] = double(peer.DrawCalls());
+    peer.Close();
+}
+
+// The frame step alone (its processor time is the iteration's) with large crowds, standing on
+// the cells in view two or more to a cell.
+void BM_GameStep(benchmark::State &state)
+{
+    BenchGame *game = CrowdedGame(state, SETTLE_FRAMES);
+    if (!game)
+        return;
+    const int n = int(state.range(0));
+    double stepCpu = 0.0;
+    for (auto _ : state)
+    {
+        game->Walk();
+        if (game->MeasuredFrame() != 1)
+        {
+            state.SkipWithError("the engine ended");
+            return;
+        }
+        state.SetIterationTime(BenchGame::StepCpuSeconds());
+        stepCpu += BenchGame::StepCpuSeconds();
+    }
+    const double step = stepCpu / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["step_ms"] = step * 1e3;
+    if (g_StepAtZero >= 0.0)
+        state.counters["step_us_per_char"] = (step - g_StepAtZero) * 1e6 / double(n);
+}
+
+// ---- counted instructions ------------------------------------------------------------------------
+
+// The game's frames at the crowd counted ("game/N"), then the fair peer's ("peer/N"; "fixed/N"
+// with the fills in batches of their own).
+int CountFrameAndPeer(BenchGame &game, int n, int frames)
+{
+    D3D9FrameCapture capture;
+    std::vector<uint8_t> pixels;
+    std::string error;
+    if (!CaptureGameFrame(game, capture, pixels, error))
+    {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    CALLGRIND_START_INSTRUMENTATION;
+    for (int i = 0; i < 2; ++i)
+    {
+        game.Walk();
+        game.Frame();
+    }
+    CALLGRIND_ZERO_STATS;
+    for (int i = 0; i < frames; ++i)
+    {
+        game.Walk();
+        game.Frame();
+    }
+    const std::string gameDump = "game/" + std::to_string(n);
+    CALLGRIND_DUMP_STATS_AT(gameDump.c_str());
+    std::printf("count %s frames %d draws %zu\n", gameDump.c_str(), frames, DrawsOf(capture));
+    for (const bool unified : {true, false})
+    {
+        D3D9FrameReplay peer;
+        if (!OpenFairPeer(game, peer, capture, error, unified))
+        {
+            peer.Close();
+            CALLGRIND_STOP_INSTRUMENTATION;
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        for (int i = 0; i < 2; ++i)
+            peer.Frame();
+        CALLGRIND_ZERO_STATS;
+        for (int i = 0; i < frames; ++i)
+            peer.Frame();
+        const std::string peerDump = (unified ? "peer/" : "fixed/") + std::to_string(n);
+        CALLGRIND_DUMP_STATS_AT(peerDump.c_str());
+        std::printf("count %s frames %d draws %zu\n", peerDump.c_str(), frames, peer.DrawCalls());
+        peer.Close();
+    }
+    CALLGRIND_STOP_INSTRUMENTATION;
+    std::fflush(stdout);
+    return 0;
+}
+
+// The frame step alone counted ("step/N"): collection on from each frame's start to the end of
+// its events' frame.
+void CountStep(BenchGame &game, int n, int frames)
+{
+    CALLGRIND_START_INSTRUMENTATION;
+    game.Walk();
+    game.Frame();
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_ZERO_STATS;
+    for (int i = 0; i < frames; ++i)
+    {
+        game.Walk();
+        game.StepCountedFrame();
+    }
+    const std::string stepDump = "step/" + std::to_string(n);
+    CALLGRIND_DUMP_STATS_AT(stepDump.c_str());
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
+    std::printf("count %s frames %d draws 0\n", stepDump.c_str(), frames);
+    std::fflush(stdout);
+}
+
+// The count mode, for a run under `valgrind --tool=callgrind --instr-atstart=no`: for each crowd,
+// the game's frames and the fair peer's frames counted one after the other (a dump of callgrind's
+// counts each, named "game/N" and "peer/N"), and the frame step alone for the step crowds
+// ("step/N"), the crowds in growing order. Each line on standard output names a dump, its frames and its OpenGL draws a
+// frame.
+int CountFrames(const std::vector<int> &crowds, const std::vector<int> &stepCrowds, int frames, int stepFrames)
+{
+    BenchGame *game = Game();
+    if (!game)
+    {
+        std::fprintf(stderr, "%s\n", g_GameError.c_str());
+        return 1;
+    }
+    std::vector<int> all = crowds;
+    all.insert(all.end(), stepCrowds.begin(), stepCrowds.end());
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    auto holds = [](const std::vector<int> &list, int n) {
+        return std::find(list.begin(), list.end(), n) != list.end();
+    };
+    for (int n : all)
+    {
+        game->Populate(n);
+        // The step alone needs every character walking, which a round of routes gives.
+        const int settle = holds(crowds, n) ? SETTLE_FRAMES : ROUTE_FRAMES + 5;
+        for (int i = 0; i < settle; ++i)
+        {
+            game->Walk();
+            game->Frame();
+        }
+        if (holds(crowds, n) && CountFrameAndPeer(*game, n, frames) != 0)
+            return 1;
+        if (holds(stepCrowds, n))
+            CountStep(*game, n, stepFrames);
+    }
+    return 0;
+}
+
+std::vector<int> NumberList(const char *text)
+{
+    std::vector<int> numbers;
+    for (const char *p = text; *p;)
+    {
+        char *end = nullptr;
+        const long value = std::strtol(p, &end, 10);
+        if (end == p)
+            break;
+        numbers.push_back(int(value));
+        p = *end == ',' ? end + 1 : end;
+    }
+    return numbers;
 }
 
 // ---- the start-up --------------------------------------------------------------------------------
@@ -1252,13 +1499,53 @@ int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--startup-child") == 0)
         return StartUpChild(std::atoi(argv[2]));
+    // --count=N,... [--count-steps=N,...] [--count-frames=F] [--count-step-frames=F]: the count
+    // mode (above);
+    // --game-frames=F: each game frame benchmark runs exactly F frames (memory over a long run).
+    const char *count = nullptr, *countSteps = "", *countFrames = "10", *countStepFrames = "3";
+    int64_t gameFrames = 0;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string arg = argv[i];
+        if (arg.rfind("--count=", 0) == 0)
+            count = argv[i] + 8;
+        else if (arg.rfind("--count-steps=", 0) == 0)
+            countSteps = argv[i] + 14;
+        else if (arg.rfind("--count-frames=", 0) == 0)
+            countFrames = argv[i] + 15;
+        else if (arg.rfind("--count-step-frames=", 0) == 0)
+            countStepFrames = argv[i] + 20;
+        else if (arg.rfind("--game-frames=", 0) == 0)
+            gameFrames = std::atoll(argv[i] + 14);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (count)
+    {
+        const int result = CountFrames(NumberList(count), NumberList(countSteps), std::max(1, std::atoi(countFrames)),
+                                       std::max(1, std::atoi(countStepFrames)));
+        std::fflush(nullptr);
+        _exit(result);
+    }
     benchmark::RegisterBenchmark("BM_StartUpToFirstFrame", BM_StartUp)
         ->Iterations(5)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     for (int n : CROWDS)
     {
-        benchmark::RegisterBenchmark("BM_GameFrame", BM_GameFrame)
+        auto *gameFrame = benchmark::RegisterBenchmark("BM_GameFrame", BM_GameFrame)
+                              ->Arg(n)
+                              ->UseRealTime()
+                              ->Unit(benchmark::kMillisecond);
+        if (gameFrames > 0)
+            gameFrame->Iterations(gameFrames);
+        benchmark::RegisterBenchmark("BM_PeerFrame_Fair", BM_PeerFrame_Fair<true>)
+            ->Arg(n)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_PeerFrame_FairFixedFunction", BM_PeerFrame_Fair<false>)
             ->Arg(n)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
@@ -1271,6 +1558,11 @@ int main(int argc, char **argv)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
+    for (int n : STEP_CROWDS)
+        benchmark::RegisterBenchmark("BM_GameStep", BM_GameStep)
+            ->Arg(n)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
