@@ -10,7 +10,6 @@
 #include "RaCFrameRoot.h"
 #include "RaCEnvDB.h"
 #include "RaCGameConfig.h"
-#include "RaCMyAvatarCreateEvent.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
@@ -331,9 +330,6 @@ class RaGameRun
         // The game details are zero when the library loads; an earlier run of this program (a
         // character made, its avatar named) must not leave its own.
         g_GameDetails = RaGameDetails();
-        // So is the avatar's entry: a field entered by an earlier run left it in the world, whose
-        // walking controller went with that run's event manager.
-        RaCMyAvatarCreateEvent::GetInstance().Reset();
         // The field too: a field the table still names as the current one is not loaded again.
         g_RaCEnvDB.SetCurFieldID(0);
         // Nor does the chat window hold a body set from other tests of this program, which showed
