@@ -44,6 +44,9 @@ enum : int32_t
     ID_BID_BOX = 104292,
     ID_BID_BUY_NOW_BOX = 104291,
     ID_BID_ITEM_NAME = 104295,
+    ID_BID_BUY_NOW_LABEL = 104285, // the labels beside the bid panel's boxes
+    ID_BID_TIME_LABEL = 104286,
+    ID_BID_LABEL = 104287,
 };
 
 const char MAIN[] = "RaCGameAuctionMainFrame";
@@ -108,7 +111,17 @@ TEST(RaAuctionSession, APlayerSearchesBidsBuysRegistersAndCollectsAtTheAuction)
             const RECT text = {at.x - 200, at.y - 4, at.x + 200, at.y + 4};
             if (ChangedShare(before, shown, text) <= 0.0)
                 return ::testing::AssertionFailure() << "row " << row << " shows no text";
+            // The row's texts, whatever their colour, read against the list's ground.
+            const RECT list = ScreenRect(Goods());
+            const LONG height = Goods()->GetRowHeight();
+            const RECT line = {list.left, list.top + height * row, list.right, list.top + height * (row + 1)};
+            if (const int strokes = ContrastingPixels(shown, line); strokes < 12)
+                return ::testing::AssertionFailure() << "row " << row << " shows no readable text (" << strokes
+                                                     << " pixels contrast with its ground)";
         }
+        // The inventory that opens with the auction stays in sight beside it.
+        if (auto r = ClearOf(GameFrame(MAIN), "RaCGameInvenFrame", "the auction"); !r)
+            return r;
         if (Goods()->GetGoodsCount() != rows)
             return ::testing::AssertionFailure()
                    << "the list holds " << Goods()->GetGoodsCount() << " rows, not " << rows;
@@ -145,6 +158,8 @@ TEST(RaAuctionSession, APlayerSearchesBidsBuysRegistersAndCollectsAtTheAuction)
             return Ended();
         const RaPicture shown = game.Shot(shot);
         if (auto r = game.DrawnOver(before, shown, GameFrame(ACTION), "the action window"); !r)
+            return r;
+        if (auto r = TextReadableIn(shown, GameChild(ACTION, ID_AMOUNT), "the lot's amount"); !r)
             return r;
         return game.ShowsIn(before, shown, GameChild(ACTION, ID_ACTION_ICON), "the lot's icon");
     };
@@ -192,6 +207,10 @@ TEST(RaAuctionSession, APlayerSearchesBidsBuysRegistersAndCollectsAtTheAuction)
              if (auto r = openRow(0, "bid-window"); !r)
                  return r;
              const RaPicture before = game.Shot("before-raise");
+             // The bid panel's boxes say what they hold.
+             for (int32_t id : {ID_BID_BUY_NOW_LABEL, ID_BID_TIME_LABEL, ID_BID_LABEL})
+                 if (auto r = TextReadableIn(before, GameChild(ACTION, id), "a label of the bid panel"); !r)
+                     return r << " (control " << id << ")";
              if (!game.Click(ControlMiddle(GameFrame(ACTION), ID_BID_RAISE_10)) || !game.Frames(5))
                  return Ended();
              const RaPicture raised = game.Shot("bid-raised");

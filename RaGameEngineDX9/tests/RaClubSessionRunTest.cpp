@@ -144,6 +144,9 @@ TEST(RaClubSession, ACaptainOpensTheClubWindowAndReadsWritesAndSearchesTheClubBo
              const RaPicture shown = game.Shot("board");
              if (auto r = game.DrawnOver(before, shown, boardFrame, "the club board"); !r)
                  return r;
+             // The club window's buttons stay in sight beside the board.
+             if (auto r = ClearOf(boardFrame, "RaCGameClubFrame", "the club board"); !r)
+                 return r;
              return game.ShowsIn(before, shown, boardFrame->FindChildById(ID_BOARD_LIST), "the article list");
          }},
         {3, "an article read by a click on its row",

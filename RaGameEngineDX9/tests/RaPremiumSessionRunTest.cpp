@@ -39,8 +39,13 @@ enum : int32_t
     ID_FIRST_NAME = 102688,
     ID_FIRST_PRICE = 102694,
     ID_FIRST_ICON = 102706,
+    ID_PAGE = 102718,
+    ID_SMALL_NAME = 103043,
+    ID_SMALL_PRICE = 103044,
+    ID_SMALL_TEXT = 103045,
     ID_SMALL_BUY = 103055,
     ID_SMALL_RESULT_CLOSE = 103067,
+    ID_LARGE_PRODUCT = 103000,
     ID_LARGE_NAME = 103008,
     ID_LARGE_PHONE = 103009,
     ID_LARGE_MEMO = 103010,
@@ -130,7 +135,21 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
                   {int32_t(ID_FIRST_NAME), int32_t(ID_FIRST_PRICE), int32_t(ID_FIRST_ICON), int32_t(ID_FIRST_NAME + 1)})
                  if (auto r = game.ShowsIn(before, shown, shop->FindChildById(id), "a product slot's control"); !r)
                      return r << " (control " << id << ")";
-             return ::testing::AssertionSuccess();
+             // The purse, the balance, a slot's texts and the page read against their ground.
+             const struct
+             {
+                 int32_t id;
+                 const char *what;
+             } texts[] = {{ID_SHOP_MONEY, "the purse"},
+                          {ID_GLINT, "the Glint balance"},
+                          {ID_FIRST_NAME, "a product's name"},
+                          {ID_FIRST_PRICE, "a product's price"},
+                          {ID_PAGE, "the page"}};
+             for (const auto &text : texts)
+                 if (auto r = TextReadableIn(shown, shop->FindChildById(text.id), text.what); !r)
+                     return r;
+             // The inventory that opens with the shop stays in sight beside it.
+             return ClearOf(shop, "RaCGameInvenFrame", "the premium shop");
          }},
         {2, "the Rose Hat bought through the purchase dialog and its confirmation",
          [&]() -> ::testing::AssertionResult {
@@ -148,6 +167,9 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
                  return ::testing::AssertionFailure() << "the dialog shows product " << Shop().GetSelectedProductId();
              if (auto r = game.ShowsIn(before, asked, dialog->FindChildById(103043), "the product's name"); !r)
                  return r;
+             for (int32_t id : {ID_SMALL_NAME, ID_SMALL_PRICE, ID_SMALL_TEXT})
+                 if (auto r = TextReadableIn(asked, dialog->FindChildById(id), "a text of the purchase dialog"); !r)
+                     return r << " (control " << id << ")";
              if (!game.Click(ControlMiddle(dialog, ID_SMALL_BUY)))
                  return Ended();
              if (auto r = RaWindowOpened(game, "RaCGameError2Frame"); !r)
@@ -202,6 +224,9 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
                  return r;
              if (auto r = game.ShowsIn(before, typed, dialog->FindChildById(ID_LARGE_NAME), "the typed name"); !r)
                  return r;
+             for (int32_t id : {ID_LARGE_PRODUCT, ID_LARGE_NAME, ID_LARGE_PHONE, ID_LARGE_MEMO})
+                 if (auto r = TextReadableIn(typed, dialog->FindChildById(id), "a text of the present dialog"); !r)
+                     return r << " (control " << id << ")";
              if (!game.Click(ControlMiddle(dialog, ID_LARGE_PRESENT)))
                  return Ended();
              if (auto r = game.Received(server, MSG_GAME_GLINT_PRODUCT_PRESENT_REQ, "present", from); !r)
@@ -320,7 +345,9 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
              if (!game.Frames(5))
                  return Ended();
              const RaPicture charged = game.Shot("charged");
-             return game.ShowsIn(tab, charged, shop->FindChildById(ID_GLINT), "the new balance");
+             if (auto r = game.ShowsIn(tab, charged, shop->FindChildById(ID_GLINT), "the new balance"); !r)
+                 return r;
+             return TextReadableIn(charged, shop->FindChildById(ID_GLINT), "the new balance");
          }},
         {6, "the charge page opened from the charge tab in the game's web control",
          [&]() -> ::testing::AssertionResult {

@@ -162,6 +162,21 @@ inline ::testing::AssertionResult TextReadableIn(const RaPicture &picture, MIBas
     return ::testing::AssertionSuccess();
 }
 
+// A window leaves another one that is shown in sight: their rectangles do not meet.
+inline ::testing::AssertionResult ClearOf(RaCFrameCommon *frame, const char *otherClass, const char *what)
+{
+    if (!frame)
+        return ::testing::AssertionFailure() << "no " << what;
+    if (!Shown(otherClass))
+        return ::testing::AssertionSuccess();
+    const RECT a = FrameRect(frame), b = FrameRect(GameFrame(otherClass));
+    if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+        return ::testing::AssertionFailure()
+               << what << " at (" << a.left << ", " << a.top << ")-(" << a.right << ", " << a.bottom << ") covers "
+               << otherClass << " at (" << b.left << ", " << b.top << ")-(" << b.right << ", " << b.bottom << ")";
+    return ::testing::AssertionSuccess();
+}
+
 inline std::string Ids(const std::vector<ProtoFrame> &frames)
 {
     std::ostringstream out;
