@@ -249,6 +249,11 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
                  return r;
              if (Shop().GetSelectedProductId() != STAR_WINGS)
                  return ::testing::AssertionFailure() << "the result shows product " << Shop().GetSelectedProductId();
+             // The coins paid left the purse before the answer, as the shop and the inventory show.
+             if (auto r = game.Until([] { return Shop().GetBalance(1) == 12345 - 300 - 200; }, SETTLE_FRAMES,
+                                     "the purse after the present");
+                 !r)
+                 return r << "; the purse holds " << Shop().GetBalance(1);
              // Its message names the product first and the receiver second, as the install's text
              // places them.
              RaTextArgList args;
