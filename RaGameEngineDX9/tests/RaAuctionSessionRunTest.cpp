@@ -31,6 +31,7 @@ enum : int32_t
     ID_GRADE_2 = 104204, // the first filter group's second value
     ID_REGISTER_SALE = 104224,
     ID_GOODS = 104225,
+    ID_TAB_PICTURE = 104243,
     ID_FIRST_ROW_ICON = 104226,
     ID_ACTION_ICON = 104257,
     ID_ACTION_REGISTER = 104264,
@@ -263,11 +264,19 @@ TEST(RaAuctionSession, APlayerSearchesBidsBuysRegistersAndCollectsAtTheAuction)
              const size_t from = s.game.GetFrames().size();
              if (!game.Frames(10))
                  return Ended();
+             const RaPicture search = RaReadBackBuffer();
              if (!game.Click(ControlMiddle(GameFrame(MAIN), ID_SALES_TAB)))
                  return Ended();
              if (auto r = asked(from, 1); !r)
                  return r;
-             return listed(field, "my-sales", 2);
+             if (auto r = listed(field, "my-sales", 2); !r)
+                 return r;
+             // The tab's picture shows which list this is.
+             const RECT tab = ScreenRect(GameChild(MAIN, ID_TAB_PICTURE));
+             if (const double changed = ChangedShare(search, RaReadBackBuffer(), tab); changed < 0.5)
+                 return ::testing::AssertionFailure() << "the tab's picture stays as it was on the search tab ("
+                                                      << int(changed * 100) << "% changed)";
+             return ::testing::AssertionSuccess();
          }},
         {6, "potions registered from the inventory, their count chosen and their prices typed",
          [&]() -> ::testing::AssertionResult {
