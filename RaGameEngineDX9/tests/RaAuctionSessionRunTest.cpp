@@ -50,6 +50,9 @@ enum : int32_t
     ID_BID_LABEL = 104287,
 };
 
+// The names above the goods list's columns.
+const int32_t ID_COLUMN_NAMES[] = {104240, 104241, 104242, 104244};
+
 const char MAIN[] = "RaCGameAuctionMainFrame";
 const char ACTION[] = "RaCGameAuctionActionFrame";
 const int AUCTIONEER = 901, MINA = 1001;
@@ -123,6 +126,10 @@ TEST(RaAuctionSession, APlayerSearchesBidsBuysRegistersAndCollectsAtTheAuction)
         // The inventory that opens with the auction stays in sight beside it.
         if (auto r = ClearOf(GameFrame(MAIN), "RaCGameInvenFrame", "the auction"); !r)
             return r;
+        // Each column is named above the list.
+        for (int32_t id : ID_COLUMN_NAMES)
+            if (auto r = TextReadableIn(shown, GameChild(MAIN, id), "a column's name"); !r)
+                return r << " (control " << id << ")";
         if (Goods()->GetGoodsCount() != rows)
             return ::testing::AssertionFailure()
                    << "the list holds " << Goods()->GetGoodsCount() << " rows, not " << rows;
