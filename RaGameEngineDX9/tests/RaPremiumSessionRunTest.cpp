@@ -40,11 +40,13 @@ enum : int32_t
     ID_FIRST_PRICE = 102694,
     ID_FIRST_ICON = 102706,
     ID_PAGE = 102718,
+    ID_SMALL_TITLE = 103066,
     ID_SMALL_NAME = 103043,
     ID_SMALL_PRICE = 103044,
     ID_SMALL_TEXT = 103045,
     ID_SMALL_BUY = 103055,
     ID_SMALL_RESULT_CLOSE = 103067,
+    ID_LARGE_TITLE = 103019,
     ID_LARGE_PRODUCT = 103000,
     ID_LARGE_NAME = 103008,
     ID_LARGE_PHONE = 103009,
@@ -53,6 +55,7 @@ enum : int32_t
     ID_RECEIVED_TAB = 102977,
     ID_GIVEN_TAB = 102978,
     ID_PRESENT_LIST = 102932,
+    ID_INFO_TITLE = 102811,
     ID_INFO_CLOSE = 102812,
     ID_OPEN_CHARGE_PAGE = 102800,
     ID_BROWSER_AREA = 102810,
@@ -167,7 +170,7 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
                  return ::testing::AssertionFailure() << "the dialog shows product " << Shop().GetSelectedProductId();
              if (auto r = game.ShowsIn(before, asked, dialog->FindChildById(103043), "the product's name"); !r)
                  return r;
-             for (int32_t id : {ID_SMALL_NAME, ID_SMALL_PRICE, ID_SMALL_TEXT})
+             for (int32_t id : {ID_SMALL_TITLE, ID_SMALL_NAME, ID_SMALL_PRICE, ID_SMALL_TEXT})
                  if (auto r = TextReadableIn(asked, dialog->FindChildById(id), "a text of the purchase dialog"); !r)
                      return r << " (control " << id << ")";
              if (!game.Click(ControlMiddle(dialog, ID_SMALL_BUY)))
@@ -224,7 +227,7 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
                  return r;
              if (auto r = game.ShowsIn(before, typed, dialog->FindChildById(ID_LARGE_NAME), "the typed name"); !r)
                  return r;
-             for (int32_t id : {ID_LARGE_PRODUCT, ID_LARGE_NAME, ID_LARGE_PHONE, ID_LARGE_MEMO})
+             for (int32_t id : {ID_LARGE_TITLE, ID_LARGE_PRODUCT, ID_LARGE_NAME, ID_LARGE_PHONE, ID_LARGE_MEMO})
                  if (auto r = TextReadableIn(typed, dialog->FindChildById(id), "a text of the present dialog"); !r)
                      return r << " (control " << id << ")";
              if (!game.Click(ControlMiddle(dialog, ID_LARGE_PRESENT)))
@@ -333,6 +336,8 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
              RaCFrameCommon *info = GameFrame("RaCGlintItemShopInfoBody");
              const RaPicture tab = game.Shot("charge-tab");
              if (auto r = game.DrawnOver(before, tab, info, "the charge tab"); !r)
+                 return r;
+             if (auto r = TextReadableIn(tab, info->FindChildById(ID_INFO_TITLE), "the body's title"); !r)
                  return r;
              // The tab has no close button of its own: the frame's closes it.
              if (!game.Click(ControlMiddle(info, ID_FRAME_CLOSE)) ||
