@@ -11,6 +11,9 @@
 
 #include "Platform/Files/FilePath.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace
 {
 const int KAI = 3003;
@@ -163,6 +166,7 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
     ASSERT_TRUE(game.Until(
         [] { return RaCPhoneBook::GetSingletonPtr() && RaCPhoneBook::GetSingletonPtr()->GetCallRecordCount() == 2; },
         SCREEN_FRAMES, "the phone book"));
+    RaPicture withoutSign; // the field before the sign is shown, no window over the avatar
     game.PlaySteps({
         {1, "the phone window opened from the main menu, with its calls and memos",
          [&]() -> ::testing::AssertionResult {
@@ -178,6 +182,15 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
                  return r;
              if (PhoneList()->GetRowCount() < 2)
                  return ::testing::AssertionFailure() << "the call list has " << PhoneList()->GetRowCount() << " rows";
+             // The two calls' rows show their kinds' icons in the first column; the empty rows past
+             // them show none, only the list's ground.
+             const RECT list = ScreenRect(PhoneList());
+             const LONG row = PhoneList()->GetRowHeight();
+             auto icon = [&](int r) { return calls.At(list.left + 9, list.top + row * r + row / 2); };
+             const uint32_t ground = calls.At(list.left + 9, list.bottom - 2);
+             if (icon(0) == ground || icon(1) == ground || icon(5) != ground)
+                 return ::testing::AssertionFailure() << "the call rows' icons are " << std::hex << icon(0) << " and "
+                                                      << icon(1) << ", an empty row's " << icon(5) << " on " << ground;
              // The memo tab draws the saved memo's row where the calls were.
              if (auto r = ShowTab(game, ID_PHONE_TAB_MEMOS, "phone-memos"); !r)
                  return r;
@@ -435,6 +448,7 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
              if (!game.Click(ControlMiddle(inventory, ID_PREMIUM_TAB)) || !game.Frames(5))
                  return Ended();
              const RaPicture before = game.Shot("premium-items");
+             withoutSign = before;
              if (!DoubleClick(game, ControlMiddle(inventory, ID_FIRST_LIST_ICON)))
                  return Ended();
              if (auto r = game.Received(s.game, MSG_GAME_GLINT_ITEM_USE_REQ, "the charm used", from); !r)
@@ -451,7 +465,17 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
              const RaPicture shown = game.Shot("picket-editor");
              if (auto r = game.DrawnOver(before, shown, GameFrame("RaCPicketEditFrame"), "the picket editor"); !r)
                  return r;
-             return game.DrawnOver(before, shown, GameFrame("RaCPicketBtnFrame"), "the picket button");
+             if (auto r = game.DrawnOver(before, shown, GameFrame("RaCPicketBtnFrame"), "the picket button"); !r)
+                 return r;
+             // The help button above it stands apart: neither hides the other's caption.
+             const RECT picket = FrameRect(GameFrame("RaCPicketBtnFrame"));
+             const RECT help = FrameRect(GameFrame("RaCGameHelpButton"));
+             if (picket.left < help.right && help.left < picket.right && picket.top < help.bottom &&
+                 help.top < picket.bottom)
+                 return ::testing::AssertionFailure() << "the picket button at (" << picket.left << ", " << picket.top
+                                                      << ") lies over the help button at (" << help.left << ", "
+                                                      << help.top << ")-(" << help.right << ", " << help.bottom << ")";
+             return ::testing::AssertionSuccess();
          }},
         {10, "the sign written in the editor and accepted: the server takes it and the avatar shows it",
          [&]() -> ::testing::AssertionResult {
@@ -485,7 +509,25 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
                                      SCREEN_FRAMES, "the avatar's sign");
                  !r)
                  return r << "; the avatar's sign is " << Sign().first << " \"" << Sign().second << "\"";
-             game.Shot("sign-accepted");
+             if (!game.Frames(3))
+                 return Ended();
+             const RaPicture accepted = game.Shot("sign-accepted");
+             // The board over her head, with its text in strokes that stand out from it.
+             RaCCharacter *mina = CharacterOf(MINA);
+             if (!mina)
+                 return ::testing::AssertionFailure() << "no avatar";
+             // Her box (1.8 high, at most 0.35 from its middle) seen from above: its top's far edge.
+             const VaVector3 at = mina->GetXformMat().GetW();
+             LONG top = std::numeric_limits<LONG>::max();
+             for (float dx : {-0.35f, 0.35f})
+                 for (float dz : {-0.35f, 0.35f})
+                     top = std::min(top, Project(at.x + dx, at.y + 1.8f, at.z + dz).y);
+             const LONG middle = Project(at.x, at.y + 1.8f, at.z).x;
+             const RECT board = {middle - 60, top - 26, middle + 60, top - 5};
+             if (auto r = game.DrawnIn(withoutSign, accepted, board, "the sign over the avatar"); !r)
+                 return r;
+             if (ContrastingPixels(accepted, board) < 12)
+                 return ::testing::AssertionFailure() << "the sign over the avatar shows no readable text";
              return ::testing::AssertionSuccess();
          }},
         {11, "the picket button opens the editor on the sign shown",
