@@ -97,6 +97,26 @@ std::pair<int32_t, std::string> Sign()
     return {shown, text};
 }
 
+// A window over Mina hides her: inside the control its ground over her box (at her middle, or at a
+// row of the control clear of its texts and buttons) is the colour it has at its left edge, beside her.
+::testing::AssertionResult HidesTheAvatar(const RaPicture &picture, MIBase2D *control, const char *what, int row = -1)
+{
+    if (!control)
+        return ::testing::AssertionFailure() << "no " << what;
+    const RECT rect = ScreenRect(control);
+    POINT mina = CharacterPoint(MINA);
+    if (row >= 0)
+        mina.y = rect.top + row;
+    const POINT beside = {rect.left + 4, mina.y};
+    if (mina.x <= beside.x || mina.x >= rect.right || mina.y <= rect.top || mina.y >= rect.bottom)
+        return ::testing::AssertionFailure() << "Mina at (" << mina.x << ", " << mina.y << ") is not behind " << what;
+    if (picture.At(mina.x, mina.y) != picture.At(beside.x, beside.y))
+        return ::testing::AssertionFailure()
+               << "Mina shows through " << what << ": " << std::hex << picture.At(mina.x, mina.y) << " over her, "
+               << picture.At(beside.x, beside.y) << " beside her";
+    return ::testing::AssertionSuccess();
+}
+
 // The alarm list's answer button, by its name.
 POINT AlarmButton(const char *name)
 {
@@ -214,6 +234,10 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
              if (auto r = game.DrawnOver(before, typed, writer, "the memo window"); !r)
                  return r;
              if (auto r = game.ShowsIn(before, typed, writer->FindChildById(ID_SEND_MEMO_TEXT), "the typed memo"); !r)
+                 return r;
+             if (auto r = HidesTheAvatar(typed, writer->FindChildById(ID_SEND_MEMO_TEXT), "the memo's box"); !r)
+                 return r;
+             if (auto r = TextReadableIn(typed, writer->FindChildById(ID_SEND_MEMO_TEXT), "the typed memo"); !r)
                  return r;
              if (Shown("RaCGameInvenFrame"))
                  return ::testing::AssertionFailure() << "the typed letters ran the inventory's shortcut";
@@ -465,6 +489,9 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
              const RaPicture shown = game.Shot("picket-editor");
              if (auto r = game.DrawnOver(before, shown, GameFrame("RaCPicketEditFrame"), "the picket editor"); !r)
                  return r;
+             // Between the check box and the buttons.
+             if (auto r = HidesTheAvatar(shown, GameFrame("RaCPicketEditFrame"), "the picket editor", 73); !r)
+                 return r;
              if (auto r = game.DrawnOver(before, shown, GameFrame("RaCPicketBtnFrame"), "the picket button"); !r)
                  return r;
              // The help button above it stands apart: neither hides the other's caption.
@@ -489,6 +516,8 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
              if (auto r =
                      game.ShowsIn(before, typed, editor->FindChildByName("picket_popup_message"), "the typed sign");
                  !r)
+                 return r;
+             if (auto r = TextReadableIn(typed, editor->FindChildByName("picket_popup_message"), "the typed sign"); !r)
                  return r;
              if (!Shown("RaCGameInvenFrame") || Shown("RaCGameAvatarStatusFrame"))
                  return ::testing::AssertionFailure() << "the typed letters ran the game's shortcuts";
