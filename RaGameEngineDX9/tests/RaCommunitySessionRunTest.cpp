@@ -117,6 +117,12 @@ std::pair<int32_t, std::string> Sign()
     return ::testing::AssertionSuccess();
 }
 
+// Whether two rectangles of the screen share a pixel.
+bool Overlap(const RECT &a, const RECT &b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 // The alarm list's answer button, by its name.
 POINT AlarmButton(const char *name)
 {
@@ -268,6 +274,12 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
              const RaPicture alarm = game.Shot("memo-alarm");
              if (auto r = game.DrawnOver(before, alarm, GameFrame("RaCAlmMsgT3Frame"), "the alarm list"); !r)
                  return r;
+             // The button that puts the list away lies clear of the list and of the main menu's slots.
+             const RECT button = FrameRect(GameFrame("RaCAlmMsgBtnFrame"));
+             for (const char *frame : {"RaCAlmMsgT3Frame", "RaCGameMainMenuFrame"})
+                 if (Overlap(button, FrameRect(GameFrame(frame))))
+                     return ::testing::AssertionFailure()
+                            << "the alarm button at (" << button.left << ", " << button.top << ") lies over " << frame;
              if (!game.Press(SDL_SCANCODE_Y))
                  return Ended();
              if (auto r = game.Until([] { return Shown("RaCGameRecvMemoFrame"); }, SETTLE_FRAMES, "memo shown"); !r)
@@ -497,8 +509,7 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
              // The help button above it stands apart: neither hides the other's caption.
              const RECT picket = FrameRect(GameFrame("RaCPicketBtnFrame"));
              const RECT help = FrameRect(GameFrame("RaCGameHelpButton"));
-             if (picket.left < help.right && help.left < picket.right && picket.top < help.bottom &&
-                 help.top < picket.bottom)
+             if (Overlap(picket, help))
                  return ::testing::AssertionFailure() << "the picket button at (" << picket.left << ", " << picket.top
                                                       << ") lies over the help button at (" << help.left << ", "
                                                       << help.top << ")-(" << help.right << ", " << help.bottom << ")";
