@@ -243,6 +243,9 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
                  return r;
              if (auto r = HidesTheAvatar(typed, writer->FindChildById(ID_SEND_MEMO_TEXT), "the memo's box"); !r)
                  return r;
+             // Beside the phone window, not over its list.
+             if (Overlap(FrameRect(writer), FrameRect(Phone())))
+                 return ::testing::AssertionFailure() << "the memo window lies over the phone window";
              if (auto r = TextReadableIn(typed, writer->FindChildById(ID_SEND_MEMO_TEXT), "the typed memo"); !r)
                  return r;
              if (Shown("RaCGameInvenFrame"))
