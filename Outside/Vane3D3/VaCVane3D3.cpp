@@ -136,8 +136,8 @@ VaVector3 Vector(const float v[3])
 VaCVane3D3::VaCVane3D3(crICore *core)
     : m_pD3D(nullptr), m_pDevice(nullptr), m_pSystemMgr(nullptr), m_bActive(1), m_nObjects(OBJECTS_NONE), m_nFrames(0),
       m_dwInfoColor(0xFFFFFFFF), m_nNextTwin(1), m_nFlag(0), m_nUpdates(0), m_nLastError(0), m_nRefCount(1),
-      m_pCore(core), m_pGameCallbacks(nullptr), m_CameraMatrix(_vaMat4Identity), m_bHasCamera(0), m_WindowDesc(),
-      m_bHasWindow(0), m_dwCharacterTick(0), m_bCharacterClock(false)
+      m_pCore(core), m_pGameCallbacks(nullptr), m_CameraMatrix(_vaMat4Identity), m_ProjectionMatrix(_vaMat4Identity),
+      m_bHasCamera(0), m_WindowDesc(), m_bHasWindow(0), m_dwCharacterTick(0), m_bCharacterClock(false)
 {
     if (m_pCore)
         m_pCore->AddRef();
@@ -344,6 +344,7 @@ int VaCVane3D3::Render()
     DrawMapMarkers();
     DrawGroundEffects();
     DrawCharacters();
+    DrawPickets();
     DrawMonsterInfos();
     DrawControls();
     DrawDragIcons();
@@ -621,6 +622,7 @@ void VaCVane3D3::TakeCameraView(QxIObject *cameraManager)
     ViewMatrix(view, viewM);
     std::memcpy(&m_CameraMatrix.m[0][0], viewM, sizeof viewM);
     ProjectionMatrix(view.fFov, aspect, view.fNear, view.fFar, projection);
+    std::memcpy(&m_ProjectionMatrix.m[0][0], projection, sizeof projection);
 
     if (m_pDevice)
     {
@@ -768,11 +770,7 @@ void VaCVane3D3::DrawMonsterInfos()
             }
             if (info.bShowName)
             {
-                if (!m_pInfoFont && !m_bInfoFontTried)
-                {
-                    m_bInfoFontTried = true;
-                    m_pInfoFont = CreateFont(0, INFO_NAME_HEIGHT, "Arial", 400, 0, 0, 129);
-                }
+                InfoFont();
                 const int64_t bottom = y - INFO_BAR_HEIGHT / 2 - 1;
                 if (m_pInfoFont && x > -(1 << 20) && x < (1 << 20) && bottom > -(1 << 20) && bottom < (1 << 20))
                 {
@@ -786,6 +784,16 @@ void VaCVane3D3::DrawMonsterInfos()
             }
         }
     }
+}
+
+VaCFont *VaCVane3D3::InfoFont()
+{
+    if (!m_pInfoFont && !m_bInfoFontTried)
+    {
+        m_bInfoFontTried = true;
+        m_pInfoFont = CreateFont(0, INFO_NAME_HEIGHT, "Arial", 400, 0, 0, 129);
+    }
+    return m_pInfoFont;
 }
 
 void VaCVane3D3::DrawConsoles()

@@ -236,6 +236,10 @@ class VaCVane3D3 : public VaIVane3D3
     void StartWalk(TWIN &twin, std::vector<VaVector3> path, float rate);
     void Walk(TWIN &twin, float seconds);
     void DrawCharacters();
+    // The avatars in view that show a sign: a board over the box with the sign's text.
+    void DrawPickets();
+    // The font of the monster-info names and the signs, made at first use.
+    VaCFont *InfoFont();
     void ItemMsg(TWIN &twin, int param, DWORD_PTR value1, DWORD_PTR value2);
     void ReportItems();
     // What the UI draws with, made with the device and released before it.
@@ -259,13 +263,14 @@ class VaCVane3D3 : public VaIVane3D3
     crICore *m_pCore;
     VaIGameCallbacks *m_pGameCallbacks; // the game's; not owned
     VaCCamera m_Camera;
-    VaMatrix4 m_CameraMatrix; // the view matrix of the last camera view taken
+    VaMatrix4 m_CameraMatrix;     // the view matrix of the last camera view taken
+    VaMatrix4 m_ProjectionMatrix; // and its projection
     int m_bHasCamera;
     VaWINDOWDESC m_WindowDesc;
     int m_bHasWindow; // Init was given a window
     std::unique_ptr<VaCSpriteD3DX> m_pSprite;
     std::set<VaCFontD3DX *> m_Fonts;   // owned
-    VaCFont *m_pInfoFont = nullptr;    // of m_Fonts: the monster-info names, made at first use
+    VaCFont *m_pInfoFont = nullptr;    // of m_Fonts: the monster-info names and signs, made at first use
     bool m_bInfoFontTried = false;     // one try (and one logged failure) per device
     VaCFont *m_pConsoleFont = nullptr; // of m_Fonts: the console's text, at the height it was made
     int m_nConsoleFontHeight = 0;      // the height asked for last (0: none yet on this device)

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -29,11 +30,19 @@ enum
     COMMAND_ARRIVED = 103,
     BONE_HANDS = 2,
     COMMAND_MOTION_END = 126,
+    PICKET_SIZE = 73,  // a sign's text: 72 bytes and the zero
+    PICKET_MARGIN = 4, // pixels between the board's edge and its text
+    PICKET_LIFT = 4,   // pixels between the box's top and the board
+    PICKET_MAX_WIDTH = 400,
 };
 // The ground effects' fixed colours, drawn with each entry's opacity: the library's ripple model
 // and footprint textures are not loaded.
 const D3DCOLOR RIPPLE_COLOUR = D3DCOLOR_XRGB(150, 210, 255);
 const D3DCOLOR TRACK_COLOUR = D3DCOLOR_XRGB(110, 70, 40);
+// A sign: a light board in a dark frame, its text dark.
+const D3DCOLOR PICKET_FRAME_COLOUR = D3DCOLOR_XRGB(90, 60, 30);
+const D3DCOLOR PICKET_BOARD_COLOUR = D3DCOLOR_XRGB(250, 240, 200);
+const D3DCOLOR PICKET_TEXT_COLOUR = D3DCOLOR_XRGB(20, 20, 20);
 // The engine's parameter node of a vector, as render message 32 carries it: the kind (3), then
 // three pointer-sized slots whose first four bytes hold x, y and z.
 struct VaPARAMVECTOR
@@ -685,6 +694,76 @@ void VaCVane3D3::DrawCharacters()
     {
         VaMatrix4 camera = m_CameraMatrix, restore = m_CameraMatrix;
         m_pGameCallbacks->RenderItemEffect(avatar, m_pDevice, camera, restore);
+    }
+}
+
+void VaCVane3D3::DrawPickets()
+{
+    if (!m_pGameCallbacks || !m_pDevice || !m_bHasCamera)
+        return;
+    const D3DPRESENT_PARAMETERS *parameters = m_Display.GetPresentParameters();
+    const float screenWidth = float(parameters->BackBufferWidth), screenHeight = float(parameters->BackBufferHeight);
+    for (const auto &entry : m_Twins)
+    {
+        const TWIN &twin = entry.second;
+        VaMatrix4 xform(_vaMat4Identity);
+        char text[PICKET_SIZE] = {};
+        if (twin.type < TWIN_FIRST_CHARACTER || twin.type > TWIN_LAST_AVATAR || !twin.charLoaded ||
+            m_pGameCallbacks->GetSpaceScope(twin.object) != 1 || !m_pGameCallbacks->GetWorldXform(twin.object, xform) ||
+            !m_pGameCallbacks->GetPicket(twin.object, text, int(sizeof text)))
+            continue;
+        text[sizeof text - 1] = '\0';
+        if (text[0] == '\0' || !InfoFont())
+            continue;
+        // The box's top corners through the camera's view and projection: the board stands over
+        // the highest of them (seen from above, the top face's far edge), centred on the top.
+        const VaCHARSHAPE &shape = twin.shape;
+        const float w = shape.fWidth * 0.5f, d = shape.fDepth * 0.5f, h = shape.fHeight;
+        const float corners[4][2] = {{-w, -d}, {w, -d}, {-w, d}, {w, d}};
+        float sx = 0.0f, sy = std::numeric_limits<float>::max();
+        bool seen = true;
+        for (const auto &corner : corners)
+        {
+            const float local[4] = {corner[0], h, corner[1], 1.0f};
+            float world[4] = {}, eye[4] = {}, clip[4] = {};
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    world[c] += local[r] * xform.m[r][c];
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    eye[c] += world[r] * m_CameraMatrix.m[r][c];
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    clip[c] += eye[r] * m_ProjectionMatrix.m[r][c];
+            // Behind the eye, or a transform that is no number: no board.
+            if (!(clip[3] > 1.0e-4f) || !std::isfinite(clip[0]) || !std::isfinite(clip[1]))
+            {
+                seen = false;
+                break;
+            }
+            const float y = (1.0f - clip[1] / clip[3]) * 0.5f * screenHeight;
+            sx += (clip[0] / clip[3] + 1.0f) * 0.5f * screenWidth * 0.25f;
+            sy = std::min(sy, y);
+        }
+        const float limit = float(1 << 20);
+        if (!seen || !(std::fabs(sx) < limit) || !(std::fabs(sy) < limit))
+            continue;
+        RECT extent = {0, 0, PICKET_MAX_WIDTH, 0};
+        m_pInfoFont->PutText(text, -1, &extent, VAFONT_CALCRECT);
+        const LONG textWidth = std::clamp<LONG>(extent.right - extent.left, 0, PICKET_MAX_WIDTH);
+        const LONG textHeight = std::clamp<LONG>(extent.bottom - extent.top, 0, PICKET_MAX_WIDTH);
+        const LONG x = LONG(std::lround(sx)), bottom = LONG(std::lround(sy)) - PICKET_LIFT;
+        const LONG left = x - textWidth / 2 - PICKET_MARGIN, right = left + textWidth + 2 * PICKET_MARGIN;
+        const LONG topEdge = bottom - textHeight - 2 * PICKET_MARGIN;
+        auto clear = [this](LONG l, LONG t, LONG r, LONG b, D3DCOLOR colour) {
+            const D3DRECT rect = {std::max<LONG>(l, 0), std::max<LONG>(t, 0), r, b};
+            if (rect.x2 > rect.x1 && rect.y2 > rect.y1)
+                m_pDevice->Clear(1, &rect, D3DCLEAR_TARGET, colour, 1.0f, 0);
+        };
+        clear(left, topEdge, right, bottom, PICKET_FRAME_COLOUR);
+        clear(left + 1, topEdge + 1, right - 1, bottom - 1, PICKET_BOARD_COLOUR);
+        RECT place = {left + PICKET_MARGIN, topEdge + PICKET_MARGIN, right - PICKET_MARGIN, bottom - PICKET_MARGIN};
+        m_pInfoFont->PutText(text, -1, &place, VAFONT_CENTER | VAFONT_VCENTER, PICKET_TEXT_COLOUR);
     }
 }
 

@@ -187,6 +187,9 @@ class VaIGameCallbacks
     virtual int GetMapObjectModel(QxIObject *map, int objectID, int &model);
     // Its speech balloon; 0 for an object that is not a character.
     virtual int GetSpeechBalloon(QxIObject *character, VASPEECHBALLOON &balloon);
+    // An avatar's sign: 1 and its text (system code page, ended by a zero within size bytes) while
+    // the avatar shows one; 0 otherwise.
+    virtual int GetPicket(QxIObject *avatar, char *text, int size);
     // For the footstep manager's twin (type 57): its live ripples and footprints, oldest first,
     // replacing what the lists held; 0 (lists emptied) for an object that is not that manager.
     virtual int GetGroundEffects(QxIObject *movingMgr, std::vector<VAGROUNDRIPPLE> &ripples,
@@ -297,6 +300,10 @@ inline int VaIGameCallbacks::GetMapObjectModel(QxIObject *, int, int &)
     return 0;
 }
 inline int VaIGameCallbacks::GetSpeechBalloon(QxIObject *, VASPEECHBALLOON &)
+{
+    return 0;
+}
+inline int VaIGameCallbacks::GetPicket(QxIObject *, char *, int)
 {
     return 0;
 }

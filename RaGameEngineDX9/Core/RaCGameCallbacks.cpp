@@ -160,6 +160,16 @@ int RaCGameCallbacks::GetSpeechBalloon(QxIObject *character, VASPEECHBALLOON &ba
                : 0;
 }
 
+int RaCGameCallbacks::GetPicket(QxIObject *avatar, char *text, int size)
+{
+    int32_t shown = 0;
+    if (!text || size <= 0 || !IsCharacter(avatar) || !g_RaGameCalls.pfnGetPicket ||
+        !g_RaGameCalls.pfnGetPicket(avatar, &shown, text, size))
+        return 0;
+    // A sign without a word shows nothing.
+    return shown != 0 && text[0] != '\0' ? 1 : 0;
+}
+
 int RaCGameCallbacks::GetGroundEffects(QxIObject *movingMgr, std::vector<VAGROUNDRIPPLE> &ripples,
                                        std::vector<VAGROUNDTRACK> &tracks)
 {

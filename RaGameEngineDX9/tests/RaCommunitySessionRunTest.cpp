@@ -11,6 +11,9 @@
 
 #include "Platform/Files/FilePath.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace
 {
 const int KAI = 3003;
@@ -94,6 +97,32 @@ std::pair<int32_t, std::string> Sign()
     return {shown, text};
 }
 
+// A window over Mina hides her: inside the control its ground over her box (at her middle, or at a
+// row of the control clear of its texts and buttons) is the colour it has at its left edge, beside her.
+::testing::AssertionResult HidesTheAvatar(const RaPicture &picture, MIBase2D *control, const char *what, int row = -1)
+{
+    if (!control)
+        return ::testing::AssertionFailure() << "no " << what;
+    const RECT rect = ScreenRect(control);
+    POINT mina = CharacterPoint(MINA);
+    if (row >= 0)
+        mina.y = rect.top + row;
+    const POINT beside = {rect.left + 4, mina.y};
+    if (mina.x <= beside.x || mina.x >= rect.right || mina.y <= rect.top || mina.y >= rect.bottom)
+        return ::testing::AssertionFailure() << "Mina at (" << mina.x << ", " << mina.y << ") is not behind " << what;
+    if (picture.At(mina.x, mina.y) != picture.At(beside.x, beside.y))
+        return ::testing::AssertionFailure()
+               << "Mina shows through " << what << ": " << std::hex << picture.At(mina.x, mina.y) << " over her, "
+               << picture.At(beside.x, beside.y) << " beside her";
+    return ::testing::AssertionSuccess();
+}
+
+// Whether two rectangles of the screen share a pixel.
+bool Overlap(const RECT &a, const RECT &b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 // The alarm list's answer button, by its name.
 POINT AlarmButton(const char *name)
 {
@@ -163,6 +192,7 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
     ASSERT_TRUE(game.Until(
         [] { return RaCPhoneBook::GetSingletonPtr() && RaCPhoneBook::GetSingletonPtr()->GetCallRecordCount() == 2; },
         SCREEN_FRAMES, "the phone book"));
+    RaPicture withoutSign; // the field before the sign is shown, no window over the avatar
     game.PlaySteps({
         {1, "the phone window opened from the main menu, with its calls and memos",
          [&]() -> ::testing::AssertionResult {
@@ -178,6 +208,15 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
                  return r;
              if (PhoneList()->GetRowCount() < 2)
                  return ::testing::AssertionFailure() << "the call list has " << PhoneList()->GetRowCount() << " rows";
+             // The two calls' rows show their kinds' icons in the first column; the empty rows past
+             // them show none, only the list's ground.
+             const RECT list = ScreenRect(PhoneList());
+             const LONG row = PhoneList()->GetRowHeight();
+             auto icon = [&](int r) { return calls.At(list.left + 9, list.top + row * r + row / 2); };
+             const uint32_t ground = calls.At(list.left + 9, list.bottom - 2);
+             if (icon(0) == ground || icon(1) == ground || icon(5) != ground)
+                 return ::testing::AssertionFailure() << "the call rows' icons are " << std::hex << icon(0) << " and "
+                                                      << icon(1) << ", an empty row's " << icon(5) << " on " << ground;
              // The memo tab draws the saved memo's row where the calls were.
              if (auto r = ShowTab(game, ID_PHONE_TAB_MEMOS, "phone-memos"); !r)
                  return r;
@@ -201,6 +240,13 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
              if (auto r = game.DrawnOver(before, typed, writer, "the memo window"); !r)
                  return r;
              if (auto r = game.ShowsIn(before, typed, writer->FindChildById(ID_SEND_MEMO_TEXT), "the typed memo"); !r)
+                 return r;
+             if (auto r = HidesTheAvatar(typed, writer->FindChildById(ID_SEND_MEMO_TEXT), "the memo's box"); !r)
+                 return r;
+             // Beside the phone window, not over its list.
+             if (Overlap(FrameRect(writer), FrameRect(Phone())))
+                 return ::testing::AssertionFailure() << "the memo window lies over the phone window";
+             if (auto r = TextReadableIn(typed, writer->FindChildById(ID_SEND_MEMO_TEXT), "the typed memo"); !r)
                  return r;
              if (Shown("RaCGameInvenFrame"))
                  return ::testing::AssertionFailure() << "the typed letters ran the inventory's shortcut";
@@ -231,6 +277,12 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
              const RaPicture alarm = game.Shot("memo-alarm");
              if (auto r = game.DrawnOver(before, alarm, GameFrame("RaCAlmMsgT3Frame"), "the alarm list"); !r)
                  return r;
+             // The button that puts the list away lies clear of the list and of the main menu's slots.
+             const RECT button = FrameRect(GameFrame("RaCAlmMsgBtnFrame"));
+             for (const char *frame : {"RaCAlmMsgT3Frame", "RaCGameMainMenuFrame"})
+                 if (Overlap(button, FrameRect(GameFrame(frame))))
+                     return ::testing::AssertionFailure()
+                            << "the alarm button at (" << button.left << ", " << button.top << ") lies over " << frame;
              if (!game.Press(SDL_SCANCODE_Y))
                  return Ended();
              if (auto r = game.Until([] { return Shown("RaCGameRecvMemoFrame"); }, SETTLE_FRAMES, "memo shown"); !r)
@@ -435,6 +487,7 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
              if (!game.Click(ControlMiddle(inventory, ID_PREMIUM_TAB)) || !game.Frames(5))
                  return Ended();
              const RaPicture before = game.Shot("premium-items");
+             withoutSign = before;
              if (!DoubleClick(game, ControlMiddle(inventory, ID_FIRST_LIST_ICON)))
                  return Ended();
              if (auto r = game.Received(s.game, MSG_GAME_GLINT_ITEM_USE_REQ, "the charm used", from); !r)
@@ -451,7 +504,19 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
              const RaPicture shown = game.Shot("picket-editor");
              if (auto r = game.DrawnOver(before, shown, GameFrame("RaCPicketEditFrame"), "the picket editor"); !r)
                  return r;
-             return game.DrawnOver(before, shown, GameFrame("RaCPicketBtnFrame"), "the picket button");
+             // Between the check box and the buttons.
+             if (auto r = HidesTheAvatar(shown, GameFrame("RaCPicketEditFrame"), "the picket editor", 73); !r)
+                 return r;
+             if (auto r = game.DrawnOver(before, shown, GameFrame("RaCPicketBtnFrame"), "the picket button"); !r)
+                 return r;
+             // The help button above it stands apart: neither hides the other's caption.
+             const RECT picket = FrameRect(GameFrame("RaCPicketBtnFrame"));
+             const RECT help = FrameRect(GameFrame("RaCGameHelpButton"));
+             if (Overlap(picket, help))
+                 return ::testing::AssertionFailure() << "the picket button at (" << picket.left << ", " << picket.top
+                                                      << ") lies over the help button at (" << help.left << ", "
+                                                      << help.top << ")-(" << help.right << ", " << help.bottom << ")";
+             return ::testing::AssertionSuccess();
          }},
         {10, "the sign written in the editor and accepted: the server takes it and the avatar shows it",
          [&]() -> ::testing::AssertionResult {
@@ -465,6 +530,8 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
              if (auto r =
                      game.ShowsIn(before, typed, editor->FindChildByName("picket_popup_message"), "the typed sign");
                  !r)
+                 return r;
+             if (auto r = TextReadableIn(typed, editor->FindChildByName("picket_popup_message"), "the typed sign"); !r)
                  return r;
              if (!Shown("RaCGameInvenFrame") || Shown("RaCGameAvatarStatusFrame"))
                  return ::testing::AssertionFailure() << "the typed letters ran the game's shortcuts";
@@ -485,7 +552,25 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
                                      SCREEN_FRAMES, "the avatar's sign");
                  !r)
                  return r << "; the avatar's sign is " << Sign().first << " \"" << Sign().second << "\"";
-             game.Shot("sign-accepted");
+             if (!game.Frames(3))
+                 return Ended();
+             const RaPicture accepted = game.Shot("sign-accepted");
+             // The board over her head, with its text in strokes that stand out from it.
+             RaCCharacter *mina = CharacterOf(MINA);
+             if (!mina)
+                 return ::testing::AssertionFailure() << "no avatar";
+             // Her box (1.8 high, at most 0.35 from its middle) seen from above: its top's far edge.
+             const VaVector3 at = mina->GetXformMat().GetW();
+             LONG top = std::numeric_limits<LONG>::max();
+             for (float dx : {-0.35f, 0.35f})
+                 for (float dz : {-0.35f, 0.35f})
+                     top = std::min(top, Project(at.x + dx, at.y + 1.8f, at.z + dz).y);
+             const LONG middle = Project(at.x, at.y + 1.8f, at.z).x;
+             const RECT board = {middle - 60, top - 26, middle + 60, top - 5};
+             if (auto r = game.DrawnIn(withoutSign, accepted, board, "the sign over the avatar"); !r)
+                 return r;
+             if (ContrastingPixels(accepted, board) < 12)
+                 return ::testing::AssertionFailure() << "the sign over the avatar shows no readable text";
              return ::testing::AssertionSuccess();
          }},
         {11, "the picket button opens the editor on the sign shown",

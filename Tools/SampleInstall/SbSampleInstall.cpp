@@ -17,6 +17,7 @@
 #include "MFrame.h"
 #include "MKitClasses.h"
 #include "MKitControlClasses.h"
+#include "MColumnImage.h"
 #include "MColumnInfo.h"
 #include "MColumnText.h"
 #include "MPage.h"
@@ -1005,6 +1006,39 @@ std::string PlainPicture(SbPageSource &source, int32_t width, int32_t height, ui
     return name;
 }
 
+// The name of a picture of the page with a plain state per colour, added the first time it is asked
+// for (named by size and colours, as the plain pictures).
+std::string StatesPicture(SbPageSource &source, int32_t width, int32_t height, const std::vector<uint32_t> &colours)
+{
+    std::string name = "SolidStates" + std::to_string(width) + "x" + std::to_string(height);
+    for (uint32_t colour : colours)
+        name += "_" + Hex(colour);
+    if (source.pictures.emplace(name, name).second)
+    {
+        auto *states = new SbSolidPictureList(name);
+        for (size_t i = 0; i < colours.size(); ++i)
+            states->Add(name + "." + std::to_string(i), width, height, colours[i]);
+        source.page->GetResources()->Insert(source.page->GetResources()->End(), static_cast<MIResource *>(states));
+        static_cast<MIResource *>(states)->Release();
+    }
+    return name;
+}
+
+// The colours AARRGGBB of the cells from the first on; false when one is not such a colour.
+bool ParseColours(const std::vector<std::string> &cells, size_t first, std::vector<uint32_t> &colours)
+{
+    for (size_t i = first; i < cells.size(); ++i)
+    {
+        char *end = nullptr;
+        errno = 0;
+        const unsigned long colour = std::strtoul(cells[i].c_str(), &end, 16);
+        if (cells[i].size() != 8 || errno || *end)
+            return false;
+        colours.push_back(static_cast<uint32_t>(colour));
+    }
+    return true;
+}
+
 // Gives a picture control a plain picture of its size: one colour, or a state per colour, played
 // over all its states.
 bool GivePicture(SbPageSource &source, MStatic *picture, const std::vector<uint32_t> &colours, std::string &error)
@@ -1025,19 +1059,8 @@ bool GivePicture(SbPageSource &source, MStatic *picture, const std::vector<uint3
     }
     else
     {
-        std::string name = "SolidStates" + std::to_string(width) + "x" + std::to_string(height);
-        for (uint32_t colour : colours)
-            name += "_" + Hex(colour);
-        if (source.pictures.emplace(name, name).second)
-        {
-            auto *states = new SbSolidPictureList(name);
-            for (size_t i = 0; i < colours.size(); ++i)
-                states->Add(name + "." + std::to_string(i), width, height, colours[i]);
-            source.page->GetResources()->Insert(source.page->GetResources()->End(), static_cast<MIResource *>(states));
-            static_cast<MIResource *>(states)->Release();
-        }
         image.m_nClassID = IMAGE_LIST_CLASS;
-        image.m_Name = name.c_str();
+        image.m_Name = StatesPicture(source, width, height, colours).c_str();
         // Every state playable: the players keep a frame within the range.
         image.m_Range = {0, int32_t(colours.size()), 0, 0};
     }
@@ -1320,16 +1343,7 @@ bool AddFrameLine(SbPageSource &source, const std::vector<std::string> &cells, s
 bool AddPictureLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
 {
     std::vector<uint32_t> colours;
-    for (size_t i = 1; i < cells.size(); ++i)
-    {
-        char *end = nullptr;
-        errno = 0;
-        const unsigned long colour = std::strtoul(cells[i].c_str(), &end, 16);
-        if (cells[i].size() != 8 || errno || *end)
-            break;
-        colours.push_back(static_cast<uint32_t>(colour));
-    }
-    if (cells.size() < 2 || colours.size() != cells.size() - 1)
+    if (cells.size() < 2 || !ParseColours(cells, 1, colours))
     {
         error = "not \"picture<TAB>AARRGGBB\" (a state per colour)";
         return false;
@@ -1379,16 +1393,25 @@ bool AddRowsLine(SbPageSource &source, const std::vector<std::string> &cells, st
 
 // A column line of a page's frame source: "column<TAB>text|none<TAB>x width", a column of the list
 // box above, in the order the screen fills them: a text column writes with the font, a column of
-// none draws nothing (cells the screen fills only for itself). The first one replaces the box's
-// default columns.
+// none draws nothing (cells the screen fills only for itself). "column<TAB>image<TAB>x width<TAB>
+// AARRGGBB..." is a column of icons, squares of its width, one per colour, the screen choosing a
+// cell's. The first one replaces the box's default columns.
 bool AddColumnLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
 {
     auto *list = source.last ? dynamic_cast<MListBox *>(source.last) : nullptr;
-    std::istringstream place(cells.size() == 3 ? cells[2] : std::string());
+    const bool icons = cells.size() >= 2 && cells[1] == "image";
+    std::istringstream place(cells.size() >= 3 ? cells[2] : std::string());
     int32_t x = 0, width = 0;
     std::string rest;
-    if (cells.size() != 3 || (cells[1] != "text" && cells[1] != "none") || !(place >> x >> width) || (place >> rest) ||
-        x < 0 || width < 0)
+    std::vector<uint32_t> colours;
+    if (icons && (cells.size() < 4 || !ParseColours(cells, 3, colours) || !(place >> x >> width) || (place >> rest) ||
+                  x < 0 || width < 1 || width > MAX_PICTURE_SIDE))
+    {
+        error = "not \"column<TAB>image<TAB>x width<TAB>AARRGGBB...\" (an icon per colour, 1 to 4096 pixels wide)";
+        return false;
+    }
+    if (!icons && (cells.size() != 3 || (cells[1] != "text" && cells[1] != "none") || !(place >> x >> width) ||
+                   (place >> rest) || x < 0 || width < 0))
     {
         error = "not \"column<TAB>text|none<TAB>x width\"";
         return false;
@@ -1410,6 +1433,16 @@ bool AddColumnLine(SbPageSource &source, const std::vector<std::string> &cells, 
             static_cast<MIObject *>(column)->Release();
         columns->clear();
         source.ownColumns = true;
+    }
+    if (icons)
+    {
+        auto *column = new MColumnImage;
+        column->m_nX = x;
+        column->m_nWidth = width;
+        column->m_nClassID = IMAGE_LIST_CLASS;
+        column->m_Name = StatesPicture(source, width, width, colours).c_str();
+        columns->push_back(column);
+        return true;
     }
     auto *column = new MColumnText;
     column->m_nX = x;

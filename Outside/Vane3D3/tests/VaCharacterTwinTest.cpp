@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -95,6 +96,7 @@ struct Character
     std::vector<std::string> msgs; // messages the twin handed the character
     std::vector<VaVector3> steps;  // where the footsteps fell
     VAMOVEINFO move{};             // the information of a queued walk (102)
+    std::string picket;            // the sign it shows; none when empty
 };
 
 class Game : public VaIGameCallbacks
@@ -170,6 +172,14 @@ class Game : public VaIGameCallbacks
     int GetSpaceScope(QxIObject *object) override
     {
         return Of(object).scope;
+    }
+    int GetPicket(QxIObject *object, char *text, int size) override
+    {
+        const std::string &sign = Of(object).picket;
+        if (sign.empty() || size <= 0)
+            return 0;
+        std::snprintf(text, size_t(size), "%s", sign.c_str());
+        return 1;
     }
     int ListItemModels(QxIObject *object, const void *block, VAITEMMODEL *models, int max) override
     {
@@ -323,6 +333,67 @@ TEST_F(VaCharacterTwinTest, ACharacterInViewShowsItsColourUntilReleased)
     red.scope = 1;
     m_pLib->SendMsgToRdr(twin, 16, 0, 0, 0);
     EXPECT_EQ(background, Pixel(x, HEIGHT / 2)) << "released";
+}
+
+// An avatar that shows a sign has a light board in a dark frame with dark text over its box; an
+// avatar without one, out of view, or a monster has none.
+TEST_F(VaCharacterTwinTest, AnAvatarsSignIsABoardOverItsBox)
+{
+    // Above the cube's top (at the eye's height, the screen's middle row) each colour's pixels.
+    auto above = [this]() {
+        std::map<DWORD, int> colours;
+        EXPECT_EQ(1, m_pLib->FrameMove());
+        EXPECT_EQ(1, m_pLib->Render());
+        for (int y = 0; y < HEIGHT / 2 - 1; ++y)
+            for (int x = 0; x < WIDTH; ++x)
+                ++colours[BackBufferPixel(x, y, HEIGHT) & 0x00FFFFFF];
+        EXPECT_EQ(1, m_pLib->PostRender());
+        return colours;
+    };
+    const DWORD background = Pixel(WIDTH / 2, 1);
+    const DWORD board = 0xFAF0C8, frame = 0x5A3C1E;
+    struct Case
+    {
+        int type;
+        const char *sign;
+        int scope;
+        bool shown;
+    } cases[] = {
+        {25, "Hi", 1, true},  // another player's avatar
+        {26, "Hi", 1, true},  // mine
+        {26, "", 1, false},   // no sign
+        {26, "Hi", 2, false}, // out of view
+        {28, "Hi", 1, false}, // a monster (the default box, taller) shows none
+    };
+    for (const Case &c : cases)
+    {
+        Character cube;
+        cube.sort = 2; // 1 x 1 x 1: its top at the eye's height
+        cube.picket = c.sign;
+        cube.scope = c.scope;
+        const DWORD_PTR twin = m_pLib->CreateObject(c.type, Object(cube));
+        m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+        std::map<DWORD, int> colours = above();
+        SCOPED_TRACE(std::to_string(c.type) + " \"" + c.sign + "\" scope " + std::to_string(c.scope));
+        if (c.shown)
+        {
+            EXPECT_GT(colours[board], 0);
+            EXPECT_GT(colours[frame], 0);
+            int dark = 0;
+            for (const auto &[colour, count] : colours)
+                if ((colour & 0xFF) < 0x60 && ((colour >> 8) & 0xFF) < 0x60 && colour != frame)
+                    dark += count;
+            EXPECT_GT(dark, 0) << "the sign's text";
+        }
+        else
+        {
+            EXPECT_EQ(0, colours[board]);
+            EXPECT_EQ(0, colours[frame]);
+        }
+        EXPECT_GT(colours[background], 0);
+        m_pLib->SendMsgToRdr(twin, 16, 0, 0, 0);
+        m_pLib->DestroyObject(twin);
+    }
 }
 
 TEST_F(VaCharacterTwinTest, BoxesAreDepthTested)

@@ -345,8 +345,11 @@ void MListBox::DrawColumn(const MDrawTarget &target, int32_t row, int32_t index,
         }
         int32_t frame = -1;
         GetCellImage(row, index, &frame);
-        if (frame >= 0)
-            player->SetFrame(frame);
+        // A cell that names no frame has no icon (a row past the end of the screen's records):
+        // the player would still hold the frame of the row drawn before.
+        if (frame < 0)
+            return;
+        player->SetFrame(frame);
         RECT bounds = {0, 0, 0, 0};
         player->GetBounds(&bounds);
         const int64_t imageWidth = int64_t(bounds.right) - bounds.left, cellWidth = right - left;

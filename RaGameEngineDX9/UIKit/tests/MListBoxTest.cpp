@@ -64,7 +64,8 @@ class MTestList : public MListBox
     }
     void GetCellImage(int32_t row, int32_t, int32_t *frame) override
     {
-        *frame = row % 3;
+        if (m_nRecords < 0 || row < m_nRecords)
+            *frame = row % 3;
     }
     void DrawCell(int32_t row, int32_t column, RECT *cell, MRenderer *) override
     {
@@ -72,6 +73,7 @@ class MTestList : public MListBox
                                        std::to_string(cell->left) + "," + std::to_string(cell->top) + ")");
     }
     bool m_bColours = false;
+    int32_t m_nRecords = -1; // rows from here on name no icon; -1: every row names one
 };
 
 MColumnText *TextColumn(const char *font, int32_t x, int32_t width, uint32_t colour)
@@ -308,6 +310,25 @@ TEST_F(MListBoxes, ImagesAlignedInTheirCells)
         EXPECT_EQ(std::vector<std::string>({"Icons@(" + std::to_string(c.x) + ",20)"}), MTestPlayer::s_Draws);
         list->Show(false);
     }
+}
+
+// Rows whose cell names no frame (past the end of the screen's records) draw no icon, rather than
+// the frame of the row drawn before them; their texts are drawn still.
+TEST_F(MListBoxes, ACellNamingNoFrameDrawsNoIcon)
+{
+    MTestList *list = List({ImageColumn("Icons", 0, 40, 0), TextColumn("Gulim", 40, 50, 0xFF112233)});
+    list->SetRowCount(3);
+    list->m_nRecords = 1;
+    Bind(list);
+    MTestPlayer::s_Draws.clear();
+    MRecordingRenderer renderer;
+    renderer.m_Cursor = {-100, -100};
+    list->Draw(&renderer, nullptr);
+    const std::vector<std::string> expected = {"Icons@(10,20)", "text r0c1@(50,20) ff112233/0",
+                                               "text r1c1@(50,40) ff112233/0", "text r2c1@(50,60) ff112233/0"};
+    EXPECT_EQ(expected, MTestPlayer::s_Draws);
+    auto *icons = static_cast<MColumnImage *>((*list->GetColumns())[0]);
+    EXPECT_EQ(0, static_cast<MTestPlayer *>(icons->GetPlayer())->m_nFrame);
 }
 
 TEST_F(MListBoxes, CellColourCarriesAlongTheRow)

@@ -272,7 +272,8 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
          "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMProgressBar\t1\t0 0 5 "
          "5\t1\tHP\n",
          ":3: a text on a control that shows none: MProgressBar"},
-        // Columns belong to the list box above, as "text" (with the font) or "none".
+        // Columns belong to the list box above, as "text" (with the font), "none" or "image" with a
+        // colour per icon.
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncolumn\tnone\t0 0\n",
          ":2: a column without a list box above it"},
         {"Login.mpd.frames",
@@ -284,6 +285,16 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"Login.mpd.frames",
          "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\ncolumn\tnone\t0 -5\n",
          ":3: not \"column<TAB>text|none<TAB>x width\""},
+        {"Login.mpd.frames",
+         "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\ncolumn\timage\t0 5\n",
+         ":3: not \"column<TAB>image<TAB>x width<TAB>AARRGGBB...\""},
+        {"Login.mpd.frames",
+         "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\ncolumn\timage\t0 "
+         "5\tFF00FF00\tFF00GG00\n",
+         ":3: not \"column<TAB>image<TAB>x width<TAB>AARRGGBB...\""},
+        {"Login.mpd.frames",
+         "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\ncolumn\timage\t0 0\tFF00FF00\n",
+         ":3: not \"column<TAB>image<TAB>x width<TAB>AARRGGBB...\""},
         // Rows belong to the list box above: at least one, at least a pixel high.
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\nrows\t11 38\n",
          ":2: rows without a list box above them"},
