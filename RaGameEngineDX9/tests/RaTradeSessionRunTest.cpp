@@ -107,6 +107,15 @@ TEST(RaTradeSession, APlayerTradesWithAnotherPlayerThroughTheTradeWindow)
                  return r;
              if (!game.Frames(10))
                  return Ended();
+             // Mina's line once, with her name: as she sent it, not again as the server's echo.
+             if (const std::vector<std::string> lines = PublicChatLinesEndingIn("Rin, a trade?");
+                 lines != std::vector<std::string>{"Mina> Rin, a trade?"})
+             {
+                 std::string all;
+                 for (const std::string &text : lines)
+                     all += " \"" + text + "\"";
+                 return ::testing::AssertionFailure() << "the chat log holds" << all << " for Mina's line";
+             }
              const RaPicture asked = game.Shot("proposal");
              RaCFrameCommon *alarm = GameFrame(ALARM_LIST);
              if (auto r = game.DrawnOver(field, asked, alarm, "the alarm list"); !r)
