@@ -39,7 +39,9 @@ enum : int32_t
     ID_FIRST_CART_SLOT = 0x15200,
     ID_CART_CRYSTALLIZE = 0x15225,
     ID_WINDOW_CLOSE = 259,
+    ID_CART_TOTAL = 0x15223,
     ID_CRYSTAL_NAME = 0x15701,
+    ID_CRYSTAL_TEXT = 0x15702,
     ID_FIRST_LOCKER_SLOT = 22615,
     ID_WEAPON_EQUIPMENT = 0x15601,
     ID_WEAPON_BOOK = 0x15602,
@@ -48,6 +50,7 @@ enum : int32_t
     ID_WEAPON_EXECUTE = 0x15614,
     ID_NPC_LINE = 87299,
     ID_PRICE_TEXT = 22273,
+    ID_GAUGE_TEXT = 22274,
     ID_FIRST_PRIZE = 22275,
     ID_PLAY = 22291,
     ID_LEAVE_MACHINE = 22292,
@@ -343,6 +346,8 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
                          game.ShowsIn(sell, filled, cart->FindChildById(ID_FIRST_CART_SLOT + slot), "a cart entry");
                      !r)
                      return r;
+             if (auto r = TextReadableIn(filled, cart->FindChildById(ID_CART_TOTAL), "the cart's total"); !r)
+                 return r;
              const size_t sold = server.GetFrames().size();
              if (!game.Click(ControlMiddle(cart, ID_CART_TRADE)))
                  return Ended();
@@ -405,6 +410,10 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
              if (auto r = game.ShowsIn(opened, shown, crystal->FindChildById(ID_CRYSTAL_NAME), "the crystal's name");
                  !r)
                  return r;
+             for (const auto &[id, what] : {std::pair<int32_t, const char *>{ID_CRYSTAL_NAME, "the crystal's name"},
+                                            {ID_CRYSTAL_TEXT, "the crystal's description"}})
+                 if (auto r = TextReadableIn(shown, crystal->FindChildById(id), what); !r)
+                     return r;
              const size_t made = server.GetFrames().size();
              if (!game.Click(ControlMiddle(cart, ID_CART_CRYSTALLIZE)))
                  return Ended();
@@ -611,6 +620,10 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
              const RaPicture &before = window.before, &opened = window.opened;
              if (auto r = game.ShowsIn(before, opened, machine->FindChildById(ID_PRICE_TEXT), "the price"); !r)
                  return r;
+             for (const auto &[id, what] :
+                  {std::pair<int32_t, const char *>{ID_PRICE_TEXT, "the price"}, {ID_GAUGE_TEXT, "the gauge"}})
+                 if (auto r = TextReadableIn(opened, machine->FindChildById(id), what); !r)
+                     return r;
              for (int prize = 0; prize < 3; ++prize)
                  if (auto r = game.ShowsIn(before, opened, machine->FindChildById(ID_FIRST_PRIZE + prize), "a prize");
                      !r)

@@ -140,9 +140,16 @@ TEST(RaTradeSession, APlayerTradesWithAnotherPlayerThroughTheTradeWindow)
              RaCFrameCommon *trade = GameFrame(TRADE_WINDOW);
              if (auto r = game.DrawnOver(field, open, trade, "the trade window"); !r)
                  return r;
-             if (auto r = game.ShowsIn(field, open, trade->FindChildById(ID_PARTNER_NAME), "Rin's name"); !r)
-                 return r;
-             return game.ShowsIn(field, open, trade->FindChildById(ID_OWN_NAME), "Mina's name");
+             // Each name drawn, and readable on the window's ground.
+             for (const auto &[id, what] :
+                  {std::pair<int32_t, const char *>{ID_PARTNER_NAME, "Rin's name"}, {ID_OWN_NAME, "Mina's name"}})
+             {
+                 if (auto r = game.ShowsIn(field, open, trade->FindChildById(id), what); !r)
+                     return r;
+                 if (auto r = TextReadableIn(open, trade->FindChildById(id), what); !r)
+                     return r;
+             }
+             return ::testing::AssertionSuccess();
          }},
         {3, "potions and money dragged from the inventory into the trade, their counts typed, and Rin's basket",
          [&]() -> ::testing::AssertionResult {
@@ -164,19 +171,26 @@ TEST(RaTradeSession, APlayerTradesWithAnotherPlayerThroughTheTradeWindow)
              if (!game.Frames(10))
                  return Ended();
              const RaPicture placed = game.Shot("offers");
+             // Each icon drawn; each name and sum readable on the window's ground too.
              const struct
              {
                  int32_t id;
                  const char *what;
-             } shown[] = {{ID_OWN_SLOT, "the potions' icon"},
-                          {ID_OWN_ITEM_NAME, "the potions' name"},
-                          {ID_OWN_MONEY, "Mina's money"},
-                          {ID_PARTNER_SLOT, "Rin's weapon's icon"},
-                          {ID_PARTNER_ITEM_NAME, "Rin's weapon's name"},
-                          {ID_PARTNER_MONEY, "Rin's money"}};
+                 bool text;
+             } shown[] = {{ID_OWN_SLOT, "the potions' icon", false},
+                          {ID_OWN_ITEM_NAME, "the potions' name", true},
+                          {ID_OWN_MONEY, "Mina's money", true},
+                          {ID_PARTNER_SLOT, "Rin's weapon's icon", false},
+                          {ID_PARTNER_ITEM_NAME, "Rin's weapon's name", true},
+                          {ID_PARTNER_MONEY, "Rin's money", true}};
              for (const auto &control : shown)
+             {
                  if (auto r = game.ShowsIn(before, placed, GameChild(TRADE_WINDOW, control.id), control.what); !r)
                      return r;
+                 if (control.text)
+                     if (auto r = TextReadableIn(placed, GameChild(TRADE_WINDOW, control.id), control.what); !r)
+                         return r;
+             }
              return ::testing::AssertionSuccess();
          }},
         {4, "both ready: the confirmation asked, confirmed, and the trade done",
