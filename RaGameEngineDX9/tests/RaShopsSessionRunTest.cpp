@@ -249,7 +249,29 @@ struct RaNpcWindow
     if (!game.Frames(SETTLE_FRAMES))
         return Ended();
     out.opened = game.Shot(shot);
-    return game.DrawnOver(out.before, out.opened, GameFrame(window), window);
+    if (auto r = game.DrawnOver(out.before, out.opened, GameFrame(window), window); !r)
+        return r;
+    // The shop window shares the bottom-left corner with the chat, whose lines are drawn over it: the
+    // NPC's line stands clear of them, readable.
+    if (RaCFrameCommon *shop = Shown("RaCGameTradeNPCFrame") ? GameFrame("RaCGameTradeNPCFrame") : nullptr)
+    {
+        RaCChatBodyCtrl *chat = GetChatWindow() ? GetChatWindow()->GetController() : nullptr;
+        const RECT line = ScreenRect(shop->FindChildById(ID_NPC_LINE));
+        for (RaCFrameCommon *body : {chat ? chat->GetLineBody() : nullptr, chat ? chat->GetInsertBody() : nullptr})
+        {
+            if (!body)
+                return ::testing::AssertionFailure() << "the chat has no line or input body";
+            const RECT covered = ScreenRect(body);
+            if (line.left < covered.right && covered.left < line.right && line.top < covered.bottom &&
+                covered.top < line.bottom)
+                return ::testing::AssertionFailure()
+                       << "the NPC's line (" << line.left << ", " << line.top << ")-(" << line.right << ", "
+                       << line.bottom << ") lies under the chat's (" << covered.left << ", " << covered.top << ")-("
+                       << covered.right << ", " << covered.bottom << ")";
+        }
+        return TextReadableIn(out.opened, shop->FindChildById(ID_NPC_LINE), "the NPC's line");
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // The window left by one of its controls: the server is told, and the field is back.
