@@ -15,6 +15,8 @@
 #include "RaCItemLocker.h"
 #include "RaITEMINFO.h"
 
+#include <set>
+
 namespace
 {
 enum : uint16_t
@@ -48,6 +50,9 @@ enum : int32_t
     ID_WEAPON_STONE = 0x15603,
     ID_WEAPON_FIRST_SLOT = 0x15609,
     ID_WEAPON_EXECUTE = 0x15614,
+    ID_WEAPON_FIRST_KIND_MARK = 87556,
+    ID_WEAPON_FIRST_SELECTED_MARK = 87574,
+    ID_WEAPON_FIRST_FIT_MARK = 87585,
     ID_NPC_LINE = 87299,
     ID_PRICE_TEXT = 22273,
     ID_GAUGE_TEXT = 22274,
@@ -600,6 +605,18 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
              if (!game.Frames(5))
                  return Ended();
              const RaPicture question = game.Shot("reinforce-question");
+             // The chosen slot's marks (its kind, chosen, the stone fits) shown, each in a look of its own.
+             std::set<uint32_t> looks;
+             for (int32_t mark : {ID_WEAPON_FIRST_KIND_MARK, ID_WEAPON_FIRST_SELECTED_MARK, ID_WEAPON_FIRST_FIT_MARK})
+             {
+                 MIBase2D *shown = weapon->FindChildById(mark);
+                 if (!shown || !shown->IsVisible())
+                     return ::testing::AssertionFailure() << "the first slot's mark " << mark << " is not shown";
+                 const POINT middle = NodeMiddle(shown);
+                 looks.insert(question.At(middle.x, middle.y));
+             }
+             if (looks.size() != 3)
+                 return ::testing::AssertionFailure() << "the first slot's three marks share their looks";
              if (!game.Click(ControlMiddle(GameFrame("RaCGameError2Frame"), ID_CONFIRM_YES)))
                  return Ended();
              if (auto r =
