@@ -59,6 +59,7 @@ enum : int32_t
     ID_FIRST_PRIZE = 22275,
     ID_PLAY = 22291,
     ID_LEAVE_MACHINE = 22292,
+    ID_NOTICE_PICTURE = 0x1600A,
 };
 
 // The road's NPCs and what session-shops.txt gives Mina.
@@ -687,6 +688,11 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
              const RaPicture won = game.Shot("machine-prize");
              if (auto r = game.DrawnOver(opened, won, GameFrame("RaCAlmMsgT4Frame"), "the prize's notice"); !r)
                  return r;
+             // The notice shows the potion's picture, as the inventory draws it.
+             const POINT prize = NodeMiddle(GameChild("RaCAlmMsgT4Frame", ID_NOTICE_PICTURE));
+             const POINT potion = InventoryIcon(KIND_CONSUMABLE, POTION_TYPE);
+             if (!OnScreen(prize) || !OnScreen(potion) || won.At(prize.x, prize.y) != won.At(potion.x, potion.y))
+                 return ::testing::AssertionFailure() << "the prize's notice does not show the potion's picture";
              // The three potions won are in the inventory, the play's 100 paid.
              if (Holds(KIND_CONSUMABLE, POTION_TYPE) != potions + 3 || Inventory()->GetMoney() != money - 100)
                  return ::testing::AssertionFailure()
