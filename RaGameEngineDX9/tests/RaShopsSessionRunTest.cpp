@@ -42,6 +42,7 @@ enum : int32_t
     ID_CART_CRYSTALLIZE = 0x15225,
     ID_WINDOW_CLOSE = 259,
     ID_CART_TOTAL = 0x15223,
+    ID_CART_MODE = 0x15224,
     ID_CRYSTAL_NAME = 0x15701,
     ID_CRYSTAL_TEXT = 0x15702,
     ID_FIRST_LOCKER_SLOT = 22615,
@@ -315,6 +316,7 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
     RaSession game(s.run, s.login, &s.game, shots);
     ASSERT_TRUE(RaEnterField(game, s.login, s.game));
     ProtoServer &server = s.game;
+    uint32_t tradeLook = 0; // the cart's mode picture while it sells
 
     game.PlaySteps({
         {1, "the trade cart filled by drags from the inventory and sold to the shopkeeper",
@@ -376,6 +378,8 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
                      return r;
              if (auto r = TextReadableIn(filled, cart->FindChildById(ID_CART_TOTAL), "the cart's total"); !r)
                  return r;
+             const POINT mode = NodeMiddle(cart->FindChildById(ID_CART_MODE));
+             tradeLook = filled.At(mode.x, mode.y);
              const size_t sold = server.GetFrames().size();
              if (!game.Click(ControlMiddle(cart, ID_CART_TRADE)))
                  return Ended();
@@ -438,6 +442,10 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
              if (auto r = game.ShowsIn(opened, shown, crystal->FindChildById(ID_CRYSTAL_NAME), "the crystal's name");
                  !r)
                  return r;
+             // The cart's mode picture tells its crystal mode from its trading one.
+             const POINT mode = NodeMiddle(cart->FindChildById(ID_CART_MODE));
+             if (shown.At(mode.x, mode.y) == tradeLook)
+                 return ::testing::AssertionFailure() << "the cart's mode picture looks as it did for the sale";
              for (const auto &[id, what] : {std::pair<int32_t, const char *>{ID_CRYSTAL_NAME, "the crystal's name"},
                                             {ID_CRYSTAL_TEXT, "the crystal's description"}})
                  if (auto r = TextReadableIn(shown, crystal->FindChildById(id), what); !r)
