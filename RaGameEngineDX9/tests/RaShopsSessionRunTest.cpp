@@ -566,6 +566,14 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
              RaCFrameCommon *weapon = GameFrame("RaCGameWeaponFrame");
              RaCFrameCommon *inventory = GameFrame("RaCGameInvenFrame");
              const RaPicture &opened = window.opened;
+             // Each item place is named just under it, so the player knows what goes where.
+             for (int32_t place : {ID_WEAPON_EQUIPMENT, ID_WEAPON_STONE, ID_WEAPON_BOOK})
+             {
+                 const RECT at = ScreenRect(weapon->FindChildById(place));
+                 const RECT name = {at.left - 10, at.bottom, at.right + 10, at.bottom + 19};
+                 if (ContrastingPixels(opened, name) < 12)
+                     return ::testing::AssertionFailure() << "the item place " << place << " has no name under it";
+             }
              // The sword, the stone and the book dragged onto their places, in the order the window
              // takes them.
              const struct
