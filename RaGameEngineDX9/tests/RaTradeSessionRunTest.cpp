@@ -211,6 +211,10 @@ TEST(RaTradeSession, APlayerTradesWithAnotherPlayerThroughTheTradeWindow)
              if (auto r = game.ShowsIn(before, asked, GameChild(TRADE_WINDOW, ID_PARTNER_READY), "Rin's ready mark");
                  !r)
                  return r;
+             for (const auto &[id, what] : {std::pair<int32_t, const char *>{ID_OWN_READY, "Mina's ready mark"},
+                                            {ID_PARTNER_READY, "Rin's ready mark"}})
+                 if (auto r = TextReadableIn(asked, GameChild(TRADE_WINDOW, id), what); !r)
+                     return r;
              if (auto r = game.DrawnOver(before, asked, GameFrame("RaCGameError2Frame"), "the confirmation"); !r)
                  return r;
              if (!game.Click(ControlMiddle(GameFrame("RaCGameError2Frame"), ID_CONFIRM_YES)))
