@@ -619,6 +619,18 @@ inline RaCItemInventory *InventoryOf(int serverId)
     return avatar ? &avatar->GetInventory() : nullptr;
 }
 
+// The lines of the public chat log that end with the text, in the log's order.
+inline std::vector<std::string> PublicChatLinesEndingIn(const std::string &end)
+{
+    std::vector<std::string> lines;
+    RaCChatLog *log = GetChatMgr() ? GetChatMgr()->GetLog(0) : nullptr;
+    for (int i = 0; log && i < log->GetLineCount(); ++i)
+        if (const std::string text = log->GetLineText(i) ? log->GetLineText(i) : "";
+            text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0)
+            lines.push_back(text);
+    return lines;
+}
+
 // The player's way into the field on an account typed at the login screen: the account, Tab, the
 // password and Enter; the character chosen on the character menu, the continue screen's start and
 // the join; the field loaded and its fades run out.

@@ -15,6 +15,8 @@
 #include "RaCItemLocker.h"
 #include "RaITEMINFO.h"
 
+#include <set>
+
 namespace
 {
 enum : uint16_t
@@ -39,18 +41,26 @@ enum : int32_t
     ID_FIRST_CART_SLOT = 0x15200,
     ID_CART_CRYSTALLIZE = 0x15225,
     ID_WINDOW_CLOSE = 259,
+    ID_CART_TOTAL = 0x15223,
+    ID_CART_MODE = 0x15224,
     ID_CRYSTAL_NAME = 0x15701,
+    ID_CRYSTAL_TEXT = 0x15702,
     ID_FIRST_LOCKER_SLOT = 22615,
     ID_WEAPON_EQUIPMENT = 0x15601,
     ID_WEAPON_BOOK = 0x15602,
     ID_WEAPON_STONE = 0x15603,
     ID_WEAPON_FIRST_SLOT = 0x15609,
     ID_WEAPON_EXECUTE = 0x15614,
+    ID_WEAPON_FIRST_KIND_MARK = 87556,
+    ID_WEAPON_FIRST_SELECTED_MARK = 87574,
+    ID_WEAPON_FIRST_FIT_MARK = 87585,
     ID_NPC_LINE = 87299,
     ID_PRICE_TEXT = 22273,
+    ID_GAUGE_TEXT = 22274,
     ID_FIRST_PRIZE = 22275,
     ID_PLAY = 22291,
     ID_LEAVE_MACHINE = 22292,
+    ID_NOTICE_PICTURE = 0x1600A,
 };
 
 // The road's NPCs and what session-shops.txt gives Mina.
@@ -246,7 +256,29 @@ struct RaNpcWindow
     if (!game.Frames(SETTLE_FRAMES))
         return Ended();
     out.opened = game.Shot(shot);
-    return game.DrawnOver(out.before, out.opened, GameFrame(window), window);
+    if (auto r = game.DrawnOver(out.before, out.opened, GameFrame(window), window); !r)
+        return r;
+    // The shop window shares the bottom-left corner with the chat, whose lines are drawn over it: the
+    // NPC's line stands clear of them, readable.
+    if (RaCFrameCommon *shop = Shown("RaCGameTradeNPCFrame") ? GameFrame("RaCGameTradeNPCFrame") : nullptr)
+    {
+        RaCChatBodyCtrl *chat = GetChatWindow() ? GetChatWindow()->GetController() : nullptr;
+        const RECT line = ScreenRect(shop->FindChildById(ID_NPC_LINE));
+        for (RaCFrameCommon *body : {chat ? chat->GetLineBody() : nullptr, chat ? chat->GetInsertBody() : nullptr})
+        {
+            if (!body)
+                return ::testing::AssertionFailure() << "the chat has no line or input body";
+            const RECT covered = ScreenRect(body);
+            if (line.left < covered.right && covered.left < line.right && line.top < covered.bottom &&
+                covered.top < line.bottom)
+                return ::testing::AssertionFailure()
+                       << "the NPC's line (" << line.left << ", " << line.top << ")-(" << line.right << ", "
+                       << line.bottom << ") lies under the chat's (" << covered.left << ", " << covered.top << ")-("
+                       << covered.right << ", " << covered.bottom << ")";
+        }
+        return TextReadableIn(out.opened, shop->FindChildById(ID_NPC_LINE), "the NPC's line");
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // The window left by one of its controls: the server is told, and the field is back.
@@ -284,6 +316,7 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
     RaSession game(s.run, s.login, &s.game, shots);
     ASSERT_TRUE(RaEnterField(game, s.login, s.game));
     ProtoServer &server = s.game;
+    uint32_t tradeLook = 0; // the cart's mode picture while it sells
 
     game.PlaySteps({
         {1, "the trade cart filled by drags from the inventory and sold to the shopkeeper",
@@ -343,6 +376,10 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
                          game.ShowsIn(sell, filled, cart->FindChildById(ID_FIRST_CART_SLOT + slot), "a cart entry");
                      !r)
                      return r;
+             if (auto r = TextReadableIn(filled, cart->FindChildById(ID_CART_TOTAL), "the cart's total"); !r)
+                 return r;
+             const POINT mode = NodeMiddle(cart->FindChildById(ID_CART_MODE));
+             tradeLook = filled.At(mode.x, mode.y);
              const size_t sold = server.GetFrames().size();
              if (!game.Click(ControlMiddle(cart, ID_CART_TRADE)))
                  return Ended();
@@ -405,6 +442,14 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
              if (auto r = game.ShowsIn(opened, shown, crystal->FindChildById(ID_CRYSTAL_NAME), "the crystal's name");
                  !r)
                  return r;
+             // The cart's mode picture tells its crystal mode from its trading one.
+             const POINT mode = NodeMiddle(cart->FindChildById(ID_CART_MODE));
+             if (shown.At(mode.x, mode.y) == tradeLook)
+                 return ::testing::AssertionFailure() << "the cart's mode picture looks as it did for the sale";
+             for (const auto &[id, what] : {std::pair<int32_t, const char *>{ID_CRYSTAL_NAME, "the crystal's name"},
+                                            {ID_CRYSTAL_TEXT, "the crystal's description"}})
+                 if (auto r = TextReadableIn(shown, crystal->FindChildById(id), what); !r)
+                     return r;
              const size_t made = server.GetFrames().size();
              if (!game.Click(ControlMiddle(cart, ID_CART_CRYSTALLIZE)))
                  return Ended();
@@ -521,6 +566,14 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
              RaCFrameCommon *weapon = GameFrame("RaCGameWeaponFrame");
              RaCFrameCommon *inventory = GameFrame("RaCGameInvenFrame");
              const RaPicture &opened = window.opened;
+             // Each item place is named just under it, so the player knows what goes where.
+             for (int32_t place : {ID_WEAPON_EQUIPMENT, ID_WEAPON_STONE, ID_WEAPON_BOOK})
+             {
+                 const RECT at = ScreenRect(weapon->FindChildById(place));
+                 const RECT name = {at.left - 10, at.bottom, at.right + 10, at.bottom + 19};
+                 if (ContrastingPixels(opened, name) < 12)
+                     return ::testing::AssertionFailure() << "the item place " << place << " has no name under it";
+             }
              // The sword, the stone and the book dragged onto their places, in the order the window
              // takes them.
              const struct
@@ -569,6 +622,18 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
              if (!game.Frames(5))
                  return Ended();
              const RaPicture question = game.Shot("reinforce-question");
+             // The chosen slot's marks (its kind, chosen, the stone fits) shown, each in a look of its own.
+             std::set<uint32_t> looks;
+             for (int32_t mark : {ID_WEAPON_FIRST_KIND_MARK, ID_WEAPON_FIRST_SELECTED_MARK, ID_WEAPON_FIRST_FIT_MARK})
+             {
+                 MIBase2D *shown = weapon->FindChildById(mark);
+                 if (!shown || !shown->IsVisible())
+                     return ::testing::AssertionFailure() << "the first slot's mark " << mark << " is not shown";
+                 const POINT middle = NodeMiddle(shown);
+                 looks.insert(question.At(middle.x, middle.y));
+             }
+             if (looks.size() != 3)
+                 return ::testing::AssertionFailure() << "the first slot's three marks share their looks";
              if (!game.Click(ControlMiddle(GameFrame("RaCGameError2Frame"), ID_CONFIRM_YES)))
                  return Ended();
              if (auto r =
@@ -611,6 +676,10 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
              const RaPicture &before = window.before, &opened = window.opened;
              if (auto r = game.ShowsIn(before, opened, machine->FindChildById(ID_PRICE_TEXT), "the price"); !r)
                  return r;
+             for (const auto &[id, what] :
+                  {std::pair<int32_t, const char *>{ID_PRICE_TEXT, "the price"}, {ID_GAUGE_TEXT, "the gauge"}})
+                 if (auto r = TextReadableIn(opened, machine->FindChildById(id), what); !r)
+                     return r;
              for (int prize = 0; prize < 3; ++prize)
                  if (auto r = game.ShowsIn(before, opened, machine->FindChildById(ID_FIRST_PRIZE + prize), "a prize");
                      !r)
@@ -635,6 +704,11 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
              const RaPicture won = game.Shot("machine-prize");
              if (auto r = game.DrawnOver(opened, won, GameFrame("RaCAlmMsgT4Frame"), "the prize's notice"); !r)
                  return r;
+             // The notice shows the potion's picture, as the inventory draws it.
+             const POINT prize = NodeMiddle(GameChild("RaCAlmMsgT4Frame", ID_NOTICE_PICTURE));
+             const POINT potion = InventoryIcon(KIND_CONSUMABLE, POTION_TYPE);
+             if (!OnScreen(prize) || !OnScreen(potion) || won.At(prize.x, prize.y) != won.At(potion.x, potion.y))
+                 return ::testing::AssertionFailure() << "the prize's notice does not show the potion's picture";
              // The three potions won are in the inventory, the play's 100 paid.
              if (Holds(KIND_CONSUMABLE, POTION_TYPE) != potions + 3 || Inventory()->GetMoney() != money - 100)
                  return ::testing::AssertionFailure()

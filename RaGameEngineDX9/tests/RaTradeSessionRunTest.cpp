@@ -107,6 +107,15 @@ TEST(RaTradeSession, APlayerTradesWithAnotherPlayerThroughTheTradeWindow)
                  return r;
              if (!game.Frames(10))
                  return Ended();
+             // Mina's line once, with her name: as she sent it, not again as the server's echo.
+             if (const std::vector<std::string> lines = PublicChatLinesEndingIn("Rin, a trade?");
+                 lines != std::vector<std::string>{"Mina> Rin, a trade?"})
+             {
+                 std::string all;
+                 for (const std::string &text : lines)
+                     all += " \"" + text + "\"";
+                 return ::testing::AssertionFailure() << "the chat log holds" << all << " for Mina's line";
+             }
              const RaPicture asked = game.Shot("proposal");
              RaCFrameCommon *alarm = GameFrame(ALARM_LIST);
              if (auto r = game.DrawnOver(field, asked, alarm, "the alarm list"); !r)
@@ -131,9 +140,16 @@ TEST(RaTradeSession, APlayerTradesWithAnotherPlayerThroughTheTradeWindow)
              RaCFrameCommon *trade = GameFrame(TRADE_WINDOW);
              if (auto r = game.DrawnOver(field, open, trade, "the trade window"); !r)
                  return r;
-             if (auto r = game.ShowsIn(field, open, trade->FindChildById(ID_PARTNER_NAME), "Rin's name"); !r)
-                 return r;
-             return game.ShowsIn(field, open, trade->FindChildById(ID_OWN_NAME), "Mina's name");
+             // Each name drawn, and readable on the window's ground.
+             for (const auto &[id, what] :
+                  {std::pair<int32_t, const char *>{ID_PARTNER_NAME, "Rin's name"}, {ID_OWN_NAME, "Mina's name"}})
+             {
+                 if (auto r = game.ShowsIn(field, open, trade->FindChildById(id), what); !r)
+                     return r;
+                 if (auto r = TextReadableIn(open, trade->FindChildById(id), what); !r)
+                     return r;
+             }
+             return ::testing::AssertionSuccess();
          }},
         {3, "potions and money dragged from the inventory into the trade, their counts typed, and Rin's basket",
          [&]() -> ::testing::AssertionResult {
@@ -155,19 +171,26 @@ TEST(RaTradeSession, APlayerTradesWithAnotherPlayerThroughTheTradeWindow)
              if (!game.Frames(10))
                  return Ended();
              const RaPicture placed = game.Shot("offers");
+             // Each icon drawn; each name and sum readable on the window's ground too.
              const struct
              {
                  int32_t id;
                  const char *what;
-             } shown[] = {{ID_OWN_SLOT, "the potions' icon"},
-                          {ID_OWN_ITEM_NAME, "the potions' name"},
-                          {ID_OWN_MONEY, "Mina's money"},
-                          {ID_PARTNER_SLOT, "Rin's weapon's icon"},
-                          {ID_PARTNER_ITEM_NAME, "Rin's weapon's name"},
-                          {ID_PARTNER_MONEY, "Rin's money"}};
+                 bool text;
+             } shown[] = {{ID_OWN_SLOT, "the potions' icon", false},
+                          {ID_OWN_ITEM_NAME, "the potions' name", true},
+                          {ID_OWN_MONEY, "Mina's money", true},
+                          {ID_PARTNER_SLOT, "Rin's weapon's icon", false},
+                          {ID_PARTNER_ITEM_NAME, "Rin's weapon's name", true},
+                          {ID_PARTNER_MONEY, "Rin's money", true}};
              for (const auto &control : shown)
+             {
                  if (auto r = game.ShowsIn(before, placed, GameChild(TRADE_WINDOW, control.id), control.what); !r)
                      return r;
+                 if (control.text)
+                     if (auto r = TextReadableIn(placed, GameChild(TRADE_WINDOW, control.id), control.what); !r)
+                         return r;
+             }
              return ::testing::AssertionSuccess();
          }},
         {4, "both ready: the confirmation asked, confirmed, and the trade done",
@@ -188,6 +211,10 @@ TEST(RaTradeSession, APlayerTradesWithAnotherPlayerThroughTheTradeWindow)
              if (auto r = game.ShowsIn(before, asked, GameChild(TRADE_WINDOW, ID_PARTNER_READY), "Rin's ready mark");
                  !r)
                  return r;
+             for (const auto &[id, what] : {std::pair<int32_t, const char *>{ID_OWN_READY, "Mina's ready mark"},
+                                            {ID_PARTNER_READY, "Rin's ready mark"}})
+                 if (auto r = TextReadableIn(asked, GameChild(TRADE_WINDOW, id), what); !r)
+                     return r;
              if (auto r = game.DrawnOver(before, asked, GameFrame("RaCGameError2Frame"), "the confirmation"); !r)
                  return r;
              if (!game.Click(ControlMiddle(GameFrame("RaCGameError2Frame"), ID_CONFIRM_YES)))

@@ -229,7 +229,10 @@ void RaCAlmMsgT4Frame::InitFrame()
     m_pMessage = RaFindAlmMsgView(this, "almmsg_t4_message_trl");
     SetUpView(m_pMessage, FONT_TITLE, 19, BLACK, true);
     m_pPicture = Found<RaCRenderStatic>(FindChildById(ID_PICTURE), &RaCRenderStatic::s_Class);
-    if (!m_pPicture)
+    // The item is drawn as large as its picture control; an unfitted holder draws it at 0 x 0.
+    if (m_pPicture)
+        m_pPicture->m_IconHolder.FitToOwner();
+    else
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
         g_Log.Print("Alarm frame 0x%x lacks its item picture 0x%x; it is skipped\n", s_Class.classId,

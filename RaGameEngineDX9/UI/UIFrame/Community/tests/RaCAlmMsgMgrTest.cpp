@@ -807,6 +807,12 @@ TEST_F(AlmMsgTest, PopupsShowTheirTextsInTheirFontsAndHideAtTheirTime)
     EXPECT_EQ(7, m_pPicture->m_IconHolder.m_nIndex);
     EXPECT_EQ(0, m_pPicture->m_IconHolder.m_bAnimated);
     EXPECT_EQ(1, m_Icons.Held());
+    // The item drawn as large as its picture control.
+    m_Renderer.m_ImageDraws.clear();
+    Draw(m_pT4);
+    EXPECT_TRUE(std::any_of(m_Renderer.m_ImageDraws.begin(), m_Renderer.m_ImageDraws.end(),
+                            [](const auto &image) { return image.width == 32 && image.height == 32; }))
+        << m_Renderer.m_ImageDraws.size() << " images drawn, none of the picture's 32 x 32";
     Manager().ShowItemAlmMsg("Item", 11, 8, 2, 1000);
     EXPECT_EQ(1, m_pPicture->m_IconHolder.m_bAnimated) << "extra not 0";
     EXPECT_EQ(1, m_Icons.Held());
