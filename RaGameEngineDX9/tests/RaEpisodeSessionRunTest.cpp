@@ -13,6 +13,9 @@
 #include "RaCRaceResultData.h"
 #include "RaCRoomData.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace
 {
 enum : uint16_t
@@ -36,6 +39,7 @@ enum : int32_t
     ID_STATS_POINTS = 103681,
     ID_STATS_GRADE = 103682,
     ID_RACE_ENTRIES = 96258, // the race result's list of players
+    ID_TOP_AVATAR = 91136,   // the top teams' view of her avatar
     ID_TOP_FIRST_NAME = 91142,
     ID_TOP_FIRST_POINTS = 91145,
     ID_SCORE_POINTS = 82176,
@@ -69,6 +73,31 @@ bool ControlEnabled(RaCFrameCommon *frame, int32_t id)
 {
     MIBase2D *control = frame ? frame->FindChildById(id) : nullptr;
     return control && control->IsEnabled();
+}
+
+// The share of the rectangle's pixels that pass the test.
+double ShareOf(const RaPicture &picture, const RECT &rect, const std::function<bool(uint32_t)> &test)
+{
+    int all = 0, passed = 0;
+    for (LONG y = rect.top; y < rect.bottom; ++y)
+        for (LONG x = rect.left; x < rect.right; ++x)
+        {
+            ++all;
+            passed += test(picture.At(int(x), int(y))) ? 1 : 0;
+        }
+    return all ? double(passed) / all : 0.0;
+}
+
+bool White(uint32_t rgb)
+{
+    return rgb == 0xFFFFFF;
+}
+
+// Of a colour, not white, black or a grey.
+bool Coloured(uint32_t rgb)
+{
+    const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+    return std::max({r, g, b}) - std::min({r, g, b}) > 40;
 }
 
 // A chat line typed into the input line and sent; the server gets it.
@@ -311,6 +340,12 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
              auto *avatar = dynamic_cast<RaCEpisodeClearMyAvatarFrame *>(GameFrame("RaCEpisodeClearMyAvatarFrame"));
              if (!avatar || !Shown("RaCEpisodeClearMyAvatarFrame") || avatar->GetDrawFlag() != 1)
                  return ::testing::AssertionFailure() << "her level-up puts up no avatar picture";
+             // Where it lies beside the booty window it lets the background through, not a blank box.
+             RECT beside = FrameRect(avatar);
+             beside.left = std::max(beside.left, FrameRect(GameFrame("RaCEpisodeClearResult")).right);
+             if (const double white = ShareOf(result, beside, White); beside.left >= beside.right || white > 0.5)
+                 return ::testing::AssertionFailure() << "her avatar's picture is a white box (" << int(white * 100)
+                                                      << "% white beside the booty window)";
              RaCFrameCommon *stats = GameFrame("RaCEpisodeClearMyStats");
              for (const auto &[id, what] : {std::pair{ID_STATS_GRADE, "her grade"}, {ID_STATS_POINTS, "her points"}})
                  if (auto r = game.ShowsIn(before, result, stats ? stats->FindChildById(id) : nullptr, what); !r)
@@ -372,6 +407,14 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
                      !r)
                      return r;
              }
+             // Beside the teams, her avatar as the avatar view draws it, in its colour.
+             RaCFrameCommon *top = GameFrame("RaCEpisodeTopRankFrame");
+             MIBase2D *view = top ? top->FindChildById(ID_TOP_AVATAR) : nullptr;
+             if (!view)
+                 return ::testing::AssertionFailure() << "no avatar view beside the top teams";
+             if (const double coloured = ShareOf(result, ScreenRect(view), Coloured); coloured < 0.25)
+                 return ::testing::AssertionFailure() << "the avatar view beside the top teams shows no avatar ("
+                                                      << int(coloured * 100) << "% coloured)";
              // The winning team is hers, the second team of the room.
              RaCRaceResultData *race = RaCRaceResultData::GetInstance();
              const RaRaceTeamRow *teams = race ? race->GetTeamTable() : nullptr;
