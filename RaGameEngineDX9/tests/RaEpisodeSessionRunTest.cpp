@@ -48,7 +48,9 @@ enum : int32_t
     ID_ANTE_TITLE = 76098,        // the ante-room's room title
     ID_FIRST_GRADE_BADGE = 21797, // the in-play user list's rows' grade badges: 21797, 21798, ...
     RACE_POINTS_X = 210,          // the race list's points column
-    RACE_ROW_HEIGHT = 16,
+    RACE_TEAM_X = 186,            // the race list's team picture column
+    RACE_TEAM_WIDTH = 16,
+    RACE_ROW_HEIGHT = 11,
     ID_TOP_FIRST_NAME = 91142,
     ID_TOP_FIRST_POINTS = 91145,
     ID_SCORE_POINTS = 82176,
@@ -451,6 +453,14 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
              if (const int strokes = ContrastingPixels(result, points); strokes < 12)
                  return ::testing::AssertionFailure() << "the first player's points are not readable (" << strokes
                                                       << " pixels contrast with the list)";
+             // Beside her name, her team's picture in its colour.
+             RECT team = ScreenRect(GameChild("RaCContestEpisodeEntryListFrame", ID_RACE_ENTRIES));
+             team.left += RACE_TEAM_X;
+             team.right = team.left + RACE_TEAM_WIDTH;
+             team.bottom = team.top + RACE_ROW_HEIGHT;
+             if (const double coloured = ColouredShare(result, team); coloured < 0.5)
+                 return ::testing::AssertionFailure()
+                        << "the first player's team shows no picture (" << int(coloured * 100) << "% coloured)";
              // Beside the teams, her avatar as the avatar view draws it, in its colour.
              RaCFrameCommon *top = GameFrame("RaCEpisodeTopRankFrame");
              MIBase2D *view = top ? top->FindChildById(ID_TOP_AVATAR) : nullptr;

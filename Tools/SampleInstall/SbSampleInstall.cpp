@@ -17,6 +17,7 @@
 #include "MFrame.h"
 #include "MKitClasses.h"
 #include "MKitControlClasses.h"
+#include "MColumnImage.h"
 #include "MColumnInfo.h"
 #include "MColumnText.h"
 #include "MPage.h"
@@ -1007,6 +1008,23 @@ std::string PlainPicture(SbPageSource &source, int32_t width, int32_t height, ui
 
 // Gives a picture control a plain picture of its size: one colour, or a state per colour, played
 // over all its states.
+// The page's picture of one state per colour, each width x height, written once; its name.
+std::string StatePictures(SbPageSource &source, int32_t width, int32_t height, const std::vector<uint32_t> &colours)
+{
+    std::string name = "SolidStates" + std::to_string(width) + "x" + std::to_string(height);
+    for (uint32_t colour : colours)
+        name += "_" + Hex(colour);
+    if (source.pictures.emplace(name, name).second)
+    {
+        auto *states = new SbSolidPictureList(name);
+        for (size_t i = 0; i < colours.size(); ++i)
+            states->Add(name + "." + std::to_string(i), width, height, colours[i]);
+        source.page->GetResources()->Insert(source.page->GetResources()->End(), static_cast<MIResource *>(states));
+        static_cast<MIResource *>(states)->Release();
+    }
+    return name;
+}
+
 bool GivePicture(SbPageSource &source, MStatic *picture, const std::vector<uint32_t> &colours, std::string &error)
 {
     RECT rect = {};
@@ -1025,19 +1043,8 @@ bool GivePicture(SbPageSource &source, MStatic *picture, const std::vector<uint3
     }
     else
     {
-        std::string name = "SolidStates" + std::to_string(width) + "x" + std::to_string(height);
-        for (uint32_t colour : colours)
-            name += "_" + Hex(colour);
-        if (source.pictures.emplace(name, name).second)
-        {
-            auto *states = new SbSolidPictureList(name);
-            for (size_t i = 0; i < colours.size(); ++i)
-                states->Add(name + "." + std::to_string(i), width, height, colours[i]);
-            source.page->GetResources()->Insert(source.page->GetResources()->End(), static_cast<MIResource *>(states));
-            static_cast<MIResource *>(states)->Release();
-        }
         image.m_nClassID = IMAGE_LIST_CLASS;
-        image.m_Name = name.c_str();
+        image.m_Name = StatePictures(source, width, height, colours).c_str();
         // Every state playable: the players keep a frame within the range.
         image.m_Range = {0, int32_t(colours.size()), 0, 0};
     }
@@ -1379,18 +1386,31 @@ bool AddRowsLine(SbPageSource &source, const std::vector<std::string> &cells, st
 
 // A column line of a page's frame source: "column<TAB>text|none<TAB>x width", a column of the list
 // box above, in the order the screen fills them: a text column writes with the font, a column of
-// none draws nothing (cells the screen fills only for itself). The first one replaces the box's
-// default columns.
+// none draws nothing (cells the screen fills only for itself); "column<TAB>picture<TAB>x width<TAB>
+// AARRGGBB..." a column of pictures, one state per colour, each as wide as the column and as high as
+// the box's rows, the cell choosing its state. The first one replaces the box's default columns.
 bool AddColumnLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
 {
     auto *list = source.last ? dynamic_cast<MListBox *>(source.last) : nullptr;
-    std::istringstream place(cells.size() == 3 ? cells[2] : std::string());
+    std::istringstream place(cells.size() >= 3 ? cells[2] : std::string());
     int32_t x = 0, width = 0;
     std::string rest;
-    if (cells.size() != 3 || (cells[1] != "text" && cells[1] != "none") || !(place >> x >> width) || (place >> rest) ||
-        x < 0 || width < 0)
+    std::vector<uint32_t> colours;
+    const bool picture = cells.size() >= 2 && cells[1] == "picture";
+    for (size_t i = 3; picture && i < cells.size(); ++i)
     {
-        error = "not \"column<TAB>text|none<TAB>x width\"";
+        char *end = nullptr;
+        errno = 0;
+        const unsigned long colour = std::strtoul(cells[i].c_str(), &end, 16);
+        if (cells[i].size() != 8 || errno || *end)
+            break;
+        colours.push_back(static_cast<uint32_t>(colour));
+    }
+    const bool shape = picture ? cells.size() > 3 && colours.size() == cells.size() - 3
+                               : cells.size() == 3 && (cells[1] == "text" || cells[1] == "none");
+    if (!shape || !(place >> x >> width) || (place >> rest) || x < 0 || width < 0 || (picture && width < 1))
+    {
+        error = "not \"column<TAB>text|none<TAB>x width\" or \"column<TAB>picture<TAB>x width<TAB>AARRGGBB...\"";
         return false;
     }
     if (!list)
@@ -1410,6 +1430,22 @@ bool AddColumnLine(SbPageSource &source, const std::vector<std::string> &cells, 
             static_cast<MIObject *>(column)->Release();
         columns->clear();
         source.ownColumns = true;
+    }
+    if (picture)
+    {
+        const int32_t height = list->GetRowHeight();
+        if (width > MAX_PICTURE_SIDE || height < 1 || height > MAX_PICTURE_SIDE)
+        {
+            error = "a picture column of 1 to 4096 pixels a side";
+            return false;
+        }
+        auto *column = new MColumnImage;
+        column->m_nX = x;
+        column->m_nWidth = width;
+        column->m_nClassID = IMAGE_LIST_CLASS;
+        column->m_Name = StatePictures(source, width, height, colours).c_str();
+        columns->push_back(column);
+        return true;
     }
     auto *column = new MColumnText;
     column->m_nX = x;

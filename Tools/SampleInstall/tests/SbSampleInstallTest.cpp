@@ -284,6 +284,18 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"Login.mpd.frames",
          "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\ncolumn\tnone\t0 -5\n",
          ":3: not \"column<TAB>text|none<TAB>x width\""},
+        // A picture column has a state per colour and at least a pixel of width.
+        {"Login.mpd.frames",
+         "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\ncolumn\tpicture\t0 5\n",
+         ":3: not \"column<TAB>text|none<TAB>x width\" or \"column<TAB>picture<TAB>x width<TAB>AARRGGBB...\""},
+        {"Login.mpd.frames",
+         "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\ncolumn\tpicture\t0 5\tFF2060FF\tred\n",
+         ":3: not \"column<TAB>text|none<TAB>x width\" or \"column<TAB>picture"},
+        {"Login.mpd.frames",
+         "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\ncolumn\tpicture\t0 0\tFF2060FF\n",
+         ":3: not \"column<TAB>text|none<TAB>x width\" or \"column<TAB>picture"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncolumn\tpicture\t0 5\tFF2060FF\n",
+         ":2: a column without a list box above it"},
         // Rows belong to the list box above: at least one, at least a pixel high.
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\nrows\t11 38\n",
          ":2: rows without a list box above them"},
