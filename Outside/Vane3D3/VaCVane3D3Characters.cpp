@@ -704,8 +704,11 @@ void VaCVane3D3::DrawUIAvatar()
         if (!avatar && twin.type == TWIN_MY_AVATAR && twin.charLoaded)
             avatar = &twin;
     }
-    if (!shown && !m_bUIAvatarDrawn)
+    if (!shown && (!m_bUIAvatarDrawn || !m_pUIDB->GetEpisodeClearAvatarTexture()))
+    {
+        m_bUIAvatarDrawn = false; // nothing left to clear (a reset took the texture)
         return;
+    }
     if (!shown)
         avatar = nullptr;
     if (!m_pUIDB->GetEpisodeClearAvatarTexture())

@@ -790,4 +790,13 @@ TEST_F(VaCharacterTwinTest, MyAvatarIsDrawnIntoTheEpisodeClearTextureWhileTheUIA
     m_pLib->SendMsgToRdr(ui, 68, 0, 0, 0);
     Pixel(0, 0);
     EXPECT_EQ(0x336699u, row(40));
+    // Drawn, then a reset takes the texture and the view is hidden: nothing is made to be cleared.
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+    Pixel(0, 0);
+    EXPECT_EQ(0xFF0000u, row(40));
+    ASSERT_EQ(1, m_pLib->InvalidateDeviceObjects());
+    ASSERT_EQ(1, m_pLib->RestoreDeviceObjects());
+    m_pLib->SendMsgToRdr(ui, 69, 0, 0, 0);
+    Pixel(0, 0);
+    EXPECT_EQ(nullptr, table->GetEpisodeClearAvatarTexture());
 }
