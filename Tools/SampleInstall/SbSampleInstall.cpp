@@ -1321,13 +1321,11 @@ bool AddFrameLine(SbPageSource &source, const std::vector<std::string> &cells, s
     return true;
 }
 
-// A picture line of a page's frame source: "picture<TAB>AARRGGBB..." gives the frame or picture
-// control above a picture of that colour as large as its rectangle (more colours: a state each,
-// every state playable), a button its states' looks (one colour for all, or one per state).
-bool AddPictureLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
+// The AARRGGBB colours of a line's cells from the first one given, up to the first that is not one.
+std::vector<uint32_t> ReadColours(const std::vector<std::string> &cells, size_t first)
 {
     std::vector<uint32_t> colours;
-    for (size_t i = 1; i < cells.size(); ++i)
+    for (size_t i = first; i < cells.size(); ++i)
     {
         char *end = nullptr;
         errno = 0;
@@ -1336,6 +1334,15 @@ bool AddPictureLine(SbPageSource &source, const std::vector<std::string> &cells,
             break;
         colours.push_back(static_cast<uint32_t>(colour));
     }
+    return colours;
+}
+
+// A picture line of a page's frame source: "picture<TAB>AARRGGBB..." gives the frame or picture
+// control above a picture of that colour as large as its rectangle (more colours: a state each,
+// every state playable), a button its states' looks (one colour for all, or one per state).
+bool AddPictureLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
+{
+    const std::vector<uint32_t> colours = ReadColours(cells, 1);
     if (cells.size() < 2 || colours.size() != cells.size() - 1)
     {
         error = "not \"picture<TAB>AARRGGBB\" (a state per colour)";
@@ -1395,17 +1402,8 @@ bool AddColumnLine(SbPageSource &source, const std::vector<std::string> &cells, 
     std::istringstream place(cells.size() >= 3 ? cells[2] : std::string());
     int32_t x = 0, width = 0;
     std::string rest;
-    std::vector<uint32_t> colours;
     const bool picture = cells.size() >= 2 && cells[1] == "picture";
-    for (size_t i = 3; picture && i < cells.size(); ++i)
-    {
-        char *end = nullptr;
-        errno = 0;
-        const unsigned long colour = std::strtoul(cells[i].c_str(), &end, 16);
-        if (cells[i].size() != 8 || errno || *end)
-            break;
-        colours.push_back(static_cast<uint32_t>(colour));
-    }
+    const std::vector<uint32_t> colours = picture ? ReadColours(cells, 3) : std::vector<uint32_t>();
     const bool shape = picture ? cells.size() > 3 && colours.size() == cells.size() - 3
                                : cells.size() == 3 && (cells[1] == "text" || cells[1] == "none");
     if (!shape || !(place >> x >> width) || (place >> rest) || x < 0 || width < 0 || (picture && width < 1))
