@@ -216,7 +216,8 @@ void VaCUITextureDB::Prepare(int which, int size)
         g_Log.Print("Vane3D3: cannot make a render texture of %d pixels\n", size);
         return;
     }
-    // Transparent until something is drawn into it; there is no avatar model to draw here.
+    // Transparent until something is drawn into it (the library draws my avatar into the
+    // episode-clear one while the UI avatar is shown).
     IDirect3DSurface9 *surface = nullptr;
     ID3DXRenderToSurface *target = nullptr;
     if (SUCCEEDED(texture->GetSurfaceLevel(0, &surface)) &&

@@ -38,6 +38,9 @@ enum
     TWIN_ITEM_DRAG = 40,
     TWIN_MONSTER_INFO = 64,
     TWIN_CONSOLE = 37,
+    TWIN_UI_AVATAR = 58,
+    RDR_UI_AVATAR_SHOW = 68,
+    RDR_UI_AVATAR_HIDE = 69,
     CONSOLE_MARGIN = 4,      // pixels between the panel's left edge and its text
     CONSOLE_MAX_SIZE = 4096, // a panel, font or line pitch beyond is held to it
     INFO_BAR_WIDTH = 60,     // pixels
@@ -337,6 +340,7 @@ int VaCVane3D3::Render()
 {
     if (!CanDraw())
         return 1;
+    DrawUIAvatar(); // a scene of its own, into its texture
     if (FAILED(m_pDevice->BeginScene()))
         return 0;
     const HRESULT hr =
@@ -440,6 +444,8 @@ DWORD_PTR VaCVane3D3::SendMsgToRdr(DWORD_PTR twin, int msg, int param, DWORD_PTR
             map.mapPending = map.mapLoaded = false;
         return 0; // no shadow (9) and nothing else to answer
     }
+    if (it->second.type == TWIN_UI_AVATAR && (msg == RDR_UI_AVATAR_SHOW || msg == RDR_UI_AVATAR_HIDE))
+        it->second.uiAvatarShown = msg == RDR_UI_AVATAR_SHOW;
     if (msg == VARDR_MOVIE_END_SINK)
         it->second.movieEnd = reinterpret_cast<VaIMovieEnd *>(value1);
     // The creation scene: it plays from its start on 14 and goes on to its next stop on 81.

@@ -147,6 +147,9 @@ class VaCVane3D3 : public VaIVane3D3
         int motion = 0;            // the playing motion command (0 for a typed motion)
         int keyFramesDone = 0;     // of a take motion: the key frames reported
         bool swordTrace = false;   // the playing attack started a sword tail
+        // The UI avatar's twin (type 58): between render 68 and 69 my avatar is drawn into the
+        // episode-clear avatar texture every frame.
+        bool uiAvatarShown = false;
         // An avatar's twin (types 25 to 27): the item models attached while loaded, and the
         // attachments (1) and detachments (0) to report at the next frame update.
         std::vector<VAITEMMODEL> items;
@@ -170,6 +173,9 @@ class VaCVane3D3 : public VaIVane3D3
     // The twin types of the characters (25 to 29).
     static constexpr int TWIN_FIRST_CHARACTER = 25;
     static constexpr int TWIN_LAST_CHARACTER = 29;
+    // The UI avatar's view in the episode-clear avatar texture.
+    static constexpr int UI_AVATAR_CELL_W = 128;
+    static constexpr int UI_AVATAR_CELL_H = 256;
     // The vertices of the lines drawn on the ground: a position and a colour.
     static constexpr DWORD MARKER_FVF = D3DFVF_XYZ | D3DFVF_DIFFUSE;
     // Null for a handle that names no twin.
@@ -240,6 +246,10 @@ class VaCVane3D3 : public VaIVane3D3
     void DrawPickets();
     // The font of the monster-info names and the signs, made at first use.
     VaCFont *InfoFont();
+    // While a UI avatar's twin is shown, my avatar's box (the twin of type 26) seen from the front,
+    // in its colour, standing in the top left cell (UI_AVATAR_CELL_W x UI_AVATAR_CELL_H texels) of
+    // the episode-clear avatar texture, made when missing; once hidden, the texture is cleared.
+    void DrawUIAvatar();
     void ItemMsg(TWIN &twin, int param, DWORD_PTR value1, DWORD_PTR value2);
     void ReportItems();
     // What the UI draws with, made with the device and released before it.
@@ -281,4 +291,5 @@ class VaCVane3D3 : public VaIVane3D3
     std::set<int> m_UndrawnLogged;                    // the characters' render messages said once to be kept, not drawn
     DWORD m_dwCharacterTick;                          // the tick count of the last frame update
     bool m_bCharacterClock;
+    bool m_bUIAvatarDrawn = false; // the episode-clear avatar texture holds a drawn avatar
 };

@@ -23,7 +23,10 @@ enum
 {
     TWIN_CHARACTER_MOVING = 57,
     TWIN_LAST_AVATAR = 27,
-    ITEM_BLOCK_MAX = 9, // an avatar wears at most nine items
+    TWIN_MY_AVATAR = 26,
+    TWIN_UI_AVATAR = 58,
+    UI_AVATAR_MARGIN = 16, // texels around the box in its cell
+    ITEM_BLOCK_MAX = 9,    // an avatar wears at most nine items
     SIT_FLOOR = 8,
     MSG_FOOTSTEP = 96,
     MSG_CHANGE_MOTION = 140,
@@ -765,6 +768,76 @@ void VaCVane3D3::DrawPickets()
         RECT place = {left + PICKET_MARGIN, topEdge + PICKET_MARGIN, right - PICKET_MARGIN, bottom - PICKET_MARGIN};
         m_pInfoFont->PutText(text, -1, &place, VAFONT_CENTER | VAFONT_VCENTER, PICKET_TEXT_COLOUR);
     }
+}
+
+void VaCVane3D3::DrawUIAvatar()
+{
+    if (!m_pUIDB)
+        return;
+    bool shown = false;
+    const TWIN *avatar = nullptr;
+    for (const auto &entry : m_Twins)
+    {
+        const TWIN &twin = entry.second;
+        shown = shown || (twin.type == TWIN_UI_AVATAR && twin.uiAvatarShown);
+        if (!avatar && twin.type == TWIN_MY_AVATAR && twin.charLoaded)
+            avatar = &twin;
+    }
+    if (!shown && (!m_bUIAvatarDrawn || !m_pUIDB->GetEpisodeClearAvatarTexture()))
+    {
+        m_bUIAvatarDrawn = false; // nothing left to clear (a reset took the texture)
+        return;
+    }
+    if (!shown)
+        avatar = nullptr;
+    if (!m_pUIDB->GetEpisodeClearAvatarTexture())
+        m_pUIDB->PrepareEpisodeClearAvatarTexture();
+    VaCTexture *view = m_pUIDB->GetEpisodeClearAvatarTexture();
+    if (!view || !view->GetD3DTexture())
+        return;
+    IDirect3DSurface9 *surface = nullptr;
+    ID3DXRenderToSurface *target = nullptr;
+    if (SUCCEEDED(view->GetD3DTexture()->GetSurfaceLevel(0, &surface)) &&
+        SUCCEEDED(D3DXCreateRenderToSurface(m_pDevice, UINT(view->GetWidth()), UINT(view->GetHeight()), D3DFMT_A8R8G8B8,
+                                            FALSE, D3DFMT_UNKNOWN, &target)) &&
+        SUCCEEDED(target->BeginScene(surface, nullptr)))
+    {
+        m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
+        const VaCHARSHAPE &shape = avatar ? avatar->shape : VaCHARSHAPE();
+        if (avatar && shape.fWidth > 0.0f && shape.fHeight > 0.0f)
+        {
+            // The box's front face, as large as the cell holds it, standing on the cell's margin.
+            const float room_w = float(UI_AVATAR_CELL_W - 2 * UI_AVATAR_MARGIN);
+            const float room_h = float(UI_AVATAR_CELL_H - 2 * UI_AVATAR_MARGIN);
+            const float scale = std::min(room_w / shape.fWidth, room_h / shape.fHeight);
+            const float w = shape.fWidth * scale, h = shape.fHeight * scale;
+            const float left = (UI_AVATAR_CELL_W - w) * 0.5f, bottom = float(UI_AVATAR_CELL_H - UI_AVATAR_MARGIN);
+            struct
+            {
+                float x, y, z, rhw;
+                D3DCOLOR colour;
+            } quad[4] = {{left, bottom - h, 0.5f, 1.0f, shape.dwColour},
+                         {left + w, bottom - h, 0.5f, 1.0f, shape.dwColour},
+                         {left, bottom, 0.5f, 1.0f, shape.dwColour},
+                         {left + w, bottom, 0.5f, 1.0f, shape.dwColour}};
+            DWORD z = D3DZB_TRUE, blend = FALSE;
+            m_pDevice->GetRenderState(D3DRS_ZENABLE, &z);
+            m_pDevice->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
+            m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+            m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+            m_pDevice->SetTexture(0, nullptr);
+            m_pDevice->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
+            m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof quad[0]);
+            m_pDevice->SetRenderState(D3DRS_ZENABLE, z);
+            m_pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);
+        }
+        target->EndScene(0);
+        m_bUIAvatarDrawn = avatar != nullptr;
+    }
+    if (target)
+        target->Release();
+    if (surface)
+        surface->Release();
 }
 
 void VaCVane3D3::DrawGroundEffects()

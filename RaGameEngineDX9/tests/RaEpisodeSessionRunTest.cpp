@@ -9,9 +9,13 @@
 
 #include "RaCEpisodeClearMyAvatarFrame.h"
 #include "RaCEpisodeResultData.h"
+#include "RaCGameEpisodeUserList.h"
 #include "RaCRankBoard.h"
 #include "RaCRaceResultData.h"
 #include "RaCRoomData.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -36,6 +40,17 @@ enum : int32_t
     ID_STATS_POINTS = 103681,
     ID_STATS_GRADE = 103682,
     ID_RACE_ENTRIES = 96258, // the race result's list of players
+    ID_TOP_AVATAR = 91136,   // the top teams' view of her avatar
+    ID_JOINERS = 98560,      // the room window's list of its players: grade, then name
+    JOINER_NAME_X = 40,      // the name column's left edge in the list
+    JOINER_ROW_HEIGHT = 16,
+    ID_ROOM_DESC = 22024,         // the room window's episode description
+    ID_ANTE_TITLE = 76098,        // the ante-room's room title
+    ID_FIRST_GRADE_BADGE = 21797, // the in-play user list's rows' grade badges: 21797, 21798, ...
+    RACE_POINTS_X = 210,          // the race list's points column
+    RACE_TEAM_X = 186,            // the race list's team picture column
+    RACE_TEAM_WIDTH = 16,
+    RACE_ROW_HEIGHT = 11,
     ID_TOP_FIRST_NAME = 91142,
     ID_TOP_FIRST_POINTS = 91145,
     ID_SCORE_POINTS = 82176,
@@ -69,6 +84,24 @@ bool ControlEnabled(RaCFrameCommon *frame, int32_t id)
 {
     MIBase2D *control = frame ? frame->FindChildById(id) : nullptr;
     return control && control->IsEnabled();
+}
+
+// The share of the rectangle's pixels that pass the test.
+double ShareOf(const RaPicture &picture, const RECT &rect, const std::function<bool(uint32_t)> &test)
+{
+    int all = 0, passed = 0;
+    for (LONG y = rect.top; y < rect.bottom; ++y)
+        for (LONG x = rect.left; x < rect.right; ++x)
+        {
+            ++all;
+            passed += test(picture.At(int(x), int(y))) ? 1 : 0;
+        }
+    return all ? double(passed) / all : 0.0;
+}
+
+bool White(uint32_t rgb)
+{
+    return rgb == 0xFFFFFF;
 }
 
 // A chat line typed into the input line and sent; the server gets it.
@@ -150,6 +183,20 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
         const RaPicture window = game.Shot(std::string(shot) + "-window");
         if (auto r = game.DrawnOver(before, window, GameFrame("RaCGameEpisodeRoomCommonFrame"), "the room window"); !r)
             return r;
+        // The room's players beside it, each with its grade and name, readable on its backdrop.
+        MIBase2D *joiners = GameChild("RaCGameEpisodeJoinerListFrame", ID_JOINERS);
+        if (!joiners)
+            return ::testing::AssertionFailure() << "no list of the room's players";
+        RECT names = ScreenRect(joiners);
+        names.left += JOINER_NAME_X;
+        names.bottom = names.top + JOINER_ROW_HEIGHT;
+        if (const int strokes = ContrastingPixels(window, names); strokes < 12)
+            return ::testing::AssertionFailure()
+                   << "the room's first player has no readable name (" << strokes << " pixels contrast with the list)";
+        if (auto r = TextReadableIn(window, GameChild("RaCGameEpisodeRoomCommonFrame", ID_ROOM_DESC),
+                                    "the episode's description");
+            !r)
+            return r;
         if (!game.Click(ControlMiddle(GameFrame("RaCGameEpisodeRoomCommonFrame"), ID_ROOM_CONFIRM)))
             return Ended();
         if (auto r = game.Received(server, MSG_LOBBY_JOIN_ROOM_REQ, "join", from); !r)
@@ -161,6 +208,10 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
         if (!game.Frames(SETTLE_FRAMES))
             return Ended();
         const RaPicture ante = game.Shot(shot);
+        if (auto r = TextReadableIn(ante, GameChild("RaCGameEpisodeAnteRoomReadyBodyFrame", ID_ANTE_TITLE),
+                                    "the ante-room's title");
+            !r)
+            return r;
         return game.DrawnOver(window, ante, GameFrame("RaCGameEpisodeAnteRoomReadyBodyFrame"), "the ante-room");
     };
 
@@ -276,7 +327,19 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
                  return r;
              if (!game.Frames(SETTLE_FRAMES))
                  return Ended();
-             game.Shot("rank-board-first");
+             const RaPicture ranked = game.Shot("rank-board-first");
+             // Each player's row wears the badge of the player's grade.
+             auto *users = dynamic_cast<RaCGameEpisodeUserList *>(GameFrame("RaCGameEpisodeUserList"));
+             for (int row : {0, 1})
+             {
+                 RaCGameUserListControlFrameBody *body = users ? users->GetRowFrame(row) : nullptr;
+                 MIBase2D *badge = body ? body->FindChildById(ID_FIRST_GRADE_BADGE + row) : nullptr;
+                 if (!badge)
+                     return ::testing::AssertionFailure() << "row " << row << " of the user list has no grade badge";
+                 if (const double coloured = ColouredShare(ranked, ScreenRect(badge)); coloured < 0.5)
+                     return ::testing::AssertionFailure() << "the grade badge of row " << row << " shows no grade ("
+                                                          << int(coloured * 100) << "% coloured)";
+             }
              if (board->GetMyRow() != 1)
                  return ::testing::AssertionFailure() << "Mina's row is " << board->GetMyRow() << ", not 1";
              if (auto r = Say(game, server, "Go!"); !r)
@@ -311,6 +374,12 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
              auto *avatar = dynamic_cast<RaCEpisodeClearMyAvatarFrame *>(GameFrame("RaCEpisodeClearMyAvatarFrame"));
              if (!avatar || !Shown("RaCEpisodeClearMyAvatarFrame") || avatar->GetDrawFlag() != 1)
                  return ::testing::AssertionFailure() << "her level-up puts up no avatar picture";
+             // Where it lies beside the booty window it lets the background through, not a blank box.
+             RECT beside = FrameRect(avatar);
+             beside.left = std::max(beside.left, FrameRect(GameFrame("RaCEpisodeClearResult")).right);
+             if (const double white = ShareOf(result, beside, White); beside.left >= beside.right || white > 0.5)
+                 return ::testing::AssertionFailure() << "her avatar's picture is a white box (" << int(white * 100)
+                                                      << "% white beside the booty window)";
              RaCFrameCommon *stats = GameFrame("RaCEpisodeClearMyStats");
              for (const auto &[id, what] : {std::pair{ID_STATS_GRADE, "her grade"}, {ID_STATS_POINTS, "her points"}})
                  if (auto r = game.ShowsIn(before, result, stats ? stats->FindChildById(id) : nullptr, what); !r)
@@ -372,6 +441,34 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
                      !r)
                      return r;
              }
+             // The players' list lies clear of the top teams, its first row's points readable.
+             const RECT entries = FrameRect(GameFrame("RaCContestEpisodeEntryListFrame")),
+                        teamsShown = FrameRect(GameFrame("RaCEpisodeTopRankFrame"));
+             if (entries.left < teamsShown.right && teamsShown.left < entries.right &&
+                 entries.top < teamsShown.bottom && teamsShown.top < entries.bottom)
+                 return ::testing::AssertionFailure() << "the top teams cover the players' list";
+             RECT points = ScreenRect(GameChild("RaCContestEpisodeEntryListFrame", ID_RACE_ENTRIES));
+             points.left += RACE_POINTS_X;
+             points.bottom = points.top + RACE_ROW_HEIGHT;
+             if (const int strokes = ContrastingPixels(result, points); strokes < 12)
+                 return ::testing::AssertionFailure() << "the first player's points are not readable (" << strokes
+                                                      << " pixels contrast with the list)";
+             // Beside her name, her team's picture in its colour.
+             RECT team = ScreenRect(GameChild("RaCContestEpisodeEntryListFrame", ID_RACE_ENTRIES));
+             team.left += RACE_TEAM_X;
+             team.right = team.left + RACE_TEAM_WIDTH;
+             team.bottom = team.top + RACE_ROW_HEIGHT;
+             if (const double coloured = ColouredShare(result, team); coloured < 0.5)
+                 return ::testing::AssertionFailure()
+                        << "the first player's team shows no picture (" << int(coloured * 100) << "% coloured)";
+             // Beside the teams, her avatar as the avatar view draws it, in its colour.
+             RaCFrameCommon *top = GameFrame("RaCEpisodeTopRankFrame");
+             MIBase2D *view = top ? top->FindChildById(ID_TOP_AVATAR) : nullptr;
+             if (!view)
+                 return ::testing::AssertionFailure() << "no avatar view beside the top teams";
+             if (const double coloured = ColouredShare(result, ScreenRect(view)); coloured < 0.25)
+                 return ::testing::AssertionFailure() << "the avatar view beside the top teams shows no avatar ("
+                                                      << int(coloured * 100) << "% coloured)";
              // The winning team is hers, the second team of the room.
              RaCRaceResultData *race = RaCRaceResultData::GetInstance();
              const RaRaceTeamRow *teams = race ? race->GetTeamTable() : nullptr;

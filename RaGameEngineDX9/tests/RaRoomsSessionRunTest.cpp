@@ -48,6 +48,12 @@ enum : int32_t
     ID_INVITE_NO = 4610,
     ID_INVITE_TEXT = 4611,
     ID_INVITE_TITLE = 4616,
+    ID_INVITE_ICON = 4618,
+    ID_THIRD_WAITING_MARK = 78617, // the lobby's room boxes' waiting marks: 78615, 78616, 78617, 78624, ...
+    ID_ROOM_MODE = 22050,          // the room window's mode picture
+    ID_ROOM_EPISODE_NAME = 22023,
+    ID_ROOM_DESC = 22024,
+    ID_ANTE_TITLE = 76098,
     ID_LOBBY_NEXT_PAGE = 0x13127,
     ID_LOBBY_FIRST_TITLE = 0x13112,
     ID_CATEGORY_1 = 0x10103,
@@ -120,6 +126,17 @@ std::string RoomTitle(uint32_t room)
     if (auto r = game.ShowsIn(before, shown, invite->FindChildById(ID_INVITE_TEXT), "the invitation's text"); !r)
         return r;
     if (auto r = game.ShowsIn(before, shown, invite->FindChildById(ID_INVITE_TITLE), "the room's title"); !r)
+        return r;
+    // The episode's picture keeps to its place: none of it lies over the room's title.
+    const POINT icon = ControlMiddle(invite, ID_INVITE_ICON);
+    const uint32_t picture = shown.At(icon.x, icon.y);
+    const RECT title = ScreenRect(invite->FindChildById(ID_INVITE_TITLE));
+    for (LONG y = title.top; y < title.bottom; ++y)
+        for (LONG x = title.left; x < title.right; ++x)
+            if (shown.At(int(x), int(y)) == picture)
+                return ::testing::AssertionFailure()
+                       << "the episode's picture covers the room's title at (" << x << ", " << y << ")";
+    if (auto r = TextReadableIn(shown, invite->FindChildById(ID_INVITE_TITLE), "the room's title"); !r)
         return r;
     if (!game.Click(ControlMiddle(invite, button)))
         return Ended();
@@ -384,6 +401,12 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
              if (auto r = MarkersShow(lobby, {1, 5}); !r)
                  return r;
              lobbyShown = game.Shot("lobby");
+             // The walk waiting to start says so on its box.
+             MIBase2D *waiting = lobby->FindChildById(ID_THIRD_WAITING_MARK);
+             if (!waiting || !waiting->IsVisible())
+                 return ::testing::AssertionFailure() << "the waiting walk's box has no waiting mark";
+             if (auto r = TextReadableIn(lobbyShown, waiting, "the waiting mark"); !r)
+                 return r;
              if (auto r = game.DrawnOver(field, lobbyShown, lobby, "the lobby"); !r)
                  return r;
              if (auto r = game.DrawnOver(field, lobbyShown, GameFrame("RaCGameEpisodeUserListFrame"), "the people"); !r)
@@ -500,6 +523,14 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
              const RaPicture walk = game.Shot("room-window-walk");
              if (auto r = game.ShowsIn(window, walk, cover, "the team choice's cover"); !r)
                  return r;
+             // The window tells it is making a room, and its texts read on its backdrop.
+             if (const double coloured = ColouredShare(walk, ScreenRect(room->FindChildById(ID_ROOM_MODE)));
+                 coloured < 0.5)
+                 return ::testing::AssertionFailure() << "the room window's mode picture shows no mode";
+             for (const auto &[id, what] :
+                  {std::pair{ID_ROOM_EPISODE_NAME, "the episode's name"}, {ID_ROOM_DESC, "the episode's description"}})
+                 if (auto r = TextReadableIn(walk, room->FindChildById(id), what); !r)
+                     return r;
              if (!game.Click(ListRow(episodes, 0)))
                  return Ended();
              if (auto r = game.Until([cover, twoTeams] { return !cover->IsVisible() && twoTeams->IsEnabled(); },
@@ -552,6 +583,11 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                  return Ended();
              const RaPicture anteroom = game.Shot("ante-room");
              if (auto r = game.DrawnOver(lobbyShown, anteroom, ready, "the ante-room"); !r)
+                 return r;
+             // The room's title and the waiters' names read on their backdrops.
+             if (auto r = TextReadableIn(anteroom, ready->FindChildById(ID_ANTE_TITLE), "the room's title"); !r)
+                 return r;
+             if (auto r = TextReadableIn(anteroom, waiters, "the waiters' names"); !r)
                  return r;
              return game.ShowsIn(lobbyShown, anteroom, start, "the start button");
          }},

@@ -177,6 +177,22 @@ inline ::testing::AssertionResult ClearOf(RaCFrameCommon *frame, const char *oth
     return ::testing::AssertionSuccess();
 }
 
+// The share of the rectangle's pixels of a colour, not white, black or a grey: a picture of a state
+// drawn in its colour fills most of its rectangle, a blank box none.
+inline double ColouredShare(const RaPicture &picture, const RECT &rect)
+{
+    int all = 0, coloured = 0;
+    for (int y = std::max<int>(0, rect.top); y < std::min<int>(picture.height, rect.bottom); ++y)
+        for (int x = std::max<int>(0, rect.left); x < std::min<int>(picture.width, rect.right); ++x)
+        {
+            const uint32_t rgb = picture.At(x, y);
+            const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+            ++all;
+            coloured += std::max({r, g, b}) - std::min({r, g, b}) > 40 ? 1 : 0;
+        }
+    return all ? double(coloured) / all : 0.0;
+}
+
 inline std::string Ids(const std::vector<ProtoFrame> &frames)
 {
     std::ostringstream out;

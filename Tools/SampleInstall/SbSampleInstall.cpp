@@ -1006,9 +1006,10 @@ std::string PlainPicture(SbPageSource &source, int32_t width, int32_t height, ui
     return name;
 }
 
-// The name of a picture of the page with a plain state per colour, added the first time it is asked
-// for (named by size and colours, as the plain pictures).
-std::string StatesPicture(SbPageSource &source, int32_t width, int32_t height, const std::vector<uint32_t> &colours)
+// Gives a picture control a plain picture of its size: one colour, or a state per colour, played
+// over all its states.
+// The page's picture of one state per colour, each width x height, written once; its name.
+std::string StatePictures(SbPageSource &source, int32_t width, int32_t height, const std::vector<uint32_t> &colours)
 {
     std::string name = "SolidStates" + std::to_string(width) + "x" + std::to_string(height);
     for (uint32_t colour : colours)
@@ -1024,23 +1025,6 @@ std::string StatesPicture(SbPageSource &source, int32_t width, int32_t height, c
     return name;
 }
 
-// The colours AARRGGBB of the cells from the first on; false when one is not such a colour.
-bool ParseColours(const std::vector<std::string> &cells, size_t first, std::vector<uint32_t> &colours)
-{
-    for (size_t i = first; i < cells.size(); ++i)
-    {
-        char *end = nullptr;
-        errno = 0;
-        const unsigned long colour = std::strtoul(cells[i].c_str(), &end, 16);
-        if (cells[i].size() != 8 || errno || *end)
-            return false;
-        colours.push_back(static_cast<uint32_t>(colour));
-    }
-    return true;
-}
-
-// Gives a picture control a plain picture of its size: one colour, or a state per colour, played
-// over all its states.
 bool GivePicture(SbPageSource &source, MStatic *picture, const std::vector<uint32_t> &colours, std::string &error)
 {
     RECT rect = {};
@@ -1060,7 +1044,7 @@ bool GivePicture(SbPageSource &source, MStatic *picture, const std::vector<uint3
     else
     {
         image.m_nClassID = IMAGE_LIST_CLASS;
-        image.m_Name = StatesPicture(source, width, height, colours).c_str();
+        image.m_Name = StatePictures(source, width, height, colours).c_str();
         // Every state playable: the players keep a frame within the range.
         image.m_Range = {0, int32_t(colours.size()), 0, 0};
     }
@@ -1337,13 +1321,29 @@ bool AddFrameLine(SbPageSource &source, const std::vector<std::string> &cells, s
     return true;
 }
 
+// The AARRGGBB colours of a line's cells from the first one given, up to the first that is not one.
+std::vector<uint32_t> ReadColours(const std::vector<std::string> &cells, size_t first)
+{
+    std::vector<uint32_t> colours;
+    for (size_t i = first; i < cells.size(); ++i)
+    {
+        char *end = nullptr;
+        errno = 0;
+        const unsigned long colour = std::strtoul(cells[i].c_str(), &end, 16);
+        if (cells[i].size() != 8 || errno || *end)
+            break;
+        colours.push_back(static_cast<uint32_t>(colour));
+    }
+    return colours;
+}
+
 // A picture line of a page's frame source: "picture<TAB>AARRGGBB..." gives the frame or picture
 // control above a picture of that colour as large as its rectangle (more colours: a state each,
 // every state playable), a button its states' looks (one colour for all, or one per state).
 bool AddPictureLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
 {
-    std::vector<uint32_t> colours;
-    if (cells.size() < 2 || !ParseColours(cells, 1, colours))
+    const std::vector<uint32_t> colours = ReadColours(cells, 1);
+    if (cells.size() < 2 || colours.size() != cells.size() - 1)
     {
         error = "not \"picture<TAB>AARRGGBB\" (a state per colour)";
         return false;
@@ -1393,27 +1393,22 @@ bool AddRowsLine(SbPageSource &source, const std::vector<std::string> &cells, st
 
 // A column line of a page's frame source: "column<TAB>text|none<TAB>x width", a column of the list
 // box above, in the order the screen fills them: a text column writes with the font, a column of
-// none draws nothing (cells the screen fills only for itself). "column<TAB>image<TAB>x width<TAB>
-// AARRGGBB..." is a column of icons, squares of its width, one per colour, the screen choosing a
-// cell's. The first one replaces the box's default columns.
+// none draws nothing (cells the screen fills only for itself); "column<TAB>picture<TAB>x width<TAB>
+// AARRGGBB..." a column of pictures, one state per colour, each as wide as the column and as high as
+// the box's rows, the cell choosing its state. The first one replaces the box's default columns.
 bool AddColumnLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
 {
     auto *list = source.last ? dynamic_cast<MListBox *>(source.last) : nullptr;
-    const bool icons = cells.size() >= 2 && cells[1] == "image";
     std::istringstream place(cells.size() >= 3 ? cells[2] : std::string());
     int32_t x = 0, width = 0;
     std::string rest;
-    std::vector<uint32_t> colours;
-    if (icons && (cells.size() < 4 || !ParseColours(cells, 3, colours) || !(place >> x >> width) || (place >> rest) ||
-                  x < 0 || width < 1 || width > MAX_PICTURE_SIDE))
+    const bool picture = cells.size() >= 2 && cells[1] == "picture";
+    const std::vector<uint32_t> colours = picture ? ReadColours(cells, 3) : std::vector<uint32_t>();
+    const bool shape = picture ? cells.size() > 3 && colours.size() == cells.size() - 3
+                               : cells.size() == 3 && (cells[1] == "text" || cells[1] == "none");
+    if (!shape || !(place >> x >> width) || (place >> rest) || x < 0 || width < 0 || (picture && width < 1))
     {
-        error = "not \"column<TAB>image<TAB>x width<TAB>AARRGGBB...\" (an icon per colour, 1 to 4096 pixels wide)";
-        return false;
-    }
-    if (!icons && (cells.size() != 3 || (cells[1] != "text" && cells[1] != "none") || !(place >> x >> width) ||
-                   (place >> rest) || x < 0 || width < 0))
-    {
-        error = "not \"column<TAB>text|none<TAB>x width\"";
+        error = "not \"column<TAB>text|none<TAB>x width\" or \"column<TAB>picture<TAB>x width<TAB>AARRGGBB...\"";
         return false;
     }
     if (!list)
@@ -1434,13 +1429,19 @@ bool AddColumnLine(SbPageSource &source, const std::vector<std::string> &cells, 
         columns->clear();
         source.ownColumns = true;
     }
-    if (icons)
+    if (picture)
     {
+        const int32_t height = list->GetRowHeight();
+        if (width > MAX_PICTURE_SIDE || height < 1 || height > MAX_PICTURE_SIDE)
+        {
+            error = "a picture column of 1 to 4096 pixels a side";
+            return false;
+        }
         auto *column = new MColumnImage;
         column->m_nX = x;
         column->m_nWidth = width;
         column->m_nClassID = IMAGE_LIST_CLASS;
-        column->m_Name = StatesPicture(source, width, width, colours).c_str();
+        column->m_Name = StatePictures(source, width, height, colours).c_str();
         columns->push_back(column);
         return true;
     }

@@ -812,3 +812,62 @@ TEST_F(VaCharacterTwinTest, TwinsFindPathsAndWalkThem)
     EXPECT_FLOAT_EQ(0.5f, c.xform.GetW().z);
     EXPECT_EQ("140/103 0", c.msgs.back());
 }
+
+TEST_F(VaCharacterTwinTest, MyAvatarIsDrawnIntoTheEpisodeClearTextureWhileTheUIAvatarIsShown)
+{
+    Character other, mine;
+    other.sort = 2; // green: another player's avatar, made first
+    m_pLib->SendMsgToRdr(m_pLib->CreateObject(25, Object(other)), 14, 0, 0, 0);
+    const DWORD_PTR twin = m_pLib->CreateObject(26, Object(mine));
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+    const DWORD_PTR ui = m_pLib->CreateObject(58, reinterpret_cast<QxIObject *>(&m_Game));
+    VaCUITextureDB *table = m_pLib->GetUIDB();
+    ASSERT_NE(nullptr, table);
+    Pixel(0, 0);
+    EXPECT_EQ(nullptr, table->GetEpisodeClearAvatarTexture()) << "nothing asked for it yet";
+
+    // The texture's rows 112 to 143 drawn over a blue back buffer: the box (0.6 x 1.8, 74 x 224
+    // texels, from texel 27 to 101) stands in the middle of the 128 texels of its cell.
+    auto row = [&](int x) {
+        IDirect3DDevice9 *device = m_pLib->GetDevice();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0);
+        VaCSprite *sprite = m_pLib->GetSprite();
+        sprite->Begin();
+        sprite->DrawAt(table->GetEpisodeClearAvatarTexture(), nullptr, 0, -112);
+        sprite->End();
+        return BackBufferPixel(x, 16, HEIGHT) & 0x00FFFFFF;
+    };
+    m_pLib->SendMsgToRdr(ui, 68, 0, 0, 0);
+    Pixel(0, 0);
+    VaCTexture *view = table->GetEpisodeClearAvatarTexture();
+    ASSERT_NE(nullptr, view);
+    EXPECT_EQ(512, view->GetWidth());
+    const struct
+    {
+        int x;
+        DWORD colour;
+    } shown[] = {{10, 0x336699}, {24, 0x336699}, {30, 0xFF0000}, {40, 0xFF0000}};
+    for (const auto &texel : shown)
+        EXPECT_EQ(texel.colour, row(texel.x)) << texel.x;
+
+    // Hidden: the texture is cleared at the next frame and stays so.
+    m_pLib->SendMsgToRdr(ui, 69, 0, 0, 0);
+    Pixel(0, 0);
+    EXPECT_EQ(0x336699u, row(40));
+    Pixel(0, 0);
+    EXPECT_EQ(0x336699u, row(40));
+    // Shown again without my avatar's model: nothing is drawn.
+    m_pLib->SendMsgToRdr(twin, 16, 0, 0, 0);
+    m_pLib->SendMsgToRdr(ui, 68, 0, 0, 0);
+    Pixel(0, 0);
+    EXPECT_EQ(0x336699u, row(40));
+    // Drawn, then a reset takes the texture and the view is hidden: nothing is made to be cleared.
+    m_pLib->SendMsgToRdr(twin, 14, 0, 0, 0);
+    Pixel(0, 0);
+    EXPECT_EQ(0xFF0000u, row(40));
+    ASSERT_EQ(1, m_pLib->InvalidateDeviceObjects());
+    ASSERT_EQ(1, m_pLib->RestoreDeviceObjects());
+    m_pLib->SendMsgToRdr(ui, 69, 0, 0, 0);
+    Pixel(0, 0);
+    EXPECT_EQ(nullptr, table->GetEpisodeClearAvatarTexture());
+}
