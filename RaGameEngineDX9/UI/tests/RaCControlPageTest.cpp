@@ -2377,7 +2377,9 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
             EXPECT_EQ(page.nGroup, frame->GetGroup()) << name;
             EXPECT_TRUE(frame->IsInitialized()) << name << " was not set up by its page's load";
             if (page.bHide)
+            {
                 EXPECT_FALSE(static_cast<MIBase2D *>(frame)->IsVisible()) << name << " shows from the load on";
+            }
         }
         EXPECT_GT(made, 0) << page.szFile;
         control->UnloadPageFile(file);
