@@ -476,6 +476,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_GE(login.size(), 56u);
     const std::string encoded(login.begin() + 50, login.begin() + 56);
     EXPECT_EQ(std::string::npos, text.find(encoded)) << "the encoded password in a log line";
+    // The login screen fades in over its first frames: the warning is read once it has.
+    ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("Enter on the intro: the join, which the server refuses");
     shots.KeepScreen("join-refused");
     EXPECT_EQ("", RaMissingTextLines(text)) << "texts the sample install's table lacks";

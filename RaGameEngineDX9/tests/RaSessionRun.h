@@ -308,6 +308,7 @@ enum : int32_t
     ID_FIRST_ITEM_SLOT = 0x5419, // the main menu's quick slots
     ID_STATUS_BUTTON = 21506,
     ID_OPTIONS_BUTTON = 21511,
+    ID_QUICK_BAR_BUTTON = 21512,
     ID_STATUS_NAME = 33283,
     ID_EFFECTS_OFF = 35078,
     OPTION_EFFECTS = 13,

@@ -5,7 +5,9 @@
 // the build folder for a person to look at.
 #include "RaSessionRun.h"
 
+#include "RaCCustomFrame.h"
 #include "RaCDynamicHelpFrame.h"
+#include "RaCToolTipMgr.h"
 
 namespace
 {
@@ -15,19 +17,34 @@ const std::set<int> kBlockedSteps = {};
 
 // The context help's guide, which the options show at all times, is drawn at its place and covers
 // none of the windows open on the screen.
-::testing::AssertionResult GuideCoversNoWindow(const RaPicture &shot)
+RaCDynamicHelpFrame *ContextHelp()
 {
     RaCUIMgr *manager = RaCUIMgr::GetSingletonPtr();
     RaCControl *control = manager ? manager->GetControl(RaCUIMgr::GAME_CONTROL) : nullptr;
-    auto *help = control ? dynamic_cast<RaCDynamicHelpFrame *>(control->FindResizeFrame(9)) : nullptr;
+    return control ? dynamic_cast<RaCDynamicHelpFrame *>(control->FindResizeFrame(9)) : nullptr;
+}
+
+// The guide's picture is one colour; its middle shows it when it is drawn.
+constexpr uint32_t GUIDE_COLOUR = 0x4F8FD0;
+
+::testing::AssertionResult GuideDrawn(const RaPicture &shot, const RaCDynamicHelpFrame *help)
+{
+    const POINT at = help->GetGuidePos();
+    if (shot.At(at.x + RaCDynamicHelpFrame::GUIDE_W / 2, at.y + RaCDynamicHelpFrame::GUIDE_H / 2) != GUIDE_COLOUR)
+        return ::testing::AssertionFailure() << "no guide drawn at (" << at.x << ", " << at.y << ")";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult GuideCoversNoWindow(const RaPicture &shot)
+{
+    RaCDynamicHelpFrame *help = ContextHelp();
     RaCFrameRoot *root = RaGameFrameRoot();
     if (!help || !root)
         return ::testing::AssertionFailure() << "no context help on the in-game page";
     const POINT at = help->GetGuidePos();
     const RECT guide = {at.x, at.y, at.x + 80, at.y + 128};
-    // The guide's picture is one colour.
-    if (shot.At(at.x + 40, at.y + 64) != 0x4F8FD0)
-        return ::testing::AssertionFailure() << "no guide drawn at (" << at.x << ", " << at.y << ")";
+    if (auto r = GuideDrawn(shot, help); !r)
+        return r;
     for (MPOSITION p = root->Begin(); p && p != root->End(); p = p->next)
     {
         auto *window = static_cast<MIBase2D *>(p->item);
@@ -44,6 +61,89 @@ const std::set<int> kBlockedSteps = {};
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+// The relative luminance of a colour (0xRRGGBB), as the contrast of texts is judged.
+double Luminance(uint32_t colour)
+{
+    double sum = 0.0;
+    const double weights[] = {0.0722, 0.7152, 0.2126}; // blue, green, red
+    for (int i = 0; i < 3; ++i)
+    {
+        const double c = double((colour >> (8 * i)) & 0xFF) / 255.0;
+        sum += weights[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+// A text is legible on its ground: at least a glyph's strokes (12 pixels) stand out from the colour
+// most of the control's pixels have by a luminance contrast of 4.5 to 1 or more. Coloured texts on
+// a dark ground (a tooltip's green) count as well as black on white.
+::testing::AssertionResult TextLegibleIn(const RaPicture &picture, MIBase2D *control, const char *what)
+{
+    if (!control)
+        return ::testing::AssertionFailure() << "no " << what;
+    const RECT rect = ScreenRect(control);
+    std::map<uint32_t, int> colours;
+    for (int y = std::max<int>(0, rect.top); y < std::min<int>(picture.height, rect.bottom); ++y)
+        for (int x = std::max<int>(0, rect.left); x < std::min<int>(picture.width, rect.right); ++x)
+            ++colours[picture.At(x, y)];
+    if (colours.empty())
+        return ::testing::AssertionFailure() << what << " lies off the screen";
+    const uint32_t ground =
+        std::max_element(colours.begin(), colours.end(), [](auto &a, auto &b) { return a.second < b.second; })->first;
+    const double groundLight = Luminance(ground);
+    int strokes = 0;
+    for (const auto &[colour, n] : colours)
+    {
+        const double light = Luminance(colour);
+        strokes += (std::max(light, groundLight) + 0.05) / (std::min(light, groundLight) + 0.05) >= 4.5 ? n : 0;
+    }
+    if (strokes < 12)
+        return ::testing::AssertionFailure() << what << " at (" << rect.left << ", " << rect.top << ")-(" << rect.right
+                                             << ", " << rect.bottom << ") shows no legible text on its ground 0x"
+                                             << std::hex << ground << std::dec << " (" << strokes << " pixels)";
+    return ::testing::AssertionSuccess();
+}
+
+// A main-menu button's tooltip, brought by the pointer resting on the button: it opens above the
+// menu's right end, where the guide stands, and its text is read whole there, the guide drawn
+// beside it.
+::testing::AssertionResult MenuButtonToolTipRead(RaSession &game, const RaPicture &before, int32_t button,
+                                                 const char *shot)
+{
+    RaCFrameCommon *menu = GameFrame("RaCGameMainMenuFrame");
+    if (!menu || !game.Rest(ControlMiddle(menu, button), 5))
+        return Ended();
+    RaCToolTipMgr *tips = GetToolTipMgr();
+    const auto shownTip = [tips]() -> RaCCustomToolTip * {
+        RaCCustomToolTip *tip = tips ? tips->GetCurrent() : nullptr;
+        return tip && tip->IsVisible() ? tip : nullptr;
+    };
+    if (auto r = game.Until([&] { return shownTip() != nullptr; }, SETTLE_FRAMES, "menu button tooltip"); !r)
+        return r;
+    if (!game.Frames(3))
+        return Ended();
+    const RaPicture shown = game.Shot(shot);
+    RaCCustomToolTip *tip = shownTip();
+    if (!tip)
+        return ::testing::AssertionFailure() << "the tooltip of button " << button << " went before it was drawn";
+    const RECT tipRect = FrameRect(tip);
+    if (auto r = game.DrawnOver(before, shown, tip, "the menu button's tooltip"); !r)
+        return r;
+    if (auto r = TextLegibleIn(shown, tip->FindChildByName("trl_text"), "the menu button's tooltip text"); !r)
+        return r;
+    // The tooltip is drawn over the guide (the guide's colour is nowhere in it), and the rest of the guide
+    // is drawn.
+    for (int y = tipRect.top; y < tipRect.bottom; ++y)
+        for (int x = tipRect.left; x < tipRect.right; ++x)
+            if (shown.At(x, y) == GUIDE_COLOUR)
+                return ::testing::AssertionFailure() << "the guide is drawn over the tooltip of button " << button
+                                                     << " at (" << x << ", " << y << ")";
+    RaCDynamicHelpFrame *help = ContextHelp();
+    if (!help)
+        return ::testing::AssertionFailure() << "no context help on the in-game page";
+    return GuideDrawn(shown, help);
 }
 } // namespace
 
@@ -302,6 +402,11 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              if (Shown("RaCGameInvenFrame") && (!game.Press(SDL_SCANCODE_I) || !game.Frames(SETTLE_FRAMES)))
                  return Ended();
              const RaPicture before = game.Shot("before-status");
+             // The menu buttons' tooltips read whole where the guide stands: a short one and a long.
+             for (const auto &[button, shot] : {std::pair{ID_STATUS_BUTTON, "status-button-tooltip"},
+                                                std::pair{ID_QUICK_BAR_BUTTON, "slots-button-tooltip"}})
+                 if (auto r = MenuButtonToolTipRead(game, before, button, shot); !r)
+                     return r;
              if (!game.Frames(20) || !game.Click(ControlMiddle(menu, ID_STATUS_BUTTON)))
                  return Ended();
              if (auto r = game.Until([] { return Shown("RaCGameAvatarStatusFrame"); }, SETTLE_FRAMES, "status window");
