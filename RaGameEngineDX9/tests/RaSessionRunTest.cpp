@@ -106,6 +106,32 @@ double Luminance(uint32_t colour)
     return ::testing::AssertionSuccess();
 }
 
+// The NPC's line in the shop window is legible and no chat body shown covers any of it.
+::testing::AssertionResult NpcLineClearOfTheChat(const RaPicture &shot)
+{
+    RaCFrameCommon *shop = GameFrame("RaCGameTradeNPCFrame");
+    if (!shop || !Shown("RaCGameTradeNPCFrame"))
+        return ::testing::AssertionFailure() << "no shop window with the NPC's line";
+    MIBase2D *line = shop->FindChildById(87299);
+    if (auto r = TextReadableIn(shot, line, "the NPC's line"); !r)
+        return r;
+    const RECT l = ScreenRect(line);
+    for (const char *body :
+         {"RaCMPD_chat_up_body", "RaCMPD_chat_line6_body", "RaCMPD_chat_line9_body", "RaCMPD_chat_line12_body",
+          "RaCMPD_chat_radio_body", "RaCMPD_chat_insert_body", "RaCMPD_chat2_body"})
+    {
+        if (!Shown(body))
+            continue;
+        const RECT r = FrameRect(GameFrame(body));
+        if (r.left < l.right && l.left < r.right && r.top < l.bottom && l.top < r.bottom)
+            return ::testing::AssertionFailure()
+                   << "the chat's " << body << " at (" << r.left << ", " << r.top << ")-(" << r.right << ", "
+                   << r.bottom << ") covers the NPC's line at (" << l.left << ", " << l.top << ")-(" << l.right << ", "
+                   << l.bottom << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // A main-menu button's tooltip, brought by the pointer resting on the button: it opens above the
 // menu's right end, where the guide stands, and its text is read whole there, the guide drawn
 // beside it.
@@ -668,6 +694,9 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              if (auto r =
                      game.ShowsIn(before, buy, buyFrame->FindChildById(ID_FIRST_OFFER_ICON + 1), "the weapon's offer");
                  !r)
+                 return r;
+             // The shopkeeper's line, in the shop window behind the chat, is read above the chat.
+             if (auto r = NpcLineClearOfTheChat(buy); !r)
                  return r;
              if (!game.RightClick(ControlMiddle(buyFrame, ID_FIRST_OFFER_ICON + 1)) || !game.Frames(5))
                  return Ended();
