@@ -100,9 +100,13 @@ double Luminance(uint32_t colour)
         strokes += (std::max(light, groundLight) + 0.05) / (std::min(light, groundLight) + 0.05) >= 4.5 ? n : 0;
     }
     if (strokes < 12)
-        return ::testing::AssertionFailure() << what << " at (" << rect.left << ", " << rect.top << ")-(" << rect.right
-                                             << ", " << rect.bottom << ") shows no legible text on its ground 0x"
-                                             << std::hex << ground << std::dec << " (" << strokes << " pixels)";
+    {
+        char colour[16];
+        std::snprintf(colour, sizeof(colour), "%06X", unsigned(ground));
+        return ::testing::AssertionFailure()
+               << what << " at (" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom
+               << ") shows no legible text on its ground 0x" << colour << " (" << strokes << " pixels)";
+    }
     return ::testing::AssertionSuccess();
 }
 
@@ -337,6 +341,11 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                                             std::pair{ID_TOOLTIP_DESCRIPTION, "the tooltip's description"}})
                  if (auto r = TextReadableIn(shown, tooltip->FindChildById(id), what); !r)
                      return r;
+             // The grade line under them, which the game writes in the grade's light colour.
+             if (auto r =
+                     TextLegibleIn(shown, tooltip->FindChildById(ID_TOOLTIP_GRADE_LINE), "the tooltip's grade line");
+                 !r)
+                 return r;
              // The pointer gone from the icon takes the tooltip away.
              if (!game.Rest(POINT{400, 300}, SETTLE_FRAMES))
                  return Ended();
