@@ -369,6 +369,19 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("the phone number typed and Enter");
     shots.KeepScreen("appearance-step");
+    {
+        // The install's hairs page on: the next-hair button writes another "position/size" label.
+        RaCFrameCommon *parts = RaGameFrameOf("RaCGameAvatarMakePartsFrame");
+        ASSERT_NE(nullptr, parts);
+        MIBase2D *label = parts->FindChildById(37904);
+        ASSERT_NE(nullptr, label);
+        const RaInk first(RaReadBackBuffer(), label);
+        ASSERT_GT(first.LastColumn(), 0) << "the hair label shows nothing";
+        ASSERT_TRUE(game.m_Hands.Click(ChildMiddle(parts, 37892)));
+        ASSERT_TRUE(game.Frames(5));
+        const RaInk next(RaReadBackBuffer(), label);
+        EXPECT_TRUE(first.ink != next.ink) << "the hair label stays as it was: the step has no hairs to page through";
+    }
     ASSERT_TRUE(game.m_Hands.Press(SDL_SCANCODE_RETURN));
 
     // The final check, with the create button where its set-up puts it.
