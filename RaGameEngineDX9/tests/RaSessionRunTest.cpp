@@ -110,6 +110,19 @@ double Luminance(uint32_t colour)
     return ::testing::AssertionSuccess();
 }
 
+// A shown window lies clear of another shown one.
+::testing::AssertionResult ClearOf(const char *window, const char *other)
+{
+    if (!Shown(window) || !Shown(other))
+        return ::testing::AssertionFailure() << window << " or " << other << " is not shown";
+    const RECT a = FrameRect(GameFrame(window)), b = FrameRect(GameFrame(other));
+    if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+        return ::testing::AssertionFailure()
+               << window << " at (" << a.left << ", " << a.top << ")-(" << a.right << ", " << a.bottom << ") lies over "
+               << other << " at (" << b.left << ", " << b.top << ")-(" << b.right << ", " << b.bottom << ")";
+    return ::testing::AssertionSuccess();
+}
+
 // The NPC's line in the shop window is legible and no chat body shown covers any of it.
 ::testing::AssertionResult NpcLineClearOfTheChat(const RaPicture &shot)
 {
@@ -310,6 +323,9 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                  return r;
              if (auto r = TextReadableIn(shown, GameFrame("RaCGameInvenFrame")->FindChildById(ID_MONEY), "the money");
                  !r)
+                 return r;
+             // The alarm list's button stands beside the main menu, not over its slots.
+             if (auto r = ClearOf("RaCAlmMsgBtnFrame", "RaCGameMainMenuFrame"); !r)
                  return r;
              return GuideCoversNoWindow(shown);
          }},
