@@ -55,6 +55,12 @@ int32_t RowCount(DecryptManager &table)
 {
     return table.GetBytesLeft() >= 4 ? table.GetInt() : -1;
 }
+// A picture of the archive, decoded; false when it is missing or cannot be read.
+bool ReadArchivePicture(KoCIRD &archive, const char *name, VaIMAGE &image)
+{
+    std::string bytes;
+    return vaReadArchiveFile(&archive, name, bytes) && vaDecodeImage(bytes.data(), bytes.size(), image);
+}
 } // namespace
 
 TEST_F(SbSampleInstallTest, TheInstallOpensAsTheGameExpects)
@@ -364,10 +370,8 @@ TEST_F(SbSampleInstallTest, TheUIArchiveHoldsThePicturesAndTextsTheScreensLoad)
     // The continue screen's background: translucent dark blue, its left 256 columns fading in from
     // clear, the alpha never falling from left to right.
     {
-        std::string bytes;
-        ASSERT_TRUE(vaReadArchiveFile(&ui, "Continue_bg.tga", bytes));
         VaIMAGE image;
-        ASSERT_TRUE(vaDecodeImage(bytes.data(), bytes.size(), image));
+        ASSERT_TRUE(ReadArchivePicture(ui, "Continue_bg.tga", image));
         ASSERT_EQ(1024, image.width);
         ASSERT_EQ(1024, image.height);
         for (int y : {0, 511, 1023})
