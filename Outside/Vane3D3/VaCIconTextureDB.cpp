@@ -82,8 +82,11 @@ VaCTexture *VaCIconTextureDB::MakeGlyph(const char *text)
 {
     if (!m_pDevice)
         return nullptr;
+    // The game lays these glyphs 7 pixels apart from a 32-pixel slot's right edge, the counts 23
+    // pixels down it: each keeps to the top left 7 x 9 of its cell, white inside a dark rim that
+    // reads on any icon.
     D3DXFONT_DESCA desc = {};
-    desc.Height = 14;
+    desc.Height = 10;
     desc.Weight = 700;
     desc.MipLevels = 1;
     desc.CharSet = DEFAULT_CHARSET;
@@ -112,8 +115,16 @@ VaCTexture *VaCIconTextureDB::MakeGlyph(const char *text)
         if (SUCCEEDED(begun))
         {
             m_pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
+            const DWORD format = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (dx || dy)
+                    {
+                        RECT rim = {dx, dy, GLYPH_SIZE, GLYPH_SIZE};
+                        font->DrawTextA(nullptr, text, -1, &rim, format, 0xFF000000);
+                    }
             RECT rect = {0, 0, GLYPH_SIZE, GLYPH_SIZE};
-            drawn = font->DrawTextA(nullptr, text, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0xFFFFFFFF) > 0;
+            drawn = font->DrawTextA(nullptr, text, -1, &rect, format, 0xFFFFFFFF) > 0;
             target->EndScene(0);
         }
         if (sceneClosed)

@@ -369,6 +369,19 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("the phone number typed and Enter");
     shots.KeepScreen("appearance-step");
+    {
+        // The install's hairs page on: the next-hair button writes another "position/size" label.
+        RaCFrameCommon *parts = RaGameFrameOf("RaCGameAvatarMakePartsFrame");
+        ASSERT_NE(nullptr, parts);
+        MIBase2D *label = parts->FindChildById(37904);
+        ASSERT_NE(nullptr, label);
+        const RaInk first(RaReadBackBuffer(), label);
+        ASSERT_GT(first.LastColumn(), 0) << "the hair label shows nothing";
+        ASSERT_TRUE(game.m_Hands.Click(ChildMiddle(parts, 37892)));
+        ASSERT_TRUE(game.Frames(5));
+        const RaInk next(RaReadBackBuffer(), label);
+        EXPECT_TRUE(first.ink != next.ink) << "the hair label stays as it was: the step has no hairs to page through";
+    }
     ASSERT_TRUE(game.m_Hands.Press(SDL_SCANCODE_RETURN));
 
     // The final check, with the create button where its set-up puts it.
@@ -476,6 +489,8 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_GE(login.size(), 56u);
     const std::string encoded(login.begin() + 50, login.begin() + 56);
     EXPECT_EQ(std::string::npos, text.find(encoded)) << "the encoded password in a log line";
+    // The login screen fades in over its first frames: the warning is read once it has.
+    ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("Enter on the intro: the join, which the server refuses");
     shots.KeepScreen("join-refused");
     EXPECT_EQ("", RaMissingTextLines(text)) << "texts the sample install's table lacks";

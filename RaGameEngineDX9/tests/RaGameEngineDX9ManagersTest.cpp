@@ -359,8 +359,8 @@ TEST(RaGameEngineDX9Test, TheScreenHolderIsKindFortyOneAndDrawsThroughTheCallbac
 
 // The screen holder's elements of this build, in the order it makes them: the booty box (2), the
 // loading screen (5), the login background (6), the screen fade (7), the rank board (8), the context
-// help (9), the notice band (10), the intro text (11), the credits (12) and the skill cool-time
-// overlay (13), each of its own class, id and layer.
+// help (9; made with no balloon, so beneath the windows), the notice band (10), the intro text (11),
+// the credits (12) and the skill cool-time overlay (13), each of its own class, id and layer.
 TEST(RaGameEngineDX9Test, TheScreenHolderMakesItsScreenElementsInOrder)
 {
     const struct
@@ -370,7 +370,7 @@ TEST(RaGameEngineDX9Test, TheScreenHolderMakesItsScreenElementsInOrder)
         const std::type_info &type;
     } want[] = {{2, 30, typeid(RaCBootyBoxFrame)},    {5, 10000, typeid(RaCLoadingFrame)},
                 {6, 1, typeid(RaCLoginBackFrame)},    {7, 10001, typeid(RaCScreenFadeFrame)},
-                {8, 100, typeid(RaCRankBoard)},       {9, 100, typeid(RaCDynamicHelpFrame)},
+                {8, 100, typeid(RaCRankBoard)},       {9, 40, typeid(RaCDynamicHelpFrame)},
                 {10, 100, typeid(RaCNotifyMsgFrame)}, {11, 100, typeid(RaCIntroTextFrame)},
                 {12, 100, typeid(RaCCreditsFrame)},   {13, 100, typeid(RaCSkillCoolTimeFrame)}};
     size_t rows = 0;

@@ -5,7 +5,9 @@
 // the build folder for a person to look at.
 #include "RaSessionRun.h"
 
+#include "RaCCustomFrame.h"
 #include "RaCDynamicHelpFrame.h"
+#include "RaCToolTipMgr.h"
 
 namespace
 {
@@ -15,19 +17,34 @@ const std::set<int> kBlockedSteps = {};
 
 // The context help's guide, which the options show at all times, is drawn at its place and covers
 // none of the windows open on the screen.
-::testing::AssertionResult GuideCoversNoWindow(const RaPicture &shot)
+RaCDynamicHelpFrame *ContextHelp()
 {
     RaCUIMgr *manager = RaCUIMgr::GetSingletonPtr();
     RaCControl *control = manager ? manager->GetControl(RaCUIMgr::GAME_CONTROL) : nullptr;
-    auto *help = control ? dynamic_cast<RaCDynamicHelpFrame *>(control->FindResizeFrame(9)) : nullptr;
+    return control ? dynamic_cast<RaCDynamicHelpFrame *>(control->FindResizeFrame(9)) : nullptr;
+}
+
+// The guide's picture is one colour; its middle shows it when it is drawn.
+constexpr uint32_t GUIDE_COLOUR = 0x4F8FD0;
+
+::testing::AssertionResult GuideDrawn(const RaPicture &shot, const RaCDynamicHelpFrame *help)
+{
+    const POINT at = help->GetGuidePos();
+    if (shot.At(at.x + RaCDynamicHelpFrame::GUIDE_W / 2, at.y + RaCDynamicHelpFrame::GUIDE_H / 2) != GUIDE_COLOUR)
+        return ::testing::AssertionFailure() << "no guide drawn at (" << at.x << ", " << at.y << ")";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult GuideCoversNoWindow(const RaPicture &shot)
+{
+    RaCDynamicHelpFrame *help = ContextHelp();
     RaCFrameRoot *root = RaGameFrameRoot();
     if (!help || !root)
         return ::testing::AssertionFailure() << "no context help on the in-game page";
     const POINT at = help->GetGuidePos();
     const RECT guide = {at.x, at.y, at.x + 80, at.y + 128};
-    // The guide's picture is one colour.
-    if (shot.At(at.x + 40, at.y + 64) != 0x4F8FD0)
-        return ::testing::AssertionFailure() << "no guide drawn at (" << at.x << ", " << at.y << ")";
+    if (auto r = GuideDrawn(shot, help); !r)
+        return r;
     for (MPOSITION p = root->Begin(); p && p != root->End(); p = p->next)
     {
         auto *window = static_cast<MIBase2D *>(p->item);
@@ -44,6 +61,132 @@ const std::set<int> kBlockedSteps = {};
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+// The relative luminance of a colour (0xRRGGBB), as the contrast of texts is judged.
+double Luminance(uint32_t colour)
+{
+    double sum = 0.0;
+    const double weights[] = {0.0722, 0.7152, 0.2126}; // blue, green, red
+    for (int i = 0; i < 3; ++i)
+    {
+        const double c = double((colour >> (8 * i)) & 0xFF) / 255.0;
+        sum += weights[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+// A text is legible on its ground: at least a glyph's strokes (12 pixels) stand out from the colour
+// most of the control's pixels have by a luminance contrast of 4.5 to 1 or more. Coloured texts on
+// a dark ground (a tooltip's green) count as well as black on white.
+::testing::AssertionResult TextLegibleIn(const RaPicture &picture, MIBase2D *control, const char *what)
+{
+    if (!control)
+        return ::testing::AssertionFailure() << "no " << what;
+    const RECT rect = ScreenRect(control);
+    std::map<uint32_t, int> colours;
+    for (int y = std::max<int>(0, rect.top); y < std::min<int>(picture.height, rect.bottom); ++y)
+        for (int x = std::max<int>(0, rect.left); x < std::min<int>(picture.width, rect.right); ++x)
+            ++colours[picture.At(x, y)];
+    if (colours.empty())
+        return ::testing::AssertionFailure() << what << " lies off the screen";
+    const uint32_t ground =
+        std::max_element(colours.begin(), colours.end(), [](auto &a, auto &b) { return a.second < b.second; })->first;
+    const double groundLight = Luminance(ground);
+    int strokes = 0;
+    for (const auto &[colour, n] : colours)
+    {
+        const double light = Luminance(colour);
+        strokes += (std::max(light, groundLight) + 0.05) / (std::min(light, groundLight) + 0.05) >= 4.5 ? n : 0;
+    }
+    if (strokes < 12)
+    {
+        char colour[16];
+        std::snprintf(colour, sizeof(colour), "%06X", unsigned(ground));
+        return ::testing::AssertionFailure()
+               << what << " at (" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom
+               << ") shows no legible text on its ground 0x" << colour << " (" << strokes << " pixels)";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A shown window lies clear of another shown one.
+::testing::AssertionResult ClearOf(const char *window, const char *other)
+{
+    if (!Shown(window) || !Shown(other))
+        return ::testing::AssertionFailure() << window << " or " << other << " is not shown";
+    const RECT a = FrameRect(GameFrame(window)), b = FrameRect(GameFrame(other));
+    if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+        return ::testing::AssertionFailure()
+               << window << " at (" << a.left << ", " << a.top << ")-(" << a.right << ", " << a.bottom << ") lies over "
+               << other << " at (" << b.left << ", " << b.top << ")-(" << b.right << ", " << b.bottom << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// The NPC's line in the shop window is legible and no chat body shown covers any of it.
+::testing::AssertionResult NpcLineClearOfTheChat(const RaPicture &shot)
+{
+    RaCFrameCommon *shop = GameFrame("RaCGameTradeNPCFrame");
+    if (!shop || !Shown("RaCGameTradeNPCFrame"))
+        return ::testing::AssertionFailure() << "no shop window with the NPC's line";
+    MIBase2D *line = shop->FindChildById(87299);
+    if (auto r = TextReadableIn(shot, line, "the NPC's line"); !r)
+        return r;
+    const RECT l = ScreenRect(line);
+    for (const char *body :
+         {"RaCMPD_chat_up_body", "RaCMPD_chat_line6_body", "RaCMPD_chat_line9_body", "RaCMPD_chat_line12_body",
+          "RaCMPD_chat_radio_body", "RaCMPD_chat_insert_body", "RaCMPD_chat2_body"})
+    {
+        if (!Shown(body))
+            continue;
+        const RECT r = FrameRect(GameFrame(body));
+        if (r.left < l.right && l.left < r.right && r.top < l.bottom && l.top < r.bottom)
+            return ::testing::AssertionFailure()
+                   << "the chat's " << body << " at (" << r.left << ", " << r.top << ")-(" << r.right << ", "
+                   << r.bottom << ") covers the NPC's line at (" << l.left << ", " << l.top << ")-(" << l.right << ", "
+                   << l.bottom << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A main-menu button's tooltip, brought by the pointer resting on the button: it opens above the
+// menu's right end, where the guide stands, and its text is read whole there, the guide drawn
+// beside it.
+::testing::AssertionResult MenuButtonToolTipRead(RaSession &game, const RaPicture &before, int32_t button,
+                                                 const char *shot)
+{
+    RaCFrameCommon *menu = GameFrame("RaCGameMainMenuFrame");
+    if (!menu || !game.Rest(ControlMiddle(menu, button), 5))
+        return Ended();
+    RaCToolTipMgr *tips = GetToolTipMgr();
+    const auto shownTip = [tips]() -> RaCCustomToolTip * {
+        RaCCustomToolTip *tip = tips ? tips->GetCurrent() : nullptr;
+        return tip && tip->IsVisible() ? tip : nullptr;
+    };
+    if (auto r = game.Until([&] { return shownTip() != nullptr; }, SETTLE_FRAMES, "menu button tooltip"); !r)
+        return r;
+    if (!game.Frames(3))
+        return Ended();
+    const RaPicture shown = game.Shot(shot);
+    RaCCustomToolTip *tip = shownTip();
+    if (!tip)
+        return ::testing::AssertionFailure() << "the tooltip of button " << button << " went before it was drawn";
+    const RECT tipRect = FrameRect(tip);
+    if (auto r = game.DrawnOver(before, shown, tip, "the menu button's tooltip"); !r)
+        return r;
+    if (auto r = TextLegibleIn(shown, tip->FindChildByName("trl_text"), "the menu button's tooltip text"); !r)
+        return r;
+    // The tooltip is drawn over the guide (the guide's colour is nowhere in it), and the rest of the guide
+    // is drawn.
+    for (int y = tipRect.top; y < tipRect.bottom; ++y)
+        for (int x = tipRect.left; x < tipRect.right; ++x)
+            if (shown.At(x, y) == GUIDE_COLOUR)
+                return ::testing::AssertionFailure() << "the guide is drawn over the tooltip of button " << button
+                                                     << " at (" << x << ", " << y << ")";
+    RaCDynamicHelpFrame *help = ContextHelp();
+    if (!help)
+        return ::testing::AssertionFailure() << "no context help on the in-game page";
+    return GuideDrawn(shown, help);
 }
 } // namespace
 
@@ -181,6 +324,9 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              if (auto r = TextReadableIn(shown, GameFrame("RaCGameInvenFrame")->FindChildById(ID_MONEY), "the money");
                  !r)
                  return r;
+             // The alarm list's button stands beside the main menu, not over its slots.
+             if (auto r = ClearOf("RaCAlmMsgBtnFrame", "RaCGameMainMenuFrame"); !r)
+                 return r;
              return GuideCoversNoWindow(shown);
          }},
         {6, "an item's tooltip by resting the pointer on it",
@@ -211,6 +357,11 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                                             std::pair{ID_TOOLTIP_DESCRIPTION, "the tooltip's description"}})
                  if (auto r = TextReadableIn(shown, tooltip->FindChildById(id), what); !r)
                      return r;
+             // The grade line under them, which the game writes in the grade's light colour.
+             if (auto r =
+                     TextLegibleIn(shown, tooltip->FindChildById(ID_TOOLTIP_GRADE_LINE), "the tooltip's grade line");
+                 !r)
+                 return r;
              // The pointer gone from the icon takes the tooltip away.
              if (!game.Rest(POINT{400, 300}, SETTLE_FRAMES))
                  return Ended();
@@ -302,6 +453,11 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              if (Shown("RaCGameInvenFrame") && (!game.Press(SDL_SCANCODE_I) || !game.Frames(SETTLE_FRAMES)))
                  return Ended();
              const RaPicture before = game.Shot("before-status");
+             // The menu buttons' tooltips read whole where the guide stands: a short one and a long.
+             for (const auto &[button, shot] : {std::pair{ID_STATUS_BUTTON, "status-button-tooltip"},
+                                                std::pair{ID_QUICK_BAR_BUTTON, "slots-button-tooltip"}})
+                 if (auto r = MenuButtonToolTipRead(game, before, button, shot); !r)
+                     return r;
              if (!game.Frames(20) || !game.Click(ControlMiddle(menu, ID_STATUS_BUTTON)))
                  return Ended();
              if (auto r = game.Until([] { return Shown("RaCGameAvatarStatusFrame"); }, SETTLE_FRAMES, "status window");
@@ -563,6 +719,9 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              if (auto r =
                      game.ShowsIn(before, buy, buyFrame->FindChildById(ID_FIRST_OFFER_ICON + 1), "the weapon's offer");
                  !r)
+                 return r;
+             // The shopkeeper's line, in the shop window behind the chat, is read above the chat.
+             if (auto r = NpcLineClearOfTheChat(buy); !r)
                  return r;
              if (!game.RightClick(ControlMiddle(buyFrame, ID_FIRST_OFFER_ICON + 1)) || !game.Frames(5))
                  return Ended();

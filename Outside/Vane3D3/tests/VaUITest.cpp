@@ -421,6 +421,48 @@ TEST_F(VaUITest, DigitAndKeyLabelIconsHaveInk)
     EXPECT_TRUE(Near(0x7F7F7F, Pixel(4, 4), 2)) << std::hex << Pixel(4, 4);
 }
 
+// The game lays the digits of a stack count 7 pixels apart, ending at a 32-pixel slot's right edge
+// and 23 pixels down it, and the key labels along its top: each glyph keeps to the top left 7 x 9 of
+// its cell, so that a count stays on its icon, and is white inside a dark rim, read on any icon.
+TEST_F(VaUITest, DigitAndKeyLabelGlyphsKeepToTheTopLeftOfTheirCellsWhiteInADarkRim)
+{
+    std::vector<VaCTexture *> glyphs;
+    for (int i = 0; i <= 9; ++i)
+        glyphs.push_back(m_pIcons->GetDigitIcon(i));
+    for (int i = 0; i <= 10; ++i)
+        glyphs.push_back(m_pIcons->GetKeyLabelIcon(i));
+    // The pixels of the drawn glyph on a ground: how many pass the test, and the box of those that
+    // differ from the ground.
+    const auto drawnOn = [&](VaCTexture *glyph, DWORD ground, const std::function<bool(DWORD)> &counted, RECT &box) {
+        Draw([&](VaCSprite &s) { s.DrawAt(glyph, nullptr, 8, 8); }, 0xFF000000 | ground);
+        box = {32, 32, -1, -1};
+        int count = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (const DWORD p = Pixel(x, y); p != ground)
+                {
+                    box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                           std::max<LONG>(box.bottom, y + 1)};
+                    count += counted(p) ? 1 : 0;
+                }
+        return count;
+    };
+    const auto light = [](DWORD p) { return (p & 0xFF) >= 0x90 && (p >> 8 & 0xFF) >= 0x90 && (p >> 16) >= 0x90; };
+    const auto dark = [](DWORD p) { return (p & 0xFF) <= 0x40 && (p >> 8 & 0xFF) <= 0x40 && (p >> 16) <= 0x40; };
+    for (size_t g = 0; g < glyphs.size(); ++g)
+    {
+        ASSERT_NE(nullptr, glyphs[g]) << g;
+        RECT box;
+        drawnOn(glyphs[g], 0x808080, light, box);
+        EXPECT_GE(box.left, 8) << "glyph " << g;
+        EXPECT_GE(box.top, 8) << "glyph " << g;
+        EXPECT_LE(box.right, 8 + 7) << "glyph " << g << " is wider than its advance";
+        EXPECT_LE(box.bottom, 8 + 9) << "glyph " << g << " runs below a slot's bottom";
+        EXPECT_GE(drawnOn(glyphs[g], 0x000000, light, box), 4) << "glyph " << g << " has no light strokes";
+        EXPECT_GE(drawnOn(glyphs[g], 0xFFFFFF, dark, box), 4) << "glyph " << g << " has no dark rim";
+    }
+}
+
 // The stack counts and key labels are asked for while a frame is being drawn, inside the device's
 // scene: their glyphs are there then too, with their ink.
 TEST_F(VaUITest, DigitIconsAskedForInsideASceneHaveInk)

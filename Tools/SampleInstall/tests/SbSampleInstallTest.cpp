@@ -55,6 +55,12 @@ int32_t RowCount(DecryptManager &table)
 {
     return table.GetBytesLeft() >= 4 ? table.GetInt() : -1;
 }
+// A picture of the archive, decoded; false when it is missing or cannot be read.
+bool ReadArchivePicture(KoCIRD &archive, const char *name, VaIMAGE &image)
+{
+    std::string bytes;
+    return vaReadArchiveFile(&archive, name, bytes) && vaDecodeImage(bytes.data(), bytes.size(), image);
+}
 } // namespace
 
 TEST_F(SbSampleInstallTest, TheInstallOpensAsTheGameExpects)
@@ -359,11 +365,9 @@ TEST_F(SbSampleInstallTest, TheUIArchiveHoldsThePicturesAndTextsTheScreensLoad)
         const char *name;
         int width, height;
         uint32_t colour;
-    } cases[] = {{"White.bmp", 2, 2, 0xFFFFFFFF},  {"Odd.bmp", 3, 2, 0xFF123456},
-                 {"Half.tga", 3, 2, 0x80123456},   {"Opaque.tga", 1, 1, 0xFF654321},
-                 {"notify.tga", 512, 32, 0},       {"notifyBottom.tga", 64, 64, 0},
-                 {"MapLoadingBar.tga", 32, 32, 0}, {"bootybox.tga", 512, 512, 0},
-                 {"boxsfx.tga", 512, 512, 0},      {"Continue_bg.tga", 1024, 1024, 0x60102040},
+    } cases[] = {{"White.bmp", 2, 2, 0xFFFFFFFF},  {"Odd.bmp", 3, 2, 0xFF123456}, {"Half.tga", 3, 2, 0x80123456},
+                 {"Opaque.tga", 1, 1, 0xFF654321}, {"notify.tga", 512, 32, 0},    {"notifyBottom.tga", 64, 64, 0},
+                 {"MapLoadingBar.tga", 32, 32, 0}, {"bootybox.tga", 512, 512, 0}, {"boxsfx.tga", 512, 512, 0},
                  {"print_rank.tga", 256, 512, 0}};
     for (const auto &c : cases)
     {
@@ -375,6 +379,29 @@ TEST_F(SbSampleInstallTest, TheUIArchiveHoldsThePicturesAndTextsTheScreensLoad)
         EXPECT_EQ(c.height, image.height) << c.name;
         ASSERT_EQ(size_t(c.width * c.height), image.argb.size()) << c.name;
         EXPECT_EQ(std::vector<uint32_t>(image.argb.size(), c.colour), image.argb) << c.name;
+    }
+    // The continue screen's background: translucent dark blue, its left 256 columns fading in from
+    // clear, the alpha never falling from left to right.
+    {
+        VaIMAGE image;
+        ASSERT_TRUE(ReadArchivePicture(ui, "Continue_bg.tga", image));
+        ASSERT_EQ(1024, image.width);
+        ASSERT_EQ(1024, image.height);
+        for (int y : {0, 511, 1023})
+        {
+            uint32_t alpha = 0;
+            for (int x = 0; x < 1024; ++x)
+            {
+                const uint32_t p = image.argb[size_t(y) * 1024 + size_t(x)];
+                ASSERT_EQ(0x102040u, p & 0xFFFFFFu) << x << ", " << y;
+                ASSERT_GE(p >> 24, alpha) << x << ", " << y;
+                alpha = p >> 24;
+                if (x == 0)
+                    EXPECT_EQ(0u, alpha) << "clear at its left edge";
+                if (x >= 256)
+                    EXPECT_EQ(0x60u, alpha) << x << ", " << y;
+            }
+        }
     }
     // The context help's pictures in the archive's "help" folder: the guide in one colour at the top
     // left, the balloon's pieces painted over a transparent sheet.

@@ -333,6 +333,14 @@ int RaCDynamicHelpFrame::GetID()
     return ID;
 }
 
+int RaCDynamicHelpFrame::GetLayer()
+{
+    static_assert(LAYER_GUIDE_ALONE <= RaCControl::LAYER_UNDER_WINDOWS &&
+                      LAYER_SPEAKING > RaCControl::LAYER_UNDER_WINDOWS,
+                  "the guide alone is drawn before the windows, the speaking one after them");
+    return m_bShown ? LAYER_SPEAKING : LAYER_GUIDE_ALONE;
+}
+
 void RaCDynamicHelpFrame::Restore()
 {
     RaCResizeFrame::Restore();

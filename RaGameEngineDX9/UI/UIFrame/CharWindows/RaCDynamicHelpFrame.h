@@ -71,6 +71,10 @@ class RaCDynamicHelpFrame : public RaCResizeFrame
         TEXT_FIRST = 2201,
         TEXT_LAST = 2270,
         SOUND_LINK = 2,
+        // The guide standing alone is part of the play screen, drawn beneath the windows and their
+        // tooltips; with a balloon it speaks to the player and is drawn over them.
+        LAYER_GUIDE_ALONE = 40,
+        LAYER_SPEAKING = 100,
     };
     static constexpr DWORD FONT_COLOUR = 0xFF000000;
     static constexpr float START_DURATION = 5.0f;
@@ -96,6 +100,8 @@ class RaCDynamicHelpFrame : public RaCResizeFrame
 
     void Finish() override;
     int GetID() override;
+    // Beneath the windows while no balloon shows, over them while one does.
+    int GetLayer() override;
     // Set up: shown, the balloon area, the rich-text view and the entries.
     void Restore() override;
     void Invalidate() override;

@@ -542,6 +542,26 @@ TEST_F(RaCDynamicHelpFrameTest, TheTimeRunsOutToTheChainedHelpAndHidingPutsEvery
     EXPECT_EQ(0, help.GetPriority());
 }
 
+TEST_F(RaCDynamicHelpFrameTest, TheGuideAloneStandsBeneathTheWindowsAndASpeakingOneOverThem)
+{
+    RaCDynamicHelpFrame &help = Make({Entry(1, -1, -1, 0, 1, 0, 1, 2201), Entry(2, 400, 300, 1, 1, 0, 1, 2202)});
+    m_Options.SetGameConfig(21, 1);
+    const auto beneath = [&] { return help.GetLayer() <= RaCControl::LAYER_UNDER_WINDOWS; };
+    EXPECT_TRUE(beneath()) << "the guide alone, before any help";
+    for (int key : {1, 2})
+    {
+        help.ShowHelp(key);
+        ASSERT_EQ(1, help.IsHelpShown());
+        EXPECT_FALSE(beneath()) << "help " << key << " speaks over the windows";
+        Frame(1.5f);
+        EXPECT_EQ(0, help.IsHelpShown()) << "help " << key << "'s second runs out";
+        EXPECT_TRUE(beneath()) << "the guide alone again after help " << key;
+    }
+    help.ShowHelp(2);
+    help.HideHelp();
+    EXPECT_TRUE(beneath()) << "hidden";
+}
+
 TEST_F(RaCDynamicHelpFrameTest, TheDrawingAndWhenTheHelpGivesWay)
 {
     PlatformUseFakeClock(true);
