@@ -345,6 +345,7 @@ enum : int32_t
     ID_EFFECTS_OFF = 35078,
     OPTION_EFFECTS = 13,
     ID_FIRST_OFFER_ICON = 0x15300,
+    ID_BUY_MODE = 0x15322,
     ID_CART_TRADE = 0x15221,
     ID_LEAVE_SERVER = 29441,
     ID_FIRST_CHARACTER = 30983, // the character menu's first character

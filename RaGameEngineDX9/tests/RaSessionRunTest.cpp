@@ -720,6 +720,12 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                      game.ShowsIn(before, buy, buyFrame->FindChildById(ID_FIRST_OFFER_ICON + 1), "the weapon's offer");
                  !r)
                  return r;
+             // The mode picture says the goods are items, in the items' colour.
+             MIBase2D *mode = buyFrame->FindChildById(ID_BUY_MODE);
+             if (auto r = TextReadableIn(buy, mode, "the buy window's mode"); !r)
+                 return r;
+             if (ColouredShare(buy, ScreenRect(mode)) < 0.5)
+                 return ::testing::AssertionFailure() << "the buy window's mode is not drawn in its state's colour";
              // The shopkeeper's line, in the shop window behind the chat, is read above the chat.
              if (auto r = NpcLineClearOfTheChat(buy); !r)
                  return r;

@@ -836,3 +836,55 @@ TEST(SbSampleInstallPages, EveryButtonOfEveryPageSaysWhatItDoes)
     }
     EXPECT_GE(buttons, 540);
 }
+
+// A list whose rows are lower than its font cuts the letters' tails (g, p, y read as q, o, v): the
+// kit's default row is 11 pixels, the pages' font 12, so every list with a text column sets its rows.
+TEST(SbSampleInstallPages, EveryListOfTextsHasRowsAsHighAsItsLetters)
+{
+    constexpr int KIT_DEFAULT_ROW = 11, TAILS = 4; // the font's descent below its size, and a pixel
+    int lists = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(SB_SAMPLE_SOURCES))
+    {
+        if (entry.path().extension() != ".frames")
+            continue;
+        const std::string file = entry.path().filename().string();
+        std::istringstream lines(ReadWholeFile(entry.path().string()));
+        int font = 0, row = 0, number = 0, at = 0;
+        bool texts = false;
+        std::string list;
+        auto check = [&] {
+            if (!texts)
+                return;
+            ++lists;
+            EXPECT_GE(row, font + TAILS) << file << ":" << at << ": the " << list << "'s rows are " << row
+                                         << " pixels high under a font of " << font;
+        };
+        for (std::string line; std::getline(lines, line);)
+        {
+            ++number;
+            std::vector<std::string> fields;
+            std::istringstream split(line);
+            for (std::string field; std::getline(split, field, '\t');)
+                fields.push_back(field);
+            if (fields.empty())
+                continue;
+            if (fields[0] == "font" && fields.size() >= 4)
+                font = std::stoi(fields[3]);
+            else if (fields[0] == "control" || fields[0] == "frame")
+            {
+                check();
+                texts = false;
+                row = KIT_DEFAULT_ROW;
+                list = fields.size() >= 2 ? fields[1] : "";
+                at = number;
+            }
+            else if (fields[0] == "rows" && fields.size() >= 2)
+                std::istringstream(fields[1]) >> row >> row;
+            else if (fields[0] == "column" && fields.size() >= 2 && fields[1] == "text")
+                texts = true;
+        }
+        check();
+    }
+    // The world list, the shops', auction's, premium shop's, club's, phone's, lobby's and results'.
+    EXPECT_GE(lists, 18);
+}
