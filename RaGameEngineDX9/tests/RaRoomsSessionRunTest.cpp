@@ -589,6 +589,13 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                  return r;
              if (auto r = TextReadableIn(anteroom, waiters, "the waiters' names"); !r)
                  return r;
+             // Rin's row, the second, shows her ready mark and her team's colour before her name.
+             const RECT list = ScreenRect(waiters);
+             const LONG rinTop = list.top + waiters->GetRowHeight();
+             const RECT mark = {list.left + 4, rinTop + 1, list.left + 18, rinTop + waiters->GetRowHeight() - 1};
+             const RECT team = {list.left + 22, mark.top, list.left + 36, mark.bottom};
+             if (ColouredShare(anteroom, mark) < 0.5 || ColouredShare(anteroom, team) < 0.5)
+                 return ::testing::AssertionFailure() << "Rin's ready mark or team colour is not drawn";
              return game.ShowsIn(lobbyShown, anteroom, start, "the start button");
          }},
         {12, "Rin kicked after the kick question",
