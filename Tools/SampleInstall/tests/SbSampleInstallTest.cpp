@@ -397,9 +397,13 @@ TEST_F(SbSampleInstallTest, TheUIArchiveHoldsThePicturesAndTextsTheScreensLoad)
                 ASSERT_GE(p >> 24, alpha) << x << ", " << y;
                 alpha = p >> 24;
                 if (x == 0)
+                {
                     EXPECT_EQ(0u, alpha) << "clear at its left edge";
+                }
                 if (x >= 256)
+                {
                     EXPECT_EQ(0x60u, alpha) << x << ", " << y;
+                }
             }
         }
     }
