@@ -764,15 +764,8 @@ void VaCVane3D3::DrawMonsterInfos()
                 const int64_t filled = info.nMaxHP > 0 ? int64_t(INFO_BAR_WIDTH) *
                                                              std::clamp<int64_t>(info.nHP, 0, info.nMaxHP) / info.nMaxHP
                                                        : 0;
-                auto clear = [this](int64_t l, int64_t t, int64_t r, int64_t b, D3DCOLOR colour) {
-                    const int64_t limit = 1 << 20;
-                    const D3DRECT rect = {LONG(std::clamp(l, -limit, limit)), LONG(std::clamp(t, -limit, limit)),
-                                          LONG(std::clamp(r, -limit, limit)), LONG(std::clamp(b, -limit, limit))};
-                    if (rect.x2 > rect.x1 && rect.y2 > rect.y1)
-                        m_pDevice->Clear(1, &rect, D3DCLEAR_TARGET, colour, 1.0f, 0);
-                };
-                clear(left, top, left + INFO_BAR_WIDTH, top + INFO_BAR_HEIGHT, INFO_BAR_COLOUR);
-                clear(left, top, left + filled, top + INFO_BAR_HEIGHT, INFO_HP_COLOUR);
+                FillRect(left, top, left + INFO_BAR_WIDTH, top + INFO_BAR_HEIGHT, INFO_BAR_COLOUR);
+                FillRect(left, top, left + filled, top + INFO_BAR_HEIGHT, INFO_HP_COLOUR);
             }
             if (info.bShowName)
             {
@@ -790,6 +783,16 @@ void VaCVane3D3::DrawMonsterInfos()
             }
         }
     }
+}
+
+void VaCVane3D3::FillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, D3DCOLOR colour)
+{
+    // Wide arithmetic: a rectangle far off the screen is only clipped.
+    const int64_t limit = 1 << 20;
+    const D3DRECT rect = {LONG(std::clamp(left, -limit, limit)), LONG(std::clamp(top, -limit, limit)),
+                          LONG(std::clamp(right, -limit, limit)), LONG(std::clamp(bottom, -limit, limit))};
+    if (rect.x2 > rect.x1 && rect.y2 > rect.y1)
+        m_pDevice->Clear(1, &rect, D3DCLEAR_TARGET, colour, 1.0f, 0);
 }
 
 VaCFont *VaCVane3D3::InfoFont()

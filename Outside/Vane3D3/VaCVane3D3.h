@@ -246,6 +246,8 @@ class VaCVane3D3 : public VaIVane3D3
     void DrawPickets();
     // The font of the monster-info names and the signs, made at first use.
     VaCFont *InfoFont();
+    // A plain rectangle of the colour on the target, clipped to it (a rectangle far off is no harm).
+    void FillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, D3DCOLOR colour);
     // While a UI avatar's twin is shown, my avatar's box (the twin of type 26) seen from the front,
     // in its colour, standing in the top left cell (UI_AVATAR_CELL_W x UI_AVATAR_CELL_H texels) of
     // the episode-clear avatar texture, made when missing; once hidden, the texture is cleared.

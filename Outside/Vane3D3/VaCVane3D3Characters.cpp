@@ -7,6 +7,7 @@
 #include "VaCharacterWalk.h"
 #include "VaImageFile.h"
 #include "VaRenderMessages.h"
+#include "VaVector4.h"
 
 #include "KoLogger3.h"
 #include "Platform/Direct3D9/D3D9Device.h"
@@ -727,25 +728,18 @@ void VaCVane3D3::DrawPickets()
         bool seen = true;
         for (const auto &corner : corners)
         {
-            const float local[4] = {corner[0], h, corner[1], 1.0f};
-            float world[4] = {}, eye[4] = {}, clip[4] = {};
-            for (int c = 0; c < 4; ++c)
-                for (int r = 0; r < 4; ++r)
-                    world[c] += local[r] * xform.m[r][c];
-            for (int c = 0; c < 4; ++c)
-                for (int r = 0; r < 4; ++r)
-                    eye[c] += world[r] * m_CameraMatrix.m[r][c];
-            for (int c = 0; c < 4; ++c)
-                for (int r = 0; r < 4; ++r)
-                    clip[c] += eye[r] * m_ProjectionMatrix.m[r][c];
+            VaVector4 clip(corner[0], h, corner[1], 1.0f);
+            clip *= xform;
+            clip *= m_CameraMatrix;
+            clip *= m_ProjectionMatrix;
             // Behind the eye, or a transform that is no number: no board.
-            if (!(clip[3] > 1.0e-4f) || !std::isfinite(clip[0]) || !std::isfinite(clip[1]))
+            if (!(clip.w > 1.0e-4f) || !std::isfinite(clip.x) || !std::isfinite(clip.y))
             {
                 seen = false;
                 break;
             }
-            const float y = (1.0f - clip[1] / clip[3]) * 0.5f * screenHeight;
-            sx += (clip[0] / clip[3] + 1.0f) * 0.5f * screenWidth * 0.25f;
+            const float y = (1.0f - clip.y / clip.w) * 0.5f * screenHeight;
+            sx += (clip.x / clip.w + 1.0f) * 0.5f * screenWidth * 0.25f;
             sy = std::min(sy, y);
         }
         const float limit = float(1 << 20);
@@ -758,13 +752,8 @@ void VaCVane3D3::DrawPickets()
         const LONG x = LONG(std::lround(sx)), bottom = LONG(std::lround(sy)) - PICKET_LIFT;
         const LONG left = x - textWidth / 2 - PICKET_MARGIN, right = left + textWidth + 2 * PICKET_MARGIN;
         const LONG topEdge = bottom - textHeight - 2 * PICKET_MARGIN;
-        auto clear = [this](LONG l, LONG t, LONG r, LONG b, D3DCOLOR colour) {
-            const D3DRECT rect = {std::max<LONG>(l, 0), std::max<LONG>(t, 0), r, b};
-            if (rect.x2 > rect.x1 && rect.y2 > rect.y1)
-                m_pDevice->Clear(1, &rect, D3DCLEAR_TARGET, colour, 1.0f, 0);
-        };
-        clear(left, topEdge, right, bottom, PICKET_FRAME_COLOUR);
-        clear(left + 1, topEdge + 1, right - 1, bottom - 1, PICKET_BOARD_COLOUR);
+        FillRect(left, topEdge, right, bottom, PICKET_FRAME_COLOUR);
+        FillRect(left + 1, topEdge + 1, right - 1, bottom - 1, PICKET_BOARD_COLOUR);
         RECT place = {left + PICKET_MARGIN, topEdge + PICKET_MARGIN, right - PICKET_MARGIN, bottom - PICKET_MARGIN};
         m_pInfoFont->PutText(text, -1, &place, VAFONT_CENTER | VAFONT_VCENTER, PICKET_TEXT_COLOUR);
     }

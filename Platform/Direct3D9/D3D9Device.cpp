@@ -5,6 +5,7 @@
 
 #include "Platform/Base/WinBase.h"
 #include "Platform/Direct3D9/D3D9Buffer.h"
+#include "Platform/Direct3D9/D3D9GLFunctions.h"
 #include "Platform/Direct3D9/D3D9Texture.h"
 #include "Platform/Direct3D9/D3DXDeviceObject.h"
 
@@ -1156,20 +1157,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         MakeCurrent();
         width = m_Params.BackBufferWidth;
         height = m_Params.BackBufferHeight;
-        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA, GL_UNSIGNED_BYTE,
-                     rgba.data());
-        // OpenGL's rows already run bottom-up, as a bitmap's do; only the bytes swap.
-        pixels.resize(rgba.size());
-        for (size_t i = 0; i < rgba.size(); i += 4)
-        {
-            pixels[i] = rgba[i + 2];
-            pixels[i + 1] = rgba[i + 1];
-            pixels[i + 2] = rgba[i];
-            pixels[i + 3] = 0;
-        }
+        D3D9ReadBackBufferBGRX(static_cast<int>(width), static_cast<int>(height), pixels);
         return D3D_OK;
     }
 

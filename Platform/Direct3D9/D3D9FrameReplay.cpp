@@ -657,17 +657,5 @@ size_t D3D9FrameReplay::DrawCalls() const
 
 void D3D9FrameReplay::ReadBackBuffer(std::vector<uint8_t> &pixels) const
 {
-    const int width = m_pImpl->width, height = m_pImpl->height;
-    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    pixels.resize(rgba.size());
-    for (size_t i = 0; i < rgba.size(); i += 4)
-    {
-        pixels[i] = rgba[i + 2];
-        pixels[i + 1] = rgba[i + 1];
-        pixels[i + 2] = rgba[i];
-        pixels[i + 3] = 0;
-    }
+    D3D9ReadBackBufferBGRX(m_pImpl->width, m_pImpl->height, pixels);
 }

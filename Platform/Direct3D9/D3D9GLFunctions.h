@@ -1,10 +1,31 @@
-// The OpenGL entry points past version 1.1, for OpenGL programs beside the device.
+// The OpenGL entry points past version 1.1, for OpenGL programs beside the device, and the
+// back buffer's read-back, which the device and they share.
 #pragma once
 
 #include <SDL.h>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// The current context's back buffer, width x height, as a bitmap's bytes: blue, green, red and a 0,
+// rows bottom-up (OpenGL's rows already run so; only the bytes swap).
+inline void D3D9ReadBackBufferBGRX(int width, int height, std::vector<uint8_t> &pixels)
+{
+    pixels.resize(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (size_t i = 0; i < pixels.size(); i += 4)
+    {
+        std::swap(pixels[i], pixels[i + 2]);
+        pixels[i + 3] = 0;
+    }
+}
 
 // The OpenGL functions past 1.1 that the plain OpenGL programs beside the device use (the frame
 // replay and the benchmark's peers), from the current context's driver.

@@ -1006,8 +1006,6 @@ std::string PlainPicture(SbPageSource &source, int32_t width, int32_t height, ui
     return name;
 }
 
-// Gives a picture control a plain picture of its size: one colour, or a state per colour, played
-// over all its states.
 // The page's picture of one state per colour, each width x height, written once; its name.
 std::string StatePictures(SbPageSource &source, int32_t width, int32_t height, const std::vector<uint32_t> &colours)
 {
@@ -1025,6 +1023,8 @@ std::string StatePictures(SbPageSource &source, int32_t width, int32_t height, c
     return name;
 }
 
+// Gives a picture control a plain picture of its size: one colour, or a state per colour, played
+// over all its states.
 bool GivePicture(SbPageSource &source, MStatic *picture, const std::vector<uint32_t> &colours, std::string &error)
 {
     RECT rect = {};
