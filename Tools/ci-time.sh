@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Where a finished build spent its time: the ten slowest build steps (from .ninja_log, the latest
 # entry of each output), the build's wall time and summed step time, and the ten slowest tests
-# (from ctest's cost data, or its last log).
+# (from the output of Tools/test-all.sh's ctest run, else ctest's cost data).
 # Usage: Tools/ci-time.sh [BUILD_FOLDER]   (default build/)
 set -euo pipefail
 build=${1:-build}
@@ -41,20 +41,23 @@ awk -v count="$count" '
     }' "$log"
 
 cost="$build/Testing/Temporary/CTestCostData.txt"
-last="$build/Testing/Temporary/LastTest.log"
-if [ -f "$last" ]; then
-    # "Test time =" follows each test's name line ("N/M Testing: NAME").
+# Tools/test-all.sh keeps its ctest run's output in a file of its own: ctest's LastTest.log is
+# written anew by every ctest call on the build, a listing (ctest --show-only) among them.
+times="$build/Testing/test-all-output.log"
+if [ -f "$times" ]; then
+    # "N/M Test #K: NAME ....   Passed   T sec", and ctest's closing "Total Test time (real) = T sec".
     awk -v count="$count" '
-        /^[0-9]+\/[0-9]+ Testing: / { name = $3 }
-        /^Test time = / { t = $4 + 0; sum += t; n++; printf "%10.2f  %s\n", t, name | "sort -rn | head -n " count }
-        /^Start testing: / { sub(/^Start testing: /, ""); started = $0 }
-        /^End testing: / { sub(/^End testing: /, ""); ended = $0 }
+        /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
+            name = $4; t = $(NF - 1) + 0; sum += t; n++
+            printf "%10.2f  %s\n", t, name | "sort -rn | head -n " count
+        }
+        /^Total Test time \(real\) = / { wall = $(NF - 1) }
         END {
             close("sort -rn | head -n " count)
             printf "tests: %d, %.1f min summed", n, sum / 60
-            if (started != "" && ended != "") printf ", run from %s to %s", started, ended
+            if (wall != "") printf ", %.1f min wall", wall / 60
             printf "\n"
-        }' "$last" | { mapfile -t out; echo "${out[-1]}"; echo "$count slowest tests (s):"; printf '%s\n' "${out[@]:0:${#out[@]}-1}"; }
+        }' "$times" | { mapfile -t out; echo "${out[-1]}"; echo "$count slowest tests (s):"; printf '%s\n' "${out[@]:0:${#out[@]}-1}"; }
 elif [ -f "$cost" ]; then
     # NAME RUNS AVERAGE_SECONDS, up to the line "---" (the failed tests follow it).
     echo "$count slowest tests (s, ctest's average over its runs):"

@@ -12,7 +12,10 @@
 # run side by side, as many at once as CTEST_PARALLEL_LEVEL says (else one per processor), the X
 # programs one at a time; each one's output goes to BUILD_DIR/repeat-tests/PROGRAM.log. Exits 1
 # naming each program that failed, its failed tests and the shuffle seed that reproduces the order
-# (--gtest_shuffle --gtest_repeat=3 --gtest_random_seed=SEED).
+# (--gtest_shuffle --gtest_repeat=3 --gtest_random_seed=SEED). A ctest entry on the X display that
+# runs some suites of a program (RaGameEngineDX9.SessionOnDisplay.Xvfb) runs as a program of its own,
+# under its ctest name, with its filter. A program still running after REPEAT_TESTS_TIMEOUT seconds
+# (default 1800) is ended and counts as failed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build"
@@ -25,7 +28,7 @@ if [ ! -f "$build/CTestTestfile.cmake" ]; then
     exit 2
 fi
 exec python3 - "$build" "$@" <<'PY'
-import json, os, re, subprocess, sys, threading
+import json, os, re, signal, subprocess, sys, threading
 from concurrent.futures import ThreadPoolExecutor
 
 build, wanted = sys.argv[1], sys.argv[2:]
@@ -42,9 +45,15 @@ for test in json.loads(listing).get("tests", []):
     xvfb = test["name"].endswith(".Xvfb") and command
     if not gtest and not xvfb:
         continue
-    command = [arg for arg in command if not arg.startswith("--gtest_filter=")]
-    path = command[-1] if xvfb else command[0]
-    name = os.path.basename(path)
+    filtered = [arg for arg in command if not arg.startswith("--gtest_filter=")]
+    # An X entry that filters runs its suites on the display: a program of its own, filter kept.
+    if xvfb and filtered != command:
+        path = filtered[-1]
+        name = test["name"]
+    else:
+        command = filtered
+        path = command[-1] if xvfb else command[0]
+        name = os.path.basename(path)
     if name in programs or not os.path.isfile(path):  # an X program not built yet
         continue
     properties = {p["name"]: p["value"] for p in test.get("properties", [])}
@@ -69,18 +78,32 @@ os.makedirs(logs, exist_ok=True)
 xvfb_lock = threading.Lock()  # two xvfb-run -a started at once can choose the same display
 print_lock = threading.Lock()
 
+limit = float(os.environ.get("REPEAT_TESTS_TIMEOUT") or 1800)
+
 def run(name):
     program = programs[name]
     log = os.path.join(logs, name + ".log")
+    timed_out = False
     with open(log, "w") as out:
         def start():
-            return subprocess.run(program["command"] + ["--gtest_shuffle", "--gtest_repeat=3"], cwd=program["cwd"],
-                                  env=program["env"], stdout=out, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+            nonlocal timed_out
+            # A session of its own, so that a program that runs past its time is ended with the
+            # children it started (the game, the X server of xvfb-run).
+            child = subprocess.Popen(program["command"] + ["--gtest_shuffle", "--gtest_repeat=3"], cwd=program["cwd"],
+                                     env=program["env"], stdout=out, stderr=subprocess.STDOUT,
+                                     stdin=subprocess.DEVNULL, start_new_session=True)
+            try:
+                return child.wait(timeout=limit)
+            except subprocess.TimeoutExpired:
+                timed_out = True
+                os.killpg(child.pid, signal.SIGKILL)
+                child.wait()
+                return -signal.SIGKILL
         if program["xvfb"]:
             with xvfb_lock:
-                code = start().returncode
+                code = start()
         else:
-            code = start().returncode
+            code = start()
     with open(log, errors="replace") as f:
         text = f.read()
     seeds = re.findall(r"Randomizing tests' orders with a seed of (\d+)", text)
@@ -89,7 +112,8 @@ def run(name):
         if code == 0:
             print(f"passed  {name}")
         else:
-            print(f"FAILED  {name} (exit {code}), seed {seeds[0] if seeds else '?'}, log {log}")
+            why = f"ran past {limit:.0f} s" if timed_out else f"exit {code}"
+            print(f"FAILED  {name} ({why}), seed {seeds[0] if seeds else '?'}, log {log}")
             for test in failed:
                 print(f"        {test}")
     return code == 0

@@ -2,7 +2,8 @@
 # Installs the Debian packages (without root and without sudo it names the missing ones and stops),
 # configures, builds and runs every test through ctest: a Debug build with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build/, or, with --release, an optimised build without sanitizers
-# (RelWithDebInfo) in build-release/. BUILD_DIR names another folder; a folder configured as the
+# (RelWithDebInfo) in build-release/. The test run leaves the user's own folders and named objects
+# alone, and says so (Tools/keep-user-folders.sh). BUILD_DIR names another folder; a folder configured as the
 # other kind is left alone (the script says so and stops).
 set -euo pipefail
 release=0
@@ -54,4 +55,8 @@ cmake --build "$build" -j "$(nproc)"
 # Tools/run.sh builds through here and stops before the tests.
 [ "${SB_BUILD_ONLY:-0}" = 1 ] && exit 0
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+# The tests run in folders of their own (cmake/SbTestUserFolders.cmake, Tools/TestSupport/
+# SbTestEnvironment.h); keep-user-folders.sh proves it, holding the game's named mutexes as a running
+# patch client would. The run's output is kept for Tools/ci-time.sh.
+bash "$top/Tools/keep-user-folders.sh" \
+    ctest --output-on-failure -j "$(nproc)" --timeout 300 --output-log "$build/Testing/test-all-output.log"

@@ -7,6 +7,17 @@ function(sb_leak_check_support target)
     endif()
 endfunction()
 
+# sb_test_environment(<program> [GTEST]): the program runs with HOME, the XDG folders and the runtime
+# folder in a scratch folder of its own (Tools/TestSupport/SbTestEnvironment.h), whether ctest or a
+# developer starts it; with GTEST a test that leaves them changed or removed fails. Every test program
+# and fuzz target has it.
+function(sb_test_environment target)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/Tools/TestSupport/SbTestEnvironment.cpp)
+    if(ARGN STREQUAL "GTEST")
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/Tools/TestSupport/SbTestEnvironmentCheck.cpp)
+    endif()
+endfunction()
+
 # The precompiled header of the test programs: GoogleTest and the standard headers most tests
 # include. SbTestPch compiles it once and every test program reuses it, since their compile flags
 # are the same (GCC checks that when it loads it, and falls back to the plain headers if not).
@@ -60,6 +71,7 @@ function(sb_add_gtest name)
         sb_test_pch_flags(${target})
     endif()
     sb_leak_check_support(${target})
+    sb_test_environment(${target} GTEST)
     # ctest starts the program once for every test: linked at a fixed address, it starts without
     # the dynamic loader's millions of relative relocations (about 0.4 s of a sanitized test
     # program's start-up, halved).
@@ -159,6 +171,7 @@ function(sb_add_fuzz name)
         target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
         target_link_options(${name} PRIVATE -fsanitize=fuzzer)
         sb_leak_check_support(${name})
+        sb_test_environment(${name})
         target_link_libraries(${name} PRIVATE ${ARG_LIBS} SbTestSupport)
         # What Tools/fuzz-seeds.sh and Tools/fuzz.sh need to know of the target, one "key value" a line.
         set(info "")
@@ -185,6 +198,7 @@ function(sb_add_fuzz name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     sb_leak_check_support(${name})
+    sb_test_environment(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} SbTestSupport SbFuzzDriver)
     set(args)
     if(ARG_MAKES_SEEDS)
@@ -210,6 +224,7 @@ function(sb_add_xvfb_gtest name)
     target_precompile_headers(${target} REUSE_FROM SbTestPch)
     sb_test_pch_flags(${target})
     sb_leak_check_support(${target})
+    sb_test_environment(${target} GTEST)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} SbTestSupport GTest::gtest GTest::gtest_main Threads::Threads)
     find_program(SB_XVFB_RUN xvfb-run REQUIRED)
     add_test(NAME ${name}.Xvfb

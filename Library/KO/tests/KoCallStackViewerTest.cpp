@@ -10,6 +10,7 @@
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/FixedLocalTime.h"
+#include "TestSupport/ScopedEnv.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -70,13 +72,13 @@ class ViewerDumps : public ::testing::Test
   protected:
     void SetUp() override
     {
-        setenv("XDG_DATA_HOME", m_scratch.File("data").c_str(), 1);
+        m_data.emplace("XDG_DATA_HOME", m_scratch.File("data"));
         KoCallStackViewer::PrepareDumping();
         m_folder = KoCallStackViewer::GetDumpFolder();
     }
     void TearDown() override
     {
-        unsetenv("XDG_DATA_HOME");
+        m_data.reset();
     }
     std::vector<std::string> Dumps() const
     {
@@ -94,6 +96,7 @@ class ViewerDumps : public ::testing::Test
     }
 
     ScratchDir m_scratch;
+    std::optional<ScopedEnv> m_data;
     std::string m_folder;
 };
 

@@ -5,6 +5,7 @@
 
 #include "Platform/Base/SystemInfo.h"
 
+#include "TestSupport/ScopedEnv.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
@@ -266,7 +267,7 @@ TEST(KoException, InitChainsAndFinishRestoresTheFilter)
 {
     // Init finds the dump folder: keep it in a scratch folder.
     ScratchDir scratch;
-    setenv("XDG_DATA_HOME", scratch.File("data").c_str(), 1);
+    ScopedEnv data("XDG_DATA_HOME", scratch.File("data"));
     LPTOP_LEVEL_EXCEPTION_FILTER before = SetUnhandledExceptionFilter(PreviousFilter);
     {
         KoException handler;
@@ -298,7 +299,6 @@ TEST(KoException, InitChainsAndFinishRestoresTheFilter)
         KoException::s_bFirstRun = 1;
     }
     SetUnhandledExceptionFilter(before);
-    unsetenv("XDG_DATA_HOME");
 }
 
 struct CrashCase

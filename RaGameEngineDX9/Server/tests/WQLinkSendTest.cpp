@@ -6,6 +6,7 @@
 #include "WQByteQueue.h"
 
 #include "TestSupport/SameBytes.h"
+#include "TestSupport/ScopedEnv.h"
 #include "TestSupport/TestBytes.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -35,7 +37,7 @@ class WQLinkSendTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        setenv("XDG_CONFIG_HOME", "/nonexistent/raserver-send-test", 1);
+        m_config.emplace("XDG_CONFIG_HOME", "/nonexistent/raserver-send-test");
         m_pLink = new WQMemoryLink(&m_owner);
         m_pLink->AddRef();
         WQAddress a;
@@ -49,7 +51,7 @@ class WQLinkSendTest : public ::testing::Test
         g_WQBlockPool.SetLimit(0);
         m_hold.Clear();
         m_pLink->Release();
-        unsetenv("XDG_CONFIG_HOME");
+        m_config.reset();
         EXPECT_EQ(g_WQBlockPool.GetMadeCount(), g_WQBlockPool.GetFreeCount()) << "every block back in the pool";
     }
     WQBlockQueue &Queue()
@@ -78,6 +80,7 @@ class WQLinkSendTest : public ::testing::Test
             {B({int(n & 0xFF), int(n >> 8 & 0xFF), int(n >> 16 & 0xFF), int(n >> 24), id & 0xFF, id >> 8}), bytes});
     }
 
+    std::optional<ScopedEnv> m_config;
     QuietOwner m_owner;
     WQMemoryLink *m_pLink = nullptr;
     WQBlockQueue m_hold; // blocks kept out of the pool

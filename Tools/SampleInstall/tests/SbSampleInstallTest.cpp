@@ -8,6 +8,7 @@
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/RaTestGameEngine.h"
+#include "TestSupport/ScopedEnv.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
@@ -46,6 +47,20 @@ class SbSampleInstallTest : public ::testing::Test
     std::string Install() const
     {
         return m_dir.File("install");
+    }
+    // An install of the sources as they stand, built once for the tests that only read it (a full
+    // build takes seconds in the sanitizer build); empty when the build failed.
+    static const std::string &PristineInstall()
+    {
+        static ScratchDir folder;
+        static const std::string install = [] {
+            std::string error;
+            const std::string path = folder.File("install");
+            const bool built = SbSampleInstall::Build(SB_SAMPLE_SOURCES, path, error);
+            EXPECT_TRUE(built) << error;
+            return built ? path : std::string();
+        }();
+        return install;
     }
     ScratchDir m_dir;
 };
@@ -142,9 +157,7 @@ TEST_F(SbSampleInstallTest, TheInstallOpensAsTheGameExpects)
     ClearTuneValues();
 
     // The registry store of the install's own config folder.
-    const char *previous = std::getenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(nullptr, previous);
-    setenv("XDG_CONFIG_HOME", SbSampleInstall::ConfigHome(Install()).c_str(), 1);
+    ScopedEnv config("XDG_CONFIG_HOME", SbSampleInstall::ConfigHome(Install()));
     HKEY key = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quarnetz\\Sorbeting", 0, KEY_READ, &key));
     char text[512] = {};
@@ -165,7 +178,6 @@ TEST_F(SbSampleInstallTest, TheInstallOpensAsTheGameExpects)
     EXPECT_EQ(static_cast<DWORD>(REG_DWORD), type);
     EXPECT_EQ(1u, patch);
     RegCloseKey(key);
-    unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
@@ -176,6 +188,8 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         const char *text;
         const char *reported; // after the file's path
     } cases[] = {
+        // The picture sources' cases stand in a picture of their own that sorts before the UI
+        // archive's large pictures, which are not encoded again for each.
         {"files/_L.tsv", "Int\tText\n", ": line 1: unknown kind Text"},
         {"archives/CLT/MATCHING_SYS_MSG.tsv", "Int\tWordString\n1\n", ": line 2: 1 cells, 2 kinds"},
         {"archives/CLT/MATCHING_SYS_MSG.tsv", "Int\nseven\n", ": line 2: not a 32-bit number"},
@@ -191,18 +205,18 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"tuning.txt", "NumCameras\t1\n", ":1: not \"name<TAB>int|float|text<TAB>value\""},
         {"archives/Font/NanumGothic.ttf.copy", "fonts/NanumGothic.ttf\n",
          ": not an absolute path: fonts/NanumGothic.ttf"},
-        {"archives/UI/White.solid", "2 2\n", ":1: not \"width height RRGGBB\""},
-        {"archives/UI/White.solid", "0 2 FFFFFF\n", ":1: not \"width height RRGGBB\""},
-        {"archives/UI/White.solid", "2 1025 FFFFFF\n", ":1: not \"width height RRGGBB\""},
-        {"archives/UI/White.solid", "2 2 FFFFFG\n", ":1: not \"width height RRGGBB\""},
-        {"archives/UI/White.solid", "2 2 FFFFFF 1\n", ":1: not \"width height RRGGBB\""},
-        {"archives/UI/White.solid", "2 2 FFFFFF\n1 1 000000\n", ":1: not \"width height RRGGBB\""},
-        {"archives/UI/White.solid", "2 2 FFFFFF\ncell 1 1 2 1 000000\n",
+        {"archives/UI/0.solid", "2 2\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/0.solid", "0 2 FFFFFF\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/0.solid", "2 1025 FFFFFF\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/0.solid", "2 2 FFFFFG\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/0.solid", "2 2 FFFFFF 1\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/0.solid", "2 2 FFFFFF\n1 1 000000\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/0.solid", "2 2 FFFFFF\ncell 1 1 2 1 000000\n",
          ":2: not \"cell x y width height colour\" inside the picture"},
-        {"archives/UI/White.solid", "2 2 FFFFFF\ncell 0 0 1 1 00000000\n",
+        {"archives/UI/0.solid", "2 2 FFFFFF\ncell 0 0 1 1 00000000\n",
          ":2: not \"cell x y width height colour\" inside the picture"},
-        {"archives/UI/White.solid", "8 8 FFFFFF 000000 1 grid 1\n", ":1: not \"width height RRGGBB\""},
-        {"archives/UI/White.solid", "8 8 FFFFFF 000000 1 lines 4\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/0.solid", "8 8 FFFFFF 000000 1 grid 1\n", ":1: not \"width height RRGGBB\""},
+        {"archives/UI/0.solid", "8 8 FFFFFF 000000 1 lines 4\n", ":1: not \"width height RRGGBB\""},
         {"archives/Terrain/Map/TestField/TestField.jpg.solid", "8 8 80FFFFFF\n", ":1: not \"width height RRGGBB\""},
         {"archives/Terrain/Map/TestField/TestField.pos.floats", "0 0\n128 x\n", ":2: not a number: x"},
         {"archives/Terrain/Map/TestField/TestField.pos.floats", "0 0 128 1e99\n", ":1: not a number: 1e99"},
@@ -313,14 +327,47 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\nrows\t11 38 2\n",
          ":3: not \"rows<TAB>visible height\""},
     };
+    // The archives as archives.txt lists them ("Terrain\Map", "Map"), to build only the archive of a
+    // bad archive source: packing the ones before it again for every case is what took this test
+    // over a minute.
+    std::vector<std::pair<std::string, std::string>> archives;
+    {
+        std::istringstream list(ReadWholeFile(Sources() + "/archives.txt"));
+        for (std::string line; std::getline(list, line);)
+            if (const size_t tab = line.find('\t'); !line.empty() && line[0] != '#' && tab != std::string::npos)
+            {
+                std::string folder = line.substr(0, tab);
+                std::replace(folder.begin(), folder.end(), '\\', '/');
+                archives.emplace_back(folder, line);
+            }
+    }
+    const std::string archiveList = ReadWholeFile(Sources() + "/archives.txt");
     for (const auto &c : cases)
     {
-        fs::remove_all(Sources());
-        fs::copy(SB_SAMPLE_SOURCES, Sources(), fs::copy_options::recursive);
-        WriteWholeFile(Sources() + "/" + c.file, c.text);
+        // One copy of the sources serves every case: the bad file is put back as it was after it.
+        const std::string path = Sources() + "/" + c.file;
+        const bool existed = fs::exists(path);
+        const std::string original = existed ? ReadWholeFile(path) : std::string();
+        WriteWholeFile(path, c.text);
+        std::string file = c.file;
+        if (file.rfind("archives/", 0) == 0)
+        {
+            std::string line;
+            size_t longest = 0;
+            for (const auto &[folder, entry] : archives)
+                if (file.rfind("archives/" + folder + "/", 0) == 0 && folder.size() > longest)
+                    longest = folder.size(), line = entry;
+            ASSERT_FALSE(line.empty()) << c.file << " lies in no archive of archives.txt";
+            WriteWholeFile(Sources() + "/archives.txt", line + "\n");
+        }
         std::string error;
         EXPECT_FALSE(SbSampleInstall::Build(Sources(), Install(), error)) << c.file;
-        EXPECT_NE(std::string::npos, error.find(Sources() + "/" + c.file + c.reported)) << error;
+        EXPECT_NE(std::string::npos, error.find(path + c.reported)) << error;
+        if (existed)
+            WriteWholeFile(path, original);
+        else
+            fs::remove(path);
+        WriteWholeFile(Sources() + "/archives.txt", archiveList);
     }
     EXPECT_FALSE(fs::exists(m_dir.File("etc")));
 }
@@ -329,10 +376,10 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
 // ".copy" source names; the game separates them onto disk.
 TEST_F(SbSampleInstallTest, TheFontArchiveHoldsFontIniAndItsFace)
 {
-    std::string error;
-    ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
+    const std::string &install = PristineInstall();
+    ASSERT_FALSE(install.empty());
     KoCIRD fonts;
-    ASSERT_TRUE(fonts.OpenIRD((Install() + "/Models/Font/Font.IRD").c_str(), 1));
+    ASSERT_TRUE(fonts.OpenIRD((install + "/Models/Font/Font.IRD").c_str(), 1));
     KoIRDFILEINFO info;
     KoCIRDFile *ini = fonts.OpenFile("font.ini");
     ASSERT_NE(nullptr, ini);
@@ -579,10 +626,10 @@ TEST_F(SbSampleInstallTest, TheMinimapsSheetBoundsAndPictureAreInTheirArchives)
 // types), so that such a character is the stand-in's default box.
 TEST_F(SbSampleInstallTest, TheCharacterArchivesHoldTheShapesOfBothGendersAndNoOthers)
 {
-    std::string error;
-    ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
+    const std::string &install = PristineInstall();
+    ASSERT_FALSE(install.empty());
     KoCIRD avatars;
-    ASSERT_TRUE(avatars.OpenIRD((Install() + "/Models/Avatar/Avatar.IRD").c_str(), 1));
+    ASSERT_TRUE(avatars.OpenIRD((install + "/Models/Avatar/Avatar.IRD").c_str(), 1));
     std::string bytes;
     ASSERT_TRUE(vaReadArchiveFile(&avatars, "Shapes.txt", bytes));
     std::vector<VaCHARSHAPE> rows;
@@ -597,7 +644,7 @@ TEST_F(SbSampleInstallTest, TheCharacterArchivesHoldTheShapesOfBothGendersAndNoO
     for (const char *kind : {"Monster", "NPC"})
     {
         KoCIRD archive;
-        ASSERT_TRUE(archive.OpenIRD((Install() + "/Models/" + kind + "/" + kind + ".IRD").c_str(), 1)) << kind;
+        ASSERT_TRUE(archive.OpenIRD((install + "/Models/" + kind + "/" + kind + ".IRD").c_str(), 1)) << kind;
         ASSERT_TRUE(vaReadArchiveFile(&archive, "Shapes.txt", bytes)) << kind;
         rows.clear();
         EXPECT_EQ(0, vaParseCharacterShapes(bytes.data(), bytes.size(), "Shapes.txt", rows)) << kind;
@@ -634,10 +681,11 @@ class TileEngine : public RaTestGameEngine
 // or a name that does not fit its field stops the build.
 TEST_F(SbSampleInstallTest, TheTileArchiveHoldsTheLandTypesWithoutAny)
 {
+    const std::string &install = PristineInstall();
+    ASSERT_FALSE(install.empty());
     std::string error;
-    ASSERT_TRUE(SbSampleInstall::Build(Sources(), Install(), error)) << error;
     KoCIRD tile;
-    ASSERT_TRUE(tile.OpenIRD((Install() + "/Models/Terrain/Tile/Tile.IRD").c_str(), 1));
+    ASSERT_TRUE(tile.OpenIRD((install + "/Models/Terrain/Tile/Tile.IRD").c_str(), 1));
     std::string bytes;
     ASSERT_TRUE(vaReadArchiveFile(&tile, "LandType.ltp", bytes));
     EXPECT_EQ(std::string(302, '\0'), bytes);

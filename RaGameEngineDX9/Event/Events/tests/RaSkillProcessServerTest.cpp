@@ -20,6 +20,7 @@
 #include "ProtoServer.h"
 #include "SbTableWriter.h"
 #include "TestSupport/RsSkillFileWriter.h"
+#include "TestSupport/ScopedEnv.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 #include "WQByteQueue.h"
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -88,8 +90,8 @@ class SkillProcessServerTest : public RaRelayTestWorld
   protected:
     void SetUp() override
     {
-        setenv("XDG_CONFIG_HOME", (m_Dir.Path() + "/config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (m_Dir.Path() + "/data").c_str(), 1);
+        m_Config.emplace("XDG_CONFIG_HOME", m_Dir.Path() + "/config");
+        m_Data.emplace("XDG_DATA_HOME", m_Dir.Path() + "/data");
         std::filesystem::create_directories(m_Dir.Path() + "/config/Sorbeting");
         std::ofstream(m_Dir.Path() + "/config/Sorbeting/SbCLI.ini") << "[SbCLI]\nUseCMS=0\n";
         for (ProtoServer *server : {&m_Login, &m_Game})
@@ -125,8 +127,8 @@ class SkillProcessServerTest : public RaRelayTestWorld
         m_pSkills->Finish();
         g_RaCItemDB.Reload();
         SetZoneType(0);
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("XDG_DATA_HOME");
+        m_Config.reset();
+        m_Data.reset();
     }
 
     void PackAttack()
@@ -190,6 +192,7 @@ class SkillProcessServerTest : public RaRelayTestWorld
     }
 
     ScratchDir m_Dir;
+    std::optional<ScopedEnv> m_Config, m_Data;
     ProtoServer m_Login, m_Game;
     RaCSkillMgr *m_pSkills = nullptr;
     TargetMonster *m_pTarget = nullptr;
