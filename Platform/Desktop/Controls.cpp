@@ -31,6 +31,19 @@ struct ControlState
     int high = 100;
     int position = 0;
     int step = 10;
+    // A slider's moves: its page (-1: a fifth of the range) and line, the drag of its thumb (where
+    // the pointer took it), a press that pages, the wheel's share of a notch.
+    int page = -1;
+    int line = 1;
+    bool dragging = false;
+    int grab = 0;
+    int wheel = 0;
+    // A drop list: whether it is open, the item under the pointer or the keys, its window, and
+    // for that window the combo box it lists.
+    bool dropped = false;
+    int hot = -1;
+    HWND list = nullptr;
+    HWND owner = nullptr;
 };
 
 std::recursive_mutex g_lock;
@@ -66,6 +79,50 @@ void DrawLabel(HDC dc, const std::string &text, RECT rect, UINT format, COLORREF
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
     DrawTextA(dc, text.c_str(), -1, &rect, format | DT_SINGLELINE);
+}
+
+// A one-pixel frame just inside the rectangle.
+void Outline(HDC dc, const RECT &rect, COLORREF colour)
+{
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, rect.left, rect.top, nullptr);
+    LineTo(dc, rect.right - 1, rect.top);
+    LineTo(dc, rect.right - 1, rect.bottom - 1);
+    LineTo(dc, rect.left, rect.bottom - 1);
+    LineTo(dc, rect.left, rect.top);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+// A white field in a frame, as lists and drop lists stand.
+void WhiteField(HDC dc, const RECT &rect, COLORREF frame)
+{
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc, &rect, white);
+    DeleteObject(white);
+    Outline(dc, rect, frame);
+}
+
+// The dotted frame of the control with the keyboard focus.
+void DrawFocus(HDC dc, const RECT &rect)
+{
+    const COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
+    for (int x = rect.left; x < rect.right; x += 2)
+    {
+        SetPixel(dc, x, rect.top, colour);
+        SetPixel(dc, x, rect.bottom - 1, colour);
+    }
+    for (int y = rect.top; y < rect.bottom; y += 2)
+    {
+        SetPixel(dc, rect.left, y, colour);
+        SetPixel(dc, rect.right - 1, y, colour);
+    }
+}
+
+bool Focused(HWND window)
+{
+    return GetFocus() == window;
 }
 
 // The group of a radio button: from the WS_GROUP at or before it to the next WS_GROUP.
@@ -162,15 +219,7 @@ void PaintButton(HWND window)
     {
     case BS_PUSHBUTTON:
     case BS_DEFPUSHBUTTON: {
-        HPEN edge = CreatePen(PS_SOLID, 1, GetSysColor(pushed ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW));
-        HGDIOBJ old = SelectObject(dc, edge);
-        MoveToEx(dc, 0, 0, nullptr);
-        LineTo(dc, client.right - 1, 0);
-        LineTo(dc, client.right - 1, client.bottom - 1);
-        LineTo(dc, 0, client.bottom - 1);
-        LineTo(dc, 0, 0);
-        SelectObject(dc, old);
-        DeleteObject(edge);
+        Outline(dc, client, GetSysColor(pushed ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW));
         if ((style & BS_BITMAP) && image)
         {
             HDC memory = CreateCompatibleDC(dc);
@@ -188,6 +237,8 @@ void PaintButton(HWND window)
             label.top = (client.bottom - 16) / 2;
             DrawLabel(dc, title, label, DT_CENTER, text);
         }
+        if (Focused(window))
+            DrawFocus(dc, RECT{3, 3, client.right - 3, client.bottom - 3});
         break;
     }
     case BS_GROUPBOX:
@@ -207,6 +258,9 @@ void PaintButton(HWND window)
             DeleteObject(mark);
         }
         DrawLabel(dc, title, RECT{17, (client.bottom - 16) / 2, client.right, client.bottom}, DT_LEFT, text);
+        if (Focused(window))
+            DrawFocus(dc, RECT{15, std::max(0, (client.bottom - 16) / 2), client.right,
+                               std::min(client.bottom, (client.bottom - 16) / 2 + 16)});
         break;
     }
     }
@@ -260,7 +314,7 @@ void PaintStatic(HWND window)
     EndPaint(window, &paint);
 }
 
-void PaintRange(HWND window, bool progress)
+void PaintProgress(HWND window)
 {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(window, &paint);
@@ -275,19 +329,344 @@ void PaintRange(HWND window, bool progress)
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     const int span = high > low ? high - low : 1;
     const int reach = static_cast<int>(static_cast<long long>(position - low) * client.right / span);
-    if (progress)
+    RECT bar{0, 0, reach, client.bottom};
+    FillRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
+    EndPaint(window, &paint);
+}
+
+// ---- the drop list -------------------------------------------------------------------------------
+
+constexpr int ITEM_HEIGHT = 16;
+constexpr int ARROW_WIDTH = 16;
+const char LIST_CLASS[] = "ComboLBox";
+
+// The open list's place in the combo box's client coordinates: below the box, or above it when
+// the dialog has no room below.
+RECT ListRect(HWND combo, int count)
+{
+    RECT box{};
+    GetClientRect(combo, &box);
+    const int height = std::max(1, count) * ITEM_HEIGHT + 2;
+    RECT below{0, box.bottom, box.right, box.bottom + height};
+    HWND parent = GetParent(combo);
+    RECT area{};
+    POINT corner{0, 0};
+    if (parent && GetClientRect(parent, &area) && ClientToScreen(combo, &corner) && ScreenToClient(parent, &corner) &&
+        corner.y + below.bottom > area.bottom && corner.y - height >= 0)
+        return RECT{0, -height, box.right, 0};
+    return below;
+}
+
+int ItemAt(const RECT &list, int count, int x, int y)
+{
+    if (x < list.left || x >= list.right || y < list.top + 1 || y >= list.bottom - 1)
+        return -1;
+    const int at = (y - list.top - 1) / ITEM_HEIGHT;
+    return at < count ? at : -1;
+}
+
+void ShowList(HWND combo)
+{
+    HWND list = nullptr;
+    int count = 0;
     {
-        RECT bar{0, 0, reach, client.bottom};
-        FillRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
+        std::lock_guard<std::recursive_mutex> guard(g_lock);
+        ControlState &state = State(combo);
+        if (state.dropped)
+            return;
+        state.dropped = true;
+        state.hot = state.selection;
+        count = static_cast<int>(state.items.size());
+        list = state.list;
+    }
+    Notify(combo, CBN_DROPDOWN);
+    HWND parent = GetParent(combo);
+    const RECT place = ListRect(combo, count);
+    POINT corner{place.left, place.top};
+    ClientToScreen(combo, &corner);
+    ScreenToClient(parent, &corner);
+    if (!list)
+    {
+        list = CreateWindowExA(0, LIST_CLASS, "", WS_CHILD | WS_BORDER, corner.x, corner.y, place.right - place.left,
+                               place.bottom - place.top, parent, nullptr, nullptr, nullptr);
+        std::lock_guard<std::recursive_mutex> guard(g_lock);
+        State(combo).list = list;
+        State(list).owner = combo;
     }
     else
+        MoveWindow(list, corner.x, corner.y, place.right - place.left, place.bottom - place.top, FALSE);
+    ShowWindow(list, SW_SHOW);
+    DesktopBackend::Raise(list);
+    InvalidateRect(list, nullptr, TRUE);
+    InvalidateRect(combo, nullptr, FALSE);
+    // Every click goes to the box while its list is open: one outside closes it.
+    SetCapture(combo);
+}
+
+// Closes the list; a chosen item (not -1) becomes the selection, with its notification.
+void CloseList(HWND combo, int chosen)
+{
+    HWND list = nullptr;
+    bool changed = false;
     {
-        RECT channel{4, client.bottom / 2 - 2, client.right - 4, client.bottom / 2 + 2};
-        FillRect(dc, &channel, GetSysColorBrush(COLOR_BTNSHADOW));
-        RECT thumb{std::max(0, reach - 4), 0, std::max(0, reach - 4) + 8, client.bottom};
-        FillRect(dc, &thumb, GetSysColorBrush(COLOR_HIGHLIGHT));
+        std::lock_guard<std::recursive_mutex> guard(g_lock);
+        ControlState &state = State(combo);
+        if (!state.dropped)
+            return;
+        state.dropped = false;
+        list = state.list;
+        if (chosen >= 0 && chosen < static_cast<int>(state.items.size()) && chosen != state.selection)
+        {
+            state.selection = chosen;
+            changed = true;
+        }
     }
+    if (GetCapture() == combo)
+        ReleaseCapture();
+    if (list)
+        ShowWindow(list, SW_HIDE);
+    InvalidateRect(combo, nullptr, FALSE);
+    if (changed)
+        Notify(combo, CBN_SELCHANGE);
+    Notify(combo, CBN_CLOSEUP);
+}
+
+void SetHot(HWND combo, int hot)
+{
+    HWND list = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> guard(g_lock);
+        ControlState &state = State(combo);
+        if (state.hot == hot)
+            return;
+        state.hot = hot;
+        list = state.list;
+    }
+    if (list)
+        InvalidateRect(list, nullptr, FALSE);
+}
+
+void PaintCombo(HWND window)
+{
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(window, &paint);
+    RECT client{};
+    GetClientRect(window, &client);
+    std::string text;
+    bool dropped = false;
+    {
+        std::lock_guard<std::recursive_mutex> guard(g_lock);
+        ControlState &state = State(window);
+        if (state.selection >= 0 && state.selection < static_cast<int>(state.items.size()))
+            text = state.items[static_cast<size_t>(state.selection)].text;
+        dropped = state.dropped;
+    }
+    const bool enabled = IsWindowEnabled(window) != FALSE;
+    // The box's edge and its arrow button.
+    WhiteField(dc, client, GetSysColor(COLOR_BTNSHADOW));
+    RECT button{std::max(1, client.right - ARROW_WIDTH), 1, client.right - 1, client.bottom - 1};
+    FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));
+    HPEN arrow = CreatePen(PS_SOLID, 1, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    HGDIOBJ old = SelectObject(dc, arrow);
+    const int middle = (button.left + button.right) / 2, top = client.bottom / 2 - 2;
+    for (int row = 0; row < 4; ++row)
+    {
+        MoveToEx(dc, middle - 3 + row, top + row, nullptr);
+        LineTo(dc, middle + 4 - row, top + row);
+    }
+    SelectObject(dc, old);
+    DeleteObject(arrow);
+    // The chosen item; with the focus (and the list closed) it stands highlighted, as on Windows.
+    RECT field{2, 2, button.left - 1, client.bottom - 2};
+    COLORREF colour = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+    if (Focused(window) && !dropped && enabled)
+    {
+        FillRect(dc, &field, GetSysColorBrush(COLOR_HIGHLIGHT));
+        colour = GetSysColor(COLOR_HIGHLIGHTTEXT);
+        DrawFocus(dc, field);
+    }
+    DrawLabel(dc, text, RECT{field.left + 2, (client.bottom - 16) / 2, field.right, client.bottom}, DT_LEFT, colour);
     EndPaint(window, &paint);
+}
+
+LRESULT ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND combo = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> guard(g_lock);
+        combo = State(window).owner;
+    }
+    switch (message)
+    {
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        HDC dc = BeginPaint(window, &paint);
+        RECT client{};
+        GetClientRect(window, &client);
+        std::vector<std::string> items;
+        int hot = -1;
+        {
+            std::lock_guard<std::recursive_mutex> guard(g_lock);
+            ControlState &state = State(combo);
+            for (const ComboItem &item : state.items)
+                items.push_back(item.text);
+            hot = state.hot;
+        }
+        WhiteField(dc, client, GetSysColor(COLOR_WINDOWTEXT));
+        for (size_t i = 0; i < items.size(); ++i)
+        {
+            RECT row{1, 1 + static_cast<int>(i) * ITEM_HEIGHT, client.right - 1,
+                     1 + static_cast<int>(i + 1) * ITEM_HEIGHT};
+            COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
+            if (static_cast<int>(i) == hot)
+            {
+                FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+                colour = GetSysColor(COLOR_HIGHLIGHTTEXT);
+            }
+            DrawLabel(dc, items[i], RECT{row.left + 2, row.top, row.right, row.bottom}, DT_LEFT, colour);
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: {
+        // The list is the box's: a press on it that did not reach the box through its capture
+        // is passed on in the box's coordinates.
+        if (!combo)
+            return 0;
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ClientToScreen(window, &at);
+        ScreenToClient(combo, &at);
+        return SendMessageA(combo, message, wParam, MAKELPARAM(at.x, at.y));
+    }
+    case WM_NCDESTROY: {
+        std::lock_guard<std::recursive_mutex> guard(g_lock);
+        if (combo && g_controls.count(combo))
+            State(combo).list = nullptr;
+        g_controls.erase(window);
+        break;
+    }
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The keys of a closed box move its selection; of an open list, its highlight.
+LRESULT ComboKey(HWND window, WPARAM key, bool alt)
+{
+    int count = 0, selection = CB_ERR, hot = -1;
+    bool dropped = false;
+    {
+        std::lock_guard<std::recursive_mutex> guard(g_lock);
+        ControlState &state = State(window);
+        count = static_cast<int>(state.items.size());
+        selection = state.selection;
+        hot = state.hot;
+        dropped = state.dropped;
+    }
+    // F4 and Alt with an arrow open the list, or close it with the highlighted item chosen.
+    if (key == VK_F4 || (alt && (key == VK_DOWN || key == VK_UP)))
+    {
+        if (dropped)
+            CloseList(window, hot);
+        else
+            ShowList(window);
+        return 0;
+    }
+    if (alt)
+        return 1;
+    if (dropped && (key == VK_RETURN || key == VK_ESCAPE))
+    {
+        CloseList(window, key == VK_RETURN ? hot : -1);
+        return 0;
+    }
+    if (count == 0)
+        return 1;
+    const int from = dropped ? hot : selection;
+    int next = from;
+    switch (key)
+    {
+    case VK_UP:
+    case VK_LEFT:
+        next = from < 0 ? 0 : from - 1;
+        break;
+    case VK_DOWN:
+    case VK_RIGHT:
+        next = from + 1;
+        break;
+    case VK_PRIOR:
+        next = from - 8;
+        break;
+    case VK_NEXT:
+        next = from < 0 ? 7 : from + 8;
+        break;
+    case VK_HOME:
+        next = 0;
+        break;
+    case VK_END:
+        next = count - 1;
+        break;
+    default:
+        return 1;
+    }
+    next = std::clamp(next, 0, count - 1);
+    if (dropped)
+    {
+        SetHot(window, next);
+        return 0;
+    }
+    if (next == selection)
+        return 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(g_lock);
+        State(window).selection = next;
+    }
+    InvalidateRect(window, nullptr, FALSE);
+    Notify(window, CBN_SELCHANGE);
+    return 0;
+}
+
+LRESULT ComboMouse(HWND window, UINT message, LPARAM lParam)
+{
+    const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+    int count = 0;
+    bool dropped = false;
+    {
+        std::lock_guard<std::recursive_mutex> guard(g_lock);
+        ControlState &state = State(window);
+        count = static_cast<int>(state.items.size());
+        dropped = state.dropped;
+    }
+    const RECT list = ListRect(window, count);
+    const int item = ItemAt(list, count, x, y);
+    switch (message)
+    {
+    case WM_LBUTTONDOWN:
+        if (!IsWindowEnabled(window))
+            return 0;
+        if (!dropped)
+        {
+            SetFocus(window);
+            ShowList(window);
+        }
+        else if (item < 0 && !(x >= list.left && x < list.right && y >= list.top && y < list.bottom))
+            CloseList(window, -1); // a click on the box again, or outside
+        return 0;
+    case WM_MOUSEMOVE:
+        if (dropped && item >= 0)
+            SetHot(window, item);
+        return 0;
+    case WM_LBUTTONUP:
+        // The press that opened the list leaves it open when it ends on the box; ended on an
+        // item, it chooses it.
+        if (dropped && item >= 0)
+            CloseList(window, item);
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 LRESULT ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -318,11 +697,13 @@ LRESULT ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             state.selection = CB_ERR;
         else if (state.selection > at)
             --state.selection;
+        state.hot = std::min(state.hot, count - 2);
         return count - 1;
     }
     case CB_RESETCONTENT:
         state.items.clear();
         state.selection = CB_ERR;
+        state.hot = -1;
         return 0;
     case CB_GETCOUNT:
         return count;
@@ -380,39 +761,62 @@ LRESULT ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return CB_ERR;
     }
-    case WM_KEYDOWN: {
-        // The arrows choose the neighbouring item, as the user's choice.
-        if (wParam != VK_UP && wParam != VK_DOWN)
-            break;
-        const int next = std::clamp(state.selection + (wParam == VK_DOWN ? 1 : -1), 0, count - 1);
-        if (count == 0 || next == state.selection)
+    case CB_GETDROPPEDSTATE:
+        return state.dropped ? TRUE : FALSE;
+    case CB_SHOWDROPDOWN:
+        lock.unlock();
+        if (wParam)
+            ShowList(window);
+        else
+            CloseList(window, -1);
+        return TRUE;
+    case WM_GETDLGCODE: {
+        // An open list takes Enter and Esc for itself.
+        const auto *msg = reinterpret_cast<const MSG *>(lParam);
+        const bool own = state.dropped && msg && msg->message == WM_KEYDOWN &&
+                         (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE);
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (own ? DLGC_WANTMESSAGE : 0);
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        lock.unlock();
+        if (ComboKey(window, wParam, message == WM_SYSKEYDOWN) == 0)
             return 0;
-        state.selection = next;
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+        lock.unlock();
+        return ComboMouse(window, message, lParam);
+    case WM_KILLFOCUS:
+    case WM_CAPTURECHANGED: {
+        const bool close = state.dropped && (message == WM_KILLFOCUS || reinterpret_cast<HWND>(lParam) != window);
+        lock.unlock();
+        if (close)
+            CloseList(window, -1);
+        InvalidateRect(window, nullptr, FALSE);
+        return message == WM_KILLFOCUS ? DefWindowProcA(window, message, wParam, lParam) : 0;
+    }
+    case WM_SETFOCUS:
+    case WM_ENABLE:
         lock.unlock();
         InvalidateRect(window, nullptr, FALSE);
-        Notify(window, CBN_SELCHANGE);
-        return 0;
-    }
-    case WM_PAINT: {
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_PAINT:
         lock.unlock();
-        PAINTSTRUCT paint{};
-        HDC dc = BeginPaint(window, &paint);
-        RECT client{};
-        GetClientRect(window, &client);
-        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-        FillRect(dc, &client, white);
-        DeleteObject(white);
-        char text[256] = {};
-        const int at = static_cast<int>(SendMessageA(window, CB_GETCURSEL, 0, 0));
-        if (at >= 0 && SendMessageA(window, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0) < 256)
-            SendMessageA(window, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
-        DrawLabel(dc, text, RECT{3, 2, client.right - 3, client.bottom}, DT_LEFT, GetSysColor(COLOR_WINDOWTEXT));
-        EndPaint(window, &paint);
+        PaintCombo(window);
         return 0;
-    }
-    case WM_NCDESTROY:
+    case WM_NCDESTROY: {
+        HWND list = state.list;
         g_controls.erase(window);
-        break;
+        lock.unlock();
+        if (GetCapture() == window)
+            ReleaseCapture();
+        if (list && IsWindow(list))
+            DestroyWindow(list);
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
     default:
         break;
     }
@@ -420,7 +824,307 @@ LRESULT ComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-LRESULT RangeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool progress)
+// ---- the slider ----------------------------------------------------------------------------------
+
+constexpr int THUMB = 10; // the thumb's width along the channel
+constexpr int MARGIN = 6; // from the control's ends to the channel's ends
+
+bool Vertical(HWND window)
+{
+    return (StyleOf(window) & TBS_VERT) != 0;
+}
+
+// The length of the channel's axis and where the thumb's middle stands on it.
+int AxisLength(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    return Vertical(window) ? client.bottom : client.right;
+}
+
+int ThumbMiddle(const ControlState &state, int length)
+{
+    const int span = state.high - state.low;
+    const int usable = std::max(0, length - 2 * MARGIN);
+    if (span <= 0)
+        return MARGIN;
+    return MARGIN + static_cast<int>(static_cast<long long>(state.position - state.low) * usable / span);
+}
+
+// The position whose thumb stands nearest to a point of the axis.
+int PositionAt(const ControlState &state, int length, int at)
+{
+    const int span = state.high - state.low;
+    const int usable = std::max(0, length - 2 * MARGIN);
+    if (span <= 0 || usable == 0)
+        return state.low;
+    const long long offset = std::clamp(at - MARGIN, 0, usable);
+    return state.low + static_cast<int>((offset * span + usable / 2) / usable);
+}
+
+int PageOf(const ControlState &state)
+{
+    return state.page >= 0 ? state.page : std::max(1, (state.high - state.low) / 5);
+}
+
+// Tells the parent of the user's move, as a slider does: WM_HSCROLL, or WM_VSCROLL for a vertical
+// one, with the code (and the position for the thumb's codes).
+void Scrolled(HWND window, WORD code, int position)
+{
+    HWND parent = GetParent(window);
+    if (!parent)
+        return;
+    const WORD at = code == TB_THUMBPOSITION || code == TB_THUMBTRACK ? static_cast<WORD>(position) : 0;
+    SendMessageA(parent, Vertical(window) ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, at),
+                 reinterpret_cast<LPARAM>(window));
+}
+
+// Moves the thumb as the user did and tells the parent.
+void UserMove(HWND window, int position, WORD code)
+{
+    {
+        std::lock_guard<std::recursive_mutex> guard(g_lock);
+        ControlState &state = State(window);
+        state.position = std::clamp(position, state.low, std::max(state.low, state.high));
+        position = state.position;
+    }
+    InvalidateRect(window, nullptr, FALSE);
+    Scrolled(window, code, position);
+}
+
+void PaintSlider(HWND window)
+{
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(window, &paint);
+    RECT client{};
+    GetClientRect(window, &client);
+    const bool vertical = Vertical(window);
+    int middle = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(g_lock);
+        middle = ThumbMiddle(State(window), vertical ? client.bottom : client.right);
+    }
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    const int across = vertical ? client.right : client.bottom;
+    const int length = vertical ? client.bottom : client.right;
+    RECT channel{MARGIN, across / 2 - 2, std::max(MARGIN, length - MARGIN), across / 2 + 2};
+    RECT thumb{middle - THUMB / 2, 2, middle + THUMB / 2, std::max(2, across - 2)};
+    if (vertical)
+    {
+        channel = {channel.top, channel.left, channel.bottom, channel.right};
+        thumb = {thumb.top, thumb.left, thumb.bottom, thumb.right};
+    }
+    FillRect(dc, &channel, GetSysColorBrush(COLOR_BTNSHADOW));
+    const bool enabled = IsWindowEnabled(window) != FALSE;
+    FillRect(dc, &thumb, GetSysColorBrush(enabled ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
+    if (Focused(window))
+        DrawFocus(dc, client);
+    EndPaint(window, &paint);
+}
+
+LRESULT SliderMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int along = Vertical(window) ? static_cast<short>(HIWORD(lParam)) : static_cast<short>(LOWORD(lParam));
+    const int length = AxisLength(window);
+    std::unique_lock<std::recursive_mutex> lock(g_lock);
+    ControlState &state = State(window);
+    switch (message)
+    {
+    case WM_LBUTTONDOWN: {
+        lock.unlock();
+        if (!IsWindowEnabled(window))
+            return 0;
+        SetFocus(window);
+        SetCapture(window);
+        lock.lock();
+        const int middle = ThumbMiddle(state, length);
+        state.captured = true;
+        if (along >= middle - THUMB / 2 && along < middle + THUMB / 2)
+        {
+            // The thumb follows the pointer from where it was taken.
+            state.dragging = true;
+            state.grab = along - middle;
+            return 0;
+        }
+        // A press on the channel moves a page toward it.
+        const bool before = along < middle;
+        const int position = state.position + (before ? -PageOf(state) : PageOf(state));
+        lock.unlock();
+        UserMove(window, position, before ? TB_PAGEUP : TB_PAGEDOWN);
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        if (!state.dragging || !(wParam & MK_LBUTTON))
+            return 0;
+        const int position = PositionAt(state, length, along - state.grab);
+        if (position == state.position)
+            return 0;
+        lock.unlock();
+        UserMove(window, position, TB_THUMBTRACK);
+        return 0;
+    }
+    case WM_LBUTTONUP: {
+        const bool dragged = state.dragging, captured = state.captured;
+        const int position = state.position;
+        state.dragging = state.captured = false;
+        lock.unlock();
+        if (GetCapture() == window)
+            ReleaseCapture();
+        if (dragged)
+            Scrolled(window, TB_THUMBPOSITION, position);
+        if (captured)
+            Scrolled(window, TB_ENDTRACK, position);
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+LRESULT SliderKey(HWND window, WPARAM key, bool up)
+{
+    int position = 0, low = 0, high = 0, line = 1, page = 1;
+    {
+        std::lock_guard<std::recursive_mutex> guard(g_lock);
+        ControlState &state = State(window);
+        position = state.position, low = state.low, high = state.high, line = state.line, page = PageOf(state);
+    }
+    WORD code = 0;
+    switch (key)
+    {
+    case VK_LEFT:
+    case VK_UP:
+        code = TB_LINEUP, position -= line;
+        break;
+    case VK_RIGHT:
+    case VK_DOWN:
+        code = TB_LINEDOWN, position += line;
+        break;
+    case VK_PRIOR:
+        code = TB_PAGEUP, position -= page;
+        break;
+    case VK_NEXT:
+        code = TB_PAGEDOWN, position += page;
+        break;
+    case VK_HOME:
+        code = TB_TOP, position = low;
+        break;
+    case VK_END:
+        code = TB_BOTTOM, position = high;
+        break;
+    default:
+        return 1;
+    }
+    // The move is the key's press; its release ends the move.
+    if (up)
+        Scrolled(window, TB_ENDTRACK, position);
+    else
+        UserMove(window, position, code);
+    return 0;
+}
+
+LRESULT TrackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::unique_lock<std::recursive_mutex> lock(g_lock);
+    ControlState &state = State(window);
+    auto clampPosition = [&state] {
+        state.position = std::clamp(state.position, state.low, std::max(state.low, state.high));
+    };
+    bool repaint = wParam != 0;
+    LRESULT result = 0;
+    switch (message)
+    {
+    case TBM_GETPOS:
+        return state.position;
+    case TBM_GETRANGEMIN:
+        return state.low;
+    case TBM_GETRANGEMAX:
+        return state.high;
+    case TBM_GETPAGESIZE:
+        return PageOf(state);
+    case TBM_GETLINESIZE:
+        return state.line;
+    case TBM_SETPOS:
+        state.position = static_cast<int>(lParam);
+        clampPosition();
+        break;
+    case TBM_SETRANGE:
+        state.low = LOWORD(lParam), state.high = HIWORD(lParam);
+        clampPosition();
+        break;
+    case TBM_SETRANGEMIN:
+        state.low = static_cast<int>(lParam);
+        clampPosition();
+        break;
+    case TBM_SETRANGEMAX:
+        state.high = static_cast<int>(lParam);
+        clampPosition();
+        break;
+    case TBM_SETTICFREQ:
+        return 0;
+    case TBM_SETPAGESIZE:
+        result = PageOf(state);
+        state.page = static_cast<int>(lParam);
+        return result;
+    case TBM_SETLINESIZE:
+        result = state.line;
+        state.line = static_cast<int>(lParam);
+        return result;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+        lock.unlock();
+        if (SliderKey(window, wParam, message == WM_KEYUP) == 0)
+            return 0;
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+        lock.unlock();
+        return SliderMouse(window, message, wParam, lParam);
+    case WM_MOUSEWHEEL: {
+        // A notch up moves a line toward the start; parts of notches add up.
+        state.wheel += GET_WHEEL_DELTA_WPARAM(wParam);
+        const int notches = state.wheel / WHEEL_DELTA;
+        state.wheel %= WHEEL_DELTA;
+        if (notches == 0 || !IsWindowEnabled(window))
+            return 0;
+        const int position = state.position - notches * state.line;
+        lock.unlock();
+        UserMove(window, position, notches > 0 ? TB_LINEUP : TB_LINEDOWN);
+        Scrolled(window, TB_ENDTRACK, 0);
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != window)
+            state.dragging = state.captured = false;
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+        lock.unlock();
+        InvalidateRect(window, nullptr, FALSE);
+        return DefWindowProcA(window, message, wParam, lParam);
+    case WM_PAINT:
+        lock.unlock();
+        PaintSlider(window);
+        return 0;
+    case WM_NCDESTROY:
+        g_controls.erase(window);
+        lock.unlock();
+        return DefWindowProcA(window, message, wParam, lParam);
+    default:
+        lock.unlock();
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    lock.unlock();
+    if (repaint)
+        InvalidateRect(window, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     std::unique_lock<std::recursive_mutex> lock(g_lock);
     ControlState &state = State(window);
@@ -429,129 +1133,55 @@ LRESULT RangeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool 
     };
     LRESULT result = 0;
     bool repaint = true;
-    if (progress)
+    switch (message)
     {
-        switch (message)
-        {
-        case PBM_SETRANGE:
-        case PBM_SETRANGE32:
-            result = MAKELONG(static_cast<WORD>(state.low), static_cast<WORD>(state.high));
-            if (message == PBM_SETRANGE)
-                state.low = LOWORD(lParam), state.high = HIWORD(lParam);
-            else
-                state.low = static_cast<int>(wParam), state.high = static_cast<int>(lParam);
-            clampPosition();
-            break;
-        case PBM_SETPOS:
-            result = state.position;
-            state.position = static_cast<int>(wParam);
-            clampPosition();
-            break;
-        case PBM_DELTAPOS:
-            result = state.position;
-            state.position += static_cast<int>(wParam);
-            clampPosition();
-            break;
-        case PBM_SETSTEP:
-            result = state.step;
-            state.step = static_cast<int>(wParam);
-            repaint = false;
-            break;
-        case PBM_STEPIT:
-            result = state.position;
-            state.position += state.step;
-            // Stepping past the end starts again at the beginning, as Windows' bar does.
-            if (state.position > state.high)
-                state.position = state.low + (state.position - state.high);
-            clampPosition();
-            break;
-        case PBM_GETRANGE:
-            return wParam ? state.low : state.high;
-        case PBM_GETPOS:
-            return state.position;
-        case WM_PAINT:
-            lock.unlock();
-            PaintRange(window, true);
-            return 0;
-        case WM_NCDESTROY:
-            g_controls.erase(window);
-            lock.unlock();
-            return DefWindowProcA(window, message, wParam, lParam);
-        default:
-            lock.unlock();
-            return DefWindowProcA(window, message, wParam, lParam);
-        }
-    }
-    else
-    {
-        switch (message)
-        {
-        case TBM_GETPOS:
-            return state.position;
-        case TBM_GETRANGEMIN:
-            return state.low;
-        case TBM_GETRANGEMAX:
-            return state.high;
-        case TBM_SETPOS:
-            state.position = static_cast<int>(lParam);
-            clampPosition();
-            repaint = wParam != 0;
-            break;
-        case TBM_SETRANGE:
+    case PBM_SETRANGE:
+    case PBM_SETRANGE32:
+        result = MAKELONG(static_cast<WORD>(state.low), static_cast<WORD>(state.high));
+        if (message == PBM_SETRANGE)
             state.low = LOWORD(lParam), state.high = HIWORD(lParam);
-            clampPosition();
-            repaint = wParam != 0;
-            break;
-        case TBM_SETRANGEMIN:
-            state.low = static_cast<int>(lParam);
-            clampPosition();
-            repaint = wParam != 0;
-            break;
-        case TBM_SETRANGEMAX:
-            state.high = static_cast<int>(lParam);
-            clampPosition();
-            repaint = wParam != 0;
-            break;
-        case TBM_SETTICFREQ:
-        case TBM_SETPAGESIZE:
-            return 0;
-        case WM_KEYDOWN: {
-            // The arrows move the thumb by one, as the user's move.
-            if (wParam != VK_LEFT && wParam != VK_RIGHT && wParam != VK_UP && wParam != VK_DOWN)
-                break;
-            state.position += (wParam == VK_RIGHT || wParam == VK_DOWN) ? 1 : -1;
-            clampPosition();
-            const int position = state.position;
-            lock.unlock();
-            InvalidateRect(window, nullptr, FALSE);
-            const UINT scroll = (StyleOf(window) & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
-            if (HWND parent = GetParent(window))
-            {
-                SendMessageA(parent, scroll, MAKEWPARAM(TB_THUMBPOSITION, position), reinterpret_cast<LPARAM>(window));
-                SendMessageA(parent, scroll, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(window));
-            }
-            return 0;
-        }
-        case WM_PAINT:
-            lock.unlock();
-            PaintRange(window, false);
-            return 0;
-        case WM_NCDESTROY:
-            g_controls.erase(window);
-            break;
-        default:
-            break;
-        }
-        if (message < WM_USER && message != WM_KEYDOWN)
-        {
-            lock.unlock();
-            return DefWindowProcA(window, message, wParam, lParam);
-        }
-        if (message == WM_KEYDOWN)
-        {
-            lock.unlock();
-            return DefWindowProcA(window, message, wParam, lParam);
-        }
+        else
+            state.low = static_cast<int>(wParam), state.high = static_cast<int>(lParam);
+        clampPosition();
+        break;
+    case PBM_SETPOS:
+        result = state.position;
+        state.position = static_cast<int>(wParam);
+        clampPosition();
+        break;
+    case PBM_DELTAPOS:
+        result = state.position;
+        state.position += static_cast<int>(wParam);
+        clampPosition();
+        break;
+    case PBM_SETSTEP:
+        result = state.step;
+        state.step = static_cast<int>(wParam);
+        repaint = false;
+        break;
+    case PBM_STEPIT:
+        result = state.position;
+        state.position += state.step;
+        // Stepping past the end starts again at the beginning, as Windows' bar does.
+        if (state.position > state.high)
+            state.position = state.low + (state.position - state.high);
+        clampPosition();
+        break;
+    case PBM_GETRANGE:
+        return wParam ? state.low : state.high;
+    case PBM_GETPOS:
+        return state.position;
+    case WM_PAINT:
+        lock.unlock();
+        PaintProgress(window);
+        return 0;
+    case WM_NCDESTROY:
+        g_controls.erase(window);
+        lock.unlock();
+        return DefWindowProcA(window, message, wParam, lParam);
+    default:
+        lock.unlock();
+        return DefWindowProcA(window, message, wParam, lParam);
     }
     lock.unlock();
     if (repaint)
@@ -559,26 +1189,13 @@ LRESULT RangeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool 
     return result;
 }
 
-LRESULT ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return RangeProc(window, message, wParam, lParam, true);
-}
-
-LRESULT TrackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return RangeProc(window, message, wParam, lParam, false);
-}
-
 const bool g_registered = [] {
     struct
     {
         const char *name;
         WNDPROC proc;
-    } classes[] = {{"BUTTON", PlatformButtonProc},
-                   {"STATIC", PlatformStaticProc},
-                   {"COMBOBOX", ComboProc},
-                   {TRACKBAR_CLASSA, TrackbarProc},
-                   {PROGRESS_CLASSA, ProgressProc}};
+    } classes[] = {{"BUTTON", PlatformButtonProc},  {"STATIC", PlatformStaticProc},  {"COMBOBOX", ComboProc},
+                   {TRACKBAR_CLASSA, TrackbarProc}, {PROGRESS_CLASSA, ProgressProc}, {LIST_CLASS, ListProc}};
     for (const auto &entry : classes)
     {
         WNDCLASSA windowClass{};

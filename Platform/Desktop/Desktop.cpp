@@ -140,28 +140,239 @@ gboolean OnDrawPicture(GtkWidget *, cairo_t *cr, gpointer data)
     return FALSE; // a frame's children are drawn over it
 }
 
+// ---- input -------------------------------------------------------------------------------------
+
+// The screen position of a window's client area as the display has it; false before it is shown.
+bool ScreenOrigin(DesktopBackend::Part *part, int &x, int &y)
+{
+    GtkWidget *widget = GTK_WIDGET(part->toplevel ? part->client : part->widget);
+    if (!widget || !gtk_widget_get_realized(widget))
+        return false;
+    GdkWindow *surface = part->toplevel ? gtk_layout_get_bin_window(GTK_LAYOUT(widget)) : gtk_widget_get_window(widget);
+    if (!surface)
+        return false;
+    gdk_window_get_origin(surface, &x, &y);
+    return true;
+}
+
+WPARAM MouseKeys(guint state)
+{
+    WPARAM keys = 0;
+    if (state & GDK_BUTTON1_MASK)
+        keys |= MK_LBUTTON;
+    if (state & GDK_BUTTON2_MASK)
+        keys |= MK_MBUTTON;
+    if (state & GDK_BUTTON3_MASK)
+        keys |= MK_RBUTTON;
+    if (state & GDK_SHIFT_MASK)
+        keys |= MK_SHIFT;
+    if (state & GDK_CONTROL_MASK)
+        keys |= MK_CONTROL;
+    return keys;
+}
+
+// A mouse message at a point of the screen: to the window that has the mouse captured (an open
+// drop list takes the clicks around it), else to the window under the pointer, in its client
+// coordinates.
+void SendMouse(DesktopBackend::Part *part, UINT message, WPARAM keys, double rootX, double rootY)
+{
+    if (HWND capture = GetCapture(); capture && capture != part->window)
+        if (DesktopBackend::Part *captured = DesktopBackend::PartOf(capture))
+            part = captured;
+    int x = 0, y = 0;
+    if (!ScreenOrigin(part, x, y))
+        return;
+    const LPARAM at = MAKELPARAM(static_cast<int>(rootX) - x, static_cast<int>(rootY) - y);
+    SendMessageA(part->window, message, keys, at);
+}
+
 gboolean OnPictureButton(GtkWidget *, GdkEventButton *event, gpointer data)
 {
+    // A double press is two presses on Windows unless the class asks for double clicks.
     if (event->button != 1 || (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE))
         return FALSE;
-    auto *part = static_cast<DesktopBackend::Part *>(data);
-    const LPARAM at = MAKELPARAM(static_cast<int>(event->x), static_cast<int>(event->y));
-    SendMessageA(part->window, event->type == GDK_BUTTON_PRESS ? WM_LBUTTONDOWN : WM_LBUTTONUP,
-                 event->type == GDK_BUTTON_PRESS ? MK_LBUTTON : 0, at);
+    const bool down = event->type == GDK_BUTTON_PRESS;
+    WPARAM keys = MouseKeys(event->state);
+    keys = down ? keys | MK_LBUTTON : keys & ~static_cast<WPARAM>(MK_LBUTTON);
+    SendMouse(static_cast<DesktopBackend::Part *>(data), down ? WM_LBUTTONDOWN : WM_LBUTTONUP, keys, event->x_root,
+              event->y_root);
     return TRUE;
 }
 
-// A child shown without a widget of its own shows its picture, and takes the mouse's clicks.
+gboolean OnPictureMotion(GtkWidget *, GdkEventMotion *event, gpointer data)
+{
+    SendMouse(static_cast<DesktopBackend::Part *>(data), WM_MOUSEMOVE, MouseKeys(event->state), event->x_root,
+              event->y_root);
+    return TRUE;
+}
+
+gboolean OnPictureScroll(GtkWidget *, GdkEventScroll *event, gpointer data)
+{
+    int delta = 0;
+    if (event->direction == GDK_SCROLL_UP)
+        delta = WHEEL_DELTA;
+    else if (event->direction == GDK_SCROLL_DOWN)
+        delta = -WHEEL_DELTA;
+    else if (event->direction == GDK_SCROLL_SMOOTH)
+        delta = static_cast<int>(-event->delta_y * WHEEL_DELTA);
+    if (delta == 0)
+        return FALSE;
+    // The wheel's point is on the screen, as on Windows.
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    HWND target = GetCapture();
+    if (!target || !DesktopBackend::PartOf(target))
+        target = part->window;
+    SendMessageA(target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(event->state), delta),
+                 MAKELPARAM(static_cast<int>(event->x_root), static_cast<int>(event->y_root)));
+    return TRUE;
+}
+
+void TakeMouse(GtkWidget *widget, DesktopBackend::Part *part)
+{
+    gtk_widget_add_events(widget,
+                          GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK);
+    g_signal_connect(widget, "button-press-event", G_CALLBACK(OnPictureButton), part);
+    g_signal_connect(widget, "button-release-event", G_CALLBACK(OnPictureButton), part);
+    g_signal_connect(widget, "motion-notify-event", G_CALLBACK(OnPictureMotion), part);
+    g_signal_connect(widget, "scroll-event", G_CALLBACK(OnPictureScroll), part);
+}
+
+// A key as Windows reports it: the virtual key, the scan code of the PC keyboard's set 1 (0: the
+// one X reports) and whether it is one of the extended keys (bit 24 of the key messages' lParam).
+struct KeyCode
+{
+    UINT vk;
+    UINT scan;
+    bool extended;
+};
+
+bool TranslateKey(const GdkEventKey *event, KeyCode &key)
+{
+    // The key's own symbol, without Shift or Num Lock: Shift+Tab is Tab, Shift+1 is 1.
+    guint symbol = event->keyval;
+    GdkKeymap *keymap = gdk_keymap_get_for_display(gdk_display_get_default());
+    guint plain = 0;
+    if (keymap && gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, GdkModifierType(0), event->group,
+                                                      &plain, nullptr, nullptr, nullptr))
+        symbol = plain;
+    symbol = gdk_keyval_to_upper(symbol);
+    // On X the keyboard's codes are the kernel's plus 8, which are set 1's scan codes for the main keys.
+    const UINT ownScan = event->hardware_keycode > 8 && event->hardware_keycode - 8 < 0x59
+                             ? static_cast<UINT>(event->hardware_keycode - 8)
+                             : 0;
+    if ((symbol >= GDK_KEY_A && symbol <= GDK_KEY_Z) || (symbol >= GDK_KEY_0 && symbol <= GDK_KEY_9))
+    {
+        key = {static_cast<UINT>(symbol), ownScan, false};
+        return true;
+    }
+    if (symbol >= GDK_KEY_F1 && symbol <= GDK_KEY_F12)
+    {
+        key = {static_cast<UINT>(VK_F1 + (symbol - GDK_KEY_F1)), ownScan, false};
+        return true;
+    }
+    static const struct
+    {
+        guint symbol;
+        KeyCode key;
+    } s_keys[] = {
+        {GDK_KEY_Return, {VK_RETURN, 0x1C, false}},
+        {GDK_KEY_KP_Enter, {VK_RETURN, 0x1C, true}},
+        {GDK_KEY_Escape, {VK_ESCAPE, 0x01, false}},
+        {GDK_KEY_BackSpace, {VK_BACK, 0x0E, false}},
+        {GDK_KEY_Tab, {VK_TAB, 0x0F, false}},
+        {GDK_KEY_ISO_Left_Tab, {VK_TAB, 0x0F, false}},
+        {GDK_KEY_space, {VK_SPACE, 0x39, false}},
+        {GDK_KEY_Insert, {VK_INSERT, 0x52, true}},
+        {GDK_KEY_Delete, {VK_DELETE, 0x53, true}},
+        {GDK_KEY_Home, {VK_HOME, 0x47, true}},
+        {GDK_KEY_End, {VK_END, 0x4F, true}},
+        {GDK_KEY_Page_Up, {VK_PRIOR, 0x49, true}},
+        {GDK_KEY_Page_Down, {VK_NEXT, 0x51, true}},
+        {GDK_KEY_Left, {VK_LEFT, 0x4B, true}},
+        {GDK_KEY_Right, {VK_RIGHT, 0x4D, true}},
+        {GDK_KEY_Up, {VK_UP, 0x48, true}},
+        {GDK_KEY_Down, {VK_DOWN, 0x50, true}},
+        // The keypad's cursor keys (Num Lock off) are the same keys, not extended.
+        {GDK_KEY_KP_Home, {VK_HOME, 0x47, false}},
+        {GDK_KEY_KP_End, {VK_END, 0x4F, false}},
+        {GDK_KEY_KP_Page_Up, {VK_PRIOR, 0x49, false}},
+        {GDK_KEY_KP_Page_Down, {VK_NEXT, 0x51, false}},
+        {GDK_KEY_KP_Left, {VK_LEFT, 0x4B, false}},
+        {GDK_KEY_KP_Right, {VK_RIGHT, 0x4D, false}},
+        {GDK_KEY_KP_Up, {VK_UP, 0x48, false}},
+        {GDK_KEY_KP_Down, {VK_DOWN, 0x50, false}},
+        {GDK_KEY_Shift_L, {VK_SHIFT, 0x2A, false}},
+        {GDK_KEY_Shift_R, {VK_SHIFT, 0x36, false}},
+        {GDK_KEY_Control_L, {VK_CONTROL, 0x1D, false}},
+        {GDK_KEY_Control_R, {VK_CONTROL, 0x1D, true}},
+        {GDK_KEY_Alt_L, {VK_MENU, 0x38, false}},
+        {GDK_KEY_Alt_R, {VK_MENU, 0x38, true}},
+        {GDK_KEY_Menu, {VK_APPS, 0x5D, true}},
+    };
+    for (const auto &entry : s_keys)
+        if (entry.symbol == symbol)
+        {
+            key = entry.key;
+            return true;
+        }
+    return false;
+}
+
+// Whether a frame's key is the frame's (its window with the focus, or itself, takes it from the
+// queue): not while GTK's own widget of a control (a text view) has the focus and takes the key.
+bool FrameTakesKey(HWND frame)
+{
+    HWND focus = GetFocus();
+    bool inFrame = false;
+    for (HWND window = focus; window && !inFrame; window = GetParent(window))
+        inFrame = window == frame;
+    if (!inFrame)
+        return true;
+    if (DesktopBackend::Part *part = DesktopBackend::PartOf(focus))
+        if (part->widget && !GTK_IS_DRAWING_AREA(part->widget))
+            return false;
+    return true;
+}
+
+// A key of a frame reaches its window as the key messages of Windows, through the queue, so that
+// the message loop (IsDialogMessageA, PreTranslateMessage) sees it first.
+gboolean OnKey(GtkWidget *, GdkEventKey *event, gpointer data)
+{
+    static bool s_down[256] = {};
+    auto *part = static_cast<DesktopBackend::Part *>(data);
+    KeyCode key{};
+    if (!TranslateKey(event, key))
+        return FALSE;
+    if (!FrameTakesKey(part->window))
+        return FALSE;
+    const bool down = event->type == GDK_KEY_PRESS;
+    const bool alt = (event->state & GDK_MOD1_MASK) != 0 || (down && key.vk == VK_MENU);
+    const bool ctrl = (event->state & GDK_CONTROL_MASK) != 0;
+    // Alt with a key (Alt itself included) and F10 are system keys, unless Ctrl is down too.
+    const bool system = !ctrl && (alt || key.vk == VK_MENU || key.vk == VK_F10);
+    DWORD flags = key.scan | (key.extended ? KF_EXTENDED : 0);
+    if (alt)
+        flags |= KF_ALTDOWN;
+    if (!down || s_down[key.vk & 0xFF])
+        flags |= KF_REPEAT;
+    if (!down)
+        flags |= KF_UP;
+    s_down[key.vk & 0xFF] = down;
+    const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    WinUserDesktopPostKey(part->window, message, key.vk, MAKELPARAM(1, flags));
+    // A menu bar keeps GTK's own keys (its mnemonics and F10).
+    return part->menuBar == nullptr;
+}
+
+// A child shown without a widget of its own shows its picture, and takes the mouse.
 void GivePictureWidget(DesktopBackend::Part *part)
 {
     DesktopBackend::Part *parent = DesktopBackend::PartOf(part->parent);
     if (part->widget || !parent || !parent->client || !DesktopBackend::OnGtkThread())
         return;
     GtkWidget *area = gtk_drawing_area_new();
-    gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
     g_signal_connect(area, "draw", G_CALLBACK(OnDrawPicture), part);
-    g_signal_connect(area, "button-press-event", G_CALLBACK(OnPictureButton), part);
-    g_signal_connect(area, "button-release-event", G_CALLBACK(OnPictureButton), part);
+    TakeMouse(area, part);
     DesktopBackend::AttachWidget(part->window, area);
 }
 
@@ -216,6 +427,11 @@ void *Create(HWND window, HWND parent, const CREATESTRUCTA &create, HINSTANCE cl
     g_signal_connect(top, "focus-in-event", G_CALLBACK(OnFocusIn), part);
     g_signal_connect(client, "size-allocate", G_CALLBACK(OnClientAllocate), part);
     g_signal_connect(client, "draw", G_CALLBACK(OnDrawPicture), part);
+    g_signal_connect(top, "key-press-event", G_CALLBACK(OnKey), part);
+    g_signal_connect(top, "key-release-event", G_CALLBACK(OnKey), part);
+    // The frame's own area takes the mouse too: a press there reaches the frame (or the window
+    // that has the mouse captured).
+    TakeMouse(client, part);
     gtk_widget_show_all(box);
     part->toplevel = top;
     part->client = client;
@@ -390,6 +606,9 @@ int GtkMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         parent = GTK_WINDOW(part->toplevel);
     const std::string body = DesktopBackend::ToUtf8(text ? text : "", std::strlen(text ? text : ""));
     GtkWidget *dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, kind, GTK_BUTTONS_NONE, "%s", body.c_str());
+    // Placed as Windows places a box, centred on its owner or on the screen, also where no window
+    // manager places it.
+    gtk_window_set_position(GTK_WINDOW(dialog), parent ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
     const std::string title =
         DesktopBackend::ToUtf8(caption ? caption : "Error", std::strlen(caption ? caption : "Error"));
     gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
@@ -585,6 +804,15 @@ void DesktopBackend::AttachWidget(HWND child, void *widget)
         gtk_widget_show_all(GTK_WIDGET(widget));
 }
 
+void DesktopBackend::Raise(HWND window)
+{
+    Part *part = PartOf(window);
+    if (!part || !part->widget || !OnGtkThread())
+        return;
+    if (GdkWindow *surface = gtk_widget_get_window(GTK_WIDGET(part->widget)))
+        gdk_window_raise(surface);
+}
+
 // ---- code-page text for GTK ----------------------------------------------------------------------
 
 std::string DesktopBackend::ToUtf8(const char *text, size_t length)
@@ -658,6 +886,12 @@ bool PlatformDesktopScreenPixel(HWND window, int x, int y, DWORD *colour)
     *colour = static_cast<DWORD>(cell[0]) | (static_cast<DWORD>(cell[1]) << 8) | (static_cast<DWORD>(cell[2]) << 16);
     g_object_unref(pixels);
     return true;
+}
+
+bool PlatformDesktopScreenOrigin(HWND window, int *x, int *y)
+{
+    DesktopBackend::Part *part = DesktopBackend::PartOf(window);
+    return part && x && y && DesktopBackend::OnGtkThread() && ScreenOrigin(part, *x, *y);
 }
 
 bool PlatformDesktopWindowIcon(HWND window, int *width, int *height, DWORD *pixel, int x, int y)

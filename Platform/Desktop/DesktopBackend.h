@@ -46,6 +46,9 @@ Part *PartOf(HWND window);
 // Puts a child control's widget (a GtkWidget) into its parent's client area at the child's place.
 void AttachWidget(HWND child, void *widget);
 
+// Puts a child's widget over its siblings (an open drop list over the controls below it).
+void Raise(HWND window);
+
 // Menus (WinMenu.cpp): the GTK menu bar of a frame's class menu, and what a window's part owns.
 void *MakeMenuBar(HMENU menu, HWND owner);
 BOOL DestroyMenuHandle(HMENU menu);

@@ -18,6 +18,9 @@ void PlatformDesktopSettle(int milliseconds);
 // The colour (0x00BBGGRR) the screen shows at a point of a desktop frame's client area, read back
 // from the display; false when the window is none or GTK does not run.
 bool PlatformDesktopScreenPixel(HWND window, int x, int y, DWORD *colour);
+// Where a desktop window's client area stands on the screen, as the display has it; false when
+// the window is none, is not shown yet, or GTK does not run.
+bool PlatformDesktopScreenOrigin(HWND window, int *x, int *y);
 // The icon the desktop shows for a desktop frame (WM_SETICON): its size and the pixel at (x, y)
 // as 0xAABBGGRR; false when it shows none, the point is outside it, or GTK does not run.
 bool PlatformDesktopWindowIcon(HWND window, int *width, int *height, DWORD *pixel, int x, int y);

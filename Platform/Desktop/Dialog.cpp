@@ -7,6 +7,7 @@
 #include "Platform/Base/WinBase.h"
 #include "Platform/Base/WinError.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -510,40 +511,162 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+namespace
+{
+bool IsButton(HWND window)
+{
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof(name));
+    return strcasecmp(name, "BUTTON") == 0;
+}
+
+DWORD ButtonType(HWND window)
+{
+    return static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)) & BS_TYPEMASK;
+}
+
+bool CanTakeFocus(HWND window)
+{
+    return IsWindowVisible(window) && IsWindowEnabled(window);
+}
+
+// The dialog's controls in their order (the template's).
+std::vector<HWND> Controls(HWND dialog)
+{
+    HWND children[256];
+    const int count = std::min(PlatformGetChildWindows(dialog, children, 256), 256);
+    return std::vector<HWND>(children, children + std::max(0, count));
+}
+
+// The checked radio button of the group a radio button starts, or the button itself.
+HWND CheckedOfGroup(const std::vector<HWND> &controls, size_t at)
+{
+    if (!IsButton(controls[at]) || ButtonType(controls[at]) != BS_AUTORADIOBUTTON ||
+        SendMessageA(controls[at], BM_GETCHECK, 0, 0) == BST_CHECKED)
+        return controls[at];
+    for (size_t i = at + 1; i < controls.size(); ++i)
+    {
+        if (GetWindowLongPtrA(controls[i], GWL_STYLE) & WS_GROUP)
+            break;
+        if (IsButton(controls[i]) && ButtonType(controls[i]) == BS_AUTORADIOBUTTON && CanTakeFocus(controls[i]) &&
+            SendMessageA(controls[i], BM_GETCHECK, 0, 0) == BST_CHECKED)
+            return controls[i];
+    }
+    return controls[at];
+}
+
+// Tab and Shift+Tab: the next or previous tab stop that can take the focus, round the dialog.
+void MoveTab(HWND dialog, HWND from, bool back)
+{
+    const std::vector<HWND> controls = Controls(dialog);
+    const size_t count = controls.size();
+    if (count == 0)
+        return;
+    size_t at = count;
+    for (size_t i = 0; i < count; ++i)
+        if (controls[i] == from)
+            at = i;
+    for (size_t n = 1; n <= count; ++n)
+    {
+        size_t i = 0;
+        if (at == count)
+            i = back ? count - n : n - 1;
+        else
+            i = back ? (at + count - n) % count : (at + n) % count;
+        if ((GetWindowLongPtrA(controls[i], GWL_STYLE) & WS_TABSTOP) && CanTakeFocus(controls[i]))
+        {
+            SetFocus(CheckedOfGroup(controls, i));
+            return;
+        }
+    }
+}
+
+// The arrows in a group of buttons: the next or previous button of the group, round it; an
+// automatic radio button that gets the focus so is checked.
+void MoveInGroup(HWND dialog, HWND from, bool back)
+{
+    const std::vector<HWND> controls = Controls(dialog);
+    size_t at = controls.size();
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (controls[i] == from)
+            at = i;
+    if (at == controls.size())
+        return;
+    size_t first = at, last = at;
+    while (first > 0 && !(GetWindowLongPtrA(controls[first], GWL_STYLE) & WS_GROUP))
+        --first;
+    while (last + 1 < controls.size() && !(GetWindowLongPtrA(controls[last + 1], GWL_STYLE) & WS_GROUP))
+        ++last;
+    const size_t size = last - first + 1;
+    for (size_t n = 1; n < size; ++n)
+    {
+        const size_t i = first + (back ? (at - first + size - n) % size : (at - first + n) % size);
+        if (!CanTakeFocus(controls[i]))
+            continue;
+        SetFocus(controls[i]);
+        if (IsButton(controls[i]) && ButtonType(controls[i]) == BS_AUTORADIOBUTTON)
+            SendMessageA(controls[i], BM_CLICK, 0, 0);
+        return;
+    }
+}
+
+// Enter: the push button that has the focus, else the default button (IDOK without one).
+int EnterId(HWND dialog, HWND focus)
+{
+    if (focus && GetParent(focus) == dialog && IsButton(focus) &&
+        (ButtonType(focus) == BS_PUSHBUTTON || ButtonType(focus) == BS_DEFPUSHBUTTON))
+        return GetDlgCtrlID(focus);
+    for (HWND child : Controls(dialog))
+        if (IsButton(child) && ButtonType(child) == BS_DEFPUSHBUTTON)
+            return GetDlgCtrlID(child);
+    return IDOK;
+}
+} // namespace
+
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg)
 {
     if (!dialog || !msg || !msg->hwnd)
         return FALSE;
     if (msg->hwnd != dialog && GetParent(msg->hwnd) != dialog)
         return FALSE;
-    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE))
+    if (msg->message == WM_KEYDOWN)
     {
-        int id = IDCANCEL;
-        if (msg->wParam == VK_RETURN)
+        // What the control takes for itself it gets; the dialog's keys are the rest.
+        const LRESULT code = msg->hwnd != dialog
+                                 ? SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg))
+                                 : 0;
+        const bool wantsAll = (code & DLGC_WANTALLKEYS) != 0;
+        switch (msg->wParam)
         {
-            id = IDOK;
-            HWND children[256];
-            const int count = PlatformGetChildWindows(dialog, children, 256);
-            for (int i = 0; i < count && i < 256; ++i)
-            {
-                char name[16] = {};
-                GetClassNameA(children[i], name, sizeof(name));
-                if (strcasecmp(name, "BUTTON") == 0 &&
-                    (GetWindowLongPtrA(children[i], GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-                {
-                    id = GetDlgCtrlID(children[i]);
-                    break;
-                }
-            }
+        case VK_TAB:
+            if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
+                break;
+            MoveTab(dialog, msg->hwnd, GetKeyState(VK_SHIFT) < 0);
+            return TRUE;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+            if (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS))
+                break;
+            if (msg->hwnd != dialog && IsButton(msg->hwnd))
+                MoveInGroup(dialog, msg->hwnd, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
+            return TRUE;
+        case VK_RETURN:
+        case VK_ESCAPE: {
+            if (wantsAll)
+                break;
+            const int id = msg->wParam == VK_RETURN ? EnterId(dialog, GetFocus()) : IDCANCEL;
+            HWND control = GetDlgItem(dialog, id);
+            if (control && !IsWindowEnabled(control))
+                return TRUE; // a disabled button cannot be pressed by its key either
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+            return TRUE;
         }
-        HWND control = GetDlgItem(dialog, id);
-        if (control && !IsWindowEnabled(control))
-            return TRUE; // a disabled button cannot be pressed by its key either
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
-        return TRUE;
+        default:
+            break;
+        }
     }
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB)
-        return TRUE;
     TranslateMessage(msg);
     DispatchMessageA(msg);
     return TRUE;

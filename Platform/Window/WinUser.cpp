@@ -86,9 +86,16 @@ struct Timer
     std::chrono::steady_clock::time_point due;
 };
 
+// A posted message; a desktop frame's key goes to the thread's focus in the frame as it is taken,
+// as Windows routes the keyboard when a message is taken, not when the key was pressed.
+struct Posted : MSG
+{
+    bool toFocus = false;
+};
+
 struct ThreadQueue
 {
-    std::deque<MSG> posted;
+    std::deque<Posted> posted;
     bool quit = false;
     int exitCode = 0;
     std::condition_variable wake;
@@ -154,9 +161,9 @@ void PostLocked(DWORD thread, HWND window, UINT message, WPARAM wParam, LPARAM l
     msg.time = GetTickCount();
     ThreadQueue &queue = QueueLocked(thread);
     if (front)
-        queue.posted.push_front(msg);
+        queue.posted.push_front(Posted{msg});
     else
-        queue.posted.push_back(msg);
+        queue.posted.push_back(Posted{msg});
     queue.wake.notify_all();
     PlatformWakeMessageWaits();
     if (const WinUserDesktopHooks *desktop = g_desktop.load())
@@ -248,6 +255,16 @@ bool TakeLocked(ThreadQueue &queue, LPMSG msg, HWND window, UINT filterMin, UINT
 {
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it)
     {
+        if (it->toFocus)
+        {
+            it->toFocus = false;
+            for (HWND at = queue.focus; at; at = FindLocked(at) ? FindLocked(at)->parent : nullptr)
+                if (at == it->hwnd)
+                {
+                    it->hwnd = queue.focus;
+                    break;
+                }
+        }
         if (!Matches(*it, window, filterMin, filterMax))
             continue;
         *msg = *it;
@@ -662,7 +679,7 @@ BOOL DestroyWindow(HWND window)
         sdl = record->sdl;
         part = record->desktop;
         ThreadQueue &queue = QueueLocked(record->thread);
-        std::deque<MSG> &posted = queue.posted;
+        std::deque<Posted> &posted = queue.posted;
         posted.erase(std::remove_if(posted.begin(), posted.end(), [window](const MSG &m) { return m.hwnd == window; }),
                      posted.end());
         if (queue.focus == window)
@@ -1451,6 +1468,18 @@ void WinUserDesktopResized(HWND window, int width, int height)
         record->rect.bottom = record->rect.top + height;
     }
     SendMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+}
+
+BOOL WinUserDesktopPostKey(HWND frame, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    WindowRecord *record = FindLocked(frame);
+    if (!record)
+        return FALSE;
+    ThreadQueue &queue = QueueLocked(record->thread);
+    PostLocked(record->thread, frame, message, wParam, lParam, false);
+    queue.posted.back().toFocus = true;
+    return TRUE;
 }
 
 // ---- dialogs' window services --------------------------------------------------------------------

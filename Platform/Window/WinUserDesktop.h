@@ -49,5 +49,9 @@ void WinUserSetDesktopHooks(const WinUserDesktopHooks *hooks);
 void *WinUserDesktopPart(HWND window);
 // Whether windows are headless (SB_WINDOW_BACKEND=headless or PlatformSetWindowBackend).
 bool WinUserDesktopHeadless();
+// A key of the keyboard on a desktop frame: posted to the frame, and taken from the queue by the
+// window that has the focus then when it is the frame or one of its windows (keys typed ahead go
+// where the keys before them moved the focus).
+BOOL WinUserDesktopPostKey(HWND frame, UINT message, WPARAM wParam, LPARAM lParam);
 // The desktop resized a window's client area: keeps the size and sends WM_SIZE when it changed.
 void WinUserDesktopResized(HWND window, int width, int height);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ struct SeenBoxes
     std::vector<std::string> texts;
     GtkWidget *current = nullptr;
     int ticks = 0;
+    // How far each box's middle stands from its owner's, or the screen's for a box without one.
+    std::vector<std::pair<int, int>> offCentre;
 };
 
 gboolean LookForBoxes(gpointer data)
@@ -58,6 +61,16 @@ gboolean LookForBoxes(gpointer data)
     }
     if (++seen->ticks < 3)
         return G_SOURCE_CONTINUE;
+    int x = 0, y = 0, left = 0, top = 0;
+    gdk_window_get_origin(gtk_widget_get_window(box), &x, &y);
+    GdkWindow *under = gdk_get_default_root_window();
+    if (GtkWindow *owner = gtk_window_get_transient_for(GTK_WINDOW(box)))
+    {
+        under = gtk_widget_get_window(GTK_WIDGET(owner));
+        gdk_window_get_origin(under, &left, &top);
+    }
+    seen->offCentre.emplace_back(x + gtk_widget_get_allocated_width(box) / 2 - left - gdk_window_get_width(under) / 2,
+                                 y + gtk_widget_get_allocated_height(box) / 2 - top - gdk_window_get_height(under) / 2);
     gchar *text = nullptr;
     g_object_get(box, "text", &text, nullptr);
     seen->texts.push_back(text ? text : "");
@@ -84,6 +97,33 @@ class ShownWindow : public CPatchClientDlg
     std::string m_programPath;
     int m_quietTicks = 0;
     int m_ticks = 0;
+    int m_labelRows = -1; // rows of the screen that show the "AUTO START" label's colour
+
+    // The label beside the check box (337, 454), as the screen shows the window's picture.
+    int LabelRows() const
+    {
+        int left = 0, top = 0;
+        if (!PlatformDesktopScreenOrigin(GetSafeHwnd(), &left, &top))
+            return -1;
+        GdkPixbuf *shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), left + 355, top + 440, 110, 35);
+        if (!shot)
+            return -1;
+        const int channels = gdk_pixbuf_get_n_channels(shot), stride = gdk_pixbuf_get_rowstride(shot);
+        const guchar *pixels = gdk_pixbuf_get_pixels(shot);
+        int rows = 0;
+        for (int y = 0; y < gdk_pixbuf_get_height(shot); ++y)
+        {
+            bool label = false;
+            for (int x = 0; x < gdk_pixbuf_get_width(shot) && !label; ++x)
+            {
+                const guchar *p = pixels + y * stride + x * channels;
+                label = p[0] == 200 && p[1] == 200 && p[2] == 220;
+            }
+            rows += label ? 1 : 0;
+        }
+        g_object_unref(shot);
+        return rows;
+    }
 
     BOOL OnInitDialog() override
     {
@@ -97,6 +137,8 @@ class ShownWindow : public CPatchClientDlg
         {
             const bool ended = !g_PatchWorker.thread || WaitForSingleObject(g_PatchWorker.thread, 0) == WAIT_OBJECT_0;
             m_quietTicks = ended ? m_quietTicks + 1 : 0;
+            if (m_labelRows < 0 && m_ticks >= 1)
+                m_labelRows = LabelRows();
             // A second after the worker's end every message has been shown; a minute at most.
             if (m_quietTicks > 5 || ++m_ticks > 300)
             {
@@ -187,6 +229,8 @@ TEST(PatchClientXvfb, AFailedPatchShowsOneMessageOfTheDesktop)
             app.m_pMainWnd = &window;
             EXPECT_EQ(IDOK, window.DoModal());
             app.m_pMainWnd = nullptr;
+            // The label's letters stand as high as a line of text, not a few pixels.
+            EXPECT_GE(window.m_labelRows, 9);
             g_source_remove(look);
         }
         std::filesystem::current_path(oldFolder);
@@ -195,6 +239,11 @@ TEST(PatchClientXvfb, AFailedPatchShowsOneMessageOfTheDesktop)
 
         ASSERT_TRUE(PlatformDesktopRunning());
         EXPECT_EQ(std::vector<std::string>{c.message}, seen.texts) << "one box, on the screen";
+        for (const auto &off : seen.offCentre)
+        {
+            EXPECT_LE(std::abs(off.first), 2) << "the box stands in the middle of its owner or the screen";
+            EXPECT_LE(std::abs(off.second), 2);
+        }
         EXPECT_TRUE(std::filesystem::exists(seen.screenshot));
         EXPECT_FALSE(std::filesystem::exists(install + "/after.txt")) << "the extraction stopped at the failure";
         EXPECT_FALSE(std::filesystem::exists(install + "/verinfo.pkg"));

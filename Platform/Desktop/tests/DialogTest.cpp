@@ -202,9 +202,10 @@ TEST_F(DialogTest, ButtonsComboSliderAndProgressKeepTheirState)
     EXPECT_EQ(4, SendMessageA(slider, TBM_GETPOS, 0, 0)); // kept inside the range
     SendMessageA(slider, WM_KEYDOWN, VK_LEFT, 0);
     EXPECT_EQ(3, SendMessageA(slider, TBM_GETPOS, 0, 0));
+    // An arrow is a line's move, as Windows reports it (the position is the thumb's codes' only).
     bool scrolled = false;
     for (const auto &m : recorder.messages)
-        scrolled = scrolled || (m.first == WM_HSCROLL && LOWORD(m.second) == TB_THUMBPOSITION && HIWORD(m.second) == 3);
+        scrolled = scrolled || (m.first == WM_HSCROLL && m.second == MAKEWPARAM(TB_LINEUP, 0));
     EXPECT_TRUE(scrolled);
 
     HWND progress = GetDlgItem(dialog, 109);
