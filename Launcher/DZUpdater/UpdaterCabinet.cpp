@@ -63,6 +63,11 @@ bool UpdaterCabinet::Update(const std::string &cabinetPath)
 {
     m_names.clear();
     m_created.clear();
+    // An updater ended while its message box was open left its staging folder: nothing in it
+    // belongs to this cabinet. The old files it set aside were put back before any box.
+    if (!PlatformRemoveFolderTree(m_staging.c_str()))
+        g_Log.Print("UpdaterCabinet: cannot remove the left \"%s\" (error %u)\n", m_staging.c_str(),
+                    static_cast<unsigned>(GetLastError()));
     const bool done = Extract(cabinetPath) && ClaimTargets() && ReplaceTargets();
     RemoveStaging();
     return done;

@@ -2,7 +2,8 @@
 // programs ("DZUpdater.new"), checked by name; only when every file came out whole does each take
 // the place of its old file, by rename, the old files kept aside until all are in place. On any
 // failure the old files stay as they were, the extracted ones are removed and the failure's message
-// is shown.
+// is shown. A staging folder an earlier run left behind (ended while its message box was open) is
+// removed before the extraction.
 #pragma once
 
 #include "CMessageCatalog.h"

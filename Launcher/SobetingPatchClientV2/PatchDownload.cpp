@@ -6,14 +6,22 @@
 #include "WinInetRequest.h"
 
 #include "KoLogger3.h"
+#include "Platform/Files/DiskSpace.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace
 {
 const int kTries = 3;
 const int kReadSize = 4096;
+const DWORD kDefaultConnectMs = 60000;
+const DWORD kDefaultSilenceMs = 30000;
+
+std::atomic<DWORD> s_connectMs{kDefaultConnectMs};
+std::atomic<DWORD> s_silenceMs{kDefaultSilenceMs};
 
 void CountReceived(uint64_t received)
 {
@@ -32,6 +40,31 @@ bool Complete(uint64_t received, const char *what)
     return false;
 }
 
+// The folder of a local path, for its disk's free space.
+std::string FolderOf(const char *path)
+{
+    const std::string text = path;
+    const size_t end = text.find_last_of("\\/");
+    return end == std::string::npos ? std::string(".") : text.substr(0, end + 1);
+}
+
+// The body after an accepted head. The file is closed, and removed when its limit, its announced
+// length or the disk ended it.
+int BodyToFile(PatchConnection &connection, HANDLE file, const char *localPath, DWORD limit, DWORD expected,
+               int failCode)
+{
+    PatchBodyResult result = kPatchBodyDiscard;
+    DWORD most = 0;
+    if (BodyFitsFile(g_PatchWorker.live.download.total, limit, expected, localPath, &most))
+        result = ReceiveToFile(connection, file, most, failCode);
+    else
+        PostPatchCode(failCode);
+    FileClose(file);
+    if (result == kPatchBodyDiscard && !DeleteFileA(localPath))
+        g_Log.Print("Download: cannot remove %s (error %u)\n", localPath, GetLastError());
+    return result == kPatchBodyComplete ? 1 : 0;
+}
+
 bool CaseInsensitiveHttp(const char *text)
 {
     static const char kScheme[] = "http://";
@@ -46,6 +79,38 @@ bool CaseInsensitiveHttp(const char *text)
     return true;
 }
 } // namespace
+
+PatchDownloadLimits GetPatchDownloadLimits()
+{
+    return PatchDownloadLimits{s_connectMs.load(), s_silenceMs.load()};
+}
+
+void SetPatchDownloadLimits(const PatchDownloadLimits &limits)
+{
+    s_connectMs = limits.connectMs ? limits.connectMs : kDefaultConnectMs;
+    s_silenceMs = limits.silenceMs ? limits.silenceMs : kDefaultSilenceMs;
+}
+
+bool BodyFitsFile(DWORD announced, DWORD limit, DWORD expected, const char *localPath, DWORD *most)
+{
+    if (announced != kNoAnnouncedLength && announced > limit)
+    {
+        g_Log.Print("Download: %u bytes announced for %s, which takes at most %u\n", announced, localPath, limit);
+        return false;
+    }
+    *most = announced != kNoAnnouncedLength ? announced : expected < limit ? expected : limit;
+    if (*most == kNoDownloadLimit)
+        return true; // nothing tells the size; a full disk fails the write
+    ULARGE_INTEGER free{};
+    // A disk that cannot be asked is left to the writes.
+    if (GetDiskFreeSpaceExA(FolderOf(localPath).c_str(), &free, nullptr, nullptr) && free.QuadPart < *most)
+    {
+        g_Log.Print("Download: %s needs %u bytes, its disk has %llu free\n", localPath, *most,
+                    static_cast<unsigned long long>(free.QuadPart));
+        return false;
+    }
+    return true;
+}
 
 bool ParseDecimal(const char *text, DWORD *value)
 {
@@ -111,9 +176,12 @@ void SetCurrentConnection(PatchConnection *connection)
     LeaveCriticalSection(&w.lock);
 }
 
-int ReceiveToFile(PatchConnection &connection, HANDLE file, int failCode)
+PatchBodyResult ReceiveToFile(PatchConnection &connection, HANDLE file, DWORD most, int failCode)
 {
     g_PatchWorker.live.download.current = 0;
+    const DWORD announced = g_PatchWorker.live.download.total;
+    if (announced != kNoAnnouncedLength && announced < most)
+        most = announced;
     char buffer[kReadSize];
     uint64_t received = 0;
     for (;;)
@@ -123,22 +191,28 @@ int ReceiveToFile(PatchConnection &connection, HANDLE file, int failCode)
         {
             g_Log.Print("Download: read failed after %llu bytes\n", static_cast<unsigned long long>(received));
             PostPatchCode(failCode);
-            return 0;
+            return kPatchBodyFailed;
         }
         if (n == 0)
         {
             if (Complete(received, "Download"))
-                return 1;
+                return kPatchBodyComplete;
             PostPatchCode(failCode);
-            return 0;
+            return kPatchBodyFailed;
         }
         received += static_cast<uint64_t>(n);
+        if (received > most)
+        {
+            g_Log.Print("Download: the body runs past the %u bytes it may take\n", most);
+            PostPatchCode(failCode);
+            return kPatchBodyDiscard;
+        }
         CountReceived(received);
         if (FileWrite(file, buffer, static_cast<DWORD>(n)) != static_cast<DWORD>(n))
         {
             g_Log.Print("Download: cannot write the file (error %u)\n", GetLastError());
             PostPatchCode(failCode);
-            return 0;
+            return kPatchBodyDiscard;
         }
     }
 }
@@ -146,6 +220,10 @@ int ReceiveToFile(PatchConnection &connection, HANDLE file, int failCode)
 DWORD ReceiveToMemory(PatchConnection &connection, char *buffer, size_t capacity, int failCode)
 {
     g_PatchWorker.live.download.current = 0;
+    // A body is held to its announced length as to the buffer.
+    const DWORD announced = g_PatchWorker.live.download.total;
+    if (announced != kNoAnnouncedLength && announced < capacity)
+        capacity = announced;
     size_t received = 0;
     for (;;)
     {
@@ -179,7 +257,7 @@ DWORD ReceiveToMemory(PatchConnection &connection, char *buffer, size_t capacity
     }
 }
 
-int RawFetchToFile(const char *address, const char *localPath)
+int RawFetchToFile(const char *address, const char *localPath, DWORD limit, DWORD expected)
 {
     SocketClient client;
     SetCurrentConnection(&client);
@@ -194,8 +272,9 @@ int RawFetchToFile(const char *address, const char *localPath)
     int ok = client.Request(address, true, &total);
     g_PatchWorker.live.download.total = total;
     if (ok)
-        ok = ReceiveToFile(client, file, kPatchCodeRawFileRead);
-    FileClose(file);
+        ok = BodyToFile(client, file, localPath, limit, expected, kPatchCodeRawFileRead);
+    else
+        FileClose(file);
     SetCurrentConnection(nullptr);
     return ok;
 }
@@ -218,7 +297,7 @@ DWORD RawFetchToMemory(const char *address, char *buffer, size_t capacity)
     return count;
 }
 
-int WinInetFetchToFile(const char *address, const char *localPath)
+int WinInetFetchToFile(const char *address, const char *localPath, DWORD limit, DWORD expected)
 {
     WinInetRequest request;
     SetCurrentConnection(&request);
@@ -233,8 +312,9 @@ int WinInetFetchToFile(const char *address, const char *localPath)
     int ok = request.Open(address, &total);
     g_PatchWorker.live.download.total = total;
     if (ok)
-        ok = ReceiveToFile(request, file, kPatchCodeWinInetFileRead);
-    FileClose(file);
+        ok = BodyToFile(request, file, localPath, limit, expected, kPatchCodeWinInetFileRead);
+    else
+        FileClose(file);
     SetCurrentConnection(nullptr);
     return ok;
 }
@@ -257,20 +337,20 @@ DWORD WinInetFetchToMemory(const char *address, char *buffer, size_t capacity)
     return count;
 }
 
-int FetchToFile(const char *address, const char *localPath)
+int FetchToFile(const char *address, const char *localPath, DWORD limit, DWORD expected)
 {
     for (int i = 0; i < kTries; i++)
     {
         if (g_PatchWorker.cancel)
             return 0;
-        if (RawFetchToFile(address, localPath))
+        if (RawFetchToFile(address, localPath, limit, expected))
             return 1;
     }
     for (int i = 0; i < kTries; i++)
     {
         if (g_PatchWorker.cancel)
             return 0;
-        if (WinInetFetchToFile(address, localPath))
+        if (WinInetFetchToFile(address, localPath, limit, expected))
             return 1;
     }
     g_Log.Print("Download: %s failed\n", address);

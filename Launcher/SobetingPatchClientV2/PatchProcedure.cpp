@@ -76,7 +76,7 @@ void FetchSelfUpdate(const char *versionUrl)
         return;
     }
     const std::string address = std::string(versionUrl, length - kSelfUpdateNameLength) + "Sorbeting.cab";
-    if (!s_fetchToFile(address.c_str(), ProgramFile("Sorbeting.cab").c_str()))
+    if (!s_fetchToFile(address.c_str(), ProgramFile("Sorbeting.cab").c_str(), kNoDownloadLimit, kNoDownloadLimit))
     {
         g_Log.Print("RunPatchProcedure: cannot fetch the self-update %s\n", address.c_str());
         PostPatchCode(kPatchCodeSelfUpdateFailed);
@@ -229,13 +229,13 @@ bool CheckConnectivity()
     return online;
 }
 
-int FetchAndExtractPatch(const char *address, const char *fileName)
+int FetchAndExtractPatch(const char *address, const char *fileName, uint32_t size)
 {
     PatchWorkerState &w = g_PatchWorker;
     const std::string local = std::string(w.installPath) + fileName;
     DeleteFileA(local.c_str());
     w.live.downloading = 1;
-    if (!s_fetchToFile(address, local.c_str()))
+    if (!s_fetchToFile(address, local.c_str(), kNoDownloadLimit, size ? size : kNoDownloadLimit))
     {
         g_Log.Print("FetchAndExtractPatch: cannot fetch %s\n", address);
         return 0;
@@ -254,8 +254,10 @@ int RunPatchProcedure()
         return 0;
     }
     w.live.phase = kPatchPhaseVersionFile;
+    // The window shows that the version file is being fetched, however long its server takes.
+    PublishStatus();
     const std::string versionPath = ProgramFile("version.ini");
-    if (!s_fetchToFile(w.versionUrl, versionPath.c_str()))
+    if (!s_fetchToFile(w.versionUrl, versionPath.c_str(), kVersionFileCapacity, kVersionFileCapacity))
     {
         g_Log.Print("RunPatchProcedure: cannot fetch the version file %s\n", w.versionUrl);
         PostPatchCode(kPatchCodeOffline);
@@ -357,7 +359,7 @@ int RunPatchProcedure()
                         sizeof(address));
             return 0;
         }
-        if (!FetchAndExtractPatch(address, "patch.cab"))
+        if (!FetchAndExtractPatch(address, "patch.cab", record.size))
             return 0;
         if (Cancelled())
             return 0;

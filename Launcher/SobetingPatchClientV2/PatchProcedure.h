@@ -30,8 +30,9 @@ DWORD PatchThreadProc(LPVOID parameter);
 int RunPatchProcedure();
 // On line when the system says so, or when "iphlpapi" finds a route to the probe address.
 bool CheckConnectivity();
-// Fetches the cabinet at the address to installPath + fileName (deleted first) and extracts it.
-int FetchAndExtractPatch(const char *address, const char *fileName);
+// Fetches the cabinet at the address to installPath + fileName (deleted first) and extracts it;
+// size is its list record's, what it may take when the server announces no length (0: unknown).
+int FetchAndExtractPatch(const char *address, const char *fileName, uint32_t size);
 
 // ---- the readers of the procedure's files --------------------------------------------------------
 
@@ -63,6 +64,8 @@ struct PatchRecord
 };
 const size_t kPatchRecordSize = 12;
 const size_t kPatchListCapacity = 104857600;
+// The version file is a few lines: a larger one is no version file.
+const uint32_t kVersionFileCapacity = 65536;
 // The index-th record of a list of at least (index + 1) * 12 bytes.
 PatchRecord ReadPatchRecord(const char *list, size_t index);
 // The records newer than the installed version: their number and their summed sizes.
@@ -70,7 +73,8 @@ void CountNewerPatches(const char *list, size_t count, uint32_t installed, Patch
 
 // ---- the fetches, replaceable by the tests and the fuzz target ----------------------------------
 
-typedef int (*PatchFetchToFileCall)(const char *address, const char *localPath);
+// limit and expected as FetchToFile takes them.
+typedef int (*PatchFetchToFileCall)(const char *address, const char *localPath, DWORD limit, DWORD expected);
 typedef DWORD (*PatchFetchToMemoryCall)(const char *address, char *buffer, size_t capacity);
 // Null restores FetchToFile and FetchToMemory.
 void SetPatchFetchCalls(PatchFetchToFileCall toFile, PatchFetchToMemoryCall toMemory);

@@ -4,11 +4,14 @@
 
 #include "KoLogger3.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
 {
 const int kLineSize = 4096;
+// How often a wait looks whether a stop has closed the socket.
+const long long kWaitSliceMs = 50;
 
 const char kUserAgent[] = "Mozilla/4.0 (compatible; MSIE 5.0; Harbix)";
 
@@ -59,12 +62,97 @@ void SocketClient::Close()
         closesocket(s);
 }
 
+int SocketClient::WaitReady(bool forWrite, DWORD ms)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;)
+    {
+        const SOCKET s = m_socket.load();
+        if (s == INVALID_SOCKET)
+            return -1;
+        const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0)
+            return 0;
+        const long long slice = std::min(left, kWaitSliceMs);
+        fd_set ready;
+        FD_ZERO(&ready);
+        FD_SET(s, &ready);
+        fd_set failed;
+        FD_ZERO(&failed);
+        FD_SET(s, &failed);
+        timeval timeout{static_cast<LONG>(slice / 1000), static_cast<LONG>(slice % 1000 * 1000)};
+        const int r = select(0, forWrite ? nullptr : &ready, forWrite ? &ready : nullptr, &failed, &timeout);
+        if (r == SOCKET_ERROR)
+            return -1;
+        if (r > 0)
+            return 1;
+    }
+}
+
 int SocketClient::Receive(char *buffer, int size)
 {
     SOCKET s = m_socket.load();
     if (s == INVALID_SOCKET)
         return -1; // closed by a stop: the body is not complete
+    const DWORD silence = GetPatchDownloadLimits().silenceMs;
+    DWORD wait = silence;
+    if (m_inHead)
+    {
+        const long long left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_headDeadline - std::chrono::steady_clock::now())
+                .count();
+        wait = left <= 0 ? 0 : static_cast<DWORD>(std::min<long long>(left, silence));
+    }
+    const int ready = wait ? WaitReady(false, wait) : 0;
+    if (ready == 0)
+    {
+        if (m_inHead)
+            g_Log.Print("SocketClient: the answer's head did not come whole within %u ms\n", silence);
+        else
+            g_Log.Print("SocketClient: no byte came for %u ms\n", silence);
+        return -1;
+    }
+    s = m_socket.load();
+    if (ready < 0 || s == INVALID_SOCKET)
+        return -1;
     return recv(s, buffer, size, 0);
+}
+
+bool SocketClient::Connect(const sockaddr_in &remote, const char *host, int port)
+{
+    const SOCKET s = m_socket.load();
+    ULONG nonBlocking = 1;
+    ioctlsocket(s, FIONBIO, &nonBlocking);
+    int error = 0;
+    if (connect(s, reinterpret_cast<const sockaddr *>(&remote), sizeof(remote)) != 0)
+    {
+        error = WSAGetLastError();
+        if (error == WSAEWOULDBLOCK)
+        {
+            const DWORD limit = GetPatchDownloadLimits().connectMs;
+            const int ready = WaitReady(true, limit);
+            int length = sizeof(error);
+            if (ready > 0 && getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&error), &length) != 0)
+                error = WSAGetLastError();
+            else if (ready == 0)
+            {
+                g_Log.Print("SocketClient: no connection to %s:%d within %u ms\n", host, port, limit);
+                return false;
+            }
+            else if (ready < 0)
+                error = WSAENOTSOCK;
+        }
+    }
+    if (error != 0)
+    {
+        g_Log.Print("SocketClient: cannot connect to %s:%d (error %d)\n", host, port, error);
+        return false;
+    }
+    ULONG blocking = 0;
+    if (m_socket.load() == INVALID_SOCKET || ioctlsocket(s, FIONBIO, &blocking) != 0)
+        return false;
+    return true;
 }
 
 int SocketClient::Read(char *buffer, int size)
@@ -103,9 +191,8 @@ int SocketClient::Request(const char *address, bool acceptPartial, DWORD *length
         }
         std::memcpy(&remote.sin_addr.s_addr, host->h_addr, sizeof(remote.sin_addr.s_addr));
     }
-    if (connect(s, reinterpret_cast<sockaddr *>(&remote), sizeof(remote)) != 0)
+    if (!Connect(remote, url.host, url.port))
     {
-        g_Log.Print("SocketClient: cannot connect to %s:%d (error %d)\n", url.host, url.port, WSAGetLastError());
         Close();
         return 0;
     }
@@ -116,7 +203,12 @@ int SocketClient::Request(const char *address, bool acceptPartial, DWORD *length
     SendText(s, "\r\nHost: ");
     SendText(s, url.host);
     SendText(s, "\r\n\r\n");
-    if (!ReadResponseHead(acceptPartial, length))
+    // The whole head within one silence limit: a head sent a byte at a time is no answer.
+    m_inHead = true;
+    m_headDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(GetPatchDownloadLimits().silenceMs);
+    const int head = ReadResponseHead(acceptPartial, length);
+    m_inHead = false;
+    if (!head)
     {
         Close();
         return 0;

@@ -54,6 +54,11 @@ int WinInetRequest::Open(const char *address, DWORD *length)
         g_Log.Print("WinInetRequest: no session (error %u)\n", GetLastError());
         return 0;
     }
+    // The raw client's limits: a receive time-out bounds the wait for the whole head, and for a
+    // byte of the body, as the silence limit does there.
+    PatchDownloadLimits limits = GetPatchDownloadLimits();
+    InternetSetOptionA(m_session, INTERNET_OPTION_CONNECT_TIMEOUT, &limits.connectMs, sizeof(limits.connectMs));
+    InternetSetOptionA(m_session, INTERNET_OPTION_RECEIVE_TIMEOUT, &limits.silenceMs, sizeof(limits.silenceMs));
     m_connection = InternetConnectA(m_session, url.host, static_cast<INTERNET_PORT>(url.port), "", "",
                                     INTERNET_SERVICE_HTTP, 0, 0);
     if (!m_connection)

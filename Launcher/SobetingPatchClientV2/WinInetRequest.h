@@ -1,7 +1,8 @@
 // WinInetRequest: the patch client's second client, a GET through the system's internet library,
 // made on the worker's stack for one try. It holds the session, connection and request handles
 // and closes the open ones, request first, when it goes. Close (a stop, from the window thread)
-// closes the request handle, which ends a transfer under way at once; every later call fails.
+// closes the request handle, which ends a transfer under way at once; every later call fails. It
+// keeps the download limits (PatchDownload.h) as the raw client does.
 #pragma once
 
 #include "PatchConnection.h"

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -220,6 +221,27 @@ BOOL RemoveDirectoryA(LPCSTR path)
     if (rmdir(PlatformPath(path).c_str()) != 0)
     {
         SetLastError(errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY : PlatformErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL PlatformRemoveFolderTree(LPCSTR path)
+{
+    if (!path || !*path)
+    {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string real = PlatformPath(path);
+    // "link/" would stand for the folder the link leads to.
+    while (real.size() > 1 && real.back() == '/')
+        real.pop_back();
+    std::error_code ec;
+    std::filesystem::remove_all(real, ec);
+    if (ec)
+    {
+        SetLastError(PlatformErrorFromErrno(ec.value()));
         return FALSE;
     }
     return TRUE;

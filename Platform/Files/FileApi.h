@@ -82,6 +82,10 @@ BOOL FindClose(HANDLE find);
 BOOL CreateDirectoryA(LPCSTR path, LPVOID security);
 // Removes an empty folder; fails (ERROR_DIR_NOT_EMPTY) while it holds anything.
 BOOL RemoveDirectoryA(LPCSTR path);
+// Removes a folder with everything under it. A symbolic link, the folder's own path included, is
+// removed itself and never followed. TRUE when nothing of it is left (a folder that was not there
+// too); FALSE with the last error set otherwise.
+BOOL PlatformRemoveFolderTree(LPCSTR path);
 BOOL DeleteFileA(LPCSTR path);
 // Renames within one file system; with MOVEFILE_REPLACE_EXISTING an existing target is replaced
 // in one step.

@@ -90,6 +90,13 @@ void ScriptedHttpServer::ScriptBody(const std::string &path, const std::string &
     Script(path, answer);
 }
 
+void ScriptedHttpServer::ScriptUnannounced(const std::string &path, const std::string &body)
+{
+    Answer answer;
+    answer.body = body;
+    Script(path, answer);
+}
+
 void ScriptedHttpServer::ServeFolder(const std::string &prefix, const std::string &folder)
 {
     std::error_code ec;
@@ -188,6 +195,37 @@ bool ScriptedHttpServer::SendAll(int connection, const std::string &bytes)
     return true;
 }
 
+uint64_t ScriptedHttpServer::FillBytesSent() const
+{
+    return m_fillSent.load();
+}
+
+bool ScriptedHttpServer::SendFill(int connection, uint64_t count)
+{
+    std::string piece(65536, '\0');
+    for (size_t i = 0; i < piece.size(); i++)
+        piece[i] = static_cast<char>(i * 7 + 1);
+    while (count > 0 && !m_stopping)
+    {
+        const size_t size = count < piece.size() ? static_cast<size_t>(count) : piece.size();
+        pollfd fds[2] = {{connection, POLLOUT, 0}, {m_wake[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+            return false;
+        if (fds[1].revents || (fds[0].revents & (POLLERR | POLLHUP)))
+            return false;
+        if (!(fds[0].revents & POLLOUT))
+            continue;
+        ssize_t n = send(connection, piece.data(), size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (n <= 0)
+            return false;
+        m_fillSent += static_cast<uint64_t>(n);
+        count -= static_cast<uint64_t>(n);
+    }
+    return count == 0;
+}
+
 bool ScriptedHttpServer::SendTrickled(int connection, const Answer &answer)
 {
     std::vector<std::string> lines = answer.headers;
@@ -266,7 +304,8 @@ void ScriptedHttpServer::Serve(int connection)
     head += answer.lineEnd;
     auto sendHead = [&] { return answer.lineGapMs > 0 ? SendTrickled(connection, answer) : SendAll(connection, head); };
     size_t bodyBytes = answer.sendBytes < answer.body.size() ? answer.sendBytes : answer.body.size();
-    if (answer.silent || (sendHead() && SendAll(connection, answer.body.substr(0, bodyBytes)) && answer.stall))
+    if (answer.silent || (sendHead() && SendAll(connection, answer.body.substr(0, bodyBytes)) &&
+                          SendFill(connection, answer.fillBytes) && answer.stall))
     {
         {
             std::lock_guard<std::mutex> hold(m_lock);
@@ -288,4 +327,36 @@ void ScriptedHttpServer::Serve(int connection)
         }
     }
     close(connection);
+}
+
+FullListener::FullListener()
+{
+    m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a = Loopback(0);
+    if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr *>(&a), sizeof(a)) != 0 ||
+        listen(m_listener, 0) != 0)
+        throw std::runtime_error("FullListener: cannot listen on 127.0.0.1");
+    m_port = PortOf(m_listener);
+    a = Loopback(m_port);
+    for (int &filler : m_fillers)
+    {
+        filler = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (filler >= 0 && connect(filler, reinterpret_cast<sockaddr *>(&a), sizeof(a)) != 0 && errno != EINPROGRESS)
+            std::perror("FullListener: filler");
+    }
+    // The fillers' handshakes take the queue.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+FullListener::~FullListener()
+{
+    for (int filler : m_fillers)
+        if (filler >= 0)
+            close(filler);
+    close(m_listener);
+}
+
+std::string FullListener::Url(const std::string &path) const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }

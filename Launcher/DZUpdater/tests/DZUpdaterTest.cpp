@@ -232,6 +232,59 @@ TEST_F(DZUpdater, StartChecksRefuseWithoutTheTokenOrWhileAPatchClientRuns)
     }
 }
 
+TEST_F(DZUpdater, AStagingFolderLeftByAnEndedUpdaterGoesAtTheNextStart)
+{
+    // As an updater ended while its message box was open leaves it, with a link to a folder that
+    // is not its own.
+    const std::string outside = m_dir.Path() + "/outside";
+    fs::create_directories(outside);
+    WriteWholeFile(outside + "/kept.txt", "kept");
+    const struct
+    {
+        const char *what;
+        bool cabinetSound;
+        const char *firstCaption; // of the first message box; null: none
+    } cases[] = {
+        {"an update that succeeds", true, nullptr},
+        {"an update that fails", false, "FDIIsCabinet()"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove(m_record);
+        WriteWholeFile(m_folder + "/Sorbeting.exe", "old patch client");
+        const std::string staging = m_folder + "/DZUpdater.new";
+        fs::create_directories(staging + "/Sorbeting.exe.res/DIALOG");
+        WriteWholeFile(staging + "/Sorbeting.exe", "a half-extracted program");
+        WriteWholeFile(staging + "/Sorbeting.exe.res/DIALOG/#102", "a template");
+        WriteWholeFile(staging + "/old:0", "an old file set aside");
+        fs::create_symlink(outside, staging + "/link");
+        if (c.cabinetSound)
+            MakeCabinet({{"Sorbeting.exe", m_newProgram}});
+        else
+            WriteWholeFile(m_folder + "/Sorbeting.cab", "no cabinet");
+        PlatformScriptedMessageBoxes boxes;
+        TestApp app;
+        Run(Line(), app);
+        if (c.firstCaption)
+        {
+            ASSERT_FALSE(boxes.Boxes().empty());
+            EXPECT_EQ(c.firstCaption, boxes.Boxes()[0].caption);
+        }
+        else
+            EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_FALSE(fs::exists(fs::symlink_status(staging))) << "nothing of the left folder stays";
+        EXPECT_EQ("kept", ReadWholeFile(outside + "/kept.txt")) << "the link was not followed";
+        EXPECT_EQ(c.cabinetSound ? m_newProgram : std::string("old patch client"),
+                  ReadWholeFile(m_folder + "/Sorbeting.exe"));
+        if (c.cabinetSound)
+        {
+            RecordedRun run;
+            EXPECT_TRUE(Restarted(run));
+        }
+    }
+}
+
 TEST_F(DZUpdater, TheCabinetsProgramReplacesTheOldOneWhichStartsWithWordThree)
 {
     for (const std::string client : {"p1|p2|p3", ""})

@@ -130,7 +130,7 @@ bool EndsWith(const char *text, const char *end)
     return a >= b && std::strcmp(text + a - b, end) == 0;
 }
 
-int AnswerToFile(const char *address, const char *localPath)
+int AnswerToFile(const char *address, const char *localPath, DWORD, DWORD)
 {
     if (EndsWith(address, "Sorbeting.cab"))
         return 0;
@@ -272,7 +272,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         HANDLE file = PlatformCreateMemoryFile("body");
         if (file != INVALID_HANDLE_VALUE)
         {
-            ReceiveToFile(connection, file, kPatchCodeRawFileRead);
+            ReceiveToFile(connection, file, kNoDownloadLimit, kPatchCodeRawFileRead);
             FileClose(file);
         }
     }

@@ -7,9 +7,14 @@
 #include "PatchWorkerState.h"
 #include "SocketClient.h"
 
+#include "PatchProcedure.h"
+#include "HostileAnswers.h"
+
+#include "Platform/Files/DiskSpaceTesting.h"
 #include "Platform/Net/WinSock2.h"
 #include "Platform/Window/WinUser.h"
 #include "Platform/Window/WinUserTesting.h"
+#include "TestSupport/DebugCapture.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/ScriptedHttpServer.h"
 #include "TestSupport/WholeFile.h"
@@ -17,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -120,6 +126,30 @@ class ScopedEnv
   private:
     const char *m_name;
 };
+
+// Download limits short enough for a test, the defaults given back at the end.
+class ShortLimits
+{
+  public:
+    ShortLimits(DWORD connectMs, DWORD silenceMs)
+    {
+        SetPatchDownloadLimits({connectMs, silenceMs});
+    }
+    ~ShortLimits()
+    {
+        SetPatchDownloadLimits({0, 0});
+        PlatformClearScriptedDiskFreeSpace();
+    }
+};
+
+// A file's size, or -1 when there is none.
+long long SizeOnDisk(const std::string &path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? -1 : static_cast<long long>(size);
+}
+
 } // namespace
 
 TEST(SplitUrl, SplitsAsThePatchServerAddressesAreWritten)
@@ -247,7 +277,7 @@ TEST_F(Downloads, HeadsAsTheRawClientReadsThem)
         if (row.toFile)
         {
             std::string path = scratch.File("f.bin");
-            ok = RawFetchToFile(server.Url("/f").c_str(), path.c_str());
+            ok = RawFetchToFile(server.Url("/f").c_str(), path.c_str(), kNoDownloadLimit, kNoDownloadLimit);
             received = ReadWholeFile(path);
         }
         else
@@ -282,7 +312,7 @@ TEST_F(Downloads, RefusedRawConnectionsGiveWayToTheSecondClient)
     ScopedEnv env("http_proxy", "http://127.0.0.1:" + std::to_string(proxy.Port()));
     ScratchDir scratch;
     std::string path = scratch.File("version.ini");
-    EXPECT_EQ(1, FetchToFile(address.c_str(), path.c_str()));
+    EXPECT_EQ(1, FetchToFile(address.c_str(), path.c_str(), kNoDownloadLimit, kNoDownloadLimit));
     EXPECT_EQ(3, g_lookups.load()); // three raw tries
     EXPECT_EQ(1u, proxy.Requests().size());
     EXPECT_EQ("[VERSION]\r\nLatestVersion=3\r\n", ReadWholeFile(path));
@@ -314,16 +344,18 @@ TEST_F(Downloads, FailedTriesPostTheirCodes)
     EXPECT_EQ(7, g_PatchWorker.lastCode);
 
     // Bodies cut short of their length: read failures, 8 (raw) and 6 (second client) to file.
-    EXPECT_EQ(0, FetchToFile(server.Url("/cut.cab").c_str(), scratch.File("patch.cab").c_str()));
+    EXPECT_EQ(0, FetchToFile(server.Url("/cut.cab").c_str(), scratch.File("patch.cab").c_str(), kNoDownloadLimit,
+                             kNoDownloadLimit));
     EXPECT_EQ((std::vector<int>{8, 8, 8, 6, 6, 6}), Drain());
     EXPECT_EQ(6u, server.Requests().size());
     EXPECT_EQ(0u, FetchToMemory(server.Url("/cut.cab").c_str(), buffer, sizeof(buffer)));
     EXPECT_EQ((std::vector<int>{9, 9, 9, 7, 7, 7}), Drain());
 
     // A fetch to file posts nothing for a refused connection or a file it cannot create.
-    EXPECT_EQ(0, FetchToFile(closed.c_str(), scratch.File("x").c_str()));
+    EXPECT_EQ(0, FetchToFile(closed.c_str(), scratch.File("x").c_str(), kNoDownloadLimit, kNoDownloadLimit));
     WriteWholeFile(scratch.File("plain"), "a file, not a folder");
-    EXPECT_EQ(0, FetchToFile(server.Url("/cut.cab").c_str(), scratch.File("plain/patch.cab").c_str()));
+    EXPECT_EQ(0, FetchToFile(server.Url("/cut.cab").c_str(), scratch.File("plain/patch.cab").c_str(), kNoDownloadLimit,
+                             kNoDownloadLimit));
     EXPECT_TRUE(Drain().empty());
     EXPECT_EQ(12u, server.Requests().size()); // no request for the file that could not be made
 }
@@ -333,9 +365,7 @@ TEST_F(Downloads, ABodyLongerThanTheBufferFailsWithoutWritingPastIt)
     ScriptedHttpServer server;
     const std::string body = Bytes(10000);
     server.ScriptBody("/list", body);
-    ScriptedHttpServer::Answer unannounced;
-    unannounced.body = body;
-    server.Script("/unannounced", unannounced);
+    server.ScriptUnannounced("/unannounced", body);
     for (const char *path : {"/list", "/unannounced"})
     {
         SCOPED_TRACE(path);
@@ -352,6 +382,149 @@ TEST_F(Downloads, ABodyLongerThanTheBufferFailsWithoutWritingPastIt)
     }
 }
 
+TEST_F(Downloads, HostileServersEndWithinTheLimitsAndLeaveNoFileOverItsCap)
+{
+    ShortLimits limits(2000, 300);
+    using namespace HostileAnswers;
+    const ScriptedHttpServer::Answer twoGigabytes = TwoGigabytes(true);
+    const ScriptedHttpServer::Answer unannounced = TwoGigabytes(false);
+    const ScriptedHttpServer::Answer bigVersionFile = LargeVersionFile(true);
+    const ScriptedHttpServer::Answer bigUnannounced = LargeVersionFile(false);
+    const ScriptedHttpServer::Answer silent = Silent();
+    // Every line well within the silence limit, the head as a whole far past it.
+    const ScriptedHttpServer::Answer trickled = Trickled("ok");
+    ScriptedHttpServer::Answer stopping;
+    stopping.headers = {"Content-Length: 100000"};
+    stopping.body = Bytes(100000);
+    stopping.sendBytes = 5000;
+    stopping.stall = true;
+    const std::vector<int> readFailures = {8, 8, 8, 6, 6, 6};
+    struct Row
+    {
+        const char *name;
+        const ScriptedHttpServer::Answer &answer;
+        DWORD limit;
+        DWORD expected;
+        uint64_t freeBytes; // the disk's free space; 0: as it is
+        std::vector<int> codes;
+        const char *logged;
+        long long largest; // the most the file may hold on disk
+        size_t requests;   // the second client sends a request whose head does not come twice
+    } rows[] = {
+        {"2 GB announced for the version file", twoGigabytes, kVersionFileCapacity, kVersionFileCapacity, 0,
+         readFailures, "2147483648 bytes announced", -1, 6},
+        {"2 GB announced for a cabinet, 1 MB free", twoGigabytes, kNoDownloadLimit, 5000, 1048576, readFailures,
+         "its disk has 1048576 free", -1, 6},
+        {"2 GB unannounced for a cabinet of 20000 bytes", unannounced, kNoDownloadLimit, 20000, 0, readFailures,
+         "runs past the 20000 bytes", -1, 6},
+        {"a version file past its cap", bigVersionFile, kVersionFileCapacity, kVersionFileCapacity, 0, readFailures,
+         "bytes announced", -1, 6},
+        {"a version file past its cap, unannounced", bigUnannounced, kVersionFileCapacity, kVersionFileCapacity, 0,
+         readFailures, "runs past the 65536 bytes", -1, 6},
+        {"a silent server",
+         silent,
+         kVersionFileCapacity,
+         kVersionFileCapacity,
+         0,
+         {},
+         "did not come whole within 300",
+         0,
+         9},
+        {"a trickled head",
+         trickled,
+         kVersionFileCapacity,
+         kVersionFileCapacity,
+         0,
+         {},
+         "did not come whole within 300",
+         0,
+         9},
+        {"a body that stops", stopping, kNoDownloadLimit, kNoDownloadLimit, 0, readFailures, "no byte came for 300 ms",
+         5000, 6},
+    };
+    ScratchDir scratch;
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ScriptedHttpServer server;
+        server.Script("/f", row.answer);
+        if (row.freeBytes)
+            PlatformScriptDiskFreeSpace(row.freeBytes, false);
+        else
+            PlatformClearScriptedDiskFreeSpace();
+        const std::string path = scratch.File("f.bin");
+        DebugCapture log;
+        auto fetch = std::async(std::launch::async, [&] {
+            return FetchToFile(server.Url("/f").c_str(), path.c_str(), row.limit, row.expected);
+        });
+        // Six tries, each within its limits: nowhere near this.
+        ASSERT_EQ(std::future_status::ready, fetch.wait_for(std::chrono::seconds(30)));
+        EXPECT_EQ(0, fetch.get());
+        EXPECT_EQ(row.requests, server.Requests().size());
+        EXPECT_EQ(row.codes, Drain());
+        EXPECT_NE(std::string::npos, log.Text().find(row.logged)) << log.Text();
+        EXPECT_LE(SizeOnDisk(path), row.largest);
+        EXPECT_LT(server.FillBytesSent(), 64ull << 20) << "the client stopped early";
+        server.Stop();
+    }
+}
+
+TEST_F(Downloads, AServerThatTakesNoConnectionEndsWithinTheConnectLimit)
+{
+    ShortLimits limits(300, 5000);
+    FullListener listener;
+    ScratchDir scratch;
+    DebugCapture log;
+    char buffer[16];
+    auto fetch = std::async(std::launch::async, [&] {
+        return RawFetchToFile(listener.Url("/version.ini").c_str(), scratch.File("v").c_str(), kVersionFileCapacity,
+                              kVersionFileCapacity) +
+               static_cast<int>(RawFetchToMemory(listener.Url("/patchinfo.dat").c_str(), buffer, sizeof(buffer)));
+    });
+    ASSERT_EQ(std::future_status::ready, fetch.wait_for(std::chrono::seconds(10)));
+    EXPECT_EQ(0, fetch.get());
+    EXPECT_EQ(std::vector<int>{9}, Drain());
+    EXPECT_NE(std::string::npos, log.Text().find("within 300 ms")) << log.Text();
+}
+
+TEST_F(Downloads, AFileWithinItsLimitsIsFetchedWhole)
+{
+    ScriptedHttpServer server;
+    const std::string body = Bytes(20000);
+    server.ScriptBody("/known", body);
+    server.ScriptUnannounced("/unannounced", body);
+    ScratchDir scratch;
+    const std::string path = scratch.File("patch.cab");
+    // Exactly the limit, or the size expected without a length; the announced length goes before
+    // the size expected (a list record's, for progress).
+    EXPECT_EQ(1, FetchToFile(server.Url("/known").c_str(), path.c_str(), 20000, kNoDownloadLimit));
+    EXPECT_TRUE(body == ReadWholeFile(path));
+    EXPECT_EQ(1, FetchToFile(server.Url("/known").c_str(), path.c_str(), kNoDownloadLimit, 5));
+    EXPECT_TRUE(body == ReadWholeFile(path));
+    EXPECT_EQ(1, FetchToFile(server.Url("/unannounced").c_str(), path.c_str(), kNoDownloadLimit, 20000));
+    EXPECT_TRUE(body == ReadWholeFile(path));
+    EXPECT_EQ(1, WinInetFetchToFile(server.Url("/unannounced").c_str(), path.c_str(), 20000, 20000));
+    EXPECT_TRUE(body == ReadWholeFile(path));
+    EXPECT_TRUE(Drain().empty());
+    EXPECT_EQ(4u, server.Requests().size());
+    // A disk that cannot be asked leaves the size to the writes.
+    PlatformScriptDiskFreeSpace(0, true);
+    EXPECT_EQ(1, FetchToFile(server.Url("/known").c_str(), path.c_str(), kNoDownloadLimit, kNoDownloadLimit));
+    PlatformClearScriptedDiskFreeSpace();
+}
+
+TEST_F(Downloads, AMemoryBodyIsHeldToItsAnnouncedLength)
+{
+    ScriptedHttpServer server;
+    ScriptedHttpServer::Answer longer;
+    longer.headers = {"Content-Length: 12"};
+    longer.body = Bytes(24);
+    server.Script("/list", longer);
+    char buffer[64];
+    EXPECT_EQ(0u, RawFetchToMemory(server.Url("/list").c_str(), buffer, sizeof(buffer)));
+    EXPECT_EQ(std::vector<int>{9}, Drain());
+}
+
 TEST_F(Downloads, CancelBeforeATryEndsTheFetch)
 {
     ScriptedHttpServer server;
@@ -359,7 +532,8 @@ TEST_F(Downloads, CancelBeforeATryEndsTheFetch)
     ScratchDir scratch;
     g_PatchWorker.cancel = true;
     char buffer[8];
-    EXPECT_EQ(0, FetchToFile(server.Url("/version.ini").c_str(), scratch.File("v").c_str()));
+    EXPECT_EQ(0, FetchToFile(server.Url("/version.ini").c_str(), scratch.File("v").c_str(), kNoDownloadLimit,
+                             kNoDownloadLimit));
     EXPECT_EQ(0u, FetchToMemory(server.Url("/version.ini").c_str(), buffer, sizeof(buffer)));
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_TRUE(Drain().empty());
@@ -375,8 +549,10 @@ TEST_F(Downloads, ProgressIsPublishedAfterEveryReadAndCoalesced)
     {
         SCOPED_TRACE(client ? "second client" : "raw client");
         std::string path = scratch.File("patch.cab");
-        int ok = client ? WinInetFetchToFile(server.Url("/new/7.cab").c_str(), path.c_str())
-                        : RawFetchToFile(server.Url("/new/7.cab").c_str(), path.c_str());
+        int ok =
+            client
+                ? WinInetFetchToFile(server.Url("/new/7.cab").c_str(), path.c_str(), kNoDownloadLimit, kNoDownloadLimit)
+                : RawFetchToFile(server.Url("/new/7.cab").c_str(), path.c_str(), kNoDownloadLimit, kNoDownloadLimit);
         EXPECT_EQ(1, ok);
         EXPECT_TRUE(body == ReadWholeFile(path));
         // Many reads, one waiting message; the snapshot holds the last read's count.
@@ -403,7 +579,8 @@ TEST_F(Downloads, ProgressIsPublishedAfterEveryReadAndCoalesced)
     LockStatusSnapshot();
     UnlockStatusSnapshot();
     g_PatchWorker.live.download = {555, 555};
-    EXPECT_EQ(1, RawFetchToFile(server.Url("/empty").c_str(), scratch.File("e").c_str()));
+    EXPECT_EQ(
+        1, RawFetchToFile(server.Url("/empty").c_str(), scratch.File("e").c_str(), kNoDownloadLimit, kNoDownloadLimit));
     EXPECT_EQ(0u, Download().current);
     EXPECT_EQ(0u, Download().total);
     Drain(&progress);
@@ -421,8 +598,9 @@ TEST_F(Downloads, AStopEndsAWaitingRawReadAndNoFurtherTryStarts)
     server.Script("/new/8.cab", slow);
     ScratchDir scratch;
     std::string path = scratch.File("patch.cab");
-    auto worker =
-        std::async(std::launch::async, [&] { return FetchToFile(server.Url("/new/8.cab").c_str(), path.c_str()); });
+    auto worker = std::async(std::launch::async, [&] {
+        return FetchToFile(server.Url("/new/8.cab").c_str(), path.c_str(), kNoDownloadLimit, kNoDownloadLimit);
+    });
     ASSERT_TRUE(server.WaitForStall(10000));
     std::this_thread::sleep_for(std::chrono::milliseconds(50)); // let the worker block in its read
     // What the window thread's stop does.

@@ -295,7 +295,7 @@ TEST_F(PatchProcedure, AListOfNoWholeRecordsOrNoneAtAllFails)
 
 // A fetch to file that answers every address with a version file asking for a self-update.
 std::vector<std::string> g_fetched;
-int SelfUpdateFetch(const char *address, const char *localPath)
+int SelfUpdateFetch(const char *address, const char *localPath, DWORD, DWORD)
 {
     g_fetched.push_back(address);
     WriteWholeFile(localPath, "[VERSION]\nSelfUpdateVersion=13\n");
@@ -383,10 +383,10 @@ TEST_F(PatchProcedure, AddressesThatDoNotFitAreNotFetched)
 
 // Fetches that note the worker's phase as each begins.
 std::vector<uint32_t> g_phases;
-int PhaseFetchToFile(const char *address, const char *localPath)
+int PhaseFetchToFile(const char *address, const char *localPath, DWORD limit, DWORD expected)
 {
     g_phases.push_back(g_PatchWorker.live.phase);
-    return FetchToFile(address, localPath);
+    return FetchToFile(address, localPath, limit, expected);
 }
 DWORD PhaseFetchToMemory(const char *address, char *buffer, size_t capacity)
 {
@@ -458,7 +458,7 @@ TEST_F(PatchProcedure, AStopDuringARawTransferEndsTheWorkerAtOnce)
 // A fetch that does not heed the stop: it waits until the test lets it go.
 std::atomic<bool> g_blocked{false};
 std::atomic<bool> g_release{false};
-int DeafFetchToFile(const char *, const char *)
+int DeafFetchToFile(const char *, const char *, DWORD, DWORD)
 {
     g_blocked = true;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -504,9 +504,9 @@ TEST_F(PatchProcedure, AWorkerThatDoesNotEndIsLeftRunningAndNoOtherStarts)
 
 // Fetches that let the window's stop arrive right after the fetch of the file named.
 std::string g_stopAfter;
-int StoppingFetchToFile(const char *address, const char *localPath)
+int StoppingFetchToFile(const char *address, const char *localPath, DWORD limit, DWORD expected)
 {
-    int result = FetchToFile(address, localPath);
+    int result = FetchToFile(address, localPath, limit, expected);
     if (std::string(address).find(g_stopAfter) != std::string::npos)
         g_PatchWorker.cancel = true;
     return result;

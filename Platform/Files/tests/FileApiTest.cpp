@@ -98,6 +98,26 @@ TEST_F(FileApiTest, FoldersAndReplacingFiles)
     EXPECT_FALSE(std::filesystem::exists(m_dir + "/New"));
 }
 
+TEST_F(FileApiTest, RemoveFolderTreeRemovesLinksWithoutFollowingThem)
+{
+    namespace fs = std::filesystem;
+    m_scratch.Write("Outside/kept.txt", "kept");
+    m_scratch.Write("Tree/a.txt", "a");
+    m_scratch.Write("Tree/deep/er/b.txt", "b");
+    fs::create_symlink(m_dir + "/Outside", m_dir + "/Tree/deep/folder-link");
+    fs::create_symlink(m_dir + "/Outside/kept.txt", m_dir + "/Tree/file-link");
+    fs::create_symlink(m_dir + "/Outside", m_dir + "/TreeLink");
+    // A link given as the folder, with a trailing separator: the link goes, not what it leads to.
+    EXPECT_TRUE(PlatformRemoveFolderTree((m_dir + "\\treelink\\").c_str()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_dir + "/TreeLink")));
+    EXPECT_TRUE(PlatformRemoveFolderTree((m_dir + "\\TREE\\").c_str()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_dir + "/Tree")));
+    EXPECT_TRUE(fs::exists(m_dir + "/Outside/kept.txt"));
+    EXPECT_TRUE(PlatformRemoveFolderTree((m_dir + "\\missing").c_str())) << "nothing left of it";
+    EXPECT_FALSE(PlatformRemoveFolderTree(""));
+    EXPECT_FALSE(PlatformRemoveFolderTree(nullptr));
+}
+
 namespace
 {
 std::string ReadAll(HANDLE file)
