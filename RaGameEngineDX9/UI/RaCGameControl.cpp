@@ -1199,6 +1199,9 @@ void RaCGameControl::OnEscapeKey()
             UICallRaCGameWindowsClose(FindFrame(name));
             return;
         }
+    // A trade proposed and not answered yet holds the field's keys: Esc takes it back.
+    if (UICallRaCGameAvatarItemTradeFrameWithdrawProposal(FindFrame("RaCGameAvatarItemTradeFrame")))
+        return;
     if (IsFrameShown("RaCGameNPCCouponFrame"))
     {
         UICallRaCGameWindowsClose(FindFrame("RaCGameNPCCouponFrame"));
