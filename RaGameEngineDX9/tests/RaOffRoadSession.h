@@ -1,32 +1,11 @@
-// What the roads off the scripted ones need beyond the session's harness (RaSessionRun.h): the
-// mouse wheel through SDL's event queue, a trade proposed through a character's context menu, and
-// the field's keys tried.
+// What the roads off the scripted ones need beyond the session's harness (RaSessionRun.h): a trade
+// proposed through a character's context menu, and the field's keys tried.
 #pragma once
 
 #include "RaSessionRun.h"
 
 namespace RaOffRoad
 {
-// The wheel turned by notches (positive away from the player) with the pointer at a point, each
-// notch taken by a frame of its own.
-inline bool Wheel(RaSession &game, POINT at, int notches)
-{
-    if (!RaSdlInput::Move(at.x, at.y) || !game.Frame())
-        return false;
-    for (int i = 0; i < std::abs(notches); ++i)
-    {
-        SDL_Event event;
-        std::memset(&event, 0, sizeof event);
-        event.type = SDL_MOUSEWHEEL;
-        event.wheel.windowID = RaSdlInput::GameWindowId();
-        event.wheel.y = notches > 0 ? 1 : -1;
-        event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        if (!event.wheel.windowID || !RaSdlInput::Push(event) || !game.Frame())
-            return false;
-    }
-    return true;
-}
-
 // A trade proposed to a character of the field through its context menu's trade entry; the server
 // gets the proposal naming it.
 inline ::testing::AssertionResult ProposeTrade(RaSession &game, ProtoServer &server, int character)

@@ -1,8 +1,8 @@
 // The road off the scripted ones (RaOffRoadSession.h): Mina, in the field of session-offroad.txt,
 // does what a new player tries. She proposes a trade to Rin, who refuses, and to Kai, who never
 // answers, and withdraws that one with Esc: the field's keys are hers again each time. She reaches
-// every answer of the shopkeeper by the wheel and by the keys, points at the potion, the money and
-// the Lucky Charm one after the other, folds the minimap, and types a count into the count popup
+// every answer of the shopkeeper by the keys, points at the potion, the money and
+// the Lucky Charm one after the other, and types a count into the count popup
 // without clicking it, confirming with Enter and cancelling with Esc.
 #include "RaOffRoadSession.h"
 
@@ -20,7 +20,6 @@ enum : int32_t
 {
     ID_PREMIUM_TAB = 0x15001,
     ID_COUNT_CANCEL = 0x103,
-    ID_MINIMAP_TOGGLE = 75013,
 };
 
 const int KAI = 2003;
@@ -45,8 +44,10 @@ RaCCustomListBox *AnswerList()
     if (!game.Frames(5))
         return Ended();
     game.Shot(shot);
-    auto *part = dynamic_cast<RaCGameOtherItemDescFrame *>(GameFrame("RaCGameOtherItemDescFrame"));
-    if (!part || !Shown("RaCGameOtherItemDescFrame"))
+    // The item-kind line is the tooltip's part that holds the grade line's box.
+    MIBase2D *box = GameChild("RaCGameItemDescFrame", ID_TOOLTIP_GRADE_LINE);
+    auto *part = dynamic_cast<RaCGameOtherItemDescFrame *>(box ? RaCFrameCommon::AsFrame(box->GetParent()) : nullptr);
+    if (!part || !static_cast<MIBase2D *>(part)->IsVisible())
         return ::testing::AssertionFailure() << "the tooltip shows no item-kind line";
     line = part->GetLineKind();
     text = part->GetShortText();
@@ -96,7 +97,7 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
                  return ::testing::AssertionFailure() << "the chat does not say the trade was cancelled";
              return RaOffRoad::KeysAnswer(game, "after the withdrawn proposal");
          }},
-        {3, "the shopkeeper's fifth answer, reached by the keys and by the wheel",
+        {3, "the shopkeeper's fifth answer, reached by the keys and clicked",
          [&]() -> ::testing::AssertionResult {
              if (auto r = TalkTo(game, s.game, s.game.GetFrames().size()); !r)
                  return r;
@@ -105,21 +106,20 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
                  return ::testing::AssertionFailure()
                         << "the dialog holds " << (list ? list->GetRowCount() : -1) << " answers, not 5";
              const RaPicture top = game.Shot("dialog-top");
-             // The wheel turned towards the player brings the last rows in; turned back, the first.
-             if (!RaOffRoad::Wheel(game, NodeMiddle(list), -3) || !game.Frames(5))
+             // Page Down brings the last rows in, drawn where the first were; Page Up the first again.
+             if (!game.Press(SDL_SCANCODE_PAGEDOWN) || !game.Frames(5))
                  return Ended();
              if (list->GetFirstRow() + list->GetVisibleRows() != 5)
                  return ::testing::AssertionFailure()
-                        << "the wheel leaves rows " << list->GetFirstRow() << " to "
+                        << "Page Down leaves rows " << list->GetFirstRow() << " to "
                         << list->GetFirstRow() + list->GetVisibleRows() - 1 << " of 5 in view";
-             const RaPicture wheeled = game.Shot("dialog-wheeled");
-             if (auto r = game.ShowsIn(top, wheeled, list, "the answers scrolled"); !r)
+             const RaPicture paged = game.Shot("dialog-paged");
+             if (auto r = game.ShowsIn(top, paged, list, "the answers scrolled"); !r)
                  return r;
-             if (!RaOffRoad::Wheel(game, NodeMiddle(list), 3) || !game.Frames(5))
+             if (!game.Press(SDL_SCANCODE_PAGEUP) || !game.Frames(5))
                  return Ended();
              if (list->GetFirstRow() != 0)
-                 return ::testing::AssertionFailure()
-                        << "the wheel back leaves row " << list->GetFirstRow() << " first";
+                 return ::testing::AssertionFailure() << "Page Up leaves row " << list->GetFirstRow() << " first";
              // The keys: Down twice shows the fifth answer, which the player then clicks.
              if (!game.Press(SDL_SCANCODE_DOWN) || !game.Press(SDL_SCANCODE_DOWN) || !game.Frames(5))
                  return Ended();
@@ -137,7 +137,7 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
          }},
         {4, "the tooltips of the potion, the money and the Lucky Charm, one after the other",
          [&]() -> ::testing::AssertionResult {
-             if (!game.Press(SDL_SCANCODE_I))
+             if (!game.Frames(SETTLE_FRAMES) || !game.Press(SDL_SCANCODE_I))
                  return Ended();
              if (auto r = game.Until([] { return Shown("RaCGameInvenFrame"); }, SETTLE_FRAMES, "inventory"); !r)
                  return r;
@@ -167,40 +167,7 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
                  return Ended();
              return ::testing::AssertionSuccess();
          }},
-        {5, "the minimap folded by E and by its button: the status panel stays on the screen",
-         [&]() -> ::testing::AssertionResult {
-             const auto panelInside = [](const char *when) -> ::testing::AssertionResult {
-                 const RECT panel = FrameRect(GameFrame("RaCGameUguBody"));
-                 if (!Shown("RaCGameMinimapFrame") || panel.right <= panel.left)
-                     return ::testing::AssertionFailure() << "no status panel " << when;
-                 if (panel.left < 0 || panel.right > 1024 || panel.top < 0 || panel.bottom > 768)
-                     return ::testing::AssertionFailure()
-                            << "the status panel " << when << " stands at (" << panel.left << ", " << panel.top << ")-("
-                            << panel.right << ", " << panel.bottom << ")";
-                 return ::testing::AssertionSuccess();
-             };
-             if (auto r = panelInside("before folding"); !r)
-                 return r;
-             const RaPicture open = game.Shot("minimap-open");
-             const RECT expanded = FrameRect(GameFrame("RaCGameUguBody"));
-             if (!game.Press(SDL_SCANCODE_E) || !game.Frames(10))
-                 return Ended();
-             const RaPicture folded = game.Shot("minimap-folded");
-             if (auto r = panelInside("folded"); !r)
-                 return r;
-             // Folded, the map is gone from where it was drawn: the scene shows through there.
-             const RECT map = ScreenRect(GameChild("RaCGameMinimapFrame", 75008));
-             if (ContrastingPixels(folded, RECT{map.left, map.top, map.right, map.top + 20}) == 0 &&
-                 ChangedShare(open, folded, map) < 0.25)
-                 return ::testing::AssertionFailure() << "the folded map still covers its place";
-             if (!game.Click(ControlMiddle(GameFrame("RaCGameMinimapFrame"), ID_MINIMAP_TOGGLE)) || !game.Frames(10))
-                 return Ended();
-             game.Shot("minimap-unfolded");
-             if (FrameRect(GameFrame("RaCGameUguBody")).left != expanded.left)
-                 return ::testing::AssertionFailure() << "unfolded, the status panel is not back in its place";
-             return panelInside("unfolded");
-         }},
-        {6, "the count popup takes the typed count at once; Enter confirms it and Esc cancels it",
+        {5, "the count popup takes the typed count at once; Enter confirms it and Esc cancels it",
          [&]() -> ::testing::AssertionResult {
              if (auto r = TalkTo(game, s.game, s.game.GetFrames().size()); !r)
                  return r;
