@@ -2,6 +2,7 @@
 
 #include "RaCFrameCommon.h"
 #include "RaCBootyBoxFrame.h"
+#include "RaCGameCoItemCountFrame.h"
 #include "RaTextArgs.h"
 #include "VaIDisplay.h"
 #include "MClassRecord.h"
@@ -95,6 +96,10 @@ enum
     KEY_INSERT = 45,
     KEY_ENTER = 13,
     KEY_ESCAPE = 27,
+    KEY_PAGE_UP = 33,
+    KEY_PAGE_DOWN = 34,
+    KEY_UP = 38,
+    KEY_DOWN = 40,
     MENU_KEPT_BY_ESC = 8,
     UI_SLOT_NO_EXIT = 14,
     NOTICE_MODE_CLOSED = 3,
@@ -1199,6 +1204,9 @@ void RaCGameControl::OnEscapeKey()
             UICallRaCGameWindowsClose(FindFrame(name));
             return;
         }
+    // A trade proposed and not answered yet holds the field's keys: Esc takes it back.
+    if (UICallRaCGameAvatarItemTradeFrameWithdrawProposal(FindFrame("RaCGameAvatarItemTradeFrame")))
+        return;
     if (IsFrameShown("RaCGameNPCCouponFrame"))
     {
         UICallRaCGameWindowsClose(FindFrame("RaCGameNPCCouponFrame"));
@@ -1461,6 +1469,27 @@ bool RaCGameControl::KeyTakenByWindow(int key, int)
             UICallRaCGameNPCDialogFrameClose(dialog);
         else
             UICallRaCGameNPCDialogFrameAdvance(dialog);
+        return true;
+    }
+    // The count popup: Enter is its OK and Esc its cancel, before the chat or the exit window.
+    if ((key == KEY_ENTER || key == KEY_ESCAPE) && IsFrameShown("RaCGameCoItemCountFrame"))
+    {
+        if (auto *popup = dynamic_cast<RaCGameCoItemCountFrame *>(FindFrame("RaCGameCoItemCountFrame")))
+        {
+            if (key == KEY_ENTER)
+                popup->Confirm();
+            else
+                popup->Cancel();
+            return true;
+        }
+    }
+    // The answers beyond the three the dialog's list shows: the arrows move it a row, the page keys
+    // a list's height.
+    if ((key == KEY_UP || key == KEY_DOWN || key == KEY_PAGE_UP || key == KEY_PAGE_DOWN) &&
+        IsFrameShown("RaCGameNPCDialogFrame"))
+    {
+        const int rows = key == KEY_UP ? -1 : key == KEY_DOWN ? 1 : key == KEY_PAGE_UP ? -3 : 3;
+        UICallRaCGameNPCDialogFrameScrollAnswers(FindFrame("RaCGameNPCDialogFrame"), rows);
         return true;
     }
     // An edit box with the focus inside one of the text windows keeps most keys to itself.

@@ -36,4 +36,5 @@ void FillNpcTradeCalls(RaUICALLS &calls)
     };
     calls.pfnRaCGameNPCDialogFrameClose = &OnFrame<Dialog, &Dialog::CloseDialog>;
     calls.pfnRaCGameNPCDialogFrameAdvance = &OnFrame<Dialog, &Dialog::ChooseDefaultAnswer>;
+    calls.pfnRaCGameNPCDialogFrameScrollAnswers = &OnFrame<Dialog, &Dialog::ScrollAnswers, int>;
 }

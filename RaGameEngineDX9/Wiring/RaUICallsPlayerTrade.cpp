@@ -1,7 +1,8 @@
 // The player trade window in the UI core's call table. The trade process hands it the names, the
 // partner's id, arrival, basket, money and OK and lets it go when the trade ends; the dispatcher's
 // proposal by drop asks it about the dragged item and leaves the item with it; the inventory offers
-// its items, the confirm box's answers end or close the trade, and Esc closes it.
+// its items, the confirm box's answers end or close the trade, and Esc closes it or takes back a
+// proposal that waits.
 #include "RaCGameAvatarItemTradeFrame.h"
 #include "RaUICallFills.h"
 
@@ -57,5 +58,9 @@ void FillPlayerTradeCalls(RaUICALLS &calls)
         &OnFrame<Trade, &Trade::OfferItem, const RaITEMINFO *, int, int, int>;
     calls.pfnRaCGameAvatarItemTradeFrameFinishTrade = &OnFrame<Trade, &Trade::FinishTrade>;
     calls.pfnRaCGameAvatarItemTradeFrameCloseTrade = &OnFrame<Trade, &Trade::CloseTrade>;
+    calls.pfnRaCGameAvatarItemTradeFrameWithdrawProposal = [](RaCFrameCommon *frame) -> int {
+        Trade *trade = As<Trade>(frame);
+        return trade && trade->WithdrawProposal() ? 1 : 0;
+    };
     AddGameWindowClose(calls, &CloseWindow);
 }

@@ -101,6 +101,7 @@ const MClassRecord *RaCCoItemCountEditBox::GetRuntimeClass() const
 
 bool RaCCoItemCountEditBox::OnLButtonDown(const POINT *pt)
 {
+    m_bReplaceOnType = 0;
     SetFocus();
     RaCGameCoItemCountFrame *popup = FindPopup(m_pFrameRoot);
     if (popup)
@@ -125,6 +126,23 @@ bool RaCCoItemCountEditBox::OnLButtonDown(const POINT *pt)
         }
     }
     return MEditBox::OnLButtonDown(pt);
+}
+
+void RaCCoItemCountEditBox::OnText(MIIme *ime, uint32_t flags, const char *text, int32_t length)
+{
+    if (m_bReplaceOnType && text && length > 0 && !(flags & 2))
+    {
+        m_bReplaceOnType = 0;
+        if (std::isdigit(static_cast<unsigned char>(text[0])))
+            SetText("");
+    }
+    MEditBox::OnText(ime, flags, text, length);
+}
+
+void RaCCoItemCountEditBox::TakeFocusForTyping()
+{
+    SetFocus();
+    m_bReplaceOnType = 1;
 }
 
 void RaCCoItemCountEditBox::SetMaximum(int64_t maximum)
@@ -203,23 +221,9 @@ void RaCGameCoItemCountFrame::BringToFront()
 bool RaCGameCoItemCountFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
     if (RaIsClickOn(sender, code, ID_CANCEL))
-    {
-        PlayUISound(SOUND_CANCEL);
-        Hide();
-        if (m_pListener)
-            m_pListener->OnCountCanceled(m_nIndex);
-        HidePad();
-    }
+        Cancel();
     else if (RaIsClickOn(sender, code, ID_OK))
-    {
-        PlayUISound(SOUND_CLICK);
-        Hide();
-        // Typed digits never pass the pad's clamp: the count handed on stays within the stack.
-        const int64_t typed = m_pCountField ? m_pCountField->GetValue() : RaParseCount(m_Count.c_str());
-        if (m_pListener)
-            m_pListener->OnCountEntered(m_nIndex, std::clamp<int64_t>(typed, 0, std::max<int64_t>(m_nMaximum, 0)));
-        HidePad();
-    }
+        Confirm();
     else if (RaIsClickOn(sender, code, ID_SLIDER))
     {
         PlayUISound(SOUND_CLICK);
@@ -228,6 +232,26 @@ bool RaCGameCoItemCountFrame::OnNotify(MIBase2D *sender, uint32_t code)
         BringToFront();
     }
     return RaCFrameCommon::OnNotify(sender, code);
+}
+
+void RaCGameCoItemCountFrame::Cancel()
+{
+    PlayUISound(SOUND_CANCEL);
+    Hide();
+    if (m_pListener)
+        m_pListener->OnCountCanceled(m_nIndex);
+    HidePad();
+}
+
+void RaCGameCoItemCountFrame::Confirm()
+{
+    PlayUISound(SOUND_CLICK);
+    Hide();
+    // Typed digits never pass the pad's clamp: the count handed on stays within the stack.
+    const int64_t typed = m_pCountField ? m_pCountField->GetValue() : RaParseCount(m_Count.c_str());
+    if (m_pListener)
+        m_pListener->OnCountEntered(m_nIndex, std::clamp<int64_t>(typed, 0, std::max<int64_t>(m_nMaximum, 0)));
+    HidePad();
 }
 
 void RaCGameCoItemCountFrame::Open(RaICoItemCountListener *listener, int32_t index, const char *name, int64_t count,
@@ -262,6 +286,9 @@ void RaCGameCoItemCountFrame::ShowAt(int32_t x, int32_t y)
     BringToFront();
     Activate(true);
     Show(true);
+    // The player types the count at once, without clicking the field first.
+    if (m_pCountField)
+        m_pCountField->TakeFocusForTyping();
 }
 
 void RaCGameCoItemCountFrame::SetValue(int64_t count)

@@ -25,7 +25,8 @@ class RaICoItemCountListener
 };
 
 // The count field: a click opens the number pad below the popup (the field then starts empty) or
-// closes it when it shows.
+// closes it when it shows. Given the focus as the popup opens, the first digit typed replaces the
+// count it opened with.
 class RaCCoItemCountEditBox : public MEditBox
 {
   public:
@@ -33,7 +34,10 @@ class RaCCoItemCountEditBox : public MEditBox
 
     const MClassRecord *GetRuntimeClass() const override;
     bool OnLButtonDown(const POINT *pt) override;
+    void OnText(MIIme *ime, uint32_t flags, const char *text, int32_t length) override;
 
+    // The keyboard's focus, the count shown to be replaced by the first digit typed.
+    void TakeFocusForTyping();
     void SetMaximum(int64_t maximum);
     void SetSlider(MScrollBar *slider);
     void SetFrameRoot(RaCFrameRoot *root);
@@ -45,6 +49,7 @@ class RaCCoItemCountEditBox : public MEditBox
     MScrollBar *m_pSlider = nullptr;      // borrowed, a sibling
     RaCFrameRoot *m_pFrameRoot = nullptr; // borrowed
     uint8_t m_bPadShown = 0;
+    uint8_t m_bReplaceOnType = 0;
 };
 
 class RaCGameCoItemCountFrame : public RaCFrameCommon
@@ -79,8 +84,12 @@ class RaCGameCoItemCountFrame : public RaCFrameCommon
     bool OnNotify(MIBase2D *sender, uint32_t code) override;
 
     void Open(RaICoItemCountListener *listener, int32_t index, const char *name, int64_t count, int64_t maximum);
-    // Kept on the screen with room for the number pad below it, then shown.
+    // Kept on the screen with room for the number pad below it, then shown with the keyboard's
+    // focus in the count field.
     void ShowAt(int32_t x, int32_t y);
+    // OK and cancel, from their buttons and from Enter and Esc while the popup shows.
+    void Confirm();
+    void Cancel();
     // 0 empties the count; the slider follows (saturated at 2^31 - 1).
     void SetValue(int64_t count);
     // The number pad's keys: digits 0 to 9, 10 the maximum, 11 one, 12 clear. (The keyboard's keys

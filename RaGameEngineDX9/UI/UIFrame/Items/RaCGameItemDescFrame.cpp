@@ -300,10 +300,11 @@ bool RaCGameItemDescFrame::FillKind(const RaITEMINFO &item, int flag, float seco
             // The part shown by ShowRemainTime stays.
             shown[PART_REMAIN_TIME] = flag != 0 && GetPart(PART_REMAIN_TIME);
         }
-        else if (const RaGlintEffect *effect = g_RaCItemDB.FindGlintEffect(glint->nGlintEffect))
+        else if (line)
         {
-            if (line)
-                line->SetPremiumEffectLine(ShortText(effect->szName).c_str());
+            // Without an effect row the line is the premium kind's with no text, not the last item's.
+            const RaGlintEffect *effect = g_RaCItemDB.FindGlintEffect(glint->nGlintEffect);
+            line->SetPremiumEffectLine(effect ? ShortText(effect->szName).c_str() : "");
         }
         SetIcon(RA_KIND_PREMIUM, item.itemType, glint->nOverlayIcon);
         return true;

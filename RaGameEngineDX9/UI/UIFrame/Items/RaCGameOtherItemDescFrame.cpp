@@ -161,6 +161,11 @@ int RaCGameOtherItemDescFrame::GetGrade() const
     return m_nGrade;
 }
 
+const char *RaCGameOtherItemDescFrame::GetShortText() const
+{
+    return m_szShort;
+}
+
 void RaCGameOtherItemDescFrame::BringToFront()
 {
     if (MEditBox *box = RaFindBox(this, ID_LINE))

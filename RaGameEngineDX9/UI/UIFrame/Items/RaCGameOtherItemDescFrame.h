@@ -49,6 +49,7 @@ class RaCGameOtherItemDescFrame : public RaCFrameCommon
 
     int GetLineKind() const;
     int GetGrade() const;
+    const char *GetShortText() const;
 
   private:
     void SetLine(int kind, int grade, const char *text);

@@ -596,6 +596,17 @@ void RaCGameAvatarItemTradeFrame::CloseTrade()
     RaPostUI(MSG_UNLOAD_TRADE);
 }
 
+bool RaCGameAvatarItemTradeFrame::WithdrawProposal()
+{
+    if (IsVisible() || m_bTradeOpen || GetGameDetail(DETAIL_8) == 0)
+        return false;
+    if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
+        sender->SendTradeCancelNtf();
+    RaAddRedText(TEXT_CANCELLED);
+    CloseTrade();
+    return true;
+}
+
 void RaCGameAvatarItemTradeFrame::SetWaitingItem(const RaITEMINFO *item)
 {
     if (!item)

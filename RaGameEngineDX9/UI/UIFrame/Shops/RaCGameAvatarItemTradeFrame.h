@@ -93,6 +93,10 @@ class RaCGameAvatarItemTradeFrame : public RaCFrameCommon, public RaICoItemCount
     // The cancel buttons, Esc and the confirm box's No: an open trade is cancelled on the server;
     // trade mode is left, the window closed and the trade page unloaded.
     void CloseTrade();
+    // Esc while this player's proposal waits for the partner's answer (the window not shown yet):
+    // the server is told the proposal is taken back and the trade closes as a cancel closes it, so a
+    // partner who never answers does not keep the player's keys. False when no proposal waits.
+    bool WithdrawProposal();
     // An item handed to the window (dropped, or right-clicked in the inventory) at a screen point.
     void OfferItem(const RaITEMINFO *item, int32_t dragState, int32_t x, int32_t y);
     // 1 (refused) or 0; refusals print their text and, but for the five-entry and money ones and the

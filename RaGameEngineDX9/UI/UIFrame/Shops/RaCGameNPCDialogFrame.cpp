@@ -364,6 +364,10 @@ void RaCGameNPCDialogFrame::ArrangeAnswers(int32_t layout)
         PlaceList(single, m_pAnswerAnchor, false, VISIBLE_ROWS_STEP);
     }
     RedrawLists();
+    // A new step's answers show from the first, however far the last step's were scrolled.
+    for (RaCCustomListBox *list : m_pLists)
+        if (list)
+            list->SetFirstRow(0);
 }
 
 void RaCGameNPCDialogFrame::RedrawLists()
@@ -435,6 +439,17 @@ void RaCGameNPCDialogFrame::ChooseDefaultAnswer()
     PlayUISound(SOUND_CHOOSE);
     const Answer &answer = m_Answers[static_cast<size_t>(index)];
     SendAnswer(answer.first, answer.second);
+}
+
+void RaCGameNPCDialogFrame::ScrollAnswers(int32_t rows)
+{
+    for (RaCCustomListBox *list : m_pLists)
+    {
+        if (!list || !static_cast<MIBase2D *>(list)->IsVisible())
+            continue;
+        const int32_t last = std::max(0, list->GetRowCount() - list->GetVisibleRows());
+        list->SetFirstRow(static_cast<int32_t>(std::clamp<int64_t>(int64_t{list->GetFirstRow()} + rows, 0, last)));
+    }
 }
 
 void RaCGameNPCDialogFrame::CloseDialog()

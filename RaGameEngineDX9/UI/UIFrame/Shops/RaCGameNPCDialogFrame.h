@@ -113,6 +113,9 @@ class RaCGameNPCDialogFrame : public RaCFrameCommon
     void ChooseDefaultAnswer();
     // Esc and the close button; only while closable.
     void CloseDialog();
+    // The arrow and page keys: each shown answer list moves its rows by the count, held to its
+    // rows, so that answers beyond the three a list shows can be reached and clicked.
+    void ScrollAnswers(int32_t rows);
 
     int32_t GetDialogId() const;
     int32_t GetQuestId() const;

@@ -1,0 +1,229 @@
+// The road off the scripted ones (RaOffRoadSession.h): Mina, in the field of session-offroad.txt,
+// does what a new player tries. She proposes a trade to Rin, who refuses, and to Kai, who never
+// answers, and withdraws that one with Esc: the field's keys are hers again each time. She reaches
+// every answer of the shopkeeper by the keys, points at the potion, the money and
+// the Lucky Charm one after the other, and types a count into the count popup
+// without clicking it, confirming with Enter and cancelling with Esc.
+#include "RaOffRoadSession.h"
+
+#include "RaCGameCoItemCountFrame.h"
+#include "RaCGameOtherItemDescFrame.h"
+
+namespace
+{
+enum : uint16_t
+{
+    MSG_GAME_TRADE_CANCEL_NTF = 31025,
+};
+
+enum : int32_t
+{
+    ID_PREMIUM_TAB = 0x15001,
+    ID_COUNT_CANCEL = 0x103,
+};
+
+const int KAI = 2003;
+
+RaCCustomListBox *AnswerList()
+{
+    RaCFrameCommon *dialog = GameFrame("RaCGameNPCDialogFrame");
+    return dynamic_cast<RaCCustomListBox *>(dialog ? dialog->FindChildByName("npc_dialog_answer_list") : nullptr);
+}
+
+// The tooltip of an inventory icon: the pointer rests on it, and the kind of the tooltip's item-kind
+// line and its short text are read.
+::testing::AssertionResult TooltipLines(RaSession &game, int32_t icon, int &line, std::string &text,
+                                        const std::string &shot)
+{
+    if (!game.Rest(POINT{400, 300}, 10))
+        return Ended();
+    if (!game.Rest(ControlMiddle(GameFrame("RaCGameInvenFrame"), icon), 5))
+        return Ended();
+    if (auto r = game.Until([] { return Shown("RaCGameItemDescFrame"); }, 20, "item tooltip"); !r)
+        return r;
+    if (!game.Frames(5))
+        return Ended();
+    game.Shot(shot);
+    // The item-kind line is the tooltip's part that holds the grade line's box.
+    MIBase2D *box = GameChild("RaCGameItemDescFrame", ID_TOOLTIP_GRADE_LINE);
+    auto *part = dynamic_cast<RaCGameOtherItemDescFrame *>(box ? RaCFrameCommon::AsFrame(box->GetParent()) : nullptr);
+    if (!part || !static_cast<MIBase2D *>(part)->IsVisible())
+        return ::testing::AssertionFailure() << "the tooltip shows no item-kind line";
+    line = part->GetLineKind();
+    text = part->GetShortText();
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
+{
+    RaShotBook shots(PlatformModuleFolder(), "session-offroad");
+    RaSessionRun s;
+    ASSERT_TRUE(s.Start("session-offroad.txt"));
+    RaSession game(s.run, s.login, &s.game, shots);
+    ASSERT_TRUE(RaEnterField(game, s.login, s.game));
+
+    game.PlaySteps({
+        {1, "a trade proposed to Rin, who refuses it: the field's keys answer again",
+         [&]() -> ::testing::AssertionResult {
+             if (auto r = RaOffRoad::ProposeTrade(game, s.game, RIN); !r)
+                 return r;
+             if (auto r = game.Until([] { return !PublicChatLinesEndingIn("The trade was refused.").empty(); },
+                                     SCREEN_FRAMES, "the refusal in the chat");
+                 !r)
+                 return r;
+             game.Shot("trade-refused");
+             return RaOffRoad::KeysAnswer(game, "after Rin's refusal");
+         }},
+        {2, "a trade proposed to Kai, who never answers, withdrawn with Esc",
+         [&]() -> ::testing::AssertionResult {
+             const size_t from = s.game.GetFrames().size();
+             if (auto r = RaOffRoad::ProposeTrade(game, s.game, KAI); !r)
+                 return r;
+             if (!game.Frames(SETTLE_FRAMES))
+                 return Ended();
+             game.Shot("trade-waiting");
+             if (!game.Press(SDL_SCANCODE_ESCAPE))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_GAME_TRADE_CANCEL_NTF, "the proposal withdrawn", from); !r)
+                 return r;
+             if (!game.Frames(10))
+                 return Ended();
+             game.Shot("trade-withdrawn");
+             // Esc took the proposal back; it did not open the exit window as well.
+             if (Shown("RaCGameSchoolExitFrame"))
+                 return ::testing::AssertionFailure() << "Esc opened the exit window too";
+             if (PublicChatLinesEndingIn("The trade was cancelled.").empty())
+                 return ::testing::AssertionFailure() << "the chat does not say the trade was cancelled";
+             return RaOffRoad::KeysAnswer(game, "after the withdrawn proposal");
+         }},
+        {3, "the shopkeeper's fifth answer, reached by the keys and clicked",
+         [&]() -> ::testing::AssertionResult {
+             if (auto r = TalkTo(game, s.game, s.game.GetFrames().size()); !r)
+                 return r;
+             RaCCustomListBox *list = AnswerList();
+             if (!list || list->GetRowCount() != 5)
+                 return ::testing::AssertionFailure()
+                        << "the dialog holds " << (list ? list->GetRowCount() : -1) << " answers, not 5";
+             const RaPicture top = game.Shot("dialog-top");
+             // Page Down brings the last rows in, drawn where the first were; Page Up the first again.
+             if (!game.Press(SDL_SCANCODE_PAGEDOWN) || !game.Frames(5))
+                 return Ended();
+             if (list->GetFirstRow() + list->GetVisibleRows() != 5)
+                 return ::testing::AssertionFailure()
+                        << "Page Down leaves rows " << list->GetFirstRow() << " to "
+                        << list->GetFirstRow() + list->GetVisibleRows() - 1 << " of 5 in view";
+             const RaPicture paged = game.Shot("dialog-paged");
+             if (auto r = game.ShowsIn(top, paged, list, "the answers scrolled"); !r)
+                 return r;
+             if (!game.Press(SDL_SCANCODE_PAGEUP) || !game.Frames(5))
+                 return Ended();
+             if (list->GetFirstRow() != 0)
+                 return ::testing::AssertionFailure() << "Page Up leaves row " << list->GetFirstRow() << " first";
+             // The keys: Down twice shows the fifth answer, which the player then clicks.
+             if (!game.Press(SDL_SCANCODE_DOWN) || !game.Press(SDL_SCANCODE_DOWN) || !game.Frames(5))
+                 return Ended();
+             game.Shot("dialog-keys");
+             if (auto r = Answer(game, s.game, 4); !r)
+                 return r;
+             if (auto r = game.Until([] { return !Shown("RaCGameNPCDialogFrame"); }, SETTLE_FRAMES,
+                                     "the dialog closed by goodbye");
+                 !r)
+                 return r;
+             if (!game.Frames(SETTLE_FRAMES))
+                 return Ended();
+             game.Shot("dialog-goodbye");
+             return RaOffRoad::KeysAnswer(game, "after goodbye");
+         }},
+        {4, "the tooltips of the potion, the money and the Lucky Charm, one after the other",
+         [&]() -> ::testing::AssertionResult {
+             if (!game.Frames(SETTLE_FRAMES) || !game.Press(SDL_SCANCODE_I))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCGameInvenFrame"); }, SETTLE_FRAMES, "inventory"); !r)
+                 return r;
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_CONSUMABLES_TAB)) || !game.Frames(5))
+                 return Ended();
+             int line = -1;
+             std::string text;
+             if (auto r = TooltipLines(game, ID_FIRST_LIST_ICON, line, text, "tooltip-potion"); !r)
+                 return r;
+             if (line != RaCGameOtherItemDescFrame::LINE_CONSUMABLE || text.empty())
+                 return ::testing::AssertionFailure() << "the potion's tooltip line is of kind " << line;
+             const std::string potionText = text;
+             if (auto r = TooltipLines(game, ID_FIRST_LIST_ICON + 1, line, text, "tooltip-money"); !r)
+                 return r;
+             if (line != RaCGameOtherItemDescFrame::LINE_MONEY)
+                 return ::testing::AssertionFailure() << "the money's tooltip line is of kind " << line;
+             if (!game.Rest(POINT{400, 300}, 10) ||
+                 !game.Click(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_PREMIUM_TAB)) || !game.Frames(5))
+                 return Ended();
+             if (auto r = TooltipLines(game, ID_FIRST_LIST_ICON, line, text, "tooltip-charm"); !r)
+                 return r;
+             // The charm has no premium effect: its line is its kind's, with no other item's text.
+             if (line != RaCGameOtherItemDescFrame::LINE_PREMIUM_EFFECT || !text.empty())
+                 return ::testing::AssertionFailure() << "the charm's tooltip line is of kind " << line << ", \""
+                                                      << text << "\" (the potion's: \"" << potionText << "\")";
+             if (!game.Rest(POINT{400, 300}, 10) || !game.Press(SDL_SCANCODE_I) || !game.Frames(10))
+                 return Ended();
+             return ::testing::AssertionSuccess();
+         }},
+        {5, "the count popup takes the typed count at once; Enter confirms it and Esc cancels it",
+         [&]() -> ::testing::AssertionResult {
+             if (auto r = TalkTo(game, s.game, s.game.GetFrames().size()); !r)
+                 return r;
+             if (auto r = Answer(game, s.game, 1); !r)
+                 return r;
+             if (auto r = game.Until([] { return Shown("RaCGameNPCItemSellFrame") && Shown("RaCGameInvenFrame"); },
+                                     SETTLE_FRAMES, "sell window with the inventory");
+                 !r)
+                 return r;
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_CONSUMABLES_TAB)) || !game.Frames(5))
+                 return Ended();
+             if (!game.RightClick(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_FIRST_LIST_ICON)))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCGameCoItemCountFrame"); }, SETTLE_FRAMES, "count popup"); !r)
+                 return r;
+             if (!game.Frames(5) || !game.Type("12") || !game.Frames(3))
+                 return Ended();
+             game.Shot("count-typed");
+             auto *popup = dynamic_cast<RaCGameCoItemCountFrame *>(GameFrame("RaCGameCoItemCountFrame"));
+             const int64_t typed = popup && popup->GetCountField() ? popup->GetCountField()->GetValue() : -1;
+             if (typed != 12)
+                 return ::testing::AssertionFailure() << "typed 12, the count field holds " << typed;
+             if (!game.Press(SDL_SCANCODE_RETURN) || !game.Frames(5))
+                 return Ended();
+             if (Shown("RaCGameCoItemCountFrame"))
+                 return ::testing::AssertionFailure() << "Enter leaves the count popup open";
+             if (UICallRaCChatWindowHasInputFocus())
+                 return ::testing::AssertionFailure() << "Enter went to the chat too";
+             if (!Shown("RaCGameTradeCartFrame"))
+                 return ::testing::AssertionFailure() << "the confirmed count put nothing in the cart";
+             game.Shot("count-entered");
+             // Again, and Esc: the popup goes, nothing more is added, and the sale stays open.
+             if (!game.RightClick(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_FIRST_LIST_ICON)))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCGameCoItemCountFrame"); }, SETTLE_FRAMES, "count popup"); !r)
+                 return r;
+             if (!game.Frames(5) || !game.Press(SDL_SCANCODE_ESCAPE) || !game.Frames(5))
+                 return Ended();
+             game.Shot("count-cancelled");
+             if (Shown("RaCGameCoItemCountFrame"))
+                 return ::testing::AssertionFailure() << "Esc leaves the count popup open";
+             if (!Shown("RaCGameNPCItemSellFrame"))
+                 return ::testing::AssertionFailure() << "Esc closed the sell window with the popup";
+             // The sale asks for the 12 typed, not the count the popup opened with.
+             const size_t sold = s.game.GetFrames().size();
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameTradeCartFrame"), ID_CART_TRADE)))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_GAME_SELL_TO_NPC_REQ, "sale", sold); !r)
+                 return r;
+             const ProtoFrame sale = FindFrame(s.game.GetFrames(), MSG_GAME_SELL_TO_NPC_REQ, sold);
+             if (Int32At(sale.body, 4) != POTION_HEAD || Int64At(sale.body, 8) != 12 || Int32At(sale.body, 16) != 0)
+                 return ::testing::AssertionFailure()
+                        << "the sale asks for " << Int64At(sale.body, 8) << " of " << std::hex << Int32At(sale.body, 4)
+                        << " and " << Int32At(sale.body, 16);
+             return game.Frames(SETTLE_FRAMES) ? ::testing::AssertionSuccess() : Ended();
+         }},
+    });
+    EXPECT_EQ("", s.game.GetError()) << "the game server's verdict";
+}
