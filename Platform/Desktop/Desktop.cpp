@@ -579,6 +579,19 @@ DWORD WaitSlice()
 
 // ---- message boxes -------------------------------------------------------------------------------
 
+struct BoxRun
+{
+    bool answered = false;
+    int response = GTK_RESPONSE_NONE;
+};
+
+void OnBoxResponse(GtkDialog *, gint response, gpointer data)
+{
+    auto *run = static_cast<BoxRun *>(data);
+    run->answered = true;
+    run->response = response;
+}
+
 int GtkMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     if (!DesktopBackend::Start())
@@ -654,7 +667,15 @@ int GtkMessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         gtk_dialog_add_button(GTK_DIALOG(dialog), buttons[i].label, buttons[i].answer);
     const size_t defaultButton = ((type >> 8) & 3) < count ? (type >> 8) & 3 : 0;
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), buttons[defaultButton].answer);
-    const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    BoxRun run;
+    g_signal_connect(dialog, "response", G_CALLBACK(OnBoxResponse), &run);
+    gtk_widget_show(dialog);
+    // As the box's own loop does on Windows: a quit posted to this thread (the host's answer to
+    // SIGTERM) ends the box and stays in the queue for the thread's message loop, which ends.
+    MSG quit{};
+    while (!run.answered && !PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE))
+        g_main_context_iteration(nullptr, TRUE);
+    const int response = run.answered ? run.response : GTK_RESPONSE_NONE;
     gtk_widget_destroy(dialog);
     Pump();
     // Closing the box without a button gives the safe answer, as Escape does on Windows.

@@ -26,6 +26,9 @@ namespace
 // The community families travel on the community link alone.
 constexpr unsigned short ID_CMS_FIRST = 30500;
 constexpr unsigned short ID_CMS_LAST = 30698;
+// The login family travels on the login link alone.
+constexpr unsigned short ID_LOGIN_FIRST = 30101;
+constexpr unsigned short ID_LOGIN_LAST = 30131;
 constexpr unsigned short ID_LOGIN_AUTHENTICATION_ANS = 30103;
 constexpr unsigned short ID_LOGIN_AUTHBYTRUST_ANS = 30105;
 constexpr unsigned short ID_LOGIN_JOIN_GAME_ANS = 30107;
@@ -245,6 +248,16 @@ void WQGateSession::OnLinkNotify(WQLink *, int)
 
 int WQGateSession::OnFrame(WQLink *pLink, unsigned short nID, IWQStream *pStream)
 {
+    // A login answer from any other server, or after the login, would set the player up anew in
+    // the middle of the game.
+    if (nID >= ID_LOGIN_FIRST && nID <= ID_LOGIN_LAST && (m_nState != STATE_LOGIN || pLink != m_pLoginLink))
+    {
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("WQGateSession: login message %u from a link that is not the login link of a login under way; "
+                    "dropped\n",
+                    static_cast<unsigned int>(nID));
+        return 0;
+    }
     switch (nID)
     {
     case SBMSG::CMSG_GOTO_SVR_NTF::MSG_ID:

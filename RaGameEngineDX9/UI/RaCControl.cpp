@@ -121,10 +121,11 @@ int RaCControl::LoadPage(const char *path, int index)
 {
     UnloadPage();
     RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr();
-    m_pPage = MLoadPageFile(path, UIServices());
-    if (!m_pPage)
+    bool whole = false;
+    m_pPage = MLoadPageFile(path, UIServices(), &whole);
+    if (!m_pPage || !whole)
     {
-        // The game cannot run without its windows.
+        // The game cannot run without its windows, nor with the part of them a cut file holds.
         g_Log.PrintErrTag(__FILE__, __LINE__);
         g_Log.Print("The page %s could not be loaded\n", path ? path : "");
         OnMpdLoadFail();

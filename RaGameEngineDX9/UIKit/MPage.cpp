@@ -398,8 +398,10 @@ bool MPage::Context::LoadFromFile(const char *path, MIUnknown *services, MINode 
     return m_pPage->LoadFromFile(path, services, parent);
 }
 
-MPage *MLoadPageFile(const char *path, MIUnknown *services)
+MPage *MLoadPageFile(const char *path, MIUnknown *services, bool *whole)
 {
+    if (whole)
+        *whole = false;
     MFileStream file;
     if (!path || !file.Open(path, 1))
     {
@@ -418,6 +420,8 @@ MPage *MLoadPageFile(const char *path, MIUnknown *services)
         page->Bind();
     else if (read < 0)
         LogPageError(path, "the page did not read whole; what was read is kept unbound");
+    if (whole)
+        *whole = read >= 0;
     file.Close();
     if (services)
         page->AttachResources(services, 0);

@@ -82,6 +82,7 @@ class MPage : public MData, public MIInput
 };
 
 // Loads a page file: a new page with one reference for the caller, or null (logged with the path
-// and the reason). A page that fails half way is returned with what was read, unbound. services
-// may be null; else the page's resources are attached through them.
-MPage *MLoadPageFile(const char *path, MIUnknown *services);
+// and the reason). A page that fails half way is returned with what was read, unbound; whole, when
+// given, tells whether the page read whole. services may be null; else the page's resources are
+// attached through them.
+MPage *MLoadPageFile(const char *path, MIUnknown *services, bool *whole = nullptr);

@@ -650,6 +650,17 @@ inline std::vector<std::string> PublicChatLinesEndingIn(const std::string &end)
     return lines;
 }
 
+// A line typed into the chat's input line and sent; the server gets it.
+inline ::testing::AssertionResult RaSayLine(RaSession &game, ProtoServer &server, const std::string &line)
+{
+    const size_t from = server.GetFrames().size();
+    if (!GetChatWindow()->HasInputFocus() && !game.Press(SDL_SCANCODE_RETURN))
+        return Ended();
+    if (!game.Frames(3) || !game.Type(line) || !game.Press(SDL_SCANCODE_RETURN))
+        return Ended();
+    return game.Received(server, MSG_GAME_CHAT_NTF, "chat line", from);
+}
+
 // The player's way into the field on an account typed at the login screen: the account, Tab, the
 // password and Enter; the character chosen on the character menu, the continue screen's start and
 // the join; the field loaded and its fades run out.

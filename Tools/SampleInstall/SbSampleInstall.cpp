@@ -1537,6 +1537,10 @@ bool WritePageFile(const fs::path &target, bool withRoot, const fs::path &frameS
             made = false;
         }
     }
+    // Made as the install's other files are made (the kit's stream would make it the owner's
+    // alone); the stream then opens what is there.
+    if (made)
+        std::ofstream(target, std::ios::binary | std::ios::trunc);
     MFileDescriptorStream file;
     const bool written =
         made &&

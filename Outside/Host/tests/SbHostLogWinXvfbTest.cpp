@@ -1,5 +1,6 @@
-// The host's -logwin on a virtual display (run under xvfb-run): the log window shows the start-up
-// on the sample install, and closing it ends the run.
+// The host on a virtual display (run under xvfb-run): with -logwin the log window shows the start-up
+// on the sample install, and closing it ends the run; a damaged page of the install ends the game
+// with its box, and SIGTERM ends the run while the box is open.
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/WholeFile.h"
 
@@ -14,7 +15,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +107,34 @@ int TextPixels(Display *display, Window window)
     // Text is a little dark on much light.
     return light > area / 2 ? dark : 0;
 }
+
+// Pixels of text in the whole window: dark ones on its light ground.
+int AllTextPixels(Display *display, Window window)
+{
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return -1;
+    XImage *image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    int dark = 0;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            dark += ((pixel >> 16) & 0xFF) < 110 && ((pixel >> 8) & 0xFF) < 110 && (pixel & 0xFF) < 110 ? 1 : 0;
+        }
+    XDestroyImage(image);
+    return dark;
+}
+
+bool BuildInstall(const std::string &install)
+{
+    pid_t builder = Spawn({std::string(SB_BIN_FOLDER) + "/sampleinstall", SB_SAMPLE_SOURCES, install}, {}, "", "");
+    int status = 0;
+    return builder > 0 && waitpid(builder, &status, 0) == builder && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 } // namespace
 
 TEST(SbHostLogWinXvfb, TheLogWindowShowsTheStartUpAndClosingItEndsTheRun)
@@ -110,11 +142,8 @@ TEST(SbHostLogWinXvfb, TheLogWindowShowsTheStartUpAndClosingItEndsTheRun)
     ScratchDir dir;
     const std::string bin = SB_BIN_FOLDER;
     const std::string install = dir.File("sample-install");
-    pid_t builder = Spawn({bin + "/sampleinstall", SB_SAMPLE_SOURCES, install}, {}, "", "");
-    ASSERT_GT(builder, 0);
+    ASSERT_TRUE(BuildInstall(install));
     int status = 0;
-    waitpid(builder, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     const std::string logPath = dir.Path() + "/Sorbeting/Sobeting.log";
     pid_t host =
@@ -176,4 +205,73 @@ TEST(SbHostLogWinXvfb, TheLogWindowShowsTheStartUpAndClosingItEndsTheRun)
     EXPECT_TRUE(exited) << "closing the log window did not end the run";
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_NE(std::string::npos, ReadWholeFile(logPath).find("Logging Finished."));
+}
+
+TEST(SbHostLogWinXvfb, ACutRootPageEndsTheGameWithItsBoxAndSigtermEndsTheRunWhileTheBoxIsOpen)
+{
+    ScratchDir dir;
+    const std::string install = dir.File("sample-install");
+    ASSERT_TRUE(BuildInstall(install));
+    std::string common;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(install))
+        if (entry.path().filename() == "common.mpd")
+            common = entry.path().string();
+    ASSERT_FALSE(common.empty());
+    // The page of the game's windows cut short, as a broken copy or download leaves it.
+    const std::string whole = ReadWholeFile(common);
+    ASSERT_GT(whole.size(), 3000u);
+    WriteWholeFile(common, whole.substr(0, 3000));
+
+    const std::string logPath = dir.Path() + "/Sorbeting/Sobeting.log";
+    pid_t host =
+        Spawn({std::string(SB_BIN_FOLDER) + "/SobetingHost"},
+              {"XDG_DATA_HOME=" + dir.Path(), "XDG_CONFIG_HOME=" + install + "/config", "SDL_VIDEODRIVER=offscreen"},
+              install, dir.File("output.txt"));
+    ASSERT_GT(host, 0);
+    int status = 0;
+    bool reaped = false;
+    auto ended = [&] { return reaped = reaped || waitpid(host, &status, WNOHANG) == host; };
+    // A run that a failed step leaves behind is ended with the test.
+    struct Reaper
+    {
+        pid_t pid;
+        bool &reaped;
+        ~Reaper()
+        {
+            if (!reaped && kill(pid, SIGKILL) == 0)
+                waitpid(pid, nullptr, 0);
+        }
+    } reaper{host, reaped};
+
+    // The game ends with a box that says why, on the display the player sees.
+    std::unique_ptr<Display, int (*)(Display *)> open(XOpenDisplay(nullptr), XCloseDisplay);
+    Display *display = open.get();
+    ASSERT_NE(nullptr, display);
+    Window box = 0;
+    int text = -1;
+    bool gone = false;
+    for (int i = 0; i < 900 && text < 400 && !gone; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        gone = ended();
+        box = box ? box : FindByName(display, DefaultRootWindow(display), "ERROR");
+        text = box ? AllTextPixels(display, box) : -1;
+    }
+    const std::string log = ReadWholeFile(logPath);
+    EXPECT_FALSE(gone) << "the run ended without its box:\n" << log;
+    ASSERT_NE(0u, box) << "no box \"ERROR\":\n" << log;
+    EXPECT_GE(text, 400) << "the box shows no text (" << text << " dark pixels)";
+    EXPECT_NE(std::string::npos, log.find("common.mpd could not be loaded")) << log;
+    EXPECT_EQ(std::string::npos, log.find("missing text")) << log;
+
+    // SIGTERM ends the run with the box still open.
+    kill(host, SIGTERM);
+    bool exited = false;
+    for (int i = 0; i < 200 && !exited; ++i)
+    {
+        exited = ended();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(exited) << "SIGTERM did not end the run while the box was open";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
 }

@@ -13,6 +13,8 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace
 {
@@ -224,4 +226,48 @@ TEST(DesktopXvfb, TheWindowsIconIsShownByTheDesktop)
     DestroyIcon(small);
     DestroyIcon(big);
     EXPECT_TRUE(UnregisterClassA("DesktopXvfbIconFrame", nullptr));
+}
+
+namespace
+{
+// Once a message box is shown, another thread (as the host's signal watcher does) posts the quit
+// to the thread that shows it.
+gboolean QuitFromElsewhere(gpointer data)
+{
+    GList *tops = gtk_window_list_toplevels();
+    bool shown = false;
+    for (GList *node = tops; node; node = node->next)
+        shown = shown || (GTK_IS_MESSAGE_DIALOG(node->data) && gtk_widget_get_visible(GTK_WIDGET(node->data)));
+    g_list_free(tops);
+    if (!shown)
+        return G_SOURCE_CONTINUE;
+    auto *posted = static_cast<std::pair<DWORD, bool> *>(data);
+    const DWORD thread = posted->first;
+    std::thread([thread] { PostThreadMessageA(thread, WM_QUIT, 0, 0); }).join();
+    posted->second = true;
+    return G_SOURCE_REMOVE;
+}
+} // namespace
+
+TEST(DesktopXvfb, AQuitPostedWhileABoxIsOpenEndsTheBoxAndStaysForTheMessageLoop)
+{
+    ASSERT_TRUE(PlatformSetWindowBackend(PLATFORM_WINDOWS_SDL));
+    ASSERT_NE(nullptr, LoadLibraryA("RICHED32.DLL")) << "GTK starts on the virtual display";
+    ASSERT_TRUE(PlatformDesktopRunning());
+    std::pair<DWORD, bool> posted{GetCurrentThreadId(), false};
+    const guint quitting = g_timeout_add(100, QuitFromElsewhere, &posted);
+    // Nobody answers the boxes: the quit ends each with its safe answer. (A box that would wait on
+    // is answered No after a while, so the test ends.)
+    const guint late = g_timeout_add(3000, AnswerBox, nullptr);
+    EXPECT_EQ(IDOK, MessageBoxA(nullptr, "The game's files are damaged.", "ERROR", MB_OK));
+    if (!posted.second)
+        g_source_remove(quitting);
+    EXPECT_TRUE(posted.second) << "the box ended before the quit came";
+    MSG msg{};
+    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "the quit waits for the message loop";
+    // A box opened while the quit waits ends at once, and the quit still waits.
+    EXPECT_EQ(IDNO, MessageBoxA(nullptr, "Go on?", "Question", MB_YESNO));
+    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(static_cast<UINT>(WM_QUIT), msg.message);
+    g_source_remove(late);
 }

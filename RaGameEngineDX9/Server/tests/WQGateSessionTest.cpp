@@ -199,6 +199,49 @@ TEST_F(WQGateSessionTest, MessagesTravelOnTheLinkOfTheirFamily)
     EXPECT_EQ((std::vector<int>{WQGATENOTIFY_CONNECTED, WQGATENOTIFY_DISCONNECTED}), m_listener.notices);
 }
 
+TEST_F(WQGateSessionTest, LoginMessagesAreTakenOnlyFromTheLoginLinkWhileTheLoginIsUnderWay)
+{
+    DebugCapture log;
+    // In the field the game and the community server send the login family; what follows each
+    // shows that it was read and passed over.
+    const std::string login = "send MSG_AUTH_TYPE_NTF authType=0\n"
+                              "send MSG_LOGIN_AUTHENTICATION_ANS result=10012 infoChar.idChar=5\n"
+                              "send MSG_LOGIN_AUTHBYTRUST_ANS result=1 infoChar.idChar=6\n"
+                              "send MSG_LOGIN_JOIN_GAME_ANS result=1 scsInfo=@other cmsInfo=@other\n"
+                              "send MSG_LOGIN_DELETE_CHAR_ANS result=1\n"
+                              "send MSG_LOGIN_KICKOUT_NTF reason=0\n"
+                              "send MSG_LOGIN_EXPIRE_WAIT_NTF\n";
+    JoinGame("send MSG_ENTER_SCS_NTF\n" + login +
+                 "send MSG_GAME_MOVE_INTERVAL_NTF moveInterval=321\nexpect MSG_GAME_ATTACK_REQ\n",
+             login + "send MSG_COMM_ECHO_NTF seqNum=9\n");
+    m_other.SetStepTimeout(300);
+    Serve(m_other, "accept\n");
+    WQLink *pGame = Session().GetGameLink();
+    WQLink *pComm = Session().GetCommLink();
+    const auto made = [&](unsigned short id) { return std::count(m_listener.made.begin(), m_listener.made.end(), id); };
+    ASSERT_TRUE(Pump([&] { return Session().GetMoveInterval() == 321u && made(30553) == 1; }));
+    // The listener met the login's own two answers only.
+    for (unsigned short id = 30101; id <= 30131; ++id)
+        EXPECT_EQ(id == 30103 || id == 30107 ? 1 : 0, made(id)) << id;
+    EXPECT_EQ(77, Session().GetCharID());
+    EXPECT_EQ(WQGateSession::STATE_GAME, Session().GetState());
+    EXPECT_EQ(pGame, Session().GetGameLink());
+    EXPECT_EQ(pComm, Session().GetCommLink());
+    EXPECT_EQ(std::vector<int>{WQGATENOTIFY_CONNECTED}, m_listener.notices);
+    const std::string text = log.Text();
+    const std::string dropped = "from a link that is not the login link of a login under way; dropped";
+    int nDropped = 0;
+    for (size_t at = text.find(dropped); at != std::string::npos; at = text.find(dropped, at + 1))
+        ++nDropped;
+    EXPECT_EQ(14, nDropped) << text;
+    SBMSG::CMSG_GAME_ATTACK_REQ attack;
+    EXPECT_EQ(1, Session().Send(&attack));
+    ExpectPassed(m_game);
+    ExpectPassed(m_cms);
+    ASSERT_TRUE(m_other.Wait(5000));
+    EXPECT_FALSE(m_other.Passed()) << "nobody connected to the server the stray join answer named";
+}
+
 TEST_F(WQGateSessionTest, AnScsBatchesMovementOncePerInterval)
 {
     std::string ex = "expect MSG_GAME_MOVE_EX_NTF id=77 ";

@@ -695,6 +695,18 @@ TEST_F(RaCControlPageDeathTest, ABasePageThatCannotBeLoadedEndsTheGameWithText7)
                 "\\[ERROR\\]\nUI pages are damaged");
 }
 
+TEST_F(RaCControlPageDeathTest, ABasePageCutShortEndsTheGameWithText7)
+{
+    // A cut file reads its first windows and stops: the game does not go on with part of them.
+    const std::string path = BasePage({PLAIN, PLAIN, PLAIN});
+    const std::string whole = ReadWholeFile(path);
+    ASSERT_GT(whole.size(), 64u);
+    WriteWholeFile(path, whole.substr(0, whole.size() * 2 / 3));
+    RaCControl control;
+    EXPECT_EXIT(control.LoadPage(path.c_str(), RaCUIMgr::GAME_CONTROL), ::testing::ExitedWithCode(1),
+                "\\[ERROR\\]\nUI pages are damaged");
+}
+
 // A resource of the page that notes the device notices it gets.
 class RaTestDeviceResource : public MResource
 {

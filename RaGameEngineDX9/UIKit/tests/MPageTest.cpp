@@ -257,8 +257,10 @@ TEST_F(MPageTest, APageWrittenByTheKitReadsBackWithItsTreeAndResources)
     AddTop(written, "tooltip", 300, 400);
     const std::string path = WritePage(written, "main.mpd");
 
-    MPage *page = Keep(MLoadPageFile(path.c_str(), m_pServices));
+    bool whole = false;
+    MPage *page = Keep(MLoadPageFile(path.c_str(), m_pServices, &whole));
     ASSERT_NE(nullptr, page);
+    EXPECT_TRUE(whole);
     ASSERT_NE(nullptr, page->GetNodes());
     EXPECT_EQ((std::vector<std::string>{"frame", "tooltip"}), Names(page->GetNodes()));
     MIBase2D *first = page->GetFirstChild();
@@ -361,8 +363,10 @@ TEST_F(MPageTest, APageThatFailsHalfWayKeepsWhatWasReadUnbound)
     broken += std::string(reinterpret_cast<const char *>(&liar), 8) + "xx";
     const std::string path = m_Dir.Write("broken.mpd", Chunk(0x00100000, broken));
     DebugCapture log;
-    MPage *page = Keep(MLoadPageFile(path.c_str(), m_pServices));
+    bool whole = true;
+    MPage *page = Keep(MLoadPageFile(path.c_str(), m_pServices, &whole));
     ASSERT_NE(nullptr, page);
+    EXPECT_FALSE(whole) << "the caller learns that the page is cut";
     ASSERT_NE(nullptr, page->GetNodes());
     ASSERT_GE(page->GetNodes()->GetCount(), 1);
     void *first = nullptr;

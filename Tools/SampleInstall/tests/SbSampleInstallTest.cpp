@@ -96,6 +96,17 @@ TEST_F(SbSampleInstallTest, TheInstallOpensAsTheGameExpects)
     }
     EXPECT_EQ(26, archives);
     EXPECT_TRUE(fs::exists(Install() + "/Models/Terrain/Object/PointLight/PointLight.IRD"));
+    // The pages are made as every other file of the install is, readable by whoever runs the game.
+    const fs::perms made = fs::status(Install() + "/_L.clt").permissions();
+    EXPECT_NE(fs::perms::none, made & fs::perms::owner_read);
+    int pages = 0;
+    for (const auto &page : fs::recursive_directory_iterator(Install()))
+        if (page.path().extension() == ".mpd")
+        {
+            ++pages;
+            EXPECT_EQ(made, fs::status(page.path()).permissions()) << page.path();
+        }
+    EXPECT_EQ(26, pages);
     EXPECT_FALSE(fs::exists(Install() + "/.staging"));
 
     // The system messages: one row, id 1, three empty texts.
@@ -132,6 +143,16 @@ TEST_F(SbSampleInstallTest, TheInstallOpensAsTheGameExpects)
     EXPECT_LE(45, rowCount) << "the login warning's 23 and the item descriptions' 22";
     EXPECT_EQ(0, texts.GetInt());
     for (const char16_t *expected : {u"NPC_TRADE_DEFAULT", u"", u"What can I do for you?"})
+    {
+        char16_t *text = texts.GetWordString();
+        EXPECT_EQ(std::u16string(expected), std::u16string(text));
+        delete[] text;
+    }
+    // Text 7, the damaged files' box, in both columns: the page loader shows the first, the tuning
+    // file's loader the second.
+    EXPECT_EQ(7, texts.GetInt());
+    const char16_t *const damaged = u"The game's files are damaged. Please install the game again.";
+    for (const char16_t *expected : {u"FILES_DAMAGED", damaged, damaged})
     {
         char16_t *text = texts.GetWordString();
         EXPECT_EQ(std::u16string(expected), std::u16string(text));
