@@ -528,6 +528,7 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
              return ::testing::AssertionSuccess();
          }},
     });
+    EXPECT_TRUE(s.Verdicts());
     EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text())) << "texts the sample install's table lacks";
     // The result screens stand on the login background, whose pictures the install holds.
     EXPECT_EQ(std::string::npos, s.run.m_Log.Text().find("cannot load the texture")) << s.run.m_Log.Text();

@@ -404,5 +404,6 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
              return ::testing::AssertionSuccess();
          }},
     });
+    EXPECT_TRUE(s.Verdicts());
     EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text()));
 }

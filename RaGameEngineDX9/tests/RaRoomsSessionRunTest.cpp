@@ -741,5 +741,6 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
              return AnswerInvitation(game, s.game, "invitation-after-lobby", ID_INVITE_NO, 1);
          }},
     });
+    EXPECT_TRUE(s.Verdicts());
     EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text()));
 }

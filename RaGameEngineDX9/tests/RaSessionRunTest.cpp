@@ -252,6 +252,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              }},
         });
         firstRequest = FindFrame(login.GetFrames(), MSG_LOGIN_AUTHENTICATION_REQ).body;
+        EXPECT_TRUE(RaServerVerdicts({{"login", &login}}));
         login.Stop();
         if (HasFailure())
             return;
@@ -838,6 +839,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
          }},
     };
     game.PlaySteps(steps);
+    EXPECT_TRUE(RaServerVerdicts({{"login", &login}, {"game", &gameServer}}));
     login.Stop();
     gameServer.Stop();
     EXPECT_EQ("", RaMissingTextLines(run.m_Log.Text())) << "texts the sample install's table lacks";
