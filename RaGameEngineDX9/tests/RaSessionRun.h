@@ -437,6 +437,13 @@ class RaSession
         return RaSdlInput::Move(at.x, at.y) && Frame() && RaSdlInput::Button(SDL_BUTTON_RIGHT, true, at.x, at.y) &&
                Frame() && RaSdlInput::Button(SDL_BUTTON_RIGHT, false, at.x, at.y) && Frame();
     }
+    // A right press held for some frames before its release, as a player's slow click: the pointer
+    // stays still meanwhile, so that the picking's timed reports of what lies under it come between.
+    bool HeldRightClick(POINT at, int frames)
+    {
+        return RaSdlInput::Move(at.x, at.y) && Frame() && RaSdlInput::Button(SDL_BUTTON_RIGHT, true, at.x, at.y) &&
+               Frames(frames) && RaSdlInput::Button(SDL_BUTTON_RIGHT, false, at.x, at.y) && Frame();
+    }
     // The pointer brought to a point and left there for some frames.
     bool Rest(POINT at, int frames)
     {
