@@ -122,6 +122,11 @@ bool Utf16(const std::string &text, std::vector<char16_t> *pUnits)
 }
 } // namespace
 
+std::string ProtoWhere(int line, const std::string &file)
+{
+    return "line " + std::to_string(line) + (file.empty() ? "" : " of " + file);
+}
+
 bool ProtoParseHex(const std::string &text, std::vector<uint8_t> *pBytes)
 {
     int nHigh = -1;
@@ -214,9 +219,12 @@ bool ProtoScenario::Include(const std::string &name)
     std::stringstream text;
     text << in.rdbuf();
     const int line = m_nLine;
+    const std::string file = m_file;
+    m_file = name;
     ++m_depth;
     const bool ok = ParseText(text.str());
     --m_depth;
+    m_file = file;
     m_nLine = line;
     if (!ok)
         m_error = name + ": " + m_error;
@@ -255,6 +263,7 @@ bool ProtoScenario::ParseLine(const std::string &line, int nLine)
         return true;
     ProtoStep step{};
     step.line = nLine;
+    step.file = m_file;
     const std::string &verb = t[0];
     auto count = [&](size_t n) {
         if (t.size() != n)
@@ -373,6 +382,7 @@ bool ProtoScenario::ParseRule(const std::vector<std::string> &t, int nLine)
         return Fail("on * would take any request; name each one the scenario takes (on NAME)");
     ProtoRule rule{};
     rule.line = nLine;
+    rule.file = m_file;
     rule.pRequest = SbFindBody(t[1].c_str());
     if (!rule.pRequest)
         return Fail("no message is named " + t[1]);

@@ -54,6 +54,7 @@ struct ProtoStep
 
     Kind kind;
     int line;
+    std::string file;     // the included scenario it was read from; empty: the scenario's own
     const SB_BODY *pBody; // expect, send
     std::vector<ProtoValue> values;
     std::vector<uint8_t> bytes; // raw
@@ -65,6 +66,7 @@ struct ProtoStep
 struct ProtoRule
 {
     int line;
+    std::string file; // as a step's
     const SB_BODY *pRequest;
     std::vector<ProtoValue> match;
     const SB_BODY *pAnswer;
@@ -108,7 +110,11 @@ class ProtoScenario
     int m_nLine = 0;
     std::string m_folder; // where includes are read; empty: none can be
     int m_depth = 0;      // includes open
+    std::string m_file;   // the include being read; empty: the scenario's own file
 };
+
+// Where a step or rule was written: "line N", or "line N of FILE" in an included scenario.
+std::string ProtoWhere(int line, const std::string &file);
 
 // Hex digits (blanks allowed between pairs) into bytes; false on an odd count or another character.
 bool ProtoParseHex(const std::string &text, std::vector<uint8_t> *pBytes);

@@ -220,7 +220,7 @@ std::string ProtoServer::GetVerdict() const
         return std::string();
     if (m_nPlayed >= steps.size())
         return std::string();
-    return "the scenario waits at line " + std::to_string(steps[m_nPlayed].line) + " (step " +
+    return "the scenario waits at " + ProtoWhere(steps[m_nPlayed].line, steps[m_nPlayed].file) + " (step " +
            std::to_string(m_nPlayed + 1) + " of " + std::to_string(steps.size()) + ")";
 }
 
@@ -235,12 +235,13 @@ void ProtoServer::Note(const std::string &line)
     }
 }
 
-bool ProtoServer::Refuse(const ProtoFrame &frame, int nLine)
+bool ProtoServer::Refuse(const ProtoFrame &frame, const ProtoStep &step)
 {
-    Note(Name(frame.id) + ": no rule takes it (line " + std::to_string(nLine) + ")");
+    const std::string where = ProtoWhere(step.line, step.file);
+    Note(Name(frame.id) + ": no rule takes it (" + where + ")");
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_error.empty())
-        m_error = "line " + std::to_string(nLine) + ": no rule takes " + Name(frame.id);
+        m_error = where + ": no rule takes " + Name(frame.id);
     return false;
 }
 
@@ -272,7 +273,7 @@ bool ProtoServer::Play()
     // What a last stall read and no rule took was asked of nobody.
     for (const ProtoFrame &frame : m_pending)
         if (bPassed)
-            bPassed = Refuse(frame, steps.back().line);
+            bPassed = Refuse(frame, steps.back());
     m_pending.clear();
     std::lock_guard<std::mutex> hold(m_lock);
     m_bPassed = bPassed;
@@ -285,7 +286,7 @@ bool ProtoServer::Fail(const ProtoStep &step, const std::string &message)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_error.empty())
-        m_error = "line " + std::to_string(step.line) + ": " + message;
+        m_error = ProtoWhere(step.line, step.file) + ": " + message;
     return false;
 }
 
@@ -445,10 +446,10 @@ void ProtoServer::Record(const ProtoFrame &frame)
         std::fprintf(stderr, "protoserver: got %s, %zu bytes\n", Name(frame.id).c_str(), frame.body.size());
 }
 
-bool ProtoServer::Answer(const ProtoFrame &frame, int nLine, bool *pTaken)
+bool ProtoServer::Answer(const ProtoFrame &frame, const ProtoStep &step, bool *pTaken)
 {
     *pTaken = false;
-    int nTakenBy = 0; // the first rule that takes the request unanswered
+    const ProtoRule *pTakenBy = nullptr; // the first rule that takes the request unanswered
     bool bAnswered = false;
     for (const ProtoRule &rule : m_scenario.GetRules())
     {
@@ -468,8 +469,8 @@ bool ProtoServer::Answer(const ProtoFrame &frame, int nLine, bool *pTaken)
         *pTaken = true;
         if (!rule.pAnswer)
         {
-            if (!nTakenBy)
-                nTakenBy = rule.line;
+            if (!pTakenBy)
+                pTakenBy = &rule;
             continue;
         }
         std::vector<uint8_t> body;
@@ -478,18 +479,18 @@ bool ProtoServer::Answer(const ProtoFrame &frame, int nLine, bool *pTaken)
         {
             std::lock_guard<std::mutex> hold(m_lock);
             if (m_error.empty())
-                m_error = "line " + std::to_string(rule.line) + ": " + error;
+                m_error = ProtoWhere(rule.line, rule.file) + ": " + error;
             return false;
         }
         if (m_bTrace)
             std::fprintf(stderr, "protoserver: line %d answers %s with %s\n", rule.line, Name(frame.id).c_str(),
                          rule.pAnswer->name);
         QueueFrame(rule.pAnswer->id, body);
-        Note(Name(frame.id) + ": answered by line " + std::to_string(rule.line) + " with " + rule.pAnswer->name);
+        Note(Name(frame.id) + ": answered by " + ProtoWhere(rule.line, rule.file) + " with " + rule.pAnswer->name);
         bAnswered = true;
     }
-    if (!bAnswered && nTakenBy)
-        Note(Name(frame.id) + ": taken unanswered by line " + std::to_string(nTakenBy));
+    if (!bAnswered && pTakenBy)
+        Note(Name(frame.id) + ": taken unanswered by " + ProtoWhere(pTakenBy->line, pTakenBy->file));
     if (m_outbox.empty())
         return true;
     std::vector<uint8_t> out;
@@ -498,7 +499,7 @@ bool ProtoServer::Answer(const ProtoFrame &frame, int nLine, bool *pTaken)
         return true;
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_error.empty())
-        m_error = "line " + std::to_string(nLine) + ": the answers to " + Name(frame.id) + " were not taken";
+        m_error = ProtoWhere(step.line, step.file) + ": the answers to " + Name(frame.id) + " were not taken";
     return false;
 }
 
@@ -525,17 +526,17 @@ bool ProtoServer::Expect(const ProtoStep &step)
             break;
         // A request that a rule takes is answered, and the step waits on.
         bool bTaken = false;
-        if (!Answer(frame, step.line, &bTaken))
+        if (!Answer(frame, step, &bTaken))
             return false;
         if (!bTaken)
             break;
     }
     if (frame.id != step.pBody->id)
     {
-        Note(Name(frame.id) + ": no rule takes it (line " + std::to_string(step.line) + ")");
+        Note(Name(frame.id) + ": no rule takes it (" + ProtoWhere(step.line, step.file) + ")");
         return Fail(step, std::string("expected ") + step.pBody->name + ", got " + Name(frame.id));
     }
-    Note(Name(frame.id) + ": taken by the expect of line " + std::to_string(step.line));
+    Note(Name(frame.id) + ": taken by the expect of " + ProtoWhere(step.line, step.file));
     if (step.pBody->coding == SB_CODING_FIXED && frame.body.size() != step.pBody->size)
         return Fail(step, std::string(step.pBody->name) + ": body of " + std::to_string(frame.body.size()) +
                               " bytes, expected " + std::to_string(step.pBody->size));
@@ -585,11 +586,12 @@ bool ProtoServer::Stall(const ProtoStep &step)
             continue;
         Record(frame);
         bool bTaken = false;
-        if (!Answer(frame, step.line, &bTaken))
+        if (!Answer(frame, step, &bTaken))
             return false;
         if (!bTaken)
         {
-            Note(Name(frame.id) + ": kept by the stall of line " + std::to_string(step.line) + " for the next expect");
+            Note(Name(frame.id) + ": kept by the stall of " + ProtoWhere(step.line, step.file) +
+                 " for the next expect");
             m_pending.push_back(frame);
         }
     }
@@ -604,10 +606,10 @@ bool ProtoServer::Serve(const ProtoStep &step)
     for (const ProtoFrame &frame : pending)
     {
         bool bTaken = false;
-        if (!Answer(frame, step.line, &bTaken))
+        if (!Answer(frame, step, &bTaken))
             return false;
         if (!bTaken)
-            Refuse(frame, step.line);
+            Refuse(frame, step);
     }
     // A request no rule takes has failed the scenario; serving goes on, so that the client is not
     // left without the answers that follow.
@@ -621,10 +623,10 @@ bool ProtoServer::Serve(const ProtoStep &step)
             continue;
         Record(frame);
         bool bTaken = false;
-        if (!Answer(frame, step.line, &bTaken))
+        if (!Answer(frame, step, &bTaken))
             return false;
         if (!bTaken)
-            Refuse(frame, step.line);
+            Refuse(frame, step);
     }
 }
 

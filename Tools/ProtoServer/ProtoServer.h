@@ -76,7 +76,7 @@ class ProtoServer
     bool MakeBody(const SB_BODY *pBody, const std::vector<ProtoValue> &values, const ProtoFrame *pRequest,
                   std::vector<uint8_t> *pOut, std::string *pError) const;
     void QueueFrame(uint16_t id, const std::vector<uint8_t> &body);
-    bool Answer(const ProtoFrame &frame, int nLine, bool *pTaken); // the rules' answers to one request
+    bool Answer(const ProtoFrame &frame, const ProtoStep &step, bool *pTaken); // the rules' answers to one request
     bool Write(const uint8_t *p, size_t n);
     enum ReadResult
     {
@@ -87,7 +87,7 @@ class ProtoServer
     ReadResult ReadFrame(ProtoFrame *pFrame, uint32_t ms);
     void Record(const ProtoFrame &frame);
     void Note(const std::string &line);
-    bool Refuse(const ProtoFrame &frame, int nLine); // a request no rule names: the scenario fails
+    bool Refuse(const ProtoFrame &frame, const ProtoStep &step); // a request no rule names: the scenario fails
     bool Sleep(uint32_t ms);
     bool Fail(const ProtoStep &step, const std::string &message);
     void CloseConnection();

@@ -153,7 +153,15 @@ TEST(ProtoScenario, IncludeReadsAScenarioOfTheSameFolderInItsPlace)
         if (step.kind == ProtoStep::STALL)
             stalls.push_back(step.n);
     EXPECT_EQ((std::vector<uint32_t>{5, 6, 7}), stalls);
-    EXPECT_EQ(1u, s.GetRules().size());
+    ASSERT_EQ(1u, s.GetRules().size());
+    // Each step and rule knows the file it was written in, which the server's messages name.
+    std::vector<std::string> where;
+    for (const ProtoStep &step : s.GetSteps())
+        where.push_back(ProtoWhere(step.line, step.file));
+    EXPECT_EQ((std::vector<std::string>{"line 1 of opening.txt", "line 2 of opening.txt", "line 2 of inner.txt",
+                                        "line 2", "line 3"}),
+              where);
+    EXPECT_EQ("line 1 of inner.txt", ProtoWhere(s.GetRules()[0].line, s.GetRules()[0].file));
     EXPECT_EQ(ProtoStep::CLOSE, s.GetSteps().back().kind);
 
     EXPECT_FALSE(s.ParseFile(dir.File("uses-broken.txt")));
