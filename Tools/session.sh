@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A whole session on this machine: builds as Tools/run.sh does, starts the local login server
-# (Tools/ProtoServer/scenarios/session-login.txt) and game server (session-game.txt) on free ports
-# of 127.0.0.1, and runs the game against them; the servers are stopped when the game ends.
+# (Tools/ProtoServer/scenarios/session-login.txt) and game server (session-by-hand.txt: the road's
+# session-game.txt and what a player does by hand) on free ports of 127.0.0.1, and runs the game
+# against them; the servers are stopped when the game ends. Their logs name every request and what
+# took it, and one that the scenarios do not name ("no rule takes it").
 # The login server takes 127.0.0.1:10000, the client's default, or another free port when that
 # one is taken (the client is then pointed at it through SbCLI.ini's LoginServer in the sample
 # install's config folder). --release runs the optimised build; other arguments go to the host.
@@ -74,7 +76,7 @@ start_server() {
 }
 
 game_port=$(free_port 10001)
-start_server "$logs/game.log" --port "$game_port" "$scenarios/session-game.txt"
+start_server "$logs/game.log" --port "$game_port" "$scenarios/session-by-hand.txt"
 login_port=$(free_port 10000)
 start_server "$logs/login.log" --port "$login_port" --peer game="$game_port" "$scenarios/session-login.txt"
 echo "session.sh: login server 127.0.0.1:$login_port, game server 127.0.0.1:$game_port (logs in $logs)"

@@ -227,5 +227,6 @@ TEST(RaClubSession, ACaptainOpensTheClubWindowAndReadsWritesAndSearchesTheClubBo
              return game.ShowsIn(before, found, boardFrame->FindChildById(ID_BOARD_LIST), "the found articles");
          }},
     });
+    EXPECT_TRUE(s.Verdicts());
     EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text()));
 }

@@ -120,6 +120,10 @@ bool White(uint32_t rgb)
 
 TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
 {
+    // Played on a virtual X display only (ctest's RaGameEngineDX9.SessionOnDisplay.Xvfb), where the
+    // help browser's page shows: once is enough.
+    if (!RaSessionRun::OnDisplay())
+        GTEST_SKIP() << "played on the display: RaGameEngineDX9.SessionOnDisplay.Xvfb";
     RaShotBook shots(PlatformModuleFolder(), "session-episode");
     // The help guide's page, on a web server of the test that the install's "HelpURL" names.
     ScriptedHttpServer web;
@@ -500,22 +504,11 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
                                        "the help browser's close button");
                  !r)
                  return r;
-             // The page's view lives in an X window: on the display (ctest's
-             // RaGameEngineDX9.SessionOnDisplay.Xvfb) the guide's page is asked for; offscreen there
-             // is none, so the browser is not made, which its control says, and no page is asked for.
-             const std::string log = s.run.m_Log.Text();
-             const bool unmade = log.find("the web browser cannot be made") != std::string::npos;
-             if (RaSessionRun::OnDisplay())
-             {
-                 if (auto r = game.Until([&] { return !web.Requests().empty(); }, SCREEN_FRAMES, "the guide asked"); !r)
-                     return r;
-                 if (web.Requests().front().find("GET /guide.html") != 0)
-                     return ::testing::AssertionFailure() << "the browser asks for " << web.Requests().front();
-             }
-             else if (!unmade || web.WaitForRequests(1, 0))
-                 return ::testing::AssertionFailure()
-                        << (unmade ? "a browser that cannot be made asks for the guide"
-                                   : "the offscreen help browser neither is made nor says why");
+             // The page's view lives in an X window of the display: the guide's page is asked for.
+             if (auto r = game.Until([&] { return !web.Requests().empty(); }, SCREEN_FRAMES, "the guide asked"); !r)
+                 return r;
+             if (web.Requests().front().find("GET /guide.html") != 0)
+                 return ::testing::AssertionFailure() << "the browser asks for " << web.Requests().front();
              if (!game.Click(ControlMiddle(browser, ID_HELP_CLOSE)))
                  return Ended();
              if (auto r = game.Until([] { return !Shown("RaCGameHelperBrowser") && Shown("RaCGameHelpButton"); },
@@ -528,6 +521,7 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
              return ::testing::AssertionSuccess();
          }},
     });
+    EXPECT_TRUE(s.Verdicts());
     EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text())) << "texts the sample install's table lacks";
     // The result screens stand on the login background, whose pictures the install holds.
     EXPECT_EQ(std::string::npos, s.run.m_Log.Text().find("cannot load the texture")) << s.run.m_Log.Text();

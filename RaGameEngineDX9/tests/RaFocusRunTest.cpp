@@ -41,6 +41,11 @@ class RaFocusRun : public ::testing::Test
         ASSERT_TRUE(m_Game.Until([] { return Shown("RaCGameLoginAnna"); }, 300, "login screen"));
         ASSERT_TRUE(m_Game.Frames(SETTLE_FRAMES));
     }
+    // The runs stop short of the scenario's end: no step of it failed and every request was taken.
+    void TearDown() override
+    {
+        EXPECT_TRUE(m_Servers.Verdicts(true));
+    }
 
     // The account and the password typed and sent, then the character menu of Mina's account; the
     // menu and the continue screen after it are played by the keyboard alone.

@@ -327,14 +327,10 @@ class RaGameRun
         m_OldLine = GetCommandLineA();
         PlatformSetCommandLineText((m_Bin + "/SobetingHost " + switches).c_str());
         g_GameConfig.SetGameConfig(RACONFIG_USESERVER, useServer ? 1 : 0);
-        // The game details are zero when the library loads; an earlier run of this program (a
-        // character made, its avatar named) must not leave its own.
-        g_GameDetails = RaGameDetails();
-        // The field too: a field the table still names as the current one is not loaded again.
-        g_RaCEnvDB.SetCurFieldID(0);
-        // Nor does the chat window hold a body set from other tests of this program, which showed
-        // or hid it without a page of its bodies: it starts with none chosen and its input line not
-        // kept, as at the load.
+        // The game details and the current field an earlier run of this program left are the
+        // engine's to give back (at its finish and its start-up). Nor does the chat window hold a
+        // body set from other tests of this program, which showed or hid it without a page of its
+        // bodies: it starts with none chosen and its input line not kept, as at the load.
         GetChatWindow()->Release();
         GetChatWindow()->SetKeepInput(false);
         PlatformUseFakeClock(true);

@@ -84,9 +84,10 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
     // The charge page's server, which the install's "charge" file names as an operator writes it.
     ScriptedHttpServer chargeSite;
     chargeSite.ScriptBody("/charge", "<html><body><h1>Charge Glint</h1></body></html>");
-    // The web control needs a display: the run under a virtual X display shows the game on it;
-    // elsewhere the game runs offscreen and the page cannot be shown.
-    const bool onDisplay = RaSessionRun::OnDisplay();
+    // The web control needs a display: the road is played on a virtual X display only (ctest's
+    // RaGameEngineDX9.SessionOnDisplay.Xvfb), where the game shows on it.
+    if (!RaSessionRun::OnDisplay())
+        GTEST_SKIP() << "played on the display: RaGameEngineDX9.SessionOnDisplay.Xvfb";
     RaSessionRun s;
     s.installFiles["charge"] = chargeSite.Url("/charge?") + "\n";
     ASSERT_TRUE(s.Start("session-premium.txt"));
@@ -374,25 +375,19 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
              const RaPicture page = game.Shot("charge-page");
              if (auto r = game.ShowsIn(before, page, info->FindChildById(ID_BROWSER_AREA), "the page's area"); !r)
                  return r;
-             if (onDisplay)
-             {
-                 // The page's server gets the account's fields: the user number, the account and the
-                 // session serial.
-                 if (auto r = game.Until([&] { return !chargeSite.Requests().empty(); }, SCREEN_FRAMES,
-                                         "the charge page asked");
-                     !r)
-                     return r;
-                 const std::string want =
-                     "GET /charge?gUsn=1001&user_id=mina&idsrl=" + std::to_string(GetGameDetail(16)) + " HTTP/";
-                 const std::string got = chargeSite.Requests().front();
-                 if (got.rfind(want, 0) != 0)
-                     return ::testing::AssertionFailure() << "the charge site got \"" << got.substr(0, 120) << "\"";
-                 if (!info->GetBrowser())
-                     return ::testing::AssertionFailure() << "no web control shows the page";
-             }
-             else
-                 std::printf("step 6: the charge page needs a display; its request is checked by "
-                             "RaGameEngineDX9.SessionOnDisplay.Xvfb\n");
+             // The page's server gets the account's fields: the user number, the account and the
+             // session serial.
+             if (auto r =
+                     game.Until([&] { return !chargeSite.Requests().empty(); }, SCREEN_FRAMES, "the charge page asked");
+                 !r)
+                 return r;
+             const std::string want =
+                 "GET /charge?gUsn=1001&user_id=mina&idsrl=" + std::to_string(GetGameDetail(16)) + " HTTP/";
+             const std::string got = chargeSite.Requests().front();
+             if (got.rfind(want, 0) != 0)
+                 return ::testing::AssertionFailure() << "the charge site got \"" << got.substr(0, 120) << "\"";
+             if (!info->GetBrowser())
+                 return ::testing::AssertionFailure() << "no web control shows the page";
              if (!game.Click(ControlMiddle(info, ID_INFO_CLOSE)))
                  return Ended();
              if (auto r = game.Until([] { return !Shown("RaCGlintItemShopInfoBody"); }, SETTLE_FRAMES,
@@ -404,5 +399,6 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
              return ::testing::AssertionSuccess();
          }},
     });
+    EXPECT_TRUE(s.Verdicts());
     EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text()));
 }

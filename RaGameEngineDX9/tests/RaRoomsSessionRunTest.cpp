@@ -704,6 +704,7 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
         {14, "the room left for the lobby, a room asked for and the lobby left before the answer",
          [&]() -> ::testing::AssertionResult {
              size_t from = s.game.GetFrames().size();
+             const RaPicture inRoom = game.Shot("before-leaving-room");
              if (!game.Click(ControlMiddle(GameFrame("RaCGameEpisodeUserListFrame"), ID_LEAVE)))
                  return Ended();
              if (auto r = game.Received(s.game, MSG_WAIT_ROOM_LEAVE_NTF, "the room's leave", from); !r)
@@ -715,7 +716,15 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                  return r;
              if (!game.Frames(SETTLE_FRAMES / 3))
                  return Ended();
-             game.Shot("lobby-again");
+             const RaPicture lobbyAgain = game.Shot("lobby-again");
+             RaCFrameCommon *lobby = GameFrame("RaCGameEpisodeLobbyFrame");
+             if (auto r = game.DrawnOver(inRoom, lobbyAgain, lobby, "the lobby again"); !r)
+                 return r;
+             if (auto r = game.ShowsIn(inRoom, lobbyAgain, lobby->FindChildById(ID_LOBBY_FIRST_TITLE),
+                                       "the first page's first title");
+                 !r)
+                 return r;
+             const RECT lobbyRect = FrameRect(lobby);
              from = s.game.GetFrames().size();
              if (!game.Click(ControlMiddle(GameFrame("RaCGameEpisodeLobbyFrame"), ID_LOBBY_FIRST_ICON)))
                  return Ended();
@@ -732,7 +741,11 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                      game.Until([] { return !Shown("RaCGameEpisodeLobbyFrame"); }, SCREEN_FRAMES, "back in the field");
                  !r)
                  return r;
-             return game.Frames(SETTLE_FRAMES) ? ::testing::AssertionSuccess() : Ended();
+             if (!game.Frames(SETTLE_FRAMES))
+                 return Ended();
+             // The field is drawn again where the lobby stood.
+             const RaPicture field = game.Shot("field-after-lobby");
+             return game.DrawnIn(lobbyAgain, field, lobbyRect, "the field where the lobby stood");
          }},
         {15, "an invitation in the field after the lobby, shown and refused",
          [&]() -> ::testing::AssertionResult {
@@ -741,5 +754,6 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
              return AnswerInvitation(game, s.game, "invitation-after-lobby", ID_INVITE_NO, 1);
          }},
     });
+    EXPECT_TRUE(s.Verdicts());
     EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text()));
 }

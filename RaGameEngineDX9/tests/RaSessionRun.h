@@ -437,6 +437,13 @@ class RaSession
         return RaSdlInput::Move(at.x, at.y) && Frame() && RaSdlInput::Button(SDL_BUTTON_RIGHT, true, at.x, at.y) &&
                Frame() && RaSdlInput::Button(SDL_BUTTON_RIGHT, false, at.x, at.y) && Frame();
     }
+    // A right press held for some frames before its release, as a player's slow click: the pointer
+    // stays still meanwhile, so that the picking's timed reports of what lies under it come between.
+    bool HeldRightClick(POINT at, int frames)
+    {
+        return RaSdlInput::Move(at.x, at.y) && Frame() && RaSdlInput::Button(SDL_BUTTON_RIGHT, true, at.x, at.y) &&
+               Frames(frames) && RaSdlInput::Button(SDL_BUTTON_RIGHT, false, at.x, at.y) && Frame();
+    }
     // The pointer brought to a point and left there for some frames.
     bool Rest(POINT at, int frames)
     {
@@ -741,6 +748,30 @@ inline ::testing::AssertionResult RaLeaveThroughExitWindow(RaSession &game, Prot
     return game.Received(server, MSG_LEAVE_SCS_NTF, "leave", from);
 }
 
+// The servers' verdicts (ProtoServer::GetVerdict) that a road ends on, each bad one named with its
+// log's end. A run that stops short of its scenarios' ends (soFar) asks only that no step failed and
+// that every request was taken.
+inline ::testing::AssertionResult RaServerVerdicts(
+    const std::vector<std::pair<const char *, const ProtoServer *>> &servers, bool soFar = false)
+{
+    // Requests the client sent in its last frames reach the servers' threads.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::string bad;
+    for (const auto &[name, server] : servers)
+    {
+        const std::string verdict = soFar ? server->GetError() : server->GetVerdict();
+        if (verdict.empty())
+            continue;
+        const std::vector<std::string> log = server->GetLog();
+        bad += std::string("the ") + name + " server: " + verdict + "; its log's end:\n";
+        for (size_t i = log.size() > 20 ? log.size() - 20 : 0; i < log.size(); ++i)
+            bad += "  " + log[i] + "\n";
+    }
+    if (bad.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << bad;
+}
+
 // One road's session: the login server and a game server playing the named scenario, started with
 // the game on a fresh sample install pointed at them, no account remembered; with a community
 // scenario, a community server plays it too and the login server's join names it
@@ -782,11 +813,15 @@ struct RaSessionRun
         const char *loginScenario = withCommunity ? "session-login-community.txt" : "session-login.txt";
         if (!StartServer(login, loginScenario, &game))
             return ::testing::AssertionFailure() << loginScenario << ": " << login.GetError();
-        // A player's first start on this machine: no account remembered by an earlier run.
-        std::error_code ignored;
-        std::filesystem::remove(RaCGameLoginFrame::LoginIniPath(), ignored);
         if (!run.Prepare("", true) || !PointClientAt(run, login.GetPort()))
             return ::testing::AssertionFailure() << "no install for the game";
+        // A player's first start on this machine: no account remembered by an earlier run. The
+        // data folder is the run's scratch folder now; a path outside it is never touched.
+        const std::string ini = RaCGameLoginFrame::LoginIniPath();
+        if (ini.compare(0, run.Data().size() + 1, run.Data() + "/") != 0)
+            return ::testing::AssertionFailure() << "login.ini (" << ini << ") lies outside the run's data folder";
+        std::error_code ignored;
+        std::filesystem::remove(ini, ignored);
         if (OnDisplay())
             setenv("SDL_VIDEODRIVER", "x11", 1);
         for (const auto &[name, text] : installFiles)
@@ -801,10 +836,24 @@ struct RaSessionRun
             return ::testing::AssertionFailure() << "the servers do not start";
         return ::testing::AssertionSuccess();
     }
+    // What the road ends on: every server's verdict, read while they still serve.
+    ::testing::AssertionResult Verdicts(bool soFar = false)
+    {
+        m_bVerdictsRead = true;
+        std::vector<std::pair<const char *, const ProtoServer *>> servers = {{"login", &login}, {"game", &game}};
+        if (withCommunity)
+            servers.push_back({"community", &community});
+        return RaServerVerdicts(servers, soFar);
+    }
     ~RaSessionRun()
     {
+        if (!m_bVerdictsRead && !::testing::Test::HasFailure())
+            ADD_FAILURE() << "the road ends without its servers' verdicts (RaSessionRun::Verdicts)";
         login.Stop();
         game.Stop();
         community.Stop();
     }
+
+  private:
+    bool m_bVerdictsRead = false;
 };

@@ -5,6 +5,8 @@
 // the build folder for a person to look at.
 #include "RaSessionRun.h"
 
+#include "MEditBox.h"
+#include "RaCChatLineView.h"
 #include "RaCCustomFrame.h"
 #include "RaCDynamicHelpFrame.h"
 #include "RaCToolTipMgr.h"
@@ -14,6 +16,85 @@ namespace
 // Steps that wait on mends of faults on the road, each named here with its fault; a step is played
 // once its fault is mended and it is taken off this list. None waits now.
 const std::set<int> kBlockedSteps = {};
+
+// Rin's answer to Mina's ask (session-game.txt): the longest line a chat notice holds, 32,766
+// characters, all but its end control bytes the font draws without width, and a visible end that
+// wraps in the chat window.
+const char LONG_LINE_ASK[] = "A long one, please";
+const char LONG_LINE_END[] = "and so my long line ends here, Mina, far wider than the chat window's lines are.";
+const size_t LONG_LINE_CHARS = 32766;
+// The line and the next key take this long at most; a wrap that measured the line again before
+// each of its bytes took minutes.
+const double LONG_LINE_SECONDS = 10.0;
+
+// The public log's display lines from the last one that starts Rin's long line, joined; empty
+// while there is none.
+std::string LongLineRows(int *pRows)
+{
+    RaCChatLog *log = GetChatMgr() ? GetChatMgr()->GetLog(0) : nullptr;
+    int first = log ? log->GetLineCount() - 1 : -1;
+    while (first >= 0 && std::strncmp(log->GetLineText(first), "Rin> \x01", 6) != 0)
+        --first;
+    std::string joined;
+    for (int i = first; first >= 0 && i < log->GetLineCount(); ++i)
+        joined += log->GetLineText(i);
+    *pRows = first >= 0 ? log->GetLineCount() - first : 0;
+    return joined;
+}
+
+// Mina asks for the long line; it comes wrapped at its visible end, it is drawn, and the next key
+// (Enter, which opens the chat's input line) answers at once.
+::testing::AssertionResult ALongLineComesWrapped(RaSession &game, ProtoServer &server)
+{
+    RaCChatWindow &chat = *GetChatWindow();
+    const size_t from = server.GetFrames().size();
+    if (!game.Press(SDL_SCANCODE_RETURN) || !game.Type(LONG_LINE_ASK) || !game.Press(SDL_SCANCODE_RETURN))
+        return Ended();
+    if (auto r = game.Received(server, MSG_GAME_CHAT_NTF, "the ask for a long line", from); !r)
+        return r;
+    const RaPicture before = game.Shot("before-long-line");
+    const auto start = std::chrono::steady_clock::now();
+    const std::string whole =
+        "Rin> " + std::string(LONG_LINE_CHARS - std::strlen(LONG_LINE_END), '\x01') + LONG_LINE_END;
+    int rows = 0;
+    if (auto r =
+            game.Until([&] { return LongLineRows(&rows).size() >= whole.size(); }, SETTLE_FRAMES, "Rin's long line");
+        !r)
+        return r;
+    // The next key: Esc leaves the input line when it kept the focus, Enter opens it when not.
+    const bool focused = chat.HasInputFocus();
+    if (!game.Press(focused ? SDL_SCANCODE_ESCAPE : SDL_SCANCODE_RETURN))
+        return Ended();
+    const bool answered = chat.HasInputFocus() != focused;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("step 13: the long line and the next key took %.2f s\n", seconds);
+    if (!answered || seconds > LONG_LINE_SECONDS)
+        return ::testing::AssertionFailure() << "the long line and the next key took " << seconds << " s"
+                                             << (answered ? "" : "; the key does not reach the input line");
+    if ((chat.HasInputFocus() && !game.Press(SDL_SCANCODE_ESCAPE)) || !game.Frames(SETTLE_FRAMES / 3))
+        return Ended();
+    // Its display lines: the speaker and the control bytes with the visible end's start on the
+    // first, the rest of that end after it.
+    const std::string joined = LongLineRows(&rows);
+    if (joined != whole || rows < 2)
+        return ::testing::AssertionFailure() << "the long line makes " << rows << " display line(s) of "
+                                             << joined.size() << " bytes, not " << whole.size() << " wrapped";
+    // Drawn on the chat's two lowest lines: the start of its visible end, and the rest under it.
+    const RaPicture after = game.Shot("long-line");
+    RaCChatLineView *view = chat.GetController() ? chat.GetController()->GetLineView() : nullptr;
+    if (!view || view->GetLineControlCount() < 2)
+        return ::testing::AssertionFailure() << "the chat shows fewer than two lines";
+    for (int row = 0; row < 2; ++row)
+        if (auto r = game.ShowsIn(before, after, view->GetLineControls()[row],
+                                  row == 0 ? "the chat's lowest line" : "the chat's line above it");
+            !r)
+            return r;
+    return ::testing::AssertionSuccess();
+}
+
+// Mina, and the shop's prices as its sale list and price answer give them (session-game.txt).
+const int MINA = 1001;
+const int64_t SWORD_PRICE = 500, POTION_SALE_PRICE = 5;
 
 // The context help's guide, which the options show at all times, is drawn at its place and covers
 // none of the windows open on the screen.
@@ -194,6 +275,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
 {
     std::string rememberedIni;         // login.ini of the first start, for the second
     std::vector<uint8_t> firstRequest; // the first start's authentication request
+    RaPicture firstFilled;             // the first start's login screen, account and password typed
     RaShotBook shots(PlatformModuleFolder(), "session");
 
     // The first start: the login screen, the account and the password typed, the account to be
@@ -231,7 +313,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                      return ::testing::AssertionFailure() << "the game ended";
                  if (!loginFrame->GetRememberId())
                      return ::testing::AssertionFailure() << "the remember box is not checked by its click";
-                 game.Shot("login-filled");
+                 firstFilled = game.Shot("login-filled");
                  if (!game.Click(ControlMiddle(frame, 26113)))
                      return ::testing::AssertionFailure() << "the game ended";
                  if (auto r = game.Received(login, MSG_LOGIN_AUTHENTICATION_REQ, "authentication request"); !r)
@@ -252,6 +334,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              }},
         });
         firstRequest = FindFrame(login.GetFrames(), MSG_LOGIN_AUTHENTICATION_REQ).body;
+        EXPECT_TRUE(RaServerVerdicts({{"login", &login}}));
         login.Stop();
         if (HasFailure())
             return;
@@ -288,9 +371,25 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                  return ::testing::AssertionFailure() << "no login frame";
              if (!loginFrame->GetRememberId())
                  return ::testing::AssertionFailure() << "the account is not remembered";
-             if (!game.Type("hidden7") || !game.Press(SDL_SCANCODE_RETURN))
+             if (!game.Type("hidden7") || !game.Frames(2))
                  return ::testing::AssertionFailure() << "the game ended";
-             game.Shot("second-login");
+             // The boxes as drawn: the remembered account and the typed password's marks look as
+             // the first start's typed ones did (the caret, in the password box both times, may
+             // blink otherwise).
+             const RaPicture typed = game.Shot("second-login");
+             for (const auto &[id, what] :
+                  {std::pair<int32_t, const char *>{26116, "the id box"}, {26117, "the password box"}})
+             {
+                 const RECT box = ScreenRect(loginFrame->FindChildById(id));
+                 if (ContrastingPixels(typed, box) < 20)
+                     return ::testing::AssertionFailure() << what << " shows no text";
+                 if (ChangedShare(firstFilled, typed, box) > 0.03)
+                     return ::testing::AssertionFailure()
+                            << what << " is drawn otherwise than at the first start: "
+                            << int(ChangedShare(firstFilled, typed, box) * 100) << "% of its pixels differ";
+             }
+             if (!game.Press(SDL_SCANCODE_RETURN))
+                 return ::testing::AssertionFailure() << "the game ended";
              if (auto r = game.Received(login, MSG_LOGIN_AUTHENTICATION_REQ, "authentication request"); !r)
                  return r;
              const ProtoFrame request = FindFrame(login.GetFrames(), MSG_LOGIN_AUTHENTICATION_REQ);
@@ -532,8 +631,10 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              const RaPicture changed = game.Shot("option-changed");
              if (SavedOption(run, OPTION_EFFECTS) != 0)
                  return ::testing::AssertionFailure() << "the click does not turn the sound effects off";
-             // The sample page's check boxes have one look checked or not: the stored option tells.
-             (void)changed;
+             // The box clicked shows its checked look.
+             if (auto r = game.ShowsIn(shown, changed, options->FindChildById(ID_EFFECTS_OFF), "the effects' off box");
+                 !r)
+                 return r;
              // Esc closes it, as it closes the window the main menu opened.
              if (!game.Frames(20) || !game.Press(SDL_SCANCODE_ESCAPE) || !game.Frames(5))
                  return Ended();
@@ -586,7 +687,9 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              }
              const RaPicture before = game.Shot("before-context-menu");
              const POINT pointer = CharacterPoint(RIN);
-             if (!game.RightClick(pointer) || !game.Frames(5))
+             // The button held a second: the picking's reports of the still pointer between the
+             // press and the release are no move, which would refuse the menu.
+             if (!game.HeldRightClick(pointer, SETTLE_FRAMES) || !game.Frames(5))
                  return Ended();
              if (auto r = game.Until([] { return Shown("RaCGameCharContextMenu"); }, SETTLE_FRAMES, "context menu"); !r)
                  return r;
@@ -635,7 +738,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                  return r;
              return game.Until([] { return !Shown("RaCCharInfoPopupFrame"); }, SETTLE_FRAMES, "the popup closed");
          }},
-        {13, "a chat line typed and sent, and the other player's line shown",
+        {13, "a chat line typed and sent, the other player's line shown, and her longest line received",
          [&]() -> ::testing::AssertionResult {
              const size_t from = gameServer.GetFrames().size();
              RaCChatWindow &chat = *GetChatWindow();
@@ -688,8 +791,12 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                  }
              }
              const RaPicture shown = game.Shot("chat");
-             return game.ShowsIn(before, shown, chat.GetController() ? chat.GetController()->GetLineBody() : nullptr,
-                                 "the chat's lines");
+             if (auto r =
+                     game.ShowsIn(before, shown, chat.GetController() ? chat.GetController()->GetLineBody() : nullptr,
+                                  "the chat's lines");
+                 !r)
+                 return r;
+             return ALongLineComesWrapped(game, gameServer);
          }},
         {14, "the NPC clicked: its dialog, an answer, its shop: an item bought and one sold",
          [&]() -> ::testing::AssertionResult {
@@ -729,6 +836,10 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              // The shopkeeper's line, in the shop window behind the chat, is read above the chat.
              if (auto r = NpcLineClearOfTheChat(buy); !r)
                  return r;
+             RaCItemInventory *purse = InventoryOf(MINA);
+             if (!purse)
+                 return ::testing::AssertionFailure() << "Mina has no inventory";
+             const int64_t moneyBefore = purse->GetMoney();
              if (!game.RightClick(ControlMiddle(buyFrame, ID_FIRST_OFFER_ICON + 1)) || !game.Frames(5))
                  return Ended();
              RaCFrameCommon *cart = GameFrame("RaCGameTradeCartFrame");
@@ -741,6 +852,13 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
              if (Int32At(bought.body, 0) != SHOPKEEPER || Int32At(bought.body, 4) != WEAPON_HEAD)
                  return ::testing::AssertionFailure() << "the buy names " << std::hex << Int32At(bought.body, 4)
                                                       << " of NPC " << std::dec << Int32At(bought.body, 0);
+             // One Practice Sword, at the 500 its offer names.
+             if (auto r = game.Until([&] { return purse->GetMoney() != moneyBefore; }, SETTLE_FRAMES, "the sword paid");
+                 !r)
+                 return r;
+             if (purse->GetMoney() != moneyBefore - SWORD_PRICE)
+                 return ::testing::AssertionFailure() << "the purse holds " << purse->GetMoney()
+                                                      << " after the buy, not " << moneyBefore - SWORD_PRICE;
              if (!game.Frames(SETTLE_FRAMES))
                  return Ended();
              game.Shot("npc-bought");
@@ -768,7 +886,8 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                  return r;
              if (!game.Click(ControlMiddle(GameFrame("RaCGameCoItemCountFrame"), ID_COUNT_OK)) || !game.Frames(5))
                  return Ended();
-             game.Shot("npc-sell-cart");
+             const RaPicture beforeSale = game.Shot("npc-sell-cart");
+             const int64_t moneyBeforeSale = purse->GetMoney();
              if (!game.Click(ControlMiddle(GameFrame("RaCGameTradeCartFrame"), ID_CART_TRADE)))
                  return Ended();
              if (auto r = game.Received(gameServer, MSG_GAME_SELL_TO_NPC_REQ, "sale", sold); !r)
@@ -779,8 +898,20 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                                                       << " of NPC " << std::dec << Int32At(sale.body, 0);
              if (!game.Frames(SETTLE_FRAMES))
                  return Ended();
-             game.Shot("npc-sold");
-             return ::testing::AssertionSuccess();
+             // One potion sold at the 5 its price answer said: the purse and the open inventory show it.
+             if (purse->GetMoney() != moneyBeforeSale + POTION_SALE_PRICE)
+                 return ::testing::AssertionFailure() << "the purse holds " << purse->GetMoney()
+                                                      << " after the sale, not " << moneyBeforeSale + POTION_SALE_PRICE;
+             const RaPicture afterSale = game.Shot("npc-sold");
+             RaCFrameCommon *inventory = GameFrame("RaCGameInvenFrame");
+             if (!inventory)
+                 return ::testing::AssertionFailure() << "the inventory closed with the sale";
+             if (auto r = game.ShowsIn(beforeSale, afterSale, inventory->FindChildById(ID_MONEY),
+                                       "the money after the sale");
+                 !r)
+                 return r;
+             return game.ShowsIn(beforeSale, afterSale, inventory->FindChildById(ID_FIRST_LIST_ICON),
+                                 "the potions' count after the sale");
          }},
         {15, "the warp to the second field",
          [&]() -> ::testing::AssertionResult {
@@ -838,6 +969,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
          }},
     };
     game.PlaySteps(steps);
+    EXPECT_TRUE(RaServerVerdicts({{"login", &login}, {"game", &gameServer}}));
     login.Stop();
     gameServer.Stop();
     EXPECT_EQ("", RaMissingTextLines(run.m_Log.Text())) << "texts the sample install's table lacks";

@@ -292,5 +292,6 @@ TEST(RaTradeSession, APlayerTradesWithAnotherPlayerThroughTheTradeWindow)
              return ::testing::AssertionSuccess();
          }},
     });
+    EXPECT_TRUE(s.Verdicts());
     EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text())) << "texts the sample install's table lacks";
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace
@@ -121,6 +122,11 @@ bool Utf16(const std::string &text, std::vector<char16_t> *pUnits)
 }
 } // namespace
 
+std::string ProtoWhere(int line, const std::string &file)
+{
+    return "line " + std::to_string(line) + (file.empty() ? "" : " of " + file);
+}
+
 bool ProtoParseHex(const std::string &text, std::vector<uint8_t> *pBytes)
 {
     int nHigh = -1;
@@ -213,9 +219,12 @@ bool ProtoScenario::Include(const std::string &name)
     std::stringstream text;
     text << in.rdbuf();
     const int line = m_nLine;
+    const std::string file = m_file;
+    m_file = name;
     ++m_depth;
     const bool ok = ParseText(text.str());
     --m_depth;
+    m_file = file;
     m_nLine = line;
     if (!ok)
         m_error = name + ": " + m_error;
@@ -254,6 +263,7 @@ bool ProtoScenario::ParseLine(const std::string &line, int nLine)
         return true;
     ProtoStep step{};
     step.line = nLine;
+    step.file = m_file;
     const std::string &verb = t[0];
     auto count = [&](size_t n) {
         if (t.size() != n)
@@ -366,20 +376,19 @@ bool ProtoScenario::ParseLine(const std::string &line, int nLine)
 bool ProtoScenario::ParseRule(const std::vector<std::string> &t, int nLine)
 {
     if (t.size() < 2)
-        return Fail("on needs a message name or *");
+        return Fail("on needs a message name");
+    // Every request a scenario lets pass is named, so that one nobody asked for fails it.
+    if (t[1] == "*")
+        return Fail("on * would take any request; name each one the scenario takes (on NAME)");
     ProtoRule rule{};
     rule.line = nLine;
-    if (t[1] != "*")
-    {
-        rule.pRequest = SbFindBody(t[1].c_str());
-        if (!rule.pRequest)
-            return Fail("no message is named " + t[1]);
-    }
+    rule.file = m_file;
+    rule.pRequest = SbFindBody(t[1].c_str());
+    if (!rule.pRequest)
+        return Fail("no message is named " + t[1]);
     size_t i = 2;
     for (; i < t.size() && t[i] != "send"; ++i)
     {
-        if (!rule.pRequest)
-            return Fail("on * takes no values");
         ProtoValue value;
         if (!ParseValue(rule.pRequest, t[i], &value))
             return false;
@@ -389,8 +398,6 @@ bool ProtoScenario::ParseRule(const std::vector<std::string> &t, int nLine)
     }
     if (i < t.size())
     {
-        if (!rule.pRequest)
-            return Fail("on * sends no answer");
         if (i + 1 >= t.size())
             return Fail("send needs a message name");
         rule.pAnswer = SbFindBody(t[i + 1].c_str());
@@ -445,14 +452,26 @@ bool ProtoScenario::ParseValue(const SB_BODY *pBody, const std::string &token, P
             return Fail(name + ": $FIELD fits a rule's answer only");
         if (pRequest->coding != SB_CODING_FIXED)
             return Fail(name + ": " + pRequest->name + " is not a fixed body; echo it whole with $body");
-        pValue->pEcho = SbFindField(pRequest, text.substr(1).c_str());
+        std::string from = text.substr(1);
+        const size_t star = from.find('*');
+        uint64_t nTimes = 1;
+        if (star != std::string::npos)
+        {
+            if (!Number(from.substr(star + 1), uint64_t(std::numeric_limits<int64_t>::max()), &nTimes))
+                return Fail(name + ": bad factor in " + text);
+            from.resize(star);
+        }
+        pValue->pEcho = SbFindField(pRequest, from.c_str());
         if (!pValue->pEcho)
-            return Fail(name + ": " + pRequest->name + " has no field " + text.substr(1));
+            return Fail(name + ": " + pRequest->name + " has no field " + from);
         const bool bNumbers = (f->kind == SB_FIELD_INT || f->kind == SB_FIELD_UINT) && f->count == 1 &&
                               (pValue->pEcho->kind == SB_FIELD_INT || pValue->pEcho->kind == SB_FIELD_UINT) &&
                               pValue->pEcho->count == 1;
+        if (star != std::string::npos && !bNumbers)
+            return Fail(name + ": " + text + ": only a number times a number");
         if (!bNumbers && uint64_t(pValue->pEcho->width) * pValue->pEcho->count != nSize)
-            return Fail(name + ": " + text.substr(1) + " is not of its size");
+            return Fail(name + ": " + from + " is not of its size");
+        pValue->nTimes = static_cast<int64_t>(nTimes);
         return true;
     }
     if (!text.empty() && text[0] == '@')

@@ -130,6 +130,11 @@ void ProtoServer::SetTrace(bool on)
     m_bTrace = on;
 }
 
+void ProtoServer::SetLogFile(FILE *pFile)
+{
+    m_pLogFile = pFile;
+}
+
 bool ProtoServer::Start()
 {
     if (m_thread.joinable() || m_hListen == INVALID_SOCKET)
@@ -196,6 +201,50 @@ std::vector<ProtoFrame> ProtoServer::GetFrames() const
     return m_frames;
 }
 
+std::vector<std::string> ProtoServer::GetLog() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_log;
+}
+
+std::string ProtoServer::GetVerdict() const
+{
+    const std::vector<ProtoStep> &steps = m_scenario.GetSteps();
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_error.empty())
+        return m_error;
+    if (m_bEnded)
+        return m_bPassed ? std::string() : "the scenario failed";
+    // Serving at the last step is where a session's server stays while the client plays on.
+    if (m_nPlayed + 1 == steps.size() && steps.back().kind == ProtoStep::SERVE)
+        return std::string();
+    if (m_nPlayed >= steps.size())
+        return std::string();
+    return "the scenario waits at " + ProtoWhere(steps[m_nPlayed].line, steps[m_nPlayed].file) + " (step " +
+           std::to_string(m_nPlayed + 1) + " of " + std::to_string(steps.size()) + ")";
+}
+
+void ProtoServer::Note(const std::string &line)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_log.push_back(line);
+    if (m_pLogFile)
+    {
+        std::fprintf(m_pLogFile, "protoserver: %s\n", line.c_str());
+        std::fflush(m_pLogFile);
+    }
+}
+
+bool ProtoServer::Refuse(const ProtoFrame &frame, const ProtoStep &step)
+{
+    const std::string where = ProtoWhere(step.line, step.file);
+    Note(Name(frame.id) + ": no rule takes it (" + where + ")");
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_error.empty())
+        m_error = where + ": no rule takes " + Name(frame.id);
+    return false;
+}
+
 bool ProtoServer::Play()
 {
     bool bPassed = true;
@@ -221,6 +270,11 @@ bool ProtoServer::Play()
         ++m_nPlayed;
         m_done.notify_all();
     }
+    // What a last stall read and no rule took was asked of nobody.
+    for (const ProtoFrame &frame : m_pending)
+        if (bPassed)
+            bPassed = Refuse(frame, steps.back());
+    m_pending.clear();
     std::lock_guard<std::mutex> hold(m_lock);
     m_bPassed = bPassed;
     m_bEnded = true;
@@ -232,7 +286,7 @@ bool ProtoServer::Fail(const ProtoStep &step, const std::string &message)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_error.empty())
-        m_error = "line " + std::to_string(step.line) + ": " + message;
+        m_error = ProtoWhere(step.line, step.file) + ": " + message;
     return false;
 }
 
@@ -392,19 +446,13 @@ void ProtoServer::Record(const ProtoFrame &frame)
         std::fprintf(stderr, "protoserver: got %s, %zu bytes\n", Name(frame.id).c_str(), frame.body.size());
 }
 
-bool ProtoServer::Answer(const ProtoFrame &frame, int nLine, bool *pTaken)
+bool ProtoServer::Answer(const ProtoFrame &frame, const ProtoStep &step, bool *pTaken)
 {
     *pTaken = false;
-    bool bNamed = false;
-    const ProtoRule *pAny = nullptr;
+    const ProtoRule *pTakenBy = nullptr; // the first rule that takes the request unanswered
+    bool bAnswered = false;
     for (const ProtoRule &rule : m_scenario.GetRules())
     {
-        if (!rule.pRequest)
-        {
-            if (!pAny)
-                pAny = &rule;
-            continue;
-        }
         if (rule.pRequest->id != frame.id)
             continue;
         bool bMatch = true;
@@ -418,24 +466,31 @@ bool ProtoServer::Answer(const ProtoFrame &frame, int nLine, bool *pTaken)
         }
         if (!bMatch)
             continue;
-        bNamed = true;
+        *pTaken = true;
         if (!rule.pAnswer)
+        {
+            if (!pTakenBy)
+                pTakenBy = &rule;
             continue;
+        }
         std::vector<uint8_t> body;
         std::string error;
         if (!MakeBody(rule.pAnswer, rule.values, &frame, &body, &error))
         {
             std::lock_guard<std::mutex> hold(m_lock);
             if (m_error.empty())
-                m_error = "line " + std::to_string(rule.line) + ": " + error;
+                m_error = ProtoWhere(rule.line, rule.file) + ": " + error;
             return false;
         }
         if (m_bTrace)
             std::fprintf(stderr, "protoserver: line %d answers %s with %s\n", rule.line, Name(frame.id).c_str(),
                          rule.pAnswer->name);
         QueueFrame(rule.pAnswer->id, body);
+        Note(Name(frame.id) + ": answered by " + ProtoWhere(rule.line, rule.file) + " with " + rule.pAnswer->name);
+        bAnswered = true;
     }
-    *pTaken = bNamed || pAny;
+    if (!bAnswered && pTakenBy)
+        Note(Name(frame.id) + ": taken unanswered by " + ProtoWhere(pTakenBy->line, pTakenBy->file));
     if (m_outbox.empty())
         return true;
     std::vector<uint8_t> out;
@@ -444,7 +499,7 @@ bool ProtoServer::Answer(const ProtoFrame &frame, int nLine, bool *pTaken)
         return true;
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_error.empty())
-        m_error = "line " + std::to_string(nLine) + ": the answers to " + Name(frame.id) + " were not taken";
+        m_error = ProtoWhere(step.line, step.file) + ": the answers to " + Name(frame.id) + " were not taken";
     return false;
 }
 
@@ -471,13 +526,17 @@ bool ProtoServer::Expect(const ProtoStep &step)
             break;
         // A request that a rule takes is answered, and the step waits on.
         bool bTaken = false;
-        if (!Answer(frame, step.line, &bTaken))
+        if (!Answer(frame, step, &bTaken))
             return false;
         if (!bTaken)
             break;
     }
     if (frame.id != step.pBody->id)
+    {
+        Note(Name(frame.id) + ": no rule takes it (" + ProtoWhere(step.line, step.file) + ")");
         return Fail(step, std::string("expected ") + step.pBody->name + ", got " + Name(frame.id));
+    }
+    Note(Name(frame.id) + ": taken by the expect of " + ProtoWhere(step.line, step.file));
     if (step.pBody->coding == SB_CODING_FIXED && frame.body.size() != step.pBody->size)
         return Fail(step, std::string(step.pBody->name) + ": body of " + std::to_string(frame.body.size()) +
                               " bytes, expected " + std::to_string(step.pBody->size));
@@ -527,10 +586,14 @@ bool ProtoServer::Stall(const ProtoStep &step)
             continue;
         Record(frame);
         bool bTaken = false;
-        if (!Answer(frame, step.line, &bTaken))
+        if (!Answer(frame, step, &bTaken))
             return false;
         if (!bTaken)
+        {
+            Note(Name(frame.id) + ": kept by the stall of " + ProtoWhere(step.line, step.file) +
+                 " for the next expect");
             m_pending.push_back(frame);
+        }
     }
     return true;
 }
@@ -543,27 +606,27 @@ bool ProtoServer::Serve(const ProtoStep &step)
     for (const ProtoFrame &frame : pending)
     {
         bool bTaken = false;
-        if (!Answer(frame, step.line, &bTaken))
+        if (!Answer(frame, step, &bTaken))
             return false;
         if (!bTaken)
-            std::fprintf(stderr, "protoserver: line %d: no rule takes %s; left unanswered\n", step.line,
-                         Name(frame.id).c_str());
+            Refuse(frame, step);
     }
+    // A request no rule takes has failed the scenario; serving goes on, so that the client is not
+    // left without the answers that follow.
     for (;;)
     {
         ProtoFrame frame;
         ReadResult r = ReadFrame(&frame, 1000);
         if (r == READ_ENDED)
-            return !m_bStop || Fail(step, "stopped");
+            return m_bStop ? Fail(step, "stopped") : GetError().empty();
         if (r != READ_FRAME)
             continue;
         Record(frame);
         bool bTaken = false;
-        if (!Answer(frame, step.line, &bTaken))
+        if (!Answer(frame, step, &bTaken))
             return false;
         if (!bTaken)
-            std::fprintf(stderr, "protoserver: line %d: no rule takes %s; left unanswered\n", step.line,
-                         Name(frame.id).c_str());
+            Refuse(frame, step);
     }
 }
 
@@ -627,16 +690,18 @@ bool ProtoServer::MakeBody(const SB_BODY *pBody, const std::vector<ProtoValue> &
                 return false;
             }
             const uint8_t *p = pRequest->body.data() + from.offset;
-            if (n == size_t(value.pField->width) * value.pField->count)
+            if (n == size_t(value.pField->width) * value.pField->count && value.nTimes == 1)
                 bytes.assign(p, p + n);
             else
             {
-                // A number into a number of another width, its sign kept.
+                // A number into a number of another width, its sign kept, times the factor
+                // (wrapping as the field's width does).
                 uint64_t v = 0;
                 for (size_t i = 0; i < n; ++i)
                     v |= uint64_t(p[i]) << (8 * i);
                 if (from.kind == SB_FIELD_INT && n < 8 && (p[n - 1] & 0x80))
                     v |= ~0ull << (8 * n);
+                v *= static_cast<uint64_t>(value.nTimes);
                 bytes.clear();
                 for (uint32_t i = 0; i < value.pField->width; ++i)
                     bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));

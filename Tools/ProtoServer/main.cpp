@@ -1,5 +1,6 @@
 // protoserver [--port N] [--peer NAME=PORT]... [--trace] SCENARIO
-// Plays the scenario against one client on 127.0.0.1; exit status 0 when every step passed.
+// Plays the scenario against one client on 127.0.0.1, logging each request and what took it; exit
+// status 0 when every step passed and no request went untaken.
 // --peer names another server on 127.0.0.1 that the scenario's @NAME values stand for.
 #include "ProtoServer.h"
 
@@ -57,13 +58,8 @@ int main(int argc, char **argv)
     std::printf("protoserver: listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.GetPort()));
     std::fflush(stdout);
     server.SetStepTimeout(600000); // a person starts the game by hand
+    server.SetLogFile(stdout);     // each request and what took it, as it comes
     bool passed = server.Run();
-    for (const ProtoFrame &frame : server.GetFrames())
-    {
-        const SB_BODY *pBody = SbFindBodyById(frame.id);
-        std::printf("protoserver: received %s (%u), %zu bytes\n", pBody ? pBody->name : "?", frame.id,
-                    frame.body.size());
-    }
     if (!passed)
     {
         std::fprintf(stderr, "protoserver: %s\n", server.GetError().c_str());

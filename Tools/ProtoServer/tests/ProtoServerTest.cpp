@@ -141,7 +141,7 @@ TEST(ProtoScenario, IncludeReadsAScenarioOfTheSameFolderInItsPlace)
 {
     ScratchDir dir;
     dir.Write("opening.txt", "accept\nstall 5\ninclude inner.txt\n");
-    dir.Write("inner.txt", "on * \nstall 6\n");
+    dir.Write("inner.txt", "on MSG_GAME_STOP_NTF \nstall 6\n");
     dir.Write("main.txt", "include opening.txt\nstall 7\nclose\n");
     dir.Write("broken.txt", "stall 1\nstall x\n");
     dir.Write("uses-broken.txt", "accept\ninclude broken.txt\n");
@@ -153,7 +153,15 @@ TEST(ProtoScenario, IncludeReadsAScenarioOfTheSameFolderInItsPlace)
         if (step.kind == ProtoStep::STALL)
             stalls.push_back(step.n);
     EXPECT_EQ((std::vector<uint32_t>{5, 6, 7}), stalls);
-    EXPECT_EQ(1u, s.GetRules().size());
+    ASSERT_EQ(1u, s.GetRules().size());
+    // Each step and rule knows the file it was written in, which the server's messages name.
+    std::vector<std::string> where;
+    for (const ProtoStep &step : s.GetSteps())
+        where.push_back(ProtoWhere(step.line, step.file));
+    EXPECT_EQ((std::vector<std::string>{"line 1 of opening.txt", "line 2 of opening.txt", "line 2 of inner.txt",
+                                        "line 2", "line 3"}),
+              where);
+    EXPECT_EQ("line 1 of inner.txt", ProtoWhere(s.GetRules()[0].line, s.GetRules()[0].file));
     EXPECT_EQ(ProtoStep::CLOSE, s.GetSteps().back().kind);
 
     EXPECT_FALSE(s.ParseFile(dir.File("uses-broken.txt")));
@@ -281,22 +289,26 @@ TEST(ProtoScenario, RefusesBadRulesAndRepeats)
         const char *text;
         const char *error;
     } cases[] = {
-        {"on", "line 1: on needs a message name or *"},
+        {"on", "line 1: on needs a message name"},
         {"on MSG_NO_SUCH", "line 1: no message is named MSG_NO_SUCH"},
-        {"on * send MSG_TIME_NTF", "line 1: on * sends no answer"},
-        {"on * time=1", "line 1: on * takes no values"},
+        {"on *", "line 1: on * would take any request; name each one the scenario takes (on NAME)"},
+        {"on * send MSG_TIME_NTF", "line 1: on * would take any request; name each one the scenario takes (on NAME)"},
         {"on MSG_TIME_NTF send", "line 1: send needs a message name"},
         {"on MSG_TIME_NTF send MSG_TIME_NTF time=$when", "line 1: time: MSG_TIME_NTF has no field when"},
         {"on MSG_GAME_CHAT_NTF send MSG_TIME_NTF time=$idSender",
          "line 1: time: MSG_GAME_CHAT_NTF is not a fixed body; echo it whole with $body"},
         {"on MSG_LOGIN_AUTHENTICATION_REQ send MSG_TIME_NTF time=$userID", "line 1: time: userID is not of its size"},
+        {"on MSG_GAME_SELL_ITEM_PRICE_REQ send MSG_TIME_NTF time=$idNpc*", "line 1: time: bad factor in $idNpc*"},
+        {"on MSG_GAME_SELL_ITEM_PRICE_REQ send MSG_TIME_NTF time=$idNpc*-2", "line 1: time: bad factor in $idNpc*-2"},
+        {"on MSG_LOGIN_AUTHENTICATION_REQ send MSG_LOGIN_AUTHENTICATION_ANS worldName=$userID*2",
+         "line 1: worldName: $userID*2: only a number times a number"},
         {"send MSG_TIME_NTF time=$time", "line 1: time: $FIELD fits a rule's answer only"},
         {"send MSG_GAME_CHAT_NTF $body", "line 1: $body fits a rule's answer only"},
         {"repeat 2\naccept", "line 2: repeat without end"},
         {"end", "line 1: end without repeat"},
         {"repeat 0\nend", "line 1: repeat: bad count 0"},
         {"repeat 10001\nend", "line 1: repeat: bad count 10001"},
-        {"repeat 2\non *\nend", "line 2: a rule cannot be repeated"},
+        {"repeat 2\non MSG_TIME_NTF\nend", "line 2: a rule cannot be repeated"},
         {"repeat 10000\nrepeat 10000\nstall 1\nend\nend", "line 5: repeat: more than 1000000 steps"},
         {"serve 1", "line 1: serve takes 0 argument(s)"},
     };
@@ -406,4 +418,85 @@ TEST(ProtoServer, AStallKeepsUnansweredRequestsForTheNextExpect)
     client.Send(Frame(31006, std::vector<uint8_t>(8, 0)));
     ASSERT_TRUE(server.Wait(5000));
     EXPECT_TRUE(server.Passed()) << server.GetError();
+}
+
+// A request that no rule names fails the scenario with its name, also while it serves; serving
+// goes on meanwhile, and the log names what took each request.
+TEST(ProtoServer, ARequestNoRuleNamesFailsTheScenarioNamingIt)
+{
+    ProtoServer server;
+    ASSERT_TRUE(server.Load("on MSG_GAME_STOP_NTF\n"
+                            "on MSG_GAME_SELL_ITEM_PRICE_REQ send MSG_GAME_SELL_ITEM_PRICE_ANS idType=$idType price=5\n"
+                            "accept\n"
+                            "expect MSG_TIME_NTF\n"
+                            "serve\n"))
+        << server.GetError();
+    ASSERT_TRUE(server.Listen(0));
+    ASSERT_TRUE(server.Start());
+    Client client(server.GetPort());
+    ASSERT_TRUE(client.Connected());
+    ASSERT_TRUE(server.WaitPlayed(1, 5000));
+    EXPECT_EQ("the scenario waits at line 4 (step 2 of 3)", server.GetVerdict());
+    client.Send(Frame(31006, std::vector<uint8_t>(8, 0)));
+    client.Send(Frame(20006, {1, 0, 0, 0}));
+    ASSERT_TRUE(server.WaitPlayed(2, 5000));
+    EXPECT_EQ("", server.GetVerdict()) << "serving at the last step with every request taken";
+    // The version notice is no request of this scenario's; the price asked after it is answered.
+    client.Send(Frame(20001, {1, 0, 0, 0}));
+    client.Send(Frame(31031, {7, 0, 0, 0, 0xc9, 0, 0, 3}));
+    EXPECT_EQ(18u, client.Receive(18).size());
+    EXPECT_EQ("line 5: no rule takes MSG_CHECK_VERSION_NTF", server.GetVerdict());
+    client.Close();
+    ASSERT_TRUE(server.Wait(5000));
+    EXPECT_FALSE(server.Passed());
+    EXPECT_EQ("line 5: no rule takes MSG_CHECK_VERSION_NTF", server.GetVerdict());
+    EXPECT_EQ((std::vector<std::string>{
+                  "MSG_GAME_STOP_NTF: taken unanswered by line 1",
+                  "MSG_TIME_NTF: taken by the expect of line 4",
+                  "MSG_CHECK_VERSION_NTF: no rule takes it (line 5)",
+                  "MSG_GAME_SELL_ITEM_PRICE_REQ: answered by line 2 with MSG_GAME_SELL_ITEM_PRICE_ANS",
+              }),
+              server.GetLog());
+}
+
+// What a last stall read and no rule takes was asked of nobody: the scenario fails with its name.
+TEST(ProtoServer, ARequestALastStallKeepsFailsTheScenario)
+{
+    ProtoServer server;
+    ASSERT_TRUE(server.Load("on MSG_GAME_STOP_NTF\naccept\nstall 300\n"));
+    ASSERT_TRUE(server.Listen(0));
+    ASSERT_TRUE(server.Start());
+    Client client(server.GetPort());
+    client.Send(Frame(31006, std::vector<uint8_t>(8, 0)));
+    client.Send(Frame(20006, {3, 0, 0, 0}));
+    ASSERT_TRUE(server.Wait(5000));
+    EXPECT_FALSE(server.Passed());
+    EXPECT_EQ("line 3: no rule takes MSG_TIME_NTF", server.GetError());
+}
+
+// A rule's answer computes a number from the request: the price times the count asked, for the
+// goods the rule names; other goods are no request of the scenario's.
+TEST(ProtoServer, AnAnswerTakesTheRequestsNumberTimesAFactor)
+{
+    ProtoServer server;
+    ASSERT_TRUE(server.Load("on MSG_GAME_BUY_FROM_NPC_REQ itemList[0].head=0x02000065 itemList[1].head=0 send "
+                            "MSG_GAME_BUY_FROM_NPC_ANS result=1 itemList=$itemList totalPrice=$itemList[0].value*500\n"
+                            "accept\nserve\n"))
+        << server.GetError();
+    ASSERT_TRUE(server.Listen(0));
+    ASSERT_TRUE(server.Start());
+    Client client(server.GetPort());
+    std::vector<uint8_t> buy(244, 0);
+    const uint8_t head[12] = {0x65, 0, 0, 2, 3, 0, 0, 0, 0, 0, 0, 0}; // three swords 101
+    std::copy(head, head + 12, buy.begin() + 4);
+    client.Send(Frame(31029, buy));
+    std::vector<uint8_t> got = client.Receive(6 + 252);
+    ASSERT_EQ(258u, got.size());
+    EXPECT_EQ(0, std::memcmp(got.data() + 6 + 4, head, 12)) << "the goods echoed";
+    EXPECT_EQ(0, std::memcmp(got.data() + 6 + 244, "\xdc\x05\0\0\0\0\0\0", 8)) << "1500 in all";
+    buy[4] = 0xc9; // a potion: no rule prices it
+    client.Send(Frame(31029, buy));
+    client.Close();
+    ASSERT_TRUE(server.Wait(5000));
+    EXPECT_EQ("line 3: no rule takes MSG_GAME_BUY_FROM_NPC_REQ", server.GetVerdict());
 }
