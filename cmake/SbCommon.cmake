@@ -1,9 +1,27 @@
+# sb_add_test_objects(): the small sources every test program, fuzz target or sanitized program
+# compiles in, each compiled once as an object library (compiled into each of a hundred programs,
+# they cost minutes of a two-core build). Called once from the top folder, before the others.
+function(sb_add_test_objects)
+    if(SB_SANITIZE)
+        add_library(SbLsanSuppressions OBJECT ${PROJECT_SOURCE_DIR}/Tools/TestSupport/SbLsanSuppressions.cpp)
+    endif()
+    if(SB_BUILD_TESTS OR SB_BUILD_FUZZ)
+        add_library(SbTestEnvironment OBJECT ${PROJECT_SOURCE_DIR}/Tools/TestSupport/SbTestEnvironment.cpp)
+        target_include_directories(SbTestEnvironment PRIVATE ${PROJECT_SOURCE_DIR}/Tools)
+    endif()
+    if(SB_BUILD_TESTS)
+        add_library(SbTestEnvironmentCheck OBJECT ${PROJECT_SOURCE_DIR}/Tools/TestSupport/SbTestEnvironmentCheck.cpp)
+        target_include_directories(SbTestEnvironmentCheck PRIVATE ${PROJECT_SOURCE_DIR}/Tools)
+        target_link_libraries(SbTestEnvironmentCheck PRIVATE GTest::gtest)
+    endif()
+endfunction()
+
 # sb_leak_check_support(<program>): in a sanitized build, the program's leak check leaves the graphics
 # drivers' own never-freed allocations alone (see Tools/TestSupport/SbLsanSuppressions.cpp). Every
 # test program and fuzz target has it; a program that tests run and that draws adds it too.
 function(sb_leak_check_support target)
     if(SB_SANITIZE)
-        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/Tools/TestSupport/SbLsanSuppressions.cpp)
+        target_sources(${target} PRIVATE $<TARGET_OBJECTS:SbLsanSuppressions>)
     endif()
 endfunction()
 
@@ -12,9 +30,9 @@ endfunction()
 # developer starts it; with GTEST a test that leaves them changed or removed fails. Every test program
 # and fuzz target has it.
 function(sb_test_environment target)
-    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/Tools/TestSupport/SbTestEnvironment.cpp)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:SbTestEnvironment>)
     if(ARGN STREQUAL "GTEST")
-        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/Tools/TestSupport/SbTestEnvironmentCheck.cpp)
+        target_sources(${target} PRIVATE $<TARGET_OBJECTS:SbTestEnvironmentCheck>)
     endif()
 endfunction()
 

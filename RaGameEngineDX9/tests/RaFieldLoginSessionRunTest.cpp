@@ -70,6 +70,6 @@ TEST(RaFieldLoginSession, LoginAnswersFromTheGameServerLeaveThePlayerInTheField)
              return StillInTheField();
          }},
     });
-    EXPECT_EQ("", s.game.GetError());
+    EXPECT_TRUE(s.Verdicts());
     EXPECT_EQ("", RaMissingTextLines(s.run.m_Log.Text())) << "texts the sample install's table lacks";
 }

@@ -225,5 +225,5 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
              return game.Frames(SETTLE_FRAMES) ? ::testing::AssertionSuccess() : Ended();
          }},
     });
-    EXPECT_EQ("", s.game.GetError()) << "the game server's verdict";
+    EXPECT_TRUE(s.Verdicts());
 }
