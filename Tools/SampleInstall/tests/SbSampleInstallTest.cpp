@@ -947,6 +947,59 @@ TEST(SbSampleInstallPages, NoCaptionIsAMadeUpName)
     EXPECT_GE(captions, 600);
 }
 
+// A window says what it is: every window of a page (a frame of the page's top or of the root) with a
+// close button has its title place, the band of its top 40 rows, and a title in it: a static with a
+// text, or the box the game writes the window's subject into (the club's name, the own number).
+TEST(SbSampleInstallPages, EveryWindowWithACloseButtonHasATitle)
+{
+    constexpr int TITLE_BAND = 40, CLOSE = 259;
+    int windows = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(SB_SAMPLE_SOURCES))
+    {
+        if (entry.path().extension() != ".frames")
+            continue;
+        struct Window
+        {
+            std::string name;
+            int line = 0;
+            bool closes = false, titled = false;
+        };
+        std::vector<Window> frames;
+        bool top = false;
+        std::istringstream lines(ReadWholeFile(entry.path().string()));
+        int number = 0;
+        for (std::string line; std::getline(lines, line);)
+        {
+            ++number;
+            const std::vector<std::string> fields = SplitTabs(line);
+            if (fields.size() >= 3 && fields[0] == "frame")
+            {
+                top = fields[2] == "-" || fields[2] == "RaCGameFrameRoot";
+                frames.push_back({fields[1], number});
+                continue;
+            }
+            if (!top || frames.empty() || fields.size() < 4 || fields[0] != "control")
+                continue;
+            int x = 0, y = 0;
+            std::istringstream(fields[3]) >> x >> y;
+            Window &window = frames.back();
+            window.closes |= fields[2] == std::to_string(CLOSE);
+            const bool text = fields.size() > 5 && !fields[5].empty();
+            window.titled |=
+                y < TITLE_BAND && ((fields[1] == "MStatic" && text) || (fields[1] == "MEditBox" && y < 16));
+        }
+        for (const Window &window : frames)
+            if (window.closes)
+            {
+                ++windows;
+                EXPECT_TRUE(window.titled) << entry.path().filename().string() << ":" << window.line << ": the "
+                                           << window.name << " has no title in its top " << TITLE_BAND << " rows";
+            }
+    }
+    // The shops, trades, auction, premium shop, club, phone, quests, inventory, macros and more.
+    EXPECT_GE(windows, 20);
+}
+
 // A list whose rows are lower than its font cuts the letters' tails (g, p, y read as q, o, v): the
 // kit's default row is 11 pixels, the pages' font 12, so every list with a text column sets its rows.
 TEST(SbSampleInstallPages, EveryListOfTextsHasRowsAsHighAsItsLetters)
