@@ -5,10 +5,13 @@ usage: gallery.py BIN OUT PREFIX...
 
 Each run test lists its screenshots in BIN/PREFIX-shots.txt, one a line: the PNG's file name in BIN,
 the screen's name and the step that reached it, separated by tabs. For every prefix in the order
-given, each listed screenshot is written into OUT as a compressed PNG (NN-PREFIX-NAME.png), with a
-half-size copy in OUT/small/, and OUT/index.html names each screen and how it was reached. A prefix
+given, each listed screenshot is written into OUT as a compressed PNG (NNN-PREFIX-NAME.png, numbered
+so that the folder sorts as the index does), with a
+half-size copy in OUT/small/, and OUT/index.html names each screen and how it was reached; a screenshot
+that is an exact copy of an earlier one is not written again, and the page names the earlier one. A prefix
 without a list (its test did not run) is said on standard error and on the page.
 """
+import hashlib
 import html
 import os
 import struct
@@ -62,12 +65,9 @@ def read_png(path):
 
 
 def write_png(path, width, height, rows):
-    """An 8-bit RGB PNG, each row filtered by its difference to the row above (kind 2)."""
-    raw, previous = bytearray(), bytes(width * 3)
-    for row in rows:
-        raw.append(2)
-        raw += bytes((a - b) & 0xFF for a, b in zip(row, previous))
-        previous = row
+    """An 8-bit RGB PNG with unfiltered rows: the screens' flat colours compress well without a
+    filter, and joining the rows costs nothing next to filtering them byte by byte in Python."""
+    raw = b"".join(b"\x00" + row for row in rows)
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
@@ -75,7 +75,7 @@ def write_png(path, width, height, rows):
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
         f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(bytes(raw), 9)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
         f.write(chunk(b"IEND", b""))
 
 
@@ -118,7 +118,7 @@ def main(argv):
     for name in os.listdir(os.path.join(out, "small")):
         if name.endswith(".png"):
             os.remove(os.path.join(out, "small", name))
-    sections, made, faults = [], 0, 0
+    sections, made, faults, seen = [], 0, 0, {}
     for prefix in prefixes:
         listing = os.path.join(binary, prefix + "-shots.txt")
         if not os.path.exists(listing):
@@ -127,18 +127,30 @@ def main(argv):
             faults += 1
             continue
         shots = []
-        for file, name, step in read_list(listing):
+        entries = read_list(listing)
+        named = any(step for _, _, step in entries)
+        for file, name, step in entries:
             try:
                 width, height, rows = read_png(os.path.join(binary, file))
             except (OSError, ValueError, zlib.error) as e:
                 print("gallery.py: %s: %s" % (os.path.join(binary, file), e), file=sys.stderr)
                 faults += 1
                 continue
+            if not step:
+                # The runs name their steps from the first one on; what comes before is the way in.
+                step = "before the run's first step: on the way in" if named else "the run names no step"
             made += 1
-            target = "%02d-%s-%s.png" % (made, prefix, name)
+            target = "%03d-%s-%s.png" % (made, prefix, name)
+            key = hashlib.sha1(b"%d %d " % (width, height) + b"".join(rows)).digest()
+            if key in seen:
+                # An exact copy of an earlier screen (a "before" shot of a step that changed nothing
+                # yet) is named on the page, not written again.
+                shots.append((None, name, step, width, height, seen[key]))
+                continue
+            seen[key] = target
             write_png(os.path.join(out, target), width, height, rows)
             write_png(os.path.join(out, "small", target), *half(width, height, rows))
-            shots.append((target, name, step, width, height))
+            shots.append((target, name, step, width, height, None))
         sections.append((prefix, shots))
 
     page = [
@@ -149,14 +161,22 @@ def main(argv):
         "figcaption{font-size:90%}a{color:#9cf}</style></head><body>",
         "<h1>The screens</h1>",
         "<p>Screenshots the run tests kept, in the order they took them; each names the screen and the "
-        "step that reached it. A click shows the full size.</p>",
+        "step that reached it, and a screen that is an exact copy of an earlier one names that one instead. "
+        "The runs draw offscreen, where no web control is made: the help browser's and the charge page's "
+        "pages need a display and show blank here. A click shows the full size.</p>",
     ]
     for prefix, shots in sections:
         page.append("<h2>%s</h2>" % html.escape(prefix))
         if shots is None:
             page.append("<p>No screenshots: the run did not keep its list.</p>")
             continue
-        for target, name, step, width, height in shots:
+        for target, name, step, width, height, copy in shots:
+            if copy:
+                page.append(
+                    '<figure><figcaption><b>%s</b> (%dx%d)<br>%s<br>the same picture as <a href="%s">%s</a>, left out'
+                    "</figcaption></figure>" % (html.escape(name), width, height, html.escape(step), copy, copy)
+                )
+                continue
             page.append(
                 '<figure><a href="%s"><img src="small/%s" alt="%s"></a><figcaption><b>%s</b> (%dx%d)<br>%s'
                 "</figcaption></figure>"
@@ -165,7 +185,7 @@ def main(argv):
     page.append("</body></html>")
     with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
         f.write("\n".join(page) + "\n")
-    print("gallery.py: %d screens in %s" % (made, os.path.join(out, "index.html")))
+    print("gallery.py: %d screens (%d of them copies, left out) in %s" % (made, made - len(seen), os.path.join(out, "index.html")))
     return 1 if faults else 0
 
 

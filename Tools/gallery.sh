@@ -4,27 +4,44 @@
 # whole session and its roads; each lists its PNGs in the build's bin folder as PREFIX-shots.txt), and writes
 # one PNG a screen into <build>/gallery/, with a half-size copy in small/ and an index page,
 # index.html, naming each screen and the step that reached it (Tools/gallery.py). --release uses
-# the optimised build (build-release/); BUILD_DIR names another folder of the same kind. The tests'
-# output is kept in <build>/gallery/logs/. Exits 1 when a test failed or kept no list, after
-# writing what there is.
+# the optimised build (build-release/); BUILD_DIR names another folder of the same kind. A build
+# folder given as the argument is used as it stands, not built again (build it first, with the
+# cores the machine can spare). The tests' output is kept in <build>/gallery/logs/. Exits 1 when a
+# test failed or kept no list, after writing what there is.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 release=()
+given=
 for arg in "$@"; do
     case "$arg" in
     --release) release=(--release) ;;
-    *)
-        echo "usage: $0 [--release]" >&2
+    -*)
+        echo "usage: $0 [--release | BUILD_FOLDER]" >&2
         exit 2
+        ;;
+    *)
+        if [ -n "$given" ]; then
+            echo "usage: $0 [--release | BUILD_FOLDER]" >&2
+            exit 2
+        fi
+        given=$arg
         ;;
     esac
 done
-SB_BUILD_ONLY=1 bash "$top/Tools/test-all.sh" "${release[@]}"
-cd "$top"
-if [ ${#release[@]} -ne 0 ]; then
-    build=$(realpath -m -- "${BUILD_DIR:-build-release}")
+if [ -n "$given" ]; then
+    build=$(realpath -m -- "$given")
+    if [ ! -x "$build/bin/RaGameEngineDX9_tests" ]; then
+        echo "gallery.sh: $build holds no built RaGameEngineDX9_tests" >&2
+        exit 2
+    fi
 else
-    build=$(realpath -m -- "${BUILD_DIR:-build}")
+    SB_BUILD_ONLY=1 bash "$top/Tools/test-all.sh" "${release[@]}"
+    cd "$top"
+    if [ ${#release[@]} -ne 0 ]; then
+        build=$(realpath -m -- "${BUILD_DIR:-build-release}")
+    else
+        build=$(realpath -m -- "${BUILD_DIR:-build}")
+    fi
 fi
 bin="$build/bin"
 gallery="$build/gallery"

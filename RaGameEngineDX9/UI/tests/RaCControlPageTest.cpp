@@ -2003,7 +2003,7 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         {
             int32_t id;
             const char *caption;
-        } captions[] = {{37889, "Gender 1"}, {37891, "Hair <"}, {37896, "Skin >"}, {37897, "OK"}};
+        } captions[] = {{37889, "Male"}, {37891, "Hair <"}, {37896, "Skin >"}, {37897, "OK"}};
         for (const auto &c : captions)
         {
             const auto looks = states(parts->FindChildById(c.id));

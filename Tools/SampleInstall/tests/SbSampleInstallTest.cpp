@@ -4,6 +4,7 @@
 
 #include "DecryptManager.h"
 #include "KoCIRD.h"
+#include "MBase2D.h"
 #include "Platform/Files/WinReg.h"
 
 #include "TestSupport/DebugCapture.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -745,6 +747,16 @@ TEST_F(SbSampleInstallTest, TheTileArchiveHoldsTheLandTypesWithoutAny)
     }
 }
 
+// A line of a page source, split at its tabs.
+static std::vector<std::string> SplitTabs(const std::string &line)
+{
+    std::vector<std::string> fields;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, '\t');)
+        fields.push_back(field);
+    return fields;
+}
+
 // The pictures and icons whose window handles their mouse (the blood types, the inventory's icons
 // and trash can, the quick slots, the buy window's and cart's icons) pass it to the window: the kit
 // gives a press to the topmost child that hits it and on to the parent only with style 0x20.
@@ -852,6 +864,7 @@ TEST(SbSampleInstallPages, EveryButtonOfEveryPageSaysWhatItDoes)
     {
         std::string kind;
         int id = 0, x = 0, y = 0, w = 0, h = 0;
+        unsigned long style = 0;
         std::string text;
     };
     std::vector<std::string> files;
@@ -873,10 +886,7 @@ TEST(SbSampleInstallPages, EveryButtonOfEveryPageSaysWhatItDoes)
         std::string frame;
         for (std::string line; std::getline(lines, line);)
         {
-            std::vector<std::string> fields;
-            std::istringstream split(line);
-            for (std::string field; std::getline(split, field, '\t');)
-                fields.push_back(field);
+            const std::vector<std::string> fields = SplitTabs(line);
             if (fields.size() >= 2 && fields[0] == "frame")
                 frame = fields[1];
             if (fields.size() < 5 || fields[0] != "control")
@@ -885,6 +895,7 @@ TEST(SbSampleInstallPages, EveryButtonOfEveryPageSaysWhatItDoes)
             c.kind = fields[1];
             c.id = std::stoi(fields[2]);
             std::istringstream(fields[3]) >> c.x >> c.y >> c.w >> c.h;
+            c.style = std::stoul(fields[4], nullptr, 16);
             c.text = fields.size() > 5 ? fields[5] : "";
             frames[frame].push_back(c);
         }
@@ -895,7 +906,8 @@ TEST(SbSampleInstallPages, EveryButtonOfEveryPageSaysWhatItDoes)
                 if (button.kind != "MButton" && button.kind != "MRadioButton" && button.kind != "MCheckButton")
                     continue;
                 ++buttons;
-                if (!button.text.empty())
+                // A button the page makes disabled does nothing, and says nothing.
+                if (!button.text.empty() || (button.style & MBase2D::STYLE_DISABLED) != 0)
                     continue;
                 const bool labelled =
                     button.w <= 20 && std::any_of(controls.begin(), controls.end(), [&](const Control &label) {
@@ -908,6 +920,105 @@ TEST(SbSampleInstallPages, EveryButtonOfEveryPageSaysWhatItDoes)
             }
     }
     EXPECT_GE(buttons, 540);
+}
+
+// A caption made up where the sources gave none reads as a debug word: a word and the control's
+// number in its group ("Goods 2", "Part 3", "Name 1"), or a remark in brackets ("(unused)"). A
+// number is a caption's meaning only where the game numbers the thing itself: the grades, teams,
+// lockers, crystal categories and ranking categories the controls send, and the schools the tables
+// name so (and a bare number, an amount or a count, says what it is).
+static bool IsMadeUpCaption(const std::string &text)
+{
+    static const std::regex numbered("([A-Za-z]+) [0-9]+");
+    static const std::set<std::string> numberedInTheGame = {"Grade", "Team", "Locker", "Crystal", "Ranking", "School"};
+    std::smatch word;
+    if (std::regex_match(text, word, numbered))
+        return numberedInTheGame.count(word[1].str()) == 0;
+    return !text.empty() && text.front() == '(' && text.back() == ')';
+}
+
+TEST(SbSampleInstallPages, NoCaptionIsAMadeUpName)
+{
+    // The check itself, on the forms it is for and on captions that say what their control does.
+    const std::vector<std::pair<const char *, bool>> cases = {
+        {"Goods 1", true},  {"Part 3", true},   {"Name 12", true},    {"(unused)", true},       {"(none)", true},
+        {"Toggle 1", true}, {"Grade 3", false}, {"Locker 5", false},  {"500", false},           {"Blade", false},
+        {"Hair <", false},  {"Ready", false},   {"All goods", false}, {"Top and bottom", false}};
+    for (const auto &[text, madeUp] : cases)
+        EXPECT_EQ(madeUp, IsMadeUpCaption(text)) << "\"" << text << "\"";
+    int captions = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(SB_SAMPLE_SOURCES))
+    {
+        if (entry.path().extension() != ".frames")
+            continue;
+        std::istringstream lines(ReadWholeFile(entry.path().string()));
+        int number = 0;
+        for (std::string line; std::getline(lines, line);)
+        {
+            ++number;
+            const std::vector<std::string> fields = SplitTabs(line);
+            if (fields.size() < 6 || fields[0] != "control" || fields[5].empty())
+                continue;
+            ++captions;
+            EXPECT_FALSE(IsMadeUpCaption(fields[5]))
+                << entry.path().filename().string() << ":" << number << ": the " << fields[1] << " " << fields[2]
+                << " says \"" << fields[5] << "\", which names no meaning";
+        }
+    }
+    EXPECT_GE(captions, 600);
+}
+
+// A window says what it is: every window of a page (a frame of the page's top or of the root) with a
+// close button has its title place, the band of its top 40 rows, and a title in it: a static with a
+// text, or the box the game writes the window's subject into (the club's name, the own number).
+TEST(SbSampleInstallPages, EveryWindowWithACloseButtonHasATitle)
+{
+    constexpr int TITLE_BAND = 40, CLOSE = 259;
+    int windows = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(SB_SAMPLE_SOURCES))
+    {
+        if (entry.path().extension() != ".frames")
+            continue;
+        struct Window
+        {
+            std::string name;
+            int line = 0;
+            bool closes = false, titled = false;
+        };
+        std::vector<Window> frames;
+        bool top = false;
+        std::istringstream lines(ReadWholeFile(entry.path().string()));
+        int number = 0;
+        for (std::string line; std::getline(lines, line);)
+        {
+            ++number;
+            const std::vector<std::string> fields = SplitTabs(line);
+            if (fields.size() >= 3 && fields[0] == "frame")
+            {
+                top = fields[2] == "-" || fields[2] == "RaCGameFrameRoot";
+                frames.push_back({fields[1], number});
+                continue;
+            }
+            if (!top || frames.empty() || fields.size() < 4 || fields[0] != "control")
+                continue;
+            int x = 0, y = 0;
+            std::istringstream(fields[3]) >> x >> y;
+            Window &window = frames.back();
+            window.closes |= fields[2] == std::to_string(CLOSE);
+            const bool text = fields.size() > 5 && !fields[5].empty();
+            window.titled |=
+                y < TITLE_BAND && ((fields[1] == "MStatic" && text) || (fields[1] == "MEditBox" && y < 16));
+        }
+        for (const Window &window : frames)
+            if (window.closes)
+            {
+                ++windows;
+                EXPECT_TRUE(window.titled) << entry.path().filename().string() << ":" << window.line << ": the "
+                                           << window.name << " has no title in its top " << TITLE_BAND << " rows";
+            }
+    }
+    // The shops, trades, auction, premium shop, club, phone, quests, inventory, macros and more.
+    EXPECT_GE(windows, 20);
 }
 
 // A list whose rows are lower than its font cuts the letters' tails (g, p, y read as q, o, v): the
@@ -935,10 +1046,7 @@ TEST(SbSampleInstallPages, EveryListOfTextsHasRowsAsHighAsItsLetters)
         for (std::string line; std::getline(lines, line);)
         {
             ++number;
-            std::vector<std::string> fields;
-            std::istringstream split(line);
-            for (std::string field; std::getline(split, field, '\t');)
-                fields.push_back(field);
+            const std::vector<std::string> fields = SplitTabs(line);
             if (fields.empty())
                 continue;
             if (fields[0] == "font" && fields.size() >= 4)
