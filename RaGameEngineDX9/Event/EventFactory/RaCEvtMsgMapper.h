@@ -36,13 +36,15 @@ struct RaEVENTREGNODE
 };
 
 // One message number: the keys of the messages arrived for it, those messages in arrival order and
-// the registrations that name it, in registration order.
+// the registrations that name it, in registration order; and the registration when it is the only
+// one naming the number and names no other (the short way of CreateEvent).
 struct RaEVENTMSGENTRY
 {
     int32_t nMsg;
     std::vector<int> keys;
     std::vector<RaEventMsgPtr> held;
     std::vector<RaEVENTREGNODE> nodes;
+    const RaEVENTREG *pOnly = nullptr;
 };
 
 class RaCEvtMsgMapper
@@ -93,4 +95,8 @@ class RaCEvtMsgMapper
     std::vector<RaEVENTREG> m_RegList;      // in registration order
     std::vector<RaEVENTREG> m_Regs;         // the copies the table was built from
     std::vector<RaEVENTMSGENTRY> m_Entries; // by number, ascending
+    // Every number from the lowest entry's to the highest's: the index of its entry, or -1. Without
+    // it (numbers spread too wide for a table) the entries are searched.
+    std::vector<int32_t> m_Index;
+    int32_t m_nFirst = 0;
 };
