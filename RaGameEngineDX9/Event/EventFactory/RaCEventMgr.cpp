@@ -199,14 +199,14 @@ DWORD_PTR RaCEventMgr::RouteToEvent(QxMESSAGE *msg)
     return 1;
 }
 
-void RaCEventMgr::CallStart(RaCEvent *event)
+inline void RaCEventMgr::CallStart(RaCEvent *event)
 {
     event->m_bUpdating = 1;
     event->Start();
     event->m_bUpdating = 0;
 }
 
-int RaCEventMgr::CallUpdate(RaCEvent *event)
+inline int RaCEventMgr::CallUpdate(RaCEvent *event)
 {
     event->m_bUpdating = 1;
     const int result = event->Update();

@@ -8,10 +8,10 @@
 
 namespace
 {
-// "이벤트 팩토리에서 생성할 수 있는 이벤트가 전혀 없습니다!!" in the system code page (CP949).
 // The widest range of numbers the entries are indexed over; the game's run from 24 to 364.
 const int64_t MAX_INDEX_SPAN = 4096;
 
+// "이벤트 팩토리에서 생성할 수 있는 이벤트가 전혀 없습니다!!" in the system code page (CP949).
 const char NO_REGISTRATION[] = "\xC0\xCC\xBA\xA5\xC6\xAE \xC6\xD1\xC5\xE4\xB8\xAE\xBF\xA1\xBC\xAD \xBB\xFD\xBC\xBA"
                                "\xC7\xD2 \xBC\xF6 \xC0\xD6\xB4\xC2 \xC0\xCC\xBA\xA5\xC6\xAE\xB0\xA1 \xC0\xFC\xC7\xF4 "
                                "\xBE\xF8\xBD\xC0\xB4\xCF\xB4\xD9!!";
@@ -108,16 +108,8 @@ void RaCEvtMsgMapper::ClearRegistrations()
     m_RegList.clear();
 }
 
-RaEVENTMSGENTRY *RaCEvtMsgMapper::FindEntry(int number)
+RaEVENTMSGENTRY *RaCEvtMsgMapper::SearchEntry(int number)
 {
-    if (!m_Index.empty())
-    {
-        const uint64_t at = uint64_t(int64_t(number) - m_nFirst);
-        if (at >= m_Index.size())
-            return nullptr;
-        const int32_t index = m_Index[static_cast<size_t>(at)];
-        return index >= 0 ? &m_Entries[static_cast<size_t>(index)] : nullptr;
-    }
     auto found = std::lower_bound(m_Entries.begin(), m_Entries.end(), number,
                                   [](const RaEVENTMSGENTRY &entry, int value) { return entry.nMsg < value; });
     return found != m_Entries.end() && found->nMsg == number ? &*found : nullptr;
@@ -133,10 +125,11 @@ RaCEvent *RaCEvtMsgMapper::CreateEvent(RaEventMsgPtr msg, int &status)
         return nullptr;
     }
     status = STATUS_TAKEN;
-    // A number that only a one-number registration names, with nothing held: the message completes
-    // its chain at once, and keeping it in the entry only to take it out again would leave the
-    // entry as it is now.
-    if (const RaEVENTREG *only = entry->pOnly; only && entry->held.empty() && entry->keys.empty())
+    // A number that only a one-number registration names: the message completes its chain at once,
+    // and keeping it in the entry only to take it out again would leave the entry as it is now,
+    // empty (only a full match and its chains' takings fill and empty an entry, and no other
+    // registration's chain passes through this one).
+    if (const RaEVENTREG *only = entry->pOnly)
     {
         if (only->pfnKey(copy) < 0)
         {

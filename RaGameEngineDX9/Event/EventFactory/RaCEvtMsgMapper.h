@@ -84,6 +84,8 @@ class RaCEvtMsgMapper
     int GetRegistrationCount() const;
 
   private:
+    // FindEntry through the sorted entries.
+    RaEVENTMSGENTRY *SearchEntry(int number);
     // The registration that the message completes (and the first entry of its chain), or null;
     // status 1 when no registration takes the message.
     const RaEVENTREG *Match(RaEVENTMSGENTRY &entry, const RaEventMsgPtr &msg, RaEVENTMSGENTRY *&first, int &status);
@@ -100,3 +102,15 @@ class RaCEvtMsgMapper
     std::vector<int32_t> m_Index;
     int32_t m_nFirst = 0;
 };
+
+// Inline: the manager finds an entry for every message it takes.
+inline RaEVENTMSGENTRY *RaCEvtMsgMapper::FindEntry(int number)
+{
+    if (m_Index.empty())
+        return SearchEntry(number);
+    const uint64_t at = uint64_t(int64_t(number) - m_nFirst);
+    if (at >= m_Index.size())
+        return nullptr;
+    const int32_t index = m_Index[static_cast<size_t>(at)];
+    return index >= 0 ? &m_Entries[static_cast<size_t>(index)] : nullptr;
+}
