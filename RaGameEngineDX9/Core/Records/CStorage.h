@@ -106,7 +106,8 @@ class CStorageSlots : public CStorageBase
     void ReturnSlot(CStorageBlock *block, unsigned char *slot);
 
   private:
-    CStorageBlock *AddBlock(int count);
+    // Cold: kept out of TakeSlot, which then stays small enough to be inlined into Allocate.
+    __attribute__((cold)) CStorageBlock *AddBlock(int count);
     void FreeBlock(CStorageBlock *block);
     // The block of the chain whose slots hold the address, or null.
     CStorageBlock *FindBlock(CStorageBlock *chain, uintptr_t address) const;

@@ -107,6 +107,37 @@ int RaCEventMgr::ReceiveWholeMsg(QxMESSAGE *msg, DWORD_PTR &result)
     return 1;
 }
 
+inline void RaCEventMgr::CallStart(RaCEvent *event)
+{
+    event->m_bUpdating = 1;
+    event->Start();
+    event->m_bUpdating = 0;
+}
+
+inline int RaCEventMgr::CallUpdate(RaCEvent *event)
+{
+    event->m_bUpdating = 1;
+    const int result = event->Update();
+    event->m_bUpdating = 0;
+    return result;
+}
+
+inline void RaCEventMgr::BeginEvent(RaCEvent *event)
+{
+    event->m_bWaiting = 0;
+    if (!m_bFinishing)
+    {
+        CallStart(event);
+        if (event->m_bEnded)
+        {
+            // Code 257 ended it from its Start: it never runs.
+            event->Free();
+            return;
+        }
+    }
+    m_Running.AddTail(event);
+}
+
 DWORD_PTR RaCEventMgr::CreateEvent(QxMESSAGE *msg)
 {
     RaEventMsgPtr held = m_MsgPool.Hold(*msg);
@@ -138,7 +169,7 @@ DWORD_PTR RaCEventMgr::CreateEvent(QxMESSAGE *msg)
             return id;
         }
     }
-    StartEvent(event);
+    BeginEvent(event);
     return id;
 }
 
@@ -199,35 +230,9 @@ DWORD_PTR RaCEventMgr::RouteToEvent(QxMESSAGE *msg)
     return 1;
 }
 
-inline void RaCEventMgr::CallStart(RaCEvent *event)
-{
-    event->m_bUpdating = 1;
-    event->Start();
-    event->m_bUpdating = 0;
-}
-
-inline int RaCEventMgr::CallUpdate(RaCEvent *event)
-{
-    event->m_bUpdating = 1;
-    const int result = event->Update();
-    event->m_bUpdating = 0;
-    return result;
-}
-
 void RaCEventMgr::StartEvent(RaCEvent *event)
 {
-    event->m_bWaiting = 0;
-    if (!m_bFinishing)
-    {
-        CallStart(event);
-        if (event->m_bEnded)
-        {
-            // Code 257 ended it from its Start: it never runs.
-            event->Free();
-            return;
-        }
-    }
-    m_Running.AddTail(event);
+    BeginEvent(event);
 }
 
 void RaCEventMgr::WaitEvent(RaCEvent *event)
@@ -259,7 +264,7 @@ void RaCEventMgr::ReleaseWaitingEvent(RaCEvent *event)
     StartEvent(event);
 }
 
-void RaCEventMgr::EndCurrent(RaCEvent *event)
+inline void RaCEventMgr::EndCurrent(RaCEvent *event)
 {
     // The cursor moves to the next event, or to none after the last; what the finishing appends
     // (released waiting events) is still reached by the walk.

@@ -83,6 +83,8 @@ class RaCEventMgr : public RaCBaseMgr<RaCEventMgr>
     // to it meanwhile only marks it ended.
     void CallStart(RaCEvent *event);
     int CallUpdate(RaCEvent *event);
+    // StartEvent's work, inline where the manager starts every new event.
+    void BeginEvent(RaCEvent *event);
     // Takes the ended event at the cursor out of the running list, finishes it unless 257 did,
     // and frees it; a walk goes on with what the finishing appended.
     void EndCurrent(RaCEvent *event);
