@@ -7,6 +7,9 @@
 // Where the cursor goes when the element under it is the tail and is removed is the list's policy:
 // onto the new tail (KoLnkCursorToTail, the record pools' and the motion queue's lists) or onto
 // nothing (KoLnkCursorToNone, the event manager's lists, whose walks from the head must end there).
+// How the count changes is another: by interlocked operations (KoLnkCountInterlocked, the default)
+// or plainly (KoLnkCountPlain) for a list that only one thread ever reaches, such as the event
+// manager's, which would otherwise pay a locked instruction for every event added and removed.
 #pragma once
 
 #include "KoCriSec.h"
@@ -21,6 +24,16 @@ struct KoLnkCursorToNone
     static constexpr bool ON_NEW_TAIL = false;
 };
 
+struct KoLnkCountInterlocked
+{
+    static constexpr bool INTERLOCKED = true;
+};
+
+struct KoLnkCountPlain
+{
+    static constexpr bool INTERLOCKED = false;
+};
+
 template <class T> class KoLnkNode
 {
   public:
@@ -33,7 +46,7 @@ template <class T> class KoLnkNode
     T *m_pNext;
 };
 
-template <class T, class TCursor = KoLnkCursorToTail> class KoLnkList
+template <class T, class TCursor = KoLnkCursorToTail, class TCount = KoLnkCountInterlocked> class KoLnkList
 {
   public:
     KoLnkList();
@@ -76,7 +89,9 @@ template <class T, class TCursor = KoLnkCursorToTail> class KoLnkList
     };
 
     T *Unlink();
+    int Increment();
     int Decrement();
+    void ZeroCount();
     int RemoveOrDelete(T *p, bool destroy);
 };
 
@@ -103,14 +118,16 @@ template <class T> T *KoLnkNode<T>::GetNext() const
 }
 
 // ---- KoLnkList ------------------------------------------------------------------------------------
+// The operations of every add and removal are inline: the event manager and the record pools run
+// them for every event and every queued record, where a call costs as much as the work.
 
-template <class T, class TCursor>
-KoLnkList<T, TCursor>::KoLnkList() : m_pHead(nullptr), m_pTail(nullptr), m_pCurrent(nullptr), m_nCount(0)
+template <class T, class TCursor, class TCount>
+KoLnkList<T, TCursor, TCount>::KoLnkList() : m_pHead(nullptr), m_pTail(nullptr), m_pCurrent(nullptr), m_nCount(0)
 {
-    InterlockedExchange(&m_nCount, 0);
+    ZeroCount();
 }
 
-template <class T, class TCursor> int KoLnkList<T, TCursor>::AddTail(T *p)
+template <class T, class TCursor, class TCount> inline int KoLnkList<T, TCursor, TCount>::AddTail(T *p)
 {
     {
         ScopedLock guard(m_Lock.GetCS());
@@ -130,10 +147,10 @@ template <class T, class TCursor> int KoLnkList<T, TCursor>::AddTail(T *p)
             m_pTail = p;
         }
     }
-    return InterlockedIncrement(&m_nCount);
+    return Increment();
 }
 
-template <class T, class TCursor> int KoLnkList<T, TCursor>::RemoveCurrent()
+template <class T, class TCursor, class TCount> inline int KoLnkList<T, TCursor, TCount>::RemoveCurrent()
 {
     T *p = Unlink();
     if (!p)
@@ -143,7 +160,7 @@ template <class T, class TCursor> int KoLnkList<T, TCursor>::RemoveCurrent()
     return Decrement();
 }
 
-template <class T, class TCursor> int KoLnkList<T, TCursor>::DeleteCurrent()
+template <class T, class TCursor, class TCount> int KoLnkList<T, TCursor, TCount>::DeleteCurrent()
 {
     T *p = Unlink();
     if (!p)
@@ -153,17 +170,17 @@ template <class T, class TCursor> int KoLnkList<T, TCursor>::DeleteCurrent()
 }
 
 // An element that is not in this list is left alone and -1 is returned.
-template <class T, class TCursor> int KoLnkList<T, TCursor>::Remove(T *p)
+template <class T, class TCursor, class TCount> inline int KoLnkList<T, TCursor, TCount>::Remove(T *p)
 {
     return RemoveOrDelete(p, false);
 }
 
-template <class T, class TCursor> int KoLnkList<T, TCursor>::Delete(T *p)
+template <class T, class TCursor, class TCount> int KoLnkList<T, TCursor, TCount>::Delete(T *p)
 {
     return RemoveOrDelete(p, true);
 }
 
-template <class T, class TCursor> void KoLnkList<T, TCursor>::DeleteAll()
+template <class T, class TCursor, class TCount> void KoLnkList<T, TCursor, TCount>::DeleteAll()
 {
     {
         ScopedLock guard(m_Lock.GetCS());
@@ -176,14 +193,14 @@ template <class T, class TCursor> void KoLnkList<T, TCursor>::DeleteAll()
         }
         m_pHead = m_pTail = m_pCurrent = nullptr;
     }
-    InterlockedExchange(&m_nCount, 0);
+    ZeroCount();
 }
 
 // Whether p is linked into this list: its chain, followed back through the previous links,
 // begins at this list's head. An element of another list (whose unlinking would corrupt both
 // lists and drive this count below 0) is refused as well as one that is not linked at all.
 // Removing the head, the usual case, takes one step.
-template <class T, class TCursor> bool KoLnkList<T, TCursor>::IsLinked(const T *p) const
+template <class T, class TCursor, class TCount> inline bool KoLnkList<T, TCursor, TCount>::IsLinked(const T *p) const
 {
     if (!p || !m_pHead)
         return false;
@@ -195,7 +212,7 @@ template <class T, class TCursor> bool KoLnkList<T, TCursor>::IsLinked(const T *
 
 // Takes the element under the cursor out of the chain and moves the cursor; null when the cursor
 // is null.
-template <class T, class TCursor> T *KoLnkList<T, TCursor>::Unlink()
+template <class T, class TCursor, class TCount> inline T *KoLnkList<T, TCursor, TCount>::Unlink()
 {
     ScopedLock guard(m_Lock.GetCS());
     T *p = m_pCurrent;
@@ -226,12 +243,40 @@ template <class T, class TCursor> T *KoLnkList<T, TCursor>::Unlink()
     return p;
 }
 
-template <class T, class TCursor> int KoLnkList<T, TCursor>::Decrement()
+template <class T, class TCursor, class TCount> inline int KoLnkList<T, TCursor, TCount>::Increment()
 {
-    return InterlockedDecrement(&m_nCount);
+    if constexpr (TCount::INTERLOCKED)
+        return InterlockedIncrement(&m_nCount);
+    else
+    {
+        const LONG count = m_nCount + 1;
+        m_nCount = count;
+        return count;
+    }
 }
 
-template <class T, class TCursor> int KoLnkList<T, TCursor>::RemoveOrDelete(T *p, bool destroy)
+template <class T, class TCursor, class TCount> inline int KoLnkList<T, TCursor, TCount>::Decrement()
+{
+    if constexpr (TCount::INTERLOCKED)
+        return InterlockedDecrement(&m_nCount);
+    else
+    {
+        const LONG count = m_nCount - 1;
+        m_nCount = count;
+        return count;
+    }
+}
+
+template <class T, class TCursor, class TCount> void KoLnkList<T, TCursor, TCount>::ZeroCount()
+{
+    if constexpr (TCount::INTERLOCKED)
+        InterlockedExchange(&m_nCount, 0);
+    else
+        m_nCount = 0;
+}
+
+template <class T, class TCursor, class TCount>
+inline int KoLnkList<T, TCursor, TCount>::RemoveOrDelete(T *p, bool destroy)
 {
     ScopedLock guard(m_Lock.GetCS());
     if (!IsLinked(p))

@@ -222,3 +222,24 @@ TEST(KoLnkList, GuardedListUnderTwoThreads)
     EXPECT_EQ(2000, walked);
     l.m_Lock.DeleteCS();
 }
+
+// A list of one thread counts plainly, through the same adds and removals as the others.
+TEST(KoLnkList, ThePlainCountFollowsAddsAndRemovals)
+{
+    KoLnkList<Item, KoLnkCursorToNone, KoLnkCountPlain> l;
+    Item x{'x'}, y{'y'}, z{'z'};
+    EXPECT_EQ(1, l.AddTail(&x));
+    EXPECT_EQ(2, l.AddTail(&y));
+    EXPECT_EQ(-1, l.AddTail(&y)); // linked already: no count
+    EXPECT_EQ(3, l.AddTail(&z));
+    EXPECT_EQ(2, l.Remove(&y));
+    EXPECT_EQ(-1, l.Remove(&y));
+    EXPECT_EQ(2, l.m_nCount);
+    l.m_pCurrent = &x;
+    EXPECT_EQ(1, l.RemoveCurrent());
+    EXPECT_EQ(&z, l.m_pHead);
+    EXPECT_EQ(0, l.Remove(&z));
+    EXPECT_EQ(0, l.m_nCount);
+    EXPECT_EQ(nullptr, l.m_pHead);
+    EXPECT_EQ(nullptr, l.m_pTail);
+}

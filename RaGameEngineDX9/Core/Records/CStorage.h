@@ -9,6 +9,11 @@
 // any width stay aligned; sizes are still counted in sizeof(T) units. A free slot's link holds the
 // next free slot of its block (0 for the last); a slot in use holds IN_USE.
 //
+// Free looks first in the block that last gave or took a slot, where an object freed soon after
+// it was made, or beside one freed just before, almost always lies; only an object of another
+// block makes it walk the chains, which are doubly linked so that a block leaves the full chain
+// without a walk. A pool of one block of 100 and one of 10000 objects frees in constant time.
+//
 // The bookkeeping of blocks, slots, counts and settings does not depend on T: it lives once in
 // CStorageSlots, which is told the slot geometry and how to destroy an object, and CStorage<T>
 // adds only the construction and destruction of T. Hundreds of classes have pools, so code
@@ -56,6 +61,7 @@ struct CStorageBlock
     unsigned char *m_pStorage; // m_nCapacity slots, from the C heap
     unsigned char *m_pFreeHead;
     CStorageBlock *m_pNext;
+    CStorageBlock *m_pPrev; // the previous block of the same chain, null for its first
 };
 
 // The slots of one pool, whatever they hold (see above); only CStorage<T> makes one.
@@ -93,22 +99,32 @@ class CStorageSlots : public CStorageBase
     // A free slot, now counted in use, or null when no slot could be had (the live count is then
     // kept). The caller builds its object there.
     unsigned char *TakeSlot();
-    // For an address inside a slot of this pool: destroys a live object and gives its slot back
-    // (1), or leaves a free slot alone (1). 0 when the address is no slot of this pool.
-    int FreeSlot(const void *object);
+    // For an address inside a slot of this pool (1): the block and, when the slot holds a live
+    // object, the slot (else null: freed already). 0 when the address is no slot of this pool.
+    int FindSlot(const void *object, CStorageBlock *&block, unsigned char *&slot);
+    // The slot of the block, its object destroyed, back among the free slots.
+    void ReturnSlot(CStorageBlock *block, unsigned char *slot);
 
   private:
-    CStorageBlock *AddBlock(int count);
+    // Cold: kept out of TakeSlot, which then stays small enough to be inlined into Allocate.
+    __attribute__((cold)) CStorageBlock *AddBlock(int count);
     void FreeBlock(CStorageBlock *block);
     // The block of the chain whose slots hold the address, or null.
-    CStorageBlock *FindBlock(CStorageBlock *chain, uintptr_t address, CStorageBlock **previous) const;
+    CStorageBlock *FindBlock(CStorageBlock *chain, uintptr_t address) const;
+    bool Holds(const CStorageBlock *block, uintptr_t address) const;
+    // The block out of its chain, or onto the head of one.
+    static void Unlink(CStorageBlock *&chain, CStorageBlock *block);
+    static void PushFront(CStorageBlock *&chain, CStorageBlock *block);
     uintptr_t GetLink(const unsigned char *slot) const;
     void SetLink(unsigned char *slot, uintptr_t link) const;
     static int ClampSize(int64_t bytes);
+    // The slot that the byte at the offset from a block's start lies in.
+    size_t SlotIndex(uintptr_t offset) const;
 
     size_t m_nObjectSize; // sizes are counted in these units
     size_t m_nLinkOffset;
     size_t m_nSlotSize;
+    uint64_t m_nSlotReciprocal; // 2^64 / slot size, rounded up: SlotIndex without a division
     size_t m_nSlotAlign;
     PFNDESTROY m_pfnDestroy;
     int32_t m_nGrowCount;
@@ -116,6 +132,7 @@ class CStorageSlots : public CStorageBase
     int32_t m_nShrinkThreshold;
     CStorageBlock *m_pAvail; // blocks with a free slot
     CStorageBlock *m_pFull;  // blocks without one
+    CStorageBlock *m_pHint;  // the block that last gave or took a slot, or null
     int32_t m_nAvailCount;
     int32_t m_nFullCount;
     int32_t m_nLiveCount;
@@ -177,10 +194,21 @@ template <class T> T *CStorage<T>::Allocate()
     return slot ? new (slot) T() : nullptr;
 }
 
+// The object was built as a T, so its destructor is called as T's, which the compiler can inline,
+// rather than through the table of virtual functions or the pool's destroy function.
 template <class T> int CStorage<T>::Free(T *object)
 {
-    if (FreeSlot(object))
+    CStorageBlock *block = nullptr;
+    unsigned char *slot = nullptr;
+    if (FindSlot(object, block, slot))
+    {
+        if (slot)
+        {
+            std::launder(reinterpret_cast<T *>(slot))->T::~T();
+            ReturnSlot(block, slot);
+        }
         return 1;
+    }
     g_Log.PrintErrTag(__FILE__, __LINE__);
     // "CStorage<T>에서 생성하지 않은 메모리를 삭제하려는 시도"
     g_Log.Print("CStorage<T>\xBF\xA1\xBC\xAD \xBB\xFD\xBC\xBA\xC7\xCF\xC1\xF6 \xBE\xCA\xC0\xBA "
@@ -199,9 +227,10 @@ template <class T> void CStorage<T>::SetOwnerPointer(CStorage<T> **owner)
 inline CStorageSlots::CStorageSlots(size_t objectSize, size_t linkOffset, size_t slotSize, size_t slotAlign,
                                     PFNDESTROY pfnDestroy, int initialCount, int growCount, int limit,
                                     int shrinkThreshold)
-    : m_nObjectSize(objectSize), m_nLinkOffset(linkOffset), m_nSlotSize(slotSize), m_nSlotAlign(slotAlign),
-      m_pfnDestroy(pfnDestroy), m_nGrowCount(0), m_nLimit(0), m_nShrinkThreshold(0), m_pAvail(nullptr),
-      m_pFull(nullptr), m_nAvailCount(0), m_nFullCount(0), m_nLiveCount(0)
+    : m_nObjectSize(objectSize), m_nLinkOffset(linkOffset), m_nSlotSize(slotSize),
+      m_nSlotReciprocal(UINT64_MAX / slotSize + 1), m_nSlotAlign(slotAlign), m_pfnDestroy(pfnDestroy), m_nGrowCount(0),
+      m_nLimit(0), m_nShrinkThreshold(0), m_pAvail(nullptr), m_pFull(nullptr), m_pHint(nullptr), m_nAvailCount(0),
+      m_nFullCount(0), m_nLiveCount(0)
 {
     Clear();
     AddBlock(initialCount);
@@ -248,6 +277,7 @@ inline CStorageBlock *CStorageSlots::AddBlock(int count)
     block->m_nCapacity = count;
     block->m_nUsed = 0;
     block->m_pNext = nullptr;
+    block->m_pPrev = nullptr;
     // The free slots in address order.
     for (int i = 0; i < count; ++i)
     {
@@ -258,7 +288,10 @@ inline CStorageBlock *CStorageSlots::AddBlock(int count)
     // At the tail of the available chain.
     CStorageBlock **tail = &m_pAvail;
     while (*tail)
+    {
+        block->m_pPrev = *tail;
         tail = &(*tail)->m_pNext;
+    }
     *tail = block;
     ++m_nAvailCount;
     return block;
@@ -280,17 +313,47 @@ inline void CStorageSlots::FreeBlock(CStorageBlock *block)
     delete block;
 }
 
-inline CStorageBlock *CStorageSlots::FindBlock(CStorageBlock *chain, uintptr_t address, CStorageBlock **previous) const
+// A 64-bit division takes tens of cycles, more than the rest of a Free: below 2^32 (every block of
+// the game's pools) the offset times the rounded-up reciprocal gives the quotient exactly (Lemire,
+// Kaser and Kurz, "Faster remainder by direct computation", 2019).
+inline size_t CStorageSlots::SlotIndex(uintptr_t offset) const
 {
-    *previous = nullptr;
+    if (offset <= UINT32_MAX && m_nSlotSize <= UINT32_MAX)
+        return static_cast<size_t>((static_cast<unsigned __int128>(offset) * m_nSlotReciprocal) >> 64);
+    return offset / m_nSlotSize;
+}
+
+inline bool CStorageSlots::Holds(const CStorageBlock *block, uintptr_t address) const
+{
+    const auto start = reinterpret_cast<uintptr_t>(block->m_pStorage);
+    return address >= start && address - start < static_cast<size_t>(block->m_nCapacity) * m_nSlotSize;
+}
+
+inline CStorageBlock *CStorageSlots::FindBlock(CStorageBlock *chain, uintptr_t address) const
+{
     for (CStorageBlock *block = chain; block; block = block->m_pNext)
     {
-        const auto start = reinterpret_cast<uintptr_t>(block->m_pStorage);
-        if (address >= start && address - start < static_cast<size_t>(block->m_nCapacity) * m_nSlotSize)
+        if (Holds(block, address))
             return block;
-        *previous = block;
     }
     return nullptr;
+}
+
+inline void CStorageSlots::Unlink(CStorageBlock *&chain, CStorageBlock *block)
+{
+    (block->m_pPrev ? block->m_pPrev->m_pNext : chain) = block->m_pNext;
+    if (block->m_pNext)
+        block->m_pNext->m_pPrev = block->m_pPrev;
+    block->m_pPrev = block->m_pNext = nullptr;
+}
+
+inline void CStorageSlots::PushFront(CStorageBlock *&chain, CStorageBlock *block)
+{
+    block->m_pPrev = nullptr;
+    block->m_pNext = chain;
+    if (chain)
+        chain->m_pPrev = block;
+    chain = block;
 }
 
 inline void CStorageSlots::Reset(int initialCount, int growCount)
@@ -328,7 +391,7 @@ inline void CStorageSlots::Clear()
                 }
             }
     CStorageBlock *chains[2] = {m_pAvail, m_pFull};
-    m_pAvail = m_pFull = nullptr;
+    m_pAvail = m_pFull = m_pHint = nullptr;
     m_nAvailCount = m_nFullCount = 0;
     m_nGrowCount = m_nLimit = m_nShrinkThreshold = 0;
     for (CStorageBlock *chain : chains)
@@ -380,7 +443,9 @@ inline void CStorageSlots::Shrink()
         CStorageBlock *block = *link;
         if (block->m_nUsed <= 0)
         {
-            *link = block->m_pNext;
+            Unlink(m_pAvail, block);
+            if (m_pHint == block)
+                m_pHint = nullptr;
             FreeBlock(block);
             --m_nAvailCount;
         }
@@ -440,43 +505,54 @@ inline unsigned char *CStorageSlots::TakeSlot()
     ++block->m_nUsed;
     if (block->m_nUsed >= block->m_nCapacity)
     {
-        m_pAvail = block->m_pNext;
-        block->m_pNext = m_pFull;
-        m_pFull = block;
+        Unlink(m_pAvail, block);
+        PushFront(m_pFull, block);
         --m_nAvailCount;
         ++m_nFullCount;
     }
+    m_pHint = block;
     ++m_nLiveCount;
     return slot;
 }
 
-inline int CStorageSlots::FreeSlot(const void *object)
+inline int CStorageSlots::FindSlot(const void *object, CStorageBlock *&block, unsigned char *&slot)
 {
-    const auto address = reinterpret_cast<uintptr_t>(object);
-    CStorageBlock *previous = nullptr;
-    CStorageBlock *block = object ? FindBlock(m_pFull, address, &previous) : nullptr;
-    const bool full = block != nullptr;
-    if (!block && object)
-        block = FindBlock(m_pAvail, address, &previous);
-    if (!block)
+    slot = nullptr;
+    if (!object)
         return 0;
-    const size_t index = (address - reinterpret_cast<uintptr_t>(block->m_pStorage)) / m_nSlotSize;
-    unsigned char *slot = block->m_pStorage + index * m_nSlotSize;
-    if (GetLink(slot) != IN_USE)
-        return 1; // freed already
-    m_pfnDestroy(slot);
+    const auto address = reinterpret_cast<uintptr_t>(object);
+    block = m_pHint;
+    if (!block || !Holds(block, address))
+    {
+        block = FindBlock(m_pFull, address);
+        if (!block)
+            block = FindBlock(m_pAvail, address);
+        if (!block)
+            return 0;
+        m_pHint = block;
+    }
+    unsigned char *found =
+        block->m_pStorage + SlotIndex(address - reinterpret_cast<uintptr_t>(block->m_pStorage)) * m_nSlotSize;
+    if (GetLink(found) == IN_USE)
+        slot = found;
+    return 1;
+}
+
+inline void CStorageSlots::ReturnSlot(CStorageBlock *block, unsigned char *slot)
+{
+    // Whether the block is full now: the object's destructor may have freed or made others of it.
+    const bool full = block->m_nUsed >= block->m_nCapacity;
     SetLink(slot, reinterpret_cast<uintptr_t>(block->m_pFreeHead));
     block->m_pFreeHead = slot;
     --block->m_nUsed;
     --m_nLiveCount;
+    m_pHint = block;
     if (full)
     {
         // The block serves the next Allocate.
-        (previous ? previous->m_pNext : m_pFull) = block->m_pNext;
-        block->m_pNext = m_pAvail;
-        m_pAvail = block;
+        Unlink(m_pFull, block);
+        PushFront(m_pAvail, block);
         --m_nFullCount;
         ++m_nAvailCount;
     }
-    return 1;
 }

@@ -328,4 +328,91 @@ TEST(CStorageTest, ClearDestroysEachObjectOnceWhenDestructorsFreeTheirSiblings)
         EXPECT_EQ("", log.Text());
     }
 }
+
+// The chain from its first block, stopping after more blocks than a pool of the test could have, so
+// that a chain run into a loop fails instead of hanging.
+std::vector<const CStorageBlock *> Chain(const CStorageBlock *block)
+{
+    std::vector<const CStorageBlock *> blocks;
+    for (; block && blocks.size() < 10; block = block->m_pNext)
+    {
+        EXPECT_EQ(blocks.empty() ? nullptr : blocks.back(), block->m_pPrev);
+        blocks.push_back(block);
+    }
+    return blocks;
+}
+
+// A destructor that frees a sibling of its own full block: the block is no longer full (nor in the
+// full chain) when the freed object's slot comes back, and must stay where the sibling's Free put it.
+TEST(CStorageTest, ADestructorFreeingASiblingOfItsFullBlockKeepsTheChainsWhole)
+{
+    Linked::s_pPool = new CStorage<Linked>(2, 2, 0, 0);
+    Linked::s_nDestroyed = Linked::s_nFreeResults = 0;
+    Linked *a = Linked::s_pPool->Allocate();
+    Linked *b = Linked::s_pPool->Allocate();
+    Linked *c = Linked::s_pPool->Allocate(); // a second block, with a free slot
+    ASSERT_TRUE(a && b && c);
+    a->m_pSibling = b;
+    ASSERT_EQ(1, Linked::s_pPool->GetFullBlockCount());
+    EXPECT_EQ(1, Linked::s_pPool->Free(a));
+    EXPECT_EQ(2, Linked::s_nDestroyed);
+    EXPECT_EQ(1, Linked::s_pPool->GetLiveCount());
+    EXPECT_EQ(0, Linked::s_pPool->GetFullBlockCount());
+    EXPECT_EQ(2, Linked::s_pPool->GetAvailBlockCount());
+    EXPECT_EQ(0u, Chain(Linked::s_pPool->GetFullChain()).size());
+    const std::vector<const CStorageBlock *> avail = Chain(Linked::s_pPool->GetAvailChain());
+    ASSERT_EQ(2u, avail.size());
+    EXPECT_EQ(0, avail[0]->m_nUsed); // the first block, emptied, serves the next Allocate
+    EXPECT_EQ(1, avail[1]->m_nUsed);
+    // a's slot went back last: it comes out first, then b's.
+    EXPECT_EQ(static_cast<void *>(a), Linked::s_pPool->Allocate());
+    EXPECT_EQ(static_cast<void *>(b), Linked::s_pPool->Allocate());
+    EXPECT_EQ(1, Linked::s_pPool->GetFullBlockCount());
+    delete Linked::s_pPool;
+    Linked::s_pPool = nullptr;
+}
+
+template <size_t N> struct Bytes
+{
+    char bytes[N];
+};
+struct alignas(16) Bytes16x3
+{
+    char bytes[48];
+};
+
+// Free takes any address inside a slot for its object, whatever the slot size: every byte of the
+// first, an inner and the last slot of a block.
+template <class T> void FreeEachByteOfSomeSlots()
+{
+    SCOPED_TRACE(testing::Message() << "slot of " << CStorage<T>::SLOT_SIZE << " bytes");
+    std::unique_ptr<CStorage<T>> pool(new CStorage<T>(50, 50, 0, 0));
+    std::vector<T *> objects;
+    for (int i = 0; i < 50; ++i)
+        objects.push_back(pool->Allocate());
+    for (int i : {0, 23, 49})
+    {
+        auto *start = reinterpret_cast<unsigned char *>(objects[i]);
+        for (size_t offset = 0; offset < CStorage<T>::SLOT_SIZE; ++offset)
+        {
+            ASSERT_EQ(1, pool->Free(reinterpret_cast<T *>(start + offset))) << i << " + " << offset;
+            ASSERT_EQ(49, pool->GetLiveCount()) << i << " + " << offset;
+            ASSERT_EQ(objects[i], pool->Allocate()) << i << " + " << offset;
+        }
+    }
+    // Past the block's last slot is no slot of it.
+    DebugCapture log;
+    EXPECT_EQ(
+        0, pool->Free(reinterpret_cast<T *>(reinterpret_cast<unsigned char *>(objects[49]) + CStorage<T>::SLOT_SIZE)));
+}
+
+TEST(CStorageTest, FreeFindsTheSlotOfEveryByteWhateverTheSlotSize)
+{
+    FreeEachByteOfSomeSlots<Bytes<1>>();
+    FreeEachByteOfSomeSlots<Bytes<13>>();
+    FreeEachByteOfSomeSlots<Rec68>();
+    FreeEachByteOfSomeSlots<Bytes16x3>();
+    FreeEachByteOfSomeSlots<Bytes<1001>>();
+    FreeEachByteOfSomeSlots<Bytes<4093>>();
+}
 } // namespace

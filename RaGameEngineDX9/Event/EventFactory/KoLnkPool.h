@@ -8,6 +8,12 @@
 // default-constructed. Get takes no lock of its own: its callers hold the pool lock around it
 // (Enter, Get, Leave). Put and ReturnAll take it themselves (the lock is recursive, so a caller
 // that holds it already may call them).
+//
+// TThreads says who reaches the pool: any thread, under the pool lock and with interlocked counts
+// (KoLnkPoolLocked, the default), or only the thread that uses its owner (KoLnkPoolOneThread), for
+// which Enter and Leave do nothing and the lists count plainly. The event manager's holders are
+// taken and given back for every event, on the frame thread only, and the two lock pairs and four
+// interlocked counts of each event would cost more than the rest of the holder's work.
 #pragma once
 
 #include "KoCriSec.h"
@@ -16,20 +22,35 @@
 
 #include <new>
 
-template <class T> class KoLnkPool
+struct KoLnkPoolLocked
+{
+    static constexpr bool LOCKED = true;
+    typedef KoLnkCountInterlocked Count;
+};
+
+struct KoLnkPoolOneThread
+{
+    static constexpr bool LOCKED = false;
+    typedef KoLnkCountPlain Count;
+};
+
+template <class T, class TThreads = KoLnkPoolLocked> class KoLnkPool
 {
   public:
+    // The free list, and the kind of list a user keeps its records in.
+    typedef KoLnkList<T, KoLnkCursorToTail, typename TThreads::Count> List;
+
     KoLnkPool();
     explicit KoLnkPool(int count); // then Fill(count)
     ~KoLnkPool();                  // Empty, then the heap with every record still handed out
     KoLnkPool(const KoLnkPool &) = delete;
     KoLnkPool &operator=(const KoLnkPool &) = delete;
 
-    void Fill(int count);                // count new records onto the free list
-    T *Get();                            // the oldest free record, or a new one; its links cleared
-    void Put(T *record);                 // onto the end of the free list
-    void Empty();                        // every free record back to the heap; the counters to 0
-    void ReturnAll(KoLnkList<T> &users); // every record of the list onto the free list, in order
+    void Fill(int count);        // count new records onto the free list
+    T *Get();                    // the oldest free record, or a new one; its links cleared
+    void Put(T *record);         // onto the end of the free list
+    void Empty();                // every free record back to the heap; the counters to 0
+    void ReturnAll(List &users); // every record of the list onto the free list, in order
     void Enter();
     void Leave();
 
@@ -37,12 +58,28 @@ template <class T> class KoLnkPool
     int GetTaken() const;
     int GetReturned() const;
     int GetFreeCount() const;
-    const KoLnkList<T> &GetFreeList() const;
+    const List &GetFreeList() const;
 
   private:
+    // Holds the pool lock for a scope (nothing for a pool of one thread).
+    struct Guard
+    {
+        explicit Guard(KoLnkPool &pool) : m_Pool(pool)
+        {
+            m_Pool.Enter();
+        }
+        ~Guard()
+        {
+            m_Pool.Leave();
+        }
+        Guard(const Guard &) = delete;
+        Guard &operator=(const Guard &) = delete;
+        KoLnkPool &m_Pool;
+    };
+
     T *Make();
 
-    KoLnkList<T> m_FreeList; // its own lock stays uncreated: the pool lock serialises it
+    List m_FreeList; // its own lock stays uncreated: the pool lock serialises it
     KoHeap m_Heap;
     KoCriSec m_csPool;
     int m_nFilled;   // records the last Fill made
@@ -52,16 +89,16 @@ template <class T> class KoLnkPool
 
 // ---- bodies ---------------------------------------------------------------------------------------
 
-template <class T> KoLnkPool<T>::KoLnkPool() : m_nFilled(0), m_nTaken(0), m_nReturned(0)
+template <class T, class TThreads> KoLnkPool<T, TThreads>::KoLnkPool() : m_nFilled(0), m_nTaken(0), m_nReturned(0)
 {
 }
 
-template <class T> KoLnkPool<T>::KoLnkPool(int count) : KoLnkPool()
+template <class T, class TThreads> KoLnkPool<T, TThreads>::KoLnkPool(int count) : KoLnkPool()
 {
     Fill(count);
 }
 
-template <class T> KoLnkPool<T>::~KoLnkPool()
+template <class T, class TThreads> KoLnkPool<T, TThreads>::~KoLnkPool()
 {
     Empty();
     m_Heap.Destroy();
@@ -69,9 +106,9 @@ template <class T> KoLnkPool<T>::~KoLnkPool()
 
 // The heap is made by the first Fill only: a second Fill (after an Empty) must not take the heap,
 // and the records still handed out with it, away from their users.
-template <class T> void KoLnkPool<T>::Fill(int count)
+template <class T, class TThreads> void KoLnkPool<T, TThreads>::Fill(int count)
 {
-    KoCSMan guard(m_csPool);
+    Guard guard(*this);
     if (count < 0)
         count = 0;
     m_nFilled = count;
@@ -88,7 +125,7 @@ template <class T> void KoLnkPool<T>::Fill(int count)
     }
 }
 
-template <class T> T *KoLnkPool<T>::Get()
+template <class T, class TThreads> inline T *KoLnkPool<T, TThreads>::Get()
 {
     T *record = m_FreeList.m_pHead;
     if (record)
@@ -109,18 +146,18 @@ template <class T> T *KoLnkPool<T>::Get()
     return record;
 }
 
-template <class T> void KoLnkPool<T>::Put(T *record)
+template <class T, class TThreads> inline void KoLnkPool<T, TThreads>::Put(T *record)
 {
     if (!record)
         return;
-    KoCSMan guard(m_csPool);
+    Guard guard(*this);
     m_FreeList.AddTail(record);
     ++m_nReturned;
 }
 
-template <class T> void KoLnkPool<T>::Empty()
+template <class T, class TThreads> void KoLnkPool<T, TThreads>::Empty()
 {
-    KoCSMan guard(m_csPool);
+    Guard guard(*this);
     while (T *record = m_FreeList.m_pHead)
     {
         m_FreeList.m_pCurrent = record;
@@ -133,9 +170,9 @@ template <class T> void KoLnkPool<T>::Empty()
     m_nReturned = 0;
 }
 
-template <class T> void KoLnkPool<T>::ReturnAll(KoLnkList<T> &users)
+template <class T, class TThreads> void KoLnkPool<T, TThreads>::ReturnAll(List &users)
 {
-    KoCSMan guard(m_csPool);
+    Guard guard(*this);
     while (T *record = users.m_pHead)
     {
         users.Remove(record);
@@ -144,43 +181,46 @@ template <class T> void KoLnkPool<T>::ReturnAll(KoLnkList<T> &users)
     }
 }
 
-template <class T> void KoLnkPool<T>::Enter()
+template <class T, class TThreads> inline void KoLnkPool<T, TThreads>::Enter()
 {
-    m_csPool.Enter();
+    if constexpr (TThreads::LOCKED)
+        m_csPool.Enter();
 }
 
-template <class T> void KoLnkPool<T>::Leave()
+template <class T, class TThreads> inline void KoLnkPool<T, TThreads>::Leave()
 {
-    m_csPool.Leave();
+    if constexpr (TThreads::LOCKED)
+        m_csPool.Leave();
 }
 
-template <class T> int KoLnkPool<T>::GetFilled() const
+template <class T, class TThreads> int KoLnkPool<T, TThreads>::GetFilled() const
 {
     return m_nFilled;
 }
 
-template <class T> int KoLnkPool<T>::GetTaken() const
+template <class T, class TThreads> int KoLnkPool<T, TThreads>::GetTaken() const
 {
     return m_nTaken;
 }
 
-template <class T> int KoLnkPool<T>::GetReturned() const
+template <class T, class TThreads> int KoLnkPool<T, TThreads>::GetReturned() const
 {
     return m_nReturned;
 }
 
-template <class T> int KoLnkPool<T>::GetFreeCount() const
+template <class T, class TThreads> int KoLnkPool<T, TThreads>::GetFreeCount() const
 {
     return m_FreeList.m_nCount;
 }
 
-template <class T> const KoLnkList<T> &KoLnkPool<T>::GetFreeList() const
+template <class T, class TThreads>
+const typename KoLnkPool<T, TThreads>::List &KoLnkPool<T, TThreads>::GetFreeList() const
 {
     return m_FreeList;
 }
 
 // A record from the heap; the heap is made on first use when no Fill made it.
-template <class T> T *KoLnkPool<T>::Make()
+template <class T, class TThreads> T *KoLnkPool<T, TThreads>::Make()
 {
     if (!m_Heap.GetHandle() && !m_Heap.Create(0, 0))
         return nullptr;

@@ -5,13 +5,6 @@
 
 #include "KoStr.h"
 
-RaCEvent::RaCEvent()
-    : m_dwID(0), m_nMsgCount(0), m_pMsgs(nullptr), m_bWaiting(0), m_pBlocker(nullptr), m_bUpdating(0), m_bEnded(0)
-{
-}
-
-RaCEvent::~RaCEvent() = default;
-
 int RaCEvent::GetKind()
 {
     return 0;
@@ -45,7 +38,9 @@ void RaCEvent::Start()
 void RaCEvent::Finish()
 {
     DropMessages();
-    ReleaseLinkedEvents();
+    // Most events have no links: no call for them.
+    if (m_pLinkedEvents)
+        ReleaseLinkedEvents();
 }
 
 void RaCEvent::OnMessage(int code, intptr_t /*value*/)
@@ -146,60 +141,4 @@ RaCEvent *RaCEvent::GetLinkedEventAt(int index) const
             return *linked;
     }
     return nullptr;
-}
-
-void RaCEvent::SetMessageCount(int count)
-{
-    DropMessages();
-    m_pManyMsgs.reset();
-    if (count < 0)
-        count = 0;
-    m_nMsgCount = count;
-    if (count == 0)
-        m_pMsgs = nullptr;
-    else if (count == 1)
-        m_pMsgs = &m_OneMsg;
-    else
-    {
-        m_pManyMsgs = std::make_unique<RaEventMsgPtr[]>(count);
-        m_pMsgs = m_pManyMsgs.get();
-    }
-}
-
-int RaCEvent::SetMessage(int slot, RaEventMsgPtr msg)
-{
-    if (slot < 0 || slot >= m_nMsgCount)
-        return 0;
-    m_pMsgs[slot] = std::move(msg);
-    return 1;
-}
-
-int RaCEvent::GetMessageCount() const
-{
-    return m_nMsgCount;
-}
-
-const RaEventMsgPtr *RaCEvent::GetMessageAt(int slot) const
-{
-    return slot >= 0 && slot < m_nMsgCount ? &m_pMsgs[slot] : nullptr;
-}
-
-// The array becomes empty.
-void RaCEvent::DropMessages()
-{
-    for (int slot = 0; slot < m_nMsgCount; ++slot)
-        m_pMsgs[slot].Reset();
-    m_pManyMsgs.reset();
-    m_pMsgs = nullptr;
-    m_nMsgCount = 0;
-}
-
-uint32_t RaCEvent::GetID() const
-{
-    return m_dwID;
-}
-
-int RaCEvent::IsWaiting() const
-{
-    return m_bWaiting;
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class KoStr;
 
@@ -98,5 +99,70 @@ class RaCEvent : public KoLnkNode<RaCEvent>, public RaCAccessGameDetails
     std::unique_ptr<RaEventMsgPtr[]> m_pManyMsgs;
 };
 
-// The manager's lists: a walk from the head ends when the last element goes.
-typedef KoLnkList<RaCEvent, KoLnkCursorToNone> RaEventList;
+// Inline: the manager makes, fills, empties and destroys an event for every message it takes.
+
+inline RaCEvent::RaCEvent()
+    : m_dwID(0), m_nMsgCount(0), m_pMsgs(nullptr), m_bWaiting(0), m_pBlocker(nullptr), m_bUpdating(0), m_bEnded(0)
+{
+}
+
+inline RaCEvent::~RaCEvent() = default;
+
+inline void RaCEvent::SetMessageCount(int count)
+{
+    DropMessages();
+    if (count < 0)
+        count = 0;
+    m_nMsgCount = count;
+    if (count == 0)
+        m_pMsgs = nullptr;
+    else if (count == 1)
+        m_pMsgs = &m_OneMsg;
+    else
+    {
+        m_pManyMsgs = std::make_unique<RaEventMsgPtr[]>(count);
+        m_pMsgs = m_pManyMsgs.get();
+    }
+}
+
+inline int RaCEvent::SetMessage(int slot, RaEventMsgPtr msg)
+{
+    if (slot < 0 || slot >= m_nMsgCount)
+        return 0;
+    m_pMsgs[slot] = std::move(msg);
+    return 1;
+}
+
+inline int RaCEvent::GetMessageCount() const
+{
+    return m_nMsgCount;
+}
+
+inline const RaEventMsgPtr *RaCEvent::GetMessageAt(int slot) const
+{
+    return slot >= 0 && slot < m_nMsgCount ? &m_pMsgs[slot] : nullptr;
+}
+
+// The array becomes empty.
+inline void RaCEvent::DropMessages()
+{
+    for (int slot = 0; slot < m_nMsgCount; ++slot)
+        m_pMsgs[slot].Reset();
+    m_pManyMsgs.reset();
+    m_pMsgs = nullptr;
+    m_nMsgCount = 0;
+}
+
+inline uint32_t RaCEvent::GetID() const
+{
+    return m_dwID;
+}
+
+inline int RaCEvent::IsWaiting() const
+{
+    return m_bWaiting;
+}
+
+// The manager's lists: a walk from the head ends when the last element goes; only the frame
+// thread reaches them, so they count plainly.
+typedef KoLnkList<RaCEvent, KoLnkCursorToNone, KoLnkCountPlain> RaEventList;

@@ -56,12 +56,6 @@ RaCEventFactoryRegistry::~RaCEventFactoryRegistry()
     m_Mapper.ClearRegistrations();
 }
 
-RaCEvent *RaCEventFactoryRegistry::CreateEvent(const RaEventMsgPtr &msg)
-{
-    int status = 0;
-    return m_Mapper.CreateEvent(msg, status);
-}
-
 RaCEvtMsgMapper &RaCEventFactoryRegistry::GetMapper()
 {
     return m_Mapper;

@@ -46,3 +46,9 @@ class RaCEventFactoryRegistry
   private:
     RaCEvtMsgMapper m_Mapper;
 };
+
+inline RaCEvent *RaCEventFactoryRegistry::CreateEvent(const RaEventMsgPtr &msg)
+{
+    int status = 0;
+    return m_Mapper.CreateEvent(msg, status);
+}

@@ -21,11 +21,37 @@ bool Ends(int result)
 {
     return result == EVENT_DONE || result == EVENT_SUCCEEDED || result == EVENT_FAILED;
 }
+
+struct RaCONFLICT
+{
+    int nBlocking;
+    int nWaiting;
+};
+
+// The conflict table: a new event of the waiting kind may have to wait for a live event of the
+// blocking kind, as the live event's IsBlocking decides.
+constexpr RaCONFLICT CONFLICTS[] = {
+    {RaEventTypeID("RaCMySkillProcess"), RaEventTypeID("RaCDie")},
+    {RaEventTypeID("RaCOtherSkillProcess"), RaEventTypeID("RaCDie")},
+    {RaEventTypeID("RaCCharDisappear"), RaEventTypeID("RaCCharAppear")},
+    {RaEventTypeID("RaCCharAppear"), RaEventTypeID("RaCCharDisappear")},
+    {RaEventTypeID("RaCDie"), RaEventTypeID("RaCRevival")},
+};
+
+constexpr bool ConflictsNameClasses()
+{
+    for (const RaCONFLICT &conflict : CONFLICTS)
+    {
+        if (conflict.nBlocking < 0 || conflict.nWaiting < 0)
+            return false;
+    }
+    return true;
+}
+static_assert(ConflictsNameClasses(), "every class of the conflict table is an event class");
 } // namespace
 
 RaCEventMgr::RaCEventMgr() : m_MsgPool(HOLDER_COUNT), m_dwSerial(1), m_bFinishing(0)
 {
-    m_IdMap.reserve(256);
 }
 
 RaCEventMgr::~RaCEventMgr()
@@ -49,17 +75,9 @@ int RaCEventMgr::GetClassType()
 
 int RaCEventMgr::Init()
 {
-    static const char *const PAIRS[][2] = {
-        // blocking class, waiting class
-        {"RaCMySkillProcess", "RaCDie"},
-        {"RaCOtherSkillProcess", "RaCDie"},
-        {"RaCCharDisappear", "RaCCharAppear"},
-        {"RaCCharAppear", "RaCCharDisappear"},
-        {"RaCDie", "RaCRevival"},
-    };
-    m_Conflicts.clear();
-    for (const auto &pair : PAIRS)
-        m_Conflicts.emplace(RaEventTypeID(pair[1]), RaEventTypeID(pair[0]));
+    m_WaitingKinds.reset();
+    for (const RaCONFLICT &conflict : CONFLICTS)
+        m_WaitingKinds.set(static_cast<size_t>(conflict.nWaiting));
     QxCObject::Init();
     return 1;
 }
@@ -89,6 +107,37 @@ int RaCEventMgr::ReceiveWholeMsg(QxMESSAGE *msg, DWORD_PTR &result)
     return 1;
 }
 
+inline void RaCEventMgr::CallStart(RaCEvent *event)
+{
+    event->m_bUpdating = 1;
+    event->Start();
+    event->m_bUpdating = 0;
+}
+
+inline int RaCEventMgr::CallUpdate(RaCEvent *event)
+{
+    event->m_bUpdating = 1;
+    const int result = event->Update();
+    event->m_bUpdating = 0;
+    return result;
+}
+
+inline void RaCEventMgr::BeginEvent(RaCEvent *event)
+{
+    event->m_bWaiting = 0;
+    if (!m_bFinishing)
+    {
+        CallStart(event);
+        if (event->m_bEnded)
+        {
+            // Code 257 ended it from its Start: it never runs.
+            event->Free();
+            return;
+        }
+    }
+    m_Running.AddTail(event);
+}
+
 DWORD_PTR RaCEventMgr::CreateEvent(QxMESSAGE *msg)
 {
     RaEventMsgPtr held = m_MsgPool.Hold(*msg);
@@ -101,12 +150,14 @@ DWORD_PTR RaCEventMgr::CreateEvent(QxMESSAGE *msg)
     // Ids run from 1 to 0xFFFFFFFF and round again; one still taken by a live event is passed over.
     do
         m_dwSerial = m_dwSerial == 0xFFFFFFFFu ? 1 : m_dwSerial + 1;
-    while (!m_IdMap.try_emplace(m_dwSerial, event).second);
+    while (!m_IdMap.Insert(m_dwSerial, event));
     const uint32_t id = m_dwSerial;
     event->m_dwID = id;
     event->m_bEnded = 0;
 
-    if (m_Conflicts.count(event->GetKind()) && event->GetTargetID() != 0)
+    const int kind = event->GetKind();
+    if (kind >= 0 && kind < RA_EVENT_CLASS_COUNT && m_WaitingKinds.test(static_cast<size_t>(kind)) &&
+        event->GetTargetID() != 0)
     {
         if (RaCEvent *blocker = FindBlocker(event))
         {
@@ -118,7 +169,7 @@ DWORD_PTR RaCEventMgr::CreateEvent(QxMESSAGE *msg)
             return id;
         }
     }
-    StartEvent(event);
+    BeginEvent(event);
     return id;
 }
 
@@ -148,15 +199,14 @@ DWORD_PTR RaCEventMgr::RouteToEvent(QxMESSAGE *msg)
         code = static_cast<int32_t>(msg->dwValue1);
         value = static_cast<intptr_t>(msg->dwValue2);
     }
-    auto found = m_IdMap.find(id);
-    if (found == m_IdMap.end())
+    RaCEvent *event = m_IdMap.Find(id);
+    if (!event)
         return 0;
-    RaCEvent *event = found->second;
     event->OnMessage(code, value);
     if (code != RAEVENT_CODE_END)
         return 1;
     // The event's OnMessage has finished it; the id goes now, so that nothing reaches it again.
-    m_IdMap.erase(id);
+    m_IdMap.Erase(id);
     if (event->m_bUpdating)
     {
         // Ended from inside its own Start or Update: freed when that call returns.
@@ -180,35 +230,9 @@ DWORD_PTR RaCEventMgr::RouteToEvent(QxMESSAGE *msg)
     return 1;
 }
 
-void RaCEventMgr::CallStart(RaCEvent *event)
-{
-    event->m_bUpdating = 1;
-    event->Start();
-    event->m_bUpdating = 0;
-}
-
-int RaCEventMgr::CallUpdate(RaCEvent *event)
-{
-    event->m_bUpdating = 1;
-    const int result = event->Update();
-    event->m_bUpdating = 0;
-    return result;
-}
-
 void RaCEventMgr::StartEvent(RaCEvent *event)
 {
-    event->m_bWaiting = 0;
-    if (!m_bFinishing)
-    {
-        CallStart(event);
-        if (event->m_bEnded)
-        {
-            // Code 257 ended it from its Start: it never runs.
-            event->Free();
-            return;
-        }
-    }
-    m_Running.AddTail(event);
+    BeginEvent(event);
 }
 
 void RaCEventMgr::WaitEvent(RaCEvent *event)
@@ -240,7 +264,7 @@ void RaCEventMgr::ReleaseWaitingEvent(RaCEvent *event)
     StartEvent(event);
 }
 
-void RaCEventMgr::EndCurrent(RaCEvent *event)
+inline void RaCEventMgr::EndCurrent(RaCEvent *event)
 {
     // The cursor moves to the next event, or to none after the last; what the finishing appends
     // (released waiting events) is still reached by the walk.
@@ -253,7 +277,7 @@ void RaCEventMgr::EndCurrent(RaCEvent *event)
     }
     else
     {
-        m_IdMap.erase(event->m_dwID);
+        m_IdMap.Erase(event->m_dwID);
         event->Finish();
     }
     event->Free();
@@ -345,17 +369,16 @@ void RaCEventMgr::EndAll()
             event->m_pBlocker->RemoveLinkedEvent(event);
         event->m_pBlocker = nullptr;
         event->m_bWaiting = 0;
-        m_IdMap.erase(event->m_dwID);
+        m_IdMap.Erase(event->m_dwID);
         event->Abandon();
         event->Free();
     }
-    m_IdMap.clear();
+    m_IdMap.Clear();
 }
 
 RaCEvent *RaCEventMgr::FindEvent(uint32_t id) const
 {
-    auto found = m_IdMap.find(id);
-    return found != m_IdMap.end() ? found->second : nullptr;
+    return m_IdMap.Find(id);
 }
 
 uint32_t RaCEventMgr::GetSerial() const

@@ -15,10 +15,11 @@
 #include "RaCEventFactoryRegistry.h"
 #include "RaCEventMsgPool.h"
 #include "RaCFrameProcess.h"
+#include "RaEventClasses.h"
+#include "RaEventIdTable.h"
 
+#include <bitset>
 #include <cstdint>
-#include <map>
-#include <unordered_map>
 
 class RaCEventMgr : public RaCBaseMgr<RaCEventMgr>
 {
@@ -82,6 +83,8 @@ class RaCEventMgr : public RaCBaseMgr<RaCEventMgr>
     // to it meanwhile only marks it ended.
     void CallStart(RaCEvent *event);
     int CallUpdate(RaCEvent *event);
+    // StartEvent's work, inline where the manager starts every new event.
+    void BeginEvent(RaCEvent *event);
     // Takes the ended event at the cursor out of the running list, finishes it unless 257 did,
     // and frees it; a walk goes on with what the finishing appended.
     void EndCurrent(RaCEvent *event);
@@ -92,9 +95,11 @@ class RaCEventMgr : public RaCBaseMgr<RaCEventMgr>
     RaEventList m_Waiting; // waiting for a blocker
     KoLnkList<RaCFrameProcess> m_FrameProcesses;
     RaCEventMsgPool m_MsgPool;
-    RaCEventFactoryRegistry m_Registry;  // after the holders: its mapper's held messages go back to them
-    std::multimap<int, int> m_Conflicts; // waiting kind to blocking kind; only the keys count
-    uint32_t m_dwSerial;                 // the last id given
-    std::unordered_map<uint32_t, RaCEvent *> m_IdMap;
+    RaCEventFactoryRegistry m_Registry; // after the holders: its mapper's held messages go back to them
+    // The conflict table's waiting kinds, the only part of it that counts (the blocking kinds are
+    // the live events' IsBlocking): one bit per kind, tested for every new event.
+    std::bitset<RA_EVENT_CLASS_COUNT> m_WaitingKinds;
+    uint32_t m_dwSerial; // the last id given
+    RaEventIdTable m_IdMap;
     int32_t m_bFinishing;
 };

@@ -25,44 +25,40 @@ RaCEventMsgPool::~RaCEventMsgPool()
     }
 }
 
-RaEventMsgPtr RaCEventMsgPool::Hold(const QxMESSAGE &msg)
+void RaCEventMsgPool::CopyNode(RaEVENTMSG *holder)
 {
-    m_Pool.Enter();
-    RaEVENTMSG *holder = m_Pool.Get();
-    m_Pool.Leave();
-    if (!holder)
-        return RaEventMsgPtr();
-    holder->msg = msg;
-    holder->msg.Clear();
-    holder->nRefCount = 0;
-    holder->pPool = this;
-    if (msg.bParamNode)
+    QxMESSAGE &msg = holder->msg;
+    QxCParamNode *copy = NewParam(reinterpret_cast<const QxCParamNode *>(msg.dwValue1));
+    if (!copy)
     {
-        QxCParamNode *copy = NewParam(reinterpret_cast<const QxCParamNode *>(msg.dwValue1));
-        if (!copy)
-        {
-            // Without an engine's node pool the copy carries no node rather than the engine's,
-            // which goes back to its pool when the message has been delivered.
-            g_Log.PrintErrTag(__FILE__, __LINE__);
-            g_Log.Print("RaCEventMsgPool: no parameter node for message %d\n", static_cast<int>(msg.nType));
-            g_Log.LineSkip(1);
-            holder->msg.bParamNode = 0;
-        }
-        holder->msg.dwValue1 = reinterpret_cast<DWORD_PTR>(copy);
+        // Without an engine's node pool the copy carries no node rather than the engine's,
+        // which goes back to its pool when the message has been delivered.
+        g_Log.PrintErrTag(__FILE__, __LINE__);
+        g_Log.Print("RaCEventMsgPool: no parameter node for message %d\n", static_cast<int>(msg.nType));
+        g_Log.LineSkip(1);
+        msg.bParamNode = 0;
     }
-    m_InUse.AddTail(holder);
-    return RaEventMsgPtr(holder);
+    msg.dwValue1 = reinterpret_cast<DWORD_PTR>(copy);
 }
 
 void RaCEventMsgPool::Release(RaEVENTMSG *holder)
 {
-    m_InUse.Remove(holder);
-    // The node goes back to the engine under the engine's own lock; Put takes the pool's.
+    // Only Hold names this pool in a holder, and it lists the holder as in use: it leaves the list
+    // straight from under the cursor, which nothing else uses, without a search for it.
+    m_InUse.m_pCurrent = holder;
+    m_InUse.RemoveCurrent();
+    // The node goes back to the engine under the engine's own lock.
     if (holder->msg.bParamNode)
         DeleteParam(reinterpret_cast<QxCParamNode *>(holder->msg.dwValue1));
     holder->msg = QxMESSAGE{};
     holder->nRefCount = 0;
     m_Pool.Put(holder);
+}
+
+// Here rather than beside the references, so that Release is inlined into it.
+void RaEventMsgPtr::GiveBack(RaEVENTMSG *holder)
+{
+    holder->pPool->Release(holder);
 }
 
 int RaCEventMsgPool::GetInUseCount() const
@@ -75,7 +71,7 @@ int RaCEventMsgPool::GetFreeCount() const
     return m_Pool.GetFreeCount();
 }
 
-const KoLnkPool<RaEVENTMSG> &RaCEventMsgPool::GetPool() const
+const RaCEventMsgPool::Pool &RaCEventMsgPool::GetPool() const
 {
     return m_Pool;
 }

@@ -8,6 +8,9 @@
 
 namespace
 {
+// The widest range of numbers the entries are indexed over; the game's run from 24 to 364.
+const int64_t MAX_INDEX_SPAN = 4096;
+
 // "이벤트 팩토리에서 생성할 수 있는 이벤트가 전혀 없습니다!!" in the system code page (CP949).
 const char NO_REGISTRATION[] = "\xC0\xCC\xBA\xA5\xC6\xAE \xC6\xD1\xC5\xE4\xB8\xAE\xBF\xA1\xBC\xAD \xBB\xFD\xBC\xBA"
                                "\xC7\xD2 \xBC\xF6 \xC0\xD6\xB4\xC2 \xC0\xCC\xBA\xA5\xC6\xAE\xB0\xA1 \xC0\xFC\xC7\xF4 "
@@ -76,10 +79,25 @@ void RaCEvtMsgMapper::Build()
             previous = entry;
         }
     }
+    for (RaEVENTMSGENTRY &entry : m_Entries)
+    {
+        if (entry.nodes.size() == 1 && entry.nodes[0].pReg->msgs.size() == 1)
+            entry.pOnly = entry.nodes[0].pReg;
+    }
+    const int64_t span = int64_t(m_Entries.back().nMsg) - m_Entries.front().nMsg + 1;
+    if (span <= MAX_INDEX_SPAN)
+    {
+        m_nFirst = m_Entries.front().nMsg;
+        m_Index.assign(static_cast<size_t>(span), -1);
+        for (size_t i = 0; i < m_Entries.size(); ++i)
+            m_Index[static_cast<size_t>(m_Entries[i].nMsg - m_nFirst)] = static_cast<int32_t>(i);
+    }
 }
 
 void RaCEvtMsgMapper::Clear()
 {
+    m_Index.clear();
+    m_nFirst = 0;
     m_Entries.clear();
     m_Regs.clear();
 }
@@ -90,7 +108,7 @@ void RaCEvtMsgMapper::ClearRegistrations()
     m_RegList.clear();
 }
 
-RaEVENTMSGENTRY *RaCEvtMsgMapper::FindEntry(int number)
+RaEVENTMSGENTRY *RaCEvtMsgMapper::SearchEntry(int number)
 {
     auto found = std::lower_bound(m_Entries.begin(), m_Entries.end(), number,
                                   [](const RaEVENTMSGENTRY &entry, int value) { return entry.nMsg < value; });
@@ -107,13 +125,12 @@ RaCEvent *RaCEvtMsgMapper::CreateEvent(RaEventMsgPtr msg, int &status)
         return nullptr;
     }
     status = STATUS_TAKEN;
-    // A number that only a one-number registration names, with nothing held: the message completes
-    // its chain at once, and keeping it in the entry only to take it out again would leave the
-    // entry as it is now.
-    if (entry->nodes.size() == 1 && entry->held.empty() && entry->keys.empty() &&
-        entry->nodes[0].pReg->msgs.size() == 1)
+    // A number that only a one-number registration names: the message completes its chain at once,
+    // and keeping it in the entry only to take it out again would leave the entry as it is now,
+    // empty (only a full match and its chains' takings fill and empty an entry, and no other
+    // registration's chain passes through this one).
+    if (const RaEVENTREG *only = entry->pOnly)
     {
-        const RaEVENTREG *only = entry->nodes[0].pReg;
         if (only->pfnKey(copy) < 0)
         {
             status = STATUS_REFUSED;

@@ -36,13 +36,15 @@ struct RaEVENTREGNODE
 };
 
 // One message number: the keys of the messages arrived for it, those messages in arrival order and
-// the registrations that name it, in registration order.
+// the registrations that name it, in registration order; and the registration when it is the only
+// one naming the number and names no other (the short way of CreateEvent).
 struct RaEVENTMSGENTRY
 {
     int32_t nMsg;
     std::vector<int> keys;
     std::vector<RaEventMsgPtr> held;
     std::vector<RaEVENTREGNODE> nodes;
+    const RaEVENTREG *pOnly = nullptr;
 };
 
 class RaCEvtMsgMapper
@@ -82,6 +84,8 @@ class RaCEvtMsgMapper
     int GetRegistrationCount() const;
 
   private:
+    // FindEntry through the sorted entries.
+    RaEVENTMSGENTRY *SearchEntry(int number);
     // The registration that the message completes (and the first entry of its chain), or null;
     // status 1 when no registration takes the message.
     const RaEVENTREG *Match(RaEVENTMSGENTRY &entry, const RaEventMsgPtr &msg, RaEVENTMSGENTRY *&first, int &status);
@@ -93,4 +97,20 @@ class RaCEvtMsgMapper
     std::vector<RaEVENTREG> m_RegList;      // in registration order
     std::vector<RaEVENTREG> m_Regs;         // the copies the table was built from
     std::vector<RaEVENTMSGENTRY> m_Entries; // by number, ascending
+    // Every number from the lowest entry's to the highest's: the index of its entry, or -1. Without
+    // it (numbers spread too wide for a table) the entries are searched.
+    std::vector<int32_t> m_Index;
+    int32_t m_nFirst = 0;
 };
+
+// Inline: the manager finds an entry for every message it takes.
+inline RaEVENTMSGENTRY *RaCEvtMsgMapper::FindEntry(int number)
+{
+    if (m_Index.empty())
+        return SearchEntry(number);
+    const uint64_t at = uint64_t(int64_t(number) - m_nFirst);
+    if (at >= m_Index.size())
+        return nullptr;
+    const int32_t index = m_Index[static_cast<size_t>(at)];
+    return index >= 0 ? &m_Entries[static_cast<size_t>(index)] : nullptr;
+}

@@ -44,6 +44,10 @@ template <class TSelf, int KIND, class TBase = RaCEvent> class RaCPooledEvent : 
     static constexpr RaEVENTCLASS Row();
 
     static inline CStorage<TSelf> *s_pStorage = nullptr;
+
+  private:
+    // Into the pool, or logged without one.
+    static void FreeInto(TSelf *event);
 };
 
 // ---- bodies ---------------------------------------------------------------------------------------
@@ -65,9 +69,11 @@ template <class TSelf, int KIND, class TBase> RaCEvent *RaCPooledEvent<TSelf, KI
     return Create();
 }
 
+// The event is a TSelf (an object of a class derived from it would not lie in this pool, which
+// then logs and keeps it), so it skips FreeEvent's test of its kind.
 template <class TSelf, int KIND, class TBase> void RaCPooledEvent<TSelf, KIND, TBase>::Free()
 {
-    FreeEvent(this);
+    FreeInto(static_cast<TSelf *>(this));
 }
 
 template <class TSelf, int KIND, class TBase> int RaCPooledEvent<TSelf, KIND, TBase>::ShrinkPool()
@@ -94,6 +100,11 @@ template <class TSelf, int KIND, class TBase> void RaCPooledEvent<TSelf, KIND, T
 {
     if (!event || event->GetKind() != KIND)
         return;
+    FreeInto(static_cast<TSelf *>(event));
+}
+
+template <class TSelf, int KIND, class TBase> void RaCPooledEvent<TSelf, KIND, TBase>::FreeInto(TSelf *event)
+{
     if (!s_pStorage)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
@@ -101,7 +112,7 @@ template <class TSelf, int KIND, class TBase> void RaCPooledEvent<TSelf, KIND, T
         g_Log.LineSkip(1);
         return;
     }
-    s_pStorage->Free(static_cast<TSelf *>(event));
+    s_pStorage->Free(event);
 }
 
 template <class TSelf, int KIND, class TBase> void RaCPooledEvent<TSelf, KIND, TBase>::CreatePool()

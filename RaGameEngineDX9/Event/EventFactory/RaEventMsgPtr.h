@@ -9,6 +9,7 @@
 #include "KoLnkList.h"
 
 #include <cstdint>
+#include <utility>
 
 class RaCEventMsgPool;
 
@@ -42,5 +43,68 @@ class RaEventMsgPtr
     explicit operator bool() const;
 
   private:
+    // The holder back to its pool; out of line, where the pool is known.
+    static void GiveBack(RaEVENTMSG *holder);
+
     RaEVENTMSG *m_pHolder;
 };
+
+// The counting is inline: every event takes and drops a reference, and the calls would cost more
+// than the counting.
+
+inline RaEventMsgPtr::RaEventMsgPtr() : m_pHolder(nullptr)
+{
+}
+
+inline RaEventMsgPtr::RaEventMsgPtr(RaEVENTMSG *holder) : m_pHolder(holder)
+{
+    if (m_pHolder)
+        ++m_pHolder->nRefCount;
+}
+
+inline RaEventMsgPtr::RaEventMsgPtr(const RaEventMsgPtr &other) : RaEventMsgPtr(other.m_pHolder)
+{
+}
+
+inline RaEventMsgPtr::RaEventMsgPtr(RaEventMsgPtr &&other) noexcept : m_pHolder(std::exchange(other.m_pHolder, nullptr))
+{
+}
+
+inline RaEventMsgPtr::~RaEventMsgPtr()
+{
+    Reset();
+}
+
+inline RaEventMsgPtr &RaEventMsgPtr::operator=(RaEventMsgPtr &&other) noexcept
+{
+    if (&other != this)
+    {
+        Reset();
+        m_pHolder = std::exchange(other.m_pHolder, nullptr);
+    }
+    return *this;
+}
+
+inline void RaEventMsgPtr::Reset()
+{
+    RaEVENTMSG *holder = std::exchange(m_pHolder, nullptr);
+    if (!holder || holder->nRefCount <= 0)
+        return;
+    if (--holder->nRefCount == 0 && holder->pPool)
+        GiveBack(holder);
+}
+
+inline RaEVENTMSG *RaEventMsgPtr::Get() const
+{
+    return m_pHolder;
+}
+
+inline const QxMESSAGE *RaEventMsgPtr::GetMsg() const
+{
+    return m_pHolder ? &m_pHolder->msg : nullptr;
+}
+
+inline RaEventMsgPtr::operator bool() const
+{
+    return m_pHolder != nullptr;
+}

@@ -11,7 +11,7 @@ struct Record : KoLnkNode<Record>
     int value = 0;
 };
 
-std::vector<Record *> FreeOrder(const KoLnkPool<Record> &pool)
+template <class TPool> std::vector<Record *> FreeOrder(const TPool &pool)
 {
     std::vector<Record *> order;
     for (Record *record = pool.GetFreeList().m_pHead; record; record = record->m_pNext)
@@ -19,20 +19,26 @@ std::vector<Record *> FreeOrder(const KoLnkPool<Record> &pool)
     return order;
 }
 
-Record *Get(KoLnkPool<Record> &pool)
+template <class TPool> Record *Get(TPool &pool)
 {
     pool.Enter();
     Record *record = pool.Get();
     pool.Leave();
     return record;
 }
+// The pool under its lock, and the pool of one thread (no lock, plain counts), behave alike.
+template <class TPool> struct KoLnkPoolTest : ::testing::Test
+{
+};
+typedef ::testing::Types<KoLnkPool<Record>, KoLnkPool<Record, KoLnkPoolOneThread>> Pools;
+TYPED_TEST_SUITE(KoLnkPoolTest, Pools);
 } // namespace
 
 // Records come back in the order they were given back, after every record free before them; an
 // empty free list makes a new record.
-TEST(KoLnkPool, HandsOutFirstInFirstOutAndGrowsWhenEmpty)
+TYPED_TEST(KoLnkPoolTest, HandsOutFirstInFirstOutAndGrowsWhenEmpty)
 {
-    KoLnkPool<Record> pool(2);
+    TypeParam pool(2);
     EXPECT_EQ(2, pool.GetFilled());
     const std::vector<Record *> filled = FreeOrder(pool);
     ASSERT_EQ(2u, filled.size());
@@ -61,10 +67,10 @@ TEST(KoLnkPool, HandsOutFirstInFirstOutAndGrowsWhenEmpty)
     pool.Put(second);
 }
 
-TEST(KoLnkPool, ReturnAllMovesAListInOrder)
+TYPED_TEST(KoLnkPoolTest, ReturnAllMovesAListInOrder)
 {
-    KoLnkPool<Record> pool(3);
-    KoLnkList<Record> users;
+    TypeParam pool(3);
+    typename TypeParam::List users;
     pool.ReturnAll(users); // an empty list changes nothing
     EXPECT_EQ(0, pool.GetReturned());
     EXPECT_EQ(3, pool.GetFreeCount());
@@ -83,9 +89,9 @@ TEST(KoLnkPool, ReturnAllMovesAListInOrder)
 }
 
 // Records in use outlive Empty; the sanitizer would see a write into a freed one.
-TEST(KoLnkPool, EmptyFreesOnlyTheFreeRecordsAndZeroesTheCounters)
+TYPED_TEST(KoLnkPoolTest, EmptyFreesOnlyTheFreeRecordsAndZeroesTheCounters)
 {
-    KoLnkPool<Record> pool(4);
+    TypeParam pool(4);
     Record *held1 = Get(pool);
     Record *held2 = Get(pool);
     pool.Empty();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -146,4 +147,31 @@ TEST_F(RaEvtMsgMapperTest, WithoutRegistrationsTheBuildLogsAndNothingIsMade)
     int status = -1;
     EXPECT_EQ(nullptr, m_Mapper.CreateEvent(Hold(180), status));
     EXPECT_EQ(RaCEvtMsgMapper::STATUS_NO_ENTRY, status);
+}
+
+// Entries are found by number through a table over the numbers' range, or by a search when the
+// numbers spread too wide for one; both answer alike at the ends, in the gaps and far outside.
+TEST_F(RaEvtMsgMapperTest, EntriesAreFoundByNumberWhetherIndexedOrSearched)
+{
+    for (const int32_t last : {364, 9000000})
+    {
+        SCOPED_TRACE(last);
+        RaCEvtMsgMapper mapper;
+        for (int32_t number : {151, 24, last})
+        {
+            const int32_t numbers[] = {number, -1};
+            mapper.Register(Login::TYPE_ID, &Login::Create, &Login::FreeEvent, &AcceptAll, numbers);
+        }
+        mapper.Build();
+        for (int32_t number : {24, 151, last})
+        {
+            const RaEVENTMSGENTRY *entry = mapper.FindEntry(number);
+            ASSERT_NE(nullptr, entry) << number;
+            EXPECT_EQ(number, entry->nMsg);
+        }
+        for (int32_t number : {23, 25, 150, 152, last - 1, last + 1, 0, -24, INT32_MIN, INT32_MAX})
+            EXPECT_EQ(nullptr, mapper.FindEntry(number)) << number;
+        mapper.Clear();
+        EXPECT_EQ(nullptr, mapper.FindEntry(24));
+    }
 }
