@@ -6,6 +6,7 @@
 #include "Platform/Base/WinBase.h"
 #include "Platform/Direct3D9/D3D9Buffer.h"
 #include "Platform/Direct3D9/D3D9GLFunctions.h"
+#include "Platform/Direct3D9/D3D9PresentPace.h"
 #include "Platform/Direct3D9/D3D9Texture.h"
 #include "Platform/Direct3D9/D3DXDeviceObject.h"
 
@@ -13,10 +14,12 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <time.h>
 
 namespace
 {
@@ -374,6 +377,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         if (sourceRect || destRect || destWindowOverride || dirtyRegion || m_bInScene)
             return D3DERR_INVALIDCALL;
         MakeCurrent();
+        WaitForRefresh();
         SDL_GL_SwapWindow(m_pWindow);
         return D3D_OK;
     }
@@ -1800,13 +1804,36 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     void SetSwapInterval()
     {
-        // Not every video driver can change the interval; the frames are still shown.
-        SDL_GL_SetSwapInterval(m_Params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+        const bool immediate = m_Params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE;
+        // Not every video driver can change the interval; the frames are still shown, and the
+        // pace below holds their rate.
+        SDL_GL_SetSwapInterval(immediate ? 0 : 1);
+        int hertz = m_Params.Windowed ? 0 : int(m_Params.FullScreen_RefreshRateInHz);
+        SDL_DisplayMode mode = {};
+        if (hertz <= 0 && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(m_pWindow), &mode) == 0)
+            hertz = mode.refresh_rate;
+        m_Pace.SetPeriod(immediate ? 0 : D3D9RefreshPeriod(hertz));
+    }
+
+    // A swap that waits for the display's refresh paces the frames by itself, and then this waits
+    // no longer than the swap would; where the display gives no pace, this holds the rate.
+    void WaitForRefresh()
+    {
+        LARGE_INTEGER now = {};
+        QueryPerformanceCounter(&now);
+        const int64_t wait = m_Pace.WaitBefore(now.QuadPart);
+        if (wait <= 0)
+            return;
+        timespec rest{time_t(wait / 1'000'000'000), long(wait % 1'000'000'000)};
+        while (nanosleep(&rest, &rest) == -1 && errno == EINTR)
+        {
+        }
     }
 
     SDL_Window *m_pWindow;
     SDL_GLContext m_Context;
     D3DPRESENT_PARAMETERS m_Params;
+    D3D9PresentPace m_Pace;
     int m_nFramebufferDepth = 0;
     int m_nFramebufferStencil = 0;
     // Whether the device draws into the back buffer, and whether the back buffer's stencil holds
