@@ -20,7 +20,9 @@ def read_dumps(folder):
                 prefix = "desc: Trigger: Client Request: "
                 if line.startswith(prefix):
                     name = line[len(prefix):].strip()
-                elif line.startswith("summary:") or (line.startswith("totals:") and total is None):
+                # The sum of the dump's costs: a dump taken after its counts were zeroed can carry
+                # a summary line that wrapped below zero.
+                elif line.startswith("totals:"):
                     total = int(line.split()[1])
         if name and total is not None:
             counts[name] = (total, path)
