@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
-"""The frame benchmark's tables from one run of Tools/bench.sh: the counted instructions of the game
-and the fair peer (callgrind's dumps of RaFrame_bench's count mode) and, when given, the wall-time
-runs with one rasterizer thread and with llvmpipe's default threads (Google Benchmark's JSON)."""
+"""The frame benchmark's table from one run of Tools/bench.sh: the counted instructions of the game
+and the fair peer and of the frame step (callgrind's dumps of RaFrame_bench's count mode) and, when
+given, the wall-time runs with one rasterizer thread and with llvmpipe's default threads (Google
+Benchmark's JSON), with the machine and its load."""
 import argparse
 import glob
 import json
 import os
 import re
-import subprocess
 
 
 def read_dumps(folder):
@@ -20,7 +20,9 @@ def read_dumps(folder):
                 prefix = "desc: Trigger: Client Request: "
                 if line.startswith(prefix):
                     name = line[len(prefix):].strip()
-                elif line.startswith("summary:") or (line.startswith("totals:") and total is None):
+                # The sum of the dump's costs: a dump taken after its counts were zeroed can carry
+                # a summary line that wrapped below zero.
+                elif line.startswith("totals:"):
                     total = int(line.split()[1])
         if name and total is not None:
             counts[name] = (total, path)
@@ -37,21 +39,6 @@ def read_log(path):
                 frames[m.group(1)] = int(m.group(2))
                 draws[m.group(1)] = int(m.group(3))
     return frames, draws
-
-
-def grid_instructions(path):
-    """The scene grid's own instructions (its functions' exclusive counts) in a dump."""
-    try:
-        out = subprocess.run(["callgrind_annotate", "--threshold=100", path], capture_output=True, text=True).stdout
-    except OSError:
-        return None
-    total = 0
-    for line in out.splitlines():
-        if "RaCSceneGrid::" in line:
-            m = re.match(r"\s*([\d,]+)", line)
-            if m:
-                total += int(m.group(1).replace(",", ""))
-    return total
 
 
 def read_wall(path):
@@ -84,6 +71,7 @@ def main():
     parser.add_argument("--wall-one", help="JSON of the run with LP_NUM_THREADS=1")
     parser.add_argument("--wall", help="JSON of the run with llvmpipe's default threads")
     parser.add_argument("--load", default="")
+    parser.add_argument("--machine", default="")
     args = parser.parse_args()
 
     counts = read_dumps(args.dumps)
@@ -95,10 +83,14 @@ def main():
         return counts[name][0] / frames[name]
 
     one, wall = read_wall(args.wall_one), read_wall(args.wall)
-    crowds = sorted({int(n.split("/")[1]) for n in counts if n.startswith("game/")} |
+    crowds = sorted({int(n.split("/")[1]) for n in counts if n.startswith(("game/", "step/"))} |
                     {int(n.split("/")[1]) for n in list(one) + list(wall) if n.startswith("BM_GameFrame/")})
+    if args.machine:
+        print(f"Machine: {args.machine}")
     if args.load:
-        print(f"Load average at the runs' starts and ends: {args.load}\n")
+        print(f"Load average (1, 5 and 15 minutes) at the start of each part of the run and at its end: {args.load}")
+    if args.machine or args.load:
+        print()
 
     def ratio(a, b):
         return fmt(a / b) if a and b else "-"
@@ -106,72 +98,30 @@ def main():
     def mega(v):
         return fmt(v / 1e6, 4) + " M" if v else "-"
 
-    print("Counted instructions a frame (callgrind, all drawing on the frame thread):\n")
-    print("| N | game | fair peer | game / peer | fair peer, fixed-function batches | game / that peer |"
-          " OpenGL draws a frame: game / peer / fixed-function peer |")
-    print("|---|---|---|---|---|---|---|")
+    def wall_pair(rows, n):
+        g, p = rows.get(f"BM_GameFrame/{n}", {}).get("wall_ms"), rows.get(f"BM_PeerFrame_Fair/{n}", {}).get("wall_ms")
+        if not g and not p:
+            return "-"
+        return f"{fmt(g)} / {fmt(p)} ms ({ratio(g, p)})"
+
+    step200 = per_frame("step/200")
+    print("| N | instructions a frame: game / fair peer (ratio) | OpenGL draws a frame: game / fair peer /"
+          " fixed-function peer | wall, one rasterizer thread: game / fair peer (ratio) | wall, default threads:"
+          " game / fair peer (ratio) | frame step: instructions a character (to N = 200) |")
+    print("|---|---|---|---|---|---|")
     for n in crowds:
-        g, p, f = per_frame(f"game/{n}"), per_frame(f"peer/{n}"), per_frame(f"fixed/{n}")
-        print(f"| {n} | {mega(g)} | {mega(p)} | {ratio(g, p)} | {mega(f)} | {ratio(g, f)} | "
-              f"{draws.get(f'game/{n}', '-')} / {draws.get(f'peer/{n}', '-')} / {draws.get(f'fixed/{n}', '-')} |")
-
-    def ms(row):
-        v = row.get("wall_ms")
-        return fmt(v) + " ms" if v else "-"
-
-    def get(rows, name, n):
-        return rows.get(f"{name}/{n}", {})
-
-    for title, rows in (("one rasterizer thread (LP_NUM_THREADS=1)", one), ("llvmpipe's default threads", wall)):
-        if not rows:
-            continue
-        print(f"\nWall time a frame, {title}; in brackets the share of frames in which the frame thread"
-              " waited; the frame thread's processor time; frames per second:\n")
-        print("| N | game | fair peer | game / peer | fair peer, fixed-function | game / that peer | box-only peer |"
-              " frame thread: game / peer | fps: game / peer |")
-        print("|---|---|---|---|---|---|---|---|---|")
-        for n in crowds:
-            g, p = get(rows, "BM_GameFrame", n), get(rows, "BM_PeerFrame_Fair", n)
-            f, b = get(rows, "BM_PeerFrame_FairFixedFunction", n), get(rows, "BM_PeerFrame_OneCallPerBox", n)
-
-            def waited(r):
-                return f" ({r['waited'] * 100:.0f}%)" if "waited" in r else ""
-
-            print(f"| {n} | {ms(g)}{waited(g)} | {ms(p)}{waited(p)} | {ratio(g.get('wall_ms'), p.get('wall_ms'))} | "
-                  f"{ms(f)}{waited(f)} | {ratio(g.get('wall_ms'), f.get('wall_ms'))} | {ms(b)} | "
-                  f"{fmt(g.get('cpu_ms'))} / {fmt(p.get('cpu_ms'))} ms | {fmt(g.get('fps'))} / {fmt(p.get('fps'))} |")
+        g, p = per_frame(f"game/{n}"), per_frame(f"peer/{n}")
+        counted = f"{mega(g)} / {mega(p)} ({ratio(g, p)})" if g or p else "-"
+        drawn = (f"{draws.get(f'game/{n}', '-')} / {draws.get(f'peer/{n}', '-')} / {draws.get(f'fixed/{n}', '-')}"
+                 if f"game/{n}" in draws else "-")
+        s = per_frame(f"step/{n}")
+        step = f"{fmt(s / n, 4)} ({ratio(s / n, step200 / 200 if step200 else None)})" if s and n else "-"
+        print(f"| {n} | {counted} | {drawn} | {wall_pair(one, n)} | {wall_pair(wall, n)} | {step} |")
     g2, p2, g5, p5 = per_frame("game/200"), per_frame("peer/200"), per_frame("game/500"), per_frame("peer/500")
     if g2 and g5 and p2 and p5:
         gs, ps = (g5 - g2) / 300, (p5 - p2) / 300
         print(f"\nInstructions a drawn box adds (N = 200 to 500): game {gs:,.0f}, fair peer {ps:,.0f}, "
               f"game / peer {gs / ps:.3g}")
-        f2, f5 = per_frame("fixed/200"), per_frame("fixed/500")
-        if f2 and f5:
-            fs = (f5 - f2) / 300
-            print(f"Beside the fixed-function peer: {fs:,.0f} a box, game / that peer {gs / fs:.3g}")
-    steps = sorted(int(n.split("/")[1]) for n in counts if n.startswith("step/"))
-    if steps:
-        print("\n| N | frame step, instructions a frame | per character | scene grid's own, a frame | per character |")
-        print("|---|---|---|---|---|")
-        for n in steps:
-            s = per_frame(f"step/{n}")
-            grid = grid_instructions(counts[f"step/{n}"][1])
-            gpf = grid / frames[f"step/{n}"] if grid is not None else None
-            print(f"| {n} | {fmt(s / 1e6, 4)} M | {fmt(s / n if n else None, 4)} | "
-                  f"{fmt(gpf / 1e3, 4) + ' k' if gpf is not None else '-'} | "
-                  f"{fmt(gpf / n if n and gpf is not None else None, 4)} |")
-    if wall:
-        rows = [(n, r) for n, r in wall.items() if n.startswith("BM_GameStep/")]
-        for name, r in sorted(rows, key=lambda x: int(x[0].split("/")[1])):
-            print(f"\n{name}: step {fmt(r.get('step_ms'))} ms, per character over N = 0 "
-                  f"{fmt(r.get('step_us_per_char'))} us", end="")
-        if rows:
-            print()
-        for n in crowds:
-            r = wall.get(f"BM_GameFrame/{n}", {})
-            if "step_us_per_char" in r:
-                print(f"BM_GameFrame/{n}: step {fmt(r.get('step_ms'))} ms, per character over N = 0 "
-                      f"{fmt(r.get('step_us_per_char'))} us; resident {fmt(r.get('rss_MiB'))} MiB")
 
 
 if __name__ == "__main__":

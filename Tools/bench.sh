@@ -6,8 +6,9 @@
 #   --count   the frame benchmark's counted instructions instead: the game's and the fair peer's
 #             frames under callgrind, all drawing on the frame thread (LP_NUM_THREADS=0), and the
 #             table of their ratios;
-#   --table   the frame benchmark's table of one run: wall times with one rasterizer thread and
-#             with llvmpipe's default threads (medians of 5), then the counted instructions.
+#   --table   the frame benchmark's table of one run: the game's and the fair peer's wall times
+#             with one rasterizer thread and with llvmpipe's default threads (medians of 5), then
+#             the counted instructions, with the machine and the load at each part.
 # BENCH_JOBS: the build's parallel jobs (all cores unless told).
 set -euo pipefail
 mode=all
@@ -44,22 +45,29 @@ count_frames() {
 
 if [ "$mode" != all ]; then
     out="$build/frame-counts"
-    load="$(cut -d' ' -f1-3 /proc/loadavg)"
+    load=""
+    loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
     walls=()
     if [ "$mode" = table ]; then
-        frames='BM_(GameFrame|PeerFrame_Fair|PeerFrame_FairFixedFunction|PeerFrame_OneCallPerBox)/'
+        frames='BM_(GameFrame|PeerFrame_Fair)/'
         common=(--benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_out_format=json)
+        load="one rasterizer thread $(loadavg), "
         LP_NUM_THREADS=1 "$build/bin/RaFrame_bench" --benchmark_filter="$frames" "${common[@]}" \
             --benchmark_out="$build/frame-one-thread.json" "$@" >&2
-        load="$load, $(cut -d' ' -f1-3 /proc/loadavg)"
-        "$build/bin/RaFrame_bench" --benchmark_filter="$frames|BM_GameStep" "${common[@]}" \
+        load="${load}default threads $(loadavg), "
+        "$build/bin/RaFrame_bench" --benchmark_filter="$frames" "${common[@]}" \
             --benchmark_out="$build/frame-default-threads.json" "$@" >&2
-        load="$load, $(cut -d' ' -f1-3 /proc/loadavg)"
         walls=(--wall-one "$build/frame-one-thread.json" --wall "$build/frame-default-threads.json")
     fi
+    load="${load}count $(loadavg), "
     count_frames "$out"
-    load="$load, $(cut -d' ' -f1-3 /proc/loadavg)"
-    python3 "$top/Tools/bench-table.py" --dumps "$out" --log "$out/count.log" "${walls[@]}" --load "$load"
+    load="${load}end $(loadavg)"
+    cpu="$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)"
+    memory="$(awk '/^MemTotal:/ { printf "%.0f GB", $2 / 1048576 }' /proc/meminfo)"
+    mesa="$(dpkg-query -W -f='${Version}' libgl1-mesa-dri 2>/dev/null || echo unknown)"
+    machine="$(nproc) processors ($cpu), $memory, Mesa $mesa (llvmpipe), window 1024 x 768"
+    python3 "$top/Tools/bench-table.py" --dumps "$out" --log "$out/count.log" "${walls[@]}" --load "$load" \
+        --machine "$machine"
     exit 0
 fi
 

@@ -41,7 +41,8 @@ void VaCDisplay::SetUp(const VaINITINFO &info)
     m_PresentParams.Windowed = info.bFullScreen ? FALSE : TRUE;
     m_PresentParams.EnableAutoDepthStencil = TRUE;
     m_PresentParams.AutoDepthStencilFormat = highColour ? D3DFMT_D24S8 : D3DFMT_D16;
-    m_PresentParams.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    // A frame at each refresh of the display: the game draws no more frames than are shown.
+    m_PresentParams.PresentationInterval = D3DPRESENT_INTERVAL_ONE;
 }
 
 int VaCDisplay::GetWidth()

@@ -52,6 +52,8 @@ enum
     MARKER_MAX_CELLS = 65536, // a map no larger along a side is marked
 };
 const D3DCOLOR MARKER_COLOUR = D3DCOLOR_XRGB(255, 220, 0);
+// A frame of a 60 Hz display, in milliseconds: how long a frame that is not shown rests.
+const DWORD INACTIVE_FRAME_MS = 16;
 // The monster-info bars: the whole bar and the part of the hit points left.
 const D3DCOLOR INFO_BAR_COLOUR = D3DCOLOR_XRGB(40, 40, 40);
 const D3DCOLOR INFO_HP_COLOUR = D3DCOLOR_XRGB(220, 30, 30);
@@ -362,7 +364,13 @@ int VaCVane3D3::PostRender()
     // The debug lines belong to the frame that ends here.
     m_Display.TakeDebugLines();
     if (!CanDraw())
+    {
+        // A minimised window shows nothing: the frame rests as long as a shown one would, so that
+        // the game's loop does not spin while nobody sees it.
+        if (m_pDevice && !m_bActive)
+            Sleep(INACTIVE_FRAME_MS);
         return 1;
+    }
     // A lost device is the engine's to reset; the frame is simply not shown.
     const HRESULT hr = m_pDevice->Present(nullptr, nullptr, nullptr, nullptr);
     return SUCCEEDED(hr) || hr == D3DERR_DEVICELOST ? 1 : 0;

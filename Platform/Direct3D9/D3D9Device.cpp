@@ -6,6 +6,7 @@
 #include "Platform/Base/WinBase.h"
 #include "Platform/Direct3D9/D3D9Buffer.h"
 #include "Platform/Direct3D9/D3D9GLFunctions.h"
+#include "Platform/Direct3D9/D3D9PresentPace.h"
 #include "Platform/Direct3D9/D3D9Texture.h"
 #include "Platform/Direct3D9/D3DXDeviceObject.h"
 
@@ -13,10 +14,12 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <time.h>
 
 namespace
 {
@@ -280,9 +283,9 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         ApplyViewport();
         m_nTextureUnits = GetInteger(GL_MAX_TEXTURE_UNITS);
         // Direct3D tests depth from the start when the device has a depth buffer.
-        SetRenderState(D3DRS_ZENABLE, m_Params.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE);
+        m_RenderStates[D3DRS_ZENABLE] = m_Params.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE;
         for (const auto &[state, value] : std::map<DWORD, DWORD>(m_RenderStates))
-            SetRenderState(D3DRENDERSTATETYPE(state), value);
+            ApplyRenderState(D3DRENDERSTATETYPE(state), value);
         for (DWORD stage = 0; stage < D3D9_TEXTURE_STAGES; ++stage)
         {
             for (DWORD type = 1; type <= LAST_STAGE_STATE; ++type)
@@ -374,6 +377,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         if (sourceRect || destRect || destWindowOverride || dirtyRegion || m_bInScene)
             return D3DERR_INVALIDCALL;
         MakeCurrent();
+        WaitForRefresh();
         SDL_GL_SwapWindow(m_pWindow);
         return D3D_OK;
     }
@@ -462,16 +466,12 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             return D3D_OK;
         }
         // Direct3D counts rows from the top, OpenGL from the bottom.
-        const LONG width = static_cast<LONG>(m_nTargetWidth);
         const LONG height = static_cast<LONG>(m_nTargetHeight);
         glEnable(GL_SCISSOR_TEST);
         for (DWORD i = 0; i < count; ++i)
         {
-            const LONG x1 = rects[i].x1 < 0 ? 0 : rects[i].x1;
-            const LONG y1 = rects[i].y1 < 0 ? 0 : rects[i].y1;
-            const LONG x2 = rects[i].x2 > width ? width : rects[i].x2;
-            const LONG y2 = rects[i].y2 > height ? height : rects[i].y2;
-            if (x1 >= x2 || y1 >= y2)
+            LONG x1, y1, x2, y2;
+            if (!ClipToTarget(rects[i], x1, y1, x2, y2))
                 continue;
             glScissor(x1, height - y2, x2 - x1, y2 - y1);
             if (D3D9Capturing() && m_bOnBackBuffer)
@@ -529,9 +529,25 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     bool FillInScreenDrawing(DWORD count, const D3DRECT *rects, D3DCOLOR color)
     {
         if (m_Viewport.X != 0 || m_Viewport.Y != 0 || m_Viewport.Width != m_nTargetWidth ||
-            m_Viewport.Height != m_nTargetHeight || !D3DXOpenFillDrawing(this))
+            m_Viewport.Height != m_nTargetHeight)
             return false;
-        DrawRects(count, rects, color);
+        for (DWORD i = 0; i < count; ++i)
+        {
+            LONG x1, y1, x2, y2;
+            if (!ClipToTarget(rects[i], x1, y1, x2, y2))
+                continue;
+            const D3DXScreenQuad quad = {
+                {float(x1), float(y1), float(x2), float(y1), float(x2), float(y2), float(x1), float(y2)},
+                {},
+                color,
+                0,
+                false,
+                D3DX_GL_SRC_ALPHA,
+                D3DX_GL_INV_SRC_ALPHA,
+                m_bOnBackBuffer};
+            if (!D3DXQueueScreenQuad(this, quad))
+                return false;
+        }
         return true;
     }
 
@@ -539,16 +555,11 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     // lie between pixel centres, so the quad covers the pixels a scissor of the rectangle would.
     void DrawRects(DWORD count, const D3DRECT *rects, D3DCOLOR color) const
     {
-        const LONG width = static_cast<LONG>(m_nTargetWidth);
-        const LONG height = static_cast<LONG>(m_nTargetHeight);
         glColor4ub(GLubyte(color >> 16), GLubyte(color >> 8), GLubyte(color), GLubyte(color >> 24));
         for (DWORD i = 0; i < count; ++i)
         {
-            const LONG x1 = rects[i].x1 < 0 ? 0 : rects[i].x1;
-            const LONG y1 = rects[i].y1 < 0 ? 0 : rects[i].y1;
-            const LONG x2 = rects[i].x2 > width ? width : rects[i].x2;
-            const LONG y2 = rects[i].y2 > height ? height : rects[i].y2;
-            if (x1 >= x2 || y1 >= y2)
+            LONG x1, y1, x2, y2;
+            if (!ClipToTarget(rects[i], x1, y1, x2, y2))
                 continue;
             glRecti(GLint(x1), GLint(y1), GLint(x2), GLint(y2));
             if (D3D9Capturing() && m_bOnBackBuffer)
@@ -558,6 +569,18 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
                 D3D9CaptureQuad(corners, nullptr, color);
             }
         }
+    }
+
+    // A rectangle clipped to the target; false when nothing of it is left.
+    bool ClipToTarget(const D3DRECT &rect, LONG &x1, LONG &y1, LONG &x2, LONG &y2) const
+    {
+        const LONG width = static_cast<LONG>(m_nTargetWidth);
+        const LONG height = static_cast<LONG>(m_nTargetHeight);
+        x1 = rect.x1 < 0 ? 0 : rect.x1;
+        y1 = rect.y1 < 0 ? 0 : rect.y1;
+        x2 = rect.x2 > width ? width : rect.x2;
+        y2 = rect.y2 > height ? height : rect.y2;
+        return x1 < x2 && y1 < y2;
     }
 
     // A clear as the capture keeps it: OpenGL's mask and values.
@@ -587,6 +610,15 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override
     {
         D3DXCloseSpriteDrawing();
+        // OpenGL holds what the device holds: a state set again to its value changes nothing.
+        const auto kept = m_RenderStates.find(state);
+        if (kept != m_RenderStates.end() && kept->second == value)
+            return D3D_OK;
+        return ApplyRenderState(state, value);
+    }
+
+    HRESULT ApplyRenderState(D3DRENDERSTATETYPE state, DWORD value)
+    {
         MakeCurrent();
         switch (state)
         {
@@ -615,10 +647,7 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             break;
         }
         case D3DRS_LIGHTING:
-            if (value)
-                glEnable(GL_LIGHTING);
-            else
-                glDisable(GL_LIGHTING);
+            // Vertices are lit on the processor (DrawVertices); OpenGL's lighting stays off.
             break;
         case D3DRS_TEXTUREFACTOR: {
             // The texture factor is each stage's constant colour.
@@ -757,6 +786,10 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         D3DXCloseSpriteDrawing();
         if (!matrix || !IsTransform(state))
             return D3DERR_INVALIDCALL;
+        // A matrix set again as it is (the view and projection of every object drawn) loads nothing.
+        const auto kept = m_Transforms.find(state);
+        if (kept != m_Transforms.end() && std::memcmp(&kept->second, matrix, sizeof(D3DMATRIX)) == 0)
+            return D3D_OK;
         m_Transforms[state] = *matrix;
         // A world matrix a drawn object: only the projection's setting loads the projection, and
         // a texture's matrix is its stage's.
@@ -1278,12 +1311,12 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
     }
 
     // The model-view matrix alone: everything else that loads OpenGL's projection (the screen
-    // drawing, transformed vertices, fills) saves and restores it.
+    // drawing, transformed vertices, fills) saves and restores it, and leaves OpenGL's matrix mode
+    // at the model-view, as every drawing of this layer does.
     void ApplyModelView()
     {
         MakeCurrent();
         const D3DMATRIX modelView = Multiply(Transform(D3DTS_WORLD), Transform(D3DTS_VIEW));
-        glMatrixMode(GL_MODELVIEW);
         glLoadMatrixf(&modelView.m[0][0]);
     }
 
@@ -1678,8 +1711,13 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
             if (m_dwFVF & D3DFVF_TEX1)
                 std::memcpy(out.texture, v + texAt, 8);
         }
-        glDisable(GL_LIGHTING);
-        ApplyPointScale();
+        // Points are all that their size and scale change: points drawn as points, or the corners
+        // of a point fill.
+        if (type == D3DPT_POINTLIST || m_RenderStates[D3DRS_FILLMODE] == D3DFILL_POINT)
+        {
+            ApplyPointScale();
+            glPointSize(1.0f);
+        }
         if (transformed)
             BeginTransformedDrawing();
         BindArrays();
@@ -1698,15 +1736,12 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
         }
         else
         {
-            glPointSize(1.0f);
             if (D3D9Capturing())
                 CaptureVertices(PrimitiveMode(type), 0, count);
             glDrawArrays(PrimitiveMode(type), 0, GLsizei(count));
         }
         if (transformed)
             EndTransformedDrawing();
-        if (lit)
-            glEnable(GL_LIGHTING);
         return D3D_OK;
     }
 
@@ -1800,13 +1835,36 @@ class D3D9Device final : public ComObject<IDirect3DDevice9>
 
     void SetSwapInterval()
     {
-        // Not every video driver can change the interval; the frames are still shown.
-        SDL_GL_SetSwapInterval(m_Params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+        const bool immediate = m_Params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE;
+        // Not every video driver can change the interval; the frames are still shown, and the
+        // pace below holds their rate.
+        SDL_GL_SetSwapInterval(immediate ? 0 : 1);
+        int hertz = m_Params.Windowed ? 0 : int(m_Params.FullScreen_RefreshRateInHz);
+        SDL_DisplayMode mode = {};
+        if (hertz <= 0 && SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(m_pWindow), &mode) == 0)
+            hertz = mode.refresh_rate;
+        m_Pace.SetPeriod(immediate ? 0 : D3D9RefreshPeriod(hertz));
+    }
+
+    // A swap that waits for the display's refresh paces the frames by itself, and then this waits
+    // no longer than the swap would; where the display gives no pace, this holds the rate.
+    void WaitForRefresh()
+    {
+        LARGE_INTEGER now = {};
+        QueryPerformanceCounter(&now);
+        const int64_t wait = m_Pace.WaitBefore(now.QuadPart);
+        if (wait <= 0)
+            return;
+        timespec rest{time_t(wait / 1'000'000'000), long(wait % 1'000'000'000)};
+        while (nanosleep(&rest, &rest) == -1 && errno == EINTR)
+        {
+        }
     }
 
     SDL_Window *m_pWindow;
     SDL_GLContext m_Context;
     D3DPRESENT_PARAMETERS m_Params;
+    D3D9PresentPace m_Pace;
     int m_nFramebufferDepth = 0;
     int m_nFramebufferStencil = 0;
     // Whether the device draws into the back buffer, and whether the back buffer's stencil holds

@@ -26,6 +26,11 @@ HRESULT PlatformD3D9CreateDevice(SDL_Window *window, D3DPRESENT_PARAMETERS *para
 // device that this layer did not make.
 HRESULT PlatformD3D9ReadBackBuffer(IDirect3DDevice9 *device, std::vector<uint8_t> &pixels, UINT &width, UINT &height);
 
+// Draws the quads of the D3DX sprite, font and fills queued on the calling thread: they draw in
+// batches when the screen drawing closes, at the device's next call (a present, a read of the back
+// buffer, any state). For a test that reads OpenGL's pixels itself.
+void PlatformD3D9DrawQueuedQuads();
+
 // Makes the device's OpenGL context current on the calling thread, for the textures and D3DX
 // objects that work in it; false for a device this layer did not make.
 bool PlatformD3D9MakeCurrent(IDirect3DDevice9 *device);

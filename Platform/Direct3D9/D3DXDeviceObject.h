@@ -87,8 +87,28 @@ void D3DXEndScreenDrawing();
 // drawing's state. One open drawing per thread, as an OpenGL context is current on one thread.
 bool D3DXOpenSpriteDrawing(IDirect3DDevice9 *device, bool alphaBlend, uint32_t sourceFactor = D3DX_GL_SRC_ALPHA,
                            uint32_t destFactor = D3DX_GL_INV_SRC_ALPHA);
-// The open drawing for plain fills: no texture, no blending (the device never turns the stencil
-// test or a colour logic operation on). Only for a device whose viewport is its whole target, as
-// the drawing clips to the viewport it opened with.
-bool D3DXOpenFillDrawing(IDirect3DDevice9 *device);
 void D3DXCloseSpriteDrawing();
+
+// A quad of the open screen drawing: a picture, a glyph or a fill (texture 0: drawn untextured,
+// written as it is; the device never turns the stencil test or a colour logic operation on).
+struct D3DXScreenQuad
+{
+    float xy[8];      // the corners in pixels of the target, in drawing order
+    float uv[8];      // stage 0's coordinates of the corners; a fill's are not read
+    uint32_t colour;  // a D3DCOLOR, which modulates a texture
+    uint32_t texture; // OpenGL's name in the device's context
+    bool alphaBlend;  // with the OpenGL factors below
+    uint32_t sourceFactor;
+    uint32_t destFactor;
+    bool captured; // recorded while a frame capture runs
+};
+// Queues the quad in the device's open screen drawing (opened if need be): a frame's pictures,
+// text and fills draw when the drawing closes, in batches of one texture and blending, each one
+// OpenGL draw. A quad joins the latest batch of its texture and blending unless it overlaps a quad
+// of a batch queued after that one, so every pixel still sees its quads in their order. A fill
+// queued while the device's viewport is not its whole target would be clipped to the viewport the
+// drawing opened with. False for a device of another layer.
+bool D3DXQueueScreenQuad(IDirect3DDevice9 *device, const D3DXScreenQuad &quad);
+// Draws what the open drawing has queued, for a caller that is about to change what the queued
+// quads read (the font's glyph atlas when it starts again).
+void D3DXFlushScreenQuads();

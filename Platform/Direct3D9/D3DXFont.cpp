@@ -1,7 +1,6 @@
 // The D3DX font: glyphs rendered by FreeType into one alpha texture of the device's context and
 // drawn from there as screen quads.
 #include "Platform/Direct3D9/D3D9Device.h"
-#include "Platform/Direct3D9/D3D9FrameCapture.h"
 #include "Platform/Direct3D9/D3DX9.h"
 #include "Platform/Direct3D9/D3DX9Testing.h"
 #include "Platform/Direct3D9/D3DXDeviceObject.h"
@@ -117,36 +116,22 @@ bool D3DXFont::Place(char32_t ch, const GdiGlyph &glyph, Slot &slot)
 
 void D3DXFont::Flush(std::vector<Quad> &quads, D3DCOLOR colour)
 {
-    if (quads.empty())
-        return;
     const float scale = 1.0f / float(ATLAS_SIZE);
-    glBindTexture(GL_TEXTURE_2D, m_nAtlas);
-    glColor4ub(GLubyte(colour >> 16), GLubyte(colour >> 8), GLubyte(colour), GLubyte(colour >> 24));
-    glBegin(GL_QUADS);
     for (const Quad &q : quads)
     {
         const float u0 = float(q.u) * scale, v0 = float(q.v) * scale;
         const float u1 = float(q.u + q.w) * scale, v1 = float(q.v + q.h) * scale;
-        glTexCoord2f(u0, v0);
-        glVertex2f(float(q.x), float(q.y));
-        glTexCoord2f(u1, v0);
-        glVertex2f(float(q.x + q.w), float(q.y));
-        glTexCoord2f(u1, v1);
-        glVertex2f(float(q.x + q.w), float(q.y + q.h));
-        glTexCoord2f(u0, v1);
-        glVertex2f(float(q.x), float(q.y + q.h));
+        const D3DXScreenQuad quad = {{float(q.x), float(q.y), float(q.x + q.w), float(q.y), float(q.x + q.w),
+                                      float(q.y + q.h), float(q.x), float(q.y + q.h)},
+                                     {u0, v0, u1, v0, u1, v1, u0, v1},
+                                     colour,
+                                     m_nAtlas,
+                                     true,
+                                     D3DX_GL_SRC_ALPHA,
+                                     D3DX_GL_INV_SRC_ALPHA,
+                                     true};
+        D3DXQueueScreenQuad(m_pDevice, quad);
     }
-    glEnd();
-    if (D3D9Capturing())
-        for (const Quad &q : quads)
-        {
-            const float u0 = float(q.u) * scale, v0 = float(q.v) * scale;
-            const float u1 = float(q.u + q.w) * scale, v1 = float(q.v + q.h) * scale;
-            const float xy[8] = {float(q.x),       float(q.y),       float(q.x + q.w), float(q.y),
-                                 float(q.x + q.w), float(q.y + q.h), float(q.x),       float(q.y + q.h)};
-            const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
-            D3D9CaptureQuad(xy, uv, colour);
-        }
     quads.clear();
 }
 
@@ -229,6 +214,7 @@ INT D3DXFont::DrawTextA(ID3DXSprite *, LPCSTR text, INT count, LPRECT rect, DWOR
             {
                 // A full atlas starts again once what it holds is drawn.
                 Flush(quads, colour);
+                D3DXFlushScreenQuads();
                 m_Slots.clear();
                 m_nShelfX = m_nShelfY = m_nShelfHeight = 0;
                 if (!Place(chars[i], glyph, slot))

@@ -1,12 +1,9 @@
 // The D3DX sprite: 2D images drawn in screen coordinates through the device's OpenGL context.
 #include "Platform/Direct3D9/D3D9Device.h"
-#include "Platform/Direct3D9/D3D9FrameCapture.h"
 #include "Platform/Direct3D9/D3D9Texture.h"
 #include "Platform/Direct3D9/D3DX9.h"
 #include "Platform/Direct3D9/D3DX9Testing.h"
 #include "Platform/Direct3D9/D3DXDeviceObject.h"
-
-#include <GL/gl.h>
 
 #include <atomic>
 
@@ -87,8 +84,6 @@ class D3DXSprite final : public D3DXDeviceObject<ID3DXSprite>
         if (m_bAlphaBlend && info.transparent && sourceFactor == D3DX_GL_SRC_ALPHA &&
             destFactor == D3DX_GL_INV_SRC_ALPHA)
             return D3D_OK;
-        if (!D3DXOpenSpriteDrawing(m_pDevice, m_bAlphaBlend, sourceFactor, destFactor))
-            return D3DERR_INVALIDCALL;
         const RECT whole = {0, 0, LONG(info.width), LONG(info.height)};
         const RECT &r = source ? *source : whole;
         const float left = (position ? position->x : 0.0f) - (centre ? centre->x : 0.0f);
@@ -101,28 +96,19 @@ class D3DXSprite final : public D3DXDeviceObject<ID3DXSprite>
             v0 = 1.0f - v0;
             v1 = 1.0f - v1;
         }
-        glBindTexture(GL_TEXTURE_2D, info.name);
-        glColor4ub(GLubyte(colour >> 16), GLubyte(colour >> 8), GLubyte(colour), GLubyte(colour >> 24));
-        glBegin(GL_QUADS);
-        Vertex(left, top, u0, v0);
-        Vertex(right, top, u1, v0);
-        Vertex(right, bottom, u1, v1);
-        Vertex(left, bottom, u0, v1);
-        glEnd();
-        if (D3D9Capturing())
+        D3DXScreenQuad quad = {
+            {}, {u0, v0, u1, v0, u1, v1, u0, v1}, colour, info.name, m_bAlphaBlend, sourceFactor, destFactor, true};
+        // The corners through the sprite transform.
+        const FLOAT(&m)[4][4] = m_Transform.m;
+        const float corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+        for (int i = 0; i < 4; ++i)
         {
-            const FLOAT(&m)[4][4] = m_Transform.m;
-            const float corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-            float xy[8];
-            for (int i = 0; i < 4; ++i)
-            {
-                const float x = corners[i][0], y = corners[i][1];
-                xy[i * 2] = x * m[0][0] + y * m[1][0] + m[3][0];
-                xy[i * 2 + 1] = x * m[0][1] + y * m[1][1] + m[3][1];
-            }
-            const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
-            D3D9CaptureQuad(xy, uv, colour);
+            const float x = corners[i][0], y = corners[i][1];
+            quad.xy[i * 2] = x * m[0][0] + y * m[1][0] + m[3][0];
+            quad.xy[i * 2 + 1] = x * m[0][1] + y * m[1][1] + m[3][1];
         }
+        if (!D3DXQueueScreenQuad(m_pDevice, quad))
+            return D3DERR_INVALIDCALL;
         return D3D_OK;
     }
     HRESULT End() override
@@ -145,14 +131,6 @@ class D3DXSprite final : public D3DXDeviceObject<ID3DXSprite>
     {
         if (m_bBegun)
             End();
-    }
-
-    // A corner through the sprite transform.
-    void Vertex(float x, float y, float u, float v) const
-    {
-        const FLOAT(&m)[4][4] = m_Transform.m;
-        glTexCoord2f(u, v);
-        glVertex2f(x * m[0][0] + y * m[1][0] + m[3][0], x * m[0][1] + y * m[1][1] + m[3][1]);
     }
 
     D3DXMATRIX m_Transform;

@@ -1305,17 +1305,29 @@ int CountFrames(const std::vector<int> &crowds, const std::vector<int> &stepCrow
     for (int n : all)
     {
         game->Populate(n);
-        // The step alone needs every character walking, which a round of routes gives.
-        const int settle = holds(crowds, n) ? SETTLE_FRAMES : ROUTE_FRAMES + 5;
-        for (int i = 0; i < settle; ++i)
-        {
-            game->Walk();
-            game->Frame();
-        }
-        if (holds(crowds, n) && CountFrameAndPeer(*game, n, frames) != 0)
-            return 1;
+        int settled = 0;
+        auto settle = [&](int until) {
+            for (; settled < until; ++settled)
+            {
+                game->Walk();
+                game->Frame();
+            }
+        };
+        // The step alone is counted at the same moment of every crowd, once a round of routes has
+        // every character walking: later, some have come to their route's end and stand, and a
+        // step of standing characters counts far less.
         if (holds(stepCrowds, n))
+        {
+            settle(ROUTE_FRAMES + 5);
             CountStep(*game, n, stepFrames);
+            settled += stepFrames + 1;
+        }
+        if (holds(crowds, n))
+        {
+            settle(SETTLE_FRAMES);
+            if (CountFrameAndPeer(*game, n, frames) != 0)
+                return 1;
+        }
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -70,6 +71,8 @@ TEST_F(VaCVane3D3Test, DrawsEachFrameInTheDisplaysBackgroundColour)
     EXPECT_EQ(UINT(WIDTH), parameters->BackBufferWidth);
     EXPECT_EQ(TRUE, parameters->Windowed);
     EXPECT_EQ(m_hWnd, parameters->hDeviceWindow);
+    // A frame at each refresh of the display, never more.
+    EXPECT_EQ(UINT(D3DPRESENT_INTERVAL_ONE), parameters->PresentationInterval);
     ASSERT_EQ(1, m_pLib->InitDeviceObjects());
 
     const DWORD colours[] = {D3DCOLOR_XRGB(200, 16, 64), D3DCOLOR_XRGB(0, 128, 255)};
@@ -79,6 +82,18 @@ TEST_F(VaCVane3D3Test, DrawsEachFrameInTheDisplaysBackgroundColour)
         EXPECT_EQ(colour, Frame());
     }
     EXPECT_EQ(2u, m_pLib->GetFrameCount());
+}
+
+// A minimised game's loop would otherwise run its frames as fast as the processor allows.
+TEST_F(VaCVane3D3Test, AFrameNotShownWhileInactiveRestsAsLongAsAShownOne)
+{
+    ASSERT_EQ(1, m_pLib->Init(&m_Info));
+    ASSERT_EQ(1, m_pLib->InitDeviceObjects());
+    m_pLib->SetActive(0);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10 * 0.015);
 }
 
 TEST_F(VaCVane3D3Test, NothingIsDrawnWhileInactiveOrAroundAReset)

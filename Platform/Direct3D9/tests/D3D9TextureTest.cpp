@@ -1,6 +1,7 @@
 // The device's states, transforms, texture stages and textures, and the D3DX objects that draw
 // with them (sprite, line, render-to-surface, BMP save, matrices), read back from OpenGL.
 #include "Platform/Direct3D9/D3D9Device.h"
+#include "Platform/Direct3D9/D3D9FrameCapture.h"
 #include "Platform/Direct3D9/D3DX9.h"
 
 #include "TestSupport/OffscreenGL.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -262,7 +264,10 @@ TEST_F(D3D9TextureTest, TheSpritePlacesTexelsOnPixelsAndLeavesTheStatesAsTheyWer
     m_pDevice->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
     EXPECT_EQ(DWORD(FALSE), value);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    // The device culls counter-clockwise faces from the start; the sprite's drawing does not.
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    // Vertices are lit on the processor: OpenGL's lighting is never on, whatever the device's state.
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 
     // Drawing needs a begin, and the sprite's transform moves what it draws.
@@ -426,6 +431,111 @@ TEST_F(D3D9TextureTest, SpritesInARowDrawAsEachOnItsOwn)
     sprite->Release();
     other->Release();
     texture->Release();
+}
+
+// The screen's pictures, text and fills are drawn in batches of one texture and blending: a
+// picture joins an earlier one of its texture unless a picture drawn between them overlaps it, so
+// each pixel still shows the last picture drawn over it.
+TEST_F(D3D9TextureTest, PicturesOfOneTextureDrawAsOneUnlessAPictureBetweenOverlapsThem)
+{
+    const uint32_t redTexel = 0xFFFF0000u, greenTexel = 0xFF00FF00u;
+    IDirect3DTexture9 *red = MakeTexture(8, 8, [&](UINT, UINT) { return redTexel; });
+    IDirect3DTexture9 *green = MakeTexture(8, 8, [&](UINT, UINT) { return greenTexel; });
+    ID3DXSprite *sprite = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateSprite(m_pDevice, &sprite));
+    const D3DRECT fill = {50, 0, 58, 8};
+    struct Case
+    {
+        const char *name;
+        // The pictures in order: texture, x and y; then a fill over (50, 0) to (58, 8).
+        std::vector<std::pair<IDirect3DTexture9 *, std::pair<float, float>>> pictures;
+        size_t draws;
+        uint32_t at0, at20, at40; // the pixels at (1, 1), (21, 1) and (41, 1)
+    };
+    const Case cases[] = {
+        {"apart", {{red, {0, 0}}, {green, {20, 0}}, {red, {40, 0}}}, 3, 0xFF0000, 0x00FF00, 0xFF0000},
+        {"over", {{red, {0, 0}}, {green, {0, 0}}, {red, {40, 0}}}, 3, 0x00FF00, 0x000000, 0xFF0000},
+        {"over again", {{red, {0, 0}}, {green, {0, 0}}, {red, {0, 0}}}, 4, 0xFF0000, 0x000000, 0x000000},
+    };
+    for (const Case &c : cases)
+    {
+        ClearTo(0);
+        D3D9FrameCapture capture;
+        ASSERT_TRUE(PlatformD3D9BeginCapture(m_pDevice, &capture));
+        for (const auto &[texture, at] : c.pictures)
+        {
+            const D3DXVECTOR3 position = {at.first, at.second, 0};
+            ASSERT_EQ(D3D_OK, sprite->Begin(D3DXSPRITE_ALPHABLEND));
+            ASSERT_EQ(D3D_OK, sprite->Draw(texture, nullptr, nullptr, &position, 0xFFFFFFFF));
+            ASSERT_EQ(D3D_OK, sprite->End());
+            ASSERT_EQ(D3D_OK, m_pDevice->Clear(1, &fill, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 255), 1.0f, 0));
+        }
+        ASSERT_TRUE(PlatformD3D9EndCapture(m_pDevice));
+        size_t draws = 0;
+        for (const D3D9CapturedCall &call : capture.calls)
+            draws += call.clear ? 0 : 1;
+        // The fills, all over one another, make one batch of their own.
+        EXPECT_EQ(c.draws, draws) << c.name;
+        EXPECT_EQ(c.at0, Pixel(1, 1)) << c.name;
+        EXPECT_EQ(c.at20, Pixel(21, 1)) << c.name;
+        EXPECT_EQ(c.at40, Pixel(41, 1)) << c.name;
+        EXPECT_EQ(0x0000FFu, Pixel(51, 1)) << c.name;
+    }
+    sprite->Release();
+    red->Release();
+    green->Release();
+}
+
+// Pictures, fills and transformed vertices leave OpenGL as the device's matrices need it: a world
+// matrix set after them still moves what is drawn.
+TEST_F(D3D9TextureTest, AWorldMatrixSetAfterTheScreensDrawingMovesWhatIsDrawn)
+{
+    IDirect3DTexture9 *white = MakeTexture(4, 4, [](UINT, UINT) { return 0xFFFFFFFFu; });
+    ID3DXSprite *sprite = nullptr;
+    ASSERT_EQ(D3D_OK, D3DXCreateSprite(m_pDevice, &sprite));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_LIGHTING, FALSE));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE));
+    ClearTo(0);
+    const D3DXVECTOR3 at = {0, 40, 0};
+    ASSERT_EQ(D3D_OK, sprite->Begin(D3DXSPRITE_ALPHABLEND));
+    ASSERT_EQ(D3D_OK, sprite->Draw(white, nullptr, nullptr, &at, 0xFFFFFFFF));
+    ASSERT_EQ(D3D_OK, sprite->End());
+    const D3DRECT fill = {60, 40, 64, 44};
+    ASSERT_EQ(D3D_OK, m_pDevice->Clear(1, &fill, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 0, 255), 1.0f, 0));
+    struct Pixelled
+    {
+        float x, y, z, rhw;
+        DWORD colour;
+    };
+    const Pixelled corner[] = {{30, 44, 0, 1, 0xFFFFFFFF}, {34, 44, 0, 1, 0xFFFFFFFF}, {30, 48, 0, 1, 0xFFFFFFFF}};
+    ASSERT_EQ(D3D_OK, m_pDevice->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE));
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, corner, sizeof(Pixelled)));
+    // A triangle round the origin of a view and projection of identity, moved half the screen
+    // right by the world matrix: it covers the pixels right of the centre only.
+    struct Placed
+    {
+        float x, y, z;
+        DWORD colour;
+    };
+    const DWORD green = D3DCOLOR_XRGB(0, 255, 0);
+    const Placed triangle[] = {{-0.2f, -0.2f, 0.5f, green}, {0.2f, -0.2f, 0.5f, green}, {0.0f, 0.2f, 0.5f, green}};
+    D3DMATRIX world = {};
+    for (int i = 0; i < 4; ++i)
+        world.m[i][i] = 1.0f;
+    world.m[3][0] = 0.5f;
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTransform(D3DTS_WORLD, &world));
+    ASSERT_EQ(D3D_OK, m_pDevice->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE));
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(Placed)));
+    EXPECT_EQ(0x00FF00u, Pixel(WIDTH * 3 / 4, HEIGHT / 2));
+    EXPECT_EQ(0u, Pixel(WIDTH / 2, HEIGHT / 2));
+    // Set again as it is, the matrix still holds.
+    ASSERT_EQ(D3D_OK, m_pDevice->SetTransform(D3DTS_WORLD, &world));
+    ClearTo(0);
+    ASSERT_EQ(D3D_OK, m_pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(Placed)));
+    EXPECT_EQ(0x00FF00u, Pixel(WIDTH * 3 / 4, HEIGHT / 2));
+    sprite->Release();
+    white->Release();
 }
 
 TEST_F(D3D9TextureTest, LinesRunUnbrokenNearTheIdealLine)
