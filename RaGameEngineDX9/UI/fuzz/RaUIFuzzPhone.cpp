@@ -8,6 +8,7 @@
 #include "RaCGamePhonePopUp.h"
 #include "RaCPhoneBook.h"
 #include "RaUIFuzzCase.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MEditBox.h"
@@ -66,7 +67,7 @@ void CheckLength(const std::string &text, size_t limit)
 void PressPopUp(RaCGamePhonePopUp *popup, int32_t id)
 {
     if (MIBase2D *button = popup->FindChildById(id))
-        popup->OnNotify(button, RaCGamePhonePopUp::NOTIFY_CLICK);
+        popup->OnNotify(button, RaWindowCodes::NOTIFY_CLICK);
 }
 
 template <class T> T *MakePopUp(int32_t first, int count)

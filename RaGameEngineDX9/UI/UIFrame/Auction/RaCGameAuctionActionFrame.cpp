@@ -24,6 +24,7 @@
 #include "RaItemWindowParts.h"
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MClassRecord.h"
@@ -32,6 +33,8 @@
 
 #include <algorithm>
 #include <climits>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -44,13 +47,10 @@ using Action = RaCGameAuctionActionFrame;
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
     KIND_BELONGING = 2,
     KIND_CONSUMABLE = 3,
     KIND_ENCHANT = 5,
     FLAG_NOT_AUCTIONABLE = 1, // consumable records' restriction bits
-    LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
     COUNT_INDEX = 0,
 };
 

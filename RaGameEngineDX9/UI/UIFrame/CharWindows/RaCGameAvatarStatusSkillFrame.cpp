@@ -19,6 +19,7 @@
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -31,6 +32,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateSkillFrame()
@@ -40,10 +43,6 @@ MObject *CreateSkillFrame()
 
 enum
 {
-    NOTIFY_CLICK = 0x10000,
-    SOUND_TAB = 2,
-    SOUND_DROP = 7,
-    TEXT_COLUMN = 1,
     RED = 0xFF0000,
     SLOT_INVENTORY = 1,
     SLOT_BASE = 6,
@@ -333,7 +332,7 @@ bool RaCGameAvatarStatusSkillFrame::OnLButtonUp(const POINT *pt)
         {
             if (item->itemCate == SKILL_KIND)
             {
-                PlayUISound(SOUND_DROP);
+                PlayUISound(UI_SOUND_ITEM_DROP);
                 if (RaCHotKeyMgr *keys = RaCHotKeyMgr::GetSingletonPtr())
                     keys->SetSkillHotKey(UICallRaCGameMainMenuFrameGetSkillPage(), drag->GetIndex(), nullptr);
                 // Redrawn, not reset: an NPC skill shop's menu lock and the skill page stay.
@@ -393,7 +392,7 @@ bool RaCGameAvatarStatusSkillFrame::OnNotify(MIBase2D *sender, uint32_t code)
         for (int type = 1; type <= WEAPON_TYPES; ++type)
             if (sender->GetControlID() == AddToHexId(ID_TAB_FIRST, type - 1))
             {
-                PlayUISound(SOUND_TAB);
+                PlayUISound(UI_SOUND_OK);
                 SelectWeaponTab(type);
                 break;
             }

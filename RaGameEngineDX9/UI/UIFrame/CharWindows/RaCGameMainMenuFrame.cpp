@@ -42,6 +42,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateMainMenu()
@@ -51,17 +53,11 @@ MObject *CreateMainMenu()
 
 enum
 {
-    NOTIFY_CLICK = 0x10000,
-    SOUND_PRESS = 2,
-    SOUND_DROP = 5,
-    TEXT_COLUMN = 1,
     RED = 0xFF0000,
     RED_OPAQUE = 0xFFFF0000, // the refused shop's notice
     MSG_OPTIONS_CLOSED = 51,
     MSG_OPEN_CLUB = 305,
     MSG_OPEN_PHONE = 241,
-    SENDER_UI = -7,
-    RECEIVER_ENGINE = -1,
     GAME_DETAIL_SHOP_BLOCK = 7,
     MARKER_OFF = 0,
     MARKER_ON = 1,
@@ -414,7 +410,7 @@ void RaCGameMainMenuFrame::SelectMenu(int entry, int playSound)
         return;
     }
     if (playSound)
-        PlayUISound(SOUND_PRESS);
+        PlayUISound(UI_SOUND_OK);
     const int previous = m_CurEntry;
     CloseEntry(entry);
     if (entry == m_CurEntry)
@@ -715,7 +711,7 @@ void RaCGameMainMenuFrame::PlaceCoolTimeSlots()
 
 void RaCGameMainMenuFrame::ToggleQuickSlots()
 {
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
     m_QuickBarShown = !m_QuickBarShown;
     if (RaCSkillCoolTimeFrame *coolTime = CoolTimeElement())
         coolTime->SetVisible(m_QuickBarShown != 0);
@@ -962,7 +958,7 @@ bool RaCGameMainMenuFrame::OnNotify(MIBase2D *sender, uint32_t code)
         next = 1;
     if (next)
     {
-        PlayUISound(SOUND_PRESS);
+        PlayUISound(UI_SOUND_OK);
         m_MarkedSkillSlot = -1;
         m_SkillWeaponType = next;
         if (auto *status = dynamic_cast<RaCGameAvatarStatusFrame *>(FindWindow(STATUS_FRAME)))
@@ -1039,7 +1035,7 @@ bool RaCGameMainMenuFrame::DropOnItemSlot(int slot, const RaITEMINFO &dragged, i
         // A skill slot's entry dragged here would swap item slots by the skill slot's index.
         if (slot == source || dragged.itemCate == KIND_SKILL)
             return false;
-        PlayUISound(SOUND_DROP);
+        PlayUISound(UI_SOUND_EQUIP);
         if (keys->GetItemHotKeyItem(slot))
             keys->SwapItemHotKeys(source, slot);
         else
@@ -1052,7 +1048,7 @@ bool RaCGameMainMenuFrame::DropOnItemSlot(int slot, const RaITEMINFO &dragged, i
         AddRedText(TEXT_NOT_IN_QUICK_SLOT);
         return false;
     }
-    PlayUISound(SOUND_DROP);
+    PlayUISound(UI_SOUND_EQUIP);
     keys->SetItemHotKey(slot, dragged.itemCate, &dragged);
     BringToFront();
     return true;
@@ -1070,7 +1066,7 @@ bool RaCGameMainMenuFrame::DropOnSkillSlot(int slot, const RaITEMINFO &dragged, 
         return false;
     if (state == IDM_STATE_QUICK_SLOT)
     {
-        PlayUISound(SOUND_DROP);
+        PlayUISound(UI_SOUND_EQUIP);
         if (keys->GetSkillHotKey(m_SkillWeaponType, slot))
             keys->SwapSkillHotKeys(m_SkillWeaponType, source, slot);
         else
@@ -1092,7 +1088,7 @@ bool RaCGameMainMenuFrame::DropOnSkillSlot(int slot, const RaITEMINFO &dragged, 
         AddRedText(TEXT_NOT_IN_QUICK_SLOT);
         return false;
     }
-    PlayUISound(SOUND_DROP);
+    PlayUISound(UI_SOUND_EQUIP);
     keys->SetSkillHotKey(m_SkillWeaponType, slot, live);
     BringToFront();
     return true;

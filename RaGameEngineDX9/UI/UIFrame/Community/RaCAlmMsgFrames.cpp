@@ -15,6 +15,7 @@
 #include "RaIUITextureDB.h"
 #include "RaTextArgs.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -25,6 +26,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 template <class T> MObject *Create()
@@ -34,13 +37,10 @@ template <class T> MObject *Create()
 
 enum : int32_t
 {
-    SOUND_OPEN = 2,
-    SOUND_CLOSE = 3,
     FONT_TITLE = 8,
     FONT_LIST = 7,
     ALIGN_CENTRE = 2,
     VALIGN_CENTRE = 4,
-    NOTIFY_CLICK = 0x10000,
     NOTIFY_RIGHT = 0x10001,
     NOTIFY_ENTER = 0x87300,
     NOTIFY_LEAVE = 0x87301,
@@ -553,7 +553,7 @@ void RaCAlmMsgT3Frame::Answer(int answer)
         return;
     if (message->IsActive() && message->Ask(RaSAlmMsg::CODE_MAY_ANSWER))
     {
-        PlayUISound(SOUND_OPEN);
+        PlayUISound(UI_SOUND_OK);
         message->bActive = message->Ask(answer);
         if (!message->bActive)
         {
@@ -587,10 +587,10 @@ void RaCAlmMsgT3Frame::DeleteMessage(int id)
     RaSAlmMsg *message = manager.FindAlmMsg(id);
     if (message && message->IsActive())
     {
-        PlayUISound(SOUND_OPEN);
+        PlayUISound(UI_SOUND_OK);
         return;
     }
-    PlayUISound(SOUND_CLOSE);
+    PlayUISound(UI_SOUND_CANCEL);
     m_nSelectedId = -1;
     m_nMode = MODE_BROWSING;
     manager.RemoveAlmMsg(id);
@@ -614,7 +614,7 @@ void RaCAlmMsgT3Frame::OnIconNotice(int index, uint32_t code)
     {
         if (code == NOTIFY_CLICK)
         {
-            PlayUISound(SOUND_OPEN);
+            PlayUISound(UI_SOUND_OK);
             Select(id);
         }
         else if (code == NOTIFY_ENTER)
@@ -628,13 +628,13 @@ void RaCAlmMsgT3Frame::OnIconNotice(int index, uint32_t code)
     {
         if (id == m_nSelectedId)
         {
-            PlayUISound(SOUND_CLOSE);
+            PlayUISound(UI_SOUND_CANCEL);
             m_nSelectedId = -1;
             m_nMode = MODE_BROWSING;
         }
         else
         {
-            PlayUISound(SOUND_OPEN);
+            PlayUISound(UI_SOUND_OK);
             m_nSelectedId = id;
         }
         ShowMessage(id);
@@ -644,7 +644,7 @@ void RaCAlmMsgT3Frame::OnIconNotice(int index, uint32_t code)
 void RaCAlmMsgT3Frame::NextPage()
 {
     RaCAlmMsgMgr &manager = *GetAlmMsgMgr();
-    PlayUISound(SOUND_OPEN);
+    PlayUISound(UI_SOUND_OK);
     m_nMode = MODE_BROWSING;
     m_nFirst = FillIcons(m_nFirst + ICONS);
     ClearView();
@@ -705,7 +705,7 @@ void RaCAlmMsgT3Frame::Draw(MRenderer *renderer, const POINT *offset)
     }
     if (m_nMode == MODE_BROWSING && IsTimePassed(now, m_AutoHide) && Since(now, m_LastActivity) > IDLE_MS)
     {
-        PlayUISound(SOUND_CLOSE);
+        PlayUISound(UI_SOUND_CANCEL);
         GetAlmMsgMgr()->ShowList(false);
         return;
     }
@@ -767,7 +767,7 @@ bool RaCAlmMsgBtnFrame::OnNotify(MIBase2D *sender, uint32_t code)
         StopBlink();
         RaCAlmMsgMgr &manager = *GetAlmMsgMgr();
         const bool shown = manager.IsListShown();
-        PlayUISound(shown ? SOUND_CLOSE : SOUND_OPEN);
+        PlayUISound(shown ? UI_SOUND_CANCEL : UI_SOUND_OK);
         manager.ShowList(!shown);
     }
     return RaCCustomFrame::OnNotify(sender, code);

@@ -170,7 +170,7 @@ int RaCAlmMsgMgr::AddAlmMsg(int type, int icon, const char *title, const char *t
         const bool isActive = message->IsActive();
         if ((isActive || type == RaSAlmMsg::TYPE_LIST) && ms != 0)
         {
-            PlayUISound(SOUND_OPEN);
+            PlayUISound(UI_SOUND_OK);
             m_pT3->SetAutoHide(ms);
             ShowList(true);
             if (isActive && FindAlmMsg(id))

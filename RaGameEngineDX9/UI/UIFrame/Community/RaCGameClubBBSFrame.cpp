@@ -24,12 +24,12 @@
 #include <algorithm>
 #include <utility>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
     DETAIL_OPEN = 7,
     DETAIL_WORLD = 15,
     DETAIL_USER = 16,

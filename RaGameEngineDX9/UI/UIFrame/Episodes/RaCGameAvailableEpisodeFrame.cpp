@@ -15,6 +15,7 @@
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -26,19 +27,14 @@
 #include <cstring>
 #include <string>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateAvailableEpisodeFrame()
 {
     return new RaCGameAvailableEpisodeFrame;
 }
-
-enum
-{
-    NOTIFY_CLICK = 0x10000,
-    SOUND_PAGE = 2,
-    NO_LINE_BREAKS = 0,
-};
 
 // The slot (0 to 3) of a control of the group starting at first, -1 for another id.
 int SlotOf(int32_t id, int32_t first)
@@ -268,7 +264,7 @@ bool RaCGameAvailableEpisodeFrame::OnNotify(MIBase2D *sender, uint32_t code)
     const int32_t id = sender ? sender->GetControlID() : 0;
     if (code == NOTIFY_CLICK && (id == ID_PREV || id == ID_NEXT) && RaControlAs<MButton>(sender))
     {
-        PlayUISound(SOUND_PAGE);
+        PlayUISound(UI_SOUND_OK);
         if (id == ID_PREV)
             m_nPage = std::max(m_nPage - 1, 0);
         else

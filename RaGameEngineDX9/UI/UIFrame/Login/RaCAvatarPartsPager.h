@@ -16,7 +16,6 @@ class RaCAvatarPartsPager
   public:
     enum : int32_t
     {
-        SENDER = -7, // the UI manager
         MSG_GENDER = 80,
         MSG_PLACE = 89,
         MSG_IDLE = 104,

@@ -6,6 +6,7 @@
 #include "RaCGameAvatarMakeReconFrame.h"
 #include "RaCLoginEventProcess.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -16,12 +17,12 @@
 
 #include "Platform/Base/WinNls.h"
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    SOUND_OK = 2,
-    CLICK = 0x10000,
     KEY_ENTER = 13,
     PICKER_LEFT = 65, // a picker opens this far left of its box, its bottom above the box
     PICKER_GAP = 5,
@@ -205,7 +206,7 @@ bool RaCGameAvatarMakeBDAndBTFrame::OnNotify(MIBase2D *sender, uint32_t code)
     // A disabled step drops its notifications whole.
     if (!m_Enabled)
         return false;
-    if (sender && code == CLICK && sender->GetControlID() == ID_OK)
+    if (sender && code == NOTIFY_CLICK && sender->GetControlID() == ID_OK)
         ConfirmBirthday();
     return RaCFrameCommon::OnNotify(sender, code);
 }
@@ -245,7 +246,7 @@ void RaCGameAvatarMakeBDAndBTFrame::SetDayText(int day)
 
 void RaCGameAvatarMakeBDAndBTFrame::ConfirmBirthday()
 {
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
     const int month = RaBoxNumber(this, ID_MONTH);
     const int day = RaBoxNumber(this, ID_DAY);
     if (IsInvalidBirthday(month, day))
@@ -306,7 +307,7 @@ bool RaCGameAvatarMakeBirthMonth::OnLButtonUp(const POINT *)
 
 bool RaCGameAvatarMakeBirthMonth::OnNotify(MIBase2D *sender, uint32_t code)
 {
-    if (sender && code == CLICK)
+    if (sender && code == NOTIFY_CLICK)
     {
         if (const int month = RaPickerValue(sender->GetControlID(), ID_BASE, MONTH_COUNT))
             m_Month = month;
@@ -373,7 +374,7 @@ bool RaCGameAvatarMakeBirthDay::OnLButtonUp(const POINT *)
 
 bool RaCGameAvatarMakeBirthDay::OnNotify(MIBase2D *sender, uint32_t code)
 {
-    if (sender && code == CLICK)
+    if (sender && code == NOTIFY_CLICK)
     {
         if (!sender->IsEnabled())
             return false;

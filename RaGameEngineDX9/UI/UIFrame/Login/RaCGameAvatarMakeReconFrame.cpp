@@ -10,6 +10,7 @@
 #include "RaGameAPI.h"
 #include "RaGameDetails.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -22,12 +23,12 @@
 #include <cstdlib>
 #include <string>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    SOUND_OK = 2,
-    CLICK = 0x10000,
     KEY_ENTER = 13,
     DETAIL_MY_AVATAR = 0,
 };
@@ -173,7 +174,7 @@ bool RaCGameAvatarMakeReconFrame::OnLButtonDown(const POINT *pt)
 
 bool RaCGameAvatarMakeReconFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
-    if (m_Editable && sender && code == CLICK)
+    if (m_Editable && sender && code == NOTIFY_CLICK)
     {
         switch (sender->GetControlID())
         {
@@ -238,8 +239,7 @@ void RaCGameAvatarMakeReconFrame::SelectGender(int gender)
 {
     if (gender == m_Gender)
         return;
-    SendMsg(RaCAvatarPartsPager::SENDER, m_Preview, RaCAvatarPartsPager::MSG_GENDER, gender, DWORD_PTR(0),
-            DWORD_PTR(0));
+    SendMsg(SENDER_UI, m_Preview, RaCAvatarPartsPager::MSG_GENDER, gender, DWORD_PTR(0), DWORD_PTR(0));
     m_Gender = gender;
     RebuildSkinList();
     m_HairIndex = 0;
@@ -298,7 +298,7 @@ void RaCGameAvatarMakeReconFrame::Setup(RaCLoginEventProcess *listener)
     VaMatrix4 identity;
     identity.SetIdentity();
     RaCAvatarPartsPager::SendPlacement(m_Preview, identity);
-    PostMsg(RaCAvatarPartsPager::SENDER, m_Preview, RaCAvatarPartsPager::MSG_IDLE, 0, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(SENDER_UI, m_Preview, RaCAvatarPartsPager::MSG_IDLE, 0, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 void RaCGameAvatarMakeReconFrame::ConfirmCreate()
@@ -344,7 +344,7 @@ void RaCGameAvatarMakeReconFrame::ConfirmCreate()
     ShowChildren(false);
     if (m_Listener)
         m_Listener->SendCreateChar();
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
 }
 
 void RaCGameAvatarMakeReconFrame::SetEditable(int editable)

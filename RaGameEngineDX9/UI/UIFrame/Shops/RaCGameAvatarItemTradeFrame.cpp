@@ -48,7 +48,6 @@ using Trade = RaCGameAvatarItemTradeFrame;
 
 enum : int32_t
 {
-    SOUND_OFFERED = 5,
     TEXT_CANCELLED = 1214,
     TEXT_NOT_JOINED = 1215,
     TEXT_FIVE_ENTRIES = 1216,
@@ -457,7 +456,7 @@ void RaCGameAvatarItemTradeFrame::BeginOffer(const RaITEMINFO *item, int32_t x, 
         OpenCountPopup(*live, MONEY_INDEX, live->count, x, y);
         break;
     case KIND_BELONGING: {
-        PlayUISound(SOUND_OFFERED);
+        PlayUISound(UI_SOUND_EQUIP);
         const RaITEMINFO offered = *live;
         AddOffer(&offered, 1);
         SendItemPlus(&offered, 1);
@@ -492,7 +491,7 @@ void RaCGameAvatarItemTradeFrame::OnCountEntered(int32_t index, int64_t count)
     count = std::min(count, live->count);
     if (count <= 0)
         return;
-    PlayUISound(SOUND_OFFERED);
+    PlayUISound(UI_SOUND_EQUIP);
     const RaITEMINFO offered = *live;
     AddOffer(&offered, count);
     SendItemPlus(money ? &m_OwnMoney : &offered, count);
@@ -559,7 +558,7 @@ void RaCGameAvatarItemTradeFrame::SendItemPlus(const RaITEMINFO *item, int64_t c
 
 void RaCGameAvatarItemTradeFrame::OnOK()
 {
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
     if (!m_bOwnOK)
     {
         if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
@@ -717,7 +716,7 @@ bool RaCGameAvatarItemTradeFrame::OnNotify(MIBase2D *sender, uint32_t code)
         const int32_t id = sender->GetControlID();
         if (id == ID_CLOSE || id == ID_CANCEL)
         {
-            PlayUISound(SOUND_CLOSE);
+            PlayUISound(UI_SOUND_CANCEL);
             CloseTrade();
         }
         else if (id == ID_OK && CanOffer() && !m_bOwnOK)

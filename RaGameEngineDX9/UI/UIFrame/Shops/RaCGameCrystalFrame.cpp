@@ -46,7 +46,6 @@ enum : int32_t
     MSG_UNLOAD_TRADE = 238,
     SITUATION_GREETING = 101,
     SITUATION_CRYSTALLIZED = 110,
-    LINE_BREAKS = 1,
 };
 
 // The crystal an answer named: serial all ones, an enchant item of the record's type.
@@ -237,7 +236,7 @@ bool RaCGameCrystalFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
     if (code == NOTIFY_CLICK && sender && sender->GetControlID() == ID_CLOSE)
     {
-        PlayUISound(SOUND_CLOSE);
+        PlayUISound(UI_SOUND_CANCEL);
         LeaveCrystal();
     }
     return RaCFrameCommon::OnNotify(sender, code);

@@ -196,7 +196,7 @@ void RaCGameDanceItemFrame::Leave()
 {
     if (!m_bMayLeave)
         return;
-    PlayUISound(SOUND_CLOSE);
+    PlayUISound(UI_SOUND_CANCEL);
     Hide();
     if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
         sender->SendVMachineLeaveReq();
