@@ -9,12 +9,11 @@
 #include "RaCLocaleString.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCUIMgr.h"
-#include "RaGameCalls.h"
 #include "RaGameText.h"
 #include "RaPromoteRecords.h"
 #include "RaTextArgs.h"
 #include "RaUISounds.h"
-#include "RaWindowCodes.h"
+#include "RaWindowParts.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -37,7 +36,6 @@ template <class T> MObject *Create()
 
 enum
 {
-    RED = 0xFF0000,
     SLOT_TITLES = 8,
     CONDITION_NAME_BYTES = 65,
     LONG_TEXT_BYTES = 2049,
@@ -99,13 +97,6 @@ void SetBoxText(MEditBox *box, const std::string &text)
 {
     if (box)
         box->SetText(text.c_str());
-}
-
-void AddRedLine(int textId)
-{
-    const std::string text = GetLocaleStringEx(textId, nullptr, LINE_BREAKS, TEXT_COLUMN);
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(text.c_str(), RED);
 }
 
 // Bit id of a 256-bit set; an id outside it (a patched title table) counts as not set.
@@ -682,7 +673,7 @@ void RaCGameAvatarStatusNicknameFrame::OnStrip()
     if (IsBattleZoneType())
     {
         PlayUISound(UI_SOUND_OK);
-        AddRedLine(TEXT_BATTLE_ZONE);
+        RaAddRedText(TEXT_BATTLE_ZONE);
         return;
     }
     if (equipped.id <= 0)
@@ -693,7 +684,7 @@ void RaCGameAvatarStatusNicknameFrame::OnStrip()
     if (equipped.fixed != 0)
     {
         PlayUISound(UI_SOUND_OK);
-        AddRedLine(TEXT_STRIP_FIXED);
+        RaAddRedText(TEXT_STRIP_FIXED);
         return;
     }
     PlayUISound(UI_SOUND_ITEM_DROP);
@@ -720,7 +711,7 @@ void RaCGameAvatarStatusNicknameFrame::OnEquip()
     if (text != 0)
     {
         PlayUISound(UI_SOUND_OK);
-        AddRedLine(text);
+        RaAddRedText(text);
         return;
     }
     PlayUISound(UI_SOUND_EQUIP);

@@ -15,11 +15,10 @@
 #include "RaCRenderStatic.h"
 #include "RaCToolTipMgr.h"
 #include "RaCUIMgr.h"
-#include "RaGameCalls.h"
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
-#include "RaWindowCodes.h"
+#include "RaWindowParts.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -43,7 +42,6 @@ MObject *CreateSkillFrame()
 
 enum
 {
-    RED = 0xFF0000,
     SLOT_INVENTORY = 1,
     SLOT_BASE = 6,
     SLOT_STATS = 7,
@@ -73,12 +71,6 @@ const std::vector<RaITEMINFO> *SkillsOf(int weapon)
 const RaSkillParam *ParamOf(const RaITEMINFO &skill)
 {
     return g_RaCItemDB.FindSkillParam(skill.itemType);
-}
-
-void AddRedLine(const std::string &text)
-{
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(text.c_str(), RED);
 }
 } // namespace
 
@@ -372,14 +364,14 @@ bool RaCGameAvatarStatusSkillFrame::OnLButtonDblClk(const POINT *pt)
             }
             else if (param->nLevel == LAST_LEVEL)
             {
-                AddRedLine(GetLocaleStringEx(TEXT_LAST_LEVEL, nullptr, 1, TEXT_COLUMN));
+                RaAddRedText(TEXT_LAST_LEVEL);
                 return true;
             }
             else if (param->pCommon)
             {
                 RaTextArgList args;
                 AddTextArgW(args, param->pCommon->szName);
-                AddRedLine(GetLocaleStringEx(TEXT_CANNOT_LEARN, &args, 0, TEXT_COLUMN));
+                RaAddChatLine(GetLocaleStringEx(TEXT_CANNOT_LEARN, &args, 0, TEXT_COLUMN));
             }
         }
     }

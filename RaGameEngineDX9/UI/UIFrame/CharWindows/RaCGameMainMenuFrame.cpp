@@ -23,7 +23,6 @@
 #include "RaCToolTipMgr.h"
 #include "RaCUIMgr.h"
 #include "RaGameAPI.h"
-#include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaGameText.h"
 #include "RaITEMINFO.h"
@@ -53,7 +52,6 @@ MObject *CreateMainMenu()
 
 enum
 {
-    RED = 0xFF0000,
     RED_OPAQUE = 0xFFFF0000, // the refused shop's notice
     MSG_OPTIONS_CLOSED = 51,
     MSG_OPEN_CLUB = 305,
@@ -111,17 +109,6 @@ int EquippedWeaponType()
     RaCItemInventory *inventory = RaOwnInventory();
     RaITEMINFO *weapon = nullptr;
     return inventory ? inventory->GetEquippedWeaponType(weapon) : 0;
-}
-
-void AddRedLine(const std::string &text, uint32_t colour = RED)
-{
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(text.c_str(), colour);
-}
-
-void AddRedText(int id, uint32_t colour = RED)
-{
-    AddRedLine(GetLocaleStringEx(id, nullptr, 1, TEXT_COLUMN), colour);
 }
 
 RaCSvrRequestSender *Sender()
@@ -362,12 +349,12 @@ bool RaCGameMainMenuFrame::CanEditQuickSlots()
 {
     if (IsWindowShown(WEAPON_FRAME))
     {
-        AddRedText(TEXT_WEAPON_WINDOW_OPEN);
+        RaAddRedText(TEXT_WEAPON_WINDOW_OPEN);
         return false;
     }
     if (IsWindowShown(TRADE_FRAME))
     {
-        AddRedText(TEXT_TRADE_WINDOW_OPEN);
+        RaAddRedText(TEXT_TRADE_WINDOW_OPEN);
         return false;
     }
     return true;
@@ -501,7 +488,7 @@ void RaCGameMainMenuFrame::OpenEntry(int &entry, int previous)
         {
             entry = ENTRY_NONE;
             CheckButton(ENTRY_SHOP, false);
-            AddRedText(TEXT_SHOP_REFUSED, RED_OPAQUE);
+            RaAddRedText(TEXT_SHOP_REFUSED, RED_OPAQUE);
             if (previous == ENTRY_INVENTORY)
             {
                 entry = ENTRY_INVENTORY;
@@ -1045,7 +1032,7 @@ bool RaCGameMainMenuFrame::DropOnItemSlot(int slot, const RaITEMINFO &dragged, i
     }
     if (!MayTakeHotKey(dragged))
     {
-        AddRedText(TEXT_NOT_IN_QUICK_SLOT);
+        RaAddRedText(TEXT_NOT_IN_QUICK_SLOT);
         return false;
     }
     PlayUISound(UI_SOUND_EQUIP);
@@ -1085,7 +1072,7 @@ bool RaCGameMainMenuFrame::DropOnSkillSlot(int slot, const RaITEMINFO &dragged, 
     const RaSkillParam *param = g_RaCItemDB.FindSkillParam(live->itemType);
     if (param && param->nSlotKind == SKILL_KIND_NOT_IN_SLOTS)
     {
-        AddRedText(TEXT_NOT_IN_QUICK_SLOT);
+        RaAddRedText(TEXT_NOT_IN_QUICK_SLOT);
         return false;
     }
     PlayUISound(UI_SOUND_EQUIP);

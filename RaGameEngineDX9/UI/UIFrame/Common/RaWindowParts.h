@@ -7,12 +7,15 @@
 #include "RaWindowCodes.h"
 
 #include <cstdint>
+#include <string>
 
 class MIBase2D;
 class RaCFrameCommon;
 
-// The game text (column 1) in red (0xFF0000) on every chat log.
-void RaAddRedText(int id);
+// The line on every chat log, in red (0xFF0000) unless another colour is given.
+void RaAddChatLine(const std::string &text, uint32_t colour = 0xFF0000);
+// The game text (column 1, line breaks made) on every chat log, in red unless another colour is given.
+void RaAddRedText(int id, uint32_t colour = 0xFF0000);
 // The message to the UI manager, posted as itself with no values.
 void RaPostUI(int msg);
 // The frame's child under the point in the frame's own coordinates; null for a null point and

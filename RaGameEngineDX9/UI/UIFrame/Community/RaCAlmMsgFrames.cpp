@@ -8,6 +8,7 @@
 #include "RaCCustomTRLView.h"
 #include "RaCCustomTexImage.h"
 #include "RaCLocaleString.h"
+#include "RaControlAs.h"
 #include "RaCRenderStatic.h"
 #include "RaCToolTipMgr.h"
 #include "RaGameAPI.h"
@@ -56,15 +57,9 @@ int32_t Since(uint32_t now, uint32_t then)
     return static_cast<int32_t>(now - then);
 }
 
-template <class T> T *Found(MIBase2D *node, const MClassRecord *record)
-{
-    MIObject *found = node ? RaCControl::MDynamicCast(node, record) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
-
 template <class T> T *Named(RaCFrameCommon *frame, const char *name)
 {
-    T *control = Found<T>(frame->FindControl(&T::s_Class, name), &T::s_Class);
+    T *control = RaControlAs<T>(frame->FindControl(&T::s_Class, name));
     if (!control)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
@@ -228,7 +223,7 @@ void RaCAlmMsgT4Frame::InitFrame()
     SetUpPopup(this);
     m_pMessage = RaFindAlmMsgView(this, "almmsg_t4_message_trl");
     SetUpView(m_pMessage, FONT_TITLE, 19, BLACK, true);
-    m_pPicture = Found<RaCRenderStatic>(FindChildById(ID_PICTURE), &RaCRenderStatic::s_Class);
+    m_pPicture = RaChildAs<RaCRenderStatic>(this, ID_PICTURE);
     // The item is drawn as large as its picture control; an unfitted holder draws it at 0 x 0.
     if (m_pPicture)
         m_pPicture->m_IconHolder.FitToOwner();

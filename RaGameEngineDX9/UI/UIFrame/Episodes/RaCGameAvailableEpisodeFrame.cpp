@@ -12,6 +12,7 @@
 #include "RaCToolTipMgr.h"
 #include "RaGameAPI.h"
 #include "RaIIconTextureDB.h"
+#include "RaItemWindowParts.h"
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
@@ -34,13 +35,6 @@ namespace
 MObject *CreateAvailableEpisodeFrame()
 {
     return new RaCGameAvailableEpisodeFrame;
-}
-
-// The slot (0 to 3) of a control of the group starting at first, -1 for another id.
-int SlotOf(int32_t id, int32_t first)
-{
-    const int32_t slot = RaCFrameCommon::HexDigitsAsDecimal(id) - RaCFrameCommon::HexDigitsAsDecimal(first);
-    return slot >= 0 && slot < RaCGameAvailableEpisodeFrame::SLOTS ? slot : -1;
 }
 
 // The episode's name from the episode table, empty without a record.
@@ -82,7 +76,7 @@ void RaCGameAvailableEpisodeFrame::InitFrame()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         auto *control = static_cast<MIBase2D *>(p->item);
-        if (SlotOf(control->GetControlID(), ID_NO_ROOM) >= 0)
+        if (RaRunIndex(control->GetControlID(), ID_NO_ROOM, SLOTS) >= 0)
             SetString(control, text.c_str());
     }
 }
@@ -214,7 +208,7 @@ void RaCGameAvailableEpisodeFrame::OnShow()
         const int32_t id = control->GetControlID();
         if (RaCRenderEnvIcon *icon = RaControlAs<RaCRenderEnvIcon>(control))
         {
-            const int slot = SlotOf(id, ID_ICON);
+            const int slot = RaRunIndex(id, ID_ICON, SLOTS);
             if (slot < 0)
                 continue;
             const Entry *entry = entryOf(slot);
@@ -224,7 +218,7 @@ void RaCGameAvailableEpisodeFrame::OnShow()
         }
         else if (MEditBox *box = RaControlAs<MEditBox>(control))
         {
-            const int slot = SlotOf(id, ID_NAME);
+            const int slot = RaRunIndex(id, ID_NAME, SLOTS);
             if (slot < 0)
                 continue;
             const Entry *entry = entryOf(slot);
@@ -239,9 +233,9 @@ void RaCGameAvailableEpisodeFrame::OnShow()
         }
         else if (MStatic *marker = RaControlAs<MStatic>(control))
         {
-            if (const int slot = SlotOf(id, ID_SELECTED); slot >= 0)
+            if (const int slot = RaRunIndex(id, ID_SELECTED, SLOTS); slot >= 0)
                 marker->Show(m_nSelectedIndex >= 0 && first + slot == m_nSelectedIndex);
-            else if (const int noRoom = SlotOf(id, ID_NO_ROOM); noRoom >= 0)
+            else if (const int noRoom = RaRunIndex(id, ID_NO_ROOM, SLOTS); noRoom >= 0)
             {
                 const Entry *entry = entryOf(noRoom);
                 marker->Show(lobbyShown && entry && entry->bHasRooms == 0);
@@ -252,7 +246,7 @@ void RaCGameAvailableEpisodeFrame::OnShow()
 
 void RaCGameAvailableEpisodeFrame::PrepareToolTip(MIBase2D *control, RaSToolTipRequest *request)
 {
-    if (control && request->bShow && SlotOf(control->GetControlID(), ID_NO_ROOM) >= 0)
+    if (control && request->bShow && RaRunIndex(control->GetControlID(), ID_NO_ROOM, SLOTS) >= 0)
     {
         request->pAnchor = control;
         request->nPlacement = TOOLTIP_PLACEMENT;

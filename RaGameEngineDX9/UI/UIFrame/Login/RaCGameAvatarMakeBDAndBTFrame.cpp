@@ -5,6 +5,7 @@
 #include "RaCGameAvatarMakeNameFrame.h"
 #include "RaCGameAvatarMakeReconFrame.h"
 #include "RaCLoginEventProcess.h"
+#include "RaControlAs.h"
 #include "RaUISounds.h"
 #include "RaWindowCodes.h"
 
@@ -35,13 +36,6 @@ template <class T> MObject *Create()
     return new T;
 }
 
-// The frame of a class in the root above the frame, or null.
-template <class T> T *RootFrame(RaCFrameCommon *frame)
-{
-    RaCFrameRoot *root = frame ? frame->GetFrameRoot() : nullptr;
-    return dynamic_cast<T *>(root ? root->FindFrame(&T::s_Class) : nullptr);
-}
-
 void ShowFrame(RaCFrameCommon *frame, bool show)
 {
     if (frame)
@@ -50,8 +44,8 @@ void ShowFrame(RaCFrameCommon *frame, bool show)
 
 void HidePickers(RaCFrameCommon *frame)
 {
-    ShowFrame(RootFrame<RaCGameAvatarMakeBirthMonth>(frame), false);
-    ShowFrame(RootFrame<RaCGameAvatarMakeBirthDay>(frame), false);
+    ShowFrame(RaRootFrameAs<RaCGameAvatarMakeBirthMonth>(frame), false);
+    ShowFrame(RaRootFrameAs<RaCGameAvatarMakeBirthDay>(frame), false);
 }
 
 SYSTEMTIME Today()
@@ -311,11 +305,11 @@ bool RaCGameAvatarMakeBirthMonth::OnNotify(MIBase2D *sender, uint32_t code)
     {
         if (const int month = RaPickerValue(sender->GetControlID(), ID_BASE, MONTH_COUNT))
             m_Month = month;
-        if (auto *step = RootFrame<RaCGameAvatarMakeBDAndBTFrame>(this))
+        if (auto *step = RaRootFrameAs<RaCGameAvatarMakeBDAndBTFrame>(this))
             step->SetMonthText(m_Month);
-        if (auto *days = RootFrame<RaCGameAvatarMakeBirthDay>(this))
+        if (auto *days = RaRootFrameAs<RaCGameAvatarMakeBirthDay>(this))
             days->SetMonth(m_Month);
-        if (auto *recon = RootFrame<RaCGameAvatarMakeReconFrame>(this))
+        if (auto *recon = RaRootFrameAs<RaCGameAvatarMakeReconFrame>(this))
             recon->SetBirthMonth(m_Month);
         BringToFront();
         Show(false);
@@ -380,9 +374,9 @@ bool RaCGameAvatarMakeBirthDay::OnNotify(MIBase2D *sender, uint32_t code)
             return false;
         if (const int day = RaPickerValue(sender->GetControlID(), ID_BASE, DAY_COUNT))
             m_Day = day;
-        if (auto *step = RootFrame<RaCGameAvatarMakeBDAndBTFrame>(this))
+        if (auto *step = RaRootFrameAs<RaCGameAvatarMakeBDAndBTFrame>(this))
             step->SetDayText(m_Day);
-        if (auto *recon = RootFrame<RaCGameAvatarMakeReconFrame>(this))
+        if (auto *recon = RaRootFrameAs<RaCGameAvatarMakeReconFrame>(this))
             recon->SetBirthDay(m_Day);
         BringToFront();
         Show(false);
@@ -420,7 +414,7 @@ void RaCGameAvatarMakeBirthDay::SetMonth(int month)
     {
         if (m_Day > limit)
             m_Day = limit;
-        if (auto *step = RootFrame<RaCGameAvatarMakeBDAndBTFrame>(this))
+        if (auto *step = RaRootFrameAs<RaCGameAvatarMakeBDAndBTFrame>(this))
             step->SetDayText(m_Day);
     }
     BringToFront();
@@ -449,8 +443,8 @@ bool RaCGameMonthEditBox::OnLButtonDown(const POINT *pt)
         return true;
     if (RaCFrameCommon *frame = RaCFrameCommon::AsFrame(GetParent()))
     {
-        ShowFrame(RootFrame<RaCGameAvatarMakeBirthDay>(frame), false);
-        if (auto *picker = RootFrame<RaCGameAvatarMakeBirthMonth>(frame))
+        ShowFrame(RaRootFrameAs<RaCGameAvatarMakeBirthDay>(frame), false);
+        if (auto *picker = RaRootFrameAs<RaCGameAvatarMakeBirthMonth>(frame))
         {
             const POINT at = BoxOnScreen(this, frame);
             MovePicker(picker, MCoordSub(at.x, PICKER_LEFT), MCoordSub(MCoordSub(at.y, HeightOf(picker)), PICKER_GAP));
@@ -475,8 +469,8 @@ bool RaCGameDayEditBox::OnLButtonDown(const POINT *)
     RaCFrameCommon *frame = RaCFrameCommon::AsFrame(GetParent());
     if (!frame)
         return true;
-    ShowFrame(RootFrame<RaCGameAvatarMakeBirthMonth>(frame), false);
-    if (auto *picker = RootFrame<RaCGameAvatarMakeBirthDay>(frame))
+    ShowFrame(RaRootFrameAs<RaCGameAvatarMakeBirthMonth>(frame), false);
+    if (auto *picker = RaRootFrameAs<RaCGameAvatarMakeBirthDay>(frame))
     {
         const POINT at = BoxOnScreen(this, frame);
         const int32_t height = HeightOf(picker);

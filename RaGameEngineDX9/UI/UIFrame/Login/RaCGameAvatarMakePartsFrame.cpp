@@ -89,43 +89,17 @@ bool RaCGameAvatarMakePartsFrame::OnNotify(MIBase2D *sender, uint32_t code)
     if (!sender || code != NOTIFY_CLICK)
         return RaCFrameCommon::OnNotify(sender, code);
     m_Preview = GetGameDetail(DETAIL_MY_AVATAR);
-    switch (sender->GetControlID())
+    static_assert(ID_SKIN_NEXT == ID_HAIR_BACK + 5, "the paging buttons are one run of ids");
+    const auto apply = [this](int list) { list == 0 ? ApplyHair() : list == 1 ? ApplyFace() : ApplySkin(); };
+    const int32_t id = sender->GetControlID();
+    if (!RaCAvatarPartsPager::Step(id, ID_HAIR_BACK, {&m_HairIndex, &m_FaceIndex, &m_SkinIndex}, apply))
     {
-    case ID_GENDER_1:
-        SelectGender(1, false);
-        break;
-    case ID_GENDER_2:
-        SelectGender(2, false);
-        break;
-    case ID_HAIR_BACK:
-        --m_HairIndex;
-        ApplyHair();
-        break;
-    case ID_HAIR_NEXT:
-        ++m_HairIndex;
-        ApplyHair();
-        break;
-    case ID_FACE_BACK:
-        --m_FaceIndex;
-        ApplyFace();
-        break;
-    case ID_FACE_NEXT:
-        ++m_FaceIndex;
-        ApplyFace();
-        break;
-    case ID_SKIN_BACK:
-        --m_SkinIndex;
-        ApplySkin();
-        break;
-    case ID_SKIN_NEXT:
-        ++m_SkinIndex;
-        ApplySkin();
-        break;
-    case ID_OK:
-        ConfirmParts();
-        break;
-    default:
-        break;
+        if (id == ID_GENDER_1)
+            SelectGender(1, false);
+        else if (id == ID_GENDER_2)
+            SelectGender(2, false);
+        else if (id == ID_OK)
+            ConfirmParts();
     }
     BringToFront();
     return RaCFrameCommon::OnNotify(sender, code);
