@@ -4,12 +4,16 @@
 # is named (and the allowed includes planted beside them are not).
 #
 # An include is an #include, #include_next or #import line (or its %: digraph) as the preprocessor
-# sees it: comments anywhere (a commented-out include is none), lines continued with a backslash joined. It is resolved in the
-# tree itself: first beside the including file, then as any file of the tree whose path ends with
-# the included name, then as a header the build generates (the protocol generators' outputs, the
-# generated-*/ names in the CMake files). What resolves to no file of the tree is a system header.
-# Every C and C++ source and header is read, whatever its ending or its case (SOURCE below). A header
-# named through a macro (#include H) cannot be followed: it is refused where system headers are.
+# sees it: a UTF-8 byte-order mark before it skipped, comments anywhere (a commented-out include is
+# none), lines continued with a backslash joined (blanks after the backslash too, as the compilers
+# take them). It is resolved in the tree itself: first beside the including file, then as any file
+# of the tree whose path ends with the included name, then as a header the build generates (the
+# protocol generators' outputs, the generated-*/ names in the CMake files). What resolves to no file
+# of the tree is a system header. Every C and C++ source and header is read, whatever its ending or
+# its case (SOURCE below), and so is every file of the tree that one of them includes, whatever its
+# ending (.inc, .def, .tpp, .txt...). A header named through a macro (#include H) is followed when
+# the file itself defines the macro as a header name (#define H "X.h"); any other is refused outside
+# Platform/ and Outside/, where system headers are.
 #
 # 1. Every operating-system, SDL, OpenGL and other outside library sits behind Platform/: a system
 #    header is included only in Platform/, Outside/, Tools/, cmake/ and the tests/, fuzz/ and
@@ -148,6 +152,9 @@ SOURCE = ('.h', '.hh', '.hpp', '.hxx', '.h++', '.hm', '.inl', '.ipp', '.tcc', '.
 INTERFACE = re.compile(r'^(cr|Qx|Va|Ra|M|Pane)?I[A-Z]\w*\.h$')
 # The digraph %: is a #; #import includes as well (once).
 INCLUDE = re.compile(r'^\s*(?:#|%:)\s*(?:include(?:_next)?|import)\s*(?:([<"])([^>"]+)[>"]|([A-Za-z_]\w*))')
+# A macro defined as a header name: #define H "X.h" or <x.h>.
+DEFINE = re.compile(r'^\s*(?:#|%:)\s*define\s+([A-Za-z_]\w*)\s+([<"])([^>"]+)[>"]\s*$')
+CONTINUED = re.compile(r'\\[ \t\r]*$')
 FILE_SET = re.compile(r'target_sources\s*\(\s*[\w-]+\s+INTERFACE\s+FILE_SET\s+HEADERS\b([^)]*)\)', re.S)
 GENERATED_NAME = re.compile(r'(?:generated[\w-]*|_GENERATED\})/(\w+\.h(?:pp)?)\b')
 
@@ -174,27 +181,40 @@ def without_comments(text):
 
 def includes(text):
     """(line, quote, name) of every include of the source, line being where the directive starts."""
-    # Lines continued with a backslash are one line, before comments are taken out.
+    # A byte-order mark is no part of the first line's directive.
+    text = text.removeprefix('\ufeff')
+    # Lines continued with a backslash are one line, before comments are taken out; the compilers
+    # take a backslash with blanks after it as a continuation too.
     starts, joined = [], []
     lines = text.split('\n')
     number = 0
     while number < len(lines):
         starts.append(number + 1)
         line = lines[number]
-        while line.endswith('\\') and number + 1 < len(lines):
+        while (cut := CONTINUED.search(line)) and number + 1 < len(lines):
             number += 1
-            line = line[:-1] + lines[number]
+            line = line[:cut.start()] + lines[number]
         joined.append(line)
         number += 1
     text = '\n'.join(joined)
     # Without a block comment a line comment can only follow the include's name: nothing to take out.
     if '/*' in text:
         text = without_comments(text)
+    defined = {}
     for start, line in zip(starts, text.split('\n')):
+        d = DEFINE.match(line)
+        if d:
+            defined[d.group(1)] = (d.group(2), d.group(3))
         m = INCLUDE.match(line)
         if m:
-            # A name from a macro (#include H) yields quote None: the check cannot follow it.
-            yield (start, m.group(1), m.group(2)) if m.group(3) is None else (start, None, m.group(3))
+            if m.group(3) is None:
+                yield start, m.group(1), m.group(2)
+            elif m.group(3) in defined:
+                # A macro the file defines as a header name is that header.
+                yield (start,) + defined[m.group(3)]
+            else:
+                # A name from a macro defined elsewhere yields quote None: the check cannot follow it.
+                yield start, None, m.group(3)
 
 
 def reach(module):
@@ -304,6 +324,8 @@ def check(root):
         if re.search(r'^\s*add_library\s*\(', text, re.M):
             failures.append(f'{path}:1: builds a library but is no row of the table in Tools/check-layers.sh')
     sources = [f for f in files if f.lower().endswith(SOURCE)]
+    # A file of another ending that a source includes is read as the source it becomes part of.
+    queued = set(sources)
     for f in sources:
         top = f.split('/')[0]
         testing = in_tests(f)
@@ -327,6 +349,10 @@ def check(root):
             if quote == '<' and name in STANDARD:
                 continue
             targets = resolve(f, name)
+            for target in targets:
+                if target not in queued:
+                    queued.add(target)
+                    sources.append(target)
             if not targets:
                 if system_ok or name in LIBRARIES.get(mine, {}):
                     continue
@@ -441,6 +467,21 @@ PLANTED = [
      '%:include <unistd.h>\n%:  include "KoStr.h"\n#import <unistd.h>\n#define H <unistd.h>\n#include H\n'
      '# include KO_HEADER\n', [1, 3, 5, 6]),
     ('Platform/Base/PlantedMacro.cpp', '#define H <unistd.h>\n#include H\n', []),
+    # A macro the file defines is followed: in Platform/ and Outside/ it may not name a higher header.
+    ('Platform/Base/PlantedMacroAbove.cpp', '#define H "KoStr.h"\n#include H\n#define S <unistd.h>\n#include S\n', [2]),
+    ('Outside/Vane3D3/VaPlantedMacro.cpp', '#define H "RaCBaseMgr.h"\n#include H\n#include "VaCObject.h"\n', [2]),
+    # A byte-order mark before the first include, and a backslash with blanks after it.
+    ('Library/KO/KoPlantedMark.cpp', '\ufeff#include <unistd.h>\n#include <cstring>\n', [1]),
+    ('Library/KO/KoPlantedBlank.cpp', '#include \\  \n  <dlfcn.h>\n#include <cstring>\n', [1]),
+    # Files of other endings are read when a source includes them, and only then.
+    ('Library/KO/KoPlantedTables.cpp',
+     '#include "KoPlantedTable.inc"\n#include "KoPlantedList.def"\n#include "KoPlantedBody.tpp"\n'
+     '#include "KoPlantedRows.txt"\n', []),
+    ('Library/KO/KoPlantedTable.inc', '#include <unistd.h>\n', [1]),
+    ('Library/KO/KoPlantedList.def', '#include "QxCGameEngine.h"\n', [1]),
+    ('Library/KO/KoPlantedBody.tpp', '#include <dlfcn.h>\n', [1]),
+    ('Library/KO/KoPlantedRows.txt', '#include <sys/mman.h>\n', [1]),
+    ('Library/KO/KoPlantedLoose.inc', '#include <unistd.h>\n', []),
 ]
 
 
