@@ -31,6 +31,10 @@
 # 3. Every file of the product belongs to a module of the table, and none includes a file of a
 #    tests/, fuzz/ or bench/ folder or a file of no module (Tools/, cmake/, the top folder). Those
 #    folders and Tools/ and cmake/ are test and build tools and are not held to rule 2.
+# 4. The screens' families (the folders of RaGameEngineDX9/UI/UIFrame/) stand on Common/: Common/
+#    includes no family's header, and a family includes another family's header only where it is
+#    one of the shared windows (SHARED_WINDOWS below) and written with its folder
+#    ("Items/RaCGameInvenFrame.h"), so that a reader sees at the include that it crosses families.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec python3 - "$@" <<'PY'
@@ -135,6 +139,21 @@ LIBRARIES = {
     'Library/KO': {'jpeglib.h': 'JPEG::JPEG', 'immintrin.h': 'the compiler (AES instructions)'},
     'RaGameEngineDX9/Core': {'lua.hpp': 'Lua 5.1'},
 }
+# The screens' families, the floor they stand on, and the headers of one family that others use:
+# the item windows' descriptions, count popup, inventory and held items, the club's member data,
+# the status window, the school exit, the avatar information and the confirm box. ASKERS: the
+# confirm box acts for the askers that do not yet pass their action in with the question.
+FAMILIES = 'RaGameEngineDX9/UI/UIFrame'
+FLOOR = 'Common'
+SHARED_WINDOWS = {
+    'Items': {'RaCGameCoItemCountFrame.h', 'RaCGameItemCommonStatusDescFrame.h', 'RaCGameItemDescFrame.h',
+              'RaCGameSkillItemDescFrame.h', 'RaCItemDescData.h', 'RaCItemDescText.h', 'RaCGameInvenFrame.h',
+              'RaCHeldItemList.h'},
+    'Community': {'RaCClubData.h'},
+    'CharWindows': {'RaCGameAvatarStatusFrame.h', 'RaCGameSchoolExitFrame.h', 'RaCGameError2Frame.h'},
+    'Login': {'RaCGameAvatarInfo.h'},
+}
+ASKERS = {'CharWindows/RaCGameError2Frame.cpp': {'Login/RaCGameContinueFrame.h', 'Login/RaCGameLoginFrame.h'}}
 # Folders outside the product: no system-header rule, no module rule.
 TOOL_TOPS = ('Tools', 'cmake')
 SYSTEM_TOPS = ('Platform', 'Outside', 'Tools', 'cmake')
@@ -238,6 +257,32 @@ def module_of(path):
         if (path.startswith(m + '/')) and (best is None or len(m) > len(best)):
             best = m
     return best
+
+
+def family_of(path):
+    """The screens' family folder of the path, or None outside the families."""
+    if not path.startswith(FAMILIES + '/'):
+        return None
+    parts = path[len(FAMILIES) + 1:].split('/')
+    return parts[0] if len(parts) > 1 else None
+
+
+def family_problem(f, number, name, target):
+    """Rule 4 for one include of a product file, or None."""
+    mine, theirs = family_of(f), family_of(target)
+    if mine is None or theirs is None or mine == theirs:
+        return None
+    header = os.path.basename(target)
+    if mine == FLOOR:
+        return f'{f}:{number}: includes {target}: {FLOOR}/ is the floor under the families and includes none'
+    if theirs == FLOOR:
+        return None
+    inside = target[len(FAMILIES) + 1:]
+    if header not in SHARED_WINDOWS.get(theirs, ()) and inside not in ASKERS.get(f[len(FAMILIES) + 1:], ()):
+        return f'{f}:{number}: includes {target}, inside the {theirs} family and none of its shared windows'
+    if name != inside:
+        return f'{f}:{number}: includes {target} of the {theirs} family as "{name}": name its folder, "{inside}"'
+    return None
 
 
 def in_tests(path):
@@ -373,6 +418,9 @@ def check(root):
                     problems.append(f'{f}:{number}: includes {target}, a file of no module of the product')
                     continue
                 if owner in REACH[mine]:
+                    if (problem := family_problem(f, number, name, target)):
+                        problems.append(problem)
+                        continue
                     break
                 # A module that builds on this one is above it: not even its interfaces are seen.
                 if mine in REACH[owner]:
@@ -404,6 +452,12 @@ COPIED = [
     'RaGameEngineDX9/Wiring/RaUICallFills.h',
     'Outside/Vane3D3/VaCObject.h',
     'Outside/Vane3D3/CMakeLists.txt',
+    'RaGameEngineDX9/UI/UIFrame/Common/RaWindowParts.h',
+    'RaGameEngineDX9/UI/UIFrame/Items/RaCGameInvenFrame.h',
+    'RaGameEngineDX9/UI/UIFrame/Items/RaCGameInvenMenuFrame.h',
+    'RaGameEngineDX9/UI/UIFrame/Login/RaCGameLoginFrame.h',
+    'RaGameEngineDX9/UI/UIFrame/Login/RaCGameLoginError1Frame.h',
+    'RaGameEngineDX9/UI/UIFrame/Shops/RaCGameLockerFrame.h',
 ]
 PLANTED = [
     # POSIX headers outside Platform/, and the C library's header in its .h form.
@@ -467,6 +521,15 @@ PLANTED = [
      '%:include <unistd.h>\n%:  include "KoStr.h"\n#import <unistd.h>\n#define H <unistd.h>\n#include H\n'
      '# include KO_HEADER\n', [1, 3, 5, 6]),
     ('Platform/Base/PlantedMacro.cpp', '#define H <unistd.h>\n#include H\n', []),
+    # The screens' families: Common/ includes no family; a family reaches another's shared windows by
+    # folder, nothing else of it (the asker list lets the confirm box reach its askers).
+    ('RaGameEngineDX9/UI/UIFrame/Common/RaPlantedFloor.cpp',
+     '#include "Items/RaCGameInvenFrame.h"\n#include "RaWindowParts.h"\n', [1]),
+    ('RaGameEngineDX9/UI/UIFrame/Shops/RaPlantedFamily.cpp',
+     '#include "Items/RaCGameInvenFrame.h"\n#include "RaCGameInvenFrame.h"\n#include "Items/RaCGameInvenMenuFrame.h"\n'
+     '#include "RaWindowParts.h"\n#include "RaCGameLockerFrame.h"\n', [2, 3]),
+    ('RaGameEngineDX9/UI/UIFrame/CharWindows/RaCGameError2Frame.cpp',
+     '#include "Login/RaCGameLoginFrame.h"\n#include "Login/RaCGameLoginError1Frame.h"\n', [2]),
     # A macro the file defines is followed: in Platform/ and Outside/ it may not name a higher header.
     ('Platform/Base/PlantedMacroAbove.cpp', '#define H "KoStr.h"\n#include H\n#define S <unistd.h>\n#include S\n', [2]),
     ('Outside/Vane3D3/VaPlantedMacro.cpp', '#define H "RaCBaseMgr.h"\n#include H\n#include "VaCObject.h"\n', [2]),

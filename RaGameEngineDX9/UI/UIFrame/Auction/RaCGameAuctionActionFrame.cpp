@@ -1,5 +1,6 @@
 #include "RaCGameAuctionActionFrame.h"
 
+#include "Items/RaCGameCoItemCountFrame.h"
 #include "RaCAuctionMgr.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameAuctionBid.h"
@@ -7,11 +8,11 @@
 #include "RaCGameAuctionSale.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameError1Frame.h"
-#include "RaCGameItemCommonStatusDescFrame.h"
-#include "RaCGameItemDescFrame.h"
+#include "Items/RaCGameItemCommonStatusDescFrame.h"
+#include "Items/RaCGameItemDescFrame.h"
 #include "RaCItemDB.h"
-#include "RaCItemDescData.h"
-#include "RaCItemDescText.h"
+#include "Items/RaCItemDescData.h"
+#include "Items/RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"
@@ -307,7 +308,7 @@ void RaCGameAuctionActionFrame::SetPeriod(int index)
 
 RaCGameCoItemCountFrame *RaCGameAuctionActionFrame::CountPopup()
 {
-    return RaFindCountPopup(this);
+    return RaRootFrameAs<RaCGameCoItemCountFrame>(this);
 }
 
 void RaCGameAuctionActionFrame::DetachFromCountPopup()

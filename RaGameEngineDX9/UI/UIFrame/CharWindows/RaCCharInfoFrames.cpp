@@ -5,7 +5,7 @@
 #include "RaAVATARINFO.h"
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
-#include "RaCGameAvatarInfo.h"
+#include "Login/RaCGameAvatarInfo.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameMainMenuFrame.h"

@@ -4,7 +4,7 @@
 #include "RaAVATARINFO.h"
 #include "RaCControl.h"
 #include "RaCCustomFrame.h"
-#include "RaCGameAvatarStatusFrame.h"
+#include "CharWindows/RaCGameAvatarStatusFrame.h"
 #include "RaCGameError1Frame.h"
 #include "RaCItemDB.h"
 #include "RaCItemInventory.h"

@@ -1,4 +1,5 @@
 #include "RaCGameInvenFrame.h"
+#include "RaCGameCoItemCountFrame.h"
 #include "RaControlAs.h"
 #include "RaItemWindowParts.h"
 #include "RaWindowParts.h"
@@ -201,7 +202,7 @@ RaCItemInventory *RaCGameInvenFrame::Inventory()
 RaCGameCoItemCountFrame *RaCGameInvenFrame::CountPopup()
 {
     // Found again each time: the popup's page may go before this window.
-    m_pCountPopup = RaFindCountPopup(this);
+    m_pCountPopup = RaRootFrameAs<RaCGameCoItemCountFrame>(this);
     return m_pCountPopup;
 }
 

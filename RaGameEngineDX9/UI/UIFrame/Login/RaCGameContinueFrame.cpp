@@ -1,7 +1,7 @@
 #include "RaCGameContinueFrame.h"
 
 #include "RaCGameError1Frame.h"
-#include "RaCGameError2Frame.h"
+#include "CharWindows/RaCGameError2Frame.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCLoginEventProcess.h"
 #include "RaCObject.h"

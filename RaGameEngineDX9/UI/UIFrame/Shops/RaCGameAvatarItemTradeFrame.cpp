@@ -1,12 +1,13 @@
 #include "RaCGameAvatarItemTradeFrame.h"
 
+#include "Items/RaCGameCoItemCountFrame.h"
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameNPCItemBuyFrame.h"
-#include "RaCHeldItemList.h"
+#include "Items/RaCHeldItemList.h"
 #include "RaCItemDB.h"
-#include "RaCItemDescText.h"
+#include "Items/RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"
@@ -149,7 +150,7 @@ RaCItemInventory *RaCGameAvatarItemTradeFrame::Inventory()
 
 RaCGameCoItemCountFrame *RaCGameAvatarItemTradeFrame::CountPopup()
 {
-    return RaFindCountPopup(this);
+    return RaRootFrameAs<RaCGameCoItemCountFrame>(this);
 }
 
 void RaCGameAvatarItemTradeFrame::Detach()

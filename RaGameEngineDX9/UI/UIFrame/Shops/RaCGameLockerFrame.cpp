@@ -1,10 +1,11 @@
 #include "RaCGameLockerFrame.h"
 
+#include "Items/RaCGameCoItemCountFrame.h"
 #include "RaControlAs.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameNPCItemBuyFrame.h"
-#include "RaCItemDescText.h"
+#include "Items/RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCItemLocker.h"
@@ -150,7 +151,7 @@ RaCItemInventory *RaCGameLockerFrame::Inventory()
 
 RaCGameCoItemCountFrame *RaCGameLockerFrame::CountPopup()
 {
-    return RaFindCountPopup(this);
+    return RaRootFrameAs<RaCGameCoItemCountFrame>(this);
 }
 
 int32_t RaCGameLockerFrame::OpenLockerId()

@@ -2,7 +2,7 @@
 
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
-#include "RaCGameCoItemCountFrame.h"
+#include "Items/RaCGameCoItemCountFrame.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameNPCItemBuyFrame.h"
 #include "RaCLocaleString.h"

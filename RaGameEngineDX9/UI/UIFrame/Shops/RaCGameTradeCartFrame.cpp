@@ -1,15 +1,16 @@
 #include "RaCGameTradeCartFrame.h"
 
+#include "Items/RaCGameCoItemCountFrame.h"
 #include "RaControlAs.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameCrystalFrame.h"
 #include "RaCGameError1Frame.h"
-#include "RaCGameInvenFrame.h"
+#include "Items/RaCGameInvenFrame.h"
 #include "RaCGameNPCItemBuyFrame.h"
 #include "RaCGameNPCItemSellFrame.h"
-#include "RaCHeldItemList.h"
+#include "Items/RaCHeldItemList.h"
 #include "RaCItemDB.h"
-#include "RaCItemDescText.h"
+#include "Items/RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"
@@ -175,7 +176,7 @@ RaCGameInvenFrame *RaCGameTradeCartFrame::InvenWindow()
 
 RaCGameCoItemCountFrame *RaCGameTradeCartFrame::CountPopup()
 {
-    return RaFindCountPopup(this);
+    return RaRootFrameAs<RaCGameCoItemCountFrame>(this);
 }
 
 RaCItemInventory *RaCGameTradeCartFrame::Inventory()
