@@ -4,12 +4,16 @@
 # is named (and the allowed includes planted beside them are not).
 #
 # An include is an #include, #include_next or #import line (or its %: digraph) as the preprocessor
-# sees it: comments anywhere (a commented-out include is none), lines continued with a backslash joined. It is resolved in the
-# tree itself: first beside the including file, then as any file of the tree whose path ends with
-# the included name, then as a header the build generates (the protocol generators' outputs, the
-# generated-*/ names in the CMake files). What resolves to no file of the tree is a system header.
-# Every C and C++ source and header is read, whatever its ending or its case (SOURCE below). A header
-# named through a macro (#include H) cannot be followed: it is refused where system headers are.
+# sees it: a UTF-8 byte-order mark before it skipped, comments anywhere (a commented-out include is
+# none), lines continued with a backslash joined (blanks after the backslash too, as the compilers
+# take them). It is resolved in the tree itself: first beside the including file, then as any file
+# of the tree whose path ends with the included name, then as a header the build generates (the
+# protocol generators' outputs, the generated-*/ names in the CMake files). What resolves to no file
+# of the tree is a system header. Every C and C++ source and header is read, whatever its ending or
+# its case (SOURCE below), and so is every file of the tree that one of them includes, whatever its
+# ending (.inc, .def, .tpp, .txt...). A header named through a macro (#include H) is followed when
+# the file itself defines the macro as a header name (#define H "X.h"); any other is refused outside
+# Platform/ and Outside/, where system headers are.
 #
 # 1. Every operating-system, SDL, OpenGL and other outside library sits behind Platform/: a system
 #    header is included only in Platform/, Outside/, Tools/, cmake/ and the tests/, fuzz/ and
@@ -27,6 +31,10 @@
 # 3. Every file of the product belongs to a module of the table, and none includes a file of a
 #    tests/, fuzz/ or bench/ folder or a file of no module (Tools/, cmake/, the top folder). Those
 #    folders and Tools/ and cmake/ are test and build tools and are not held to rule 2.
+# 4. The screens' families (the folders of RaGameEngineDX9/UI/UIFrame/) stand on Common/: Common/
+#    includes no family's header, and a family includes another family's header only where it is
+#    one of the shared windows (SHARED_WINDOWS below) and written with its folder
+#    ("Items/RaCGameInvenFrame.h"), so that a reader sees at the include that it crosses families.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exec python3 - "$@" <<'PY'
@@ -131,6 +139,21 @@ LIBRARIES = {
     'Library/KO': {'jpeglib.h': 'JPEG::JPEG', 'immintrin.h': 'the compiler (AES instructions)'},
     'RaGameEngineDX9/Core': {'lua.hpp': 'Lua 5.1'},
 }
+# The screens' families, the floor they stand on, and the headers of one family that others use:
+# the item windows' descriptions, count popup, inventory and held items, the club's member data,
+# the status window, the school exit, the avatar information and the confirm box. ASKERS: the
+# confirm box acts for the askers that do not yet pass their action in with the question.
+FAMILIES = 'RaGameEngineDX9/UI/UIFrame'
+FLOOR = 'Common'
+SHARED_WINDOWS = {
+    'Items': {'RaCGameCoItemCountFrame.h', 'RaCGameItemCommonStatusDescFrame.h', 'RaCGameItemDescFrame.h',
+              'RaCGameSkillItemDescFrame.h', 'RaCItemDescData.h', 'RaCItemDescText.h', 'RaCGameInvenFrame.h',
+              'RaCHeldItemList.h'},
+    'Community': {'RaCClubData.h'},
+    'CharWindows': {'RaCGameAvatarStatusFrame.h', 'RaCGameSchoolExitFrame.h', 'RaCGameError2Frame.h'},
+    'Login': {'RaCGameAvatarInfo.h'},
+}
+ASKERS = {'CharWindows/RaCGameError2Frame.cpp': {'Login/RaCGameContinueFrame.h', 'Login/RaCGameLoginFrame.h'}}
 # Folders outside the product: no system-header rule, no module rule.
 TOOL_TOPS = ('Tools', 'cmake')
 SYSTEM_TOPS = ('Platform', 'Outside', 'Tools', 'cmake')
@@ -148,6 +171,9 @@ SOURCE = ('.h', '.hh', '.hpp', '.hxx', '.h++', '.hm', '.inl', '.ipp', '.tcc', '.
 INTERFACE = re.compile(r'^(cr|Qx|Va|Ra|M|Pane)?I[A-Z]\w*\.h$')
 # The digraph %: is a #; #import includes as well (once).
 INCLUDE = re.compile(r'^\s*(?:#|%:)\s*(?:include(?:_next)?|import)\s*(?:([<"])([^>"]+)[>"]|([A-Za-z_]\w*))')
+# A macro defined as a header name: #define H "X.h" or <x.h>.
+DEFINE = re.compile(r'^\s*(?:#|%:)\s*define\s+([A-Za-z_]\w*)\s+([<"])([^>"]+)[>"]\s*$')
+CONTINUED = re.compile(r'\\[ \t\r]*$')
 FILE_SET = re.compile(r'target_sources\s*\(\s*[\w-]+\s+INTERFACE\s+FILE_SET\s+HEADERS\b([^)]*)\)', re.S)
 GENERATED_NAME = re.compile(r'(?:generated[\w-]*|_GENERATED\})/(\w+\.h(?:pp)?)\b')
 
@@ -174,27 +200,40 @@ def without_comments(text):
 
 def includes(text):
     """(line, quote, name) of every include of the source, line being where the directive starts."""
-    # Lines continued with a backslash are one line, before comments are taken out.
+    # A byte-order mark is no part of the first line's directive.
+    text = text.removeprefix('\ufeff')
+    # Lines continued with a backslash are one line, before comments are taken out; the compilers
+    # take a backslash with blanks after it as a continuation too.
     starts, joined = [], []
     lines = text.split('\n')
     number = 0
     while number < len(lines):
         starts.append(number + 1)
         line = lines[number]
-        while line.endswith('\\') and number + 1 < len(lines):
+        while (cut := CONTINUED.search(line)) and number + 1 < len(lines):
             number += 1
-            line = line[:-1] + lines[number]
+            line = line[:cut.start()] + lines[number]
         joined.append(line)
         number += 1
     text = '\n'.join(joined)
     # Without a block comment a line comment can only follow the include's name: nothing to take out.
     if '/*' in text:
         text = without_comments(text)
+    defined = {}
     for start, line in zip(starts, text.split('\n')):
+        d = DEFINE.match(line)
+        if d:
+            defined[d.group(1)] = (d.group(2), d.group(3))
         m = INCLUDE.match(line)
         if m:
-            # A name from a macro (#include H) yields quote None: the check cannot follow it.
-            yield (start, m.group(1), m.group(2)) if m.group(3) is None else (start, None, m.group(3))
+            if m.group(3) is None:
+                yield start, m.group(1), m.group(2)
+            elif m.group(3) in defined:
+                # A macro the file defines as a header name is that header.
+                yield (start,) + defined[m.group(3)]
+            else:
+                # A name from a macro defined elsewhere yields quote None: the check cannot follow it.
+                yield start, None, m.group(3)
 
 
 def reach(module):
@@ -218,6 +257,32 @@ def module_of(path):
         if (path.startswith(m + '/')) and (best is None or len(m) > len(best)):
             best = m
     return best
+
+
+def family_of(path):
+    """The screens' family folder of the path, or None outside the families."""
+    if not path.startswith(FAMILIES + '/'):
+        return None
+    parts = path[len(FAMILIES) + 1:].split('/')
+    return parts[0] if len(parts) > 1 else None
+
+
+def family_problem(f, number, name, target):
+    """Rule 4 for one include of a product file, or None."""
+    mine, theirs = family_of(f), family_of(target)
+    if mine is None or theirs is None or mine == theirs:
+        return None
+    header = os.path.basename(target)
+    if mine == FLOOR:
+        return f'{f}:{number}: includes {target}: {FLOOR}/ is the floor under the families and includes none'
+    if theirs == FLOOR:
+        return None
+    inside = target[len(FAMILIES) + 1:]
+    if header not in SHARED_WINDOWS.get(theirs, ()) and inside not in ASKERS.get(f[len(FAMILIES) + 1:], ()):
+        return f'{f}:{number}: includes {target}, inside the {theirs} family and none of its shared windows'
+    if name != inside:
+        return f'{f}:{number}: includes {target} of the {theirs} family as "{name}": name its folder, "{inside}"'
+    return None
 
 
 def in_tests(path):
@@ -304,6 +369,8 @@ def check(root):
         if re.search(r'^\s*add_library\s*\(', text, re.M):
             failures.append(f'{path}:1: builds a library but is no row of the table in Tools/check-layers.sh')
     sources = [f for f in files if f.lower().endswith(SOURCE)]
+    # A file of another ending that a source includes is read as the source it becomes part of.
+    queued = set(sources)
     for f in sources:
         top = f.split('/')[0]
         testing = in_tests(f)
@@ -327,6 +394,10 @@ def check(root):
             if quote == '<' and name in STANDARD:
                 continue
             targets = resolve(f, name)
+            for target in targets:
+                if target not in queued:
+                    queued.add(target)
+                    sources.append(target)
             if not targets:
                 if system_ok or name in LIBRARIES.get(mine, {}):
                     continue
@@ -347,6 +418,9 @@ def check(root):
                     problems.append(f'{f}:{number}: includes {target}, a file of no module of the product')
                     continue
                 if owner in REACH[mine]:
+                    if (problem := family_problem(f, number, name, target)):
+                        problems.append(problem)
+                        continue
                     break
                 # A module that builds on this one is above it: not even its interfaces are seen.
                 if mine in REACH[owner]:
@@ -378,6 +452,12 @@ COPIED = [
     'RaGameEngineDX9/Wiring/RaUICallFills.h',
     'Outside/Vane3D3/VaCObject.h',
     'Outside/Vane3D3/CMakeLists.txt',
+    'RaGameEngineDX9/UI/UIFrame/Common/RaWindowParts.h',
+    'RaGameEngineDX9/UI/UIFrame/Items/RaCGameInvenFrame.h',
+    'RaGameEngineDX9/UI/UIFrame/Items/RaCGameInvenMenuFrame.h',
+    'RaGameEngineDX9/UI/UIFrame/Login/RaCGameLoginFrame.h',
+    'RaGameEngineDX9/UI/UIFrame/Login/RaCGameLoginError1Frame.h',
+    'RaGameEngineDX9/UI/UIFrame/Shops/RaCGameLockerFrame.h',
 ]
 PLANTED = [
     # POSIX headers outside Platform/, and the C library's header in its .h form.
@@ -441,6 +521,30 @@ PLANTED = [
      '%:include <unistd.h>\n%:  include "KoStr.h"\n#import <unistd.h>\n#define H <unistd.h>\n#include H\n'
      '# include KO_HEADER\n', [1, 3, 5, 6]),
     ('Platform/Base/PlantedMacro.cpp', '#define H <unistd.h>\n#include H\n', []),
+    # The screens' families: Common/ includes no family; a family reaches another's shared windows by
+    # folder, nothing else of it (the asker list lets the confirm box reach its askers).
+    ('RaGameEngineDX9/UI/UIFrame/Common/RaPlantedFloor.cpp',
+     '#include "Items/RaCGameInvenFrame.h"\n#include "RaWindowParts.h"\n', [1]),
+    ('RaGameEngineDX9/UI/UIFrame/Shops/RaPlantedFamily.cpp',
+     '#include "Items/RaCGameInvenFrame.h"\n#include "RaCGameInvenFrame.h"\n#include "Items/RaCGameInvenMenuFrame.h"\n'
+     '#include "RaWindowParts.h"\n#include "RaCGameLockerFrame.h"\n', [2, 3]),
+    ('RaGameEngineDX9/UI/UIFrame/CharWindows/RaCGameError2Frame.cpp',
+     '#include "Login/RaCGameLoginFrame.h"\n#include "Login/RaCGameLoginError1Frame.h"\n', [2]),
+    # A macro the file defines is followed: in Platform/ and Outside/ it may not name a higher header.
+    ('Platform/Base/PlantedMacroAbove.cpp', '#define H "KoStr.h"\n#include H\n#define S <unistd.h>\n#include S\n', [2]),
+    ('Outside/Vane3D3/VaPlantedMacro.cpp', '#define H "RaCBaseMgr.h"\n#include H\n#include "VaCObject.h"\n', [2]),
+    # A byte-order mark before the first include, and a backslash with blanks after it.
+    ('Library/KO/KoPlantedMark.cpp', '\ufeff#include <unistd.h>\n#include <cstring>\n', [1]),
+    ('Library/KO/KoPlantedBlank.cpp', '#include \\  \n  <dlfcn.h>\n#include <cstring>\n', [1]),
+    # Files of other endings are read when a source includes them, and only then.
+    ('Library/KO/KoPlantedTables.cpp',
+     '#include "KoPlantedTable.inc"\n#include "KoPlantedList.def"\n#include "KoPlantedBody.tpp"\n'
+     '#include "KoPlantedRows.txt"\n', []),
+    ('Library/KO/KoPlantedTable.inc', '#include <unistd.h>\n', [1]),
+    ('Library/KO/KoPlantedList.def', '#include "QxCGameEngine.h"\n', [1]),
+    ('Library/KO/KoPlantedBody.tpp', '#include <dlfcn.h>\n', [1]),
+    ('Library/KO/KoPlantedRows.txt', '#include <sys/mman.h>\n', [1]),
+    ('Library/KO/KoPlantedLoose.inc', '#include <unistd.h>\n', []),
 ]
 
 

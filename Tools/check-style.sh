@@ -36,8 +36,92 @@
 # 5. Fuzzing table: the table of Tools/README.md's "## Fuzzing" section has one row for every fuzz
 #    target the build makes (sb_add_fuzz in a tracked CMakeLists.txt or .cmake file) and no row for
 #    another; each difference is named.
+# 6. Words: the code, its comments and its notes say what the code does in the system's own words;
+#    none speaks of a document outside the tree ("the Part", "Part 4.102", "the spec", "the
+#    specification"). Every tracked text file but this one is read; each finding names the file and
+#    the line. `check-style.sh --self-test` plants such words (and the words that may stand, as a
+#    `spec` variable or a body part) in a scratch folder and fails unless exactly the planted ones
+#    are named.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The words of check 6, as one program: file names as arguments, or --self-test.
+words_program=$(cat <<'PY'
+import os
+import re
+import shutil
+import sys
+import tempfile
+
+# A document outside the code: a Part of it, by article or by number, or the spec itself.
+OUTSIDE = re.compile(r"""
+    \b(?:[Tt]he|[Tt]his|[Tt]hat|[Ii]ts|[Ee]ach|[Ee]very|[Aa]s\ the)\ Parts?\b
+  | \bParts?\ \d+(?:\.\d+)+
+  | \b[Tt]he\ specs?\b
+  | \b[Ss]pecifications?\b
+""", re.X)
+
+
+def findings(path):
+    try:
+        with open(path, 'rb') as f:
+            data = f.read()
+    except OSError:
+        return
+    if b'\0' in data:
+        return
+    for number, line in enumerate(data.decode('utf-8', 'replace').splitlines(), 1):
+        m = OUTSIDE.search(line)
+        if m:
+            yield f'{path}:{number}: "{m.group(0)}" speaks of a document outside the code: say what the code does'
+
+
+PLANTED = [
+    ('notes.md', 'As the Part orders it, the image answers false.\nThe part of the body the hat sits on.\n', [1]),
+    ('frame.cpp', '// Part 4.102 lists the slots.\nconst RowSpec &spec = ROW_SPECS[row];\n'
+     'int n = 0; // the spec says 3\nvoid Attach(); // as the specification leaves it\n', [1, 3, 4]),
+    ('schema.json', '{"note": "the Part states 519 fixed classes"}\n{"parts": 2, "Part": 1}\n', [1]),
+    ('check.sh', '# each Part of the table\nPART=3 # a part list\n', [1]),
+]
+
+
+def self_test():
+    root = tempfile.mkdtemp(prefix='check-style-')
+    wrong = []
+    try:
+        for name, text, expected in PLANTED:
+            path = os.path.join(root, name)
+            with open(path, 'w', encoding='utf-8') as out:
+                out.write(text)
+            named = {int(f.split(':')[1]) for f in findings(path)}
+            for number in range(1, text.count('\n') + 1):
+                if (number in expected) != (number in named):
+                    line = text.splitlines()[number - 1]
+                    wrong.append(f'{name}:{number}: `{line}` ' + ('went unnoticed' if number in expected else 'was wrongly named'))
+    finally:
+        shutil.rmtree(root)
+    for w in wrong:
+        print(w)
+    planted = sum(len(p[2]) for p in PLANTED)
+    print(f'check-style --self-test: {len(wrong)} of the planted lines judged wrongly' if wrong
+          else f'check-style --self-test: all {planted} planted words named, the words beside them not')
+    return 1 if wrong else 0
+
+
+if sys.argv[1:] == ['--self-test']:
+    sys.exit(self_test())
+for path in sys.argv[1:]:
+    for finding in findings(path):
+        print(finding)
+PY
+)
+if [ "${1:-}" = --self-test ]; then
+    exec python3 -c "$words_program" --self-test
+fi
+if [ $# -ne 0 ]; then
+    echo "usage: check-style.sh [--self-test]" >&2
+    exit 2
+fi
 
 # Headers that genuinely hold many classes, each with the reason. Patterns are shell globs on the
 # path from the repository root.
@@ -578,9 +662,21 @@ else
     fuzz_note="${fuzz_count% *} fuzz targets in the fuzzing table"
 fi
 
-if [ $failed -eq 0 ]; then
-    echo "check-style: OK: ${#files[@]} C++ files formatted; $checked headers named after their class; $layout_note; $fuzz_note"
+# ---- 6. words of an outside document ---------------------------------------------------------
+
+mapfile -d '' -t text_files < <(git ls-files -z | grep -zv -e '^build[^/]*/' -e '^Tools/check-style\.sh$' || true)
+words_out=$(printf '%s\0' "${text_files[@]}" | xargs -0 python3 -c "$words_program")
+if [ -n "$words_out" ]; then
+    echo "$words_out"
+    failed=1
+    words_note="$(wc -l <<<"$words_out") lines speak of an outside document"
 else
-    echo "check-style: FAILED: ${#files[@]} C++ files, $format_note; $checked headers, $bad not named after their class; $layout_note; $fuzz_note"
+    words_note="${#text_files[@]} files in the system's own words"
+fi
+
+if [ $failed -eq 0 ]; then
+    echo "check-style: OK: ${#files[@]} C++ files formatted; $checked headers named after their class; $layout_note; $fuzz_note; $words_note"
+else
+    echo "check-style: FAILED: ${#files[@]} C++ files, $format_note; $checked headers, $bad not named after their class; $layout_note; $fuzz_note; $words_note"
 fi
 exit $failed

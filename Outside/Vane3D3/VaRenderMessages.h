@@ -1,8 +1,9 @@
-// The render messages between a character (and the game's other objects that ask about a
-// character's model) and its render-side twin in the 3D scene library, sent through SendMsgToRdr
-// (message, parameter, first value, second value). One table for both sides: the game sends these
-// numbers and the twin answers them. Result words are set to 0 by the sender before the call; a
-// message the twin does not know changes nothing.
+// The render messages between a game object and its render-side twin in the 3D scene library,
+// sent through SendMsgToRdr (message, parameter, first value, second value): a character's (and
+// those of the game's other objects that ask about a character's model), then the small scene
+// objects', which mostly pass an engine message's values on to their twin. One table for both sides: the game sends
+// these numbers and the twin answers them. Result words are set to 0 by the sender before the call; a message the twin
+// does not know changes nothing.
 #pragma once
 
 enum VaRENDERMSG : int
@@ -43,14 +44,27 @@ enum VaRENDERMSG : int
     RDR_FACE_MODEL = 52,         // (face type, 2, 1 or 0): the continue screens pass the avatar's face on
     RDR_SKIN = 53,               // (skin type, 0, 0)
     RDR_GENDER_SHOWN = 55,       // (1, 0, 0)
-    RDR_PASSED_AVATAR = 67,      // (values passed through from the avatar's engine message)
-    RDR_TEAM = 84,               // (0, 0, 0)
-    RDR_CLEARED = 88,            // (0, 0, 0): the avatar's information was cleared
-    RDR_TEXTS = 89,              // (0, 0, 0): the texts over the character (name, title, guild) changed
-    RDR_HIT = 91,                // (0, 0, 0): a monster took damage from the player's avatar
-    RDR_STATE_92 = 92,           // (0, 0, 0): a state notice of the player's avatar, passed on
-    RDR_GENDER = 93,             // (gender, 0, 0)
-    RDR_PREVIEW_HAIR = 95,       // (hair type, 0, 0): the hair shop's preview
+    RDR_SWORD_TAIL_1 = 57,       // the weapon trail: engine messages 260 to 264 passed on as 57 to 61
+    RDR_SWORD_TAIL_2 = 58,
+    RDR_SWORD_TAIL_3 = 59,
+    RDR_SWORD_TAIL_4 = 60,
+    RDR_SWORD_TAIL_5 = 61,
+    RDR_ITEM_TAIL = 62,     // the item trail: engine message 147 passed on
+    RDR_MOVE_ARROW = 63,    // (0, values passed through): the movement arrow's engine message 98
+    RDR_PASSED_AVATAR = 67, // (values passed through from the avatar's engine message)
+    RDR_UI_AVATAR_1 = 68,   // the avatar drawn in the user interface: engine message 236 passed on
+    RDR_UI_AVATAR_2 = 69,   // and 237
+    RDR_SKYDOME = 76,       // the sky dome: engine message 79 passed on
+    RDR_TEAM = 84,          // (0, 0, 0)
+    RDR_PARAMETERS = 86,    // (0, 0, 0): the title's, mist's or logo's parameters changed; the twin reads them
+    RDR_FRAME_BAR = 87,     // the frame bar: engine message 317 passed on
+    RDR_CLEARED = 88,       // (0, 0, 0): the avatar's information was cleared
+    RDR_TEXTS = 89,         // (0, 0, 0): the texts over the character (name, title, guild) changed
+    RDR_HIT = 91,           // (0, 0, 0): a monster took damage from the player's avatar
+    RDR_STATE_92 = 92,      // (0, 0, 0): a state notice of the player's avatar, passed on
+    RDR_GENDER = 93,        // (gender, 0, 0)
+    RDR_DANCE_MACHINE = 94, // the dance machine: engine message 344 passed on
+    RDR_PREVIEW_HAIR = 95,  // (hair type, 0, 0): the hair shop's preview
 };
 
 // Motions the game plays with RDR_MOTION outside the motion state machine's queue.

@@ -2,6 +2,7 @@
 #include "Platform/Direct3D9/GdiFontFace.h"
 
 #include "Platform/Base/CodePage.h"
+#include "Platform/Base/WinBase.h"
 #include "Platform/Direct3D9/WinGdiFontTesting.h"
 #include "Platform/Files/FilePath.h"
 
@@ -135,11 +136,13 @@ bool FindKorean(std::string &path, int &index)
 }
 
 // The registered files first, then a Korean face for the Hangul character set, then the table,
-// then fontconfig by the name. mapped tells whether the name was left aside.
-bool FindFace(const std::string &family, BYTE charSet, std::string &path, int &index, bool &mapped)
+// then fontconfig by the name. mapped tells whether the name was left aside; wanted is the family
+// the file should hold (empty for a registered file and a Korean face, which are taken as found).
+bool FindFace(const std::string &family, BYTE charSet, std::string &path, int &index, bool &mapped, std::string &wanted)
 {
     const std::string folded = Folded(family);
     mapped = false;
+    wanted.clear();
     for (auto it = g_registered.rbegin(); it != g_registered.rend(); ++it)
         if (std::find(it->families.begin(), it->families.end(), folded) != it->families.end())
         {
@@ -153,6 +156,7 @@ bool FindFace(const std::string &family, BYTE charSet, std::string &path, int &i
     for (const MappedFace &face : g_mappedFaces)
         if (folded == face.name)
         {
+            wanted = face.family;
             if (FILE *file = std::fopen(face.file, "rb"))
             {
                 std::fclose(file);
@@ -163,7 +167,28 @@ bool FindFace(const std::string &family, BYTE charSet, std::string &path, int &i
             return FindByFamily(face.family, path, index);
         }
     mapped = false;
+    wanted = family;
     return FindByFamily(family, path, index);
+}
+
+// Which face stood in for which, said once a pair: without the packaged faces or a Korean font
+// fontconfig gives whatever it has (another family, boxes for Hangul), which would otherwise show
+// only on the screen. asked is the name as the game gave it, in its code page.
+std::set<std::string> g_standInsNoted;
+
+void NoteStandIn(const std::string &asked, const std::string &wanted, bool hangul, FT_Face face,
+                 const std::string &path)
+{
+    const std::string drawn = face->family_name ? face->family_name : "";
+    std::string line;
+    if (hangul && FT_Get_Char_Index(face, 0xAC00) == 0)
+        line = "Font \"" + asked + "\": no installed face holds Hangul; \"" + drawn + "\" (" + path +
+               ") draws it as boxes\n";
+    else if (!wanted.empty() && Folded(drawn) != Folded(wanted))
+        line =
+            "Font \"" + asked + "\": \"" + wanted + "\" is not installed; \"" + drawn + "\" (" + path + ") stands in\n";
+    if (!line.empty() && g_standInsNoted.insert(line).second)
+        OutputDebugStringA(line.c_str());
 }
 
 FT_Face OpenFace(const std::string &path, int index)
@@ -285,14 +310,18 @@ std::unique_ptr<GdiFontFace> GdiFontFace::Open(const LOGFONTA &logFont)
     std::string path;
     int index = 0;
     bool mapped = false;
-    if (!FindFace(faces->family, logFont.lfCharSet, path, index, mapped) || !(faces->primary = OpenFace(path, index)))
+    std::string wanted;
+    if (!FindFace(faces->family, logFont.lfCharSet, path, index, mapped, wanted) ||
+        !(faces->primary = OpenFace(path, index)))
     {
         // A face that will not open gives way to the installed default.
-        if (!FindFace("", DEFAULT_CHARSET, path, index, mapped) || !(faces->primary = OpenFace(path, index)))
+        if (!FindFace("", DEFAULT_CHARSET, path, index, mapped, wanted) || !(faces->primary = OpenFace(path, index)))
             return nullptr;
     }
     faces->path = path;
     FT_Face face = faces->primary;
+    NoteStandIn(std::string(logFont.lfFaceName, strnlen(logFont.lfFaceName, LF_FACESIZE)), wanted,
+                logFont.lfCharSet == HANGUL_CHARSET, face, path);
     // The fallbacks follow the face drawn, not a Windows name the machine may alias.
     if (mapped)
         faces->family = face->family_name ? face->family_name : "";
@@ -401,6 +430,12 @@ std::string PlatformGdiFontFile(HFONT font)
 {
     const GdiFontFace *face = GdiFontFace::FromHandle(font);
     return face ? face->m_pFaces->path : std::string();
+}
+
+void PlatformGdiForgetStandIns()
+{
+    std::lock_guard<std::recursive_mutex> guard(g_lock);
+    g_standInsNoted.clear();
 }
 
 int AddFontResourceA(LPCSTR fileName)

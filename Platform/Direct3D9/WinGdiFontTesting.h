@@ -1,4 +1,5 @@
-// Test hook of WinGdiFont.h: which file a font was opened from. Only tests include this.
+// Test hooks of WinGdiFont.h: which file a font was opened from, and forgetting which stand-in faces
+// were already told on the debug output. Only tests include this.
 #pragma once
 
 #include "Platform/Direct3D9/WinGdiFont.h"
@@ -7,3 +8,5 @@
 
 // Empty for anything but a live font.
 std::string PlatformGdiFontFile(HFONT font);
+// The next font of each stand-in is told again.
+void PlatformGdiForgetStandIns();

@@ -1,5 +1,7 @@
 #include "RaCDanceMachine.h"
 
+#include "VaRenderMessages.h"
+
 const KoCRTClass RaCDanceMachine::rtClass = {"RaCDanceMachine", 66, static_cast<int32_t>(sizeof(RaCDanceMachine)),
                                              &RaCObject::rtClass};
 
@@ -27,7 +29,7 @@ DWORD_PTR RaCDanceMachine::MessageProc(int sender, int msg, int param, DWORD_PTR
     switch (msg)
     {
     case 344:
-        SendMsgToRdr(94, param, value1, value2);
+        SendMsgToRdr(RDR_DANCE_MACHINE, param, value1, value2);
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 #include "RaCFrameBar.h"
 
+#include "VaRenderMessages.h"
+
 const KoCRTClass RaCFrameBar::rtClass = {"RaCFrameBar", 64, static_cast<int32_t>(sizeof(RaCFrameBar)),
                                          &RaCObject::rtClass};
 
@@ -16,6 +18,6 @@ int RaCFrameBar::GetClassType()
 DWORD_PTR RaCFrameBar::MessageProc(int, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
 {
     if (msg == 317)
-        SendMsgToRdr(87, param, value1, value2);
+        SendMsgToRdr(RDR_FRAME_BAR, param, value1, value2);
     return 0;
 }

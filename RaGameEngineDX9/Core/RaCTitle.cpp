@@ -1,5 +1,6 @@
 #include "RaCTitle.h"
 #include "RaPropertyValues.h"
+#include "VaRenderMessages.h"
 
 const KoCRTClass RaCTitle::rtClass = {"RaCTitle", 61, static_cast<int32_t>(sizeof(RaCTitle)), &RaCObject::rtClass};
 
@@ -27,7 +28,7 @@ int RaCTitle::Init()
     const int result = RaCObject::Init();
     Clear();
     m_TitleParams.push_back({1, {0.0f, 0.0f, 1.0f, 0.5f, 0.02f, 10.0f, 3.0f}, 0});
-    SendMsgToRdr(86, 0, 0, 0);
+    SendMsgToRdr(RDR_PARAMETERS, 0, 0, 0);
     return result;
 }
 
@@ -46,7 +47,7 @@ DWORD_PTR RaCTitle::MessageProc(int sender, int msg, int param, DWORD_PTR value1
             break;
         m_nTitleValueA = RaTruncate(values.fValue1);
         m_nTitleValueB = RaTruncate(values.fValue2);
-        SendMsgToRdr(86, 0, 0, 0);
+        SendMsgToRdr(RDR_PARAMETERS, 0, 0, 0);
         break;
     case 1:
         record.nValue0 = RaTruncate(values.fValue1);

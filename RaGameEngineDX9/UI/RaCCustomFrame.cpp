@@ -4,10 +4,13 @@
 #include "RaCCustomListBox.h"
 #include "RaCCustomTexImage.h"
 #include "RaCToolTipMgr.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MControl.h"
 #include "Platform/Base/MMSystem.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {

@@ -15,7 +15,6 @@ class RaCCustomFrame : public RaCFrameCommon
   public:
     enum : uint32_t
     {
-        NOTIFY_CLICK = 0x10000,
         NOTIFY_MOUSE_LEAVE = 0x87301, // the pointer left the sender
     };
 

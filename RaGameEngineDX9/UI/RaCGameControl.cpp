@@ -4,6 +4,7 @@
 #include "RaCBootyBoxFrame.h"
 #include "RaCGameCoItemCountFrame.h"
 #include "RaTextArgs.h"
+#include "RaWindowCodes.h"
 #include "VaIDisplay.h"
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -46,14 +47,13 @@
 #include <algorithm>
 #include <vector>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    TARGET_ENGINE = -1,
     TARGET_CAMERA = -5,
-    TARGET_UI_MGR = -7,
-    TARGET_SERVER = -8,
     TARGET_MONSTER_INFO = -19,
     MSG_CONNECT_LOGIN = 206,
     MSG_SHOP_CLOSED = 246,
@@ -304,7 +304,7 @@ int RaCGameControl::Init()
     m_nItemTails = 0;
     m_nNextItemTail = 0;
     for (int i = 0; i < ITEM_TAIL_COUNT; ++i)
-        SendMsg(TARGET_ENGINE, MSG_CREATE_OBJECT, KIND_ITEM_TAIL, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_ITEM_TAIL, DWORD_PTR(0), DWORD_PTR(0));
 
     for (int index : s_OwnerOrder)
         if (m_pProcesses[index])
@@ -330,7 +330,7 @@ int RaCGameControl::Init()
     CreateSingleton(SGL_HELDITEMLIST);
 
     m_bMacroReady = 1;
-    PostMsg(TARGET_ENGINE, MSG_UI_READY, 0, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(RECEIVER_ENGINE, MSG_UI_READY, 0, DWORD_PTR(0), DWORD_PTR(0));
     HideControlAll();
     return 1;
 }
@@ -338,7 +338,7 @@ int RaCGameControl::Init()
 void RaCGameControl::Finish()
 {
     for (int i = 0; i < m_nItemTails; ++i)
-        PostMsg(TARGET_ENGINE, MSG_DESTROY_OBJECT, m_ItemTailIds[i], DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(RECEIVER_ENGINE, MSG_DESTROY_OBJECT, m_ItemTailIds[i], DWORD_PTR(0), DWORD_PTR(0));
     m_nItemTails = 0;
     m_nNextItemTail = 0;
 
@@ -442,7 +442,7 @@ void RaCGameControl::OnFadeCovered()
         ShowFieldEntryNotices();
         break;
     case FADE_QUIT:
-        SendMsg(TARGET_ENGINE, MSG_QUIT, 0, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(RECEIVER_ENGINE, MSG_QUIT, 0, DWORD_PTR(0), DWORD_PTR(0));
         break;
     default:
         break;
@@ -753,7 +753,7 @@ void RaCGameControl::ShowLoginScreen(int showError, int autoLogin)
     if (VaIVane3D3 *scene = GetVane3D3())
         if (VaIDisplay *display = scene->GetDisplay())
             display->SetBackgroundColor(0);
-    PostMsg(TARGET_ENGINE, MSG_UI_READY, 0, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(RECEIVER_ENGINE, MSG_UI_READY, 0, DWORD_PTR(0), DWORD_PTR(0));
     SendMsg(TARGET_MONSTER_INFO, MSG_MONSTER_INFO_RESET, 1, DWORD_PTR(0), DWORD_PTR(0));
     LoadLogin();
     auto *login = dynamic_cast<RaCLoginEventProcess *>(m_pProcesses[PROC_LOGIN]);
@@ -771,7 +771,7 @@ void RaCGameControl::ShowLoginScreen(int showError, int autoLogin)
     if (!id.empty() && !stamp.empty() && !print.empty())
     {
         HideControlAll();
-        SendMsg(TARGET_SERVER, MSG_CONNECT_LOGIN, 1, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(RECEIVER_SERVER, MSG_CONNECT_LOGIN, 1, DWORD_PTR(0), DWORD_PTR(0));
         if (login)
             login->SetTrustLogin(1);
         if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
@@ -794,7 +794,7 @@ void RaCGameControl::ShowLoginScreen(int showError, int autoLogin)
     HideControlAll();
     static const int frameBar[5][2] = {{1, 3}, {0, 0}, {0, 1}, {0, 2}, {0, 4}};
     for (const auto &post : frameBar)
-        PostMsg(TARGET_UI_MGR, MSG_FRAME_BAR, post[0], DWORD_PTR(post[1]), DWORD_PTR(0));
+        PostMsg(SENDER_UI, MSG_FRAME_BAR, post[0], DWORD_PTR(post[1]), DWORD_PTR(0));
     ShowFrame("RaCGameLoginAnna");
     HideFrame("RaCGameAnnaWarning");
     if (RaCFrameCommon *warning = FindFrame("RaCGameLoginWarning"))
@@ -807,7 +807,7 @@ void RaCGameControl::ShowLoginScreen(int showError, int autoLogin)
     }
     if (loginFrame)
         UICallRaCGameLoginFrameSetFocusIndex(loginFrame, -1);
-    SendMsg(TARGET_ENGINE, MSG_CREATE_OBJECT, KIND_LOGIN_OBJECT, DWORD_PTR(0), DWORD_PTR(0));
+    SendMsg(RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_LOGIN_OBJECT, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 void RaCGameControl::ResetSessionUI()
@@ -818,7 +818,7 @@ void RaCGameControl::ResetSessionUI()
     UICallRaCGlintItemShopMgrReset();
     if (UICallRaCGlintItemShopMgrIsOpenMark(0) || UICallRaCGlintItemShopMgrIsOpenMark(1))
     {
-        SendMsg(TARGET_UI_MGR, MSG_SHOP_CLOSED, 0, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(SENDER_UI, MSG_SHOP_CLOSED, 0, DWORD_PTR(0), DWORD_PTR(0));
         UICallRaCGlintItemShopMgrClearShopOpen();
     }
     UnloadEpisodeClear(EPISODECLEAR_MPD_ALL);
@@ -951,7 +951,7 @@ void RaCGameControl::EndCredits()
         return;
     RaCFrameCommon *menu = FindFrame("RaCGameAvatarMakeMenuFrame");
     const int waiting = menu && UICallRaCGameAvatarMakeMenuFrameGetMenuMode(menu) == 2 ? 1 : 0;
-    PostMsg(TARGET_UI_MGR, MSG_CREDITS_END, waiting, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(SENDER_UI, MSG_CREDITS_END, waiting, DWORD_PTR(0), DWORD_PTR(0));
     credits->Stop();
 }
 
@@ -1432,8 +1432,8 @@ void RaCGameControl::OnFieldShown()
     {
         if (auto *booty = dynamic_cast<RaCBootyBoxFrame *>(FindResizeFrame(ELEMENT_BOOTY_BOX)))
             booty->ClearLastValue();
-        PostMsg(TARGET_UI_MGR, MSG_BOOTY_RESET, 0, DWORD_PTR(0), DWORD_PTR(0));
-        PostMsg(TARGET_UI_MGR, MSG_BOOTY_COUNT, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, MSG_BOOTY_RESET, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, MSG_BOOTY_COUNT, 0, DWORD_PTR(0), DWORD_PTR(0));
         ShowFrame("RaCGameItemDropCateFrame");
         showElement(ELEMENT_BOOTY_BOX);
     }
@@ -1521,7 +1521,7 @@ bool RaCGameControl::KeyTakenByWindow(int key, int)
     {
     case PICKET:
         if (key == KEY_ESCAPE)
-            PostMsg(TARGET_UI_MGR, MSG_CLOSE_PICKET, 0, DWORD_PTR(0), DWORD_PTR(0));
+            PostMsg(SENDER_UI, MSG_CLOSE_PICKET, 0, DWORD_PTR(0), DWORD_PTR(0));
         return true;
     case MACRO:
         if (key == KEY_ENTER || key == KEY_TAB)

@@ -36,6 +36,7 @@
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUIMessages.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "KoStr.h"
@@ -49,6 +50,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 using RaGameControlMsgs::Body;
@@ -57,8 +60,6 @@ using RaGameControlMsgs::Wire;
 
 enum
 {
-    TARGET_ENGINE = -1,
-    TARGET_UI_MGR = -7,
     TARGET_MONSTER_INFO = -19,
     KIND_ITEM_TAIL = 40,
     ELEMENT_BOOTY_BOX = 2,
@@ -197,7 +198,7 @@ DWORD_PTR RaCGameControl::MessageProc(int sender, int msg, int param, DWORD_PTR 
     // Leaving while the quit fade runs: quit at once and pass nothing on.
     if (msg == RAUI_IN_LOADING_MAXIMUM && m_nFadePurpose == FADE_QUIT)
     {
-        SendMsg(TARGET_ENGINE, RAUI_OUT_QUIT, 0, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(RECEIVER_ENGINE, RAUI_OUT_QUIT, 0, DWORD_PTR(0), DWORD_PTR(0));
         return 0;
     }
     const bool needsWire =
@@ -226,7 +227,7 @@ bool RaCGameControl::RouteToProcess(int msg, int param, DWORD_PTR value1)
         // The movie's value may be a node rather than a wire message: the login process reads it.
         if (auto *login = dynamic_cast<RaCLoginEventProcess *>(process))
             login->OnCreationStep(param, value1);
-        PostMsg(TARGET_UI_MGR, RAUI_OUT_FRAME_BAR, 1, DWORD_PTR(1), DWORD_PTR(0));
+        PostMsg(SENDER_UI, RAUI_OUT_FRAME_BAR, 1, DWORD_PTR(1), DWORD_PTR(0));
         return true;
     }
     if (!value1)
@@ -313,7 +314,7 @@ bool RaCGameControl::DoWindowCommand(int msg, int param, DWORD_PTR value1, DWORD
         return true;
     case RAUI_IN_REFRESH_ITEM_WINDOWS:
         for (int refresh : s_ItemWindowRefreshes)
-            PostMsg(TARGET_UI_MGR, refresh, 0, DWORD_PTR(0), DWORD_PTR(0));
+            PostMsg(SENDER_UI, refresh, 0, DWORD_PTR(0), DWORD_PTR(0));
         return true;
     case RAUI_IN_REFRESH_TRADE_NPC:
         RefreshFrame("RaCGameTradeNPCFrame");
@@ -399,7 +400,7 @@ bool RaCGameControl::DoWindowCommand(int msg, int param, DWORD_PTR value1, DWORD
     case RAUI_IN_HELP_CLOSED:
         UnLoadHelp();
         UICallRaCContextHelpShow(FindResizeFrame(ELEMENT_CONTEXT_HELP));
-        PostMsg(TARGET_ENGINE, RAUI_OUT_HELP_PAGE_CLOSED, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(RECEIVER_ENGINE, RAUI_OUT_HELP_PAGE_CLOSED, 0, DWORD_PTR(0), DWORD_PTR(0));
         return true;
     case RAUI_IN_INVENTORY_DROP_ITEM: {
         // Six numbers: n0, n1, then the slot pair n2, n3 and the 64-bit count n4 (low), n5 (high).
@@ -688,9 +689,9 @@ void RaCGameControl::OnFieldEntered()
         m_nFadePurpose = FADE_ENTER_FIELD;
         OnFadeCovered();
     }
-    PostMsg(TARGET_UI_MGR, RAUI_OUT_FRAME_BAR, 0, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(SENDER_UI, RAUI_OUT_FRAME_BAR, 0, DWORD_PTR(0), DWORD_PTR(0));
     if (g_RaCEnvDB.IsNoOptionField(GetCurrentFieldID()))
-        PostMsg(TARGET_ENGINE, RAUI_OUT_NO_OPTION_FIELD, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(RECEIVER_ENGINE, RAUI_OUT_NO_OPTION_FIELD, 0, DWORD_PTR(0), DWORD_PTR(0));
     m_bFieldReady = 1;
     HideFrame("RaCGameAvatarDieFrame");
     UICallRaCGameMinimapFrameResetMarkers();
@@ -761,7 +762,7 @@ void RaCGameControl::OnAttractionMessage(DWORD_PTR value1)
         LoadEpisodeRoomInfo();
         if (auto *booty = dynamic_cast<RaCBootyBoxFrame *>(FindResizeFrame(ELEMENT_BOOTY_BOX)))
             booty->ClearLastValue();
-        PostMsg(TARGET_UI_MGR, RAUI_IN_CLEAR_DROP_CATEGORIES, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, RAUI_IN_CLEAR_DROP_CATEGORIES, 0, DWORD_PTR(0), DWORD_PTR(0));
         if (auto *ranking = dynamic_cast<RaCPlayRankingEventProcess *>(m_pProcesses[PROC_PLAYRANKING]))
             ranking->ResetRanking();
         break;

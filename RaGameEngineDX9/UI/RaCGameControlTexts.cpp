@@ -24,10 +24,13 @@
 #include "RaUICalls.h"
 #include "RaUIMessages.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 
 #include <string>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -37,7 +40,6 @@ using RaGameControlMsgs::Wire;
 
 enum
 {
-    TARGET_UI_MGR = -7,
     ELEMENT_NOTICE = 10,
     DETAIL_MY_AVATAR = 0,
     DETAIL_DIALOG_KIND = 7,
@@ -53,9 +55,6 @@ enum
     COLOR_RED = 0xff0000,
     COLOR_PREMIUM_ERROR = 0xffff0000,
     COLOR_FRIEND_LIMIT = 0xff0000ff,
-    SOUND_EQUIP = 5,
-    SOUND_STRIP = 7,
-    SOUND_USE = 8,
     TEXT_EQUIP_FAILED = 991,
     TEXT_STRIP_FAILED = 992,
     TEXT_PREMIUM_EQUIP_REFUSED = 2755,
@@ -276,7 +275,7 @@ void RaCGameControl::OnItemAnswer(DWORD_PTR value1)
     case RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_ANS::MSG_ID:
         if (int(Body<RaCSvrEvent_MSG_GAME_EQUIP_BEITEM_ANS>(value1)->result) == RESULT_OK)
         {
-            PlayUISound(SOUND_EQUIP);
+            PlayUISound(UI_SOUND_EQUIP);
             RefreshWeaponType();
         }
         else
@@ -285,7 +284,7 @@ void RaCGameControl::OnItemAnswer(DWORD_PTR value1)
     case RaCSvrEvent_MSG_GAME_STRIP_BEITEM_ANS::MSG_ID:
         if (int(Body<RaCSvrEvent_MSG_GAME_STRIP_BEITEM_ANS>(value1)->result) == RESULT_OK)
         {
-            PlayUISound(SOUND_STRIP);
+            PlayUISound(UI_SOUND_ITEM_DROP);
             RefreshWeaponType();
         }
         else
@@ -295,7 +294,7 @@ void RaCGameControl::OnItemAnswer(DWORD_PTR value1)
         const int err = int(Body<RaCSvrEvent_MSG_GAME_EQUIP_GLINT_BEITEM_ANS>(value1)->err);
         if (err == 0)
         {
-            PlayUISound(SOUND_EQUIP);
+            PlayUISound(UI_SOUND_EQUIP);
             RefreshWeaponType();
         }
         else if (err == EC_PREMIUM_EQUIP_REFUSED)
@@ -307,7 +306,7 @@ void RaCGameControl::OnItemAnswer(DWORD_PTR value1)
     case RaCSvrEvent_MSG_GAME_STRIP_GLINT_BEITEM_ANS::MSG_ID:
         if (int(Body<RaCSvrEvent_MSG_GAME_STRIP_GLINT_BEITEM_ANS>(value1)->err) == 0)
         {
-            PlayUISound(SOUND_STRIP);
+            PlayUISound(UI_SOUND_ITEM_DROP);
             RefreshWeaponType();
         }
         else
@@ -316,7 +315,7 @@ void RaCGameControl::OnItemAnswer(DWORD_PTR value1)
     case RaCSvrEvent_MSG_GAME_USE_COITEM_ANS::MSG_ID: {
         const int result = int(Body<RaCSvrEvent_MSG_GAME_USE_COITEM_ANS>(value1)->result);
         if (result == RESULT_OK)
-            PlayUISound(SOUND_USE);
+            PlayUISound(UI_SOUND_ITEM_EAT);
         else if (result == EC_USE_TOO_SOON)
             ChatText(TEXT_USE_TOO_SOON);
         else if (result != EC_NO_ROOM)
@@ -477,7 +476,7 @@ void RaCGameControl::OnNpcDialogEvent(int npc, int kind)
     case 7:
         UICallRaCAuctionDataSetOpenedFromNpc(1);
         // At once: the auction must be open before this message returns.
-        SendMsg(TARGET_UI_MGR, RAUI_IN_OPEN_AUCTION, 0, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(SENDER_UI, RAUI_IN_OPEN_AUCTION, 0, DWORD_PTR(0), DWORD_PTR(0));
         break;
     case 9:
     case 10:

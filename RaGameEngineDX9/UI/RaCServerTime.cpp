@@ -2,6 +2,7 @@
 
 #include "RaCLocaleString.h"
 #include "RaTextArgs.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 
@@ -9,6 +10,8 @@
 
 #include <climits>
 #include <ctime>
+
+using namespace RaWindowCodes;
 
 RaCServerTime *g_pServerTime = nullptr;
 
@@ -28,9 +31,6 @@ int64_t UnixSeconds(const FILETIME &time)
     const uint64_t ticks = Ticks(time);
     return ticks < FILETIME_1970 ? 0 : static_cast<int64_t>((ticks - FILETIME_1970) / TICKS_PER_SECOND);
 }
-
-// Line breaks as CR LF: the texts' "<br>" markers.
-const int LINE_BREAKS = 1;
 } // namespace
 
 RaCServerTime::RaCServerTime() : m_dwTick(0), m_nServerTime(0)

@@ -20,6 +20,7 @@
 #include "MServiceList.h"
 #include "MWindowInfo.h"
 #include "QxISoundMgr.h"
+#include "RaWindowCodes.h"
 #include "VaIVane3D3.h"
 
 #include "Platform/Base/WinModule.h"
@@ -31,6 +32,8 @@
 #include <cstring>
 #include <iterator>
 
+using namespace RaWindowCodes;
+
 const KoCRTClass RaCUIMgr::rtClass = {"RaCUIMgr", CLASS_TYPE, static_cast<int32_t>(sizeof(RaCUIMgr)), nullptr};
 
 namespace
@@ -40,7 +43,6 @@ const char LOG_TAG[] = "RaGameEngineDX9\\UI\\RaCUIMgr";
 
 enum
 {
-    TARGET_ENGINE = -1,
 
     MSG_QUIT = 1,
     MSG_CREATE_OBJECT = 16,
@@ -159,11 +161,11 @@ int RaCUIMgr::Init()
     // Before any page loads and before the plug-ins bring their records.
     RaRegisterUIClasses();
 
-    SendMsg(TARGET_ENGINE, MSG_CREATE_OBJECT, KIND_FRAME_BAR, DWORD_PTR(0), DWORD_PTR(0));
+    SendMsg(RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_FRAME_BAR, DWORD_PTR(0), DWORD_PTR(0));
     m_nFrameBarId = engine ? engine->GetLastCreatedObjectID() : 0;
     for (int i = 0; i < MOVIE_COUNT; ++i)
     {
-        SendMsg(TARGET_ENGINE, MSG_CREATE_OBJECT, KIND_UI_MOVIE, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_UI_MOVIE, DWORD_PTR(0), DWORD_PTR(0));
         m_nMovieId[i] = engine ? engine->GetLastCreatedObjectID() : 0;
         SendMsg(m_nMovieId[i], MSG_MOVIE_PREPARE, MOVIE_NUMBERS[i], DWORD_PTR(0), DWORD_PTR(0));
     }
@@ -326,7 +328,7 @@ int RaCUIMgr::InitPlugins(VaIVane3D3 *vane3D3, QxISoundMgr *soundMgr, int thai)
         g_Log.End();
         g_Log.PrintErrTag(LOG_TAG, 400);
         g_Log.Print("UI DLLs loading failed! - %s\n", "wordsieve.dll");
-        PostMsg(TARGET_ENGINE, MSG_QUIT, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(RECEIVER_ENGINE, MSG_QUIT, 0, DWORD_PTR(0), DWORD_PTR(0));
         return 0;
     }
     LoadWordList(m_hWordLib);
@@ -479,7 +481,7 @@ void RaCUIMgr::Finish()
     for (int32_t &movie : m_nMovieId)
     {
         if (movie)
-            PostMsg(TARGET_ENGINE, MSG_DESTROY_OBJECT, movie, DWORD_PTR(0), DWORD_PTR(0));
+            PostMsg(RECEIVER_ENGINE, MSG_DESTROY_OBJECT, movie, DWORD_PTR(0), DWORD_PTR(0));
         movie = 0;
     }
 }

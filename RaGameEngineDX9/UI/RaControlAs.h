@@ -1,9 +1,11 @@
 // A page's control as the kit's or the game's class it is: the look-ups the screens make on their
-// children. Each answers null for a null control and for one of another class.
+// children and on the frames of their root. Each answers null for a null control and for one of
+// another class.
 #pragma once
 
 #include "RaCControl.h"
 #include "RaCFrameCommon.h"
+#include "RaCFrameRoot.h"
 
 #include "MObject.h"
 
@@ -28,4 +30,18 @@ template <class T> T *RaFirstChildAs(RaCFrameCommon *frame)
 template <class T> T *RaChildAs(RaCFrameCommon *frame, int32_t id)
 {
     return RaControlAs<T>(frame->FindChildById(id));
+}
+
+// The frame of the root above the frame that is a T or a class made from T; null without a frame
+// or a root.
+template <class T> T *RaRootFrameAs(RaCFrameCommon *frame)
+{
+    RaCFrameRoot *root = frame ? frame->GetFrameRoot() : nullptr;
+    return dynamic_cast<T *>(root ? root->FindFrame(&T::s_Class) : nullptr);
+}
+
+// The root's frame of T's own class id (not one of a class made from T); null without a root.
+template <class T> T *RaRootFrameById(RaCFrameRoot *root)
+{
+    return root ? RaControlAs<T>(root->FindFrameById(T::s_Class.classId)) : nullptr;
 }

@@ -3,6 +3,7 @@
 // The Korean faces come from fonts-nanum, which the test machine must have installed.
 #include "Platform/Direct3D9/D3D9Device.h"
 #include "Platform/Direct3D9/D3DX9.h"
+#include "Platform/Base/WinBaseTesting.h"
 #include "Platform/Direct3D9/WinGdiFontTesting.h"
 
 #include "TestSupport/OffscreenGL.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace
@@ -361,6 +363,73 @@ TEST_F(D3DXFontTest, BadBytesAndCountsDrawNothingBeyondWhatConverts)
         EXPECT_EQ(expected.box.right, ink.box.right);
     }
     font->Release();
+}
+
+// The debug output's lines while it lives; the sink before it comes back after.
+class DebugLines
+{
+  public:
+    DebugLines()
+    {
+        PlatformGetDebugSink(&m_Sink, &m_pContext);
+        PlatformSetDebugSink(&DebugLines::Take, this);
+        PlatformGdiForgetStandIns();
+    }
+    ~DebugLines()
+    {
+        PlatformSetDebugSink(m_Sink, m_pContext);
+    }
+    std::vector<std::string> m_Lines;
+
+  private:
+    static void Take(const char *text, void *context)
+    {
+        static_cast<DebugLines *>(context)->m_Lines.push_back(text);
+    }
+    PlatformDebugSink m_Sink = nullptr;
+    void *m_pContext = nullptr;
+};
+
+// A face standing in for the one asked, and Hangul drawn with a face that has none, are told once
+// each on the debug output, naming both; the packaged faces and the Korean one are not.
+TEST_F(D3DXFontTest, AStandInFaceIsToldOnceNamingTheFaceAskedAndTheFaceDrawn)
+{
+    DebugLines debug;
+    for (int round = 0; round < 2; ++round)
+    {
+        FileOfFace("No Such Face At All", DEFAULT_CHARSET);
+        FileOfFace("Arial", DEFAULT_CHARSET);
+        FileOfFace("Arial", HANGUL_CHARSET);
+    }
+    ASSERT_EQ(1u, debug.m_Lines.size());
+    const std::string &line = debug.m_Lines[0];
+    EXPECT_NE(std::string::npos, line.find("Font \"No Such Face At All\": \"No Such Face At All\" is not installed"))
+        << line;
+    EXPECT_NE(std::string::npos, line.find(FontconfigFile("No Such Face At All"))) << line;
+
+    // Without a Korean font (fontconfig knowing only DejaVu Serif) the Hangul character set draws
+    // boxes, and that is said once.
+    ASSERT_TRUE(std::filesystem::exists(DEJAVU_SERIF_FILE)) << DEJAVU_SERIF_FILE << " is missing";
+    ScratchDir scratch;
+    const std::string conf =
+        scratch.Write("serif.conf", std::string("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                                "<fontconfig><dir>") +
+                                        std::filesystem::path(DEJAVU_SERIF_FILE).parent_path().string() +
+                                        "</dir><cachedir>" + scratch.Path() + "/cache" + "</cachedir></fontconfig>\n");
+    FcConfig *serif = FcConfigCreate();
+    ASSERT_TRUE(FcConfigParseAndLoad(serif, reinterpret_cast<const FcChar8 *>(conf.c_str()), FcTrue));
+    ASSERT_TRUE(FcConfigBuildFonts(serif));
+    FcConfig *installed = FcConfigReference(nullptr);
+    ASSERT_TRUE(FcConfigSetCurrent(serif));
+    FcConfigDestroy(serif);
+    debug.m_Lines.clear();
+    FileOfFace("MS UI Gothic", HANGUL_CHARSET);
+    FileOfFace("MS UI Gothic", HANGUL_CHARSET);
+    FcConfigSetCurrent(installed);
+    FcConfigDestroy(installed);
+    ASSERT_EQ(1u, debug.m_Lines.size());
+    EXPECT_NE(std::string::npos, debug.m_Lines[0].find("Font \"MS UI Gothic\": no installed face holds Hangul"))
+        << debug.m_Lines[0];
 }
 
 TEST_F(D3DXFontTest, UnknownFacesDrawWithAnInstalledOneAndLostFontsDrawNothing)

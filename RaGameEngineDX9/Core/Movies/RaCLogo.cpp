@@ -1,5 +1,6 @@
 #include "RaCLogo.h"
 #include "RaPropertyValues.h"
+#include "VaRenderMessages.h"
 
 const KoCRTClass RaCLogo::rtClass = {"RaCLogo", 63, static_cast<int32_t>(sizeof(RaCLogo)), &RaCObject::rtClass};
 
@@ -26,7 +27,7 @@ int RaCLogo::Init()
 {
     const int result = RaCObject::Init();
     Clear();
-    SendMsgToRdr(86, 0, 0, 0);
+    SendMsgToRdr(RDR_PARAMETERS, 0, 0, 0);
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "RaCRenderUIAvatar.h"
 
+#include "VaRenderMessages.h"
+
 const KoCRTClass RaCRenderUIAvatar::rtClass = {"RaCRenderUIAvatar", 60, static_cast<int32_t>(sizeof(RaCRenderUIAvatar)),
                                                &RaCObject::rtClass};
 
@@ -27,10 +29,10 @@ DWORD_PTR RaCRenderUIAvatar::MessageProc(int sender, int msg, int param, DWORD_P
     switch (msg)
     {
     case 236:
-        SendMsgToRdr(68, param, value1, value2);
+        SendMsgToRdr(RDR_UI_AVATAR_1, param, value1, value2);
         break;
     case 237:
-        SendMsgToRdr(69, param, value1, value2);
+        SendMsgToRdr(RDR_UI_AVATAR_2, param, value1, value2);
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 #include "RaCItemTail.h"
 
+#include "VaRenderMessages.h"
+
 const KoCRTClass RaCItemTail::rtClass = {"RaCItemTail", 40, static_cast<int32_t>(sizeof(RaCItemTail)),
                                          &RaCObject::rtClass};
 
@@ -27,7 +29,7 @@ DWORD_PTR RaCItemTail::MessageProc(int sender, int msg, int param, DWORD_PTR val
     switch (msg)
     {
     case 147:
-        SendMsgToRdr(62, param, value1, value2);
+        SendMsgToRdr(RDR_ITEM_TAIL, param, value1, value2);
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 #include "KoLogger3.h"
 
 #include "Platform/Base/CrtRandom.h"
+#include "VaRenderMessages.h"
 
 #include <ctime>
 
@@ -37,7 +38,7 @@ int RaCMist::Init()
     const int result = RaCObject::Init();
     Clear();
     Generate(INIT_PARTICLES);
-    SendMsgToRdr(86, 0, 0, 0);
+    SendMsgToRdr(RDR_PARAMETERS, 0, 0, 0);
     return result;
 }
 
@@ -78,7 +79,7 @@ DWORD_PTR RaCMist::MessageProc(int sender, int msg, int param, DWORD_PTR value1,
     {
     case 0:
         m_nMistValue = RaTruncate(values.fValue1);
-        SendMsgToRdr(86, 0, 0, 0);
+        SendMsgToRdr(RDR_PARAMETERS, 0, 0, 0);
         break;
     case 1:
         m_fMistSizeA = values.fValue1;

@@ -1,5 +1,7 @@
 #include "RaCMoveArrow.h"
 
+#include "VaRenderMessages.h"
+
 const KoCRTClass RaCMoveArrow::rtClass = {"RaCMoveArrow", 37, static_cast<int32_t>(sizeof(RaCMoveArrow)),
                                           &RaCObject::rtClass};
 
@@ -15,13 +17,13 @@ int RaCMoveArrow::GetClassType()
 
 int RaCMoveArrow::Init()
 {
-    SendMsgToRdr(14, 0, 0, 0);
+    SendMsgToRdr(RDR_LOAD, 0, 0, 0);
     return RaCObject::Init();
 }
 
 DWORD_PTR RaCMoveArrow::MessageProc(int sender, int msg, int param, DWORD_PTR value1, DWORD_PTR value2)
 {
     if (msg == 98)
-        SendMsgToRdr(63, 0, value1, value2);
+        SendMsgToRdr(RDR_MOVE_ARROW, 0, value1, value2);
     return RaCObject::MessageProc(sender, msg, param, value1, value2);
 }

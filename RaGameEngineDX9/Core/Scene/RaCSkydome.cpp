@@ -1,5 +1,7 @@
 #include "RaCSkydome.h"
 
+#include "VaRenderMessages.h"
+
 const KoCRTClass RaCSkydome::rtClass = {"RaCSkydome", 38, static_cast<int32_t>(sizeof(RaCSkydome)),
                                         &RaCObject::rtClass};
 
@@ -27,7 +29,7 @@ DWORD_PTR RaCSkydome::MessageProc(int sender, int msg, int param, DWORD_PTR valu
     switch (msg)
     {
     case 79:
-        SendMsgToRdr(76, param, value1, value2);
+        SendMsgToRdr(RDR_SKYDOME, param, value1, value2);
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 #include "RaCSwordTail.h"
 
+#include "VaRenderMessages.h"
+
 const KoCRTClass RaCSwordTail::rtClass = {"RaCSwordTail", 39, static_cast<int32_t>(sizeof(RaCSwordTail)),
                                           &RaCObject::rtClass};
 
@@ -27,19 +29,19 @@ DWORD_PTR RaCSwordTail::MessageProc(int sender, int msg, int param, DWORD_PTR va
     switch (msg)
     {
     case 260:
-        SendMsgToRdr(57, param, value1, value2);
+        SendMsgToRdr(RDR_SWORD_TAIL_1, param, value1, value2);
         break;
     case 261:
-        SendMsgToRdr(58, param, value1, value2);
+        SendMsgToRdr(RDR_SWORD_TAIL_2, param, value1, value2);
         break;
     case 262:
-        SendMsgToRdr(59, param, value1, value2);
+        SendMsgToRdr(RDR_SWORD_TAIL_3, param, value1, value2);
         break;
     case 263:
-        SendMsgToRdr(60, param, value1, value2);
+        SendMsgToRdr(RDR_SWORD_TAIL_4, param, value1, value2);
         break;
     case 264:
-        SendMsgToRdr(61, param, value1, value2);
+        SendMsgToRdr(RDR_SWORD_TAIL_5, param, value1, value2);
         break;
     default:
         break;

@@ -140,7 +140,7 @@ TEST_F(RaCServerOfflineTest, InitMakesUpTheOwnCharacterWithoutAConnection)
     EXPECT_EQ(155, m.msg);
     auto *pInfo = As<RaCSvrEvent_MSG_GAME_CHAR_INFO_NTF>(m.value1);
     ASSERT_NE(nullptr, pInfo);
-    // The Part's fields, the rest zero: compared with a zero record that holds the same fields.
+    // The fields the notice carries, the rest zero: compared with a zero record that holds the same fields.
     SBMSG::CHAR_PLAY_INFO expected;
     expected.gender = 1;
     expected.idSchool = 1;

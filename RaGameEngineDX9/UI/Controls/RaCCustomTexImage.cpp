@@ -4,9 +4,12 @@
 
 #include "KoLogger3.h"
 #include "MClassRecord.h"
+#include "RaWindowCodes.h"
 #include "VaCTexture.h"
 
 #include <climits>
+
+using namespace RaWindowCodes;
 
 namespace
 {

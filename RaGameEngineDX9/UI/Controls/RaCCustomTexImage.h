@@ -16,7 +16,6 @@ class RaCCustomTexImage : public MStatic
   public:
     enum : uint32_t
     {
-        NOTIFY_CLICK = 0x10000,
         NOTIFY_RIGHT_PRESS = 0x10001,
     };
 

@@ -14,9 +14,12 @@
 #include "RaSvrEventClasses.h"
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
+#include "RaWindowCodes.h"
 
 #include <cstring>
 #include <string>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -37,7 +40,6 @@ enum
     VIEW_ROOM = 3,
     LAYOUT_BOTTOM = 1,
     DETAIL_MY_AVATAR = 0,
-    RECEIVER_UI_MGR = -7,
     AVAILABLE_X = 28,
     AVAILABLE_Y = 400,
     NAME_BYTES = 65,
@@ -145,7 +147,7 @@ void RaCEpisodeRoomEventProcess::OnInvite(RaCSvrEventBase *msg)
         RaWipeSecret(password, sizeof(password));
         frame->Activate(true);
         frame->Show(true);
-        PostMsg(RECEIVER_UI_MGR, GetGameDetail(DETAIL_MY_AVATAR), MSG_INVITED, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, GetGameDetail(DETAIL_MY_AVATAR), MSG_INVITED, 0, DWORD_PTR(0), DWORD_PTR(0));
         return;
     }
     SendRefusal();

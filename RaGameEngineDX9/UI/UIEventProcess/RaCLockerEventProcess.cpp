@@ -174,7 +174,7 @@ void RaCLockerEventProcess::OnMoveComplete(RaCSvrEventBase *msg)
     const bool openLocker = locker && locker->GetID() == body->lockerID;
     if (body->direct == DIRECT_TO_INVENTORY)
     {
-        PlayUISound(SOUND_TO_INVENTORY);
+        PlayUISound(UI_SOUND_ITEM_DROP);
         if (openLocker)
             locker->DropItem(&item);
         if (inventory)
@@ -182,7 +182,7 @@ void RaCLockerEventProcess::OnMoveComplete(RaCSvrEventBase *msg)
     }
     else
     {
-        PlayUISound(SOUND_TO_LOCKER);
+        PlayUISound(UI_SOUND_EQUIP);
         if (inventory)
             inventory->DropItem(&item);
         if (openLocker)

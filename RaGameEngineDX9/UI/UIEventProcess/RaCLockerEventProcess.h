@@ -27,8 +27,6 @@ class RaCLockerEventProcess : public RaCAccessGameDetails, public RaCUIEventProc
         LINE_FAILED = 1203,
         TEXT_OPEN_FAILED = 1451,
         TEXT_NOT_ACTIVE = 1452,
-        SOUND_TO_INVENTORY = 7,
-        SOUND_TO_LOCKER = 5,
         MSG_NPC_LINE = 226,
         UI_MODE_LOCKER = 5,
         SLOT_INVENTORY = 1,

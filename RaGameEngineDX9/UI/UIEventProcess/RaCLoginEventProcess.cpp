@@ -12,6 +12,7 @@
 #include "RaGameText.h"
 #include "RaSvrEventClasses.h"
 #include "RaUICalls.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "QxCParamNode.h"
@@ -21,15 +22,13 @@
 #include <cstring>
 #include <iterator>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 // Engine messages and receivers the login screens use.
 enum
 {
-    RECEIVER_ENGINE = -1,
-    RECEIVER_EVENT_MGR = -4,
-    RECEIVER_UI_MGR = -7,
-    RECEIVER_SERVER = -8,
     MSG_CREATE_OBJECT = 16,
     MSG_DESTROY_OBJECT = 17,
     MSG_PREVIEW_SCHOOL = 84, // the preview object's school (wparam 2)
@@ -180,13 +179,13 @@ void RaCLoginEventProcess::SetCharRenderMode(int mode)
 
 void RaCLoginEventProcess::PostFrameBar(int wparam, int value)
 {
-    PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_FRAME_BAR, wparam, static_cast<DWORD_PTR>(value), DWORD_PTR(0));
+    PostMsg(SENDER_UI, SENDER_UI, MSG_FRAME_BAR, wparam, static_cast<DWORD_PTR>(value), DWORD_PTR(0));
 }
 
 void RaCLoginEventProcess::PostPreview(int msg, int param, int value)
 {
     if (m_nPreviewObject)
-        PostMsg(RECEIVER_UI_MGR, m_nPreviewObject, msg, param, static_cast<DWORD_PTR>(static_cast<intptr_t>(value)),
+        PostMsg(SENDER_UI, m_nPreviewObject, msg, param, static_cast<DWORD_PTR>(static_cast<intptr_t>(value)),
                 DWORD_PTR(0));
 }
 
@@ -345,8 +344,8 @@ int RaCLoginEventProcess::ProcessMessage(RaCSvrEventBase *msg)
         break;
     case RaCSvrEvent_MSG_LOGIN_TIMEOUT_NTF::MSG_ID:
         ShowError(5);
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_SERVER, MSG_DISCONNECT, 0, DWORD_PTR(0), DWORD_PTR(0));
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_EVENT_MGR, MSG_START_LOGIN, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, RECEIVER_SERVER, MSG_DISCONNECT, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, RECEIVER_EVENT_MGR, MSG_START_LOGIN, 0, DWORD_PTR(0), DWORD_PTR(0));
         break;
     case RaCSvrEvent_MSG_LOGIN_MARSHALING_NTF::MSG_ID:
         if (RaCFrameCommon *menu = FindFrame("RaCGameAvatarMakeMenuFrame"))
@@ -372,11 +371,11 @@ void RaCLoginEventProcess::OnKickOut()
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
         g_Log.Print("The login after the kick-out has no credentials; the login screen is shown again\n");
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_START_LOGIN, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, SENDER_UI, MSG_START_LOGIN, 0, DWORD_PTR(0), DWORD_PTR(0));
         return;
     }
     if (!sender->SendLoginAuthReq(account, password, UICallRaCGameLoginFrameGetEncodeType(login)))
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_START_LOGIN, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, SENDER_UI, MSG_START_LOGIN, 0, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 void RaCLoginEventProcess::OnWorldList(RaCSvrEventBase *msg)
@@ -520,7 +519,7 @@ void RaCLoginEventProcess::OnAuthResult(int result, int grade)
     // Sent, not posted: the login screen's start (its frame enabled, its warning shown) comes before
     // the steps below hide them again.
     if (m_bTrustLogin)
-        SendMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_START_LOGIN, 0, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(SENDER_UI, SENDER_UI, MSG_START_LOGIN, 0, DWORD_PTR(0), DWORD_PTR(0));
     switch (result)
     {
     case SBMSG::RC_SUCCEED:
@@ -648,7 +647,7 @@ void RaCLoginEventProcess::OnObjectCreated(int kind, int id)
     {
         --unwanted;
         if (id)
-            SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, id, DWORD_PTR(0), DWORD_PTR(0));
+            SendMsg(SENDER_UI, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, id, DWORD_PTR(0), DWORD_PTR(0));
         return;
     }
     if (!asked)
@@ -687,7 +686,7 @@ void RaCLoginEventProcess::OnFadeCovered()
         {
             m_bPreviewAsked = 1;
             m_nPreviewObject = static_cast<int32_t>(
-                SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_PREVIEW, DWORD_PTR(0), DWORD_PTR(0)));
+                SendMsg(SENDER_UI, RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_PREVIEW, DWORD_PTR(0), DWORD_PTR(0)));
             if (m_nPreviewObject)
                 m_bPreviewAsked = 0;
         }
@@ -741,7 +740,7 @@ void RaCLoginEventProcess::OnFadeCovered()
         HideAllFrames();
         if (m_nPreviewObject)
         {
-            SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, m_nPreviewObject, DWORD_PTR(0), DWORD_PTR(0));
+            SendMsg(SENDER_UI, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, m_nPreviewObject, DWORD_PTR(0), DWORD_PTR(0));
             m_nPreviewObject = 0;
         }
         if (RaCFrameCommon *recon = FindFrame("RaCGameAvatarMakeReconFrame"))
@@ -772,8 +771,8 @@ void RaCLoginEventProcess::OnFadeCovered()
         if (!m_nContinueObject && !m_bContinueAsked)
         {
             m_bContinueAsked = 1;
-            m_nContinueObject = static_cast<int32_t>(SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_CREATE_OBJECT,
-                                                             KIND_CONTINUE, DWORD_PTR(0), DWORD_PTR(0)));
+            m_nContinueObject = static_cast<int32_t>(
+                SendMsg(SENDER_UI, RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_CONTINUE, DWORD_PTR(0), DWORD_PTR(0)));
             if (m_nContinueObject)
                 m_bContinueAsked = 0;
         }
@@ -834,9 +833,9 @@ void RaCLoginEventProcess::OnControlFinish()
 void RaCLoginEventProcess::DestroyPreviewObjects()
 {
     if (m_nPreviewObject)
-        SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, m_nPreviewObject, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(SENDER_UI, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, m_nPreviewObject, DWORD_PTR(0), DWORD_PTR(0));
     if (m_nContinueObject)
-        SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, m_nContinueObject, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(SENDER_UI, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, m_nContinueObject, DWORD_PTR(0), DWORD_PTR(0));
     m_nPreviewsUnwanted += m_bPreviewAsked;
     m_nContinuesUnwanted += m_bContinueAsked;
     m_nPreviewObject = 0;

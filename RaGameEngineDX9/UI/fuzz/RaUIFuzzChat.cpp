@@ -4,6 +4,7 @@
 // lines, each a piece of the text as given.
 #include "RaCChatMgr.h"
 #include "RaUIFuzzCase.h"
+#include "RaUIFuzzReader.h"
 
 #include "SbMsgGame.h"
 #include "SbMsgGuild.h"
@@ -15,25 +16,6 @@
 
 namespace
 {
-int32_t TakeInt(const uint8_t *&data, size_t &size)
-{
-    int32_t value = 0;
-    const size_t n = std::min(size, sizeof(value));
-    std::memcpy(&value, data, n);
-    data += n;
-    size -= n;
-    return value;
-}
-
-template <size_t N> void TakeName(char16_t (&field)[N], const uint8_t *&data, size_t &size)
-{
-    const size_t n = std::min(size, sizeof(field));
-    std::memset(field, 0, sizeof(field));
-    std::memcpy(field, data, n);
-    data += n;
-    size -= n;
-}
-
 void CheckLog(const RaCChatLog &log)
 {
     if (log.GetLineCount() > RaCChatLog::LINE_LIMIT)
@@ -47,20 +29,21 @@ void CheckLog(const RaCChatLog &log)
 void ReceiveChat(const uint8_t *data, size_t size)
 {
     RaCChatMgr manager;
-    const int32_t key = TakeInt(data, size);
-    const int32_t kind = TakeInt(data, size);
-    const int32_t textId = TakeInt(data, size);
+    RaUIFuzzReader in(data, size);
+    const int32_t key = in.Int();
+    const int32_t kind = in.Int();
+    const int32_t textId = in.Int();
     SBMSG::CALL_INFO call;
-    call.idChar = TakeInt(data, size);
-    call.phone = TakeInt(data, size);
-    TakeName(call.name, data, size);
+    call.idChar = in.Int();
+    call.phone = in.Int();
+    in.Fill(call.name);
     SBMSG::MSG_GAME_CHAT_NTF chat;
     chat.color = kind;
     chat.msgInfo.idText = textId;
-    TakeName(chat.nameChar, data, size);
+    in.Fill(chat.nameChar);
     SBMSG::MSG_COMM_GUILD_CHAT_NTF club;
-    TakeName(club.nameSender, data, size);
-    const std::string text(reinterpret_cast<const char *>(data), size);
+    in.Fill(club.nameSender);
+    const std::string text = in.Rest();
     chat.msg.assign(text);
     club.msg.assign(text);
 

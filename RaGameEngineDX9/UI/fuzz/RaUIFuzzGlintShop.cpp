@@ -11,6 +11,7 @@
 #include "RaCItemDB.h"
 #include "RaCObject.h"
 #include "RaCServerTime.h"
+#include "RaUIFuzzReader.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaUIFuzzCase.h"
@@ -28,48 +29,12 @@
 
 namespace
 {
-class Reader
+// A small number most of the time, so that windows meet the lists; sometimes any value.
+int32_t Small(RaUIFuzzReader &in)
 {
-  public:
-    Reader(const uint8_t *data, size_t size) : m_pData(data), m_nSize(size)
-    {
-    }
-    bool More() const
-    {
-        return m_nPos < m_nSize;
-    }
-    uint8_t Byte()
-    {
-        return More() ? m_pData[m_nPos++] : 0;
-    }
-    int32_t Int()
-    {
-        uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= uint32_t{Byte()} << (8 * i);
-        return static_cast<int32_t>(value);
-    }
-    // A small number most of the time, so that windows meet the lists; sometimes any value.
-    int32_t Small()
-    {
-        const uint8_t b = Byte();
-        return b < 0xF0 ? (b & 31) - 4 : Int();
-    }
-    // A record of the wire, byte for byte; ids made small so that finds and removals meet.
-    template <class T> T Record()
-    {
-        T record;
-        unsigned char *bytes = reinterpret_cast<unsigned char *>(&record);
-        for (size_t i = 0; i < sizeof(T); ++i)
-            bytes[i] = Byte();
-        return record;
-    }
-
-  private:
-    const uint8_t *m_pData;
-    size_t m_nSize;
-    size_t m_nPos = 0;
-};
+    const uint8_t b = in.Byte();
+    return b < 0xF0 ? (b & 31) - 4 : in.Int();
+}
 
 KoArray<RAUSINGBIEFFECTINFO> s_Effects(8, 4);
 
@@ -101,17 +66,17 @@ void LoadTables()
     load(effects, [](DecryptManager &b) { g_RaCItemDB.LoadRows(RaCItemDB::TABLE_GLINT_EFFECT, b, "e"); });
 }
 
-void Ask(MListBox &list, Reader &in)
+void Ask(MListBox &list, RaUIFuzzReader &in)
 {
     MString text = "kit";
     uint32_t colour = 0;
-    list.GetCellText(in.Small(), in.Small(), &text, &colour);
+    list.GetCellText(Small(in), Small(in), &text, &colour);
 }
 
 void GlintShopCase(const uint8_t *data, size_t size)
 {
     LoadTables();
-    Reader in(data, size);
+    RaUIFuzzReader in(data, size);
     RaTestEngine engine;
     SetGameDetail(0, engine.Add(new RaCObject));
     const RaGAMECALLS saved = g_RaGameCalls;
@@ -134,7 +99,7 @@ void GlintShopCase(const uint8_t *data, size_t size)
                 for (SBMSG::GLINT_PRODUCT &p : list)
                 {
                     p = in.Record<SBMSG::GLINT_PRODUCT>();
-                    p.productID = in.Small();
+                    p.productID = Small(in);
                 }
                 shop.SetProductList(list);
                 break;
@@ -155,11 +120,11 @@ void GlintShopCase(const uint8_t *data, size_t size)
                 list.resize(in.Byte() % 4);
                 for (auto &r : list)
                     r = in.Record<SBMSG::GLINT_PRODUCT_HISTORY>();
-                shop.SetPresentHistory(list, in.Small());
+                shop.SetPresentHistory(list, Small(in));
                 break;
             }
             case 4:
-                shop.AddPresentHistory(in.Record<SBMSG::GLINT_PRODUCT_HISTORY>(), in.Small(), in.Small());
+                shop.AddPresentHistory(in.Record<SBMSG::GLINT_PRODUCT_HISTORY>(), Small(in), Small(in));
                 break;
             case 5: {
                 WQMsgList<SBMSG::GLINT_TEASE_HISTORY> list;
@@ -181,16 +146,16 @@ void GlintShopCase(const uint8_t *data, size_t size)
                 break;
             }
             case 8:
-                shop.AddGlintHistory(in.Record<SBMSG::GLINT_HISTORY>(), in.Small());
+                shop.AddGlintHistory(in.Record<SBMSG::GLINT_HISTORY>(), Small(in));
                 break;
             case 9:
-                shop.OpenPresent(in.Small());
+                shop.OpenPresent(Small(in));
                 break;
             case 10: {
-                const int32_t id = in.Small();
+                const int32_t id = Small(in);
                 shop.RemoveNewPresent(id);
-                shop.RemoveTease(in.Small());
-                shop.RemovePresentHistory(id, in.Small());
+                shop.RemoveTease(Small(in));
+                shop.RemovePresentHistory(id, Small(in));
                 break;
             }
             case 11: {
@@ -198,18 +163,18 @@ void GlintShopCase(const uint8_t *data, size_t size)
                 if (in.Byte() & 1)
                     s_Effects.Add(effect);
                 else
-                    s_Effects.Remove(in.Small());
+                    s_Effects.Remove(Small(in));
                 break;
             }
             case 12:
-                glint.SetPage(in.Small(), in.Small());
+                glint.SetPage(Small(in), Small(in));
                 break;
             case 13:
-                presents.SetPage(in.Small(), in.Small());
-                presents.SetSource(in.Small());
+                presents.SetPage(Small(in), Small(in));
+                presents.SetSource(Small(in));
                 break;
             case 14:
-                using_.SetPage(in.Small(), in.Small());
+                using_.SetPage(Small(in), Small(in));
                 break;
             case 15: {
                 const std::string text = std::to_string(in.Int());
@@ -225,17 +190,17 @@ void GlintShopCase(const uint8_t *data, size_t size)
                 Ask(purchase, in);
                 break;
             case 17:
-                shop.FindProduct(in.Small());
-                shop.GetProductList(in.Small());
+                shop.FindProduct(Small(in));
+                shop.GetProductList(Small(in));
                 (void)RaCGlintItemShopMgr::FormatDate(in.Int());
-                (void)RaCGlintItemShopMgr::FormatPrice(in.Small(), int64_t{in.Int()} << (in.Byte() % 32));
+                (void)RaCGlintItemShopMgr::FormatPrice(Small(in), int64_t{in.Int()} << (in.Byte() % 32));
                 break;
             case 18: {
                 int32_t flags[7];
                 for (int32_t &f : flags)
                     f = in.Byte() & 1;
                 shop.SetEntryFlags(flags);
-                shop.IsListLoaded(in.Small());
+                shop.IsListLoaded(Small(in));
                 break;
             }
             default:

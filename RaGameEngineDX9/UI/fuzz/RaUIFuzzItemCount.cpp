@@ -2,6 +2,7 @@
 #include "RaCGameCoItemCountFrame.h"
 #include "RaCGameLoginFrame.h"
 #include "RaUIFuzzCase.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 
@@ -40,7 +41,7 @@ void TypeCount(const std::string &text)
     popup->InitFrame();
     popup->Open(&listener, 0, text.c_str(), 1, 500);
     field->SetText(text.c_str());
-    popup->OnNotify(ok, RaCGameLoginFrame::NOTIFY_CLICK);
+    popup->OnNotify(ok, RaWindowCodes::NOTIFY_CLICK);
     for (int key = 0; key <= 12; ++key)
         popup->KeyInput(key);
     if (popup->GetCountText().size() > 3)

@@ -17,6 +17,7 @@
 #include "RaITEMINFO.h"
 #include "RaUIFuzzCase.h"
 #include "RaFuzzIconLedger.h"
+#include "RaWindowCodes.h"
 
 #include "TestSupport/RaTestEngine.h"
 
@@ -181,7 +182,7 @@ void ShowStatusCase(const uint8_t *data, size_t size)
             tip->GetPart(RaCGameItemCommonStatusDescFrame::PART_STONES)
                 ->OnNotify(icon, RaCFrameCommon::NOTIFY_MOUSE_ENTER);
         detail->SetStone(item.stoneSlot[pick % 5]);
-        tip->OnNotify(tipNode, RaCCustomFrame::NOTIFY_CLICK);
+        tip->OnNotify(tipNode, RaWindowCodes::NOTIFY_CLICK);
         if (GetToolTipMgr()->IsDisabled() || detailNode->IsVisible())
             std::abort();
         tip->Hide();

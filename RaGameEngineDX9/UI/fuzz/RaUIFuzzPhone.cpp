@@ -8,6 +8,8 @@
 #include "RaCGamePhonePopUp.h"
 #include "RaCPhoneBook.h"
 #include "RaUIFuzzCase.h"
+#include "RaUIFuzzReader.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MEditBox.h"
@@ -19,42 +21,6 @@
 
 namespace
 {
-template <class T> T *AddChild(MIBase2D *parent, T *child, int32_t id)
-{
-    MIBase2D *node = static_cast<MIBase2D *>(child);
-    node->SetControlID(id);
-    MPOSITION at = nullptr;
-    parent->InsertChild(&at, parent->End(), node);
-    node->Release();
-    return child;
-}
-
-// Reads records and numbers from the bytes until they run out (then zeros).
-struct Reader
-{
-    const uint8_t *data;
-    size_t size;
-    size_t at = 0;
-
-    bool More() const
-    {
-        return at < size;
-    }
-    uint8_t Byte()
-    {
-        return at < size ? data[at++] : 0;
-    }
-    template <class T> T Record()
-    {
-        T record;
-        std::memset(static_cast<void *>(&record), 0, sizeof(record));
-        const size_t n = std::min(sizeof(record), size - std::min(at, size));
-        std::memcpy(static_cast<void *>(&record), data + at, n);
-        at += n;
-        return record;
-    }
-};
-
 // Every text a cell shows stays within its buffers: a name of 24 bytes or a special phone's of 64,
 // with a formatted number.
 void CheckLength(const std::string &text, size_t limit)
@@ -66,14 +32,14 @@ void CheckLength(const std::string &text, size_t limit)
 void PressPopUp(RaCGamePhonePopUp *popup, int32_t id)
 {
     if (MIBase2D *button = popup->FindChildById(id))
-        popup->OnNotify(button, RaCGamePhonePopUp::NOTIFY_CLICK);
+        popup->OnNotify(button, RaWindowCodes::NOTIFY_CLICK);
 }
 
 template <class T> T *MakePopUp(int32_t first, int count)
 {
     auto *popup = new T;
     for (int i = 0; i < count; ++i)
-        AddChild(static_cast<MIBase2D *>(popup), new MButton, first + i);
+        RaUIFuzzAdd(static_cast<MIBase2D *>(popup), new MButton, first + i);
     popup->InitFrame();
     return popup;
 }
@@ -88,7 +54,7 @@ void PhoneCase(const uint8_t *data, size_t size)
 {
     if (size < 4)
         return;
-    Reader in{data, size};
+    RaUIFuzzReader in(data, size);
     RaCPhoneBook book;
     book.SetListLimits(static_cast<int8_t>(in.Byte()), static_cast<int8_t>(in.Byte()));
     for (int n = in.Byte() & 15; n > 0 && in.More(); --n)
@@ -112,12 +78,12 @@ void PhoneCase(const uint8_t *data, size_t size)
 
     auto *phone = new RaCGamePhoneFrame;
     MIBase2D *node = static_cast<MIBase2D *>(phone);
-    AddChild(node, new MEditBox, RaCGamePhoneFrame::ID_MY_NUMBER);
-    AddChild(node, new MEditBox, RaCGamePhoneFrame::ID_DISPLAY);
-    auto *list = AddChild(node, new RaCCallList, RaCGamePhoneFrame::ID_LIST);
+    RaUIFuzzAdd(node, new MEditBox, RaCGamePhoneFrame::ID_MY_NUMBER);
+    RaUIFuzzAdd(node, new MEditBox, RaCGamePhoneFrame::ID_DISPLAY);
+    auto *list = RaUIFuzzAdd(node, new RaCCallList, RaCGamePhoneFrame::ID_LIST);
     static constexpr int32_t KIND_BUTTONS[] = {67104, 67105, 67107, 67106, 67108, 67109};
     for (int32_t id : KIND_BUTTONS)
-        AddChild(node, new MButton, id);
+        RaUIFuzzAdd(node, new MButton, id);
     phone->InitFrame();
     book.SetPhoneWindow(phone);
     list->SetRowHeight(10);
@@ -167,7 +133,7 @@ void PhoneCase(const uint8_t *data, size_t size)
     Drop(phone);
 
     // Each popup with a record of the bytes and every one of its buttons.
-    Reader again{data, size};
+    RaUIFuzzReader again(data, size);
     auto *call = MakePopUp<RaCGamePhoneCallPopUp>(RaCGamePhoneCallPopUp::ID_DELETE, 5);
     auto *memo = MakePopUp<RaCGamePhoneMemoPopUp>(RaCGamePhoneMemoPopUp::ID_REPLY, 5);
     auto *budi = MakePopUp<RaCGamePhoneBudiPopUp>(RaCGamePhoneBudiPopUp::ID_CALL, 5);

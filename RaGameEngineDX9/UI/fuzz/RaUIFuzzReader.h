@@ -1,7 +1,7 @@
 // What the UI fuzz target's cases of a screen share: the readers that take values from the bytes in
-// turn (RaUIFuzzReader: zeros past their end, with a byte and a text taken from it; RaUIFuzzBytes:
-// whole records, a record the bytes left cannot fill stays as it was) and the adding of a control
-// with its id to a test-made window.
+// turn (RaUIFuzzReader: zeros past their end, with a byte, a number, a wire record, a field and a
+// text taken from it; RaUIFuzzBytes: whole records, a record the bytes left cannot fill stays as it
+// was) and the adding of a control with its id to a test-made window.
 #pragma once
 
 #include "MIBase2D.h"
@@ -26,6 +26,35 @@ class RaUIFuzzReader
             std::memcpy(&value, m_pData + m_nPos, n);
         m_nPos += sizeof(T);
         return value;
+    }
+    uint8_t Byte()
+    {
+        return Take<uint8_t>();
+    }
+    int32_t Int()
+    {
+        return Take<int32_t>();
+    }
+    // The object's bytes from the input, zeros where it has run out (a wire record, a name field).
+    template <class T> void Fill(T &out)
+    {
+        std::memset(static_cast<void *>(&out), 0, sizeof(out));
+        const size_t n = m_nPos < m_nSize ? std::min(sizeof(out), m_nSize - m_nPos) : 0;
+        if (n)
+            std::memcpy(static_cast<void *>(&out), m_pData + m_nPos, n);
+        m_nPos += sizeof(out);
+    }
+    template <class T> T Record()
+    {
+        T record;
+        Fill(record);
+        return record;
+    }
+    // The bytes not read yet, as they stand.
+    std::string Rest() const
+    {
+        return m_nPos < m_nSize ? std::string(reinterpret_cast<const char *>(m_pData + m_nPos), m_nSize - m_nPos)
+                                : std::string();
     }
     bool More() const
     {
@@ -71,7 +100,7 @@ class RaUIFuzzBytes
 
 inline uint8_t RaUIFuzzByte(RaUIFuzzReader &in)
 {
-    return in.Take<uint8_t>();
+    return in.Byte();
 }
 
 // At most n bytes of the input as a text, its zero bytes left out.

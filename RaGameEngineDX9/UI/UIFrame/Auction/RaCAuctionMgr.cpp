@@ -11,17 +11,18 @@
 #include "RaItemRef.h"
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 
 #include <cstring>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
     CHAT_RED = 0xFF0000,
 };
 

@@ -33,7 +33,6 @@ class RaCAuctionMgr : public VaCSingleton<RaCAuctionMgr>, public RaCAccessGameDe
         MODE_MY_SALE = 2,
         DETAIL_MY_CHAR_SERIAL = 1,
         MSG_AUCTION_LEFT = 338,
-        SENDER_UI = -7,
         TEXT_DAYS = 5001,
         TEXT_HOURS = 5002,
         TEXT_MINUTES = 5003,

@@ -1,5 +1,6 @@
 #include "RaCGameAuctionActionFrame.h"
 
+#include "Items/RaCGameCoItemCountFrame.h"
 #include "RaCAuctionMgr.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameAuctionBid.h"
@@ -7,11 +8,11 @@
 #include "RaCGameAuctionSale.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameError1Frame.h"
-#include "RaCGameItemCommonStatusDescFrame.h"
-#include "RaCGameItemDescFrame.h"
+#include "Items/RaCGameItemCommonStatusDescFrame.h"
+#include "Items/RaCGameItemDescFrame.h"
 #include "RaCItemDB.h"
-#include "RaCItemDescData.h"
-#include "RaCItemDescText.h"
+#include "Items/RaCItemDescData.h"
+#include "Items/RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"
@@ -24,6 +25,7 @@
 #include "RaItemWindowParts.h"
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MClassRecord.h"
@@ -32,6 +34,8 @@
 
 #include <algorithm>
 #include <climits>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -44,13 +48,10 @@ using Action = RaCGameAuctionActionFrame;
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
     KIND_BELONGING = 2,
     KIND_CONSUMABLE = 3,
     KIND_ENCHANT = 5,
     FLAG_NOT_AUCTIONABLE = 1, // consumable records' restriction bits
-    LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
     COUNT_INDEX = 0,
 };
 
@@ -307,7 +308,7 @@ void RaCGameAuctionActionFrame::SetPeriod(int index)
 
 RaCGameCoItemCountFrame *RaCGameAuctionActionFrame::CountPopup()
 {
-    return RaFindCountPopup(this);
+    return RaRootFrameAs<RaCGameCoItemCountFrame>(this);
 }
 
 void RaCGameAuctionActionFrame::DetachFromCountPopup()

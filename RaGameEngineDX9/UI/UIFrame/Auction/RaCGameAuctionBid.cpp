@@ -3,6 +3,7 @@
 #include "RaCGameAuctionActionFrame.h"
 #include "RaCUIMarker.h"
 #include "RaControlAs.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -10,17 +11,14 @@
 #include <cstdint>
 #include <limits>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateAuctionBid()
 {
     return new RaCGameAuctionBid;
 }
-
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
-};
 
 constexpr int64_t MAX_PRICE = std::numeric_limits<int64_t>::max();
 constexpr int64_t MIN_PRICE = std::numeric_limits<int64_t>::min();

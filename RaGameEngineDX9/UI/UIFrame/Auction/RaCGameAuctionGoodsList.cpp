@@ -9,11 +9,14 @@
 #include "RaCUIEventProcess.h"
 #include "RaCUIMarker.h"
 #include "RaCUIMgr.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MString.h"
 
 #include <cstring>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -27,8 +30,6 @@ enum : int32_t
     KIND_CONSUMABLE = 3,
     KIND_ENCHANT = 5,
     SLOT_INVENTORY = 1,
-    LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
     ACTION_ITEM_BACK = 0,
     ACTION_MONEY_IN = 1,
     ACTION_BID_MONEY_BACK = 2,

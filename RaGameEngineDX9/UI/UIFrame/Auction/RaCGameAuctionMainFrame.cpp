@@ -5,10 +5,10 @@
 #include "RaCFrameRoot.h"
 #include "RaCGameAuctionGoodsList.h"
 #include "RaCGameError1Frame.h"
-#include "RaCGameItemCommonStatusDescFrame.h"
-#include "RaCGameItemDescFrame.h"
-#include "RaCItemDescData.h"
-#include "RaCItemDescText.h"
+#include "Items/RaCGameItemCommonStatusDescFrame.h"
+#include "Items/RaCGameItemDescFrame.h"
+#include "Items/RaCItemDescData.h"
+#include "Items/RaCItemDescText.h"
 #include "RaCLocaleString.h"
 #include "RaControlAs.h"
 #include "RaCRenderStatic.h"
@@ -43,7 +43,6 @@ using Main = RaCGameAuctionMainFrame;
 
 enum : int32_t
 {
-    LINE_BREAKS = 1,
     TEXT_BYTES = 65, // 64 bytes and the terminator
     SELLER_NAME_UNITS = 16,
     BIDDER_NAME_UNITS = 14,
@@ -237,7 +236,7 @@ int RaCGameAuctionMainFrame::GetGroup()
 
 void RaCGameAuctionMainFrame::Close()
 {
-    PlayUISound(SOUND_CLOSE);
+    PlayUISound(UI_SOUND_CANCEL);
     Show(false);
     if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
         sender->SendAuctionLeaveReq();
@@ -255,7 +254,7 @@ bool RaCGameAuctionMainFrame::OnNotify(MIBase2D *sender, uint32_t code)
     }
     if (m_bBusy)
         return RaCFrameCommon::OnNotify(sender, code);
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
     if (id == ID_CATEGORY_0)
     {
         SelectCategory(0);

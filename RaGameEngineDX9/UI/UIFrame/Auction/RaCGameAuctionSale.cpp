@@ -7,10 +7,13 @@
 #include "RaCUIMarker.h"
 #include "RaControlAs.h"
 #include "RaTextArgs.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
 #include "MString.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -28,13 +31,6 @@ MObject *CreatePriceEditBox()
 {
     return new RaCGameAuctionPriceEditBox;
 }
-
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
-    LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
-};
 
 std::string TextOf(MEditBox *box)
 {

@@ -5,7 +5,7 @@
 #include "RaAVATARINFO.h"
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
-#include "RaCGameAvatarInfo.h"
+#include "Login/RaCGameAvatarInfo.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameMainMenuFrame.h"
@@ -23,6 +23,7 @@
 #include "RaUICalls.h"
 #include "RaUIMessages.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -35,6 +36,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -49,9 +52,6 @@ MObject *CreateCharInfoPopup()
 
 enum : int
 {
-    SENDER_UI = -7,
-    TEXT_COLUMN = 1,
-    LINE_BREAKS_OFF = 0,
     ALARM_NO_VALUE = 0,
     ALARM_KEPT = 1,
 };
@@ -162,7 +162,7 @@ std::string RaCGameCharContextMenu::TargetText(int id) const
 {
     RaTextArgList args;
     AddTextArg(args, m_TargetName);
-    return GetLocaleStringEx(id, &args, LINE_BREAKS_OFF, TEXT_COLUMN);
+    return GetLocaleStringEx(id, &args, NO_LINE_BREAKS, TEXT_COLUMN);
 }
 
 void RaCGameCharContextMenu::SetTarget(int objectID)
@@ -406,7 +406,7 @@ void RaCCharInfoPopupFrame::OnEnterInfo()
     ReleaseEquipIcons();
     Fill(object.Get());
     FillEquipment(object.Get());
-    PlayUISound(SOUND_OPEN);
+    PlayUISound(UI_SOUND_OK);
     if (auto *menu = dynamic_cast<RaCGameMainMenuFrame *>(RaFindRootFrame(this, "RaCGameMainMenuFrame")))
         menu->SelectMenu(0, 0);
     Activate(true);
@@ -475,7 +475,7 @@ void RaCCharInfoPopupFrame::OnLeaveInfo()
 
 void RaCCharInfoPopupFrame::Close()
 {
-    PlayUISound(SOUND_CLOSE);
+    PlayUISound(UI_SOUND_CANCEL);
     if (RaCSvrRequestSender *requests = RaCSvrRequestSender::GetSingletonPtr())
         requests->SendLeaveOtherCharInfoNtf();
 }

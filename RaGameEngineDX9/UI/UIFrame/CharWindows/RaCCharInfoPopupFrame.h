@@ -37,8 +37,6 @@ class RaCCharInfoPopupFrame : public RaCCustomFrame, public RaCAccessGameDetails
         SCHOOL_NAME_BYTES = 65,
         DETAIL_OPEN = 7, // 3 while the popup is open
         DETAIL_OPEN_VALUE = 3,
-        SOUND_OPEN = 2,
-        SOUND_CLOSE = 3,
         MSG_CHARACTER_SHOWN = 87,
         DESC_SIDE = 15,
         DESC_CONTEXT = 18,

@@ -12,6 +12,7 @@
 #include "RaGameAPI.h"
 #include "RaIUITextureDB.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 #include "VaCSprite.h"
 
 #include "DecryptManager.h"
@@ -23,6 +24,8 @@
 
 #include <algorithm>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 const char *const HELP_FILE = "MATCHING_HELP.clt";
@@ -31,7 +34,6 @@ const char *const BALLOON_PICTURE = "help\\Balloon.tga";
 
 enum
 {
-    TARGET_UI = -7,
     TARGET_MOUSE = -9,
     TARGET_HELP = -17,
     MSG_POINTER = 266,
@@ -232,7 +234,7 @@ void RaCDynamicHelpFrame::ShowHelp(int key)
     m_fDuration = float(entry.nDuration);
     m_nNextKey = entry.nNext == key ? 0 : entry.nNext;
     m_nPriority = entry.nPriority;
-    SendMsg(TARGET_UI, TARGET_HELP, MSG_HELP_SHOWN, key, DWORD_PTR(0), DWORD_PTR(0));
+    SendMsg(SENDER_UI, TARGET_HELP, MSG_HELP_SHOWN, key, DWORD_PTR(0), DWORD_PTR(0));
     OnMouseMove(m_ptMouse.x, m_ptMouse.y);
 }
 
@@ -296,7 +298,7 @@ void RaCDynamicHelpFrame::HideHelp()
     m_nNextKey = 0;
     m_nPriority = 0;
     m_bDefaultPos = 1;
-    SendMsg(TARGET_UI, TARGET_MOUSE, MSG_POINTER, POINTER_NORMAL, DWORD_PTR(0), DWORD_PTR(0));
+    SendMsg(SENDER_UI, TARGET_MOUSE, MSG_POINTER, POINTER_NORMAL, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 void RaCDynamicHelpFrame::NextHelp()
@@ -483,7 +485,7 @@ void RaCDynamicHelpFrame::OnMouseDown(int x, int y)
     if (m_bShown && m_pText && m_pText->HitHL(x, y))
     {
         NextHelp();
-        PlayUISound(SOUND_LINK);
+        PlayUISound(UI_SOUND_OK);
     }
 }
 
@@ -498,7 +500,7 @@ void RaCDynamicHelpFrame::OnMouseMove(int x, int y)
     if (!m_bShown)
         return;
     const bool link = IsVisible() && m_pText && m_pText->HitHL(x, y);
-    SendMsg(TARGET_UI, TARGET_MOUSE, MSG_POINTER, link ? POINTER_LINK : POINTER_NORMAL, DWORD_PTR(0), DWORD_PTR(0));
+    SendMsg(SENDER_UI, TARGET_MOUSE, MSG_POINTER, link ? POINTER_LINK : POINTER_NORMAL, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 const std::map<int32_t, RaHELPENTRY> &RaCDynamicHelpFrame::GetEntries() const

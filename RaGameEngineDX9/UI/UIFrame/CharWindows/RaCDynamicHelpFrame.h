@@ -70,7 +70,6 @@ class RaCDynamicHelpFrame : public RaCResizeFrame
         TEXTURE_SIZE = 128,
         TEXT_FIRST = 2201,
         TEXT_LAST = 2270,
-        SOUND_LINK = 2,
         // The guide standing alone is part of the play screen, drawn beneath the windows and their
         // tooltips; with a balloon it speaks to the player and is drawn over them.
         LAYER_GUIDE_ALONE = 40,

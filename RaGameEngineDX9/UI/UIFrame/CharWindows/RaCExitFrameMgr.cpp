@@ -7,8 +7,11 @@
 #include "RaGameText.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -83,7 +86,7 @@ void RaCExitFrameMgr::ToggleExitFrame()
     {
         if (m_nState == STATE_NONE)
         {
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             if (RaCFrameCommon *frame = Find(SCHOOL_EXIT_FRAME))
             {
                 frame->Activate(true);
@@ -94,7 +97,7 @@ void RaCExitFrameMgr::ToggleExitFrame()
         }
         else if (m_nState == STATE_SCHOOL_EXIT)
         {
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             HideShown(m_nState);
         }
         return;
@@ -127,7 +130,7 @@ void RaCExitFrameMgr::ShowDeathFrame()
         return;
     UICallRaCGameMainMenuFrameSelectMenu(MENU_CLOSE, 1);
     HideShown(m_nState);
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
     if (RaCFrameCommon *frame = Find(DEATH_FRAME))
     {
         if (auto *death = dynamic_cast<RaCGameAvatarDieFrame *>(frame))

@@ -26,9 +26,7 @@ class RaCExitFrameMgr : public VaCSingleton<RaCExitFrameMgr>
     enum : int32_t
     {
         ROOM_MODE_IN_PLAY = 2,
-        SOUND_PRESS = 2,
         MSG_EXIT_SHOWN = 298, // to the own avatar when the school exit frame opens
-        SENDER_UI = -7,
         DETAIL_MY_AVATAR = 0,
     };
 

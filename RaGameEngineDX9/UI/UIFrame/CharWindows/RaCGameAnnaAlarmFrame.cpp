@@ -4,11 +4,14 @@
 #include "RaCLocaleString.h"
 #include "RaGameAPI.h"
 #include "RaPropertyValues.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
 #include "MHelpers.h"
 #include "MIPlayer.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -16,11 +19,6 @@ template <class T> MObject *CreateFrame()
 {
     return new T;
 }
-
-enum
-{
-    TARGET_UI = -7,
-};
 
 // Sizes and places wrap as 32-bit integers do: rectangles come from page files.
 int32_t FrameWidth(MIBase2D *frame)
@@ -184,7 +182,7 @@ void RaCGameAnnaAlarmFrame::Animate(float seconds)
     // The last step of the slide fell short of the edge: the frame goes wholly out of sight, as the
     // slide in ends wholly inside.
     MoveToX(MCoordSub(0, m_nWidth));
-    PostMsg(TARGET_UI, TARGET_UI, MSG_ALARM_DONE, 0, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(SENDER_UI, SENDER_UI, MSG_ALARM_DONE, 0, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 int32_t RaCGameAnnaAlarmFrame::IsRunning() const

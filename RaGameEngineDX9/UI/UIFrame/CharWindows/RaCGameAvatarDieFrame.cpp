@@ -13,6 +13,7 @@
 #include "RaItemWindowParts.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 #include "VaCSprite.h"
 #include "VaIVane3D3.h"
 
@@ -24,17 +25,14 @@
 #include <cmath>
 #include <cstdint>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateDieFrame()
 {
     return new RaCGameAvatarDieFrame;
 }
-
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
-};
 
 const char DIGITS_FILE[] = "print_rank.tga";
 constexpr int32_t CONTROL_IDS[] = {RaCGameAvatarDieFrame::ID_SCHOOL, RaCGameAvatarDieFrame::ID_EPISODE_START,
@@ -249,7 +247,7 @@ bool RaCGameAvatarDieFrame::OnNotify(MIBase2D *sender, uint32_t code)
         switch (sender->GetControlID())
         {
         case ID_SCHOOL:
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             Ask(QUESTION_SCHOOL);
             break;
         case ID_EPISODE_START:
@@ -274,13 +272,13 @@ void RaCGameAvatarDieFrame::AskStart()
     const int64_t freeAllowed = int64_t{freeLimit} + (info ? info->GetExtraFreeRevivals() : 0);
     if (freeUsed < freeAllowed)
     {
-        PlayUISound(SOUND_PRESS);
+        PlayUISound(UI_SOUND_OK);
         Ask(QUESTION_FREE_START);
         return;
     }
     if (!RaOwnInventory())
         return;
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
     AskPaid(RevivalCost(info ? info->GetTitleFactor() : 1.0f, info ? info->GetRevivalPriceLow() : 0), ERROR_START_MONEY,
             QUESTION_PAID_START);
 }
@@ -290,7 +288,7 @@ void RaCGameAvatarDieFrame::AskEmergency()
     if (!RaOwnInventory())
         return;
     const RaCEpisodeInfoMgr *info = RaCEpisodeInfoMgr::GetSingletonPtr();
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
     AskPaid(RevivalCost(info ? info->GetTitleFactor() : 1.0f, info ? info->GetRevivalPriceHigh() : 0),
             ERROR_EMERGENCY_MONEY, QUESTION_EMERGENCY);
 }

@@ -44,7 +44,6 @@ class RaCGameAvatarDieFrame : public RaCFrameCommon
         SLOT_INVENTORY = 1,
         DETAIL_OPEN = 7, // game detail 7: 3 while the window shows
         DETAIL_EPISODE = 11,
-        SOUND_PRESS = 2,
         QUESTION_SCHOOL = 4,
         QUESTION_FREE_START = 5,
         QUESTION_PAID_START = 6,

@@ -21,6 +21,7 @@
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MClassRecord.h"
@@ -33,6 +34,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 template <class T> MObject *CreateFrame()
@@ -42,10 +45,6 @@ template <class T> MObject *CreateFrame()
 
 enum
 {
-    SOUND_TAB = 2,
-    SOUND_CLOSE = 3,
-    LINE_BREAKS = 1,
-    NOTIFY_CLICK = 0x10000,
     TITLE_BYTES = 21,
     SCHOOL_BYTES = 65,
 };
@@ -266,7 +265,7 @@ bool RaCGameAvatarStatusFrame::OnNotify(MIBase2D *sender, uint32_t code)
         switch (sender->GetControlID())
         {
         case ID_CLOSE:
-            PlayUISound(SOUND_CLOSE);
+            PlayUISound(UI_SOUND_CANCEL);
             UICallRaCGameMainMenuFrameSelectMenu(0, 1);
             break;
         case ID_TAB_CHARACTER:
@@ -288,7 +287,7 @@ bool RaCGameAvatarStatusFrame::OnNotify(MIBase2D *sender, uint32_t code)
         }
         if (tab >= 0 && tab != m_CurTab)
         {
-            PlayUISound(SOUND_TAB);
+            PlayUISound(UI_SOUND_OK);
             ShowTab(tab);
         }
     }

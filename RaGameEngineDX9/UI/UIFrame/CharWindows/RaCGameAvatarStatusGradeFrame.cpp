@@ -9,11 +9,11 @@
 #include "RaCLocaleString.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCUIMgr.h"
-#include "RaGameCalls.h"
 #include "RaGameText.h"
 #include "RaPromoteRecords.h"
 #include "RaTextArgs.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 template <class T> MObject *Create()
@@ -34,14 +36,6 @@ template <class T> MObject *Create()
 
 enum
 {
-    NOTIFY_CLICK = 0x10000,
-    SOUND_OK = 2,
-    SOUND_CLOSE = 3,
-    SOUND_EQUIP = 5,
-    SOUND_STRIP = 7,
-    LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
-    RED = 0xFF0000,
     SLOT_TITLES = 8,
     CONDITION_NAME_BYTES = 65,
     LONG_TEXT_BYTES = 2049,
@@ -103,13 +97,6 @@ void SetBoxText(MEditBox *box, const std::string &text)
 {
     if (box)
         box->SetText(text.c_str());
-}
-
-void AddRedLine(int textId)
-{
-    const std::string text = GetLocaleStringEx(textId, nullptr, LINE_BREAKS, TEXT_COLUMN);
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(text.c_str(), RED);
 }
 
 // Bit id of a 256-bit set; an id outside it (a patched title table) counts as not set.
@@ -455,7 +442,7 @@ bool RaCGameAvatarStatusGradeFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
     if (code == NOTIFY_CLICK && sender && sender->GetControlID() == ID_CONFIRM)
     {
-        PlayUISound(SOUND_OK);
+        PlayUISound(UI_SOUND_OK);
         if (m_pWindow)
             m_pWindow->ShowTab(RaCGameAvatarStatusFrame::TAB_GRADE_CONFIRM);
     }
@@ -564,13 +551,13 @@ bool RaCGameAvatarStatusGradeConfirmFrame::OnNotify(MIBase2D *sender, uint32_t c
     {
         if (sender->GetControlID() == ID_BACK)
         {
-            PlayUISound(SOUND_OK);
+            PlayUISound(UI_SOUND_OK);
             if (RaCGameAvatarStatusFrame *window = WindowOf(this))
                 window->ShowTab(RaCGameAvatarStatusFrame::TAB_GRADE);
         }
         else if (sender->GetControlID() == ID_CLOSE)
         {
-            PlayUISound(SOUND_CLOSE);
+            PlayUISound(UI_SOUND_CANCEL);
             MBase2D::Show(false);
         }
     }
@@ -685,22 +672,22 @@ void RaCGameAvatarStatusNicknameFrame::OnStrip()
     const RaTitleListEntry &equipped = m_pList ? m_pList->GetEquipped() : empty;
     if (IsBattleZoneType())
     {
-        PlayUISound(SOUND_OK);
-        AddRedLine(TEXT_BATTLE_ZONE);
+        PlayUISound(UI_SOUND_OK);
+        RaAddRedText(TEXT_BATTLE_ZONE);
         return;
     }
     if (equipped.id <= 0)
     {
-        PlayUISound(SOUND_OK);
+        PlayUISound(UI_SOUND_OK);
         return;
     }
     if (equipped.fixed != 0)
     {
-        PlayUISound(SOUND_OK);
-        AddRedLine(TEXT_STRIP_FIXED);
+        PlayUISound(UI_SOUND_OK);
+        RaAddRedText(TEXT_STRIP_FIXED);
         return;
     }
-    PlayUISound(SOUND_STRIP);
+    PlayUISound(UI_SOUND_ITEM_DROP);
     if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
         sender->SendStripTitleReq(equipped.id);
 }
@@ -723,11 +710,11 @@ void RaCGameAvatarStatusNicknameFrame::OnEquip()
         text = TEXT_SELECTED_FIXED;
     if (text != 0)
     {
-        PlayUISound(SOUND_OK);
-        AddRedLine(text);
+        PlayUISound(UI_SOUND_OK);
+        RaAddRedText(text);
         return;
     }
-    PlayUISound(SOUND_EQUIP);
+    PlayUISound(UI_SOUND_EQUIP);
     if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
         sender->SendEquipTitleReq(selected.id);
 }

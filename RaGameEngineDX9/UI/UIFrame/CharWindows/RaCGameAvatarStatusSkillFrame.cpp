@@ -15,10 +15,10 @@
 #include "RaCRenderStatic.h"
 #include "RaCToolTipMgr.h"
 #include "RaCUIMgr.h"
-#include "RaGameCalls.h"
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowParts.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -31,6 +31,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateSkillFrame()
@@ -40,11 +42,6 @@ MObject *CreateSkillFrame()
 
 enum
 {
-    NOTIFY_CLICK = 0x10000,
-    SOUND_TAB = 2,
-    SOUND_DROP = 7,
-    TEXT_COLUMN = 1,
-    RED = 0xFF0000,
     SLOT_INVENTORY = 1,
     SLOT_BASE = 6,
     SLOT_STATS = 7,
@@ -74,12 +71,6 @@ const std::vector<RaITEMINFO> *SkillsOf(int weapon)
 const RaSkillParam *ParamOf(const RaITEMINFO &skill)
 {
     return g_RaCItemDB.FindSkillParam(skill.itemType);
-}
-
-void AddRedLine(const std::string &text)
-{
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(text.c_str(), RED);
 }
 } // namespace
 
@@ -333,7 +324,7 @@ bool RaCGameAvatarStatusSkillFrame::OnLButtonUp(const POINT *pt)
         {
             if (item->itemCate == SKILL_KIND)
             {
-                PlayUISound(SOUND_DROP);
+                PlayUISound(UI_SOUND_ITEM_DROP);
                 if (RaCHotKeyMgr *keys = RaCHotKeyMgr::GetSingletonPtr())
                     keys->SetSkillHotKey(UICallRaCGameMainMenuFrameGetSkillPage(), drag->GetIndex(), nullptr);
                 // Redrawn, not reset: an NPC skill shop's menu lock and the skill page stay.
@@ -373,14 +364,14 @@ bool RaCGameAvatarStatusSkillFrame::OnLButtonDblClk(const POINT *pt)
             }
             else if (param->nLevel == LAST_LEVEL)
             {
-                AddRedLine(GetLocaleStringEx(TEXT_LAST_LEVEL, nullptr, 1, TEXT_COLUMN));
+                RaAddRedText(TEXT_LAST_LEVEL);
                 return true;
             }
             else if (param->pCommon)
             {
                 RaTextArgList args;
                 AddTextArgW(args, param->pCommon->szName);
-                AddRedLine(GetLocaleStringEx(TEXT_CANNOT_LEARN, &args, 0, TEXT_COLUMN));
+                RaAddChatLine(GetLocaleStringEx(TEXT_CANNOT_LEARN, &args, 0, TEXT_COLUMN));
             }
         }
     }
@@ -393,7 +384,7 @@ bool RaCGameAvatarStatusSkillFrame::OnNotify(MIBase2D *sender, uint32_t code)
         for (int type = 1; type <= WEAPON_TYPES; ++type)
             if (sender->GetControlID() == AddToHexId(ID_TAB_FIRST, type - 1))
             {
-                PlayUISound(SOUND_TAB);
+                PlayUISound(UI_SOUND_OK);
                 SelectWeaponTab(type);
                 break;
             }

@@ -1,13 +1,13 @@
 #include "RaCGameError2Frame.h"
 
-#include "RaCClubData.h"
+#include "Community/RaCClubData.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameError1Frame.h"
-#include "RaCGameContinueFrame.h"
-#include "RaCGameLoginFrame.h"
+#include "Login/RaCGameContinueFrame.h"
+#include "Login/RaCGameLoginFrame.h"
 #include "RaCGameMainMenuFrame.h"
 #include "RaCItemDB.h"
-#include "RaCItemDescText.h"
+#include "Items/RaCItemDescText.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"
 #include "RaCSvrRequestSender.h"
@@ -19,6 +19,7 @@
 #include "RaItemWindowParts.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -26,6 +27,8 @@
 #include "MEditBox.h"
 
 #include <cstring>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -36,10 +39,6 @@ MObject *CreateError2Frame()
 
 enum
 {
-    SOUND_OK = 2,
-    SOUND_CANCEL = 3,
-    LINE_BREAKS = 1,
-    RECEIVER_UI_MGR = -7,
     MSG_LEAVE_FIELD = 211,
     MSG_LEAVE_SCHOOL = 316,
     MSG_RECALL = 119,
@@ -550,7 +549,7 @@ RaITEMINFO *RaCGameError2Frame::FindLive(const std::optional<RaITEMINFO> &kept, 
 void RaCGameError2Frame::OnConfirm()
 {
     SetButtonsEnabled(false);
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
     // Answered before acting, so an action that hides every frame does not cancel it too.
     m_Pending = 0;
     if (m_Kind == KIND_END_TRADE)
@@ -567,7 +566,7 @@ void RaCGameError2Frame::OnConfirm()
 void RaCGameError2Frame::OnCancel()
 {
     SetButtonsEnabled(false);
-    PlayUISound(SOUND_CANCEL);
+    PlayUISound(UI_SOUND_CANCEL);
     m_Pending = 0;
     if (m_Kind == KIND_GLINT_USE)
     {
@@ -606,14 +605,14 @@ void RaCGameError2Frame::ConfirmAction()
         break;
     case KIND_LEAVE_SCHOOL:
         UICallRaCChatMgrCloseChatSessions(2, 5);
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_LEAVE_FIELD, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, SENDER_UI, MSG_LEAVE_FIELD, 0, DWORD_PTR(0), DWORD_PTR(0));
         SetGameDetail(DETAIL_OPEN, 0);
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_LEAVE_SCHOOL, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, SENDER_UI, MSG_LEAVE_SCHOOL, 0, DWORD_PTR(0), DWORD_PTR(0));
         break;
     case KIND_LEAVE_SERVER:
         UICallRaCChatMgrCloseChatSessions(2, 5);
         UICallRaCChatMacroMgrSaveChatMacros();
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_LEAVE_FIELD, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, SENDER_UI, MSG_LEAVE_FIELD, 0, DWORD_PTR(0), DWORD_PTR(0));
         SetGameDetail(DETAIL_OPEN, 0);
         if (RaCClubData *club = RaCClubData::GetSingletonPtr())
             club->ClearMembers();
@@ -708,7 +707,7 @@ void RaCGameError2Frame::ConfirmAction()
         send(&RaCSvrRequestSender::SendRcvDenyDeleteAllReq);
         break;
     case 25:
-        SendMsg(RECEIVER_UI_MGR, GetGameDetail(0), MSG_RECALL, 0, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(SENDER_UI, GetGameDetail(0), MSG_RECALL, 0, DWORD_PTR(0), DWORD_PTR(0));
         SetGameDetail(DETAIL_BUSY, GetGameDetail(DETAIL_BUSY) + 1);
         send(&RaCSvrRequestSender::SendFriendRecallReq, m_CharId);
         break;

@@ -55,7 +55,6 @@ class RaCGameError2Frame : public RaCFrameCommon, public RaCAccessGameDetails
         ID_BODY = 37378,
         ID_CONFIRM = 37379,
         ID_CANCEL = 37380,
-        NOTIFY_CLICK = 0x10000,
         TRADE_RAISE = 70, // kind 10 stands this far above the centre
         DUMP_SHIFT = 120, // kinds 11 and 12 stand this far left of the centre
         DETAIL_OPEN = 7,  // game detail 7: 3 while a question is open

@@ -23,7 +23,6 @@
 #include "RaCToolTipMgr.h"
 #include "RaCUIMgr.h"
 #include "RaGameAPI.h"
-#include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaGameText.h"
 #include "RaITEMINFO.h"
@@ -42,6 +41,8 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateMainMenu()
@@ -51,17 +52,10 @@ MObject *CreateMainMenu()
 
 enum
 {
-    NOTIFY_CLICK = 0x10000,
-    SOUND_PRESS = 2,
-    SOUND_DROP = 5,
-    TEXT_COLUMN = 1,
-    RED = 0xFF0000,
     RED_OPAQUE = 0xFFFF0000, // the refused shop's notice
     MSG_OPTIONS_CLOSED = 51,
     MSG_OPEN_CLUB = 305,
     MSG_OPEN_PHONE = 241,
-    SENDER_UI = -7,
-    RECEIVER_ENGINE = -1,
     GAME_DETAIL_SHOP_BLOCK = 7,
     MARKER_OFF = 0,
     MARKER_ON = 1,
@@ -115,17 +109,6 @@ int EquippedWeaponType()
     RaCItemInventory *inventory = RaOwnInventory();
     RaITEMINFO *weapon = nullptr;
     return inventory ? inventory->GetEquippedWeaponType(weapon) : 0;
-}
-
-void AddRedLine(const std::string &text, uint32_t colour = RED)
-{
-    if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(text.c_str(), colour);
-}
-
-void AddRedText(int id, uint32_t colour = RED)
-{
-    AddRedLine(GetLocaleStringEx(id, nullptr, 1, TEXT_COLUMN), colour);
 }
 
 RaCSvrRequestSender *Sender()
@@ -366,12 +349,12 @@ bool RaCGameMainMenuFrame::CanEditQuickSlots()
 {
     if (IsWindowShown(WEAPON_FRAME))
     {
-        AddRedText(TEXT_WEAPON_WINDOW_OPEN);
+        RaAddRedText(TEXT_WEAPON_WINDOW_OPEN);
         return false;
     }
     if (IsWindowShown(TRADE_FRAME))
     {
-        AddRedText(TEXT_TRADE_WINDOW_OPEN);
+        RaAddRedText(TEXT_TRADE_WINDOW_OPEN);
         return false;
     }
     return true;
@@ -414,7 +397,7 @@ void RaCGameMainMenuFrame::SelectMenu(int entry, int playSound)
         return;
     }
     if (playSound)
-        PlayUISound(SOUND_PRESS);
+        PlayUISound(UI_SOUND_OK);
     const int previous = m_CurEntry;
     CloseEntry(entry);
     if (entry == m_CurEntry)
@@ -505,7 +488,7 @@ void RaCGameMainMenuFrame::OpenEntry(int &entry, int previous)
         {
             entry = ENTRY_NONE;
             CheckButton(ENTRY_SHOP, false);
-            AddRedText(TEXT_SHOP_REFUSED, RED_OPAQUE);
+            RaAddRedText(TEXT_SHOP_REFUSED, RED_OPAQUE);
             if (previous == ENTRY_INVENTORY)
             {
                 entry = ENTRY_INVENTORY;
@@ -715,7 +698,7 @@ void RaCGameMainMenuFrame::PlaceCoolTimeSlots()
 
 void RaCGameMainMenuFrame::ToggleQuickSlots()
 {
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
     m_QuickBarShown = !m_QuickBarShown;
     if (RaCSkillCoolTimeFrame *coolTime = CoolTimeElement())
         coolTime->SetVisible(m_QuickBarShown != 0);
@@ -962,7 +945,7 @@ bool RaCGameMainMenuFrame::OnNotify(MIBase2D *sender, uint32_t code)
         next = 1;
     if (next)
     {
-        PlayUISound(SOUND_PRESS);
+        PlayUISound(UI_SOUND_OK);
         m_MarkedSkillSlot = -1;
         m_SkillWeaponType = next;
         if (auto *status = dynamic_cast<RaCGameAvatarStatusFrame *>(FindWindow(STATUS_FRAME)))
@@ -1039,7 +1022,7 @@ bool RaCGameMainMenuFrame::DropOnItemSlot(int slot, const RaITEMINFO &dragged, i
         // A skill slot's entry dragged here would swap item slots by the skill slot's index.
         if (slot == source || dragged.itemCate == KIND_SKILL)
             return false;
-        PlayUISound(SOUND_DROP);
+        PlayUISound(UI_SOUND_EQUIP);
         if (keys->GetItemHotKeyItem(slot))
             keys->SwapItemHotKeys(source, slot);
         else
@@ -1049,10 +1032,10 @@ bool RaCGameMainMenuFrame::DropOnItemSlot(int slot, const RaITEMINFO &dragged, i
     }
     if (!MayTakeHotKey(dragged))
     {
-        AddRedText(TEXT_NOT_IN_QUICK_SLOT);
+        RaAddRedText(TEXT_NOT_IN_QUICK_SLOT);
         return false;
     }
-    PlayUISound(SOUND_DROP);
+    PlayUISound(UI_SOUND_EQUIP);
     keys->SetItemHotKey(slot, dragged.itemCate, &dragged);
     BringToFront();
     return true;
@@ -1070,7 +1053,7 @@ bool RaCGameMainMenuFrame::DropOnSkillSlot(int slot, const RaITEMINFO &dragged, 
         return false;
     if (state == IDM_STATE_QUICK_SLOT)
     {
-        PlayUISound(SOUND_DROP);
+        PlayUISound(UI_SOUND_EQUIP);
         if (keys->GetSkillHotKey(m_SkillWeaponType, slot))
             keys->SwapSkillHotKeys(m_SkillWeaponType, source, slot);
         else
@@ -1089,10 +1072,10 @@ bool RaCGameMainMenuFrame::DropOnSkillSlot(int slot, const RaITEMINFO &dragged, 
     const RaSkillParam *param = g_RaCItemDB.FindSkillParam(live->itemType);
     if (param && param->nSlotKind == SKILL_KIND_NOT_IN_SLOTS)
     {
-        AddRedText(TEXT_NOT_IN_QUICK_SLOT);
+        RaAddRedText(TEXT_NOT_IN_QUICK_SLOT);
         return false;
     }
-    PlayUISound(SOUND_DROP);
+    PlayUISound(UI_SOUND_EQUIP);
     keys->SetSkillHotKey(m_SkillWeaponType, slot, live);
     BringToFront();
     return true;

@@ -8,6 +8,7 @@
 #include "RaGameAPI.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MCheckButton.h"
 #include "MClassRecord.h"
@@ -15,6 +16,8 @@
 #include "MScrollBar.h"
 
 #include <string>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -25,13 +28,10 @@ MObject *CreateOptionFrame()
 
 enum
 {
-    SOUND_CLOSE = 3,
-    NOTIFY_CLICK = 0x10000,
     OPTION_MUSIC = 14,
     OPTION_EFFECTS = 13,
     MSG_MUSIC = 37,
     MSG_EFFECTS = 35,
-    NO_LINE_BREAKS = 0,
 };
 
 unsigned long Option(int index)
@@ -154,7 +154,7 @@ bool RaCGameOptionFrame::OnNotify(MIBase2D *sender, uint32_t code)
         const int32_t id = sender->GetControlID();
         if (id == ID_CLOSE)
         {
-            PlayUISound(SOUND_CLOSE);
+            PlayUISound(UI_SOUND_CANCEL);
             if (RaFindRootFrame(this, "RaCGameMainMenuFrame"))
                 UICallRaCGameMainMenuFrameSelectMenu(0, 1);
         }

@@ -30,8 +30,6 @@ class RaCGameOptionFrame : public RaCFrameCommon
         TEXT_RESTART = 801,
         NOTICE_TYPE = 2,
         NOTICE_MS = 2300,
-        SENDER_UI = -7,
-        RECEIVER_ENGINE = -1,
     };
 
     // A radio pair: the "on" button posts its check state, the "off" one 1 minus it.

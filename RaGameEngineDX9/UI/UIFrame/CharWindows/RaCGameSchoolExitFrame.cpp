@@ -5,8 +5,11 @@
 #include "RaGameDetails.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -15,10 +18,6 @@ MObject *CreateSchoolExitFrame()
     return new RaCGameSchoolExitFrame;
 }
 
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
-};
 } // namespace
 
 MClassRecord RaCGameSchoolExitFrame::s_Class("RaCGameSchoolExitFrame", &RaCFrameCommon::s_Class, CreateSchoolExitFrame,
@@ -88,7 +87,7 @@ bool RaCGameSchoolExitFrame::OnNotify(MIBase2D *sender, uint32_t code)
 // The state first: the manager then finds nothing of its own to hide.
 void RaCGameSchoolExitFrame::Leave(int question)
 {
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
     if (RaCExitFrameMgr *manager = RaCExitFrameMgr::GetSingletonPtr())
         manager->SetExitFrameState(RaCExitFrameMgr::STATE_NONE);
     Hide();

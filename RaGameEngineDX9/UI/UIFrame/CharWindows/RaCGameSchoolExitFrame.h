@@ -18,7 +18,6 @@ class RaCGameSchoolExitFrame : public RaCFrameCommon
         QUESTION_LEAVE_SCHOOL = 1,
         QUESTION_LEAVE_SERVER = 2,
         DETAIL_OPEN = 7, // game detail 7: 3 while the window shows
-        SOUND_PRESS = 2,
     };
 
     static MClassRecord s_Class; // "RaCGameSchoolExitFrame", class id 0x2087300, made from page data

@@ -1,8 +1,6 @@
 #include "RaItemWindowParts.h"
 
 #include "RaCFrameCommon.h"
-#include "RaCFrameRoot.h"
-#include "RaCGameCoItemCountFrame.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCUIMgr.h"
@@ -54,12 +52,6 @@ RaCItemInventory *RaOwnInventory()
     return ui ? const_cast<RaCItemInventory *>(
                     static_cast<const RaCItemInventory *>(ui->GetUIObjectSlotValue(SLOT_INVENTORY)))
               : nullptr;
-}
-
-RaCGameCoItemCountFrame *RaFindCountPopup(RaCFrameCommon *frame)
-{
-    RaCFrameRoot *root = frame ? frame->GetFrameRoot() : nullptr;
-    return root ? dynamic_cast<RaCGameCoItemCountFrame *>(root->FindFrame(&RaCGameCoItemCountFrame::s_Class)) : nullptr;
 }
 
 void RaForgetDrag(const RaITEMINFO *item)

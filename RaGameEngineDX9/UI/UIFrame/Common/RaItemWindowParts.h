@@ -1,12 +1,12 @@
-// What the item windows share: the index of a control in a run of slot ids, the own inventory, the
-// item-count popup and the letting go of a dragged item (the tooltip a window asks for over an item
-// is RaPrepareShopItemToolTip of RaCGameNPCItemBuyFrame.h).
+// What the item windows share: the index of a control in a run of slot ids, the own inventory and
+// the letting go of a dragged item. The item-count popup of a window's root is
+// RaRootFrameAs<RaCGameCoItemCountFrame> (RaControlAs.h); the tooltip a window asks for over an item
+// is RaPrepareShopItemToolTip of RaCGameNPCItemBuyFrame.h.
 #pragma once
 
 #include <cstdint>
 
 class RaCFrameCommon;
-class RaCGameCoItemCountFrame;
 class RaCItemInventory;
 struct RaITEMINFO;
 
@@ -20,8 +20,5 @@ int RaRunOf(int32_t id, const int32_t *firsts, int runs, int32_t count, int *ind
 // The own character's inventory (UI object slot 1), read at each use: the own avatar, and with it its
 // inventory, may be made again. Null without the UI manager.
 RaCItemInventory *RaOwnInventory();
-// The item-count popup of the frame's root, found again at each use: the popup's page may go before
-// the window. Null without a root or a popup.
-RaCGameCoItemCountFrame *RaFindCountPopup(RaCFrameCommon *frame);
 // The drag manager lets go of its item when it is this one (a window's copy that changes or goes).
 void RaForgetDrag(const RaITEMINFO *item);

@@ -19,14 +19,17 @@ enum : int32_t
     DETAIL_OPEN = 7,
     DETAIL_OPEN_VALUE = 3,
 };
-
-constexpr uint32_t RED = 0xFF0000;
 } // namespace
 
-void RaAddRedText(int id)
+void RaAddChatLine(const std::string &text, uint32_t colour)
 {
     if (g_RaGameCalls.pfnAddChatMsgToAllLogs)
-        g_RaGameCalls.pfnAddChatMsgToAllLogs(GetLocaleStringEx(id, nullptr, 1, TEXT_COLUMN).c_str(), RED);
+        g_RaGameCalls.pfnAddChatMsgToAllLogs(text.c_str(), colour);
+}
+
+void RaAddRedText(int id, uint32_t colour)
+{
+    RaAddChatLine(GetLocaleStringEx(id, nullptr, LINE_BREAKS, TEXT_COLUMN), colour);
 }
 
 void RaPostUI(int msg)

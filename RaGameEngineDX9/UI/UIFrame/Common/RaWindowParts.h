@@ -1,30 +1,21 @@
-// What the game windows share: the codes of the UI core they use, a red game text on the chat logs,
-// a message to the UI manager, the child under a point, the top-right placement and the game detail
-// that a text window holds while it shows.
+// What the game windows share: the codes of the UI core they use (RaWindowCodes.h), a red game
+// text on the chat logs, a message to the UI manager, the child under a point, the top-right
+// placement and the game detail that a text window holds while it shows.
 #pragma once
 
 #include "Platform/Base/WinDef.h"
+#include "RaWindowCodes.h"
 
 #include <cstdint>
+#include <string>
 
 class MIBase2D;
 class RaCFrameCommon;
 
-// Brought in with `using namespace RaWindowCodes;` in a window's source.
-namespace RaWindowCodes
-{
-enum : int32_t
-{
-    NOTIFY_CLICK = 0x10000, // a button's notification to its frame
-    SENDER_UI = -7,         // the UI manager, as a message's sender and receiver
-    SOUND_PRESS = 2,        // the UI sound of a button pressed
-    SOUND_CLOSE = 3,        // the UI sound of a window closed
-    TEXT_COLUMN = 1,        // the column of the game texts
-};
-} // namespace RaWindowCodes
-
-// The game text (column 1) in red (0xFF0000) on every chat log.
-void RaAddRedText(int id);
+// The line on every chat log, in red (0xFF0000) unless another colour is given.
+void RaAddChatLine(const std::string &text, uint32_t colour = 0xFF0000);
+// The game text (column 1, line breaks made) on every chat log, in red unless another colour is given.
+void RaAddRedText(int id, uint32_t colour = 0xFF0000);
 // The message to the UI manager, posted as itself with no values.
 void RaPostUI(int msg);
 // The frame's child under the point in the frame's own coordinates; null for a null point and

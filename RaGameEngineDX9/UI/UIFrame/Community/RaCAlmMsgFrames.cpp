@@ -8,6 +8,7 @@
 #include "RaCCustomTRLView.h"
 #include "RaCCustomTexImage.h"
 #include "RaCLocaleString.h"
+#include "RaControlAs.h"
 #include "RaCRenderStatic.h"
 #include "RaCToolTipMgr.h"
 #include "RaGameAPI.h"
@@ -15,6 +16,7 @@
 #include "RaIUITextureDB.h"
 #include "RaTextArgs.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -25,6 +27,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 template <class T> MObject *Create()
@@ -34,13 +38,10 @@ template <class T> MObject *Create()
 
 enum : int32_t
 {
-    SOUND_OPEN = 2,
-    SOUND_CLOSE = 3,
     FONT_TITLE = 8,
     FONT_LIST = 7,
     ALIGN_CENTRE = 2,
     VALIGN_CENTRE = 4,
-    NOTIFY_CLICK = 0x10000,
     NOTIFY_RIGHT = 0x10001,
     NOTIFY_ENTER = 0x87300,
     NOTIFY_LEAVE = 0x87301,
@@ -56,15 +57,9 @@ int32_t Since(uint32_t now, uint32_t then)
     return static_cast<int32_t>(now - then);
 }
 
-template <class T> T *Found(MIBase2D *node, const MClassRecord *record)
-{
-    MIObject *found = node ? RaCControl::MDynamicCast(node, record) : nullptr;
-    return found ? dynamic_cast<T *>(static_cast<MObject *>(found)) : nullptr;
-}
-
 template <class T> T *Named(RaCFrameCommon *frame, const char *name)
 {
-    T *control = Found<T>(frame->FindControl(&T::s_Class, name), &T::s_Class);
+    T *control = RaControlAs<T>(frame->FindControl(&T::s_Class, name));
     if (!control)
     {
         g_Log.PrintErrTag(__FILE__, __LINE__);
@@ -228,7 +223,7 @@ void RaCAlmMsgT4Frame::InitFrame()
     SetUpPopup(this);
     m_pMessage = RaFindAlmMsgView(this, "almmsg_t4_message_trl");
     SetUpView(m_pMessage, FONT_TITLE, 19, BLACK, true);
-    m_pPicture = Found<RaCRenderStatic>(FindChildById(ID_PICTURE), &RaCRenderStatic::s_Class);
+    m_pPicture = RaChildAs<RaCRenderStatic>(this, ID_PICTURE);
     // The item is drawn as large as its picture control; an unfitted holder draws it at 0 x 0.
     if (m_pPicture)
         m_pPicture->m_IconHolder.FitToOwner();
@@ -553,7 +548,7 @@ void RaCAlmMsgT3Frame::Answer(int answer)
         return;
     if (message->IsActive() && message->Ask(RaSAlmMsg::CODE_MAY_ANSWER))
     {
-        PlayUISound(SOUND_OPEN);
+        PlayUISound(UI_SOUND_OK);
         message->bActive = message->Ask(answer);
         if (!message->bActive)
         {
@@ -587,10 +582,10 @@ void RaCAlmMsgT3Frame::DeleteMessage(int id)
     RaSAlmMsg *message = manager.FindAlmMsg(id);
     if (message && message->IsActive())
     {
-        PlayUISound(SOUND_OPEN);
+        PlayUISound(UI_SOUND_OK);
         return;
     }
-    PlayUISound(SOUND_CLOSE);
+    PlayUISound(UI_SOUND_CANCEL);
     m_nSelectedId = -1;
     m_nMode = MODE_BROWSING;
     manager.RemoveAlmMsg(id);
@@ -614,7 +609,7 @@ void RaCAlmMsgT3Frame::OnIconNotice(int index, uint32_t code)
     {
         if (code == NOTIFY_CLICK)
         {
-            PlayUISound(SOUND_OPEN);
+            PlayUISound(UI_SOUND_OK);
             Select(id);
         }
         else if (code == NOTIFY_ENTER)
@@ -628,13 +623,13 @@ void RaCAlmMsgT3Frame::OnIconNotice(int index, uint32_t code)
     {
         if (id == m_nSelectedId)
         {
-            PlayUISound(SOUND_CLOSE);
+            PlayUISound(UI_SOUND_CANCEL);
             m_nSelectedId = -1;
             m_nMode = MODE_BROWSING;
         }
         else
         {
-            PlayUISound(SOUND_OPEN);
+            PlayUISound(UI_SOUND_OK);
             m_nSelectedId = id;
         }
         ShowMessage(id);
@@ -644,7 +639,7 @@ void RaCAlmMsgT3Frame::OnIconNotice(int index, uint32_t code)
 void RaCAlmMsgT3Frame::NextPage()
 {
     RaCAlmMsgMgr &manager = *GetAlmMsgMgr();
-    PlayUISound(SOUND_OPEN);
+    PlayUISound(UI_SOUND_OK);
     m_nMode = MODE_BROWSING;
     m_nFirst = FillIcons(m_nFirst + ICONS);
     ClearView();
@@ -705,7 +700,7 @@ void RaCAlmMsgT3Frame::Draw(MRenderer *renderer, const POINT *offset)
     }
     if (m_nMode == MODE_BROWSING && IsTimePassed(now, m_AutoHide) && Since(now, m_LastActivity) > IDLE_MS)
     {
-        PlayUISound(SOUND_CLOSE);
+        PlayUISound(UI_SOUND_CANCEL);
         GetAlmMsgMgr()->ShowList(false);
         return;
     }
@@ -767,7 +762,7 @@ bool RaCAlmMsgBtnFrame::OnNotify(MIBase2D *sender, uint32_t code)
         StopBlink();
         RaCAlmMsgMgr &manager = *GetAlmMsgMgr();
         const bool shown = manager.IsListShown();
-        PlayUISound(shown ? SOUND_CLOSE : SOUND_OPEN);
+        PlayUISound(shown ? UI_SOUND_CANCEL : UI_SOUND_OK);
         manager.ShowList(!shown);
     }
     return RaCCustomFrame::OnNotify(sender, code);

@@ -51,11 +51,6 @@ void RaSAlmMsg::Destroy()
 
 namespace
 {
-template <class T> T *FindFrame(RaCFrameRoot *root)
-{
-    return RaControlAs<T>(root->FindFrameById(T::s_Class.classId));
-}
-
 POINT PositionOf(MIBase2D *node)
 {
     POINT at = {};
@@ -123,11 +118,11 @@ void RaCAlmMsgMgr::BindFrames(RaCFrameRoot *root)
 {
     if (!root)
         return;
-    m_pT1 = FindFrame<RaCAlmMsgT1Frame>(root);
-    m_pT2 = FindFrame<RaCAlmMsgT2Frame>(root);
-    m_pT3 = FindFrame<RaCAlmMsgT3Frame>(root);
-    m_pT4 = FindFrame<RaCAlmMsgT4Frame>(root);
-    m_pBtn = FindFrame<RaCAlmMsgBtnFrame>(root);
+    m_pT1 = RaRootFrameById<RaCAlmMsgT1Frame>(root);
+    m_pT2 = RaRootFrameById<RaCAlmMsgT2Frame>(root);
+    m_pT3 = RaRootFrameById<RaCAlmMsgT3Frame>(root);
+    m_pT4 = RaRootFrameById<RaCAlmMsgT4Frame>(root);
+    m_pBtn = RaRootFrameById<RaCAlmMsgBtnFrame>(root);
     // The popups' slots are the page's positions of the frames just loaded, not of an earlier page.
     m_bSlotsKnown = false;
     Layout();
@@ -170,7 +165,7 @@ int RaCAlmMsgMgr::AddAlmMsg(int type, int icon, const char *title, const char *t
         const bool isActive = message->IsActive();
         if ((isActive || type == RaSAlmMsg::TYPE_LIST) && ms != 0)
         {
-            PlayUISound(SOUND_OPEN);
+            PlayUISound(UI_SOUND_OK);
             m_pT3->SetAutoHide(ms);
             ShowList(true);
             if (isActive && FindAlmMsg(id))

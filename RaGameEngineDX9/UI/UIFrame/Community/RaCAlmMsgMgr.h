@@ -83,7 +83,6 @@ class RaCAlmMsgMgr : public RaCAccessGameDetails
     {
         MAX_QUEUED = 20,
         BLINK_MS = 5000,
-        SOUND_OPEN = 2,
     };
 
     // Holds the manager busy while it lives: removals wait until the outermost one is gone.

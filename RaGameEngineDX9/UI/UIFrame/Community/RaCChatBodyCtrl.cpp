@@ -4,6 +4,7 @@
 #include "RaCMPD_chat_body_common.h"
 #include "RaCMPD_chat_insert_body.h"
 #include "RaCMPD_chat_radio_body.h"
+#include "RaControlAs.h"
 #include "RaGameAPI.h"
 
 #include "MButton.h"
@@ -36,11 +37,6 @@ RaCChatLineView *ViewOf(RaCFrameCommon *body)
 {
     auto *lines = dynamic_cast<RaCMPD_chat_body_common *>(body);
     return lines ? &lines->GetLineView() : nullptr;
-}
-
-template <class T> T *Control(RaCFrameCommon *frame, int32_t id)
-{
-    return dynamic_cast<T *>(frame->FindChildById(id));
 }
 } // namespace
 
@@ -172,9 +168,9 @@ void RaCChatBodyCtrl::RegisterBody(uint32_t classId, RaCFrameCommon *frame)
         {
             m_pRadioBody = radio;
             for (int i = 0; i < RaCChatControls::TABS; ++i)
-                m_Controls.BindTab(i, Control<MRadioButton>(frame, ID_TAB_0 + i));
+                m_Controls.BindTab(i, RaChildAs<MRadioButton>(frame, ID_TAB_0 + i));
             for (int i = 0; i < 3; ++i)
-                m_Controls.BindButton(i, Control<MButton>(frame, ID_SESSION_0 + i));
+                m_Controls.BindButton(i, RaChildAs<MButton>(frame, ID_SESSION_0 + i));
             radio->SetControls(&m_Controls);
         }
         break;
@@ -182,10 +178,10 @@ void RaCChatBodyCtrl::RegisterBody(uint32_t classId, RaCFrameCommon *frame)
         if (auto *insert = dynamic_cast<RaCMPD_chat_insert_body *>(frame))
         {
             m_pInsertBody = insert;
-            m_Controls.BindButton(RaCChatWindow::BUTTON_KEEP_INPUT, Control<MButton>(frame, ID_KEEP_INPUT));
-            m_Controls.BindButton(RaCChatWindow::BUTTON_SIZE, Control<MButton>(frame, ID_SIZE));
-            m_Controls.BindButton(RaCChatWindow::BUTTON_MACRO, Control<MButton>(frame, ID_MACRO));
-            m_Input.Bind(frame, Control<MEditBox>(frame, RaCChatInput::ID_INPUT));
+            m_Controls.BindButton(RaCChatWindow::BUTTON_KEEP_INPUT, RaChildAs<MButton>(frame, ID_KEEP_INPUT));
+            m_Controls.BindButton(RaCChatWindow::BUTTON_SIZE, RaChildAs<MButton>(frame, ID_SIZE));
+            m_Controls.BindButton(RaCChatWindow::BUTTON_MACRO, RaChildAs<MButton>(frame, ID_MACRO));
+            m_Input.Bind(frame, RaChildAs<MEditBox>(frame, RaCChatInput::ID_INPUT));
             insert->SetBindings(&m_Controls, &m_Input);
         }
         break;

@@ -8,8 +8,11 @@
 #include "MIPlayer.h"
 #include "MRadioButton.h"
 #include "MStatic.h"
+#include "RaWindowCodes.h"
 
 #include <algorithm>
+
+using namespace RaWindowCodes;
 
 RaCChatControls::RaCChatControls()
 {
@@ -104,7 +107,7 @@ bool RaCChatControls::OnNotify(MIBase2D *control, uint32_t code)
         GetChatWindow()->SelectTab(entry - BUTTONS);
     else
         GetChatWindow()->OnButton(entry);
-    PlayUISound(SOUND_CLICK);
+    PlayUISound(UI_SOUND_OK);
     return true;
 }
 

@@ -22,11 +22,6 @@ class RaCChatControls
         ENTRIES = BUTTONS + TABS,
         BUTTON_KEEP_INPUT = 3,
         TOOLTIP_PLACEMENT = 0xA0,
-        SOUND_CLICK = 2,
-    };
-    enum : uint32_t
-    {
-        NOTIFY_CLICK = 0x10000,
     };
 
     RaCChatControls();

@@ -12,10 +12,6 @@
 
 namespace
 {
-enum : int32_t
-{
-    SOUND_SCROLL = 2,
-};
 
 int32_t Top(MEditBox *line)
 {
@@ -152,7 +148,7 @@ bool RaCChatLineView::OnNotify(MIBase2D *control, uint32_t code)
     if (!m_pScrollBar || control != static_cast<MIBase2D *>(m_pScrollBar) || code != NOTIFY_CHANGED)
         return false;
     Refill();
-    PlayUISound(SOUND_SCROLL);
+    PlayUISound(UI_SOUND_OK);
     return true;
 }
 

@@ -11,11 +11,14 @@
 #include "MEditBox.h"
 #include "MIPageContext.h"
 #include "MString.h"
+#include "RaWindowCodes.h"
 
 #include "Platform/Base/CodePage.h"
 
 #include <algorithm>
 #include <cstring>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -23,11 +26,6 @@ MObject *CreateChatMacroFrame()
 {
     return new RaCChatMacroFrame;
 }
-
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
-};
 
 // The macro of a box id, -1 for an id outside the ten.
 int MacroOfId(int32_t id)

@@ -14,6 +14,7 @@
 #include "RaPhoneNumber.h"
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
+#include "RaWindowCodes.h"
 
 #include "QxCParamNode.h"
 #include "SbMsgGame.h"
@@ -24,12 +25,12 @@
 #include <cstring>
 #include <iterator>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    RECEIVER_UI = -7,
-    RECEIVER_GAME_MGR = -4,
     MSG_CHAT = 144,
     DETAIL_MY_AVATAR = 0,
     DETAIL_UI_MODE = 7,
@@ -346,7 +347,7 @@ void RaCChatPublicSession::Send(const char *text, uint32_t rgb)
         node->pBuffer = new char[length];
         std::memcpy(node->pBuffer, text, length);
         node->dwValue2 = static_cast<DWORD>(length);
-        PostMsg(RECEIVER_UI, RECEIVER_GAME_MGR, MSG_CHAT, 0, node, DWORD_PTR(0));
+        PostMsg(SENDER_UI, RECEIVER_EVENT_MGR, MSG_CHAT, 0, node, DWORD_PTR(0));
     }
     Echo(text, rgb);
 }

@@ -13,6 +13,7 @@
 #include "RaGameDetails.h"
 #include "RaGameText.h"
 #include "RaUICalls.h"
+#include "RaWindowCodes.h"
 
 #include "KoStr.h"
 #include "VaCFont.h"
@@ -23,6 +24,8 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum : int
@@ -30,7 +33,6 @@ enum : int
     DETAIL_UI_MODE = 7,
     SHOP_MARK = 0,
     AUCTION_MARK = 1,
-    LINE_BREAKS = 1,
     TEXT_CHOICE = 1,
 };
 const uint32_t BLACK = 0;

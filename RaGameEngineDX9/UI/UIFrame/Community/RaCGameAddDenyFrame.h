@@ -22,7 +22,6 @@ class RaCGameAddDenyFrame : public RaCFrameCommon
         SECOND_CHARS = 7,
         GROUP = 8,
         DETAIL_OPEN = 7,
-        NOTIFY_CLICK = 0x10000,
     };
 
     static MClassRecord s_Class; // "RaCGameAddDenyFrame", class id 0x2087014, made from page data

@@ -24,12 +24,12 @@
 #include <algorithm>
 #include <utility>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
     DETAIL_OPEN = 7,
     DETAIL_WORLD = 15,
     DETAIL_USER = 16,
@@ -130,12 +130,6 @@ void LogFailure(const char *action, RaCClubBBSRequest &request)
     const char *text = request.GetErrorText();
     g_Log.PrintErrTag(__FILE__, __LINE__);
     g_Log.Print("The club board's %s failed: %d %s\n", action, code, text ? text : "an incomplete answer");
-}
-
-template <class T> T *BoardWindow(RaCFrameCommon *from)
-{
-    RaCFrameRoot *root = from->GetFrameRoot();
-    return root ? dynamic_cast<T *>(RaCFrameCommon::AsFrame(root->FindFrameById(T::s_Class.classId))) : nullptr;
 }
 
 // Shown through the frame root: shown, then updated.
@@ -259,7 +253,7 @@ void RaCGameClubBBSList::SelectRow(int32_t row)
     const RaSClubBBSRow clicked = m_Rows[static_cast<size_t>(row)]; // the board's hide may list again
     RaCClubData *club = Club("RaCGameClubBBSList");
     ShowWindow(m_pOwner, RaCGameClubBBSReadFrame::s_Class);
-    auto *read = BoardWindow<RaCGameClubBBSReadFrame>(m_pOwner);
+    auto *read = RaRootFrameById<RaCGameClubBBSReadFrame>(m_pOwner->GetFrameRoot());
     m_pOwner->Hide();
     if (read && club)
         read->ReadArticle(BoardSerial(*club), clicked.articleSerial, clicked.isReply);
@@ -541,7 +535,7 @@ int32_t RaCGameClubBBSReadFrame::ReadArticle(int32_t boardSerial, int32_t articl
 void RaCGameClubBBSReadFrame::Delete()
 {
     RaCClubData *club = Club("RaCGameClubBBSReadFrame");
-    auto *board = BoardWindow<RaCGameClubBBSFrame>(this);
+    auto *board = RaRootFrameById<RaCGameClubBBSFrame>(this->GetFrameRoot());
     if (!m_bRights || !club || !board)
         return;
     const int32_t boardSerial = BoardSerial(*club);
@@ -565,7 +559,7 @@ void RaCGameClubBBSReadFrame::Edit()
     if (!m_bRights)
         return;
     ShowWindow(this, RaCGameClubBBSWriteFrame::s_Class);
-    auto *write = BoardWindow<RaCGameClubBBSWriteFrame>(this);
+    auto *write = RaRootFrameById<RaCGameClubBBSWriteFrame>(this->GetFrameRoot());
     auto *subject = RaChildAs<MEditBox>(this, ID_SUBJECT);
     if (write && m_pContent && subject)
         write->SetArticle(m_nArticleSerial, m_nParentSerial, BoxText(m_pContent), BoxText(subject));
@@ -575,7 +569,7 @@ void RaCGameClubBBSReadFrame::Edit()
 void RaCGameClubBBSReadFrame::Reply()
 {
     ShowWindow(this, RaCGameClubBBSWriteFrame::s_Class);
-    if (auto *write = BoardWindow<RaCGameClubBBSWriteFrame>(this))
+    if (auto *write = RaRootFrameById<RaCGameClubBBSWriteFrame>(this->GetFrameRoot()))
         write->SetArticle(0, m_nArticleSerial, "", "");
     Hide();
 }

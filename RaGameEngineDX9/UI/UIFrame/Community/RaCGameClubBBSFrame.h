@@ -88,7 +88,6 @@ class RaCGameClubBBSFrame : public RaCFrameCommon
         ID_FIRST_PAGE = 90384,
         TOGGLES = 3,
         GROUP = 9,
-        NOTIFY_CLICK = 0x10000,
     };
 
     static MClassRecord s_Class; // "RaCGameClubBBSFrame", class id 0x2087066, made from page data
@@ -150,7 +149,6 @@ class RaCGameClubBBSReadFrame : public RaCFrameCommon
         ID_COUNT = 90657,
         DATE_CHARS = 8,
         GROUP = 9,
-        NOTIFY_CLICK = 0x10000,
     };
 
     static MClassRecord s_Class; // "RaCGameClubBBSReadFrame", class id 0x2087067, made from page data
@@ -209,7 +207,6 @@ class RaCGameClubBBSWriteFrame : public RaCFrameCommon
         SUBJECT_CHARS = 25,
         TEXT_CAPTION = 660,
         GROUP = 9,
-        NOTIFY_CLICK = 0x10000,
     };
 
     static MClassRecord s_Class; // "RaCGameClubBBSWriteFrame", class id 0x2087068, made from page data

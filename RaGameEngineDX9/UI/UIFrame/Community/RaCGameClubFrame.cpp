@@ -6,7 +6,7 @@
 #include "RaCFrameRoot.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameError1Frame.h"
-#include "RaCGameError2Frame.h"
+#include "CharWindows/RaCGameError2Frame.h"
 #include "RaCGamePhoneFrame.h"
 #include "RaCGameSendMemoFrame.h"
 #include "RaCLocaleString.h"
@@ -34,12 +34,12 @@
 #include <iterator>
 #include <utility>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
     NOTICE_RED = 0xFF0000,
     PHONE_DIGITS = 8,
     SLOT_MY_INFO = 7,

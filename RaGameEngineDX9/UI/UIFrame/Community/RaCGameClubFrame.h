@@ -89,7 +89,6 @@ class RaCGameClubFrame : public RaCFrameCommon
         ID_BOARD = 88088,       // shows the club board
         ID_CLOSE = 259,
         GROUP = 9,
-        NOTIFY_CLICK = 0x10000,
         BOARD_CLASS_ID = 0x2087066,
     };
     enum : int32_t
@@ -157,7 +156,6 @@ class RaCGameClubPopUp : public RaCFrameCommon
         ID_BANISH = 102405,
         ORDER = 170,
         GROUP = 9,
-        NOTIFY_CLICK = 0x10000,
     };
 
     static MClassRecord s_Class; // "RaCGameClubPopUp", class id 0x2087085, made from page data
@@ -187,7 +185,6 @@ class RaCGameClubInviteFrame : public RaCFrameCommon
         ID_CANCEL = 88322,
         ID_PHONE_BOOK = 88323,
         GROUP = 9,
-        NOTIFY_CLICK = 0x10000,
     };
 
     static MClassRecord s_Class; // "RaCGameClubInviteFrame", class id 0x2087064, made from page data
@@ -223,7 +220,6 @@ class RaCGameClubCreateFrame : public RaCFrameCommon
         ID_CANCEL = 90113,
         ID_NAME = 90114,
         GROUP = 9,
-        NOTIFY_CLICK = 0x10000,
         KIND_NAME = 0,
         KIND_NEW_NAME = 1,
         MAX_NAME_CHARS = 12,

@@ -16,6 +16,8 @@
 #include "MIPageContext.h"
 #include "MString.h"
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateNewFriendText()

@@ -26,6 +26,8 @@
 #include <iterator>
 #include <vector>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateSendMemoText()
@@ -43,8 +45,6 @@ MObject *CreateSendMemoFrame()
 
 enum
 {
-    LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
     NOTICE_RED = 0xFF0000,
 };
 

@@ -22,7 +22,6 @@ class RaCGameNewFriendFrame : public RaCFrameCommon
         PHONE_DIGITS = 8,
         GROUP = 8,
         DETAIL_OPEN = 7, // game detail 7: 3 while the window is up
-        NOTIFY_CLICK = 0x10000,
     };
 
     static MClassRecord s_Class; // "RaCGameNewFriendFrame", class id 0x2087015, made from page data

@@ -40,12 +40,12 @@
 #include <cstring>
 #include <iterator>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
     NOTICE_RED = 0xFF0000,
     PHONE_DIGITS = 8,
     SLOT_INVENTORY = 1,
@@ -58,11 +58,6 @@ enum
     FIRST_PHONE_LOG = 2,
     END_PHONE_LOG = 5, // logs 2 to 4
     MAIN_MENU_PHONE = 6,
-    SOUND_OK = 2,
-    SOUND_CANCEL = 3,
-    SOUND_BELL = 9,
-    SOUND_DIGIT_1 = 10, // to 18 digit 9
-    SOUND_DIGIT_0 = 19,
     TEXT_CALLING = 704,
     TEXT_NO_FREE_LOG = 705,
     TEXT_CHAT_INACTIVE = 706,
@@ -334,7 +329,7 @@ void RaCGamePhoneFrame::SelectKind(int kind)
         return;
     if (m_nKind >= 0)
     {
-        PlayUISound(SOUND_OK);
+        PlayUISound(UI_SOUND_OK);
         ScrollListToTop();
     }
     // The second memo sub-tab is the first one again.
@@ -427,7 +422,7 @@ void RaCGamePhoneFrame::Call()
             RedNotice(TEXT_NO_NUMBER);
         else if (logs && logs->FindFreeLog(FIRST_PHONE_LOG, END_PHONE_LOG))
         {
-            PlayUISound(SOUND_BELL);
+            PlayUISound(UI_SOUND_PHONE_BELL);
             m_DisplayText = FormatPhoneNumber(number) + Text(TEXT_CALLING);
             if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
                 sender->SendCallTryReq(number);
@@ -451,7 +446,7 @@ void RaCGamePhoneFrame::CallSpecial(int number, int kind, int price)
             m_DisplayText = Text(TEXT_SPECIAL_BUSY);
         else
         {
-            PlayUISound(SOUND_BELL);
+            PlayUISound(UI_SOUND_PHONE_BELL);
             if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
                 sender->SendSpecialPhoneCallReq(number);
         }
@@ -464,7 +459,7 @@ void RaCGamePhoneFrame::CallSpecial(int number, int kind, int price)
             RedNotice(TEXT_NOT_HERE);
             return;
         }
-        PlayUISound(SOUND_BELL);
+        PlayUISound(UI_SOUND_PHONE_BELL);
         // Both sides as 64-bit money: a price word of any value compares as it is.
         if (PlayerMoney() >= static_cast<int64_t>(price))
         {
@@ -487,7 +482,7 @@ void RaCGamePhoneFrame::CallNumber(int number)
     }
     else if (logs && logs->FindFreeLog(FIRST_PHONE_LOG, END_PHONE_LOG))
     {
-        PlayUISound(SOUND_BELL);
+        PlayUISound(UI_SOUND_PHONE_BELL);
         if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
             sender->SendCallTryReq(number);
         m_nCallingNumber = number;
@@ -513,7 +508,7 @@ void RaCGamePhoneFrame::HangUp(int fromServer)
             SetState(STATE_IDLE);
         else
         {
-            PlayUISound(SOUND_CANCEL);
+            PlayUISound(UI_SOUND_CANCEL);
             if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
                 sender->SendCallCancelNtf(m_nCallingNumber);
             m_DisplayText = Text(TEXT_HUNG_UP);
@@ -561,7 +556,7 @@ void RaCGamePhoneFrame::DialDigit(int digit)
         return;
     if (m_nState == STATE_RESULT)
         SetState(STATE_IDLE);
-    PlayUISound(digit == 0 ? SOUND_DIGIT_0 : SOUND_DIGIT_1 + digit - 1);
+    PlayUISound(digit == 0 ? UI_SOUND_PHONE_DIAL_0 : UI_SOUND_PHONE_DIAL_1 + digit - 1);
     const char c = static_cast<char>('0' + digit);
     m_DisplayText += c;
     m_DialDigits += c;

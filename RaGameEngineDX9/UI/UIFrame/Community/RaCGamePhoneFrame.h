@@ -42,7 +42,6 @@ class RaCGamePhoneFrame : public RaCFrameCommon, public RaCAccessGameDetails
         GROUP = 8,
         TABS = 3,
         KINDS = 6,
-        NOTIFY_CLICK = 0x10000,
     };
     enum : int32_t
     {

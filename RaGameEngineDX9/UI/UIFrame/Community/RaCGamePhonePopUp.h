@@ -25,7 +25,6 @@ class RaCGamePhonePopUp : public RaCFrameCommon
     {
         ORDER = 170, // above the phone window
         GROUP = 8,
-        NOTIFY_CLICK = 0x10000,
         TEXT_NO_NUMBER = 765,
     };
 

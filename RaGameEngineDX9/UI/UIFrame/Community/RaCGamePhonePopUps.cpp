@@ -14,16 +14,17 @@
 #include "RaGameDetails.h"
 #include "RaPhoneNumber.h"
 #include "RaUICalls.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MClassRecord.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
 enum
 {
-    LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
     NOTICE_RED = 0xFF0000,
     TEXT_FRIEND_FULL = 728,
     TEXT_BLOCKED = 730,
@@ -39,7 +40,6 @@ enum
     CONFIRM_RECALL = 25,
     SLOT_INVENTORY = 1,
     ITEM_CONSUMABLE = 3,
-    RECEIVER_UI_MGR = -7,
 };
 
 template <class T> MObject *Create()
@@ -406,7 +406,7 @@ void RaCGamePhoneBudiPopUp::Recall(const SBMSG::FRIEND_INFO &live)
         RedNotice(TEXT_FRIEND_OFFLINE);
         return;
     }
-    SendMsg(RECEIVER_UI_MGR, GetGameDetail(0), MSG_RECALL_START, 0, DWORD_PTR(0), DWORD_PTR(0));
+    SendMsg(SENDER_UI, GetGameDetail(0), MSG_RECALL_START, 0, DWORD_PTR(0), DWORD_PTR(0));
     SetGameDetail(DETAIL_OPEN, 3);
     if (RaCFrameCommon *box = ConfirmBox())
     {

@@ -33,7 +33,6 @@ class RaCGameRecvMemoFrame : public RaCFrameCommon
         ERROR_MEMO_BOX_FULL = 23,
         TEXT_NO_SENDER = 766,
         TEXT_NO_REPLY = 765,
-        NOTIFY_CLICK = 0x10000,
     };
     static constexpr uint32_t BLACK = 0xFF000000;
     static constexpr uint32_t RED = 0xFFFF0000;

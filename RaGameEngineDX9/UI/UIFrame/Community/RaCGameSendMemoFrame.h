@@ -26,7 +26,6 @@ class RaCGameSendMemoFrame : public RaCFrameCommon
         TARGET_CLUB = -1,
         TEXT_CLUB = 712,
         DETAIL_OPEN = 7,
-        NOTIFY_CLICK = 0x10000,
     };
 
     static MClassRecord s_Class; // "RaCGameSendMemoFrame", class id 0x2087016, made from page data

@@ -18,7 +18,6 @@ class RaCPicketEditFrame : public RaCCustomFrame
     {
         GROUP = 19,
         MSG_UNLOAD_PICKET = 250,
-        SENDER_UI = -7,
         TEXT_BYTES = 73, // the own avatar's picket record
     };
 

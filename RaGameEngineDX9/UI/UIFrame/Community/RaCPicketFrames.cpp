@@ -14,6 +14,7 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaUICalls.h"
+#include "RaWindowCodes.h"
 
 #include "KoStr.h"
 #include "MButton.h"
@@ -21,6 +22,8 @@
 #include "MClassRecord.h"
 #include "MEditBox.h"
 #include "MString.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {

@@ -6,12 +6,15 @@
 #include "RaCRaceEpisodeEntryList.h"
 #include "RaGameText.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
 #include "MClassRecord.h"
 
 #include <algorithm>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -20,10 +23,6 @@ MObject *CreateContestEpisodeEntryListFrame()
     return new RaCContestEpisodeEntryListFrame;
 }
 
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
-};
 } // namespace
 
 MClassRecord RaCContestEpisodeEntryListFrame::s_Class("RaCContestEpisodeEntryListFrame", &RaCFrameCommon::s_Class,
@@ -129,14 +128,14 @@ bool RaCContestEpisodeEntryListFrame::OnNotify(MIBase2D *sender, uint32_t code)
     {
         if (sender == m_pPrev && m_nPage > 0)
         {
-            PlayUISound(SOUND_PREV);
+            PlayUISound(UI_SOUND_PAGE_UP);
             --m_nPage;
             UpdateButtons();
             ShowPage();
         }
         else if (sender == m_pNext && m_nPage < m_nLastPage)
         {
-            PlayUISound(SOUND_NEXT);
+            PlayUISound(UI_SOUND_PAGE_DOWN);
             ++m_nPage;
             UpdateButtons();
             ShowPage();

@@ -25,8 +25,6 @@ class RaCContestEpisodeEntryListFrame : public RaCFrameCommon
         NAME_BYTES = 260, // 259 bytes and the terminator
         POS_X = 0,
         POS_Y = 124,
-        SOUND_PREV = 22,
-        SOUND_NEXT = 23,
     };
 
     static MClassRecord s_Class; // "RaCContestEpisodeEntryListFrame", class id 0x2087083, made from page data

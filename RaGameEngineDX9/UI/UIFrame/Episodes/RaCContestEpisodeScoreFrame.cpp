@@ -33,6 +33,8 @@
 #include <cstdio>
 #include <limits>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateContestEpisodeScoreFrame()
@@ -48,11 +50,7 @@ enum : int32_t
 {
     KIND_BELONGING = 2,
     KIND_CONSUMABLE = 3,
-    SOUND_PICK = 0,
-    SOUND_DUMP = 7,
-    TEXT_COLUMN = 1,
     RED = 0xFF0000,
-    SENDER_UI = -7,
     TEAMS = 4,
 };
 
@@ -393,8 +391,8 @@ bool RaCContestEpisodeScoreFrame::OnLButtonUp(const POINT *pt)
         DumpFromInventory(item);
     else if (state == DRAG_BONUS)
     {
-        PlayUISound(SOUND_DUMP);
-        PlayUISound(SOUND_PICK);
+        PlayUISound(UI_SOUND_ITEM_DROP);
+        PlayUISound(UI_SOUND_OPEN);
         m_bDumpAsked = 1;
         if (RaCFrameCommon *box = RaFindRootFrame(this, "RaCGameError2Frame"))
             UICallRaCGameError2FrameShowError(box, CONFIRM_DUMP);
@@ -404,7 +402,7 @@ bool RaCContestEpisodeScoreFrame::OnLButtonUp(const POINT *pt)
 
 void RaCContestEpisodeScoreFrame::ConfirmDump()
 {
-    PlayUISound(SOUND_DUMP);
+    PlayUISound(UI_SOUND_ITEM_DROP);
     // The inventory's discard question answers here too: only the question this frame asked counts.
     const bool asked = m_bDumpAsked != 0;
     m_bDumpAsked = 0;

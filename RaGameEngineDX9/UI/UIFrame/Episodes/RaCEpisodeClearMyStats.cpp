@@ -10,6 +10,7 @@
 #include "RaGameAPI.h"
 #include "RaGameDetails.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -17,6 +18,8 @@
 
 #include <cstdio>
 #include <vector>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -164,7 +167,7 @@ void RaCEpisodeClearMyStats::StepLevelUps(float t)
         ++m_nLevelUpsShown;
         if (RaCUIMgr *ui = RaCUIMgr::GetSingletonPtr())
             ui->SendToView(VIEW_LEVEL_UP, -1);
-        PlayUISound(SOUND_LEVEL_UP);
+        PlayUISound(UI_SOUND_LEVEL_UP);
         ShowAvatar();
         PostMsg(SENDER_UI, GetGameDetail(DETAIL_MY_AVATAR), MSG_LEVEL_UP, 0, DWORD_PTR{0}, DWORD_PTR{0});
         m_fLastStep = t;

@@ -31,9 +31,7 @@ class RaCEpisodeClearMyStats : public RaCFrameCommon, public RaCAccessGameDetail
         AVATAR_ORDER = 155,
         VIEW_FAIL = 1,
         VIEW_LEVEL_UP = 4,
-        SOUND_LEVEL_UP = 24,
         MSG_LEVEL_UP = 173,
-        SENDER_UI = -7,
         DETAIL_MY_AVATAR = 0,
         SLOT_MY_INFO = 7,
     };

@@ -5,8 +5,11 @@
 #include "RaCSvrRequestSender.h"
 #include "RaGameAPI.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -15,10 +18,6 @@ MObject *CreateEpisodeClearOkFrame()
     return new RaCEpisodeClearOkFrame;
 }
 
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
-};
 } // namespace
 
 MClassRecord RaCEpisodeClearOkFrame::s_Class("RaCEpisodeClearOkFrame", &RaCFrameCommon::s_Class,
@@ -76,7 +75,7 @@ bool RaCEpisodeClearOkFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
     if (code == NOTIFY_CLICK && sender && sender->GetControlID() == ID_OK && sender->IsEnabled())
     {
-        PlayUISound(SOUND_OK);
+        PlayUISound(UI_SOUND_OK);
         // One done request until the server answers.
         EnableOk(0);
         RaCEpisodeInfoMgr *episode = RaCEpisodeInfoMgr::GetSingletonPtr();

@@ -16,7 +16,6 @@ class RaCEpisodeClearOkFrame : public RaCFrameCommon
         ID_OK = 95488,
         MARGIN = 20,
         ORDER = 155,
-        SOUND_OK = 2,
     };
 
     static MClassRecord s_Class; // "RaCEpisodeClearOkFrame", class id 0x2087079, made from page data

@@ -20,6 +20,8 @@
 #include "MClassRecord.h"
 #include "MStatic.h"
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateEpisodeClearQuestItem()
@@ -33,9 +35,6 @@ enum : int32_t
     KIND_CONSUMABLE = 3,
     KIND_QUEST = 4,
     KIND_ENCHANT = 5,
-    SOUND_PICK = 0,
-    SOUND_DUMP = 7,
-    TEXT_COLUMN = 1,
     RED = 0xFF0000,
 };
 } // namespace
@@ -161,8 +160,8 @@ void RaCEpisodeClearQuestItem::DropOnTrash(const RaITEMINFO &dragged, int state)
                                                  RED);
         return;
     }
-    PlayUISound(SOUND_PICK);
-    PlayUISound(SOUND_DUMP);
+    PlayUISound(UI_SOUND_OPEN);
+    PlayUISound(UI_SOUND_ITEM_DROP);
     if (RaCFrameCommon *box = RaFindRootFrame(this, "RaCGameError2Frame"))
         UICallRaCGameError2FrameShowError(box, CONFIRM_DUMP);
 }

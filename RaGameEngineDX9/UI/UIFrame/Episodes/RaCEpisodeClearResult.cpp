@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateEpisodeClearResult()
@@ -31,8 +33,6 @@ using Result = RaCEpisodeClearResult;
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    SOUND_DUMP = 7,
     DETAIL_MY_CHAR = 1,
 };
 
@@ -441,7 +441,7 @@ void RaCEpisodeClearResult::ConfirmDump()
     const int state = drag ? static_cast<int>(drag->GetState()) : 0;
     if (state != DRAG_BOOTY && state != DRAG_INDIVIDUAL && state != DRAG_BOOTY_BOX)
         return;
-    PlayUISound(SOUND_DUMP);
+    PlayUISound(UI_SOUND_ITEM_DROP);
     if (state == DRAG_BOOTY_BOX)
         DumpBootyBox();
     else

@@ -7,11 +7,14 @@
 #include "RaCFrameRoot.h"
 #include "RaCRenderEpisodeClearAvatar.h"
 #include "RaGameAPI.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
 
 #include <cstdio>
+
+using namespace RaWindowCodes;
 
 namespace
 {

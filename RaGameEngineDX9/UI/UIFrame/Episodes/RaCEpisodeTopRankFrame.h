@@ -23,7 +23,6 @@ class RaCEpisodeTopRankFrame : public RaCFrameCommon
         ORDER = 149,
         MSG_AVATAR_SHOWN = 236,
         MSG_AVATAR_HIDDEN = 237,
-        SENDER_UI = -7,
         RECEIVER_ALL_OTHERS = -2,
     };
 

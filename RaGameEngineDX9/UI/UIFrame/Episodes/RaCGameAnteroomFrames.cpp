@@ -16,6 +16,7 @@
 #include "RaLobbyRecords.h"
 #include "RaTextArgs.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 #include "SBMSGPlainRecords.h"
 
 #include "MButton.h"
@@ -27,6 +28,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 template <class T> MObject *Create()
@@ -36,10 +39,6 @@ template <class T> MObject *Create()
 
 enum
 {
-    SOUND_YES = 2,
-    SOUND_NO = 3,
-    LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
     NAME_BYTES = 65,    // an inviter's or waiter's name
     TITLE_BYTES = 41,   // a room title: at most 40 bytes
     EPISODE_BYTES = 34, // an episode name: at most 33 bytes
@@ -105,12 +104,12 @@ int ClickedAnswer(MIBase2D *sender, uint32_t code, int32_t yes, int32_t no)
         return -1;
     if (RaIsClickOn(sender, code, yes))
     {
-        PlayUISound(SOUND_YES);
+        PlayUISound(UI_SOUND_OK);
         return RaCGameAnteroomInviteFrame::ANSWER_YES;
     }
     if (RaIsClickOn(sender, code, no))
     {
-        PlayUISound(SOUND_NO);
+        PlayUISound(UI_SOUND_CANCEL);
         return RaCGameAnteroomInviteFrame::ANSWER_NO;
     }
     return -1;

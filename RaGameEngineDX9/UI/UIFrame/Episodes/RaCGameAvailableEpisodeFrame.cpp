@@ -12,9 +12,11 @@
 #include "RaCToolTipMgr.h"
 #include "RaGameAPI.h"
 #include "RaIIconTextureDB.h"
+#include "RaItemWindowParts.h"
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -26,25 +28,13 @@
 #include <cstring>
 #include <string>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateAvailableEpisodeFrame()
 {
     return new RaCGameAvailableEpisodeFrame;
-}
-
-enum
-{
-    NOTIFY_CLICK = 0x10000,
-    SOUND_PAGE = 2,
-    NO_LINE_BREAKS = 0,
-};
-
-// The slot (0 to 3) of a control of the group starting at first, -1 for another id.
-int SlotOf(int32_t id, int32_t first)
-{
-    const int32_t slot = RaCFrameCommon::HexDigitsAsDecimal(id) - RaCFrameCommon::HexDigitsAsDecimal(first);
-    return slot >= 0 && slot < RaCGameAvailableEpisodeFrame::SLOTS ? slot : -1;
 }
 
 // The episode's name from the episode table, empty without a record.
@@ -86,7 +76,7 @@ void RaCGameAvailableEpisodeFrame::InitFrame()
     for (MPOSITION p = Begin(); p != End(); p = p->next)
     {
         auto *control = static_cast<MIBase2D *>(p->item);
-        if (SlotOf(control->GetControlID(), ID_NO_ROOM) >= 0)
+        if (RaRunIndex(control->GetControlID(), ID_NO_ROOM, SLOTS) >= 0)
             SetString(control, text.c_str());
     }
 }
@@ -218,7 +208,7 @@ void RaCGameAvailableEpisodeFrame::OnShow()
         const int32_t id = control->GetControlID();
         if (RaCRenderEnvIcon *icon = RaControlAs<RaCRenderEnvIcon>(control))
         {
-            const int slot = SlotOf(id, ID_ICON);
+            const int slot = RaRunIndex(id, ID_ICON, SLOTS);
             if (slot < 0)
                 continue;
             const Entry *entry = entryOf(slot);
@@ -228,7 +218,7 @@ void RaCGameAvailableEpisodeFrame::OnShow()
         }
         else if (MEditBox *box = RaControlAs<MEditBox>(control))
         {
-            const int slot = SlotOf(id, ID_NAME);
+            const int slot = RaRunIndex(id, ID_NAME, SLOTS);
             if (slot < 0)
                 continue;
             const Entry *entry = entryOf(slot);
@@ -243,9 +233,9 @@ void RaCGameAvailableEpisodeFrame::OnShow()
         }
         else if (MStatic *marker = RaControlAs<MStatic>(control))
         {
-            if (const int slot = SlotOf(id, ID_SELECTED); slot >= 0)
+            if (const int slot = RaRunIndex(id, ID_SELECTED, SLOTS); slot >= 0)
                 marker->Show(m_nSelectedIndex >= 0 && first + slot == m_nSelectedIndex);
-            else if (const int noRoom = SlotOf(id, ID_NO_ROOM); noRoom >= 0)
+            else if (const int noRoom = RaRunIndex(id, ID_NO_ROOM, SLOTS); noRoom >= 0)
             {
                 const Entry *entry = entryOf(noRoom);
                 marker->Show(lobbyShown && entry && entry->bHasRooms == 0);
@@ -256,7 +246,7 @@ void RaCGameAvailableEpisodeFrame::OnShow()
 
 void RaCGameAvailableEpisodeFrame::PrepareToolTip(MIBase2D *control, RaSToolTipRequest *request)
 {
-    if (control && request->bShow && SlotOf(control->GetControlID(), ID_NO_ROOM) >= 0)
+    if (control && request->bShow && RaRunIndex(control->GetControlID(), ID_NO_ROOM, SLOTS) >= 0)
     {
         request->pAnchor = control;
         request->nPlacement = TOOLTIP_PLACEMENT;
@@ -268,7 +258,7 @@ bool RaCGameAvailableEpisodeFrame::OnNotify(MIBase2D *sender, uint32_t code)
     const int32_t id = sender ? sender->GetControlID() : 0;
     if (code == NOTIFY_CLICK && (id == ID_PREV || id == ID_NEXT) && RaControlAs<MButton>(sender))
     {
-        PlayUISound(SOUND_PAGE);
+        PlayUISound(UI_SOUND_OK);
         if (id == ID_PREV)
             m_nPage = std::max(m_nPage - 1, 0);
         else

@@ -16,6 +16,7 @@
 #include "RaGameText.h"
 #include "RaLobbyRecords.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MCheckButton.h"
@@ -25,16 +26,12 @@
 #include <cstdio>
 #include <string>
 
+using namespace RaWindowCodes;
+
 namespace
 {
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
-};
 enum
 {
-    NO_LINE_BREAKS = 0,
-    TEXT_COLUMN = 1,
     NAME_BYTES = 64,
 };
 
@@ -275,7 +272,7 @@ void RaCGameEpisodeAnteRoomReadyBodyFrame::OpenRoomEdit()
         dynamic_cast<RaCGameEpisodeRoomCommonFrame *>(RaFindRootFrame(this, "RaCGameEpisodeRoomCommonFrame"));
     if (!store || !store->GetIdle() || !room || !window)
         return;
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
     store->SetIdle(0);
     window->LoadRoomForEdit(room->snRoom, room->idEpisodeType, room->szTitle, room->bSecret, room->szPassword,
                             room->cntTeam);
@@ -333,7 +330,7 @@ bool RaCGameEpisodeAnteRoomReadyBodyFrame::OnNotify(MIBase2D *sender, uint32_t c
         const int32_t id = sender->GetControlID();
         if (id == ID_START && m_bCanStart)
         {
-            PlayUISound(SOUND_OK);
+            PlayUISound(UI_SOUND_OK);
             if (RaCSvrRequestSender *requests = Requests())
                 requests->SendWaitRoomStartNtf();
         }
@@ -341,7 +338,7 @@ bool RaCGameEpisodeAnteRoomReadyBodyFrame::OnNotify(MIBase2D *sender, uint32_t c
         {
             if (m_pReady->IsEnabled())
             {
-                PlayUISound(SOUND_OK);
+                PlayUISound(UI_SOUND_OK);
                 if (RaCSvrRequestSender *requests = Requests())
                     requests->SendWaitRoomReadyNtf(m_pReady->GetCheck() ? 1 : 0);
             }

@@ -45,7 +45,6 @@ class RaCGameEpisodeAnteRoomReadyBodyFrame : public RaCFrameCommon, public RaCAc
         STRIP_X = 90,
         STRIP_Y = 175,
         DETAIL_MY_CHAR = 1,
-        SOUND_OK = 2,
         STATUS_READY = 2,
         MODE_EDIT = 3, // the room window's mode for the own room
     };

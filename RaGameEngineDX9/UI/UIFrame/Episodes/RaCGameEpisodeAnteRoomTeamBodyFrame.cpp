@@ -2,16 +2,15 @@
 
 #include "RaCControl.h"
 #include "RaCGameEpisodeAnteRoomReadyBodyFrame.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MRadioButton.h"
 
+using namespace RaWindowCodes;
+
 namespace
 {
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
-};
 
 MObject *CreateTeamBodyFrame()
 {

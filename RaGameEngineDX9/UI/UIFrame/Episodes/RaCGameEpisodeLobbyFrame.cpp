@@ -16,6 +16,7 @@
 #include "RaLobbyRecords.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -28,19 +29,14 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateLobbyFrame()
 {
     return new RaCGameEpisodeLobbyFrame;
 }
-
-enum
-{
-    NOTIFY_CLICK = 0x10000,
-    SOUND_PAGE = 2,
-    NO_LINE_BREAKS = 0,
-};
 
 // The first ids of the slot groups by their hexadecimal digits read as decimal (six ids each).
 struct GroupStart
@@ -502,7 +498,7 @@ bool RaCGameEpisodeLobbyFrame::OnNotify(MIBase2D *sender, uint32_t code)
     const int32_t id = sender ? sender->GetControlID() : 0;
     if (code == NOTIFY_CLICK && (id == ID_PREV || id == ID_NEXT) && RaControlAs<MButton>(sender))
     {
-        PlayUISound(SOUND_PAGE);
+        PlayUISound(UI_SOUND_OK);
         RaCRoomData *store = Store();
         if (store && store->GetIdle())
         {

@@ -16,6 +16,7 @@
 #include "RaIIconTextureDB.h"
 #include "RaTextArgs.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -27,6 +28,8 @@
 #include <cstring>
 #include <string>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 template <class T> MObject *Create()
@@ -36,10 +39,6 @@ template <class T> MObject *Create()
 
 enum
 {
-    SOUND_CHOOSE = 2,
-    SOUND_CLOSE = 3,
-    LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
     CATEGORIES = 2,
 };
 
@@ -314,18 +313,18 @@ bool RaCGameEpisodeLobbyHighScoreFrame::OnNotify(MIBase2D *sender, uint32_t code
         {
         case ID_CATEGORY_2:
         case ID_CATEGORY_1:
-            PlayUISound(SOUND_CHOOSE);
+            PlayUISound(UI_SOUND_OK);
             m_nCategoryButton = id;
             RequestRanking();
             break;
         case ID_BY_MEMBER:
         case ID_BY_TEAM:
-            PlayUISound(SOUND_CHOOSE);
+            PlayUISound(UI_SOUND_OK);
             m_nView = id == ID_BY_TEAM ? VIEW_TEAMS : VIEW_MEMBERS;
             RequestRanking();
             break;
         case ID_CLOSE: {
-            PlayUISound(SOUND_CLOSE);
+            PlayUISound(UI_SOUND_CANCEL);
             if (RaCRoomData *store = RaCRoomData::GetSingletonPtr())
                 store->SetIdle(1);
             // The stored rankings go; the lobby's episodes stay served, so that later answers are

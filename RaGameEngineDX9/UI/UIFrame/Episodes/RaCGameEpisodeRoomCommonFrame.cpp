@@ -25,6 +25,7 @@
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -37,12 +38,12 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    NOTIFY_CLICK = 0x10000,
-    LINE_BREAKS = 1,
     POPUP_OFFSET_X = 8,
     TEAMS_MAX = 4,
 };
@@ -557,7 +558,7 @@ void RaCGameEpisodeRoomCommonFrame::ConfirmRoom()
         EnableRoomButtons(1);
         return;
     }
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
     if (RaCSvrRequestSender *requests = Requests())
     {
         // The client chooses neither the player-killing mode, the milk limit nor the waiting room.
@@ -638,7 +639,7 @@ bool RaCGameEpisodeRoomCommonFrame::OnNotify(MIBase2D *sender, uint32_t code)
         switch (id)
         {
         case ID_TITLE_POPUP:
-            PlayUISound(SOUND_OK);
+            PlayUISound(UI_SOUND_OK);
             if (RaCFrameCommon *popup = RaFindRootFrame(this, "RaCGameEpisodeRoomNamePopupFrame"))
             {
                 POINT own = {}, button = {};
@@ -654,7 +655,7 @@ bool RaCGameEpisodeRoomCommonFrame::OnNotify(MIBase2D *sender, uint32_t code)
             EnableRoomButtons(0);
             if (m_nMode == MODE_JOIN)
             {
-                PlayUISound(SOUND_OK);
+                PlayUISound(UI_SOUND_OK);
                 std::string password = TakePassword();
                 if (RaCSvrRequestSender *requests = Requests())
                     requests->SendLobbyJoinRoomReq(password.c_str());
@@ -665,7 +666,7 @@ bool RaCGameEpisodeRoomCommonFrame::OnNotify(MIBase2D *sender, uint32_t code)
             break;
         case ID_CANCEL:
             Show(false);
-            PlayUISound(SOUND_CANCEL);
+            PlayUISound(UI_SOUND_CANCEL);
             if (RaCSvrRequestSender *requests = Requests())
             {
                 if (m_nMode == MODE_MAKE)
@@ -678,13 +679,13 @@ bool RaCGameEpisodeRoomCommonFrame::OnNotify(MIBase2D *sender, uint32_t code)
                 lobby->ClearRoomSelection();
             break;
         case ID_LEAVE:
-            PlayUISound(SOUND_OK);
+            PlayUISound(UI_SOUND_OK);
             Show(false);
             if (RaCFrameCommon *question = RaFindRootFrame(this, "RaCGameError2Frame"))
                 UICallRaCGameError2FrameShowError(question, QUESTION_LEAVE);
             break;
         case ID_CLOSE:
-            PlayUISound(SOUND_OK);
+            PlayUISound(UI_SOUND_OK);
             Show(false);
             break;
         case ID_TEAM_1:

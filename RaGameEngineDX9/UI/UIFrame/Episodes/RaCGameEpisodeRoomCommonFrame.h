@@ -64,8 +64,6 @@ class RaCGameEpisodeRoomCommonFrame : public RaCFrameCommon
         ERROR_PASSWORD = 51,
         QUESTION_LEAVE = 3,
         SLOT_MY_PLAY_STATE = 7,
-        SOUND_OK = 2,
-        SOUND_CANCEL = 3,
     };
     enum Text : int
     {

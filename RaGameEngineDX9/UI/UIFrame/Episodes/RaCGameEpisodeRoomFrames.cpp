@@ -19,6 +19,7 @@
 #include "RaGameText.h"
 #include "RaTextArgs.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 
@@ -27,15 +28,10 @@
 #include <cstring>
 #include <string>
 
+using namespace RaWindowCodes;
+
 namespace
 {
-enum
-{
-    NOTIFY_CLICK = 0x10000,
-    LINE_BREAKS = 1,
-    TEXT_COLUMN = 1,
-    SOUND_OK = 2,
-};
 
 bool IsLetterOrDigit(unsigned char c)
 {
@@ -202,11 +198,11 @@ bool RaCGameEpisodeRoomNamePopupFrame::OnNotify(MIBase2D *sender, uint32_t code)
         char title[TITLE_BYTES + 1] = {};
         if (id >= ID_TITLE_1 && id < ID_TITLE_1 + TITLES)
         {
-            PlayUISound(SOUND_OK);
+            PlayUISound(UI_SOUND_OK);
             GetRoomTitle(id - ID_TITLE_1 + 1, title);
         }
         else if (id == ID_CLOSE)
-            PlayUISound(SOUND_OK);
+            PlayUISound(UI_SOUND_OK);
         auto *room =
             dynamic_cast<RaCGameEpisodeRoomCommonFrame *>(RaFindRootFrame(this, "RaCGameEpisodeRoomCommonFrame"));
         if (room)

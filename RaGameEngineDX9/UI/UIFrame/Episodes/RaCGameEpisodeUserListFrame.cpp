@@ -14,6 +14,7 @@
 #include "RaGameDetails.h"
 #include "RaLobbyRecords.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -23,12 +24,10 @@
 
 #include <cstring>
 
+using namespace RaWindowCodes;
+
 namespace
 {
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
-};
 
 MObject *CreateUserListFrame()
 {
@@ -363,14 +362,14 @@ bool RaCGameEpisodeUserListFrame::OnNotify(MIBase2D *sender, uint32_t code)
     RaCSvrRequestSender *requests = Requests();
     if (id >= ID_TAB_USERS && id < ID_TAB_USERS + TABS)
     {
-        PlayUISound(SOUND_OK);
+        PlayUISound(UI_SOUND_OK);
         SelectTab(id - ID_TAB_USERS);
     }
     else if (id == ID_INVITE)
     {
         if (store && store->GetIdle() && m_nTab != TAB_WAITERS)
         {
-            PlayUISound(SOUND_OK);
+            PlayUISound(UI_SOUND_OK);
             if (requests)
                 requests->SendWaitRoomInviteReq(m_nTab, m_nSelected);
             EnableButton(m_pInvite, false);
@@ -394,7 +393,7 @@ bool RaCGameEpisodeUserListFrame::OnNotify(MIBase2D *sender, uint32_t code)
     }
     else if (id == ID_LEAVE)
     {
-        PlayUISound(SOUND_OK);
+        PlayUISound(UI_SOUND_OK);
         const int inRoom = m_bInRoom;
         if (RaCFrameRoot *root = GetFrameRoot())
             root->HideAllFrames();
@@ -419,7 +418,7 @@ bool RaCGameEpisodeUserListFrame::OnNotify(MIBase2D *sender, uint32_t code)
     {
         if (store && store->GetIdle())
         {
-            PlayUISound(SOUND_OK);
+            PlayUISound(UI_SOUND_OK);
             store->SetIdle(0);
             if (requests)
                 requests->SendLobbyReserveMakeRoomReq();

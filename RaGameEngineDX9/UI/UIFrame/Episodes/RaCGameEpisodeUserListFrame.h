@@ -43,7 +43,6 @@ class RaCGameEpisodeUserListFrame : public RaCFrameCommon, public RaCAccessGameD
         POS_X = 739,
         POS_Y = 85,
         DETAIL_MY_CHAR = 1,
-        SOUND_OK = 2,
         NAME_BYTES = 64,
     };
     static MClassRecord s_Class; // "RaCGameEpisodeUserListFrame", class id 0x2088504, made from page data

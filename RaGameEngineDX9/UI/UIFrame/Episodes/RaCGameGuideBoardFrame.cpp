@@ -22,6 +22,7 @@
 #include "RaUICalls.h"
 #include "RaUIMessages.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 #include "SbMsgWorld.h"
 
 #include "MButton.h"
@@ -34,6 +35,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateGuideBoardFrame()
@@ -45,13 +48,9 @@ using Board = RaCGameGuideBoardFrame;
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
     NOTIFY_SELECTION = 0x10048,
-    SENDER_UI = -7,
-    TARGET_EVENT_MGR = -4,
     MSG_GO_TO_TARGET = 342,
     SLOT_DISP_INFO = 6,
-    NO_LINE_BREAKS = 0,
     STATUS_HIDDEN = 0,
     STATUS_NEW = 1,
     STATUS_SHOWN = 2,
@@ -336,7 +335,7 @@ bool RaCGameGuideBoardFrame::OnNotify(MIBase2D *sender, uint32_t code)
         {
             if (!IsQuestPageShown())
             {
-                PlayUISound(SOUND_PRESS);
+                PlayUISound(UI_SOUND_OK);
                 EnableButtons(false);
                 ClearQuestView();
                 ShowControl(m_pEpisodeFrame, false);
@@ -349,7 +348,7 @@ bool RaCGameGuideBoardFrame::OnNotify(MIBase2D *sender, uint32_t code)
         {
             if (!IsEpisodePageShown())
             {
-                PlayUISound(SOUND_PRESS);
+                PlayUISound(UI_SOUND_OK);
                 EnableButtons(false);
                 ClearEpisodeView();
                 ShowControl(m_pEpisodeFrame, true);
@@ -360,14 +359,14 @@ bool RaCGameGuideBoardFrame::OnNotify(MIBase2D *sender, uint32_t code)
         }
         else if (id >= ID_SLOT && id < ID_SLOT + SLOTS)
         {
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             SelectSlot(id - ID_SLOT);
         }
         else if (id >= ID_GRADE && id < ID_GRADE + GRADES)
         {
             if (id - ID_GRADE + 1 != m_nGrade)
             {
-                PlayUISound(SOUND_PRESS);
+                PlayUISound(UI_SOUND_OK);
                 EnableButtons(false);
                 ShowLoading();
                 Request(CATE_EPISODES, id - ID_GRADE + 1);
@@ -375,7 +374,7 @@ bool RaCGameGuideBoardFrame::OnNotify(MIBase2D *sender, uint32_t code)
         }
         else if (sender == m_pPrev || sender == m_pNext)
         {
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             ShowPage(sender == m_pPrev ? m_nPage - 1 : m_nPage + 1);
         }
         else if ((sender == m_pEpisodeFrame || sender == m_pQuestFrame) && m_pLoading && m_pLoading->IsVisible())
@@ -383,7 +382,7 @@ bool RaCGameGuideBoardFrame::OnNotify(MIBase2D *sender, uint32_t code)
     }
     else if (sender && code == NOTIFY_SELECTION && sender == m_pQuestList)
     {
-        PlayUISound(SOUND_PRESS);
+        PlayUISound(UI_SOUND_OK);
         SelectQuest(m_pQuestList->GetSelectedRowData());
     }
     return RaCFrameCommon::OnNotify(sender, code);
@@ -653,7 +652,7 @@ void RaCGameGuideBoardFrame::Close(int go)
         m_nGoLobby = 0;
         m_nGoNpc = 0;
     }
-    PlayUISound(SOUND_CLOSE);
+    PlayUISound(UI_SOUND_CANCEL);
     Hide();
     if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
         sender->SendGuideBoardLeaveNtf();
@@ -669,9 +668,9 @@ void RaCGameGuideBoardFrame::OnLeave(int go)
         return;
     // The go event reads its target from the parameter, as the server's go notice gives it.
     if (m_nGoLobby)
-        PostMsg(SENDER_UI, TARGET_EVENT_MGR, MSG_GO_TO_TARGET, m_nGoLobby, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, RECEIVER_EVENT_MGR, MSG_GO_TO_TARGET, m_nGoLobby, DWORD_PTR(0), DWORD_PTR(0));
     else if (m_nGoNpc)
-        PostMsg(SENDER_UI, TARGET_EVENT_MGR, MSG_GO_TO_TARGET, m_nGoNpc, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, RECEIVER_EVENT_MGR, MSG_GO_TO_TARGET, m_nGoNpc, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 // ---- state ----------------------------------------------------------------------------------------

@@ -57,8 +57,6 @@ class RaCGameGuideBoardFrame : public RaCFrameCommon
         DETAIL_8 = 8,
         DETAIL_GUIDE = 14,
         DETAIL_OPEN_VALUE = 3,
-        SOUND_PRESS = 2,
-        SOUND_CLOSE = 3,
         MARKER_DX = -5,
         MARKER_DY = -3,
     };

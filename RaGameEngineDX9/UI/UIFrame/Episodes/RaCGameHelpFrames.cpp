@@ -11,12 +11,15 @@
 #include "RaGameAPI.h"
 #include "RaUIClassRegistry.h"
 #include "RaUIMessages.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
 #include "MClassRecord.h"
 
 #include <cctype>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -34,9 +37,6 @@ using Browser = RaCGameHelperBrowser;
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    SENDER_UI = -7,
-    TARGET_ENGINE = -1,
     MSG_STORE_ALWAYS_GUIDE = 45,
     MSG_HELP_PAGE = 333,
 };
@@ -178,7 +178,7 @@ void RaCGameHelperBrowser::OpenBrowser()
     if (!address.empty())
         m_pBrowser->Navigate(address.c_str());
     Activate(true);
-    PostMsg(SENDER_UI, TARGET_ENGINE, MSG_HELP_PAGE, 1, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(SENDER_UI, RECEIVER_ENGINE, MSG_HELP_PAGE, 1, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 void RaCGameHelperBrowser::CloseBrowser()
@@ -190,7 +190,7 @@ void RaCGameHelperBrowser::CloseBrowser()
     if (always)
         if (RaCGameConfigMgr *options = RaCGameConfigMgr::GetSingletonPtr())
             options->SetGameConfig(OPTION_ALWAYS_GUIDE, always);
-    PostMsg(SENDER_UI, TARGET_ENGINE, MSG_STORE_ALWAYS_GUIDE, static_cast<int>(always), DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(SENDER_UI, RECEIVER_ENGINE, MSG_STORE_ALWAYS_GUIDE, static_cast<int>(always), DWORD_PTR(0), DWORD_PTR(0));
     PostMsg(SENDER_UI, SENDER_UI, RAUI_IN_HELP_CLOSED, 0, DWORD_PTR(0), DWORD_PTR(0));
     if (HWND game = GetGameWindow())
         ::SetFocus(game);

@@ -6,7 +6,7 @@
 #include "RaCLobbyClubList.h"
 
 #include "RaAVATARINFO.h"
-#include "RaCClubData.h"
+#include "Community/RaCClubData.h"
 #include "RaCEnvDB.h"
 #include "RaCEpisodeRoomEventProcess.h"
 #include "RaCUIEventProcess.h"

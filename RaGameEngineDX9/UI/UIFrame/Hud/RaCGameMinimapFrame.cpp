@@ -16,6 +16,7 @@
 #include "RaIUITextureDB.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 #include "VaCSprite.h"
 
 #include "KoCIRD.h"
@@ -30,17 +31,16 @@
 #include <cmath>
 #include <cstring>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum : int32_t
 {
-    RECEIVER_UI_MGR = -7,
-    LINE_BREAKS = 1,
     TEXT_TOGGLE = 1708,
     TEXT_ZOOM_IN = 1709,
     TEXT_ZOOM_OUT = 1710,
     TEXT_REWARD = 1711,
-    SOUND_CLICK = 2,
     SLOT_MY_NAME = 4,
     SLOT_SP_REWARD = 13,
     REWARD_ICON_KIND = 6,
@@ -689,13 +689,13 @@ void RaCGameMinimapFrame::SetZoom(int32_t level)
 void RaCGameMinimapFrame::ZoomIn()
 {
     SetZoom(m_nZoom + 1);
-    PlayUISound(SOUND_CLICK);
+    PlayUISound(UI_SOUND_OK);
 }
 
 void RaCGameMinimapFrame::ZoomOut()
 {
     SetZoom(m_nZoom - 1);
-    PlayUISound(SOUND_CLICK);
+    PlayUISound(UI_SOUND_OK);
 }
 
 void RaCGameMinimapFrame::ShowMapControls(bool show)
@@ -708,7 +708,7 @@ void RaCGameMinimapFrame::ShowMapControls(bool show)
 
 void RaCGameMinimapFrame::ToggleMap(int fromClick)
 {
-    PlayUISound(SOUND_CLICK);
+    PlayUISound(UI_SOUND_OK);
     void *found = nullptr;
     MIBase2D *toggle = Control(ID_TOGGLE);
     MIButton *button =
@@ -724,7 +724,7 @@ void RaCGameMinimapFrame::ToggleMap(int fromClick)
     if (button)
         button->Release();
     ShowMapControls(m_bExpanded != 0);
-    PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_EXPANDED, m_bExpanded, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(SENDER_UI, SENDER_UI, MSG_EXPANDED, m_bExpanded, DWORD_PTR(0), DWORD_PTR(0));
     if (m_pPanel)
     {
         POINT at = {};

@@ -75,7 +75,6 @@ class RaCGameMinimapFrame : public RaCFrameCommon, public RaIMinimapFrame
     {
         OPAQUE = 0xFFFFFFFF,
         HIDDEN = 0x00FFFFFF,
-        NOTIFY_CLICK = 0x10000,
     };
 
     static MClassRecord s_Class; // "RaCGameMinimapFrame", class id 0x2087029, made from page data

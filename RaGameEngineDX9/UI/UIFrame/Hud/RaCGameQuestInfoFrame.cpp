@@ -4,7 +4,7 @@
 #include "RaAVATARINFO.h"
 #include "RaCControl.h"
 #include "RaCCustomFrame.h"
-#include "RaCGameAvatarStatusFrame.h"
+#include "CharWindows/RaCGameAvatarStatusFrame.h"
 #include "RaCGameError1Frame.h"
 #include "RaCItemDB.h"
 #include "RaCItemInventory.h"
@@ -22,6 +22,7 @@
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -32,6 +33,8 @@
 
 #include <string>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 template <class T> MObject *CreateObject()
@@ -41,9 +44,6 @@ template <class T> MObject *CreateObject()
 
 enum
 {
-    SOUND_GIVE_UP = 2,
-    SOUND_CLOSE = 3,
-    NOTIFY_CLICK = 0x10000,
     NAME_BYTES = 29,   // 28 characters
     NPC_BYTES = 65,    // 64 characters
     TEXT_BYTES = 2049, // 2048 bytes
@@ -499,11 +499,11 @@ bool RaCGameQuestInfoFrame::OnNotify(MIBase2D *sender, uint32_t code)
         switch (sender->GetControlID())
         {
         case ID_CLOSE:
-            PlayUISound(SOUND_CLOSE);
+            PlayUISound(UI_SOUND_CANCEL);
             UICallRaCGameMainMenuFrameSelectMenu(0, 1);
             break;
         case ID_GIVE_UP: {
-            PlayUISound(SOUND_GIVE_UP);
+            PlayUISound(UI_SOUND_OK);
             const int32_t questId = m_pList ? m_pList->GetSelectedQuest() : 0;
             RaCFrameCommon *confirm = RaFindRootFrame(this, "RaCGameError2Frame");
             if (questId != 0 && confirm)

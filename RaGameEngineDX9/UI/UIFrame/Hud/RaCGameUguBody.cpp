@@ -16,6 +16,7 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaIIconTextureDB.h"
+#include "RaWindowCodes.h"
 #include "VaCFont.h"
 #include "VaCSprite.h"
 #include "VaIVane3D3.h"
@@ -29,11 +30,12 @@
 #include <cstdio>
 #include <vector>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum : int32_t
 {
-    LINE_BREAKS = 1,
     TEXT_SECONDS = 5043,
     TEXT_MINUTES = 5003,
     TIP_SECONDS = 919,

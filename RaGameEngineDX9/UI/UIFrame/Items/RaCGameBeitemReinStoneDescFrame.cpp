@@ -8,10 +8,13 @@
 #include "RaCRenderItemDesc.h"
 #include "RaCRenderStatic.h"
 #include "RaTextArgs.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
 #include "MStatic.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -24,7 +27,6 @@ enum
 {
     TEXT_GRADE = 915,
     TEXT_LEVEL = 920,
-    LINE_BREAKS = 1,
     SLOT_DISPLAY = 6,
     SLOT_STATS = 7,
     SLOT_POSITIONS = 5,

@@ -5,6 +5,7 @@
 #include "RaGameAPI.h"
 #include "RaCGameError1Frame.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -32,12 +33,6 @@ MObject *CreatePad()
 {
     return new RaCGameCoitemCountPopupFrame;
 }
-
-enum
-{
-    SOUND_CLICK = 2,
-    SOUND_CANCEL = 3,
-};
 
 // The slider takes 32-bit positions: counts beyond saturate.
 int32_t SliderValue(int64_t count)
@@ -226,7 +221,7 @@ bool RaCGameCoItemCountFrame::OnNotify(MIBase2D *sender, uint32_t code)
         Confirm();
     else if (RaIsClickOn(sender, code, ID_SLIDER))
     {
-        PlayUISound(SOUND_CLICK);
+        PlayUISound(UI_SOUND_OK);
         const int32_t position = m_pSlider ? m_pSlider->GetPos() : 0;
         m_Count = std::to_string(position == 0 ? 1 : position);
         BringToFront();
@@ -236,7 +231,7 @@ bool RaCGameCoItemCountFrame::OnNotify(MIBase2D *sender, uint32_t code)
 
 void RaCGameCoItemCountFrame::Cancel()
 {
-    PlayUISound(SOUND_CANCEL);
+    PlayUISound(UI_SOUND_CANCEL);
     Hide();
     if (m_pListener)
         m_pListener->OnCountCanceled(m_nIndex);
@@ -245,7 +240,7 @@ void RaCGameCoItemCountFrame::Cancel()
 
 void RaCGameCoItemCountFrame::Confirm()
 {
-    PlayUISound(SOUND_CLICK);
+    PlayUISound(UI_SOUND_OK);
     Hide();
     // Typed digits never pass the pad's clamp: the count handed on stays within the stack.
     const int64_t typed = m_pCountField ? m_pCountField->GetValue() : RaParseCount(m_Count.c_str());
@@ -394,7 +389,7 @@ bool RaCGameCoitemCountPopupFrame::OnNotify(MIBase2D *sender, uint32_t code)
     RaCGameCoItemCountFrame *popup = FindPopup(GetFrameRoot());
     if (!popup)
         return false;
-    if (code == RaCGameError1Frame::NOTIFY_CLICK && sender)
+    if (code == RaWindowCodes::NOTIFY_CLICK && sender)
     {
         const int32_t id = sender->GetControlID();
         if (id == ID_CLOSE)

@@ -3,9 +3,12 @@
 #include "RaCControl.h"
 #include "RaCGameInvenFrame.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MRadioButton.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -14,11 +17,6 @@ MObject *CreateCrystalMenu()
     return new RaCGameCrystalMenuFrame;
 }
 
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
-    SOUND_PRESS = 2,
-};
 } // namespace
 
 MClassRecord RaCGameCrystalMenuFrame::s_Class("RaCGameCrystalMenuFrame", &RaCFrameCommon::s_Class, CreateCrystalMenu,
@@ -47,7 +45,7 @@ bool RaCGameCrystalMenuFrame::OnNotify(MIBase2D *sender, uint32_t code)
     if (code == NOTIFY_CLICK && sender && m_pInventory)
         if (const int kind = ListOf(sender->GetControlID()))
         {
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             m_pInventory->SelectList(kind);
         }
     return RaCFrameCommon::OnNotify(sender, code);

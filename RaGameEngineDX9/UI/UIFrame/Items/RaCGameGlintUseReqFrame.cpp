@@ -42,7 +42,6 @@ enum : int32_t
     KIND_PREMIUM = 105,
     FIRST_TEXT = 0,
     SECOND_TEXT = 1,
-    LINE_BREAKS = 1,
     RED = 0xFF0000,
     DETAIL_7 = 7,
     DETAIL_8 = 8,
@@ -158,7 +157,7 @@ void RaCGameGlintUseReqFrame::Offer(const RaITEMINFO *item)
 
 void RaCGameGlintUseReqFrame::Close()
 {
-    PlayUISound(SOUND_CLOSE);
+    PlayUISound(UI_SOUND_CANCEL);
     Show(false);
 }
 
@@ -238,7 +237,7 @@ bool RaCGameGlintUseReqFrame::OnNotify(MIBase2D *sender, uint32_t code)
                 }
                 else if (RaCSvrRequestSender *requests = RaCSvrRequestSender::GetSingletonPtr())
                 {
-                    PlayUISound(SOUND_PRESS);
+                    PlayUISound(UI_SOUND_OK);
                     requests->SendRenewGlintBeItemReq(*renewed, *chosen);
                 }
             }

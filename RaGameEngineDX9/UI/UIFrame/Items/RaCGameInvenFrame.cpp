@@ -1,4 +1,5 @@
 #include "RaCGameInvenFrame.h"
+#include "RaCGameCoItemCountFrame.h"
 #include "RaControlAs.h"
 #include "RaItemWindowParts.h"
 #include "RaWindowParts.h"
@@ -49,11 +50,6 @@ MObject *CreateInvenFrame()
 }
 
 using Inven = RaCGameInvenFrame;
-
-enum : int32_t
-{
-    SOUND_TAKEN = 7,
-};
 
 // The equipment slots' part masks by control id.
 struct EquipSlot
@@ -206,7 +202,7 @@ RaCItemInventory *RaCGameInvenFrame::Inventory()
 RaCGameCoItemCountFrame *RaCGameInvenFrame::CountPopup()
 {
     // Found again each time: the popup's page may go before this window.
-    m_pCountPopup = RaFindCountPopup(this);
+    m_pCountPopup = RaRootFrameAs<RaCGameCoItemCountFrame>(this);
     return m_pCountPopup;
 }
 
@@ -732,7 +728,7 @@ void RaCGameInvenFrame::DropOnList(int state, const RaITEMINFO &dragged, int32_t
         // The quick slots change only while the hot keys are on.
         if (dragged.itemCate != KIND_SKILL && keys && keys->IsEnabled())
         {
-            PlayUISound(SOUND_TAKEN);
+            PlayUISound(UI_SOUND_ITEM_DROP);
             keys->ClearItemHotKey(source, dragged.itemCate, &dragged);
             if (RaCFrameCommon *menu = FindWindow("RaCGameMainMenuFrame"))
                 menu->BringToFront();
@@ -779,7 +775,7 @@ void RaCGameInvenFrame::Discard(const RaITEMINFO &dragged, int32_t x, int32_t y)
     switch (item.itemCate)
     {
     case KIND_BELONGING: {
-        PlayUISound(SOUND_TAKEN);
+        PlayUISound(UI_SOUND_ITEM_DROP);
         const RaBelonging *record = g_RaCItemDB.FindBelongingsItem(item.itemType);
         if (record && (record->nRestrict & FLAG_NOT_DISCARDABLE))
             RaAddRedText(TEXT_NOT_DISCARDABLE);
@@ -788,7 +784,7 @@ void RaCGameInvenFrame::Discard(const RaITEMINFO &dragged, int32_t x, int32_t y)
         return;
     }
     case KIND_CONSUMABLE: {
-        PlayUISound(SOUND_TAKEN);
+        PlayUISound(UI_SOUND_ITEM_DROP);
         const RaConsumable *record = g_RaCItemDB.FindConsumablesItem(item.itemType);
         if (record && (record->nRestrict & FLAG_NOT_DISCARDABLE))
         {
@@ -798,7 +794,7 @@ void RaCGameInvenFrame::Discard(const RaITEMINFO &dragged, int32_t x, int32_t y)
         break;
     }
     case KIND_ENCHANT:
-        PlayUISound(SOUND_TAKEN);
+        PlayUISound(UI_SOUND_ITEM_DROP);
         break;
     default:
         RaAddRedText(TEXT_NOT_DISCARDABLE);
@@ -995,14 +991,14 @@ bool RaCGameInvenFrame::OnNotify(MIBase2D *sender, uint32_t code)
         {
             if (!IsShown("RaCEpisodeClearResult") && MayClose())
             {
-                PlayUISound(SOUND_CLOSE);
+                PlayUISound(UI_SOUND_CANCEL);
                 UICallRaCGameMainMenuFrameSelectMenu(0, 1);
                 SendMsg(SENDER_UI, GetGameDetail(DETAIL_MY_AVATAR), MSG_SHOWN, 0, DWORD_PTR{0}, DWORD_PTR{0});
             }
         }
         else if (id == ID_SCROLL)
         {
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             BringToFront();
         }
     }

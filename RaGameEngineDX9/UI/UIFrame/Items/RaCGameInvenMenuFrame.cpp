@@ -3,9 +3,12 @@
 #include "RaCControl.h"
 #include "RaCGameInvenFrame.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MRadioButton.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -13,12 +16,6 @@ MObject *CreateInvenMenu()
 {
     return new RaCGameInvenMenuFrame;
 }
-
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
-    SOUND_PRESS = 2,
-};
 
 struct Button
 {
@@ -61,12 +58,12 @@ bool RaCGameInvenMenuFrame::OnNotify(MIBase2D *sender, uint32_t code)
     {
         if (m_pInventory->IsPremiumOnly())
         {
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             m_pInventory->SelectList(RaCGameInvenFrame::LIST_PREMIUM);
         }
         else if (const int kind = ListOf(sender->GetControlID()))
         {
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             m_pInventory->SelectList(kind);
         }
     }

@@ -13,6 +13,7 @@
 #include "RaCRenderStatic.h"
 #include "RaCToolTipMgr.h"
 #include "RaTextArgs.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <cstring>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -37,7 +40,6 @@ enum
     TEXT_LEVEL = 920,
     TEXT_STONES = 921,
     TEXT_OTHER_PART = 8071,
-    LINE_BREAKS = 1,
     SLOT_GENDER = 3,
     SLOT_DISPLAY = 6,
     SLOT_STATS = 7,

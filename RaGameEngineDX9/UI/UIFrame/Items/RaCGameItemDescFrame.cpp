@@ -9,6 +9,7 @@
 #include "RaCUIMgr.h"
 #include "RaITEMINFO.h"
 #include "RaTextArgs.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -34,7 +37,6 @@ enum
     TEXT_EITHER = 914,
     TEXT_GRADE = 915,
     TEXT_MALE = 916,
-    LINE_BREAKS = 1,
     SLOT_GENDER = 3,
     SLOT_DISPLAY = 6,
     ORDER = 170,

@@ -10,6 +10,7 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaTextArgs.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -19,6 +20,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -35,7 +38,6 @@ enum
     TEXT_DURATION = 918,
     TEXT_SECONDS_RUN = 919,
     TEXT_NO_TIME = 2763,
-    LINE_BREAKS = 1,
     ORDER = 170,
     DETAIL_MY_AVATAR = 0,
 };

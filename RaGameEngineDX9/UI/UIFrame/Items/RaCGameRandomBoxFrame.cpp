@@ -9,9 +9,12 @@
 #include "RaGameAPI.h"
 #include "RaItemRef.h"
 #include "RaTextArgs.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -22,7 +25,6 @@ MObject *CreateRandomBoxFrame()
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
     KIND_MONEY = 1,
     KIND_BELONGING = 2,
     KIND_CONSUMABLE = 3,
@@ -30,7 +32,6 @@ enum : int32_t
     KIND_PREMIUM = 105,
     FIRST_TEXT = 0,
     SECOND_TEXT = 1,
-    LINE_BREAKS = 1,
 };
 } // namespace
 

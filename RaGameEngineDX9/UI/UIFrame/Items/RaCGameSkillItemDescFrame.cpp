@@ -10,9 +10,12 @@
 #include "RaGameDetails.h"
 #include "RaGameText.h"
 #include "RaTextArgs.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -24,8 +27,6 @@ template <class T> MObject *CreateFrame()
 enum : int32_t
 {
     KIND_SKILL = 7,
-    TEXT_COLUMN = 1,
-    LINE_BREAKS = 1,
     TEXT_LEVEL = 602,
     TEXT_COMMON_LEVEL_LINE = 1918,
     TEXT_FIRST_STAT = 7140, // to 7143 for stat kinds 1 to 4

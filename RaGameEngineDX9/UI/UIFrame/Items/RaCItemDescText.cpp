@@ -4,9 +4,12 @@
 #include "RaCLocaleString.h"
 #include "RaGameText.h"
 #include "RaITEMINFO.h"
+#include "RaWindowCodes.h"
 
 #include <cstring>
 #include <string>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -14,7 +17,6 @@ enum
 {
     TEXT_MONEY = 901,
     TEXT_SP_REWARD = 1711,
-    LINE_BREAKS = 1,
 };
 
 // A table record's two texts: the name field and the description field with its size.

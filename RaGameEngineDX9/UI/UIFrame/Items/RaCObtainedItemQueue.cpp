@@ -7,12 +7,15 @@
 #include "RaITEMINFO.h"
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
+#include "RaWindowCodes.h"
 
 #include "QxISound.h"
 #include "QxISoundMgr.h"
 
 #include <cmath>
 #include <string>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -26,7 +29,6 @@ enum : int32_t
     KIND_PREMIUM = 105,
     FIRST_TEXT = 0,
     SECOND_TEXT = 1,
-    NO_LINE_BREAKS = 0,
     ALARM_TYPE = 1,
     DETAIL_7 = 7,
     DETAIL_8 = 8,

@@ -3,11 +3,14 @@
 #include "RaCAvatarInfoMgr.h"
 #include "RaCFrameCommon.h"
 #include "RaGameAPI.h"
+#include "RaWindowCodes.h"
 
 #include "MEditBox.h"
 #include "MString.h"
 
 #include <cstring>
+
+using namespace RaWindowCodes;
 
 static_assert(sizeof(VaMatrix4) == 68, "the preview takes its placement as 16 floats and the changed flag");
 
@@ -85,7 +88,7 @@ void RaCAvatarPartsPager::ApplyHair(int gender, int preview, int32_t *index, int
     if (!Entry(info->GetHairInfos(gender - 1), index, &value))
         return;
     *hair = value;
-    SendMsg(SENDER, preview, MSG_HAIR, 1, static_cast<DWORD_PTR>(static_cast<intptr_t>(value)), DWORD_PTR(0));
+    SendMsg(SENDER_UI, preview, MSG_HAIR, 1, static_cast<DWORD_PTR>(static_cast<intptr_t>(value)), DWORD_PTR(0));
 }
 
 void RaCAvatarPartsPager::ApplyFace(int gender, int preview, int32_t *index, int32_t *face)
@@ -100,7 +103,7 @@ void RaCAvatarPartsPager::ApplyFace(int gender, int preview, int32_t *index, int
     if (!Entry(info->GetBaseFaceIDInfos(gender - 1), index, &value))
         return;
     *face = value;
-    SendMsg(SENDER, preview, MSG_FACE, value, DWORD_PTR(0), DWORD_PTR(0));
+    SendMsg(SENDER_UI, preview, MSG_FACE, value, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 void RaCAvatarPartsPager::ApplySkin(const std::vector<int32_t> &keys, int preview, int32_t *index, int32_t *skin)
@@ -108,7 +111,7 @@ void RaCAvatarPartsPager::ApplySkin(const std::vector<int32_t> &keys, int previe
     if (!Wrap(index, static_cast<int>(keys.size())))
         return;
     *skin = keys[static_cast<size_t>(*index)];
-    SendMsg(SENDER, preview, MSG_SKIN, *skin, DWORD_PTR(0), DWORD_PTR(0));
+    SendMsg(SENDER_UI, preview, MSG_SKIN, *skin, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 void RaCAvatarPartsPager::SendPlacement(int preview, const VaMatrix4 &placement)
@@ -121,7 +124,7 @@ void RaCAvatarPartsPager::SendPlacement(int preview, const VaMatrix4 &placement)
     node->pBuffer = new char[sizeof(VaMatrix4)];
     std::memcpy(node->pBuffer, &placement, sizeof(VaMatrix4));
     node->dwValue2 = sizeof(VaMatrix4);
-    SendMsg(SENDER, preview, MSG_PLACE, 0, node, DWORD_PTR(0));
+    SendMsg(SENDER_UI, preview, MSG_PLACE, 0, node, DWORD_PTR(0));
 }
 
 void RaCAvatarPartsPager::SetLabel(RaCFrameCommon *frame, int32_t id, int32_t index, int32_t count)

@@ -16,7 +16,6 @@ class RaCAvatarPartsPager
   public:
     enum : int32_t
     {
-        SENDER = -7, // the UI manager
         MSG_GENDER = 80,
         MSG_PLACE = 89,
         MSG_IDLE = 104,
@@ -38,6 +37,20 @@ class RaCAvatarPartsPager
     static void ApplyHair(int gender, int preview, int32_t *index, int32_t *hair);
     static void ApplyFace(int gender, int preview, int32_t *index, int32_t *face);
     static void ApplySkin(const std::vector<int32_t> &keys, int preview, int32_t *index, int32_t *skin);
+
+    // The six buttons from first page the lists in turn: hair back and next, face back and next, skin
+    // back and next. The button's list index (of indexes: hair, face, skin) moves back or on by one
+    // and apply is called with the list (0 hair, 1 face, 2 skin); false, nothing moved, for another id.
+    template <class Apply> static bool Step(int32_t id, int32_t first, int32_t *const (&indexes)[3], Apply apply)
+    {
+        const int64_t offset = int64_t{id} - first;
+        if (offset < 0 || offset >= 6)
+            return false;
+        const int list = static_cast<int>(offset / 2);
+        *indexes[list] += offset % 2 ? 1 : -1;
+        apply(list);
+        return true;
+    }
 
     // Message 89 with a parameter node holding a copy of the 68-byte placement.
     static void SendPlacement(int preview, const VaMatrix4 &placement);

@@ -5,7 +5,9 @@
 #include "RaCGameAvatarMakeNameFrame.h"
 #include "RaCGameAvatarMakeReconFrame.h"
 #include "RaCLoginEventProcess.h"
+#include "RaControlAs.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -16,12 +18,12 @@
 
 #include "Platform/Base/WinNls.h"
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    SOUND_OK = 2,
-    CLICK = 0x10000,
     KEY_ENTER = 13,
     PICKER_LEFT = 65, // a picker opens this far left of its box, its bottom above the box
     PICKER_GAP = 5,
@@ -34,13 +36,6 @@ template <class T> MObject *Create()
     return new T;
 }
 
-// The frame of a class in the root above the frame, or null.
-template <class T> T *RootFrame(RaCFrameCommon *frame)
-{
-    RaCFrameRoot *root = frame ? frame->GetFrameRoot() : nullptr;
-    return dynamic_cast<T *>(root ? root->FindFrame(&T::s_Class) : nullptr);
-}
-
 void ShowFrame(RaCFrameCommon *frame, bool show)
 {
     if (frame)
@@ -49,8 +44,8 @@ void ShowFrame(RaCFrameCommon *frame, bool show)
 
 void HidePickers(RaCFrameCommon *frame)
 {
-    ShowFrame(RootFrame<RaCGameAvatarMakeBirthMonth>(frame), false);
-    ShowFrame(RootFrame<RaCGameAvatarMakeBirthDay>(frame), false);
+    ShowFrame(RaRootFrameAs<RaCGameAvatarMakeBirthMonth>(frame), false);
+    ShowFrame(RaRootFrameAs<RaCGameAvatarMakeBirthDay>(frame), false);
 }
 
 SYSTEMTIME Today()
@@ -205,7 +200,7 @@ bool RaCGameAvatarMakeBDAndBTFrame::OnNotify(MIBase2D *sender, uint32_t code)
     // A disabled step drops its notifications whole.
     if (!m_Enabled)
         return false;
-    if (sender && code == CLICK && sender->GetControlID() == ID_OK)
+    if (sender && code == NOTIFY_CLICK && sender->GetControlID() == ID_OK)
         ConfirmBirthday();
     return RaCFrameCommon::OnNotify(sender, code);
 }
@@ -245,7 +240,7 @@ void RaCGameAvatarMakeBDAndBTFrame::SetDayText(int day)
 
 void RaCGameAvatarMakeBDAndBTFrame::ConfirmBirthday()
 {
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
     const int month = RaBoxNumber(this, ID_MONTH);
     const int day = RaBoxNumber(this, ID_DAY);
     if (IsInvalidBirthday(month, day))
@@ -306,15 +301,15 @@ bool RaCGameAvatarMakeBirthMonth::OnLButtonUp(const POINT *)
 
 bool RaCGameAvatarMakeBirthMonth::OnNotify(MIBase2D *sender, uint32_t code)
 {
-    if (sender && code == CLICK)
+    if (sender && code == NOTIFY_CLICK)
     {
         if (const int month = RaPickerValue(sender->GetControlID(), ID_BASE, MONTH_COUNT))
             m_Month = month;
-        if (auto *step = RootFrame<RaCGameAvatarMakeBDAndBTFrame>(this))
+        if (auto *step = RaRootFrameAs<RaCGameAvatarMakeBDAndBTFrame>(this))
             step->SetMonthText(m_Month);
-        if (auto *days = RootFrame<RaCGameAvatarMakeBirthDay>(this))
+        if (auto *days = RaRootFrameAs<RaCGameAvatarMakeBirthDay>(this))
             days->SetMonth(m_Month);
-        if (auto *recon = RootFrame<RaCGameAvatarMakeReconFrame>(this))
+        if (auto *recon = RaRootFrameAs<RaCGameAvatarMakeReconFrame>(this))
             recon->SetBirthMonth(m_Month);
         BringToFront();
         Show(false);
@@ -373,15 +368,15 @@ bool RaCGameAvatarMakeBirthDay::OnLButtonUp(const POINT *)
 
 bool RaCGameAvatarMakeBirthDay::OnNotify(MIBase2D *sender, uint32_t code)
 {
-    if (sender && code == CLICK)
+    if (sender && code == NOTIFY_CLICK)
     {
         if (!sender->IsEnabled())
             return false;
         if (const int day = RaPickerValue(sender->GetControlID(), ID_BASE, DAY_COUNT))
             m_Day = day;
-        if (auto *step = RootFrame<RaCGameAvatarMakeBDAndBTFrame>(this))
+        if (auto *step = RaRootFrameAs<RaCGameAvatarMakeBDAndBTFrame>(this))
             step->SetDayText(m_Day);
-        if (auto *recon = RootFrame<RaCGameAvatarMakeReconFrame>(this))
+        if (auto *recon = RaRootFrameAs<RaCGameAvatarMakeReconFrame>(this))
             recon->SetBirthDay(m_Day);
         BringToFront();
         Show(false);
@@ -419,7 +414,7 @@ void RaCGameAvatarMakeBirthDay::SetMonth(int month)
     {
         if (m_Day > limit)
             m_Day = limit;
-        if (auto *step = RootFrame<RaCGameAvatarMakeBDAndBTFrame>(this))
+        if (auto *step = RaRootFrameAs<RaCGameAvatarMakeBDAndBTFrame>(this))
             step->SetDayText(m_Day);
     }
     BringToFront();
@@ -448,8 +443,8 @@ bool RaCGameMonthEditBox::OnLButtonDown(const POINT *pt)
         return true;
     if (RaCFrameCommon *frame = RaCFrameCommon::AsFrame(GetParent()))
     {
-        ShowFrame(RootFrame<RaCGameAvatarMakeBirthDay>(frame), false);
-        if (auto *picker = RootFrame<RaCGameAvatarMakeBirthMonth>(frame))
+        ShowFrame(RaRootFrameAs<RaCGameAvatarMakeBirthDay>(frame), false);
+        if (auto *picker = RaRootFrameAs<RaCGameAvatarMakeBirthMonth>(frame))
         {
             const POINT at = BoxOnScreen(this, frame);
             MovePicker(picker, MCoordSub(at.x, PICKER_LEFT), MCoordSub(MCoordSub(at.y, HeightOf(picker)), PICKER_GAP));
@@ -474,8 +469,8 @@ bool RaCGameDayEditBox::OnLButtonDown(const POINT *)
     RaCFrameCommon *frame = RaCFrameCommon::AsFrame(GetParent());
     if (!frame)
         return true;
-    ShowFrame(RootFrame<RaCGameAvatarMakeBirthMonth>(frame), false);
-    if (auto *picker = RootFrame<RaCGameAvatarMakeBirthDay>(frame))
+    ShowFrame(RaRootFrameAs<RaCGameAvatarMakeBirthMonth>(frame), false);
+    if (auto *picker = RaRootFrameAs<RaCGameAvatarMakeBirthDay>(frame))
     {
         const POINT at = BoxOnScreen(this, frame);
         const int32_t height = HeightOf(picker);

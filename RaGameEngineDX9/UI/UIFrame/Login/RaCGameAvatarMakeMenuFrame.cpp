@@ -8,17 +8,18 @@
 #include "RaCSvrRequestSender.h"
 #include "RaGameAPI.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
 #include "MHelpers.h"
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    RECEIVER_ENGINE = -1,
-    RECEIVER_UI_MGR = -7,
     RECEIVER_LIGHT_MGR = -11,
     MSG_CREATE_OBJECT = 16,
     MSG_DESTROY_OBJECT = 17,
@@ -28,11 +29,8 @@ enum
     KIND_TITLE = 61,
     KIND_MIST = 62,
     KIND_LOGO = 63,
-    SOUND_OK = 2,
-    SOUND_CANCEL = 3,
     KEY_ENTER = 13,
     RENDER_MODE_CREDITS = 4,
-    CLICK = 0x10000,
 };
 
 const char TITLE_MUSIC[] = "Sorbeting_Sys_Title.mp3";
@@ -148,19 +146,19 @@ void RaCGameAvatarMakeMenuFrame::CreateTitleScene()
                                 std::pair{&m_LogoObject, KIND_LOGO}})
         if (!*object)
         {
-            SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_CREATE_OBJECT, kind, DWORD_PTR(0), DWORD_PTR(0));
+            SendMsg(SENDER_UI, RECEIVER_ENGINE, MSG_CREATE_OBJECT, kind, DWORD_PTR(0), DWORD_PTR(0));
             *object = GetLastCreatedObjectID();
         }
-    PostMsg(RECEIVER_UI_MGR, RECEIVER_LIGHT_MGR, MSG_TITLE_LIGHT, 0, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(SENDER_UI, RECEIVER_LIGHT_MGR, MSG_TITLE_LIGHT, 0, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 void RaCGameAvatarMakeMenuFrame::ReleaseTitleScene()
 {
-    SendMsg(RECEIVER_UI_MGR, RECEIVER_LIGHT_MGR, MSG_TITLE_LIGHT, 1, DWORD_PTR(0), DWORD_PTR(0));
+    SendMsg(SENDER_UI, RECEIVER_LIGHT_MGR, MSG_TITLE_LIGHT, 1, DWORD_PTR(0), DWORD_PTR(0));
     for (int32_t *object : {&m_TitleObject, &m_MistObject, &m_LogoObject})
     {
         if (*object)
-            PostMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, *object, DWORD_PTR(0), DWORD_PTR(0));
+            PostMsg(SENDER_UI, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, *object, DWORD_PTR(0), DWORD_PTR(0));
         *object = 0;
     }
 }
@@ -178,7 +176,7 @@ void RaCGameAvatarMakeMenuFrame::Show(bool show)
     if (m_Mode != MODE_NONE)
         CreateTitleScene();
     for (int value : {1, 0, 4, 3, 2})
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_FRAME_BAR, 0, static_cast<DWORD_PTR>(value), DWORD_PTR(0));
+        PostMsg(SENDER_UI, SENDER_UI, MSG_FRAME_BAR, 0, static_cast<DWORD_PTR>(value), DWORD_PTR(0));
     if (m_Listener)
         m_Listener->ChangeMusic(TITLE_MUSIC);
 }
@@ -212,11 +210,11 @@ void RaCGameAvatarMakeMenuFrame::OpenContinue(int mode)
 
 bool RaCGameAvatarMakeMenuFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
-    if (sender && code == CLICK)
+    if (sender && code == NOTIFY_CLICK)
         switch (sender->GetControlID())
         {
         case ID_NEW_OR_DELETE:
-            PlayUISound(SOUND_OK);
+            PlayUISound(UI_SOUND_OK);
             if (m_Mode == MODE_NEW)
                 StartNewCharacter();
             else if (m_Mode == MODE_EXISTING)
@@ -228,20 +226,20 @@ bool RaCGameAvatarMakeMenuFrame::OnNotify(MIBase2D *sender, uint32_t code)
         case ID_CONTINUE:
             if (m_Mode == MODE_EXISTING)
             {
-                PlayUISound(SOUND_OK);
+                PlayUISound(UI_SOUND_OK);
                 OpenContinue(RaCGameContinueFrame::MODE_JOIN);
                 ShowChildren(false);
             }
             break;
         case ID_CREDITS:
-            PlayUISound(SOUND_OK);
+            PlayUISound(UI_SOUND_OK);
             if (m_Listener)
                 m_Listener->FadeToCredits();
             RaCLoginEventProcess::SetCharRenderMode(RENDER_MODE_CREDITS);
             break;
         case ID_QUIT:
-            PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_QUIT_GAME, 0, DWORD_PTR(0), DWORD_PTR(0));
-            PlayUISound(SOUND_CANCEL);
+            PostMsg(SENDER_UI, SENDER_UI, MSG_QUIT_GAME, 0, DWORD_PTR(0), DWORD_PTR(0));
+            PlayUISound(UI_SOUND_CANCEL);
             ShowChildren(false);
             if (m_Listener)
                 m_Listener->StopMusic();
@@ -261,7 +259,7 @@ void RaCGameAvatarMakeMenuFrame::KeyInput(int32_t key, uint32_t flags)
         {
             if (next->IsVisible())
             {
-                PlayUISound(SOUND_OK);
+                PlayUISound(UI_SOUND_OK);
                 OpenContinue(RaCGameContinueFrame::MODE_JOIN);
                 ShowChildren(false);
             }

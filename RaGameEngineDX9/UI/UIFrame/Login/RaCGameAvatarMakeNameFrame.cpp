@@ -8,20 +8,20 @@
 #include "RaGameAPI.h"
 #include "RaGameText.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MString.h"
 
 #include <cstdlib>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    SOUND_OK = 2,
-    CLICK = 0x10000,
     KEY_ENTER = 13,
-    RECEIVER_UI_MGR = -7,
     MSG_CHARACTER_MENU = 240,
     FIRST_PRINTABLE = 32,
 };
@@ -152,14 +152,14 @@ void RaCGameAvatarMakeNameFrame::Enable(bool enable)
 
 bool RaCGameAvatarMakeNameFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
-    if (sender && code == CLICK && m_CheckState == CHECK_NONE)
+    if (sender && code == NOTIFY_CLICK && m_CheckState == CHECK_NONE)
     {
         if (sender->GetControlID() == ID_OK)
             SubmitName();
         else if (sender->GetControlID() == ID_CANCEL)
         {
             ShowChildren(false);
-            PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_CHARACTER_MENU, 0, DWORD_PTR(0), DWORD_PTR(0));
+            PostMsg(SENDER_UI, SENDER_UI, MSG_CHARACTER_MENU, 0, DWORD_PTR(0), DWORD_PTR(0));
         }
     }
     return RaCFrameCommon::OnNotify(sender, code);
@@ -185,7 +185,7 @@ void RaCGameAvatarMakeNameFrame::SubmitName()
     }
     if (box->CheckName())
         return;
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
     if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
         sender->SendCheckCharNameReq(m_Name.c_str());
     m_CheckState = CHECK_PENDING;
@@ -265,7 +265,7 @@ void RaCGameAvatarMakePhoneNumFrame::InitFrame()
 
 bool RaCGameAvatarMakePhoneNumFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
-    if (sender && code == CLICK && sender->GetControlID() == ID_OK)
+    if (sender && code == NOTIFY_CLICK && sender->GetControlID() == ID_OK)
         SubmitPhone();
     return RaCFrameCommon::OnNotify(sender, code);
 }
@@ -293,7 +293,7 @@ void RaCGameAvatarMakePhoneNumFrame::SubmitPhone()
         RaShowLoginNotice(this, KIND_SHORT);
         return;
     }
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
     if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
         sender->SendCheckPhoneReq(std::atoi(text.c_str()));
 }

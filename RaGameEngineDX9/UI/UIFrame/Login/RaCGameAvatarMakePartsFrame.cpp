@@ -7,16 +7,17 @@
 #include "RaGameAPI.h"
 #include "RaGameDetails.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
 enum
 {
-    SOUND_OK = 2,
-    CLICK = 0x10000,
     KEY_ENTER = 13,
     DETAIL_MY_AVATAR = 0,
     SCHOOL_1_VALUE_1 = 0x71, // what the avatar takes with the gender for school 1
@@ -85,46 +86,20 @@ void RaCGameAvatarMakePartsFrame::Show(bool show)
 
 bool RaCGameAvatarMakePartsFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
-    if (!sender || code != CLICK)
+    if (!sender || code != NOTIFY_CLICK)
         return RaCFrameCommon::OnNotify(sender, code);
     m_Preview = GetGameDetail(DETAIL_MY_AVATAR);
-    switch (sender->GetControlID())
+    static_assert(ID_SKIN_NEXT == ID_HAIR_BACK + 5, "the paging buttons are one run of ids");
+    const auto apply = [this](int list) { list == 0 ? ApplyHair() : list == 1 ? ApplyFace() : ApplySkin(); };
+    const int32_t id = sender->GetControlID();
+    if (!RaCAvatarPartsPager::Step(id, ID_HAIR_BACK, {&m_HairIndex, &m_FaceIndex, &m_SkinIndex}, apply))
     {
-    case ID_GENDER_1:
-        SelectGender(1, false);
-        break;
-    case ID_GENDER_2:
-        SelectGender(2, false);
-        break;
-    case ID_HAIR_BACK:
-        --m_HairIndex;
-        ApplyHair();
-        break;
-    case ID_HAIR_NEXT:
-        ++m_HairIndex;
-        ApplyHair();
-        break;
-    case ID_FACE_BACK:
-        --m_FaceIndex;
-        ApplyFace();
-        break;
-    case ID_FACE_NEXT:
-        ++m_FaceIndex;
-        ApplyFace();
-        break;
-    case ID_SKIN_BACK:
-        --m_SkinIndex;
-        ApplySkin();
-        break;
-    case ID_SKIN_NEXT:
-        ++m_SkinIndex;
-        ApplySkin();
-        break;
-    case ID_OK:
-        ConfirmParts();
-        break;
-    default:
-        break;
+        if (id == ID_GENDER_1)
+            SelectGender(1, false);
+        else if (id == ID_GENDER_2)
+            SelectGender(2, false);
+        else if (id == ID_OK)
+            ConfirmParts();
     }
     BringToFront();
     return RaCFrameCommon::OnNotify(sender, code);
@@ -152,8 +127,8 @@ void RaCGameAvatarMakePartsFrame::SelectGender(int gender, bool force)
         return;
     m_Gender = gender;
     const bool first = g_AvatarMakeData && g_AvatarMakeData->GetSchoolId() == 1;
-    SendMsg(RaCAvatarPartsPager::SENDER, m_Preview, RaCAvatarPartsPager::MSG_GENDER, gender,
-            DWORD_PTR(first ? SCHOOL_1_VALUE_1 : 0), DWORD_PTR(first ? 1 : 0));
+    SendMsg(SENDER_UI, m_Preview, RaCAvatarPartsPager::MSG_GENDER, gender, DWORD_PTR(first ? SCHOOL_1_VALUE_1 : 0),
+            DWORD_PTR(first ? 1 : 0));
     RebuildSkinList();
     m_HairIndex = 0;
     m_FaceIndex = 0;
@@ -194,7 +169,7 @@ void RaCGameAvatarMakePartsFrame::SendPlacement()
 
 void RaCGameAvatarMakePartsFrame::ConfirmParts()
 {
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
     if (g_AvatarMakeData)
     {
         g_AvatarMakeData->SetGender(m_Gender);

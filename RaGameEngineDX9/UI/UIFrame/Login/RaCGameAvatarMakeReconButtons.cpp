@@ -2,17 +2,18 @@
 #include "RaCGameAvatarMakeAllOK.h"
 #include "RaCGameAvatarMakeLeftButton.h"
 #include "RaCGameAvatarMakeRightButton.h"
+#include "RaWindowCodes.h"
 
 #include "RaGameAPI.h"
 
 #include "MClassRecord.h"
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    CLICK = 0x10000,
-    UI_MGR = -7,
     MSG_CREATION_CHECK = 311,
 };
 
@@ -74,9 +75,9 @@ void RaCGameAvatarMakeAllOK::Enable(bool enable)
 bool RaCGameAvatarMakeAllOK::OnNotify(MIBase2D *sender, uint32_t code)
 {
     // A disabled button's click (the second of a quick pair) goes nowhere.
-    if (sender && code == CLICK && sender->GetControlID() == ID_CREATE && sender->IsEnabled())
+    if (sender && code == NOTIFY_CLICK && sender->GetControlID() == ID_CREATE && sender->IsEnabled())
     {
-        PostMsg(UI_MGR, UI_MGR, MSG_CREATION_CHECK, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, SENDER_UI, MSG_CREATION_CHECK, 0, DWORD_PTR(0), DWORD_PTR(0));
         sender->Enable(false);
     }
     return RaCFrameCommon::OnNotify(sender, code);

@@ -7,9 +7,11 @@
 #include "RaCGameAvatarMakeBDAndBTFrame.h"
 #include "RaCGameAvatarMakeNameFrame.h"
 #include "RaCLoginEventProcess.h"
+#include "RaControlAs.h"
 #include "RaGameAPI.h"
 #include "RaGameDetails.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -22,12 +24,12 @@
 #include <cstdlib>
 #include <string>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    SOUND_OK = 2,
-    CLICK = 0x10000,
     KEY_ENTER = 13,
     DETAIL_MY_AVATAR = 0,
 };
@@ -35,12 +37,6 @@ enum
 MObject *Create()
 {
     return new RaCGameAvatarMakeReconFrame;
-}
-
-template <class T> T *RootFrame(RaCFrameCommon *frame)
-{
-    RaCFrameRoot *root = frame->GetFrameRoot();
-    return dynamic_cast<T *>(root ? root->FindFrame(&T::s_Class) : nullptr);
 }
 
 void HideFrame(RaCFrameCommon *frame)
@@ -156,8 +152,8 @@ bool RaCGameAvatarMakeReconFrame::OnLButtonDown(const POINT *pt)
 {
     if (!pt)
         return true;
-    HideFrame(RootFrame<RaCGameAvatarMakeBirthMonth>(this));
-    HideFrame(RootFrame<RaCGameAvatarMakeBirthDay>(this));
+    HideFrame(RaRootFrameAs<RaCGameAvatarMakeBirthMonth>(this));
+    HideFrame(RaRootFrameAs<RaCGameAvatarMakeBirthDay>(this));
     POINT inParent = {MCoordAdd(pt->x, m_Position.x), MCoordAdd(pt->y, m_Position.y)};
     MIBase2D *under = FindChildAtPoint(&inParent, Self());
     if (!under || under == Self())
@@ -173,44 +169,19 @@ bool RaCGameAvatarMakeReconFrame::OnLButtonDown(const POINT *pt)
 
 bool RaCGameAvatarMakeReconFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
-    if (m_Editable && sender && code == CLICK)
+    if (m_Editable && sender && code == NOTIFY_CLICK)
     {
-        switch (sender->GetControlID())
+        static_assert(ID_SKIN_NEXT == ID_HAIR_BACK + 5, "the paging buttons are one run of ids");
+        const auto apply = [this](int list) { list == 0 ? ApplyHair() : list == 1 ? ApplyFace() : ApplySkin(); };
+        const int32_t id = sender->GetControlID();
+        if (!RaCAvatarPartsPager::Step(id, ID_HAIR_BACK, {&m_HairIndex, &m_FaceIndex, &m_SkinIndex}, apply))
         {
-        case ID_GENDER_1:
-            SelectGender(1);
-            break;
-        case ID_GENDER_2:
-            SelectGender(2);
-            break;
-        case ID_HAIR_BACK:
-            --m_HairIndex;
-            ApplyHair();
-            break;
-        case ID_HAIR_NEXT:
-            ++m_HairIndex;
-            ApplyHair();
-            break;
-        case ID_FACE_BACK:
-            --m_FaceIndex;
-            ApplyFace();
-            break;
-        case ID_FACE_NEXT:
-            ++m_FaceIndex;
-            ApplyFace();
-            break;
-        case ID_SKIN_BACK:
-            --m_SkinIndex;
-            ApplySkin();
-            break;
-        case ID_SKIN_NEXT:
-            ++m_SkinIndex;
-            ApplySkin();
-            break;
-        default:
-            break;
+            if (id == ID_GENDER_1)
+                SelectGender(1);
+            else if (id == ID_GENDER_2)
+                SelectGender(2);
         }
-        if (auto *create = RootFrame<RaCGameAvatarMakeAllOK>(this))
+        if (auto *create = RaRootFrameAs<RaCGameAvatarMakeAllOK>(this))
             create->BringToFront();
         BringToFront();
     }
@@ -220,7 +191,7 @@ bool RaCGameAvatarMakeReconFrame::OnNotify(MIBase2D *sender, uint32_t code)
 void RaCGameAvatarMakeReconFrame::KeyInput(int32_t key, uint32_t flags)
 {
     if (IsVisible() && m_Editable)
-        if (auto *create = RootFrame<RaCGameAvatarMakeAllOK>(this))
+        if (auto *create = RaRootFrameAs<RaCGameAvatarMakeAllOK>(this))
         {
             if (key != KEY_ENTER)
                 create->BringToFront();
@@ -238,8 +209,7 @@ void RaCGameAvatarMakeReconFrame::SelectGender(int gender)
 {
     if (gender == m_Gender)
         return;
-    SendMsg(RaCAvatarPartsPager::SENDER, m_Preview, RaCAvatarPartsPager::MSG_GENDER, gender, DWORD_PTR(0),
-            DWORD_PTR(0));
+    SendMsg(SENDER_UI, m_Preview, RaCAvatarPartsPager::MSG_GENDER, gender, DWORD_PTR(0), DWORD_PTR(0));
     m_Gender = gender;
     RebuildSkinList();
     m_HairIndex = 0;
@@ -298,7 +268,7 @@ void RaCGameAvatarMakeReconFrame::Setup(RaCLoginEventProcess *listener)
     VaMatrix4 identity;
     identity.SetIdentity();
     RaCAvatarPartsPager::SendPlacement(m_Preview, identity);
-    PostMsg(RaCAvatarPartsPager::SENDER, m_Preview, RaCAvatarPartsPager::MSG_IDLE, 0, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(SENDER_UI, m_Preview, RaCAvatarPartsPager::MSG_IDLE, 0, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 void RaCGameAvatarMakeReconFrame::ConfirmCreate()
@@ -344,7 +314,7 @@ void RaCGameAvatarMakeReconFrame::ConfirmCreate()
     ShowChildren(false);
     if (m_Listener)
         m_Listener->SendCreateChar();
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
 }
 
 void RaCGameAvatarMakeReconFrame::SetEditable(int editable)

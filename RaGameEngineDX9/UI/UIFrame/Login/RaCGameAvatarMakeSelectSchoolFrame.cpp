@@ -9,13 +9,14 @@
 #include "MClassRecord.h"
 #include "MIPlayer.h"
 #include "MStatic.h"
+#include "RaWindowCodes.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
 enum
 {
-    SOUND_OK = 2,
-    CLICK = 0x10000,
     KEY_ENTER = 13,
     KEY_LEFT = 37,
     KEY_UP = 38,
@@ -109,7 +110,7 @@ void RaCGameAvatarMakeSelectSchoolFrame::ShowSelected()
 
 void RaCGameAvatarMakeSelectSchoolFrame::NextSchool()
 {
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
     // An empty list has nothing to show: the selection stays at 0.
     if (m_SchoolCount <= 0)
         return;
@@ -119,7 +120,7 @@ void RaCGameAvatarMakeSelectSchoolFrame::NextSchool()
 
 void RaCGameAvatarMakeSelectSchoolFrame::PrevSchool()
 {
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
     if (m_SchoolCount <= 0)
         return;
     m_Selected = m_Selected > 0 ? m_Selected - 1 : m_SchoolCount - 1;
@@ -143,14 +144,14 @@ void RaCGameAvatarMakeSelectSchoolFrame::ConfirmSchool()
     ShowChildren(false);
     if (m_Listener)
         m_Listener->FadeToCharacterMaking();
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
     m_Schools.clear();
     m_SchoolCount = 0;
 }
 
 bool RaCGameAvatarMakeSelectSchoolFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
-    if (sender && code == CLICK)
+    if (sender && code == NOTIFY_CLICK)
         switch (sender->GetControlID())
         {
         case ID_OK:
@@ -164,7 +165,7 @@ bool RaCGameAvatarMakeSelectSchoolFrame::OnNotify(MIBase2D *sender, uint32_t cod
             break;
         case ID_FIRST:
         case ID_SECOND:
-            PlayUISound(SOUND_OK);
+            PlayUISound(UI_SOUND_OK);
             m_Selected = sender->GetControlID() == ID_FIRST ? 0 : 1;
             SetPictureState(m_Selected);
             break;

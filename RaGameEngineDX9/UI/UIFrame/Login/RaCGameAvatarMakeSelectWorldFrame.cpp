@@ -10,6 +10,7 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 #include "VaIDisplay.h"
 #include "VaIVane3D3.h"
 
@@ -18,14 +19,13 @@
 #include "MHelpers.h"
 #include "MString.h"
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    RECEIVER_UI_MGR = -7,
     MSG_CHARACTER_MENU = 240,
-    SOUND_OK = 2,
-    CLICK = 0x10000,
 };
 
 template <class T> MObject *Create()
@@ -155,7 +155,7 @@ RaCGameAvatarMakeSelectWorldList *RaCGameAvatarMakeSelectWorldFrame::GetWorldLis
 
 void RaCGameAvatarMakeSelectWorldFrame::ConfirmWorld()
 {
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
     ShowChildren(false);
     const int32_t world = m_WorldList->GetSelectedWorldId();
     if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
@@ -170,14 +170,14 @@ void RaCGameAvatarMakeSelectWorldFrame::ConfirmWorld()
 
 bool RaCGameAvatarMakeSelectWorldFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
-    if (sender && code == CLICK)
+    if (sender && code == NOTIFY_CLICK)
     {
         if (sender->GetControlID() == ID_OK && m_WorldList)
             ConfirmWorld();
         else if (sender->GetControlID() == ID_CANCEL)
         {
             ShowChildren(false);
-            PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_CHARACTER_MENU, 0, DWORD_PTR(0), DWORD_PTR(0));
+            PostMsg(SENDER_UI, SENDER_UI, MSG_CHARACTER_MENU, 0, DWORD_PTR(0), DWORD_PTR(0));
         }
     }
     return RaCFrameCommon::OnNotify(sender, code);

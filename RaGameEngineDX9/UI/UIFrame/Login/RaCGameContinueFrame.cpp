@@ -1,7 +1,7 @@
 #include "RaCGameContinueFrame.h"
 
 #include "RaCGameError1Frame.h"
-#include "RaCGameError2Frame.h"
+#include "CharWindows/RaCGameError2Frame.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCLoginEventProcess.h"
 #include "RaCObject.h"
@@ -10,12 +10,15 @@
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 #include "VaRenderMessages.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
 #include "MClassRecord.h"
 #include "MHelpers.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -26,10 +29,7 @@ template <class T> MObject *CreateFrame()
 
 enum
 {
-    RECEIVER_ENGINE = -1,
     RECEIVER_ALL_OTHERS = -2,
-    RECEIVER_EVENT_MGR = -4,
-    RECEIVER_UI_MGR = -7,
     MSG_CREATE_OBJECT = 16,
     MSG_DESTROY_OBJECT = 17,
     MSG_MOTION = 116,
@@ -38,7 +38,6 @@ enum
     KIND_MIST = 62,
     MIST_SWITCH = 8, // the mist's on/off value
     MOTION_CONTINUE = 2,
-    SOUND_OK = 2,
     KEY_ENTER = 13,
 };
 
@@ -185,7 +184,7 @@ void RaCGameContinueFrame::Show(bool show)
 void RaCGameContinueFrame::CreateScene()
 {
     DestroyScene();
-    SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_MIST, DWORD_PTR(0), DWORD_PTR(0));
+    SendMsg(SENDER_UI, RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_MIST, DWORD_PTR(0), DWORD_PTR(0));
     m_SceneObject = GetLastCreatedObjectID();
     // The delete mode's mist is off. The engine gives the node back after the send.
     if (QxCParamNode *node = NewParam())
@@ -195,14 +194,14 @@ void RaCGameContinueFrame::CreateScene()
         node->fX = 1.0f; // one number follows
         node->fY = m_State == MODE_DELETE ? 0.0f : 1.0f;
         node->fZ = 0.0f;
-        SendMsg(RECEIVER_UI_MGR, RECEIVER_ALL_OTHERS, MSG_MIST_PROPERTY, MIST_SWITCH, node, DWORD_PTR(0));
+        SendMsg(SENDER_UI, RECEIVER_ALL_OTHERS, MSG_MIST_PROPERTY, MIST_SWITCH, node, DWORD_PTR(0));
     }
 }
 
 void RaCGameContinueFrame::DestroyScene()
 {
     if (m_SceneObject)
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, m_SceneObject, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, m_SceneObject, DWORD_PTR(0), DWORD_PTR(0));
     m_SceneObject = 0;
 }
 
@@ -243,11 +242,11 @@ void RaCGameContinueFrame::HideRootFrame(const char *className)
 void RaCGameContinueFrame::GoBack(bool loginWarning)
 {
     ShowChildren(false);
-    PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_CHARACTER_MENU, 1, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(SENDER_UI, SENDER_UI, MSG_CHARACTER_MENU, 1, DWORD_PTR(0), DWORD_PTR(0));
     HideRootFrame("RaCGameAnnaWarning");
     if (loginWarning)
         HideRootFrame("RaCGameLoginWarning");
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
 }
 
 void RaCGameContinueFrame::AskDelete()
@@ -256,7 +255,7 @@ void RaCGameContinueFrame::AskDelete()
     if (auto *box = dynamic_cast<RaCGameError2Frame *>(RaFindRootFrame(this, "RaCGameError2Frame")))
     {
         box->ShowError(RaCGameError2Frame::KIND_DELETE_AVATAR);
-        PlayUISound(SOUND_OK);
+        PlayUISound(UI_SOUND_OK);
     }
 }
 
@@ -266,7 +265,7 @@ bool RaCGameContinueFrame::OnNotify(MIBase2D *sender, uint32_t code)
     {
         StartJoin();
         HideRootFrame("RaCGameAnnaWarning");
-        PlayUISound(SOUND_OK);
+        PlayUISound(UI_SOUND_OK);
     }
     else if (RaIsClickOn(sender, code, ID_BACK))
         GoBack(false);
@@ -285,7 +284,7 @@ void RaCGameContinueFrame::KeyInput(int32_t key, uint32_t flags)
             AskDelete();
         else if (m_State == MODE_JOIN && IsButtonShown(ID_START))
         {
-            PlayUISound(SOUND_OK);
+            PlayUISound(UI_SOUND_OK);
             StartJoin();
         }
     }

@@ -5,16 +5,17 @@
 #include "RaCGameLoginFrame.h"
 #include "RaCTextureImage.h"
 #include "RaGameAPI.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
 enum
 {
-    RECEIVER_ENGINE = -1,
-    RECEIVER_UI_MGR = -7,
     RECEIVER_LIGHT_MGR = -11,
     MSG_CREATE_OBJECT = 16,
     MSG_DESTROY_OBJECT = 17,
@@ -107,24 +108,24 @@ void RaCGameLoginAnna::StartScene()
 {
     if (!m_TitleObject)
     {
-        SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_TITLE, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(SENDER_UI, RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_TITLE, DWORD_PTR(0), DWORD_PTR(0));
         m_TitleObject = GetLastCreatedObjectID();
     }
     if (!m_MistObject)
     {
-        SendMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_MIST, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(SENDER_UI, RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_MIST, DWORD_PTR(0), DWORD_PTR(0));
         m_MistObject = GetLastCreatedObjectID();
     }
-    PostMsg(RECEIVER_UI_MGR, RECEIVER_LIGHT_MGR, MSG_TITLE_LIGHT, 0, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(SENDER_UI, RECEIVER_LIGHT_MGR, MSG_TITLE_LIGHT, 0, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 void RaCGameLoginAnna::StopScene()
 {
-    SendMsg(RECEIVER_UI_MGR, RECEIVER_LIGHT_MGR, MSG_TITLE_LIGHT, 1, DWORD_PTR(0), DWORD_PTR(0));
+    SendMsg(SENDER_UI, RECEIVER_LIGHT_MGR, MSG_TITLE_LIGHT, 1, DWORD_PTR(0), DWORD_PTR(0));
     for (int *object : {&m_TitleObject, &m_MistObject})
     {
         if (*object)
-            PostMsg(RECEIVER_UI_MGR, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, *object, DWORD_PTR(0), DWORD_PTR(0));
+            PostMsg(SENDER_UI, RECEIVER_ENGINE, MSG_DESTROY_OBJECT, *object, DWORD_PTR(0), DWORD_PTR(0));
         *object = 0;
     }
 }

@@ -4,10 +4,13 @@
 #include "RaCGameError1Frame.h"
 #include "RaCLocaleString.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MClassRecord.h"
 #include "MEditBox.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -18,9 +21,6 @@ template <class T> MObject *CreateBox()
 
 enum
 {
-    SOUND_OK = 2,
-    SOUND_CANCEL = 3,
-    LINE_BREAKS = 1,
     TEXT_DELETE_AVATAR = 302,
 };
 
@@ -97,7 +97,7 @@ void RaCGameLoginError1Frame::ShowError(int kind)
 
 void RaCGameLoginError1Frame::OnOk()
 {
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
     if (m_Kind == KIND_AVATAR_MADE)
     {
         if (RaCFrameCommon *made = RaFindRootFrame(this, "RaCGameAvatarMakeAllOK"))
@@ -159,7 +159,7 @@ void RaCGameLoginError2Frame::ShowQuestion(int mode)
 
 void RaCGameLoginError2Frame::OnConfirm()
 {
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
     if (m_Mode != 0)
         return;
     if (auto *screen = dynamic_cast<RaCGameContinueFrame *>(RaFindRootFrame(this, "RaCGameContinueFrame")))
@@ -168,5 +168,5 @@ void RaCGameLoginError2Frame::OnConfirm()
 
 void RaCGameLoginError2Frame::OnCancel()
 {
-    PlayUISound(SOUND_CANCEL);
+    PlayUISound(UI_SOUND_CANCEL);
 }

@@ -5,6 +5,7 @@
 #include "RaCSvrRequestSender.h"
 #include "RaGameAPI.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 #include "WQNet.h"
 
 #include "KoLogger3.h"
@@ -23,19 +24,17 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    RECEIVER_UI_MGR = -7,
-    RECEIVER_SERVER = -8,
     RECEIVER_HELP_MGR = -17,
     MSG_CONNECT_LOGIN = 206,
     MSG_END_GAME = 316,
     MSG_HELP_USER = 283,
     KEY_ENTER = 13,
-    SOUND_CLICK = 2,
-    SOUND_EXIT = 3,
 };
 
 MObject *CreateLoginFrame()
@@ -178,7 +177,7 @@ RaCGameLoginWarning *RaCGameLoginFrame::FindWarning()
 
 void RaCGameLoginFrame::DoLogin()
 {
-    PlayUISound(SOUND_CLICK);
+    PlayUISound(UI_SOUND_OK);
     WipePassword();
     RaCGameLoginWarning *warning = FindWarning();
     if (warning)
@@ -207,7 +206,7 @@ void RaCGameLoginFrame::DoLogin()
     m_Password = password;
     Wipe(password);
     if (m_AuthType < 0)
-        SendMsg(RECEIVER_UI_MGR, RECEIVER_SERVER, MSG_CONNECT_LOGIN, 1, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(SENDER_UI, RECEIVER_SERVER, MSG_CONNECT_LOGIN, 1, DWORD_PTR(0), DWORD_PTR(0));
     else
     {
         RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr();
@@ -233,8 +232,8 @@ bool RaCGameLoginFrame::OnNotify(MIBase2D *sender, uint32_t code)
                 DoLogin();
             break;
         case ID_EXIT:
-            PlayUISound(SOUND_EXIT);
-            PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_END_GAME, 0, DWORD_PTR(0), DWORD_PTR(0));
+            PlayUISound(UI_SOUND_CANCEL);
+            PostMsg(SENDER_UI, SENDER_UI, MSG_END_GAME, 0, DWORD_PTR(0), DWORD_PTR(0));
             ShowChildren(false);
             break;
         case ID_MEMBER_SITE:
@@ -415,7 +414,7 @@ void RaCGameLoginFrame::SaveLoginIni(const char *id)
         node->pBuffer = new char[length + 1];
         std::memcpy(node->pBuffer, id, length + 1);
         node->dwValue2 = static_cast<DWORD>(length + 1);
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_HELP_MGR, MSG_HELP_USER, 0, node, DWORD_PTR(0));
+        PostMsg(SENDER_UI, RECEIVER_HELP_MGR, MSG_HELP_USER, 0, node, DWORD_PTR(0));
     }
 }
 

@@ -31,7 +31,6 @@ class RaCGameLoginFrame : public RaCFrameCommon
     };
     enum : uint32_t
     {
-        NOTIFY_CLICK = 0x10000,
         STYLE_LOCKED = 0x20000,   // the edit box's read-only style
         STYLE_PASSWORD = 0x80000, // the edit box draws stars
     };

@@ -8,6 +8,7 @@
 #include "RaCSvrRequestSender.h"
 #include "RaGameAPI.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -17,24 +18,17 @@
 
 #include "Platform/Base/WinBase.h"
 
+using namespace RaWindowCodes;
+
 namespace
 {
 enum
 {
-    RECEIVER_EVENT_MGR = -4,
-    RECEIVER_UI_MGR = -7,
-    RECEIVER_SERVER = -8,
     MSG_RETURN_LOGIN = 184,
     MSG_DISCONNECT = 207,
     KEY_ENTER = 13,
-    SOUND_CLICK = 2,
     BOX_TOP = 40,
     BOX_LEFT_OF_CENTRE = 50,
-};
-
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
 };
 
 // A message kind: its text, buttons (0 none, 1 OK, 2 Yes and No), box (1 the notice), whether
@@ -168,7 +162,7 @@ void RaCGameLoginWarning::ShowMessage(int kind)
     m_AttemptStart = 0;
     if (disconnect)
     {
-        SendMsg(RECEIVER_UI_MGR, RECEIVER_SERVER, MSG_DISCONNECT, 0, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(SENDER_UI, RECEIVER_SERVER, MSG_DISCONNECT, 0, DWORD_PTR(0), DWORD_PTR(0));
         if (RaCGameLoginFrame *login = FindLoginFrame())
             login->SetAuthType(-1);
     }
@@ -283,7 +277,7 @@ void RaCGameLoginWarning::OnCancel()
         if (m_Kind != KIND_KICK_OUT)
             login->WipePassword();
     }
-    PlayUISound(SOUND_CLICK);
+    PlayUISound(UI_SOUND_OK);
     Close();
 }
 
@@ -295,18 +289,18 @@ void RaCGameLoginWarning::OnConfirm()
         login->SetInputLocked(false);
         login->ResetInput();
     }
-    PlayUISound(SOUND_CLICK);
+    PlayUISound(UI_SOUND_OK);
     switch (m_Kind)
     {
     case 3:
     case 4:
         if (login)
             login->SetAuthType(-1);
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_EVENT_MGR, MSG_RETURN_LOGIN, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, RECEIVER_EVENT_MGR, MSG_RETURN_LOGIN, 0, DWORD_PTR(0), DWORD_PTR(0));
         break;
     case 11:
     case KIND_SHUT_DOWN:
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_EVENT_MGR, MSG_RETURN_LOGIN, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, RECEIVER_EVENT_MGR, MSG_RETURN_LOGIN, 0, DWORD_PTR(0), DWORD_PTR(0));
         break;
     case KIND_KICK_OUT:
         if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())

@@ -6,12 +6,15 @@
 #include "RaCGlintItemShopMgr.h"
 #include "RaControlAs.h"
 #include "RaGameAPI.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
 
 #include <algorithm>
 #include <cstdint>
+
+using namespace RaWindowCodes;
 
 namespace
 {

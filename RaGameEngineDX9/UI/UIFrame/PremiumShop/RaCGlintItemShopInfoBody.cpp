@@ -11,6 +11,7 @@
 #include "RaControlAs.h"
 #include "RaGameAPI.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MButton.h"
 #include "MClassRecord.h"
@@ -20,6 +21,8 @@
 
 #include "KoLogger3.h"
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateInfoBody()
@@ -28,12 +31,6 @@ MObject *CreateInfoBody()
 }
 
 using Body = RaCGlintItemShopInfoBody;
-
-enum : int32_t
-{
-    NOTIFY_CLICK = 0x10000,
-    TEXT_COLUMN = 1,
-};
 
 Body::BrowserFactory g_BrowserFactory = &RaMakeWebBrowser;
 } // namespace
@@ -394,13 +391,13 @@ bool RaCGlintItemShopInfoBody::OnNotify(MIBase2D *sender, uint32_t code)
         case ID_CLOSE_2:
         case ID_CLOSE_3:
         case ID_CLOSE_BUTTON:
-            PlayUISound(SOUND_CLOSE);
+            PlayUISound(UI_SOUND_CANCEL);
             CloseBrowser();
             Show(false);
             break;
         case ID_OPEN_CHARGE_PAGE:
             SelectTab(2);
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             break;
         default:
             break;

@@ -51,8 +51,6 @@ class RaCGlintItemShopInfoBody : public RaCFrameCommon
         ID_CLOSE_BUTTON = 102812,
         ID_FRAME_CLOSE = 259,
         TEXT_NOTICE = 2708,
-        SOUND_PRESS = 2,
-        SOUND_CLOSE = 3,
         BROWSER_INSET = 4,
         PAGE_WIDTH = 528,
         PAGE_HEIGHT = 352,

@@ -15,6 +15,7 @@
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "KoArray.h"
 #include "KoLogger3.h"
@@ -29,14 +30,14 @@
 #include <cstring>
 #include <string>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 using List = RaCGlintItemShopInfoListBody;
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    TEXT_COLUMN = 1,
     // The server's kinds of a history deletion by list type 0 to 3.
     DELETE_BOX = 1,
     DELETE_RECEIVED = 3,
@@ -359,27 +360,27 @@ bool RaCGlintItemShopInfoListBody::OnNotify(MIBase2D *sender, uint32_t code)
         if (in(ID_RECEIVED_DELETE) || in(ID_TEASE_DELETE) || in(ID_BOX_DELETE))
         {
             DeleteRow((id - ID_RECEIVED_DELETE) % ROWS);
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
         }
         else if (in(ID_BOX_OPEN))
         {
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             OpenPresent(id - ID_BOX_OPEN);
         }
         else if (in(ID_TEASE_ANSWER))
         {
             AnswerTease(id - ID_TEASE_ANSWER);
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
         }
         else if (id == ID_NEXT)
         {
             NextPage();
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
         }
         else if (id == ID_PREVIOUS)
         {
             PreviousPage();
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
         }
     }
     return RaCFrameCommon::OnNotify(sender, code);

@@ -46,7 +46,6 @@ class RaCGlintItemShopInfoListBody : public RaCGlintItemShopInfoPanel
         TYPE_GLINT = 4,
         TYPE_USING = 5,
         TEXT_FROM = 2728,
-        SOUND_PRESS = 2,
         MODE_OPEN_PRESENT = 3,
         MODE_ANSWER_TEASE = 10,
         ERROR_OFF_SALE = 35,

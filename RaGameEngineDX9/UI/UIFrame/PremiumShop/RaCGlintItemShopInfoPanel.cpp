@@ -199,7 +199,7 @@ bool RaCGlintItemShopInfoChargeTabBody::OnNotify(MIBase2D *sender, uint32_t code
     {
         if (m_pInfoBody)
             m_pInfoBody->SelectTab(TAB_CHARGE);
-        PlayUISound(SOUND_PRESS);
+        PlayUISound(UI_SOUND_OK);
     }
     else if (code == NOTIFY_CLICK && id == ID_HISTORY)
     {
@@ -208,7 +208,7 @@ bool RaCGlintItemShopInfoChargeTabBody::OnNotify(MIBase2D *sender, uint32_t code
         {
             if (m_pInfoBody)
                 m_pInfoBody->SelectTab(TAB_GLINT_HISTORY);
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
         }
         else
         {
@@ -314,7 +314,7 @@ bool RaCGlintItemShopInfoPresentTabBody::OnNotify(MIBase2D *sender, uint32_t cod
         {
             if (m_pInfoBody)
                 m_pInfoBody->SelectTab(FIRST_TAB + index);
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
         }
         else if (requests)
         {

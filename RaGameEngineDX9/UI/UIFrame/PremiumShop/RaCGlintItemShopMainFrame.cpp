@@ -18,6 +18,7 @@
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -30,6 +31,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateMainFrame()
@@ -41,8 +44,6 @@ using Main = RaCGlintItemShopMainFrame;
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    TEXT_COLUMN = 1,
     SLOT_INVENTORY = 1,
     KIND_MONEY = 1,
 };
@@ -200,7 +201,7 @@ void RaCGlintItemShopMainFrame::ShowFundsError(int priceType)
                  dynamic_cast<RaCGlintItemShopErrorFrame *>(FindWindowById(RaCGlintItemShopErrorFrame::CLASS_ID)))
         box->SetTexts(GetLocaleStringEx(TEXT_ERROR_TITLE, nullptr, 1, TEXT_COLUMN).c_str(),
                       GetLocaleStringEx(TEXT_ERROR_GLINT, nullptr, 1, TEXT_COLUMN).c_str());
-    PlayUISound(SOUND_CLOSE);
+    PlayUISound(UI_SOUND_CANCEL);
 }
 
 void RaCGlintItemShopMainFrame::ShowErrorBox(int kind)
@@ -217,7 +218,7 @@ void RaCGlintItemShopMainFrame::OpenInfoTab(int tab)
         if (RaCFrameCommon *body = FindWindowById(RaCGlintItemShopMgr::INFO_BODY_CLASS))
             UICallRaCGlintItemShopInfoBodySetView(body, tab);
     }
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
     Enable(false);
 }
 
@@ -348,7 +349,7 @@ void RaCGlintItemShopMainFrame::SelectCategory(int category)
     ReleasePageIcons();
     m_Category = static_cast<uint8_t>(category);
     BringToFront();
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
 }
 
 // ---- clicks ---------------------------------------------------------------------------------------
@@ -382,7 +383,7 @@ bool RaCGlintItemShopMainFrame::OnNotify(MIBase2D *sender, uint32_t code)
     switch (id)
     {
     case ID_CHARGE:
-        PlayUISound(SOUND_PRESS);
+        PlayUISound(UI_SOUND_OK);
         OpenInfoTab(TAB_CHARGE);
         return true;
     case ID_GLINT_PRESENT:
@@ -393,20 +394,20 @@ bool RaCGlintItemShopMainFrame::OnNotify(MIBase2D *sender, uint32_t code)
             UICallRaCGlintItemShopSetupSmallSetPage(dialog, MODE_GLINT_PRESENT);
             UICallRaCGlintItemShopSetupSmallSetProduct(dialog, &shop->GetChargeProduct(), -1);
         }
-        PlayUISound(SOUND_PRESS);
+        PlayUISound(UI_SOUND_OK);
         Enable(false);
         return true;
     case ID_PRESENT_BOX:
         if (shop && shop->IsListLoaded(LIST_PRESENT_BOX))
         {
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             OpenInfoTab(TAB_PRESENT_BOX);
         }
         else if (requests)
             requests->SendGlintReceivedProductPresentNewReq();
         return true;
     case ID_REFRESH_BALANCE:
-        PlayUISound(SOUND_PRESS);
+        PlayUISound(UI_SOUND_OK);
         if (requests)
             requests->SendGlintChargeReq();
         return true;
@@ -414,25 +415,25 @@ bool RaCGlintItemShopMainFrame::OnNotify(MIBase2D *sender, uint32_t code)
         if (shop && shop->IsListLoaded(LIST_GLINT_HISTORY))
         {
             OpenInfoTab(TAB_GLINT_HISTORY);
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
         }
         else if (requests)
             requests->SendGlintHistoryReq();
         return true;
     case ID_IN_USE:
         OpenInfoTab(TAB_IN_USE);
-        PlayUISound(SOUND_PRESS);
+        PlayUISound(UI_SOUND_OK);
         return true;
     case ID_NEXT_PAGE:
-        PlayUISound(SOUND_PRESS);
+        PlayUISound(UI_SOUND_OK);
         NextPage();
         return true;
     case ID_PREVIOUS_PAGE:
-        PlayUISound(SOUND_PRESS);
+        PlayUISound(UI_SOUND_OK);
         PreviousPage();
         return true;
     case ID_CLOSE:
-        PlayUISound(SOUND_CLOSE);
+        PlayUISound(UI_SOUND_CANCEL);
         if (RaCToolTipMgr *tips = GetToolTipMgr())
             tips->ToolTipRestartDelay();
         UICallRaCGameMainMenuFrameSelectMenu(0, 1);
@@ -481,7 +482,7 @@ void RaCGlintItemShopMainFrame::OpenSmallDialog(int mode, const RaGlintProductEn
         UICallRaCGlintItemShopSetupSmallSetProduct(dialog, &product, -1);
     }
     Enable(false);
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
 }
 
 void RaCGlintItemShopMainFrame::Buy(int slot)
@@ -516,7 +517,7 @@ void RaCGlintItemShopMainFrame::Present(int slot)
         UICallRaCGlintItemShopSetupLargeSetRecipient(dialog, "", "");
     }
     Enable(false);
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
 }
 
 void RaCGlintItemShopMainFrame::Request(int slot)

@@ -62,8 +62,6 @@ class RaCGlintItemShopMainFrame : public RaCFrameCommon
         TEXT_GLINT = 2703,
         TEXT_ERROR_TITLE = 2724,
         TEXT_ERROR_GLINT = 2727,
-        SOUND_PRESS = 2,
-        SOUND_CLOSE = 3,
         ERROR_MONEY = 25,
         ERROR_GENDER = 32,
         ERROR_SCHOOL = 33,

@@ -24,8 +24,6 @@ class RaCGlintItemShopSetupDialog : public RaCFrameCommon
         ICON_KIND = 106,
         SECOND_ICON_KIND = 107,
         ICON_SIZE = 128,
-        SOUND_PRESS = 2,
-        SOUND_CLOSE = 3,
     };
 
     ~RaCGlintItemShopSetupDialog() override;

@@ -10,6 +10,7 @@
 #include "RaItemMath.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -18,6 +19,8 @@
 #include "MString.h"
 
 #include <cstdio>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -30,16 +33,6 @@ MObject *CreateLargeRadio()
 {
     return new RaCGlintItemShopSetupLargeRadio;
 }
-
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
-};
-enum : int
-{
-    TEXT_COLUMN = 1,
-    LINE_BREAKS = 1,
-};
 
 RaCGlintItemShopMgr *Shop()
 {
@@ -175,7 +168,7 @@ int32_t RaCGlintItemShopSetupLarge::GetTeaseId() const
 
 void RaCGlintItemShopSetupLarge::Present()
 {
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
     if (IsSelfRecipient())
     {
         ShowErrorBox(ERROR_SELF);
@@ -215,7 +208,7 @@ void RaCGlintItemShopSetupLarge::Present()
 
 void RaCGlintItemShopSetupLarge::Close()
 {
-    PlayUISound(SOUND_CLOSE);
+    PlayUISound(UI_SOUND_CANCEL);
     RestoreMenuWindows(true);
     Show(false);
 }
@@ -229,7 +222,7 @@ void RaCGlintItemShopSetupLarge::Charge()
         if (RaCFrameCommon *body = AsFrame(root->FindFrameById(RaCGlintItemShopMgr::INFO_BODY_CLASS)))
             UICallRaCGlintItemShopInfoBodySetView(body, TAB_CHARGE);
     }
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
 }
 
 bool RaCGlintItemShopSetupLarge::OnNotify(MIBase2D *sender, uint32_t code)
@@ -249,7 +242,7 @@ bool RaCGlintItemShopSetupLarge::OnNotify(MIBase2D *sender, uint32_t code)
             Charge();
             break;
         case ID_PHONE_BOOK:
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             if (RaCGlintItemShopMgr *shop = Shop())
                 shop->OpenPhoneBook();
             break;

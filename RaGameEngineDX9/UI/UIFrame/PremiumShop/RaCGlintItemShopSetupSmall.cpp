@@ -14,12 +14,15 @@
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MClassRecord.h"
 #include "MEditBox.h"
 
 #include <string>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -29,16 +32,6 @@ MObject *CreateSetupSmall()
 }
 
 using Small = RaCGlintItemShopSetupSmall;
-
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
-};
-enum : int
-{
-    TEXT_COLUMN = 1,
-    LINE_BREAKS = 1,
-};
 
 std::string Text(int id, const RaTextArgList *args = nullptr)
 {
@@ -541,12 +534,12 @@ void RaCGlintItemShopSetupSmall::OnTeaseAnswer()
     }
     else if (!product)
         g_Log.Print("RaCGlintItemShopSetupSmall: no product shown for the request's answer\n");
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
 }
 
 void RaCGlintItemShopSetupSmall::OnOk()
 {
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
     if (IsSelfRecipient())
     {
         ShowErrorBox(ERROR_SELF);
@@ -575,7 +568,7 @@ void RaCGlintItemShopSetupSmall::OnSendTease()
         ShowErrorBox(ERROR_SELF);
         return;
     }
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
     const std::string name = GetRecipientName();
     const std::string phone = GetRecipientPhone();
     if (name.empty() || phone.empty())
@@ -601,7 +594,7 @@ void RaCGlintItemShopSetupSmall::OnSendTease()
 
 void RaCGlintItemShopSetupSmall::Close()
 {
-    PlayUISound(SOUND_CLOSE);
+    PlayUISound(UI_SOUND_CANCEL);
     Show(false);
     RestoreMenuWindows(false);
 }
@@ -619,12 +612,12 @@ bool RaCGlintItemShopSetupSmall::OnNotify(MIBase2D *sender, uint32_t code)
             OnSendTease();
             break;
         case ID_BUY:
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             if (RaCFrameCommon *box = RaFindRootFrame(this, "RaCGameError2Frame"))
                 UICallRaCGameError2FrameShowError(box, CONFIRM_BUY);
             break;
         case ID_OPEN_PRESENT:
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             if (m_nEntryId == -1)
             {
                 g_Log.Print("RaCGlintItemShopSetupSmall: no present shown, nothing opened\n");

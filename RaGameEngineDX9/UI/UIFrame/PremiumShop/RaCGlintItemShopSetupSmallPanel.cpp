@@ -6,6 +6,7 @@
 #include "RaControlAs.h"
 #include "RaCUIMarker.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "MClassRecord.h"
 #include "MEditBox.h"
@@ -14,12 +15,10 @@
 #include "MString.h"
 #include "MStatic.h"
 
+using namespace RaWindowCodes;
+
 namespace
 {
-enum : uint32_t
-{
-    NOTIFY_CLICK = 0x10000,
-};
 
 std::string TextOf(MEditBox *box)
 {
@@ -149,7 +148,7 @@ bool RaCGlintItemShopSetupSmallRequest::OnNotify(MIBase2D *sender, uint32_t code
     {
         if (RaCGlintItemShopMgr *shop = RaCGlintItemShopMgr::GetSingletonPtr())
             shop->OpenPhoneBook();
-        PlayUISound(SOUND_PRESS);
+        PlayUISound(UI_SOUND_OK);
     }
     return RaCFrameCommon::OnNotify(sender, code);
 }

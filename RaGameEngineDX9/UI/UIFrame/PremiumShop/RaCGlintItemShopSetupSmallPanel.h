@@ -58,7 +58,6 @@ class RaCGlintItemShopSetupSmallRequest : public RaCGlintItemShopSetupSmallPanel
         ID_PHONE = 103186,
         ID_MEMO = 103187,
         ID_TITLE = 103192,
-        SOUND_PRESS = 2,
     };
     static MClassRecord s_Class; // "RaCGlintItemShopSetupSmallRequest", class id 0x2087223
 

@@ -1,12 +1,13 @@
 #include "RaCGameAvatarItemTradeFrame.h"
 
+#include "Items/RaCGameCoItemCountFrame.h"
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameNPCItemBuyFrame.h"
-#include "RaCHeldItemList.h"
+#include "Items/RaCHeldItemList.h"
 #include "RaCItemDB.h"
-#include "RaCItemDescText.h"
+#include "Items/RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"
@@ -48,7 +49,6 @@ using Trade = RaCGameAvatarItemTradeFrame;
 
 enum : int32_t
 {
-    SOUND_OFFERED = 5,
     TEXT_CANCELLED = 1214,
     TEXT_NOT_JOINED = 1215,
     TEXT_FIVE_ENTRIES = 1216,
@@ -150,7 +150,7 @@ RaCItemInventory *RaCGameAvatarItemTradeFrame::Inventory()
 
 RaCGameCoItemCountFrame *RaCGameAvatarItemTradeFrame::CountPopup()
 {
-    return RaFindCountPopup(this);
+    return RaRootFrameAs<RaCGameCoItemCountFrame>(this);
 }
 
 void RaCGameAvatarItemTradeFrame::Detach()
@@ -457,7 +457,7 @@ void RaCGameAvatarItemTradeFrame::BeginOffer(const RaITEMINFO *item, int32_t x, 
         OpenCountPopup(*live, MONEY_INDEX, live->count, x, y);
         break;
     case KIND_BELONGING: {
-        PlayUISound(SOUND_OFFERED);
+        PlayUISound(UI_SOUND_EQUIP);
         const RaITEMINFO offered = *live;
         AddOffer(&offered, 1);
         SendItemPlus(&offered, 1);
@@ -492,7 +492,7 @@ void RaCGameAvatarItemTradeFrame::OnCountEntered(int32_t index, int64_t count)
     count = std::min(count, live->count);
     if (count <= 0)
         return;
-    PlayUISound(SOUND_OFFERED);
+    PlayUISound(UI_SOUND_EQUIP);
     const RaITEMINFO offered = *live;
     AddOffer(&offered, count);
     SendItemPlus(money ? &m_OwnMoney : &offered, count);
@@ -559,7 +559,7 @@ void RaCGameAvatarItemTradeFrame::SendItemPlus(const RaITEMINFO *item, int64_t c
 
 void RaCGameAvatarItemTradeFrame::OnOK()
 {
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
     if (!m_bOwnOK)
     {
         if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
@@ -717,7 +717,7 @@ bool RaCGameAvatarItemTradeFrame::OnNotify(MIBase2D *sender, uint32_t code)
         const int32_t id = sender->GetControlID();
         if (id == ID_CLOSE || id == ID_CANCEL)
         {
-            PlayUISound(SOUND_CLOSE);
+            PlayUISound(UI_SOUND_CANCEL);
             CloseTrade();
         }
         else if (id == ID_OK && CanOffer() && !m_bOwnOK)

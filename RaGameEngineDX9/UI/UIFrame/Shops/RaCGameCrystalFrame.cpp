@@ -2,12 +2,12 @@
 
 #include "RaControlAs.h"
 #include "RaCFrameRoot.h"
-#include "RaCGameCoItemCountFrame.h"
+#include "Items/RaCGameCoItemCountFrame.h"
 #include "RaCGameError1Frame.h"
-#include "RaCGameInvenFrame.h"
+#include "Items/RaCGameInvenFrame.h"
 #include "RaCGameTradeCartFrame.h"
 #include "RaCItemDB.h"
-#include "RaCItemDescText.h"
+#include "Items/RaCItemDescText.h"
 #include "RaCNPCTradeMsgState.h"
 #include "RaCRenderItemDesc.h"
 #include "RaCSvrRequestSender.h"
@@ -46,7 +46,6 @@ enum : int32_t
     MSG_UNLOAD_TRADE = 238,
     SITUATION_GREETING = 101,
     SITUATION_CRYSTALLIZED = 110,
-    LINE_BREAKS = 1,
 };
 
 // The crystal an answer named: serial all ones, an enchant item of the record's type.
@@ -237,7 +236,7 @@ bool RaCGameCrystalFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
     if (code == NOTIFY_CLICK && sender && sender->GetControlID() == ID_CLOSE)
     {
-        PlayUISound(SOUND_CLOSE);
+        PlayUISound(UI_SOUND_CANCEL);
         LeaveCrystal();
     }
     return RaCFrameCommon::OnNotify(sender, code);

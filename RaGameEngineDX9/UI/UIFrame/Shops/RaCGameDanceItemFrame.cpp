@@ -3,8 +3,8 @@
 #include "RaControlAs.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameError1Frame.h"
-#include "RaCGameItemDescFrame.h"
-#include "RaCGameSchoolExitFrame.h"
+#include "Items/RaCGameItemDescFrame.h"
+#include "CharWindows/RaCGameSchoolExitFrame.h"
 #include "RaCItemDB.h"
 #include "RaCLocaleString.h"
 #include "RaCRenderStatic.h"
@@ -196,7 +196,7 @@ void RaCGameDanceItemFrame::Leave()
 {
     if (!m_bMayLeave)
         return;
-    PlayUISound(SOUND_CLOSE);
+    PlayUISound(UI_SOUND_CANCEL);
     Hide();
     if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
         sender->SendVMachineLeaveReq();

@@ -41,7 +41,6 @@ MObject *CreateHairShopPopupFrame()
 
 enum : int32_t
 {
-    TARGET_ENGINE = -1,
     MSG_CREATE_OBJECT = 16,
     MSG_SHOW = 91,
     MSG_HAIR = 130,
@@ -140,7 +139,7 @@ void RaCGameHairShopFrame::InitFrame()
     m_pPrice = RaControlAs<MEditBox>(FindChildById(ID_PRICE));
     if (GetGameDetail(DETAIL_PREVIEW) == 0)
     {
-        SendMsg(SENDER_UI, TARGET_ENGINE, MSG_CREATE_OBJECT, KIND_PREVIEW, DWORD_PTR(0), DWORD_PTR(0));
+        SendMsg(SENDER_UI, RECEIVER_ENGINE, MSG_CREATE_OBJECT, KIND_PREVIEW, DWORD_PTR(0), DWORD_PTR(0));
         SetGameDetail(DETAIL_PREVIEW, GetLastCreatedObjectID());
     }
     SetViewToggle(0);
@@ -276,7 +275,7 @@ bool RaCGameHairShopFrame::OnNotify(MIBase2D *sender, uint32_t code)
         {
         case ID_CLOSE:
         case ID_CLOSE_2:
-            PlayUISound(SOUND_CLOSE);
+            PlayUISound(UI_SOUND_CANCEL);
             LeaveShop();
             break;
         case ID_VIEW_ON:

@@ -1,10 +1,11 @@
 #include "RaCGameLockerFrame.h"
 
+#include "Items/RaCGameCoItemCountFrame.h"
 #include "RaControlAs.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameNPCItemBuyFrame.h"
-#include "RaCItemDescText.h"
+#include "Items/RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCItemLocker.h"
@@ -150,7 +151,7 @@ RaCItemInventory *RaCGameLockerFrame::Inventory()
 
 RaCGameCoItemCountFrame *RaCGameLockerFrame::CountPopup()
 {
-    return RaFindCountPopup(this);
+    return RaRootFrameAs<RaCGameCoItemCountFrame>(this);
 }
 
 int32_t RaCGameLockerFrame::OpenLockerId()
@@ -266,7 +267,7 @@ void RaCGameLockerFrame::BringToFront()
 
 void RaCGameLockerFrame::Close()
 {
-    PlayUISound(SOUND_CLOSE);
+    PlayUISound(UI_SOUND_CANCEL);
     if (RaCGameCoItemCountFrame *popup = CountPopup())
         popup->DetachListener(this);
     ClearPending();
@@ -475,7 +476,7 @@ bool RaCGameLockerFrame::OnNotify(MIBase2D *sender, uint32_t code)
             const int32_t locker = id - ID_FIRST_TAB;
             if (locker != OpenLockerId())
             {
-                PlayUISound(SOUND_PRESS);
+                PlayUISound(UI_SOUND_OK);
                 if (RaCSvrRequestSender *requests = RaCSvrRequestSender::GetSingletonPtr())
                     requests->SendOpenLockerReq(locker);
             }
@@ -546,14 +547,14 @@ bool RaCGameLockerSelectFrame::OnNotify(MIBase2D *sender, uint32_t code)
         {
             if (m_nSelected != 0 && m_bHasItem)
             {
-                PlayUISound(SOUND_PRESS);
+                PlayUISound(UI_SOUND_OK);
                 if (RaCSvrRequestSender *requests = RaCSvrRequestSender::GetSingletonPtr())
                     requests->SendGlintLockerItemUseReq(m_Item, m_nSelected);
             }
         }
         else if (id == ID_CANCEL)
         {
-            PlayUISound(SOUND_CLOSE);
+            PlayUISound(UI_SOUND_CANCEL);
             Hide();
         }
     }

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "RaCFrameCommon.h"
-#include "RaCGameCoItemCountFrame.h"
+#include "Items/RaCGameCoItemCountFrame.h"
 #include "RaITEMINFO.h"
 #include "SBMSGPlainRecords.h"
 

@@ -12,6 +12,7 @@
 #include "RaGameDetails.h"
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -24,6 +25,8 @@
 
 #include <algorithm>
 #include <cstdio>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -41,11 +44,8 @@ MObject *CreateListCoupon()
 
 enum : int32_t
 {
-    NOTIFY_CLICK = 0x10000,
-    SENDER_UI = -7,
     MSG_LEAVE_NPC = 248,
     DETAIL_MY_AVATAR = 0,
-    LINE_BREAKS = 1,
     KIND_INVALID_NUMBER = 44,
     KIND_USED_NUMBER = 43,
     KIND_NO_EVENT = 46,

@@ -25,6 +25,7 @@
 #include "RaTextureRef.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 #include "SbMsgWorld.h"
 #include "VaCSharedTexture.h"
 
@@ -37,6 +38,8 @@
 #include <algorithm>
 #include <iterator>
 
+using namespace RaWindowCodes;
+
 namespace
 {
 MObject *CreateNPCDialog()
@@ -46,12 +49,9 @@ MObject *CreateNPCDialog()
 
 enum
 {
-    SOUND_CHOOSE = 2,
-    SOUND_CLOSE = 3,
     CONFIG_SCREEN_HEIGHT = 2,
     NAME_BYTES = 256, // 255 bytes and the terminator
-    TEXT_COLUMN = 1,
-    COLUMN_MARK = 0, // "Invalid" on a dialog step's rows
+    COLUMN_MARK = 0,  // "Invalid" on a dialog step's rows
     COLUMN_TEXT = 1,
     MODEL_COLUMNS = 2,
     VISIBLE_ROWS_STEP = 3,
@@ -436,7 +436,7 @@ void RaCGameNPCDialogFrame::ChooseDefaultAnswer()
     const int32_t last = static_cast<int32_t>(m_Answers.size()) - 1;
     // The server's answer number is lowered in a wider type: INT32_MIN must not wrap to the last answer.
     const int64_t index = std::clamp<int64_t>(int64_t{m_nDefaultAnswer} - 1, 0, last);
-    PlayUISound(SOUND_CHOOSE);
+    PlayUISound(UI_SOUND_OK);
     const Answer &answer = m_Answers[static_cast<size_t>(index)];
     SendAnswer(answer.first, answer.second);
 }
@@ -456,7 +456,7 @@ void RaCGameNPCDialogFrame::CloseDialog()
 {
     if (!m_bClosable)
         return;
-    PlayUISound(SOUND_CLOSE);
+    PlayUISound(UI_SOUND_CANCEL);
     Hide();
     SendAnswer(ANSWER_CLOSE, 0);
 }
@@ -470,7 +470,7 @@ bool RaCGameNPCDialogFrame::OnNotify(MIBase2D *sender, uint32_t code)
         {
             RaCCustomListBox *list = m_pLists[index];
             ClearSelections(list);
-            PlayUISound(SOUND_CHOOSE);
+            PlayUISound(UI_SOUND_OK);
             const int32_t row = list->GetCurSel();
             const int64_t modelRow = index == LIST_SINGLE ? row : int64_t{2} * row + (index == LIST_COLUMN2 ? 1 : 0);
             if (row >= 0 && modelRow < static_cast<int64_t>(m_Answers.size()))
@@ -484,7 +484,7 @@ bool RaCGameNPCDialogFrame::OnNotify(MIBase2D *sender, uint32_t code)
     {
         if (sender == Self() || (m_pNext && sender == static_cast<MIBase2D *>(m_pNext)))
         {
-            PlayUISound(SOUND_CHOOSE);
+            PlayUISound(UI_SOUND_OK);
             SendAnswer(ANSWER_NEXT, 0);
         }
         else if (m_pClose && sender == static_cast<MIBase2D *>(m_pClose))

@@ -64,10 +64,6 @@ class RaCGameNPCDialogFrame : public RaCFrameCommon
         DESC_SIDE = 15,
         DESC_CONTEXT = 16,
     };
-    enum : uint32_t
-    {
-        NOTIFY_CLICK = 0x10000,
-    };
     enum ListIndex : int32_t
     {
         LIST_SINGLE = 0,

@@ -2,14 +2,14 @@
 
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
-#include "RaCGameCoItemCountFrame.h"
+#include "Items/RaCGameCoItemCountFrame.h"
 #include "RaCGameError1Frame.h"
-#include "RaCGameItemCommonStatusDescFrame.h"
-#include "RaCGameItemDescFrame.h"
-#include "RaCGameSkillItemDescFrame.h"
+#include "Items/RaCGameItemCommonStatusDescFrame.h"
+#include "Items/RaCGameItemDescFrame.h"
+#include "Items/RaCGameSkillItemDescFrame.h"
 #include "RaCItemDB.h"
-#include "RaCItemDescData.h"
-#include "RaCItemDescText.h"
+#include "Items/RaCItemDescData.h"
+#include "Items/RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCLocaleString.h"
 #include "RaCNPCTradeMsgState.h"
@@ -439,7 +439,7 @@ int64_t RaCGameNPCItemBuyFrame::GetTotalPrice(const std::vector<const RaITEMINFO
 
 void RaCGameNPCItemBuyFrame::Buy(const std::vector<const RaITEMINFO *> &entries)
 {
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
     std::vector<RaITEMINFO> items;
     for (const RaITEMINFO *entry : entries)
         if (entry)
@@ -635,13 +635,13 @@ bool RaCGameNPCItemBuyFrame::OnNotify(MIBase2D *sender, uint32_t code)
         const int32_t id = sender->GetControlID();
         if (id == ID_CLOSE)
         {
-            PlayUISound(SOUND_CLOSE);
+            PlayUISound(UI_SOUND_CANCEL);
             EndBuy();
             RaAddRedText(TEXT_LEFT);
         }
         else if (id == ID_SCROLL)
         {
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             RefreshList();
         }
     }

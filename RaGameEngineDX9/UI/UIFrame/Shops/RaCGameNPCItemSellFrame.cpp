@@ -2,7 +2,7 @@
 
 #include "RaCControl.h"
 #include "RaCFrameRoot.h"
-#include "RaCGameCoItemCountFrame.h"
+#include "Items/RaCGameCoItemCountFrame.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameNPCItemBuyFrame.h"
 #include "RaCLocaleString.h"
@@ -120,7 +120,7 @@ int64_t RaCGameNPCItemSellFrame::GetTotalSellPrice(const std::vector<const RaITE
 
 void RaCGameNPCItemSellFrame::Sell(const std::vector<const RaITEMINFO *> &entries)
 {
-    PlayUISound(SOUND_PRESS);
+    PlayUISound(UI_SOUND_OK);
     std::vector<RaITEMINFO> items;
     for (const RaITEMINFO *entry : entries)
         if (entry)
@@ -214,7 +214,7 @@ bool RaCGameNPCItemSellFrame::OnNotify(MIBase2D *sender, uint32_t code)
 {
     if (code == NOTIFY_CLICK && sender && sender->GetControlID() == ID_CLOSE)
     {
-        PlayUISound(SOUND_CLOSE);
+        PlayUISound(UI_SOUND_CANCEL);
         EndSell();
         RaAddRedText(TEXT_LEFT);
     }

@@ -1,15 +1,16 @@
 #include "RaCGameTradeCartFrame.h"
 
+#include "Items/RaCGameCoItemCountFrame.h"
 #include "RaControlAs.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameCrystalFrame.h"
 #include "RaCGameError1Frame.h"
-#include "RaCGameInvenFrame.h"
+#include "Items/RaCGameInvenFrame.h"
 #include "RaCGameNPCItemBuyFrame.h"
 #include "RaCGameNPCItemSellFrame.h"
-#include "RaCHeldItemList.h"
+#include "Items/RaCHeldItemList.h"
 #include "RaCItemDB.h"
-#include "RaCItemDescText.h"
+#include "Items/RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"
@@ -47,8 +48,6 @@ using Cart = RaCGameTradeCartFrame;
 
 enum : int32_t
 {
-    SOUND_BUY = 6,
-    SOUND_TAKE = 7,
     TEXT_UNSELLABLE = 1304,
     TEXT_CRYSTAL_SUM = 1191,
     TEXT_NO_CRYSTAL_ROOM = 1424,
@@ -177,7 +176,7 @@ RaCGameInvenFrame *RaCGameTradeCartFrame::InvenWindow()
 
 RaCGameCoItemCountFrame *RaCGameTradeCartFrame::CountPopup()
 {
-    return RaFindCountPopup(this);
+    return RaRootFrameAs<RaCGameCoItemCountFrame>(this);
 }
 
 RaCItemInventory *RaCGameTradeCartFrame::Inventory()
@@ -455,7 +454,7 @@ void RaCGameTradeCartFrame::AddBuyItem(const RaITEMINFO *item, int32_t x, int32_
         {
             if (AddToCart(item, 1) < 0)
                 return;
-            PlayUISound(SOUND_BUY);
+            PlayUISound(UI_SOUND_SELL);
             RecomputeTotal();
             Say(page, 1101);
         }
@@ -524,7 +523,7 @@ void RaCGameTradeCartFrame::AddSellItem(const RaITEMINFO *item, int32_t x, int32
         const RaITEMINFO copy = *live;
         if (AddToCart(&copy, 1) < 0)
             return;
-        PlayUISound(SOUND_TAKE);
+        PlayUISound(UI_SOUND_ITEM_DROP);
         // No count is asked for a belonging: a popup still open for a stack must not add it again.
         sell->RequestSellPrice(copy);
         BringToFront();
@@ -649,12 +648,12 @@ void RaCGameTradeCartFrame::AddedFromPopup(int64_t count)
         count = std::min(count, CRYSTAL_PIECES - GetCountSum());
         if (count <= 0 || AddToCart(&item, count) < 0)
             return;
-        PlayUISound(SOUND_TAKE);
+        PlayUISound(UI_SOUND_ITEM_DROP);
         return;
     }
     if (AddToCart(&item, count) < 0)
         return;
-    PlayUISound(SOUND_BUY);
+    PlayUISound(UI_SOUND_SELL);
     if (m_nParent == PARENT_BUY)
     {
         RecomputeTotal();
@@ -690,7 +689,7 @@ void RaCGameTradeCartFrame::TakenOutByPopup(int32_t index, int64_t count)
     count = std::min(count, entry.count);
     if (count <= 0)
         return;
-    PlayUISound(SOUND_TAKE);
+    PlayUISound(UI_SOUND_ITEM_DROP);
     if (m_nMode == MODE_CRYSTAL)
         Say(PAGE_CRYSTAL, GetCountSum() == CRYSTAL_PIECES ? 109 : 108);
     entry.count -= count;
@@ -728,7 +727,7 @@ void RaCGameTradeCartFrame::RemoveFromCart(const RaITEMINFO *item, int32_t x, in
             Say(PAGE_SELL, 1202);
         return;
     }
-    PlayUISound(SOUND_TAKE);
+    PlayUISound(UI_SOUND_ITEM_DROP);
     if (HoldsItems())
         if (RaCHeldItemList *held = RaCHeldItemList::GetInstance())
             held->HoldItem(&entry, -1);
@@ -1061,17 +1060,17 @@ bool RaCGameTradeCartFrame::OnNotify(MIBase2D *sender, uint32_t code)
         const int32_t id = sender->GetControlID();
         if (id == ID_TRADE)
         {
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             ConfirmTrade();
         }
         else if (id == ID_CLOSE)
         {
-            PlayUISound(SOUND_CLOSE);
+            PlayUISound(UI_SOUND_CANCEL);
             CloseShop();
         }
         else if (id == ID_CRYSTALLIZE)
         {
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             ConfirmCrystal();
         }
     }

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "RaCFrameCommon.h"
-#include "RaCGameCoItemCountFrame.h"
+#include "Items/RaCGameCoItemCountFrame.h"
 #include "RaITEMINFO.h"
 
 #include <cstdint>

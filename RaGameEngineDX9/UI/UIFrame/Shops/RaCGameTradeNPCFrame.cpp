@@ -9,6 +9,7 @@
 #include "RaGameAPI.h"
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MClassRecord.h"
@@ -18,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -29,7 +32,6 @@ MObject *CreateTradeNPC()
 enum
 {
     CONFIG_SCREEN_HEIGHT = 2,
-    LINE_BREAKS = 1,
 };
 
 } // namespace

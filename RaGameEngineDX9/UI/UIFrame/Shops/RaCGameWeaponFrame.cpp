@@ -3,11 +3,11 @@
 #include "RaControlAs.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameError1Frame.h"
-#include "RaCGameItemCommonStatusDescFrame.h"
-#include "RaCGameItemDescFrame.h"
-#include "RaCHeldItemList.h"
+#include "Items/RaCGameItemCommonStatusDescFrame.h"
+#include "Items/RaCGameItemDescFrame.h"
+#include "Items/RaCHeldItemList.h"
 #include "RaCItemDB.h"
-#include "RaCItemDescData.h"
+#include "Items/RaCItemDescData.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"
@@ -46,7 +46,6 @@ using Weapon = RaCGameWeaponFrame;
 
 enum : int32_t
 {
-    SOUND_TAKE = 7,
     TEXT_PREMIUM_NOT_WORN = 8010,
     KIND_BELONGING = 2,
     KIND_CONSUMABLE = 3,
@@ -261,7 +260,7 @@ void RaCGameWeaponFrame::Say(int32_t situation)
 
 void RaCGameWeaponFrame::Take(RaITEMINFO &slot, int32_t &placed, const RaITEMINFO &item)
 {
-    PlayUISound(SOUND_TAKE);
+    PlayUISound(UI_SOUND_ITEM_DROP);
     slot = item;
     placed = 1;
     if (RaCHeldItemList *held = RaCHeldItemList::GetInstance())
@@ -485,7 +484,7 @@ void RaCGameWeaponFrame::RemoveFromReinforce(int32_t which)
     {
         if (m_bEquipment)
         {
-            PlayUISound(SOUND_TAKE);
+            PlayUISound(UI_SOUND_ITEM_DROP);
             GiveBack(m_Equipment, m_bEquipment);
             GiveBack(m_StoneOrCrystal, m_bStoneOrCrystal);
             GiveBack(m_Book, m_bBook);
@@ -497,7 +496,7 @@ void RaCGameWeaponFrame::RemoveFromReinforce(int32_t which)
     {
         if (m_bStoneOrCrystal)
         {
-            PlayUISound(SOUND_TAKE);
+            PlayUISound(UI_SOUND_ITEM_DROP);
             GiveBack(m_StoneOrCrystal, m_bStoneOrCrystal);
             GiveBack(m_Book, m_bBook);
             EnableControl(m_pExecute, false);
@@ -509,7 +508,7 @@ void RaCGameWeaponFrame::RemoveFromReinforce(int32_t which)
     {
         if (m_bBook)
         {
-            PlayUISound(SOUND_TAKE);
+            PlayUISound(UI_SOUND_ITEM_DROP);
             GiveBack(m_Book, m_bBook);
             EnableControl(m_pExecute, false);
             Say(702);
@@ -892,12 +891,12 @@ bool RaCGameWeaponFrame::OnNotify(MIBase2D *sender, uint32_t code)
         const int32_t id = sender->GetControlID();
         if (id == ID_CLOSE || id == ID_CLOSE_CONTROL)
         {
-            PlayUISound(SOUND_CLOSE);
+            PlayUISound(UI_SOUND_CANCEL);
             LeaveReinforce();
         }
         else if (id == ID_EXECUTE)
         {
-            PlayUISound(SOUND_PRESS);
+            PlayUISound(UI_SOUND_OK);
             AskConfirm();
         }
     }

@@ -3,17 +3,15 @@
 #include "RaCItemDB.h"
 #include "RaCLocaleString.h"
 #include "RaGameText.h"
+#include "RaWindowCodes.h"
 
 #include <cstring>
 #include <string>
 
+using namespace RaWindowCodes;
+
 namespace
 {
-enum
-{
-    TEXT_COLUMN = 1,
-    LINE_BREAKS = 1,
-};
 
 RaCNPCTradeMsgState *s_pInstance = nullptr;
 

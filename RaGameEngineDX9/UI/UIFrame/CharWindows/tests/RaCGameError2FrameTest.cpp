@@ -17,6 +17,7 @@
 #include "RaUICalls.h"
 #include "RaItemDescTestUtil.h"
 #include "RaUIFrameTestUtil.h"
+#include "RaWindowCodes.h"
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/RecordingServerObject.h"
@@ -671,15 +672,15 @@ TEST_F(RaCGameError2FrameTest, TheButtonsAnswerOnceAndAnyHidingCancels)
     // The confirm button: disabled at once, so the double click's second click answers nothing.
     m_pBox->ShowError(8);
     EXPECT_TRUE(m_pConfirm->IsEnabled() && m_pCancel->IsEnabled());
-    m_pBox->OnNotify(m_pConfirm, Box::NOTIFY_CLICK);
-    m_pBox->OnNotify(m_pConfirm, Box::NOTIFY_CLICK);
-    m_pBox->OnNotify(m_pCancel, Box::NOTIFY_CLICK);
+    m_pBox->OnNotify(m_pConfirm, RaWindowCodes::NOTIFY_CLICK);
+    m_pBox->OnNotify(m_pConfirm, RaWindowCodes::NOTIFY_CLICK);
+    m_pBox->OnNotify(m_pCancel, RaWindowCodes::NOTIFY_CLICK);
     const std::string giveUp = Req<RaCSvrEvent_MSG_GAME_GIVE_UP_QUEST_REQ>([](auto &m) { m.idQuest = 8; });
     EXPECT_EQ((Lines{"PlayUISound(2)", giveUp}), Take());
     EXPECT_FALSE(m_pConfirm->IsEnabled() || m_pCancel->IsEnabled());
     // The next question enables them again; the cancel button cancels.
     m_pBox->ShowError(27);
-    m_pBox->OnNotify(m_pCancel, Box::NOTIFY_CLICK);
+    m_pBox->OnNotify(m_pCancel, RaWindowCodes::NOTIFY_CLICK);
     EXPECT_EQ((Lines{"PlayUISound(3)", "RaCGameClubFrame::SetPendingAction(RaCGameClubFrame, 0)"}), Take());
     // Hidden from outside: the cancel action, no request.
     m_pBox->ShowError(8);

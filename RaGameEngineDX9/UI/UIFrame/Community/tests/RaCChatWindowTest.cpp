@@ -24,6 +24,7 @@
 #include "RaUICalls.h"
 #include "RaUIElementTestUtil.h"
 #include "RaUIFrameTestUtil.h"
+#include "RaWindowCodes.h"
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/MRecordingRenderer.h"
@@ -797,17 +798,17 @@ TEST_F(ChatWindowTest, TheLogWalkSkipsLogsWithoutContent)
 TEST_F(ChatWindowTest, ATabOfAnEmptyLogKeepsTheShownLogButStillSounds)
 {
     MakePage();
-    EXPECT_TRUE(m_pRadio->OnNotify(m_pTabs[2], RaCChatControls::NOTIFY_CLICK));
+    EXPECT_TRUE(m_pRadio->OnNotify(m_pTabs[2], RaWindowCodes::NOTIFY_CLICK));
     EXPECT_EQ(0, Window().GetShownLogIndex());
     EXPECT_TRUE(m_pTabs[0]->GetCheck());
     EXPECT_FALSE(m_pTabs[2]->GetCheck());
     EXPECT_EQ(std::vector<std::string>{"PlayUISound(2)"}, m_UI.Take());
     Window().ShowLog(nullptr);
-    m_pRadio->OnNotify(m_pTabs[2], RaCChatControls::NOTIFY_CLICK);
+    m_pRadio->OnNotify(m_pTabs[2], RaWindowCodes::NOTIFY_CLICK);
     EXPECT_EQ(2, Window().GetShownLogIndex()) << "with no log shown it is selected";
     // A tab with content is selected.
     Log(3).AddText("x", 0, 0);
-    m_pRadio->OnNotify(m_pTabs[3], RaCChatControls::NOTIFY_CLICK);
+    m_pRadio->OnNotify(m_pTabs[3], RaWindowCodes::NOTIFY_CLICK);
     EXPECT_EQ(3, Window().GetShownLogIndex());
 }
 
@@ -836,7 +837,7 @@ TEST_F(ChatWindowTest, SizesCycleAndTheLockKeepsTheSmallest)
     const std::vector<RaCFrameCommon *> order = {m_pLine6, m_pLine9, m_pLine12, m_pUp};
     for (RaCFrameCommon *body : order)
     {
-        m_pInsert->OnNotify(m_pButtons[4], RaCChatControls::NOTIFY_CLICK);
+        m_pInsert->OnNotify(m_pButtons[4], RaWindowCodes::NOTIFY_CLICK);
         EXPECT_EQ(body, Ctrl().GetLineBody());
         EXPECT_TRUE(body->IsVisible());
     }
@@ -963,7 +964,7 @@ TEST_F(ChatWindowTest, TheInputLineSendsOnEnterAndTheKeepFlagHoldsTheFocus)
     // Keep-input on gives the focus, off takes it; button 3 shows the flag.
     Window().SetInputFocus(false);
     EXPECT_FALSE(Window().HasInputFocus());
-    m_pInsert->OnNotify(m_pButtons[3], RaCChatControls::NOTIFY_CLICK);
+    m_pInsert->OnNotify(m_pButtons[3], RaWindowCodes::NOTIFY_CLICK);
     EXPECT_TRUE(Window().GetKeepInput());
     EXPECT_TRUE(Window().HasInputFocus());
     EXPECT_TRUE(m_pButtons[3]->GetCheck());
@@ -994,7 +995,7 @@ TEST_F(ChatWindowTest, SessionButtonsReachTheShownLogsSession)
     MakePage();
     Bind(2, true);
     Window().SelectLog(2);
-    m_pRadio->OnNotify(m_pButtons[1], RaCChatControls::NOTIFY_CLICK);
+    m_pRadio->OnNotify(m_pButtons[1], RaWindowCodes::NOTIFY_CLICK);
     EXPECT_EQ(std::vector<std::string>{"button 1"}, m_Sent);
     // The session's end shows its log again with the buttons' defaults.
     Log(2).CloseSession();

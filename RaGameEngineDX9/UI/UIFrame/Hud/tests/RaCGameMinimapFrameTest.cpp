@@ -20,6 +20,7 @@
 #include "RaRenderControlTestUtil.h"
 #include "RaUIElementTestUtil.h"
 #include "RaUIFrameTestUtil.h"
+#include "RaWindowCodes.h"
 #include "SbTableWriter.h"
 
 #include "DecryptManager.h"
@@ -686,9 +687,9 @@ TEST_F(MinimapTest, ZoomStepsTheIconSizeWithinTheThreeLevelsWithASoundEach)
         EXPECT_EQ(std::vector<std::string>{"PlayUISound(2)"}, Take());
     }
     // The buttons' clicks.
-    m_pMap->OnNotify(m_pZoomIn, RaCGameMinimapFrame::NOTIFY_CLICK);
+    m_pMap->OnNotify(m_pZoomIn, RaWindowCodes::NOTIFY_CLICK);
     EXPECT_EQ(2, m_pMap->GetZoomLevel());
-    m_pMap->OnNotify(m_pZoomOut, RaCGameMinimapFrame::NOTIFY_CLICK);
+    m_pMap->OnNotify(m_pZoomOut, RaWindowCodes::NOTIFY_CLICK);
     EXPECT_EQ(1, m_pMap->GetZoomLevel());
     m_pMap->OnNotify(m_pZoomIn, 0x87300);
     EXPECT_EQ(1, m_pMap->GetZoomLevel()) << "only clicks";
@@ -739,7 +740,7 @@ TEST_F(MinimapTest, TheKeyAndTheCheckButtonToggleOneStateAndMoveThePanel)
     EXPECT_EQ(std::vector<std::string>{"PlayUISound(2)"}, Take());
     // The click: the button has changed already.
     m_pToggle->SetCheck(false);
-    m_pMap->OnNotify(m_pToggle, RaCGameMinimapFrame::NOTIFY_CLICK);
+    m_pMap->OnNotify(m_pToggle, RaWindowCodes::NOTIFY_CLICK);
     EXPECT_TRUE(m_pMap->IsExpanded());
     EXPECT_EQ(base.x, PositionOf(m_pPanel).x);
     EXPECT_TRUE(m_pArea->IsVisible());

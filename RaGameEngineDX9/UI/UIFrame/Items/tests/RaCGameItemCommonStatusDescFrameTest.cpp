@@ -19,6 +19,7 @@
 #include "RaRenderControlTestUtil.h"
 #include "RaUIElementTestUtil.h"
 #include "RaUIFrameTestUtil.h"
+#include "RaWindowCodes.h"
 
 #include "RaITEMINFO.h"
 
@@ -732,7 +733,7 @@ TEST_F(ItemStatusScreen, AClickClosesThePartsAndTheDetailAndClearsThePin)
     Node(m_pTime)->Show(true);
     tips->ToolTipSetDisabled(true);
     const int held = m_Icons.Held();
-    m_pTip->OnNotify(m_Header[0x20103], RaCCustomFrame::NOTIFY_CLICK);
+    m_pTip->OnNotify(m_Header[0x20103], RaWindowCodes::NOTIFY_CLICK);
     for (RaCFrameCommon *part : Parts())
         EXPECT_FALSE(Shown(part));
     EXPECT_FALSE(Shown(m_pDetail));

@@ -14,6 +14,7 @@
 #include "RaCToolTipMgr.h"
 #include "RaNpcTestUtil.h"
 #include "RaUIClassRegistry.h"
+#include "RaWindowCodes.h"
 #include "SbMsgWorld.h"
 
 #include "TestSupport/SbReceived.h"
@@ -290,7 +291,7 @@ TEST_F(RaCGameNPCDialogFrameTest, NextClickAdvanceAndClosingSendTheirAnswers)
     EXPECT_EQ((std::vector<Bytes>{Select(77, 101, 0)}), Bodies());
 
     Step(1, 2);
-    m_Window->OnNotify(m_Next, Dialog::NOTIFY_CLICK);
+    m_Window->OnNotify(m_Next, RaWindowCodes::NOTIFY_CLICK);
     EXPECT_EQ((std::vector<Bytes>{Select(77, 101, 0)}), Bodies());
 
     // (-1, -1) is never sent, nor does it lock the answers.
@@ -435,12 +436,12 @@ TEST_F(RaCGameNPCDialogFrameTest, QuestDetailsPlaceTheirAnswersAtTheirAnchor)
     EXPECT_STREQ("Invalid", static_cast<const char *>(mark));
     EXPECT_EQ("Answer 1", Cell(0, 0));
     // The test button cycles the layout with the rows unchanged.
-    m_Window->OnNotify(m_Test, Dialog::NOTIFY_CLICK);
+    m_Window->OnNotify(m_Test, RaWindowCodes::NOTIFY_CLICK);
     EXPECT_EQ(Dialog::LAYOUT_QUEST_LIST, m_Window->GetLayout());
-    m_Window->OnNotify(m_Test, Dialog::NOTIFY_CLICK);
+    m_Window->OnNotify(m_Test, RaWindowCodes::NOTIFY_CLICK);
     EXPECT_EQ(Dialog::LAYOUT_QUEST_INFO, m_Window->GetLayout());
     EXPECT_TRUE(Visible(m_Panel));
-    m_Window->OnNotify(m_Test, Dialog::NOTIFY_CLICK);
+    m_Window->OnNotify(m_Test, RaWindowCodes::NOTIFY_CLICK);
     EXPECT_EQ(Dialog::LAYOUT_DIALOG, m_Window->GetLayout());
     EXPECT_EQ(2u, m_Window->GetAnswers().size());
 }

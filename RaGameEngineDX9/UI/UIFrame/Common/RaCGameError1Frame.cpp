@@ -13,6 +13,7 @@
 #include "RaTextArgs.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -22,6 +23,8 @@
 #include "Platform/Base/MMSystem.h"
 
 #include <cstdio>
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -35,8 +38,6 @@ enum
     MSG_LEAVE_FIELD = 211,
     MSG_LOGIN_DONE = 240,
     MSG_EVENT_COUPON = 354,
-    SOUND_OK = 2,
-    LINE_BREAKS = 1,
     TEXT_COUNT_BE = 962,
     TEXT_COUNT_CO = 963,
     TEXT_COUPON_DONE = 5208,
@@ -151,8 +152,8 @@ void RaCGameError1Frame::CentreErrorBox(RaCFrameCommon *frame)
 
 void RaCGameError1Frame::PostDisconnect()
 {
-    PostMsg(RECEIVER_UI_MGR, RECEIVER_SERVER, MSG_DISCONNECT, 0, DWORD_PTR(0), DWORD_PTR(0));
-    PostMsg(RECEIVER_UI_MGR, RECEIVER_EVENT_MGR, MSG_EVENT_STEP, 0, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(SENDER_UI, RECEIVER_SERVER, MSG_DISCONNECT, 0, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(SENDER_UI, RECEIVER_EVENT_MGR, MSG_EVENT_STEP, 0, DWORD_PTR(0), DWORD_PTR(0));
 }
 
 RaCGameError1Frame::RaCGameError1Frame()
@@ -214,7 +215,7 @@ bool RaCGameError1Frame::OnNotify(MIBase2D *sender, uint32_t code)
 
 bool RaIsClickOn(MIBase2D *sender, uint32_t code, int32_t id)
 {
-    return code == RaCGameError1Frame::NOTIFY_CLICK && sender && sender->GetControlID() == id;
+    return code == RaWindowCodes::NOTIFY_CLICK && sender && sender->GetControlID() == id;
 }
 
 RaCFrameCommon *RaFindRootFrame(RaCFrameCommon *frame, const char *className)
@@ -278,7 +279,7 @@ void RaCGameError1Frame::SetTexts(int kind)
         return;
     const KindTexts &texts = KIND_TEXTS[kind];
     if (kind == KIND_LOGIN_DONE)
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_LOGIN_DONE, 1, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, SENDER_UI, MSG_LOGIN_DONE, 1, DWORD_PTR(0), DWORD_PTR(0));
     RaSetBoxText(m_Title, Title(texts.title, texts.titleColumn));
     switch (texts.argument)
     {
@@ -338,7 +339,7 @@ int RaCGameError1Frame::GetKind() const
 void RaCGameError1Frame::LeaveServer()
 {
     UICallRaCChatMgrCloseChatSessions(2, 5);
-    PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_LEAVE_FIELD, 0, DWORD_PTR(0), DWORD_PTR(0));
+    PostMsg(SENDER_UI, SENDER_UI, MSG_LEAVE_FIELD, 0, DWORD_PTR(0), DWORD_PTR(0));
     if (RaFindRootFrame(this, "RaCGameMainMenuFrame"))
         UICallRaCGameMainMenuFrameSelectMenu(0, 1);
     if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
@@ -353,7 +354,7 @@ void RaCGameError1Frame::LeaveServer()
 
 void RaCGameError1Frame::OnOk()
 {
-    PlayUISound(SOUND_OK);
+    PlayUISound(UI_SOUND_OK);
     switch (m_Kind)
     {
     case KIND_LEAVE:
@@ -364,7 +365,7 @@ void RaCGameError1Frame::OnOk()
         PostDisconnect();
         break;
     case KIND_DISCONNECTED:
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_EVENT_MGR, MSG_EVENT_STEP, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, RECEIVER_EVENT_MGR, MSG_EVENT_STEP, 0, DWORD_PTR(0), DWORD_PTR(0));
         break;
     case KIND_DEATH:
     case KIND_DEATH_PENALTY:
@@ -397,7 +398,7 @@ void RaCGameError1Frame::OnOk()
             coupons->ResetEventCoupon();
             coupons->SetLimit(COUPON_LIMIT_SECONDS);
         }
-        PostMsg(RECEIVER_UI_MGR, RECEIVER_UI_MGR, MSG_EVENT_COUPON, 0, DWORD_PTR(0), DWORD_PTR(0));
+        PostMsg(SENDER_UI, SENDER_UI, MSG_EVENT_COUPON, 0, DWORD_PTR(0), DWORD_PTR(0));
         break;
     case KIND_COUPON_NUMBERS:
         if (RaCFrameCommon *coupon = RaFindRootFrame(this, "RaCGameNPCCouponFrame"))

@@ -39,14 +39,10 @@ class RaCGameError1Frame : public RaCFrameCommon, public RaCAccessGameDetails
         ID_BUTTON1 = 37123,
         ID_BUTTON2 = 37124,
         ESCAPE_MS = 5000,
-        NOTIFY_CLICK = 0x10000,
     };
     // The engine messages the boxes post.
     enum : int32_t
     {
-        RECEIVER_EVENT_MGR = -4,
-        RECEIVER_UI_MGR = -7,
-        RECEIVER_SERVER = -8,
         MSG_EVENT_STEP = 184,
         MSG_DISCONNECT = 207,
     };

@@ -15,6 +15,7 @@
 #include "RaSvrEventClasses.h"
 #include "RaUICalls.h"
 #include "RaUIFrameTestUtil.h"
+#include "RaWindowCodes.h"
 
 #include "TestSupport/DebugCapture.h"
 #include "TestSupport/MTestResourceContext.h"
@@ -427,7 +428,7 @@ TEST_F(RaCGameError1FrameTest, BothButtonsActAlike)
     {
         m_pBox->ShowError(6);
         Take();
-        m_pBox->OnNotify(button, RaCGameError1Frame::NOTIFY_CLICK);
+        m_pBox->OnNotify(button, RaWindowCodes::NOTIFY_CLICK);
         const std::vector<std::string> expected = {"PlayUISound(2)", "Post(-7, -4, 184, 0)"};
         EXPECT_EQ(expected, Take());
         EXPECT_FALSE(m_pBox->IsVisible());
@@ -435,8 +436,8 @@ TEST_F(RaCGameError1FrameTest, BothButtonsActAlike)
     // Another code or another control does nothing of the box's own.
     m_pBox->ShowError(6);
     Take();
-    m_pBox->OnNotify(m_pButton1, RaCGameError1Frame::NOTIFY_CLICK + 1);
-    m_pBox->OnNotify(m_pTitle, RaCGameError1Frame::NOTIFY_CLICK);
+    m_pBox->OnNotify(m_pButton1, RaWindowCodes::NOTIFY_CLICK + 1);
+    m_pBox->OnNotify(m_pTitle, RaWindowCodes::NOTIFY_CLICK);
     EXPECT_TRUE(Take().empty());
     EXPECT_TRUE(m_pBox->IsVisible());
 }
@@ -450,7 +451,7 @@ TEST_F(RaCGameError1FrameTest, TheEscapeCountdownAcceptsOnceAtItsDeadlineUnlessH
     // Each click sends the cancel notice and the box stays.
     for (int click = 0; click < 2; ++click)
     {
-        m_pBox->OnNotify(m_pButton2, RaCGameError1Frame::NOTIFY_CLICK);
+        m_pBox->OnNotify(m_pButton2, RaWindowCodes::NOTIFY_CLICK);
         const std::vector<std::string> expected = {"PlayUISound(2)", CANCEL};
         EXPECT_EQ(expected, Take());
         EXPECT_TRUE(m_pBox->IsVisible());
@@ -609,7 +610,7 @@ TEST_F(RaCGameError3FrameTest, TheButtonAndEnterCancelWhileShownAndTheBoxStays)
     m_pBox->ShowEscape(0);
     Take();
     const std::vector<std::string> cancelled = {"PlayUISound(3)", CANCEL};
-    m_pBox->OnNotify(m_pButton, RaCGameError1Frame::NOTIFY_CLICK);
+    m_pBox->OnNotify(m_pButton, RaWindowCodes::NOTIFY_CLICK);
     EXPECT_EQ(cancelled, Take());
     m_pBox->KeyInput(RaCGameError3Frame::KEY_ENTER, 0);
     EXPECT_EQ(cancelled, Take());
@@ -623,7 +624,7 @@ TEST_F(RaCGameError3FrameTest, TheButtonAndEnterCancelWhileShownAndTheBoxStays)
     m_pBox->ShowEscape(1);
     EXPECT_EQ("kept", RaTestText(m_pTitle));
     EXPECT_EQ("T512/1", RaTestText(m_pBody));
-    m_pBox->OnNotify(m_pButton, RaCGameError1Frame::NOTIFY_CLICK);
+    m_pBox->OnNotify(m_pButton, RaWindowCodes::NOTIFY_CLICK);
     EXPECT_EQ(std::vector<std::string>{"PlayUISound(3)"}, Take());
     AdvanceMs(2000);
     m_pBox->OnUpdate();
@@ -690,7 +691,7 @@ TEST_F(RaCGameLoginErrorFramesTest, TheNoticeShowsItsKindsTextAndItsButtonActsAn
         EXPECT_TRUE(m_pNotice->IsVisible());
         EXPECT_TRUE(m_pNotice->IsActive());
         Take();
-        m_pNotice->OnNotify(m_pOk, RaCGameError1Frame::NOTIFY_CLICK);
+        m_pNotice->OnNotify(m_pOk, RaWindowCodes::NOTIFY_CLICK);
         std::vector<std::string> expected = {"PlayUISound(2)"};
         if (kind == 5)
             expected.push_back("RaCGameAvatarMakeAllOK::BringToFront()");
@@ -707,7 +708,7 @@ TEST_F(RaCGameLoginErrorFramesTest, TheNoticeShowsItsKindsTextAndItsButtonActsAn
         EXPECT_EQ(kind == 5 ? "T406/1" : "T410/1", RaTestText(m_pText)) << kind;
         EXPECT_TRUE(m_pNotice->IsVisible());
         Take();
-        m_pNotice->OnNotify(m_pOk, RaCGameError1Frame::NOTIFY_CLICK);
+        m_pNotice->OnNotify(m_pOk, RaWindowCodes::NOTIFY_CLICK);
         EXPECT_EQ(std::vector<std::string>{"PlayUISound(2)"}, Take()) << kind;
         EXPECT_FALSE(m_pNotice->IsVisible());
     }
@@ -720,7 +721,7 @@ TEST_F(RaCGameLoginErrorFramesTest, TheQuestionAsksAndItsButtonsOnlySoundAndHide
     EXPECT_TRUE(m_pQuestion->IsVisible());
     EXPECT_TRUE(m_pQuestion->IsActive());
     Take();
-    m_pQuestion->OnNotify(m_pCancel, RaCGameError1Frame::NOTIFY_CLICK);
+    m_pQuestion->OnNotify(m_pCancel, RaWindowCodes::NOTIFY_CLICK);
     EXPECT_EQ(std::vector<std::string>{"PlayUISound(3)"}, Take());
     EXPECT_FALSE(m_pQuestion->IsVisible());
     EXPECT_TRUE(m_Server.m_Requests.empty());
@@ -728,7 +729,7 @@ TEST_F(RaCGameLoginErrorFramesTest, TheQuestionAsksAndItsButtonsOnlySoundAndHide
     m_pQuestionText->SetText("kept");
     m_pQuestion->ShowQuestion(1);
     EXPECT_EQ("kept", RaTestText(m_pQuestionText));
-    m_pQuestion->OnNotify(m_pConfirm, RaCGameError1Frame::NOTIFY_CLICK);
+    m_pQuestion->OnNotify(m_pConfirm, RaWindowCodes::NOTIFY_CLICK);
     EXPECT_EQ(std::vector<std::string>{"PlayUISound(2)"}, Take());
     EXPECT_FALSE(m_pQuestion->IsVisible());
 }

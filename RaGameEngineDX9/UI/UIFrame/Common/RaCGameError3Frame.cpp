@@ -4,11 +4,14 @@
 #include "RaCLocaleString.h"
 #include "RaCSvrRequestSender.h"
 #include "RaUISounds.h"
+#include "RaWindowCodes.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
 #include "MClassRecord.h"
 #include "MEditBox.h"
+
+using namespace RaWindowCodes;
 
 namespace
 {
@@ -19,8 +22,6 @@ MObject *CreateError3Frame()
 
 enum
 {
-    SOUND_CANCEL = 3,
-    LINE_BREAKS = 1,
     TEXT_ESCAPE = 512,
 };
 } // namespace
@@ -111,7 +112,7 @@ void RaCGameError3Frame::ShowEscape(int mode)
 
 void RaCGameError3Frame::OnOk()
 {
-    PlayUISound(SOUND_CANCEL);
+    PlayUISound(UI_SOUND_CANCEL);
     if (m_Mode == 0)
         if (RaCSvrRequestSender *sender = RaCSvrRequestSender::GetSingletonPtr())
             sender->SendEscapeCancelNtf();
