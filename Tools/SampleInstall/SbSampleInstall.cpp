@@ -1391,6 +1391,33 @@ bool AddRowsLine(SbPageSource &source, const std::vector<std::string> &cells, st
     return true;
 }
 
+// A select line of a page's frame source: "select<TAB>AARRGGBB", the picture behind the chosen row of
+// the list box above, as wide as the box and as high as its rows (a rows line comes first).
+bool AddSelectLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
+{
+    auto *list = source.last ? dynamic_cast<MListBox *>(source.last) : nullptr;
+    const std::vector<uint32_t> colours = ReadColours(cells, 1);
+    if (cells.size() != 2 || colours.size() != 1)
+    {
+        error = "not \"select<TAB>AARRGGBB\"";
+        return false;
+    }
+    RECT rect = {};
+    if (list)
+        static_cast<MIBase2D *>(list)->GetRect(&rect);
+    const int32_t width = rect.right - rect.left, height = list ? list->GetRowHeight() : 0;
+    if (!list || width < 1 || width > MAX_PICTURE_SIDE || height < 1 || height > MAX_PICTURE_SIDE)
+    {
+        error = "select without a list box of 1 to 4096 pixels wide and its rows line above it";
+        return false;
+    }
+    MResource2DInfo image;
+    image.m_nClassID = IMAGE_CLASS;
+    image.m_Name = PlainPicture(source, width, height, colours[0]).c_str();
+    list->SetSelectImageInfo(&image);
+    return true;
+}
+
 // A column line of a page's frame source: "column<TAB>text|none<TAB>x width", a column of the list
 // box above, in the order the screen fills them: a text column writes with the font, a column of
 // none draws nothing (cells the screen fills only for itself); "column<TAB>picture<TAB>x width<TAB>
@@ -1523,6 +1550,8 @@ bool WritePageFile(const fs::path &target, bool withRoot, const fs::path &frameS
                 added = AddColumnLine(source, cells, error);
             else if (added && kind == "rows")
                 added = AddRowsLine(source, cells, error);
+            else if (added && kind == "select")
+                added = AddSelectLine(source, cells, error);
             else if (added)
                 added = AddFrameLine(source, cells, error);
             if (!added)

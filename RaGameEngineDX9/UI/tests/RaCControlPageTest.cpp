@@ -2003,11 +2003,13 @@ TEST_F(RaCControlPageTest, TheInGameControlLoadsThePagesOfTheSampleInstall)
         {
             int32_t id;
             const char *caption;
-        } captions[] = {{37889, "Male"}, {37891, "Hair <"}, {37896, "Skin >"}, {37897, "OK"}};
+            size_t states;
+        } captions[] = {{37889, "Male", 5}, {37891, "Hair <", 4}, {37896, "Skin >", 4}, {37897, "OK", 4}};
+        // The genders are radio buttons, whose checked state shows which one is chosen.
         for (const auto &c : captions)
         {
             const auto looks = states(parts->FindChildById(c.id));
-            ASSERT_EQ(4u, looks.size()) << c.id;
+            ASSERT_EQ(c.states, looks.size()) << c.id;
             for (const auto &[picture, caption] : looks)
             {
                 EXPECT_FALSE(picture.empty()) << c.id;

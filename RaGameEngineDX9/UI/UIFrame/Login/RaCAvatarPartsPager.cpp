@@ -5,6 +5,7 @@
 #include "RaGameAPI.h"
 #include "RaWindowCodes.h"
 
+#include "MButton.h"
 #include "MEditBox.h"
 #include "MString.h"
 
@@ -125,6 +126,13 @@ void RaCAvatarPartsPager::SendPlacement(int preview, const VaMatrix4 &placement)
     std::memcpy(node->pBuffer, &placement, sizeof(VaMatrix4));
     node->dwValue2 = sizeof(VaMatrix4);
     SendMsg(SENDER_UI, preview, MSG_PLACE, 0, node, DWORD_PTR(0));
+}
+
+void RaCAvatarPartsPager::ShowGender(RaCFrameCommon *frame, int32_t firstId, int32_t secondId, int gender)
+{
+    for (const auto &[id, value] : {std::pair{firstId, 1}, std::pair{secondId, 2}})
+        if (auto *button = dynamic_cast<MButton *>(frame->FindChildById(id)))
+            button->SetCheck(gender == value);
 }
 
 void RaCAvatarPartsPager::SetLabel(RaCFrameCommon *frame, int32_t id, int32_t index, int32_t count)

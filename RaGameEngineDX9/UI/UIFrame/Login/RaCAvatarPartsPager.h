@@ -56,4 +56,6 @@ class RaCAvatarPartsPager
     static void SendPlacement(int preview, const VaMatrix4 &placement);
     // The label's text "position/size" (position counted from 1); nothing without the edit box.
     static void SetLabel(RaCFrameCommon *frame, int32_t id, int32_t index, int32_t count);
+    // The gender buttons checked as the gender (1 or 2) is, so that the player sees which is chosen.
+    static void ShowGender(RaCFrameCommon *frame, int32_t firstId, int32_t secondId, int gender);
 };

@@ -70,6 +70,7 @@ void RaCGameAvatarMakePartsFrame::BringToFront()
     RaCAvatarPartsPager::SetLabel(this, ID_HAIR_LABEL, m_HairIndex, m_HairCount);
     RaCAvatarPartsPager::SetLabel(this, ID_FACE_LABEL, m_FaceIndex, m_FaceCount);
     RaCAvatarPartsPager::SetLabel(this, ID_SKIN_LABEL, m_SkinIndex, m_SkinCount);
+    RaCAvatarPartsPager::ShowGender(this, ID_GENDER_1, ID_GENDER_2, m_Gender);
     ShowChildren(true);
 }
 

@@ -32,6 +32,7 @@
 #include "TestSupport/SbUICallRecorder.h"
 
 #include "MButton.h"
+#include "MRadioButton.h"
 #include "MEditBox.h"
 #include "MIPlayer.h"
 #include "MKitControlClasses.h"
@@ -294,11 +295,18 @@ class RaCGameAvatarMakeReconTest : public ::testing::Test
         m_NoticeText->SetText("");
         return text;
     }
+    // Which of two gender buttons is checked: "1", "2", "both" or "none".
+    template <class Buttons> static std::string Checked(const Buttons &buttons, int32_t first)
+    {
+        const bool one = buttons.at(first)->GetCheck(), two = buttons.at(first + 1)->GetCheck();
+        return one && two ? "both" : one ? "1" : two ? "2" : "none";
+    }
     RaCGameAvatarMakePartsFrame *AddParts()
     {
         auto *frame = Add(new RaCGameAvatarMakePartsFrame, 300, 200, 5, 6);
         for (int32_t id = RaCGameAvatarMakePartsFrame::ID_GENDER_1; id <= RaCGameAvatarMakePartsFrame::ID_OK; ++id)
-            m_PartButtons[id] = Control(new MButton, id, frame, 10 + 20 * (id % 10), 150);
+            m_PartButtons[id] = Control(id <= RaCGameAvatarMakePartsFrame::ID_GENDER_2 ? new MRadioButton : new MButton,
+                                        id, frame, 10 + 20 * (id % 10), 150);
         m_HairLabel = Box(new MEditBox, RaCGameAvatarMakePartsFrame::ID_HAIR_LABEL, frame, 10, 10);
         m_FaceLabel = Box(new MEditBox, RaCGameAvatarMakePartsFrame::ID_FACE_LABEL, frame, 10, 40);
         m_SkinLabel = Box(new MEditBox, RaCGameAvatarMakePartsFrame::ID_SKIN_LABEL, frame, 10, 70);
@@ -328,7 +336,8 @@ class RaCGameAvatarMakeReconTest : public ::testing::Test
             m_Pictures.push_back(picture);
         }
         for (int32_t id = 38928; id <= 38935; ++id)
-            m_ReconButtons[id] = Control(new MButton, id, frame, 20 * (id - 38928), 150);
+            m_ReconButtons[id] =
+                Control(id <= 38929 ? new MRadioButton : new MButton, id, frame, 20 * (id - 38928), 150);
         m_HairLabel = Box(new MEditBox, 38936, frame, 0, 200);
         m_FaceLabel = Box(new MEditBox, 38937, frame, 60, 200);
         m_SkinLabel = Box(new MEditBox, 38944, frame, 120, 200);
@@ -480,6 +489,7 @@ TEST_F(RaCGameAvatarMakeReconTest, SetupSendsGenderTwoWholeAndOnlyAnotherGenderR
         EXPECT_EQ(BytesOf(placement), m_Engine.m_Nodes[0]) << "a copy of the placement";
         frame->BringToFront();
         EXPECT_EQ((std::vector<std::string>{"1/10", "1/3", "1/2"}), Labels());
+        EXPECT_EQ("2", Checked(m_PartButtons, RaCGameAvatarMakePartsFrame::ID_GENDER_1)) << "the chosen gender shows";
 
         // Setup again: gender 2 is sent again, whole.
         frame->Setup(&m_Process, placement);
@@ -499,6 +509,7 @@ TEST_F(RaCGameAvatarMakeReconTest, SetupSendsGenderTwoWholeAndOnlyAnotherGenderR
         EXPECT_EQ((Lines{other, Hair(101), Face(11), PLACE}), Take());
         EXPECT_EQ((std::vector<std::string>{"1/4", "1/1", "1/0"}), Labels());
         EXPECT_EQ(1, frame->GetGender());
+        EXPECT_EQ("1", Checked(m_PartButtons, RaCGameAvatarMakePartsFrame::ID_GENDER_1));
         EXPECT_EQ(S2[1], frame->GetSkin()) << "no skin of gender 1: the id stays";
         ClickPart(frame, RaCGameAvatarMakePartsFrame::ID_GENDER_2);
         EXPECT_EQ((Lines{gender, Hair(201), Face(F2[0]), Skin(S2[0]), PLACE}), Take());
@@ -672,6 +683,7 @@ TEST_F(RaCGameAvatarMakeReconTest, ChangesSendTheirPartsAndBringTheCreateButtonB
     m_AllOk->Enable(false);
     ClickRecon(frame, 38929);
     EXPECT_TRUE(Take().empty()) << "the gender shown";
+    EXPECT_EQ("2", Checked(m_ReconButtons, 38928)) << "the record's gender checked";
     EXPECT_TRUE(CreateEnabled()) << "any click brings the create button back";
 
     m_AllOk->Enable(false);
@@ -680,6 +692,7 @@ TEST_F(RaCGameAvatarMakeReconTest, ChangesSendTheirPartsAndBringTheCreateButtonB
     EXPECT_TRUE(m_Engine.m_Nodes.empty());
     EXPECT_TRUE(CreateEnabled());
     EXPECT_EQ((std::vector<std::string>{"1/4", "1/1", "1/0"}), Labels());
+    EXPECT_EQ("1", Checked(m_ReconButtons, 38928));
     ClickRecon(frame, 38929);
     EXPECT_EQ((Lines{Gender(2), Hair(201), Face(F2[0]), Skin(S2[0])}), Take());
     ClickRecon(frame, 38930);
