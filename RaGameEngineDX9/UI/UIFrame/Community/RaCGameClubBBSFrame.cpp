@@ -104,17 +104,6 @@ std::string WithoutClosingCR(const std::string &text)
     return !text.empty() && text.back() == '\r' ? text.substr(0, text.size() - 1) : text;
 }
 
-// The board writes its dates as "YYYYMMDD"; a player reads them as "YYYY.MM.DD". A text that does
-// not begin with eight digits is shown as it came, and so is what follows them (the time).
-std::string ShownDate(const std::string &text)
-{
-    constexpr size_t DIGITS = 8;
-    if (text.size() < DIGITS ||
-        !std::all_of(text.begin(), text.begin() + DIGITS, [](char c) { return c >= '0' && c <= '9'; }))
-        return text;
-    return text.substr(0, 4) + "." + text.substr(4, 2) + "." + text.substr(6);
-}
-
 // The first bytes of the text, at most count, without splitting a double-byte character.
 std::string Leading(const std::string &text, size_t count)
 {
@@ -244,7 +233,7 @@ void RaCGameClubBBSList::GetCellText(int32_t row, int32_t column, MString *text,
         *text = r.writerText.c_str();
         break;
     case COLUMN_DATE:
-        *text = ShownDate(r.dateText).c_str();
+        *text = r.dateText.c_str();
         break;
     case COLUMN_COUNT:
         *text = r.countText.c_str();
@@ -538,7 +527,7 @@ int32_t RaCGameClubBBSReadFrame::ReadArticle(int32_t boardSerial, int32_t articl
     FillBoxes(article->content ? article->content->content : std::string(),
               isReply ? RaCGameClubBBSList::REPLY_TEXT : std::to_string(m_nArticleSerial), article->writer);
     SetBoxText(this, ID_SUBJECT, m_Subject);
-    SetBoxText(this, ID_DATE, ShownDate(m_Date));
+    SetBoxText(this, ID_DATE, m_Date);
     SetBoxText(this, ID_COUNT, m_Count);
     return m_nArticleSerial;
 }

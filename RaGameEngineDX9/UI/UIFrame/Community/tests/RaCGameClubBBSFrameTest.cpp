@@ -453,9 +453,8 @@ TEST_F(RaCGameClubBBSFrameTest, TheListShowsItsRowsCellByCell)
         std::vector<std::string> cells;
         uint32_t colour;
     } rows[] = {
-        // A date of eight digits reads as a date, with what follows it; any other text as it came.
-        {0, {"9", "Hello", "Ann", "2026.12.18 10:00", "4"}, untouched},
-        {1, {"Reply", "Re: Hello", "Joe", "2026.12.17", "0"}, RaCGameClubBBSList::REPLY_COLOUR},
+        {0, {"9", "Hello", "Ann", "20261218 10:00", "4"}, untouched},
+        {1, {"Reply", "Re: Hello", "Joe", "20261217", "0"}, RaCGameClubBBSList::REPLY_COLOUR},
         {2, {"7", "Rules", "Me", "2026", "12"}, untouched},
         {3, {"", "", "", "", ""}, untouched},
         {ROWS - 1, {"", "", "", "", ""}, untouched},
@@ -516,7 +515,7 @@ TEST_F(RaCGameClubBBSFrameTest, ARowOpensItsArticleWithTheRightsOfTheRank)
     EXPECT_EQ("9", BoxText(m_pRead, Read::ID_NUMBER));
     EXPECT_EQ("Hello\r", BoxText(m_pRead, Read::ID_SUBJECT));
     EXPECT_EQ("Me\r", BoxText(m_pRead, Read::ID_WRITER)) << "the writer whole";
-    EXPECT_EQ("2026.12.18", BoxText(m_pRead, Read::ID_DATE)) << "its first eight characters, as a date";
+    EXPECT_EQ("20261218", BoxText(m_pRead, Read::ID_DATE));
     EXPECT_EQ("4", BoxText(m_pRead, Read::ID_COUNT));
     EXPECT_EQ(std::max(1, content->GetLineCount() - content->GetVisibleLineCount()), bar->GetCount());
     EXPECT_EQ(0, bar->GetPos());
@@ -549,9 +548,6 @@ TEST_F(RaCGameClubBBSFrameTest, ARowOpensItsArticleWithTheRightsOfTheRank)
     m_Server.ScriptBody("/bbs/read", ReadBody(9, "s", "w", "1234567\xB0\xA1", 0, ""));
     m_pRead->ReadArticle(BOARD_SERIAL, 9, false);
     EXPECT_EQ("1234567", BoxText(m_pRead, Read::ID_DATE));
-    m_Server.ScriptBody("/bbs/read", ReadBody(9, "s", "w", "2026121x", 0, ""));
-    m_pRead->ReadArticle(BOARD_SERIAL, 9, false);
-    EXPECT_EQ("2026121x", BoxText(m_pRead, Read::ID_DATE)) << "not a date: shown as it came";
 }
 
 TEST_F(RaCGameClubBBSFrameTest, AFailedReadKeepsThePlaceForPreviousAndNext)
