@@ -1,13 +1,15 @@
 // The road off the scripted ones (RaOffRoadSession.h): Mina, in the field of session-offroad.txt,
 // does what a new player tries. She proposes a trade to Rin, who refuses, and to Kai, who never
 // answers, and withdraws that one with Esc: the field's keys are hers again each time. She reaches
-// every answer of the shopkeeper by the keys, points at the potion, the money and
-// the Lucky Charm one after the other, and types a count into the count popup
-// without clicking it, confirming with Enter and cancelling with Esc.
+// every answer of the shopkeeper by the answer list's scroll bar and by the keys, points at the
+// potion, the money and the Lucky Charm one after the other, and types a count into the count popup
+// without clicking it, confirming with Enter and cancelling with Esc. She folds the minimap and
+// unfolds it, its status panel on the screen throughout.
 #include "RaOffRoadSession.h"
 
 #include "RaCGameCoItemCountFrame.h"
 #include "RaCGameOtherItemDescFrame.h"
+#include "MIScrollBar.h"
 
 namespace
 {
@@ -20,6 +22,9 @@ enum : int32_t
 {
     ID_PREMIUM_TAB = 0x15001,
     ID_COUNT_CANCEL = 0x103,
+    ID_MINIMAP_AREA = 75008,
+    ID_MINIMAP_TOGGLE = 75013,
+    ID_PANEL_HP_BAR = 82434,
 };
 
 const int KAI = 2003;
@@ -28,6 +33,31 @@ RaCCustomListBox *AnswerList()
 {
     RaCFrameCommon *dialog = GameFrame("RaCGameNPCDialogFrame");
     return dynamic_cast<RaCCustomListBox *>(dialog ? dialog->FindChildByName("npc_dialog_answer_list") : nullptr);
+}
+
+// A part of the answer list's scroll bar, a child of the list: 0 its up step, 1 its down step.
+MIBase2D *AnswerBarPart(int part)
+{
+    // The n-th child of a node, or null.
+    auto child = [](MIBase2D *node, int n) -> MIBase2D * {
+        MPOSITION p = nullptr, end = nullptr;
+        if (!node)
+            return nullptr;
+        node->GetBegin(&p);
+        node->GetEnd(&end);
+        for (int i = 0; p != end; p = p->next, ++i)
+            if (i == n)
+                return static_cast<MIBase2D *>(p->item);
+        return nullptr;
+    };
+    MIBase2D *bar = nullptr;
+    for (int i = 0; MIBase2D *node = child(AnswerList(), i); ++i)
+        if (void *found = nullptr; !bar && node->QueryInterface(&MIID_SCROLLBAR, &found))
+        {
+            bar = node;
+            static_cast<MIScrollBar *>(found)->Release();
+        }
+    return child(bar, part);
 }
 
 // The tooltip of an inventory icon: the pointer rests on it, and the kind of the tooltip's item-kind
@@ -97,7 +127,7 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
                  return ::testing::AssertionFailure() << "the chat does not say the trade was cancelled";
              return RaOffRoad::KeysAnswer(game, "after the withdrawn proposal");
          }},
-        {3, "the shopkeeper's fifth answer, reached by the keys and clicked",
+        {3, "the shopkeeper's fifth answer, reached by the scroll bar and by the keys, and clicked",
          [&]() -> ::testing::AssertionResult {
              if (auto r = TalkTo(game, s.game, s.game.GetFrames().size()); !r)
                  return r;
@@ -120,6 +150,23 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
                  return Ended();
              if (list->GetFirstRow() != 0)
                  return ::testing::AssertionFailure() << "Page Up leaves row " << list->GetFirstRow() << " first";
+             // The mouse: the scroll bar's down step, twice, brings the fifth answer in; its up step
+             // the first again.
+             MIBase2D *down = AnswerBarPart(1);
+             if (!down)
+                 return ::testing::AssertionFailure() << "the answer list has no scroll bar";
+             if (!game.Click(NodeMiddle(down)) || !game.Frames(3) || !game.Click(NodeMiddle(down)) || !game.Frames(5))
+                 return Ended();
+             game.Shot("dialog-bar");
+             if (list->GetFirstRow() != 2)
+                 return ::testing::AssertionFailure()
+                        << "two clicks on the bar's down step leave row " << list->GetFirstRow() << " first";
+             if (!game.Click(NodeMiddle(AnswerBarPart(0))) || !game.Frames(3) ||
+                 !game.Click(NodeMiddle(AnswerBarPart(0))) || !game.Frames(5))
+                 return Ended();
+             if (list->GetFirstRow() != 0)
+                 return ::testing::AssertionFailure()
+                        << "two clicks on the bar's up step leave row " << list->GetFirstRow() << " first";
              // The keys: Down twice shows the fifth answer, which the player then clicks.
              if (!game.Press(SDL_SCANCODE_DOWN) || !game.Press(SDL_SCANCODE_DOWN) || !game.Frames(5))
                  return Ended();
@@ -223,6 +270,44 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
                         << "the sale asks for " << Int64At(sale.body, 8) << " of " << std::hex << Int32At(sale.body, 4)
                         << " and " << Int32At(sale.body, 16);
              return game.Frames(SETTLE_FRAMES) ? ::testing::AssertionSuccess() : Ended();
+         }},
+        {6, "the minimap folded by E and its button: the status panel stays on the screen",
+         [&]() -> ::testing::AssertionResult {
+             if (Shown("RaCGameNPCItemSellFrame") && (!game.Press(SDL_SCANCODE_ESCAPE) || !game.Frames(SETTLE_FRAMES)))
+                 return Ended();
+             if (Shown("RaCGameInvenFrame") && (!game.Press(SDL_SCANCODE_I) || !game.Frames(SETTLE_FRAMES)))
+                 return Ended();
+             // The panel is the frame that holds the HP bar.
+             MIBase2D *bar = GameChild("RaCGameMinimapFrame", ID_PANEL_HP_BAR);
+             MIBase2D *panel = bar ? bar->GetParent() : nullptr;
+             MIBase2D *map = GameChild("RaCGameMinimapFrame", ID_MINIMAP_AREA);
+             if (!panel || !map || !map->IsVisible())
+                 return ::testing::AssertionFailure() << "the field shows no minimap with its status panel";
+             const RECT open = ScreenRect(panel);
+             if (!game.Press(SDL_SCANCODE_E) || !game.Frames(10))
+                 return Ended();
+             game.Shot("minimap-folded");
+             const RECT folded = ScreenRect(panel);
+             if (map->IsVisible())
+                 return ::testing::AssertionFailure() << "E leaves the map shown";
+             if (folded.left != open.left + 136 || folded.top != open.top)
+                 return ::testing::AssertionFailure()
+                        << "folded, the panel moves from (" << open.left << ", " << open.top << ") to (" << folded.left
+                        << ", " << folded.top << ")";
+             if (folded.right > 1024 || folded.left < 0)
+                 return ::testing::AssertionFailure() << "folded, the panel stands at x " << folded.left << " to "
+                                                      << folded.right << ", past the screen's right edge";
+             // The map's button unfolds it again, where the panel left it free.
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameMinimapFrame"), ID_MINIMAP_TOGGLE)) || !game.Frames(10))
+                 return Ended();
+             game.Shot("minimap-unfolded");
+             if (!map->IsVisible())
+                 return ::testing::AssertionFailure() << "the map's button leaves the map folded";
+             const RECT back = ScreenRect(panel);
+             if (back.left != open.left || back.top != open.top)
+                 return ::testing::AssertionFailure()
+                        << "unfolded, the panel stands at (" << back.left << ", " << back.top << "), not where it was";
+             return ::testing::AssertionSuccess();
          }},
     });
     EXPECT_EQ("", s.game.GetError()) << "the game server's verdict";

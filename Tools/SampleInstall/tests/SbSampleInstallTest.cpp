@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -69,6 +70,19 @@ class SbSampleInstallTest : public ::testing::Test
 int32_t RowCount(DecryptManager &table)
 {
     return table.GetBytesLeft() >= 4 ? table.GetInt() : -1;
+}
+// Each line of a page's frame source that has two words: its kind, its second word and the rest.
+void ForEachFrameLine(const char *file,
+                      const std::function<void(const std::string &, const std::string &, std::istringstream &)> &line)
+{
+    std::istringstream lines(ReadWholeFile(std::string(SB_SAMPLE_SOURCES) + "/" + file));
+    for (std::string text; std::getline(lines, text);)
+    {
+        std::istringstream fields(text);
+        std::string kind, name;
+        if (fields >> kind >> name)
+            line(kind, name, fields);
+    }
 }
 // A picture of the archive, decoded; false when it is missing or cannot be read.
 bool ReadArchivePicture(KoCIRD &archive, const char *name, VaIMAGE &image)
@@ -326,6 +340,18 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
          ":3: not \"rows<TAB>visible height\""},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\nrows\t11 38 2\n",
          ":3: not \"rows<TAB>visible height\""},
+        // A scroll bar stands inside the list box above it.
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\nscroll\t0 0 4 9\n",
+         ":2: scroll without a list box above it"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 9 9\t1\nscroll\t0 0 4\n",
+         ":3: not \"scroll<TAB>x y width height\""},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 9 9\t1\nscroll\t6 0 4 9\n",
+         ":3: a scroll bar outside its list box"},
+        // A colour line colours the edit box above it.
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncolour\tFFFFFFFF\n",
+         ":2: a colour without an edit box above it"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMEditBox\t1\t0 0 9 9\t1\ncolour\twhite\n",
+         ":3: not \"colour<TAB>AARRGGBB\""},
     };
     // The archives as archives.txt lists them ("Terrain\Map", "Map"), to build only the archive of a
     // bad archive source: packing the ones before it again for every case is what took this test
@@ -775,14 +801,8 @@ TEST(SbSampleInstallPages, TheItemTooltipsStandLeftOfTheInventoryAndItsIconsInIt
     std::map<int, Rect> inventory; // the inventory window's own controls
     for (const char *file : {"common.mpd.frames", "ItemDesc.mpd.frames"})
     {
-        std::istringstream lines(ReadWholeFile(std::string(SB_SAMPLE_SOURCES) + "/" + file));
         std::string parent;
-        for (std::string line; std::getline(lines, line);)
-        {
-            std::istringstream fields(line);
-            std::string kind, name;
-            if (!(fields >> kind >> name))
-                continue;
+        ForEachFrameLine(file, [&](const std::string &kind, const std::string &name, std::istringstream &fields) {
             if (kind == "frame")
             {
                 Rect r{};
@@ -797,7 +817,7 @@ TEST(SbSampleInstallPages, TheItemTooltipsStandLeftOfTheInventoryAndItsIconsInIt
                 fields >> id >> r.x >> r.y >> r.w >> r.h;
                 inventory[id] = r;
             }
-        }
+        });
     }
     ASSERT_EQ(1u, frames.count("RaCGameInvenFrame"));
     const int left = 1024 - frames["RaCGameInvenFrame"].w;
@@ -939,4 +959,142 @@ TEST(SbSampleInstallPages, EveryListOfTextsHasRowsAsHighAsItsLetters)
     }
     // The world list, the shops', auction's, premium shop's, club's, phone's, lobby's and results'.
     EXPECT_GE(lists, 18);
+}
+
+// The minimap stands at the screen's right edge (1024 wide, 5 pixels off it) and folding it moves
+// its status panel 136 pixels right: the moved panel stays on the screen and leaves the buttons free
+// (the collapse button unfolds the map again); the map area lies inside the frame.
+TEST(SbSampleInstallPages, TheFoldedMinimapKeepsItsStatusPanelOnTheScreen)
+{
+    struct Rect
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    std::map<std::string, Rect> frames;
+    std::map<int, Rect> minimap; // the minimap's own controls
+    std::string frame;
+    ForEachFrameLine(
+        "common.mpd.frames", [&](const std::string &kind, const std::string &name, std::istringstream &fields) {
+            std::string parent;
+            Rect r;
+            if (kind == "frame" && fields >> parent >> r.x >> r.y >> r.w >> r.h)
+                frames[frame = name] = r;
+            int id = 0;
+            if (kind == "control" && frame == "RaCGameMinimapFrame" && fields >> id >> r.x >> r.y >> r.w >> r.h)
+                minimap[id] = r;
+        });
+    ASSERT_EQ(1u, frames.count("RaCGameMinimapFrame"));
+    ASSERT_EQ(1u, frames.count("RaCGameUguBody"));
+    ASSERT_EQ(1u, minimap.count(75008));
+    ASSERT_EQ(1u, minimap.count(75013));
+    const Rect map = frames["RaCGameMinimapFrame"], panel = frames["RaCGameUguBody"];
+    const Rect area = minimap[75008];
+    const int left = 1024 - map.w - 5;
+    EXPECT_GE(left + panel.x, 0);
+    EXPECT_LE(left + panel.x + 136 + panel.w, 1024) << "the folded panel reaches past the screen's right edge";
+    EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.x + area.w <= map.w && area.y + area.h <= map.h);
+    // The map's tooltips stand right-aligned below the frame, raised by the reward icon's height;
+    // a tooltip takes the press, so neither it nor the folded panel may lie over a button.
+    ASSERT_EQ(1u, minimap.count(75024));
+    int widest = 0, highest = 0;
+    for (const auto &[name, r] : frames)
+        if (name.rfind("RaCDefaultToolTip_", 0) == 0)
+        {
+            widest = std::max(widest, r.w);
+            highest = std::max(highest, r.h);
+        }
+    ASSERT_GT(widest, 0);
+    const Rect tooltip = {map.w - widest, map.h - minimap[75024].h, widest, highest};
+    const Rect folded = {panel.x + 136, panel.y, panel.w, panel.h};
+    auto overlap = [](const Rect &a, const Rect &b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (int id : {75011, 75012, 75013})
+    {
+        ASSERT_EQ(1u, minimap.count(id));
+        EXPECT_FALSE(overlap(minimap[id], folded)) << "the folded panel covers button " << id;
+        EXPECT_FALSE(overlap(minimap[id], tooltip)) << "the map's tooltip covers button " << id;
+    }
+}
+
+// The tooltips' texts stand out from what lies behind them: the requirements, which the game writes
+// white or light (red when the player falls short), on dark plates; the others in the colour their page gives
+// them (black unless a colour line says otherwise). Behind a box lies the last plain picture of its
+// frame above it that covers it, else its frame's backdrop; the status tooltip hides the plain
+// pictures of its header, so only its backdrop counts there.
+TEST(SbSampleInstallPages, TheTooltipsTextsStandOutFromTheirBackdrops)
+{
+    // The item-kind line (0x13700) is white or its grade's light colour, the skill tooltip's next
+    // level requirement light yellow or red.
+    const std::set<int> white = {0x13600, 0x13601, 0x13700, 0x20105, 0x20106, 0x20107, 0x20108,
+                                 0x20121, 0x20122, 0x20123, 0x20124, 0x20203, 0x20204, 0x20205,
+                                 0x20206, 0x20207, 0x20208, 0x20209, 0x20210};
+    const std::string lightFrame = "RaCGameSkillDescRequireNextLvFrame";
+    struct Plate
+    {
+        int x, y, w, h;
+        uint32_t colour;
+    };
+    auto light = [](uint32_t c) {
+        return (0.299 * ((c >> 16) & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * (c & 0xFF)) / 255.0;
+    };
+    std::string frame, last;
+    uint32_t backdrop = 0;
+    std::vector<Plate> plates;
+    struct Box
+    {
+        std::string frame;
+        int id, x, y, w, h;
+        uint32_t behind, colour;
+    };
+    std::vector<Box> boxes;
+    ForEachFrameLine("ItemDesc.mpd.frames",
+                     [&](const std::string &kind, const std::string &name, std::istringstream &fields) {
+                         if (kind == "frame")
+                         {
+                             frame = last = name;
+                             backdrop = 0;
+                             plates.clear();
+                             return;
+                         }
+                         if (kind == "picture")
+                         {
+                             const uint32_t colour = static_cast<uint32_t>(std::stoul(name, nullptr, 16));
+                             if (last == frame)
+                                 backdrop = colour;
+                             else if (last == "MStatic" && frame != "RaCGameItemCommonStatusDescFrame")
+                                 plates.back().colour = colour;
+                             return;
+                         }
+                         if (kind == "colour" && last == "MEditBox")
+                         {
+                             boxes.back().colour = static_cast<uint32_t>(std::stoul(name, nullptr, 16));
+                             return;
+                         }
+                         if (kind != "control")
+                             return;
+                         last = name;
+                         int id = 0, x = 0, y = 0, w = 0, h = 0;
+                         fields >> id >> x >> y >> w >> h;
+                         if (name == "MStatic")
+                             plates.push_back({x, y, w, h, 0});
+                         if (name != "MEditBox")
+                             return;
+                         uint32_t behind = backdrop;
+                         for (const Plate &plate : plates)
+                             if (plate.colour && x >= plate.x && y >= plate.y && x + w <= plate.x + plate.w &&
+                                 y + h <= plate.y + plate.h)
+                                 behind = plate.colour;
+                         const bool lightText = white.count(id) || frame == lightFrame;
+                         boxes.push_back({frame, id, x, y, w, h, behind, lightText ? 0xFFFFFFFFu : 0xFF000000u});
+                     });
+    int requirements = 0;
+    for (const Box &box : boxes)
+    {
+        requirements += white.count(box.id) || box.frame == lightFrame ? 1 : 0;
+        EXPECT_GE(std::abs(light(box.colour) - light(box.behind)), 0.5)
+            << box.frame << "'s box " << box.id << " at (" << box.x << ", " << box.y << "): text " << std::hex
+            << box.colour << " on " << box.behind;
+    }
+    EXPECT_EQ(static_cast<int>(white.size()) + 1, requirements);
 }
