@@ -4,7 +4,8 @@
 // every answer of the shopkeeper by the answer list's scroll bar and by the keys, points at the
 // potion, the money and the Lucky Charm one after the other, and types a count into the count popup
 // without clicking it, confirming with Enter and cancelling with Esc. She folds the minimap and
-// unfolds it, its status panel on the screen throughout.
+// unfolds it, its status panel on the screen throughout, and is moved into the field again with the
+// inventory open: it is open again there, and once it is closed the minimap and its panel show.
 #include "RaOffRoadSession.h"
 
 #include "RaCGameCoItemCountFrame.h"
@@ -307,6 +308,34 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
              if (back.left != open.left || back.top != open.top)
                  return ::testing::AssertionFailure()
                         << "unfolded, the panel stands at (" << back.left << ", " << back.top << "), not where it was";
+             return ::testing::AssertionSuccess();
+         }},
+        {7, "moved into the field again with the inventory open: the inventory and then the whole HUD",
+         [&]() -> ::testing::AssertionResult {
+             if (!game.Press(SDL_SCANCODE_I))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCGameInvenFrame"); }, SETTLE_FRAMES, "inventory"); !r)
+                 return r;
+             const size_t from = s.game.GetFrames().size();
+             if (!game.Press(SDL_SCANCODE_RETURN) || !game.Frames(3) || !game.Type("here") ||
+                 !game.Press(SDL_SCANCODE_RETURN))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_GAME_FIELD_LOADING_DONE_NTF, "the field loaded again", from); !r)
+                 return r;
+             if (!game.Frames(SETTLE_FRAMES))
+                 return Ended();
+             game.Shot("moved-inventory");
+             // The field shows as she left it: the inventory open again, the minimap aside for it.
+             if (!Shown("RaCGameInvenFrame"))
+                 return ::testing::AssertionFailure() << "the inventory open before the move is closed after it";
+             if (!game.Frames(SETTLE_FRAMES) || !game.Press(SDL_SCANCODE_I) || !game.Frames(SETTLE_FRAMES))
+                 return Ended();
+             game.Shot("moved-field");
+             MIBase2D *bar = GameChild("RaCGameMinimapFrame", ID_PANEL_HP_BAR);
+             if (!Shown("RaCGameMinimapFrame") || !bar || !bar->GetParent()->IsVisible())
+                 return ::testing::AssertionFailure() << "the field shows no minimap and status panel after the move";
+             if (!Shown("RaCGameMainMenuFrame"))
+                 return ::testing::AssertionFailure() << "the field shows no main menu after the move";
              return ::testing::AssertionSuccess();
          }},
     });
