@@ -6,6 +6,7 @@
 // without clicking it, confirming with Enter and cancelling with Esc. She folds the minimap and
 // unfolds it, its status panel on the screen throughout, and is moved into the field again with the
 // inventory open: it is open again there, and once it is closed the minimap and its panel show.
+// Last she offers Sol money in a trade by a right click on the inventory's money.
 #include "RaOffRoadSession.h"
 
 #include "RaCGameCoItemCountFrame.h"
@@ -16,6 +17,7 @@ namespace
 {
 enum : uint16_t
 {
+    MSG_GAME_TRADE_ITEM_PLUS_NTF = 31024,
     MSG_GAME_TRADE_CANCEL_NTF = 31025,
 };
 
@@ -26,9 +28,12 @@ enum : int32_t
     ID_MINIMAP_AREA = 75008,
     ID_MINIMAP_TOGGLE = 75013,
     ID_PANEL_HP_BAR = 82434,
+    ID_TRADE_OWN_MONEY = 87091,
+    ID_TRADE_CANCEL = 87093,
 };
 
-const int KAI = 2003;
+const int KAI = 2003, SOL = 2004;
+const int32_t MONEY_HEAD = 1 << 24 | 1; // the money entry: kind 1, item type 1
 
 RaCCustomListBox *AnswerList()
 {
@@ -337,6 +342,45 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
              if (!Shown("RaCGameMainMenuFrame"))
                  return ::testing::AssertionFailure() << "the field shows no main menu after the move";
              return ::testing::AssertionSuccess();
+         }},
+        {8, "money offered to Sol's trade by a right click on the inventory's money, the count typed",
+         [&]() -> ::testing::AssertionResult {
+             if (auto r = RaOffRoad::ProposeTrade(game, s.game, SOL); !r)
+                 return r;
+             if (auto r = game.Until([] { return Shown("RaCGameAvatarItemTradeFrame") && Shown("RaCGameInvenFrame"); },
+                                     SCREEN_FRAMES, "the trade window with the inventory");
+                 !r)
+                 return r;
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_CONSUMABLES_TAB)) || !game.Frames(5))
+                 return Ended();
+             const RaPicture before = game.Shot("trade-open");
+             const size_t from = s.game.GetFrames().size();
+             if (!game.RightClick(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_FIRST_LIST_ICON + 1)))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCGameCoItemCountFrame"); }, SETTLE_FRAMES, "count popup"); !r)
+                 return r;
+             if (!game.Frames(5) || !game.Type("30") || !game.Press(SDL_SCANCODE_RETURN) || !game.Frames(5))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_GAME_TRADE_ITEM_PLUS_NTF, "the money offered", from); !r)
+                 return r;
+             const ProtoFrame plus = FindFrame(s.game.GetFrames(), MSG_GAME_TRADE_ITEM_PLUS_NTF, from);
+             if (plus.body.size() != 32 || Int32At(plus.body, 0) != MONEY_HEAD || Int64At(plus.body, 4) != 30)
+                 return ::testing::AssertionFailure() << "the offer names " << std::hex << Int32At(plus.body, 0)
+                                                      << std::dec << " x " << Int64At(plus.body, 4) << ", not 30 money";
+             if (!game.Frames(5))
+                 return Ended();
+             const RaPicture offered = game.Shot("trade-money");
+             // The own money box shows the amount offered where it was empty.
+             if (auto r = game.ShowsIn(before, offered, GameChild("RaCGameAvatarItemTradeFrame", ID_TRADE_OWN_MONEY),
+                                       "the own money box");
+                 !r)
+                 return r;
+             const size_t cancel = s.game.GetFrames().size();
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameAvatarItemTradeFrame"), ID_TRADE_CANCEL)))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_GAME_TRADE_CANCEL_NTF, "the trade cancelled", cancel); !r)
+                 return r;
+             return game.Frames(SETTLE_FRAMES) ? ::testing::AssertionSuccess() : Ended();
          }},
     });
     EXPECT_EQ("", s.game.GetError()) << "the game server's verdict";
