@@ -66,6 +66,17 @@ MIBase2D *AnswerBarPart(int part)
     return child(bar, part);
 }
 
+// A window that takes the inventory's items shown with the inventory beside it, whose consumables'
+// tab (the potions, then the money) is then chosen.
+::testing::AssertionResult ConsumablesBeside(RaSession &game, const char *window, int frames)
+{
+    if (auto r = game.Until([window] { return Shown(window) && Shown("RaCGameInvenFrame"); }, frames, window); !r)
+        return r << " with the inventory";
+    if (!game.Click(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_CONSUMABLES_TAB)) || !game.Frames(5))
+        return Ended();
+    return ::testing::AssertionSuccess();
+}
+
 // The tooltip of an inventory icon: the pointer rests on it, and the kind of the tooltip's item-kind
 // line and its short text are read.
 ::testing::AssertionResult TooltipLines(RaSession &game, int32_t icon, int &line, std::string &text,
@@ -226,12 +237,8 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
                  return r;
              if (auto r = Answer(game, s.game, 1); !r)
                  return r;
-             if (auto r = game.Until([] { return Shown("RaCGameNPCItemSellFrame") && Shown("RaCGameInvenFrame"); },
-                                     SETTLE_FRAMES, "sell window with the inventory");
-                 !r)
+             if (auto r = ConsumablesBeside(game, "RaCGameNPCItemSellFrame", SETTLE_FRAMES); !r)
                  return r;
-             if (!game.Click(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_CONSUMABLES_TAB)) || !game.Frames(5))
-                 return Ended();
              if (!game.RightClick(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_FIRST_LIST_ICON)))
                  return Ended();
              if (auto r = game.Until([] { return Shown("RaCGameCoItemCountFrame"); }, SETTLE_FRAMES, "count popup"); !r)
@@ -347,12 +354,8 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
          [&]() -> ::testing::AssertionResult {
              if (auto r = RaOffRoad::ProposeTrade(game, s.game, SOL); !r)
                  return r;
-             if (auto r = game.Until([] { return Shown("RaCGameAvatarItemTradeFrame") && Shown("RaCGameInvenFrame"); },
-                                     SCREEN_FRAMES, "the trade window with the inventory");
-                 !r)
+             if (auto r = ConsumablesBeside(game, "RaCGameAvatarItemTradeFrame", SCREEN_FRAMES); !r)
                  return r;
-             if (!game.Click(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_CONSUMABLES_TAB)) || !game.Frames(5))
-                 return Ended();
              const RaPicture before = game.Shot("trade-open");
              const size_t from = s.game.GetFrames().size();
              if (!game.RightClick(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_FIRST_LIST_ICON + 1)))
