@@ -1098,3 +1098,45 @@ TEST(SbSampleInstallPages, TheTooltipsTextsStandOutFromTheirBackdrops)
     }
     EXPECT_EQ(static_cast<int>(white.size()) + 1, requirements);
 }
+
+// The ordinary result writes a booty count into the bottom right of each 32-pixel booty holder: the
+// holders of every player are 32 pixels square, inside the window, and none lies over another
+// control, so that no count is drawn below its holder or over the next.
+TEST(SbSampleInstallPages, TheResultsBootyHoldersHoldTheirCounts)
+{
+    struct Rect
+    {
+        int id = 0, x = 0, y = 0, w = 0, h = 0;
+    };
+    Rect window;
+    std::vector<Rect> holders, others;
+    std::string frame;
+    ForEachFrameLine("EpisodeClearResult.mpd.frames", [&](const std::string &kind, const std::string &name,
+                                                          std::istringstream &fields) {
+        std::string parent;
+        Rect r;
+        if (kind == "frame")
+            frame = name;
+        if (kind == "frame" && name == "RaCEpisodeClearResult")
+            fields >> parent >> r.x >> r.y >> r.w >> r.h, window = r;
+        if (kind != "control" || frame != "RaCEpisodeClearResult" || !(fields >> r.id >> r.x >> r.y >> r.w >> r.h))
+            return;
+        (name == "RaCRenderStatic" ? holders : others).push_back(r);
+    });
+    // My twelve booty and six individual booty holders, my box item, four players' eighteen and box.
+    EXPECT_EQ(12 + 6 + 1 + 4 * 19, static_cast<int>(holders.size()));
+    auto overlap = [](const Rect &a, const Rect &b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (size_t i = 0; i < holders.size(); ++i)
+    {
+        const Rect &h = holders[i];
+        EXPECT_TRUE(h.w == 32 && h.h == 32) << "holder " << h.id << " is " << h.w << " x " << h.h;
+        EXPECT_TRUE(h.x >= 0 && h.y >= 0 && h.x + h.w <= window.w && h.y + h.h <= window.h)
+            << "holder " << h.id << " lies outside the window";
+        for (size_t j = i + 1; j < holders.size(); ++j)
+            EXPECT_FALSE(overlap(h, holders[j])) << "holders " << h.id << " and " << holders[j].id << " overlap";
+        for (const Rect &other : others)
+            EXPECT_FALSE(overlap(h, other)) << "holder " << h.id << " lies over control " << other.id;
+    }
+}
