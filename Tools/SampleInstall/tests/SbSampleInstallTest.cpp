@@ -84,6 +84,57 @@ void ForEachFrameLine(const char *file,
             line(kind, name, fields);
     }
 }
+// A rectangle of a page's frame source, with its control id (0 for a frame).
+struct PageRect
+{
+    int id = 0, x = 0, y = 0, w = 0, h = 0;
+};
+
+bool Overlap(const PageRect &a, const PageRect &b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A rectangle in a window's own coordinates lies inside the window.
+bool Inside(const PageRect &r, const PageRect &window)
+{
+    return r.x >= 0 && r.y >= 0 && r.x + r.w <= window.w && r.y + r.h <= window.h;
+}
+
+// A window of a page's frame source: its rectangle and its own controls, each with its class.
+struct PageWindow
+{
+    PageRect rect;
+    std::vector<std::pair<std::string, PageRect>> controls;
+
+    // The controls of a class, or (same false) of every other class.
+    std::vector<PageRect> Of(const std::string &kind, bool same = true) const
+    {
+        std::vector<PageRect> found;
+        for (const auto &[name, r] : controls)
+            if ((name == kind) == same)
+                found.push_back(r);
+        return found;
+    }
+};
+
+PageWindow ReadWindow(const char *file, const std::string &window)
+{
+    PageWindow read;
+    std::string frame;
+    ForEachFrameLine(file, [&](const std::string &kind, const std::string &name, std::istringstream &fields) {
+        std::string parent;
+        PageRect r;
+        if (kind == "frame")
+            frame = name;
+        if (kind == "frame" && name == window && fields >> parent >> r.x >> r.y >> r.w >> r.h)
+            read.rect = r;
+        if (kind == "control" && frame == window && fields >> r.id >> r.x >> r.y >> r.w >> r.h)
+            read.controls.emplace_back(name, r);
+    });
+    return read;
+}
+
 // A picture of the archive, decoded; false when it is missing or cannot be read.
 bool ReadArchivePicture(KoCIRD &archive, const char *name, VaIMAGE &image)
 {
@@ -1104,39 +1155,39 @@ TEST(SbSampleInstallPages, TheTooltipsTextsStandOutFromTheirBackdrops)
 // control, so that no count is drawn below its holder or over the next.
 TEST(SbSampleInstallPages, TheResultsBootyHoldersHoldTheirCounts)
 {
-    struct Rect
-    {
-        int id = 0, x = 0, y = 0, w = 0, h = 0;
-    };
-    Rect window;
-    std::vector<Rect> holders, others;
-    std::string frame;
-    ForEachFrameLine("EpisodeClearResult.mpd.frames", [&](const std::string &kind, const std::string &name,
-                                                          std::istringstream &fields) {
-        std::string parent;
-        Rect r;
-        if (kind == "frame")
-            frame = name;
-        if (kind == "frame" && name == "RaCEpisodeClearResult")
-            fields >> parent >> r.x >> r.y >> r.w >> r.h, window = r;
-        if (kind != "control" || frame != "RaCEpisodeClearResult" || !(fields >> r.id >> r.x >> r.y >> r.w >> r.h))
-            return;
-        (name == "RaCRenderStatic" ? holders : others).push_back(r);
-    });
+    const PageWindow result = ReadWindow("EpisodeClearResult.mpd.frames", "RaCEpisodeClearResult");
+    const PageRect &window = result.rect;
+    const std::vector<PageRect> holders = result.Of("RaCRenderStatic"), others = result.Of("RaCRenderStatic", false);
     // My twelve booty and six individual booty holders, my box item, four players' eighteen and box.
     EXPECT_EQ(12 + 6 + 1 + 4 * 19, static_cast<int>(holders.size()));
-    auto overlap = [](const Rect &a, const Rect &b) {
-        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-    };
     for (size_t i = 0; i < holders.size(); ++i)
     {
-        const Rect &h = holders[i];
+        const PageRect &h = holders[i];
         EXPECT_TRUE(h.w == 32 && h.h == 32) << "holder " << h.id << " is " << h.w << " x " << h.h;
-        EXPECT_TRUE(h.x >= 0 && h.y >= 0 && h.x + h.w <= window.w && h.y + h.h <= window.h)
-            << "holder " << h.id << " lies outside the window";
+        EXPECT_TRUE(Inside(h, window)) << "holder " << h.id << " lies outside the window";
         for (size_t j = i + 1; j < holders.size(); ++j)
-            EXPECT_FALSE(overlap(h, holders[j])) << "holders " << h.id << " and " << holders[j].id << " overlap";
-        for (const Rect &other : others)
-            EXPECT_FALSE(overlap(h, other)) << "holder " << h.id << " lies over control " << other.id;
+            EXPECT_FALSE(Overlap(h, holders[j])) << "holders " << h.id << " and " << holders[j].id << " overlap";
+        for (const PageRect &other : others)
+            EXPECT_FALSE(Overlap(h, other)) << "holder " << h.id << " lies over control " << other.id;
+    }
+}
+
+// The lobby draws each room box's episode icon 128 pixels square, 15 pixels right of and a pixel
+// above its control: inside the window and over none of the window's texts (a room's title, episode
+// name, users and clear rate).
+TEST(SbSampleInstallPages, TheLobbysEpisodeIconsLeaveTheRoomsTextsFree)
+{
+    const PageWindow lobby = ReadWindow("Lobby.mpd.frames", "RaCGameEpisodeLobbyFrame");
+    std::vector<PageRect> icons;
+    for (const PageRect &r : lobby.Of("RaCRenderEnvIcon"))
+        icons.push_back({r.id, r.x + 15, r.y - 1, 128, 128});
+    const std::vector<PageRect> texts = lobby.Of("MEditBox");
+    EXPECT_EQ(6u, icons.size());
+    EXPECT_EQ(24u, texts.size());
+    for (const PageRect &icon : icons)
+    {
+        EXPECT_TRUE(Inside(icon, lobby.rect)) << "icon " << icon.id << " is drawn outside the window";
+        for (const PageRect &text : texts)
+            EXPECT_FALSE(Overlap(icon, text)) << "icon " << icon.id << " is drawn over text " << text.id;
     }
 }
