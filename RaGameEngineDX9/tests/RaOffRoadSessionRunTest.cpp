@@ -6,7 +6,8 @@
 // without clicking it, confirming with Enter and cancelling with Esc. She folds the minimap and
 // unfolds it, its status panel on the screen throughout, and is moved into the field again with the
 // inventory open: it is open again there, and once it is closed the minimap and its panel show.
-// Last she offers Sol money in a trade by a right click on the inventory's money.
+// She offers Sol money in a trade by a right click on the inventory's money, and hears the
+// storyteller's long tale, which ends inside its box.
 #include "RaOffRoadSession.h"
 
 #include "RaCGameCoItemCountFrame.h"
@@ -32,7 +33,7 @@ enum : int32_t
     ID_TRADE_CANCEL = 87093,
 };
 
-const int KAI = 2003, SOL = 2004;
+const int KAI = 2003, SOL = 2004, STORYTELLER = 901;
 const int32_t MONEY_HEAD = 1 << 24 | 1; // the money entry: kind 1, item type 1
 
 RaCCustomListBox *AnswerList()
@@ -384,6 +385,33 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
              if (auto r = game.Received(s.game, MSG_GAME_TRADE_CANCEL_NTF, "the trade cancelled", cancel); !r)
                  return r;
              return game.Frames(SETTLE_FRAMES) ? ::testing::AssertionSuccess() : Ended();
+         }},
+        {9, "the storyteller's tale of 2,000 characters ends inside its box, above the answers",
+         [&]() -> ::testing::AssertionResult {
+             if (!game.Rest(POINT{400, 300}, 5))
+                 return Ended();
+             if (auto r = TalkToNpc(game, s.game, s.game.GetFrames().size(), STORYTELLER); !r)
+                 return r;
+             if (!game.Rest(POINT{80, 80}, SETTLE_FRAMES))
+                 return Ended();
+             const RaPicture tale = game.Shot("dialog-tale");
+             // His next step has the same answer under a short text: the answer list looks the same.
+             if (auto r = Answer(game, s.game, 0); !r)
+                 return r;
+             if (!game.Rest(POINT{80, 80}, SETTLE_FRAMES))
+                 return Ended();
+             const RaPicture farewell = game.Shot("dialog-farewell");
+             RaCCustomListBox *list = AnswerList();
+             if (!list || list->GetRowCount() != 1)
+                 return ::testing::AssertionFailure() << "the farewell step shows no answer list of one row";
+             RECT answers = ScreenRect(list);
+             answers.bottom = answers.top + list->GetRowHeight() * list->GetVisibleRows();
+             if (const double changed = ChangedShare(tale, farewell, answers); changed > 0.01)
+                 return ::testing::AssertionFailure()
+                        << int(changed * 100) << "% of the answer list differs under the tale: its text runs over it";
+             if (auto r = Answer(game, s.game, 0); !r)
+                 return r;
+             return game.Until([] { return !Shown("RaCGameNPCDialogFrame"); }, SETTLE_FRAMES, "the dialog closed");
          }},
     });
     EXPECT_EQ("", s.game.GetError()) << "the game server's verdict";

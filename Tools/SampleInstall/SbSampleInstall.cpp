@@ -1413,7 +1413,8 @@ bool AddColourLine(SbPageSource &source, const std::vector<std::string> &cells, 
 
 // A scroll line of a page's frame source: "scroll<TAB>x y width height", a vertical scroll bar inside
 // the list box above, in the box's own coordinates: the box finds it among its children and keeps it
-// at its first row, and the bar's steps, track and thumb move the box's rows.
+// at its first row, and the bar's steps, track and thumb move the box's rows; it shows only while
+// the box has rows out of view.
 bool AddScrollLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
 {
     auto *list = source.last ? dynamic_cast<MListBox *>(source.last) : nullptr;
@@ -1439,7 +1440,8 @@ bool AddScrollLine(SbPageSource &source, const std::vector<std::string> &cells, 
     }
     auto *bar = new MScrollBar;
     MIBase2D *node = static_cast<MIBase2D *>(bar);
-    node->SetStyle(MScrollBar::STYLE_VERTICAL, true);
+    // Drawn only while the list holds more rows than it shows (0x100000 of the empty-draw bits).
+    node->SetStyle(MScrollBar::STYLE_VERTICAL | 0x100000, true);
     const RECT rect = {0, 0, w, h};
     const POINT position = {x, y};
     node->SetRect(&rect);
