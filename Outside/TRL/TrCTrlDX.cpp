@@ -112,6 +112,8 @@ int TrCTrlDX::Draw(int)
     const std::vector<TrStyle> &styles = m_Layout.Styles();
     for (const TrRun &run : m_Layout.Runs())
     {
+        if (m_Clip.bottom > m_Clip.top && (run.y < m_Clip.top || run.y + run.height > m_Clip.bottom))
+            continue;
         const TrStyle &style = styles[size_t(run.style)];
         Font *font = GetFont(style.font);
         if (!font)
@@ -139,4 +141,9 @@ void TrCTrlDX::GetWidthHeight(int *width, int *height) const
 void TrCTrlDX::Move(int x, int y)
 {
     m_Layout.Move(x, y);
+}
+
+void TrCTrlDX::SetClipRect(const RECT &rect)
+{
+    m_Clip = rect;
 }

@@ -25,6 +25,9 @@ class TrCTrlDX : public TrCTrl, private TrIFontSource
     void GetWidthHeight(int *width, int *height) const;
     // The laid-out text's top left to the point, without a new layout.
     void Move(int x, int y);
+    // Lines that reach above or below the rectangle are not drawn, so that a text longer than its
+    // box ends at the box's last whole line; a rectangle without height draws every line.
+    void SetClipRect(const RECT &rect);
 
   private:
     struct Font
@@ -38,6 +41,8 @@ class TrCTrlDX : public TrCTrl, private TrIFontSource
     int LineHeight(const TrFontKey &font) override;
     Font *GetFont(const TrFontKey &key);
     void ReleaseFonts();
+
+    RECT m_Clip = {0, 0, 0, 0};
 
     VaIVane3D3 *m_pVane = nullptr;
     std::map<TrFontKey, Font> m_Fonts;

@@ -1398,7 +1398,7 @@ void RaCGameControl::ShowFieldEntryNotices()
 void RaCGameControl::OnFieldLoadingStart()
 {
     m_nSavedMenu = UICallRaCGameMainMenuFrameGetOpenMenu();
-    UICallRaCGameMainMenuFrameSelectMenu(0, 0);
+    UICallRaCGameMainMenuFrameReselectMenu(0);
     m_bRecvMemoWasShown = IsFrameShown("RaCGameRecvMemoFrame") ? 1 : 0;
     SetHotkey(0);
 }
@@ -1453,7 +1453,7 @@ void RaCGameControl::OnFieldShown()
             ShowFrame("RaCGameMinimapFrame");
     }
     UICallRaCGameMainMenuFrameRefresh();
-    UICallRaCGameMainMenuFrameSelectMenu(m_nSavedMenu, 1);
+    UICallRaCGameMainMenuFrameReselectMenu(m_nSavedMenu);
     m_nSavedMenu = 0;
     if (m_bRecvMemoWasShown)
         ShowFrame("RaCGameRecvMemoFrame");

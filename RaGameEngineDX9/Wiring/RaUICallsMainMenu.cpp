@@ -47,6 +47,7 @@ void FillMainMenuCalls(RaUICALLS &calls)
 {
     using Menu = RaCGameMainMenuFrame;
     calls.pfnRaCGameMainMenuFrameSelectMenu = &OnMenu<&Menu::SelectMenu, int, int>;
+    calls.pfnRaCGameMainMenuFrameReselectMenu = &OnMenu<&Menu::ReselectMenu, int>;
     calls.pfnRaCGameMainMenuFrameSetLock = &OnMenu<&Menu::SetMenuLock, int>;
     calls.pfnRaCGameMainMenuFrameShowInvenFrame = [](int show) { OnMenu<&Menu::ShowInvenFrame, bool>(show != 0); };
     calls.pfnRaCGameMainMenuFrameShowPhoneFrame = [](int show) { OnMenu<&Menu::ShowPhoneFrame, bool>(show != 0); };

@@ -1,18 +1,24 @@
 // The road off the scripted ones (RaOffRoadSession.h): Mina, in the field of session-offroad.txt,
 // does what a new player tries. She proposes a trade to Rin, who refuses, and to Kai, who never
 // answers, and withdraws that one with Esc: the field's keys are hers again each time. She reaches
-// every answer of the shopkeeper by the keys, points at the potion, the money and
-// the Lucky Charm one after the other, and types a count into the count popup
-// without clicking it, confirming with Enter and cancelling with Esc.
+// every answer of the shopkeeper by the answer list's scroll bar and by the keys, points at the
+// potion, the money and the Lucky Charm one after the other, and types a count into the count popup
+// without clicking it, confirming with Enter and cancelling with Esc. She folds the minimap and
+// unfolds it, its status panel on the screen throughout, and is moved into the field again with the
+// inventory open: it is open again there, and once it is closed the minimap and its panel show.
+// She offers Sol money in a trade by a right click on the inventory's money, and hears the
+// storyteller's long tale, which ends inside its box.
 #include "RaOffRoadSession.h"
 
 #include "RaCGameCoItemCountFrame.h"
 #include "RaCGameOtherItemDescFrame.h"
+#include "MIScrollBar.h"
 
 namespace
 {
 enum : uint16_t
 {
+    MSG_GAME_TRADE_ITEM_PLUS_NTF = 31024,
     MSG_GAME_TRADE_CANCEL_NTF = 31025,
 };
 
@@ -20,14 +26,56 @@ enum : int32_t
 {
     ID_PREMIUM_TAB = 0x15001,
     ID_COUNT_CANCEL = 0x103,
+    ID_MINIMAP_AREA = 75008,
+    ID_MINIMAP_TOGGLE = 75013,
+    ID_PANEL_HP_BAR = 82434,
+    ID_TRADE_OWN_MONEY = 87091,
+    ID_TRADE_CANCEL = 87093,
 };
 
-const int KAI = 2003;
+const int KAI = 2003, SOL = 2004, STORYTELLER = 901;
+const int32_t MONEY_HEAD = 1 << 24 | 1; // the money entry: kind 1, item type 1
 
 RaCCustomListBox *AnswerList()
 {
     RaCFrameCommon *dialog = GameFrame("RaCGameNPCDialogFrame");
     return dynamic_cast<RaCCustomListBox *>(dialog ? dialog->FindChildByName("npc_dialog_answer_list") : nullptr);
+}
+
+// A part of the answer list's scroll bar, a child of the list: 0 its up step, 1 its down step.
+MIBase2D *AnswerBarPart(int part)
+{
+    // The n-th child of a node, or null.
+    auto child = [](MIBase2D *node, int n) -> MIBase2D * {
+        MPOSITION p = nullptr, end = nullptr;
+        if (!node)
+            return nullptr;
+        node->GetBegin(&p);
+        node->GetEnd(&end);
+        for (int i = 0; p != end; p = p->next, ++i)
+            if (i == n)
+                return static_cast<MIBase2D *>(p->item);
+        return nullptr;
+    };
+    MIBase2D *bar = nullptr;
+    for (int i = 0; MIBase2D *node = child(AnswerList(), i); ++i)
+        if (void *found = nullptr; !bar && node->QueryInterface(&MIID_SCROLLBAR, &found))
+        {
+            bar = node;
+            static_cast<MIScrollBar *>(found)->Release();
+        }
+    return child(bar, part);
+}
+
+// A window that takes the inventory's items shown with the inventory beside it, whose consumables'
+// tab (the potions, then the money) is then chosen.
+::testing::AssertionResult ConsumablesBeside(RaSession &game, const char *window, int frames)
+{
+    if (auto r = game.Until([window] { return Shown(window) && Shown("RaCGameInvenFrame"); }, frames, window); !r)
+        return r << " with the inventory";
+    if (!game.Click(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_CONSUMABLES_TAB)) || !game.Frames(5))
+        return Ended();
+    return ::testing::AssertionSuccess();
 }
 
 // The tooltip of an inventory icon: the pointer rests on it, and the kind of the tooltip's item-kind
@@ -97,7 +145,7 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
                  return ::testing::AssertionFailure() << "the chat does not say the trade was cancelled";
              return RaOffRoad::KeysAnswer(game, "after the withdrawn proposal");
          }},
-        {3, "the shopkeeper's fifth answer, reached by the keys and clicked",
+        {3, "the shopkeeper's fifth answer, reached by the scroll bar and by the keys, and clicked",
          [&]() -> ::testing::AssertionResult {
              if (auto r = TalkTo(game, s.game, s.game.GetFrames().size()); !r)
                  return r;
@@ -120,6 +168,23 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
                  return Ended();
              if (list->GetFirstRow() != 0)
                  return ::testing::AssertionFailure() << "Page Up leaves row " << list->GetFirstRow() << " first";
+             // The mouse: the scroll bar's down step, twice, brings the fifth answer in; its up step
+             // the first again.
+             MIBase2D *down = AnswerBarPart(1);
+             if (!down)
+                 return ::testing::AssertionFailure() << "the answer list has no scroll bar";
+             if (!game.Click(NodeMiddle(down)) || !game.Frames(3) || !game.Click(NodeMiddle(down)) || !game.Frames(5))
+                 return Ended();
+             game.Shot("dialog-bar");
+             if (list->GetFirstRow() != 2)
+                 return ::testing::AssertionFailure()
+                        << "two clicks on the bar's down step leave row " << list->GetFirstRow() << " first";
+             if (!game.Click(NodeMiddle(AnswerBarPart(0))) || !game.Frames(3) ||
+                 !game.Click(NodeMiddle(AnswerBarPart(0))) || !game.Frames(5))
+                 return Ended();
+             if (list->GetFirstRow() != 0)
+                 return ::testing::AssertionFailure()
+                        << "two clicks on the bar's up step leave row " << list->GetFirstRow() << " first";
              // The keys: Down twice shows the fifth answer, which the player then clicks.
              if (!game.Press(SDL_SCANCODE_DOWN) || !game.Press(SDL_SCANCODE_DOWN) || !game.Frames(5))
                  return Ended();
@@ -173,12 +238,8 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
                  return r;
              if (auto r = Answer(game, s.game, 1); !r)
                  return r;
-             if (auto r = game.Until([] { return Shown("RaCGameNPCItemSellFrame") && Shown("RaCGameInvenFrame"); },
-                                     SETTLE_FRAMES, "sell window with the inventory");
-                 !r)
+             if (auto r = ConsumablesBeside(game, "RaCGameNPCItemSellFrame", SETTLE_FRAMES); !r)
                  return r;
-             if (!game.Click(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_CONSUMABLES_TAB)) || !game.Frames(5))
-                 return Ended();
              if (!game.RightClick(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_FIRST_LIST_ICON)))
                  return Ended();
              if (auto r = game.Until([] { return Shown("RaCGameCoItemCountFrame"); }, SETTLE_FRAMES, "count popup"); !r)
@@ -223,6 +284,134 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
                         << "the sale asks for " << Int64At(sale.body, 8) << " of " << std::hex << Int32At(sale.body, 4)
                         << " and " << Int32At(sale.body, 16);
              return game.Frames(SETTLE_FRAMES) ? ::testing::AssertionSuccess() : Ended();
+         }},
+        {6, "the minimap folded by E and its button: the status panel stays on the screen",
+         [&]() -> ::testing::AssertionResult {
+             if (Shown("RaCGameNPCItemSellFrame") && (!game.Press(SDL_SCANCODE_ESCAPE) || !game.Frames(SETTLE_FRAMES)))
+                 return Ended();
+             if (Shown("RaCGameInvenFrame") && (!game.Press(SDL_SCANCODE_I) || !game.Frames(SETTLE_FRAMES)))
+                 return Ended();
+             // The panel is the frame that holds the HP bar.
+             MIBase2D *bar = GameChild("RaCGameMinimapFrame", ID_PANEL_HP_BAR);
+             MIBase2D *panel = bar ? bar->GetParent() : nullptr;
+             MIBase2D *map = GameChild("RaCGameMinimapFrame", ID_MINIMAP_AREA);
+             if (!panel || !map || !map->IsVisible())
+                 return ::testing::AssertionFailure() << "the field shows no minimap with its status panel";
+             const RECT open = ScreenRect(panel);
+             if (!game.Press(SDL_SCANCODE_E) || !game.Frames(10))
+                 return Ended();
+             game.Shot("minimap-folded");
+             const RECT folded = ScreenRect(panel);
+             if (map->IsVisible())
+                 return ::testing::AssertionFailure() << "E leaves the map shown";
+             if (folded.left != open.left + 136 || folded.top != open.top)
+                 return ::testing::AssertionFailure()
+                        << "folded, the panel moves from (" << open.left << ", " << open.top << ") to (" << folded.left
+                        << ", " << folded.top << ")";
+             if (folded.right > 1024 || folded.left < 0)
+                 return ::testing::AssertionFailure() << "folded, the panel stands at x " << folded.left << " to "
+                                                      << folded.right << ", past the screen's right edge";
+             // The map's button unfolds it again, where the panel left it free.
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameMinimapFrame"), ID_MINIMAP_TOGGLE)) || !game.Frames(10))
+                 return Ended();
+             game.Shot("minimap-unfolded");
+             if (!map->IsVisible())
+                 return ::testing::AssertionFailure() << "the map's button leaves the map folded";
+             const RECT back = ScreenRect(panel);
+             if (back.left != open.left || back.top != open.top)
+                 return ::testing::AssertionFailure()
+                        << "unfolded, the panel stands at (" << back.left << ", " << back.top << "), not where it was";
+             return ::testing::AssertionSuccess();
+         }},
+        {7, "moved into the field again with the inventory open: the inventory and then the whole HUD",
+         [&]() -> ::testing::AssertionResult {
+             if (!game.Press(SDL_SCANCODE_I))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCGameInvenFrame"); }, SETTLE_FRAMES, "inventory"); !r)
+                 return r;
+             const size_t from = s.game.GetFrames().size();
+             if (!game.Press(SDL_SCANCODE_RETURN) || !game.Frames(3) || !game.Type("here") ||
+                 !game.Press(SDL_SCANCODE_RETURN))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_GAME_FIELD_LOADING_DONE_NTF, "the field loaded again", from); !r)
+                 return r;
+             if (!game.Frames(SETTLE_FRAMES))
+                 return Ended();
+             game.Shot("moved-inventory");
+             // The field shows as she left it: the inventory open again, the minimap aside for it.
+             if (!Shown("RaCGameInvenFrame"))
+                 return ::testing::AssertionFailure() << "the inventory open before the move is closed after it";
+             if (!game.Frames(SETTLE_FRAMES) || !game.Press(SDL_SCANCODE_I) || !game.Frames(SETTLE_FRAMES))
+                 return Ended();
+             game.Shot("moved-field");
+             MIBase2D *bar = GameChild("RaCGameMinimapFrame", ID_PANEL_HP_BAR);
+             if (!Shown("RaCGameMinimapFrame") || !bar || !bar->GetParent()->IsVisible())
+                 return ::testing::AssertionFailure() << "the field shows no minimap and status panel after the move";
+             if (!Shown("RaCGameMainMenuFrame"))
+                 return ::testing::AssertionFailure() << "the field shows no main menu after the move";
+             return ::testing::AssertionSuccess();
+         }},
+        {8, "money offered to Sol's trade by a right click on the inventory's money, the count typed",
+         [&]() -> ::testing::AssertionResult {
+             if (auto r = RaOffRoad::ProposeTrade(game, s.game, SOL); !r)
+                 return r;
+             if (auto r = ConsumablesBeside(game, "RaCGameAvatarItemTradeFrame", SCREEN_FRAMES); !r)
+                 return r;
+             const RaPicture before = game.Shot("trade-open");
+             const size_t from = s.game.GetFrames().size();
+             if (!game.RightClick(ControlMiddle(GameFrame("RaCGameInvenFrame"), ID_FIRST_LIST_ICON + 1)))
+                 return Ended();
+             if (auto r = game.Until([] { return Shown("RaCGameCoItemCountFrame"); }, SETTLE_FRAMES, "count popup"); !r)
+                 return r;
+             if (!game.Frames(5) || !game.Type("30") || !game.Press(SDL_SCANCODE_RETURN) || !game.Frames(5))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_GAME_TRADE_ITEM_PLUS_NTF, "the money offered", from); !r)
+                 return r;
+             const ProtoFrame plus = FindFrame(s.game.GetFrames(), MSG_GAME_TRADE_ITEM_PLUS_NTF, from);
+             if (plus.body.size() != 32 || Int32At(plus.body, 0) != MONEY_HEAD || Int64At(plus.body, 4) != 30)
+                 return ::testing::AssertionFailure() << "the offer names " << std::hex << Int32At(plus.body, 0)
+                                                      << std::dec << " x " << Int64At(plus.body, 4) << ", not 30 money";
+             if (!game.Frames(5))
+                 return Ended();
+             const RaPicture offered = game.Shot("trade-money");
+             // The own money box shows the amount offered where it was empty.
+             if (auto r = game.ShowsIn(before, offered, GameChild("RaCGameAvatarItemTradeFrame", ID_TRADE_OWN_MONEY),
+                                       "the own money box");
+                 !r)
+                 return r;
+             const size_t cancel = s.game.GetFrames().size();
+             if (!game.Click(ControlMiddle(GameFrame("RaCGameAvatarItemTradeFrame"), ID_TRADE_CANCEL)))
+                 return Ended();
+             if (auto r = game.Received(s.game, MSG_GAME_TRADE_CANCEL_NTF, "the trade cancelled", cancel); !r)
+                 return r;
+             return game.Frames(SETTLE_FRAMES) ? ::testing::AssertionSuccess() : Ended();
+         }},
+        {9, "the storyteller's tale of 2,000 characters ends inside its box, above the answers",
+         [&]() -> ::testing::AssertionResult {
+             if (!game.Rest(POINT{400, 300}, 5))
+                 return Ended();
+             if (auto r = TalkToNpc(game, s.game, s.game.GetFrames().size(), STORYTELLER); !r)
+                 return r;
+             if (!game.Rest(POINT{80, 80}, SETTLE_FRAMES))
+                 return Ended();
+             const RaPicture tale = game.Shot("dialog-tale");
+             // His next step has the same answer under a short text: the answer list looks the same.
+             if (auto r = Answer(game, s.game, 0); !r)
+                 return r;
+             if (!game.Rest(POINT{80, 80}, SETTLE_FRAMES))
+                 return Ended();
+             const RaPicture farewell = game.Shot("dialog-farewell");
+             RaCCustomListBox *list = AnswerList();
+             if (!list || list->GetRowCount() != 1)
+                 return ::testing::AssertionFailure() << "the farewell step shows no answer list of one row";
+             RECT answers = ScreenRect(list);
+             answers.bottom = answers.top + list->GetRowHeight() * list->GetVisibleRows();
+             if (const double changed = ChangedShare(tale, farewell, answers); changed > 0.01)
+                 return ::testing::AssertionFailure()
+                        << int(changed * 100) << "% of the answer list differs under the tale: its text runs over it";
+             if (auto r = Answer(game, s.game, 0); !r)
+                 return r;
+             return game.Until([] { return !Shown("RaCGameNPCDialogFrame"); }, SETTLE_FRAMES, "the dialog closed");
          }},
     });
     EXPECT_TRUE(s.Verdicts());

@@ -167,12 +167,14 @@ bool IsNear(uint32_t colour, uint32_t expected, int tol)
     return true;
 }
 
-// The sample install's minimap (its frame 180 pixels wide, 5 from the right edge, the map area its
-// first 128 x 128 pixels over the field's 0 to 128 both ways): the picture's green at points off its
-// grid and off the arrow, and the arrow's red within two pixels of the avatar's mapped point.
+// The sample install's minimap (its frame 316 pixels wide, 5 from the right edge, the map area 128 x
+// 128 pixels at its x 184 over the field's 0 to 128 both ways): the picture's green at points off
+// its grid and off the arrow, and the arrow's red within two pixels of the avatar's mapped point.
+const int MINIMAP_WIDTH = 316, MAP_AREA_X = 184;
+
 bool ShowsMinimap(const RaPicture &shot, int width, const VaVector3 &avatar)
 {
-    const int left = width - 180 - 5, top = 0;
+    const int left = width - MINIMAP_WIDTH - 5 + MAP_AREA_X, top = 0;
     int green = 0;
     // Half a grid step from the lines, which lie every 32 texels, every 16 pixels on the screen.
     for (const auto &[x, y] : {std::pair{8, 8}, std::pair{40, 72}, std::pair{104, 104}, std::pair{72, 40}})
@@ -188,11 +190,11 @@ bool ShowsMinimap(const RaPicture &shot, int width, const VaVector3 &avatar)
     return green == 4 && arrow;
 }
 
-// The status panel at the minimap's left edge, 152 pixels down: its HP bar's frame and its boxes
-// are drawn in the kit's colours, not the scene's white.
+// The status panel at the minimap's top left, beside the map: its HP bar's frame and its boxes are
+// drawn in the kit's colours, not the scene's white.
 bool ShowsStatusPanel(const RaPicture &shot, int width)
 {
-    const int left = width - 180 - 5, top = 152;
+    const int left = width - MINIMAP_WIDTH - 5, top = 0;
     int drawn = 0;
     for (const auto &[x, y] : {std::pair{2, 2}, std::pair{126, 2}, std::pair{126, 16}, std::pair{2, 30}})
         if (!IsNear(shot.At(left + x, top + y), 0xFFFFFF, 8))

@@ -1418,6 +1418,67 @@ bool AddSelectLine(SbPageSource &source, const std::vector<std::string> &cells, 
     return true;
 }
 
+// A colour line of a page's frame source: "colour<TAB>AARRGGBB", the colour the edit box above writes
+// its text in until the game sets one (the kit's default is black).
+bool AddColourLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
+{
+    auto *edit = source.last ? dynamic_cast<MEditBox *>(source.last) : nullptr;
+    const std::vector<uint32_t> colours = ReadColours(cells, 1);
+    if (cells.size() != 2 || colours.size() != 1)
+    {
+        error = "not \"colour<TAB>AARRGGBB\"";
+        return false;
+    }
+    if (!edit)
+    {
+        error = "a colour without an edit box above it";
+        return false;
+    }
+    edit->SetTextColor(colours[0]);
+    return true;
+}
+
+// A scroll line of a page's frame source: "scroll<TAB>x y width height", a vertical scroll bar inside
+// the list box above, in the box's own coordinates: the box finds it among its children and keeps it
+// at its first row, and the bar's steps, track and thumb move the box's rows; it shows only while
+// the box has rows out of view.
+bool AddScrollLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
+{
+    auto *list = source.last ? dynamic_cast<MListBox *>(source.last) : nullptr;
+    std::istringstream box(cells.size() == 2 ? cells[1] : std::string());
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    std::string rest;
+    if (cells.size() != 2 || !(box >> x >> y >> w >> h) || (box >> rest) || x < 0 || y < 0 || w < 1 || h < 1)
+    {
+        error = "not \"scroll<TAB>x y width height\"";
+        return false;
+    }
+    if (!list)
+    {
+        error = "scroll without a list box above it";
+        return false;
+    }
+    RECT area = {};
+    static_cast<MIBase2D *>(list)->GetRect(&area);
+    if (int64_t{x} + w > area.right - area.left || int64_t{y} + h > area.bottom - area.top)
+    {
+        error = "a scroll bar outside its list box";
+        return false;
+    }
+    auto *bar = new MScrollBar;
+    MIBase2D *node = static_cast<MIBase2D *>(bar);
+    // Drawn only while the list holds more rows than it shows (0x100000 of the empty-draw bits).
+    node->SetStyle(MScrollBar::STYLE_VERTICAL | 0x100000, true);
+    const RECT rect = {0, 0, w, h};
+    const POINT position = {x, y};
+    node->SetRect(&rect);
+    node->SetPosition(&position);
+    MPOSITION at = nullptr;
+    static_cast<MIBase2D *>(list)->InsertChild(&at, static_cast<MIBase2D *>(list)->End(), node);
+    node->Release();
+    return DressScrollBar(source, bar, error);
+}
+
 // A column line of a page's frame source: "column<TAB>text|none<TAB>x width", a column of the list
 // box above, in the order the screen fills them: a text column writes with the font, a column of
 // none draws nothing (cells the screen fills only for itself); "column<TAB>picture<TAB>x width<TAB>
@@ -1552,6 +1613,10 @@ bool WritePageFile(const fs::path &target, bool withRoot, const fs::path &frameS
                 added = AddRowsLine(source, cells, error);
             else if (added && kind == "select")
                 added = AddSelectLine(source, cells, error);
+            else if (added && kind == "scroll")
+                added = AddScrollLine(source, cells, error);
+            else if (added && kind == "colour")
+                added = AddColourLine(source, cells, error);
             else if (added)
                 added = AddFrameLine(source, cells, error);
             if (!added)

@@ -82,6 +82,8 @@ void RaCCustomTRLView::Relayout()
     GetRect(&rect);
     ClientToScreenRect(&rect);
     m_pRichText->SetDisplayRect(rect);
+    // A text longer than the control ends at its last whole line, over nothing beneath it.
+    m_pRichText->SetClipRect(rect);
     m_pRichText->ParseMemory(0, m_Text.c_str());
 }
 

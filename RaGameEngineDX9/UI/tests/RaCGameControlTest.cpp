@@ -947,7 +947,8 @@ TEST_F(RaCGameControlTest, AFieldsLoadingKeepsTheMenuAndMemoWindowThatItsShowing
         m_UI.m_Calls.Answer("RaCGameMainMenuFrame::GetOpenMenu", 4);
         m_UI.Take();
         m_pControl->OnFieldLoadingStart();
-        EXPECT_TRUE(Contains(m_UI.Take(), "RaCGameMainMenuFrame::SelectMenu(0, 0)"));
+        // Closed and opened again by the control itself, past the half second between two choices.
+        EXPECT_TRUE(Contains(m_UI.Take(), "RaCGameMainMenuFrame::ReselectMenu(0)"));
         EXPECT_EQ(0, m_pControl->IsHotkey()) << "no shortcuts while loading";
 
         root->HideAllFrames();
@@ -968,7 +969,7 @@ TEST_F(RaCGameControlTest, AFieldsLoadingKeepsTheMenuAndMemoWindowThatItsShowing
         EXPECT_EQ(c.ranking, ranking.IsVisible() != 0);
         EXPECT_TRUE(balloons.IsVisible());
         EXPECT_TRUE(shown("RaCGameRecvMemoFrame")) << "the memo window comes back";
-        EXPECT_TRUE(Contains(lines, "RaCGameMainMenuFrame::SelectMenu(4, 1)")) << "the menu entry comes back";
+        EXPECT_TRUE(Contains(lines, "RaCGameMainMenuFrame::ReselectMenu(4)")) << "the menu entry comes back";
         EXPECT_EQ(c.messages, Messages());
         EXPECT_EQ(1, m_pControl->IsHotkey());
         if (dialog)

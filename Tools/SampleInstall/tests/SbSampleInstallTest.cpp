@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -72,6 +73,70 @@ int32_t RowCount(DecryptManager &table)
 {
     return table.GetBytesLeft() >= 4 ? table.GetInt() : -1;
 }
+// Each line of a page's frame source that has two words: its kind, its second word and the rest.
+void ForEachFrameLine(const char *file,
+                      const std::function<void(const std::string &, const std::string &, std::istringstream &)> &line)
+{
+    std::istringstream lines(ReadWholeFile(std::string(SB_SAMPLE_SOURCES) + "/" + file));
+    for (std::string text; std::getline(lines, text);)
+    {
+        std::istringstream fields(text);
+        std::string kind, name;
+        if (fields >> kind >> name)
+            line(kind, name, fields);
+    }
+}
+// A rectangle of a page's frame source, with its control id (0 for a frame).
+struct PageRect
+{
+    int id = 0, x = 0, y = 0, w = 0, h = 0;
+};
+
+bool Overlap(const PageRect &a, const PageRect &b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A rectangle in a window's own coordinates lies inside the window.
+bool Inside(const PageRect &r, const PageRect &window)
+{
+    return r.x >= 0 && r.y >= 0 && r.x + r.w <= window.w && r.y + r.h <= window.h;
+}
+
+// A window of a page's frame source: its rectangle and its own controls, each with its class.
+struct PageWindow
+{
+    PageRect rect;
+    std::vector<std::pair<std::string, PageRect>> controls;
+
+    // The controls of a class, or (same false) of every other class.
+    std::vector<PageRect> Of(const std::string &kind, bool same = true) const
+    {
+        std::vector<PageRect> found;
+        for (const auto &[name, r] : controls)
+            if ((name == kind) == same)
+                found.push_back(r);
+        return found;
+    }
+};
+
+PageWindow ReadWindow(const char *file, const std::string &window)
+{
+    PageWindow read;
+    std::string frame;
+    ForEachFrameLine(file, [&](const std::string &kind, const std::string &name, std::istringstream &fields) {
+        std::string parent;
+        PageRect r;
+        if (kind == "frame")
+            frame = name;
+        if (kind == "frame" && name == window && fields >> parent >> r.x >> r.y >> r.w >> r.h)
+            read.rect = r;
+        if (kind == "control" && frame == window && fields >> r.id >> r.x >> r.y >> r.w >> r.h)
+            read.controls.emplace_back(name, r);
+    });
+    return read;
+}
+
 // A picture of the archive, decoded; false when it is missing or cannot be read.
 bool ReadArchivePicture(KoCIRD &archive, const char *name, VaIMAGE &image)
 {
@@ -349,6 +414,18 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
          ":3: not \"rows<TAB>visible height\""},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 5 5\t1\nrows\t11 38 2\n",
          ":3: not \"rows<TAB>visible height\""},
+        // A scroll bar stands inside the list box above it.
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\nscroll\t0 0 4 9\n",
+         ":2: scroll without a list box above it"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 9 9\t1\nscroll\t0 0 4\n",
+         ":3: not \"scroll<TAB>x y width height\""},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 9 9\t1\nscroll\t6 0 4 9\n",
+         ":3: a scroll bar outside its list box"},
+        // A colour line colours the edit box above it.
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncolour\tFFFFFFFF\n",
+         ":2: a colour without an edit box above it"},
+        {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMEditBox\t1\t0 0 9 9\t1\ncolour\twhite\n",
+         ":3: not \"colour<TAB>AARRGGBB\""},
     };
     // The archives as archives.txt lists them ("Terrain\Map", "Map"), to build only the archive of a
     // bad archive source: packing the ones before it again for every case is what took this test
@@ -808,14 +885,8 @@ TEST(SbSampleInstallPages, TheItemTooltipsStandLeftOfTheInventoryAndItsIconsInIt
     std::map<int, Rect> inventory; // the inventory window's own controls
     for (const char *file : {"common.mpd.frames", "ItemDesc.mpd.frames"})
     {
-        std::istringstream lines(ReadWholeFile(std::string(SB_SAMPLE_SOURCES) + "/" + file));
         std::string parent;
-        for (std::string line; std::getline(lines, line);)
-        {
-            std::istringstream fields(line);
-            std::string kind, name;
-            if (!(fields >> kind >> name))
-                continue;
+        ForEachFrameLine(file, [&](const std::string &kind, const std::string &name, std::istringstream &fields) {
             if (kind == "frame")
             {
                 Rect r{};
@@ -830,7 +901,7 @@ TEST(SbSampleInstallPages, TheItemTooltipsStandLeftOfTheInventoryAndItsIconsInIt
                 fields >> id >> r.x >> r.y >> r.w >> r.h;
                 inventory[id] = r;
             }
-        }
+        });
     }
     ASSERT_EQ(1u, frames.count("RaCGameInvenFrame"));
     const int left = 1024 - frames["RaCGameInvenFrame"].w;
@@ -1068,4 +1139,184 @@ TEST(SbSampleInstallPages, EveryListOfTextsHasRowsAsHighAsItsLetters)
     }
     // The world list, the shops', auction's, premium shop's, club's, phone's, lobby's and results'.
     EXPECT_GE(lists, 18);
+}
+
+// The minimap stands at the screen's right edge (1024 wide, 5 pixels off it) and folding it moves
+// its status panel 136 pixels right: the moved panel stays on the screen and leaves the buttons free
+// (the collapse button unfolds the map again); the map area lies inside the frame.
+TEST(SbSampleInstallPages, TheFoldedMinimapKeepsItsStatusPanelOnTheScreen)
+{
+    struct Rect
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    std::map<std::string, Rect> frames;
+    std::map<int, Rect> minimap; // the minimap's own controls
+    std::string frame;
+    ForEachFrameLine(
+        "common.mpd.frames", [&](const std::string &kind, const std::string &name, std::istringstream &fields) {
+            std::string parent;
+            Rect r;
+            if (kind == "frame" && fields >> parent >> r.x >> r.y >> r.w >> r.h)
+                frames[frame = name] = r;
+            int id = 0;
+            if (kind == "control" && frame == "RaCGameMinimapFrame" && fields >> id >> r.x >> r.y >> r.w >> r.h)
+                minimap[id] = r;
+        });
+    ASSERT_EQ(1u, frames.count("RaCGameMinimapFrame"));
+    ASSERT_EQ(1u, frames.count("RaCGameUguBody"));
+    ASSERT_EQ(1u, minimap.count(75008));
+    ASSERT_EQ(1u, minimap.count(75013));
+    const Rect map = frames["RaCGameMinimapFrame"], panel = frames["RaCGameUguBody"];
+    const Rect area = minimap[75008];
+    const int left = 1024 - map.w - 5;
+    EXPECT_GE(left + panel.x, 0);
+    EXPECT_LE(left + panel.x + 136 + panel.w, 1024) << "the folded panel reaches past the screen's right edge";
+    EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.x + area.w <= map.w && area.y + area.h <= map.h);
+    // The map's tooltips stand right-aligned below the frame, raised by the reward icon's height;
+    // a tooltip takes the press, so neither it nor the folded panel may lie over a button.
+    ASSERT_EQ(1u, minimap.count(75024));
+    int widest = 0, highest = 0;
+    for (const auto &[name, r] : frames)
+        if (name.rfind("RaCDefaultToolTip_", 0) == 0)
+        {
+            widest = std::max(widest, r.w);
+            highest = std::max(highest, r.h);
+        }
+    ASSERT_GT(widest, 0);
+    const Rect tooltip = {map.w - widest, map.h - minimap[75024].h, widest, highest};
+    const Rect folded = {panel.x + 136, panel.y, panel.w, panel.h};
+    auto overlap = [](const Rect &a, const Rect &b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (int id : {75011, 75012, 75013})
+    {
+        ASSERT_EQ(1u, minimap.count(id));
+        EXPECT_FALSE(overlap(minimap[id], folded)) << "the folded panel covers button " << id;
+        EXPECT_FALSE(overlap(minimap[id], tooltip)) << "the map's tooltip covers button " << id;
+    }
+}
+
+// The tooltips' texts stand out from what lies behind them: the requirements, which the game writes
+// white or light (red when the player falls short), on dark plates; the others in the colour their page gives
+// them (black unless a colour line says otherwise). Behind a box lies the last plain picture of its
+// frame above it that covers it, else its frame's backdrop; the status tooltip hides the plain
+// pictures of its header, so only its backdrop counts there.
+TEST(SbSampleInstallPages, TheTooltipsTextsStandOutFromTheirBackdrops)
+{
+    // The item-kind line (0x13700) is white or its grade's light colour, the skill tooltip's next
+    // level requirement light yellow or red.
+    const std::set<int> white = {0x13600, 0x13601, 0x13700, 0x20105, 0x20106, 0x20107, 0x20108,
+                                 0x20121, 0x20122, 0x20123, 0x20124, 0x20203, 0x20204, 0x20205,
+                                 0x20206, 0x20207, 0x20208, 0x20209, 0x20210};
+    const std::string lightFrame = "RaCGameSkillDescRequireNextLvFrame";
+    struct Plate
+    {
+        int x, y, w, h;
+        uint32_t colour;
+    };
+    auto light = [](uint32_t c) {
+        return (0.299 * ((c >> 16) & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * (c & 0xFF)) / 255.0;
+    };
+    std::string frame, last;
+    uint32_t backdrop = 0;
+    std::vector<Plate> plates;
+    struct Box
+    {
+        std::string frame;
+        int id, x, y, w, h;
+        uint32_t behind, colour;
+    };
+    std::vector<Box> boxes;
+    ForEachFrameLine("ItemDesc.mpd.frames",
+                     [&](const std::string &kind, const std::string &name, std::istringstream &fields) {
+                         if (kind == "frame")
+                         {
+                             frame = last = name;
+                             backdrop = 0;
+                             plates.clear();
+                             return;
+                         }
+                         if (kind == "picture")
+                         {
+                             const uint32_t colour = static_cast<uint32_t>(std::stoul(name, nullptr, 16));
+                             if (last == frame)
+                                 backdrop = colour;
+                             else if (last == "MStatic" && frame != "RaCGameItemCommonStatusDescFrame")
+                                 plates.back().colour = colour;
+                             return;
+                         }
+                         if (kind == "colour" && last == "MEditBox")
+                         {
+                             boxes.back().colour = static_cast<uint32_t>(std::stoul(name, nullptr, 16));
+                             return;
+                         }
+                         if (kind != "control")
+                             return;
+                         last = name;
+                         int id = 0, x = 0, y = 0, w = 0, h = 0;
+                         fields >> id >> x >> y >> w >> h;
+                         if (name == "MStatic")
+                             plates.push_back({x, y, w, h, 0});
+                         if (name != "MEditBox")
+                             return;
+                         uint32_t behind = backdrop;
+                         for (const Plate &plate : plates)
+                             if (plate.colour && x >= plate.x && y >= plate.y && x + w <= plate.x + plate.w &&
+                                 y + h <= plate.y + plate.h)
+                                 behind = plate.colour;
+                         const bool lightText = white.count(id) || frame == lightFrame;
+                         boxes.push_back({frame, id, x, y, w, h, behind, lightText ? 0xFFFFFFFFu : 0xFF000000u});
+                     });
+    int requirements = 0;
+    for (const Box &box : boxes)
+    {
+        requirements += white.count(box.id) || box.frame == lightFrame ? 1 : 0;
+        EXPECT_GE(std::abs(light(box.colour) - light(box.behind)), 0.5)
+            << box.frame << "'s box " << box.id << " at (" << box.x << ", " << box.y << "): text " << std::hex
+            << box.colour << " on " << box.behind;
+    }
+    EXPECT_EQ(static_cast<int>(white.size()) + 1, requirements);
+}
+
+// The ordinary result writes a booty count into the bottom right of each 32-pixel booty holder: the
+// holders of every player are 32 pixels square, inside the window, and none lies over another
+// control, so that no count is drawn below its holder or over the next.
+TEST(SbSampleInstallPages, TheResultsBootyHoldersHoldTheirCounts)
+{
+    const PageWindow result = ReadWindow("EpisodeClearResult.mpd.frames", "RaCEpisodeClearResult");
+    const PageRect &window = result.rect;
+    const std::vector<PageRect> holders = result.Of("RaCRenderStatic"), others = result.Of("RaCRenderStatic", false);
+    // My twelve booty and six individual booty holders, my box item, four players' eighteen and box.
+    EXPECT_EQ(12 + 6 + 1 + 4 * 19, static_cast<int>(holders.size()));
+    for (size_t i = 0; i < holders.size(); ++i)
+    {
+        const PageRect &h = holders[i];
+        EXPECT_TRUE(h.w == 32 && h.h == 32) << "holder " << h.id << " is " << h.w << " x " << h.h;
+        EXPECT_TRUE(Inside(h, window)) << "holder " << h.id << " lies outside the window";
+        for (size_t j = i + 1; j < holders.size(); ++j)
+            EXPECT_FALSE(Overlap(h, holders[j])) << "holders " << h.id << " and " << holders[j].id << " overlap";
+        for (const PageRect &other : others)
+            EXPECT_FALSE(Overlap(h, other)) << "holder " << h.id << " lies over control " << other.id;
+    }
+}
+
+// The lobby draws each room box's episode icon 128 pixels square, 15 pixels right of and a pixel
+// above its control: inside the window and over none of the window's texts (a room's title, episode
+// name, users and clear rate).
+TEST(SbSampleInstallPages, TheLobbysEpisodeIconsLeaveTheRoomsTextsFree)
+{
+    const PageWindow lobby = ReadWindow("Lobby.mpd.frames", "RaCGameEpisodeLobbyFrame");
+    std::vector<PageRect> icons;
+    for (const PageRect &r : lobby.Of("RaCRenderEnvIcon"))
+        icons.push_back({r.id, r.x + 15, r.y - 1, 128, 128});
+    const std::vector<PageRect> texts = lobby.Of("MEditBox");
+    EXPECT_EQ(6u, icons.size());
+    EXPECT_EQ(24u, texts.size());
+    for (const PageRect &icon : icons)
+    {
+        EXPECT_TRUE(Inside(icon, lobby.rect)) << "icon " << icon.id << " is drawn outside the window";
+        for (const PageRect &text : texts)
+            EXPECT_FALSE(Overlap(icon, text)) << "icon " << icon.id << " is drawn over text " << text.id;
+    }
 }

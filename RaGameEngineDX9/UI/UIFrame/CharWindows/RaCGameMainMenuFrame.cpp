@@ -408,6 +408,14 @@ void RaCGameMainMenuFrame::SelectMenu(int entry, int playSound)
     ShowHeadUpFrames();
 }
 
+void RaCGameMainMenuFrame::ReselectMenu(int entry)
+{
+    if (entry == m_CurEntry)
+        return;
+    m_LastSelectTime = m_SelectTimer.GetTime() - 2 * SELECT_INTERVAL;
+    SelectMenu(entry, entry != ENTRY_NONE ? 1 : 0);
+}
+
 void RaCGameMainMenuFrame::CloseEntry(int &entry)
 {
     switch (m_CurEntry)

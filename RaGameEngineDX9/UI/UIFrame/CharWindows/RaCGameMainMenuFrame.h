@@ -113,6 +113,10 @@ class RaCGameMainMenuFrame : public RaCFrameCommon, public RaCAccessGameDetails
     // Opens entry 1 to 7 or closes the current one (a second press, or entry 0); -1 closes an open
     // shop without an end request. An entry outside -1 to 8 is refused.
     void SelectMenu(int entry, int playSound);
+    // The in-game control closing the open entry as a field load begins (0) and opening it again
+    // once the field shows: no choice of the player, so the half second between two choices does
+    // not hold it back, however fast the field loads. An entry already open stays open.
+    void ReselectMenu(int entry);
     void ShowPhoneFrame(bool show);
     void ShowInvenFrame(bool show);
     void ShowClubFrame(bool show);

@@ -437,6 +437,30 @@ TEST_F(RaCGameMainMenuFrameTest, ASecondPressWithinHalfASecondIsIgnoredAndALater
     EXPECT_EQ((std::vector<bool>{0, 0, 0, 0, 0, 0, 0}), Checks());
 }
 
+// A field load closes the open window and opens it again when the field shows, however soon: the
+// half second between a player's two choices does not hold the control's own back, and an entry
+// already open stays open.
+TEST_F(RaCGameMainMenuFrameTest, AFieldLoadClosesAndReopensTheWindowWithinHalfASecond)
+{
+    m_Menu->SelectMenu(4, 1);
+    ASSERT_EQ(4, m_Menu->GetOpenMenu());
+    PlatformAdvanceFakeClock(100'000'000ull);
+    m_Menu->ReselectMenu(0);
+    EXPECT_EQ(0, m_Menu->GetOpenMenu()) << "closed as the load begins";
+    EXPECT_FALSE(Shown("RaCGameInvenFrame"));
+    PlatformAdvanceFakeClock(100'000'000ull);
+    m_Menu->ReselectMenu(4);
+    EXPECT_EQ(4, m_Menu->GetOpenMenu()) << "open again once the field shows";
+    EXPECT_TRUE(Shown("RaCGameInvenFrame"));
+    EXPECT_FALSE(Shown("RaCGameMinimapFrame"));
+    m_Menu->ReselectMenu(4);
+    EXPECT_EQ(4, m_Menu->GetOpenMenu()) << "an open entry stays open";
+    EXPECT_TRUE(Shown("RaCGameInvenFrame"));
+    // The player's own second choice within the half second is still held back.
+    m_Menu->SelectMenu(4, 1);
+    EXPECT_EQ(4, m_Menu->GetOpenMenu());
+}
+
 TEST_F(RaCGameMainMenuFrameTest, SelectionsChangeNothingWhileDisabledLockedPendingOrOutOfRange)
 {
     struct Case
