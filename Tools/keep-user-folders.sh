@@ -40,7 +40,8 @@ done
 # One line a file: its path, size and modification time, its contents' digest.
 snapshot() {
     {
-        find "$data" "$config" -type f -print0 2>/dev/null
+        # Another test run's markers come and go with it; this run's own stays in the note.
+        find "$data" "$config" -type f \( ! -name 'test-run-marker-*.txt' -o -name "$marker" \) -print0 2>/dev/null
         find "$runtime" -maxdepth 1 -name 'Sorbeting-mutex-*' -print0 2>/dev/null
     } | sort -z | while IFS= read -r -d '' file; do
         printf '%s\t%s %s\n' "$file" "$(stat -c '%s %Y' "$file")" "$(sha1sum <"$file" | cut -c1-40)"
@@ -88,7 +89,8 @@ rm -f "$data/$marker" "$config/$marker"
 for ((i = ${#made[@]} - 1; i >= 0; i--)); do
     if [ -d "${made[$i]}" ]; then
         rmdir "${made[$i]}" 2>/dev/null || true
-    else
+    elif flock -n -x "${made[$i]}" true 2>/dev/null; then
+        # A lock file this run made, unless another run or the game holds it meanwhile.
         rm -f "${made[$i]}"
     fi
 done
