@@ -1320,3 +1320,46 @@ TEST(SbSampleInstallPages, TheLobbysEpisodeIconsLeaveTheRoomsTextsFree)
             EXPECT_FALSE(Overlap(icon, text)) << "icon " << icon.id << " is drawn over text " << text.id;
     }
 }
+
+// Windows the game opens together stand clear of each other where the game places them: the trade
+// cart 20 right of and 83 below the sell window's corner; the prize notice at the highest of the
+// notices' places over the slot machine in the top-left corner; the high-score window centred and
+// raised 50 beside the lobby's user list, where it would cut its buttons.
+TEST(SbSampleInstallPages, WindowsOpenedTogetherDoNotCoverEachOther)
+{
+    auto placed = [](const char *file, const char *window, int x, int y) {
+        PageRect r = ReadWindow(file, window).rect;
+        r.x = x;
+        r.y = y;
+        return r;
+    };
+    auto centred = [](const char *file, const char *window, int raise) {
+        PageRect r = ReadWindow(file, window).rect;
+        r.x = 512 - r.w / 2;
+        r.y = 384 - r.h / 2 - raise;
+        return r;
+    };
+    int notice = 1 << 30;
+    for (const char *slot : {"RaCAlmMsgT1Frame", "RaCAlmMsgT2Frame", "RaCAlmMsgT4Frame"})
+        notice = std::min(notice, ReadWindow("AlmMsg.mpd.frames", slot).rect.y);
+    const PageRect prize = ReadWindow("AlmMsg.mpd.frames", "RaCAlmMsgT4Frame").rect;
+    const struct
+    {
+        const char *what;
+        PageRect a, b;
+    } cases[] = {
+        {"the sell window and the trade cart", placed("Trade.mpd.frames", "RaCGameNPCItemSellFrame", 0, 0),
+         placed("Trade.mpd.frames", "RaCGameTradeCartFrame", 20, 83)},
+        {"the slot machine and the prize notice",
+         placed("ItemSlot.mpd.frames", "RaCGameDanceItemFrame", 0, 0),
+         {0, 512 - prize.w / 2, notice, prize.w, prize.h}},
+        {"the high scores and the lobby's user list",
+         centred("Lobby.mpd.frames", "RaCGameEpisodeLobbyHighScoreFrame", 50),
+         ReadWindow("Lobby.mpd.frames", "RaCGameEpisodeUserListFrame").rect},
+    };
+    for (const auto &c : cases)
+    {
+        ASSERT_TRUE(c.a.w > 0 && c.b.w > 0) << c.what;
+        EXPECT_FALSE(Overlap(c.a, c.b)) << c.what << " cover each other";
+    }
+}
