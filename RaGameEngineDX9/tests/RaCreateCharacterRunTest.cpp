@@ -211,6 +211,26 @@ class RaCreationRun
     std::map<std::string, bool> m_Shown;
 };
 
+// A label of the frame pictured before and after a click on one of the frame's buttons.
+struct RaPaged
+{
+    RaInk before, after;
+};
+::testing::AssertionResult Page(RaCreationRun &game, RaCFrameCommon *frame, uint32_t button, uint32_t label,
+                                RaPaged *out)
+{
+    MIBase2D *box = frame ? frame->FindChildById(label) : nullptr;
+    if (!box)
+        return ::testing::AssertionFailure() << "no label " << label;
+    out->before = RaInk(RaReadBackBuffer(), box);
+    if (out->before.LastColumn() <= 0)
+        return ::testing::AssertionFailure() << "the label " << label << " shows nothing";
+    if (!game.m_Hands.Click(ChildMiddle(frame, button)) || !game.Frames(5))
+        return ::testing::AssertionFailure() << "the game ended clicking " << button;
+    out->after = RaInk(RaReadBackBuffer(), box);
+    return ::testing::AssertionSuccess();
+}
+
 // The steps of the scenario played once the server has sent the answer to the given request (the
 // server plays on its own thread; the game's frames go on only once the answer is on its way).
 enum : size_t
@@ -371,16 +391,10 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     shots.KeepScreen("appearance-step");
     {
         // The install's hairs page on: the next-hair button writes another "position/size" label.
-        RaCFrameCommon *parts = RaGameFrameOf("RaCGameAvatarMakePartsFrame");
-        ASSERT_NE(nullptr, parts);
-        MIBase2D *label = parts->FindChildById(37904);
-        ASSERT_NE(nullptr, label);
-        const RaInk first(RaReadBackBuffer(), label);
-        ASSERT_GT(first.LastColumn(), 0) << "the hair label shows nothing";
-        ASSERT_TRUE(game.m_Hands.Click(ChildMiddle(parts, 37892)));
-        ASSERT_TRUE(game.Frames(5));
-        const RaInk next(RaReadBackBuffer(), label);
-        EXPECT_TRUE(first.ink != next.ink) << "the hair label stays as it was: the step has no hairs to page through";
+        RaPaged next;
+        ASSERT_TRUE(Page(game, RaGameFrameOf("RaCGameAvatarMakePartsFrame"), 37892, 37904, &next));
+        EXPECT_TRUE(next.before.ink != next.after.ink)
+            << "the hair label stays as it was: the step has no hairs to page through";
     }
     ASSERT_TRUE(game.m_Hands.Press(SDL_SCANCODE_RETURN));
 
@@ -405,6 +419,18 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
             for (int x = 0; x <= last; ++x)
                 differ += kept.At(x, y) != typedName.At(x, y) ? 1 : 0;
         EXPECT_LE(differ, 4) << "the typed name is drawn otherwise than the kept one: " << differ << " pixels differ";
+    }
+    {
+        // The final check pages the hairs as the appearance step does: its next-hair button writes
+        // another "position/size" label, and its back button the first one again.
+        RaCFrameCommon *recon = RaGameFrameOf("RaCGameAvatarMakeReconFrame");
+        RaPaged next, back;
+        ASSERT_TRUE(Page(game, recon, 38931, 38936, &next));
+        EXPECT_TRUE(next.before.ink != next.after.ink)
+            << "the final check's hair label stays as it was after its next-hair button";
+        ASSERT_TRUE(Page(game, recon, 38930, 38936, &back));
+        EXPECT_TRUE(next.before.ink == back.after.ink)
+            << "the final check's back-hair button does not bring the first hair back";
     }
     RaCFrameCommon *create = RaGameFrameOf("RaCGameAvatarMakeAllOK");
     ASSERT_NE(nullptr, create);
