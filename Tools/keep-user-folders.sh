@@ -9,6 +9,7 @@
 #
 #     bash Tools/keep-user-folders.sh COMMAND [ARGUMENTS...]
 set -euo pipefail
+trap 'echo "keep-user-folders: stopped at line $LINENO (status $?)" >&2' ERR
 [ $# -gt 0 ] || {
     echo "usage: $0 COMMAND [ARGUMENTS...]" >&2
     exit 2
@@ -37,15 +38,19 @@ for dir in "$data" "$config"; do
     echo "A test run must leave this file as it is." >"$dir/$marker"
 done
 
-# One line a file: its path, size and modification time, its contents' digest.
+# One line a file: its path, size and modification time, its contents' digest. A file that goes
+# while it is read (another run's marker, a game's log turned over) is passed over, not a failure.
 snapshot() {
     {
         # Another test run's markers come and go with it; this run's own stays in the note.
-        find "$data" "$config" -type f \( ! -name 'test-run-marker-*.txt' -o -name "$marker" \) -print0 2>/dev/null
-        find "$runtime" -maxdepth 1 -name 'Sorbeting-mutex-*' -print0 2>/dev/null
+        find "$data" "$config" -type f \( ! -name 'test-run-marker-*.txt' -o -name "$marker" \) -print0 2>/dev/null || true
+        find "$runtime" -maxdepth 1 -name 'Sorbeting-mutex-*' -print0 2>/dev/null || true
     } | sort -z | while IFS= read -r -d '' file; do
-        printf '%s\t%s %s\n' "$file" "$(stat -c '%s %Y' "$file")" "$(sha1sum <"$file" | cut -c1-40)"
+        size=$(stat -c '%s %Y' "$file" 2>/dev/null) || continue
+        digest=$(sha1sum <"$file" 2>/dev/null | cut -c1-40) || continue
+        printf '%s\t%s %s\n' "$file" "$size" "$digest"
     done
+    return 0
 }
 
 # The named mutexes of the game's tools, held for the whole run as a running patch client holds
