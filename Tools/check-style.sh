@@ -37,9 +37,9 @@
 #    target the build makes (sb_add_fuzz in a tracked CMakeLists.txt or .cmake file) and no row for
 #    another; each difference is named.
 # 6. Words: the code, its comments and its notes say what the code does in the system's own words;
-#    none speaks of a document outside the tree ("the Part", "Part 4.102", "the spec", "the
-#    specification"). Every tracked text file but this one is read; each finding names the file and
-#    the line. `check-style.sh --self-test` plants such words (and the words that may stand, as a
+#    none sends the reader to a document outside the tree, by its name or by a numbered section of
+#    it (the words are in the program below). Every tracked text file but this one is read; each
+#    finding names the file and the line. `check-style.sh --self-test` plants such words (and the words that may stand, as a
 #    `spec` variable or a body part) in a scratch folder and fails unless exactly the planted ones
 #    are named.
 set -euo pipefail
@@ -53,12 +53,15 @@ import shutil
 import sys
 import tempfile
 
-# A document outside the code: a Part of it, by article or by number, or the spec itself.
-OUTSIDE = re.compile(r"""
-    \b(?:[Tt]he|[Tt]his|[Tt]hat|[Ii]ts|[Ee]ach|[Ee]very|[Aa]s\ the)\ Parts?\b
-  | \bParts?\ \d+(?:\.\d+)+
-  | \b[Tt]he\ specs?\b
-  | \b[Ss]pecifications?\b
+# The words that send a reader outside the code, each written once: the name of a document's
+# section (refused after an article or before a section number), the document's short name (after
+# an article) and its full name.
+SECTION, SHORT, FULL = 'Part', 'spec', 'specification'
+OUTSIDE = re.compile(rf"""
+    \b(?:[Tt]he|[Tt]his|[Tt]hat|[Ii]ts|[Ee]ach|[Ee]very|[Aa]s\ the)\ {SECTION}s?\b
+  | \b{SECTION}s?\ \d+(?:\.\d+)+
+  | \b[Tt]he\ {SHORT}s?\b
+  | \b[{FULL[0].upper()}{FULL[0]}]{FULL[1:]}s?\b
 """, re.X)
 
 
@@ -76,13 +79,16 @@ def findings(path):
             yield f'{path}:{number}: "{m.group(0)}" speaks of a document outside the code: say what the code does'
 
 
-PLANTED = [
-    ('notes.md', 'As the Part orders it, the image answers false.\nThe part of the body the hat sits on.\n', [1]),
-    ('frame.cpp', '// Part 4.102 lists the slots.\nconst RowSpec &spec = ROW_SPECS[row];\n'
-     'int n = 0; // the spec says 3\nvoid Attach(); // as the specification leaves it\n', [1, 3, 4]),
-    ('schema.json', '{"note": "the Part states 519 fixed classes"}\n{"parts": 2, "Part": 1}\n', [1]),
-    ('check.sh', '# each Part of the table\nPART=3 # a part list\n', [1]),
-]
+# Lines written with the words above ({S} the section's name, {s} the short name, {F} the full
+# name), and the numbers of those that must be named; the others use the same letters as code
+# and plain words do and must stand.
+PLANTED = [(name, text.format(S=SECTION, s=SHORT, F=FULL), expected) for name, text, expected in [
+    ('notes.md', 'As the {S} orders it, the image answers false.\nThe part of the body the hat sits on.\n', [1]),
+    ('frame.cpp', '// {S} 4.102 lists the slots.\nconst RowSpec &{s} = ROW_SPECS[row];\n'
+     'int n = 0; // the {s} says 3\nvoid Attach(); // as the {F} leaves it\n', [1, 3, 4]),
+    ('schema.json', '{{"note": "the {S} states 519 fixed classes"}}\n{{"parts": 2, "{S}": 1}}\n', [1]),
+    ('check.sh', '# each {S} of the table\nPART=3 # a part list\n', [1]),
+]]
 
 
 def self_test():

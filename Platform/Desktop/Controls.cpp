@@ -1023,13 +1023,16 @@ LRESULT SliderKey(HWND window, WPARAM key, bool up)
     return 0;
 }
 
+// A slider's or a bar's position kept inside its range (an empty range holds its low end).
+void ClampPosition(ControlState &state)
+{
+    state.position = std::clamp(state.position, state.low, std::max(state.low, state.high));
+}
+
 LRESULT TrackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     std::unique_lock<std::recursive_mutex> lock(g_lock);
     ControlState &state = State(window);
-    auto clampPosition = [&state] {
-        state.position = std::clamp(state.position, state.low, std::max(state.low, state.high));
-    };
     bool repaint = wParam != 0;
     LRESULT result = 0;
     switch (message)
@@ -1046,19 +1049,19 @@ LRESULT TrackbarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return state.line;
     case TBM_SETPOS:
         state.position = static_cast<int>(lParam);
-        clampPosition();
+        ClampPosition(state);
         break;
     case TBM_SETRANGE:
         state.low = LOWORD(lParam), state.high = HIWORD(lParam);
-        clampPosition();
+        ClampPosition(state);
         break;
     case TBM_SETRANGEMIN:
         state.low = static_cast<int>(lParam);
-        clampPosition();
+        ClampPosition(state);
         break;
     case TBM_SETRANGEMAX:
         state.high = static_cast<int>(lParam);
-        clampPosition();
+        ClampPosition(state);
         break;
     case TBM_SETTICFREQ:
         return 0;
@@ -1128,9 +1131,6 @@ LRESULT ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     std::unique_lock<std::recursive_mutex> lock(g_lock);
     ControlState &state = State(window);
-    auto clampPosition = [&state] {
-        state.position = std::clamp(state.position, state.low, std::max(state.low, state.high));
-    };
     LRESULT result = 0;
     bool repaint = true;
     switch (message)
@@ -1142,17 +1142,17 @@ LRESULT ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             state.low = LOWORD(lParam), state.high = HIWORD(lParam);
         else
             state.low = static_cast<int>(wParam), state.high = static_cast<int>(lParam);
-        clampPosition();
+        ClampPosition(state);
         break;
     case PBM_SETPOS:
         result = state.position;
         state.position = static_cast<int>(wParam);
-        clampPosition();
+        ClampPosition(state);
         break;
     case PBM_DELTAPOS:
         result = state.position;
         state.position += static_cast<int>(wParam);
-        clampPosition();
+        ClampPosition(state);
         break;
     case PBM_SETSTEP:
         result = state.step;
@@ -1165,7 +1165,7 @@ LRESULT ProgressProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         // Stepping past the end starts again at the beginning, as Windows' bar does.
         if (state.position > state.high)
             state.position = state.low + (state.position - state.high);
-        clampPosition();
+        ClampPosition(state);
         break;
     case PBM_GETRANGE:
         return wParam ? state.low : state.high;

@@ -430,9 +430,10 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
     // The archives as archives.txt lists them ("Terrain\Map", "Map"), to build only the archive of a
     // bad archive source: packing the ones before it again for every case is what took this test
     // over a minute.
+    const std::string archiveList = ReadWholeFile(Sources() + "/archives.txt");
     std::vector<std::pair<std::string, std::string>> archives;
     {
-        std::istringstream list(ReadWholeFile(Sources() + "/archives.txt"));
+        std::istringstream list(archiveList);
         for (std::string line; std::getline(list, line);)
             if (const size_t tab = line.find('\t'); !line.empty() && line[0] != '#' && tab != std::string::npos)
             {
@@ -441,7 +442,6 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
                 archives.emplace_back(folder, line);
             }
     }
-    const std::string archiveList = ReadWholeFile(Sources() + "/archives.txt");
     for (const auto &c : cases)
     {
         // One copy of the sources serves every case: the bad file is put back as it was after it.
