@@ -58,6 +58,7 @@ function(sb_add_test_pch)
     target_link_libraries(SbTestPch PRIVATE GTest::gtest GTest::gtest_main Threads::Threads)
     target_precompile_headers(SbTestPch PRIVATE ${SB_TEST_PCH_HEADERS})
     sb_test_pch_flags(SbTestPch)
+    sb_test_compile_flags(SbTestPch)
 endfunction()
 
 # What every user of the shared precompiled header must define as its maker did. SDL's compile flags
@@ -65,6 +66,16 @@ endfunction()
 # defines it, with SDL or without.
 function(sb_test_pch_flags target)
     target_compile_definitions(${target} PRIVATE _REENTRANT)
+endfunction()
+
+# The test programs' own sources: in a sanitized build, AddressSanitizer checks them as it checks the
+# product, while UndefinedBehaviorSanitizer checks the product's libraries only. Its checks are a
+# third of a test source's compile time (the test sources are most of the build), and what they
+# would catch in a test's own code is rarely a fault of the product.
+function(sb_test_compile_flags target)
+    if(SB_SANITIZE)
+        target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+    endif()
 endfunction()
 
 set(SB_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SbGTestSuites.cmake)
@@ -82,6 +93,7 @@ function(sb_add_gtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PCH" ${ARGN})
     set(target ${name}_tests)
     add_executable(${target} ${ARG_SOURCES})
+    sb_test_compile_flags(${target})
     if(ARG_PCH)
         target_precompile_headers(${target} PRIVATE ${SB_TEST_PCH_HEADERS} ${ARG_PCH})
     else()
@@ -241,6 +253,7 @@ function(sb_add_xvfb_gtest name)
     add_executable(${target} ${ARG_SOURCES})
     target_precompile_headers(${target} REUSE_FROM SbTestPch)
     sb_test_pch_flags(${target})
+    sb_test_compile_flags(${target})
     sb_leak_check_support(${target})
     sb_test_environment(${target} GTEST)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} SbTestSupport GTest::gtest GTest::gtest_main Threads::Threads)

@@ -224,14 +224,20 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, SolidKind
         }
         cells.push_back(c);
     }
-    const auto pixel = [&](long x, long y) {
-        for (auto c = cells.rbegin(); c != cells.rend(); ++c)
-            if (x >= c->x && x < c->x + c->w && y >= c->y && y < c->y + c->h)
-                return c->argb;
-        const bool edge = x < borderWidth || y < borderWidth || x >= width - borderWidth || y >= height - borderWidth;
-        const bool line = grid && (x % grid == 0 || y % grid == 0);
-        return edge || line ? borderArgb : argb;
-    };
+    // The picture's colours, row by row from the top: the border and grid over the first colour,
+    // then the cells in order, later ones over earlier ones.
+    std::vector<uint32_t> painted(size_t(width) * size_t(height));
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x)
+        {
+            const bool edge =
+                x < borderWidth || y < borderWidth || x >= width - borderWidth || y >= height - borderWidth;
+            const bool line = grid && (x % grid == 0 || y % grid == 0);
+            painted[size_t(y) * size_t(width) + size_t(x)] = edge || line ? borderArgb : argb;
+        }
+    for (const CELL &c : cells)
+        for (long y = c.y; y < c.y + c.h; ++y)
+            std::fill_n(painted.begin() + std::ptrdiff_t(y * width + c.x), c.w, c.argb);
     std::string bytes;
     const auto put = [&bytes](uint32_t number, int count) {
         for (int i = 0; i < count; ++i)
@@ -242,11 +248,11 @@ bool WriteSolidPicture(const fs::path &source, const fs::path &target, SolidKind
     const uint32_t stride = tga ? uint32_t(width) * 4 : (uint32_t(width) * 3 + 3) & ~3u;
     // Row y from the top.
     const auto row = [&](long y) {
-        std::string pixels;
+        std::string pixels(stride, '\0');
+        const uint32_t *colours = painted.data() + size_t(y) * size_t(width);
         for (long x = 0; x < width; ++x)
             for (int i = 0; i < depth; ++i)
-                pixels.push_back(char(pixel(x, y) >> (8 * i)));
-        pixels.resize(stride, '\0');
+                pixels[size_t(x) * size_t(depth) + size_t(i)] = char(colours[x] >> (8 * i));
         return pixels;
     };
     if (tga)
@@ -788,9 +794,15 @@ class SbSolidPicture : public SbWrittenResource
             return -1;
         const uint8_t pixel[4] = {uint8_t(m_Colour), uint8_t(m_Colour >> 8), uint8_t(m_Colour >> 16),
                                   uint8_t(m_Colour >> 24)};
-        for (int32_t y = 0; y < m_nHeight; ++y)
-            for (int32_t x = 0; x < m_nWidth; ++x)
-                dib.SetPixel(x, y, pixel, 4);
+        // Every row alike: the first made pixel by pixel, the others copied from it.
+        uint8_t *bits = dib.GetBits();
+        const size_t stride = size_t(dib.GetStride()), rowBytes = size_t(m_nWidth) * 4;
+        if (!bits || stride < rowBytes)
+            return -1;
+        for (size_t x = 0; x < rowBytes; x += 4)
+            std::memcpy(bits + x, pixel, 4);
+        for (int32_t y = 1; y < m_nHeight; ++y)
+            std::memcpy(bits + size_t(y) * stride, bits, rowBytes);
         const int32_t bitmap = static_cast<MIObject &>(dib).Write(stream, 0);
         if (bitmap < 0 || bitmap > INT32_MAX - name)
             return -1;
