@@ -78,6 +78,32 @@ function(sb_test_compile_flags target)
     endif()
 endfunction()
 
+# sb_product_pch(<target>): a precompiled header of the standard headers most of the game library's
+# sources read, for its libraries with many sources: the standard headers are most of what such a
+# source compiles (six sevenths of the lines of a typical screen's source). Every source of the
+# target sees them; none of the game's own headers is in it, so a source still names what it uses.
+set(SB_PRODUCT_PCH_HEADERS
+    <algorithm>
+    <array>
+    <atomic>
+    <cstdint>
+    <cstdio>
+    <cstdlib>
+    <cstring>
+    <deque>
+    <functional>
+    <list>
+    <map>
+    <memory>
+    <mutex>
+    <ostream>
+    <string>
+    <unordered_map>
+    <vector>)
+function(sb_product_pch target)
+    target_precompile_headers(${target} PRIVATE ${SB_PRODUCT_PCH_HEADERS})
+endfunction()
+
 set(SB_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SbGTestSuites.cmake)
 
 # sb_add_gtest(<deliverable> SOURCES ... LIBS ... [PCH header...])

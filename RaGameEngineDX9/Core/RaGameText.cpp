@@ -9,7 +9,7 @@
 namespace
 {
 const UINT NAME_CODE_PAGE = 949; // the system's own: its texts, log and wire
-const int NAME_MAX = 100;        // characters a name text may have
+const int NAME_CHARS_MAX = 100;  // characters a name text may have (NAME_MAX is the system's, from <climits>)
 const uint64_t UNIX_EPOCH_TICKS = 116444736000000000ull;
 const uint64_t TICKS_PER_SECOND = 10000000ull;
 
@@ -126,7 +126,7 @@ int IsAllowedNameChar(char16_t c)
 int HasInvalidNameChar(const char *text)
 {
     const std::u16string wide = ToWide(text);
-    if (wide.empty() || wide.size() > static_cast<size_t>(NAME_MAX))
+    if (wide.empty() || wide.size() > static_cast<size_t>(NAME_CHARS_MAX))
         return 1;
     for (char16_t c : wide)
     {
