@@ -141,19 +141,16 @@ LIBRARIES = {
 }
 # The screens' families, the floor they stand on, and the headers of one family that others use:
 # the item windows' descriptions, count popup, inventory and held items, the club's member data,
-# the status window, the school exit, the avatar information and the confirm box. ASKERS: the
-# confirm box acts for the askers that do not yet pass their action in with the question.
+# the status window, the school exit and the avatar information.
 FAMILIES = 'RaGameEngineDX9/UI/UIFrame'
 FLOOR = 'Common'
 SHARED_WINDOWS = {
     'Items': {'RaCGameCoItemCountFrame.h', 'RaCGameItemCommonStatusDescFrame.h', 'RaCGameItemDescFrame.h',
-              'RaCGameSkillItemDescFrame.h', 'RaCItemDescData.h', 'RaCItemDescText.h', 'RaCGameInvenFrame.h',
-              'RaCHeldItemList.h'},
+              'RaCGameSkillItemDescFrame.h', 'RaCItemDescData.h', 'RaCGameInvenFrame.h', 'RaCHeldItemList.h'},
     'Community': {'RaCClubData.h'},
-    'CharWindows': {'RaCGameAvatarStatusFrame.h', 'RaCGameSchoolExitFrame.h', 'RaCGameError2Frame.h'},
+    'CharWindows': {'RaCGameAvatarStatusFrame.h', 'RaCGameSchoolExitFrame.h'},
     'Login': {'RaCGameAvatarInfo.h'},
 }
-ASKERS = {'CharWindows/RaCGameError2Frame.cpp': {'Login/RaCGameContinueFrame.h', 'Login/RaCGameLoginFrame.h'}}
 # Folders outside the product: no system-header rule, no module rule.
 TOOL_TOPS = ('Tools', 'cmake')
 SYSTEM_TOPS = ('Platform', 'Outside', 'Tools', 'cmake')
@@ -278,7 +275,7 @@ def family_problem(f, number, name, target):
     if theirs == FLOOR:
         return None
     inside = target[len(FAMILIES) + 1:]
-    if header not in SHARED_WINDOWS.get(theirs, ()) and inside not in ASKERS.get(f[len(FAMILIES) + 1:], ()):
+    if header not in SHARED_WINDOWS.get(theirs, ()):
         return f'{f}:{number}: includes {target}, inside the {theirs} family and none of its shared windows'
     if name != inside:
         return f'{f}:{number}: includes {target} of the {theirs} family as "{name}": name its folder, "{inside}"'
@@ -521,15 +518,16 @@ PLANTED = [
      '%:include <unistd.h>\n%:  include "KoStr.h"\n#import <unistd.h>\n#define H <unistd.h>\n#include H\n'
      '# include KO_HEADER\n', [1, 3, 5, 6]),
     ('Platform/Base/PlantedMacro.cpp', '#define H <unistd.h>\n#include H\n', []),
-    # The screens' families: Common/ includes no family; a family reaches another's shared windows by
-    # folder, nothing else of it (the asker list lets the confirm box reach its askers).
+    # The screens' families: Common/ includes no family (nor the confirm box there the screens it
+    # asks for); a family reaches another's shared windows by folder, nothing else of it.
     ('RaGameEngineDX9/UI/UIFrame/Common/RaPlantedFloor.cpp',
      '#include "Items/RaCGameInvenFrame.h"\n#include "RaWindowParts.h"\n', [1]),
     ('RaGameEngineDX9/UI/UIFrame/Shops/RaPlantedFamily.cpp',
      '#include "Items/RaCGameInvenFrame.h"\n#include "RaCGameInvenFrame.h"\n#include "Items/RaCGameInvenMenuFrame.h"\n'
      '#include "RaWindowParts.h"\n#include "RaCGameLockerFrame.h"\n', [2, 3]),
-    ('RaGameEngineDX9/UI/UIFrame/CharWindows/RaCGameError2Frame.cpp',
-     '#include "Login/RaCGameLoginFrame.h"\n#include "Login/RaCGameLoginError1Frame.h"\n', [2]),
+    ('RaGameEngineDX9/UI/UIFrame/Common/RaCGameError2Frame.cpp',
+     '#include "Login/RaCGameLoginFrame.h"\n#include "Login/RaCGameLoginError1Frame.h"\n#include "RaWindowParts.h"\n',
+     [1, 2]),
     # A macro the file defines is followed: in Platform/ and Outside/ it may not name a higher header.
     ('Platform/Base/PlantedMacroAbove.cpp', '#define H "KoStr.h"\n#include H\n#define S <unistd.h>\n#include S\n', [2]),
     ('Outside/Vane3D3/VaPlantedMacro.cpp', '#define H "RaCBaseMgr.h"\n#include H\n#include "VaCObject.h"\n', [2]),

@@ -119,6 +119,11 @@ void FillPhoneBookCalls(RaUICALLS &calls)
         return book ? book->GetPendingMemo(index) : nullptr;
     };
     calls.pfnRaCPhoneBookClearNewMemos = &OnStore<Book, &Book::ClearPendingMemos>;
+    // The friend at a row of the lobby's friend list.
+    calls.pfnRaCPhoneBookGetFriend = [](int index) -> const void * {
+        const RaCPhoneBook *book = RaCPhoneBook::GetSingletonPtr();
+        return book ? book->GetFriend(index) : nullptr;
+    };
 }
 
 void FillClubDataCalls(RaUICALLS &calls)
@@ -182,6 +187,15 @@ void FillClubDataCalls(RaUICALLS &calls)
     calls.pfnRaCClubDataSetClubScore = &OnStore<Club, &Club::SetScore, int>;
     calls.pfnRaCClubDataSetClubMemoCount = &OnStore<Club, &Club::SetMemoCount, int>;
     calls.pfnRaCClubDataSetClubName = &OnStore<Club, &Club::SetClubName, const char16_t *, int>;
+    // The member at a row of the lobby's club list, and the member count.
+    calls.pfnRaCClubDataGetMemberAt = [](int index) -> const void * {
+        const RaCClubData *club = RaCClubData::GetSingletonPtr();
+        return club ? club->GetMemberAt(index) : nullptr;
+    };
+    calls.pfnRaCClubDataGetMemberCount = []() -> int {
+        const RaCClubData *club = RaCClubData::GetSingletonPtr();
+        return club ? club->GetMemberCount() : 0;
+    };
 }
 } // namespace
 

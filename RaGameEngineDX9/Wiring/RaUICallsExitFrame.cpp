@@ -1,7 +1,9 @@
 // The exit-frame manager in the UI core's call table: made by the in-game control's singleton entry
 // with its frame root and deleted by its delete entry; the other rows act on the one instance and do
-// nothing (answering 0) while there is none.
+// nothing (answering 0) while there is none. The school exit window's answer to the confirm box
+// takes the frame the box found.
 #include "RaCExitFrameMgr.h"
+#include "RaCGameSchoolExitFrame.h"
 #include "RaUICallFills.h"
 
 namespace
@@ -27,4 +29,6 @@ void FillExitFrameCalls(RaUICALLS &calls)
     };
     calls.pfnRaCExitFrameMgrToggleExitFrame = &OnMgr<&Mgr::ToggleExitFrame>;
     calls.pfnRaCExitFrameMgrShowDeathFrame = &OnMgr<&Mgr::ShowDeathFrame>;
+    calls.pfnRaCGameSchoolExitFrameConfirmLeaveServer =
+        &OnFrame<RaCGameSchoolExitFrame, &RaCGameSchoolExitFrame::ConfirmLeaveServer>;
 }

@@ -1,9 +1,6 @@
-// The quest window's and the in-play user list's entries of the UI core's call table, and the
-// item tooltip entries the quest window's and the minimap's tooltips use.
+// The quest window's and the in-play user list's entries of the UI core's call table.
 #include "RaCGameEpisodeUserList.h"
-#include "RaCGameItemDescFrame.h"
 #include "RaCGameQuestInfoFrame.h"
-#include "RaCItemDescData.h"
 #include "RaUICallFills.h"
 
 void FillHudQuestCalls(RaUICALLS &calls)
@@ -17,15 +14,4 @@ void FillHudQuestCalls(RaUICALLS &calls)
     calls.pfnRaCGameEpisodeUserListRemove = &OnFrame<Users, &Users::RemoveAbsent>;
     calls.pfnRaCGameEpisodeUserListUpdateUser = &OnFrame<Users, &Users::SetStatus, int, int, int>;
     calls.pfnRaCGameEpisodeUserListUpdate = &OnFrame<Users, &Users::Update, float>;
-
-    calls.pfnRaCItemDescDataGetItemDescKind = &RaCItemDescData::GetItemDescKind;
-    calls.pfnRaCItemDescDataSetItemDescData = [](const RaITEMINFO *item, int layout, int side, int context) {
-        if (g_pItemDescData)
-            g_pItemDescData->SetItemDescData(item, layout, side, context);
-    };
-    calls.pfnRaCGameItemDescFrameShowItemDesc =
-        &OnFrame<RaCGameItemDescFrame, &RaCGameItemDescFrame::ShowItemDesc, const RaITEMINFO *, int, float>;
-    // The minimap's reward icon: a name and a description instead of an item.
-    calls.pfnRaCGameItemDescFrameShowNamedDesc =
-        &OnFrame<RaCGameItemDescFrame, &RaCGameItemDescFrame::ShowNamedDesc, const char *, const char *, int, int>;
 }

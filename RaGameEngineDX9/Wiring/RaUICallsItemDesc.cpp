@@ -1,5 +1,9 @@
 // The item descriptions' entries of the UI core's call table: the one description record the
-// in-game control makes and clears, and an item's name and description by its wire reference.
+// in-game control makes and clears and the tooltips read, an item's name and description by its wire
+// reference, the item tooltip the quest window and the minimap show, and the skill tooltip the quick
+// slots and the status window describe skills through.
+#include "RaCGameItemDescFrame.h"
+#include "RaCGameSkillItemDescFrame.h"
 #include "RaCItemDescData.h"
 #include "RaCItemDescText.h"
 #include "RaItemRef.h"
@@ -45,4 +49,18 @@ void FillItemDescCalls(RaUICALLS &calls)
     };
     calls.pfnRaCItemDescDataHasStone = [] { return g_pItemDescData ? g_pItemDescData->HasStone() : 0; };
     calls.pfnRaCItemDescTextGetItemNameAndDesc = &NameAndDescOfRef;
+    calls.pfnRaCItemDescDataGetItemDescKind = &RaCItemDescData::GetItemDescKind;
+    calls.pfnRaCItemDescDataSetItemDescData = [](const RaITEMINFO *item, int layout, int side, int context) {
+        if (g_pItemDescData)
+            g_pItemDescData->SetItemDescData(item, layout, side, context);
+    };
+    calls.pfnRaCGameItemDescFrameShowItemDesc =
+        &OnFrame<RaCGameItemDescFrame, &RaCGameItemDescFrame::ShowItemDesc, const RaITEMINFO *, int, float>;
+    // The minimap's reward icon: a name and a description instead of an item.
+    calls.pfnRaCGameItemDescFrameShowNamedDesc =
+        &OnFrame<RaCGameItemDescFrame, &RaCGameItemDescFrame::ShowNamedDesc, const char *, const char *, int, int>;
+    calls.pfnRaCGameSkillItemDescFrameSetSkill =
+        &OnFrame<RaCGameSkillItemDescFrame, &RaCGameSkillItemDescFrame::SetSkill, int>;
+    calls.pfnRaCGameSkillItemDescFrameSetCommonSkill =
+        &OnFrame<RaCGameSkillItemDescFrame, &RaCGameSkillItemDescFrame::SetCommonSkill, int>;
 }

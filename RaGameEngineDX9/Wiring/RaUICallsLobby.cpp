@@ -1,9 +1,6 @@
 // The lobby's entries of the UI core's call table: the room data, which the in-game control makes,
-// resets with the session and deletes and the lobby and waiting-room processes fill and read, and the
-// phone book's and the club data's rows the lobby's friend and club lists read. Each entry works on
-// the instance there is and does nothing (answers 0 or null) without one.
-#include "RaCClubData.h"
-#include "RaCPhoneBook.h"
+// resets with the session and deletes and the lobby and waiting-room processes fill and read. Each
+// entry works on the instance there is and does nothing (answers 0 or null) without one.
 #include "RaCRoomData.h"
 #include "RaUICallFills.h"
 
@@ -61,18 +58,5 @@ void FillLobbyCalls(RaUICALLS &calls)
         RaCRoomData *store = Store();
         if (store && room)
             store->SetCurrentRoom(*room);
-    };
-    // The friend and the member at a row of the lists, the member count.
-    calls.pfnRaCPhoneBookGetFriend = [](int index) -> const void * {
-        const RaCPhoneBook *book = RaCPhoneBook::GetSingletonPtr();
-        return book ? book->GetFriend(index) : nullptr;
-    };
-    calls.pfnRaCClubDataGetMemberAt = [](int index) -> const void * {
-        const RaCClubData *club = RaCClubData::GetSingletonPtr();
-        return club ? club->GetMemberAt(index) : nullptr;
-    };
-    calls.pfnRaCClubDataGetMemberCount = []() -> int {
-        const RaCClubData *club = RaCClubData::GetSingletonPtr();
-        return club ? club->GetMemberCount() : 0;
     };
 }

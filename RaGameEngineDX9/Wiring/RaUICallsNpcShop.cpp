@@ -1,12 +1,10 @@
-// The NPC buy and sell windows and the skill tooltip in the UI core's call table. The dispatcher
-// hands the buy window its sale lists (the received lists) and the sell window its NPC and price
-// answers; the UI modes ask the buy window's mode; the episode result and Esc close the windows; the
-// quick slots and the status window describe skills through the tooltip.
+// The NPC buy and sell windows in the UI core's call table. The dispatcher hands the buy window its
+// sale lists (the received lists) and the sell window its NPC and price answers; the UI modes ask
+// the buy window's mode; the episode result and Esc close the windows.
 #include "RaCFrameRoot.h"
 #include "RaCControl.h"
 #include "RaCGameNPCItemBuyFrame.h"
 #include "RaCGameNPCItemSellFrame.h"
-#include "RaCGameSkillItemDescFrame.h"
 #include "RaCUIMgr.h"
 #include "RaCUIModeSwitcher.h"
 #include "RaUICallFills.h"
@@ -19,7 +17,6 @@ namespace
 {
 typedef RaCGameNPCItemBuyFrame BuyFrame;
 typedef RaCGameNPCItemSellFrame SellFrame;
-typedef RaCGameSkillItemDescFrame SkillTip;
 
 // The buy window of the UI modes' frame root, else of the in-game screen's.
 BuyFrame *FindBuyFrame()
@@ -73,6 +70,4 @@ void FillNpcShopCalls(RaUICALLS &calls)
                                                    static_cast<uint32_t>(low)));
     };
     AddGameWindowClose(calls, &CloseWindow);
-    calls.pfnRaCGameSkillItemDescFrameSetSkill = &OnFrame<SkillTip, &SkillTip::SetSkill, int>;
-    calls.pfnRaCGameSkillItemDescFrameSetCommonSkill = &OnFrame<SkillTip, &SkillTip::SetCommonSkill, int>;
 }

@@ -12,7 +12,7 @@
 #include "Items/RaCGameItemDescFrame.h"
 #include "RaCItemDB.h"
 #include "Items/RaCItemDescData.h"
-#include "Items/RaCItemDescText.h"
+#include "RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"

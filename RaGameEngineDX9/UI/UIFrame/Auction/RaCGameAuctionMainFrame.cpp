@@ -8,7 +8,7 @@
 #include "Items/RaCGameItemCommonStatusDescFrame.h"
 #include "Items/RaCGameItemDescFrame.h"
 #include "Items/RaCItemDescData.h"
-#include "Items/RaCItemDescText.h"
+#include "RaCItemDescText.h"
 #include "RaCLocaleString.h"
 #include "RaControlAs.h"
 #include "RaCRenderStatic.h"

@@ -1,7 +1,9 @@
 #include "RaCGameSchoolExitFrame.h"
 
+#include "Community/RaCClubData.h"
 #include "RaCExitFrameMgr.h"
 #include "RaCGameError1Frame.h"
+#include "RaCGameMainMenuFrame.h"
 #include "RaGameDetails.h"
 #include "RaUICalls.h"
 #include "RaUISounds.h"
@@ -95,4 +97,12 @@ void RaCGameSchoolExitFrame::Leave(int question)
         return;
     if (RaCFrameCommon *box = RaFindRootFrame(this, "RaCGameError2Frame"))
         UICallRaCGameError2FrameShowError(box, question);
+}
+
+void RaCGameSchoolExitFrame::ConfirmLeaveServer()
+{
+    if (RaCClubData *club = RaCClubData::GetSingletonPtr())
+        club->ClearMembers();
+    if (auto *menu = dynamic_cast<RaCGameMainMenuFrame *>(RaFindRootFrame(this, "RaCGameMainMenuFrame")))
+        menu->SelectMenu(0, 1);
 }

@@ -34,6 +34,9 @@ class RaCGameSchoolExitFrame : public RaCFrameCommon
     // detail 7 is 0.
     void Show(bool show) override;
     bool OnNotify(MIBase2D *sender, uint32_t code) override;
+    // The confirm box's yes to leaving the server, in its place among the box's steps: the club's
+    // members emptied and the main menu's entry closed (SelectMenu 0, 1).
+    void ConfirmLeaveServer();
 
   private:
     void Leave(int question);

@@ -6,9 +6,16 @@
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
 #include "RaGameDetails.h"
+#include "WQNet.h"
+
+#include "KoLogger3.h"
+
+#include "Platform/Base/ShellApi.h"
+#include "Platform/Files/ProfileApi.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 using namespace RaWindowCodes;
 
@@ -73,4 +80,18 @@ RaDetailChange RaTextWindowDetail(bool show, bool visible, bool *open)
         return RaDetailChange::Closed;
     }
     return RaDetailChange::None;
+}
+
+void RaOpenMemberSite()
+{
+    char address[512] = {};
+    GetPrivateProfileStringA(WQ_INI_SECTION, "MemberSiteUrl", "", address, sizeof(address), WQ_INI_FILE);
+    if (!address[0])
+        return;
+    if (std::strncmp(address, "http://", 7) != 0 && std::strncmp(address, "https://", 8) != 0)
+    {
+        g_Log.Print("The member site's address is not a web address; nothing is opened\n");
+        return;
+    }
+    ShellExecuteA(GetGameWindow(), "open", address, nullptr, nullptr, 0);
 }

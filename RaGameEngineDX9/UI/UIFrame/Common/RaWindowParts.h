@@ -1,6 +1,6 @@
 // What the game windows share: the codes of the UI core they use (RaWindowCodes.h), a red game
 // text on the chat logs, a message to the UI manager, the child under a point, the top-right
-// placement and the game detail that a text window holds while it shows.
+// placement, the game detail that a text window holds while it shows and the member web site.
 #pragma once
 
 #include "Platform/Base/WinDef.h"
@@ -36,3 +36,8 @@ enum class RaDetailChange
     Closed,
 };
 RaDetailChange RaTextWindowDetail(bool show, bool visible, bool *open);
+
+// The member web site through the shell's "open" on the game window: the address the client ini
+// file names under MemberSiteUrl (none is built in); nothing for an empty address, and nothing but
+// a logged line for one that is not http or https.
+void RaOpenMemberSite();

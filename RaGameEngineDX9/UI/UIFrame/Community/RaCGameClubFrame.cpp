@@ -6,7 +6,7 @@
 #include "RaCFrameRoot.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameError1Frame.h"
-#include "CharWindows/RaCGameError2Frame.h"
+#include "RaCGameError2Frame.h"
 #include "RaCGamePhoneFrame.h"
 #include "RaCGameSendMemoFrame.h"
 #include "RaCLocaleString.h"

@@ -1,7 +1,7 @@
 #include "RaCGameContinueFrame.h"
 
 #include "RaCGameError1Frame.h"
-#include "CharWindows/RaCGameError2Frame.h"
+#include "RaCGameError2Frame.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCLoginEventProcess.h"
 #include "RaCObject.h"
@@ -251,10 +251,14 @@ void RaCGameContinueFrame::GoBack(bool loginWarning)
 
 void RaCGameContinueFrame::AskDelete()
 {
-    // A page without the confirm box deletes nothing unasked.
+    // A page without the confirm box deletes nothing unasked. Its yes has the continue screen of the
+    // box's root start the deletion.
     if (auto *box = dynamic_cast<RaCGameError2Frame *>(RaFindRootFrame(this, "RaCGameError2Frame")))
     {
-        box->ShowError(RaCGameError2Frame::KIND_DELETE_AVATAR);
+        box->AskWith(RaCGameError2Frame::KIND_DELETE_AVATAR, [](RaCFrameCommon *asked) {
+            if (auto *screen = dynamic_cast<RaCGameContinueFrame *>(RaFindRootFrame(asked, "RaCGameContinueFrame")))
+                screen->StartDelete();
+        });
         PlayUISound(UI_SOUND_OK);
     }
 }

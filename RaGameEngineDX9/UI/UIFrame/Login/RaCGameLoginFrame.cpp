@@ -6,7 +6,7 @@
 #include "RaGameAPI.h"
 #include "RaUISounds.h"
 #include "RaWindowCodes.h"
-#include "WQNet.h"
+#include "RaWindowParts.h"
 
 #include "KoLogger3.h"
 
@@ -16,9 +16,7 @@
 #include "MIPageContext.h"
 #include "MString.h"
 
-#include "Platform/Base/ShellApi.h"
 #include "Platform/Files/FileApi.h"
-#include "Platform/Files/ProfileApi.h"
 #include "Platform/Files/FilePath.h"
 
 #include <cstdio>
@@ -237,7 +235,7 @@ bool RaCGameLoginFrame::OnNotify(MIBase2D *sender, uint32_t code)
             ShowChildren(false);
             break;
         case ID_MEMBER_SITE:
-            OpenMemberSite();
+            RaOpenMemberSite();
             break;
         case ID_REMEMBER:
             m_RememberId = !m_RememberId;
@@ -247,21 +245,6 @@ bool RaCGameLoginFrame::OnNotify(MIBase2D *sender, uint32_t code)
         }
     }
     return RaCFrameCommon::OnNotify(sender, code);
-}
-
-void RaCGameLoginFrame::OpenMemberSite()
-{
-    // No address is built in: the client's ini file may name one.
-    char address[512] = {};
-    GetPrivateProfileStringA(WQ_INI_SECTION, MEMBER_SITE_KEY, "", address, sizeof(address), WQ_INI_FILE);
-    if (!address[0])
-        return;
-    if (std::strncmp(address, "http://", 7) != 0 && std::strncmp(address, "https://", 8) != 0)
-    {
-        g_Log.Print("RaCGameLoginFrame: the member site's address is not a web address\n");
-        return;
-    }
-    ShellExecuteA(GetGameWindow(), "open", address, nullptr, nullptr, 0);
 }
 
 MIBase2D *RaCGameLoginFrame::FindDescendant(MIBase2D *node, int32_t id)

@@ -70,11 +70,6 @@ class RaCGameLoginFrame : public RaCFrameCommon
     // The file's full path in the user's data folder.
     static std::string LoginIniPath();
 
-    // The client ini file's key of the member web site's address (empty by default).
-    static constexpr const char *MEMBER_SITE_KEY = "MemberSiteUrl";
-    // The configured member site through the shell; nothing for an empty or non-web address.
-    static void OpenMemberSite();
-
   private:
     RaCGameLoginWarning *FindWarning();
     MIBase2D *FindDescendant(MIBase2D *node, int32_t id);

@@ -7,7 +7,7 @@
 #include "RaCGameNPCItemBuyFrame.h"
 #include "Items/RaCHeldItemList.h"
 #include "RaCItemDB.h"
-#include "Items/RaCItemDescText.h"
+#include "RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"

@@ -7,7 +7,7 @@
 #include "Items/RaCGameInvenFrame.h"
 #include "RaCGameTradeCartFrame.h"
 #include "RaCItemDB.h"
-#include "Items/RaCItemDescText.h"
+#include "RaCItemDescText.h"
 #include "RaCNPCTradeMsgState.h"
 #include "RaCRenderItemDesc.h"
 #include "RaCSvrRequestSender.h"

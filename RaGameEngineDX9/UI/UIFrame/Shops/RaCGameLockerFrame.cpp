@@ -5,7 +5,7 @@
 #include "RaCFrameRoot.h"
 #include "RaCGameError1Frame.h"
 #include "RaCGameNPCItemBuyFrame.h"
-#include "Items/RaCItemDescText.h"
+#include "RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCItemLocker.h"

@@ -9,7 +9,7 @@
 #include "Items/RaCGameSkillItemDescFrame.h"
 #include "RaCItemDB.h"
 #include "Items/RaCItemDescData.h"
-#include "Items/RaCItemDescText.h"
+#include "RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCLocaleString.h"
 #include "RaCNPCTradeMsgState.h"

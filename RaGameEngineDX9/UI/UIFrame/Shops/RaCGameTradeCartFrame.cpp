@@ -10,7 +10,7 @@
 #include "RaCGameNPCItemSellFrame.h"
 #include "Items/RaCHeldItemList.h"
 #include "RaCItemDB.h"
-#include "Items/RaCItemDescText.h"
+#include "RaCItemDescText.h"
 #include "RaCItemDragMgr.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"

@@ -3,10 +3,12 @@
 // drawing, the death frame's buttons and answers, showing and enabling, and the school exit frame's
 // buttons. The room window, the joiner list and the two boxes are test frames: their screen calls,
 // the UI sounds and the main menu's call go into the journal in order.
+#include "RaCClubData.h"
 #include "RaCEpisodeInfoMgr.h"
 #include "RaCExitFrameMgr.h"
 #include "RaCGameAvatarDieFrame.h"
 #include "RaCGameConfigMgr.h"
+#include "RaCGameMainMenuFrame.h"
 #include "RaCGameSchoolExitFrame.h"
 #include "RaCItemInventory.h"
 #include "RaCControl.h"
@@ -18,6 +20,7 @@
 #include "RaUIElementTestUtil.h"
 #include "RaUIFrameTestUtil.h"
 
+#include "TestSupport/DebugCapture.h"
 #include "TestSupport/MRecordingRenderer.h"
 #include "TestSupport/ScratchDir.h"
 #include "TestSupport/TestImages.h"
@@ -26,6 +29,8 @@
 
 #include "MButton.h"
 #include "MStatic.h"
+
+#include "Platform/Base/WinBaseTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -589,6 +594,29 @@ TEST_F(RaCExitFrameTest, TheSchoolExitButtons)
         EXPECT_FALSE(m_pSchool->IsActive()) << i;
         EXPECT_EQ(0, GetGameDetail(7)) << i;
     }
+}
+
+// The confirm box's yes to leaving the server comes back to the window that asked: the club's
+// members emptied and the main menu's open entry closed.
+TEST_F(RaCExitFrameTest, TheSchoolExitsPartOfLeavingTheServer)
+{
+    RaCClubData club;
+    RaSGuildMember member = {};
+    member.idChar = 11;
+    club.SetMembers({member, member});
+    ASSERT_EQ(2, club.GetMemberCount());
+    auto *menu = RaTestAddChild(Root(), new RaCGameMainMenuFrame, 0, 100, 100);
+    {
+        DebugCapture quiet; // the menu without its controls
+        menu->InitFrame();
+    }
+    PlatformAdvanceFakeClock(600'000'000ull);
+    menu->SelectMenu(8, 0);
+    ASSERT_EQ(8, menu->GetOpenMenu());
+    PlatformAdvanceFakeClock(600'000'000ull);
+    m_pSchool->ConfirmLeaveServer();
+    EXPECT_EQ(0, club.GetMemberCount());
+    EXPECT_EQ(0, menu->GetOpenMenu());
 }
 
 namespace

@@ -1,13 +1,9 @@
 #include "RaCGameError2Frame.h"
 
-#include "Community/RaCClubData.h"
 #include "RaCFrameRoot.h"
 #include "RaCGameError1Frame.h"
-#include "Login/RaCGameContinueFrame.h"
-#include "Login/RaCGameLoginFrame.h"
-#include "RaCGameMainMenuFrame.h"
 #include "RaCItemDB.h"
-#include "Items/RaCItemDescText.h"
+#include "RaCItemDescText.h"
 #include "RaCItemInventory.h"
 #include "RaCLocaleString.h"
 #include "RaCSvrRequestSender.h"
@@ -20,6 +16,7 @@
 #include "RaUICalls.h"
 #include "RaUISounds.h"
 #include "RaWindowCodes.h"
+#include "RaWindowParts.h"
 
 #include "KoLogger3.h"
 #include "MButton.h"
@@ -27,6 +24,7 @@
 #include "MEditBox.h"
 
 #include <cstring>
+#include <utility>
 
 using namespace RaWindowCodes;
 
@@ -194,7 +192,8 @@ MClassRecord RaCGameError2Frame::s_Class("RaCGameError2Frame", &RaCFrameCommon::
 
 RaCGameError2Frame::RaCGameError2Frame()
     : m_IntArg(-1), m_Amount(0), m_CharId(-1), m_Kind(-1), m_Title(nullptr), m_Body(nullptr), m_ConfirmButton(nullptr),
-      m_CancelButton(nullptr), m_Phone(0), m_Pending(0), m_CallInfoId(0), m_MemoId(0), m_GuildId(0), m_DumpCount(0)
+      m_CancelButton(nullptr), m_Phone(0), m_Pending(0), m_CallInfoId(0), m_MemoId(0), m_GuildId(0), m_DumpCount(0),
+      m_AskerStep(nullptr)
 {
 }
 
@@ -295,8 +294,15 @@ void RaCGameError2Frame::MoveBy(int dx, int dy)
     SetPosition(&position);
 }
 
+void RaCGameError2Frame::AskWith(int kind, AskerStep onConfirm)
+{
+    ShowError(kind);
+    m_AskerStep = onConfirm;
+}
+
 void RaCGameError2Frame::ShowError(int kind)
 {
+    m_AskerStep = nullptr;
     CentreOnScreen();
     Activate(true);
     if (RaCFrameCommon *browser = FindFrame("RaCGameHelperBrowser"))
@@ -552,6 +558,7 @@ void RaCGameError2Frame::OnConfirm()
     PlayUISound(UI_SOUND_OK);
     // Answered before acting, so an action that hides every frame does not cancel it too.
     m_Pending = 0;
+    const AskerStep askerStep = std::exchange(m_AskerStep, nullptr);
     if (m_Kind == KIND_END_TRADE)
     {
         Hide();
@@ -560,6 +567,8 @@ void RaCGameError2Frame::OnConfirm()
         return;
     }
     ConfirmAction();
+    if (askerStep)
+        askerStep(this);
     Hide();
 }
 
@@ -568,6 +577,7 @@ void RaCGameError2Frame::OnCancel()
     SetButtonsEnabled(false);
     PlayUISound(UI_SOUND_CANCEL);
     m_Pending = 0;
+    m_AskerStep = nullptr;
     if (m_Kind == KIND_GLINT_USE)
     {
         ShowError(KIND_GLINT_USE_AGAIN);
@@ -575,11 +585,6 @@ void RaCGameError2Frame::OnCancel()
     }
     CancelAction();
     Hide();
-}
-
-void RaCGameError2Frame::OpenMemberSite()
-{
-    RaCGameLoginFrame::OpenMemberSite();
 }
 
 void RaCGameError2Frame::ConfirmAction()
@@ -600,8 +605,7 @@ void RaCGameError2Frame::ConfirmAction()
     switch (m_Kind)
     {
     case KIND_DELETE_AVATAR:
-        if (auto *screen = dynamic_cast<RaCGameContinueFrame *>(FindFrame("RaCGameContinueFrame")))
-            screen->StartDelete();
+        // The continue screen's deletion is the step it asked with.
         break;
     case KIND_LEAVE_SCHOOL:
         UICallRaCChatMgrCloseChatSessions(2, 5);
@@ -614,10 +618,8 @@ void RaCGameError2Frame::ConfirmAction()
         UICallRaCChatMacroMgrSaveChatMacros();
         PostMsg(SENDER_UI, SENDER_UI, MSG_LEAVE_FIELD, 0, DWORD_PTR(0), DWORD_PTR(0));
         SetGameDetail(DETAIL_OPEN, 0);
-        if (RaCClubData *club = RaCClubData::GetSingletonPtr())
-            club->ClearMembers();
-        if (auto *menu = dynamic_cast<RaCGameMainMenuFrame *>(FindFrame("RaCGameMainMenuFrame")))
-            menu->SelectMenu(0, 1);
+        // The school exit window that asked empties the club's members and closes the main menu.
+        onFrame("RaCGameSchoolExitFrame", &UICallRaCGameSchoolExitFrameConfirmLeaveServer);
         send(&RaCSvrRequestSender::SendLeaveScsNtf);
         if (g_RaGameCalls.pfnActStopBGM)
             g_RaGameCalls.pfnActStopBGM();
@@ -741,7 +743,7 @@ void RaCGameError2Frame::ConfirmAction()
         onFrame("RaCGlintItemShopSetupSmall", &UICallRaCGlintItemShopSetupSmallConfirmBuy);
         break;
     case KIND_MEMBER_SITE:
-        OpenMemberSite();
+        RaOpenMemberSite();
         break;
     case KIND_GLINT_USE:
         if (FindLive(m_GlintItem, "the premium use"))

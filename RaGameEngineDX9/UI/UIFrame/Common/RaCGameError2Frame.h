@@ -1,9 +1,10 @@
 // RaCGameError2Frame: the game's yes/no question box. Callers all over the UI store what a question
 // needs (the public fields or an Ask operation) and show one of 45 local kinds; the confirm button or
 // Enter runs the kind's confirm action (most send one request, others hand the answer back to the
-// window that asked), the cancel button, Escape or any hiding of the open box its cancel action.
-// Every question is answered exactly once. Items are kept as copies and found again in the
-// inventory before they are used, since the inventory moves its records on every change.
+// window that asked, through its row or the step it asked with), the cancel button, Escape or any
+// hiding of the open box its cancel action. Every question is answered exactly once. Items are kept
+// as copies and found again in the inventory before they are used, since the inventory moves its
+// records on every change. The box stands below every family of screens and names none of them.
 #pragma once
 
 #include "RaCAccessGameDetails.h"
@@ -75,8 +76,16 @@ class RaCGameError2Frame : public RaCFrameCommon, public RaCAccessGameDetails
     void Show(bool show) override;
     bool OnNotify(MIBase2D *sender, uint32_t code) override;
 
-    // Any int is safe: a kind outside 0 to 44 keeps the texts shown before and still asks.
+    // What the asking window does on a yes, with the box (whose root holds the asker's windows):
+    // a plain function, so that it holds nothing that may be gone by the answer.
+    using AskerStep = void (*)(RaCFrameCommon *box);
+
+    // Any int is safe: a kind outside 0 to 44 keeps the texts shown before and still asks. A step
+    // an earlier question was asked with does not follow this one.
     void ShowError(int kind);
+    // ShowError, and a yes runs onConfirm after the kind's own action (kind 0 has none but it); any
+    // answer, or another question, drops it.
+    void AskWith(int kind, AskerStep onConfirm);
     // The answers: each acts once and hides the box (kind 35's cancel asks kind 36 instead).
     void OnConfirm();
     void OnCancel();
@@ -118,7 +127,6 @@ class RaCGameError2Frame : public RaCFrameCommon, public RaCAccessGameDetails
     // The live inventory record of a kept copy; null (logged) when the item left the inventory.
     RaITEMINFO *FindLive(const std::optional<RaITEMINFO> &kept, const char *what);
     RaCFrameCommon *FindFrame(const char *className);
-    void OpenMemberSite();
 
     int32_t m_Kind;
     MEditBox *m_Title;
@@ -135,4 +143,5 @@ class RaCGameError2Frame : public RaCFrameCommon, public RaCAccessGameDetails
     std::optional<RaITEMINFO> m_DumpItem;
     int64_t m_DumpCount;
     std::optional<RaITEMINFO> m_ExtractItem;
+    AskerStep m_AskerStep;
 };

@@ -6,7 +6,6 @@
 #include "RaCFrameRoot.h"
 #include "RaCGameConfigMgr.h"
 #include "RaCGameError2Frame.h"
-#include "RaCGameLoginFrame.h"
 #include "RaCItemInventory.h"
 #include "RaCSvrRequestSender.h"
 #include "RaCUIMarker.h"
@@ -719,6 +718,93 @@ TEST_F(RaCGameError2FrameTest, TheButtonsAnswerOnceAndAnyHidingCancels)
     EXPECT_TRUE(m_pBox->IsPending());
     m_pBox->OnConfirm();
     EXPECT_EQ((Lines{"PlayUISound(2)", Req<RaCSvrEvent_MSG_COMM_CALL_INFO_DELETEALL_REQ>()}), Take());
+}
+
+// The asker's step: notes the box it was given and whether the box still showed.
+void NoteAskerStep(RaCFrameCommon *box)
+{
+    SbUICallNote(std::string("AskerStep(") + (box ? static_cast<const char *>(box->GetRuntimeClass()->name) : "null") +
+                 ", " + (box && box->IsVisible() ? "shown" : "hidden") + ")");
+}
+
+// A step comes with its question only: it runs once on a yes, after the kind's own action and
+// before the box hides; a cancel, a hiding, another question or the cancel of kind 35 drops it.
+TEST_F(RaCGameError2FrameTest, TheAskersStepRunsOnceOnItsOwnQuestionsYes)
+{
+    AddWindows();
+    m_pBox->m_CharId = 5;
+    const std::string friendDelete = Req<RaCSvrEvent_MSG_COMM_FRIEND_DELETE_REQ>([](auto &m) { m.friendID = 5; });
+    m_pBox->AskWith(19, &NoteAskerStep);
+    EXPECT_EQ(19, m_pBox->GetKind());
+    EXPECT_TRUE(m_pBox->IsVisible() && m_pBox->IsPending());
+    EXPECT_EQ("T715/0 | T715/1", Texts());
+    EXPECT_TRUE(Take().empty());
+    m_pBox->OnConfirm();
+    EXPECT_EQ((Lines{"PlayUISound(2)", friendDelete, "AskerStep(RaCGameError2Frame, shown)"}), Take());
+    EXPECT_FALSE(m_pBox->IsVisible());
+    // Answered: the same kind asked again without a step runs none.
+    m_pBox->ShowError(19);
+    m_pBox->OnConfirm();
+    EXPECT_EQ((Lines{"PlayUISound(2)", friendDelete}), Take());
+    // Kind 0's own action is none but the step.
+    m_pBox->AskWith(Box::KIND_DELETE_AVATAR, &NoteAskerStep);
+    m_pBox->OnConfirm();
+    EXPECT_EQ((Lines{"PlayUISound(2)", "AskerStep(RaCGameError2Frame, shown)"}), Take());
+    // Dropped by each other way the question ends.
+    const std::function<void()> ends[] = {
+        [this] { m_pBox->OnCancel(); },
+        [this] { m_pBox->Hide(); },
+        [this] { static_cast<RaCFrameRoot *>(Root())->HideAllFrames(); },
+    };
+    for (const auto &end : ends)
+    {
+        m_pBox->AskWith(Box::KIND_DELETE_AVATAR, &NoteAskerStep);
+        end();
+        Lines ended = Take(); // the frame root's hiding hides the stand-in windows too
+        std::erase_if(ended, [](const std::string &line) { return line.ends_with("::Hide()"); });
+        EXPECT_EQ((Lines{"PlayUISound(3)"}), ended);
+        m_pBox->ShowError(Box::KIND_DELETE_AVATAR);
+        m_pBox->OnConfirm();
+        EXPECT_EQ((Lines{"PlayUISound(2)"}), Take());
+    }
+    // Another question in its place.
+    m_pBox->AskWith(Box::KIND_DELETE_AVATAR, &NoteAskerStep);
+    m_pBox->ShowError(19);
+    m_pBox->OnConfirm();
+    EXPECT_EQ((Lines{"PlayUISound(2)", friendDelete}), Take());
+    // Kind 35's cancel asks 36 of its own.
+    m_pBox->AskGlintItemUse(Wings());
+    m_pBox->AskWith(Box::KIND_GLINT_USE, &NoteAskerStep);
+    m_pBox->OnCancel();
+    EXPECT_EQ(Box::KIND_GLINT_USE_AGAIN, m_pBox->GetKind());
+    m_pBox->OnConfirm();
+    Lines lines = Take();
+    EXPECT_EQ(0, std::count_if(lines.begin(), lines.end(),
+                               [](const std::string &line) { return line.find("AskerStep") != std::string::npos; }));
+    // Kind 10 hides and ends the trade before anything else: no step follows it.
+    m_pBox->AskWith(Box::KIND_END_TRADE, &NoteAskerStep);
+    m_pBox->OnConfirm();
+    EXPECT_EQ((Lines{"PlayUISound(2)", "RaCGameAvatarItemTradeFrame::FinishTrade(RaCGameAvatarItemTradeFrame)"}),
+              Take());
+}
+
+// Leaving the server hands the school exit window its part, where the club's members are emptied and
+// the main menu closed: after the field is left, before the leave notice.
+TEST_F(RaCGameError2FrameTest, LeavingTheServerHandsTheSchoolExitItsPartInPlace)
+{
+    m_UI.m_Page.AddFrame("RaCGameSchoolExitFrame");
+    m_pBox->ShowError(Box::KIND_LEAVE_SERVER);
+    m_pBox->OnConfirm();
+    EXPECT_EQ((Lines{"PlayUISound(2)", "RaCChatMgr::CloseChatSessions(2, 5)", "RaCChatMacroMgr::SaveChatMacros()",
+                     "Post(-7, -7, 211)", "RaCGameSchoolExitFrame::ConfirmLeaveServer(RaCGameSchoolExitFrame)",
+                     Req<RaCSvrEvent_MSG_LEAVE_SCS_NTF>(), "RaCGameSchoolExitFrame::Hide()"}),
+              Take());
+    // Kind 1 leaves the school without it.
+    m_pBox->ShowError(Box::KIND_LEAVE_SCHOOL);
+    m_pBox->OnConfirm();
+    EXPECT_EQ(
+        (Lines{"PlayUISound(2)", "RaCChatMgr::CloseChatSessions(2, 5)", "Post(-7, -7, 211)", "Post(-7, -7, 316)"}),
+        Take());
 }
 
 Box *s_pWatchedBox = nullptr;
