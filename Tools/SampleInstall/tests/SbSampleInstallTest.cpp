@@ -421,6 +421,36 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
          ":3: not \"scroll<TAB>x y width height\""},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 9 9\t1\nscroll\t6 0 4 9\n",
          ":3: a scroll bar outside its list box"},
+        // A words line gives each state of the picture line just above it a word that fits it.
+        {"Login.mpd.frames",
+         "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 99 99\ncontrol\tMStatic\t1\t0 0 60 16\t1\n"
+         "words\tOpen\n",
+         ":4: not \"words<TAB>WORD...\", a word or \"-\" for each state of the picture line above"},
+        {"Login.mpd.frames",
+         "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 99 99\ncontrol\tMStatic\t1\t0 0 60 16\t1\n"
+         "picture\tFFA8E0A8\n"
+         "words\tOpen\n",
+         ":5: not \"words<TAB>WORD...\""},
+        {"Login.mpd.frames",
+         "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 99 99\ncontrol\tMStatic\t1\t0 0 60 16\t1\n"
+         "picture\tFFA8E0A8\tFFF0A8A8\nwords\tOpen\n",
+         ":5: not \"words<TAB>WORD...\""},
+        {"Login.mpd.frames",
+         "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 99 99\ncontrol\tMStatic\t1\t0 0 60 16\t1\n"
+         "picture\tFFA8E0A8\tFFF0A8A8\nname\tstate\nwords\tOpen\tClosed\n",
+         ":6: not \"words<TAB>WORD...\""},
+        {"Login.mpd.frames",
+         "frame\tRaCGameLoginAnna\t-\t0 0 99 99\ncontrol\tMStatic\t1\t0 0 60 16\t1\n"
+         "picture\tFFA8E0A8\tFFF0A8A8\nwords\tOpen\tClosed\n",
+         ":4: a text without a font line above it"},
+        {"Login.mpd.frames",
+         "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 99 99\ncontrol\tMStatic\t1\t0 0 30 16\t1\n"
+         "picture\tFFA8E0A8\tFFF0A8A8\nwords\tOpen\tClosed for now\n",
+         ":5: the word \"Closed for now\" does not fit its picture of 30 x 16"},
+        {"Login.mpd.frames",
+         "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 99 99\ncontrol\tMStatic\t1\t0 0 60 6\t1\n"
+         "picture\tFFA8E0A8\tFFF0A8A8\nwords\t-\tOpen\n",
+         ":5: the word \"Open\" does not fit its picture of 60 x 6"},
         // A colour line colours the edit box above it.
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncolour\tFFFFFFFF\n",
          ":2: a colour without an edit box above it"},
