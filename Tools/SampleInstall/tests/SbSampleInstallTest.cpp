@@ -1354,7 +1354,12 @@ TEST(SbSampleInstallPages, TheLobbysEpisodeIconsLeaveTheRoomsTextsFree)
 // Windows the game opens together stand clear of each other where the game places them: the trade
 // cart 20 right of and 83 below the sell window's corner; the prize notice at the highest of the
 // notices' places over the slot machine in the top-left corner; the high-score window centred and
-// raised 50 beside the lobby's user list, where it would cut its buttons.
+// raised 50 beside the lobby's user list, where it would cut its buttons; the room window and its
+// joiner list centred side by side when a room is joined, beside the same list; the premium shop's
+// info body centred beside the inventory in the top-right corner; the alarm list's button, which
+// keeps its page offset from the list centred 21 right of the middle above the screen's bottom edge,
+// below the windows that open over the field (the guide board and the premium shop at their page
+// places, the info body centred).
 TEST(SbSampleInstallPages, WindowsOpenedTogetherDoNotCoverEachOther)
 {
     auto placed = [](const char *file, const char *window, int x, int y) {
@@ -1373,6 +1378,19 @@ TEST(SbSampleInstallPages, WindowsOpenedTogetherDoNotCoverEachOther)
     for (const char *slot : {"RaCAlmMsgT1Frame", "RaCAlmMsgT2Frame", "RaCAlmMsgT4Frame"})
         notice = std::min(notice, ReadWindow("AlmMsg.mpd.frames", slot).rect.y);
     const PageRect prize = ReadWindow("AlmMsg.mpd.frames", "RaCAlmMsgT4Frame").rect;
+    const PageRect room = centred("EpisodeRoomInfo.mpd.frames", "RaCGameEpisodeRoomCommonFrame", 0);
+    PageRect joiners = ReadWindow("EpisodeRoomInfo.mpd.frames", "RaCGameEpisodeJoinerListFrame").rect;
+    joiners.x = 512 - room.w / 2 - joiners.w / 2 + room.w;
+    joiners.y = room.y;
+    const PageRect users = ReadWindow("Lobby.mpd.frames", "RaCGameEpisodeUserListFrame").rect;
+    PageRect inventory = ReadWindow("common.mpd.frames", "RaCGameInvenFrame").rect;
+    inventory.x = 1024 - inventory.w;
+    inventory.y = 0;
+    const PageRect infoBody = centred("ItemShop.mpd.frames", "RaCGlintItemShopInfoBody", 0);
+    const PageRect list = ReadWindow("AlmMsg.mpd.frames", "RaCAlmMsgT3Frame").rect;
+    PageRect listButton = ReadWindow("AlmMsg.mpd.frames", "RaCAlmMsgBtnFrame").rect;
+    listButton.x += (1024 - list.w) / 2 + 21 - list.x;
+    listButton.y += 768 - list.h - 5 - list.y;
     const struct
     {
         const char *what;
@@ -1384,8 +1402,14 @@ TEST(SbSampleInstallPages, WindowsOpenedTogetherDoNotCoverEachOther)
          placed("ItemSlot.mpd.frames", "RaCGameDanceItemFrame", 0, 0),
          {0, 512 - prize.w / 2, notice, prize.w, prize.h}},
         {"the high scores and the lobby's user list",
-         centred("Lobby.mpd.frames", "RaCGameEpisodeLobbyHighScoreFrame", 50),
-         ReadWindow("Lobby.mpd.frames", "RaCGameEpisodeUserListFrame").rect},
+         centred("Lobby.mpd.frames", "RaCGameEpisodeLobbyHighScoreFrame", 50), users},
+        {"the room's joiner list and the lobby's user list", joiners, users},
+        {"the premium shop's info body and the inventory", infoBody, inventory},
+        {"the alarm list's button and the premium shop's info body", listButton, infoBody},
+        {"the alarm list's button and the premium shop", listButton,
+         ReadWindow("ItemShop.mpd.frames", "RaCGlintItemShopMainFrame").rect},
+        {"the alarm list's button and the guide board", listButton,
+         ReadWindow("GuideBoard.mpd.frames", "RaCGameGuideBoardFrame").rect},
     };
     for (const auto &c : cases)
     {
