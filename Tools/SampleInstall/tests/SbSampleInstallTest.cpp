@@ -1359,9 +1359,11 @@ TEST(SbSampleInstallPages, TheLobbysEpisodeIconsLeaveTheRoomsTextsFree)
 // info body centred beside the inventory in the top-right corner; the alarm list's button, which
 // keeps its page offset from the list centred 21 right of the middle above the screen's bottom edge,
 // below the windows that open over the field (the guide board and the premium shop at their page
-// places, the info body centred).
+// places, the info body centred); the NPC shop window's line and cut-in picture, in the window at the
+// bottom-left corner, above the chat's four lines, which rest on its tabs and input line at the screen's bottom.
 TEST(SbSampleInstallPages, WindowsOpenedTogetherDoNotCoverEachOther)
 {
+    constexpr int ID_NPC_LINE = 87299;
     auto placed = [](const char *file, const char *window, int x, int y) {
         PageRect r = ReadWindow(file, window).rect;
         r.x = x;
@@ -1391,6 +1393,17 @@ TEST(SbSampleInstallPages, WindowsOpenedTogetherDoNotCoverEachOther)
     PageRect listButton = ReadWindow("AlmMsg.mpd.frames", "RaCAlmMsgBtnFrame").rect;
     listButton.x += (1024 - list.w) / 2 + 21 - list.x;
     listButton.y += 768 - list.h - 5 - list.y;
+    // The shop window's line and its cut-in picture's place.
+    const PageWindow shop = ReadWindow("Trade.mpd.frames", "RaCGameTradeNPCFrame");
+    PageRect line, cutIn;
+    for (const auto &[kind, r] : shop.controls)
+        if (kind == "RaCCustomTexImage" || r.id == ID_NPC_LINE)
+            (kind == "RaCCustomTexImage" ? cutIn : line) = {r.id, r.x, 768 - shop.rect.h + r.y, r.w, r.h};
+    PageRect chat = ReadWindow("common.mpd.frames", "RaCMPD_chat_up_body").rect;
+    chat.x = 0;
+    chat.y = 768 - chat.h;
+    for (const char *body : {"RaCMPD_chat_radio_body", "RaCMPD_chat_insert_body"})
+        chat.y -= ReadWindow("common.mpd.frames", body).rect.h;
     const struct
     {
         const char *what;
@@ -1410,6 +1423,8 @@ TEST(SbSampleInstallPages, WindowsOpenedTogetherDoNotCoverEachOther)
          ReadWindow("ItemShop.mpd.frames", "RaCGlintItemShopMainFrame").rect},
         {"the alarm list's button and the guide board", listButton,
          ReadWindow("GuideBoard.mpd.frames", "RaCGameGuideBoardFrame").rect},
+        {"the NPC's line and the chat's lines", line, chat},
+        {"the NPC's cut-in picture and the chat's lines", cutIn, chat},
     };
     for (const auto &c : cases)
     {
