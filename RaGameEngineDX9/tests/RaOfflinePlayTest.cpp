@@ -190,13 +190,13 @@ bool ShowsMinimap(const RaPicture &shot, int width, const VaVector3 &avatar)
     return green == 4 && arrow;
 }
 
-// The status panel at the minimap's top left, beside the map: its HP bar's frame and its boxes are
-// drawn in the kit's colours, not the scene's white.
+// The status panel at the minimap's top left, beside the map: the names of its HP and experience bars
+// and their value boxes are drawn in the kit's colours, not the scene's white.
 bool ShowsStatusPanel(const RaPicture &shot, int width)
 {
     const int left = width - MINIMAP_WIDTH - 5, top = 0;
     int drawn = 0;
-    for (const auto &[x, y] : {std::pair{2, 2}, std::pair{126, 2}, std::pair{126, 16}, std::pair{2, 30}})
+    for (const auto &[x, y] : {std::pair{2, 2}, std::pair{126, 2}, std::pair{126, 30}, std::pair{2, 30}})
         if (!IsNear(shot.At(left + x, top + y), 0xFFFFFF, 8))
             ++drawn;
     std::printf("status panel at (%d, %d): %d of 4 points drawn\n", left, top, drawn);

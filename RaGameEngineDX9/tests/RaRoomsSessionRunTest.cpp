@@ -17,6 +17,8 @@
 #include "MInterfaceID.h"
 #include "RaCGameMainMenuFrame.h"
 
+#include <utility>
+
 namespace
 {
 enum : uint16_t
@@ -50,7 +52,11 @@ enum : int32_t
     ID_INVITE_TITLE = 4616,
     ID_INVITE_ICON = 4618,
     ID_THIRD_WAITING_MARK = 78617, // the lobby's room boxes' waiting marks: 78615, 78616, 78617, 78624, ...
-    ID_ROOM_MODE = 22050,          // the room window's mode picture
+    ID_FIRST_ROOM_STATE = 78086,   // the first room box's state, team picture, users and clear rate
+    ID_FIRST_ROOM_TEAMS = 78120,
+    ID_FIRST_ROOM_USERS = 78132,
+    ID_FIRST_ROOM_CLEAR_RATE = 78144,
+    ID_ROOM_MODE = 22050, // the room window's mode picture
     ID_ROOM_EPISODE_NAME = 22023,
     ID_ROOM_DESC = 22024,
     ID_ANTE_TITLE = 76098,
@@ -407,6 +413,13 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                  return ::testing::AssertionFailure() << "the waiting walk's box has no waiting mark";
              if (auto r = TextReadableIn(lobbyShown, waiting, "the waiting mark"); !r)
                  return r;
+             // The first box's state and team pictures and its counts say what they show.
+             for (const auto &[id, what] : {std::pair{ID_FIRST_ROOM_STATE, "the first room's state"},
+                                            std::pair{ID_FIRST_ROOM_TEAMS, "the first room's team picture"},
+                                            std::pair{ID_FIRST_ROOM_USERS, "the first room's users"},
+                                            std::pair{ID_FIRST_ROOM_CLEAR_RATE, "the first room's clear rate"}})
+                 if (auto r = TextReadableIn(lobbyShown, lobby->FindChildById(id), what); !r)
+                     return r;
              if (auto r = game.DrawnOver(field, lobbyShown, lobby, "the lobby"); !r)
                  return r;
              if (auto r = game.DrawnOver(field, lobbyShown, GameFrame("RaCGameEpisodeUserListFrame"), "the people"); !r)

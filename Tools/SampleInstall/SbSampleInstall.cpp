@@ -25,6 +25,7 @@
 #include "MResource2DInfo.h"
 #include "MResourceCollection.h"
 #include "MStatic.h"
+#include "Platform/Direct3D9/GdiFontFace.h"
 #include "Platform/Files/WinReg.h"
 #include "RaUIClassRecords.h"
 
@@ -40,6 +41,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -776,11 +778,19 @@ class SbRootPicture : public SbWrittenResource
 
 // A picture of one colour (AARRGGBB) that a frame source's picture line gives the frame or control
 // above it: a plain backdrop, e.g. for white texts that would not show on a bright scene.
+// A word drawn in black over the middle of a plain picture, with the face of the page's font.
+struct SbPictureWord
+{
+    std::u32string text;
+    std::shared_ptr<GdiFontFace> face;
+};
+
 class SbSolidPicture : public SbWrittenResource
 {
   public:
-    SbSolidPicture(const std::string &name, int32_t width, int32_t height, uint32_t colour)
-        : SbWrittenResource(&s_ImageResourceRecord), m_nWidth(width), m_nHeight(height), m_Colour(colour)
+    SbSolidPicture(const std::string &name, int32_t width, int32_t height, uint32_t colour, SbPictureWord word = {})
+        : SbWrittenResource(&s_ImageResourceRecord), m_nWidth(width), m_nHeight(height), m_Colour(colour),
+          m_Word(std::move(word))
     {
         SetName(name.c_str());
     }
@@ -792,17 +802,36 @@ class SbSolidPicture : public SbWrittenResource
         MDib dib;
         if (!dib.CreateByFormat(m_nWidth, m_nHeight, 6, true))
             return -1;
-        const uint8_t pixel[4] = {uint8_t(m_Colour), uint8_t(m_Colour >> 8), uint8_t(m_Colour >> 16),
-                                  uint8_t(m_Colour >> 24)};
-        // Every row alike: the first made pixel by pixel, the others copied from it.
-        uint8_t *bits = dib.GetBits();
-        const size_t stride = size_t(dib.GetStride()), rowBytes = size_t(m_nWidth) * 4;
-        if (!bits || stride < rowBytes)
-            return -1;
-        for (size_t x = 0; x < rowBytes; x += 4)
-            std::memcpy(bits + x, pixel, 4);
-        for (int32_t y = 1; y < m_nHeight; ++y)
-            std::memcpy(bits + size_t(y) * stride, bits, rowBytes);
+        if (!m_Word.face)
+        {
+            const uint8_t pixel[4] = {uint8_t(m_Colour), uint8_t(m_Colour >> 8), uint8_t(m_Colour >> 16),
+                                      uint8_t(m_Colour >> 24)};
+            // Every row alike: the first made pixel by pixel, the others copied from it.
+            uint8_t *bits = dib.GetBits();
+            const size_t stride = size_t(dib.GetStride()), rowBytes = size_t(m_nWidth) * 4;
+            if (!bits || stride < rowBytes)
+                return -1;
+            for (size_t x = 0; x < rowBytes; x += 4)
+                std::memcpy(bits + x, pixel, 4);
+            for (int32_t y = 1; y < m_nHeight; ++y)
+                std::memcpy(bits + size_t(y) * stride, bits, rowBytes);
+        }
+        else
+        {
+            std::vector<uint8_t> cover(size_t(m_nWidth) * size_t(m_nHeight), 0);
+            DrawWord(cover);
+            for (int32_t y = 0; y < m_nHeight; ++y)
+                for (int32_t x = 0; x < m_nWidth; ++x)
+                {
+                    // The letters' coverage darkens the colour; on a clear state they are as opaque
+                    // as they cover.
+                    const uint32_t ink = cover[size_t(y) * size_t(m_nWidth) + size_t(x)], keep = 255 - ink;
+                    const uint8_t pixel[4] = {
+                        uint8_t((m_Colour & 0xFF) * keep / 255), uint8_t(((m_Colour >> 8) & 0xFF) * keep / 255),
+                        uint8_t(((m_Colour >> 16) & 0xFF) * keep / 255), uint8_t(std::max(m_Colour >> 24, ink))};
+                    dib.SetPixel(x, y, pixel, 4);
+                }
+        }
         const int32_t bitmap = static_cast<MIObject &>(dib).Write(stream, 0);
         if (bitmap < 0 || bitmap > INT32_MAX - name)
             return -1;
@@ -810,9 +839,33 @@ class SbSolidPicture : public SbWrittenResource
     }
 
   private:
+    // The word's coverage, centred on the picture (the caller made sure it fits across).
+    void DrawWord(std::vector<uint8_t> &cover)
+    {
+        GdiFontFace &face = *m_Word.face;
+        const std::u32string &text = m_Word.text;
+        int32_t pen = (m_nWidth - face.LineWidth(text, 0, text.size())) / 2;
+        const int32_t baseline = (m_nHeight - face.CellHeight()) / 2 + face.Ascent();
+        for (char32_t ch : text)
+        {
+            const GdiGlyph &glyph = face.Glyph(ch);
+            for (int32_t row = 0; row < glyph.rows; ++row)
+                for (int32_t column = 0; column < glyph.width; ++column)
+                {
+                    const int32_t x = pen + glyph.left + column, y = baseline - glyph.top + row;
+                    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
+                        continue;
+                    uint8_t &at = cover[size_t(y) * size_t(m_nWidth) + size_t(x)];
+                    at = std::max(at, glyph.coverage[size_t(row) * size_t(glyph.width) + size_t(column)]);
+                }
+            pen += glyph.advance;
+        }
+    }
+
     int32_t m_nWidth;
     int32_t m_nHeight;
     uint32_t m_Colour;
+    SbPictureWord m_Word;
 };
 
 // A picture of several states: a list resource of the renderer plug-in (class id 0x01010100: its
@@ -833,9 +886,9 @@ class SbSolidPictureList : public SbWrittenResource
         for (SbSolidPicture *state : m_States)
             static_cast<MIResource *>(state)->Release();
     }
-    void Add(const std::string &name, int32_t width, int32_t height, uint32_t colour)
+    void Add(const std::string &name, int32_t width, int32_t height, uint32_t colour, SbPictureWord word = {})
     {
-        m_States.push_back(new SbSolidPicture(name, width, height, colour));
+        m_States.push_back(new SbSolidPicture(name, width, height, colour, std::move(word)));
     }
     int32_t WritePayload(MFileDescriptorStream *stream) override
     {
@@ -971,7 +1024,12 @@ struct SbPageSource
 {
     MPage *page = nullptr;
     std::string font;
+    std::string fontFace;
     int32_t fontHeight = 0;
+    // The face the words of pictures are drawn with, opened at the first words line.
+    std::shared_ptr<GdiFontFace> wordFace;
+    // The state colours of the picture line above, when it gave a static several states.
+    std::vector<uint32_t> stateColours;
     std::vector<std::pair<std::string, MIBase2D *>> frames;
     MIBase2D *last = nullptr;
     // A column line after the list box above has replaced its default columns.
@@ -1178,7 +1236,9 @@ bool AddFontLine(SbPageSource &source, const std::vector<std::string> &cells, st
     source.page->GetResources()->Insert(source.page->GetResources()->End(), static_cast<MIResource *>(resource));
     static_cast<MIResource *>(resource)->Release();
     source.font = cells[1];
+    source.fontFace = cells[2];
     source.fontHeight = int32_t(height);
+    source.wordFace.reset();
     return true;
 }
 
@@ -1377,7 +1437,85 @@ bool AddPictureLine(SbPageSource &source, const std::vector<std::string> &cells,
         error = "a picture without a frame or static control of 1 to 4096 pixels a side above it";
         return false;
     }
-    return GivePicture(source, picture, colours, error);
+    if (!GivePicture(source, picture, colours, error))
+        return false;
+    if (colours.size() > 1 && dynamic_cast<MFrame *>(source.last) == nullptr)
+        source.stateColours = colours;
+    return true;
+}
+
+// A words line of a page's frame source: "words<TAB>WORD<TAB>WORD...", after the picture line that
+// gave the static above a state per colour: each state's word in black over its middle, in the
+// page's font ("-" for a state without one), so that the state the game chooses says what it
+// means.
+bool AddWordsLine(SbPageSource &source, const std::vector<std::string> &cells, std::string &error)
+{
+    const std::vector<uint32_t> colours = source.stateColours;
+    source.stateColours.clear();
+    auto *picture = source.last ? dynamic_cast<MStatic *>(source.last) : nullptr;
+    if (!picture || colours.empty() || cells.size() != colours.size() + 1)
+    {
+        error = "not \"words<TAB>WORD...\", a word or \"-\" for each state of the picture line above";
+        return false;
+    }
+    if (source.font.empty())
+    {
+        error = "a text without a font line above it";
+        return false;
+    }
+    if (!source.wordFace)
+    {
+        LOGFONTA font = {};
+        font.lfHeight = source.fontHeight;
+        font.lfWeight = FW_NORMAL;
+        font.lfCharSet = DEFAULT_CHARSET;
+        std::strncpy(font.lfFaceName, source.fontFace.c_str(), LF_FACESIZE - 1);
+        source.wordFace = GdiFontFace::Open(font);
+        if (!source.wordFace)
+        {
+            error = "no face to draw the words with: " + source.fontFace;
+            return false;
+        }
+    }
+    RECT rect = {};
+    static_cast<MIBase2D *>(picture)->GetRect(&rect);
+    const int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
+    std::string name = "LetteredStates" + std::to_string(width) + "x" + std::to_string(height) + "_" + source.font;
+    std::vector<SbPictureWord> words;
+    for (size_t i = 0; i < colours.size(); ++i)
+    {
+        const std::string &word = cells[i + 1];
+        name += "_" + Hex(colours[i]) + "_" + word;
+        if (word == "-")
+        {
+            words.emplace_back();
+            continue;
+        }
+        SbPictureWord drawn = {GdiFontFace::Decode(word.c_str(), -1), source.wordFace};
+        if (word.empty() || drawn.text.empty() ||
+            source.wordFace->LineWidth(drawn.text, 0, drawn.text.size()) > width ||
+            source.wordFace->CellHeight() > height)
+        {
+            error = "the word \"" + word + "\" does not fit its picture of " + std::to_string(width) + " x " +
+                    std::to_string(height);
+            return false;
+        }
+        words.push_back(std::move(drawn));
+    }
+    if (source.pictures.emplace(name, name).second)
+    {
+        auto *states = new SbSolidPictureList(name);
+        for (size_t i = 0; i < colours.size(); ++i)
+            states->Add(name + "." + std::to_string(i), width, height, colours[i], words[i]);
+        source.page->GetResources()->Insert(source.page->GetResources()->End(), static_cast<MIResource *>(states));
+        static_cast<MIResource *>(states)->Release();
+    }
+    MResource2DInfo image;
+    image.m_nClassID = IMAGE_LIST_CLASS;
+    image.m_Name = name.c_str();
+    image.m_Range = {0, int32_t(colours.size()), 0, 0};
+    picture->SetImageInfo(&image);
+    return true;
 }
 
 // A rows line of a page's frame source: "rows<TAB>visible height", the list box above shows that
@@ -1611,6 +1749,9 @@ bool WritePageFile(const fs::path &target, bool withRoot, const fs::path &frameS
         {
             const std::vector<std::string> cells = SbTableWriter::SplitTabs(lines[i].second);
             const std::string kind = cells.empty() ? std::string() : cells[0];
+            // A words line is about the picture line just above it.
+            if (kind != "words")
+                source.stateColours.clear();
             // A button is dressed once the lines about it are read: its name and its looks.
             bool added = kind == "picture" || kind == "name" || FinishButton(source, error);
             if (added && kind == "font")
@@ -1629,6 +1770,8 @@ bool WritePageFile(const fs::path &target, bool withRoot, const fs::path &frameS
                 added = AddScrollLine(source, cells, error);
             else if (added && kind == "colour")
                 added = AddColourLine(source, cells, error);
+            else if (added && kind == "words")
+                added = AddWordsLine(source, cells, error);
             else if (added)
                 added = AddFrameLine(source, cells, error);
             if (!added)

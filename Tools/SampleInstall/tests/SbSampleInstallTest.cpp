@@ -421,6 +421,36 @@ TEST_F(SbSampleInstallTest, BadSourcesStopTheBuildWithTheirFileAndLine)
          ":3: not \"scroll<TAB>x y width height\""},
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncontrol\tMListBox\t1\t0 0 9 9\t1\nscroll\t6 0 4 9\n",
          ":3: a scroll bar outside its list box"},
+        // A words line gives each state of the picture line just above it a word that fits it.
+        {"Login.mpd.frames",
+         "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 99 99\ncontrol\tMStatic\t1\t0 0 60 16\t1\n"
+         "words\tOpen\n",
+         ":4: not \"words<TAB>WORD...\", a word or \"-\" for each state of the picture line above"},
+        {"Login.mpd.frames",
+         "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 99 99\ncontrol\tMStatic\t1\t0 0 60 16\t1\n"
+         "picture\tFFA8E0A8\n"
+         "words\tOpen\n",
+         ":5: not \"words<TAB>WORD...\""},
+        {"Login.mpd.frames",
+         "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 99 99\ncontrol\tMStatic\t1\t0 0 60 16\t1\n"
+         "picture\tFFA8E0A8\tFFF0A8A8\nwords\tOpen\n",
+         ":5: not \"words<TAB>WORD...\""},
+        {"Login.mpd.frames",
+         "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 99 99\ncontrol\tMStatic\t1\t0 0 60 16\t1\n"
+         "picture\tFFA8E0A8\tFFF0A8A8\nname\tstate\nwords\tOpen\tClosed\n",
+         ":6: not \"words<TAB>WORD...\""},
+        {"Login.mpd.frames",
+         "frame\tRaCGameLoginAnna\t-\t0 0 99 99\ncontrol\tMStatic\t1\t0 0 60 16\t1\n"
+         "picture\tFFA8E0A8\tFFF0A8A8\nwords\tOpen\tClosed\n",
+         ":4: a text without a font line above it"},
+        {"Login.mpd.frames",
+         "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 99 99\ncontrol\tMStatic\t1\t0 0 30 16\t1\n"
+         "picture\tFFA8E0A8\tFFF0A8A8\nwords\tOpen\tClosed for now\n",
+         ":5: the word \"Closed for now\" does not fit its picture of 30 x 16"},
+        {"Login.mpd.frames",
+         "font\tUIFont\tNanumGothic\t12\nframe\tRaCGameLoginAnna\t-\t0 0 99 99\ncontrol\tMStatic\t1\t0 0 60 6\t1\n"
+         "picture\tFFA8E0A8\tFFF0A8A8\nwords\t-\tOpen\n",
+         ":5: the word \"Open\" does not fit its picture of 60 x 6"},
         // A colour line colours the edit box above it.
         {"Login.mpd.frames", "frame\tRaCGameLoginAnna\t-\t0 0 9 9\ncolour\tFFFFFFFF\n",
          ":2: a colour without an edit box above it"},
@@ -1324,9 +1354,16 @@ TEST(SbSampleInstallPages, TheLobbysEpisodeIconsLeaveTheRoomsTextsFree)
 // Windows the game opens together stand clear of each other where the game places them: the trade
 // cart 20 right of and 83 below the sell window's corner; the prize notice at the highest of the
 // notices' places over the slot machine in the top-left corner; the high-score window centred and
-// raised 50 beside the lobby's user list, where it would cut its buttons.
+// raised 50 beside the lobby's user list, where it would cut its buttons; the room window and its
+// joiner list centred side by side when a room is joined, beside the same list; the premium shop's
+// info body centred beside the inventory in the top-right corner; the alarm list's button, which
+// keeps its page offset from the list centred 21 right of the middle above the screen's bottom edge,
+// below the windows that open over the field (the guide board and the premium shop at their page
+// places, the info body centred); the NPC shop window's line and cut-in picture, in the window at the
+// bottom-left corner, above the chat's four lines, which rest on its tabs and input line at the screen's bottom.
 TEST(SbSampleInstallPages, WindowsOpenedTogetherDoNotCoverEachOther)
 {
+    constexpr int ID_NPC_LINE = 87299;
     auto placed = [](const char *file, const char *window, int x, int y) {
         PageRect r = ReadWindow(file, window).rect;
         r.x = x;
@@ -1343,6 +1380,30 @@ TEST(SbSampleInstallPages, WindowsOpenedTogetherDoNotCoverEachOther)
     for (const char *slot : {"RaCAlmMsgT1Frame", "RaCAlmMsgT2Frame", "RaCAlmMsgT4Frame"})
         notice = std::min(notice, ReadWindow("AlmMsg.mpd.frames", slot).rect.y);
     const PageRect prize = ReadWindow("AlmMsg.mpd.frames", "RaCAlmMsgT4Frame").rect;
+    const PageRect room = centred("EpisodeRoomInfo.mpd.frames", "RaCGameEpisodeRoomCommonFrame", 0);
+    PageRect joiners = ReadWindow("EpisodeRoomInfo.mpd.frames", "RaCGameEpisodeJoinerListFrame").rect;
+    joiners.x = 512 - room.w / 2 - joiners.w / 2 + room.w;
+    joiners.y = room.y;
+    const PageRect users = ReadWindow("Lobby.mpd.frames", "RaCGameEpisodeUserListFrame").rect;
+    PageRect inventory = ReadWindow("common.mpd.frames", "RaCGameInvenFrame").rect;
+    inventory.x = 1024 - inventory.w;
+    inventory.y = 0;
+    const PageRect infoBody = centred("ItemShop.mpd.frames", "RaCGlintItemShopInfoBody", 0);
+    const PageRect list = ReadWindow("AlmMsg.mpd.frames", "RaCAlmMsgT3Frame").rect;
+    PageRect listButton = ReadWindow("AlmMsg.mpd.frames", "RaCAlmMsgBtnFrame").rect;
+    listButton.x += (1024 - list.w) / 2 + 21 - list.x;
+    listButton.y += 768 - list.h - 5 - list.y;
+    // The shop window's line and its cut-in picture's place.
+    const PageWindow shop = ReadWindow("Trade.mpd.frames", "RaCGameTradeNPCFrame");
+    PageRect line, cutIn;
+    for (const auto &[kind, r] : shop.controls)
+        if (kind == "RaCCustomTexImage" || r.id == ID_NPC_LINE)
+            (kind == "RaCCustomTexImage" ? cutIn : line) = {r.id, r.x, 768 - shop.rect.h + r.y, r.w, r.h};
+    PageRect chat = ReadWindow("common.mpd.frames", "RaCMPD_chat_up_body").rect;
+    chat.x = 0;
+    chat.y = 768 - chat.h;
+    for (const char *body : {"RaCMPD_chat_radio_body", "RaCMPD_chat_insert_body"})
+        chat.y -= ReadWindow("common.mpd.frames", body).rect.h;
     const struct
     {
         const char *what;
@@ -1354,8 +1415,16 @@ TEST(SbSampleInstallPages, WindowsOpenedTogetherDoNotCoverEachOther)
          placed("ItemSlot.mpd.frames", "RaCGameDanceItemFrame", 0, 0),
          {0, 512 - prize.w / 2, notice, prize.w, prize.h}},
         {"the high scores and the lobby's user list",
-         centred("Lobby.mpd.frames", "RaCGameEpisodeLobbyHighScoreFrame", 50),
-         ReadWindow("Lobby.mpd.frames", "RaCGameEpisodeUserListFrame").rect},
+         centred("Lobby.mpd.frames", "RaCGameEpisodeLobbyHighScoreFrame", 50), users},
+        {"the room's joiner list and the lobby's user list", joiners, users},
+        {"the premium shop's info body and the inventory", infoBody, inventory},
+        {"the alarm list's button and the premium shop's info body", listButton, infoBody},
+        {"the alarm list's button and the premium shop", listButton,
+         ReadWindow("ItemShop.mpd.frames", "RaCGlintItemShopMainFrame").rect},
+        {"the alarm list's button and the guide board", listButton,
+         ReadWindow("GuideBoard.mpd.frames", "RaCGameGuideBoardFrame").rect},
+        {"the NPC's line and the chat's lines", line, chat},
+        {"the NPC's cut-in picture and the chat's lines", cutIn, chat},
     };
     for (const auto &c : cases)
     {
