@@ -190,13 +190,13 @@ bool ShowsMinimap(const RaPicture &shot, int width, const VaVector3 &avatar)
     return green == 4 && arrow;
 }
 
-// The status panel at the minimap's top left, beside the map: its HP bar's frame and its boxes are
-// drawn in the kit's colours, not the scene's white.
+// The status panel at the minimap's top left, beside the map: its HP bar along its top and the bar
+// below it are drawn in their colours, not the white of the scene and of the panel's boxes.
 bool ShowsStatusPanel(const RaPicture &shot, int width)
 {
     const int left = width - MINIMAP_WIDTH - 5, top = 0;
     int drawn = 0;
-    for (const auto &[x, y] : {std::pair{2, 2}, std::pair{126, 2}, std::pair{126, 16}, std::pair{2, 30}})
+    for (const auto &[x, y] : {std::pair{2, 2}, std::pair{60, 4}, std::pair{2, 30}, std::pair{20, 32}})
         if (!IsNear(shot.At(left + x, top + y), 0xFFFFFF, 8))
             ++drawn;
     std::printf("status panel at (%d, %d): %d of 4 points drawn\n", left, top, drawn);
@@ -333,7 +333,13 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
         return false;
     };
 
-    // Entered: the avatar drawn where it stands, the ground (not the avatar) beside it.
+    // Entered: the avatar drawn where it stands, the ground (not the avatar) beside it. The loading
+    // screen keeps the field hidden until the fade that ends the load clears it: the field is looked
+    // at once the fade has run out.
+    for (int i = 0; i < 300 && RaCScreenFadeFrame::GetInstance() &&
+                    RaCScreenFadeFrame::GetInstance()->GetPhase() != RaCScreenFadeFrame::PHASE_END;
+         ++i)
+        ASSERT_EQ(1, run.Frame());
     shots.SetStep("the start-up without a server (-noser)");
     const RaPicture inField = takeShot("field");
     ASSERT_EQ(width, inField.width);

@@ -607,7 +607,9 @@ TEST_F(RaCLoginEventProcessTest, JoinGameAnswers)
         if (result == 1)
             EXPECT_EQ("", lines);
         else
-            EXPECT_EQ("RaCGameLoginAnna::BringToFront()\nRaCGameLoginWarning::ShowMessage(RaCGameLoginWarning, " +
+            // The character that was to join (game detail 0) is cleared from the login screen's scene.
+            EXPECT_EQ("Post(-7, 0, 83, 0, 0)\nRaCGameLoginAnna::BringToFront()\nRaCGameLoginWarning::ShowMessage("
+                      "RaCGameLoginWarning, " +
                           std::to_string(result == 10017 ? 4 : 3) + ")\n",
                       lines);
     }
