@@ -9,7 +9,8 @@
 // She offers Sol money in a trade by a right click on the inventory's money, and hears the
 // storyteller's long tale, which ends inside its box. Before all that she looks at the continue
 // screen and goes back to the character menu, which then shows alone, and enters the field once out
-// of the dark. Her exit window says what its buttons do and each question where it leads.
+// of the dark. Her exit window says what its buttons do and each question where it leads; Sol's
+// name stands over her while the option to show other players' names is on.
 #include "RaOffRoadSession.h"
 
 #include "RaCGameCoItemCountFrame.h"
@@ -120,6 +121,38 @@ std::string EditText(const char *className, int32_t controlId)
     if (server.GetFrames().size() != from)
         return ::testing::AssertionFailure() << "the cancelled question sent " << Ids(server.GetFrames());
     return ::testing::AssertionSuccess();
+}
+
+// The place of a name plate over a character: the screen above the top of its box (1.7 high for
+// the sample's avatars of gender 2 such as Sol, 1.8 for gender 1 such as Mina).
+RECT OverHead(int serverId, float height)
+{
+    RaCCharacter *character = CharacterOf(serverId);
+    if (!character)
+        return RECT{};
+    const VaVector3 at = character->GetXformMat().GetW();
+    const POINT head = Project(at.x, at.y + height, at.z);
+    return RECT{head.x - 70, head.y - 40, head.x + 70, head.y + 2};
+}
+
+// Game option 17, show other players' names, set by its radio button in the options window that
+// the main menu opens; the window is closed again with Esc.
+::testing::AssertionResult SetOtherNamesOption(RaSession &game, const RaGameRun &run, bool on)
+{
+    // The main menu takes a second choice half a second after the first.
+    if (!game.Frames(SETTLE_FRAMES) || !game.Click(ControlMiddle(GameFrame("RaCGameMainMenuFrame"), ID_OPTIONS_BUTTON)))
+        return Ended();
+    if (auto r = game.Until([] { return Shown("RaCGameOptionFrame"); }, SETTLE_FRAMES, "options window"); !r)
+        return r;
+    if (!game.Frames(10) || !game.Click(ControlMiddle(GameFrame("RaCGameOptionFrame"), on ? 35089 : 35090)) ||
+        !game.Frames(5))
+        return Ended();
+    if (SavedOption(run, 17) != (on ? 1 : 0))
+        return ::testing::AssertionFailure() << "the click does not set the names option to " << on;
+    if (!game.Frames(20) || !game.Press(SDL_SCANCODE_ESCAPE) || !game.Frames(10))
+        return Ended();
+    return Shown("RaCGameOptionFrame") ? ::testing::AssertionFailure() << "Esc leaves the options window open"
+                                       : ::testing::AssertionSuccess();
 }
 
 // A window that takes the inventory's items shown with the inventory beside it, whose consumables'
@@ -488,6 +521,39 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
              if (body.find("Close the game") == std::string::npos || body == logOut)
                  return ::testing::AssertionFailure()
                         << "the quit question reads \"" << title << " / " << body << "\": not that it ends the game";
+             return ::testing::AssertionSuccess();
+         }},
+        {11, "Sol's name over her with the option to show other players' names, none without it",
+         [&]() -> ::testing::AssertionResult {
+             if (auto r = game.Until([] { return StandsInView(SOL); }, SCREEN_FRAMES, "Sol in view"); !r)
+                 return r;
+             if (SavedOption(s.run, 17) != 1)
+                 return ::testing::AssertionFailure() << "other players' names are not shown at the start";
+             if (!game.Rest(POINT{400, 300}, SETTLE_FRAMES))
+                 return Ended();
+             const RECT sol = OverHead(SOL, 1.7f), mina = OverHead(1001, 1.8f);
+             if (sol.right == 0 || mina.right == 0)
+                 return ::testing::AssertionFailure() << "Sol or Mina is not in the field";
+             const RaPicture named = game.Shot("names-on");
+             if (const int strokes = ContrastingPixels(named, sol); strokes < 12)
+                 return ::testing::AssertionFailure() << "no name over Sol at (" << sol.left << ", " << sol.top
+                                                      << "): " << strokes << " pixels of strokes";
+             if (auto r = SetOtherNamesOption(game, s.run, false); !r)
+                 return r;
+             const RaPicture unnamed = game.Shot("names-off");
+             if (const double changed = ChangedShare(named, unnamed, sol); changed < 0.05)
+                 return ::testing::AssertionFailure()
+                        << "with the option off the place over Sol stays as it was (" << int(changed * 100) << "%)";
+             // Her own name is never among them.
+             if (const double changed = ChangedShare(named, unnamed, mina); changed > 0.01)
+                 return ::testing::AssertionFailure()
+                        << "the option changes " << int(changed * 100) << "% of the place over Mina herself";
+             if (auto r = SetOtherNamesOption(game, s.run, true); !r)
+                 return r;
+             const RaPicture again = game.Shot("names-on-again");
+             if (const double changed = ChangedShare(named, again, sol); changed > 0.01)
+                 return ::testing::AssertionFailure() << "with the option on again the name over Sol is not back ("
+                                                      << int(changed * 100) << "% differs)";
              return ::testing::AssertionSuccess();
          }},
     });
