@@ -142,7 +142,8 @@ void RaCLoadingFrame::Draw(VaCSprite *sprite)
     for (int i = 0; i < 4; ++i)
         if (!(parts[i] = table->GetPicturePart(i)))
         {
-            // No picture (or not all of it): the field being made ready stays hidden all the same.
+            // Without a picture the black ground keeps the field being made ready hidden all the
+            // same; a picture that lacks a part draws nothing.
             if (VaCTexture *ground = m_nGroundTexture ? table->GetTexture(m_nGroundTexture) : nullptr)
             {
                 const RECT source = {0, 0, 1, 1}, screen = {0, 0, m_nW, m_nH};

@@ -288,7 +288,8 @@ int RaCLoginEventProcess::ProcessMessage(RaCSvrEventBase *msg)
         {
             // The login screen comes back without the character that was to join: her model goes
             // now, as the return to the login screen after the warning's OK takes it again.
-            PostMsg(SENDER_UI, GetGameDetail(0), MSG_CLEAR_INFO, 0, DWORD_PTR(0), DWORD_PTR(0));
+            if (const int avatar = GetGameDetail(0))
+                PostMsg(SENDER_UI, avatar, MSG_CLEAR_INFO, 0, DWORD_PTR(0), DWORD_PTR(0));
             ShowFrame("RaCGameLoginAnna");
             ShowLoginWarning(result == SBMSG::RC_AUTH_SVR_FULL ? 4 : 3);
         }
