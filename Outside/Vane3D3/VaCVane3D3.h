@@ -242,8 +242,11 @@ class VaCVane3D3 : public VaIVane3D3
     void StartWalk(TWIN &twin, std::vector<VaVector3> path, float rate);
     void Walk(TWIN &twin, float seconds);
     void DrawCharacters();
-    // The avatars in view that show a sign: a board over the box with the sign's text.
+    // Over every avatar in view: another player's name plate while the game shows names, and the
+    // avatar's sign over it.
     void DrawPickets();
+    // A board of text centred on x, its bottom edge at bottom; its top edge.
+    LONG DrawBoard(const char *text, LONG x, LONG bottom, D3DCOLOR frame, D3DCOLOR board, D3DCOLOR ink);
     // The font of the monster-info names and the signs, made at first use.
     VaCFont *InfoFont();
     // A plain rectangle of the colour on the target, clipped to it (a rectangle far off is no harm).

@@ -38,6 +38,7 @@ enum
     PICKET_MARGIN = 4, // pixels between the board's edge and its text
     PICKET_LIFT = 4,   // pixels between the box's top and the board
     PICKET_MAX_WIDTH = 400,
+    NAME_PLATE_SIZE = 88, // a name plate's text and its zero
 };
 // The ground effects' fixed colours, drawn with each entry's opacity: the library's ripple model
 // and footprint textures are not loaded.
@@ -47,6 +48,10 @@ const D3DCOLOR TRACK_COLOUR = D3DCOLOR_XRGB(110, 70, 40);
 const D3DCOLOR PICKET_FRAME_COLOUR = D3DCOLOR_XRGB(90, 60, 30);
 const D3DCOLOR PICKET_BOARD_COLOUR = D3DCOLOR_XRGB(250, 240, 200);
 const D3DCOLOR PICKET_TEXT_COLOUR = D3DCOLOR_XRGB(20, 20, 20);
+// A name plate: light text on a dark plate, readable over any ground.
+const D3DCOLOR NAME_PLATE_FRAME_COLOUR = D3DCOLOR_XRGB(10, 10, 20);
+const D3DCOLOR NAME_PLATE_COLOUR = D3DCOLOR_XRGB(40, 48, 72);
+const D3DCOLOR NAME_TEXT_COLOUR = D3DCOLOR_XRGB(255, 255, 255);
 // The engine's parameter node of a vector, as render message 32 carries it: the kind (3), then
 // three pointer-sized slots whose first four bytes hold x, y and z.
 struct VaPARAMVECTOR
@@ -711,13 +716,16 @@ void VaCVane3D3::DrawPickets()
     {
         const TWIN &twin = entry.second;
         VaMatrix4 xform(_vaMat4Identity);
-        char text[PICKET_SIZE] = {};
+        char text[PICKET_SIZE] = {}, name[NAME_PLATE_SIZE] = {};
         if (twin.type < TWIN_FIRST_CHARACTER || twin.type > TWIN_LAST_AVATAR || !twin.charLoaded ||
-            m_pGameCallbacks->GetSpaceScope(twin.object) != 1 || !m_pGameCallbacks->GetWorldXform(twin.object, xform) ||
-            !m_pGameCallbacks->GetPicket(twin.object, text, int(sizeof text)))
+            m_pGameCallbacks->GetSpaceScope(twin.object) != 1 || !m_pGameCallbacks->GetWorldXform(twin.object, xform))
             continue;
-        text[sizeof text - 1] = '\0';
-        if (text[0] == '\0' || !InfoFont())
+        if (!m_pGameCallbacks->GetPicket(twin.object, text, int(sizeof text)))
+            text[0] = '\0';
+        if (!m_pGameCallbacks->GetNamePlate(twin.object, name, int(sizeof name)))
+            name[0] = '\0';
+        text[sizeof text - 1] = name[sizeof name - 1] = '\0';
+        if ((text[0] == '\0' && name[0] == '\0') || !InfoFont())
             continue;
         // The box's top corners through the camera's view and projection: the board stands over
         // the highest of them (seen from above, the top face's far edge), centred on the top.
@@ -745,18 +753,30 @@ void VaCVane3D3::DrawPickets()
         const float limit = float(1 << 20);
         if (!seen || !(std::fabs(sx) < limit) || !(std::fabs(sy) < limit))
             continue;
-        RECT extent = {0, 0, PICKET_MAX_WIDTH, 0};
-        m_pInfoFont->PutText(text, -1, &extent, VAFONT_CALCRECT);
-        const LONG textWidth = std::clamp<LONG>(extent.right - extent.left, 0, PICKET_MAX_WIDTH);
-        const LONG textHeight = std::clamp<LONG>(extent.bottom - extent.top, 0, PICKET_MAX_WIDTH);
-        const LONG x = LONG(std::lround(sx)), bottom = LONG(std::lround(sy)) - PICKET_LIFT;
-        const LONG left = x - textWidth / 2 - PICKET_MARGIN, right = left + textWidth + 2 * PICKET_MARGIN;
-        const LONG topEdge = bottom - textHeight - 2 * PICKET_MARGIN;
-        FillRect(left, topEdge, right, bottom, PICKET_FRAME_COLOUR);
-        FillRect(left + 1, topEdge + 1, right - 1, bottom - 1, PICKET_BOARD_COLOUR);
-        RECT place = {left + PICKET_MARGIN, topEdge + PICKET_MARGIN, right - PICKET_MARGIN, bottom - PICKET_MARGIN};
-        m_pInfoFont->PutText(text, -1, &place, VAFONT_CENTER | VAFONT_VCENTER, PICKET_TEXT_COLOUR);
+        const LONG x = LONG(std::lround(sx));
+        LONG bottom = LONG(std::lround(sy)) - PICKET_LIFT;
+        // The name plate right over the head, the sign over the plate.
+        if (name[0] != '\0')
+            bottom =
+                DrawBoard(name, x, bottom, NAME_PLATE_FRAME_COLOUR, NAME_PLATE_COLOUR, NAME_TEXT_COLOUR) - PICKET_LIFT;
+        if (text[0] != '\0')
+            DrawBoard(text, x, bottom, PICKET_FRAME_COLOUR, PICKET_BOARD_COLOUR, PICKET_TEXT_COLOUR);
     }
+}
+
+LONG VaCVane3D3::DrawBoard(const char *text, LONG x, LONG bottom, D3DCOLOR frame, D3DCOLOR board, D3DCOLOR ink)
+{
+    RECT extent = {0, 0, PICKET_MAX_WIDTH, 0};
+    m_pInfoFont->PutText(text, -1, &extent, VAFONT_CALCRECT);
+    const LONG textWidth = std::clamp<LONG>(extent.right - extent.left, 0, PICKET_MAX_WIDTH);
+    const LONG textHeight = std::clamp<LONG>(extent.bottom - extent.top, 0, PICKET_MAX_WIDTH);
+    const LONG left = x - textWidth / 2 - PICKET_MARGIN, right = left + textWidth + 2 * PICKET_MARGIN;
+    const LONG topEdge = bottom - textHeight - 2 * PICKET_MARGIN;
+    FillRect(left, topEdge, right, bottom, frame);
+    FillRect(left + 1, topEdge + 1, right - 1, bottom - 1, board);
+    RECT place = {left + PICKET_MARGIN, topEdge + PICKET_MARGIN, right - PICKET_MARGIN, bottom - PICKET_MARGIN};
+    m_pInfoFont->PutText(text, -1, &place, VAFONT_CENTER | VAFONT_VCENTER, ink);
+    return topEdge;
 }
 
 void VaCVane3D3::DrawUIAvatar()

@@ -190,6 +190,9 @@ class VaIGameCallbacks
     // An avatar's sign: 1 and its text (system code page, ended by a zero within size bytes) while
     // the avatar shows one; 0 otherwise.
     virtual int GetPicket(QxIObject *avatar, char *text, int size);
+    // Another player's name plate: 1 and the text to draw over the avatar (system code page, ended
+    // by a zero within size bytes) while the game shows other players' names; 0 otherwise.
+    virtual int GetNamePlate(QxIObject *avatar, char *text, int size);
     // For the footstep manager's twin (type 57): its live ripples and footprints, oldest first,
     // replacing what the lists held; 0 (lists emptied) for an object that is not that manager.
     virtual int GetGroundEffects(QxIObject *movingMgr, std::vector<VAGROUNDRIPPLE> &ripples,
@@ -304,6 +307,10 @@ inline int VaIGameCallbacks::GetSpeechBalloon(QxIObject *, VASPEECHBALLOON &)
     return 0;
 }
 inline int VaIGameCallbacks::GetPicket(QxIObject *, char *, int)
+{
+    return 0;
+}
+inline int VaIGameCallbacks::GetNamePlate(QxIObject *, char *, int)
 {
     return 0;
 }

@@ -170,6 +170,14 @@ int RaCGameCallbacks::GetPicket(QxIObject *avatar, char *text, int size)
     return shown != 0 && text[0] != '\0' ? 1 : 0;
 }
 
+int RaCGameCallbacks::GetNamePlate(QxIObject *avatar, char *text, int size)
+{
+    if (!text || size <= 0 || !IsCharacter(avatar) || !g_RaGameCalls.pfnGetNamePlate ||
+        !g_RaGameCalls.pfnGetNamePlate(avatar, text, size))
+        return 0;
+    return text[0] != '\0' ? 1 : 0;
+}
+
 int RaCGameCallbacks::GetGroundEffects(QxIObject *movingMgr, std::vector<VAGROUNDRIPPLE> &ripples,
                                        std::vector<VAGROUNDTRACK> &tracks)
 {

@@ -42,6 +42,7 @@ class RaCGameCallbacks : public VaIGameCallbacks
     int GetMapObjectModel(QxIObject *map, int objectID, int &model) override;
     int GetSpeechBalloon(QxIObject *character, VASPEECHBALLOON &balloon) override;
     int GetPicket(QxIObject *avatar, char *text, int size) override;
+    int GetNamePlate(QxIObject *avatar, char *text, int size) override;
     // The footstep manager's ripples and footprints, through the table of calls; 0 and empty lists
     // while its class does not exist.
     int GetGroundEffects(QxIObject *movingMgr, std::vector<VAGROUNDRIPPLE> &ripples,

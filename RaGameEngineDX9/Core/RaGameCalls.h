@@ -132,6 +132,11 @@ struct RaGAMECALLS
     // An avatar's picket: its shown flag and its text (cut to size - 1 bytes, zero-terminated); 0 for
     // another object, and while the avatar's class does not exist.
     int (*pfnGetPicket)(QxIObject *avatar, int32_t *shown, char *text, int size);
+    // Another player's name plate as the scene draws it over the avatar: "title name", or the name
+    // without a title (cut to size - 1 bytes, zero-terminated); 0 while game option 17 (show other
+    // players' names) is off, for the own avatar and another object, and while the avatar's class
+    // does not exist.
+    int (*pfnGetNamePlate)(QxIObject *avatar, char *text, int size);
     // Another player's character for its information popup and context menu: an avatar's display
     // record and inventory (null for another object) and a character's server id (0 for another
     // object). Null entries while the characters' classes do not exist.

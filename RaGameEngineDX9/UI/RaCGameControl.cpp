@@ -428,8 +428,13 @@ void RaCGameControl::OnFadeCovered()
     case FADE_CREDITS_STEP2: {
         if (auto *login = dynamic_cast<RaCLoginEventProcess *>(m_pProcesses[PROC_LOGIN]))
             login->DestroyPreviewObjects();
+        // The screen the player leaves (the continue screen's panel and avatar bar, a creation
+        // step) goes with the fade: only the menu shows behind it.
         if (m_pFrameRoot)
+        {
             m_pFrameRoot->Arrange();
+            m_pFrameRoot->HideAllFrames();
+        }
         UnloadCreateAvatar();
         ShowFrame("RaCGameAvatarMakeMenuFrame");
         if (RaCFrameCommon *menu = FindFrame("RaCGameAvatarMakeMenuFrame"))

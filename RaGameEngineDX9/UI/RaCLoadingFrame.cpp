@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 
-RaCLoadingFrame::RaCLoadingFrame() : m_nEpisode(0), m_nBarTexture(0), m_nProgress(0), m_nEyeCatchCount(0)
+RaCLoadingFrame::RaCLoadingFrame()
+    : m_nEpisode(0), m_nBarTexture(0), m_nGroundTexture(0), m_nProgress(0), m_nEyeCatchCount(0)
 {
     m_nLayer = LAYER;
 }
@@ -53,7 +54,7 @@ void RaCLoadingFrame::ReleaseTextures()
     RaIUITextureDB *table = GetUITexDB();
     if (!table)
     {
-        m_nBarTexture = 0;
+        m_nBarTexture = m_nGroundTexture = 0;
         return;
     }
     if (table->GetPicturePart(0))
@@ -61,7 +62,9 @@ void RaCLoadingFrame::ReleaseTextures()
     // The bar goes back also when the picture was never there.
     if (m_nBarTexture)
         table->ReleaseTexture(m_nBarTexture);
-    m_nBarTexture = 0;
+    if (m_nGroundTexture)
+        table->ReleaseTexture(m_nGroundTexture);
+    m_nBarTexture = m_nGroundTexture = 0;
 }
 
 void RaCLoadingFrame::Finish()
@@ -109,9 +112,12 @@ void RaCLoadingFrame::OnShow()
             std::snprintf(name, sizeof(name), "Episode_loading\\EP%04d_LoadingImage.jpg", m_nEpisode);
         else if (m_nEyeCatchCount > 0)
             std::snprintf(name, sizeof(name), "Eyecatch\\eyecatch_%03d.jpg", CrtRand() % m_nEyeCatchCount + 1);
-        // Without an eye-catch picture there is none to ask for, and the screen draws nothing.
+        // Without an eye-catch picture there is none to ask for; the screen is then a black one,
+        // which still hides the field while it is made ready.
         if (name[0])
             table->LoadPicture(name, RAIRD_UI);
+        if (!table->GetPicturePart(0))
+            m_nGroundTexture = table->LoadTexture(2, 2, "White.bmp", RAIRD_UI);
         m_nBarTexture = table->LoadTexture(32, 32, "MapLoadingBar.tga", RAIRD_UI);
     }
     m_Lock.EnterCS();
@@ -130,12 +136,23 @@ void RaCLoadingFrame::Draw(VaCSprite *sprite)
     RaIUITextureDB *table = GetUITexDB();
     if (!m_bVisible || !sprite || !table)
         return;
+    const DWORD white = 0xFFFFFFFF;
+    const VaVector3 centre(0.0f, 0.0f, 0.0f);
     VaCTexture *parts[4];
     for (int i = 0; i < 4; ++i)
         if (!(parts[i] = table->GetPicturePart(i)))
+        {
+            // Without a picture the black ground keeps the field being made ready hidden all the
+            // same; a picture that lacks a part draws nothing.
+            if (VaCTexture *ground = m_nGroundTexture ? table->GetTexture(m_nGroundTexture) : nullptr)
+            {
+                const RECT source = {0, 0, 1, 1}, screen = {0, 0, m_nW, m_nH};
+                sprite->Begin();
+                sprite->Draw(ground, &source, &screen, 0xFF000000, centre);
+                sprite->End();
+            }
             return;
-    const DWORD white = 0xFFFFFFFF;
-    const VaVector3 centre(0.0f, 0.0f, 0.0f);
+        }
     const RECT top = {0, 0, 511, 511}, bottom = {0, 0, 511, 255};
     const RECT topLeft = {0, 0, 511, 511}, topRight = {512, 0, 1023, 511};
     const RECT bottomLeft = {0, 512, 511, 767}, bottomRight = {512, 512, 1023, 767};

@@ -44,8 +44,9 @@ class RaCLoadingFrame : public RaCResizeFrame
     void ReleaseTextures();
 
     int32_t m_nEpisode;
-    int32_t m_nBarTexture; // "MapLoadingBar.tga" in the UI texture table, 0 when not loaded
-    int32_t m_nProgress;   // guarded by m_Lock
+    int32_t m_nBarTexture;    // "MapLoadingBar.tga" in the UI texture table, 0 when not loaded
+    int32_t m_nGroundTexture; // "White.bmp", the black ground of a showing without a picture
+    int32_t m_nProgress;      // guarded by m_Lock
     KoCriticalSection m_Lock;
     int32_t m_nEyeCatchCount;
 };

@@ -32,6 +32,7 @@
 #include "RaCTriggerMgr.h"
 #include "RaSMoveInfo.h"
 #include "RaCAlmMsgMgr.h"
+#include "RaGameAPI.h"
 #include "RaCAuctionMgr.h"
 #include "RaCUIMgr.h"
 #include "RaGameText.h"
@@ -46,9 +47,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 namespace
 {
+enum
+{
+    CLASS_OTHER_AVATAR = 31,
+    OPTION_OTHER_NAMES = 17, // show other players' names
+};
+
 int GetCurFieldID()
 {
     return g_RaCEnvDB.GetCurFieldID();
@@ -775,6 +783,23 @@ int AvatarPicket(QxIObject *object, int32_t *shown, char *text, int size)
     return 1;
 }
 
+int AvatarNamePlate(QxIObject *object, char *text, int size)
+{
+    RaCAvatar *avatar = Avatar(object);
+    if (!avatar || !text || size <= 0 || avatar->GetClassType() != CLASS_OTHER_AVATAR)
+        return 0;
+    unsigned long shown = 0;
+    GetGameConfig(OPTION_OTHER_NAMES, &shown);
+    if (!shown)
+        return 0;
+    const char *title = avatar->GetTitle();
+    const std::string plate = title && title[0] ? std::string(title) + " " + avatar->GetName() : avatar->GetName();
+    const size_t copied = FitBytes(plate.c_str(), plate.size(), static_cast<size_t>(size) - 1);
+    std::memcpy(text, plate.c_str(), copied);
+    text[copied] = '\0';
+    return 1;
+}
+
 const RaAVATARINFO *AvatarDispInfo(QxIObject *object)
 {
     const RaCAvatar *avatar = Avatar(object);
@@ -1116,6 +1141,7 @@ RaGAMECALLS MakeGameCalls()
     calls.pfnGetOwnInventory = &MyAvatarInventory;
     calls.pfnGetOwnAvatarState = &MyAvatarState;
     calls.pfnGetPicket = &AvatarPicket;
+    calls.pfnGetNamePlate = &AvatarNamePlate;
     calls.pfnGetAvatarDispInfo = &AvatarDispInfo;
     calls.pfnGetCharacterServerID = &CharacterServerID;
     calls.pfnGetAvatarInventory = &AvatarInventory;

@@ -268,7 +268,7 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     ASSERT_TRUE(game.Until([] { return RaCreationRun::Shown("RaCGameLoginAnna"); }, 300, "login screen"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("the start-up with the server in use");
-    shots.KeepScreen("login-screen");
+    const RaPicture loginScreen = shots.KeepScreen("login-screen");
 
     // The scenario's clock starts here, after the start-up.
     ASSERT_TRUE(server.Start());
@@ -403,7 +403,7 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
         game.Until([] { return RaCreationRun::Shown("RaCGameAvatarMakeReconFrame"); }, SCREEN_FRAMES, "final check"));
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("Enter on the appearance");
-    shots.KeepScreen("final-check");
+    const RaPicture finalCheck = shots.KeepScreen("final-check");
     {
         // The typed syllables are drawn as the game draws the name it keeps: the same strokes over
         // the columns the kept name covers (a name drawn as separate jamo, or a part of it, differs).
@@ -518,7 +518,22 @@ TEST(RaGameEngineDX9, ACharacterIsMadeAgainstTheLocalProtocolServer)
     // The login screen fades in over its first frames: the warning is read once it has.
     ASSERT_TRUE(game.Frames(SETTLE_FRAMES));
     shots.SetStep("Enter on the intro: the join, which the server refuses");
-    shots.KeepScreen("join-refused");
+    const RaPicture refused = shots.KeepScreen("join-refused");
+    {
+        // The login screen comes back as it first showed: the new character, who stood left of
+        // the login panel on the final check, is not drawn behind it.
+        int drawn = 0, stays = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 376; ++x)
+                if (finalCheck.At(x, y) != loginScreen.At(x, y))
+                {
+                    ++drawn;
+                    stays += refused.At(x, y) != loginScreen.At(x, y) ? 1 : 0;
+                }
+        ASSERT_GT(drawn, 10000) << "the final check shows no character left of the login panel's place";
+        EXPECT_LT(stays, drawn / 50) << stays << " of the " << drawn
+                                     << " pixels of the character still differ from the first login screen";
+    }
     EXPECT_EQ("", RaMissingTextLines(text)) << "texts the sample install's table lacks";
     server.Stop();
 }

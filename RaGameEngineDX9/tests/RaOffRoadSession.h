@@ -27,6 +27,90 @@ inline ::testing::AssertionResult ProposeTrade(RaSession &game, ProtoServer &ser
     return ::testing::AssertionSuccess();
 }
 
+// The continue screen opened from the character menu and left by its back button: the menu comes
+// back alone, the continue screen's panel and its avatar bar gone from the picture.
+inline ::testing::AssertionResult BackFromContinue(RaSession &game)
+{
+    if (auto r = game.Until([] { return Shown("RaCGameAvatarMakeMenuFrame"); }, SCREEN_FRAMES, "character menu"); !r)
+        return r;
+    if (!game.Frames(SETTLE_FRAMES))
+        return Ended();
+    const RaPicture menu = game.Shot("menu-before-continue");
+    if (!game.Click(ControlMiddle(GameFrame("RaCGameAvatarMakeMenuFrame"), ID_FIRST_CHARACTER)))
+        return Ended();
+    if (auto r = game.Until([] { return Shown("RaCGameContinueFrame") && Shown("RaCGameAvatarInfo"); }, SCREEN_FRAMES,
+                            "continue screen with its avatar bar");
+        !r)
+        return r;
+    if (!game.Frames(SETTLE_FRAMES))
+        return Ended();
+    game.Shot("continue-before-back");
+    const RECT panel = FrameRect(GameFrame("RaCGameContinueFrame")), bar = FrameRect(GameFrame("RaCGameAvatarInfo"));
+    if (!game.Click(ControlMiddle(GameFrame("RaCGameContinueFrame"), 99073 /* back */)))
+        return Ended();
+    // The fade to white and back runs 1.4 s.
+    if (!game.Frames(30))
+        return Ended();
+    if (auto r = game.Until([] { return Shown("RaCGameAvatarMakeMenuFrame"); }, SCREEN_FRAMES, "character menu again");
+        !r)
+        return r;
+    if (!game.Frames(2 * SETTLE_FRAMES))
+        return Ended();
+    const RaPicture back = game.Shot("menu-after-back");
+    for (const auto &[rect, what] : {std::pair{panel, "continue screen's panel"}, std::pair{bar, "avatar bar"}})
+        if (const double stays = ChangedShare(menu, back, rect); stays > 0.02)
+            return ::testing::AssertionFailure() << "after Back, " << int(stays * 100) << "% of the " << what
+                                                 << " differs from the menu as it first showed: it is still drawn";
+    return ::testing::AssertionSuccess();
+}
+
+// The mean brightness (0 to 765) of a rectangle of a picture of the screen.
+inline double Brightness(const RaPicture &picture, const RECT &rect)
+{
+    double sum = 0.0;
+    int all = 0;
+    for (int y = std::max<int>(0, rect.top); y < std::min<int>(picture.height, rect.bottom); ++y)
+        for (int x = std::max<int>(0, rect.left); x < std::min<int>(picture.width, rect.right); ++x, ++all)
+        {
+            const uint32_t c = picture.At(x, y);
+            sum += double((c >> 16) & 0xFF) + double((c >> 8) & 0xFF) + double(c & 0xFF);
+        }
+    return all ? sum / all : 0.0;
+}
+
+// The field entered after the join, watched frame by frame where the main menu stands: the field
+// comes out of the dark once and stays; it never shows and goes dark again before the player plays.
+inline ::testing::AssertionResult FieldEnteredInOneShowing(RaSession &game, ProtoServer &server)
+{
+    const RECT menu = {720, 670, 1024, 768};
+    std::vector<double> seen;
+    bool loaded = false;
+    for (int frame = 0, after = 0; after < 3 * SETTLE_FRAMES; ++frame)
+    {
+        if (frame > SCREEN_FRAMES)
+            return ::testing::AssertionFailure() << "the field is not loaded after " << frame << " frames";
+        if (!game.Frame())
+            return Ended();
+        std::this_thread::sleep_for(std::chrono::milliseconds(SERVER_SLICE_MS));
+        loaded = loaded || FindFrame(server.GetFrames(), MSG_GAME_FIELD_LOADING_DONE_NTF).id != 0;
+        after += loaded ? 1 : 0;
+        seen.push_back(Brightness(RaReadBackBuffer(), menu));
+    }
+    game.Shot("field");
+    const double shown = seen.back();
+    if (shown < 100.0)
+        return ::testing::AssertionFailure() << "the field shows no main menu where it stands (" << shown << ")";
+    size_t first = 0;
+    while (first < seen.size() && seen[first] < 0.8 * shown)
+        ++first;
+    for (size_t i = first; i < seen.size(); ++i)
+        if (seen[i] < 0.5 * shown)
+            return ::testing::AssertionFailure()
+                   << "the field showed at frame " << first << " and went dark again at frame " << i << " ("
+                   << int(seen[i]) << " of " << int(shown) << ")";
+    return ::testing::AssertionSuccess();
+}
+
 // The inventory opened by its key I and closed by it again: the field's keys are the player's.
 inline ::testing::AssertionResult KeysAnswer(RaSession &game, const char *when)
 {

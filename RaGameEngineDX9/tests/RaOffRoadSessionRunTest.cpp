@@ -7,12 +7,17 @@
 // unfolds it, its status panel on the screen throughout, and is moved into the field again with the
 // inventory open: it is open again there, and once it is closed the minimap and its panel show.
 // She offers Sol money in a trade by a right click on the inventory's money, and hears the
-// storyteller's long tale, which ends inside its box.
+// storyteller's long tale, which ends inside its box. Before all that she looks at the continue
+// screen and goes back to the character menu, which then shows alone, and enters the field once out
+// of the dark. Her exit window says what its buttons do and each question where it leads; Sol's
+// name stands over her while the option to show other players' names is on.
 #include "RaOffRoadSession.h"
 
 #include "RaCGameCoItemCountFrame.h"
 #include "RaCGameOtherItemDescFrame.h"
+#include "MIEdit.h"
 #include "MIScrollBar.h"
+#include "MString.h"
 
 namespace
 {
@@ -67,6 +72,89 @@ MIBase2D *AnswerBarPart(int part)
     return child(bar, part);
 }
 
+// The text of an edit box of a game frame, read through its edit interface; empty without one.
+std::string EditText(const char *className, int32_t controlId)
+{
+    MIBase2D *box = GameChild(className, controlId);
+    void *found = nullptr;
+    if (!box || !box->QueryInterface(&MIID_EDIT, &found))
+        return "";
+    auto *edit = static_cast<MIEdit *>(found);
+    MString text;
+    edit->GetText(&text);
+    edit->Release();
+    return std::string(static_cast<const char *>(text));
+}
+
+// The exit window opened by Esc and one of its buttons clicked: the question it asks is read, and
+// its cancel takes it back without a word to the server.
+::testing::AssertionResult ExitQuestion(RaSession &game, ProtoServer &server, int32_t button, std::string &title,
+                                        std::string &body, const std::string &shot)
+{
+    if (!game.Press(SDL_SCANCODE_ESCAPE))
+        return Ended();
+    if (auto r = game.Until([] { return Shown("RaCGameSchoolExitFrame"); }, SETTLE_FRAMES, "exit window"); !r)
+        return r;
+    if (!game.Frames(5))
+        return Ended();
+    const RaPicture exit = game.Shot("exit-" + shot);
+    // Above its buttons the window says what they do.
+    RECT said = FrameRect(GameFrame("RaCGameSchoolExitFrame"));
+    said.bottom = ScreenRect(GameChild("RaCGameSchoolExitFrame", button)).top;
+    if (const int strokes = ContrastingPixels(exit, said); strokes < 200)
+        return ::testing::AssertionFailure()
+               << "the exit window shows no text above its buttons (" << strokes << " pixels of strokes)";
+    const size_t from = server.GetFrames().size();
+    if (!game.Click(ControlMiddle(GameFrame("RaCGameSchoolExitFrame"), button)))
+        return Ended();
+    if (auto r = game.Until([] { return Shown("RaCGameError2Frame"); }, SETTLE_FRAMES, "question"); !r)
+        return r;
+    if (!game.Frames(5))
+        return Ended();
+    game.Shot("question-" + shot);
+    title = EditText("RaCGameError2Frame", 37377);
+    body = EditText("RaCGameError2Frame", 37378);
+    if (!game.Click(ControlMiddle(GameFrame("RaCGameError2Frame"), 37380 /* cancel */)) || !game.Frames(10))
+        return Ended();
+    if (Shown("RaCGameError2Frame") || Shown("RaCGameSchoolExitFrame"))
+        return ::testing::AssertionFailure() << "Cancel leaves the question or the exit window open";
+    if (server.GetFrames().size() != from)
+        return ::testing::AssertionFailure() << "the cancelled question sent " << Ids(server.GetFrames());
+    return ::testing::AssertionSuccess();
+}
+
+// The place of a name plate over a character: the screen above the top of its box (1.7 high for
+// the sample's avatars of gender 2 such as Sol, 1.8 for gender 1 such as Mina).
+RECT OverHead(int serverId, float height)
+{
+    RaCCharacter *character = CharacterOf(serverId);
+    if (!character)
+        return RECT{};
+    const VaVector3 at = character->GetXformMat().GetW();
+    const POINT head = Project(at.x, at.y + height, at.z);
+    return RECT{head.x - 70, head.y - 40, head.x + 70, head.y + 2};
+}
+
+// Game option 17, show other players' names, set by its radio button in the options window that
+// the main menu opens; the window is closed again with Esc.
+::testing::AssertionResult SetOtherNamesOption(RaSession &game, const RaGameRun &run, bool on)
+{
+    // The main menu takes a second choice half a second after the first.
+    if (!game.Frames(SETTLE_FRAMES) || !game.Click(ControlMiddle(GameFrame("RaCGameMainMenuFrame"), ID_OPTIONS_BUTTON)))
+        return Ended();
+    if (auto r = game.Until([] { return Shown("RaCGameOptionFrame"); }, SETTLE_FRAMES, "options window"); !r)
+        return r;
+    if (!game.Frames(10) || !game.Click(ControlMiddle(GameFrame("RaCGameOptionFrame"), on ? 35089 : 35090)) ||
+        !game.Frames(5))
+        return Ended();
+    if (SavedOption(run, 17) != (on ? 1 : 0))
+        return ::testing::AssertionFailure() << "the click does not set the names option to " << on;
+    if (!game.Frames(20) || !game.Press(SDL_SCANCODE_ESCAPE) || !game.Frames(10))
+        return Ended();
+    return Shown("RaCGameOptionFrame") ? ::testing::AssertionFailure() << "Esc leaves the options window open"
+                                       : ::testing::AssertionSuccess();
+}
+
 // A window that takes the inventory's items shown with the inventory beside it, whose consumables'
 // tab (the potions, then the money) is then chosen.
 ::testing::AssertionResult ConsumablesBeside(RaSession &game, const char *window, int frames)
@@ -109,7 +197,11 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
     RaSessionRun s;
     ASSERT_TRUE(s.Start("session-offroad.txt"));
     RaSession game(s.run, s.login, &s.game, shots);
-    ASSERT_TRUE(RaEnterField(game, s.login, s.game));
+    ASSERT_TRUE(RaLogIn(game, s.login));
+    // Before she plays, she looks at the continue screen and goes back to the menu.
+    ASSERT_TRUE(RaOffRoad::BackFromContinue(game));
+    ASSERT_TRUE(RaChooseCharacterAndJoin(game, s.login, s.game));
+    ASSERT_TRUE(RaOffRoad::FieldEnteredInOneShowing(game, s.game));
 
     game.PlaySteps({
         {1, "a trade proposed to Rin, who refuses it: the field's keys answer again",
@@ -412,6 +504,57 @@ TEST(RaOffRoadSession, APlayerOffTheScriptedRoadsIsNeverLockedOrLeftWithoutAWay)
              if (auto r = Answer(game, s.game, 0); !r)
                  return r;
              return game.Until([] { return !Shown("RaCGameNPCDialogFrame"); }, SETTLE_FRAMES, "the dialog closed");
+         }},
+        {10, "the exit window says what its buttons do, and each question says where it leads",
+         [&]() -> ::testing::AssertionResult {
+             std::string title, body;
+             if (!game.Rest(POINT{400, 300}, SETTLE_FRAMES))
+                 return Ended();
+             if (auto r = ExitQuestion(game, s.game, ID_LEAVE_SERVER, title, body, "log-out"); !r)
+                 return r;
+             if (body.find("login screen") == std::string::npos)
+                 return ::testing::AssertionFailure()
+                        << "the log-out question reads \"" << title << " / " << body << "\": not where it leads";
+             const std::string logOut = body;
+             if (auto r = ExitQuestion(game, s.game, 29442 /* quit */, title, body, "quit"); !r)
+                 return r;
+             if (body.find("Close the game") == std::string::npos || body == logOut)
+                 return ::testing::AssertionFailure()
+                        << "the quit question reads \"" << title << " / " << body << "\": not that it ends the game";
+             return ::testing::AssertionSuccess();
+         }},
+        {11, "Sol's name over her with the option to show other players' names, none without it",
+         [&]() -> ::testing::AssertionResult {
+             if (auto r = game.Until([] { return StandsInView(SOL); }, SCREEN_FRAMES, "Sol in view"); !r)
+                 return r;
+             if (SavedOption(s.run, 17) != 1)
+                 return ::testing::AssertionFailure() << "other players' names are not shown at the start";
+             if (!game.Rest(POINT{400, 300}, SETTLE_FRAMES))
+                 return Ended();
+             const RECT sol = OverHead(SOL, 1.7f), mina = OverHead(1001, 1.8f);
+             if (sol.right == 0 || mina.right == 0)
+                 return ::testing::AssertionFailure() << "Sol or Mina is not in the field";
+             const RaPicture named = game.Shot("names-on");
+             if (const int strokes = ContrastingPixels(named, sol); strokes < 12)
+                 return ::testing::AssertionFailure() << "no name over Sol at (" << sol.left << ", " << sol.top
+                                                      << "): " << strokes << " pixels of strokes";
+             if (auto r = SetOtherNamesOption(game, s.run, false); !r)
+                 return r;
+             const RaPicture unnamed = game.Shot("names-off");
+             if (const double changed = ChangedShare(named, unnamed, sol); changed < 0.05)
+                 return ::testing::AssertionFailure()
+                        << "with the option off the place over Sol stays as it was (" << int(changed * 100) << "%)";
+             // Her own name is never among them.
+             if (const double changed = ChangedShare(named, unnamed, mina); changed > 0.01)
+                 return ::testing::AssertionFailure()
+                        << "the option changes " << int(changed * 100) << "% of the place over Mina herself";
+             if (auto r = SetOtherNamesOption(game, s.run, true); !r)
+                 return r;
+             const RaPicture again = game.Shot("names-on-again");
+             if (const double changed = ChangedShare(named, again, sol); changed > 0.01)
+                 return ::testing::AssertionFailure() << "with the option on again the name over Sol is not back ("
+                                                      << int(changed * 100) << "% differs)";
+             return ::testing::AssertionSuccess();
          }},
     });
     EXPECT_TRUE(s.Verdicts());

@@ -333,7 +333,13 @@ TEST(RaGameEngineDX9, OfflinePlayEntersTheSampleFieldAndWalksWhereThePlayerClick
         return false;
     };
 
-    // Entered: the avatar drawn where it stands, the ground (not the avatar) beside it.
+    // Entered: the avatar drawn where it stands, the ground (not the avatar) beside it. The loading
+    // screen keeps the field hidden until the fade that ends the load clears it: the field is looked
+    // at once the fade has run out.
+    for (int i = 0; i < 300 && RaCScreenFadeFrame::GetInstance() &&
+                    RaCScreenFadeFrame::GetInstance()->GetPhase() != RaCScreenFadeFrame::PHASE_END;
+         ++i)
+        ASSERT_EQ(1, run.Frame());
     shots.SetStep("the start-up without a server (-noser)");
     const RaPicture inField = takeShot("field");
     ASSERT_EQ(width, inField.width);

@@ -704,7 +704,8 @@ inline ::testing::AssertionResult RaFieldEntered(RaSession &game, ProtoServer &s
     return ::testing::AssertionSuccess();
 }
 
-inline ::testing::AssertionResult RaEnterField(RaSession &game, ProtoServer &login, ProtoServer &server)
+// The account typed at the login screen, Tab, the password and Enter; the login server is asked.
+inline ::testing::AssertionResult RaLogIn(RaSession &game, ProtoServer &login)
 {
     if (auto r = game.Until([] { return Shown("RaCGameLoginAnna"); }, 300, "login screen"); !r)
         return r;
@@ -713,7 +714,12 @@ inline ::testing::AssertionResult RaEnterField(RaSession &game, ProtoServer &log
     if (!game.Type("mina") || !game.Press(SDL_SCANCODE_TAB) || !game.Type("hidden7") ||
         !game.Press(SDL_SCANCODE_RETURN))
         return Ended();
-    if (auto r = game.Received(login, MSG_LOGIN_AUTHENTICATION_REQ, "authentication request"); !r)
+    return game.Received(login, MSG_LOGIN_AUTHENTICATION_REQ, "authentication request");
+}
+
+inline ::testing::AssertionResult RaEnterField(RaSession &game, ProtoServer &login, ProtoServer &server)
+{
+    if (auto r = RaLogIn(game, login); !r)
         return r;
     if (auto r = RaChooseCharacterAndJoin(game, login, server); !r)
         return r;

@@ -8,6 +8,7 @@
 #include "RaCChatMgr.h"
 #include "RaCChatWindow.h"
 #include "RaCGameConfig.h"
+#include "RaCGameConfigMgr.h"
 #include "RaCObjectFactory.h"
 #include "RaCPhoneBook.h"
 #include "RaCPicketBtnFrame.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -347,4 +349,36 @@ TEST(RaGameEngineDX9UICalls, TheChatMacroAndPicketRowsReachTheirFrames)
     RaCObject plain;
     EXPECT_EQ(0, g_RaGameCalls.pfnGetPicket(&plain, &shown, text, sizeof(text)));
     std::remove(file.c_str());
+}
+
+// Another player's name plate, as the scene draws it over the avatar: the name, the title before it
+// when there is one, cut to the caller's buffer; nothing with option 17 off, for the own avatar and
+// for another object.
+TEST(RaGameEngineDX9UICalls, TheNamePlateOfAnotherPlayerFollowsTheOtherNamesOption)
+{
+    ASSERT_NE(nullptr, g_RaGameCalls.pfnGetNamePlate);
+    RaCGameConfigMgr options;
+    options.SetGameConfig(17, 1);
+    RaCObjectFactory factory;
+    std::unique_ptr<QxIObject> other(factory.NewObject(31)), own(factory.NewObject(30));
+    auto *avatar = dynamic_cast<RaCAvatar *>(other.get());
+    auto *mine = dynamic_cast<RaCAvatar *>(own.get());
+    ASSERT_NE(nullptr, avatar);
+    ASSERT_NE(nullptr, mine);
+    avatar->SetName(u"Sol", 3);
+    mine->SetName(u"Mina", 4);
+    char text[88] = {};
+    EXPECT_EQ(1, g_RaGameCalls.pfnGetNamePlate(other.get(), text, sizeof(text)));
+    EXPECT_STREQ("Sol", text);
+    std::strcpy(avatar->GetTitle(), "Captain");
+    EXPECT_EQ(1, g_RaGameCalls.pfnGetNamePlate(other.get(), text, sizeof(text)));
+    EXPECT_STREQ("Captain Sol", text);
+    char small[5] = {};
+    EXPECT_EQ(1, g_RaGameCalls.pfnGetNamePlate(other.get(), small, sizeof(small)));
+    EXPECT_STREQ("Capt", small) << "cut to the caller's buffer";
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetNamePlate(own.get(), text, sizeof(text))) << "her own name";
+    RaCObject plain;
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetNamePlate(&plain, text, sizeof(text)));
+    options.SetGameConfig(17, 0);
+    EXPECT_EQ(0, g_RaGameCalls.pfnGetNamePlate(other.get(), text, sizeof(text))) << "the option off";
 }

@@ -9,6 +9,7 @@
 #include "RaCSvrRequestSender.h"
 #include "RaGameAPI.h"
 #include "RaGameCalls.h"
+#include "RaGameDetails.h"
 #include "RaGameText.h"
 #include "RaSvrEventClasses.h"
 #include "RaUICalls.h"
@@ -32,6 +33,7 @@ enum
     MSG_CREATE_OBJECT = 16,
     MSG_DESTROY_OBJECT = 17,
     MSG_PREVIEW_SCHOOL = 84, // the preview object's school (wparam 2)
+    MSG_CLEAR_INFO = 83,     // a character's model and name are dropped
     MSG_PREVIEW_NEXT = 85,   // the preview object's next creation step
     MSG_START_LOGIN = 184,
     MSG_DISCONNECT = 207,
@@ -284,6 +286,10 @@ int RaCLoginEventProcess::ProcessMessage(RaCSvrEventBase *msg)
         }
         else
         {
+            // The login screen comes back without the character that was to join: her model goes
+            // now, as the return to the login screen after the warning's OK takes it again.
+            if (const int avatar = GetGameDetail(0))
+                PostMsg(SENDER_UI, avatar, MSG_CLEAR_INFO, 0, DWORD_PTR(0), DWORD_PTR(0));
             ShowFrame("RaCGameLoginAnna");
             ShowLoginWarning(result == SBMSG::RC_AUTH_SVR_FULL ? 4 : 3);
         }

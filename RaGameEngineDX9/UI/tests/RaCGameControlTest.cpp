@@ -699,6 +699,30 @@ TEST_F(RaCGameControlTest, EscStopsAtTheFirstStepThatTakesItAndOtherwiseTogglesT
     }
 }
 
+// Back from the continue screen or at the credits' end the character menu shows alone: the continue
+// screen's panel and the avatar bar shown with it are hidden under the fade.
+TEST_F(RaCGameControlTest, TheCharacterMenuComesBackAloneUnderTheFade)
+{
+    RaCScreenFadeFrame fade;
+    m_pControl->SetRoot(m_UI.m_Page.GetRoot());
+    SbTestFrame *menu = m_UI.m_Page.AddFrame("RaCGameAvatarMakeMenuFrame");
+    SbTestFrame *screen = m_UI.m_Page.AddFrame("RaCGameContinueFrame");
+    SbTestFrame *bar = m_UI.m_Page.AddFrame("RaCGameAvatarInfo");
+    for (int purpose : {0, 1})
+    {
+        SCOPED_TRACE(purpose);
+        menu->Hide();
+        m_UI.m_Page.GetRoot()->ShowFrameById(RaFindUIClassID("RaCGameContinueFrame"));
+        m_UI.m_Page.GetRoot()->ShowFrameById(RaFindUIClassID("RaCGameAvatarInfo"));
+        ASSERT_TRUE(screen->IsVisible() && bar->IsVisible());
+        m_pControl->SetFadePurpose(purpose);
+        m_pControl->OnFadeCovered();
+        EXPECT_FALSE(screen->IsVisible());
+        EXPECT_FALSE(bar->IsVisible());
+        EXPECT_TRUE(menu->IsVisible());
+    }
+}
+
 // One full cover of the fade: the purpose and the state, then the screen calls and engine messages.
 struct FadeCase
 {
@@ -757,7 +781,8 @@ TEST_F(RaCGameControlTest, EachFadePurposeDoesItsOwnWorkBetweenPauseAndResume)
          0,
          0,
          0,
-         {"RaCGameAvatarMakeMenuFrame::BringToFront()",
+         // The menu the first case showed goes with every other frame before it shows again.
+         {"RaCGameAvatarMakeMenuFrame::Hide()", "RaCGameAvatarMakeMenuFrame::BringToFront()",
           "RaCGameAvatarMakeMenuFrame::Restart(RaCGameAvatarMakeMenuFrame, 2)"},
          {},
          true},

@@ -166,16 +166,24 @@ TEST_F(RaCLoadingFrameTest, EpisodeZeroShowsARandomEyeCatchPicture)
     }
 }
 
-TEST_F(RaCLoadingFrameTest, WithoutEyeCatchPicturesNoneIsAskedForAndNothingDrawn)
+// Without a picture the screen is black all over, so the field made ready under it stays hidden;
+// the ground goes back with the showing.
+TEST_F(RaCLoadingFrameTest, WithoutEyeCatchPicturesNoneIsAskedForAndTheScreenIsBlack)
 {
     ASSERT_NO_FATAL_FAILURE(UseArchive({{"Other\\a.jpg", "x"}}));
+    VaCTexture *white = m_Table.AddFile("White.bmp", 2, 2);
     m_Loading.Restore();
     EXPECT_EQ(0, m_Loading.GetEyeCatchCount());
     m_Loading.SetVisible(true);
     EXPECT_TRUE(m_Table.pictures.empty());
+    EXPECT_EQ((std::multiset<std::string>{"MapLoadingBar.tga", "White.bmp"}), m_Table.Held());
     m_Loading.SetProgress(400);
     ASSERT_NO_FATAL_FAILURE(Draw());
-    EXPECT_TRUE(m_Sprite.drawn.empty());
+    ASSERT_EQ(1u, m_Sprite.drawn.size());
+    EXPECT_EQ(white, m_Sprite.drawn[0].texture);
+    EXPECT_EQ((RECT{0, 0, 1, 1}), m_Sprite.drawn[0].source);
+    EXPECT_EQ((RECT{0, 0, 1024, 768}), m_Sprite.drawn[0].destination);
+    EXPECT_EQ(0xFF000000u, m_Sprite.drawn[0].colour);
     m_Loading.SetVisible(false);
     EXPECT_TRUE(m_Table.Held().empty());
 

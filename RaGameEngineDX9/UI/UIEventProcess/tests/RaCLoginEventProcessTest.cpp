@@ -8,6 +8,7 @@
 #include "RaCLoginEventProcess.h"
 #include "RaCRealTimeMovie.h"
 #include "RaGameAPI.h"
+#include "RaGameDetails.h"
 #include "RaCScreenFadeFrame.h"
 #include "RaCSvrRequestSender.h"
 #include "TestSupport/DebugCapture.h"
@@ -593,6 +594,7 @@ TEST_F(RaCLoginEventProcessTest, SchoolList)
 TEST_F(RaCLoginEventProcessTest, JoinGameAnswers)
 {
     AddLoginFrames();
+    SetGameDetail(0, 77); // the character that was to join
     for (int result : {1, 10017, 0})
     {
         SCOPED_TRACE(result);
@@ -607,10 +609,19 @@ TEST_F(RaCLoginEventProcessTest, JoinGameAnswers)
         if (result == 1)
             EXPECT_EQ("", lines);
         else
-            EXPECT_EQ("RaCGameLoginAnna::BringToFront()\nRaCGameLoginWarning::ShowMessage(RaCGameLoginWarning, " +
+            // The character that was to join (game detail 0) is cleared from the login screen's scene.
+            EXPECT_EQ("Post(-7, 77, 83, 0, 0)\nRaCGameLoginAnna::BringToFront()\nRaCGameLoginWarning::ShowMessage("
+                      "RaCGameLoginWarning, " +
                           std::to_string(result == 10017 ? 4 : 3) + ")\n",
                       lines);
     }
+    // Without a character there is none to clear.
+    SetGameDetail(0, 0);
+    m_Process.FadeToJoinGame();
+    m_Process.OnFadeCovered();
+    Take();
+    Deliver<RaCSvrEvent_MSG_LOGIN_JOIN_GAME_ANS>([](auto &m) { m.result = static_cast<SBMSG::_TypeResultCode>(0); });
+    EXPECT_EQ("RaCGameLoginAnna::BringToFront()\nRaCGameLoginWarning::ShowMessage(RaCGameLoginWarning, 3)\n", Take());
 }
 
 // Every fade kind's switch: its lines, and the fade paused during it and resumed after (but for 8).

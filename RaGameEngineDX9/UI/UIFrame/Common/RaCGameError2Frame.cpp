@@ -81,10 +81,12 @@ struct KindTexts
 };
 
 // By kind; a title of 0 sets no text here (the Ask operations set them, kind 14 is composed).
+// Leaving the server (kind 2) has a text of its own: 1555 is the plain "go ahead?" that the room's
+// leave and the revivals share, and the player leaving must read where she goes.
 constexpr KindTexts KIND_TEXTS[RaCGameError2Frame::KIND_COUNT] = {
     {302, 0, 302, ARG_NONE},
     {501, 0, 501, ARG_NONE},
-    {1555, 0, 1555, ARG_NONE},
+    {1556, 0, 1556, ARG_NONE},
     {1555, 0, 1555, ARG_NONE},
     {1555, 0, 1555, ARG_NONE},
     {1555, 0, 1555, ARG_NONE},

@@ -235,12 +235,12 @@ class RaCGameError2FrameTest : public ::testing::Test
     RaCUIMarker m_Marker; // prices grouped by thousands
     RaCUIMgr m_Manager;
     RaCItemInventory m_Inventory;
-    SbNamedTexts m_Texts{{302, 0},  {501, 0},  {1555, 0}, {1554, 1}, {1551, 1}, {815, 0},  {1507, 0}, {1602, 0},
-                         {1008, 1}, {722, 0},  {723, 0},  {713, 0},  {714, 0},  {715, 0},  {716, 0},  {717, 0},
-                         {718, 0},  {719, 0},  {720, 0},  {721, 0},  {622, 0},  {2724, 0}, {2747, 0}, {2756, 0},
-                         {2762, 0}, {1441, 1}, {8274, 1}, {8374, 1}, {7146, 2}, {1219, 1}, {625, 1},  {623, 1},
-                         {624, 1},  {626, 1},  {627, 1},  {2051, 1}, {2759, 0}, {2761, 1}, {5027, 0}, {5029, 2},
-                         {5028, 0}, {5030, 1}, {8174, 1}, {8523, 1}, {8573, 1}, {8500, 1}, {8513, 1}};
+    SbNamedTexts m_Texts{{302, 0},  {501, 0},  {1555, 0}, {1556, 0}, {1554, 1}, {1551, 1}, {815, 0},  {1507, 0},
+                         {1602, 0}, {1008, 1}, {722, 0},  {723, 0},  {713, 0},  {714, 0},  {715, 0},  {716, 0},
+                         {717, 0},  {718, 0},  {719, 0},  {720, 0},  {721, 0},  {622, 0},  {2724, 0}, {2747, 0},
+                         {2756, 0}, {2762, 0}, {1441, 1}, {8274, 1}, {8374, 1}, {7146, 2}, {1219, 1}, {625, 1},
+                         {623, 1},  {624, 1},  {626, 1},  {627, 1},  {2051, 1}, {2759, 0}, {2761, 1}, {5027, 0},
+                         {5029, 2}, {5028, 0}, {5030, 1}, {8174, 1}, {8523, 1}, {8573, 1}, {8500, 1}, {8513, 1}};
     Box *m_pBox = nullptr;
     MEditBox *m_pTitle = nullptr;
     MEditBox *m_pBody = nullptr;
@@ -406,7 +406,7 @@ TEST_F(RaCGameError2FrameTest, LeavingTheServerHidesEverythingAndAnswersOnce)
     g_RaGameCalls.pfnActStopBGM = [] { s_Game.push_back("ActStopBGM"); };
     g_RaGameCalls.pfnUnloadTrigger = [] { s_Game.push_back("UnloadTrigger"); };
     m_pBox->ShowError(2);
-    EXPECT_EQ("T1555/0 | T1555/1", Texts());
+    EXPECT_EQ("T1556/0 | T1556/1", Texts());
     m_pBox->OnConfirm();
     g_RaGameCalls.pfnActStopBGM = nullptr;
     g_RaGameCalls.pfnUnloadTrigger = nullptr;
