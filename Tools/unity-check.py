@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the unity groups of a built tree (cmake/SbCommon.cmake, sb_unity_groups).
 
-usage: unity-check.py BUILD_FOLDER
+usage: unity-check.py BUILD_FOLDER | --self-test
 
 Sources compiled as one unit share their file-local names. A name that two of them define (or
 one of them and a project header) is either an error, which the build shows, or a second overload,
@@ -19,6 +19,7 @@ import sys
 
 INCLUDE = re.compile(r'^#include "(.+)"$', re.M)
 NAME = re.compile(r'[A-Za-z_]\w*')
+DIRECT_LOCAL = re.compile(r'(?:\(anonymous namespace\)::)?[A-Za-z_]\w*(?:\(|$)')
 PLAIN_FUNCTION = re.compile(r'(?:\(anonymous namespace\)::)?([A-Za-z_]\w*)\(')
 
 
@@ -37,10 +38,11 @@ def local_name(symbol):
     return name
 
 
-def symbols(obj):
-    """(kind, demangled name, defining file) of every symbol the object defines."""
-    out = subprocess.run(['nm', '-C', '-l', '--defined-only', obj], capture_output=True, text=True,
-                         check=True).stdout
+def symbols(obj, files=True):
+    """(kind, demangled name, defining file) of every symbol the object defines; without files, the
+    defining file is left empty (nm then needs no debug information, a thirtieth of the time)."""
+    out = subprocess.run(['nm', '-C'] + (['-l'] if files else []) + ['--defined-only', obj],
+                         capture_output=True, text=True, check=True).stdout
     for line in out.splitlines():
         parts = line.split(' ', 2)
         if len(parts) < 3:
@@ -59,11 +61,40 @@ def leaks(source):
     return found
 
 
+def may_share_names(obj):
+    """Whether any file-local name of the object is the name of another of its symbols. Only then
+    can two sources, or a source and a header, define it, and the defining files need reading."""
+    names = {}
+    for kind, symbol, _ in symbols(obj, files=False):
+        if kind in 'tdbr' or '(anonymous namespace)::' in symbol:
+            # A class's members, tables and thunks share its name: two sources defining one class
+            # name do not compile together, so only functions and variables count.
+            own = symbol.replace('(anonymous namespace)::', '')
+            if not DIRECT_LOCAL.match(symbol) or ')::' in own:  # nor a function's own statics
+                continue
+            name, is_local = local_name(symbol), True
+        elif kind in 'tTW':
+            m = PLAIN_FUNCTION.match(symbol)
+            name, is_local = (m.group(1) if m else None), False
+        else:
+            continue
+        if name:
+            count, local = names.get(name, (0, False))
+            names[name] = (count + 1, local or is_local)
+    return any(count > 1 and local for count, local in names.values())
+
+
 def check(unity, top):
     sources = [os.path.normpath(s) for s in INCLUDE.findall(open(unity, encoding='utf-8').read())]
     obj = unity + '.o'
     if not os.path.exists(obj):
         return []
+    problems = []
+    for source in sources[:-1]:
+        for leak in leaks(source):
+            problems.append(f'{os.path.relpath(source, top)} leaves "{leak}" to the sources after it')
+    if not may_share_names(obj):
+        return problems
     local = {}  # name -> files that define it file-locally
     header = {}  # function name -> project header that defines it
     for kind, symbol, where in symbols(obj):
@@ -76,23 +107,67 @@ def check(unity, top):
             m = PLAIN_FUNCTION.match(symbol)  # not a member, not a template's
             if m:
                 header[m.group(1)] = where
-    problems = []
     for name, files in sorted(local.items()):
         if len(files) > 1:
             problems.append(f'{name} is defined by ' + ', '.join(sorted(os.path.relpath(f, top) for f in files)))
         elif name in header:
             problems.append(f'{name} of {os.path.relpath(next(iter(files)), top)} is also a function of '
                             f'{os.path.relpath(header[name], top)}')
-    for source in sources[:-1]:
-        for leak in leaks(source):
-            problems.append(f'{os.path.relpath(source, top)} leaves "{leak}" to the sources after it')
     return problems
+
+
+# The self-test's units: each source's text, and what the check must say of the unit.
+PLANTED = [
+    ('overloads', ['namespace { int Twice(int x) { return 2 * x; } }\nint UseA() { return Twice(1); }\n',
+                   'namespace { double Twice(double x) { return x; } }\ndouble UseB() { return Twice(1.0); }\n'],
+     ['Twice is defined by']),
+    ('statics', ['static int Count() { return 1; }\nint UseC() { return Count(); }\n',
+                 'static int Count(int more) { return more; }\nint UseD() { return Count(2); }\n'],
+     ['Count is defined by']),
+    ('leaks', ['#define LEFT_OVER 1\nusing namespace std;\nint UseE() { return LEFT_OVER; }\n', 'int UseF() { return 0; }\n'],
+     ['leaves "#define LEFT_OVER"', 'leaves "using namespace std;"']),
+    # One source's overloads, a class's members and a function's own statics share no name with
+    # another source.
+    ('clean', ['namespace { struct Box { int Get() const { return 1; } virtual ~Box() = default; };\n'
+               'int Pick(int) { static int seen = 0; return ++seen; }\nint Pick(double) { return Box().Get(); } }\n'
+               'int UseG() { return Pick(1) + Pick(1.0); }\n',
+               'namespace { int Other() { static int seen = 0; return seen; } }\nint UseH() { return Other(); }\n'],
+     []),
+]
+
+
+def self_test():
+    """Compiles the planted units and checks that the check names what each plants, and no more."""
+    import tempfile
+    compiler = os.environ.get('CXX', 'c++')
+    failed = 0
+    with tempfile.TemporaryDirectory() as folder:
+        for name, texts, expected in PLANTED:
+            sources = []
+            for i, text in enumerate(texts):
+                sources.append(os.path.join(folder, f'{name}{i}.cpp'))
+                with open(sources[-1], 'w', encoding='utf-8') as f:
+                    f.write(text)
+            unit = os.path.join(folder, f'unity_{name}_cxx.cxx')
+            with open(unit, 'w', encoding='utf-8') as f:
+                f.write(''.join(f'#include "{s}"\n' for s in sources))
+            subprocess.run([compiler, '-g', '-O0', '-c', unit, '-o', unit + '.o'], check=True)
+            problems = check(unit, folder)
+            missing = [e for e in expected if not any(e in p for p in problems)]
+            extra = [p for p in problems if not any(e in p for e in expected)]
+            if missing or extra:
+                print(f'unity-check self-test: {name}: missing {missing}, not planted {extra}')
+                failed = 1
+    print(f'unity-check self-test: {len(PLANTED)} planted units, ' + ('not all as planted' if failed else 'all as planted'))
+    return failed
 
 
 def main():
     if len(sys.argv) != 2:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
+    if sys.argv[1] == '--self-test':
+        return self_test()
     build = sys.argv[1]
     top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     # Only the units the build still has: a group given up leaves its unit file behind.
