@@ -56,6 +56,7 @@ enum : int32_t
     ID_SCORE_POINTS = 82176,
     ID_SCORE_GROOVE = 82177,
     ID_SCORE_TEAM = 82183,
+    ID_HELP_AREA = 0x7501, // where the help browser puts the page's view
     ID_HELP_CLOSE = 0x7502,
     ROOM_OF_EPISODE = 77,
     ROOM_OF_RACE = 78,
@@ -511,7 +512,9 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
              if (web.Requests().front().find("GET /guide.html") != 0)
                  return ::testing::AssertionFailure() << "the browser asks for " << web.Requests().front();
              // The guide on its blue ground in the browser, as the display shows the game's window.
-             if (auto r = game.PageOnDisplay(FrameRect(browser), GUIDE_GROUND, "help-page"); !r)
+             if (auto r =
+                     game.PageOnDisplay(ScreenRect(browser->FindChildById(ID_HELP_AREA)), GUIDE_GROUND, "help-page");
+                 !r)
                  return r;
              if (!game.Click(ControlMiddle(browser, ID_HELP_CLOSE)))
                  return Ended();
