@@ -482,8 +482,8 @@ class RaSession
         return picture;
     }
     // A web page drawn in the rectangle of the game's window: most of its pixels take the page's
-    // ground colour on the display (the page loads while the game runs); the display's picture is
-    // kept under the name.
+    // ground colour on the display (the page loads while the game runs, eighteen seconds at least);
+    // the display's picture is kept under the name.
     ::testing::AssertionResult PageOnDisplay(const RECT &area, uint32_t ground, const std::string &name)
     {
         double share = 0.0;
@@ -507,6 +507,9 @@ class RaSession
             }
             if (!Frames(10))
                 return ::testing::AssertionFailure() << "the game ended waiting for the page";
+            // The page loads on the web control's own clock: a quick build's frames must not run
+            // out before it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10 * SERVER_SLICE_MS));
         }
         return ::testing::AssertionFailure() << "the page is not drawn at (" << area.left << ", " << area.top << ")-("
                                              << area.right << ", " << area.bottom << "): " << int(share * 100)
