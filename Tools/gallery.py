@@ -162,8 +162,11 @@ def main(argv):
         "<h1>The screens</h1>",
         "<p>Screenshots the run tests kept, in the order they took them; each names the screen and the "
         "step that reached it, and a screen that is an exact copy of an earlier one names that one instead. "
-        "The runs draw offscreen, where no web control is made: the help browser's and the charge page's "
-        "pages need a display and show blank here. A click shows the full size.</p>",
+        "The runs draw offscreen, but the premium shop's and the episode roads run on a virtual display, "
+        "where the web control shows its pages in a window of the display put into the game's: their "
+        "help-page and charge-page are the game's window as the display shows it, page and all; "
+        "their other pictures, help-browser and charge-page-area among them, are the game's own drawing, "
+        "where the page's place is blank. A click shows the full size.</p>",
     ]
     for prefix, shots in sections:
         page.append("<h2>%s</h2>" % html.escape(prefix))

@@ -47,7 +47,9 @@ bin="$build/bin"
 gallery="$build/gallery"
 mkdir -p "$gallery/logs"
 
-# prefix of the screenshots, then the test.
+# prefix of the screenshots, the test, and "display" for the roads whose web pages (the charge page,
+# the help browser) need one: those run on a virtual X display, as ctest's
+# RaGameEngineDX9.SessionOnDisplay.Xvfb runs them.
 runs=(
     "login RaGameEngineDX9.TheLoginScreenDrawsAndATypedLoginReachesTheServer"
     "login-elsewhere RaGameEngineDX9.TheConfirmBoxOfALoginElsewhereDrawsItsQuestionWrapped"
@@ -57,21 +59,31 @@ runs=(
     "session-shops RaShopsSession.APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse"
     "session-trade RaTradeSession.APlayerTradesWithAnotherPlayerThroughTheTradeWindow"
     "session-auction RaAuctionSession.APlayerSearchesBidsBuysRegistersAndCollectsAtTheAuction"
-    "session-premium RaPremiumSession.APlayerBuysAndGivesInThePremiumShopAndCharges"
+    "session-premium RaPremiumSession.APlayerBuysAndGivesInThePremiumShopAndCharges display"
     "session-club RaClubSession.ACaptainOpensTheClubWindowAndReadsWritesAndSearchesTheClubBoard"
     "session-community RaCommunitySession.APlayerUsesThePhoneFriendsMemosMacrosAndThePicket"
     "session-rooms RaRoomsSession.APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer"
-    "session-episode RaEpisodeSession.APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults"
+    "session-episode RaEpisodeSession.APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults display"
 )
 prefixes=()
 failed=0
 for entry in "${runs[@]}"; do
-    read -r prefix test <<<"$entry"
+    read -r prefix test display <<<"$entry"
     prefixes+=("$prefix")
     # A list left by an earlier run would pass for this one's.
     rm -f "$bin/$prefix-shots.txt"
     echo "gallery.sh: $test"
-    if ! (cd "$bin" && ASAN_OPTIONS=detect_leaks=1 ./RaGameEngineDX9_tests --gtest_filter="$test") \
+    on=(env)
+    if [ -n "$display" ]; then
+        if ! command -v xvfb-run >/dev/null; then
+            echo "gallery.sh: $test needs xvfb-run for its display" >&2
+            failed=1
+            continue
+        fi
+        on=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" env SB_SESSION_ON_DISPLAY=1 NO_AT_BRIDGE=1
+            GDK_BACKEND=x11)
+    fi
+    if ! (cd "$bin" && ASAN_OPTIONS=detect_leaks=1 "${on[@]}" ./RaGameEngineDX9_tests --gtest_filter="$test") \
         >"$gallery/logs/$prefix.log" 2>&1; then
         echo "gallery.sh: $test failed (its output: $gallery/logs/$prefix.log)" >&2
         failed=1

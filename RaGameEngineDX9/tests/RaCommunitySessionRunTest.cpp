@@ -334,7 +334,7 @@ TEST(RaCommunitySession, APlayerUsesThePhoneFriendsMemosMacrosAndThePicket)
                  return ::testing::AssertionFailure() << "the new friend is not told in the chat";
              return game.ShowsIn(before, friends, PhoneList(), "the friend list");
          }},
-        {5, "Kai blocked from his call's popup and the block list showing him",
+        {5, "Kai blocked from his call's popup (3003-3003) and the block list showing his number",
          [&]() -> ::testing::AssertionResult {
              const size_t from = cms.GetFrames().size();
              if (auto r = ShowTab(game, ID_PHONE_TAB_CALLS, "calls-for-block"); !r)

@@ -56,6 +56,7 @@ enum : int32_t
     ID_SCORE_POINTS = 82176,
     ID_SCORE_GROOVE = 82177,
     ID_SCORE_TEAM = 82183,
+    ID_HELP_AREA = 0x7501, // where the help browser puts the page's view
     ID_HELP_CLOSE = 0x7502,
     ROOM_OF_EPISODE = 77,
     ROOM_OF_RACE = 78,
@@ -129,6 +130,7 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
     ScriptedHttpServer web;
     web.ScriptBody("/guide.html", "<html><head><title>Guide</title></head>"
                                   "<body style=\"background:#2050c0\"><h1>The guide</h1></body></html>");
+    const uint32_t GUIDE_GROUND = 0x2050C0;
     RaSessionRun s;
     s.installFiles["HelpURL"] = web.Url("/guide.html") + "\n";
     ASSERT_TRUE(s.Start("session-episode.txt"));
@@ -311,7 +313,7 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
          [&]() -> ::testing::AssertionResult { return joinRoom(0, ROOM_OF_EPISODE, "ante-room"); }},
         {3, "ready, and the episode started by the host",
          [&]() -> ::testing::AssertionResult { return readyAndStart("ready"); }},
-        {4, "the in-play user list and the rank board follow the server",
+        {4, "the in-play user list with the players' grades; the rank board, which draws nothing, keeps the rankings",
          [&]() -> ::testing::AssertionResult {
              game.Shot("episode-field");
              if (auto r =
@@ -331,7 +333,7 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
                  return r;
              if (!game.Frames(SETTLE_FRAMES))
                  return Ended();
-             const RaPicture ranked = game.Shot("rank-board-first");
+             const RaPicture ranked = game.Shot("user-list-grades");
              // Each player's row wears the badge of the player's grade.
              auto *users = dynamic_cast<RaCGameEpisodeUserList *>(GameFrame("RaCGameEpisodeUserList"));
              for (int row : {0, 1})
@@ -353,12 +355,12 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
                  return r;
              if (!game.Frames(SETTLE_FRAMES))
                  return Ended();
-             game.Shot("rank-board-second");
+             game.Shot("go-said");
              if (board->GetMyRow() != 0)
                  return ::testing::AssertionFailure() << "Mina's row is " << board->GetMyRow() << ", not 0";
              return ::testing::AssertionSuccess();
          }},
-        {5, "the ordinary result: its screens, the booty's pages, the level-up",
+        {5, "the ordinary result: its screens and the booty's pages; her level-up's avatar frame, empty outside a race",
          [&]() -> ::testing::AssertionResult {
              const RaPicture before = game.Shot("before-result");
              if (auto r = Say(game, server, "Done!"); !r)
@@ -370,8 +372,8 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
              if (!game.Frames(3 * SETTLE_FRAMES))
                  return Ended();
              const RaPicture result = game.Shot("result");
-             // The booty window and the OK drawn; her level-up puts up her avatar's picture; her stats
-             // show her grade and points.
+             // The booty window and the OK drawn; her level-up puts up her avatar's frame (its picture
+             // is drawn only while a race's top teams show); her stats show her grade and points.
              for (const char *name : {"RaCEpisodeClearResult", "RaCEpisodeClearOkFrame"})
                  if (auto r = game.DrawnOver(before, result, GameFrame(name), name); !r)
                      return r;
@@ -498,7 +500,7 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
                  return r;
              if (!game.Frames(SETTLE_FRAMES))
                  return Ended();
-             const RaPicture help = game.Shot("help");
+             const RaPicture help = game.Shot("help-browser");
              RaCFrameCommon *browser = GameFrame("RaCGameHelperBrowser");
              if (auto r = game.ShowsIn(before, help, browser ? browser->FindChildById(ID_HELP_CLOSE) : nullptr,
                                        "the help browser's close button");
@@ -509,6 +511,11 @@ TEST(RaEpisodeSession, APlayerPlaysTwoEpisodesFromTheLobbyToTheirResults)
                  return r;
              if (web.Requests().front().find("GET /guide.html") != 0)
                  return ::testing::AssertionFailure() << "the browser asks for " << web.Requests().front();
+             // The guide on its blue ground in the browser, as the display shows the game's window.
+             if (auto r =
+                     game.PageOnDisplay(ScreenRect(browser->FindChildById(ID_HELP_AREA)), GUIDE_GROUND, "help-page");
+                 !r)
+                 return r;
              if (!game.Click(ControlMiddle(browser, ID_HELP_CLOSE)))
                  return Ended();
              if (auto r = game.Until([] { return !Shown("RaCGameHelperBrowser") && Shown("RaCGameHelpButton"); },

@@ -83,7 +83,8 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
     RaShotBook shots(PlatformModuleFolder(), "session-premium");
     // The charge page's server, which the install's "charge" file names as an operator writes it.
     ScriptedHttpServer chargeSite;
-    chargeSite.ScriptBody("/charge", "<html><body><h1>Charge Glint</h1></body></html>");
+    chargeSite.ScriptBody("/charge", "<html><body style=\"background:#c02060\"><h1>Charge Glint</h1></body></html>");
+    const uint32_t CHARGE_GROUND = 0xC02060;
     // The web control needs a display: the road is played on a virtual X display only (ctest's
     // RaGameEngineDX9.SessionOnDisplay.Xvfb), where the game shows on it.
     if (!RaSessionRun::OnDisplay())
@@ -372,7 +373,7 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
                  return Ended();
              if (info->GetCurrentTab() != 2)
                  return ::testing::AssertionFailure() << "the charge tab leads to tab " << info->GetCurrentTab();
-             const RaPicture page = game.Shot("charge-page");
+             const RaPicture page = game.Shot("charge-page-area");
              if (auto r = game.ShowsIn(before, page, info->FindChildById(ID_BROWSER_AREA), "the page's area"); !r)
                  return r;
              // The page's server gets the account's fields: the user number, the account and the
@@ -388,6 +389,11 @@ TEST(RaPremiumSession, APlayerBuysAndGivesInThePremiumShopAndCharges)
                  return ::testing::AssertionFailure() << "the charge site got \"" << got.substr(0, 120) << "\"";
              if (!info->GetBrowser())
                  return ::testing::AssertionFailure() << "no web control shows the page";
+             // The page on its ground in the page's area, as the display shows the game's window.
+             if (auto r =
+                     game.PageOnDisplay(ScreenRect(info->FindChildById(ID_BROWSER_AREA)), CHARGE_GROUND, "charge-page");
+                 !r)
+                 return r;
              if (!game.Click(ControlMiddle(info, ID_INFO_CLOSE)))
                  return Ended();
              if (auto r = game.Until([] { return !Shown("RaCGlintItemShopInfoBody"); }, SETTLE_FRAMES,

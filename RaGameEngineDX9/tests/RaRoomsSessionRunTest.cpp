@@ -497,7 +497,7 @@ TEST(RaRoomsSession, APlayerMakesAnEpisodeRoomAndWaitsInItWithAnotherPlayer)
                  return Ended();
              if (!Checked(scores->FindChildById(ID_CATEGORY_1)) || Checked(scores->FindChildById(ID_CATEGORY_2)))
                  return ::testing::AssertionFailure() << "the category radios are not one choice";
-             const RaPicture ranked = game.Shot("high-scores-category-1");
+             const RaPicture ranked = game.Shot("high-scores-relay-ranked");
              if (auto r = game.ShowsIn(shown, ranked, rows, "the ranking rows"); !r)
                  return r;
              if (!game.Click(ControlMiddle(scores, ID_SCORES_CLOSE)))

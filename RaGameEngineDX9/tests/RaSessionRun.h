@@ -363,6 +363,10 @@ const uint32_t SERVER_SLICE_MS = 20; // the wait for the servers between two fra
 
 struct RaSessionStep;
 
+// The SDL window of the id as the X display shows it, rows from the top, red, green and blue a
+// pixel (RaDisplayShot.cpp); false off the display.
+bool RaReadSdlWindowOnDisplay(uint32_t windowId, std::vector<uint8_t> &rgb, int &width, int &height);
+
 // One session: the game run, its two servers and the player's hands.
 class RaSession
 {
@@ -467,6 +471,49 @@ class RaSession
     RaPicture Shot(const std::string &name)
     {
         return m_Shots.KeepScreen(name);
+    }
+    // The game's window as the display shows it: the web control's page is a window of the display
+    // put into the game's, which the back buffer does not hold. Empty off the display.
+    static RaPicture DisplayPicture()
+    {
+        RaPicture picture;
+        if (!RaReadSdlWindowOnDisplay(RaSdlInput::GameWindowId(), picture.rgb, picture.width, picture.height))
+            return RaPicture{};
+        return picture;
+    }
+    // A web page drawn in the rectangle of the game's window: most of its pixels take the page's
+    // ground colour on the display (the page loads while the game runs, eighteen seconds at least);
+    // the display's picture is kept under the name.
+    ::testing::AssertionResult PageOnDisplay(const RECT &area, uint32_t ground, const std::string &name)
+    {
+        double share = 0.0;
+        for (int waited = 0; waited <= SCREEN_FRAMES; waited += 10)
+        {
+            const RaPicture picture = DisplayPicture();
+            if (picture.width == 0)
+                return ::testing::AssertionFailure() << "the game's window cannot be read from the display";
+            int all = 0, page = 0;
+            for (LONG y = std::max<LONG>(0, area.top); y < std::min<LONG>(picture.height, area.bottom); ++y)
+                for (LONG x = std::max<LONG>(0, area.left); x < std::min<LONG>(picture.width, area.right); ++x)
+                {
+                    ++all;
+                    page += picture.At(int(x), int(y)) == ground ? 1 : 0;
+                }
+            share = all ? double(page) / all : 0.0;
+            if (share >= 0.5)
+            {
+                m_Shots.Keep(picture, name);
+                return ::testing::AssertionSuccess();
+            }
+            if (!Frames(10))
+                return ::testing::AssertionFailure() << "the game ended waiting for the page";
+            // The page loads on the web control's own clock: a quick build's frames must not run
+            // out before it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10 * SERVER_SLICE_MS));
+        }
+        return ::testing::AssertionFailure() << "the page is not drawn at (" << area.left << ", " << area.top << ")-("
+                                             << area.right << ", " << area.bottom << "): " << int(share * 100)
+                                             << "% of its pixels have the page's ground colour on the display";
     }
     ::testing::AssertionResult DrawnOver(const RaPicture &before, const RaPicture &after, RaCFrameCommon *frame,
                                          const char *what)

@@ -468,7 +468,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                  return ::testing::AssertionFailure() << "the tooltip stays when the pointer leaves the icon";
              return ::testing::AssertionSuccess();
          }},
-        {7, "a stack split through the count popup and its number pad",
+        {7, "five potions of the stack discarded through the count popup and its number pad",
          [&]() -> ::testing::AssertionResult {
              RaCFrameCommon *inventory = GameFrame("RaCGameInvenFrame");
              const size_t from = gameServer.GetFrames().size();
@@ -512,7 +512,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                         << Int32At(dump.body, 4) << ", not 5 potions";
              if (!game.Frames(5))
                  return Ended();
-             game.Shot("stack-split");
+             game.Shot("potions-discarded");
              return ::testing::AssertionSuccess();
          }},
         {8, "an item dragged to a quick slot and used from it",
@@ -579,7 +579,7 @@ TEST(RaGameEngineDX9Session, APlayerPlaysASessionThroughTheKeyboardAndMouse)
                  const char *shot;
              } tabs[] = {{33300, "RaCGameAvatarStatusSkillFrame", "status-skills"},
                          {33289, "RaCGameAvatarStatusGradeFrame", "status-grade"},
-                         {33297, "RaCGameAvatarStatusNicknameFrame", "status-nickname"},
+                         {33297, "RaCGameAvatarStatusNicknameFrame", "status-titles"},
                          {33299, "RaCGameAvatarStatusCharacterFrame", "status-character"}};
              // The tabs' bodies are frames inside the status window.
              const auto body = [status](const char *className) -> RaCFrameCommon * {

@@ -137,7 +137,7 @@ POINT Inside(RaCFrameCommon *frame, int dx, int dy)
 }
 
 // The count popup answered: its field clicked, one key of its number pad, OK.
-::testing::AssertionResult EnterCount(RaSession &game, int32_t padKey, const char *shot)
+::testing::AssertionResult EnterCount(RaSession &game, int32_t padKey, const std::string &shot)
 {
     if (auto r = game.Until([] { return Shown("RaCGameCoItemCountFrame"); }, SETTLE_FRAMES, "count popup"); !r)
         return r;
@@ -510,19 +510,19 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
                  POINT from, to;
                  int direction;
                  int64_t potions, inLocker; // the potions' count after the move, the locker's consumables
-                 const char *what;
+                 const char *what, *shot;
              } moves[] = {
                  {InventoryIcon(KIND_CONSUMABLE, POTION_TYPE),
-                  ControlMiddle(locker, SlotControl(ID_FIRST_LOCKER_SLOT, 12)), 2, 30, 1, "into the locker"},
+                  ControlMiddle(locker, SlotControl(ID_FIRST_LOCKER_SLOT, 12)), 2, 30, 1, "into the locker", "stored"},
                  {ControlMiddle(locker, ID_FIRST_LOCKER_SLOT), Inside(GameFrame("RaCGameInvenFrame"), 125, 480), 1, 35,
-                  0, "out of the locker"},
+                  0, "out of the locker", "taken-back"},
              };
              for (const auto &move : moves)
              {
                  const size_t sent = server.GetFrames().size();
                  if (auto r = DragItem(game, move.from, move.to, move.what); !r)
                      return r;
-                 if (auto r = EnterCount(game, ID_PAD_DIGIT_5, "locker-count"); !r)
+                 if (auto r = EnterCount(game, ID_PAD_DIGIT_5, std::string("locker-count-") + move.shot); !r)
                      return r;
                  if (auto r = game.Received(server, MSG_LOCKER_MOVE_ITEM_NTF, move.what, sent); !r)
                      return r;
@@ -540,7 +540,7 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
                      return r;
                  if (!game.Frames(5))
                      return Ended();
-                 const RaPicture moved = game.Shot("locker-moved");
+                 const RaPicture moved = game.Shot(std::string("locker-") + move.shot);
                  // The locker lists its consumables before its enchant items: the potions stored come
                  // first and the crystals move to the second slot; taken back, the crystals come first
                  // again and the second slot is empty.
@@ -581,12 +581,13 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
                  int32_t tab, kind, itemType;
                  uint64_t serial;
                  int32_t place;
-                 const char *what;
+                 const char *what, *shot;
              } placed[] = {
                  {ID_BELONGINGS_TAB, KIND_BELONGING, SLOTTED_SWORD_TYPE, SLOTTED_SWORD, ID_WEAPON_EQUIPMENT,
-                  "the sword"},
-                 {ID_CONSUMABLES_TAB, KIND_CONSUMABLE, STONE_TYPE, 0, ID_WEAPON_STONE, "the stone"},
-                 {ID_CONSUMABLES_TAB, KIND_ENCHANT, BOOK_TYPE, 0, ID_WEAPON_BOOK, "the book"},
+                  "the sword", "reinforce-sword-placed"},
+                 {ID_CONSUMABLES_TAB, KIND_CONSUMABLE, STONE_TYPE, 0, ID_WEAPON_STONE, "the stone",
+                  "reinforce-stone-placed"},
+                 {ID_CONSUMABLES_TAB, KIND_ENCHANT, BOOK_TYPE, 0, ID_WEAPON_BOOK, "the book", "reinforce-book-placed"},
              };
              RaPicture last = opened;
              for (const auto &item : placed)
@@ -599,7 +600,7 @@ TEST(RaShopsSession, APlayerTradesAtTheFieldsNpcsThroughTheKeyboardAndMouse)
                      return r;
                  if (!game.Frames(5))
                      return Ended();
-                 const RaPicture now = game.Shot("reinforce-placed");
+                 const RaPicture now = game.Shot(item.shot);
                  if (auto r = game.ShowsIn(last, now, weapon->FindChildById(item.place), item.what); !r)
                      return r;
                  last = now;
