@@ -191,12 +191,12 @@ bool ShowsMinimap(const RaPicture &shot, int width, const VaVector3 &avatar)
 }
 
 // The status panel at the minimap's top left, beside the map: the names of its HP and experience bars
-// and their value boxes are drawn in the kit's colours, not the scene's white.
+// and the HP bar are drawn in their colours, not the white of the scene and of the value boxes.
 bool ShowsStatusPanel(const RaPicture &shot, int width)
 {
     const int left = width - MINIMAP_WIDTH - 5, top = 0;
     int drawn = 0;
-    for (const auto &[x, y] : {std::pair{2, 2}, std::pair{126, 2}, std::pair{126, 30}, std::pair{2, 30}})
+    for (const auto &[x, y] : {std::pair{2, 2}, std::pair{60, 4}, std::pair{2, 30}, std::pair{20, 32}})
         if (!IsNear(shot.At(left + x, top + y), 0xFFFFFF, 8))
             ++drawn;
     std::printf("status panel at (%d, %d): %d of 4 points drawn\n", left, top, drawn);
