@@ -68,13 +68,18 @@ function(sb_test_pch_flags target)
     target_compile_definitions(${target} PRIVATE _REENTRANT)
 endfunction()
 
-# The test programs' own sources: in a sanitized build, AddressSanitizer checks them as it checks the
-# product, while UndefinedBehaviorSanitizer checks the product's libraries only. Its checks are a
-# third of a test source's compile time (the test sources are most of the build), and what they
-# would catch in a test's own code is rarely a fault of the product.
+# The test programs' own sources, most of the build: in a sanitized build, AddressSanitizer checks
+# them as it checks the product, while UndefinedBehaviorSanitizer checks the product's libraries
+# only (its checks are a third of a test source's compile time, and what they would catch in a
+# test's own code is rarely a fault of the product). Their debugging information is the functions
+# and line tables (backtraces, breakpoints by line) without the local variables, a quarter of their
+# compile time; the product's code keeps the build type's full information.
 function(sb_test_compile_flags target)
     if(SB_SANITIZE)
         target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+    endif()
+    if(CMAKE_BUILD_TYPE MATCHES "^(Debug|RelWithDebInfo)$")
+        target_compile_options(${target} PRIVATE -g1)
     endif()
 endfunction()
 
