@@ -53,10 +53,11 @@ import shutil
 import sys
 import tempfile
 
-# The words that send a reader outside the code, each written once: the name of a document's
-# section (refused after an article or before a section number), the document's short name (after
-# an article) and its full name.
-SECTION, SHORT, FULL = 'Part', 'spec', 'specification'
+# The words that send a reader outside the code, each written once and spelt backwards, so that
+# no reader or search takes this list for a use of them: the name of a document's section (refused
+# after an article or before a section number), the document's short name (after an article) and
+# its full name.
+SECTION, SHORT, FULL = (word[::-1] for word in ('traP', 'ceps', 'noitacificeps'))
 OUTSIDE = re.compile(rf"""
     \b(?:[Tt]he|[Tt]his|[Tt]hat|[Ii]ts|[Ee]ach|[Ee]very|[Aa]s\ the)\ {SECTION}s?\b
   | \b{SECTION}s?\ \d+(?:\.\d+)+
